@@ -34,7 +34,7 @@ constexpr int kBars = 200;
 constexpr int kSystemWidth = 2000;
 constexpr int kBarsPerSystem = 4;
 
-class BarWidthsChange : public ScPreferenceStates
+class BarWidthsChange : public HeadlessScPreferenceStates
 {
 public:
     bool GetState_ChangeMeasWidth() const override { return true; }

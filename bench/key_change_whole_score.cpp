@@ -31,7 +31,7 @@ namespace {
 constexpr int kParts = 20;
 
 // Bar widths follow the notes, so the flush re-flows the pages.
-class BarWidthsChange : public ScPreferenceStates
+class BarWidthsChange : public HeadlessScPreferenceStates
 {
 public:
     bool GetState_ChangeMeasWidth() const override { return true; }

@@ -2,6 +2,7 @@
 // order, written as a MusicXML file. Page images are recognised the way the main window recognises them:
 // one scan project of all the pages, run into one score.
 
+#include "recognition/services/HeadlessServices.h"
 #include "foundation/services/ApplicationMode.h"
 #include "musicxml/CMusicXML3.h"
 #include "recognition/corpus/CorpusCheck.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // A tool has no window: every question takes its default answer.
+    const HeadlessServices headless;
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {

@@ -9,6 +9,7 @@
 // The check makes the symbol classifier as the application does at its start, so pieces are classified and
 // texts read as in a real run; without the classifier's files it says so and runs without.
 
+#include "recognition/services/HeadlessServices.h"
 #include "foundation/util/HeapSettings.h"
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // A tool has no window: every question takes its default answer.
+    const HeadlessServices headless;
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);

@@ -9,6 +9,7 @@
 // Debug lines of the bench are shown with -v. Exit status 0 on success, 1 when the command did nothing useful,
 // 2 on a usage error.
 
+#include "recognition/services/HeadlessServices.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/classifier/AxMusicSymbolRecognizer.h"
 #include "recognition/trainbench/BenchEvaluation.h"
@@ -41,6 +42,8 @@ int Usage(QTextStream& err)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // A tool has no window: every question takes its default answer.
+    const HeadlessServices headless;
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);

@@ -2,6 +2,7 @@
 // through the program's own project writer, so that the file always matches the reader of this build.
 // Run by the build; the argument is the file to write.
 
+#include "recognition/services/HeadlessServices.h"
 #include "foundation/core/CMString.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/core/VRObjectClassTable.h"
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // A tool has no window: every question takes its default answer.
+    const HeadlessServices headless;
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 1) {

@@ -4,6 +4,7 @@
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
 #include "settings/env/EnvFolders.h"
+#include "settings/prefs/DefaultTieSlurWidths.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
@@ -20,7 +21,8 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
       m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
                          // The frame redraws the score laid out again once it holds the score view.
                          [pWindow](CScScore*) { pWindow->GetFrameView()->update(); }),
-      m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); })
+      m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); }),
+      m_dialogsHost(pWindow)
 {
 }
 
@@ -36,31 +38,28 @@ void CMainWindowServices::RegisterAll()
     ScLoadingProgress::Register(&m_loadingProgress);
     ScorePlayerLink::Register(&m_playerLink);
     FrameCommandHost::Register(&m_frameCommandHost);
+    DialogsHost::Register(&m_dialogsHost);
+    ScTextsCorrector::Register(&m_textsCorrector);
+    InstrumentCatalogue::Register(&m_instrumentCatalogue);
 }
 
 void CMainWindowServices::UnregisterAll()
 {
     // Only our own registrations go: a test may have put services of its own in place meanwhile.
-    if (CMAppServices::Get() == this)
-        CMAppServices::Register(nullptr);
-    if (CEnvServices::Get() == this)
-        CEnvServices::Register(nullptr);
-    if (ScEditorHost::Get() == this)
-        ScEditorHost::Register(nullptr);
-    if (ScPreferenceStates::Get() == &m_preferenceStates)
-        ScPreferenceStates::Register(nullptr);
-    if (ScHeaderFooterHost::Get() == &m_headerFooterHost)
-        ScHeaderFooterHost::Register(nullptr);
-    if (EditorHost::Get() == &m_editorHost)
-        EditorHost::Register(nullptr);
-    if (ScClefQuestion::Get() == &m_clefQuestion)
-        ScClefQuestion::Register(nullptr);
-    if (ScLoadingProgress::Get() == &m_loadingProgress)
-        ScLoadingProgress::Register(nullptr);
+    CMAppServices::Unregister(this);
+    CEnvServices::Unregister(this);
+    ScEditorHost::Unregister(this);
+    ScPreferenceStates::Unregister(&m_preferenceStates);
+    ScHeaderFooterHost::Unregister(&m_headerFooterHost);
+    EditorHost::Unregister(&m_editorHost);
+    ScClefQuestion::Unregister(&m_clefQuestion);
+    ScLoadingProgress::Unregister(&m_loadingProgress);
     if (ScorePlayerLink::Get() == &m_playerLink)
         ScorePlayerLink::Register(nullptr);
-    if (FrameCommandHost::Get() == &m_frameCommandHost)
-        FrameCommandHost::Register(nullptr);
+    FrameCommandHost::Unregister(&m_frameCommandHost);
+    DialogsHost::Unregister(&m_dialogsHost);
+    ScTextsCorrector::Unregister(&m_textsCorrector);
+    InstrumentCatalogue::Unregister(&m_instrumentCatalogue);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const
@@ -227,4 +226,82 @@ void CMainWindowServices::RestoreCursor()
 void CMainWindowServices::OpenTupletDialog(CScObject* tuplet)
 {
     m_pWindow->EditTuplet(tuplet);
+}
+
+void CMainWindowServices::InitNoteMarkOffsets()
+{
+    DefaultTieSlurWidths::Reset();
+}
+
+bool WindowEditorHost::IsDragMode() const
+{
+    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
+    return pWindow && pWindow->GetUI().actionDrag->isChecked();
+}
+
+bool WindowEditorHost::AskContinueCorrection(const QString&, const QString&, const QString&)
+{
+    return true;
+}
+
+int WindowEditorHost::AskSaveQuestion(const QString&)
+{
+    return kSaveYes;
+}
+
+QString WindowEditorHost::AskSaveFileName(const QString&)
+{
+    return QString();
+}
+
+int WindowEditorHost::AskFirstTempo(int proposed)
+{
+    return proposed;
+}
+
+QString WindowEditorHost::AskOpenName(const QString&)
+{
+    return QString();
+}
+
+bool WindowEditorHost::AskCombineDocuments()
+{
+    return true;
+}
+
+bool WindowEditorHost::AskMidiExportWarning()
+{
+    return true;
+}
+
+int WindowEditorHost::AskMusicXmlExportOptions(int current)
+{
+    return current;
+}
+
+QVector<QSize> WindowEditorHost::RebuildPageImageSizes()
+{
+    return {};
+}
+
+void WindowEditorHost::ShowLoadingProgress(const QString&)
+{
+}
+
+QWidget* WindowDialogsHost::GetMainWindow() const
+{
+    return m_pWindow;
+}
+
+QString WindowDialogsHost::GetActiveProjectPath() const
+{
+    return m_pWindow->GetProjectPath();
+}
+
+QString WindowDialogsHost::GetTemplatesPath() const
+{
+    QString path = VorlisWindow::GetTemplatesPath();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
 }

@@ -3,12 +3,15 @@
 #include "app/window/WindowFrameCommandHost.h"
 #include "dialogs/common/CDlgLoadingProgress.h"
 #include "dialogs/prefs/GeneralPreferenceStates.h"
+#include "dialogs/services/DialogsHost.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "dialogs/symbols/ClefQuestionDialog.h"
 #include "editor/CMidiPlayerLink.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/EditorScoreHost.h"
 #include "foundation/services/CMAppServices.h"
+#include "recognition/services/InstrumentCatalogue.h"
+#include "score/services/ScTextsCorrector.h"
 #include "settings/services/CEnvServices.h"
 
 class VorlisWindow;
@@ -34,6 +37,36 @@ public:
     QString GetFirstFileLabel() const override;
     // Says that a SoundFont is needed and lets the user choose one (VorlisWindow_Tempo.cpp).
     QString RequestSoundFont() override;
+
+    // The hand tool (D) scrolls the view by dragging.
+    bool IsDragMode() const override;
+    // The window chooses a layout at start, so editing is never switched off before it.
+    bool IsEditingEnabled() const override { return true; }
+    // The view paints its grey area by itself when it holds no document; the window adds nothing.
+    bool IsEmptyWorkspace() const override { return false; }
+    bool AskContinueCorrection(const QString& text, const QString& bars, const QString& hint) override;
+    int AskSaveQuestion(const QString& text) override;
+    QString AskSaveFileName(const QString& title) override;
+    int AskFirstTempo(int proposed) override;
+    QString AskOpenName(const QString& filter) override;
+    bool AskCombineDocuments() override;
+    bool AskMidiExportWarning() override;
+    int AskMusicXmlExportOptions(int current) override;
+    QVector<QSize> RebuildPageImageSizes() override;
+    void ShowLoadingProgress(const QString& text) override;
+};
+
+// The application dialogs' questions: the window itself, its open project and its templates folder.
+class WindowDialogsHost : public DialogsHost
+{
+public:
+    explicit WindowDialogsHost(VorlisWindow* pWindow) : m_pWindow(pWindow) {}
+    QWidget* GetMainWindow() const override;
+    QString GetActiveProjectPath() const override;
+    QString GetTemplatesPath() const override;
+
+private:
+    VorlisWindow* m_pWindow;
 };
 
 // What the lower libraries ask of the main window, answered by the window: foundation's main window and theme
@@ -59,6 +92,32 @@ public:
     void SetMasterVolume(int volume) override;
     int GetSynthMode() const override;
     void CheckSynthMode(int mode) override;
+    // The window has no score-view theme: the view paints its plain colours.
+    bool HasTheme() const override { return false; }
+    CMString GetBackgroundImageName(Background) const override { return CMString(); }
+    CMColorRef GetBackgroundColor(Background) const override { return CMColorRef(255, 255, 255); }
+    int GetBackgroundImageDrawMode(Background) const override { return 0; }
+    void SetBackgroundImageName(Background, const CMString&) override {}
+    void SetBackgroundColor(Background, const CMColorRef&) override {}
+    void SetBackgroundImageDrawMode(Background, int) override {}
+    // The window has no custom tool bar of the user's.
+    bool HasCustomToolBar() const override { return false; }
+    QList<QObject*> GetCustomToolBarActions() const override { return {}; }
+    // The window's tool windows are docked; none floats with a stored frame.
+    bool GetToolWindow(int, QRect*, bool*) const override { return false; }
+    void MoveToolWindow(int, const QPoint&) override {}
+    void ResizeToolWindow(int, const QSize&) override {}
+    void SetToolWindowShowState(int, int) override {}
+    short GetRememberedZoom() const override { return m_nRememberedZoom; }
+    void SetRememberedZoom(short zoom) override { m_nRememberedZoom = zoom; }
+    // The tie and slur widths go back to their defaults; the note-mark offsets are the score's built-in ones.
+    void InitNoteMarkOffsets() override;
+    // The window keeps no chord-suffix table of its own: the environment files write an empty one.
+    int GetChordDefCount() const override { return 0; }
+    CMString GetChordDefName(int) const override { return CMString(); }
+    int GetChordDefKeyNum(int) const override { return -1; }
+    // The command tables are the editor's built-in ones; none is counted here.
+    int CountCommandInTable(int, int) const override { return 0; }
 
     // ScEditorHost
     void OnCmd_LanguageKind(int kind, bool record) override;
@@ -73,9 +132,12 @@ public:
     void RestoreCursor() override;
     // A double click on a tuplet opens the window's tuplet dialog for it.
     void OpenTupletDialog(CScObject* tuplet) override;
+    // The select mode keeps the arrow over empty space; the window's arrow tool is that mode.
+    bool IsSelectMode() const override { return false; }
 
 private:
     VorlisWindow* m_pWindow;
+    short m_nRememberedZoom = 100;
     GeneralPreferenceStates m_preferenceStates;
     HeaderFooterDialogHost m_headerFooterHost;
     WindowEditorHost m_editorHost;
@@ -85,4 +147,10 @@ private:
     CMidiPlayerLink m_playerLink;
     // The editor frame's messages and questions, on the window.
     WindowFrameCommandHost m_frameCommandHost;
+    WindowDialogsHost m_dialogsHost;
+    // The score's own least corrector: loading needs only its two conversions, the editor's "Change to ..."
+    // menu converts through its own corrector.
+    HeadlessScTextsCorrector m_textsCorrector;
+    // Recognised staff names are matched against the built-in table of common instruments.
+    HeadlessInstrumentCatalogue m_instrumentCatalogue;
 };

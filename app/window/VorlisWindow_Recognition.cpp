@@ -77,8 +77,7 @@ void VorlisWindow::EndScanWorkspace()
     delete m_pOcrWorker;
     m_pOcrWorker = nullptr;
     CScoreView::SetViewNotifyCallback(nullptr);
-    if (OcrRunHost::Get() == m_pOcrRunHost)
-        OcrRunHost::Reset();
+    OcrRunHost::Unregister(m_pOcrRunHost);
     // The frame lets go of the project's score before the project deletes it.
     GetFrameView()->DeleteDocument();
     m_ocrMusic.DeleteScore();

@@ -57,3 +57,9 @@ bool WindowFrameCommandHost::RunScoreDialog(ScoreDialog dialog, CScScore* score)
     insert.Init(score);
     return insert.exec() == QDialog::Accepted;
 }
+
+void WindowFrameCommandHost::SelectPageImage(int id)
+{
+    // Not yet: the page list is not selected from here (the view still shows the page).
+    (void)id;
+}

@@ -19,6 +19,9 @@ public:
     void ShowMessage(const QString& text) override;
     void SetChanged() override;
     bool AskYesNo(const QString& text) override;
+    void SelectPageImage(int id) override;
+    // The window has no separate edit tool window: its palette is docked and always shown.
+    void ShowEditToolWindow() override {}
     // The insert-page and delete-page dialogs on the score; the show/hide-staves dialog is not built yet and
     // changes nothing.
     bool RunScoreDialog(ScoreDialog dialog, CScScore* score) override;

@@ -71,3 +71,13 @@ void GeneralPreferenceStates::SetState_ChangeBlockNum(bool on)
 {
     CDlgPreference_General::SetState_ChangeBlockNum(on);
 }
+
+CScTupletDefInfo* GeneralPreferenceStates::GetTupletDefInfo() const
+{
+    return CDlgPreference_General::GetTupletDefInfo();
+}
+
+int GeneralPreferenceStates::GetState_Edit_MIDIInputKind() const
+{
+    return CDlgPreference_General::GetState_Edit_MIDIInputKind();
+}

@@ -21,4 +21,6 @@ public:
     int GetState_Edit_NoteSpaceSetDefVal() const override;
     int GetState_PlaySet_NoteUnit() const override;
     bool GetState_EditingNotePlay() const override;
+    CScTupletDefInfo* GetTupletDefInfo() const override;
+    int GetState_Edit_MIDIInputKind() const override;
 };

@@ -1,12 +1,13 @@
 #include "dialogs/services/DialogsHost.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 #include "foundation/services/CMAppServices.h"
 
 #include <QStandardPaths>
 
 namespace {
 // Set once at start-up by the application (GUI thread); tests register and reset it.
-DialogsHost gNeutralHost;
 DialogsHost* gpDialogsHost = nullptr;
 } // namespace
 
@@ -14,7 +15,11 @@ DialogsHost::~DialogsHost() = default;
 
 DialogsHost* DialogsHost::Get()
 {
-    return gpDialogsHost ? gpDialogsHost : &gNeutralHost;
+    if (gpDialogsHost)
+        return gpDialogsHost;
+    ReportUnregisteredService("DialogsHost");
+    static HeadlessDialogsHost fallback;
+    return &fallback;
 }
 
 void DialogsHost::Register(DialogsHost* host)
@@ -22,17 +27,25 @@ void DialogsHost::Register(DialogsHost* host)
     gpDialogsHost = host;
 }
 
+bool DialogsHost::Unregister(const DialogsHost* p)
+{
+    if (gpDialogsHost != p)
+        return false;
+    gpDialogsHost = nullptr;
+    return true;
+}
+
 void DialogsHost::Reset()
 {
     gpDialogsHost = nullptr;
 }
 
-QWidget* DialogsHost::GetMainWindow() const
+QWidget* HeadlessDialogsHost::GetMainWindow() const
 {
     return CMAppServices::Get()->GetMainWindow();
 }
 
-QString DialogsHost::GetTemplatesPath() const
+QString HeadlessDialogsHost::GetTemplatesPath() const
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Cantivo/Templates/");
 }

@@ -1,7 +1,8 @@
 #include "editor/services/EditorHost.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 namespace {
-EditorHost gNeutralHost;
 EditorHost* gRegisteredHost = nullptr;
 } // namespace
 
@@ -9,10 +10,22 @@ EditorHost::~EditorHost() = default;
 
 EditorHost* EditorHost::Get()
 {
-    return gRegisteredHost ? gRegisteredHost : &gNeutralHost;
+    if (gRegisteredHost)
+        return gRegisteredHost;
+    ReportUnregisteredService("EditorHost");
+    static HeadlessEditorHost fallback;
+    return &fallback;
 }
 
 void EditorHost::Register(EditorHost* host)
 {
     gRegisteredHost = host;
+}
+
+bool EditorHost::Unregister(const EditorHost* p)
+{
+    if (gRegisteredHost != p)
+        return false;
+    gRegisteredHost = nullptr;
+    return true;
 }

@@ -12,3 +12,21 @@ public:
     // The note head's menu takes the working view's notes entries; the scan layout leaves out the last group.
     void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) override;
 };
+
+// The editor's views without a window: the working view's context and note-head menu from the editor, every
+// other request of the headless score host (nothing happens).
+class HeadlessEditorScoreHost : public EditorScoreHost
+{
+public:
+    void OnCmd_LanguageKind(int, bool) override {}
+    void ReplaceScore(CScObject*, CScObject*) override {}
+    void SetBusyCursor(int) override {}
+    void OpenTupletDialog(CScObject*) override {}
+    void ShowWarning(const QString&) override {}
+    void UpdateFeelBox() override {}
+    bool IsSelectMode() const override { return false; }
+    void SetProjectChanged() override {}
+    void ResetPropertyWindow() override {}
+    void RestoreCursor() override {}
+    void ReleaseInputTools() override {}
+};

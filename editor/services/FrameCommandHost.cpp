@@ -1,8 +1,9 @@
 #include "editor/services/FrameCommandHost.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 namespace {
 
-FrameCommandHost gNeutralHost;
 FrameCommandHost* gHost = nullptr;
 
 } // namespace
@@ -11,10 +12,22 @@ FrameCommandHost::~FrameCommandHost() = default;
 
 FrameCommandHost* FrameCommandHost::Get()
 {
-    return gHost ? gHost : &gNeutralHost;
+    if (gHost)
+        return gHost;
+    ReportUnregisteredService("FrameCommandHost");
+    static HeadlessFrameCommandHost fallback;
+    return &fallback;
 }
 
 void FrameCommandHost::Register(FrameCommandHost* host)
 {
     gHost = host;
+}
+
+bool FrameCommandHost::Unregister(const FrameCommandHost* p)
+{
+    if (gHost != p)
+        return false;
+    gHost = nullptr;
+    return true;
 }

@@ -34,7 +34,7 @@ public:
     static void Register(ScorePlayerLink* player);
 
     // Services the output device; called on every tick.
-    virtual void ServiceOutput() {}
+    virtual void ServiceOutput() = 0;
     virtual bool IsPlaying() const = 0;
 
     // Producer side (MIDI threads).

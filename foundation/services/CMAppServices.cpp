@@ -1,8 +1,9 @@
 #include "foundation/services/CMAppServices.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 namespace {
 
-CMAppServices gNeutralAppServices;
 CMAppServices* gpAppServices = nullptr;
 
 } // namespace
@@ -11,12 +12,24 @@ CMAppServices::~CMAppServices() = default;
 
 CMAppServices* CMAppServices::Get()
 {
-    return gpAppServices ? gpAppServices : &gNeutralAppServices;
+    if (gpAppServices)
+        return gpAppServices;
+    ReportUnregisteredService("CMAppServices");
+    static HeadlessAppServices fallback;
+    return &fallback;
 }
 
 void CMAppServices::Register(CMAppServices* pServices)
 {
     gpAppServices = pServices;
+}
+
+bool CMAppServices::Unregister(const CMAppServices* p)
+{
+    if (gpAppServices != p)
+        return false;
+    gpAppServices = nullptr;
+    return true;
 }
 
 void CMAppServices::Reset()

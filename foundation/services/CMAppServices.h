@@ -7,13 +7,15 @@ class QWidget;
 
 // What foundation needs of the layers above it: the main window (cursors are set on it, warning boxes use it
 // as parent) and the folder of the editor's theme images, which the environment files lay out. The
-// application registers one implementation at start-up; until then every answer is the neutral one written
-// here: no window, no theme folder. GUI thread only; the application mode, which the worker reads too, is
+// application registers its implementation at start-up; a command-line tool or a test registers the
+// headless one (HeadlessAppServices). GUI thread only; the application mode, which the worker reads too, is
 // kept apart in ApplicationMode.
 //
-// Every library's upward services follow this form, in the library's services/ folder: a class whose virtual
-// functions answer neutrally, Register (not owned; null returns to the neutral answers), Get (the registered
-// services or the neutral ones; never null) and Reset (the neutral ones again; tests).
+// Every library's upward services follow this form, in the library's services/ folder: a pure interface
+// (every method = 0, so an implementation that leaves one out does not compile), Register (not owned; null
+// unregisters), Get (the registered services; asked before anything registered them, it reports that through
+// ReportUnregisteredService and answers with the headless host) and Reset (unregistered again; tests). The
+// neutral answers live in a headless host class of their own beside the interface.
 class CMAppServices
 {
 public:
@@ -21,10 +23,21 @@ public:
 
     static CMAppServices* Get();
     static void Register(CMAppServices* pServices);
-    // The neutral services and application mode kNone, as before start-up.
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true when it
+    // was.
+    static bool Unregister(const CMAppServices* p);
+    // Unregistered and application mode kNone, as before start-up.
     static void Reset();
 
-    virtual QWidget* GetMainWindow() const { return nullptr; }
+    virtual QWidget* GetMainWindow() const = 0;
     // The folder holding the theme's NatureImage and TileImage folders; empty when there is none.
-    virtual CMString GetThemeFolder() const { return CMString(); }
+    virtual CMString GetThemeFolder() const = 0;
+};
+
+// No window and no theme folder: a command-line tool or a test without a main window.
+class HeadlessAppServices : public CMAppServices
+{
+public:
+    QWidget* GetMainWindow() const override { return nullptr; }
+    CMString GetThemeFolder() const override { return CMString(); }
 };

@@ -1,8 +1,9 @@
 #include "recognition/services/InstrumentCatalogue.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 namespace {
 
-InstrumentCatalogue gBuiltIn;
 InstrumentCatalogue* gpCatalogue = nullptr;
 
 QVector<InstrumentDefinition>& Table()
@@ -17,7 +18,11 @@ InstrumentCatalogue::~InstrumentCatalogue() = default;
 
 InstrumentCatalogue* InstrumentCatalogue::Get()
 {
-    return gpCatalogue ? gpCatalogue : &gBuiltIn;
+    if (gpCatalogue)
+        return gpCatalogue;
+    ReportUnregisteredService("InstrumentCatalogue");
+    static HeadlessInstrumentCatalogue fallback;
+    return &fallback;
 }
 
 void InstrumentCatalogue::Register(InstrumentCatalogue* catalogue)
@@ -25,18 +30,26 @@ void InstrumentCatalogue::Register(InstrumentCatalogue* catalogue)
     gpCatalogue = catalogue;
 }
 
+bool InstrumentCatalogue::Unregister(const InstrumentCatalogue* p)
+{
+    if (gpCatalogue != p)
+        return false;
+    gpCatalogue = nullptr;
+    return true;
+}
+
 void InstrumentCatalogue::Reset()
 {
     gpCatalogue = nullptr;
 }
 
-int InstrumentCatalogue::GetCount() const
+int HeadlessInstrumentCatalogue::GetCount() const
 {
     InitBuiltInInstrumentTable();
     return Table().size();
 }
 
-const InstrumentDefinition* InstrumentCatalogue::GetAt(int index) const
+const InstrumentDefinition* HeadlessInstrumentCatalogue::GetAt(int index) const
 {
     InitBuiltInInstrumentTable();
     return index >= 0 && index < Table().size() ? &Table()[index] : nullptr;

@@ -6,23 +6,34 @@
 
 // The instrument catalogue that recognised staff names are matched against: records of a name (strTitle)
 // and a 1-based MIDI program (nTimbre; 0 or less for none). The full catalogue belongs to the sound library,
-// a higher layer, which registers it at start-up; until then the recognition matches against the small
-// built-in table of common instruments that InitBuiltInInstrumentTable fills. The form is that of every
+// a higher layer, which registers it at start-up; a tool or a test without the sound library registers the
+// small built-in table of common instruments (HeadlessInstrumentCatalogue). The form is that of every
 // library's upward services (see CMAppServices).
 class InstrumentCatalogue
 {
 public:
     virtual ~InstrumentCatalogue();
 
-    // The registered catalogue, or the built-in one; never null.
+    // The registered catalogue; never null (see CMAppServices for the unregistered case).
     static InstrumentCatalogue* Get();
-    // Not owned; null returns to the built-in catalogue.
+    // Not owned; null unregisters.
     static void Register(InstrumentCatalogue* catalogue);
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true when it
+    // was.
+    static bool Unregister(const InstrumentCatalogue* p);
     static void Reset();
 
-    virtual int GetCount() const;
+    virtual int GetCount() const = 0;
     // Null out of range.
-    virtual const InstrumentDefinition* GetAt(int index) const;
+    virtual const InstrumentDefinition* GetAt(int index) const = 0;
+};
+
+// The built-in table of common instruments, as scores print their names, with their General MIDI programs.
+class HeadlessInstrumentCatalogue : public InstrumentCatalogue
+{
+public:
+    int GetCount() const override;
+    const InstrumentDefinition* GetAt(int index) const override;
 };
 
 // Fills the built-in table (once; later calls keep it).

@@ -1,10 +1,11 @@
 #include "recognition/services/OcrRunHost.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 #include <QLoggingCategory>
 
 namespace {
 Q_LOGGING_CATEGORY(lcOcrHost, "cantivo.recognition.host")
-OcrRunHost gNeutralHost;
 OcrRunHost* gpHost = nullptr;
 } // namespace
 
@@ -12,7 +13,11 @@ OcrRunHost::~OcrRunHost() = default;
 
 OcrRunHost* OcrRunHost::Get()
 {
-    return gpHost ? gpHost : &gNeutralHost;
+    if (gpHost)
+        return gpHost;
+    ReportUnregisteredService("OcrRunHost");
+    static HeadlessOcrRunHost fallback;
+    return &fallback;
 }
 
 void OcrRunHost::Register(OcrRunHost* pHost)
@@ -20,22 +25,30 @@ void OcrRunHost::Register(OcrRunHost* pHost)
     gpHost = pHost;
 }
 
+bool OcrRunHost::Unregister(const OcrRunHost* p)
+{
+    if (gpHost != p)
+        return false;
+    gpHost = nullptr;
+    return true;
+}
+
 void OcrRunHost::Reset()
 {
     gpHost = nullptr;
 }
 
-void OcrRunHost::PostQuestion(const std::shared_ptr<OcrQuestion>& pQuestion)
+void HeadlessOcrRunHost::PostQuestion(const std::shared_ptr<OcrQuestion>& pQuestion)
 {
     pQuestion->Answer(pQuestion->DefaultAnswer());
 }
 
-void OcrRunHost::ReportRunFailure(const QString& message)
+void HeadlessOcrRunHost::ReportRunFailure(const QString& message)
 {
     qCInfo(lcOcrHost) << "recognition failed:" << message;
 }
 
-void OcrRunHost::ShowWarning(const QString& message)
+void HeadlessOcrRunHost::ShowWarning(const QString& message)
 {
     qCWarning(lcOcrHost) << message;
 }

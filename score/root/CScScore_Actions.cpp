@@ -305,6 +305,9 @@ public:
     bool GetState_ChangeMeasWidth() const override { return m_bAllow; }
     bool GetState_ChangeBlockMeasCount() const override { return m_bAllow; }
     bool GetState_ChangeBlockNum() const override { return m_bAllow; }
+    void SetState_ChangeMeasWidth(bool on) override { m_pBase->SetState_ChangeMeasWidth(on); }
+    void SetState_ChangeBlockMeasCount(bool on) override { m_pBase->SetState_ChangeBlockMeasCount(on); }
+    void SetState_ChangeBlockNum(bool on) override { m_pBase->SetState_ChangeBlockNum(on); }
     int GetState_Edit_NoteSpaceSetDefVal() const override { return m_pBase->GetState_Edit_NoteSpaceSetDefVal(); }
     int GetState_PlaySet_NoteUnit() const override { return m_pBase->GetState_PlaySet_NoteUnit(); }
     CScTupletDefInfo* GetTupletDefInfo() const override { return m_pBase->GetTupletDefInfo(); }

@@ -1,7 +1,8 @@
 #include "score/services/ScClefQuestion.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 namespace {
-ScClefQuestion gCancellingClefQuestion;
 ScClefQuestion* gpClefQuestion = nullptr;
 } // namespace
 
@@ -9,12 +10,24 @@ ScClefQuestion::~ScClefQuestion() = default;
 
 ScClefQuestion* ScClefQuestion::Get()
 {
-    return gpClefQuestion ? gpClefQuestion : &gCancellingClefQuestion;
+    if (gpClefQuestion)
+        return gpClefQuestion;
+    ReportUnregisteredService("ScClefQuestion");
+    static HeadlessScClefQuestion fallback;
+    return &fallback;
 }
 
 void ScClefQuestion::Register(ScClefQuestion* question)
 {
     gpClefQuestion = question;
+}
+
+bool ScClefQuestion::Unregister(const ScClefQuestion* p)
+{
+    if (gpClefQuestion != p)
+        return false;
+    gpClefQuestion = nullptr;
+    return true;
 }
 
 void ScClefQuestion::Reset()

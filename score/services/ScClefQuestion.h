@@ -12,8 +12,18 @@ public:
 
     static ScClefQuestion* Get();
     static void Register(ScClefQuestion* question);
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true when it
+    // was.
+    static bool Unregister(const ScClefQuestion* p);
     static void Reset();
 
     // True when accepted, with the chosen answer in *answer; preselected is the answer offered first.
-    virtual bool AskChangeClef(int preselected, int* answer) { return false; }
+    virtual bool AskChangeClef(int preselected, int* answer) = 0;
+};
+
+// Asks nobody: the question counts as cancelled, so a score edited without a window never changes its notes unasked.
+class HeadlessScClefQuestion : public ScClefQuestion
+{
+public:
+    bool AskChangeClef(int preselected, int* answer) override { return false; }
 };

@@ -1,8 +1,9 @@
 #include "score/services/ScEditorHost.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 namespace {
 // Set once at start-up by the main window (GUI thread); tests register and reset it.
-ScEditorHost gNeutralEditorHost;
 ScEditorHost* gpEditorHost = nullptr;
 } // namespace
 
@@ -10,12 +11,24 @@ ScEditorHost::~ScEditorHost() = default;
 
 ScEditorHost* ScEditorHost::Get()
 {
-    return gpEditorHost ? gpEditorHost : &gNeutralEditorHost;
+    if (gpEditorHost)
+        return gpEditorHost;
+    ReportUnregisteredService("ScEditorHost");
+    static HeadlessScEditorHost fallback;
+    return &fallback;
 }
 
 void ScEditorHost::Register(ScEditorHost* host)
 {
     gpEditorHost = host;
+}
+
+bool ScEditorHost::Unregister(const ScEditorHost* p)
+{
+    if (gpEditorHost != p)
+        return false;
+    gpEditorHost = nullptr;
+    return true;
 }
 
 void ScEditorHost::Reset()

@@ -13,14 +13,26 @@ public:
     virtual ~ScLoadingProgress();
 
     static ScLoadingProgress* Get();
-    // Not owned; null returns to the silent window.
+    // Not owned; null unregisters.
     static void Register(ScLoadingProgress* progress);
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true when it
+    // was.
+    static bool Unregister(const ScLoadingProgress* p);
     static void Reset();
 
     // A new window with a title (any earlier one closes), shown at once.
-    virtual void Begin(const QString& title) {}
+    virtual void Begin(const QString& title) = 0;
     // A percentage 0 to 100 and a status text (empty keeps the text shown); nothing without a window.
-    virtual void Update(int percent, const QString& text) {}
+    virtual void Update(int percent, const QString& text) = 0;
     // Closes the window; nothing without one.
-    virtual void End() {}
+    virtual void End() = 0;
+};
+
+// No window: the progress of long work is not shown.
+class HeadlessScLoadingProgress : public ScLoadingProgress
+{
+public:
+    void Begin(const QString& title) override {}
+    void Update(int percent, const QString& text) override {}
+    void End() override {}
 };

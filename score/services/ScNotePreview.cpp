@@ -1,10 +1,11 @@
 #include "score/services/ScNotePreview.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 #include <algorithm>
 
 namespace {
 // Set once at start-up by the playback library (GUI thread); tests register and reset it.
-ScNotePreview gSilentPreview;
 ScNotePreview* gpNotePreview = nullptr;
 } // namespace
 
@@ -12,7 +13,11 @@ ScNotePreview::~ScNotePreview() = default;
 
 ScNotePreview* ScNotePreview::Get()
 {
-    return gpNotePreview ? gpNotePreview : &gSilentPreview;
+    if (gpNotePreview)
+        return gpNotePreview;
+    ReportUnregisteredService("ScNotePreview");
+    static HeadlessScNotePreview fallback;
+    return &fallback;
 }
 
 void ScNotePreview::Register(ScNotePreview* preview)
@@ -20,14 +25,17 @@ void ScNotePreview::Register(ScNotePreview* preview)
     gpNotePreview = preview;
 }
 
+bool ScNotePreview::Unregister(const ScNotePreview* p)
+{
+    if (gpNotePreview != p)
+        return false;
+    gpNotePreview = nullptr;
+    return true;
+}
+
 void ScNotePreview::Reset()
 {
     gpNotePreview = nullptr;
-}
-
-QString ScNotePreview::GetSoundID(int) const
-{
-    return QString();
 }
 
 void ScNotePreview::Play(short program, const unsigned char* keys, const unsigned char* velocities, int count,

@@ -1,18 +1,21 @@
 #include "score/services/ScPreferenceStates.h"
 
+#include "foundation/services/UnregisteredService.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 
 namespace {
-ScPreferenceStates gNeutralPreferenceStates;
 ScPreferenceStates* gpPreferenceStates = nullptr;
-CScTupletDefInfo gNeutralTupletDefInfo;
 } // namespace
 
 ScPreferenceStates::~ScPreferenceStates() = default;
 
 ScPreferenceStates* ScPreferenceStates::Get()
 {
-    return gpPreferenceStates ? gpPreferenceStates : &gNeutralPreferenceStates;
+    if (gpPreferenceStates)
+        return gpPreferenceStates;
+    ReportUnregisteredService("ScPreferenceStates");
+    static HeadlessScPreferenceStates fallback;
+    return &fallback;
 }
 
 void ScPreferenceStates::Register(ScPreferenceStates* states)
@@ -20,14 +23,21 @@ void ScPreferenceStates::Register(ScPreferenceStates* states)
     gpPreferenceStates = states;
 }
 
+bool ScPreferenceStates::Unregister(const ScPreferenceStates* p)
+{
+    if (gpPreferenceStates != p)
+        return false;
+    gpPreferenceStates = nullptr;
+    return true;
+}
+
 void ScPreferenceStates::Reset()
 {
     gpPreferenceStates = nullptr;
-    gNeutralPreferenceStates = ScPreferenceStates();
-    gNeutralTupletDefInfo = CScTupletDefInfo();
 }
 
-CScTupletDefInfo* ScPreferenceStates::GetTupletDefInfo() const
+HeadlessScPreferenceStates::HeadlessScPreferenceStates() : m_pTupletDefInfo(std::make_unique<CScTupletDefInfo>())
 {
-    return &gNeutralTupletDefInfo;
 }
+
+HeadlessScPreferenceStates::~HeadlessScPreferenceStates() = default;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
+
 class CScTupletDefInfo;
 
 // The general preferences that the score model reads. They belong to the preference dialogs and the
 // environment files above the score model; the application registers states that read them at start-up.
-// Until then every state has the value the preferences start with. The form is that of every library's
-// upward services (see CMAppServices).
+// A tool or a test registers HeadlessScPreferenceStates. The form is that of every library's upward services
+// (see CMAppServices).
 class ScPreferenceStates
 {
 public:
@@ -13,41 +15,70 @@ public:
 
     static ScPreferenceStates* Get();
     static void Register(ScPreferenceStates* states);
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true when it
+    // was.
+    static bool Unregister(const ScPreferenceStates* p);
     static void Reset();
 
     // Hidden objects are shown (lists then draw, hit-test and pass mouse events to hidden sub-objects too).
-    virtual bool GetState_HidenObjectVisible() const { return false; }
+    virtual bool GetState_HidenObjectVisible() const = 0;
     // The control points of curves and their lines are shown (and their handles can be taken).
-    virtual bool GetState_CtrlPointVisible() const { return false; }
+    virtual bool GetState_CtrlPointVisible() const = 0;
     // The staves of the current page are underlaid with their part's colour.
-    virtual bool GetState_SystemStaffHighlightVisible() const { return false; }
+    virtual bool GetState_SystemStaffHighlightVisible() const = 0;
     // The page margins are shown as guides on the paper.
-    virtual bool GetState_PageLimitVisible() const { return false; }
+    virtual bool GetState_PageLimitVisible() const = 0;
     // Notes sound once through the note preview when they are entered or changed.
-    virtual bool GetState_EditingNotePlay() const { return true; }
+    virtual bool GetState_EditingNotePlay() const = 0;
     // Staves snap to each other's positions when dragged.
-    virtual bool GetState_MagneticStaffPos() const { return false; }
+    virtual bool GetState_MagneticStaffPos() const = 0;
     // The note-spacing choices a new score and the layout take over.
-    virtual bool GetState_ChangeMeasWidth() const { return m_bChangeMeasWidth; }
-    virtual bool GetState_ChangeBlockMeasCount() const { return m_bChangeBlockMeasCount; }
-    virtual bool GetState_ChangeBlockNum() const { return m_bChangeBlockNum; }
+    virtual bool GetState_ChangeMeasWidth() const = 0;
+    virtual bool GetState_ChangeBlockMeasCount() const = 0;
+    virtual bool GetState_ChangeBlockNum() const = 0;
     // Edits that must keep the page layout (a deletion of whole pages) switch these off for one re-layout and
     // put them back afterwards.
-    virtual void SetState_ChangeMeasWidth(bool on) { m_bChangeMeasWidth = on; }
-    virtual void SetState_ChangeBlockMeasCount(bool on) { m_bChangeBlockMeasCount = on; }
-    virtual void SetState_ChangeBlockNum(bool on) { m_bChangeBlockNum = on; }
+    virtual void SetState_ChangeMeasWidth(bool on) = 0;
+    virtual void SetState_ChangeBlockMeasCount(bool on) = 0;
+    virtual void SetState_ChangeBlockNum(bool on) = 0;
     // 0 or 1: whether a new score's note spacing starts from the default values.
-    virtual int GetState_Edit_NoteSpaceSetDefVal() const { return 1; }
+    virtual int GetState_Edit_NoteSpaceSetDefVal() const = 0;
     // The note unit (1 to 9) of new tempo marks; other values mean the quarter note.
-    virtual int GetState_PlaySet_NoteUnit() const { return 0; }
-    // The tuplet defaults that new and restyled tuplets take over; never null. Until states are registered
-    // it is a record of the score model's own, back at its start values after every Reset.
-    virtual CScTupletDefInfo* GetTupletDefInfo() const;
+    virtual int GetState_PlaySet_NoteUnit() const = 0;
+    // The tuplet defaults that new and restyled tuplets take over; never null.
+    virtual CScTupletDefInfo* GetTupletDefInfo() const = 0;
     // 1: recorded MIDI keys are taken as written; 0: the part's transposition is taken off them.
-    virtual int GetState_Edit_MIDIInputKind() const { return 0; }
+    virtual int GetState_Edit_MIDIInputKind() const = 0;
+};
+
+// The values the preferences start with, for a tool or a test without preference dialogs. The re-flow choices
+// change as edits switch them, and the tuplet defaults are a record of this host's own.
+class HeadlessScPreferenceStates : public ScPreferenceStates
+{
+public:
+    HeadlessScPreferenceStates();
+    ~HeadlessScPreferenceStates() override;
+
+    bool GetState_HidenObjectVisible() const override { return false; }
+    bool GetState_CtrlPointVisible() const override { return false; }
+    bool GetState_SystemStaffHighlightVisible() const override { return false; }
+    bool GetState_PageLimitVisible() const override { return false; }
+    bool GetState_EditingNotePlay() const override { return true; }
+    bool GetState_MagneticStaffPos() const override { return false; }
+    bool GetState_ChangeMeasWidth() const override { return m_bChangeMeasWidth; }
+    bool GetState_ChangeBlockMeasCount() const override { return m_bChangeBlockMeasCount; }
+    bool GetState_ChangeBlockNum() const override { return m_bChangeBlockNum; }
+    void SetState_ChangeMeasWidth(bool on) override { m_bChangeMeasWidth = on; }
+    void SetState_ChangeBlockMeasCount(bool on) override { m_bChangeBlockMeasCount = on; }
+    void SetState_ChangeBlockNum(bool on) override { m_bChangeBlockNum = on; }
+    int GetState_Edit_NoteSpaceSetDefVal() const override { return 1; }
+    int GetState_PlaySet_NoteUnit() const override { return 0; }
+    CScTupletDefInfo* GetTupletDefInfo() const override { return m_pTupletDefInfo.get(); }
+    int GetState_Edit_MIDIInputKind() const override { return 0; }
 
 private:
     bool m_bChangeMeasWidth = false;
     bool m_bChangeBlockMeasCount = false;
     bool m_bChangeBlockNum = true;
+    std::unique_ptr<CScTupletDefInfo> m_pTupletDefInfo;
 };

@@ -1,5 +1,7 @@
 #include "score/services/ScSoundCatalogue.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 #include "foundation/strings/CMStringList.h"
 
 #include <QMap>
@@ -123,7 +125,6 @@ const BuiltInSoundCatalogue& BuiltIn()
     return catalogue;
 }
 
-ScSoundCatalogue gNeutralSoundCatalogue;
 ScSoundCatalogue* g_pSoundCatalogue = nullptr;
 
 const char* const kBracketGroupNames[ScSoundCatalogue::kBracketGroupCount] = {
@@ -159,7 +160,11 @@ ScSoundCatalogue::~ScSoundCatalogue() = default;
 
 ScSoundCatalogue* ScSoundCatalogue::Get()
 {
-    return g_pSoundCatalogue ? g_pSoundCatalogue : &gNeutralSoundCatalogue;
+    if (g_pSoundCatalogue)
+        return g_pSoundCatalogue;
+    ReportUnregisteredService("ScSoundCatalogue");
+    static HeadlessScSoundCatalogue fallback;
+    return &fallback;
 }
 
 void ScSoundCatalogue::Register(ScSoundCatalogue* catalogue)
@@ -167,43 +172,50 @@ void ScSoundCatalogue::Register(ScSoundCatalogue* catalogue)
     g_pSoundCatalogue = catalogue;
 }
 
+bool ScSoundCatalogue::Unregister(const ScSoundCatalogue* p)
+{
+    if (g_pSoundCatalogue != p)
+        return false;
+    g_pSoundCatalogue = nullptr;
+    return true;
+}
+
 void ScSoundCatalogue::Reset()
 {
     g_pSoundCatalogue = nullptr;
 }
 
-// Until the dictionary registers itself the built-in catalogue answers.
-CMString ScSoundCatalogue::GetSoundID(int index) const
+CMString HeadlessScSoundCatalogue::GetSoundID(int index) const
 {
     return BuiltIn().GetSoundID(index);
 }
 
-int ScSoundCatalogue::GetSoundIDIndex(const QString& text) const
+int HeadlessScSoundCatalogue::GetSoundIDIndex(const QString& text) const
 {
     return BuiltIn().GetSoundIDIndex(text);
 }
 
-CMString ScSoundCatalogue::GetInstrumentIDText(int index) const
+CMString HeadlessScSoundCatalogue::GetInstrumentIDText(int index) const
 {
     return BuiltIn().GetInstrumentIDText(index);
 }
 
-int ScSoundCatalogue::FindInstrumentIDIndex(const QString& text) const
+int HeadlessScSoundCatalogue::FindInstrumentIDIndex(const QString& text) const
 {
     return BuiltIn().FindInstrumentIDIndex(text);
 }
 
-int ScSoundCatalogue::GetInstrumentCount() const
+int HeadlessScSoundCatalogue::GetInstrumentCount() const
 {
     return BuiltIn().GetInstrumentCount();
 }
 
-const ScInstrumentDef* ScSoundCatalogue::GetInstrument(int index) const
+const ScInstrumentDef* HeadlessScSoundCatalogue::GetInstrument(int index) const
 {
     return BuiltIn().GetInstrument(index);
 }
 
-const ScInstrumentDef* ScSoundCatalogue::GetPresetInstrument(int preset) const
+const ScInstrumentDef* HeadlessScSoundCatalogue::GetPresetInstrument(int preset) const
 {
     return BuiltIn().GetPresetInstrument(preset);
 }

@@ -5,10 +5,9 @@
 // What a part asks of the sound dictionary and the instrument catalogue: sound-ID and instrument-ID texts,
 // the instrument definitions, the 128 MIDI preset instruments (and the percussion preset 128), and the nine
 // bracket groups. The dictionary itself belongs to the sound library, a higher layer; it registers itself
-// at start-up. Until then the score answers from a small built-in catalogue, so that
-// parts stream and name themselves the same way with or without the sound library: its sound-ID list keeps
-// "keyboard.piano.grand" at index 202 like the shipped list, and preset 0 is that piano. The form is that of
-// every library's upward services (see CMAppServices).
+// at start-up. A tool or a test without the sound library registers the small built-in catalogue
+// (HeadlessScSoundCatalogue), so that parts stream and name themselves the same way with or without the
+// sound library. The form is that of every library's upward services (see CMAppServices).
 
 // One instrument definition as a part takes it over.
 struct ScInstrumentDef
@@ -32,24 +31,27 @@ class ScSoundCatalogue
 public:
     virtual ~ScSoundCatalogue();
 
-    // The registered catalogue, or the built-in one; never null.
+    // The registered catalogue; never null (see CMAppServices for the unregistered case).
     static ScSoundCatalogue* Get();
-    // Not owned; null returns to the built-in catalogue.
+    // Not owned; null unregisters.
     static void Register(ScSoundCatalogue* catalogue);
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true when it
+    // was.
+    static bool Unregister(const ScSoundCatalogue* p);
     static void Reset();
 
     // Sound-ID text at an index; empty out of range (-1 included).
-    virtual CMString GetSoundID(int index) const;
+    virtual CMString GetSoundID(int index) const = 0;
     // Index of a sound-ID text; -1 when absent.
-    virtual int GetSoundIDIndex(const QString& text) const;
+    virtual int GetSoundIDIndex(const QString& text) const = 0;
     // Instrument-ID text at an index; empty out of range.
-    virtual CMString GetInstrumentIDText(int index) const;
-    virtual int FindInstrumentIDIndex(const QString& text) const;
-    virtual int GetInstrumentCount() const;
+    virtual CMString GetInstrumentIDText(int index) const = 0;
+    virtual int FindInstrumentIDIndex(const QString& text) const = 0;
+    virtual int GetInstrumentCount() const = 0;
     // Null out of range.
-    virtual const ScInstrumentDef* GetInstrument(int index) const;
+    virtual const ScInstrumentDef* GetInstrument(int index) const = 0;
     // The definition of MIDI preset n (0 to 127; 128 the percussion preset); null when there is none.
-    virtual const ScInstrumentDef* GetPresetInstrument(int preset) const;
+    virtual const ScInstrumentDef* GetPresetInstrument(int preset) const = 0;
 
     // The percussion-kit program of a part. It has no sound of its own, so its sound-ID text is a reserved
     // text outside the dictionary's list: written for a kit part so that the part reads back as a kit.
@@ -80,6 +82,20 @@ public:
 
     // A translated instrument name of the string tables becomes its English name; other texts stay.
     static CMString GetCanonicalInstrumentName(const QString& text);
+};
+
+// The small built-in catalogue: its sound-ID list keeps "keyboard.piano.grand" at index 202 like the shipped
+// list, and preset 0 is that piano.
+class HeadlessScSoundCatalogue : public ScSoundCatalogue
+{
+public:
+    CMString GetSoundID(int index) const override;
+    int GetSoundIDIndex(const QString& text) const override;
+    CMString GetInstrumentIDText(int index) const override;
+    int FindInstrumentIDIndex(const QString& text) const override;
+    int GetInstrumentCount() const override;
+    const ScInstrumentDef* GetInstrument(int index) const override;
+    const ScInstrumentDef* GetPresetInstrument(int preset) const override;
 };
 
 // Steps of a chromatic interval as the instrument catalogue counts them: n = semitones + 60, then

@@ -1,7 +1,8 @@
 #include "score/services/ScSynthDevices.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 namespace {
-ScSynthDevices gNeutralSynthDevices;
 ScSynthDevices* gpSynthDevices = nullptr;
 } // namespace
 
@@ -9,12 +10,24 @@ ScSynthDevices::~ScSynthDevices() = default;
 
 ScSynthDevices* ScSynthDevices::Get()
 {
-    return gpSynthDevices ? gpSynthDevices : &gNeutralSynthDevices;
+    if (gpSynthDevices)
+        return gpSynthDevices;
+    ReportUnregisteredService("ScSynthDevices");
+    static HeadlessScSynthDevices fallback;
+    return &fallback;
 }
 
 void ScSynthDevices::Register(ScSynthDevices* devices)
 {
     gpSynthDevices = devices;
+}
+
+bool ScSynthDevices::Unregister(const ScSynthDevices* p)
+{
+    if (gpSynthDevices != p)
+        return false;
+    gpSynthDevices = nullptr;
+    return true;
 }
 
 void ScSynthDevices::Reset()

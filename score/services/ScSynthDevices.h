@@ -13,26 +13,36 @@ public:
 
     static ScSynthDevices* Get();
     static void Register(ScSynthDevices* devices);
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true when it
+    // was.
+    static bool Unregister(const ScSynthDevices* p);
     static void Reset();
 
     // False while there is no player; the other answers then mean nothing.
-    virtual bool HasPlayer() const { return false; }
+    virtual bool HasPlayer() const = 0;
     // Index of the device definition the player uses (0 the General MIDI definition).
-    virtual int GetCurrentDeviceIndex() const { return 0; }
+    virtual int GetCurrentDeviceIndex() const = 0;
     // False when the device definition at the index is not a synthesizer device.
-    virtual bool IsSynthDevice(int device) const { return false; }
+    virtual bool IsSynthDevice(int device) const = 0;
     // The device's patch for a sound, looked up by sound index or by sound-ID text; with allCategories false
     // only the device's last category is searched. Null when the device has none.
-    virtual const void* GetPatchBySoundIndex(int device, int soundIndex, bool allCategories) const
-    {
-        return nullptr;
-    }
-    virtual const void* GetPatchBySoundID(int device, const QString& soundId, bool allCategories) const
-    {
-        return nullptr;
-    }
+    virtual const void* GetPatchBySoundIndex(int device, int soundIndex, bool allCategories) const = 0;
+    virtual const void* GetPatchBySoundID(int device, const QString& soundId, bool allCategories) const = 0;
     // The MIDI program of a patch as the device counts it; -1 when it is no MIDI patch or has none.
-    virtual int GetPatchMidiProgram(const void* patch) const { return -1; }
+    virtual int GetPatchMidiProgram(const void* patch) const = 0;
     // The first program number of the device (0 or 1).
-    virtual int GetProgramsRelativeTo(int device) const { return 0; }
+    virtual int GetProgramsRelativeTo(int device) const = 0;
+};
+
+// No player: parts have no device patch and MIDI program 0.
+class HeadlessScSynthDevices : public ScSynthDevices
+{
+public:
+    bool HasPlayer() const override { return false; }
+    int GetCurrentDeviceIndex() const override { return 0; }
+    bool IsSynthDevice(int device) const override { return false; }
+    const void* GetPatchBySoundIndex(int device, int soundIndex, bool allCategories) const override { return nullptr; }
+    const void* GetPatchBySoundID(int device, const QString& soundId, bool allCategories) const override { return nullptr; }
+    int GetPatchMidiProgram(const void* patch) const override { return -1; }
+    int GetProgramsRelativeTo(int device) const override { return 0; }
 };

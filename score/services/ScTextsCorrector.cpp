@@ -1,5 +1,7 @@
 #include "score/services/ScTextsCorrector.h"
 
+#include "foundation/services/UnregisteredService.h"
+
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
@@ -11,7 +13,6 @@
 
 namespace {
 // Set once at start-up by the editor (GUI thread); tests register and reset it.
-ScTextsCorrector gOwnCorrector;
 ScTextsCorrector* gpTextsCorrector = nullptr;
 
 QString PlainTextOf(CScObject* text)
@@ -28,7 +29,11 @@ ScTextsCorrector::~ScTextsCorrector() = default;
 
 ScTextsCorrector* ScTextsCorrector::Get()
 {
-    return gpTextsCorrector ? gpTextsCorrector : &gOwnCorrector;
+    if (gpTextsCorrector)
+        return gpTextsCorrector;
+    ReportUnregisteredService("ScTextsCorrector");
+    static HeadlessScTextsCorrector fallback;
+    return &fallback;
 }
 
 void ScTextsCorrector::Register(ScTextsCorrector* corrector)
@@ -36,12 +41,20 @@ void ScTextsCorrector::Register(ScTextsCorrector* corrector)
     gpTextsCorrector = corrector;
 }
 
+bool ScTextsCorrector::Unregister(const ScTextsCorrector* p)
+{
+    if (gpTextsCorrector != p)
+        return false;
+    gpTextsCorrector = nullptr;
+    return true;
+}
+
 void ScTextsCorrector::Reset()
 {
     gpTextsCorrector = nullptr;
 }
 
-CScObject* ScTextsCorrector::ConvertToChord(CScObject* text, bool keepPosition, bool keepColor)
+CScObject* HeadlessScTextsCorrector::ConvertToChord(CScObject* text, bool keepPosition, bool keepColor)
 {
     auto* bar = text ? qobject_cast<CScBar*>(text->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
     if (!bar)
@@ -62,13 +75,13 @@ CScObject* ScTextsCorrector::ConvertToChord(CScObject* text, bool keepPosition, 
     return chord;
 }
 
-void ScTextsCorrector::ReclassifyText(CScObject* text, int textKind, bool)
+void HeadlessScTextsCorrector::ReclassifyText(CScObject* text, int textKind, bool)
 {
     if (auto* message = qobject_cast<CScTextMsg*>(text))
         message->SetKind(static_cast<unsigned char>(textKind));
 }
 
-void ScTextsCorrector::ConvertSelection(CScSelect* select, int kind, int textKind, bool)
+void HeadlessScTextsCorrector::ConvertSelection(CScSelect* select, int kind, int textKind, bool)
 {
     if (!select || kind != ScKind::kText)
         return;

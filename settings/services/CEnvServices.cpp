@@ -1,10 +1,10 @@
 #include "settings/services/CEnvServices.h"
 
+#include "foundation/services/UnregisteredService.h"
 #include "settings/prefs/DefaultTieSlurWidths.h"
 
 namespace {
 
-CEnvServices gNeutralServices;
 CEnvServices* gServices = nullptr;
 
 } // namespace
@@ -13,7 +13,11 @@ CEnvServices::~CEnvServices() = default;
 
 CEnvServices* CEnvServices::Get()
 {
-    return gServices ? gServices : &gNeutralServices;
+    if (gServices)
+        return gServices;
+    ReportUnregisteredService("CEnvServices");
+    static HeadlessEnvServices fallback;
+    return &fallback;
 }
 
 void CEnvServices::Register(CEnvServices* services)
@@ -21,13 +25,20 @@ void CEnvServices::Register(CEnvServices* services)
     gServices = services;
 }
 
+bool CEnvServices::Unregister(const CEnvServices* p)
+{
+    if (gServices != p)
+        return false;
+    gServices = nullptr;
+    return true;
+}
+
 void CEnvServices::Reset()
 {
     gServices = nullptr;
 }
 
-void CEnvServices::InitNoteMarkOffsets()
+void HeadlessEnvServices::InitNoteMarkOffsets()
 {
-    // The note-mark tables belong to the score model, which overrides this; the widths live here.
     DefaultTieSlurWidths::Reset();
 }

@@ -44,7 +44,7 @@ void CSoundDBCatalogue::RegisterSoundDatabase()
 
 void CSoundDBCatalogue::UnregisterSoundDatabase()
 {
-    ScSoundCatalogue::Register(nullptr);
+    ScSoundCatalogue::Unregister(gpCatalogue.get());
     gpCatalogue.reset();
 }
 

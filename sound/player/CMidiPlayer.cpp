@@ -49,10 +49,14 @@ CMidiPlayer::CMidiPlayer()
 
 CMidiPlayer::~CMidiPlayer()
 {
-    if (ScSynthDevices::Get() == m_pSynthDevices.get())
-        ScSynthDevices::Reset();
-    if (ScNotePreview::Get() == m_pNotePreview.get())
-        ScNotePreview::Reset();
+    // Without a player parts have no device patch and editing is silent: those answers are given by name,
+    // never left to a service nobody registered.
+    static HeadlessScSynthDevices noPlayerDevices;
+    static HeadlessScNotePreview silentPreview;
+    if (ScSynthDevices::Unregister(m_pSynthDevices.get()))
+        ScSynthDevices::Register(&noPlayerDevices);
+    if (ScNotePreview::Unregister(m_pNotePreview.get()))
+        ScNotePreview::Register(&silentPreview);
     if (gpMusicPlayer == this) {
         // Each device ends its worker before it goes.
         m_apDevices.clear();

@@ -37,6 +37,8 @@ public:
     void PlayNotes(short program, const unsigned char* keys, const unsigned char* velocities, int count,
                    int durationMs, unsigned char channel, QVector<void*>* channelMessages) override;
     QString GetSoundID(int program) const override;
+    // The player itself stops nothing for a preview: a running playback goes on under it.
+    void PlaybackNotify() override {}
 
 private:
     CMidiPlayer* m_pPlayer;

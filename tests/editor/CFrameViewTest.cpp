@@ -104,7 +104,7 @@ TEST_F(FrameViewTest, TheFrameShowsTwoPagesRulersAndTheLyricsStrip)
     EXPECT_EQ(image.pixel(inView + QPoint(View()->width() - 2, View()->height() / 2)) & 0xFFFFFF, 0x787878u);
 }
 
-class AnsweringHost : public EditorHost
+class AnsweringHost : public HeadlessEditorHost
 {
 public:
     bool AskContinueCorrection(const QString& text, const QString& bars, const QString&) override

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/services/EditorHost.h"
 #include "kit/TempFolder.h"
@@ -101,7 +102,7 @@ TEST_F(ScoreDocTest, DeletingThePlayingDocumentStopsPlayback)
 
 namespace {
 
-class SavingHost : public EditorHost
+class SavingHost : public HeadlessEditorHost
 {
 public:
     int AskSaveQuestion(const QString& text) override
@@ -130,7 +131,7 @@ protected:
     void TearDown() override
     {
         doc.reset();
-        EditorHost::Register(nullptr);
+        kit::UseHeadless<EditorHost, HeadlessEditorHost>();
         ScoreDocTest::TearDown();
     }
     SavingHost host;

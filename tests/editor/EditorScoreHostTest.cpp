@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/services/EditorScoreHost.h"
 #include "score/notes/CScStem.h"
@@ -11,7 +12,7 @@ using editortest::EditorTest;
 // zoom, 8 units plus 2.5 pixels of the view, and falls back to 8 units when no view is worked in.
 TEST_F(EditorTest, TheScoresHandleMarginFollowsTheWorkingViewsZoom)
 {
-    EditorScoreHost host;
+    HeadlessEditorScoreHost host;
     ScEditorHost::Register(&host);
     std::unique_ptr<CScScore> score = MakePagedScore(1);
     Attach(score.get());
@@ -28,7 +29,7 @@ TEST_F(EditorTest, TheScoresHandleMarginFollowsTheWorkingViewsZoom)
     CScoreView::SetWorkingScoreView(nullptr);
     EXPECT_EQ(host.GetWorkingViewMDC(), nullptr);
     EXPECT_EQ(chord->GetHandleMargin(), 8);
-    ScEditorHost::Reset();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
 }
 
 } // namespace

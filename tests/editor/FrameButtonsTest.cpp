@@ -2,6 +2,7 @@
 // back or on, the voice and edit buttons and the part score for a second window.
 
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/CCornerView.h"
 #include "editor/CHRulerView.h"
@@ -20,7 +21,7 @@ using namespace editortest;
 
 namespace {
 
-class CountingHost : public FrameCommandHost
+class CountingHost : public HeadlessFrameCommandHost
 {
 public:
     void ShowEditToolWindow() override { ++toolWindows; }
@@ -70,7 +71,7 @@ protected:
         CDlgPreference_General::SetState_EditState(savedEditState);
         CDlgPreference_General::SetState_EditToolWindowVisible(savedToolWindow);
         ScEditWidgets::Reset();
-        FrameCommandHost::Register(nullptr);
+        kit::UseHeadless<FrameCommandHost, HeadlessFrameCommandHost>();
         EditorTest::TearDown();
     }
 

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/services/EditorHost.h"
 #include "kit/PrivateSettingsStore.h"
@@ -29,7 +30,7 @@ using namespace editortest;
 namespace {
 
 // Answers the export dialogs from a script and records the messages.
-class ExportHost : public EditorHost
+class ExportHost : public HeadlessEditorHost
 {
 public:
     bool AskContinueCorrection(const QString&, const QString&, const QString&) override
@@ -103,7 +104,7 @@ protected:
     }
     void TearDown() override
     {
-        EditorHost::Register(nullptr);
+        kit::UseHeadless<EditorHost, HeadlessEditorHost>();
         EditorTest::TearDown();
     }
 

@@ -2,6 +2,7 @@
 // refused commands change nothing, and typed numbers are brought into range.
 
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/services/FrameCommandHost.h"
 #include "score/core/CScActionManager.h"
@@ -21,7 +22,7 @@ using namespace editortest;
 namespace {
 
 // Answers the input dialog with a scripted number and keeps what it was shown and asked.
-class ScriptedHost : public FrameCommandHost
+class ScriptedHost : public HeadlessFrameCommandHost
 {
 public:
     bool AskNumber(NumberKind kind, int minimum, int maximum, const QString& rangeText, int start,
@@ -69,7 +70,7 @@ protected:
     void TearDown() override
     {
         frame->DeleteDocument();
-        FrameCommandHost::Register(nullptr);
+        kit::UseHeadless<FrameCommandHost, HeadlessFrameCommandHost>();
         EditorTest::TearDown();
     }
 

@@ -2,6 +2,7 @@
 // changes, on a score of two parts and six bars.
 
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "../sound/player/SoundTestDoubles.h"
 #include "editor/services/FrameCommandHost.h"
@@ -26,7 +27,7 @@ using namespace editortest;
 
 namespace {
 
-class ChangeCounter : public FrameCommandHost
+class ChangeCounter : public HeadlessFrameCommandHost
 {
 public:
     void SetChanged() override { ++changed; }
@@ -48,7 +49,7 @@ protected:
     {
         CScoreDoc::SetPlayingDoc(nullptr);
         frame->DeleteDocument();
-        FrameCommandHost::Register(nullptr);
+        kit::UseHeadless<FrameCommandHost, HeadlessFrameCommandHost>();
         EditorTest::TearDown();
     }
 

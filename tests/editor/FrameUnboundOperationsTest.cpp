@@ -2,6 +2,7 @@
 // lock with its question, rebuilding a part score, and adding the selection to the user symbol library.
 
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/CUserSymbolLibrary.h"
 #include "editor/services/FrameCommandHost.h"
@@ -25,7 +26,7 @@ using namespace editortest;
 
 namespace {
 
-class QuestionHost : public FrameCommandHost
+class QuestionHost : public HeadlessFrameCommandHost
 {
 public:
     bool AskYesNo(const QString& text) override
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         frame->DeleteDocument();
-        FrameCommandHost::Register(nullptr);
+        kit::UseHeadless<FrameCommandHost, HeadlessFrameCommandHost>();
         EditorTest::TearDown();
     }
 

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/services/EditorHost.h"
 #include "editor/services/ScorePlayerLink.h"
@@ -19,7 +20,7 @@ public:
     int serviced = 0;
 };
 
-class RepeatingHost : public EditorHost
+class RepeatingHost : public HeadlessEditorHost
 {
 public:
     bool GetState_RepeatPlay() const override { return repeat; }
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         ScorePlayerLink::Register(nullptr);
-        EditorHost::Register(nullptr);
+        kit::UseHeadless<EditorHost, HeadlessEditorHost>();
         EditorTest::TearDown();
     }
 

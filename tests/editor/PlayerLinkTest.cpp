@@ -3,6 +3,7 @@
 // commands start the document's renderer from the caret bar, and the document shares its lock with it.
 
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "../sound/player/SoundTestDoubles.h"
 #include "editor/CMidiPlayerLink.h"
@@ -22,7 +23,7 @@ using namespace editortest;
 
 namespace {
 
-class TracingHost : public EditorHost
+class TracingHost : public HeadlessEditorHost
 {
 public:
     bool GetState_TracePlayPosition() const override { return true; }
@@ -54,7 +55,7 @@ protected:
             doc->StopPlay();
         frame->DeleteDocument();
         ScorePlayerLink::Register(nullptr);
-        EditorHost::Register(nullptr);
+        kit::UseHeadless<EditorHost, HeadlessEditorHost>();
         CMidiPlayer::DestroyMusicPlayer();
         EditorTest::TearDown();
     }

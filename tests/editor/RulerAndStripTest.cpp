@@ -175,7 +175,7 @@ TEST_F(StripTest, APlainDragMovesTheVerseInTheCurrentSystemOnly)
     EXPECT_EQ(lyrics[1][0]->GetPosY(), 200);
 }
 
-class CorrectionHost : public EditorHost
+class CorrectionHost : public HeadlessEditorHost
 {
 public:
     bool AskContinueCorrection(const QString& text, const QString& bars, const QString&) override

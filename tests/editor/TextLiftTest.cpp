@@ -2,6 +2,7 @@
 // goes up over it and comes back down when the number object is removed; a text the number does not meet
 // stays where it is.
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/services/EditorHost.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // The view's own bar-number labels stay off, so only the score's bar-number objects count.
-class NoLabelsHost : public EditorHost
+class NoLabelsHost : public HeadlessEditorHost
 {
 public:
     bool GetState_MeasNumVisible() const override { return false; }
@@ -34,7 +35,7 @@ protected:
     void TearDown() override
     {
         frame->DeleteDocument();
-        EditorHost::Register(nullptr);
+        kit::UseHeadless<EditorHost, HeadlessEditorHost>();
         EditorTest::TearDown();
     }
 
@@ -111,7 +112,7 @@ TEST_F(TextLiftTest, OnlyATextTheNumberMeetsMoves)
 // The view's own number labels push texts too, but only while they are shown: the text keeps no lift.
 TEST_F(TextLiftTest, TheViewsNumberLabelPushesATextUpWithoutALift)
 {
-    EditorHost::Register(nullptr);
+    kit::UseHeadless<EditorHost, HeadlessEditorHost>();
     CScTextMsg* text = AddText(-200);
     text->SetHeight(200);
     const int placed = text->GetPosY();

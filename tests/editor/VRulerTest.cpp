@@ -2,6 +2,7 @@
 // leaves out when small, and the drags of the margin lines, each one undo step.
 
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/CVRulerView.h"
 #include "kit/SourceTree.h"
@@ -19,7 +20,7 @@ using namespace editortest;
 
 namespace {
 
-class ChangeRecordingHost : public ScEditorHost
+class ChangeRecordingHost : public HeadlessScEditorHost
 {
 public:
     void SetProjectChanged() override { ++changes; }
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        ScEditorHost::Register(nullptr);
+        kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
         frame->DeleteDocument();
         score.reset();
         EditorTest::TearDown();

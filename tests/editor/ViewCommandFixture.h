@@ -4,6 +4,7 @@
 // offscreen frame whose main window has the tool actions the view unchecks; key events go to the view.
 
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "foundation/services/CMAppServices.h"
 #include "score/core/CScActionManager.h"
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        CMAppServices::Reset();
+        kit::UseHeadless<CMAppServices, HeadlessAppServices>();
         frame->DeleteDocument();
         score.reset();
         EditorTest::TearDown();
@@ -95,7 +96,7 @@ protected:
         return score->GetActionManager()->GetActionCount() - score->GetActionManager()->GetRedoCount();
     }
 
-    struct Services : CMAppServices
+    struct Services : HeadlessAppServices
     {
         QWidget* GetMainWindow() const override { return const_cast<QMainWindow*>(&window); }
         QMainWindow window;

@@ -2,6 +2,7 @@
 // scores typed in at the caret and shown in an offscreen frame.
 
 #include "EditorFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/services/EditorScoreHost.h"
 #include "foundation/services/CMAppServices.h"
@@ -33,7 +34,7 @@ using namespace editortest;
 namespace {
 
 // The main window's form as far as the menu shows it: actions by object name, with their form texts.
-class FormWindowServices : public CMAppServices
+class FormWindowServices : public HeadlessAppServices
 {
 public:
     FormWindowServices()
@@ -100,7 +101,7 @@ protected:
     void TearDown() override
     {
         CScoreDoc::SetPlayingDoc(nullptr);
-        CMAppServices::Reset();
+        kit::UseHeadless<CMAppServices, HeadlessAppServices>();
         frame->DeleteDocument();
         score.reset();
         EditorTest::TearDown();
@@ -513,7 +514,7 @@ TEST_F(ViewMouseAndMenuTest, TheTransposedScoreSwitchIsOneStepOnAMainScoreAndNot
 
 TEST_F(ViewMouseAndMenuTest, ANoteHeadsMenuTakesTheViewsNotesEntries)
 {
-    EditorScoreHost host;
+    HeadlessEditorScoreHost host;
     ScEditorHost::Register(&host);
     struct Case
     {
@@ -535,7 +536,7 @@ TEST_F(ViewMouseAndMenuTest, ANoteHeadsMenuTakesTheViewsNotesEntries)
     QMenu menu;
     EXPECT_TRUE(Chords(Bar(0))[0]->GetFirstNoteHead()->AddContextMenuItems(&menu));
     EXPECT_TRUE(Entries(&menu).contains(QStringLiteral("Group Beams")));
-    ScEditorHost::Reset();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
 }
 
 TEST_F(ViewMouseAndMenuTest, ChordTonesByIntervalJoinEverySelectedChordAndBecomeTheSelection)

@@ -1,4 +1,18 @@
 #include "foundation/ui/UiProcessState.h"
 #include "kit/ProcessReset.h"
+#include "foundation/services/CMAppServices.h"
+#include "kit/HeadlessHost.h"
 
-CANTIVO_TEST_PROCESS_RESET(ResetFoundationUiProcessState)
+namespace {
+
+// Every test starts headless, as the command-line tools run: each service has its headless host, which a
+// test replaces with its own where it needs other answers.
+void ResetWithHeadlessHosts()
+{
+    ResetFoundationUiProcessState();
+    kit::UseHeadless<CMAppServices, HeadlessAppServices>();
+}
+
+} // namespace
+
+CANTIVO_TEST_PROCESS_RESET(ResetWithHeadlessHosts)

@@ -1,4 +1,5 @@
 #include "kit/TempFolder.h"
+#include "kit/HeadlessHost.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "score/barsymbols/CScMultiNodeList.h"
@@ -654,7 +655,7 @@ TEST_F(MusicXmlImport, ChordSuffixesHaveTheirHarmonyKinds)
 }
 
 // A catalogue whose presets are told apart by their sound, with one named instrument that transposes.
-class PresetCatalogue : public ScSoundCatalogue
+class PresetCatalogue : public HeadlessScSoundCatalogue
 {
 public:
     PresetCatalogue()
@@ -693,7 +694,7 @@ TEST_F(MusicXmlImport, EveryPartGetsAnInstrumentFromTheCatalogue)
                             "</score-part><score-part id=\"P3\"><part-name>Theremin</part-name></score-part></part-list>";
     const QByteArray m = Measure(Attributes() + Note("C", 4, 4, "whole"));
     Imported result = Import(Score(list, {Part("P1", {m}), Part("P2", {m}), Part("P3", {m})}));
-    ScSoundCatalogue::Reset();
+    kit::UseHeadless<ScSoundCatalogue, HeadlessScSoundCatalogue>();
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     CScPartList* parts = result.score->GetPartList();
     // midi-program n is preset n - 1; a name the catalogue knows is its instrument; else the piano.

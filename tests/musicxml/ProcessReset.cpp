@@ -1,4 +1,38 @@
 #include "kit/ProcessReset.h"
 #include "musicxml/ProcessState.h"
+#include "foundation/services/CMAppServices.h"
+#include "settings/services/CEnvServices.h"
+#include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScHeaderFooterHost.h"
+#include "score/services/ScLoadingProgress.h"
+#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/services/ScSynthDevices.h"
+#include "score/services/ScTextsCorrector.h"
+#include "kit/HeadlessHost.h"
 
-CANTIVO_TEST_PROCESS_RESET(ResetMusicXmlProcessState)
+namespace {
+
+// Every test starts headless, as the command-line tools run: each service has its headless host, which a
+// test replaces with its own where it needs other answers.
+void ResetWithHeadlessHosts()
+{
+    ResetMusicXmlProcessState();
+    kit::UseHeadless<CMAppServices, HeadlessAppServices>();
+    kit::UseHeadless<CEnvServices, HeadlessEnvServices>();
+    kit::UseHeadless<ScClefQuestion, HeadlessScClefQuestion>();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
+    kit::UseHeadless<ScHeaderFooterHost, HeadlessScHeaderFooterHost>();
+    kit::UseHeadless<ScLoadingProgress, HeadlessScLoadingProgress>();
+    kit::UseHeadless<ScNotePreview, HeadlessScNotePreview>();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+    kit::UseHeadless<ScSoundCatalogue, HeadlessScSoundCatalogue>();
+    kit::UseHeadless<ScSynthDevices, HeadlessScSynthDevices>();
+    kit::UseHeadless<ScTextsCorrector, HeadlessScTextsCorrector>();
+}
+
+} // namespace
+
+CANTIVO_TEST_PROCESS_RESET(ResetWithHeadlessHosts)

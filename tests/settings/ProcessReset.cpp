@@ -1,4 +1,20 @@
 #include "settings/ProcessState.h"
 #include "kit/ProcessReset.h"
+#include "foundation/services/CMAppServices.h"
+#include "settings/services/CEnvServices.h"
+#include "kit/HeadlessHost.h"
 
-CANTIVO_TEST_PROCESS_RESET(ResetSettingsProcessState)
+namespace {
+
+// Every test starts headless, as the command-line tools run: each service has its headless host, which a
+// test replaces with its own where it needs other answers.
+void ResetWithHeadlessHosts()
+{
+    ResetSettingsProcessState();
+    kit::UseHeadless<CMAppServices, HeadlessAppServices>();
+    kit::UseHeadless<CEnvServices, HeadlessEnvServices>();
+}
+
+} // namespace
+
+CANTIVO_TEST_PROCESS_RESET(ResetWithHeadlessHosts)

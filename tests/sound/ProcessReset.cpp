@@ -1,7 +1,42 @@
 #include "kit/ProcessReset.h"
 #include "sound/ProcessState.h"
+#include "foundation/services/CMAppServices.h"
+#include "settings/services/CEnvServices.h"
+#include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScHeaderFooterHost.h"
+#include "score/services/ScLoadingProgress.h"
+#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/services/ScSynthDevices.h"
+#include "score/services/ScTextsCorrector.h"
+#include "kit/HeadlessHost.h"
 
 // The sound database is read-only once loaded and stays loaded, as it does in the program; the player, the
 // clock and the other values of sound output go back to their state before start-up, and the score's reset
 // drops the catalogue registration.
-CANTIVO_TEST_PROCESS_RESET(ResetSoundProcessState)
+
+namespace {
+
+// Every test starts headless, as the command-line tools run: each service has its headless host, which a
+// test replaces with its own where it needs other answers.
+void ResetWithHeadlessHosts()
+{
+    ResetSoundProcessState();
+    kit::UseHeadless<CMAppServices, HeadlessAppServices>();
+    kit::UseHeadless<CEnvServices, HeadlessEnvServices>();
+    kit::UseHeadless<ScClefQuestion, HeadlessScClefQuestion>();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
+    kit::UseHeadless<ScHeaderFooterHost, HeadlessScHeaderFooterHost>();
+    kit::UseHeadless<ScLoadingProgress, HeadlessScLoadingProgress>();
+    kit::UseHeadless<ScNotePreview, HeadlessScNotePreview>();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+    kit::UseHeadless<ScSoundCatalogue, HeadlessScSoundCatalogue>();
+    kit::UseHeadless<ScSynthDevices, HeadlessScSynthDevices>();
+    kit::UseHeadless<ScTextsCorrector, HeadlessScTextsCorrector>();
+}
+
+} // namespace
+
+CANTIVO_TEST_PROCESS_RESET(ResetWithHeadlessHosts)

@@ -1,4 +1,5 @@
 #include "ScanFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -125,7 +126,7 @@ TEST_F(ScanTest, StopHereInPageTwoOfFiveKeepsTwoPagesAndDropsTheOtherEntries)
 
 TEST_F(ScanTest, ACancelledTempoQuestionGivesTheScoreTempo120)
 {
-    struct CancellingHost : EditorHost
+    struct CancellingHost : HeadlessEditorHost
     {
         int AskFirstTempo(int) override { return 0; }
     } host;
@@ -140,7 +141,7 @@ TEST_F(ScanTest, ACancelledTempoQuestionGivesTheScoreTempo120)
     EXPECT_EQ(pMark->GetPlayValue(), 120);
     EXPECT_EQ(FirstTempoMark(pScore, 1), nullptr);
     EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("120"));
-    EditorHost::Register(nullptr);
+    kit::UseHeadless<EditorHost, HeadlessEditorHost>();
 }
 
 TEST_F(ScanTest, AFirstTempoMarkThatCannotBePlayedIsSetTo120InsteadOfGettingASecond)
@@ -194,7 +195,7 @@ TEST_F(ScanTest, WhileTheWorkerAppendsToTheShownScoreTheWindowDoesNotReadIt)
 TEST_F(ScanTest, StoppingAndWaitingAnswersTheQuestionTheWorkerWaitsOn)
 {
     // A host that takes the question and never shows it, as when the GUI blocks before it gets to it.
-    struct HoldingHost : OcrRunHost
+    struct HoldingHost : HeadlessOcrRunHost
     {
         void PostQuestion(const std::shared_ptr<OcrQuestion>& pQuestion) override
         {
@@ -220,5 +221,5 @@ TEST_F(ScanTest, StoppingAndWaitingAnswersTheQuestionTheWorkerWaitsOn)
     EXPECT_EQ(nRecognised.load(), 1);
     EXPECT_EQ(Window().GetFilesList()->count(), 0);
     EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
-    OcrRunHost::Reset();
+    kit::UseHeadless<OcrRunHost, HeadlessOcrRunHost>();
 }

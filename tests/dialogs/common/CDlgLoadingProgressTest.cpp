@@ -1,4 +1,5 @@
 #include "dialogs/common/CDlgLoadingProgress.h"
+#include "kit/HeadlessHost.h"
 
 #include "kit/FixedClock.h"
 #include "kit/InkCanvas.h"
@@ -90,7 +91,7 @@ TEST_F(CDlgLoadingProgressTest, TheScoreModelsProgressReachesTheWindowOnceRegist
     EXPECT_EQ(CDlgLoadingProgress::GetInstance()->GetValue(), 100);
     ScLoadingProgress::Get()->End();
     EXPECT_EQ(CDlgLoadingProgress::GetInstance(), nullptr);
-    ScLoadingProgress::Reset();
+    kit::UseHeadless<ScLoadingProgress, HeadlessScLoadingProgress>();
 }
 
 } // namespace

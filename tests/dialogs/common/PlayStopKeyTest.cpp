@@ -1,4 +1,5 @@
 #include "dialogs/common/PlayStopKey.h"
+#include "kit/HeadlessHost.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 
@@ -14,11 +15,11 @@
 namespace {
 
 // Services that offer a main window, registered while they live.
-class MainWindowServices : public CMAppServices
+class MainWindowServices : public HeadlessAppServices
 {
 public:
     explicit MainWindowServices(QWidget* pWindow) : m_pWindow(pWindow) { CMAppServices::Register(this); }
-    ~MainWindowServices() override { CMAppServices::Reset(); }
+    ~MainWindowServices() override { kit::UseHeadless<CMAppServices, HeadlessAppServices>(); }
     QWidget* GetMainWindow() const override { return m_pWindow.data(); }
 
 private:
@@ -60,7 +61,7 @@ TEST(PlayStopKeyTest, SpaceInAToolWindowTriggersTheMainWindowsPlayStop)
 
 TEST(PlayStopKeyTest, WithoutAMainWindowTheKeyDoesNothing)
 {
-    CMAppServices::Reset();
+    kit::UseHeadless<CMAppServices, HeadlessAppServices>();
     QWidget toolWindow;
     QAction* pSpace = AddPlayStopKey(&toolWindow);
     ASSERT_NE(pSpace, nullptr);

@@ -1,4 +1,5 @@
 #include "dialogs/prefs/GeneralPreferenceStates.h"
+#include "kit/HeadlessHost.h"
 
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -63,7 +64,7 @@ protected:
     void SetUp() override { Pref::ResetStates(); }
     void TearDown() override
     {
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         Pref::ResetStates();
     }
 };
@@ -84,7 +85,7 @@ TEST_F(GeneralPreferenceStatesTest, RegisteredStatesFollowTheStoredPreferences)
         c.flip();
         EXPECT_EQ(c.seen(*ScPreferenceStates::Get()), c.stored()) << c.name;
         // The neutral states do not follow.
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         EXPECT_NE(c.seen(*ScPreferenceStates::Get()), c.stored()) << c.name;
         ScPreferenceStates::Register(&states);
     }

@@ -1,4 +1,5 @@
 #include "dialogs/support/CDataLogger.h"
+#include "kit/HeadlessHost.h"
 
 #include "../scan/LocalHttpsServer.h"
 #include "dialogs/services/DialogsHost.h"
@@ -19,7 +20,7 @@ QSettings Settings()
 }
 
 // A main window with a project open.
-class ProjectHost : public DialogsHost
+class ProjectHost : public HeadlessDialogsHost
 {
 public:
     QWidget window;
@@ -59,7 +60,7 @@ protected:
     void TearDown() override
     {
         Settings().clear();
-        DialogsHost::Reset();
+        kit::UseHeadless<DialogsHost, HeadlessDialogsHost>();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "kit/InkCanvas.h"
+#include "kit/HeadlessHost.h"
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -52,7 +53,7 @@ class QuickDrawImageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CMAppServices::Reset();
+        kit::UseHeadless<CMAppServices, HeadlessAppServices>();
         CMQuickDrawImage::DeleteInstance();
         // A 30 x 20 tile whose left column is black, so every tile's start shows.
         QImage tile(30, 20, QImage::Format_RGB32);
@@ -71,7 +72,7 @@ protected:
     void TearDown() override
     {
         CMQuickDrawImage::DeleteInstance();
-        CMAppServices::Reset();
+        kit::UseHeadless<CMAppServices, HeadlessAppServices>();
     }
 
     // The theme in the notation layout, with no theme files installed.
@@ -118,7 +119,7 @@ TEST_F(QuickDrawImageTest, WithoutThemeFilesEveryModePaintsTheColours)
 // The theme folder comes from the services above foundation; its images are used in the notation layouts only.
 TEST_F(QuickDrawImageTest, ThemeImagesComeFromTheRegisteredThemeFolder)
 {
-    struct ThemeServices : CMAppServices
+    struct ThemeServices : HeadlessAppServices
     {
         CMString folder;
         CMString GetThemeFolder() const override { return folder; }
@@ -145,7 +146,7 @@ TEST_F(QuickDrawImageTest, ThemeImagesComeFromTheRegisteredThemeFolder)
             << "mode " << c.nMode;
     }
     CMQuickDrawImage::DeleteInstance();
-    CMAppServices::Reset();
+    kit::UseHeadless<CMAppServices, HeadlessAppServices>();
 }
 
 TEST_F(QuickDrawImageTest, ImagesThatDoNotLoadFallBackToTheirColours)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/services/CMAppServices.h"
+#include "kit/HeadlessHost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,11 +10,11 @@ namespace uitest {
 
 // Application services that offer a main window, as the application's own do: held through a guarded
 // pointer, so the window reads as null once it is gone. Registered while the object lives.
-class WindowServices : public CMAppServices
+class WindowServices : public HeadlessAppServices
 {
 public:
     explicit WindowServices(QWidget* pWindow) : m_pWindow(pWindow) { CMAppServices::Register(this); }
-    ~WindowServices() override { CMAppServices::Reset(); }
+    ~WindowServices() override { kit::UseHeadless<CMAppServices, HeadlessAppServices>(); }
     QWidget* GetMainWindow() const override { return m_pWindow.data(); }
 
 private:

@@ -16,12 +16,14 @@
 #include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
 #include "settings/strings/StringTables.h"
+#include "kit/ProcessReset.h"
 
 namespace kit {
 
 void ScoreTest::SetUp()
 {
-    ResetScoreProcessState();
+    // The program's own reset: the score's state and the headless hosts its tests start from.
+    RegisteredProcessReset()();
     CreateStringTableRegistry();
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 using InstrumentNamesTest = BuilderTest;
 
-class StubCatalogue : public InstrumentCatalogue
+class StubCatalogue : public HeadlessInstrumentCatalogue
 {
 public:
     StubCatalogue()
@@ -44,7 +44,7 @@ private:
 };
 
 // Preset n sounds as patch 500 + n.
-class StubSounds : public ScSoundCatalogue
+class StubSounds : public HeadlessScSoundCatalogue
 {
 public:
     const ScInstrumentDef* GetPresetInstrument(int preset) const override

@@ -18,7 +18,7 @@
 
 namespace {
 
-class WarningRecorder : public OcrRunHost
+class WarningRecorder : public HeadlessOcrRunHost
 {
 public:
     void ShowWarning(const QString& message) override { warnings.append(message); }

@@ -38,7 +38,7 @@ struct Attempt
     bool bTurned;
 };
 
-class HostRecorder : public OcrRunHost
+class HostRecorder : public HeadlessOcrRunHost
 {
 public:
     void PostQuestion(const std::shared_ptr<OcrQuestion>& pQuestion) override
@@ -388,7 +388,7 @@ TEST_F(RecognizeFilesTest, TheResolutionIsEstimatedAgainstA4At300Dpi)
 TEST_F(RecognizeFilesTest, AStopAnswersTheQuestionTheWorkerWaitsOn)
 {
     // A host that hands the question on and lets the test answer it later, as the GUI would.
-    class SlowHost : public OcrRunHost
+    class SlowHost : public HeadlessOcrRunHost
     {
     public:
         void PostQuestion(const std::shared_ptr<OcrQuestion>& pQuestion) override

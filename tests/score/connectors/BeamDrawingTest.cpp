@@ -1,4 +1,5 @@
 #include "../notes/NotesFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "../barattributes/SignatureDrawing.h"
 #include "foundation/core/Colors.h"
@@ -108,7 +109,7 @@ TEST_F(BeamDrawingTest, ASelectedBeamPrintsWithoutSelectionColourOrHandles)
 
     // The handles are marks of control points: shown only while the preference shows them.
     EXPECT_EQ(kit::ColourCount(Draw(a, false), kHandleColour), 0);
-    struct ControlPointsShown : ScPreferenceStates
+    struct ControlPointsShown : HeadlessScPreferenceStates
     {
         bool GetState_CtrlPointVisible() const override { return true; }
     } shown;
@@ -121,7 +122,7 @@ TEST_F(BeamDrawingTest, ASelectedBeamPrintsWithoutSelectionColourOrHandles)
     EXPECT_GT(kit::InkCount(paper), 0);
     EXPECT_EQ(kit::ColourCount(paper, gColorSelection.GetRGB()), 0);
     EXPECT_EQ(kit::ColourCount(paper, kHandleColour), 0);
-    ScPreferenceStates::Reset();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
 TEST_F(BeamDrawingTest, ABodyDragMovesBothEndStemsAndPlacesTheInnerOnesInOneUndoStep)

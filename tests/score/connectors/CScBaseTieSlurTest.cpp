@@ -1,4 +1,5 @@
 #include "../structure/StructureFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "kit/Bytes.h"
 #include "kit/InkCanvas.h"
@@ -36,13 +37,13 @@ public:
     int staffSize = 20;
 };
 
-class ShowHidden : public ScPreferenceStates
+class ShowHidden : public HeadlessScPreferenceStates
 {
 public:
     bool GetState_HidenObjectVisible() const override { return true; }
 };
 
-class ShowControlPoints : public ScPreferenceStates
+class ShowControlPoints : public HeadlessScPreferenceStates
 {
 public:
     bool GetState_CtrlPointVisible() const override { return true; }
@@ -300,11 +301,11 @@ TEST_F(CScBaseTieSlurTest, HandleNumbers)
         if (c.controls)
             ScPreferenceStates::Register(&show);
         else
-            ScPreferenceStates::Reset();
+            kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         QPoint point = c.at;
         EXPECT_EQ(curve->HitPart(canvas.DC(), &point), c.expected) << c.at.x() << "," << c.at.y();
     }
-    ScPreferenceStates::Reset();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
 TEST_F(CScBaseTieSlurTest, AHandleDragIsOneUndoStep)
@@ -388,13 +389,13 @@ TEST_F(CScBaseTieSlurTest, AHiddenCurveIsDrawnOnlyWhenHiddenObjectsAreShownAndNe
         if (c.showHidden)
             ScPreferenceStates::Register(&show);
         else
-            ScPreferenceStates::Reset();
+            kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         kit::Canvas canvas;
         canvas.DC()->SetPrintingState(c.printing);
         curve->Draw(canvas.DC(), &score);
         EXPECT_EQ(kit::InkCount(canvas.Finish()) > 0, c.inked) << c.showHidden << c.printing;
     }
-    ScPreferenceStates::Reset();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
 TEST_F(CScBaseTieSlurTest, AShiftedPressOnTheBodyTurnsTheCurveOver)

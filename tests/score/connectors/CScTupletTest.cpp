@@ -1,4 +1,5 @@
 #include "../barattributes/SignatureDrawing.h"
+#include "kit/HeadlessHost.h"
 #include "../notes/NotesFixture.h"
 
 #include "kit/Bytes.h"
@@ -317,7 +318,7 @@ TEST_F(CScTupletTest, ANewRatioMayNotOverfillTheBar)
 
 TEST_F(CScTupletTest, ADoubleClickAsksTheMainWindowForTheTupletDialog)
 {
-    struct Host : ScEditorHost
+    struct Host : HeadlessScEditorHost
     {
         void OpenTupletDialog(CScObject* tuplet) override { opened = tuplet; }
         CScObject* opened = nullptr;
@@ -332,7 +333,7 @@ TEST_F(CScTupletTest, ADoubleClickAsksTheMainWindowForTheTupletDialog)
     start.rx() = (tuplet->GetStartPoint().x() + tuplet->GetEndPoint().x()) / 2;
     EXPECT_TRUE(tuplet->MouseDoubleClick(nullptr, &start, 0));
     EXPECT_EQ(host.opened, tuplet);
-    ScEditorHost::Reset();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
 }
 
 // A drag of the line's start moves the line and keeps the hook tips where they are, as one undo step.
@@ -431,13 +432,13 @@ TEST_F(CScTupletDrawingTest, AHiddenTupletIsDrawnOnlyWhileHiddenObjectsAreShown)
     ASSERT_GT(InkOf(tuplet), 0);
     tuplet->SetVisible(false);
     EXPECT_EQ(InkOf(tuplet), 0);
-    struct States : ScPreferenceStates
+    struct States : HeadlessScPreferenceStates
     {
         bool GetState_HidenObjectVisible() const override { return true; }
     } states;
     ScPreferenceStates::Register(&states);
     EXPECT_GT(InkOf(tuplet), 0);
-    ScPreferenceStates::Reset();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ScoreTreeFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionRecorder.h"
@@ -261,7 +262,7 @@ TEST_F(CScActionManagerTest, RecorderKeepsOneActionOpenForItsLifetime)
 }
 
 // A main window stand-in that remembers what the records asked of it.
-class RecordingHost : public ScEditorHost
+class RecordingHost : public HeadlessScEditorHost
 {
 public:
     void OnCmd_LanguageKind(int kind, bool record) override
@@ -293,7 +294,7 @@ TEST_F(CScActionManagerTest, LanguageChangeUndoesToThePreviousKindAndRedoesToThe
     EXPECT_FALSE(host.bRecorded);
     m_manager->Redo();
     EXPECT_EQ(host.nLanguage, 1);
-    ScEditorHost::Reset();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
 }
 
 TEST_F(CScActionManagerTest, ScoreSwapHistoriesContinueEachOther)
@@ -321,7 +322,7 @@ TEST_F(CScActionManagerTest, ScoreSwapHistoriesContinueEachOther)
     oldScore.GetActionManager()->Redo();
     EXPECT_EQ(host.pScore, &newScore);
     EXPECT_EQ(newManager->GetPosition(), 1);
-    ScEditorHost::Reset();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
     CMStringList::DeleteGlobal();
 }
 

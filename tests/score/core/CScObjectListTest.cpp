@@ -1,4 +1,5 @@
 #include "score/core/CScObjectList.h"
+#include "kit/HeadlessHost.h"
 
 #include "ScoreCoreFixture.h"
 #include "foundation/core/Colors.h"
@@ -283,7 +284,7 @@ TEST_F(CScObjectListTest, CopySubObjectsReplacesTheChainWithCopies)
     EXPECT_EQ(Chain(undoableCopy), QVector<int>({10, 11, 12, 0}));
 }
 
-class ShowHidden : public ScPreferenceStates
+class ShowHidden : public HeadlessScPreferenceStates
 {
 public:
     bool GetState_HidenObjectVisible() const override { return true; }
@@ -312,7 +313,7 @@ TEST_F(CScObjectListTest, HiddenSubObjectsAreDrawnGreyOnlyWhileHiddenObjectsAreS
     ShowHidden show;
     ScPreferenceStates::Register(&show);
     list.Draw(nullptr, nullptr);
-    ScPreferenceStates::Reset();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
     ASSERT_EQ(probe->drawnColours.size(), 1);
     EXPECT_EQ(probe->drawnColours[0], gColorHidden);
     EXPECT_EQ(probe->GetColor(), CMColorRef(0, 0, 255));

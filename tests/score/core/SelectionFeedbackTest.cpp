@@ -1,4 +1,5 @@
 #include "../notes/NotesFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "../barattributes/SignatureDrawing.h"
 #include "foundation/core/Colors.h"
@@ -11,13 +12,13 @@
 
 namespace {
 
-struct ControlPointsShown : ScPreferenceStates
+struct ControlPointsShown : HeadlessScPreferenceStates
 {
     bool GetState_CtrlPointVisible() const override { return true; }
 };
 
 // A working view whose context has the given zoom and screen resolution.
-struct ViewHost : ScEditorHost
+struct ViewHost : HeadlessScEditorHost
 {
     CMDC dc;
     CMDC* GetWorkingViewMDC() const override { return const_cast<CMDC*>(&dc); }
@@ -33,8 +34,8 @@ protected:
     }
     void TearDown() override
     {
-        ScPreferenceStates::Reset();
-        ScEditorHost::Reset();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+        kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
         NotesTest::TearDown();
     }
 };

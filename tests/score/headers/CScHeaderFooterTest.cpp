@@ -1,4 +1,5 @@
 #include "score/headers/CScHeaderFooter.h"
+#include "kit/HeadlessHost.h"
 
 #include "foundation/draw/CMDC.h"
 #include "kit/InkCanvas.h"
@@ -302,7 +303,7 @@ TEST(CScHeaderFooterTest, DrawsOnPagesAfterTheTitlePagesAndHitsItsBox)
     EXPECT_EQ(footer.GetCachedRect(), box);
 }
 
-class RecordingHost : public ScHeaderFooterHost
+class RecordingHost : public HeadlessScHeaderFooterHost
 {
 public:
     bool EditHeaderFooter(CScScore* score, int identity) override
@@ -345,7 +346,7 @@ TEST(CScHeaderFooterTest, DoubleClickOnTheTextOpensTheDialogAndRedrawsWhenAccept
     host.m_bAccept = true;
     EXPECT_FALSE(header->OnDoubleClick(nullptr, &hit, 0, frame)); // the page goes on with its own handling
     EXPECT_EQ(host.m_pRedrawn, &score);
-    ScHeaderFooterHost::Reset();
+    kit::UseHeadless<ScHeaderFooterHost, HeadlessScHeaderFooterHost>();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "NotesFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "foundation/strings/CMStringList.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Keeps what the chords asked to sound.
-class RecordingPreview : public ScNotePreview
+class RecordingPreview : public HeadlessScNotePreview
 {
 public:
     bool HasPlayer() const override { return true; }
@@ -34,7 +35,7 @@ public:
     int lastChannel = -1;
 };
 
-class Silent : public ScPreferenceStates
+class Silent : public HeadlessScPreferenceStates
 {
 public:
     bool GetState_EditingNotePlay() const override { return false; }
@@ -50,8 +51,8 @@ protected:
     }
     void TearDown() override
     {
-        ScNotePreview::Reset();
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScNotePreview, HeadlessScNotePreview>();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         NotesTest::TearDown();
     }
     CScPage* Page() { return qobject_cast<CScPage*>(Bar(0)->GetSuperObjectOfKind(ScKind::kPage)); }

@@ -1,4 +1,5 @@
 #include "NotesFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "kit/InkCanvas.h"
 #include "score/barattributes/CScClefMsg.h"
@@ -74,7 +75,7 @@ TEST_F(MarkersAndToolsTest, DeletingTheBreakMarkOfTheFirstColumnRemovesTheBreak)
 {
     CScLayoutMarkMsg* mark = Mark(0, 1);
     // Systems take as many bars as fit when they are flowed again.
-    struct FillingSystems : ScPreferenceStates
+    struct FillingSystems : HeadlessScPreferenceStates
     {
         bool GetState_ChangeBlockMeasCount() const override { return true; }
     } filling;
@@ -88,7 +89,7 @@ TEST_F(MarkersAndToolsTest, DeletingTheBreakMarkOfTheFirstColumnRemovesTheBreak)
     EXPECT_NE(score.GetPartList()->FindLayoutBreakBar(0, false), 0);
     // The pages were flowed again: the first system is no longer cut after its first bar.
     EXPECT_GT(score.GetPageList()->GetPageAt(0)->GetSystemAt(0)->GetBarCount(), 1);
-    ScPreferenceStates::Reset();
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
 TEST_F(MarkersAndToolsTest, ARecordedNoteIsSpelledFromTheBarsKey)
@@ -144,7 +145,7 @@ TEST_F(MarkersAndToolsTest, RecordedNoteLedgerLines)
 }
 
 // The clef question's answers, counted.
-class AnsweringClefQuestion : public ScClefQuestion
+class AnsweringClefQuestion : public HeadlessScClefQuestion
 {
 public:
     explicit AnsweringClefQuestion(bool accept) : m_bAccept(accept) {}
@@ -165,7 +166,7 @@ class ClefPaletteTest : public MarkersAndToolsTest
 protected:
     void TearDown() override
     {
-        ScClefQuestion::Reset();
+        kit::UseHeadless<ScClefQuestion, HeadlessScClefQuestion>();
         MarkersAndToolsTest::TearDown();
     }
     // A palette clef of the type being inserted on the page, and a click at the start of the bar.

@@ -1,4 +1,5 @@
 #include "NotesFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/connectors/CScTie.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // Records every preview: the keys of each call.
-class RecordingPreview : public ScNotePreview
+class RecordingPreview : public HeadlessScNotePreview
 {
 public:
     bool HasPlayer() const override { return true; }
@@ -32,7 +33,7 @@ public:
     QVector<QVector<int>> calls;
 };
 
-class PlayWhileEditing : public ScPreferenceStates
+class PlayWhileEditing : public HeadlessScPreferenceStates
 {
 public:
     explicit PlayWhileEditing(bool on) : m_bOn(on) {}
@@ -53,8 +54,8 @@ protected:
     }
     void TearDown() override
     {
-        ScNotePreview::Reset();
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScNotePreview, HeadlessScNotePreview>();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         NotesTest::TearDown();
     }
     CScTie* Tie(CScNoteHead* a, CScNoteHead* b)

@@ -1,4 +1,5 @@
 #include "NotesFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -155,7 +156,7 @@ TEST_P(RestCommandsTest, AWholeBarRestMovesSidewaysByItsSliceOffset)
 }
 
 // A main window stand-in that remembers the cursor asked for.
-class CursorHost : public ScEditorHost
+class CursorHost : public HeadlessScEditorHost
 {
 public:
     void SetBusyCursor(int shape) override { cursor = shape; }
@@ -186,7 +187,7 @@ TEST_P(RestCommandsTest, CursorShowsWhatAPressWouldTake)
     rest->SetMouseCursor(nullptr, &away, 0);
     EXPECT_EQ(host.cursor, -1);
     EXPECT_LT(rest->GetHitPartID(), 0);
-    ScEditorHost::Reset();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RestCommandsTest,

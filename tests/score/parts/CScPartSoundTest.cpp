@@ -1,4 +1,5 @@
 #include "../core/ScoreCoreFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "foundation/strings/CMStringList.h"
 #include "score/core/KindCode.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // A player with one device whose patches are named by what found them, so a test sees which lookup ran.
-class FakeDevices : public ScSynthDevices
+class FakeDevices : public HeadlessScSynthDevices
 {
 public:
     bool HasPlayer() const override { return true; }
@@ -59,7 +60,7 @@ protected:
     void TearDown() override
     {
         CMStringList::DeleteGlobal();
-        ScSynthDevices::Reset();
+        kit::UseHeadless<ScSynthDevices, HeadlessScSynthDevices>();
         ScoreCoreTest::TearDown();
     }
 };

@@ -1,6 +1,7 @@
 // Edit actions carried from the score the user edited to the other scores of its family, and the table of
 // action codes behind them.
 #include "ScoreWalksFixture.h"
+#include "kit/HeadlessHost.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
@@ -187,7 +188,7 @@ TEST_F(FamilyActionsTest, AddingALineSpannerIgnoresATemplateThatIsNoSpannerWhile
 // ---- re-spacing a column range
 
 // Fixed re-flow states, to see that the re-spacing restores the user's.
-class ReflowStates : public ScPreferenceStates
+class ReflowStates : public HeadlessScPreferenceStates
 {
 public:
     bool GetState_ChangeMeasWidth() const override { return false; }
@@ -229,7 +230,7 @@ protected:
     void TearDown() override
     {
         SetDeferredRelayoutWork(nullptr);
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         FamilyActionsTest::TearDown();
     }
 };

@@ -1,6 +1,7 @@
 // What reading a saved score repairs: channels, part ids and colours, text fonts, chord lyrics, fret diagrams
 // and the aliases of spanners.
 #include "ScoreFixture.h"
+#include "kit/HeadlessHost.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/PaletteColor.h"
 #include "kit/Bytes.h"
@@ -342,7 +343,7 @@ TEST_F(PostLoadTest, AMeasureRepeatSignKeepsItsKindThroughASave)
     }
 }
 
-class FeelBoxHost : public ScEditorHost
+class FeelBoxHost : public HeadlessScEditorHost
 {
 public:
     void UpdateFeelBox() override { ++m_nCalls; }
@@ -355,7 +356,7 @@ TEST_F(PostLoadTest, TheFeelBoxRequestReachesTheMainWindow)
     ScEditorHost::Register(&host);
     CScScore score;
     score.UpdateFeelBox();
-    ScEditorHost::Register(nullptr);
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
     EXPECT_EQ(host.m_nCalls, 1);
 }
 

@@ -1,5 +1,6 @@
 // The developers' checks of a score: the staves' connection bytes printed, and hidden accidentals marked.
 #include "ScoreWalksFixture.h"
+#include "kit/HeadlessHost.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/services/ScEditorHost.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-class RecordingEditorHost : public ScEditorHost
+class RecordingEditorHost : public HeadlessScEditorHost
 {
 public:
     void ShowWarning(const QString& message) override { m_warnings.append(message); }
@@ -26,7 +27,7 @@ protected:
 
     void TearDown() override
     {
-        ScEditorHost::Register(nullptr);
+        kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
         ScoreWalksTest::TearDown();
     }
 

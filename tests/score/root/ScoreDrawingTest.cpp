@@ -1,4 +1,5 @@
 #include "ScoreFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "../barattributes/SignatureDrawing.h"
 #include "foundation/containers/CMRectArray.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int kZoom = 100;    // four model units to a pixel
 constexpr int kPageGap = 200; // model units between pages on the drawing plane
 
-struct HighlightsShown : ScPreferenceStates
+struct HighlightsShown : HeadlessScPreferenceStates
 {
     bool GetState_SystemStaffHighlightVisible() const override { return true; }
     bool GetState_CtrlPointVisible() const override { return true; }
@@ -52,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         ApplicationMode::Reset();
         CMDCUtils::DeleteCMDCUtils();
         ScoreTest::TearDown();

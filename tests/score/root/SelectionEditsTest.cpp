@@ -1,6 +1,7 @@
 // Edits of selected notes and of the note before the caret: deletes, tie and fermata toggles, tuplets,
 // spanners between notes and highlights over bar ranges.
 #include "ScoreWalksFixture.h"
+#include "kit/HeadlessHost.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScMultiFermata.h"
@@ -311,16 +312,16 @@ TEST_F(SelectionEditsTest, ClearingBarsKeepsTheSymbolsOfTheFirstBarButNotItsNote
 }
 
 // Block-change preferences that remember every value they were given, in order.
-class RecordingStates : public ScPreferenceStates
+class RecordingStates : public HeadlessScPreferenceStates
 {
 public:
-    void SetState_ChangeMeasWidth(bool on) override { Note(on); ScPreferenceStates::SetState_ChangeMeasWidth(on); }
+    void SetState_ChangeMeasWidth(bool on) override { Note(on); HeadlessScPreferenceStates::SetState_ChangeMeasWidth(on); }
     void SetState_ChangeBlockMeasCount(bool on) override
     {
         Note(on);
-        ScPreferenceStates::SetState_ChangeBlockMeasCount(on);
+        HeadlessScPreferenceStates::SetState_ChangeBlockMeasCount(on);
     }
-    void SetState_ChangeBlockNum(bool on) override { Note(on); ScPreferenceStates::SetState_ChangeBlockNum(on); }
+    void SetState_ChangeBlockNum(bool on) override { Note(on); HeadlessScPreferenceStates::SetState_ChangeBlockNum(on); }
     void Note(bool on) { given.append(on); }
     QVector<bool> given;
 };
@@ -342,7 +343,7 @@ TEST_F(SelectionEditsTest, DeletingAPageSelectionSwitchesTheBlockChangesOffForIt
             doc->GetSelect()->AddSelectObject(chord);
         ScDeletionRecord record;
         doc->DeleteSelectedObjects(&record, false);
-        ScPreferenceStates::Register(nullptr);
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         EXPECT_EQ(record.needsRelayout, 1) << pageSelection;
         EXPECT_EQ(record.callerOwned, 1);
         const QVector<bool> expected =

@@ -1,4 +1,5 @@
 #include "SelectionFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/InkCanvas.h"
@@ -19,7 +20,7 @@ constexpr int kAlt = CShortKeyPress::kAlt;
 constexpr int kShift = CShortKeyPress::kShift;
 
 // Remembers the cursor shapes the selection asks for.
-class CursorHost : public ScEditorHost
+class CursorHost : public HeadlessScEditorHost
 {
 public:
     QVector<int> shapes;
@@ -152,7 +153,7 @@ TEST_F(SelectionGestureTest, ShiftDraggingTwoTextsAndALyricMovesAllThreeInOneSte
     score.GetActionManager()->Undo();
     EXPECT_EQ(GetRectOnPages(text1).topLeft(), before[0]);
     EXPECT_EQ(GetRectOnPages(lyric).topLeft(), before[2]);
-    ScEditorHost::Reset();
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
 }
 
 TEST_F(SelectionGestureTest, AnAltPressOnOneSelectedTextCopiesItToThePointerInOneStep)

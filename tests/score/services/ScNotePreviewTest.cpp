@@ -1,11 +1,12 @@
 #include "score/services/ScNotePreview.h"
+#include "kit/HeadlessHost.h"
 
 #include <QVector>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct RecordingPreview : ScNotePreview
+struct RecordingPreview : HeadlessScNotePreview
 {
     void PlayNotes(short program, const unsigned char* keys, const unsigned char*, int count, int durationMs,
                    unsigned char, QVector<void*>*) override
@@ -37,7 +38,7 @@ TEST(ScNotePreviewTest, SilentUntilRegisteredAndNeverMoreThanSixteenKeys)
     ScNotePreview::Play(2, keys, velocities, 0, 500, 0, nullptr);
     ScNotePreview::Play(2, nullptr, velocities, 4, 500, 0, nullptr);
     ScNotePreview::Play(3, keys, velocities, 2, 250, 0, nullptr);
-    ScNotePreview::Reset();
+    kit::UseHeadless<ScNotePreview, HeadlessScNotePreview>();
     ScNotePreview::Play(3, keys, velocities, 2, 250, 0, nullptr);
 
     ASSERT_EQ(preview.calls.size(), 2);

@@ -1,4 +1,5 @@
 #include "../notes/NotesFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "kit/Bytes.h"
 #include "score/barsymbols/CScLongRest.h"
@@ -214,7 +215,7 @@ TEST_F(CScGuideBarColumnTest, SlicesFollowTheNotesAndDragsStoreOffsets)
 
 namespace {
 
-class NoteUnitPreference : public ScPreferenceStates
+class NoteUnitPreference : public HeadlessScPreferenceStates
 {
 public:
     explicit NoteUnitPreference(int unit) : m_nUnit(unit) {}
@@ -241,7 +242,7 @@ TEST_F(CScGuideBarSymbolTest, TempoMarksShowTheirValueInThePreferredUnit)
         NoteUnitPreference preference(c.preference);
         ScPreferenceStates::Register(&preference);
         CScTempoMsg* mark = Column(&score, 1)->AddTempoMsg(nullptr, 96, true);
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->GetTempoValueString(), CMString(c.text)) << c.preference;
         EXPECT_EQ(mark->GetPlayNoteType(), c.type) << c.preference;

@@ -1,4 +1,5 @@
 #include "StructureFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScBar.h"
@@ -29,7 +30,7 @@ public:
     QVector<QPair<int, int>> reflowed;
 };
 
-class ChangingBarWidths : public ScPreferenceStates
+class ChangingBarWidths : public HeadlessScPreferenceStates
 {
 public:
     explicit ChangingBarWidths(bool on) : m_bOn(on) {}
@@ -61,7 +62,7 @@ protected:
     void TearDown() override
     {
         ResetDeferredRelayout();
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         StructureTest::TearDown();
     }
     CScBar* Bar(int staff, int number) { return staves[staff]->GetBarAt(number); }

@@ -7,6 +7,7 @@
 //   CANTIVO_RECORD_LAYOUT_REFERENCE=1 build/tests/test_score --gtest_filter='LayoutReference*'
 // and read the difference in the reference file before committing it.
 #include "kit/SourceTree.h"
+#include "kit/HeadlessHost.h"
 #include "kit/score/ScoreBuilder.h"
 
 #include "foundation/services/ApplicationMode.h"
@@ -45,7 +46,7 @@ namespace {
 
 constexpr int kBars = 24;
 
-class BarWidthsChange : public ScPreferenceStates
+class BarWidthsChange : public HeadlessScPreferenceStates
 {
 public:
     bool GetState_ChangeMeasWidth() const override { return true; }
@@ -78,7 +79,7 @@ protected:
     void TearDown() override
     {
         ResetDeferredRelayout();
-        ScPreferenceStates::Reset();
+        kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
         ApplicationMode::Reset();
     }
 

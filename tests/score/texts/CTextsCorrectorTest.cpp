@@ -1,6 +1,7 @@
 // Recognised words given another role: texts, lyrics, expressions, note marks and rehearsal marks turned into
 // one another and into chord symbols, alone or as the whole selection in one undo step.
 #include "score/texts/CTextsCorrector.h"
+#include "kit/HeadlessHost.h"
 #include "../root/ScoreWalksFixture.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-class WarningHost : public ScEditorHost
+class WarningHost : public HeadlessScEditorHost
 {
 public:
     void ShowWarning(const QString& message) override { warnings.append(message); }
@@ -39,7 +40,7 @@ protected:
         ASSERT_NE(m_page, nullptr);
         ScEditorHost::Register(&m_host);
     }
-    void TearDown() override { ScEditorHost::Reset(); }
+    void TearDown() override { kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>(); }
 
     CScBar* Bar(int index) { return m_score->GetStaffAt(0)->GetBarAt(index); }
 

@@ -1,4 +1,5 @@
 #include "EnvFixture.h"
+#include "kit/HeadlessHost.h"
 
 #include "foundation/services/ApplicationMode.h"
 #include "settings/strings/StringTables.h"
@@ -21,7 +22,7 @@ void EnvTest::SetUp()
 void EnvTest::TearDown()
 {
     // The services die with the test; everything else goes back with the process reset after the test.
-    CEnvServices::Reset();
+    kit::UseHeadless<CEnvServices, HeadlessEnvServices>();
 }
 
 QString EnvTest::EnvRoot() const

@@ -11,7 +11,7 @@
 namespace envtest {
 
 // Services of the layers above settings, as plain values a test sets.
-class FakeEnvServices : public CEnvServices
+class FakeEnvServices : public HeadlessEnvServices
 {
 public:
     bool HasTheme() const override { return m_bTheme; }
@@ -51,7 +51,7 @@ public:
     void InitNoteMarkOffsets() override
     {
         ++m_nInitNoteMarkCalls;
-        CEnvServices::InitNoteMarkOffsets();
+        HeadlessEnvServices::InitNoteMarkOffsets();
     }
 
     int GetChordDefCount() const override { return m_ChordNames.size(); }

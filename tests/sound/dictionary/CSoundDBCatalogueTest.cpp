@@ -33,8 +33,11 @@ TEST(CSoundDBCatalogue, AnswersForTheScore)
     EXPECT_EQ(catalogue->GetPresetInstrument(128)->nPatchId, -1);
     EXPECT_EQ(catalogue->GetPresetInstrument(129), nullptr);
     EXPECT_EQ(catalogue->GetInstrument(571), nullptr);
+    // Unregistering takes back only the database's own registration.
+    HeadlessScSoundCatalogue later;
+    ScSoundCatalogue::Register(&later);
     CSoundDBCatalogue::UnregisterSoundDatabase();
-    EXPECT_EQ(ScSoundCatalogue::Get(), builtIn);
+    EXPECT_EQ(ScSoundCatalogue::Get(), &later);
 }
 
 } // namespace

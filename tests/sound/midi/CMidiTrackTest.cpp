@@ -20,7 +20,7 @@ std::vector<int> Data1s(const CMidiTrack& track)
 }
 
 // A dictionary whose sounds 10 and 11 are articulations of a violin (sound 12).
-class ArticulationCatalogue : public ScSoundCatalogue
+class ArticulationCatalogue : public HeadlessScSoundCatalogue
 {
 public:
     CMString GetSoundID(int index) const override
