@@ -132,7 +132,8 @@ TEST_F(MusicXmlExport, AnEmptyScoreHasItsHeaderPartListAndFirstAttributes)
 
     const MxElement* first = MeasureOf(*root, 0, 0)->GetChild(MxKind::kAttributes);
     EXPECT_EQ(KindsOf(first), QStringList({"divisions", "key", "time", "staves", "clef"}));
-    EXPECT_EQ(Path(first, {MxKind::kDivisions}), QStringLiteral("480"));
+    // An empty score's bars hold whole-bar rests only: one division a quarter holds them.
+    EXPECT_EQ(Path(first, {MxKind::kDivisions}), QStringLiteral("1"));
     EXPECT_EQ(Path(first, {MxKind::kKey, MxKind::kFifths}), QStringLiteral("0"));
     EXPECT_EQ(Path(first, {MxKind::kKey, MxKind::kMode}), QStringLiteral("major"));
     EXPECT_EQ(Path(first, {MxKind::kTime, MxKind::kBeats}), QStringLiteral("4"));
@@ -160,11 +161,12 @@ TEST_F(MusicXmlExport, BeamedEighthsKeepPitchesDurationsAndBeams)
     auto root = Exported(score.get());
     const auto written = ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote);
     ASSERT_EQ(written.size(), 8u);
+    EXPECT_EQ(Path(MeasureOf(*root, 0, 0), {MxKind::kAttributes, MxKind::kDivisions}), QStringLiteral("2"));
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Path(written[i], {MxKind::kPitch, MxKind::kStep}), QLatin1String(steps[i]));
         EXPECT_EQ(Path(written[i], {MxKind::kPitch, MxKind::kOctave}), i == 7 ? QStringLiteral("5") : QStringLiteral("4"));
-        EXPECT_EQ(Path(written[i], {MxKind::kDuration}), QStringLiteral("240"));
+        EXPECT_EQ(Path(written[i], {MxKind::kDuration}), QStringLiteral("1"));
         EXPECT_EQ(Path(written[i], {MxKind::kType}), QStringLiteral("eighth"));
         EXPECT_EQ(Path(written[i], {MxKind::kBeam}), i == 0 ? QStringLiteral("begin") : i == 7 ? QStringLiteral("end") : QStringLiteral("continue"));
     }
@@ -236,7 +238,7 @@ TEST_F(MusicXmlExport, TwoStavesWriteStaffOneThenABackupThenStaffTwoWithVoicesOf
     EXPECT_EQ(Path(written[0], {MxKind::kStaff}), QStringLiteral("1"));
     EXPECT_EQ(Path(written[1], {MxKind::kStaff}), QStringLiteral("2"));
     EXPECT_GT(Path(written[1], {MxKind::kVoice}).toInt(), Path(written[0], {MxKind::kVoice}).toInt());
-    EXPECT_EQ(Path(measure->GetChild(MxKind::kBackup), {MxKind::kDuration}), QStringLiteral("1920"));
+    EXPECT_EQ(Path(measure->GetChild(MxKind::kBackup), {MxKind::kDuration}), QStringLiteral("4"));
     EXPECT_EQ(ChildrenOf(measure->GetChild(MxKind::kAttributes), MxKind::kClef).size(), 2u);
 }
 
@@ -258,16 +260,18 @@ TEST_F(MusicXmlExport, RestsTupletsAndLateVoicesKeepTheirTimes)
     const MxElement* measure = MeasureOf(*root, 0, 0);
     const auto written = ChildrenOf(measure, MxKind::kNote);
     ASSERT_EQ(written.size(), 5u);
-    EXPECT_EQ(Path(written[0], {MxKind::kDuration}), QStringLiteral("160"));
+    // Three divisions a quarter hold the triplet's thirds and everything else.
+    EXPECT_EQ(Path(measure, {MxKind::kAttributes, MxKind::kDivisions}), QStringLiteral("3"));
+    EXPECT_EQ(Path(written[0], {MxKind::kDuration}), QStringLiteral("1"));
     EXPECT_EQ(Path(written[0], {MxKind::kTimeModification, MxKind::kActualNotes}), QStringLiteral("3"));
     EXPECT_EQ(Path(written[0], {MxKind::kTimeModification, MxKind::kNormalNotes}), QStringLiteral("2"));
     ASSERT_NE(written[3]->GetChild(MxKind::kRest), nullptr);
-    EXPECT_EQ(Path(written[3], {MxKind::kDuration}), QStringLiteral("1440"));
+    EXPECT_EQ(Path(written[3], {MxKind::kDuration}), QStringLiteral("9"));
     EXPECT_EQ(written[3]->GetChild(MxKind::kTimeModification), nullptr);
     const MxElement* forward = measure->GetChild(MxKind::kForward);
     ASSERT_NE(forward, nullptr);
-    EXPECT_EQ(Path(forward, {MxKind::kDuration}), QStringLiteral("960"));
-    EXPECT_EQ(Path(written[4], {MxKind::kDuration}), QStringLiteral("960"));
+    EXPECT_EQ(Path(forward, {MxKind::kDuration}), QStringLiteral("6"));
+    EXPECT_EQ(Path(written[4], {MxKind::kDuration}), QStringLiteral("6"));
 }
 
 TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
