@@ -550,3 +550,30 @@ TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+// Twelve parts, the fifth a drum part (percussion clef): pitched parts take the channels in turn and leave
+// the General MIDI drum channel to it.
+TEST_F(MusicXmlExport, PitchedPartsSkipTheDrumChannelAndDrumsTakeIt)
+{
+    QByteArray list = "<part-list>";
+    QByteArray parts;
+    for (int p = 1; p <= 12; ++p) {
+        const QByteArray id = "P" + QByteArray::number(p);
+        list += "<score-part id=\"" + id + "\"><part-name>" + id + "</part-name></score-part>";
+        const QByteArray clef = p == 5 ? "<clef><sign>percussion</sign></clef>" : "<clef><sign>G</sign><line>2</line></clef>";
+        parts += "<part id=\"" + id + "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+                 "<beat-type>4</beat-type></time>" + clef + "</attributes><note><rest measure=\"yes\"/><duration>4</duration>"
+                 "</note></measure></part>";
+    }
+    auto score = Imported(Score(parts, list + "</part-list>"));
+    auto root = Exported(score.get());
+    QStringList channels;
+    const MxElement* partList = root->GetChild(MxKind::kPartList);
+    for (const MxElement* part : ChildrenOf(partList, MxKind::kScorePart))
+        channels << part->Find(MxKind::kMidiChannel)->GetText();
+    EXPECT_EQ(channels.join(' ').toStdString(), "1 2 3 4 10 5 6 7 8 9 11 12");
+}
+
+} // namespace
