@@ -109,6 +109,39 @@ void WriteElement(QXmlStreamWriter& writer, const MxElement& element)
     writer.writeEndElement();
 }
 
+// Gathers the writer's many small writes (a token each) and hands them to the file in large pieces: a file
+// device pays for every write, which for a large score cost more than the writing itself.
+class ChunkedOutput : public QIODevice
+{
+public:
+    explicit ChunkedOutput(QIODevice* target) : m_target(target) { m_chunk.reserve(kChunkBytes); }
+    bool Flush()
+    {
+        if (!m_failed && !m_chunk.isEmpty() && m_target->write(m_chunk) != m_chunk.size())
+            m_failed = true;
+        m_chunk.clear();
+        return !m_failed;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_failed)
+            return -1;
+        m_chunk.append(data, static_cast<int>(size));
+        if (m_chunk.size() >= kChunkBytes && !Flush())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr int kChunkBytes = 1 << 18;
+    QIODevice* m_target;
+    QByteArray m_chunk;
+    bool m_failed = false;
+};
+
 } // namespace
 
 void SortIntoSchemaOrder(MxElement& root)
@@ -143,7 +176,13 @@ bool WriteFile(const MxElement& root, const QString& path, QString* reason)
 {
     // Streamed into the file beside the target, which replaces the target only once it is complete.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !WriteDocument(root, &file) || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        ChunkedOutput output(&file);
+        output.open(QIODevice::WriteOnly);
+        written = WriteDocument(root, &output) && output.Flush();
+    }
+    if (!written || !file.commit()) {
         if (reason)
             *reason = file.errorString();
         file.cancelWriting();
