@@ -694,6 +694,26 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
             // start of the bar after the rest.
             measure->AddChild(kAttributes);
+            // Each staff rests through the bar, as a reader that sums durations expects.
+            for (int s = 0; s < staves; ++s) {
+                CScBar* bar = part->GetStaffAt(s)->GetBarAt(b);
+                if (!bar)
+                    continue;
+                const long long length = Divisions(MeasureRestLength(bar, b));
+                if (s > 0)
+                    measure->AddChild(kBackup)->AddChild(kDuration, QString::number(length));
+                int voice = 1;
+                for (int v = 1; v <= 8 && voice == 1; ++v) {
+                    if (voices[s][v] > 0)
+                        voice = voices[s][v];
+                }
+                MxElement* rest = measure->AddChild(kNote);
+                rest->AddChild(kRest)->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
+                rest->AddChild(kDuration, QString::number(std::max<long long>(1, length)));
+                rest->AddChild(kVoice, QString::number(voice));
+                if (staves > 1)
+                    rest->AddChild(kStaff, QString::number(s + 1));
+            }
             for (int s = 0; s < staves; ++s) {
                 for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
                     auto it = pending->find({part->GetStaffAt(s), b});
@@ -1105,6 +1125,7 @@ void Exporter::ChooseDivisions()
             CScStaff* staff = part->GetStaffAt(s);
             for (int b = 0; b < staff->GetBarCount(); ++b) {
                 CScBar* bar = staff->GetBarAt(b);
+                need(MeasureRestLength(bar, b).den);
                 // Marks keep their places too: a dynamic half a beat late stays there.
                 CScGuideBar* column = s == 0 ? bar->GetSuperGuideBar() : nullptr;
                 for (CScObjectList* holder : {static_cast<CScObjectList*>(bar), static_cast<CScObjectList*>(column)}) {

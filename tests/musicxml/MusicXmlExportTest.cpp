@@ -332,7 +332,10 @@ TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
         const MxElement* filler = MeasureOf(*root, 0, m);
         ASSERT_NE(filler, nullptr);
         EXPECT_EQ(filler->GetAttribute("number"), QString::number(m + 1));
-        EXPECT_EQ(KindsOf(filler), QStringList({"attributes"}));
+        // Nothing of its own is shown, but it rests through its bar for a reader that sums durations.
+        EXPECT_EQ(KindsOf(filler), QStringList({"attributes", "note"}));
+        EXPECT_EQ(filler->GetChild(MxKind::kNote)->GetChild(MxKind::kRest)->GetAttribute("measure"), QStringLiteral("yes"));
+        EXPECT_EQ(Path(filler, {MxKind::kNote, MxKind::kDuration}), QStringLiteral("4"));
     }
     EXPECT_EQ(MeasureOf(*root, 0, 6)->GetAttribute("number"), QStringLiteral("7"));
     EXPECT_FALSE(ChildrenOf(MeasureOf(*root, 0, 6), MxKind::kNote).empty());
