@@ -114,6 +114,17 @@ const char* BarStyleOf(int kind)
     }
 }
 
+// A part without a program is played on the drum channel; a drum staff's heads stand for instruments.
+bool IsDrumPart(CScPart* part)
+{
+    if (!part)
+        return false;
+    bool drums = part->IsPercussionPart();
+    for (int s = 0; s < part->GetStaffCount() && !drums; ++s)
+        drums = part->GetStaffAt(s)->IsDrumStaff();
+    return drums;
+}
+
 CScEndingMsg* EndingOf(CScBar* bar)
 {
     for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
@@ -629,13 +640,8 @@ void Exporter::AddPartList(MxElement& root)
         midi->AddAttribute(QStringLiteral("id"), instrument);
         // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128. Channel 10 is
         // the drums' in General MIDI: drum parts take it, pitched parts the other fifteen in turn.
-        bool drums = part->IsPercussionPart();
-        for (int s = 0; s < part->GetStaffCount() && !drums; ++s) {
-            CScStaff* staff = part->GetStaffAt(s);
-            drums = staff->IsDrumStaff() || (staff->GetBarAt(0) && staff->GetBarAt(0)->GetClefType() == 13);
-        }
         int channel = 10;
-        if (!drums) {
+        if (!IsDrumPart(part)) {
             channel = pitchedParts++ % 15 + 1;
             if (channel >= 10)
                 ++channel;
@@ -1275,11 +1281,18 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         const int octave = diat >= 0 ? diat / 7 : (diat - 6) / 7;
         const int step = diat - 7 * octave;
         const int alter = key - (MxImport::SemitoneOfStep(step) + 12 * (octave + 1));
-        MxElement* pitch = element->AddChild(kPitch);
-        pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));
-        if (alter != 0)
-            pitch->AddChild(kAlter, QString::number(alter));
-        pitch->AddChild(kOctave, QString::number(std::clamp(octave, 0, 9)));
+        // In a drum part a head stands for an instrument, not a pitch: it is written where it is shown.
+        if (IsDrumPart(part)) {
+            MxElement* unpitched = element->AddChild(kUnpitched);
+            unpitched->AddChild(kDisplayStep, QString(QLatin1Char("CDEFGAB"[step])));
+            unpitched->AddChild(kDisplayOctave, QString::number(std::clamp(octave, 0, 9)));
+        } else {
+            MxElement* pitch = element->AddChild(kPitch);
+            pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));
+            if (alter != 0)
+                pitch->AddChild(kAlter, QString::number(alter));
+            pitch->AddChild(kOctave, QString::number(std::clamp(octave, 0, 9)));
+        }
     } else {
         MxElement* rest = element->AddChild(kRest);
         if (measureRest)

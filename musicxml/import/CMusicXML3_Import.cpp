@@ -182,6 +182,8 @@ private:
     // The longest any part's content reaches into each measure, in ticks; and the measures a file marks
     // as implicit (pickups, bars split at a repeat), whose length is what they hold.
     QMap<int, int> m_measureEnds;
+    // Parts the file plays on the drum channel or whose notes are unpitched: parts without a program.
+    QSet<int> m_drumParts;
     QSet<int> m_implicitMeasures;
     std::vector<std::vector<StaffChange>> m_staffChanges; // per score staff
     std::vector<int> m_firstStaffOfPart;
@@ -706,6 +708,13 @@ void Importer::Build()
         ReadPart(m_shapes[p], static_cast<int>(p));
         if (m_progress)
             m_progress(static_cast<int>(p) + 1, static_cast<int>(m_shapes.size()));
+        const ScorePart* scorePart = m_shapes[p].scorePart >= 0 ? &m_scoreParts[m_shapes[p].scorePart] : nullptr;
+        if (scorePart && scorePart->percussion)
+            m_drumParts.insert(static_cast<int>(p));
+    }
+    for (int p : m_drumParts) {
+        if (auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(p)))
+            part->SetProgramNo(-1);
     }
     ApplyStaffChanges();
     // Multi-bar rests cover their bars; one never runs past the last bar.
@@ -1159,6 +1168,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             alter = pitch->GetChild(MxKind::kAlter) ? pitch->GetChild(MxKind::kAlter)->GetTextFloat() : 0.0;
             octave = pitch->FindInt(MxKind::kOctave, 4);
         } else if (const MxElement* unpitched = element.GetChild(MxKind::kUnpitched)) {
+            m_drumParts.insert(state.index);
             step = unpitched->FindText(MxKind::kDisplayStep, QStringLiteral("C"));
             octave = unpitched->FindInt(MxKind::kDisplayOctave, 4);
         }

@@ -556,8 +556,8 @@ TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
 
 namespace {
 
-// Twelve parts, the fifth a drum part (percussion clef): pitched parts take the channels in turn and leave
-// the General MIDI drum channel to it.
+// Twelve parts, the fifth a drum part (its notes unpitched): pitched parts take the channels in turn and
+// leave the General MIDI drum channel to it, whose notes are written unpitched again.
 TEST_F(MusicXmlExport, PitchedPartsSkipTheDrumChannelAndDrumsTakeIt)
 {
     QByteArray list = "<part-list>";
@@ -566,9 +566,11 @@ TEST_F(MusicXmlExport, PitchedPartsSkipTheDrumChannelAndDrumsTakeIt)
         const QByteArray id = "P" + QByteArray::number(p);
         list += "<score-part id=\"" + id + "\"><part-name>" + id + "</part-name></score-part>";
         const QByteArray clef = p == 5 ? "<clef><sign>percussion</sign></clef>" : "<clef><sign>G</sign><line>2</line></clef>";
+        const QByteArray note = p == 5 ? "<note><unpitched><display-step>E</display-step><display-octave>4</display-octave>"
+                                         "</unpitched><duration>4</duration><type>whole</type></note>"
+                                       : "<note><rest measure=\"yes\"/><duration>4</duration></note>";
         parts += "<part id=\"" + id + "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
-                 "<beat-type>4</beat-type></time>" + clef + "</attributes><note><rest measure=\"yes\"/><duration>4</duration>"
-                 "</note></measure></part>";
+                 "<beat-type>4</beat-type></time>" + clef + "</attributes>" + note + "</measure></part>";
     }
     auto score = Imported(Score(parts, list + "</part-list>"));
     auto root = Exported(score.get());
@@ -577,6 +579,11 @@ TEST_F(MusicXmlExport, PitchedPartsSkipTheDrumChannelAndDrumsTakeIt)
     for (const MxElement* part : ChildrenOf(partList, MxKind::kScorePart))
         channels << part->Find(MxKind::kMidiChannel)->GetText();
     EXPECT_EQ(channels.join(' ').toStdString(), "1 2 3 4 10 5 6 7 8 9 11 12");
+    const MxElement* drum = MeasureOf(*root, 4, 0)->GetChild(MxKind::kNote);
+    ASSERT_NE(drum, nullptr);
+    EXPECT_EQ(drum->GetChild(MxKind::kPitch), nullptr);
+    EXPECT_EQ(Path(drum, {MxKind::kUnpitched, MxKind::kDisplayStep}), QStringLiteral("E"));
+    EXPECT_EQ(Path(drum, {MxKind::kUnpitched, MxKind::kDisplayOctave}), QStringLiteral("4"));
 }
 
 } // namespace
