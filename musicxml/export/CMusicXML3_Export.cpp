@@ -114,6 +114,14 @@ const char* BarStyleOf(int kind)
     }
 }
 
+// A whole rest alone in its voice rests through its bar, whatever the bar's meter. A recognised score's
+// rests count too: a reader sums their durations all the same.
+bool IsWholeBarRest(CScRest* rest)
+{
+    return rest && rest->GetNoteType() == 1 && rest->GetDotCount() == 0 && rest->GetSuperBar() &&
+           !rest->GetPrevNote(false, true, false) && !rest->GetNextNote(false, true, false);
+}
+
 // A part without a program is played on the drum channel; a drum staff's heads stand for instruments.
 bool IsDrumPart(CScPart* part)
 {
@@ -1056,7 +1064,7 @@ std::vector<Exporter::Timed> Exporter::TimeVoice(const std::vector<CScBaseNote*>
     for (CScBaseNote* note : notes) {
         Timed t;
         auto* rest = qobject_cast<CScRest*>(note);
-        t.measureRest = rest && !printedPlaces && rest->IsMeasureRest();
+        t.measureRest = IsWholeBarRest(rest);
         t.value = t.measureRest ? MeasureRestLength(bar, barIndex) : ExactValue(note);
         if (note->IsGrace() || printedPlaces) {
             t.onset = position;
@@ -1103,7 +1111,7 @@ Quarters Exporter::MeasureRestLength(CScBar* bar, int barIndex)
         for (CScObject* sub = other ? other->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
             auto* note = qobject_cast<CScBaseNote*>(sub);
             auto* rest = qobject_cast<CScRest*>(sub);
-            if (!note || note->IsGrace() || (rest && rest->IsMeasureRest()))
+            if (!note || note->IsGrace() || IsWholeBarRest(rest))
                 continue;
             const Quarters end = TicksToQuarters(std::max(0, note->GetTimePosition())) + ExactValue(note);
             if (filled < end)

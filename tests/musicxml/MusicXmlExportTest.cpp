@@ -313,6 +313,24 @@ TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
     EXPECT_EQ(KindsOf(measure).join(' ').toStdString(), "attributes note note note barline");
 }
 
+// A recognised score's whole rest alone in a 3/4 bar rests through the bar, not for four quarters.
+TEST_F(MusicXmlExport, InTheScanLayoutAWholeRestAloneTakesItsBarsLength)
+{
+    const QByteArray part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>3</beats>"
+                            "<beat-type>4</beat-type></time></attributes><note><rest/><duration>4</duration><type>whole</type>"
+                            "</note></measure></part>";
+    auto score = Imported(Score(part));
+    const int mode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kScan);
+    auto root = Exported(score.get());
+    ApplicationMode::Set(mode);
+    const MxElement* rest = MeasureOf(*root, 0, 0)->GetChild(MxKind::kNote);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetChild(MxKind::kRest)->GetAttribute("measure"), QStringLiteral("yes"));
+    const int divisions = Path(MeasureOf(*root, 0, 0), {MxKind::kAttributes, MxKind::kDivisions}).toInt();
+    EXPECT_EQ(Path(rest, {MxKind::kDuration}).toInt(), 3 * divisions);
+}
+
 TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
 {
     QByteArray part = "<part id=\"P1\">";
