@@ -171,8 +171,8 @@ private:
     double m_fStaffDistance = 0.0;
     double m_fStaffDistance2 = 0.0;
     void ApplyStaffDistances();
-    // The meters each part writes, by the measure they start in (beats, beat type). Parts may be written in
-    // meters of their own: a 3/2 voice over a 9/4 piano shares its measures' length.
+    // The meters each part writes, by the measure they start in (beats, beat type). Parts may name meters
+    // of their own (a 3/2 voice over a 9/4 piano); the column takes the one its measure's notes fill.
     struct Meter
     {
         int up = 4;
