@@ -1140,9 +1140,11 @@ void Exporter::ChooseDivisions()
             for (int b = 0; b < staff->GetBarCount(); ++b) {
                 CScBar* bar = staff->GetBarAt(b);
                 need(MeasureRestLength(bar, b).den);
-                // Marks keep their places too: a dynamic half a beat late stays there.
-                CScGuideBar* column = s == 0 ? bar->GetSuperGuideBar() : nullptr;
-                for (CScObjectList* holder : {static_cast<CScObjectList*>(bar), static_cast<CScObjectList*>(column)}) {
+                // Marks keep their places too: a dynamic half a beat late stays there. In the scan layout they
+                // stand at the notes printed after them and their times are places on the page.
+                CScGuideBar* column = s == 0 && !printedPlaces ? bar->GetSuperGuideBar() : nullptr;
+                CScObjectList* own = printedPlaces ? nullptr : bar;
+                for (CScObjectList* holder : {own, static_cast<CScObjectList*>(column)}) {
                     for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
                         if (qobject_cast<CScBaseNote*>(sub) || sub->GetTimePosition() <= 0)
                             continue;
