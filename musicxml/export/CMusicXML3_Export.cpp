@@ -19,6 +19,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -55,7 +56,8 @@ namespace {
 
 using namespace MxKind;
 
-constexpr int kQuarterDivisions = 480;
+// The most divisions a quarter is given: beyond it a score's durations are rounded to the nearest one.
+constexpr long long kMaxDivisions = 1000000;
 
 const char* const kNoteTypes[] = {"breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th"};
 
@@ -110,6 +112,25 @@ const char* BarStyleOf(int kind)
     case 9: return "dashed";
     default: return "regular";
     }
+}
+
+// A whole rest alone in its voice rests through its bar, whatever the bar's meter. A recognised score's
+// rests count too: a reader sums their durations all the same.
+bool IsWholeBarRest(CScRest* rest)
+{
+    return rest && rest->GetNoteType() == 1 && rest->GetDotCount() == 0 && rest->GetSuperBar() &&
+           !rest->GetPrevNote(false, true, false) && !rest->GetNextNote(false, true, false);
+}
+
+// A part without a program is played on the drum channel; a drum staff's heads stand for instruments.
+bool IsDrumPart(CScPart* part)
+{
+    if (!part)
+        return false;
+    bool drums = part->IsPercussionPart();
+    for (int s = 0; s < part->GetStaffCount() && !drums; ++s)
+        drums = part->GetStaffAt(s)->IsDrumStaff();
+    return drums;
 }
 
 CScEndingMsg* EndingOf(CScBar* bar)
@@ -194,6 +215,56 @@ long long Gcd(long long a, long long b)
     return a;
 }
 
+// A length or a place in quarters, exact: tuplets and dots make values no tick count holds (a nonuplet's
+// ninth of a quarter).
+struct Quarters
+{
+    long long num = 0;
+    long long den = 1;
+
+    static Quarters Of(long long n, long long d)
+    {
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        const long long g = std::max<long long>(1, Gcd(n < 0 ? -n : n, d));
+        return {n / g, d / g};
+    }
+    Quarters operator+(const Quarters& o) const { return Of(num * o.den + o.num * den, den * o.den); }
+    Quarters operator-(const Quarters& o) const { return Of(num * o.den - o.num * den, den * o.den); }
+    Quarters operator*(const Quarters& o) const { return Of(num * o.num, den * o.den); }
+    bool operator<(const Quarters& o) const { return num * o.den < o.num * den; }
+    bool operator==(const Quarters& o) const { return num == o.num && den == o.den; }
+};
+
+// The written value of a note in quarters: its type and dots, its tuplets, and the stretch of a bar written
+// in another meter than its column.
+Quarters ExactValue(CScBaseNote* note)
+{
+    const int code = std::clamp<int>(note->GetNoteType(), 0, 20);
+    Quarters value = Quarters::Of(8, 1LL << code);
+    const int dots = note->GetDotCount();
+    if (dots >= 1 && dots <= 3)
+        value = value * Quarters::Of((2LL << dots) - 1, 1LL << dots);
+    for (int i = 0; i < note->GetTupletCount(); ++i) {
+        CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+        if (tuplet && tuplet->GetKindA() > 0 && tuplet->GetKindB() > 0)
+            value = value * Quarters::Of(tuplet->GetKindB(), tuplet->GetKindA());
+    }
+    auto* bar = qobject_cast<CScBar*>(note->GetSuperObject());
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (column) {
+        const CMFraction columnTime = column->GetBarTime();
+        const CMFraction barTime = bar->GetTimeSignFraction();
+        const long long a = static_cast<long long>(columnTime.GetNumerator()) * barTime.GetDenominator();
+        const long long b = static_cast<long long>(barTime.GetNumerator()) * columnTime.GetDenominator();
+        if (a != b && a > 0 && b > 0)
+            value = value * Quarters::Of(a, b);
+    }
+    return value;
+}
+
 class Exporter
 {
 public:
@@ -205,7 +276,33 @@ public:
     std::unique_ptr<MxElement> BuildScorePartwise();
 
 private:
-    int Divisions(long long ticks) const { return static_cast<int>(ticks * kQuarterDivisions / m_nQuarter); }
+    // Ticks of the score in divisions, rounded: used only for the places of marks.
+    long long Divisions(long long ticks) const
+    {
+        return (2 * ticks * m_nDivisions + m_nQuarter) / (2 * m_nQuarter);
+    }
+    // An exact length or place in divisions; rounded only where the divisions could not be made to hold it.
+    long long Divisions(const Quarters& q) const
+    {
+        const long long scaled = q.num * m_nDivisions;
+        return scaled % q.den == 0 ? scaled / q.den : (2 * scaled + q.den) / (2 * q.den);
+    }
+    Quarters TicksToQuarters(long long ticks) const { return Quarters::Of(ticks, m_nQuarter); }
+    // The onset and value of every note of one voice of a bar (in time order), exact: a note that starts
+    // where the one before it ends (within the ticks the stored times lose to rounding) starts there exactly.
+    struct Timed
+    {
+        Quarters onset;
+        Quarters value;
+        bool measureRest = false;
+    };
+    std::vector<Timed> TimeVoice(const std::vector<CScBaseNote*>& notes, CScBar* bar, int barIndex, bool printedPlaces);
+    // The length a whole-bar rest stands for: its bar's meter, or what a pickup or a free bar holds.
+    Quarters MeasureRestLength(CScBar* bar, int barIndex);
+    // The voices of a staff's bar, each in time order.
+    static std::vector<std::pair<int, std::vector<CScBaseNote*>>> VoicesOf(CScBar* bar);
+    // The divisions of a quarter that hold every value and place the score writes.
+    void ChooseDivisions();
     QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
     void AddHeader(MxElement& root);
@@ -219,7 +316,7 @@ private:
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
     void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
-                 int voiceNumber, int staffNumber, int staves);
+                 int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
     void AddLeftBarline(MxElement& measure, CScBar* bar);
     void AddRightBarline(MxElement& measure, CScBar* bar);
 
@@ -262,6 +359,8 @@ private:
     std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
     double m_fUnitsPerMM = 0.0;
     int m_nQuarter;
+    long long m_nDivisions = 1;
+    std::map<CScGuideBar*, Quarters> m_filledLengths;
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
     CScEndingMsg* m_pOpenEnding = nullptr;
@@ -274,6 +373,7 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
     root->AddAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
         m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
+    ChooseDivisions();
     AddHeader(*root);
     AddCredits(*root);
     AddPartList(*root);
@@ -510,6 +610,7 @@ void Exporter::AddPartList(MxElement& root)
     constexpr int kConnectionKinds = 6;
     int open[kConnectionKinds] = {};
     int groups = 0;
+    int pitchedParts = 0;
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
         if (!part || part->GetStaffCount() == 0)
@@ -545,8 +646,15 @@ void Exporter::AddPartList(MxElement& root)
         scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
         MxElement* midi = scorePart->AddChild(kMidiInstrument);
         midi->AddAttribute(QStringLiteral("id"), instrument);
-        // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128.
-        midi->AddChild(kMidiChannel, QString::number(p % 16 + 1));
+        // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128. Channel 10 is
+        // the drums' in General MIDI: drum parts take it, pitched parts the other fifteen in turn.
+        int channel = 10;
+        if (!IsDrumPart(part)) {
+            channel = pitchedParts++ % 15 + 1;
+            if (channel >= 10)
+                ++channel;
+        }
+        midi->AddChild(kMidiChannel, QString::number(channel));
         midi->AddChild(kMidiProgram, QString::number(std::clamp(part->GetProgramNo() + 1, 1, 128)));
         for (int k = 0; k < kConnectionKinds; ++k) {
             if (open[k] > 0 && last->GetConnectionState(k) == 3) {
@@ -600,6 +708,26 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
             // start of the bar after the rest.
             measure->AddChild(kAttributes);
+            // Each staff rests through the bar, as a reader that sums durations expects.
+            for (int s = 0; s < staves; ++s) {
+                CScBar* bar = part->GetStaffAt(s)->GetBarAt(b);
+                if (!bar)
+                    continue;
+                const long long length = Divisions(MeasureRestLength(bar, b));
+                if (s > 0)
+                    measure->AddChild(kBackup)->AddChild(kDuration, QString::number(length));
+                int voice = 1;
+                for (int v = 1; v <= 8 && voice == 1; ++v) {
+                    if (voices[s][v] > 0)
+                        voice = voices[s][v];
+                }
+                MxElement* rest = measure->AddChild(kNote);
+                rest->AddChild(kRest)->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
+                rest->AddChild(kDuration, QString::number(std::max<long long>(1, length)));
+                rest->AddChild(kVoice, QString::number(voice));
+                if (staves > 1)
+                    rest->AddChild(kStaff, QString::number(s + 1));
+            }
             for (int s = 0; s < staves; ++s) {
                 for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
                     auto it = pending->find({part->GetStaffAt(s), b});
@@ -634,7 +762,7 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
     CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
     if (!previous)
-        attributes->AddChild(kDivisions, QString::number(kQuarterDivisions));
+        attributes->AddChild(kDivisions, QString::number(m_nDivisions));
     if (!previous || FifthsOf(previous) != FifthsOf(bar)) {
         MxElement* key = attributes->AddChild(kKey);
         key->AddChild(kFifths, QString::number(FifthsOf(bar)));
@@ -907,13 +1035,144 @@ void Exporter::CollectLyrics(CScBar* bar)
     }
 }
 
+std::vector<std::pair<int, std::vector<CScBaseNote*>>> Exporter::VoicesOf(CScBar* bar)
+{
+    std::vector<CScBaseNote*> byVoice[9];
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* note = qobject_cast<CScBaseNote*>(sub))
+            byVoice[std::clamp<int>(note->GetVoice(), 1, 8)].push_back(note);
+    }
+    std::vector<std::pair<int, std::vector<CScBaseNote*>>> voices;
+    for (int v = 1; v <= 8; ++v) {
+        if (byVoice[v].empty())
+            continue;
+        std::stable_sort(byVoice[v].begin(), byVoice[v].end(), [](CScBaseNote* a, CScBaseNote* b) {
+            return a->GetTimePosition() < b->GetTimePosition();
+        });
+        voices.emplace_back(v, std::move(byVoice[v]));
+    }
+    return voices;
+}
+
+std::vector<Exporter::Timed> Exporter::TimeVoice(const std::vector<CScBaseNote*>& notes, CScBar* bar, int barIndex,
+                                                 bool printedPlaces)
+{
+    std::vector<Timed> timed;
+    timed.reserve(notes.size());
+    Quarters position;
+    int sinceExact = 0; // notes since the voice last stood at a stored time of its own
+    for (CScBaseNote* note : notes) {
+        Timed t;
+        auto* rest = qobject_cast<CScRest*>(note);
+        t.measureRest = IsWholeBarRest(rest);
+        t.value = t.measureRest ? MeasureRestLength(bar, barIndex) : ExactValue(note);
+        if (note->IsGrace() || printedPlaces) {
+            t.onset = position;
+        } else {
+            // Stored times are whole ticks, each rounded or cut from the exact one: a note within a tick per
+            // note before it of where its voice stands starts there exactly.
+            const Quarters stored = TicksToQuarters(std::max(0, note->GetTimePosition()));
+            const Quarters gap = stored - position;
+            const long long gapTicks = std::abs(gap.num) * m_nQuarter / gap.den;
+            const long long slack = std::min(1 + sinceExact, 12);
+            if (gapTicks <= slack) {
+                t.onset = position;
+                ++sinceExact;
+            } else {
+                t.onset = stored;
+                sinceExact = 0;
+            }
+        }
+        if (!note->IsGrace())
+            position = t.onset + t.value;
+        timed.push_back(t);
+    }
+    return timed;
+}
+
+Quarters Exporter::MeasureRestLength(CScBar* bar, int barIndex)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column)
+        return Quarters::Of(4, 1);
+    const CMFraction time = column->GetBarTime();
+    const Quarters meter = time.GetDenominator() > 0 && time.GetNumerator() > 0
+                               ? Quarters::Of(4LL * time.GetNumerator(), time.GetDenominator())
+                               : Quarters::Of(4, 1);
+    if (column->IsRegularBar())
+        return meter;
+    // A pickup or a free bar is as long as the longest voice of its column, if any holds more than rests.
+    auto known = m_filledLengths.find(column);
+    if (known != m_filledLengths.end())
+        return known->second;
+    Quarters filled;
+    for (int s = 0; s < m_pScore->GetStaffCount(); ++s) {
+        CScBar* other = m_pScore->GetStaffAt(s) ? m_pScore->GetStaffAt(s)->GetBarAt(barIndex) : nullptr;
+        for (CScObject* sub = other ? other->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            auto* rest = qobject_cast<CScRest*>(sub);
+            if (!note || note->IsGrace() || IsWholeBarRest(rest))
+                continue;
+            const Quarters end = TicksToQuarters(std::max(0, note->GetTimePosition())) + ExactValue(note);
+            if (filled < end)
+                filled = end;
+        }
+    }
+    const Quarters length = filled.num > 0 ? filled : meter;
+    m_filledLengths[column] = length;
+    return length;
+}
+
+void Exporter::ChooseDivisions()
+{
+    const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
+    long long divisions = 1;
+    auto need = [&divisions](long long den) {
+        const long long lcm = divisions / Gcd(divisions, den) * den;
+        if (lcm <= kMaxDivisions)
+            divisions = lcm;
+    };
+    CScPartList* parts = m_pScore->GetPartList();
+    for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
+        CScPart* part = parts->GetPartAt(p);
+        for (int s = 0; part && s < part->GetStaffCount(); ++s) {
+            CScStaff* staff = part->GetStaffAt(s);
+            for (int b = 0; b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                need(MeasureRestLength(bar, b).den);
+                // Marks keep their places too: a dynamic half a beat late stays there. In the scan layout they
+                // stand at the notes printed after them and their times are places on the page.
+                CScGuideBar* column = s == 0 && !printedPlaces ? bar->GetSuperGuideBar() : nullptr;
+                CScObjectList* own = printedPlaces ? nullptr : bar;
+                for (CScObjectList* holder : {own, static_cast<CScObjectList*>(column)}) {
+                    for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                        if (qobject_cast<CScBaseNote*>(sub) || sub->GetTimePosition() <= 0)
+                            continue;
+                        need(m_nQuarter / Gcd(sub->GetTimePosition(), m_nQuarter));
+                    }
+                }
+                for (auto& voice : VoicesOf(bar)) {
+                    const std::vector<Timed> timed = TimeVoice(voice.second, bar, b, printedPlaces);
+                    for (size_t i = 0; i < timed.size(); ++i) {
+                        if (voice.second[i]->IsGrace())
+                            continue;
+                        need(timed[i].onset.den);
+                        need(timed[i].value.den);
+                    }
+                }
+            }
+        }
+    }
+    m_nDivisions = divisions;
+}
+
 void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices)
 {
     const int staves = part->GetStaffCount();
     // In the scan layout a bar's notes keep the places the page printed them at, not musical times: there
     // a voice's notes follow one another, and marks go before the first note printed at or after them.
     const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
-    int position = 0; // where the measure's cursor stands, in divisions
+    long long position = 0; // where the measure's cursor stands, in divisions
     for (int s = 0; s < staves; ++s) {
         CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
         if (!bar)
@@ -942,7 +1201,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
         auto writeMarksBefore = [&](long long place) {
             for (; nextMark < marks.size() && marks[nextMark].place < place; ++nextMark) {
                 std::unique_ptr<MxElement>& element = marks[nextMark].element;
-                const int offset = printedPlaces ? 0 : Divisions(marks[nextMark].place) - position;
+                const long long offset = printedPlaces ? 0 : Divisions(static_cast<long long>(marks[nextMark].place)) - position;
                 if (offset != 0)
                     element->AddChild(kOffset, QString::number(offset));
                 if (staves > 1)
@@ -951,26 +1210,17 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
             }
         };
         bool firstVoice = true;
-        for (int v = 1; v <= 8; ++v) {
-            std::vector<CScBaseNote*> notes;
-            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                auto* note = qobject_cast<CScBaseNote*>(sub);
-                if (note && std::clamp<int>(note->GetVoice(), 1, 8) == v)
-                    notes.push_back(note);
-            }
-            if (notes.empty())
-                continue;
-            std::stable_sort(notes.begin(), notes.end(), [](CScBaseNote* a, CScBaseNote* b) {
-                return a->GetTimePosition() < b->GetTimePosition();
-            });
+        for (auto& voice : VoicesOf(bar)) {
+            const int v = voice.first;
+            const std::vector<CScBaseNote*>& notes = voice.second;
+            const std::vector<Timed> timed = TimeVoice(notes, bar, barIndex, printedPlaces);
             if (position > 0) {
                 measure.AddChild(kBackup)->AddChild(kDuration, QString::number(position));
                 position = 0;
             }
-            int voiceStart = position;
             for (size_t i = 0; i < notes.size(); ++i) {
                 CScBaseNote* note = notes[i];
-                const int onset = printedPlaces ? voiceStart : Divisions(std::max(0, note->GetTimePosition()));
+                const long long onset = Divisions(timed[i].onset);
                 if (firstVoice && !note->IsGrace())
                     writeMarksBefore(std::max(0, note->GetTimePosition()));
                 if (!note->IsGrace() && onset > position) {
@@ -996,18 +1246,17 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                     }
                     writeMarksBefore(next);
                 }
+                const long long duration = Divisions(timed[i].value);
                 auto* chord = qobject_cast<CScStem*>(note);
                 const int heads = chord ? chord->GetNoteHeadCount() : 0;
                 if (chord && heads > 0) {
                     for (int h = 0; h < heads; ++h)
-                        AddNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves);
+                        AddNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves, duration, false);
                 } else {
-                    AddNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves);
+                    AddNote(measure, part, note, nullptr, false, voices[s][v], s + 1, staves, duration, timed[i].measureRest);
                 }
-                if (!note->IsGrace()) {
-                    position += Divisions(note->GetDuration(true));
-                    voiceStart = position;
-                }
+                if (!note->IsGrace())
+                    position += duration;
             }
             if (firstVoice) {
                 writeClefsUpTo(LLONG_MAX);
@@ -1026,7 +1275,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
 }
 
 void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
-                       int voiceNumber, int staffNumber, int staves)
+                       int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest)
 {
     MxElement* element = measure.AddChild(kNote);
     if (!note->IsVisible() || (head && !head->IsVisible()))
@@ -1042,16 +1291,25 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         const int octave = diat >= 0 ? diat / 7 : (diat - 6) / 7;
         const int step = diat - 7 * octave;
         const int alter = key - (MxImport::SemitoneOfStep(step) + 12 * (octave + 1));
-        MxElement* pitch = element->AddChild(kPitch);
-        pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));
-        if (alter != 0)
-            pitch->AddChild(kAlter, QString::number(alter));
-        pitch->AddChild(kOctave, QString::number(std::clamp(octave, 0, 9)));
+        // In a drum part a head stands for an instrument, not a pitch: it is written where it is shown.
+        if (IsDrumPart(part)) {
+            MxElement* unpitched = element->AddChild(kUnpitched);
+            unpitched->AddChild(kDisplayStep, QString(QLatin1Char("CDEFGAB"[step])));
+            unpitched->AddChild(kDisplayOctave, QString::number(std::clamp(octave, 0, 9)));
+        } else {
+            MxElement* pitch = element->AddChild(kPitch);
+            pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));
+            if (alter != 0)
+                pitch->AddChild(kAlter, QString::number(alter));
+            pitch->AddChild(kOctave, QString::number(std::clamp(octave, 0, 9)));
+        }
     } else {
-        element->AddChild(kRest);
+        MxElement* rest = element->AddChild(kRest);
+        if (measureRest)
+            rest->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
     }
     if (!note->IsGrace())
-        element->AddChild(kDuration, QString::number(std::max(1, Divisions(note->GetDuration(true)))));
+        element->AddChild(kDuration, QString::number(std::max<long long>(1, duration)));
     if (head) {
         for (int t = 0; t < head->GetTieCount(); ++t) {
             CScTie* tie = head->GetTie(static_cast<short>(t));
@@ -1062,18 +1320,28 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         }
     }
     element->AddChild(kVoice, QString::number(voiceNumber));
+    // A whole-bar rest's duration is its bar's; a type would name a value it does not have.
     const int code = note->GetNoteType();
-    if (code >= 0 && code < 8)
+    if (code >= 0 && code < 8 && !measureRest)
         element->AddChild(kType, QLatin1String(kNoteTypes[code]));
-    for (int d = 0; d < note->GetDotCount() && d < 4; ++d)
+    for (int d = 0; d < note->GetDotCount() && d < 4 && !measureRest; ++d)
         element->AddChild(kDot);
-    const int plain = note->GetDuration(false);
-    const int actual = note->GetDuration(true);
-    if (note->GetTupletCount() > 0 && plain > 0 && actual > 0 && plain != actual) {
-        const long long g = Gcd(plain, actual);
+    long long actualNotes = 1;
+    long long normalNotes = 1;
+    for (int i = 0; i < note->GetTupletCount() && !measureRest; ++i) {
+        CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+        if (!tuplet || tuplet->GetKindA() <= 0 || tuplet->GetKindB() <= 0)
+            continue;
+        actualNotes *= tuplet->GetKindA();
+        normalNotes *= tuplet->GetKindB();
+        const long long g = Gcd(actualNotes, normalNotes);
+        actualNotes /= g;
+        normalNotes /= g;
+    }
+    if (actualNotes != normalNotes) {
         MxElement* modification = element->AddChild(kTimeModification);
-        modification->AddChild(kActualNotes, QString::number(plain / g));
-        modification->AddChild(kNormalNotes, QString::number(actual / g));
+        modification->AddChild(kActualNotes, QString::number(actualNotes));
+        modification->AddChild(kNormalNotes, QString::number(normalNotes));
     }
     if (staves > 1)
         element->AddChild(kStaff, QString::number(staffNumber));

@@ -36,6 +36,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -75,14 +76,23 @@ struct OpenTuplet
     int normal = 0;
     int count = 0;
     bool explicitBracket = false;
+    // The notes in the order they were read: the bar's object list need not keep that order (a note read
+    // after a direction may stand before its neighbour there), so walking it from first to last could take
+    // in a note outside the tuplet.
+    std::vector<CScBaseNote*> notes;
 };
 
 // The reading state of one part.
 struct PartState
 {
     CScPart* part = nullptr;
+    int index = 0;
     int staves = 1;
     int divisions = 1;
+    // Where the measure's cursor stands, in the file's divisions: times are counted there and turned into
+    // ticks only when something is placed, so a division the ticks cannot hold never adds up along a measure.
+    long long units = 0;
+    long long lastStartUnits = 0;
     QHash<QString, unsigned char> voiceOfStaff[kMaxStaves];
     QHash<int, CScNoteHead*> openTies;              // sounding key -> head the tie starts at
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
@@ -136,13 +146,17 @@ private:
     void ReadHeader(const MxElement& root);
     void ReadPart(PartShape& shape, int partIndex);
     void ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time);
-    void ReadNote(const MxElement& note, PartState& state, int measure, int& time);
-    void ReadTime(const MxElement& time, int measure);
+    void ReadNote(const MxElement& note, PartState& state, int measure);
+    void ReadTime(const MxElement& time, int partIndex, int measure);
     void ApplyStaffChanges();
     void AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef);
     void FinishTuplet(PartState& state, int key);
     unsigned char VoiceFor(PartState& state, int staff, const QString& text);
     int Ticks(long duration, int divisions) const;
+    // The ticks of the measure's cursor, rounded once from the exact place.
+    int TicksAt(const PartState& state) const;
+    // The meter of every column and of every part's bars.
+    void ApplyTimes();
 
     CScScore* m_pScore;
     const CMusicXML3::ProgressCallback& m_progress;
@@ -157,9 +171,20 @@ private:
     double m_fStaffDistance = 0.0;
     double m_fStaffDistance2 = 0.0;
     void ApplyStaffDistances();
-    QMap<int, CMFraction> m_timeChanges; // measure -> bar time
-    QMap<int, int> m_timeUp;
-    QMap<int, int> m_timeDown;
+    // The meters each part writes, by the measure they start in (beats, beat type). Parts may name meters
+    // of their own (a 3/2 voice over a 9/4 piano); the column takes the one its measure's notes fill.
+    struct Meter
+    {
+        int up = 4;
+        int down = 4;
+    };
+    std::vector<QMap<int, Meter>> m_partTimes;
+    // The longest any part's content reaches into each measure, in ticks; and the measures a file marks
+    // as implicit (pickups, bars split at a repeat), whose length is what they hold.
+    QMap<int, int> m_measureEnds;
+    // Parts the file plays on the drum channel or whose notes are unpitched: parts without a program.
+    QSet<int> m_drumParts;
+    QSet<int> m_implicitMeasures;
     std::vector<std::vector<StaffChange>> m_staffChanges; // per score staff
     std::vector<int> m_firstStaffOfPart;
     int m_nQuarter = 480;
@@ -596,6 +621,13 @@ int Importer::Ticks(long duration, int divisions) const
     return static_cast<int>(std::clamp<long long>(ticks, 0, kMaxDurationQuarters * m_nQuarter));
 }
 
+int Importer::TicksAt(const PartState& state) const
+{
+    const long long divisions = std::max(state.divisions, 1);
+    const long long ticks = (state.units * m_nQuarter * 2 + divisions) / (2 * divisions);
+    return static_cast<int>(std::clamp<long long>(ticks, 0, kMaxDurationQuarters * m_nQuarter));
+}
+
 void Importer::Build()
 {
     // The parts with their staves, then the pages with one system; the bars are filled after.
@@ -668,6 +700,7 @@ void Importer::Build()
         staffBase += part->GetStaffCount();
     }
     m_staffChanges.resize(staffBase);
+    m_partTimes.assign(m_shapes.size(), QMap<int, Meter>());
     MarkGroups();
     AddHeaderTexts();
 
@@ -675,6 +708,13 @@ void Importer::Build()
         ReadPart(m_shapes[p], static_cast<int>(p));
         if (m_progress)
             m_progress(static_cast<int>(p) + 1, static_cast<int>(m_shapes.size()));
+        const ScorePart* scorePart = m_shapes[p].scorePart >= 0 ? &m_scoreParts[m_shapes[p].scorePart] : nullptr;
+        if (scorePart && scorePart->percussion)
+            m_drumParts.insert(static_cast<int>(p));
+    }
+    for (int p : m_drumParts) {
+        if (auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(p)))
+            part->SetProgramNo(-1);
     }
     ApplyStaffChanges();
     // Multi-bar rests cover their bars; one never runs past the last bar.
@@ -803,6 +843,7 @@ void Importer::PlaceVoiceRests(CScBaseNote* first, CScBaseNote* second)
 void Importer::ReadPart(PartShape& shape, int partIndex)
 {
     PartState state;
+    state.index = partIndex;
     state.part = qobject_cast<CScPart*>(m_pScore->GetPartList()->GetSubObjectAt(partIndex));
     if (!state.part)
         return;
@@ -813,39 +854,43 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
     for (const auto& measureElement : shape.part->GetChildren()) {
         if (measureElement->GetKind() != MxKind::kMeasure)
             continue;
-        int time = 0;
+        state.units = 0;
+        state.lastStartUnits = 0;
         state.lastChord = nullptr;
         m_symbols->StartMeasure(measure);
+        if (measureElement->GetAttribute("implicit") == QLatin1String("yes"))
+            m_implicitMeasures.insert(measure);
+        int reached = 0;
         const int width = BoundedInt(measureElement->GetAttributeLong("width", 0), 0, kMaxMeasureWidth);
         if (width > 0)
             m_widths.insert(measure, width);
         for (const auto& item : measureElement->GetChildren()) {
             switch (item->GetKind()) {
             case MxKind::kAttributes:
-                ReadAttributes(*item, state, measure, staffBase, time);
+                ReadAttributes(*item, state, measure, staffBase, TicksAt(state));
                 break;
             case MxKind::kNote:
-                ReadNote(*item, state, measure, time);
+                ReadNote(*item, state, measure);
                 break;
             case MxKind::kBackup:
                 // A grace note's pending advance is no part of where a backup leads.
-                time = std::max(0, time - Ticks(item->FindInt(MxKind::kDuration, 0), state.divisions));
+                state.units = std::max<long long>(0, state.units - std::max(0, item->FindInt(MxKind::kDuration, 0)));
                 state.lastChord = nullptr;
                 break;
             case MxKind::kForward:
-                time += Ticks(item->FindInt(MxKind::kDuration, 0), state.divisions);
-                time = std::min(time, kMaxDurationQuarters * m_nQuarter);
+                state.units += std::max(0, item->FindInt(MxKind::kDuration, 0));
+                state.units = std::min<long long>(state.units, static_cast<long long>(kMaxDurationQuarters) * state.divisions);
                 state.lastChord = nullptr;
                 break;
             case MxKind::kDirection:
-                m_symbols->ReadDirection(*item, time, state.divisions);
+                m_symbols->ReadDirection(*item, TicksAt(state), state.divisions);
                 break;
             case MxKind::kBarline:
-                m_symbols->ReadBarline(*item, time);
+                m_symbols->ReadBarline(*item, TicksAt(state));
                 break;
             case MxKind::kHarmony:
                 // A harmony later than its note says by how much.
-                m_symbols->ReadHarmony(*item, time + Ticks(item->FindInt(MxKind::kOffset, 0), state.divisions));
+                m_symbols->ReadHarmony(*item, TicksAt(state) + Ticks(item->FindInt(MxKind::kOffset, 0), state.divisions));
                 break;
             case MxKind::kPrint:
                 m_symbols->ReadPrint(*item, partIndex == 0);
@@ -860,7 +905,10 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
             default:
                 break;
             }
+            reached = std::max(reached, TicksAt(state));
         }
+        if (reached > m_measureEnds.value(measure, 0))
+            m_measureEnds.insert(measure, reached);
         ++measure;
     }
     // Finishing takes a tuplet out of the open ones.
@@ -869,7 +917,7 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
         FinishTuplet(state, key);
 }
 
-void Importer::ReadTime(const MxElement& time, int measure)
+void Importer::ReadTime(const MxElement& time, int partIndex, int measure)
 {
     // Senza-misura keeps the bar time the bars had.
     if (time.HasChild(MxKind::kSenzaMisura) && !time.HasChild(MxKind::kBeats))
@@ -887,18 +935,22 @@ void Importer::ReadTime(const MxElement& time, int measure)
         down = beatType->GetTextInt();
     if (up <= 0 || up > 255 || down <= 0 || down > 128)
         return;
-    m_timeChanges.insert(measure, CMFraction(up, down));
-    m_timeUp.insert(measure, up);
-    m_timeDown.insert(measure, down);
+    if (partIndex >= 0 && partIndex < static_cast<int>(m_partTimes.size()))
+        m_partTimes[partIndex].insert(measure, Meter{up, down});
 }
 
 void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time)
 {
     for (const auto& child : attributes.GetChildren()) {
         switch (child->GetKind()) {
-        case MxKind::kDivisions:
-            state.divisions = BoundedInt(child->GetTextLong(), 1, kMaxDivisions);
+        case MxKind::kDivisions: {
+            // A change inside a measure carries the cursor over into the new unit.
+            const int divisions = BoundedInt(child->GetTextLong(), 1, kMaxDivisions);
+            state.units = state.units * divisions / std::max(state.divisions, 1);
+            state.lastStartUnits = state.lastStartUnits * divisions / std::max(state.divisions, 1);
+            state.divisions = divisions;
             break;
+        }
         case MxKind::kKey: {
             const MxElement* fifths = child->GetChild(MxKind::kFifths);
             if (!fifths)
@@ -912,7 +964,7 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
             break;
         }
         case MxKind::kTime:
-            ReadTime(*child, measure);
+            ReadTime(*child, state.index, measure);
             break;
         case MxKind::kClef: {
             const int s = BoundedInt(child->GetAttributeLong("number", 1) - 1, 0, state.staves - 1);
@@ -1018,16 +1070,11 @@ void Importer::FinishTuplet(PartState& state, int key)
     tuplet->SetKind(static_cast<short>(open.actual), static_cast<short>(open.normal));
     tuplet->SetFirstNote(open.first);
     tuplet->SetLastNote(open.last);
-    for (CScBaseNote* note = open.first; note;) {
+    for (CScBaseNote* note : open.notes)
         note->AddTuplet(tuplet);
-        if (note == open.last)
-            break;
-        CScBaseNote* next = note->GetNextNote(true, true, false);
-        note = next;
-    }
 }
 
-void Importer::ReadNote(const MxElement& element, PartState& state, int measure, int& time)
+void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
 {
     const bool chordMember = element.HasChild(MxKind::kChord);
     const bool grace = element.HasChild(MxKind::kGrace);
@@ -1038,8 +1085,11 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure,
     if (!bar)
         return;
     const unsigned char voice = VoiceFor(state, staff, TextOf(element.GetChild(MxKind::kVoice)));
-    const int duration = grace ? 0 : Ticks(element.FindInt(MxKind::kDuration, 0), state.divisions);
-    int start = chordMember && state.lastChord ? state.lastStart : time;
+    const long long durationUnits = grace ? 0 : std::max(0, element.FindInt(MxKind::kDuration, 0));
+    const int duration = Ticks(static_cast<long>(durationUnits), state.divisions);
+    const bool onChord = chordMember && state.lastChord;
+    const long long startUnits = onChord ? state.lastStartUnits : state.units;
+    int start = onChord ? state.lastStart : TicksAt(state);
 
     int actual = 0;
     int normal = 0;
@@ -1058,7 +1108,14 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure,
         if (child->GetKind() == MxKind::kDot)
             ++dotCount;
     }
-    if (type && NoteCodeOf(type->GetText()) >= 0) {
+    const bool measureRest = restElement && restElement->GetAttribute("measure") == QLatin1String("yes");
+    if (measureRest) {
+        // A whole-bar rest is the score's whole rest alone in its voice, whatever value the file names:
+        // its length is its bar's.
+        code = 1;
+        dots = 0;
+        actual = normal = 0;
+    } else if (type && NoteCodeOf(type->GetText()) >= 0) {
         code = static_cast<unsigned char>(NoteCodeOf(type->GetText()));
         dots = static_cast<unsigned char>(std::min(dotCount, 2));
     } else {
@@ -1070,6 +1127,23 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure,
             code = 1;
         } else {
             m_pScore->GetDurationCodeForTicks(std::max(written, 1), &code, &dots);
+        }
+    }
+
+    if (restElement && !measureRest && duration > 0) {
+        // A rest lasts what its duration says; a file that names another value for it (a rest stretched to
+        // a part's own meter) gets the value its duration holds, where one does.
+        const long long named = static_cast<long long>(m_pScore->GetNoteTicks(code, static_cast<char>(dots)));
+        const long long lasts = actual > 0 ? named * normal / actual : named;
+        if (std::llabs(lasts - duration) > 1) {
+            const int written = actual > 0 ? static_cast<int>(static_cast<long long>(duration) * actual / normal) : duration;
+            unsigned char fitCode = 0;
+            unsigned char fitDots = 0;
+            m_pScore->GetDurationCodeForTicks(written, &fitCode, &fitDots);
+            if (std::abs(m_pScore->GetNoteTicks(fitCode, static_cast<char>(fitDots)) - written) <= 1) {
+                code = fitCode;
+                dots = fitDots;
+            }
         }
     }
 
@@ -1094,6 +1168,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure,
             alter = pitch->GetChild(MxKind::kAlter) ? pitch->GetChild(MxKind::kAlter)->GetTextFloat() : 0.0;
             octave = pitch->FindInt(MxKind::kOctave, 4);
         } else if (const MxElement* unpitched = element.GetChild(MxKind::kUnpitched)) {
+            m_drumParts.insert(state.index);
             step = unpitched->FindText(MxKind::kDisplayStep, QStringLiteral("C"));
             octave = unpitched->FindInt(MxKind::kDisplayOctave, 4);
         }
@@ -1231,6 +1306,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure,
                 it = state.openTuplets.insert(tupletKey, open);
             }
             it->last = note;
+            it->notes.push_back(note);
             // Without brackets in the file, a tuplet is as many notes as its actual notes.
             const int units = (note->GetNoteType() == 0) ? 1 : 1;
             it->count += units;
@@ -1241,40 +1317,82 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure,
         }
     }
 
-    if (!chordMember || !state.lastChord)
+    if (!chordMember || !state.lastChord) {
         state.lastStart = start;
+        state.lastStartUnits = startUnits;
+    }
     if (!chordMember && !grace) {
         state.lastStart = start;
-        time = std::min(start + duration, kMaxDurationQuarters * m_nQuarter);
+        state.lastStartUnits = startUnits;
+        state.units = std::min<long long>(startUnits + durationUnits, static_cast<long long>(kMaxDurationQuarters) * state.divisions);
+    }
+}
+
+void Importer::ApplyTimes()
+{
+    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
+    CScPartList* parts = m_pScore->GetPartList();
+    const int partCount = static_cast<int>(m_partTimes.size());
+    std::vector<Meter> current(partCount);
+    std::vector<bool> known(partCount, false);
+    Meter column;
+    for (int m = 0; m < columns->GetGuideBarCount(); ++m) {
+        bool change = false;
+        for (int p = 0; p < partCount; ++p)
+            change |= m_partTimes[p].contains(m);
+        for (int p = 0; p < partCount; ++p) {
+            auto it = m_partTimes[p].find(m);
+            if (it != m_partTimes[p].end()) {
+                current[p] = it.value();
+                known[p] = true;
+            }
+        }
+        // The column counts in the meter whose length the measure's notes fill, where parts disagree (a 3/2
+        // voice written over a 9/4 piano).
+        const long long whole = m_pScore->GetWholeNoteTicks();
+        const long long reached = m_measureEnds.value(m, 0);
+        bool first = true;
+        long long best = 0;
+        for (int p = 0; p < partCount; ++p) {
+            if (!known[p])
+                continue;
+            const long long length = whole * current[p].up / current[p].down;
+            const long long off = std::llabs(length - reached);
+            if (first || off < best) {
+                column = current[p];
+                best = off;
+                first = false;
+            }
+        }
+        CScGuideBar* guide = columns->GetGuideBarAt(m);
+        if (guide) {
+            guide->SetBarTime(CMFraction(column.up, column.down), false);
+            // A first or implicit measure that holds less than its meter is a pickup: its length is what it holds.
+            const long long length = whole * column.up / column.down;
+            if ((m == 0 || m_implicitMeasures.contains(m)) && reached > 0 && reached < length)
+                guide->SetUpbeatBar(true);
+        }
+        // The score stretches a bar written in another meter than its column to the column's length; a file's
+        // durations are already the column's, so every bar counts in the column's meter.
+        for (int p = 0; p < partCount && p < parts->GetPartCount(); ++p) {
+            CScPart* part = parts->GetPartAt(p);
+            const Meter meter = column;
+            for (int s = 0; part && s < part->GetStaffCount(); ++s) {
+                CScBar* bar = part->GetStaffAt(s)->GetBarAt(m);
+                if (auto* sign = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr) {
+                    sign->SetTimeUp(meter.up);
+                    sign->SetTimeDn(meter.down);
+                    sign->SetTimeText(CMString(QString::number(meter.up)));
+                    sign->SetVisible(change);
+                }
+            }
+        }
     }
 }
 
 void Importer::ApplyStaffChanges()
 {
-    // Times over the columns, from the measure that changes them on.
-    CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
-    CMFraction barTime(4, 4);
-    int up = 4;
-    int down = 4;
-    for (int m = 0; m < columns->GetGuideBarCount(); ++m) {
-        const bool change = m_timeChanges.contains(m);
-        if (change) {
-            barTime = m_timeChanges.value(m);
-            up = m_timeUp.value(m);
-            down = m_timeDown.value(m);
-        }
-        if (CScGuideBar* column = columns->GetGuideBarAt(m))
-            column->SetBarTime(barTime, false);
-        for (int s = 0; s < m_pScore->GetStaffCount(); ++s) {
-            CScBar* bar = m_pScore->GetStaffAt(s)->GetBarAt(m);
-            if (auto* sign = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr) {
-                sign->SetTimeUp(up);
-                sign->SetTimeDn(down);
-                sign->SetTimeText(CMString(QString::number(up)));
-                sign->SetVisible(change);
-            }
-        }
-    }
+    ApplyTimes();
     // Clefs and keys staff by staff.
     for (int s = 0; s < m_pScore->GetStaffCount() && s < static_cast<int>(m_staffChanges.size()); ++s) {
         CScStaff* staff = m_pScore->GetStaffAt(s);

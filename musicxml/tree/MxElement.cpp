@@ -145,8 +145,19 @@ MxElement* MxElement::AddChild(int kind, QString text)
 
 void MxElement::StableSortChildren(int (*rankOf)(int parentKind, int childKind))
 {
-    std::stable_sort(m_children.begin(), m_children.end(),
-                     [&](const std::unique_ptr<MxElement>& a, const std::unique_ptr<MxElement>& b) {
-                         return rankOf(m_nKind, a->m_nKind) < rankOf(m_nKind, b->m_nKind);
-                     });
+    auto before = [&](const std::unique_ptr<MxElement>& a, const std::unique_ptr<MxElement>& b) {
+        return rankOf(m_nKind, a->m_nKind) < rankOf(m_nKind, b->m_nKind);
+    };
+    // Most elements are built in order already, and most hold a handful of children: those are sorted in
+    // place, without the buffer a merge sort takes for every one of a large document's elements.
+    if (std::is_sorted(m_children.begin(), m_children.end(), before))
+        return;
+    if (m_children.size() > 32) {
+        std::stable_sort(m_children.begin(), m_children.end(), before);
+        return;
+    }
+    for (auto it = m_children.begin() + 1; it != m_children.end(); ++it) {
+        auto place = std::upper_bound(m_children.begin(), it, *it, before);
+        std::rotate(place, it, it + 1);
+    }
 }

@@ -4,8 +4,8 @@
 
 #include <QBuffer>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -93,20 +93,115 @@ void SortBelow(MxElement& element)
         SortBelow(*child);
 }
 
-void WriteElement(QXmlStreamWriter& writer, const MxElement& element)
+// The document's text, UTF-8 and escaped, gathered into one buffer that goes to the device in large
+// pieces: a device pays for every write, and a large score is millions of small pieces.
+class TextOut
+{
+public:
+    explicit TextOut(QIODevice* device) : m_device(device), m_chunk(kChunkBytes) {}
+
+    void Put(char c)
+    {
+        if (m_filled == kChunkBytes)
+            Flush();
+        m_chunk[m_filled++] = c;
+    }
+    void Put(const char* text)
+    {
+        for (; *text; ++text)
+            Put(*text);
+    }
+    void Indent(int depth)
+    {
+        for (int i = 0; i < 2 * depth; ++i)
+            Put(' ');
+    }
+    // An attribute value also keeps its quotes and its line breaks and tabs, which a reader would otherwise
+    // turn into spaces.
+    void PutEscaped(const QString& text, bool attribute)
+    {
+        const ushort* u = text.utf16();
+        const int size = text.size();
+        for (int i = 0; i < size; ++i) {
+            const ushort c = u[i];
+            if (c < 0x80) {
+                switch (c) {
+                case '&': Put("&amp;"); break;
+                case '<': Put("&lt;"); break;
+                case '>': Put("&gt;"); break;
+                case '"': attribute ? Put("&quot;") : Put('"'); break;
+                case '\n': attribute ? Put("&#10;") : Put('\n'); break;
+                case '\r': Put("&#13;"); break;
+                case '\t': attribute ? Put("&#9;") : Put('\t'); break;
+                default: Put(static_cast<char>(c)); break;
+                }
+            } else if (c < 0x800) {
+                Put(static_cast<char>(0xC0 | (c >> 6)));
+                Put(static_cast<char>(0x80 | (c & 0x3F)));
+            } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < size && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
+                const uint code = 0x10000 + ((static_cast<uint>(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+                ++i;
+                Put(static_cast<char>(0xF0 | (code >> 18)));
+                Put(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+                Put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                Put(static_cast<char>(0x80 | (code & 0x3F)));
+            } else {
+                // A lone surrogate half cannot be spelled in UTF-8: the replacement character stands for it.
+                const uint code = (c >= 0xD800 && c < 0xE000) ? 0xFFFD : c;
+                Put(static_cast<char>(0xE0 | (code >> 12)));
+                Put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+                Put(static_cast<char>(0x80 | (code & 0x3F)));
+            }
+        }
+    }
+    bool Flush()
+    {
+        if (!m_failed && m_filled > 0 && m_device->write(m_chunk.data(), m_filled) != m_filled)
+            m_failed = true;
+        m_filled = 0;
+        return !m_failed;
+    }
+
+private:
+    static constexpr qint64 kChunkBytes = 1 << 18;
+    QIODevice* m_device;
+    std::vector<char> m_chunk;
+    qint64 m_filled = 0;
+    bool m_failed = false;
+};
+
+void WriteElement(TextOut& out, const MxElement& element, int depth)
 {
     const char* name = NameOf(element.GetKind());
     // A kind without a name was never written by the program; it cannot be spelled.
     if (!*name)
         return;
-    writer.writeStartElement(QLatin1String(name));
-    for (const auto& attribute : element.GetAttributes())
-        writer.writeAttribute(attribute.first, attribute.second);
-    if (!element.GetText().isEmpty())
-        writer.writeCharacters(element.GetText());
-    for (const auto& child : element.GetChildren())
-        WriteElement(writer, *child);
-    writer.writeEndElement();
+    out.Indent(depth);
+    out.Put('<');
+    out.Put(name);
+    for (const auto& attribute : element.GetAttributes()) {
+        out.Put(' ');
+        out.PutEscaped(attribute.first, true);
+        out.Put("=\"");
+        out.PutEscaped(attribute.second, true);
+        out.Put('"');
+    }
+    const bool children = !element.GetChildren().empty();
+    if (!children && element.GetText().isEmpty()) {
+        out.Put("/>\n");
+        return;
+    }
+    out.Put('>');
+    out.PutEscaped(element.GetText(), false);
+    if (children) {
+        out.Put('\n');
+        for (const auto& child : element.GetChildren())
+            WriteElement(out, *child, depth + 1);
+        out.Indent(depth);
+    }
+    out.Put("</");
+    out.Put(name);
+    out.Put(">\n");
 }
 
 } // namespace
@@ -119,14 +214,10 @@ void SortIntoSchemaOrder(MxElement& root)
 // The document into a device open for writing; false when the device fails.
 bool WriteDocument(const MxElement& root, QIODevice* device)
 {
-    if (device->write("<?xml version=\"1.0\" standalone=\"no\"?>\n") < 0)
-        return false;
-    QXmlStreamWriter writer(device);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(2);
-    WriteElement(writer, root);
-    writer.writeEndDocument();
-    return !writer.hasError();
+    TextOut out(device);
+    out.Put("<?xml version=\"1.0\" standalone=\"no\"?>\n");
+    WriteElement(out, root, 0);
+    return out.Flush();
 }
 
 QByteArray ToBytes(const MxElement& root)

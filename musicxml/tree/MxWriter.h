@@ -7,7 +7,7 @@ class MxElement;
 
 // Writing an element tree as a MusicXML document: an XML declaration (version "1.0", standalone "no"), no
 // document type and no namespace (MusicXML has none), the elements with their attributes in the order they
-// were added, through Qt's XML stream writer.
+// were added, escaped and in UTF-8.
 namespace MxWriter {
 
 // The children of the element kinds whose order the schema fixes, moved into that order everywhere below the

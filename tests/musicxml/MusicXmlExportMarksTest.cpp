@@ -191,11 +191,13 @@ TEST_F(MusicXmlExportMarks, MarksWhereNoNoteStartsSayHowFarOffTheyAre)
 
     const MxElement* first = MeasureOf(*root, 0, 0);
     EXPECT_EQ(KindsOf(first).toStdString(), "attributes direction note harmony direction note");
-    EXPECT_EQ(first->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("480"));
-    EXPECT_EQ(first->GetChild(MxKind::kHarmony)->FindText(MxKind::kOffset), QStringLiteral("480"));
+    // Quarters and whole-bar rests only: one division a quarter.
+    EXPECT_EQ(first->GetChild(MxKind::kAttributes)->FindText(MxKind::kDivisions), QStringLiteral("1"));
+    EXPECT_EQ(first->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("1"));
+    EXPECT_EQ(first->GetChild(MxKind::kHarmony)->FindText(MxKind::kOffset), QStringLiteral("1"));
     const MxElement* second = MeasureOf(*root, 0, 1);
     ASSERT_NE(second->GetChild(MxKind::kDirection), nullptr) << KindsOf(second).toStdString();
-    EXPECT_EQ(second->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("960"));
+    EXPECT_EQ(second->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("2"));
     EXPECT_NE(second->GetChild(MxKind::kDirection)->Find(MxKind::kDynP), nullptr);
 
     CScScore again;

@@ -132,7 +132,8 @@ TEST_F(MusicXmlExport, AnEmptyScoreHasItsHeaderPartListAndFirstAttributes)
 
     const MxElement* first = MeasureOf(*root, 0, 0)->GetChild(MxKind::kAttributes);
     EXPECT_EQ(KindsOf(first), QStringList({"divisions", "key", "time", "staves", "clef"}));
-    EXPECT_EQ(Path(first, {MxKind::kDivisions}), QStringLiteral("480"));
+    // An empty score's bars hold whole-bar rests only: one division a quarter holds them.
+    EXPECT_EQ(Path(first, {MxKind::kDivisions}), QStringLiteral("1"));
     EXPECT_EQ(Path(first, {MxKind::kKey, MxKind::kFifths}), QStringLiteral("0"));
     EXPECT_EQ(Path(first, {MxKind::kKey, MxKind::kMode}), QStringLiteral("major"));
     EXPECT_EQ(Path(first, {MxKind::kTime, MxKind::kBeats}), QStringLiteral("4"));
@@ -160,11 +161,12 @@ TEST_F(MusicXmlExport, BeamedEighthsKeepPitchesDurationsAndBeams)
     auto root = Exported(score.get());
     const auto written = ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote);
     ASSERT_EQ(written.size(), 8u);
+    EXPECT_EQ(Path(MeasureOf(*root, 0, 0), {MxKind::kAttributes, MxKind::kDivisions}), QStringLiteral("2"));
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Path(written[i], {MxKind::kPitch, MxKind::kStep}), QLatin1String(steps[i]));
         EXPECT_EQ(Path(written[i], {MxKind::kPitch, MxKind::kOctave}), i == 7 ? QStringLiteral("5") : QStringLiteral("4"));
-        EXPECT_EQ(Path(written[i], {MxKind::kDuration}), QStringLiteral("240"));
+        EXPECT_EQ(Path(written[i], {MxKind::kDuration}), QStringLiteral("1"));
         EXPECT_EQ(Path(written[i], {MxKind::kType}), QStringLiteral("eighth"));
         EXPECT_EQ(Path(written[i], {MxKind::kBeam}), i == 0 ? QStringLiteral("begin") : i == 7 ? QStringLiteral("end") : QStringLiteral("continue"));
     }
@@ -236,7 +238,7 @@ TEST_F(MusicXmlExport, TwoStavesWriteStaffOneThenABackupThenStaffTwoWithVoicesOf
     EXPECT_EQ(Path(written[0], {MxKind::kStaff}), QStringLiteral("1"));
     EXPECT_EQ(Path(written[1], {MxKind::kStaff}), QStringLiteral("2"));
     EXPECT_GT(Path(written[1], {MxKind::kVoice}).toInt(), Path(written[0], {MxKind::kVoice}).toInt());
-    EXPECT_EQ(Path(measure->GetChild(MxKind::kBackup), {MxKind::kDuration}), QStringLiteral("1920"));
+    EXPECT_EQ(Path(measure->GetChild(MxKind::kBackup), {MxKind::kDuration}), QStringLiteral("4"));
     EXPECT_EQ(ChildrenOf(measure->GetChild(MxKind::kAttributes), MxKind::kClef).size(), 2u);
 }
 
@@ -258,16 +260,18 @@ TEST_F(MusicXmlExport, RestsTupletsAndLateVoicesKeepTheirTimes)
     const MxElement* measure = MeasureOf(*root, 0, 0);
     const auto written = ChildrenOf(measure, MxKind::kNote);
     ASSERT_EQ(written.size(), 5u);
-    EXPECT_EQ(Path(written[0], {MxKind::kDuration}), QStringLiteral("160"));
+    // Three divisions a quarter hold the triplet's thirds and everything else.
+    EXPECT_EQ(Path(measure, {MxKind::kAttributes, MxKind::kDivisions}), QStringLiteral("3"));
+    EXPECT_EQ(Path(written[0], {MxKind::kDuration}), QStringLiteral("1"));
     EXPECT_EQ(Path(written[0], {MxKind::kTimeModification, MxKind::kActualNotes}), QStringLiteral("3"));
     EXPECT_EQ(Path(written[0], {MxKind::kTimeModification, MxKind::kNormalNotes}), QStringLiteral("2"));
     ASSERT_NE(written[3]->GetChild(MxKind::kRest), nullptr);
-    EXPECT_EQ(Path(written[3], {MxKind::kDuration}), QStringLiteral("1440"));
+    EXPECT_EQ(Path(written[3], {MxKind::kDuration}), QStringLiteral("9"));
     EXPECT_EQ(written[3]->GetChild(MxKind::kTimeModification), nullptr);
     const MxElement* forward = measure->GetChild(MxKind::kForward);
     ASSERT_NE(forward, nullptr);
-    EXPECT_EQ(Path(forward, {MxKind::kDuration}), QStringLiteral("960"));
-    EXPECT_EQ(Path(written[4], {MxKind::kDuration}), QStringLiteral("960"));
+    EXPECT_EQ(Path(forward, {MxKind::kDuration}), QStringLiteral("6"));
+    EXPECT_EQ(Path(written[4], {MxKind::kDuration}), QStringLiteral("6"));
 }
 
 TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
@@ -309,6 +313,24 @@ TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
     EXPECT_EQ(KindsOf(measure).join(' ').toStdString(), "attributes note note note barline");
 }
 
+// A recognised score's whole rest alone in a 3/4 bar rests through the bar, not for four quarters.
+TEST_F(MusicXmlExport, InTheScanLayoutAWholeRestAloneTakesItsBarsLength)
+{
+    const QByteArray part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>3</beats>"
+                            "<beat-type>4</beat-type></time></attributes><note><rest/><duration>4</duration><type>whole</type>"
+                            "</note></measure></part>";
+    auto score = Imported(Score(part));
+    const int mode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kScan);
+    auto root = Exported(score.get());
+    ApplicationMode::Set(mode);
+    const MxElement* rest = MeasureOf(*root, 0, 0)->GetChild(MxKind::kNote);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetChild(MxKind::kRest)->GetAttribute("measure"), QStringLiteral("yes"));
+    const int divisions = Path(MeasureOf(*root, 0, 0), {MxKind::kAttributes, MxKind::kDivisions}).toInt();
+    EXPECT_EQ(Path(rest, {MxKind::kDuration}).toInt(), 3 * divisions);
+}
+
 TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
 {
     QByteArray part = "<part id=\"P1\">";
@@ -328,7 +350,10 @@ TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
         const MxElement* filler = MeasureOf(*root, 0, m);
         ASSERT_NE(filler, nullptr);
         EXPECT_EQ(filler->GetAttribute("number"), QString::number(m + 1));
-        EXPECT_EQ(KindsOf(filler), QStringList({"attributes"}));
+        // Nothing of its own is shown, but it rests through its bar for a reader that sums durations.
+        EXPECT_EQ(KindsOf(filler), QStringList({"attributes", "note"}));
+        EXPECT_EQ(filler->GetChild(MxKind::kNote)->GetChild(MxKind::kRest)->GetAttribute("measure"), QStringLiteral("yes"));
+        EXPECT_EQ(Path(filler, {MxKind::kNote, MxKind::kDuration}), QStringLiteral("4"));
     }
     EXPECT_EQ(MeasureOf(*root, 0, 6)->GetAttribute("number"), QStringLiteral("7"));
     EXPECT_FALSE(ChildrenOf(MeasureOf(*root, 0, 6), MxKind::kNote).empty());
@@ -543,6 +568,40 @@ TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
     EXPECT_GE(sameMarks * 100, read * 95) << sameMarks << " of " << read << "\n" << differingMarks.join('\n').toStdString();
     std::printf("round trip of marks: %d of %d files agree\n%s\n", sameMarks, read,
                 differingMarks.join('\n').toUtf8().constData());
+}
+
+} // namespace
+
+namespace {
+
+// Twelve parts, the fifth a drum part (its notes unpitched): pitched parts take the channels in turn and
+// leave the General MIDI drum channel to it, whose notes are written unpitched again.
+TEST_F(MusicXmlExport, PitchedPartsSkipTheDrumChannelAndDrumsTakeIt)
+{
+    QByteArray list = "<part-list>";
+    QByteArray parts;
+    for (int p = 1; p <= 12; ++p) {
+        const QByteArray id = "P" + QByteArray::number(p);
+        list += "<score-part id=\"" + id + "\"><part-name>" + id + "</part-name></score-part>";
+        const QByteArray clef = p == 5 ? "<clef><sign>percussion</sign></clef>" : "<clef><sign>G</sign><line>2</line></clef>";
+        const QByteArray note = p == 5 ? "<note><unpitched><display-step>E</display-step><display-octave>4</display-octave>"
+                                         "</unpitched><duration>4</duration><type>whole</type></note>"
+                                       : "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+        parts += "<part id=\"" + id + "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+                 "<beat-type>4</beat-type></time>" + clef + "</attributes>" + note + "</measure></part>";
+    }
+    auto score = Imported(Score(parts, list + "</part-list>"));
+    auto root = Exported(score.get());
+    QStringList channels;
+    const MxElement* partList = root->GetChild(MxKind::kPartList);
+    for (const MxElement* part : ChildrenOf(partList, MxKind::kScorePart))
+        channels << part->Find(MxKind::kMidiChannel)->GetText();
+    EXPECT_EQ(channels.join(' ').toStdString(), "1 2 3 4 10 5 6 7 8 9 11 12");
+    const MxElement* drum = MeasureOf(*root, 4, 0)->GetChild(MxKind::kNote);
+    ASSERT_NE(drum, nullptr);
+    EXPECT_EQ(drum->GetChild(MxKind::kPitch), nullptr);
+    EXPECT_EQ(Path(drum, {MxKind::kUnpitched, MxKind::kDisplayStep}), QStringLiteral("E"));
+    EXPECT_EQ(Path(drum, {MxKind::kUnpitched, MxKind::kDisplayOctave}), QStringLiteral("4"));
 }
 
 } // namespace
