@@ -36,6 +36,7 @@ void CMainWindowServices::RegisterAll()
     ScLoadingProgress::Register(&m_loadingProgress);
     ScorePlayerLink::Register(&m_playerLink);
     FrameCommandHost::Register(&m_frameCommandHost);
+    ScEditWidgets::Register(&m_editorFactory);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -61,6 +62,8 @@ void CMainWindowServices::UnregisterAll()
         ScorePlayerLink::Register(nullptr);
     if (FrameCommandHost::Get() == &m_frameCommandHost)
         FrameCommandHost::Register(nullptr);
+    if (ScEditWidgets::GetRegistered() == &m_editorFactory)
+        ScEditWidgets::Reset();
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

@@ -8,6 +8,7 @@
 #include "editor/CMidiPlayerLink.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/EditorScoreHost.h"
+#include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/services/CMAppServices.h"
 #include "settings/services/CEnvServices.h"
 
@@ -85,4 +86,6 @@ private:
     CMidiPlayerLink m_playerLink;
     // The editor frame's messages and questions, on the window.
     WindowFrameCommandHost m_frameCommandHost;
+    // The in-place editors the score opens (text, lyric, chord symbol and the others).
+    CInPlaceEditorFactory m_editorFactory;
 };
