@@ -39,12 +39,17 @@ protected:
     void TearDown() override
     {
         if (m_pWindow) {
-            m_pShown()->GetEdit()->CloseEditWidgets();
+            if (CScScore* shown = m_pShown())
+                shown->GetEdit()->CloseEditWidgets();
             Window().GetFrameView()->DeleteDocument();
         }
         windowtest::WindowTest::TearDown();
     }
-    CScScore* m_pShown() { return CScoreView::GetWorkingScoreView()->GetScore(); }
+    CScScore* m_pShown()
+    {
+        CScoreView* view = CScoreView::GetWorkingScoreView();
+        return view ? view->GetScore() : nullptr;
+    }
     CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
 
     std::unique_ptr<CScScore> m_pScore;
@@ -153,6 +158,14 @@ TEST_F(InPlaceTextEditorWindowTest, InFullScreenAnOpenDynamicEditorKeepsTheKeysO
     QApplication::sendEvent(opened->GetTextWidget(), &t);
     EXPECT_EQ(textTool.count(), 0);
     EXPECT_EQ(opened->GetText(), CMString("t"));
+}
+
+TEST_F(InPlaceTextEditorWindowTest, TheWindowRegistersTheFactoryAndTakesItAwayWhenItGoes)
+{
+    EXPECT_NE(dynamic_cast<CInPlaceEditorFactory*>(ScEditWidgets::GetRegistered()), nullptr);
+    Window().GetFrameView()->DeleteDocument();
+    Destroy();
+    EXPECT_EQ(ScEditWidgets::GetRegistered(), nullptr);
 }
 
 } // namespace

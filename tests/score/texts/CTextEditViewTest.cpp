@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QtEndian>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -354,6 +356,30 @@ TEST(CTextEditViewBlockTest, TheBlockFormOfEarlierBuildsConvertsWithItsTextAndSi
     EXPECT_TRUE(untouched.isEmpty());
 }
 
+TEST(CTextEditViewBlockTest, AWorkerThreadBuildsTheSameBlockAsTheGuiThread)
+{
+    // The recognition worker owns a view of its own; nothing in it may need the GUI thread.
+    auto build = [] {
+        CTextEditView view;
+        view.SetFixedDeviceSize(1000, 1000);
+        view.InitText();
+        view.SetInsertStyle(PinnedStyle(18, 1));
+        view.InsertString(QStringLiteral("Allegro ma non troppo"));
+        view.LayoutText();
+        QByteArray block;
+        view.SaveRichText(&block);
+        return block;
+    };
+    const QByteArray here = build();
+    QByteArray there;
+    std::thread worker([&] { there = build(); });
+    worker.join();
+    EXPECT_EQ(there, here);
+    CTextEditView check;
+    ASSERT_TRUE(check.LoadRichText(there));
+    EXPECT_GT(check.GetStyleAt(0)->GetWidth(), 0);
+}
+
 TEST(CTextEditViewLayoutTest, SpacingAdvancesAtFourteenPoints)
 {
     struct Case
@@ -434,6 +460,74 @@ TEST(CTextEditViewLayoutTest, FixedLineSpacingScalesTheNaturalHeight)
         const int natural = line.nAscent + line.nDescent + line.nLeading;
         ASSERT_GT(natural, 0);
         EXPECT_EQ(line.nHeight, natural * c.percent / 100) << c.value;
+    }
+}
+
+TEST(CTextEditViewPropertyTest, AlignmentFollowsTheSelectedParagraphsAndSpacingIsClampedByTheFirst)
+{
+    CTextEditView view;
+    Fill(&view, QStringLiteral("one\ntwo\nthree"), PinnedStyle(14));
+    ASSERT_EQ(view.GetParagCount(), 3);
+    // From inside the second paragraph into the third.
+    view.SetSelection(5, 10);
+    view.SetLineAdjust(CParagInfo::kAdjustRight);
+    EXPECT_EQ(view.GetParagByIndex(0)->GetLineAdjust(), 0);
+    EXPECT_EQ(view.GetParagByIndex(1)->GetLineAdjust(), 2);
+    EXPECT_EQ(view.GetParagByIndex(2)->GetLineAdjust(), 2);
+    view.SetCaretPos(1);
+    view.SetLineAdjust(CParagInfo::kAdjustCenter);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(view.GetParagByIndex(p)->GetLineAdjust(), 1) << p;
+
+    struct Case
+    {
+        bool automaticFirst;
+        int value;
+        int stored;
+    } cases[] = {{true, 5, 3}, {true, -2, 0}, {false, -20, -10}, {false, 1200, 999}};
+    for (const Case& c : cases) {
+        view.GetParagByIndex(0)->SetAutoSpaceMode(c.automaticFirst);
+        view.GetParagByIndex(2)->SetAutoSpaceMode(!c.automaticFirst);
+        view.SetVSpaceValue(c.value);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(view.GetParagByIndex(p)->GetVSpace(), c.stored) << c.value << " " << p;
+    }
+
+    // Bold changes no width: widths are measured in the plain font.
+    const int width = view.GetStyleAt(0)->GetWidth();
+    view.SetFontStyle(1);
+    EXPECT_EQ(view.GetStyleAt(0)->GetWidth(), width);
+    view.SetFontSize(28);
+    EXPECT_GT(view.GetStyleAt(0)->GetWidth(), width);
+    EXPECT_EQ(view.GetInsertStyle().GetFontSize(), 28);
+}
+
+TEST(CTextEditViewPropertyTest, TheSummaryIsFilledOnceAndAnswersLikeTheBlock)
+{
+    CTextEditView view;
+    view.InitText();
+    CTextStyle style = PinnedStyle(22, 3);
+    style.SetFontStyle(2);
+    style.SetColor(CMColorRef(0, 90, 0));
+    view.SetInsertStyle(style);
+    view.InsertString(QStringLiteral("cresc."));
+    view.SetLineAdjust(CParagInfo::kAdjustRight);
+    QByteArray block;
+    view.SaveRichText(&block);
+    QByteArray summary;
+    CMTE_Property fromBlock;
+    ASSERT_TRUE(CTextEditView::GetTextProperty(block, &fromBlock, &summary));
+    EXPECT_EQ(summary.size(), 448);
+    CMTE_Property fromSummary;
+    ASSERT_TRUE(CTextEditView::GetTextProperty(QByteArray(), &fromSummary, &summary));
+    for (const CMTE_Property* p : {&fromBlock, &fromSummary}) {
+        EXPECT_EQ(p->GetFontName(), CMString(kFace));
+        EXPECT_EQ(p->GetFontSize(), 22);
+        EXPECT_EQ(p->GetFontStyle(), 2);
+        EXPECT_EQ(p->GetHSpace(), 3);
+        EXPECT_EQ(p->GetColor(), CMColorRef(0, 90, 0));
+        EXPECT_TRUE(p->GetVSpaceMode());
+        EXPECT_EQ(p->GetLineAdjust(), 2);
     }
 }
 
