@@ -1,3 +1,4 @@
+#include "foundation/containers/CMRectArray.h"
 #include "kit/InkCanvas.h"
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/CTextEditView.h"
@@ -529,6 +530,90 @@ TEST(CTextEditViewPropertyTest, TheSummaryIsFilledOnceAndAnswersLikeTheBlock)
         EXPECT_TRUE(p->GetVSpaceMode());
         EXPECT_EQ(p->GetLineAdjust(), 2);
     }
+}
+
+TEST(CTextEditViewLayoutTest, CentredAndJustifiedLinesTakeTheirRoomFromTheFrame)
+{
+    struct Case
+    {
+        int adjust;
+        bool indented;
+        bool stretched;
+    } cases[] = {{CParagInfo::kAdjustLeft, false, false},
+                 {CParagInfo::kAdjustCenter, true, false},
+                 {CParagInfo::kAdjustRight, true, false},
+                 // A paragraph of one line is stretched by the one justification and not by the other.
+                 {CParagInfo::kAdjustJustify, false, true},
+                 {CParagInfo::kAdjustJustifyAll, false, false}};
+    for (const Case& c : cases) {
+        CTextEditView view;
+        Fill(&view, QStringLiteral("abc"), PinnedStyle(14), 2000);
+        view.SetLineAdjust(c.adjust);
+        const int indent = view.GetLineIndent(0);
+        EXPECT_EQ(indent > 0, c.indented) << c.adjust;
+        EXPECT_EQ(view.GetXOfPos(0, 0), indent) << c.adjust;
+        EXPECT_EQ(view.GetJustifySpace(0) > 0, c.stretched) << c.adjust;
+        // Left of the indent every offset hits the first position.
+        EXPECT_EQ(view.GetPosAtX(0, indent / 2), 0) << c.adjust;
+    }
+    // A line that a hanging comma makes wider than its frame closes up: a negative gap.
+    CTextEditView probe;
+    Fill(&probe, QStringLiteral("W"), PinnedStyle(14));
+    const int w = probe.GetStyleAt(0)->GetWidth() + probe.GetStyleAt(0)->GetCharSpacing();
+    CTextEditView narrow;
+    Fill(&narrow, QStringLiteral("W,"), PinnedStyle(14), w + 1);
+    // The comma hangs and the end marker after it joins the same line.
+    ASSERT_EQ(narrow.GetLineCount(), 1);
+    ASSERT_EQ(narrow.GetLineCharCount(0), 2);
+    EXPECT_GT(narrow.GetCompressSpace(0), 0.0f);
+    EXPECT_LT(narrow.GetXOfPos(0, 1), probe.GetXOfPos(0, 1));
+}
+
+TEST(CTextEditViewPaintTest, TheCharacterBoxCollectionTakesEveryDrawnCharacterAndDrawsNone)
+{
+    CTextEditView view;
+    view.InitText();
+    view.SetInsertStyle(PinnedStyle(20));
+    view.InsertString(QStringLiteral("Fine\nD.C."));
+    QByteArray block;
+    view.SaveRichText(&block);
+    CMRectArray boxes;
+    std::vector<short> lines;
+    QString characters;
+    kit::Canvas canvas(300, 100);
+    CTextEditView::InstallCharBoxCollection(&boxes, &lines, &characters);
+    CMRect frame;
+    frame.SetRect(0, 0, 1199, 399);
+    CMTextEditor::DrawData(canvas.DC(), block, nullptr, nullptr, frame, 100, nullptr);
+    CTextEditView::InstallCharBoxCollection(nullptr, nullptr, nullptr);
+    EXPECT_EQ(characters, QStringLiteral("FineD.C."));
+    ASSERT_EQ(boxes.GetSize(), 8);
+    EXPECT_EQ(lines, (std::vector<short>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_GT(boxes.GetAt(4).top(), boxes.GetAt(0).top());
+    EXPECT_EQ(kit::InkCount(canvas.Finish()), 0);
+}
+
+TEST(CTextEditViewPaintTest, AMeasuredBlockIsItsWidestParagraphAndItsLinesWithTheParentlessMargin)
+{
+    auto measure = [](const QString& text) {
+        CTextEditView view;
+        view.InitText();
+        view.SetInsertStyle(PinnedStyle(20));
+        view.InsertString(text);
+        QByteArray block;
+        view.SaveRichText(&block);
+        kit::Canvas canvas(10, 10);
+        return CMTextEditor::GetDataExtent(canvas.DC(), block, nullptr, nullptr, 100);
+    };
+    const CMRect one = measure(QStringLiteral("pp"));
+    const CMRect two = measure(QStringLiteral("pp\npp"));
+    const CMRect wide = measure(QStringLiteral("pppp\npp"));
+    EXPECT_GT(one.Width(), 0);
+    EXPECT_EQ(two.Width(), one.Width());
+    EXPECT_GT(two.Height(), one.Height());
+    EXPECT_GT(wide.Width(), one.Width());
+    kit::Canvas canvas(10, 10);
+    EXPECT_TRUE(CMTextEditor::GetDataExtent(nullptr, QByteArray(), nullptr, nullptr, 100).IsRectNull());
 }
 
 TEST(CTextEditViewLayoutTest, WordStepsStopAtWordsAndPunctuation)
