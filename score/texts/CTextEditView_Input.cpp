@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QThread>
@@ -99,21 +100,42 @@ void CTextEditView::InsertString(const QString& text)
 {
     if (HasSelection())
         SetCaretPos(m_nCaret);
-    for (QChar unit : text) {
-        if (GetUnitCount() - 1 >= m_nLimitLength)
-            break;
-        const int p = m_nCaret;
-        InsertCharAt(p, unit);
+    const int p = m_nCaret;
+    // Text goes in before a node of its own; a view without its end marker takes none.
+    if (p >= GetStyleCount())
+        return;
+    // Beyond the length limit the rest is dropped without a message.
+    const QString taken = text.left(std::max(0, m_nLimitLength - (GetUnitCount() - 1)));
+    if (!taken.isEmpty()) {
+        const int index = p == 0 ? 0 : ParagIndexOfPosition(p - 1);
+        const int lineFeeds = static_cast<int>(taken.count(QChar(0x0A)));
+        if (lineFeeds > 0 && !GetParagByIndex(index))
+            return;
+        // The whole string goes in at once, each unit with a measured copy of the insertion style, so that a
+        // long paste costs one move of the arrays, not one per character.
         m_insertStyle.SetParagIndex(0);
-        InsertStyle(p, unit, &m_insertStyle);
-        if (unit.unicode() == 0x0A) {
-            const int index = p == 0 ? 0 : ParagIndexOfPosition(p - 1);
-            const CParagInfo* parag = GetParagByIndex(index);
-            if (!parag)
-                return;
-            InsertParag(index, parag);
+        std::vector<CTextStyle> nodes;
+        nodes.reserve(static_cast<size_t>(taken.size()));
+        QHash<ushort, int> measured;
+        for (QChar unit : taken) {
+            const auto known = measured.constFind(unit.unicode());
+            if (known != measured.constEnd()) {
+                nodes.push_back(nodes[static_cast<size_t>(*known)]);
+                continue;
+            }
+            CTextStyle node = m_insertStyle;
+            node.MeasureChar(m_pDC.get(), unit);
+            measured.insert(unit.unicode(), static_cast<int>(nodes.size()));
+            nodes.push_back(node);
         }
-        SetCaretPos(p + 1);
+        m_text.insert(p, taken);
+        m_styles.insert(m_styles.begin() + p, nodes.begin(), nodes.end());
+        if (lineFeeds > 0) {
+            // Each new paragraph starts as a copy of the one the text went into.
+            const CParagInfo copy = m_parags[static_cast<size_t>(index)];
+            m_parags.insert(m_parags.begin() + index + 1, static_cast<size_t>(lineFeeds), copy);
+        }
+        SetCaretPos(p + static_cast<int>(taken.size()));
     }
     m_bChanged = true;
     LayoutText();

@@ -728,6 +728,25 @@ TEST_F(CTextEditViewKeysTest, CopyCutAndPasteGoThroughTheClipboardOneUndoStepEac
     EXPECT_FALSE(CTextEditView::CanInsertFromMimeData(&image));
 }
 
+TEST_F(CTextEditViewKeysTest, APastedTextOfSeveralLinesOpensParagraphsLikeTheOneItWentInto)
+{
+    Type(&view, QStringLiteral("ab"));
+    view.SetLineAdjust(CParagInfo::kAdjustCenter);
+    view.SetCaretPos(1);
+    QMimeData data;
+    data.setText(QStringLiteral("x\ny\nz"));
+    view.InsertFromMimeData(&data);
+    EXPECT_EQ(Plain(view), QStringLiteral("ax\ny\nzb"));
+    ASSERT_EQ(view.GetParagCount(), 3);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(view.GetParagByIndex(p)->GetLineAdjust(), CParagInfo::kAdjustCenter) << p;
+    EXPECT_EQ(view.GetLineCount(), 3);
+    EXPECT_EQ(view.GetCaretPos(), 6);
+    Key(&view, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z"));
+    EXPECT_EQ(Plain(view), QStringLiteral("ab"));
+    EXPECT_EQ(view.GetParagCount(), 1);
+}
+
 TEST_F(CTextEditViewKeysTest, EditingKeysTable)
 {
     struct Case
