@@ -62,8 +62,7 @@ void CMainWindowServices::UnregisterAll()
         ScorePlayerLink::Register(nullptr);
     if (FrameCommandHost::Get() == &m_frameCommandHost)
         FrameCommandHost::Register(nullptr);
-    if (ScEditWidgets::GetRegistered() == &m_editorFactory)
-        ScEditWidgets::Reset();
+    ScEditWidgets::Unregister(&m_editorFactory);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

@@ -22,7 +22,8 @@ ScEditWidgets* ScEditWidgets::Get()
             bWarned = true;
             qWarning("ScEditWidgets: asked before any editor widgets were registered; nothing opens");
         }
-        return HeadlessEditWidgets::Instance();
+        static HeadlessScEditWidgets fallback;
+        return &fallback;
     }
     return gpEditWidgets;
 }
@@ -37,22 +38,15 @@ void ScEditWidgets::Register(ScEditWidgets* widgets)
     gpEditWidgets = widgets;
 }
 
+bool ScEditWidgets::Unregister(const ScEditWidgets* p)
+{
+    if (gpEditWidgets != p)
+        return false;
+    gpEditWidgets = nullptr;
+    return true;
+}
+
 void ScEditWidgets::Reset()
 {
     gpEditWidgets = nullptr;
-}
-
-HeadlessEditWidgets* HeadlessEditWidgets::Instance()
-{
-    static HeadlessEditWidgets headless;
-    return &headless;
-}
-
-ScInPlaceEditor* HeadlessEditWidgets::OpenEditor(const ScEditorRequest&)
-{
-    return nullptr;
-}
-
-void HeadlessEditWidgets::HideCaretAndRefreshViews()
-{
 }

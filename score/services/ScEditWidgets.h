@@ -64,7 +64,7 @@ struct ScEditorRequest
 
 // The editor's widgets, registered by the main window at start-up from the editor library's factory. Asked
 // before anything registered them, a debug build stops at once; a release build warns and answers as the
-// headless host. Tools and tests without a window register the headless host by name.
+// headless host. Tools and tests without a window register HeadlessScEditWidgets.
 class ScEditWidgets
 {
 public:
@@ -74,6 +74,9 @@ public:
     // What is registered, null for nothing; for the code that registers, never for callers.
     static ScEditWidgets* GetRegistered();
     static void Register(ScEditWidgets* widgets);
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true
+    // when it was.
+    static bool Unregister(const ScEditWidgets* p);
     static void Reset();
 
     // A new editor of the request's kind, shown in the view; null when none can be made.
@@ -82,12 +85,11 @@ public:
     virtual void HideCaretAndRefreshViews() = 0;
 };
 
-// The answers of a program without editor widgets: nothing opens, the score goes on without an editor.
-class HeadlessEditWidgets : public ScEditWidgets
+// The answers of a program without editor widgets (batch conversion, tests of the model): nothing opens and
+// the score goes on without an editor.
+class HeadlessScEditWidgets : public ScEditWidgets
 {
 public:
-    static HeadlessEditWidgets* Instance();
-
-    ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override;
-    void HideCaretAndRefreshViews() override;
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest&) override { return nullptr; }
+    void HideCaretAndRefreshViews() override {}
 };

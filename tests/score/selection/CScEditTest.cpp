@@ -160,9 +160,13 @@ TEST_F(CScEditTest, OpeningAnEditorCommitsTheOpenOneTheTextEditorToo)
 TEST_F(CScEditTest, WithoutTheEditorNothingOpens)
 {
     // A program without editor widgets says so by registering the headless host.
-    ScEditWidgets::Register(HeadlessEditWidgets::Instance());
+    HeadlessScEditWidgets headless;
+    ScEditWidgets::Register(&headless);
     Edit()->OpenTextEdit(QRect(0, 0, 100, 40), nullptr, 100);
     EXPECT_EQ(Edit()->GetActiveEditWidget(), nullptr);
+    EXPECT_FALSE(ScEditWidgets::Unregister(&widgets));
+    EXPECT_TRUE(ScEditWidgets::Unregister(&headless));
+    EXPECT_EQ(ScEditWidgets::GetRegistered(), nullptr);
 }
 
 } // namespace
