@@ -173,17 +173,28 @@ void CTextEditView::InsertParagraphBreakAndRefresh()
 
 void CTextEditView::DeleteRange(const CCodeRange& range)
 {
-    for (int p = range.GetEnd(); p > range.GetStart(); --p) {
+    const int start = std::max(0, range.GetStart());
+    const int end = std::min(range.GetEnd(), GetUnitCount());
+    if (end <= start)
+        return;
+    // The paragraph a line feed opens is the one after all the paragraph ends before it. Deleting runs from
+    // the end down, so the text before each deleted line feed is still the original one.
+    std::vector<int> endsBefore(static_cast<size_t>(end - start));
+    int ends = 0;
+    for (int q = 0; q < start; ++q)
+        ends += IsParagraphEnd(q);
+    for (int q = start; q < end; ++q) {
+        endsBefore[static_cast<size_t>(q - start)] = ends;
+        ends += IsParagraphEnd(q);
+    }
+    for (int p = end; p > start; --p) {
         const CTextStyle* node = GetStyleAt(p - 1);
         if (!node || p - 1 >= GetStyleCount())
             continue;
         const CTextStyle kept = *node;
-        if (GetCharAt(p - 1).unicode() == 0x0A) {
-            // The paragraph this line feed opened merges into the one before it.
-            const int opened = ParagIndexOfPosition(p);
-            if (opened >= 0)
-                DeleteParag(opened);
-        }
+        // The merged paragraph keeps the attributes of the one before the line feed.
+        if (GetCharAt(p - 1).unicode() == 0x0A)
+            DeleteParag(endsBefore[static_cast<size_t>(p - 1 - start)] + 1);
         m_text.remove(p - 1, 1);
         DeleteStyle(p - 1);
         SetCaretPos(p - 1);

@@ -747,6 +747,24 @@ TEST_F(CTextEditViewKeysTest, APastedTextOfSeveralLinesOpensParagraphsLikeTheOne
     EXPECT_EQ(view.GetParagCount(), 1);
 }
 
+TEST_F(CTextEditViewKeysTest, DeletingLineFeedsMergesIntoTheParagraphBeforeThem)
+{
+    Type(&view, QStringLiteral("a"));
+    Key(&view, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Type(&view, QStringLiteral("b"));
+    Key(&view, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Type(&view, QStringLiteral("c"));
+    ASSERT_EQ(view.GetParagCount(), 3);
+    view.GetParagByIndex(0)->SetLineAdjust(CParagInfo::kAdjustRight);
+    view.GetParagByIndex(2)->SetLineAdjust(CParagInfo::kAdjustCenter);
+    view.SetSelection(1, 4);
+    Key(&view, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(Plain(view), QStringLiteral("ac"));
+    ASSERT_EQ(view.GetParagCount(), 1);
+    EXPECT_EQ(view.GetParagByIndex(0)->GetLineAdjust(), CParagInfo::kAdjustRight);
+    EXPECT_EQ(view.GetLineCount(), 1);
+}
+
 TEST_F(CTextEditViewKeysTest, EditingKeysTable)
 {
     struct Case
