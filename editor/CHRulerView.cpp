@@ -8,6 +8,8 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/services/ScEditWidgets.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/structure/CScPage.h"
 
@@ -75,6 +77,23 @@ bool CHRulerView::UpdateMargins()
         m_pageRect.OffsetRect(view->geometry().left() - geometry().left(), 0);
         m_nLeftIndent = view->GetMDC()->LPtoDP(page->GetLeftMargin());
         m_nRightIndent = view->GetMDC()->LPtoDP(page->GetRightMargin());
+        CScScore* score = frame->GetCurrentScore();
+        CScEdit* edit = score ? score->GetEdit() : nullptr;
+        if (edit && edit->GetActiveEditWidget()) {
+            if (ScInPlaceEditor* text = edit->GetTextEdit()) {
+                // The grey zone is the open text editor's text area: what is typed wraps there, not at the
+                // page margins.
+                const QRect area = text->GetTextRect().translated(view->geometry().left() - geometry().left(), 0);
+                m_nLeftIndent = area.left() - m_pageRect.left();
+                m_nRightIndent = m_pageRect.right() - area.right();
+            }
+            if (edit->GetLyricCtrl() || edit->GetChordSymbolEdit()) {
+                // Lyrics and chord symbols have no text area of their own: both boundaries stand on the
+                // page's left edge.
+                m_nLeftIndent = 0;
+                m_nRightIndent = m_pageRect.right() - m_pageRect.left();
+            }
+        }
     }
     return m_pageRect != oldRect || m_nLeftIndent != oldLeft || m_nRightIndent != oldRight;
 }

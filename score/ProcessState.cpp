@@ -6,6 +6,7 @@
 #include "score/core/RelatedScores.h"
 #include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditWidgets.h"
+#include "score/texts/CTextEditView.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScLoadingProgress.h"
 #include "score/services/ScNotePreview.h"
@@ -44,6 +45,7 @@ void ResetScoreProcessState()
     ScClefQuestion::Reset();
     ScEditorHost::Reset();
     ScEditWidgets::Reset();
+    CTextEditView::ResetLastDragPoint();
     ScTextsCorrector::Reset();
     ScHeaderFooterHost::Reset();
     ScLoadingProgress::Reset();

@@ -41,6 +41,7 @@ void CMainWindowServices::RegisterAll()
     DialogsHost::Register(&m_dialogsHost);
     ScTextsCorrector::Register(&m_textsCorrector);
     InstrumentCatalogue::Register(&m_instrumentCatalogue);
+    ScEditWidgets::Register(&m_editorFactory);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -60,6 +61,7 @@ void CMainWindowServices::UnregisterAll()
     DialogsHost::Unregister(&m_dialogsHost);
     ScTextsCorrector::Unregister(&m_textsCorrector);
     InstrumentCatalogue::Unregister(&m_instrumentCatalogue);
+    ScEditWidgets::Unregister(&m_editorFactory);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

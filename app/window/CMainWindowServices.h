@@ -9,6 +9,7 @@
 #include "editor/CMidiPlayerLink.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/EditorScoreHost.h"
+#include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/services/CMAppServices.h"
 #include "recognition/services/InstrumentCatalogue.h"
 #include "score/services/ScTextsCorrector.h"
@@ -153,4 +154,6 @@ private:
     HeadlessScTextsCorrector m_textsCorrector;
     // Recognised staff names are matched against the built-in table of common instruments.
     HeadlessInstrumentCatalogue m_instrumentCatalogue;
+    // The in-place editors the score opens (text, lyric, chord symbol and the others).
+    CInPlaceEditorFactory m_editorFactory;
 };

@@ -93,7 +93,8 @@ bool VorlisWindow::HasInPlaceTextEditor() const
     CScoreView* pView = CScoreView::GetWorkingScoreView();
     CScScore* pScore = pView ? pView->GetScore() : nullptr;
     CScEdit* pEdit = pScore ? pScore->GetEdit() : nullptr;
-    return pEdit && (pEdit->GetTextEdit() || pEdit->GetLyricEdit() || pEdit->GetChordSymbolEdit());
+    // Every open editor counts: text, lyric, chord symbol, technique (expression), dynamic and staff name.
+    return pEdit && pEdit->GetActiveEditWidget();
 }
 
 void VorlisWindow::GetKeyText(QKeyEvent* pEvent, QString& text)
@@ -255,7 +256,8 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (m_bEditingShortcuts && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride))
         return QMainWindow::eventFilter(pWatched, pEvent);
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        // Whatever is typed into a text, lyric or chord symbol being edited in place is the editor's.
+        // Whatever is typed into a text, lyric, chord symbol, dynamic or technique being edited in place is
+        // the editor's.
         if (HasInPlaceTextEditor())
             return QMainWindow::eventFilter(pWatched, pEvent);
     }

@@ -30,13 +30,13 @@ bool IsXHeight(QChar c)
            (u < 128 && std::strchr(kShort, u) && u);
 }
 
-// Empties the view for the next record: no text but its end character with a first style, one paragraph.
+// Empties the view for the next record: the minimal document of the end marker with a first style and one
+// paragraph. The view is never shown; its lines break as an off-screen view's, at 1000 device units.
 void ResetView(CTextEditView* view)
 {
-    view->Clear();
-    view->SetCharStyle(0, QChar(26), nullptr);
-    view->InsertParagAfter(nullptr, nullptr);
-    view->Relayout();
+    view->ClearDocument();
+    view->SetFixedDeviceSize(1000, 1000);
+    view->InitText();
 }
 
 } // namespace
@@ -91,7 +91,6 @@ void CLoadSem::LoadRecognizedTexts(CScSystem* system, CScStaff* staff, const SEM
         int y = GetStemEndY(box.nY1) - 20;
         const QString text = box.pText ? QString::fromUtf8(box.pText) : QString();
         const int n = text.size();
-        view->m_text = CMString(text);
         const double scale = kViewDpi * 4.6 / 96.0;
         int size = static_cast<int>(PixelToModel(box.nY2 - box.nY1) / scale);
         switch (ClassifyTextShape(text)) {
@@ -109,28 +108,30 @@ void CLoadSem::LoadRecognizedTexts(CScSystem* system, CScStaff* staff, const SEM
         }
         const int frameWidth = static_cast<int>(static_cast<double>(n) * size * kViewDpi * 2 / 96.0);
         const int frameHeight = static_cast<int>(static_cast<double>(size) * 3 * kViewDpi / 96.0);
+        // Each character goes in before the end marker with its own copy of the recognised style.
+        CTextStyle style = view->GetInsertStyle();
+        style.SetHSpace(1);
+        style.SetFontSize(size);
         bool laidOut = true;
         for (int i = 0; i < n; ++i) {
-            CParagInfo* parag = view->GetParagAt(i);
-            if (!parag) {
+            if (!view->GetParagAt(i)) {
                 laidOut = false;
                 break;
             }
-            auto* copy = new CParagInfo(*parag);
-            view->InsertParagAfter(parag, copy);
-            view->m_currentStyle.nLetterSpacing = 1;
-            view->m_currentStyle.nPointSize = size;
-            view->SetCharStyle(i, text.at(i), nullptr);
+            view->InsertCharAt(i, text.at(i));
+            view->InsertStyle(i, text.at(i), &style);
             view->SetCaretPos(i + 1);
-            view->Relayout();
         }
         if (!laidOut) {
             // A view without paragraphs cannot lay out this staff's texts; it is left empty for the next.
             ResetView(view);
             return;
         }
+        // A line feed the reader returned opens a paragraph of its own.
+        view->NormalizeText();
+        view->LayoutText();
         QByteArray block;
-        view->SaveToBuffer(&block, -1);
+        view->SaveRichText(&block);
         auto* made = new CScTextMsg(bar);
         made->SetKind(0);
         made->SetWidth(PixelToModel(frameWidth) + 40);

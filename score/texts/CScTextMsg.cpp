@@ -1,5 +1,7 @@
 #include "score/texts/CScTextMsg.h"
 
+#include "score/texts/CTextEditView.h"
+
 #include "foundation/containers/CMPtrArray.h"
 #include "score/root/CScScore.h"
 
@@ -147,7 +149,14 @@ bool CScTextMsg::ReadProperty(QIODevice* device, char tag, void* context)
         if (!ScStreamReadValue<qint32>(device, &length) || length < 0 || length > ScStreamBytesLeft(device))
             return false;
         m_buffer = device->read(length);
-        return m_buffer.size() == length;
+        if (m_buffer.size() != length)
+            return false;
+        // Earlier builds stored recognised texts in a block form of their own; it reads into a stored block.
+        // One that does not convert is kept as read, so that nothing of the file is lost.
+        QByteArray converted;
+        if (CTextEditView::IsLegacyBlock(m_buffer) && CTextEditView::ConvertLegacyBlock(m_buffer, &converted))
+            m_buffer = converted;
+        return true;
     }
     case kPropFontName: {
         CMTE_FontInfo font = m_fontInfo;

@@ -57,7 +57,8 @@ public:
     int GetHeight() const { return m_nHeight; }
     void SetWidth(int width);
     void SetHeight(int height);
-    // The rich-text block of the text (as CTextEditView::SaveToBuffer writes it), recorded.
+    // The stored rich-text block of the text (CTextEditView::SaveRichText), recorded. A block in the form the
+    // recognition builder of earlier builds stored ("CTXB") is read into a stored block.
     const QByteArray& GetBuffer() const { return m_buffer; }
     void SetBuffer(const QByteArray& block);
     // How far the view has moved the text up to clear a bar-number object (model units); not stored, not

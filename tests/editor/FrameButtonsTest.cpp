@@ -14,6 +14,7 @@
 #include "score/structure/CScBar.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScEdit.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/services/ScEditWidgets.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -29,7 +30,7 @@ public:
 };
 
 // An in-place editor that only reports that it was closed.
-class ReportingEditor : public ScInPlaceEditor
+class ReportingEditor : public kit::PassiveInPlaceEditor
 {
 public:
     explicit ReportingEditor(int* closed) : m_closed(closed) {}
@@ -42,6 +43,7 @@ private:
 class ReportingWidgets : public ScEditWidgets
 {
 public:
+    void HideCaretAndRefreshViews() override {}
     ScInPlaceEditor* OpenEditor(const ScEditorRequest&) override { return new ReportingEditor(&closed); }
     int closed = 0;
 };

@@ -3,6 +3,8 @@
 #include "editor/CHRulerView.h"
 #include "editor/CLyricsStrip.h"
 #include "editor/services/EditorHost.h"
+#include "kit/score/PassiveInPlaceEditor.h"
+#include "score/selection/CScEdit.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -68,6 +70,57 @@ TEST_F(RulerAndStripTest, DraggingTheLeftBoundaryMovesTheMarginAndSystemsAsOneUn
     EXPECT_EQ(page->GetLeftMargin(), margin);
     EXPECT_EQ(system->GetPosX(), systemX);
     EXPECT_FALSE(score->GetActionManager()->CanUndo());
+}
+
+// Editors that report a fixed text area.
+class AreaEditor : public kit::PassiveInPlaceEditor
+{
+public:
+    explicit AreaEditor(QRect area) : m_area(area) {}
+    QRect GetTextRect() const override { return m_area; }
+
+private:
+    QRect m_area;
+};
+
+class AreaWidgets : public ScEditWidgets
+{
+public:
+    ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
+    {
+        return request.nKind == ScEditorRequest::kLyricStrip ? nullptr : new AreaEditor(request.rect);
+    }
+    void HideCaretAndRefreshViews() override {}
+};
+
+TEST_F(RulerAndStripTest, AnOpenTextEditorsTextAreaIsTheGreyZone)
+{
+    auto score = MakePagedScore(1);
+    Attach(score.get());
+    View()->SetPageViewMode(1, true);
+    QApplication::processEvents();
+    AreaWidgets widgets;
+    ScEditWidgets::Register(&widgets);
+    CHRulerView* ruler = frame->GetHRulerView();
+    ruler->UpdateMargins();
+    const int pageLeft = ruler->GetPageRect().left();
+    const int offset = View()->geometry().left() - ruler->geometry().left();
+    const QRect area(pageLeft - offset + 30, 80, 120, 40);
+    score->GetEdit()->OpenTextEdit(area, nullptr, 100);
+    ASSERT_NE(score->GetEdit()->GetTextEdit(), nullptr);
+    ruler->UpdateMargins();
+    EXPECT_EQ(ruler->GetLeftBoundary(), area.left() + offset);
+    EXPECT_EQ(ruler->GetRightBoundary(), area.right() + offset);
+    // A chord symbol has no text area: both boundaries stand on the page's left edge.
+    score->GetEdit()->OpenChordSymbolEdit(score->GetPage(0)->GetSystemAt(0), score->GetPage(0), 100, false);
+    ASSERT_NE(score->GetEdit()->GetChordSymbolEdit(), nullptr);
+    ruler->UpdateMargins();
+    EXPECT_EQ(ruler->GetLeftBoundary(), pageLeft);
+    EXPECT_EQ(ruler->GetRightBoundary(), pageLeft);
+    score->GetEdit()->CloseEditWidgets();
+    ruler->UpdateMargins();
+    EXPECT_GT(ruler->GetLeftBoundary(), pageLeft);
+    ScEditWidgets::Reset();
 }
 
 TEST_F(RulerAndStripTest, TheLeftBoundaryStopsAtThePageEdge)

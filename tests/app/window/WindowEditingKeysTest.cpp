@@ -16,6 +16,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
@@ -392,7 +393,7 @@ TEST_F(WindowEditingKeysTest, InFullScreenAKeyOfATableCommandRunsItAndOtherKeysP
 }
 
 // An in-place text editor as the view opens one: a line edit over the view, with the focus.
-class LineEditor : public ScInPlaceEditor
+class LineEditor : public kit::PassiveInPlaceEditor
 {
 public:
     explicit LineEditor(QWidget* pView) : field(pView)
@@ -406,6 +407,7 @@ public:
 class LineEditorWidgets : public ScEditWidgets
 {
 public:
+    void HideCaretAndRefreshViews() override {}
     explicit LineEditorWidgets(QWidget* pView) : m_pView(pView) {}
     ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
     {

@@ -463,7 +463,12 @@ TEST_F(TextBlocksTest, TheSizeFollowsTheBoxHeightAndTheShapesOfTheCharacters)
         EXPECT_EQ(texts[0]->GetFont().pointSize(), c.size) << c.text << " " << c.height;
         EXPECT_EQ(texts[0]->GetPosY(), builder->GetStemEndY(50) - 20 + c.yShift) << c.text;
         EXPECT_EQ(texts[0]->GetKind(), 0);
-        EXPECT_FALSE(texts[0]->GetBuffer().isEmpty());
+        // The block holds the text in the estimated size, one node per character and the end marker.
+        CTextEditView block;
+        ASSERT_TRUE(block.LoadRichText(texts[0]->GetBuffer())) << c.text;
+        EXPECT_EQ(block.GetText(), CMString(QString::fromLatin1(c.text) + QChar(26))) << c.text;
+        EXPECT_EQ(block.GetStyleAt(0)->GetFontSize(), c.size) << c.text;
+        EXPECT_EQ(block.GetStyleAt(0)->GetHSpace(), 1) << c.text;
     }
     score = std::make_unique<CScScore>();
     const QList<CScTextMsg*> empty = Build({Box(20, "")});
@@ -476,13 +481,14 @@ TEST_F(TextBlocksTest, TheTextViewIsLeftEmptyOnEveryWayOut)
     // A view left with a stale text and no paragraphs cannot lay the staff's texts out; it is emptied all
     // the same, and the next page's texts lay out in it again.
     CTextEditView view;
-    view.m_text = CMString("stale");
+    for (QChar c : QStringLiteral("stale"))
+        view.InsertCharAt(view.GetUnitCount(), c);
     EXPECT_TRUE(Build({Box(20, "dolce"), Box(20, "arco")}, &view).isEmpty());
-    EXPECT_EQ(view.m_text, CMString(QString(QChar(26))));
+    EXPECT_EQ(view.GetText(), CMString(QString(QChar(26))));
     EXPECT_EQ(view.GetParagCount(), 1);
     score = std::make_unique<CScScore>();
     EXPECT_EQ(Build({Box(20, "dolce")}, &view).size(), 1);
-    EXPECT_EQ(view.m_text, CMString(QString(QChar(26))));
+    EXPECT_EQ(view.GetText(), CMString(QString(QChar(26))));
     EXPECT_EQ(view.GetParagCount(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/selection/CScSelect.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // Editors that log what is asked of them.
-class LoggingEditor : public ScInPlaceEditor
+class LoggingEditor : public kit::PassiveInPlaceEditor
 {
 public:
     explicit LoggingEditor(QStringList* log) : m_log(log) {}
@@ -31,6 +32,7 @@ private:
 class LoggingWidgets : public ScEditWidgets
 {
 public:
+    void HideCaretAndRefreshViews() override {}
     ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
     {
         if (request.nKind == ScEditorRequest::kLyricStrip)

@@ -1,6 +1,7 @@
 #include "SelectionFixture.h"
 
 #include "score/barattributes/CScClefMsg.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/services/ScEditWidgets.h"
 
 #include "../barattributes/SignatureDrawing.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // Editors that say what happens to them, in one log.
-class RecordingEditor : public ScInPlaceEditor
+class RecordingEditor : public kit::PassiveInPlaceEditor
 {
 public:
     RecordingEditor(QStringList* log, QString name) : m_log(log), m_name(std::move(name)) {}
@@ -27,6 +28,7 @@ private:
 class RecordingWidgets : public ScEditWidgets
 {
 public:
+    void HideCaretAndRefreshViews() override {}
     ScInPlaceEditor* OpenEditor(const ScEditorRequest& request) override
     {
         static const char* const kNames[] = {"text", "lyric", "chord symbol", "expression", "dynamic", "staff name",
@@ -157,9 +159,14 @@ TEST_F(CScEditTest, OpeningAnEditorCommitsTheOpenOneTheTextEditorToo)
 
 TEST_F(CScEditTest, WithoutTheEditorNothingOpens)
 {
-    ScEditWidgets::Reset();
+    // A program without editor widgets says so by registering the headless host.
+    HeadlessScEditWidgets headless;
+    ScEditWidgets::Register(&headless);
     Edit()->OpenTextEdit(QRect(0, 0, 100, 40), nullptr, 100);
     EXPECT_EQ(Edit()->GetActiveEditWidget(), nullptr);
+    EXPECT_FALSE(ScEditWidgets::Unregister(&widgets));
+    EXPECT_TRUE(ScEditWidgets::Unregister(&headless));
+    EXPECT_EQ(ScEditWidgets::GetRegistered(), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
+#include "score/texts/CTextEditView.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,49 @@ TEST(RecognisedSymbolStreamTest, TextsKeepTheirTextFontFrameAndBlock)
     text.SetKind(1);
     text.SetWidth(300);
     text.SetHeight(60);
-    text.SetBuffer(QByteArray("CTXB\x01", 5));
+    CTextEditView view;
+    view.InitText();
+    view.InsertString(QStringLiteral("Allegro."));
+    QByteArray block;
+    view.SaveRichText(&block);
+    text.SetBuffer(block);
     const auto back = ReadBack(&text);
     EXPECT_EQ(back->GetText(), CMString("Allegro."));
     EXPECT_EQ(back->GetKind(), 1);
     EXPECT_EQ(back->GetWidth(), 300);
     EXPECT_EQ(back->GetHeight(), 60);
-    EXPECT_EQ(back->GetBuffer(), QByteArray("CTXB\x01", 5));
+    EXPECT_EQ(back->GetBuffer(), block);
     EXPECT_EQ(back->GetFontInfo().faceName, CMString("Arial"));
     EXPECT_EQ(back->GetFontInfo().nSize, 12);
     EXPECT_EQ(back->GetFontInfo().nStyle, 1);
     EXPECT_TRUE(back->GetFont().bold());
+}
+
+TEST(RecognisedSymbolStreamTest, ABlockOfTheEarlierRecognitionFormReadsAsAStoredBlock)
+{
+    // What the builder of earlier builds stored: "CTXB", version 1, "mf" at 20 pt, two paragraph records.
+    QByteArray legacy("CTXB\x01", 5);
+    legacy += QByteArray::fromHex("02000000 6d006600 14000100 14000100 02000000 0000000001000000 0100000001000000");
+    struct Case
+    {
+        QByteArray stored;
+        bool converted;
+    } cases[] = {{legacy, true}, {legacy.left(10), false}};
+    for (const Case& c : cases) {
+        CScTextMsg text;
+        text.SetBuffer(c.stored);
+        const auto back = ReadBack(&text);
+        if (!c.converted) {
+            // What cannot be read whole is kept as it was read.
+            EXPECT_EQ(back->GetBuffer(), c.stored);
+            continue;
+        }
+        EXPECT_EQ(back->GetBuffer().mid(4 + 6 + 4, 8), QByteArray("VREDIT10"));
+        CTextEditView view;
+        ASSERT_TRUE(view.LoadRichText(back->GetBuffer()));
+        EXPECT_EQ(view.GetText(), CMString(QStringLiteral("mf") + QChar(0x1A)));
+        EXPECT_EQ(view.GetStyleAt(0)->GetFontSize(), 20);
+    }
 }
 
 TEST(RecognisedSymbolStreamTest, ATextBlockLongerThanTheStreamIsRefused)

@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to the stored rich-text block reader, as blocks arrive from score files and the
+// clipboard. A read either fails cleanly, leaving the minimal document, or gives a view whose block, saved
+// and loaded again, saves to the very same bytes. The earlier recognition form is converted as the text
+// symbol reader converts it, and what it gives must read as a stored block.
+
+#include "score/texts/CTextEditView.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+struct FuzzSetUp
+{
+    FuzzSetUp()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "rich_text_block_fuzz";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static FuzzSetUp setUp;
+    const QByteArray block(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    if (CTextEditView::IsLegacyBlock(block)) {
+        QByteArray converted;
+        if (CTextEditView::ConvertLegacyBlock(block, &converted)) {
+            CTextEditView view;
+            if (!view.LoadRichText(converted))
+                std::abort();
+        }
+        return 0;
+    }
+    CTextEditView view;
+    if (!view.LoadRichText(block)) {
+        if (view.GetUnitCount() != 1 || view.GetStyleCount() != 1 || view.GetParagCount() != 1)
+            std::abort();
+        return 0;
+    }
+    if (view.GetStyleCount() != view.GetUnitCount())
+        std::abort();
+    QByteArray first;
+    view.SaveRichText(&first);
+    CTextEditView again;
+    if (!again.LoadRichText(first))
+        std::abort();
+    QByteArray second;
+    again.SaveRichText(&second);
+    if (second != first)
+        std::abort();
+    return 0;
+}
