@@ -20,6 +20,7 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
       m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
                          // The frame redraws the score laid out again once it holds the score view.
                          [pWindow](CScScore*) { pWindow->GetFrameView()->update(); }),
+      m_symbolDialogs([pWindow]() -> QWidget* { return pWindow; }),
       m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); })
 {
 }
@@ -33,6 +34,7 @@ void CMainWindowServices::RegisterAll()
     ScHeaderFooterHost::Register(&m_headerFooterHost);
     EditorHost::Register(&m_editorHost);
     ScClefQuestion::Register(&m_clefQuestion);
+    ScSymbolDialogs::Register(&m_symbolDialogs);
     ScLoadingProgress::Register(&m_loadingProgress);
     ScorePlayerLink::Register(&m_playerLink);
     FrameCommandHost::Register(&m_frameCommandHost);
@@ -55,6 +57,8 @@ void CMainWindowServices::UnregisterAll()
         EditorHost::Register(nullptr);
     if (ScClefQuestion::Get() == &m_clefQuestion)
         ScClefQuestion::Register(nullptr);
+    if (ScSymbolDialogs::Get() == &m_symbolDialogs)
+        ScSymbolDialogs::Register(nullptr);
     if (ScLoadingProgress::Get() == &m_loadingProgress)
         ScLoadingProgress::Register(nullptr);
     if (ScorePlayerLink::Get() == &m_playerLink)
@@ -227,4 +231,11 @@ void CMainWindowServices::RestoreCursor()
 void CMainWindowServices::OpenTupletDialog(CScObject* tuplet)
 {
     m_pWindow->EditTuplet(tuplet);
+}
+
+bool CMainWindowServices::AskOkCancel(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok | QMessageBox::Cancel, m_pWindow,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    return box.exec() == QMessageBox::Ok;
 }

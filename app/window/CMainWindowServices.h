@@ -5,6 +5,7 @@
 #include "dialogs/prefs/GeneralPreferenceStates.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "dialogs/symbols/ClefQuestionDialog.h"
+#include "dialogs/symbols/SymbolDialogs.h"
 #include "editor/CMidiPlayerLink.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/EditorScoreHost.h"
@@ -73,6 +74,8 @@ public:
     void RestoreCursor() override;
     // A double click on a tuplet opens the window's tuplet dialog for it.
     void OpenTupletDialog(CScObject* tuplet) override;
+    // A warning with OK and Cancel over the window; true for OK.
+    bool AskOkCancel(const QString& message) override;
 
 private:
     VorlisWindow* m_pWindow;
@@ -80,6 +83,7 @@ private:
     HeaderFooterDialogHost m_headerFooterHost;
     WindowEditorHost m_editorHost;
     ClefQuestionDialog m_clefQuestion;
+    SymbolDialogs m_symbolDialogs;
     LoadingProgressService m_loadingProgress;
     // The score view's timer follows the MIDI player through it.
     CMidiPlayerLink m_playerLink;

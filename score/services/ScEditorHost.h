@@ -48,4 +48,7 @@ public:
     virtual void RestoreCursor() {}
     // Escape left the tools: the window's checked symbol, accidental and hairpin tools are released.
     virtual void ReleaseInputTools() {}
+    // A warning with OK and Cancel over the main window before an edit that throws content away; true for
+    // OK. Without a window the answer is Cancel, so nothing is lost on a question nobody saw.
+    virtual bool AskOkCancel(const QString& message) { return false; }
 };
