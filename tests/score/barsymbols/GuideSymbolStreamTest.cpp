@@ -4,6 +4,8 @@
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScRepeatMsg.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 
 namespace {
@@ -290,6 +292,33 @@ TEST_F(GuideSymbolStreamTest, AliasesWithoutALinkOfThePreviousFormFindTheirSymbo
     Bar(1, 4)->AddSubObject(unlinked);
     CScGuideMsgAlias::LinkAliasesAfterRead(score.GetPartList(), CScStreamContext::kWriteVersion);
     EXPECT_EQ(unlinked->GetOriginalMsg(), nullptr);
+}
+
+TEST_F(GuideSymbolStreamTest, APartListOfEveryKindWritesBackToTheSameBytes)
+{
+    Add<CScTempoMsg>(1)->SetPlayValue(96);
+    auto* coda = Add<CScCodaMsg>(2);
+    coda->SetCodaKind(CScCodaMsg::kNumberedCoda);
+    coda->SetCount(2);
+    Add<CScRehearsalMark>(2)->SetNumber(3);
+    Add<CScBarNumberMsg>(4)->SetOffsetNumber(-2);
+    Column(6)->MakeLongRest(3, true);
+    auto* ramp = new CScSerialTempoMsg(Column(10));
+    ramp->SetEndTempo(80);
+    Column(10)->AddSubObject(ramp);
+    auto* sign = new CScRepeatMsg(Bar(1, 11));
+    sign->SetKind(1);
+    Bar(1, 11)->AddSubObject(sign);
+    Bar(2, 12)->AddSubObject(new CScGuideMsgAlias(Bar(2, 12)));
+
+    auto bytesOf = [](CScPartList* partList) {
+        CScStreamContext context;
+        return kit::Written([&](QIODevice* device) { return partList->WriteObject(device, &context); });
+    };
+    const QByteArray first = bytesOf(score.GetPartList());
+    CScScore back;
+    RoundTrip(&back);
+    EXPECT_EQ(bytesOf(back.GetPartList()), first);
 }
 
 } // namespace
