@@ -7,6 +7,8 @@
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScRepeatMsg.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/settings/CScScoreHeadView.h"
 
@@ -133,6 +135,50 @@ TEST_F(GuideSymbolDrawingTest, ASelectedMeasureRepeatSignPrintsInItsOwnColour)
     EXPECT_GT(screen.selectionInk, 0);
     EXPECT_EQ(printed.selectionInk, 0);
     EXPECT_GT(printed.ink, 30);
+}
+
+// Shows hidden objects, as the view option does.
+class HiddenShown : public ScPreferenceStates
+{
+public:
+    bool GetState_HidenObjectVisible() const override { return shown; }
+    bool shown = true;
+};
+
+TEST_F(GuideSymbolDrawingTest, ATempoChangeShowsInGreyOverItsColumnOnTheScreenOnly)
+{
+    HiddenShown preferences;
+    ScPreferenceStates::Register(&preferences);
+    auto* ramp = new CScSerialTempoMsg(Column(3));
+    ramp->SetStartTempo(120);
+    ramp->SetEndTempo(80);
+    Column(3)->AddSubObject(ramp);
+    auto drawn = [&](bool printing) {
+        kit::Canvas canvas(600, 400);
+        canvas.dc.SetZoom(400);
+        canvas.dc.SetViewportOrg(100, 300);
+        canvas.dc.SetPrintingState(printing);
+        CScSerialTempoMsg::DrawColumnMarkers(&canvas.dc, &score, Column(3), Column(3)->GetFirstVisibleBar());
+        return canvas.Finish().copy();
+    };
+    const QImage screen = drawn(false);
+    kit::SaveTestImage(screen);
+    EXPECT_GT(kit::InkCount(screen), 30);
+    EXPECT_GT(kit::ColourCount(screen, gColorHidden.rgb()), 0);
+    EXPECT_EQ(kit::ColourCount(screen, qRgb(0, 0, 0)), 0) << "all of it grey";
+    // Four and a half line spaces above the top line, and nowhere below it.
+    const QRect ink = kit::InkBounds(screen);
+    const int space = Bar(0, 3)->GetSuperSystemStaff()->GetStaffHeightPt();
+    EXPECT_LT(ink.bottom(), 300 - 4 * space);
+    EXPECT_GT(ink.bottom(), 300 - 5 * space);
+    EXPECT_EQ(kit::InkCount(drawn(true)), 0);
+    preferences.shown = false;
+    EXPECT_EQ(kit::InkCount(drawn(false)), 0);
+    // Only the column's first shown bar draws it.
+    kit::Canvas other(100, 100);
+    CScSerialTempoMsg::DrawColumnMarkers(&other.dc, &score, Column(3), Column(4)->GetFirstVisibleBar());
+    EXPECT_EQ(kit::InkCount(other.Finish()), 0);
+    ScPreferenceStates::Register(nullptr);
 }
 
 } // namespace
