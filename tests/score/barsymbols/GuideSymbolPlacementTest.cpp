@@ -87,7 +87,16 @@ public:
         working->SetLabelVisible(true);
         return true;
     }
+    bool EditLongRest(CScLongRest* working) override
+    {
+        ++asked;
+        if (!accept)
+            return false;
+        working->SetBarCount(bars);
+        return true;
+    }
     bool accept = true;
+    short bars = 4;
     short tempo = 132;
     QString label = QStringLiteral("Allegro");
     int asked = 0;
@@ -128,6 +137,33 @@ TEST_F(GuideSymbolPlacementTest, AClickIntoAColumnAddsAMarkAndASecondClickThereE
     undo->Undo();
     EXPECT_EQ(mark->GetPlayValue(), 132);
     EXPECT_EQ(mark->GetLabel(), CMString("Allegro"));
+    ScSymbolDialogs::Reset();
+}
+
+TEST_F(GuideSymbolPlacementTest, AMultiBarRestPlacedByClickAsksItsBarsAndIsOneStep)
+{
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    CScActionManager* undo = score.GetActionManager();
+    CScLongRest pattern(Column(0));
+    dialogs.accept = false;
+    EXPECT_FALSE(pattern.PlaceInColumnOf(Bar(1, 3)));
+    EXPECT_EQ(Column(3)->GetLongRest(), nullptr);
+
+    dialogs.accept = true;
+    const int start = undo->GetActionCount();
+    ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(1, 3)));
+    EXPECT_EQ(undo->GetActionCount(), start + 1);
+    ASSERT_NE(Column(3)->GetLongRest(), nullptr);
+    EXPECT_EQ(Column(3)->GetLongRest()->GetBarCount(), 4);
+    EXPECT_FALSE(Column(6)->IsVisible());
+    undo->Undo();
+    EXPECT_EQ(Column(3)->GetLongRest(), nullptr);
+    EXPECT_TRUE(Column(6)->IsVisible());
+    // Near the end a rest covers no more columns than the score has.
+    ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(0, 12)));
+    ASSERT_NE(Column(12)->GetLongRest(), nullptr);
+    EXPECT_EQ(Column(12)->GetLongRest()->GetBarCount(), 2);
     ScSymbolDialogs::Reset();
 }
 
