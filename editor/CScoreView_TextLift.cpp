@@ -4,6 +4,7 @@
 #include "editor/CScoreView.h"
 
 #include "foundation/draw/CMFont.h"
+#include "score/barsymbols/CScGuideMsg.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -55,6 +56,17 @@ CMRect BarNumberRect(CScScore* score, CScGuideBar* column, CScObject* number)
     auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
     if (!page)
         return CMRect();
+    // The number as drawn, where its alias shows it; without a drawn alias, the bar's top and the font's height.
+    auto* symbol = qobject_cast<CScGuideMsg*>(number);
+    if (CScGuideMsgAlias* alias = symbol ? symbol->FindAliasIn(bar) : nullptr) {
+        CMRect drawn = alias->GetBoundRect();
+        if (!drawn.IsRectEmpty()) {
+            drawn.OffsetRect(alias->GetPosX(), alias->GetPosY());
+            drawn.OffsetRect(CScPage::GetBarOriginOnPage(bar));
+            drawn.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
+            return drawn;
+        }
+    }
     CScScoreHeadFont* fonts = score ? score->GetHeadFont() : nullptr;
     const int points = fonts ? fonts->GetFontBarNumber()->GetSize() : 0;
     const int height = 4 * (points > 0 ? points : kDefaultNumberPoints);

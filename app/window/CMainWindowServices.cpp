@@ -21,6 +21,7 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
       m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
                          // The frame redraws the score laid out again once it holds the score view.
                          [pWindow](CScScore*) { pWindow->GetFrameView()->update(); }),
+      m_symbolDialogs([pWindow]() -> QWidget* { return pWindow; }),
       m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); }),
       m_dialogsHost(pWindow)
 {
@@ -35,6 +36,7 @@ void CMainWindowServices::RegisterAll()
     ScHeaderFooterHost::Register(&m_headerFooterHost);
     EditorHost::Register(&m_editorHost);
     ScClefQuestion::Register(&m_clefQuestion);
+    ScSymbolDialogs::Register(&m_symbolDialogs);
     ScLoadingProgress::Register(&m_loadingProgress);
     ScorePlayerLink::Register(&m_playerLink);
     FrameCommandHost::Register(&m_frameCommandHost);
@@ -54,6 +56,7 @@ void CMainWindowServices::UnregisterAll()
     ScHeaderFooterHost::Unregister(&m_headerFooterHost);
     EditorHost::Unregister(&m_editorHost);
     ScClefQuestion::Unregister(&m_clefQuestion);
+    ScSymbolDialogs::Unregister(&m_symbolDialogs);
     ScLoadingProgress::Unregister(&m_loadingProgress);
     if (ScorePlayerLink::Get() == &m_playerLink)
         ScorePlayerLink::Register(nullptr);
@@ -306,4 +309,11 @@ QString WindowDialogsHost::GetTemplatesPath() const
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
+}
+
+bool CMainWindowServices::AskOkCancel(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok | QMessageBox::Cancel, m_pWindow,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    return box.exec() == QMessageBox::Ok;
 }

@@ -6,6 +6,7 @@
 #include "dialogs/services/DialogsHost.h"
 #include "dialogs/setup/HeaderFooterDialogHost.h"
 #include "dialogs/symbols/ClefQuestionDialog.h"
+#include "dialogs/symbols/SymbolDialogs.h"
 #include "editor/CMidiPlayerLink.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/EditorScoreHost.h"
@@ -135,6 +136,8 @@ public:
     void OpenTupletDialog(CScObject* tuplet) override;
     // The select mode keeps the arrow over empty space; the window's arrow tool is that mode.
     bool IsSelectMode() const override { return false; }
+    // A warning with OK and Cancel over the window; true for OK.
+    bool AskOkCancel(const QString& message) override;
 
 private:
     VorlisWindow* m_pWindow;
@@ -143,6 +146,7 @@ private:
     HeaderFooterDialogHost m_headerFooterHost;
     WindowEditorHost m_editorHost;
     ClefQuestionDialog m_clefQuestion;
+    SymbolDialogs m_symbolDialogs;
     LoadingProgressService m_loadingProgress;
     // The score view's timer follows the MIDI player through it.
     CMidiPlayerLink m_playerLink;

@@ -29,4 +29,5 @@ public:
     void ResetPropertyWindow() override {}
     void RestoreCursor() override {}
     void ReleaseInputTools() override {}
+    bool AskOkCancel(const QString&) override { return false; }
 };

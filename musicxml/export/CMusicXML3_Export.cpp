@@ -13,6 +13,7 @@
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -314,6 +315,7 @@ private:
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
+    void AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
     void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
                  int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
@@ -751,8 +753,42 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             attributes->AddChild(kMeasureStyle)->AddChild(kMultipleRest, QString::number(restBars));
             fillers = restBars - 1;
         }
+        AddMeasureRepeat(*measure, part->GetStaffAt(0), b);
         AddNotes(*measure, part, b, voices);
         AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
+    }
+}
+
+void Exporter::AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex)
+{
+    // The bars a repeat sign emptied carry the free-time flag: the first of a run starts the repeat, with as
+    // many bars as its sign repeats, and the first bar after the run stops it.
+    CScBar* bar = staff ? staff->GetBarAt(barIndex) : nullptr;
+    if (!bar)
+        return;
+    auto signIn = [staff](int index) -> CScRepeatMsg* {
+        CScBar* at = index >= 0 ? staff->GetBarAt(index) : nullptr;
+        return at && at->IsFreeTimeFlag() ? qobject_cast<CScRepeatMsg*>(at->FindSubObject(ScKind::kRepeat)) : nullptr;
+    };
+    CScRepeatMsg* twoBack = signIn(barIndex - 2);
+    // The bar before is covered by a sign: its own, or the two-bar sign of the bar before it.
+    const bool repeated = signIn(barIndex - 1) || (twoBack && twoBack->GetKind() == 1);
+    const bool repeats = signIn(barIndex) != nullptr;
+    MxElement* attributes = const_cast<MxElement*>(measure.GetChild(kAttributes));
+    if (!attributes)
+        return;
+    if (repeats) {
+        auto* sign = qobject_cast<CScRepeatMsg*>(bar->FindSubObject(ScKind::kRepeat));
+        if (repeated) {
+            MxElement* stop = attributes->AddChild(kMeasureStyle)->AddChild(kMeasureRepeat);
+            stop->AddAttribute(QStringLiteral("type"), QStringLiteral("stop"));
+        }
+        MxElement* start = attributes->AddChild(kMeasureStyle)
+                               ->AddChild(kMeasureRepeat, QString::number(sign && sign->GetKind() == 1 ? 2 : 1));
+        start->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
+    } else if (repeated && !(signIn(barIndex - 1) && signIn(barIndex - 1)->GetKind() == 1)) {
+        MxElement* stop = attributes->AddChild(kMeasureStyle)->AddChild(kMeasureRepeat);
+        stop->AddAttribute(QStringLiteral("type"), QStringLiteral("stop"));
     }
 }
 

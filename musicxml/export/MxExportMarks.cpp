@@ -173,9 +173,17 @@ std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark)
         return nullptr;
     std::unique_ptr<MxElement> direction;
     MxElement* rehearsal = NewDirection(direction, "above")->AddChild(kRehearsal, text);
-    // The mark is drawn in a square frame.
-    rehearsal->AddAttribute(QStringLiteral("enclosure"), QStringLiteral("rectangle"));
-    rehearsal->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    // The frame's shape, and the font the mark is drawn in.
+    static const char* const kEnclosures[3] = {"rectangle", "circle", "triangle"};
+    const int shape = mark.GetFrameShape();
+    rehearsal->AddAttribute(QStringLiteral("enclosure"),
+                            QString::fromLatin1(kEnclosures[shape >= 0 && shape <= 2 ? shape : 0]));
+    const CMFont font = mark.GetFont();
+    if (!font.GetFaceName().IsEmpty())
+        rehearsal->AddAttribute(QStringLiteral("font-family"), font.GetFaceName());
+    rehearsal->AddAttribute(QStringLiteral("font-size"), QString::number(mark.GetFontSize()));
+    rehearsal->AddAttribute(QStringLiteral("font-weight"),
+                            (font.GetStyle() & 1) != 0 ? QStringLiteral("bold") : QStringLiteral("normal"));
     return direction;
 }
 

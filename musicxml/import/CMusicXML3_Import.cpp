@@ -8,6 +8,7 @@
 #include "musicxml/import/MxMeasureSymbols.h"
 #include "musicxml/tree/MxReader.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
@@ -213,6 +214,16 @@ private:
     };
     std::vector<Group> m_groups;
     QMap<int, int> m_multiRests; // first measure -> bar count
+    // Measure repeats: (first staff of the part, staves) of the measure that starts repeating the bars before,
+    // with how many bars a sign repeats.
+    struct MeasureRepeat
+    {
+        int firstStaff;
+        int staves;
+        int measure;
+        int bars;
+    };
+    std::vector<MeasureRepeat> m_measureRepeats;
     // Breaks a print element of the first part asks for: measure that starts the new system -> layout mark
     // kind of the column before it (1 system break, 2 page break).
     QMap<int, unsigned char> m_breaks;
@@ -725,6 +736,19 @@ void Importer::Build()
             m_pScore->GetPartList()->MakeLongRest(columns->GetGuideBarAt(it.key()), count, false, false);
     }
 
+    // A measure repeat runs from its start to the next stop or start: each run of its length gets a sign in
+    // every staff of the part, which empties those bars and plays them as repeats.
+    for (const MeasureRepeat& repeat : m_measureRepeats) {
+        for (int s = repeat.firstStaff; s < repeat.firstStaff + repeat.staves && s < m_pScore->GetStaffCount(); ++s) {
+            CScStaff* staff = m_pScore->GetStaffAt(s);
+            CScBar* bar = staff ? staff->GetBarAt(repeat.measure) : nullptr;
+            CScRepeatMsg sign;
+            sign.SetKind(static_cast<short>(repeat.bars == 2 ? 1 : 0));
+            if (bar && sign.CanPlaceInBar(bar))
+                CScRepeatMsg::SetRepeatMsgInBar(bar, &sign, true);
+        }
+    }
+
     // Layout: every bar's content, then the systems over the pages once, from the first.
     for (int s = 0; s < m_pScore->GetStaffCount(); ++s) {
         CScStaff* staff = m_pScore->GetStaffAt(s);
@@ -979,6 +1003,12 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
                 const int count = BoundedInt(rest->GetTextLong(), 0, kMaxMultiRest);
                 if (count > 1 && !m_multiRests.contains(measure))
                     m_multiRests.insert(measure, count);
+            }
+            if (const MxElement* repeat = child->GetChild(MxKind::kMeasureRepeat)) {
+                // Our signs repeat one bar or two; a start marks the first bar that repeats.
+                const int bars = BoundedInt(repeat->GetTextLong(), 1, 2);
+                if (repeat->GetAttribute("type") == QLatin1String("start"))
+                    m_measureRepeats.push_back({staffBase, state.staves, measure, bars});
             }
             break;
         case MxKind::kTranspose:

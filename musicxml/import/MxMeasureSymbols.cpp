@@ -393,6 +393,18 @@ void MxMeasureSymbols::ImportRehearsal(const MxElement& rehearsal)
     mark->SetFlag(1u << 17, false, true);
     mark->SetFlag(1u << 16, false, true);
     mark->SetText(text, true);
+    // A circle or triangle keeps its shape; every other enclosure is drawn as the square frame.
+    const QString enclosure = rehearsal.GetAttribute("enclosure");
+    mark->SetFrameShape(enclosure == QLatin1String("circle") ? 1 : enclosure == QLatin1String("triangle") ? 2 : 0,
+                        true);
+    CMFont font = mark->GetFont();
+    const QString family = rehearsal.GetAttribute("font-family").section(QLatin1Char(','), 0, 0).trimmed();
+    const double size = rehearsal.GetAttribute("font-size").toDouble();
+    const QString weight = rehearsal.GetAttribute("font-weight");
+    font.SetFont(1, family.isEmpty() ? font.GetFaceName() : CMString(family),
+                 size >= 1.0 && size <= 200.0 ? static_cast<int>(size + 0.5) : mark->GetFontSize(),
+                 weight.isEmpty() ? font.GetStyle() : (weight == QLatin1String("bold") ? 1 : 0));
+    mark->SetFont(font);
     mark->SetTimePosition(m_nTime);
     column->AddSubObject(mark);
     mark->CreateAliases();

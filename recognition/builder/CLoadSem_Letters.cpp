@@ -45,7 +45,7 @@ bool AddJumpMark(CScBar* bar, const char* label, unsigned char kind)
     mark.SetUnDrawed(false);
     mark.SetLabelStr(CMString(QString::fromLatin1(label)));
     mark.SetCodaKind(kind);
-    return mark.InsertInto(bar) != nullptr;
+    return mark.AddToColumn(bar) != nullptr;
 }
 
 // From the first bar on, the first whose page x lies within the width of the corner's page x; the corner
@@ -94,9 +94,11 @@ bool AddRehearsalMark(CScBar* bar, int x, int y, int width, bool numbers, int n)
         return false;
     CScRehearsalMark mark(column);
     mark.SetUnDrawed(false);
+    // A recognised mark keeps what was printed.
+    mark.SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
     mark.SetFlag(CScRehearsalMark::kFlagNumbers, numbers, true);
     mark.SetNumber(static_cast<short>(n));
-    return mark.InsertInto(chosen) != nullptr;
+    return mark.AddToColumn(chosen) != nullptr;
 }
 
 } // namespace

@@ -349,7 +349,7 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
             mark.SetSymbolKind(1);
             break;
         }
-        return mark.InsertInto(bar) != nullptr;
+        return mark.AddToColumn(bar) != nullptr;
     }
     }
     return false;

@@ -113,6 +113,6 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
         prototype->SetText(text, true);
         prototype->SetFlag(1u << 16, false, true);
         prototype->SetFlag(CScRehearsalMark::kFlagNumbers, bNumbered, true);
-        prototype->InsertInto(bar, nullptr, nullptr);
+        prototype->AddToColumn(bar, nullptr, nullptr);
     }
 }

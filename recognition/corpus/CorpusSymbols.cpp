@@ -721,7 +721,11 @@ void CorpusCheck::CollectScoreTexts(const CLoadSem& builder, const SEMPage& engi
                             CScObject* alias =
                                 columnBar && columnBar->GetSuperGuideBar() == column ? tempo->FindAliasIn(columnBar)
                                                                                        : nullptr;
-                            if (alias && alias->GetPosY() != 0) {
+                            // Every mark has aliases at the standard place over the staff; only one moved
+                            // from there keeps a printed place.
+                            const bool standardPlace =
+                                alias && alias->GetStaffStep() == -12 && alias->GetStaffStepOffsetY() == 0;
+                            if (alias && alias->GetPosY() != 0 && !standardPlace) {
                                 const CMPoint placed = CLoadSem::GetBarOrigin(columnBar);
                                 const int space = other->GetStaffHeightPt();
                                 at = CMPoint(placed.x() + alias->GetPosX() + space,

@@ -22,9 +22,19 @@ public:
     short GetOffsetNumber() const { return m_nOffsetNumber; }
     // Recorded.
     void SetOffsetNumber(short offset);
-    // The number shown: the column's index + 1 + the offset (a pickup column counts as 0); 0 outside a
-    // column.
+    // The number shown: the column's index + the offset, counted from 1 (from 0 with view flag 3, one lower
+    // again with view flag 1), one lower after a pickup, and in the scan layout raised by the bars that
+    // earlier merged rests stand for; 0 outside a column.
     int GetShownNumber();
+    // The offset of the nearest bar number before this one, taken over (recorded) when this number was made
+    // after it; nothing without one.
+    void UpdateOffsetNumber();
+
+    CMRect GetAliasRect(CScObject* alias) override;
+    // Above the staff, a third of its width to the left of the column's start.
+    void PlaceAlias(CScObject* alias) override;
+    // In the score's bar-number font and colour, framed as the view settings' frame style says.
+    void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

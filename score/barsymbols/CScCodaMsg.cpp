@@ -1,7 +1,25 @@
 #include "score/barsymbols/CScCodaMsg.h"
 
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMFont.h"
+#include "score/barsymbols/BarSymbolDrawing.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/core/CScActionProcess.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/services/ScSymbolDialogs.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/core/ObjectStream.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/root/PlacementRecords.h"
+#include "score/services/ScEditorHost.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QPoint>
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
@@ -19,7 +37,8 @@ void CScCodaMsg::SetLabelStr(const CMString& label)
 
 void CScCodaMsg::SetSymbolKind(short kind)
 {
-    ChangeMember<short>(this, kPropSymbolKind, m_nSymbolKind, kind);
+    if (kind != m_nSymbolKind)
+        ChangeMember<short>(this, kPropSymbolKind, m_nSymbolKind, kind);
 }
 
 void CScCodaMsg::SetFontName(const CMString& name)
@@ -30,55 +49,107 @@ void CScCodaMsg::SetFontName(const CMString& name)
 
 void CScCodaMsg::SetFontSize(int size)
 {
-    ChangeMember<short>(this, kPropFontSize, m_nFontSize, static_cast<short>(size));
+    if (size != m_nFontSize)
+        ChangeMember<int>(this, kPropFontSize, m_nFontSize, size);
 }
 
 void CScCodaMsg::SetFontStyle(unsigned char style)
 {
-    ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
+    if (style != m_nFontStyle)
+        ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
 }
 
 void CScCodaMsg::SetCodaKind(unsigned char kind)
 {
-    ChangeMember<unsigned char>(this, kPropCodaKind, m_nCodaKind, kind);
+    if (kind != m_nCodaKind)
+        ChangeMember<unsigned char>(this, kPropCodaKind, m_nCodaKind, kind);
 }
 
 void CScCodaMsg::SetLeft(short left)
 {
-    ChangeMember<short>(this, kPropLeft, m_nLeft, left);
+    if (left != m_nLeft)
+        ChangeMember<short>(this, kPropLeft, m_nLeft, left);
 }
 
 void CScCodaMsg::SetTop(short top)
 {
-    ChangeMember<short>(this, kPropTop, m_nTop, top);
+    if (top != m_nTop)
+        ChangeMember<short>(this, kPropTop, m_nTop, top);
 }
 
-CScCodaMsg* CScCodaMsg::InsertInto(CScBar* bar, CScObject* /*column*/, CScObject* /*score*/)
+CScCodaMsg* CScCodaMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* score)
 {
-    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!bar) {
+        CScPartList* partList = score ? score->GetPartList() : nullptr;
+        CScStaff* first = partList && partList->GetStaffCount() > 0 ? partList->GetStaffAt(0) : nullptr;
+        bar = first && column ? first->GetBarAt(column->GetBarIndex()) : nullptr;
+        if (!bar)
+            return nullptr;
+    }
+    if (!column)
+        column = bar->GetSuperGuideBar();
     if (!column)
         return nullptr;
     for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* mark = qobject_cast<CScCodaMsg*>(sub);
-        if (!mark || mark == this)
+        if (!mark || mark == this || mark->IsDeleted())
             continue;
-        if (m_nCodaKind == kNumberedCoda) {
-            if (mark->m_nCodaKind == kNumberedCoda && mark->m_label == m_label)
-                return mark;
+        const bool match = m_nCodaKind == kNumberedCoda
+                               ? mark->m_nCodaKind == kNumberedCoda && mark->IsSameJump(this)
+                               : mark->m_nCodaKind != kNumberedCoda;
+        if (!match)
             continue;
-        }
-        if (mark->m_nCodaKind == kNumberedCoda)
-            continue;
-        mark->SetCodaKind(m_nCodaKind);
-        mark->SetLabelStr(m_label);
-        mark->SetSymbolKind(m_nSymbolKind);
-        mark->SetFontName(m_fontName);
+        mark->Invalidate();
+        mark->TakeValues(this);
+        mark->CreateAliases();
+        mark->Invalidate();
         return mark;
     }
-    auto* mark = qobject_cast<CScCodaMsg*>(Clone(column));
-    if (mark)
-        column->AddSubObject(mark);
+    auto* mark = qobject_cast<CScCodaMsg*>(CreateScObject(&CScCodaMsg::staticMetaObject, column));
+    if (!mark)
+        return nullptr;
+    mark->SetFlags(static_cast<int>(GetFlag()), false);
+    mark->CopyData(this);
+    column->AddSubObject(mark);
+    mark->CreateAliases();
+    mark->Invalidate();
     return mark;
+}
+
+bool CScCodaMsg::IsSameJump(const CScCodaMsg* other) const
+{
+    if (!other || other->m_nJumpType != m_nJumpType)
+        return false;
+    switch (m_nJumpType) {
+    case kJumpGoAtCount:
+        return other->IsRelatived() == IsRelatived() && other->m_nTargetMeas == m_nTargetMeas &&
+               other->m_nCount == m_nCount;
+    case kJumpStopAtCount:
+        return other->m_nCount == m_nCount;
+    case kJumpToNextBar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CScCodaMsg::TakeValues(const CScCodaMsg* source)
+{
+    if (!source || source == this)
+        return;
+    SetCodaKind(source->m_nCodaKind);
+    SetLabelStr(source->m_label);
+    SetSymbolKind(source->m_nSymbolKind);
+    SetFontName(source->m_fontName);
+    SetFontSize(source->m_nFontSize);
+    SetFontStyle(source->m_nFontStyle);
+    SetJumpType(source->m_nJumpType);
+    SetCount(source->m_nCount);
+    SetTargetMeas(source->m_nTargetMeas);
+    SetRelatived(source->IsRelatived());
+    SetSymbolBased(source->IsSymbolBased());
+    SetLeft(source->m_nLeft);
+    SetTop(source->m_nTop);
 }
 
 void CScCodaMsg::CopyData(CScObject* other)
@@ -110,7 +181,7 @@ void CScCodaMsg::SetProperty(int id, const void* value)
         m_fontName = *static_cast<const CMString*>(value);
         break;
     case kPropFontSize:
-        m_nFontSize = *static_cast<const short*>(value);
+        m_nFontSize = *static_cast<const int*>(value);
         break;
     case kPropFontStyle:
         m_nFontStyle = *static_cast<const unsigned char*>(value);
@@ -132,6 +203,28 @@ void CScCodaMsg::SetProperty(int id, const void* value)
 
 bool CScCodaMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    if (stream && stream->nVersion < CScGuideMsgAlias::kFirstVersionWithLinks) {
+        // The old form: left and top under other tags, the size in two bytes, and nothing under 72 or 73.
+        switch (static_cast<unsigned char>(tag)) {
+        case kOldPropLeft:
+            return ScStreamReadValue<qint16>(device, &m_nLeft);
+        case kOldPropTop:
+            return ScStreamReadValue<qint16>(device, &m_nTop);
+        case kPropFontSize: {
+            qint16 size = 0;
+            if (!ScStreamReadValue<qint16>(device, &size))
+                return false;
+            m_nFontSize = size;
+            return true;
+        }
+        case kPropLeft:
+        case kPropTop:
+            return false;
+        default:
+            break;
+        }
+    }
     switch (static_cast<unsigned char>(tag)) {
     case kPropLabel:
         return m_label.Read(device, ScTagged::StringKind(context));
@@ -140,7 +233,7 @@ bool CScCodaMsg::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropFontName:
         return m_fontName.Read(device, ScTagged::StringKind(context));
     case kPropFontSize:
-        return ScStreamReadValue<qint16>(device, &m_nFontSize);
+        return ScStreamReadValue<qint32>(device, &m_nFontSize);
     case kPropFontStyle:
         return ScStreamReadValue<quint8>(device, &m_nFontStyle);
     case kPropCodaKind:
@@ -162,10 +255,144 @@ bool CScCodaMsg::WriteProperties(QIODevice* device, void* context)
     if ((!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label)) ||
         !Write<qint16>(device, kPropSymbolKind, m_nSymbolKind) ||
         (!m_fontName.IsEmpty() && !ScTagged::WriteString(device, kPropFontName, m_fontName)) ||
-        !Write<qint16>(device, kPropFontSize, m_nFontSize) ||
+        !Write<qint32>(device, kPropFontSize, m_nFontSize) ||
         !Write<quint8>(device, kPropFontStyle, m_nFontStyle) || !Write<qint16>(device, kPropLeft, m_nLeft) ||
         !Write<qint16>(device, kPropTop, m_nTop) || !Write<quint8>(device, kPropCodaKind, m_nCodaKind) ||
         !WriteJumpProperties(device))
         return false;
     return CScGuideMsg::WriteProperties(device, context);
+}
+
+// ---- drawing
+// -----------------------------------------------------------------------------------------------------
+
+CMRect CScCodaMsg::GetAliasRect(CScObject* alias)
+{
+    if (GetCachedRect().IsRectEmpty()) {
+        BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) { DrawSymbol(dc, GetScore(), alias); });
+    }
+    return GetCachedRect();
+}
+
+void CScCodaMsg::PlaceAlias(CScObject* alias)
+{
+    if (!alias)
+        return;
+    alias->SetTimePosition(GetTimePosition());
+    alias->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
+    alias->SetStaffStep(-9);
+    alias->SetStaffStepOffsetY(0);
+}
+
+void CScCodaMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
+{
+    ResetCachedRect();
+    if (!dc || (m_nCodaKind == kNumberedCoda && dc->IsPrinting()))
+        return;
+    CMDCState state(dc);
+    const CMColorRef oldColor = dc->SetTextColor(GetColor());
+    const int oldAlign = dc->SetTextAlign(1 | 0x40);
+    CMRect cached;
+    auto merge = [&cached](const CMRect& piece) {
+        CMRect united;
+        united.UnionRect(&cached, &piece, false);
+        cached = united;
+        cached.NormalizeRect();
+    };
+    auto drawLabel = [&](int x, int y) {
+        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
+        const QFont old = BarSymbolDrawing::SelectTextFont(dc, family, m_nFontSize, m_nFontStyle);
+        const CMFontSize extent = dc->TextOut(x, y, m_label);
+        merge(CMRect(x, y - extent.GetAscent(), x + extent.GetWidth(), y + extent.GetDescent()));
+        dc->SelectFont(&old);
+    };
+    auto drawSign = [&](int x, int y) {
+        const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+        CMFont music;
+        // The sign stands four line spaces high, as a clef does.
+        music.SetFontForDC(table->GetMusicFontName(), 4 * (GetLineSpace() > 0 ? GetLineSpace() : 24), dc, 0);
+        const QFont old = *dc->SelectFont(&music);
+        const CMString glyph(QString(table->GetJumpSign(m_nSymbolKind)));
+        const CMFontSize extent = dc->TextOut(x, y, glyph);
+        merge(CMRect(x, y - extent.GetAscent(), x + extent.GetWidth(), y + extent.GetDescent()));
+        dc->SelectFont(&old);
+    };
+    const bool hasLabel = !m_label.IsEmpty();
+    if (IsSymbolBased() && m_nSymbolKind != 0) {
+        drawSign(0, 0);
+        if (hasLabel)
+            drawLabel(m_nLeft + 8 + cached.right(), m_nTop);
+    } else {
+        if (hasLabel)
+            drawLabel(0, 0);
+        if (m_nSymbolKind != 0)
+            drawSign(m_nLeft + 8 + (hasLabel ? cached.right() : 0), m_nTop);
+    }
+    SetCachedRect(cached);
+    dc->SetTextAlign(oldAlign);
+    dc->SetTextColor(oldColor);
+    (void)score;
+    (void)alias;
+}
+
+bool CScCodaMsg::EditProperties()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return false;
+    CScCodaMsg working(GetSuperObject());
+    working.SetFlags(static_cast<int>(GetFlag()), false);
+    working.CopyData(this);
+    if (!ScSymbolDialogs::Get()->EditCodaMsg(&working, score->GetBarCount()))
+        return false;
+    CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, nullptr, true);
+    Invalidate();
+    TakeValues(&working);
+    ResetCachedRect();
+    Invalidate();
+    CScActionProcess::EndProcess(true, this, this, true);
+    return true;
+}
+
+bool CScCodaMsg::MouseDown(CMDC*, QPoint* point, int)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
+        return false;
+    CMPoint local;
+    CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
+    if (!bar) {
+        ScEditorHost::Get()->ShowWarning(tr("Click into a bar to place the mark."));
+        return true;
+    }
+    return PlaceInColumnOf(bar, local);
+}
+
+bool CScCodaMsg::PlaceInColumnOf(CScBar* bar, CMPoint local)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    CScScore* score = bar ? bar->GetScore() : nullptr;
+    if (!column || !score)
+        return false;
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    const int half = systemStaff ? systemStaff->GetStaffHeightPt() / 2 : 0;
+    int x = local.x();
+    // In a system's first bar the mark stays clear of the clef and key.
+    if (bar->GetBarIndexInSystem() == 0)
+        x = std::max(x, column->GetPosNoteStart());
+    CScCodaMsg working(column);
+    working.SetFlags(static_cast<int>(GetFlag()), false);
+    working.CopyData(this);
+    if (!ScSymbolDialogs::Get()->EditCodaMsg(&working, score->GetBarCount()))
+        return true;
+    CopyData(&working);
+    SetFlags(static_cast<int>(working.GetFlag()), false);
+    SetSuperObject(bar);
+    SetPosX(x);
+    SetPosY(-9 * half);
+    ScColumnMarkRecord record{bar, column, this};
+    CScActionProcess::StartProcess(MakeActionCode("AdCd"), score, nullptr, true);
+    AddToColumn(bar, column, score);
+    CScActionProcess::EndProcess(true, score, &record, true);
+    return true;
 }

@@ -8,8 +8,10 @@ class CScBar;
 // glyph or as its label in its own font. The share recognition needs: what the mark is and how it is shown;
 // jumping in playback and drawing come with the bar-level symbols' work.
 //
-// Stream: tags 70 label, 71 symbol kind (int16), 74 font family, 75 font size (int16), 76 font style (byte),
-// 77 left and 78 top (int16), 79 jump kind (byte). Flag 16 drawn as a glyph, flag 17 target counted relative.
+// Stream: tags 70 label, 71 symbol kind (int16), 74 font family, 75 font size (int32), 76 font style (byte),
+// 72 left and 73 top (int16), 79 jump kind (byte). Flag 16 drawn as a glyph, flag 17 target counted relative.
+// Streams before the guide links kept left and top under 77 and 78 and the size in two bytes; they read in
+// that form.
 class CScCodaMsg : public CScGuideMsg
 {
     Q_OBJECT
@@ -22,9 +24,11 @@ public:
         kPropFontName = 74,
         kPropFontSize = 75,
         kPropFontStyle = 76,
-        kPropLeft = 77,
-        kPropTop = 78,
+        kPropLeft = 72,
+        kPropTop = 73,
         kPropCodaKind = 79,
+        kOldPropLeft = 77,
+        kOldPropTop = 78,
     };
     static constexpr unsigned int kFlagSymbolBased = 1u << 16;
     static constexpr unsigned int kFlagRelatived = 1u << 17;
@@ -64,11 +68,30 @@ public:
     void SetSymbolBased(bool on) { SetFlag(kFlagSymbolBased, on, true); }
     void SetRelatived(bool on) { SetFlag(kFlagRelatived, on, true); }
 
-    // Puts a mark built from this template into the bar's column: a numbered coda reuses an equal one of the
-    // column; any other kind takes over the column's first mark that is no numbered coda (its kind, label,
-    // symbol kind and font family become the template's); otherwise a copy of the template is added. Returns
-    // the mark in the column, null without a bar or column; the template stays the caller's.
-    CScCodaMsg* InsertInto(CScBar* bar, CScObject* column = nullptr, CScObject* score = nullptr);
+    // Puts a mark built from this template into a column (the bar's when none is given; without a bar, the
+    // column's bar in the score's first staff). A "Jump To" (kind 10) updates the column's first one of the
+    // same jump type (type 0: also the same relative flag, target and count; type 1: the same count); any
+    // other kind updates the column's first mark that is no "Jump To", so a column keeps one sign of kinds 0
+    // to 9. The updated mark takes every value of the template (recorded); otherwise a copy of the template
+    // is added. The mark gets its missing aliases. Returns the mark in the column, null without a bar or
+    // column; the template stays the caller's.
+    CScCodaMsg* AddToColumn(CScBar* bar, CScGuideBar* column = nullptr, CScScore* score = nullptr);
+    // Every value a dialog or template sets, taken from another mark through the recorded setters.
+    void TakeValues(const CScCodaMsg* source);
+    // Whether this "Jump To" mark stands for the same jump as the other.
+    bool IsSameJump(const CScCodaMsg* other) const;
+
+    CMRect GetAliasRect(CScObject* alias) override;
+    // Over the staff, nine half spaces up, at the mark's time.
+    void PlaceAlias(CScObject* alias) override;
+    // The label in its font and, beside it (or as the main part of a sign-based mark), the sign in the music
+    // font. A "Jump To" mark is shown on the screen only.
+    void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
+    bool EditProperties() override;
+    // While the score places a jump mark, a click in a bar runs the jump-mark dialog and adds the mark to the
+    // column ("AdCd"); Cancel changes nothing.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool PlaceInColumnOf(CScBar* bar, CMPoint local);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
@@ -79,7 +102,7 @@ private:
     CMString m_label;
     CMString m_fontName;
     short m_nSymbolKind = 0;
-    short m_nFontSize = 16;
+    int m_nFontSize = 16;
     unsigned char m_nFontStyle = 0;
     unsigned char m_nCodaKind = kCoda;
     short m_nLeft = 0;

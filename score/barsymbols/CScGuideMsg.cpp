@@ -1,28 +1,41 @@
 #include "score/barsymbols/CScGuideMsg.h"
 
-#include <QVector>
-#include "score/structure/CScBar.h"
-#include "score/staves/CScStaff.h"
-#include "score/spacing/CScGuideBar.h"
-#include "score/parts/CScPartList.h"
-
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/core/ObjectStream.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/structure/TaggedValue.h"
+
+#include <QIODevice>
+#include <QPoint>
+#include <QPointer>
 
 CScGuideMsg::CScGuideMsg(CScObject* superObject) : CScObject(superObject)
 {
     SetObjectKind(ScKind::kGuideMsg);
 }
 
-CScObject* CScGuideMsg::FindAliasIn(CScObject* bar)
+CScGuideBar* CScGuideMsg::GetColumn() const
+{
+    return qobject_cast<CScGuideBar*>(GetSuperObject());
+}
+
+CScGuideMsgAlias* CScGuideMsg::FindAliasIn(CScObject* bar)
 {
     auto* list = qobject_cast<CScObjectList*>(bar);
     if (!list)
         return nullptr;
     for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* alias = qobject_cast<CScGuideMsgAlias*>(sub);
-        if (alias && alias->GetObjectKind() == CScGuideMsgAlias::kKind && alias->GetOriginalMsg() == this)
+        if (alias && !alias->IsDeleted() && alias->GetOriginalMsg() == this)
             return alias;
     }
     return nullptr;
@@ -30,38 +43,176 @@ CScObject* CScGuideMsg::FindAliasIn(CScObject* bar)
 
 namespace {
 
-// The bars of the symbol's column, one per staff of its part list.
-QVector<CScBar*> ColumnBars(CScObject* symbol)
+// The bars of the symbol's column, one per staff of its part list, in staff order.
+QVector<CScBar*> ColumnBars(const CScGuideMsg* symbol)
 {
     QVector<CScBar*> bars;
-    auto* column = qobject_cast<CScGuideBar*>(symbol->GetSuperObject());
-    auto* partList = column ? qobject_cast<CScPartList*>(column->GetSuperObjectOfKind(ScKind::kPartList)) : nullptr;
+    CScGuideBar* column = symbol->GetColumn();
+    CScPartList* partList = column ? column->GetPartList() : nullptr;
     const int index = column ? column->GetBarIndex() : -1;
     for (int s = 0; partList && index >= 0 && s < partList->GetStaffCount(); ++s) {
-        if (CScBar* bar = partList->GetStaffAt(s)->GetBarAt(index))
+        CScStaff* staff = partList->GetStaffAt(s);
+        if (CScBar* bar = staff ? staff->GetBarAt(index) : nullptr)
             bars.append(bar);
     }
     return bars;
 }
 
+// A bar not yet laid out into a system counts as visible: a score without systems still shows its symbols
+// once it is laid out, and the aliases must exist by then.
+bool IsBarShown(CScBar* bar)
+{
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    return !systemStaff || systemStaff->IsVisible();
+}
+
 } // namespace
+
+QVector<CScGuideMsgAlias*> CScGuideMsg::GetAliases()
+{
+    QVector<CScGuideMsgAlias*> aliases;
+    for (CScBar* bar : ColumnBars(this)) {
+        if (CScGuideMsgAlias* alias = FindAliasIn(bar))
+            aliases.append(alias);
+    }
+    return aliases;
+}
+
+CScGuideMsgAlias* CScGuideMsg::CreateAlias(CScBar* bar, bool force)
+{
+    if (!bar || (!force && HasAliasIn(bar)))
+        return nullptr;
+    auto* alias = qobject_cast<CScGuideMsgAlias*>(CreateScObject(&CScGuideMsgAlias::staticMetaObject, bar));
+    if (!alias)
+        return nullptr;
+    alias->SetOriginalMsg(this);
+    alias->SetColor(GetColor(), true);
+    alias->SetVisible(IsVisible());
+    bar->AddSubObject(alias);
+    PlaceAlias(alias);
+    alias->Invalidate();
+    return alias;
+}
 
 void CScGuideMsg::CreateAliases()
 {
-    for (CScBar* bar : ColumnBars(this)) {
-        CScStaff* staff = bar->GetStaff();
-        if (!staff || !staff->IsGuideMsgShow() || FindAliasIn(bar))
+    const QVector<CScBar*> bars = ColumnBars(this);
+    if (IsKindOf(ScKind::kBarNumber)) {
+        for (CScBar* bar : bars) {
+            if (IsBarShown(bar)) {
+                CreateAlias(bar, false);
+                return;
+            }
+        }
+        return;
+    }
+    if (IsKindOf(ScKind::kLongRest)) {
+        for (CScBar* bar : bars)
+            CreateAlias(bar, false);
+        return;
+    }
+    for (int s = 0; s < bars.size(); ++s) {
+        CScStaff* staff = bars[s]->GetStaff();
+        if (!staff || !staff->IsGuideMsgShow())
             continue;
-        auto* alias = new CScGuideMsgAlias(bar);
-        alias->SetOriginalMsg(this);
-        bar->AddSubObject(alias);
+        // A marked staff hidden in this system hands its alias down to the next staff that is shown.
+        for (int t = s; t < bars.size(); ++t) {
+            if (IsBarShown(bars[t])) {
+                CreateAlias(bars[t], false);
+                break;
+            }
+        }
     }
 }
 
 void CScGuideMsg::DeleteAliases()
 {
-    for (CScBar* bar : ColumnBars(this)) {
-        if (CScObject* alias = FindAliasIn(bar))
-            alias->Delete(true);
+    CScSelect* selection = GetScore() ? GetScore()->GetSelect() : nullptr;
+    for (CScGuideMsgAlias* alias : GetAliases()) {
+        if (selection && alias->IsSelected())
+            selection->RemoveSelectObject(alias, false);
+        alias->Delete(true);
     }
+}
+
+void CScGuideMsg::PlaceAliases()
+{
+    for (CScGuideMsgAlias* alias : GetAliases())
+        PlaceAlias(alias);
+}
+
+void CScGuideMsg::SetColorToAll(const CMColorRef& color)
+{
+    SetColor(color, true);
+    for (CScGuideMsgAlias* alias : GetAliases())
+        alias->SetColor(color, true);
+}
+
+CMRect CScGuideMsg::GetAliasRect(CScObject*)
+{
+    return CMRect();
+}
+
+void CScGuideMsg::PlaceAlias(CScObject* alias)
+{
+    if (alias)
+        alias->SetOffsetPoint(GetPosX(), GetPosY());
+}
+
+void CScGuideMsg::DrawSymbol(CMDC*, CScScore*, CScObject*) {}
+
+short CScGuideMsg::HitTestAlias(CMDC*, QPoint* point, CScObject* alias)
+{
+    if (!point)
+        return -1;
+    return GetAliasRect(alias).PtInRect(CMPoint(point->x(), point->y())) ? 0 : -1;
+}
+
+void CScGuideMsg::SetProperty(int id, const void* value)
+{
+    if (id == kPropGuideMsgID) {
+        m_nGuideMsgID = *static_cast<const int*>(value);
+        return;
+    }
+    CScObject::SetProperty(id, value);
+}
+
+bool CScGuideMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    if (static_cast<unsigned char>(tag) == kPropGuideMsgID)
+        return ScStreamReadValue<qint32>(device, &m_nGuideMsgID);
+    return CScObject::ReadProperty(device, tag, context);
+}
+
+bool CScGuideMsg::WriteProperties(QIODevice* device, void* context)
+{
+    if (!ScTagged::Write<qint32>(device, kPropGuideMsgID, m_nGuideMsgID))
+        return false;
+    return CScObject::WriteProperties(device, context);
+}
+
+void CScGuideMsg::SetSelected(bool on)
+{
+    CScObject::SetSelected(on);
+    for (CScGuideMsgAlias* alias : GetAliases())
+        alias->SetSelected(on);
+}
+
+void CScGuideMsg::ResetCachedRect()
+{
+    for (CScGuideMsgAlias* alias : GetAliases())
+        alias->CScObject::ResetCachedRect();
+    CScObject::ResetCachedRect();
+}
+
+void CScGuideMsg::Invalidate()
+{
+    for (CScGuideMsgAlias* alias : GetAliases())
+        alias->Invalidate();
+}
+
+bool CScGuideMsg::OnDelete(bool invalidate)
+{
+    DeleteAliases();
+    return CScObject::OnDelete(invalidate);
 }

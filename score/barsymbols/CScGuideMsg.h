@@ -1,30 +1,91 @@
 #pragma once
 
+#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScObject.h"
 
+#include <QVector>
+
+class CMDC;
+class CScBar;
+class CScGuideBar;
+class CScScore;
+class QPoint;
+
 // A symbol that belongs to a whole bar column (kind "GMsg"): stored once as a child of the column and shown
-// in the bars through aliases ("GMAs"). The share the object core needs: finding the alias of the symbol in a
-// bar. Alias upkeep, drawing and the leaf symbols are completed with the bar-level symbols.
+// in the bars through aliases ("GMAs"), one alias per bar at most. The symbol keeps the data (texts, fonts,
+// counts, play values); an alias keeps only its own place in its staff. A symbol is never drawn or hit
+// directly: its aliases ask it to draw and hit-test itself for them.
+//
+// The aliases are found by walking the column's bars (one per staff) rather than through a private list, so
+// no list can go stale when bars, staves or undo steps move aliases around.
+//
+// Stream: tag 50 the guide-msg id (int32, always), then the base tags. The column numbers its symbols before
+// it writes them, and an alias writes the number of its symbol, by which it finds it again when read.
 class CScGuideMsg : public CScObject
 {
     Q_OBJECT
 
 public:
+    enum Property
+    {
+        kPropGuideMsgID = 50,
+    };
+    // Object flag 8: the symbol acts (plays, numbers) but is not drawn (recorded).
+    static constexpr unsigned int kFlagUnDrawed = 1u << 8;
+
     Q_INVOKABLE explicit CScGuideMsg(CScObject* superObject = nullptr);
 
-    // The first "GMAs" sub-object of the bar that stands for this symbol; null when none or for a null bar.
-    CScObject* FindAliasIn(CScObject* bar);
-    // An alias in the column's bar of every staff that shows bar-level symbols (a bar that has one keeps
-    // it); the aliases of every staff's bar are deleted (with invalidation). Nothing outside a column.
+    CScGuideBar* GetColumn() const;
+
+    // The first "GMAs" child of the bar that stands for this symbol; null when none or for a null bar.
+    CScGuideMsgAlias* FindAliasIn(CScObject* bar);
+    bool HasAliasIn(CScObject* bar) { return FindAliasIn(bar) != nullptr; }
+    // Every alias of the symbol in its column, in staff order.
+    QVector<CScGuideMsgAlias*> GetAliases();
+    int GetAliasCount() { return GetAliases().size(); }
+
+    // One alias in the bar, linked, coloured, shown like the symbol and placed (all recorded); null when the
+    // bar already has one and force is false, or for a null bar.
+    CScGuideMsgAlias* CreateAlias(CScBar* bar, bool force);
+    // The aliases of a newly placed symbol; a bar that has one keeps it, so calling it again adds only the
+    // missing ones. Bar numbers go into the first staff visible in the column's system, multi-bar rests into
+    // every staff, the others into the staves that show bar-level symbols (or, where such a staff is hidden
+    // in the system, the next visible staff below it). Nothing outside a column.
     void CreateAliases();
     void DeleteAliases();
+    void PlaceAliases();
+    // The symbol and every alias take the colour (recorded).
+    void SetColorToAll(const CMColorRef& color);
+
     // The number its column gives it before writing, by which the per-staff aliases find it again.
     int GetGuideMsgID() const { return m_nGuideMsgID; }
     void SetGuideMsgID(int id) { m_nGuideMsgID = id; }
-    // Object flag 8: the symbol acts but is not drawn (recorded).
-    static constexpr unsigned int kFlagUnDrawed = 1u << 8;
     bool IsUnDrawed() const { return GetFlag(kFlagUnDrawed); }
     void SetUnDrawed(bool on) { SetFlag(kFlagUnDrawed, on, true); }
+
+    // ---- what the leaves give their aliases
+    // The area the symbol covers for the alias, relative to the alias's origin. The base covers nothing.
+    virtual CMRect GetAliasRect(CScObject* alias);
+    // The alias's place in its bar; the base gives it the symbol's offset point.
+    virtual void PlaceAlias(CScObject* alias);
+    // Draws the symbol for one alias with the origin at the alias, filling the cached rectangle. The base
+    // draws nothing.
+    virtual void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias);
+    // Hit part at a point relative to the alias: -1 none, 0 the body, higher numbers for handles. The base
+    // answers 0 inside the alias rectangle.
+    virtual short HitTestAlias(CMDC* dc, QPoint* point, CScObject* alias);
+    // Opens the symbol's property dialog (a double click on an alias); false when the symbol has none or the
+    // dialog was cancelled.
+    virtual bool EditProperties() { return false; }
+
+    void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    void SetSelected(bool on) override;
+    void ResetCachedRect() override;
+    void Invalidate() override;
+    // The aliases go first: a symbol leaves no alias behind that would stand for nothing.
+    bool OnDelete(bool invalidate) override;
 
 private:
     int m_nGuideMsgID = 0;

@@ -4,9 +4,15 @@
 #include "score/core/KindCode.h"
 
 class CScGuideMsg;
+class CScPartList;
 
 // The form in which a bar-level symbol is present in one bar (kind "GMAs"): a child of the bar with a
-// position of its own, standing for the symbol that keeps the data.
+// position of its own (time position, x offset from the time slice, staff step and its y offset), standing
+// for the symbol that keeps the data. Drawing, hit tests and the double click are asked of the symbol.
+//
+// Stream: tag 50 the guide-msg id of its symbol (int32, always; -1 without a symbol), then the base tags. The
+// link is made again once the whole part list is read (LinkAliasesAfterRead): an id that finds no symbol in
+// the column leaves the alias without one, kept, drawing nothing and writing -1 again.
 class CScGuideMsgAlias : public CScObject
 {
     Q_OBJECT
@@ -17,6 +23,8 @@ public:
     {
         kPropOriginalMsg = 50,
     };
+    // Streams before this version stored no link; their aliases are linked by their order in the bar.
+    static constexpr unsigned short kFirstVersionWithLinks = 1042;
 
     Q_INVOKABLE explicit CScGuideMsgAlias(CScObject* superObject = nullptr);
 
@@ -24,8 +32,23 @@ public:
     // Recorded.
     void SetOriginalMsg(CScObject* symbol);
 
+    // Links every alias of the part list's bars to its symbol in the column of the same index, by the id it
+    // was read with (or, for a stream of an older version, by its order among the bar's aliases).
+    static void LinkAliasesAfterRead(CScPartList* partList, int version);
+
+    void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    CMString GetKindName() override;
+    CMRect GetBoundRect() override;
+    void Draw(CMDC* dc, CScScore* score) override;
+    short HitPart(CMDC* dc, QPoint* point) override;
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     QPointer<CScObject> m_pOriginalMsg;
+    // The id read from tag 50 until the part list links the alias; kNotRead when the stream had none.
+    static constexpr int kNotRead = -2;
+    int m_nReadGuideMsgID = kNotRead;
 };

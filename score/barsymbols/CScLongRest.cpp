@@ -1,21 +1,79 @@
 #include "score/barsymbols/CScLongRest.h"
 
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/TaggedValue.h"
+#include "foundation/services/ApplicationMode.h"
+#include "score/core/CScActionProcess.h"
+#include "score/services/ScSymbolDialogs.h"
+#include "score/structure/CScBar.h"
+
+#include <QBrush>
+#include <QIODevice>
+#include <QPen>
 
 CScLongRest::CScLongRest(CScObject* superObject) : CScGuideMsg(superObject)
 {
     SetObjectKind(ScKind::kLongRest);
+    CScScore* score = superObject ? superObject->GetScore() : nullptr;
+    if (score && score->GetHeadFont()) {
+        const CMFont* font = score->GetHeadFont()->GetFontLongRest();
+        m_fontName = font->GetFaceName();
+        m_nFontSize = font->GetSize() > 0 ? font->GetSize() : kDefaultFontSize;
+        m_nFontStyle = static_cast<unsigned char>(font->GetStyle());
+    }
+    SetFlag(kFlagNumberVisible, true, false);
 }
 
 void CScLongRest::SetBarCount(short count)
 {
-    ChangeMember<short>(this, kPropBarCount, m_nBarCount, count);
+    if (count != m_nBarCount)
+        ChangeMember<short>(this, kPropBarCount, m_nBarCount, count);
 }
 
 void CScLongRest::SetMergedBarCount(short count)
 {
-    ChangeMember<short>(this, kPropMergedBarCount, m_nMergedBarCount, count);
+    if (count != m_nMergedBarCount)
+        ChangeMember<short>(this, kPropMergedBarCount, m_nMergedBarCount, count);
+}
+
+void CScLongRest::SetBarWidthPercent(short percent)
+{
+    if (percent != m_nBarWidthPercent)
+        ChangeMember<short>(this, kPropBarWidthPercent, m_nBarWidthPercent, percent);
+}
+
+void CScLongRest::SetFontName(const CMString& name)
+{
+    if (name != m_fontName)
+        ChangeMember<CMString>(this, kPropFontName, m_fontName, name);
+}
+
+void CScLongRest::SetFontSize(int size)
+{
+    if (size != m_nFontSize)
+        ChangeMember<int>(this, kPropFontSize, m_nFontSize, size);
+}
+
+void CScLongRest::SetFontStyle(unsigned char style)
+{
+    if (style != m_nFontStyle)
+        ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
+}
+
+int CScLongRest::GetShownNumber() const
+{
+    if (!IsNumberVisible() || (m_nBarCount <= 1 && m_nMergedBarCount <= 1))
+        return 0;
+    return m_nMergedBarCount >= 2 ? m_nMergedBarCount : m_nBarCount;
 }
 
 void CScLongRest::CopyData(CScObject* other)
@@ -24,18 +82,226 @@ void CScLongRest::CopyData(CScObject* other)
     if (auto* source = qobject_cast<CScLongRest*>(other)) {
         m_nBarCount = source->m_nBarCount;
         m_nMergedBarCount = source->m_nMergedBarCount;
+        m_nBarWidthPercent = source->m_nBarWidthPercent;
+        m_fontName = source->m_fontName;
+        m_nFontSize = source->m_nFontSize;
+        m_nFontStyle = source->m_nFontStyle;
+        m_nSizePercent = source->m_nSizePercent;
     }
 }
 
 void CScLongRest::SetProperty(int id, const void* value)
 {
-    if (id == kPropMergedBarCount) {
-        m_nMergedBarCount = *static_cast<const short*>(value);
-        return;
-    }
-    if (id == kPropBarCount) {
+    switch (id) {
+    case kPropBarCount:
         m_nBarCount = *static_cast<const short*>(value);
         return;
+    case kPropMergedBarCount:
+        m_nMergedBarCount = *static_cast<const short*>(value);
+        return;
+    case kPropBarWidthPercent:
+        m_nBarWidthPercent = *static_cast<const short*>(value);
+        return;
+    case kPropFontName:
+        m_fontName = *static_cast<const CMString*>(value);
+        return;
+    case kPropFontSize:
+        m_nFontSize = *static_cast<const int*>(value);
+        return;
+    case kPropFontStyle:
+        m_nFontStyle = *static_cast<const unsigned char*>(value);
+        return;
+    case kPropSizePercent:
+        m_nSizePercent = *static_cast<const short*>(value);
+        return;
+    default:
+        CScGuideMsg::SetProperty(id, value);
     }
-    CScGuideMsg::SetProperty(id, value);
+}
+
+bool CScLongRest::ReadObject(QIODevice* device, int length, void* context)
+{
+    if (!CScGuideMsg::ReadObject(device, length, context))
+        return false;
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    if (stream && stream->nVersion < CScGuideMsgAlias::kFirstVersionWithLinks)
+        SetFlag(kFlagNumberVisible, true, false);
+    return true;
+}
+
+bool CScLongRest::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropBarCount:
+        return ScStreamReadValue<qint16>(device, &m_nBarCount);
+    case kPropMergedBarCount:
+        return ScStreamReadValue<qint16>(device, &m_nMergedBarCount);
+    case kPropBarWidthPercent:
+        return ScStreamReadValue<qint16>(device, &m_nBarWidthPercent);
+    case kPropFontName:
+        return m_fontName.Read(device, ScTagged::StringKind(context));
+    case kPropFontSize:
+        return ScStreamReadValue<qint32>(device, &m_nFontSize);
+    case kPropFontStyle:
+        return ScStreamReadValue<quint8>(device, &m_nFontStyle);
+    case kPropSizePercent:
+        if (!ScStreamReadValue<qint16>(device, &m_nSizePercent))
+            return false;
+        if (m_nSizePercent < 0)
+            m_nSizePercent = 100;
+        return true;
+    default:
+        return CScGuideMsg::ReadProperty(device, tag, context);
+    }
+}
+
+bool CScLongRest::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if (!Write<qint16>(device, kPropBarCount, m_nBarCount) ||
+        !Write<qint16>(device, kPropMergedBarCount, m_nMergedBarCount) ||
+        !Write<qint16>(device, kPropBarWidthPercent, m_nBarWidthPercent))
+        return false;
+    if (!m_fontName.IsEmpty() && !ScTagged::WriteString(device, kPropFontName, m_fontName))
+        return false;
+    if (!Write<qint32>(device, kPropFontSize, m_nFontSize) ||
+        !Write<quint8>(device, kPropFontStyle, m_nFontStyle) ||
+        !Write<qint16>(device, kPropSizePercent, m_nSizePercent))
+        return false;
+    return CScGuideMsg::WriteProperties(device, context);
+}
+
+bool CScLongRest::OnDelete(bool invalidate)
+{
+    if (CScGuideBar* column = GetColumn())
+        column->ShowCoveredColumns(m_nBarCount, true);
+    return CScGuideMsg::OnDelete(invalidate);
+}
+
+void CScLongRest::BarExtent(int noteStart, int packedWidth, int widthPercent, int* left, int* right)
+{
+    const int width = packedWidth * widthPercent / 100;
+    *left = noteStart + (packedWidth - width) / 2;
+    *right = *left + width;
+}
+
+CMRect CScLongRest::GetAliasRect(CScObject* alias)
+{
+    // The bar's extent follows the column's spacing, so it is measured again on every call.
+    BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) { DrawSymbol(dc, GetScore(), alias); });
+    return GetCachedRect();
+}
+
+void CScLongRest::PlaceAlias(CScObject* alias)
+{
+    if (!alias)
+        return;
+    CScGuideMsg::PlaceAlias(alias);
+    alias->SetTimePosition(-1);
+    alias->SetTimeSliceOffsetX(0);
+}
+
+void CScLongRest::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
+{
+    if (!dc)
+        return;
+    // Without a staff the geometry of a plain five-line staff at the default width.
+    int h = 32;
+    int packed = 680;
+    int noteStart = 0;
+    int staffPercent = 100;
+    if (CScStaff* staff = BarSymbolDrawing::StaffOfAlias(alias)) {
+        h = staff->GetStaffHeightPt(-1);
+        staffPercent = staff->GetSizePercent();
+    }
+    if (CScGuideBar* column = GetColumn()) {
+        noteStart = column->GetPosNoteStart();
+        packed = column->GetPakWidth();
+    }
+    int x1 = 0;
+    int x2 = 0;
+    BarExtent(noteStart, packed, m_nBarWidthPercent, &x1, &x2);
+    const int yc = -2 * h;
+    const int t = 2 * h / 5;
+    const int y0 = yc + h;
+    const CMColorRef color = GetColor();
+
+    CMDCState state(dc);
+    const QBrush brush(color);
+    const QPen noPen(Qt::NoPen);
+    dc->SelectPen(&noPen);
+    dc->SelectBrush(&brush);
+    const CMPoint bar[4] = {CMPoint(x1, yc - t), CMPoint(x2, yc - t), CMPoint(x2, yc + t), CMPoint(x1, yc + t)};
+    dc->FillPolygon(bar, 4, 1);
+    QPen stroke(color);
+    stroke.setWidthF(dc->GetPenWidthF(2));
+    dc->SelectPen(&stroke);
+    dc->MoveTo(x1, y0);
+    dc->LineTo(x1, y0 - 2 * h);
+    dc->MoveTo(x2, y0);
+    dc->LineTo(x2, y0 - 2 * h);
+    CMRect rect;
+    rect.SetRect(x1 - 2, y0 - 2 * h, x2 + 2, y0);
+    rect.NormalizeRect();
+
+    if (const int number = GetShownNumber()) {
+        const int points = static_cast<int>(static_cast<float>(m_nFontSize) * m_nSizePercent / 100.0f);
+        const CMString family = m_fontName.IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_fontName;
+        const QFont old = BarSymbolDrawing::SelectTextFont(dc, family, points, m_nFontStyle, staffPercent);
+        const int oldAlign = dc->SetTextAlign(68);
+        const CMColorRef oldColor = dc->SetTextColor(color);
+        const CMString text = CMString::number(number);
+        const int cx = (x1 + x2) / 2;
+        const int yn = y0 - (3 * h + h / 4);
+        const CMFontSize extent = dc->GetTextExtent(text);
+        dc->TextOut(cx, yn, text);
+        CMRect textRect;
+        textRect.SetRect(cx - extent.GetWidth() / 2, yn - extent.GetAscent(), cx + extent.GetWidth() / 2, yn);
+        CMRect united;
+        united.UnionRect(&rect, &textRect, false);
+        rect = united;
+        dc->SetTextColor(oldColor);
+        dc->SetTextAlign(oldAlign);
+        dc->SelectFont(&old);
+    }
+    rect.InflateRect(4, 4);
+    SetCachedRect(rect);
+}
+
+bool CScLongRest::MouseDown(CMDC*, QPoint* point, int)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
+        return false;
+    CMPoint local;
+    CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
+    if (!bar || bar->GetSuperObjectOfKind(MakeKindCode("OSYS")))
+        return false;
+    return PlaceInColumnOf(bar);
+}
+
+bool CScLongRest::PlaceInColumnOf(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    CScScore* score = bar ? bar->GetScore() : nullptr;
+    if (!column || !score)
+        return false;
+    CScLongRest working(column);
+    working.CopyData(column->GetLongRest() ? static_cast<CScObject*>(column->GetLongRest()) : this);
+    if (!ScSymbolDialogs::Get()->EditLongRest(&working))
+        return false;
+    // The scan layout keeps the printed bars in one column and counts them as merged.
+    if (ApplicationMode::Get() == ApplicationMode::kScan) {
+        working.m_nMergedBarCount = working.m_nBarCount;
+        working.m_nBarCount = 1;
+    }
+    // Never past the score's last column.
+    working.m_nBarCount = static_cast<short>(std::clamp<int>(working.m_nBarCount, 1, score->GetBarCount() - column->GetBarIndex()));
+    CopyData(&working);
+    CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, nullptr, true);
+    column->UpdateLongRest(this, true);
+    score->UpdateBarNumberMsgs();
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    score->Invalidate();
+    return true;
 }

@@ -3,7 +3,12 @@
 #include "score/barsymbols/CScGuideMsg.h"
 
 // A multi-bar rest (kind "LRST"): the bar-level symbol in the column where the rest starts; the columns it
-// covers after that one are hidden. The share the object core needs: the number of columns it covers.
+// covers after that one are hidden. Every staff shows it through its own alias: a thick bar with end strokes
+// in the middle of the staff and the number of bars above it.
+//
+// Stream: 70 bar count, 75 merged count, 71 bar width percent (int16 each, always), 72 the number's font
+// name (when not empty), 73 its size (int32), 74 its style (uint8), 76 size percent (int16), all always; then
+// the base tags. A negative size percent reads as 100.
 class CScLongRest : public CScGuideMsg
 {
     Q_OBJECT
@@ -12,24 +17,71 @@ public:
     enum Property
     {
         kPropBarCount = 70,
+        kPropBarWidthPercent = 71,
+        kPropFontName = 72,
+        kPropFontSize = 73,
+        kPropFontStyle = 74,
         kPropMergedBarCount = 75,
+        kPropSizePercent = 76,
     };
+    // Object flag 16: the number is shown.
+    static constexpr unsigned int kFlagNumberVisible = 1u << 16;
+    static constexpr int kDefaultFontSize = 12;
 
     Q_INVOKABLE explicit CScLongRest(CScObject* superObject = nullptr);
 
     // Columns covered, its own included.
     short GetBarCount() const { return m_nBarCount; }
-    // Recorded.
+    // Each setter is recorded; nothing when unchanged.
     void SetBarCount(short count);
-    // The bars the scan layout merged into this rest: its column's durations count them all. Recorded.
+    // The printed bars the scan layout merged into this one column; shown instead of the bar count from 2 on
+    // and counted by the bar numbers.
     short GetMergedBarCount() const { return m_nMergedBarCount; }
     void SetMergedBarCount(short count);
+    // Width of the drawn bar in percent of the column's packed width.
+    short GetBarWidthPercent() const { return m_nBarWidthPercent; }
+    void SetBarWidthPercent(short percent);
+    CMString GetFontName() const { return m_fontName; }
+    void SetFontName(const CMString& name);
+    int GetFontSize() const { return m_nFontSize; }
+    void SetFontSize(int size);
+    unsigned char GetFontStyle() const { return m_nFontStyle; }
+    void SetFontStyle(unsigned char style);
+    bool IsNumberVisible() const { return GetFlag(kFlagNumberVisible); }
+    // The number drawn: the merged count from 2 on, else the bar count; 0 when no number is drawn.
+    int GetShownNumber() const;
 
     // The counts travel with a copy: a rest copied into another column or score covers as many bars.
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    // A rest of the previous form knew no number flag: it shows its number.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+    int GetSizePercent() override { return m_nSizePercent; }
+    // A plain store, as the property inspector's size sets it.
+    void SetSymbolZoom(short percent) { m_nSizePercent = percent; }
+    // The covered columns are shown again before the rest goes.
+    bool OnDelete(bool invalidate) override;
+
+    CMRect GetAliasRect(CScObject* alias) override;
+    void PlaceAlias(CScObject* alias) override;
+    void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
+
+    // While the score places a multi-bar rest, a click in a bar asks its bar count and covers the columns
+    // from that one in one "MgCr" step; Cancel changes nothing.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool PlaceInColumnOf(CScBar* bar);
+
+    // The drawn bar's horizontal extent in a column of that note start and packed width.
+    static void BarExtent(int noteStart, int packedWidth, int widthPercent, int* left, int* right);
 
 private:
     short m_nBarCount = 2;
-    short m_nMergedBarCount = 1;
+    short m_nMergedBarCount = 0;
+    short m_nBarWidthPercent = 80;
+    CMString m_fontName;
+    int m_nFontSize = kDefaultFontSize;
+    unsigned char m_nFontStyle = 1;
+    short m_nSizePercent = 100;
 };

@@ -1,15 +1,42 @@
 #include "score/barsymbols/CScRehearsalMark.h"
 
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScSymbolDialogs.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
+#include "score/barsymbols/BarSymbolDrawing.h"
+#include "score/core/CScActionProcess.h"
+#include "score/root/PlacementRecords.h"
+#include "score/services/ScEditorHost.h"
 
-CScRehearsalMark::CScRehearsalMark(CScObject* superObject) : CScGuideMsg(superObject)
+#include <QBrush>
+#include <QFontInfo>
+#include <QIODevice>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+CScRehearsalMark::CScRehearsalMark(CScObject* superObject)
+    : CScGuideMsg(superObject), m_font(CScScoreHeadFont::GetDefaultFontRehearsalMark())
 {
     SetObjectKind(ScKind::kRehearsalMark);
+    SetFlag(kFlagAutoSequence, true, false);
+    SetFlag(kFlagNumbers, false, false);
 }
+
+CScRehearsalMark::~CScRehearsalMark() = default;
 
 void CScRehearsalMark::SetText(const QString& text, bool record)
 {
@@ -19,64 +46,372 @@ void CScRehearsalMark::SetText(const QString& text, bool record)
         ChangeMember<CMString>(this, kPropText, m_text, CMString(text));
     else
         m_text = CMString(text);
+    ResetCachedRect();
 }
 
-void CScRehearsalMark::SetNumber(short number)
+QString CScRehearsalMark::NumberToText(int number, bool digits)
 {
-    int n = qMax<int>(1, number);
-    if (GetFlag(kFlagNumbers)) {
-        SetText(QString::number(n), true);
-        return;
-    }
-    // Letters count like spreadsheet columns: A .. Z, AA, AB ...
+    int n = std::max(1, number);
+    if (digits)
+        return QString::number(n);
     QString text;
     while (n > 0) {
         --n;
         text.prepend(QChar('A' + n % 26));
         n /= 26;
     }
-    SetText(text, true);
+    return text;
 }
 
-CScRehearsalMark* CScRehearsalMark::InsertInto(CScBar* bar, CScObject* guideBar, CScObject* /*staff*/)
+void CScRehearsalMark::SetNumber(short number)
 {
-    auto* column = qobject_cast<CScGuideBar*>(guideBar);
+    SetText(NumberToText(number, GetFlag(kFlagNumbers)), true);
+}
+
+int CScRehearsalMark::ClampFrameValue(int value, int standard)
+{
+    if (value <= 0)
+        value = standard;
+    return std::clamp(value, 10, 3000);
+}
+
+void CScRehearsalMark::SetFont(const CMFont& font)
+{
+    if (font == m_font)
+        return;
+    ChangeMember<CMFont>(this, kPropFont, m_font, font);
+    ResetCachedRect();
+}
+
+int CScRehearsalMark::GetFontSize() const
+{
+    if (m_font.GetSize() > 0)
+        return m_font.GetSize();
+    if (m_font.GetFont().pointSize() > 0)
+        return m_font.GetFont().pointSize();
+    if (m_font.GetFont().pixelSize() > 0)
+        return m_font.GetFont().pixelSize();
+    const CMFont standard = CScScoreHeadFont::GetDefaultFontRehearsalMark();
+    return standard.GetSize() > 0 ? standard.GetSize() : 24;
+}
+
+namespace {
+
+void SetFrameField(CScRehearsalMark* mark, int id, short& member, int value, bool record)
+{
+    const short limited = static_cast<short>(value);
+    if (limited == member)
+        return;
+    if (record)
+        ChangeMember<short>(mark, id, member, limited);
+    else
+        member = limited;
+    mark->ResetCachedRect();
+}
+
+int ClampShape(int shape)
+{
+    return shape < 0 || shape > 2 ? 0 : shape;
+}
+
+} // namespace
+
+void CScRehearsalMark::SetFrameThickness(int value, bool record)
+{
+    SetFrameField(this, kPropFrameThickness, m_nFrameThickness, ClampFrameValue(value, kDefaultFrameThickness),
+                  record);
+}
+
+void CScRehearsalMark::SetCornerRadius(int value, bool record)
+{
+    SetFrameField(this, kPropCornerRadius, m_nCornerRadius, ClampFrameValue(value, kDefaultFrameValue), record);
+}
+
+void CScRehearsalMark::SetFramePadding(int value, bool record)
+{
+    SetFrameField(this, kPropFramePadding, m_nFramePadding, ClampFrameValue(value, kDefaultFrameValue), record);
+}
+
+void CScRehearsalMark::SetFrameShape(int shape, bool record)
+{
+    SetFrameField(this, kPropFrameShape, m_nFrameShape, ClampShape(shape), record);
+}
+
+CScRehearsalMark* CScRehearsalMark::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* score)
+{
+    if (!bar && column && score) {
+        CScPartList* partList = score->GetPartList();
+        CScStaff* first = partList && partList->GetStaffCount() > 0 ? partList->GetStaffAt(0) : nullptr;
+        bar = first ? first->GetBarAt(column->GetBarIndex()) : nullptr;
+    }
     if (!column && bar)
         column = bar->GetSuperGuideBar();
     if (!column)
         return nullptr;
-    auto* mark = qobject_cast<CScRehearsalMark*>(Clone(column));
-    if (mark)
-        column->AddSubObject(mark);
+    auto* mark = qobject_cast<CScRehearsalMark*>(CreateScObject(&CScRehearsalMark::staticMetaObject, column));
+    if (!mark)
+        return nullptr;
+    mark->SetFlags(static_cast<int>(GetFlag()), false);
+    mark->CopyData(this);
+    column->AddSubObject(mark);
+    mark->CreateAliases();
+    mark->Invalidate();
     return mark;
+}
+
+void CScRehearsalMark::ForgetDialog(QObject* dialog)
+{
+    if (m_pDialog.data() == dialog)
+        m_pDialog.clear();
 }
 
 void CScRehearsalMark::CopyData(CScObject* other)
 {
     CScGuideMsg::CopyData(other);
-    if (auto* source = qobject_cast<CScRehearsalMark*>(other))
-        m_text = source->m_text;
+    auto* source = qobject_cast<CScRehearsalMark*>(other);
+    if (!source || source == this)
+        return;
+    m_text = source->m_text;
+    m_font = source->m_font;
+    m_nFrameThickness = source->m_nFrameThickness;
+    m_nCornerRadius = source->m_nCornerRadius;
+    m_nFramePadding = source->m_nFramePadding;
+    m_nFrameShape = source->m_nFrameShape;
 }
 
 void CScRehearsalMark::SetProperty(int id, const void* value)
 {
-    if (id == kPropText) {
+    switch (id) {
+    case kPropText:
         m_text = *static_cast<const CMString*>(value);
         return;
+    case kPropFont:
+        m_font = *static_cast<const CMFont*>(value);
+        return;
+    case kPropFrameThickness:
+        m_nFrameThickness = static_cast<short>(ClampFrameValue(*static_cast<const short*>(value), 135));
+        return;
+    case kPropCornerRadius:
+        m_nCornerRadius = static_cast<short>(ClampFrameValue(*static_cast<const short*>(value), 100));
+        return;
+    case kPropFramePadding:
+        m_nFramePadding = static_cast<short>(ClampFrameValue(*static_cast<const short*>(value), 100));
+        return;
+    case kPropFrameShape:
+        m_nFrameShape = static_cast<short>(ClampShape(*static_cast<const short*>(value)));
+        return;
+    default:
+        CScGuideMsg::SetProperty(id, value);
     }
-    CScGuideMsg::SetProperty(id, value);
 }
 
 bool CScRehearsalMark::ReadProperty(QIODevice* device, char tag, void* context)
 {
-    if (static_cast<unsigned char>(tag) == kPropText)
+    auto readFrame = [device](short* member, int standard, bool shape) {
+        qint16 value = 0;
+        if (!ScStreamReadValue<qint16>(device, &value))
+            return false;
+        *member = static_cast<short>(shape ? ClampShape(value) : ClampFrameValue(value, standard));
+        return true;
+    };
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropText:
         return m_text.Read(device, ScTagged::StringKind(context));
-    return CScGuideMsg::ReadProperty(device, tag, context);
+    case kPropFont:
+        return m_font.Read(device, ScTagged::StringKind(context));
+    case kPropFrameThickness:
+        return readFrame(&m_nFrameThickness, kDefaultFrameThickness, false);
+    case kPropCornerRadius:
+        return readFrame(&m_nCornerRadius, kDefaultFrameValue, false);
+    case kPropFramePadding:
+        return readFrame(&m_nFramePadding, kDefaultFrameValue, false);
+    case kPropFrameShape:
+        return readFrame(&m_nFrameShape, 0, true);
+    default:
+        return CScGuideMsg::ReadProperty(device, tag, context);
+    }
 }
 
 bool CScRehearsalMark::WriteProperties(QIODevice* device, void* context)
 {
+    using ScTagged::Write;
     if (!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropText, m_text))
         return false;
+    if (!device->putChar(static_cast<char>(kPropFont)) || !m_font.Write(device))
+        return false;
+    if (!Write<qint16>(device, kPropFrameThickness, m_nFrameThickness) ||
+        !Write<qint16>(device, kPropCornerRadius, m_nCornerRadius) ||
+        !Write<qint16>(device, kPropFramePadding, m_nFramePadding) ||
+        !Write<qint16>(device, kPropFrameShape, m_nFrameShape))
+        return false;
     return CScGuideMsg::WriteProperties(device, context);
+}
+
+void CScRehearsalMark::Delete(bool invalidate)
+{
+    auto* guide = qobject_cast<CScGuideStaff*>(GetSuperObjectOfKind(ScKind::kGuideStaff));
+    CScGuideMsg::Delete(invalidate);
+    if (guide)
+        guide->UpdateRehearsalMarks();
+}
+
+// ---- drawing
+// -----------------------------------------------------------------------------------------------------
+
+void CScRehearsalMark::CalcFrameSize(int shape, int S, int T, int top, int bottom, int left, int right, int* w,
+                                     int* h)
+{
+    if (shape == 2) {
+        *w = std::max(2 * S, T * 21 / 10);
+        *h = std::max(2 * S, *w * 9 / 10);
+    } else if (shape == 1) {
+        const int m = std::max(T, S);
+        const int c = m + std::max(top + bottom, left + right);
+        *w = std::max(m, c - left - right);
+        *h = std::max(m, c - top - bottom);
+    } else {
+        // The outer frame is at least as wide as it is high.
+        *w = std::max(T, std::max(S + top + bottom, T + left + right) - left - right);
+        *h = S;
+    }
+}
+
+CMRect CScRehearsalMark::GetAliasRect(CScObject* alias)
+{
+    if (GetCachedRect().IsRectEmpty()) {
+        BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) { DrawSymbol(dc, GetScore(), alias); });
+    }
+    return GetCachedRect();
+}
+
+void CScRehearsalMark::PlaceAlias(CScObject* alias)
+{
+    if (!alias)
+        return;
+    alias->SetTimePosition(GetTimePosition());
+    alias->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
+    // Marks of one column stack upwards, each above the one before it.
+    int index = 0;
+    for (CScObject* sub = GetColumn() ? GetColumn()->GetFirstSubObject() : nullptr; sub && sub != this;
+         sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kRehearsalMark))
+            ++index;
+    }
+    alias->SetStaffStep(static_cast<short>(-12 - 6 * index));
+    alias->SetStaffStepOffsetY(0);
+}
+
+void CScRehearsalMark::DrawSymbol(CMDC* dc, CScScore* score, CScObject*)
+{
+    if (!dc || !GetColumn() || !score)
+        return;
+    const int S = 4 * GetFontSize();
+    CMDCState state(dc);
+    CMFont font;
+    font.SetFontForDC(m_font.GetFaceName().IsEmpty() ? CMString(QStringLiteral("Verdana")) : m_font.GetFaceName(),
+                      std::max(1, S), dc, m_font.GetStyle());
+    dc->SelectFont(&font);
+    const CMColorRef color = GetColor();
+    const CMColorRef oldColor = dc->SetTextColor(color);
+    const int oldAlign = dc->SetTextAlign(1 | 0x40);
+    const CMFontSize extent = dc->GetTextExtent(m_text);
+
+    // The score's margins are hundredths of a millimetre.
+    CScScoreHeadSpacing* spacing = score->GetHeadSpacing();
+    auto units = [](int v) { return static_cast<int>(v / 100.0 * 72.0 / 25.4 * 4.0); };
+    int top = spacing ? units(spacing->GetRUpMargin()) : 0;
+    int bottom = spacing ? units(spacing->GetRDownMargin()) : 0;
+    int left = spacing ? units(spacing->GetRLeftMargin()) : 0;
+    int right = spacing ? units(spacing->GetRRightMargin()) : 0;
+    top = std::max(top, S / 10);
+    bottom = std::max(bottom, S / 10);
+    left = std::max(left, S / 5);
+    right = std::max(right, S / 5);
+    int w0 = 0;
+    int h0 = 0;
+    CalcFrameSize(m_nFrameShape, S, extent.GetWidth(), top, bottom, left, right, &w0, &h0);
+    const int W0 = w0 + left + right;
+    const int H0 = h0 + top + bottom;
+    const int pt = top * m_nFramePadding / 100;
+    const int pb = bottom * m_nFramePadding / 100;
+    const int pl = left * m_nFramePadding / 100;
+    const int pr = right * m_nFramePadding / 100;
+    int w1 = 0;
+    int h1 = 0;
+    CalcFrameSize(m_nFrameShape, S, extent.GetWidth(), pt, pb, pl, pr, &w1, &h1);
+    const int dW = w1 + pl + pr - W0;
+    const int dH = h1 + pt + pb - H0;
+    CMRect frame(-dW / 2, -(H0 + dH / 2), W0 + (dW + 1) / 2, (dH + 1) / 2);
+    frame.NormalizeRect();
+    const int eh = extent.GetAscent() + extent.GetDescent();
+    int tx = left + (w0 - extent.GetWidth()) / 2;
+    int ty = top - H0 + (h0 - eh) / 2 + extent.GetAscent();
+    if (m_nFrameShape == 2) {
+        tx = frame.left() + (frame.Width() - extent.GetWidth()) / 2;
+        ty = frame.top() + frame.Height() * 60 / 100 - eh / 2 + extent.GetAscent();
+    }
+    const int thick = std::max<int>(3, spacing ? spacing->GetRFrameThick() : 4) * m_nFrameThickness / 100;
+    QPen pen(color);
+    pen.setWidthF(dc->GetPenWidthF(std::max(1, thick)));
+    const QBrush noBrush(Qt::NoBrush);
+    dc->SelectPen(&pen);
+    dc->SelectBrush(&noBrush);
+    // Centred on the anchor.
+    const int shift = (W0 + 1) / 2;
+    dc->OffsetWindowOrg(-shift, 0);
+    if (m_nFrameShape == 1) {
+        dc->Ellipse(frame, false);
+    } else if (m_nFrameShape == 2) {
+        const CMPoint corners[3] = {CMPoint(frame.left() + frame.Width() / 2, frame.top()),
+                                    CMPoint(frame.right(), frame.bottom()), CMPoint(frame.left(), frame.bottom())};
+        dc->FillPolygon(corners, 3, 0);
+    } else {
+        const int r = m_nCornerRadius * 12 / 100;
+        dc->RoundRect(frame, CMPoint(r, r), false);
+    }
+    dc->TextOut(tx, ty, m_text);
+    dc->OffsetWindowOrg(shift, 0);
+    CMRect cached = frame;
+    cached.OffsetRect(-shift, 0);
+    cached.InflateRect(12, 12);
+    SetCachedRect(cached);
+    dc->SetTextAlign(oldAlign);
+    dc->SetTextColor(oldColor);
+}
+
+bool CScRehearsalMark::EditProperties()
+{
+    ScSymbolDialogs::Get()->OpenRehearsalMarkDialog(this);
+    return true;
+}
+
+bool CScRehearsalMark::MouseDown(CMDC*, QPoint* point, int)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
+        return false;
+    CMPoint local;
+    CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
+    if (!bar) {
+        ScEditorHost::Get()->ShowWarning(tr("Click into a bar to place the rehearsal mark."));
+        return true;
+    }
+    return PlaceInColumnOf(bar) != nullptr;
+}
+
+CScRehearsalMark* CScRehearsalMark::PlaceInColumnOf(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    CScScore* score = bar ? bar->GetScore() : nullptr;
+    if (!column || !score)
+        return nullptr;
+    if (CScScoreHeadFont* fonts = score->GetHeadFont())
+        SetColor(fonts->GetColorRehearsalMark(), false);
+    ScColumnMarkRecord record{bar, column, this};
+    CScActionProcess::StartProcess(MakeActionCode("AdRM"), score, nullptr, true);
+    CScRehearsalMark* mark = AddToColumn(bar, column, score);
+    if (CScGuideStaff* guide = score->GetPartList() ? score->GetPartList()->GetGuideStaff() : nullptr)
+        guide->UpdateRehearsalMarks();
+    CScActionProcess::EndProcess(true, score, &record, true);
+    return mark;
 }

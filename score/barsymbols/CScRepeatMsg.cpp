@@ -1,8 +1,51 @@
 #include "score/barsymbols/CScRepeatMsg.h"
 
+#include "score/barsymbols/BarSymbolDrawing.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QVector>
+
+namespace {
+
+constexpr int kActionNameTable = 4;
+constexpr int kMergeBarsName = 90;
+
+CScBar* BarOf(CScObject* sign)
+{
+    return qobject_cast<CScBar*>(sign->GetSuperObjectOfKind(ScKind::kBar));
+}
+
+// The next bar of a two-bar sign, when the score has one after the sign's bar.
+CScBar* SecondBarOf(CScBar* bar)
+{
+    CScScore* score = bar ? bar->GetScore() : nullptr;
+    if (!bar || (score && bar->GetBarNo() + 1 >= score->GetBarCount()))
+        return nullptr;
+    return bar->GetNextBar();
+}
+
+} // namespace
 
 CScRepeatMsg::CScRepeatMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -11,7 +54,143 @@ CScRepeatMsg::CScRepeatMsg(CScObject* superObject) : CScObject(superObject)
 
 void CScRepeatMsg::SetKind(short kind)
 {
+    if (kind == m_nKind)
+        return;
     ChangeMember<short>(this, kPropKind, m_nKind, kind);
+    ResetCachedRect();
+}
+
+bool CScRepeatMsg::CanPlaceInBar(CScBar* bar)
+{
+    if (!bar)
+        return false;
+    if (m_nKind == 0)
+        return !bar->IsFreeTimeFlag();
+    if (m_nKind != 1)
+        return false;
+    CScBar* next = SecondBarOf(bar);
+    return next && !bar->IsFreeTimeFlag() && !next->IsFreeTimeFlag();
+}
+
+void CScRepeatMsg::SetBarsFreeTime(bool on)
+{
+    CScBar* bar = BarOf(this);
+    if (!bar)
+        return;
+    bar->SetFreeTimeFlag(on);
+    if (m_nKind == 1) {
+        if (CScBar* next = SecondBarOf(bar))
+            next->SetFreeTimeFlag(on);
+    }
+}
+
+void CScRepeatMsg::PlaceInBar(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    CScStaff* staff = bar->GetStaff();
+    int x = 0;
+    int y = 0;
+    if (staff) {
+        const int w = m_nGlyphWidth;
+        if (m_nKind == 1)
+            x = column->GetPosNoteStart() + column->GetPakWidth() - w / 2;
+        else
+            x = static_cast<int>(column->GetPosNoteStart() + column->GetPakWidth() / 2 - w / 1.5);
+        const int type = staff->GetStaffType();
+        y = type == 2 || type == 7 ? 0 : -staff->GetStaffHeightPt(-1);
+    }
+    SetPosX(x);
+    SetPosY(y);
+}
+
+void CScRepeatMsg::DrawRepeat(CMDC* dc, CScScore* score)
+{
+    if (!dc)
+        return;
+    // The selection colour belongs to the screen: a selected sign prints in its own colour.
+    const CMColorRef color = IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor();
+    CMDCState state(dc);
+    const CMColorRef oldColor = dc->SetTextColor(color);
+    const int oldAlign = dc->SetTextAlign(1 | 0x40);
+    const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+    CMFont font;
+    font.SetFontForDC(table->GetMusicFontName(), std::max(1, GetLineSpace() * 4 * GetSizePercent() / 100), dc, 0);
+    dc->SelectFont(&font);
+    const QChar glyph = table->GetRepeatSign(m_nKind);
+    const CMFontSize extent = dc->DrawChar(0, 0, glyph, false);
+    m_nGlyphWidth = static_cast<short>(extent.GetWidth());
+    CMRect rect(0, -extent.GetAscent(), extent.GetWidth(), extent.GetDescent());
+    rect.NormalizeRect();
+    rect.InflateRect(4, 4);
+    SetCachedRect(rect);
+    dc->SetTextAlign(oldAlign);
+    dc->SetTextColor(oldColor);
+    (void)score;
+}
+
+void CScRepeatMsg::SetRepeatMsgInBar(CScBar* bar, CScRepeatMsg* sign, bool clear)
+{
+    if (!bar || !sign)
+        return;
+    if (auto* own = qobject_cast<CScRepeatMsg*>(bar->FindSubObject(ScKind::kRepeat))) {
+        own->SetKind(sign->GetKind());
+        own->SetBarsFreeTime(true);
+        own->Invalidate();
+        return;
+    }
+    auto clearBar = [clear](CScBar* target) {
+        if (!target)
+            return;
+        // Deleting changes the chain: walk a guarded copy of it.
+        QVector<QPointer<CScObject>> children;
+        for (CScObject* sub = target->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            children.append(sub);
+        for (const QPointer<CScObject>& child : children) {
+            CScObject* sub = child.data();
+            if (!sub || sub->IsDeleted())
+                continue;
+            if (sub->IsKindOf(ScKind::kRepeat) ||
+                (clear && (sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kRest) ||
+                           sub->IsKindOf(ScKind::kLyric))))
+                sub->Delete(false);
+        }
+    };
+    clearBar(bar);
+    if (sign->GetKind() == 1)
+        clearBar(SecondBarOf(bar));
+    auto* placed = qobject_cast<CScRepeatMsg*>(CreateScObject(&CScRepeatMsg::staticMetaObject, bar));
+    if (!placed)
+        return;
+    placed->CopyData(sign);
+    bar->AddSubObject(placed);
+    placed->SetBarsFreeTime(true);
+    placed->Invalidate();
+}
+
+void CScRepeatMsg::RemoveRepeatMsgFromBar(CScBar* bar)
+{
+    auto* sign = bar ? qobject_cast<CScRepeatMsg*>(bar->FindSubObject(ScKind::kRepeat)) : nullptr;
+    if (!sign)
+        return;
+    sign->SetBarsFreeTime(false);
+    sign->Delete(true);
+}
+
+bool CScRepeatMsg::IsRestOnly(CScBar* bar)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kStem) && !sub->IsDeleted())
+            return false;
+    }
+    return true;
+}
+
+QString CScRepeatMsg::WarningText(short kind)
+{
+    return kind == 1 ? tr("Notes will be deleted from the current and next measure.")
+                     : tr("Notes will be deleted from the current measure.");
 }
 
 void CScRepeatMsg::CopyData(CScObject* other)
@@ -39,7 +218,99 @@ bool CScRepeatMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScRepeatMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (m_nKind != 0 && !ScTagged::Write<qint16>(device, kPropKind, m_nKind))
+    if (!ScTagged::Write<qint16>(device, kPropKind, m_nKind))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+CMRect CScRepeatMsg::GetBoundRect()
+{
+    if (GetCachedRect().IsRectEmpty()) {
+        BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) { DrawRepeat(dc, GetScore()); });
+    }
+    return GetCachedRect();
+}
+
+void CScRepeatMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (score && !score->IsEditStatus() && IsEditStarted())
+        return;
+    DrawRepeat(dc, score);
+}
+
+short CScRepeatMsg::HitPart(CMDC*, QPoint* point)
+{
+    if (!GetScore() || !point)
+        return -1;
+    return GetBoundRect().PtInRect(CMPoint(point->x(), point->y())) ? 0 : -1;
+}
+
+bool CScRepeatMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus()) {
+        if (!CScObject::MouseDown(dc, point, modifiers))
+            return false;
+        if (CScSelect* selection = score ? score->GetSelect() : nullptr)
+            selection->SelectObject(this, modifiers, true);
+        return true;
+    }
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!page)
+        page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!page || !point)
+        return false;
+    CMPoint at(*point);
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&at, &local, false, false);
+    return bar && PlaceWithQuestion(bar);
+}
+
+bool CScRepeatMsg::PlaceWithQuestion(CScBar* bar)
+{
+    if (!bar || !CanPlaceInBar(bar))
+        return false;
+    // Only the clicked bar is looked at, also for the two-bar sign.
+    if (!IsRestOnly(bar) && !ScEditorHost::Get()->AskOkCancel(WarningText(m_nKind)))
+        return false;
+    CScScore* score = bar->GetScore();
+    if (auto* own = qobject_cast<CScRepeatMsg*>(bar->FindSubObject(ScKind::kRepeat)))
+        CopyData(own);
+    SetSuperObject(bar);
+    GetBoundRect();
+    PlaceInBar(bar);
+    if (CScGuideBar* column = bar->GetSuperGuideBar()) {
+        const short t = static_cast<short>(column->FindTimeAtPosX(m_nGlyphWidth, false, nullptr));
+        const short m = static_cast<short>(bar->GetGuideBarMaxDuration());
+        SetTimePosition(m_nKind == 1 ? m - t : static_cast<int>(-1.5 * t + m / 2));
+    }
+    CMString name = LoadTableString(kActionNameTable, kMergeBarsName);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true);
+    SetRepeatMsgInBar(bar, this, true);
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    bar->Invalidate();
+    if (m_nKind == 1) {
+        if (CScBar* next = SecondBarOf(bar))
+            next->Invalidate();
+    }
+    return true;
+}
+
+int CScRepeatMsg::SetAttribute(int code, int value, void* data)
+{
+    if (code == MakeActionCode("ChKn")) {
+        m_nKind = static_cast<short>(value);
+        ResetCachedRect();
+        Invalidate();
+        return 0;
+    }
+    if (code == MakeActionCode("DelO")) {
+        CScBar* bar = BarOf(this);
+        if (!bar)
+            return 1;
+        RemoveRepeatMsgFromBar(bar);
+        bar->Invalidate();
+    }
+    return CScObject::SetAttribute(code, value, data);
 }

@@ -1,103 +1,253 @@
 #include "score/barsymbols/CScTempoMsg.h"
 
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "score/barsymbols/BarSymbolDrawing.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/core/ObjectStream.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScSymbolDialogs.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
+#include "score/root/PlacementRecords.h"
+#include "score/services/ScEditorHost.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
+#include <QPoint>
+
+namespace {
+
+template <typename T> bool ChangeIfDifferent(CScObject* object, int id, T& member, const T& value)
+{
+    if (member == value)
+        return false;
+    ChangeMember<T>(object, id, member, value);
+    object->ResetCachedRect();
+    return true;
+}
+
+CMString FontOrVerdana(const CMString& name)
+{
+    return name.IsEmpty() ? CScTempoMsg::DefaultFontName() : name;
+}
+
+} // namespace
+
+int CScTempoMsg::NoteUnitLength(int code)
+{
+    static constexpr int kLength[9] = {32, 16, 8, 4, 2, 24, 12, 6, 3};
+    return code >= 0 && code <= 8 ? kLength[code] : 8;
+}
 
 CScTempoMsg::CScTempoMsg(CScObject* superObject) : CScGuideMsg(superObject)
 {
     SetObjectKind(ScKind::kTempo);
+    m_tempoValue = CMString::number(kDefaultPlayValue);
+    // A mark made in a score takes the score's tempo font and colour for both its parts.
+    CScScore* score = superObject ? superObject->GetScore() : nullptr;
+    if (CScScoreHeadFont* fonts = score ? score->GetHeadFont() : nullptr) {
+        const CMFont* font = fonts->GetFontTempo();
+        if (!font->GetFaceName().IsEmpty()) {
+            m_fontName = m_valueFontName = font->GetFaceName();
+        }
+        if (font->GetSize() > 0)
+            m_nFontSize = m_nValueFontSize = font->GetSize();
+        m_nFontStyle = m_nValueFontStyle = static_cast<unsigned char>(font->GetStyle());
+        m_symbolColor = fonts->GetColorTempo();
+        SetColor(fonts->GetColorTempo(), false);
+    }
+    m_nLeft = static_cast<short>(2 * m_nValueFontSize);
+    m_nTop = static_cast<short>(-(m_nValueFontSize / 4));
+    SetFlag(kFlagSymbolVisible, true, false);
+    SetFlag(kFlagValueForm, true, false);
 }
 
 void CScTempoMsg::SetPlayValue(short tempo)
 {
-    if (tempo == m_nPlayValue)
-        return;
-    ChangeMember<short>(this, kPropPlayValue, m_nPlayValue, tempo);
-    ResetCachedRect();
+    ChangeIfDifferent<short>(this, kPropPlayValue, m_nPlayValue, tempo);
 }
 
 void CScTempoMsg::SetPlayNoteType(short type)
 {
-    ChangeMember<short>(this, kPropPlayNoteType, m_nPlayNoteType, type);
+    ChangeIfDifferent<short>(this, kPropPlayNoteType, m_nPlayNoteType, type);
+}
+
+void CScTempoMsg::SetSymbolType(short type)
+{
+    ChangeIfDifferent<short>(this, kPropSymbolType, m_nSymbolType, type);
 }
 
 void CScTempoMsg::SetLabel(const CMString& label)
 {
-    ChangeMember<CMString>(this, kPropLabel, m_label, label);
+    ChangeIfDifferent<CMString>(this, kPropLabel, m_label, label);
 }
 
 void CScTempoMsg::SetTempoValueString(const CMString& text)
 {
-    ChangeMember<CMString>(this, kPropTempoValueString, m_tempoValue, text);
+    ChangeIfDifferent<CMString>(this, kPropTempoValueString, m_tempoValue, text);
+}
+
+void CScTempoMsg::SetFontName(const CMString& name)
+{
+    ChangeIfDifferent<CMString>(this, kPropFontName, m_fontName, name);
+}
+
+void CScTempoMsg::SetFontSize(int size)
+{
+    ChangeIfDifferent<int>(this, kPropFontSize, m_nFontSize, size);
+}
+
+void CScTempoMsg::SetFontStyle(unsigned char style)
+{
+    ChangeIfDifferent<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
+}
+
+void CScTempoMsg::SetTempoValueFontName(const CMString& name)
+{
+    ChangeIfDifferent<CMString>(this, kPropTempoValueFontName, m_valueFontName, name);
+}
+
+void CScTempoMsg::SetTempoValueFontSize(int size)
+{
+    ChangeIfDifferent<int>(this, kPropTempoValueFontSize, m_nValueFontSize, size);
+}
+
+void CScTempoMsg::SetTempoValueFontStyle(unsigned char style)
+{
+    ChangeIfDifferent<unsigned char>(this, kPropTempoValueFontStyle, m_nValueFontStyle, style);
+}
+
+void CScTempoMsg::SetSymbolColor(const CMColorRef& color, bool record)
+{
+    if (record && color != m_symbolColor)
+        ChangeMember<CMColorRef>(this, kPropSymbolColor, m_symbolColor, color);
+    m_symbolColor = color;
+}
+
+void CScTempoMsg::SetLeft(short left)
+{
+    ChangeIfDifferent<short>(this, kPropLeft, m_nLeft, left);
+}
+
+void CScTempoMsg::SetTop(short top)
+{
+    ChangeIfDifferent<short>(this, kPropTop, m_nTop, top);
+}
+
+void CScTempoMsg::ResetLeftTop()
+{
+    SetLeft(static_cast<short>(2 * m_nValueFontSize));
+    SetTop(static_cast<short>(-(m_nValueFontSize / 4)));
+}
+
+CScObject* CScTempoMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* score)
+{
+    if (!bar) {
+        CScPartList* partList = score ? score->GetPartList() : nullptr;
+        CScStaff* first = partList && partList->GetStaffCount() > 0 ? partList->GetStaffAt(0) : nullptr;
+        bar = first && column ? first->GetBarAt(column->GetBarIndex()) : nullptr;
+        if (!bar)
+            return nullptr;
+    }
+    if (!column)
+        column = bar->GetSuperGuideBar();
+    if (!column)
+        return nullptr;
+    auto* mark = qobject_cast<CScTempoMsg*>(CreateScObject(&CScTempoMsg::staticMetaObject, column));
+    if (!mark)
+        return nullptr;
+    mark->SetFlags(static_cast<int>(GetFlag()), true);
+    mark->CopyData(this);
+    column->AddSubObject(mark);
+    mark->CreateAliases();
+    CScGuideMsgAlias* alias = mark->FindAliasIn(bar);
+    if (alias) {
+        alias->SetTimePosition(GetTimePosition());
+        alias->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
+    }
+    mark->Invalidate();
+    return alias;
+}
+
+void CScTempoMsg::TakeDialogValues(CScTempoMsg* source)
+{
+    if (!source)
+        return;
+    Invalidate();
+    SetPlayNoteType(source->GetPlayNoteType());
+    SetPlayValue(source->GetPlayValue());
+    SetLabelVisible(source->IsLabelVisible());
+    SetLabel(source->GetLabel());
+    SetFontName(source->GetFontName());
+    SetFontSize(source->GetFontSize());
+    SetFontStyle(source->GetFontStyle());
+    SetSymbolVisible(source->IsSymbolVisible());
+    SetSymbolViewMode(source->GetSymbolViewMode());
+    SetSymbolType(source->GetSymbolType());
+    SetBraceVisible(source->IsBraceVisible());
+    SetTempoValueString(source->GetTempoValueString());
+    SetTempoValueFontName(source->GetTempoValueFontName());
+    SetTempoValueFontSize(source->GetTempoValueFontSize());
+    SetTempoValueFontStyle(source->GetTempoValueFontStyle());
+    SetSymbolColor(source->GetSymbolColor(), true);
+    SetColorToAll(source->GetColor());
+    ResetLeftTop();
+    ResetCachedRect();
+    Invalidate();
 }
 
 void CScTempoMsg::CopyData(CScObject* other)
 {
     CScGuideMsg::CopyData(other);
-    if (auto* source = qobject_cast<CScTempoMsg*>(other)) {
-        m_nPlayValue = source->m_nPlayValue;
-        m_nPlayNoteType = source->m_nPlayNoteType;
-        m_label = source->m_label;
-        m_tempoValue = source->m_tempoValue;
-        m_fontName = source->m_fontName;
-        m_nFontSize = source->m_nFontSize;
-        m_nFontStyle = source->m_nFontStyle;
-        m_valueFontName = source->m_valueFontName;
-        m_nValueFontSize = source->m_nValueFontSize;
-        m_nValueFontStyle = source->m_nValueFontStyle;
-        m_symbolColor = source->m_symbolColor;
-    }
-}
-
-void CScTempoMsg::SetFontName(const CMString& name)
-{
-    if (name != m_fontName)
-        ChangeMember<CMString>(this, kPropFontName, m_fontName, name);
-}
-
-void CScTempoMsg::SetFontSize(int size)
-{
-    if (size != m_nFontSize)
-        ChangeMember<int>(this, kPropFontSize, m_nFontSize, size);
-}
-
-void CScTempoMsg::SetFontStyle(unsigned char style)
-{
-    if (style != m_nFontStyle)
-        ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
-}
-
-void CScTempoMsg::SetTempoValueFontName(const CMString& name)
-{
-    if (name != m_valueFontName)
-        ChangeMember<CMString>(this, kPropTempoValueFontName, m_valueFontName, name);
-}
-
-void CScTempoMsg::SetTempoValueFontSize(int size)
-{
-    if (size != m_nValueFontSize)
-        ChangeMember<int>(this, kPropTempoValueFontSize, m_nValueFontSize, size);
-}
-
-void CScTempoMsg::SetTempoValueFontStyle(unsigned char style)
-{
-    if (style != m_nValueFontStyle)
-        ChangeMember<unsigned char>(this, kPropTempoValueFontStyle, m_nValueFontStyle, style);
-}
-
-void CScTempoMsg::SetSymbolColor(const CMColorRef& color)
-{
-    if (color != m_symbolColor)
-        ChangeMember<CMColorRef>(this, kPropSymbolColor, m_symbolColor, color);
+    auto* source = qobject_cast<CScTempoMsg*>(other);
+    if (!source || source == this)
+        return;
+    m_nPlayValue = source->m_nPlayValue;
+    m_nPlayNoteType = source->m_nPlayNoteType;
+    m_nSymbolType = source->m_nSymbolType;
+    m_label = source->m_label;
+    m_tempoValue = source->m_tempoValue;
+    m_fontName = source->m_fontName;
+    m_nFontSize = source->m_nFontSize;
+    m_nFontStyle = source->m_nFontStyle;
+    m_valueFontName = source->m_valueFontName;
+    m_nValueFontSize = source->m_nValueFontSize;
+    m_nValueFontStyle = source->m_nValueFontStyle;
+    m_symbolColor = source->m_symbolColor;
+    m_nLeft = source->m_nLeft;
+    m_nTop = source->m_nTop;
+    m_nHSpace = source->m_nHSpace;
+    m_fVSpace = source->m_fVSpace;
+    m_bVSpaceMode = source->m_bVSpaceMode;
+    m_nSizePercent = source->m_nSizePercent;
+    m_nLineAdjust = source->m_nLineAdjust;
 }
 
 void CScTempoMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
+    case kPropPlayNoteType:
+        m_nPlayNoteType = *static_cast<const short*>(value);
+        return;
+    case kPropPlayValue:
+        m_nPlayValue = *static_cast<const short*>(value);
+        return;
+    case kPropLabel:
+        m_label = *static_cast<const CMString*>(value);
+        return;
     case kPropFontName:
         m_fontName = *static_cast<const CMString*>(value);
         return;
@@ -106,6 +256,12 @@ void CScTempoMsg::SetProperty(int id, const void* value)
         return;
     case kPropFontStyle:
         m_nFontStyle = *static_cast<const unsigned char*>(value);
+        return;
+    case kPropSymbolType:
+        m_nSymbolType = *static_cast<const short*>(value);
+        return;
+    case kPropTempoValueString:
+        m_tempoValue = *static_cast<const CMString*>(value);
         return;
     case kPropTempoValueFontName:
         m_valueFontName = *static_cast<const CMString*>(value);
@@ -116,91 +272,402 @@ void CScTempoMsg::SetProperty(int id, const void* value)
     case kPropTempoValueFontStyle:
         m_nValueFontStyle = *static_cast<const unsigned char*>(value);
         return;
+    case kPropLeft:
+        m_nLeft = *static_cast<const short*>(value);
+        return;
+    case kPropTop:
+        m_nTop = *static_cast<const short*>(value);
+        return;
     case kPropSymbolColor:
         m_symbolColor = *static_cast<const CMColorRef*>(value);
         return;
+    case kPropHSpace:
+        m_nHSpace = *static_cast<const short*>(value);
+        return;
+    case kPropVSpace:
+        m_fVSpace = *static_cast<const float*>(value);
+        return;
+    case kPropVSpaceMode:
+        m_bVSpaceMode = (*static_cast<const unsigned char*>(value) & 1) != 0;
+        return;
+    case kPropSizePercent:
+        m_nSizePercent = *static_cast<const short*>(value);
+        return;
+    case kPropLineAdjust:
+        m_nLineAdjust = *static_cast<const short*>(value);
+        return;
     default:
-        break;
+        CScGuideMsg::SetProperty(id, value);
     }
-    if (id == kPropPlayValue) {
-        m_nPlayValue = *static_cast<const short*>(value);
-        return;
+}
+
+namespace {
+
+bool IsOldForm(void* context)
+{
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    return stream && stream->nVersion < CScGuideMsgAlias::kFirstVersionWithLinks;
+}
+
+} // namespace
+
+bool CScTempoMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    // The old form left out what equalled a fresh mark outside a score: that is what it means when absent.
+    if (IsOldForm(context)) {
+        m_fontName = m_valueFontName = DefaultFontName();
+        m_nFontSize = m_nValueFontSize = kDefaultFontSize;
+        m_nFontStyle = m_nValueFontStyle = 0;
+        m_symbolColor = CMColorRef(0, 0, 0);
+        m_tempoValue = CMString();
+        m_nLeft = static_cast<short>(2 * kDefaultFontSize);
+        m_nTop = static_cast<short>(-(kDefaultFontSize / 4));
     }
-    if (id == kPropPlayNoteType) {
-        m_nPlayNoteType = *static_cast<const short*>(value);
-        return;
-    }
-    if (id == kPropLabel) {
-        m_label = *static_cast<const CMString*>(value);
-        return;
-    }
-    if (id == kPropTempoValueString) {
-        m_tempoValue = *static_cast<const CMString*>(value);
-        return;
-    }
-    CScGuideMsg::SetProperty(id, value);
+    return CScGuideMsg::ReadObject(device, length, context);
 }
 
 bool CScTempoMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
+    const int kind = ScTagged::StringKind(context);
     switch (static_cast<unsigned char>(tag)) {
-    case kPropPlayValue:
-        return ScStreamReadValue<qint16>(device, &m_nPlayValue);
     case kPropPlayNoteType:
         return ScStreamReadValue<qint16>(device, &m_nPlayNoteType);
+    case kPropPlayValue:
+        return ScStreamReadValue<qint16>(device, &m_nPlayValue);
     case kPropLabel:
-        return m_label.Read(device, ScTagged::StringKind(context));
-    case kPropTempoValueString:
-        return m_tempoValue.Read(device, ScTagged::StringKind(context));
+        return m_label.Read(device, kind);
     case kPropFontName:
-        return m_fontName.Read(device, ScTagged::StringKind(context));
+        if (!m_fontName.Read(device, kind))
+            return false;
+        m_fontName = FontOrVerdana(m_fontName);
+        return true;
     case kPropFontSize:
         return ScStreamReadValue<qint32>(device, &m_nFontSize);
     case kPropFontStyle:
         return ScStreamReadValue<quint8>(device, &m_nFontStyle);
+    case kPropSymbolType:
+        return ScStreamReadValue<qint16>(device, &m_nSymbolType);
+    case kPropTempoValueString:
+        return m_tempoValue.Read(device, kind);
     case kPropTempoValueFontName:
-        return m_valueFontName.Read(device, ScTagged::StringKind(context));
+        if (!m_valueFontName.Read(device, kind))
+            return false;
+        m_valueFontName = FontOrVerdana(m_valueFontName);
+        return true;
     case kPropTempoValueFontSize:
         return ScStreamReadValue<qint32>(device, &m_nValueFontSize);
     case kPropTempoValueFontStyle:
         return ScStreamReadValue<quint8>(device, &m_nValueFontStyle);
-    case kPropSymbolColor: {
-        quint32 rgb = 0;
-        if (!ScStreamReadValue<quint32>(device, &rgb))
+    case kPropLeft:
+        if (IsOldForm(context)) {
+            // The old form kept the symbol colour under this tag, packed in four bytes.
+            quint32 rgb = 0;
+            if (!ScStreamReadValue<quint32>(device, &rgb))
+                return false;
+            m_symbolColor = CMColorRef(static_cast<unsigned int>(rgb));
+            return true;
+        }
+        return ScStreamReadValue<qint16>(device, &m_nLeft);
+    case kPropTop:
+        return ScStreamReadValue<qint16>(device, &m_nTop);
+    case kPropSymbolColor:
+        return m_symbolColor.ReadRaw(device);
+    case kPropHSpace:
+        return ScStreamReadValue<qint16>(device, &m_nHSpace);
+    case kPropVSpace:
+        return ScStreamReadValue<float>(device, &m_fVSpace);
+    case kPropVSpaceMode: {
+        quint8 on = 0;
+        if (!ScStreamReadValue<quint8>(device, &on))
             return false;
-        m_symbolColor = CMColorRef(static_cast<unsigned int>(rgb));
+        m_bVSpaceMode = (on & 1) != 0;
         return true;
     }
+    case kPropSizePercent:
+        if (!ScStreamReadValue<qint16>(device, &m_nSizePercent))
+            return false;
+        if (m_nSizePercent < 0)
+            m_nSizePercent = 100;
+        return true;
+    case kPropLineAdjust:
+        return ScStreamReadValue<qint16>(device, &m_nLineAdjust);
     default:
-        break;
+        return CScGuideMsg::ReadProperty(device, tag, context);
     }
-    return CScGuideMsg::ReadProperty(device, tag, context);
 }
 
 bool CScTempoMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (!device->putChar(static_cast<char>(kPropPlayValue)) ||
-        !ScStreamWriteValue<qint16>(device, m_nPlayValue))
+    using ScTagged::Write;
+    using ScTagged::WriteString;
+    const bool ok =
+        Write<qint16>(device, kPropPlayNoteType, m_nPlayNoteType) &&
+        Write<qint16>(device, kPropPlayValue, m_nPlayValue) &&
+        (m_fontName.IsEmpty() || WriteString(device, kPropFontName, m_fontName)) &&
+        Write<qint32>(device, kPropFontSize, m_nFontSize) && Write<quint8>(device, kPropFontStyle, m_nFontStyle) &&
+        (m_label.IsEmpty() || WriteString(device, kPropLabel, m_label)) &&
+        Write<qint16>(device, kPropSymbolType, m_nSymbolType) &&
+        (m_valueFontName.IsEmpty() || WriteString(device, kPropTempoValueFontName, m_valueFontName)) &&
+        Write<qint32>(device, kPropTempoValueFontSize, m_nValueFontSize) &&
+        Write<quint8>(device, kPropTempoValueFontStyle, m_nValueFontStyle) &&
+        (m_tempoValue.IsEmpty() || WriteString(device, kPropTempoValueString, m_tempoValue)) &&
+        Write<qint16>(device, kPropLeft, m_nLeft) && Write<qint16>(device, kPropTop, m_nTop) &&
+        device->putChar(static_cast<char>(kPropSymbolColor)) && m_symbolColor.WriteRaw(device) &&
+        Write<qint16>(device, kPropHSpace, m_nHSpace) && Write<float>(device, kPropVSpace, m_fVSpace) &&
+        Write<quint8>(device, kPropVSpaceMode, m_bVSpaceMode ? 1 : 0) &&
+        Write<qint16>(device, kPropSizePercent, m_nSizePercent) &&
+        Write<qint16>(device, kPropLineAdjust, m_nLineAdjust);
+    return ok && CScGuideMsg::WriteProperties(device, context);
+}
+
+// ---- drawing
+// -----------------------------------------------------------------------------------------------------
+
+CMRect CScTempoMsg::GetAliasRect(CScObject* alias)
+{
+    if (GetCachedRect().IsRectEmpty()) {
+        BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) { DrawSymbol(dc, GetScore(), alias); });
+    }
+    return GetCachedRect();
+}
+
+void CScTempoMsg::PlaceAlias(CScObject* alias)
+{
+    if (!alias)
+        return;
+    alias->SetTimePosition(GetTimePosition());
+    alias->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
+    alias->SetStaffStep(-12);
+    alias->SetStaffStepOffsetY(0);
+}
+
+namespace {
+
+// Unites a piece's box with a rectangle that may still be empty.
+void Merge(CMRect* into, const CMRect& piece)
+{
+    CMRect united;
+    united.UnionRect(into, &piece, false);
+    *into = united;
+    into->NormalizeRect();
+}
+
+CMRect TextBox(CMDC* dc, int x, int baseline, const CMString& text)
+{
+    const CMFontSize extent = dc->GetTextExtent(text);
+    CMRect box;
+    box.SetRect(x, baseline - extent.GetAscent(), x + extent.GetWidth(), baseline + extent.GetDescent());
+    return box;
+}
+
+} // namespace
+
+void CScTempoMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
+{
+    if (!dc)
+        return;
+    ResetCachedRect();
+    m_rcLabel.SetRectEmpty();
+    m_rcSymbol.SetRectEmpty();
+    CMDCState state(dc);
+    const int oldAlign = dc->SetTextAlign(1 | 0x40);
+    CMColorRef textColor = GetColor();
+    CMColorRef symbolColor = m_symbolColor;
+    if (alias && !alias->IsVisible())
+        symbolColor = gColorHidden;
+    // During alias drawing the object colour is the colour the alias chose (hidden, selected or its own).
+    if (alias && textColor == gColorSelection)
+        symbolColor = gColorSelection;
+    const CMColorRef oldColor = dc->SetTextColor(textColor);
+
+    // Sizes in model units: four to a point, scaled by the size percent.
+    const int S = m_nSizePercent;
+    const int L = std::max(1, 4 * m_nFontSize * S / 100);
+    const int V = std::max(1, 4 * m_nValueFontSize * S / 100);
+    const int q = V / 6;
+    CMRect cached;
+    int labelRight = -1;
+    if (IsLabelVisible() && !m_label.IsEmpty()) {
+        const QFont old = BarSymbolDrawing::SelectTextFont(dc, FontOrVerdana(m_fontName), m_nFontSize, m_nFontStyle, S);
+        const CMFontSize extent = dc->TextOut(0, 0, m_label);
+        m_rcLabel.SetRect(0, -extent.GetAscent(), extent.GetWidth() + 2 * L / 3 / 4, extent.GetDescent());
+        cached = m_rcLabel;
+        labelRight = m_rcLabel.right();
+        dc->SelectFont(&old);
+    }
+    dc->SetTextColor(symbolColor);
+    if (IsSymbolVisible()) {
+        const int ox = IsLabelVisible() && labelRight >= 0 ? m_nLeft : 0;
+        const int oy = IsLabelVisible() && labelRight >= 0 ? m_nTop : 0;
+        int x = (labelRight >= 0 ? labelRight : 0) + ox;
+        const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+        if (IsBraceVisible()) {
+            const QFont old = BarSymbolDrawing::SelectTextFont(dc, FontOrVerdana(m_valueFontName), m_nValueFontSize, 0, S);
+            dc->TextOut(x, oy, CMString(QStringLiteral("(")));
+            Merge(&m_rcSymbol, TextBox(dc, x, oy, CMString(QStringLiteral("("))));
+            x = m_rcSymbol.right() + q / 2;
+            dc->SelectFont(&old);
+        } else {
+            x += V / 3;
+        }
+        // The note glyphs in the music font, four thirds of the value size, as a tempo note stands beside text.
+        auto drawNote = [&](int type) {
+            CMFont music;
+            music.SetFontForDC(table->GetMusicFontName(), std::max(1, 4 * V / 3), dc, 0);
+            const QFont old = *dc->SelectFont(&music);
+            const CMString glyph(QString(table->GetTempoNote(type)));
+            dc->TextOut(x, oy, glyph);
+            Merge(&m_rcSymbol, TextBox(dc, x, oy, glyph));
+            x = m_rcSymbol.right();
+            if (type >= 5 && type <= 8) {
+                const CMString dot(QString(table->GetDot()));
+                dc->TextOut(x + V / 8, oy, dot);
+                Merge(&m_rcSymbol, TextBox(dc, x + V / 8, oy, dot));
+                x = m_rcSymbol.right();
+            }
+            dc->SelectFont(&old);
+        };
+        drawNote(m_nPlayNoteType);
+        const QFont oldValueFont =
+            BarSymbolDrawing::SelectTextFont(dc, FontOrVerdana(m_valueFontName), m_nValueFontSize, 0, S);
+        x += q;
+        const CMString equals(QStringLiteral("="));
+        dc->TextOut(x, oy, equals);
+        Merge(&m_rcSymbol, TextBox(dc, x, oy, equals));
+        x = m_rcSymbol.right() + q;
+        dc->SelectFont(&oldValueFont);
+        if (GetSymbolViewMode()) {
+            const QFont old = BarSymbolDrawing::SelectTextFont(dc, FontOrVerdana(m_valueFontName), m_nValueFontSize,
+                                                               m_nValueFontStyle, S);
+            dc->TextOut(x, oy, m_tempoValue);
+            Merge(&m_rcSymbol, TextBox(dc, x, oy, m_tempoValue));
+            x = m_rcSymbol.right();
+            dc->SelectFont(&old);
+        } else {
+            drawNote(m_nSymbolType);
+        }
+        if (IsBraceVisible()) {
+            const QFont old = BarSymbolDrawing::SelectTextFont(dc, FontOrVerdana(m_valueFontName), m_nValueFontSize, 0, S);
+            dc->TextOut(x + q / 2, oy, CMString(QStringLiteral(")")));
+            Merge(&m_rcSymbol, TextBox(dc, x + q / 2, oy, CMString(QStringLiteral(")"))));
+            dc->SelectFont(&old);
+        }
+        Merge(&cached, m_rcSymbol);
+    }
+    cached.InflateRect(4, 4);
+    SetCachedRect(cached);
+    dc->SetTextColor(oldColor);
+    dc->SetTextAlign(oldAlign);
+    (void)score;
+}
+
+short CScTempoMsg::HitTestAlias(CMDC*, QPoint* point, CScObject* alias)
+{
+    if (!point)
+        return -1;
+    GetAliasRect(alias);
+    const CMPoint at(point->x(), point->y());
+    if (IsLabelVisible() && IsSymbolVisible() && m_rcSymbol.PtInRect(at))
+        return 1;
+    if (IsLabelVisible() ? m_rcLabel.PtInRect(at) : GetCachedRect().PtInRect(at))
+        return 0;
+    return -1;
+}
+
+bool CScTempoMsg::EditProperties()
+{
+    CScScore* score = GetScore();
+    if (!score)
         return false;
-    if (m_nPlayNoteType != 2 && !ScTagged::Write<qint16>(device, kPropPlayNoteType, m_nPlayNoteType))
+    CScTempoMsg working(GetSuperObject());
+    working.CopyData(this);
+    working.SetFlags(static_cast<int>(GetFlag()), false);
+    working.ResetLeftTop();
+    if (!ScSymbolDialogs::Get()->EditTempoMsg(&working))
         return false;
-    if (!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label))
+    CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, nullptr, true);
+    TakeDialogValues(&working);
+    CScActionProcess::EndProcess(true, this, this, true);
+    return true;
+}
+
+// ---- placement
+// ---------------------------------------------------------------------------------------------------
+
+CScBar* CScTempoMsg::GetPlacementBar(CScBar* bar, CMPoint* point)
+{
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!systemStaff || !point)
+        return bar;
+    const int half = systemStaff->GetStaffHeightPt() / 2;
+    if (half < 1 || point->y() / half < 1)
+        return bar;
+    CScSystemStaff* target = systemStaff->GetNextVisibleSystemStaff();
+    if (!target) {
+        for (CScSystem* next = systemStaff->GetSystem() ? systemStaff->GetSystem()->GetNextSystemInPage() : nullptr;
+             next && !target; next = next->GetNextSystemInPage())
+            target = next->GetFirstVisibleSystemStaff();
+    }
+    if (!target || target == systemStaff)
+        return bar;
+    CMPoint moved = *point + bar->GetAbsolutePos() - target->GetAbsolutePos();
+    CMPoint inBar;
+    if (CScBar* below = target->FindBarAtPoint(moved, &inBar)) {
+        *point = inBar;
+        return below;
+    }
+    return bar;
+}
+
+bool CScTempoMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
         return false;
-    if (!m_tempoValue.IsEmpty() && !ScTagged::WriteString(device, kPropTempoValueString, m_tempoValue))
+    CMPoint local;
+    CScBar* bar = BarSymbolDrawing::BarUnderClick(this, point, &local);
+    if (!bar) {
+        ScEditorHost::Get()->ShowWarning(tr("Click into a bar to place the tempo mark."));
+        return true;
+    }
+    bar = GetPlacementBar(bar, &local);
+    if (!bar)
         return false;
-    // The fonts and the symbol colour only where they differ from a fresh mark's.
-    const CMString standardFont = DefaultFontName();
-    if ((m_fontName != standardFont && !ScTagged::WriteString(device, kPropFontName, m_fontName)) ||
-        (m_nFontSize != kDefaultFontSize && !ScTagged::Write<qint32>(device, kPropFontSize, m_nFontSize)) ||
-        (m_nFontStyle != 0 && !ScTagged::Write<quint8>(device, kPropFontStyle, m_nFontStyle)) ||
-        (m_valueFontName != standardFont &&
-         !ScTagged::WriteString(device, kPropTempoValueFontName, m_valueFontName)) ||
-        (m_nValueFontSize != kDefaultFontSize &&
-         !ScTagged::Write<qint32>(device, kPropTempoValueFontSize, m_nValueFontSize)) ||
-        (m_nValueFontStyle != 0 &&
-         !ScTagged::Write<quint8>(device, kPropTempoValueFontStyle, m_nValueFontStyle)) ||
-        (m_symbolColor != CMColorRef(0, 0, 0) &&
-         !ScTagged::Write<quint32>(device, kPropSymbolColor, static_cast<quint32>(m_symbolColor.GetRGB()))))
+    SetTimePosition(0);
+    (void)dc;
+    (void)modifiers;
+    return PlaceInColumnOf(bar);
+}
+
+bool CScTempoMsg::PlaceInColumnOf(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    CScScore* score = bar ? bar->GetScore() : nullptr;
+    if (!column || !score)
         return false;
-    return CScGuideMsg::WriteProperties(device, context);
+    auto* existing = qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo));
+    // The dialog edits a working mark of the column, so Cancel leaves both the template and the score.
+    CScTempoMsg working(column);
+    working.SetFlags(static_cast<int>((existing ? existing : this)->GetFlag()), false);
+    working.CopyData(existing ? existing : this);
+    working.ResetLeftTop();
+    if (!ScSymbolDialogs::Get()->EditTempoMsg(&working))
+        return true;
+    CopyData(&working);
+    SetFlags(static_cast<int>(working.GetFlag()), false);
+    if (existing) {
+        CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, nullptr, true);
+        column->Invalidate();
+        existing->TakeDialogValues(&working);
+        CScActionProcess::EndProcess(true, existing, existing, true);
+    } else {
+        ScColumnMarkRecord record{bar, column, this};
+        CScActionProcess::StartProcess(MakeActionCode("AdTp"), score, nullptr, true);
+        AddToColumn(bar, column, score);
+        CScActionProcess::EndProcess(true, score, &record, true);
+    }
+    CScPartList* partList = score->GetPartList();
+    if (partList && partList->GetGuideStaff() && partList->GetGuideStaff()->GetGuideBarAt(0) == column)
+        emit score->firstTempoBarChanged(working.GetPlayValue());
+    return true;
 }

@@ -3,10 +3,20 @@
 #include "foundation/core/CMColorRef.h"
 #include "score/barsymbols/CScGuideMsg.h"
 
+class CScBar;
+
 // The tempo mark of a bar column (kind "TEMP"): from its time position in the column on, the score plays at
-// its play value, in quarter notes per minute. The share the score's tempo questions need: the play value and
-// its stored form. The label, the metronome symbol and their drawing are completed with the bar-level
-// symbols.
+// its play value, in quarter notes per minute. It shows an optional label (a tempo word) and, after it, a
+// metronome symbol: optional brackets, a note, an equals sign and either a value text (value form) or a second
+// note. What it shows and what it plays are set apart: whoever fills a mark sets both.
+//
+// Stream, in this order: 70 play note type, 71 play value (int16), 73 label font (when not empty), 74 its
+// size (int32), 75 its style (uint8), 72 label (when not empty), 76 symbol type (int16), 78 value font (when
+// not empty), 79 its size, 80 its style, 77 value text (when not empty), 81 left, 82 top (int16), 83 symbol
+// colour (16-byte colour), 84 h-space (int16), 85 v-space (float), 88 v-space mode (uint8), 86 size percent,
+// 87 line adjust (int16); every number always. An empty font name reads as "Verdana", a negative size percent
+// as 100. Streams before the guide links wrote tag 81 as the packed symbol colour and left out fonts and the
+// value text that equalled a fresh mark's; they read in that form.
 class CScTempoMsg : public CScGuideMsg
 {
     Q_OBJECT
@@ -20,31 +30,46 @@ public:
         kPropFontName = 73,
         kPropFontSize = 74,
         kPropFontStyle = 75,
+        kPropSymbolType = 76,
         kPropTempoValueString = 77,
         kPropTempoValueFontName = 78,
         kPropTempoValueFontSize = 79,
         kPropTempoValueFontStyle = 80,
-        kPropSymbolColor = 81,
+        kPropLeft = 81,
+        kPropTop = 82,
+        kPropSymbolColor = 83,
+        kPropHSpace = 84,
+        kPropVSpace = 85,
+        kPropSizePercent = 86,
+        kPropLineAdjust = 87,
+        kPropVSpaceMode = 88,
     };
-    // Object flags: 16 the label is shown, 17 the metronome symbol is shown, 18 the value stands in brackets.
+    // Object flags: 16 the label is shown, 17 the metronome symbol is shown, 18 the value stands in brackets,
+    // 19 the value form (clear: the note-equals-note form).
     static constexpr unsigned int kFlagLabelVisible = 1u << 16;
     static constexpr unsigned int kFlagSymbolVisible = 1u << 17;
     static constexpr unsigned int kFlagBraceVisible = 1u << 18;
+    static constexpr unsigned int kFlagValueForm = 1u << 19;
     static constexpr short kDefaultPlayValue = 120;
-    // A fresh mark's label and value font.
+    // A mark's label and value font outside a score.
     static constexpr int kDefaultFontSize = 14;
     static CMString DefaultFontName() { return CMString(QStringLiteral("Verdana")); }
+    // Lengths of the note value codes 0 to 8 in thirty-seconds: whole, half, quarter, eighth, sixteenth, then
+    // the dotted half, quarter, eighth and sixteenth.
+    static int NoteUnitLength(int code);
 
     Q_INVOKABLE explicit CScTempoMsg(CScObject* superObject = nullptr);
 
     short GetPlayValue() const { return m_nPlayValue; }
     short GetPlayTempo() const { return m_nPlayValue; }
-    // Recorded; nothing when unchanged.
+    // The undoable setters record the change and empty the cached rectangle; nothing when unchanged.
     void SetPlayValue(short tempo);
-    // The unit of the metronome value: 0 whole, 1 half, 2 quarter, 3 eighth, 4 sixteenth, 5 to 8 their
-    // dotted forms from the half on. Recorded.
+    // The unit of the metronome value, a note value code (see NoteUnitLength).
     short GetPlayNoteType() const { return m_nPlayNoteType; }
     void SetPlayNoteType(short type);
+    // The note right of the equals sign in the note-equals-note form.
+    short GetSymbolType() const { return m_nSymbolType; }
+    void SetSymbolType(short type);
     CMString GetLabel() const { return m_label; }
     void SetLabel(const CMString& label);
     // The metronome value as shown.
@@ -53,9 +78,11 @@ public:
     void SetLabelVisible(bool on) { SetFlag(kFlagLabelVisible, on, true); }
     void SetSymbolVisible(bool on) { SetFlag(kFlagSymbolVisible, on, true); }
     void SetBraceVisible(bool on) { SetFlag(kFlagBraceVisible, on, true); }
+    void SetSymbolViewMode(bool valueForm) { SetFlag(kFlagValueForm, valueForm, true); }
     bool IsLabelVisible() const { return GetFlag(kFlagLabelVisible); }
+    bool IsSymbolVisible() const { return GetFlag(kFlagSymbolVisible); }
     bool IsBraceVisible() const { return GetFlag(kFlagBraceVisible); }
-    // The label's and the value's fonts and the metronome symbol's colour; each setter is recorded.
+    bool GetSymbolViewMode() const { return GetFlag(kFlagValueForm); }
     CMString GetFontName() const { return m_fontName; }
     void SetFontName(const CMString& name);
     int GetFontSize() const { return m_nFontSize; }
@@ -69,20 +96,65 @@ public:
     void SetTempoValueFontSize(int size);
     unsigned char GetTempoValueFontStyle() const { return m_nValueFontStyle; }
     void SetTempoValueFontStyle(unsigned char style);
+    // The metronome symbol's colour; recorded only when asked.
     CMColorRef GetSymbolColor() const { return m_symbolColor; }
-    void SetSymbolColor(const CMColorRef& color);
-    void CopyData(CScObject* other) override;
+    void SetSymbolColor(const CMColorRef& color, bool record = true);
+    // Offset of the metronome symbol from the end of the label, in model units.
+    short GetLeft() const { return m_nLeft; }
+    void SetLeft(short left);
+    short GetTop() const { return m_nTop; }
+    void SetTop(short top);
+    // Plain stores: letter spacing, vertical shift factor and its quantising, size percent, line adjust.
+    short GetHSpace() const { return m_nHSpace; }
+    void SetHSpace(int space) { m_nHSpace = static_cast<short>(space); }
+    double GetVSpace() const { return m_fVSpace; }
+    void SetVSpace(double space) { m_fVSpace = static_cast<float>(space); }
+    bool GetVSpaceMode() const { return m_bVSpaceMode; }
+    void SetVSpaceMode(bool on) { m_bVSpaceMode = on; }
+    short GetLineAdjust() const { return m_nLineAdjust; }
+    void SetLineAdjust(short adjust) { m_nLineAdjust = adjust; }
+    void SetSymbolZoom(short percent) { m_nSizePercent = percent; }
+    int GetSizePercent() override { return m_nSizePercent; }
+    // Left and top as a fresh symbol of that value font size has them.
+    void ResetLeftTop();
 
+    // A new mark in the column (the bar's when none is given; without a bar, the bar at the column's index in
+    // the score's first staff), with this mark's flags and fields and its aliases; the alias in the bar takes
+    // this mark's place. Answers that alias; null when no bar or column can be found.
+    CScObject* AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* score);
+    // A click below the middle of a staff means the staff below it (the next visible one, else the first of
+    // the next system on the page); the point follows into that bar. A staff too small to halve keeps the
+    // clicked bar.
+    static CScBar* GetPlacementBar(CScBar* bar, CMPoint* point);
+    // While the score places a tempo mark, a click in a bar runs the tempo dialog: a column that has a mark
+    // changes it ("ChGM"), another column gets a new one ("AdTp"). Cancel changes nothing.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // The placement after the click, for a bar: the dialog and the edit.
+    bool PlaceInColumnOf(CScBar* bar);
+    // Every value the tempo dialog edits, taken from another mark through the recorded setters (the colours
+    // too, for the mark and its aliases); left and top follow the new value font size.
+    void TakeDialogValues(CScTempoMsg* source);
+
+    void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
-    // Stream: tag 71 play value (int16, always), 70 play note type (int16), 72 label, 77 value text, 73 label
-    // font and 78 value font (strings), 74 and 79 their sizes (int32), 75 label and 80 value font style (bytes), 81 symbol
-    // colour (packed RGB, uint32); each but 71 only when it differs from a fresh mark's.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
+    CMRect GetAliasRect(CScObject* alias) override;
+    void PlaceAlias(CScObject* alias) override;
+    void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
+    short HitTestAlias(CMDC* dc, QPoint* point, CScObject* alias) override;
+    bool EditProperties() override;
+
+    CMRect GetLabelRect() const { return m_rcLabel; }
+    CMRect GetSymbolRect() const { return m_rcSymbol; }
 
 private:
+    bool ReadOldColourTag(QIODevice* device, void* context, bool* handled);
+
     short m_nPlayValue = kDefaultPlayValue;
     short m_nPlayNoteType = 2;
+    short m_nSymbolType = 2;
     CMString m_label;
     CMString m_tempoValue;
     CMString m_fontName = DefaultFontName();
@@ -92,4 +164,14 @@ private:
     int m_nValueFontSize = kDefaultFontSize;
     unsigned char m_nValueFontStyle = 0;
     CMColorRef m_symbolColor = CMColorRef(0, 0, 0);
+    short m_nLeft = 2 * kDefaultFontSize;
+    short m_nTop = -(kDefaultFontSize / 4);
+    short m_nHSpace = 0;
+    float m_fVSpace = 0.0f;
+    bool m_bVSpaceMode = false;
+    short m_nSizePercent = 100;
+    short m_nLineAdjust = 0;
+    // Filled by each drawing, never stored.
+    CMRect m_rcLabel;
+    CMRect m_rcSymbol;
 };

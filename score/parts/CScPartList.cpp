@@ -1,5 +1,7 @@
 #include "score/parts/CScPartList.h"
 
+#include "score/barsymbols/CScGuideMsgAlias.h"
+
 #include "foundation/util/PaletteColor.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -401,5 +403,8 @@ bool CScPartList::ReadSubObjects(QIODevice* device, int length, void* context)
             staff->AddBars(columns - staff->GetBarCount());
     }
     RebuildBarArrays();
+    // The guide staff was read before the staves, so every alias finds its symbol's column now.
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    CScGuideMsgAlias::LinkAliasesAfterRead(this, stream ? stream->nVersion : CScStreamContext::kWriteVersion);
     return true;
 }

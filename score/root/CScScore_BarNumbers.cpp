@@ -33,6 +33,8 @@ void RemoveBarNumber(CScSelect* selection, CScBarNumberMsg* number)
             selection->RemoveSelectObject(object, false);
     };
     auto* column = qobject_cast<CScGuideBar*>(number->GetSuperObject());
+    if (column)
+        column->KeepBarNumberOffset(number->GetOffsetNumber());
     CScPartList* partList = column ? column->GetPartList() : nullptr;
     const int index = column ? column->GetBarIndex() : -1;
     for (int s = 0; partList && s < partList->GetStaffCount(); ++s) {
@@ -101,7 +103,6 @@ void CScScore::UpdateBarNumberMsgs()
         }
     }
 
-    short offset = 0;
     for (int i = 0; i < columns; ++i) {
         CScGuideBar* column = guide->GetGuideBarAt(i);
         CScBarNumberMsg* number = BarNumberOf(column);
@@ -117,13 +118,15 @@ void CScScore::UpdateBarNumberMsgs()
                 number->SetColor(GetHeadFont()->GetColorBarNumber(), true);
             column->AddSubObject(number);
             number->CreateAliases();
-            if (offset != 0)
-                number->SetOffsetNumber(offset);
+            // A column that had a number keeps the offset the user gave it; a new one continues the numbering
+            // of the number before it.
+            short kept = 0;
+            if (column->GetKeptBarNumberOffset(&kept))
+                number->SetOffsetNumber(kept);
+            else
+                number->UpdateOffsetNumber();
         } else if (number) {
             RemoveBarNumber(GetSelect(), number);
-            number = nullptr;
         }
-        if (number)
-            offset = number->GetOffsetNumber();
     }
 }

@@ -168,31 +168,19 @@ void CompleteColumnMarkIn(CScScore* score, int code, ScColumnMarkRecord* record)
     CScGuideBar* column = record->pColumn ? record->pColumn : (bar ? bar->GetSuperGuideBar() : nullptr);
     if (!column)
         return;
-    CScGuideMsg* placed = nullptr;
     if (code == kActionAddCoda) {
-        if (auto* coda = qobject_cast<CScCodaMsg*>(pattern); coda && bar)
-            placed = coda->InsertInto(bar, column, score);
+        if (auto* coda = qobject_cast<CScCodaMsg*>(pattern))
+            coda->AddToColumn(bar, column, score);
     } else if (code == kActionAddRehearsalMark) {
         if (auto* mark = qobject_cast<CScRehearsalMark*>(pattern)) {
-            placed = mark->InsertInto(bar, column, nullptr);
-            if (placed && score->GetPartList() && score->GetPartList()->GetGuideStaff())
+            if (mark->AddToColumn(bar, column, score) && score->GetPartList() &&
+                score->GetPartList()->GetGuideStaff())
                 score->GetPartList()->GetGuideStaff()->UpdateRehearsalMarks();
         }
     } else if (auto* tempo = qobject_cast<CScTempoMsg*>(pattern)) {
-        // The template is the edited score's mark, in a column of that score: its copy is made here.
-        auto* copy = qobject_cast<CScTempoMsg*>(CreateScObject(&CScTempoMsg::staticMetaObject, column));
-        if (copy) {
-            copy->SetFlags(static_cast<int>(tempo->GetFlag()), true);
-            copy->CopyData(tempo);
-            copy->SetPlayValue(tempo->GetPlayValue());
-            column->AddSubObject(copy);
-            placed = copy;
-        }
+        // The template is the edited score's mark: each linked score makes its own copy in its column.
+        tempo->AddToColumn(bar, column, score);
     }
-    if (!placed)
-        return;
-    placed->CreateAliases();
-    placed->Invalidate();
 }
 
 } // namespace

@@ -50,6 +50,9 @@ public:
     virtual void RestoreCursor() = 0;
     // Escape left the tools: the window's checked symbol, accidental and hairpin tools are released.
     virtual void ReleaseInputTools() = 0;
+    // A warning with OK and Cancel over the main window before an edit that throws content away; true for
+    // OK. Without a window the answer is Cancel, so nothing is lost on a question nobody saw.
+    virtual bool AskOkCancel(const QString& message) = 0;
 };
 
 // No window and no working view: the requests do nothing, as in batch conversion and tests of the model.
@@ -69,4 +72,5 @@ public:
     void ResetPropertyWindow() override {}
     void RestoreCursor() override {}
     void ReleaseInputTools() override {}
+    bool AskOkCancel(const QString& message) override { return false; }
 };

@@ -181,6 +181,19 @@ public:
     // -------------------------------------------------------------------------------------- Numbers the
     // guide symbols 0, 1, 2 ... in child order (done before writing).
     void NumberGuideMsgs();
+    // The offset of the bar number the score-wide update last removed from this column, so that a number it
+    // makes here again keeps the user's offset (run-time only; a stored number keeps its own).
+    bool GetKeptBarNumberOffset(short* offset) const
+    {
+        if (m_bKeptBarNumberOffset && offset)
+            *offset = m_nKeptBarNumberOffset;
+        return m_bKeptBarNumberOffset;
+    }
+    void KeepBarNumberOffset(short offset)
+    {
+        m_nKeptBarNumberOffset = offset;
+        m_bKeptBarNumberOffset = true;
+    }
     CScGuideMsg* FindGuideMsgByID(int id);
     void OnGuideMsgMoved(CScObject*) {}
     // Creates a tempo mark of tempo (quarter notes per minute) in the column, shown in the note unit of the
@@ -280,6 +293,8 @@ private:
     int m_nIdealNoteViewWidth = 400;
     int m_nViewWidth = 100;
     short m_nTempo = -1;
+    short m_nKeptBarNumberOffset = 0;
+    bool m_bKeptBarNumberOffset = false;
     QPointer<CScObject> m_pAutoBeamData;
     int m_nNoteHeadWidth = 0;
     int m_nSavedIdealWidth = 0;

@@ -396,6 +396,7 @@ void CScGuideBar::MakeLongRest(int count, bool deleteContent)
             return;
         rest->SetBarCount(static_cast<short>(count));
         AddSubObject(rest);
+        rest->CreateAliases();
         rest->Invalidate();
     }
     ShowCoveredColumns(count, false);
@@ -638,6 +639,7 @@ CScTempoMsg* CScGuideBar::AddTempoMsg(CScTempoMsg* source, int tempo, bool visib
     mark->SetTimePosition(0);
     mark->SetTimeSliceOffsetX(0);
     AddSubObject(mark);
+    mark->CreateAliases();
     const int index = GetBarIndex();
     const int sourceIndex = sourceColumn ? sourceColumn->GetBarIndex() : -1;
     CScPartList* partList = GetPartList();
@@ -690,6 +692,7 @@ void CScGuideBar::UpdateLongRest(CScLongRest* source, bool deleteContent)
             return;
         rest->CopyData(source);
         AddSubObject(rest);
+        rest->CreateAliases();
         rest->Invalidate();
     }
     ShowCoveredColumns(rest->GetBarCount(), false);

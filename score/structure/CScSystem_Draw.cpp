@@ -3,6 +3,7 @@
 // The system draws in its own frame (x 0 at its left edge); a system staff's y is its bottom line, and a bar
 // draws in a frame whose origin is its left edge on that line.
 
+#include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/structure/CScSystem.h"
 
 #include "foundation/core/CMBrush.h"
@@ -240,6 +241,10 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             DrawBarHead(dc, score, systemStaff, bar, i == 0, timeShown);
             if (bar->IsVisible())
                 bar->Draw(dc, score);
+            // A gradual tempo change shows over its column's first shown bar, from the top line.
+            dc->OffsetWindowOrg(CMPoint(0, -4 * s));
+            CScSerialTempoMsg::DrawColumnMarkers(dc, score, column, bar);
+            dc->OffsetWindowOrg(CMPoint(0, 4 * s));
             const int right = bar->GetBarRealWidth();
             CScBarLine::DrawBarLine(dc, table, bar->GetEndBarLineKind(), ink, s, right, -4 * s,
                                     lineBottom - y0, true);

@@ -1,5 +1,8 @@
 #include "score/texts/CTextsCorrector.h"
 
+#include "score/spacing/CScGuideStaff.h"
+#include "score/parts/CScPartList.h"
+
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/core/CMRect.h"
 #include "foundation/strings/CMStringList.h"
@@ -793,8 +796,10 @@ CScObject* CTextsCorrector::ConvertToRehearsalMark(CScObject* source)
     // A pattern outside the score records nothing; the real mark is its copy in the bar's column.
     CScRehearsalMark pattern(nullptr);
     pattern.SetText(text, false);
+    // The word stays as printed; the marks numbered after it count on from it.
+    pattern.SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
     pattern.SetFlag(CScRehearsalMark::kFlagNumbers, false, false);
-    CScRehearsalMark* mark = pattern.InsertInto(bar);
+    CScRehearsalMark* mark = pattern.AddToColumn(bar);
     if (!mark)
         return nullptr;
     if (CScScoreHeadFont* head = score->GetHeadFont())
@@ -802,6 +807,8 @@ CScObject* CTextsCorrector::ConvertToRehearsalMark(CScObject* source)
     // The mark shows in the bars of its column through aliases.
     mark->CreateAliases();
     DeleteSource(source);
+    if (CScGuideStaff* guide = score->GetPartList() ? score->GetPartList()->GetGuideStaff() : nullptr)
+        guide->UpdateRehearsalMarks();
     CScObject* alias = mark->FindAliasIn(bar);
     mark->ResetCachedRect();
     mark->Invalidate();

@@ -13,6 +13,7 @@ class CMidiPlayer;
 class CMidiSequence;
 class CMidiTrack;
 class CScBaseEffect;
+class CScBar;
 class CScGuideBar;
 class CScGuideStaff;
 class CScMeasReprizeMsg;
@@ -137,6 +138,7 @@ private:
     void RenderMeasReprize(int staffNo, int column, CScMeasReprizeMsg* sign);
     // Renders an earlier bar of the staff in the place of the current one (the bar start stays).
     void ReplayBar(int staffNo, int sourceColumn);
+    void ReplayCoveredBar(int staffNo, int column, CScBar* bar);
     void RenderChordNotes(int staffNo, int column, CScStem* chord);
     bool IsPlayedVoice(CScStem* chord) const;
     // Plays the pending grace chords that lead to a main chord on its beat; answers how late it starts.

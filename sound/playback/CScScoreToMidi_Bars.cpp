@@ -1,6 +1,7 @@
 #include "sound/playback/CScScoreToMidi.h"
 
 #include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
 #include "score/effects/CScNoteTransposeEffect.h"
@@ -121,6 +122,7 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
         }
     }
     (void)withAccompaniment;
+    ReplayCoveredBar(staffNo, column, bar);
     // The second bar of a two-bar repeat plays the bar before the sign.
     if (column > 1)
         if (CScBar* before = staff->GetBarAt(column - 1))
@@ -131,6 +133,17 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
                     break;
                 }
             }
+}
+
+void CScScoreToMidi::ReplayCoveredBar(int staffNo, int column, CScBar* bar)
+{
+    // A bar a palette repeat sign emptied carries the free-time flag: it plays the bar before it (a one-bar
+    // sign) or the bar two back (the first bar of a two-bar sign, and the bar after it, which holds none).
+    if (!bar->IsFreeTimeFlag())
+        return;
+    auto* sign = qobject_cast<CScRepeatMsg*>(bar->FindSubObject(ScKind::kRepeat));
+    const int back = sign && sign->GetKind() == 0 ? 1 : 2;
+    ReplayBar(staffNo, column - back);
 }
 
 void CScScoreToMidi::RenderMeasReprize(int staffNo, int column, CScMeasReprizeMsg* sign)

@@ -6,6 +6,8 @@
 
 #include "editor/services/EditorHost.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/texts/CScTextMsg.h"
@@ -129,4 +131,22 @@ TEST_F(TextLiftTest, TheViewsNumberLabelPushesATextUpWithoutALift)
     shown.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
     View()->GetMDC()->LPtoDP(&shown);
     EXPECT_LT(shown.bottom(), label.top());
+}
+
+// A number the score shows through its alias pushes the text from where it is drawn, high over the staff.
+TEST_F(TextLiftTest, ATextMeetingTheDrawnNumberStandsAboveIt)
+{
+    m_pScore->GetHeadView()->SetViewFlag0(true);
+    CScBarNumberMsg* number = AddNumber();
+    number->CreateAliases();
+    CScGuideMsgAlias* alias = number->FindAliasIn(m_pBar);
+    ASSERT_NE(alias, nullptr);
+    CMRect drawn = alias->GetBoundRect();
+    ASSERT_FALSE(drawn.IsRectEmpty());
+    drawn.OffsetRect(alias->GetPosX(), alias->GetPosY());
+    CScTextMsg* text = AddText(0);
+    text->SetPosX(drawn.left());
+    text->SetPosY(drawn.CenterPoint().y());
+    Paint();
+    EXPECT_LE(text->GetPosY() + 24, drawn.top()) << "the text stands over the number as it is drawn";
 }

@@ -238,6 +238,7 @@ TEST_F(ViewCommandsTest, RehearsalMarkNumberingIsOneUndoStepThatMarksTheProjectC
 {
     CScRehearsalMark* pFirst = AddAutomaticMark(0);
     auto* pNamed = new CScRehearsalMark(Column(1));
+    pNamed->SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
     pNamed->SetText(QStringLiteral("Coda"), false);
     Column(1)->AddSubObject(pNamed);
     CScRehearsalMark* pThird = AddAutomaticMark(3);

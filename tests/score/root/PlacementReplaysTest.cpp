@@ -448,6 +448,7 @@ TEST_F(PlacementReplaysTest, ColumnSymbolsPastedWithBarsAreCopiedIntoScoresThatL
     std::unique_ptr<CScScore> source = kit::MakeNewScore({"Flute", "Oboe"}, 2);
     // Only the main score has the two symbols of column 2, as after the bars were pasted there.
     auto* mark = new CScRehearsalMark(Column(m_main.get(), 2));
+    mark->SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
     mark->SetText(QStringLiteral("Q"), false);
     Column(m_main.get(), 2)->AddSubObject(mark);
     auto* number = new CScBarNumberMsg(Column(m_main.get(), 2));

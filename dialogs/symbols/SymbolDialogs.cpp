@@ -1,0 +1,45 @@
+#include "dialogs/symbols/SymbolDialogs.h"
+
+#include "dialogs/symbols/CDlgCoda.h"
+#include "dialogs/symbols/CDlgLongRest.h"
+#include "dialogs/symbols/CDlgMetronome.h"
+#include "dialogs/symbols/CDlgRehearsalMark.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+
+SymbolDialogs::SymbolDialogs(std::function<QWidget*()> parent) : m_parent(std::move(parent)) {}
+
+bool SymbolDialogs::EditTempoMsg(CScTempoMsg* working)
+{
+    CDlgMetronome dialog(m_parent ? m_parent() : nullptr);
+    dialog.SetTempoMsg(working);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool SymbolDialogs::EditCodaMsg(CScCodaMsg* working, int barCount)
+{
+    CDlgCoda dialog(m_parent ? m_parent() : nullptr, barCount);
+    dialog.SetCodaMsg(working);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool SymbolDialogs::EditLongRest(CScLongRest* working)
+{
+    CDlgLongRest dialog(m_parent ? m_parent() : nullptr);
+    dialog.SetLongRest(working);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SymbolDialogs::OpenRehearsalMarkDialog(CScRehearsalMark* mark)
+{
+    if (!mark)
+        return;
+    // One dialog per mark: asking again brings the open one forward.
+    if (auto* open = qobject_cast<CDlgRehearsalMark*>(mark->GetDialog())) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* dialog = new CDlgRehearsalMark(m_parent ? m_parent() : nullptr);
+    dialog->SetRehearsalMark(mark);
+    dialog->show();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "score/services/ScSymbolDialogs.h"
+
+#include <functional>
+
+class QWidget;
+
+// The bar-level symbols' dialogs over the main window, registered with ScSymbolDialogs at start-up.
+class SymbolDialogs : public ScSymbolDialogs
+{
+public:
+    explicit SymbolDialogs(std::function<QWidget*()> parent);
+
+    bool EditTempoMsg(CScTempoMsg* working) override;
+    bool EditCodaMsg(CScCodaMsg* working, int barCount) override;
+    bool EditLongRest(CScLongRest* working) override;
+    void OpenRehearsalMarkDialog(CScRehearsalMark* mark) override;
+
+private:
+    std::function<QWidget*()> m_parent;
+};

@@ -1,0 +1,79 @@
+// Rehearsal marks through MusicXML keep the shape of their frame and their font, both ways.
+#include "SchemaCheck.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/export/MxExportMarks.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+
+namespace {
+
+using namespace mxtest;
+using RehearsalFrameTest = kit::ScoreTest;
+
+std::unique_ptr<CScScore> ImportedWith(const QByteArray& rehearsal)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\"><part-name>P1"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>2"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes><direction placement=\"above\">"
+        "<direction-type>" +
+        rehearsal +
+        "</direction-type></direction><note><rest measure=\"yes\"/><duration>8</duration></note></measure></part>"
+        "</score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
+    return score;
+}
+
+CScRehearsalMark* FirstMark(CScScore* score)
+{
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(0);
+    return column ? qobject_cast<CScRehearsalMark*>(column->FindSubObject(ScKind::kRehearsalMark)) : nullptr;
+}
+
+TEST_F(RehearsalFrameTest, TheEnclosureAndFontComeInAndGoOutAgain)
+{
+    const struct
+    {
+        const char* enclosure;
+        int shape;
+        const char* written;
+    } rows[] = {{"circle", 1, "circle"}, {"triangle", 2, "triangle"}, {"rectangle", 0, "rectangle"},
+                {"diamond", 0, "rectangle"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.enclosure);
+        auto score = ImportedWith(QByteArray("<rehearsal enclosure=\"") + row.enclosure +
+                                  "\" font-family=\"Liberation Serif\" font-size=\"16\" font-weight=\"bold\">C"
+                                  "</rehearsal>");
+        CScRehearsalMark* mark = FirstMark(score.get());
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(QString(mark->GetText()), QStringLiteral("C"));
+        EXPECT_EQ(mark->GetFrameShape(), row.shape);
+        EXPECT_EQ(mark->GetFont().GetFaceName(), CMString("Liberation Serif"));
+        EXPECT_EQ(mark->GetFontSize(), 16);
+        EXPECT_EQ(mark->GetFont().GetStyle() & 1, 1);
+
+        std::unique_ptr<MxElement> direction = MxExport::RehearsalDirection(*mark);
+        ASSERT_NE(direction, nullptr);
+        const MxElement* type = direction->GetChild(MxKind::kDirectionType);
+        ASSERT_NE(type, nullptr);
+        const MxElement* written = type->GetChild(MxKind::kRehearsal);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->GetAttribute("enclosure"), QString::fromLatin1(row.written));
+        EXPECT_EQ(written->GetAttribute("font-family"), QStringLiteral("Liberation Serif"));
+        EXPECT_EQ(written->GetAttribute("font-size"), QStringLiteral("16"));
+        EXPECT_EQ(written->GetAttribute("font-weight"), QStringLiteral("bold"));
+
+        CMusicXML3 writer(score.get());
+        std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+        EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
+    }
+}
+
+} // namespace

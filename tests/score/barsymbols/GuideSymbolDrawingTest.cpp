@@ -1,0 +1,184 @@
+#include "../barattributes/SignatureDrawing.h"
+#include "GuideSymbolsFixture.h"
+
+#include "foundation/core/Colors.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScRepeatMsg.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/settings/CScScoreHeadView.h"
+
+#include <functional>
+
+namespace {
+
+class GuideSymbolDrawingTest : public GuideSymbolsTest
+{
+protected:
+    void SetUp() override
+    {
+        GuideSymbolsTest::SetUp();
+        PrepareMusicDrawing();
+    }
+
+    // One model unit to a pixel, the alias's origin at device (200, 300).
+    struct Drawn
+    {
+        QImage image;
+        int ink = 0;
+        int selectionInk = 0;
+    };
+    Drawn DrawAlias(CScObject* alias, bool printing)
+    {
+        kit::Canvas canvas(900, 420);
+        canvas.dc.SetZoom(400);
+        canvas.dc.SetViewportOrg(200, 300);
+        canvas.dc.SetPrintingState(printing);
+        alias->Draw(&canvas.dc, &score);
+        Drawn drawn;
+        drawn.image = canvas.Finish();
+        drawn.ink = kit::InkCount(drawn.image);
+        drawn.selectionInk = kit::ColourCount(drawn.image, gColorSelection.rgb());
+        return drawn;
+    }
+};
+
+struct KindRow
+{
+    const char* name;
+    std::function<CScGuideMsg*()> make;
+};
+
+TEST_F(GuideSymbolDrawingTest, EveryKindDrawsItsAliasAndASelectedOneInTheSelectionColourOnlyOnTheScreen)
+{
+    score.GetHeadView()->SetViewFlag0(true);
+    CScTempoMsg tempoPattern;
+    tempoPattern.SetLabel(CMString("Allegro"));
+    tempoPattern.SetLabelVisible(true);
+    tempoPattern.SetPlayValue(132);
+    tempoPattern.SetTempoValueString(CMString("132"));
+    CScCodaMsg codaPattern;
+    codaPattern.SetCodaKind(CScCodaMsg::kDalSegno);
+    codaPattern.SetLabelStr(CMString("D.S. al Coda"));
+    CScRehearsalMark markPattern;
+    markPattern.SetText(QStringLiteral("B"), false);
+    const KindRow rows[] = {
+        {"tempo", [&]() {
+             tempoPattern.AddToColumn(Bar(0, 1), nullptr, &score);
+             return qobject_cast<CScGuideMsg*>(Column(1)->FindSubObject(ScKind::kTempo));
+         }},
+        {"jump", [&]() { return codaPattern.AddToColumn(Bar(0, 2)); }},
+        {"rehearsal", [&]() { return markPattern.AddToColumn(Bar(0, 3)); }},
+        {"bar number", [&]() {
+             score.GetHeadView()->SetViewValue(4);
+             score.UpdateBarNumberMsgs();
+             return qobject_cast<CScGuideMsg*>(Column(4)->FindSubObject(ScKind::kBarNumber));
+         }},
+        {"multi-bar rest", [&]() {
+             Column(8)->MakeLongRest(3, true);
+             return static_cast<CScGuideMsg*>(Column(8)->GetLongRest());
+         }},
+    };
+    for (const KindRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScGuideMsg* symbol = row.make();
+        ASSERT_NE(symbol, nullptr);
+        CScGuideMsgAlias* alias = symbol->FindAliasIn(Bar(0, symbol->GetColumn()->GetBarIndex()));
+        ASSERT_NE(alias, nullptr);
+        const Drawn plain = DrawAlias(alias, false);
+        kit::SaveTestImage(plain.image, QString::fromLatin1(row.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        EXPECT_GT(plain.ink, 30);
+        EXPECT_EQ(plain.selectionInk, 0);
+        EXPECT_FALSE(alias->GetBoundRect().IsRectEmpty());
+        alias->SetSelected(true);
+        const Drawn selected = DrawAlias(alias, false);
+        EXPECT_GT(selected.selectionInk, 0);
+        const Drawn printed = DrawAlias(alias, true);
+        EXPECT_EQ(printed.selectionInk, 0);
+        EXPECT_GT(printed.ink, 30);
+        alias->SetSelected(false);
+        symbol->SetUnDrawed(true);
+        EXPECT_EQ(DrawAlias(alias, false).ink, 0) << "an undrawn symbol acts but shows nothing";
+    }
+}
+
+TEST_F(GuideSymbolDrawingTest, AMultiBarRestDrawsItsBarAcrossEightyPercentOfTheNoteArea)
+{
+    Column(3)->MakeLongRest(4, true);
+    CScLongRest* rest = Column(3)->GetLongRest();
+    ASSERT_NE(rest, nullptr);
+    CScGuideMsgAlias* alias = rest->FindAliasIn(Bar(1, 3));
+    ASSERT_NE(alias, nullptr);
+    const Drawn drawn = DrawAlias(alias, false);
+    int left = 0;
+    int right = 0;
+    CScLongRest::BarExtent(Column(3)->GetPosNoteStart(), Column(3)->GetPakWidth(), 80, &left, &right);
+    // The thick bar lies on the middle line, two spaces above the bottom line.
+    const int h = staves[1]->GetStaffHeightPt(-1);
+    const QRgb black = qRgb(0, 0, 0);
+    EXPECT_EQ(drawn.image.pixel(200 + (left + right) / 2, 300 - 2 * h), black);
+    EXPECT_NE(drawn.image.pixel(200 + left - 6, 300 - 2 * h), black);
+    EXPECT_NE(drawn.image.pixel(200 + right + 6, 300 - 2 * h), black);
+}
+
+TEST_F(GuideSymbolDrawingTest, ASelectedMeasureRepeatSignPrintsInItsOwnColour)
+{
+    auto* sign = new CScRepeatMsg(Bar(0, 2));
+    Bar(0, 2)->AddSubObject(sign);
+    sign->SetSelected(true);
+    const Drawn screen = DrawAlias(sign, false);
+    const Drawn printed = DrawAlias(sign, true);
+    EXPECT_GT(screen.selectionInk, 0);
+    EXPECT_EQ(printed.selectionInk, 0);
+    EXPECT_GT(printed.ink, 30);
+}
+
+// Shows hidden objects, as the view option does.
+class HiddenShown : public HeadlessScPreferenceStates
+{
+public:
+    bool GetState_HidenObjectVisible() const override { return shown; }
+    bool shown = true;
+};
+
+TEST_F(GuideSymbolDrawingTest, ATempoChangeShowsInGreyOverItsColumnOnTheScreenOnly)
+{
+    HiddenShown preferences;
+    ScPreferenceStates::Register(&preferences);
+    auto* ramp = new CScSerialTempoMsg(Column(3));
+    ramp->SetStartTempo(120);
+    ramp->SetEndTempo(80);
+    Column(3)->AddSubObject(ramp);
+    auto drawn = [&](bool printing) {
+        kit::Canvas canvas(600, 400);
+        canvas.dc.SetZoom(400);
+        canvas.dc.SetViewportOrg(100, 300);
+        canvas.dc.SetPrintingState(printing);
+        CScSerialTempoMsg::DrawColumnMarkers(&canvas.dc, &score, Column(3), Column(3)->GetFirstVisibleBar());
+        return canvas.Finish().copy();
+    };
+    const QImage screen = drawn(false);
+    kit::SaveTestImage(screen);
+    EXPECT_GT(kit::InkCount(screen), 30);
+    EXPECT_GT(kit::ColourCount(screen, gColorHidden.rgb()), 0);
+    EXPECT_EQ(kit::ColourCount(screen, qRgb(0, 0, 0)), 0) << "all of it grey";
+    // Four and a half line spaces above the top line, and nowhere below it.
+    const QRect ink = kit::InkBounds(screen);
+    const int space = Bar(0, 3)->GetSuperSystemStaff()->GetStaffHeightPt();
+    EXPECT_LT(ink.bottom(), 300 - 4 * space);
+    EXPECT_GT(ink.bottom(), 300 - 5 * space);
+    EXPECT_EQ(kit::InkCount(drawn(true)), 0);
+    preferences.shown = false;
+    EXPECT_EQ(kit::InkCount(drawn(false)), 0);
+    // Only the column's first shown bar draws it.
+    kit::Canvas other(100, 100);
+    CScSerialTempoMsg::DrawColumnMarkers(&other.dc, &score, Column(3), Column(4)->GetFirstVisibleBar());
+    EXPECT_EQ(kit::InkCount(other.Finish()), 0);
+    ScPreferenceStates::Register(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,394 @@
+#include "GuideSymbolsFixture.h"
+
+#include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/playback/CScPlayOrder.h"
+#include "score/root/PlacementRecords.h"
+#include "score/services/ScSymbolDialogs.h"
+#include "score/settings/CScScoreHeadView.h"
+
+#include <vector>
+
+namespace {
+
+using GuideSymbolPlacementTest = GuideSymbolsTest;
+
+struct AliasRow
+{
+    const char* name;
+    int kind;
+    bool firstStaffHidden;
+    QVector<int> expected;
+};
+
+TEST_F(GuideSymbolPlacementTest, EachKindGetsItsAliasesInTheStavesThatShowIt)
+{
+    const AliasRow rows[] = {
+        {"tempo", ScKind::kTempo, false, {0, 2}},
+        {"tempo, staff 1 hidden: its alias goes to staff 2", ScKind::kTempo, true, {1, 2}},
+        {"bar number in the first visible staff", ScKind::kBarNumber, false, {0}},
+        {"bar number, staff 1 hidden", ScKind::kBarNumber, true, {1}},
+        {"multi-bar rest in every staff, hidden ones too", ScKind::kLongRest, true, {0, 1, 2}},
+    };
+    for (const AliasRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        system->GetSystemStaffAt(0)->SetVisible(!row.firstStaffHidden);
+        auto* symbol = qobject_cast<CScGuideMsg*>(VRObjectClassTable::CreateObject(row.kind, Column(7)));
+        ASSERT_NE(symbol, nullptr);
+        Column(7)->AddSubObject(symbol);
+        symbol->CreateAliases();
+        EXPECT_EQ(AliasStaves(symbol, 7), row.expected);
+        // A second call adds nothing.
+        symbol->CreateAliases();
+        EXPECT_EQ(symbol->GetAliasCount(), row.expected.size());
+        symbol->Delete(false);
+        EXPECT_TRUE(AliasStaves(symbol, 7).isEmpty()) << "deleting a symbol takes its aliases";
+    }
+}
+
+TEST_F(GuideSymbolPlacementTest, ATempoMarkPlacedInAColumnIsOneUndoStepAndSetsTheTempo)
+{
+    CScTempoMsg pattern(Column(5));
+    pattern.SetLabel(CMString("Allegro"));
+    pattern.SetLabelVisible(true);
+    pattern.SetPlayValue(132);
+    ScColumnMarkRecord record{Bar(0, 5), Column(5), &pattern};
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("AdTp"), &score, nullptr, true));
+    CScObject* alias = pattern.AddToColumn(Bar(0, 5), nullptr, &score);
+    CScActionProcess::EndProcess(true, &score, &record, true);
+    ASSERT_NE(alias, nullptr);
+    auto* mark = qobject_cast<CScTempoMsg*>(Column(5)->FindSubObject(ScKind::kTempo));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetLabel(), CMString("Allegro"));
+    EXPECT_EQ(AliasStaves(mark, 5), (QVector<int>{0, 2}));
+    EXPECT_EQ(score.GetTempoAt(5, 0), 132);
+    EXPECT_EQ(score.GetTempoAt(4, 0), 120);
+
+    ASSERT_EQ(score.GetActionManager()->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(Column(5)->FindSubObject(ScKind::kTempo), nullptr);
+    EXPECT_EQ(score.GetTempoAt(5, 0), 120);
+}
+
+// The tempo dialog as a person would answer it: a tempo and a label typed in, or Cancel.
+class ScriptedDialogs : public HeadlessSymbolDialogs
+{
+public:
+    bool EditTempoMsg(CScTempoMsg* working) override
+    {
+        ++asked;
+        if (!accept)
+            return false;
+        working->SetPlayValue(tempo);
+        working->SetLabel(CMString(label));
+        working->SetLabelVisible(true);
+        return true;
+    }
+    bool EditLongRest(CScLongRest* working) override
+    {
+        ++asked;
+        if (!accept)
+            return false;
+        working->SetBarCount(bars);
+        return true;
+    }
+    bool accept = true;
+    short bars = 4;
+    short tempo = 132;
+    QString label = QStringLiteral("Allegro");
+    int asked = 0;
+};
+
+TEST_F(GuideSymbolPlacementTest, AClickIntoAColumnAddsAMarkAndASecondClickThereEditsIt)
+{
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    CScActionManager* undo = score.GetActionManager();
+    CScTempoMsg pattern(Column(0));
+    const int start = undo->GetActionCount();
+    ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(0, 5)));
+    EXPECT_EQ(undo->GetActionCount(), start + 1);
+    EXPECT_EQ(score.GetTempoAt(5, 0), 132);
+
+    dialogs.tempo = 90;
+    dialogs.label = QStringLiteral("Adagio");
+    ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(2, 5)));
+    EXPECT_EQ(undo->GetActionCount(), start + 2);
+    int marks = 0;
+    for (CScObject* sub = Column(5)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        marks += sub->IsKindOf(ScKind::kTempo) ? 1 : 0;
+    EXPECT_EQ(marks, 1);
+    auto* mark = qobject_cast<CScTempoMsg*>(Column(5)->FindSubObject(ScKind::kTempo));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetPlayValue(), 90);
+    EXPECT_EQ(mark->GetLabel(), CMString("Adagio"));
+
+    dialogs.accept = false;
+    dialogs.tempo = 60;
+    EXPECT_TRUE(pattern.PlaceInColumnOf(Bar(0, 5)));
+    EXPECT_EQ(dialogs.asked, 3);
+    EXPECT_EQ(undo->GetActionCount(), start + 2);
+    EXPECT_EQ(mark->GetPlayValue(), 90);
+
+    // Undoing the edit brings back the first values.
+    undo->Undo();
+    EXPECT_EQ(mark->GetPlayValue(), 132);
+    EXPECT_EQ(mark->GetLabel(), CMString("Allegro"));
+    ScSymbolDialogs::Reset();
+}
+
+TEST_F(GuideSymbolPlacementTest, AMultiBarRestPlacedByClickAsksItsBarsAndIsOneStep)
+{
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    CScActionManager* undo = score.GetActionManager();
+    CScLongRest pattern(Column(0));
+    dialogs.accept = false;
+    EXPECT_FALSE(pattern.PlaceInColumnOf(Bar(1, 3)));
+    EXPECT_EQ(Column(3)->GetLongRest(), nullptr);
+
+    dialogs.accept = true;
+    const int start = undo->GetActionCount();
+    ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(1, 3)));
+    EXPECT_EQ(undo->GetActionCount(), start + 1);
+    ASSERT_NE(Column(3)->GetLongRest(), nullptr);
+    EXPECT_EQ(Column(3)->GetLongRest()->GetBarCount(), 4);
+    EXPECT_FALSE(Column(6)->IsVisible());
+    undo->Undo();
+    EXPECT_EQ(Column(3)->GetLongRest(), nullptr);
+    EXPECT_TRUE(Column(6)->IsVisible());
+    // Near the end a rest covers no more columns than the score has.
+    ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(0, 12)));
+    ASSERT_NE(Column(12)->GetLongRest(), nullptr);
+    EXPECT_EQ(Column(12)->GetLongRest()->GetBarCount(), 2);
+    ScSymbolDialogs::Reset();
+}
+
+TEST_F(GuideSymbolPlacementTest, AClickBelowTheMiddleOfAStaffMeansTheStaffBelow)
+{
+    CMPoint above(40, 10);
+    EXPECT_EQ(CScTempoMsg::GetPlacementBar(Bar(0, 2), &above), Bar(0, 2));
+    const int half = Bar(0, 2)->GetSuperSystemStaff()->GetStaffHeightPt() / 2;
+    CMPoint below(40, 3 * half);
+    CScBar* target = CScTempoMsg::GetPlacementBar(Bar(0, 2), &below);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetStaff(), staves[1]);
+    // In the lowest staff of the page's last system the mark stays.
+    CMPoint lowest(40, 3 * half);
+    EXPECT_EQ(CScTempoMsg::GetPlacementBar(Bar(2, 2), &lowest), Bar(2, 2));
+}
+
+TEST_F(GuideSymbolPlacementTest, ATemplateTakesWhatTheDialogChangesIntoThePlacedMark)
+{
+    auto* mark = Add<CScTempoMsg>(5);
+    CScTempoMsg result(Column(5));
+    result.SetPlayValue(80);
+    result.SetLabel(CMString("Adagio"));
+    result.SetTempoValueFontSize(20);
+    result.SetColor(CMColorRef(200, 0, 0), false);
+    mark->TakeDialogValues(&result);
+    EXPECT_EQ(mark->GetPlayValue(), 80);
+    EXPECT_EQ(mark->GetLabel(), CMString("Adagio"));
+    // The symbol's offset follows its new size.
+    EXPECT_EQ(mark->GetLeft(), 40);
+    EXPECT_EQ(mark->GetTop(), -5);
+    for (CScGuideMsgAlias* alias : mark->GetAliases())
+        EXPECT_EQ(alias->GetColor(), CMColorRef(200, 0, 0));
+}
+
+struct JumpRow
+{
+    const char* name;
+    unsigned char firstKind;
+    unsigned char addedKind;
+    short count;
+    int expectedMarks;
+};
+
+TEST_F(GuideSymbolPlacementTest, AJumpMarkAddedToAColumnUpdatesTheMarkItReplaces)
+{
+    const JumpRow rows[] = {
+        {"a Segno turns the column's Coda into the Segno", CScCodaMsg::kCoda, CScCodaMsg::kSegno, 1, 1},
+        {"the same Jump To updates the one there", CScCodaMsg::kNumberedCoda, CScCodaMsg::kNumberedCoda, 1, 1},
+        {"a Jump To of another count is a second mark", CScCodaMsg::kNumberedCoda, CScCodaMsg::kNumberedCoda, 2, 2},
+        {"a Jump To beside a Coda is a second mark", CScCodaMsg::kCoda, CScCodaMsg::kNumberedCoda, 1, 2},
+    };
+    int column = 0;
+    for (const JumpRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScCodaMsg first;
+        first.SetCodaKind(row.firstKind);
+        first.SetCount(1);
+        first.SetTargetMeas(3);
+        ASSERT_NE(first.AddToColumn(Bar(0, column)), nullptr);
+        CScCodaMsg added;
+        added.SetCodaKind(row.addedKind);
+        added.SetCount(row.count);
+        added.SetTargetMeas(3);
+        added.SetLabelStr(CMString("added"));
+        CScCodaMsg* placed = added.AddToColumn(Bar(0, column));
+        ASSERT_NE(placed, nullptr);
+        int marks = 0;
+        for (CScObject* sub = Column(column)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            marks += sub->IsKindOf(ScKind::kCoda) ? 1 : 0;
+        EXPECT_EQ(marks, row.expectedMarks);
+        EXPECT_EQ(placed->GetCodaKind(), row.addedKind);
+        EXPECT_EQ(placed->GetLabelStr(), CMString("added"));
+        EXPECT_EQ(AliasStaves(placed, column), (QVector<int>{0, 2}));
+        ++column;
+    }
+}
+
+TEST_F(GuideSymbolPlacementTest, JumpMarksPlacedInTheirColumnsPlayTheCodaRoad)
+{
+    // Segno in bar 3, To Coda in 6, D.S. al Coda in 12 and Coda in 13 of 14 bars.
+    const std::pair<int, unsigned char> marks[] = {
+        {2, CScCodaMsg::kSegno}, {5, CScCodaMsg::kToCoda}, {11, 1}, {12, CScCodaMsg::kCoda}};
+    for (const auto& [column, kind] : marks) {
+        CScCodaMsg pattern;
+        pattern.SetCodaKind(kind);
+        ASSERT_NE(pattern.AddToColumn(Bar(0, column)), nullptr);
+    }
+    CScPlayOrder* order = score.GetPlayOrder();
+    order->Build(score.GetPartList()->GetGuideStaff(), false);
+    std::vector<int> got(order->GetEntries().begin(), order->GetEntries().end());
+    std::vector<int> expected;
+    for (int i = 0; i <= 11; ++i)
+        expected.push_back(i);
+    for (int i = 2; i <= 5; ++i)
+        expected.push_back(i);
+    expected.push_back(12);
+    expected.push_back(13);
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(GuideSymbolPlacementTest, RehearsalTextsCountInLettersOrDigits)
+{
+    const std::pair<int, const char*> letters[] = {{0, "A"},  {1, "A"},   {26, "Z"},   {27, "AA"},
+                                                   {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
+    for (const auto& [number, text] : letters)
+        EXPECT_EQ(CScRehearsalMark::NumberToText(number, false), QString::fromLatin1(text)) << number;
+    EXPECT_EQ(CScRehearsalMark::NumberToText(12, true), QStringLiteral("12"));
+    const std::pair<int, int> frames[] = {{0, 135}, {-4, 135}, {5, 10}, {10, 10}, {3000, 3000}, {3001, 3000}};
+    for (const auto& [value, expected] : frames)
+        EXPECT_EQ(CScRehearsalMark::ClampFrameValue(value, 135), expected) << value;
+}
+
+TEST_F(GuideSymbolPlacementTest, AutomaticRehearsalMarksReadInColumnOrderAndCloseUpAfterADeletion)
+{
+    CScRehearsalMark pattern;
+    pattern.SetFlag(CScRehearsalMark::kFlagAutoSequence, true, false);
+    QVector<CScRehearsalMark*> marks;
+    for (int column : {8, 2, 5})
+        marks.append(pattern.AddToColumn(Bar(0, column)));
+    CScGuideStaff* guide = score.GetPartList()->GetGuideStaff();
+    score.SetRehearsalMarkUseLetters(true);
+    guide->UpdateRehearsalMarks();
+    EXPECT_EQ(QString(marks[1]->GetText()), QStringLiteral("A"));
+    EXPECT_EQ(QString(marks[2]->GetText()), QStringLiteral("B"));
+    EXPECT_EQ(QString(marks[0]->GetText()), QStringLiteral("C"));
+    marks[2]->Delete(false);
+    EXPECT_EQ(QString(marks[0]->GetText()), QStringLiteral("B"));
+    score.SetRehearsalMarkUseLetters(false);
+    guide->UpdateRehearsalMarks();
+    EXPECT_EQ(QString(marks[1]->GetText()), QStringLiteral("1"));
+    EXPECT_EQ(QString(marks[0]->GetText()), QStringLiteral("2"));
+}
+
+TEST_F(GuideSymbolPlacementTest, BarNumbersCountFromTheirOffsetsAndAPickup)
+{
+    CScScoreHeadView* view = score.GetHeadView();
+    view->SetViewFlag0(true);
+    view->SetViewValue(4);
+    score.UpdateBarNumberMsgs();
+    auto numberAt = [this](int column) {
+        return qobject_cast<CScBarNumberMsg*>(Column(column)->FindSubObject(ScKind::kBarNumber));
+    };
+    ASSERT_NE(numberAt(0), nullptr);
+    ASSERT_NE(numberAt(4), nullptr);
+    EXPECT_EQ(numberAt(6), nullptr);
+    EXPECT_EQ(numberAt(0)->GetShownNumber(), 1);
+    numberAt(4)->SetOffsetNumber(10);
+    EXPECT_EQ(numberAt(4)->GetShownNumber(), 15);
+    // Every second bar: column 6 gets a number, which continues from column 4's offset.
+    view->SetViewValue(2);
+    score.UpdateBarNumberMsgs();
+    ASSERT_NE(numberAt(6), nullptr);
+    EXPECT_EQ(numberAt(6)->GetShownNumber(), 17);
+    EXPECT_EQ(numberAt(2)->GetShownNumber(), 3);
+    EXPECT_EQ(AliasStaves(numberAt(6), 6), (QVector<int>{0}));
+
+    Column(0)->SetUpbeatBar(true);
+    EXPECT_EQ(numberAt(4)->GetShownNumber(), 14);
+    EXPECT_EQ(numberAt(6)->GetShownNumber(), 16);
+    // Counting from 0 lowers every number once more.
+    view->SetViewFlag3(true);
+    EXPECT_EQ(numberAt(2)->GetShownNumber(), 1);
+}
+
+TEST_F(GuideSymbolPlacementTest, ABarNumberTheUpdateRemovesAndMakesAgainKeepsItsOwnOffset)
+{
+    CScScoreHeadView* view = score.GetHeadView();
+    view->SetViewFlag0(true);
+    view->SetViewValue(5);
+    score.UpdateBarNumberMsgs();
+    auto numberAt = [this](int column) {
+        return qobject_cast<CScBarNumberMsg*>(Column(column)->FindSubObject(ScKind::kBarNumber));
+    };
+    ASSERT_NE(numberAt(10), nullptr);
+    numberAt(10)->SetOffsetNumber(20);
+    // Every third bar: column 10 loses its number; every fifth again brings it back.
+    view->SetViewValue(3);
+    score.UpdateBarNumberMsgs();
+    EXPECT_EQ(numberAt(10), nullptr);
+    view->SetViewValue(5);
+    score.UpdateBarNumberMsgs();
+    ASSERT_NE(numberAt(10), nullptr);
+    EXPECT_EQ(numberAt(10)->GetOffsetNumber(), 20);
+    EXPECT_EQ(numberAt(10)->GetShownNumber(), 31);
+    EXPECT_EQ(numberAt(5)->GetOffsetNumber(), 0);
+}
+
+TEST_F(GuideSymbolPlacementTest, AMultiBarRestHidesTheColumnsItCoversUntilItIsDeleted)
+{
+    Column(3)->MakeLongRest(4, true);
+    for (int c = 4; c <= 6; ++c)
+        EXPECT_FALSE(Column(c)->IsVisible()) << c;
+    EXPECT_TRUE(Column(7)->IsVisible());
+    CScLongRest* rest = Column(3)->GetLongRest();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(AliasStaves(rest, 3), (QVector<int>{0, 1, 2}));
+    EXPECT_EQ(rest->GetShownNumber(), 4);
+    int left = 0;
+    int right = 0;
+    CScLongRest::BarExtent(40, 600, 80, &left, &right);
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(right, 580);
+    rest->Delete(false);
+    for (int c = 4; c <= 6; ++c)
+        EXPECT_TRUE(Column(c)->IsVisible()) << c;
+    EXPECT_TRUE(AliasStaves(rest, 3).isEmpty());
+}
+
+TEST_F(GuideSymbolPlacementTest, AMultiBarRestShowsItsMergedCountFromTwoOn)
+{
+    const struct
+    {
+        short bars;
+        short merged;
+        bool shown;
+        int expected;
+    } rows[] = {{1, 0, true, 0}, {1, 5, true, 5}, {4, 0, true, 4}, {4, 1, true, 4}, {4, 0, false, 0}};
+    for (const auto& row : rows) {
+        CScLongRest rest;
+        rest.SetBarCount(row.bars);
+        rest.SetMergedBarCount(row.merged);
+        rest.SetFlag(CScLongRest::kFlagNumberVisible, row.shown, false);
+        EXPECT_EQ(rest.GetShownNumber(), row.expected) << row.bars << " " << row.merged << " " << row.shown;
+    }
+}
+
+} // namespace

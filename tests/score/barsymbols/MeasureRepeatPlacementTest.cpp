@@ -1,0 +1,122 @@
+#include "GuideSymbolsFixture.h"
+
+#include "score/barsymbols/CScRepeatMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScStem.h"
+#include "score/services/ScEditorHost.h"
+
+namespace {
+
+// Answers the window's OK/Cancel question as told and remembers what was asked.
+class AnsweringHost : public HeadlessScEditorHost
+{
+public:
+    bool AskOkCancel(const QString& message) override
+    {
+        asked.append(message);
+        return answer;
+    }
+    bool answer = true;
+    QStringList asked;
+};
+
+class MeasureRepeatPlacementTest : public GuideSymbolsTest
+{
+protected:
+    void SetUp() override
+    {
+        GuideSymbolsTest::SetUp();
+        ScEditorHost::Register(&host);
+        for (int b : {6, 7}) {
+            auto* chord = new CScStem(Bar(0, b));
+            Bar(0, b)->AddSubObject(chord);
+        }
+    }
+    void TearDown() override
+    {
+        ScEditorHost::Reset();
+        GuideSymbolsTest::TearDown();
+    }
+    int Count(CScBar* bar, int kind)
+    {
+        int n = 0;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            n += sub->IsKindOf(kind) ? 1 : 0;
+        return n;
+    }
+
+    AnsweringHost host;
+};
+
+TEST_F(MeasureRepeatPlacementTest, ATwoBarSignAsksThenEmptiesBothBarsInOneStep)
+{
+    CScRepeatMsg pattern;
+    pattern.SetKind(1);
+    const int before = score.GetActionManager()->GetActionCount();
+    ASSERT_TRUE(pattern.PlaceWithQuestion(Bar(0, 6)));
+    ASSERT_EQ(host.asked.size(), 1);
+    EXPECT_EQ(host.asked[0], CScRepeatMsg::WarningText(1));
+    EXPECT_EQ(Count(Bar(0, 6), ScKind::kStem), 0);
+    EXPECT_EQ(Count(Bar(0, 7), ScKind::kStem), 0);
+    EXPECT_EQ(Count(Bar(0, 6), ScKind::kRepeat), 1);
+    EXPECT_TRUE(Bar(0, 6)->IsFreeTimeFlag());
+    EXPECT_TRUE(Bar(0, 7)->IsFreeTimeFlag());
+    EXPECT_FALSE(Bar(0, 8)->IsFreeTimeFlag());
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), before + 1);
+
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(Count(Bar(0, 6), ScKind::kStem), 1);
+    EXPECT_EQ(Count(Bar(0, 7), ScKind::kStem), 1);
+    EXPECT_EQ(Count(Bar(0, 6), ScKind::kRepeat), 0);
+    EXPECT_FALSE(Bar(0, 7)->IsFreeTimeFlag());
+}
+
+TEST_F(MeasureRepeatPlacementTest, CancelOrABarThatCannotTakeTheSignChangesNothing)
+{
+    struct Row
+    {
+        const char* name;
+        short kind;
+        int bar;
+        bool answer;
+        int questions;
+    };
+    const Row rows[] = {
+        {"cancelled", 1, 6, false, 1},
+        {"a two-bar sign in the last bar", 1, 13, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        host.asked.clear();
+        host.answer = row.answer;
+        CScRepeatMsg pattern;
+        pattern.SetKind(row.kind);
+        const int before = score.GetActionManager()->GetActionCount();
+        EXPECT_FALSE(pattern.PlaceWithQuestion(Bar(0, row.bar)));
+        EXPECT_EQ(host.asked.size(), row.questions);
+        EXPECT_EQ(Count(Bar(0, row.bar), ScKind::kRepeat), 0);
+        EXPECT_FALSE(Bar(0, row.bar)->IsFreeTimeFlag());
+        EXPECT_EQ(score.GetActionManager()->GetActionCount(), before);
+    }
+    EXPECT_EQ(Count(Bar(0, 6), ScKind::kStem), 1);
+}
+
+TEST_F(MeasureRepeatPlacementTest, AnEmptyBarTakesASignWithoutAQuestionAndARepeatedBarTakesNoOther)
+{
+    CScRepeatMsg pattern;
+    ASSERT_TRUE(pattern.PlaceWithQuestion(Bar(0, 3)));
+    EXPECT_TRUE(host.asked.isEmpty());
+    EXPECT_TRUE(Bar(0, 3)->IsFreeTimeFlag());
+    EXPECT_FALSE(pattern.PlaceWithQuestion(Bar(0, 3)));
+    CScRepeatMsg two;
+    two.SetKind(1);
+    EXPECT_FALSE(two.PlaceWithQuestion(Bar(0, 2))) << "its second bar repeats already";
+}
+
+TEST(MeasureRepeatQuestionTest, WithoutAWindowTheQuestionIsCancelled)
+{
+    ScEditorHost::Reset();
+    EXPECT_FALSE(ScEditorHost::Get()->AskOkCancel(QStringLiteral("anything")));
+}
+
+} // namespace
