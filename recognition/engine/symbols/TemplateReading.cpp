@@ -124,6 +124,13 @@ static bool AccidentalSizeFits(int nWidth, int nHeight, int nSpacing, int t)
     return SymbolTemplateSizeFits(RoundDiv(nWidth * 3, 4), RoundDiv(nHeight * 3, 4), nSpacing, t);
 }
 
+// A clef changing the clef inside a staff is printed smaller, some four fifths of a staff's opening clef:
+// such a piece is held to the template's limits at five fourths of its size.
+static bool ClefChangeSizeFits(int nWidth, int nHeight, int nSpacing, int t)
+{
+    return SymbolTemplateSizeFits(RoundDiv(nWidth * 5, 4), RoundDiv(nHeight * 5, 4), nSpacing, t);
+}
+
 SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack,
                                 int nCommonTimeSlack, int nClefSlack)
 {
@@ -148,7 +155,8 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
     for (int t = 0; t < nTemplates; ++t) {
         int nKind = GetSymbolTemplateKind(t);
         if (!SymbolTemplateSizeFits(nWidth, nHeight, nSpacing, t) &&
-            !(IsAccidental(nKind) && AccidentalSizeFits(nWidth, nHeight, nSpacing, t)))
+            !(IsAccidental(nKind) && AccidentalSizeFits(nWidth, nHeight, nSpacing, t)) &&
+            !(IsClef(nKind) && nClefSlack > 0 && ClefChangeSizeFits(nWidth, nHeight, nSpacing, t)))
             continue;
         int d = SymbolTemplateDistance(abFeatures, t);
         if (d <= limit(nKind) + 300)
@@ -471,6 +479,23 @@ bool StandsAsOpeningClef(const SymbolImageRect& rect, int nStaff)
            rect.nBottom - rect.nTop >= ScaleByStaffSpaceOf(nStaff, 230);
 }
 
+bool StandsAsClefChange(const SymbolImageRect& rect, int nStaff)
+{
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    const int c = (rect.nLeft + rect.nRight) / 2;
+    const int nLine0 = GetStaffStepLineY(nStaff, 0, c);
+    const int nLine4 = GetStaffStepLineY(nStaff, 4, c);
+    auto spaces = [nStaff](int nPercent) { return ScaleByStaffSpaceOf(nStaff, nPercent); };
+    if (w < spaces(140) || w > spaces(280))
+        return false;
+    // A G clef rises over the staff and hangs below it; an F or C clef starts at the top line.
+    const bool bG = rect.nTop >= nLine0 - spaces(220) && rect.nTop <= nLine0 - spaces(30) &&
+                    rect.nBottom >= nLine4 + spaces(40) && rect.nBottom <= nLine4 + spaces(220);
+    const bool bFOrC = std::abs(rect.nTop - nLine0) <= spaces(70) && h >= spaces(200) && h <= spaces(450);
+    return bG || bFOrC;
+}
+
 int OpeningClefByShape(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
 {
     const int w = rect.nRight - rect.nLeft;
@@ -509,6 +534,7 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
     *pOut = SymbolCandidates{};
     int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
     const bool bOpeningClef = nStaff >= 0 && StandsAsOpeningClef(rect, nStaff);
+    const bool bClefChange = !bOpeningClef && nStaff >= 0 && StandsAsClefChange(rect, nStaff);
     // The clef's place leaves no room for a time signature before it.
     if (nStaff >= 0 && !bOpeningClef && LooksLikeTimeSig(rect, nStaff))
         *pOut = TimeSigCandidates(pImage, rect, nStaff);
@@ -519,7 +545,7 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
     if (pOut->nCount == 0 && nStaff >= 0)
         *pOut = MatchTemplates(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff, 0,
                                LooksLikeCommonTime(rect, nStaff) ? kTimeSigDigitSlack : 0,
-                               bOpeningClef ? kOpeningClefSlack : 0);
+                               bOpeningClef ? kOpeningClefSlack : bClefChange ? kClefChangeSlack : 0);
     // A clef far from every template is still told by the parts every face draws: a G clef's height, a C
     // clef's upright strokes, an F clef's curve hanging from the top line. It takes the cost of a reading at
     // the plain limit.

@@ -9,10 +9,15 @@
 #include "foundation/draw/MusicFonts.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
 
 #include <QPainter>
 #include <QTransform>
 
+#include <cstring>
 #include <vector>
 
 using namespace headtest;
@@ -132,6 +137,62 @@ TEST_F(OpeningClefs, AClefOpeningTheStaffIsReadByItsShape)
             EXPECT_EQ(OpeningClefByShape(piece.data(), rect, 0), c.nExpected) << c.name;
         }
     }
+}
+
+// A clef changing the clef inside the staff is printed at some four fifths of the opening clef's size, below
+// the sizes the templates of the opening clef take: standing on the staff as a clef does it is read with
+// them, the same glyph off the staff is not.
+TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
+{
+    QImage full = BlankCanvas();
+    const InkBox opening = Draw(&full, kGClef, kStaffLeft + kSpace, kTopLine + 4 * kSpace);
+    const std::vector<uint8_t> openingPiece = PieceOf(full, opening);
+    PrepareSymbolFeatureTables();
+    uint8_t features[kSymbolFeatureBytes];
+    MakeSymbolFeatures(features, openingPiece.data(), opening.nRight - opening.nLeft,
+                       opening.nBottom - opening.nTop, GetStaffLineSpacing(0));
+    // The template takes the opening clef's size within a tenth, in hundredths of a space.
+    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+    const int32_t code = 58;
+    const int32_t limits[4] = {(opening.nRight - opening.nLeft) * 90 / kSpace,
+                               (opening.nRight - opening.nLeft) * 110 / kSpace,
+                               (opening.nBottom - opening.nTop) * 90 / kSpace,
+                               (opening.nBottom - opening.nTop) * 110 / kSpace};
+    std::memcpy(record.data() + 40, &code, 4);
+    std::memcpy(record.data() + 244, limits, sizeof limits);
+    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+        record[static_cast<size_t>(56 + 2 * i)] = features[i];
+        record[static_cast<size_t>(57 + 2 * i)] = 64;
+    }
+    ModelWriter writer;
+    writer.AddSymbolTemplate(record.data());
+    std::vector<uint8_t> model;
+    ASSERT_TRUE(writer.Build(&model));
+    ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+    LoadSymbolTemplates();
+
+    struct Case
+    {
+        const char* name;
+        int nOriginRow;
+        bool bClef;
+    };
+    const Case cases[] = {{"on the staff", kTopLine + 4 * kSpace, true}, {"below the staff", kTopLine + 11 * kSpace, false}};
+    for (const Case& c : cases) {
+        QImage canvas = BlankCanvas();
+        const InkBox box = Draw(&canvas, kGClef, kStaffLeft + 12 * kSpace, c.nOriginRow, 0.78);
+        const SymbolImageRect rect{box.nLeft, box.nTop, box.nRight, box.nBottom};
+        const std::vector<uint8_t> piece = PieceOf(canvas, box);
+        SymbolCandidates read{};
+        int anchor = 0;
+        FindSymbolCandidates(&read, piece.data(), rect, &anchor);
+        bool clef = false;
+        for (int k = 0; k < read.nCount; ++k)
+            clef = clef || read.anKind[k] == 58;
+        EXPECT_EQ(clef, c.bClef) << c.name;
+    }
+    FreeSymbolTemplates();
+    FreeOcrModel();
 }
 
 // A clef's octave figure, drawn under or over the clef as a piece of its own, a quarter space clear of it:
