@@ -103,7 +103,9 @@ QString ClefKindOfBox(const PageTruth& truth, const TruthSymbol& box, const QIma
     const double bodyBottom = (runs[body].nLast + 1 - top) / space;
     const double height = bodyBottom - bodyTop;
     // Lines counted from the bottom, 1 to 5; a reference y (spaces below the top line) stands on line 5 - y.
-    auto lineOf = [](double y) { return QString::number(std::clamp(5 - static_cast<int>(std::lround(y)), 1, 5)); };
+    auto lineOf = [](double y) {
+        return QString::number(std::clamp(5 - static_cast<int>(std::lround(y)), 1, 5));
+    };
     if (height >= 5.5)
         return QStringLiteral("G") + lineOf(bodyTop + 0.65 * height) + figure;
     int tallest = 0;

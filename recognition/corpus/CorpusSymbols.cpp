@@ -49,10 +49,9 @@
 
 namespace {
 
-const char* const kSymbolClasses[] = {"staff",  "head",    "head_step",  "rest",  "clef",    "accidental",
-                                      "keysig", "timesig", "barline",    "beam",  "flag",    "dot",
-                                      "tuplet", "tie",     "lyrics",     "text",  "instrument", "tempo",
-                                      "dynamic"};
+const char* const kSymbolClasses[] = {
+    "staff", "head", "head_step", "rest", "clef",   "accidental", "keysig",     "timesig", "barline", "beam",
+    "flag",  "dot",  "tuplet",    "tie",  "lyrics", "text",       "instrument", "tempo",   "dynamic"};
 
 // The engine reports its own class names; the check compares these.
 QString ClassOfTruth(const QString& engraverClass)
@@ -484,7 +483,8 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         // A clef change inside a bar is a clef printed on the page as the one at a bar's
                         // start is; the bar's attributes above only tell the clef the bar opens with.
                         const int at = origin.x() + clef->GetPosX();
-                        addClef(CMPoint(at + clef->GetBoundRect().CenterPoint().x(), middle.y()), clef->GetClefType());
+                        addClef(CMPoint(at + clef->GetBoundRect().CenterPoint().x(), middle.y()),
+                                clef->GetClefType());
                         if (clef->GetPosX() >= lastChangeX) {
                             lastChangeX = clef->GetPosX();
                             clefInForce = clef->GetClefType();
@@ -509,8 +509,8 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                                                 origin.y() + flag.CenterPoint().y()));
                     }
                     if (chord->GetDotCount() > 0 && !chord->IsGrace()) {
-                        // Each head's dots stand side by side from the chord's dot column, half a space apart,
-                        // on the heights the chord gives them.
+                        // Each head's dots stand side by side from the chord's dot column, half a space
+                        // apart, on the heights the chord gives them.
                         for (int y : chord->GetDotHeights()) {
                             for (int d = 0; d < chord->GetDotCount(); ++d)
                                 add("dot", CMPoint(origin.x() + chord->GetPosX() + chord->GetDotPosX() +
@@ -636,7 +636,8 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
             return p;
         const CMPoint origin = CLoadSem::GetBarOrigin(bar);
         p.lineSpace = std::max(1, chord->GetStaffSize());
-        p.at = CMPoint(origin.x() + chord->GetPosX() + head->GetPosX() + std::max(p.lineSpace, head->CalcHeadSize()) / 2,
+        p.at = CMPoint(origin.x() + chord->GetPosX() + head->GetPosX() +
+                           std::max(p.lineSpace, head->CalcHeadSize()) / 2,
                        origin.y() + head->GetPosY());
         p.staffTop = origin.y() - 4 * p.lineSpace;
         p.system = bar->GetSuperSystemStaff() ? bar->GetSuperSystemStaff()->GetSystem() : nullptr;
@@ -666,7 +667,8 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         } else {
             // Across a system break the tie is printed as two segments: one after its first head, one before
             // its last.
-            addAt("tie", CMPoint(start.at.x() + 3 * start.lineSpace / 2, start.at.y() + side), start.staffTop);
+            addAt("tie", CMPoint(start.at.x() + 3 * start.lineSpace / 2, start.at.y() + side),
+                  start.staffTop);
             if (end.valid && pageSystems.contains(end.system))
                 addAt("tie", CMPoint(end.at.x() - 3 * end.lineSpace / 2, end.at.y() + side), end.staffTop);
         }
@@ -1191,7 +1193,8 @@ void MeasureTruthInkOfPage(const QString& imagePath, const QString& truthPath, c
         return picked;
     };
     if (!cleanImage.isEmpty() && QFileInfo::exists(cleanImage)) {
-        const QString cleanTruthPath = QFileInfo(truthPath).dir().filePath(match.captured(1) + QStringLiteral(".json"));
+        const QString cleanTruthPath =
+            QFileInfo(truthPath).dir().filePath(match.captured(1) + QStringLiteral(".json"));
         PageTruth cleanTruth;
         QVector<TruthSymbol> cleanSymbols;
         QString error;

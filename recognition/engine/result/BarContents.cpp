@@ -430,7 +430,8 @@ void PlaceBarSigns(int i, int j, const EngineRect& area)
             clef.nShape = ClefCode(nKind);
             // A G or F clef with an 8 above or below it: shapes 3 and 4 (G), 5 and 6 (F).
             if (clef.nShape == 0 || clef.nShape == 1) {
-                const int nFigure = ClefOctaveFigure(r.left, r.top, r.right, r.bottom, GetClefReference(s).nStaff);
+                const int nFigure =
+                    ClefOctaveFigure(r.left, r.top, r.right, r.bottom, GetClefReference(s).nStaff);
                 if (nFigure != 0)
                     clef.nShape = (clef.nShape == 0 ? 3 : 5) + (nFigure > 0 ? 0 : 1);
             }

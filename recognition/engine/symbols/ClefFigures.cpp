@@ -47,7 +47,8 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
                     nFigureLeft = MinInt(nFigureLeft, x);
                     nFigureRight = MaxInt(nFigureRight, x);
                 }
-            if (InkInRow(y, nLeft - nBeside, nLeft) > nSpeck || InkInRow(y, nRight, nRight + nBeside) > nSpeck)
+            if (InkInRow(y, nLeft - nBeside, nLeft) > nSpeck ||
+                InkInRow(y, nRight, nRight + nBeside) > nSpeck)
                 return false;
         }
         y -= nStep;

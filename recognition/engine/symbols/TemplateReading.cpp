@@ -523,7 +523,8 @@ int OpeningClefByShape(const uint8_t* pImage, const SymbolImageRect& rect, int n
         return 59;
     // An F clef's body starts at the staff's top line (a baritone's a space lower at most) and reaches
     // down to the staff's lower half.
-    if (nTallest * 100 <= h * 70 && std::abs(rect.nTop - nLine0) <= spaces(60) && rect.nBottom > nLine0 + spaces(250))
+    if (nTallest * 100 <= h * 70 && std::abs(rect.nTop - nLine0) <= spaces(60) &&
+        rect.nBottom > nLine0 + spaces(250))
         return 60;
     return 0;
 }
@@ -545,7 +546,9 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
     if (pOut->nCount == 0 && nStaff >= 0)
         *pOut = MatchTemplates(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff, 0,
                                LooksLikeCommonTime(rect, nStaff) ? kTimeSigDigitSlack : 0,
-                               bOpeningClef ? kOpeningClefSlack : bClefChange ? kClefChangeSlack : 0);
+                               bOpeningClef  ? kOpeningClefSlack
+                               : bClefChange ? kClefChangeSlack
+                                             : 0);
     // A clef far from every template is still told by the parts every face draws: a G clef's height, a C
     // clef's upright strokes, an F clef's curve hanging from the top line. It takes the cost of a reading at
     // the plain limit.

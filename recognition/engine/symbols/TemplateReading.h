@@ -47,8 +47,8 @@ constexpr int kClefChangeSlack = 2200;
 // the digits a signature shows there, pass a slack); nCommonTimeSlack that of the common and cut C;
 // nClefSlack that of the clefs; with a clef slack a clef is also held to its templates' limits at five
 // fourths of its size, as a clef change is printed.
-SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack = 0,
-                                int nCommonTimeSlack = 0, int nClefSlack = 0);
+SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff,
+                                int nDigitSlack = 0, int nCommonTimeSlack = 0, int nClefSlack = 0);
 // A symbol where a staff's clef stands: from a third of a space to two and a half spaces inside the staff's
 // left end, a clef's width (2.2 to 3.8 spaces) and at least 2.3 spaces tall.
 bool StandsAsOpeningClef(const SymbolImageRect& rect, int nStaff);

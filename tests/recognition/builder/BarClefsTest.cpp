@@ -86,8 +86,9 @@ TEST_F(BarClefsTest, EachEngineClefGivesItsTypeAndPitchesTheStaff)
         semkit::SemTree tree = DefaultTree();
         const int system = tree.AddSystem(100, 40, 400, 64);
         tree.AddStaff(system, 100, kStaffSize);
-        tree.AddBar(system, 0,
-                    {semkit::Clef(2, c.shape, c.pitchPos), semkit::Chord(50, false, 2, {0}), semkit::Barline(100)});
+        tree.AddBar(
+            system, 0,
+            {semkit::Clef(2, c.shape, c.pitchPos), semkit::Chord(50, false, 2, {0}), semkit::Barline(100)});
         tree.AddBar(system, 0, {semkit::Chord(140, false, 2, {0}), semkit::Barline(200)});
         Build(tree);
         for (int b = 0; b < 2; ++b) {

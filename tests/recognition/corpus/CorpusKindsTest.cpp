@@ -196,7 +196,8 @@ TEST(CorpusKinds, ClefsAreComparedByKindWithAConfusionTable)
 
 using CorpusKindsBuilt = BuilderTest;
 
-// The score's clef types are named as the truth's kinds: the clef a staff opens with, as the check collects it.
+// The score's clef types are named as the truth's kinds: the clef a staff opens with, as the check collects
+// it.
 TEST_F(CorpusKindsBuilt, AStaffsClefIsCollectedWithItsKind)
 {
     struct Case
@@ -205,14 +206,16 @@ TEST_F(CorpusKindsBuilt, AStaffsClefIsCollectedWithItsKind)
         int pitchPos;
         const char* kind;
     };
-    const Case cases[] = {{0, 2, "G2"}, {1, -2, "F4"}, {2, 0, "C3"}, {2, -2, "C4"}, {4, 2, "G2-8"}, {5, -2, "F4+8"}};
+    const Case cases[] = {{0, 2, "G2"},  {1, -2, "F4"},  {2, 0, "C3"},
+                          {2, -2, "C4"}, {4, 2, "G2-8"}, {5, -2, "F4+8"}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
         const int system = tree.AddSystem(100, 40, 400, 64);
         tree.AddStaff(system, 100, kStaffSize);
-        tree.AddBar(system, 0,
-                    {semkit::Clef(2, c.shape, c.pitchPos), semkit::Chord(50, false, 2, {0}), semkit::Barline(100)});
+        tree.AddBar(
+            system, 0,
+            {semkit::Clef(2, c.shape, c.pitchPos), semkit::Chord(50, false, 2, {0}), semkit::Barline(100)});
         Build(tree);
         QStringList kinds;
         for (const BuiltSymbol& symbol :

@@ -1,5 +1,6 @@
 // The clef a staff opens with, read whatever its face: the widened template limit at the staff's start, the
-// shape rules that tell a G, C or F clef far from every template, and the octave figure above or below.
+// shape rules that tell a G, C or F clef far from every template, a smaller clef changing the clef inside the
+// staff, and the octave figure above or below.
 
 #include "recognition/engine/heads/HeadPage.h"
 
@@ -7,12 +8,12 @@
 #include "recognition/engine/symbols/TemplateReading.h"
 
 #include "foundation/draw/MusicFonts.h"
-#include "recognition/engine/registry/EngineObjectIds.h"
-#include "recognition/engine/staff/StaffTable.h"
-#include "recognition/engine/core/SymbolTemplates.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/staff/StaffTable.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -113,10 +114,14 @@ TEST_F(OpeningClefs, AClefOpeningTheStaffIsReadByItsShape)
         int nExpected;
     };
     const Case cases[] = {
-        {"G", kGClef, 1.0, 0, 1, 58},          {"C", kCClef, 1.0, 0, 1, 59},
-        {"F", kFClef, 1.0, 0, 1, 60},          {"large G", kGClef, 1.2, 0, 1, 58},
-        {"large C", kCClef, 1.1, 0, 1, 59},    {"large F", kFClef, 1.3, 1.2, 1, 60},
-        {"G inside the staff", kGClef, 1.0, 0, 8, 0}, {"C inside the staff", kCClef, 1.0, 0, 8, 0},
+        {"G", kGClef, 1.0, 0, 1, 58},
+        {"C", kCClef, 1.0, 0, 1, 59},
+        {"F", kFClef, 1.0, 0, 1, 60},
+        {"large G", kGClef, 1.2, 0, 1, 58},
+        {"large C", kCClef, 1.1, 0, 1, 59},
+        {"large F", kFClef, 1.3, 1.2, 1, 60},
+        {"G inside the staff", kGClef, 1.0, 0, 8, 0},
+        {"C inside the staff", kCClef, 1.0, 0, 8, 0},
     };
     for (const Case& c : cases) {
         QImage canvas = BlankCanvas();
@@ -154,10 +159,9 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
     // The template takes the opening clef's size within a tenth, in hundredths of a space.
     std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
     const int32_t code = 58;
-    const int32_t limits[4] = {(opening.nRight - opening.nLeft) * 90 / kSpace,
-                               (opening.nRight - opening.nLeft) * 110 / kSpace,
-                               (opening.nBottom - opening.nTop) * 90 / kSpace,
-                               (opening.nBottom - opening.nTop) * 110 / kSpace};
+    const int32_t limits[4] = {
+        (opening.nRight - opening.nLeft) * 90 / kSpace, (opening.nRight - opening.nLeft) * 110 / kSpace,
+        (opening.nBottom - opening.nTop) * 90 / kSpace, (opening.nBottom - opening.nTop) * 110 / kSpace};
     std::memcpy(record.data() + 40, &code, 4);
     std::memcpy(record.data() + 244, limits, sizeof limits);
     for (int i = 0; i < kSymbolFeatureBytes; ++i) {
@@ -177,7 +181,8 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
         int nOriginRow;
         bool bClef;
     };
-    const Case cases[] = {{"on the staff", kTopLine + 4 * kSpace, true}, {"below the staff", kTopLine + 11 * kSpace, false}};
+    const Case cases[] = {{"on the staff", kTopLine + 4 * kSpace, true},
+                          {"below the staff", kTopLine + 11 * kSpace, false}};
     for (const Case& c : cases) {
         QImage canvas = BlankCanvas();
         const InkBox box = Draw(&canvas, kGClef, kStaffLeft + 12 * kSpace, c.nOriginRow, 0.78);
@@ -237,7 +242,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             }
         }
         CopyToPage(canvas);
-        EXPECT_EQ(ClefOctaveFigure(clef.nLeft, clef.nTop, clef.nRight, clef.nBottom, 0), c.nExpected) << c.name;
+        EXPECT_EQ(ClefOctaveFigure(clef.nLeft, clef.nTop, clef.nRight, clef.nBottom, 0), c.nExpected)
+            << c.name;
     }
 }
 
