@@ -228,7 +228,8 @@ static SymbolCandidates ReadDigitPair(const std::vector<uint8_t>& half, int nWid
     if (nSplit < 0 || nLeast > 2 + nPartRows / 12)
         return out;
     // The parting goes to the far end of the thin stretch: a 1's foot runs on towards the next digit as thin
-    // as the gap, and belongs to the 1 (cut at the stretch's start, the foot would stand with the next digit).
+    // as the gap, and belongs to the 1 (cut at the stretch's start, the foot would stand with the next
+    // digit).
     while (nSplit + 1 <= nWidth * 7 / 10 && inkIn(nSplit + 1) <= nLeast + 1)
         ++nSplit;
     int anKind[2] = {0, 0};

@@ -5,12 +5,12 @@
 
 #include "recognition/engine/symbols/TemplateReading.h"
 
+#include "foundation/draw/MusicFonts.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/TemplateFeatures.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/core/SymbolTemplates.h"
-#include "foundation/draw/MusicFonts.h"
 
 #include <QFont>
 #include <QImage>
@@ -519,9 +519,9 @@ std::vector<uint8_t> InkBytes(const QImage& image, const DrawnInk& box)
 } // namespace
 
 // Signatures of one beat (1/4), of eight eighths (8/8) and of ten (10/8), printed in our music font's time
-// digits, each digit's template measured on the digit drawn alone: the one and the eight above the middle line
-// are numerators, and a 1 and a 0 set side by side there, the 1's foot running on almost to the 0, read as
-// ten.
+// digits, each digit's template measured on the digit drawn alone: the one and the eight above the middle
+// line are numerators, and a 1 and a 0 set side by side there, the 1's foot running on almost to the 0, read
+// as ten.
 TEST_F(TemplateReading, SignaturesOfOneEightAndTenBeatsAreRead)
 {
     ASSERT_TRUE(RegisterMusicFonts());
@@ -549,8 +549,8 @@ TEST_F(TemplateReading, SignaturesOfOneEightAndTenBeatsAreRead)
                           {digit(8), digit(8), MakeTimeSigCode(408, 408)},
                           {digit(1) + digit(0), digit(8), MakeTimeSigCode(410, 408)}};
     for (const Case& c : cases) {
-        // Each half's ink from its outer line to the middle line (rows 100 to 140 and 140 to 180), both halves
-        // centred on one column.
+        // Each half's ink from its outer line to the middle line (rows 100 to 140 and 140 to 180), both
+        // halves centred on one column.
         QImage canvas(600, 300, QImage::Format_RGB32);
         canvas.fill(Qt::white);
         QImage probe = canvas.copy();
@@ -559,10 +559,12 @@ TEST_F(TemplateReading, SignaturesOfOneEightAndTenBeatsAreRead)
         const DrawnInk lowerAlone = DrawMusicText(&probe, c.lower, 300, 150);
         const int upperWidth = upperAlone.nRight - upperAlone.nLeft;
         const int lowerWidth = lowerAlone.nRight - lowerAlone.nLeft;
-        const DrawnInk upper = DrawMusicText(&canvas, c.upper, 300 - upperWidth / 2 + (300 - upperAlone.nLeft),
-                                             150 + (139 - upperAlone.nBottom));
-        const DrawnInk lower = DrawMusicText(&canvas, c.lower, 300 - lowerWidth / 2 + (300 - lowerAlone.nLeft),
-                                             150 + (180 - lowerAlone.nBottom));
+        const DrawnInk upper =
+            DrawMusicText(&canvas, c.upper, 300 - upperWidth / 2 + (300 - upperAlone.nLeft),
+                          150 + (139 - upperAlone.nBottom));
+        const DrawnInk lower =
+            DrawMusicText(&canvas, c.lower, 300 - lowerWidth / 2 + (300 - lowerAlone.nLeft),
+                          150 + (180 - lowerAlone.nBottom));
         DrawnInk both;
         both.nLeft = std::min(upper.nLeft, lower.nLeft);
         both.nTop = std::min(upper.nTop, lower.nTop);
