@@ -1,8 +1,9 @@
 // cantivo-corpus-check FOLDER [PATTERN...] [--json FILE]: recognises every page image of a corpus folder
 // through the application's recognition run and the score builder (FOLDER/pages/*.png with
 // FOLDER/truth/*.json) and prints one row per page with its staves, a line per page with its symbols by class
-// (matched / expected + extra), a summary line with the peak memory and the symbol table of the whole run,
-// also by page variant, then the text figures (lyrics read exactly, titles, part names) of the clean pages.
+// (matched / expected + extra), a summary line with the peak memory and the symbol table of the whole run
+// with its clefs by kind and their confusion table, also by page variant, then the text figures (lyrics read
+// exactly, titles, part names) of the clean pages.
 // PATTERNs (wildcards on the page name) restrict the run to some pages; --json writes
 // the symbol counts per page and in sum to FILE. Exit status (the staves alone decide): 0 when every page
 // passed, 1 when some did not, 2 when the folder holds no pages or the report cannot be written.

@@ -175,6 +175,8 @@ public:
     void SetStaffConnection(int kind, int first, int last);
     static QVector<StaveMapping::Fingerprint> GetPrintedFingerprints(const SEMSystem* pSystem);
     static QString FingerprintText(const QVector<StaveMapping::Fingerprint>& fingerprints);
+    // The score's clef type of an engine clef: shapes 0 G, 1 F, 2 C (on the line nPitchPos gives), 3 and 4 G
+    // with an 8 above and below, 5 and 6 F with an 8 above and below.
     static int ClefTypeFromShape(int nShape, int nPitchPos);
 
     // System bars.

@@ -79,11 +79,24 @@ int CLoadSem::ClefTypeFromShape(int nShape, int nPitchPos)
     case 1:
         return 2;
     case 2:
-        return nPitchPos == -2 ? 6 : 5;
+        // The C clef names the line its middle stands on (staff steps from the middle line, downward):
+        // soprano on the bottom line, mezzo-soprano, alto on the middle line, tenor. The score has no C clef
+        // on the top line; such a clef is taken as the tenor clef, the nearest it has.
+        if (nPitchPos >= 3)
+            return 3;
+        if (nPitchPos >= 1)
+            return 4;
+        if (nPitchPos >= -1)
+            return 5;
+        return 6;
     case 3:
         return 9;
     case 4:
         return 10;
+    case 5:
+        return 11;
+    case 6:
+        return 12;
     default:
         return 1;
     }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -76,7 +77,11 @@ struct StaffComparison
 // Symbols of one page by class: the truth's boxes, what the score built from the page shows, and how many
 // of those found lie in a box of their class. Classes: staff, head, head_step (a matched head on the truth's
 // staff step), rest, clef, accidental, keysig, timesig, barline (each printed stroke of a bar line on each
-// staff), beam (each printed beam line: a group's primary beam, each secondary beam and stub).
+// staff), beam (each printed beam line: a group's primary beam, each secondary beam and stub), flag (each
+// printed flag line: a sixteenth's flag counts two), dot (each augmentation dot of a chord), tuplet (each
+// tuplet's number), tie (each printed tie segment: a tie across a system break is two). Clefs are also
+// counted by kind, as classes "clef:KIND" (found and matched with the same kind), and the matched clefs as
+// "clef:TRUTH>FOUND" (matched: how often a clef of the truth's kind was read as the found kind).
 struct SymbolClassCount
 {
     int nExpected = 0;
@@ -91,7 +96,8 @@ using SymbolComparison = QMap<QString, SymbolClassCount>;
 // A box of the truth in page-image pixels (continuous coordinates).
 struct TruthSymbol
 {
-    QString cls; // one of the classes above
+    QString cls;  // one of the classes above
+    QString kind; // a clef's kind ("G2", "F4", "C3", "G2-8": sign, line from the bottom, octave figure)
     double x0 = 0;
     double y0 = 0;
     double x1 = 0;
@@ -108,6 +114,7 @@ struct BuiltSymbol
     int nStep = 0;
     // Texts: what was read (a lyric syllable, a text's lines joined with blanks, a part's scanned name).
     QString text;
+    QString kind; // a clef's kind, named as a truth clef's
 };
 
 // The text figures of a corpus run, on its clean pages.
@@ -197,6 +204,15 @@ public:
     // lines are counted on the clean page (NAME-P of NAME-P-VARIANT, beside the image), whose truth lists
     // the same beams in the same order; a degraded copy's ink would miscount them.
     static CorpusPageResult CheckPageSymbols(const QString& imagePath, const QString& truthPath);
+    // The kinds of a page's truth clefs and the lines of its flags, from the ink in their boxes on the page
+    // image whose pixels the truth gives: each flag box is taken once per printed flag line. A clef's kind:
+    // its sign by the body's shape (a G clef over 5.5 spaces tall; a C clef with a column of its left quarter
+    // black over nine tenths of the body; else an F clef), its line by where the body stands (a G clef's
+    // curl two thirds down, a C clef's middle, a space below an F clef's top), and an octave figure, a
+    // separate blot 0.5 to 1.6 spaces tall above or below the body (wider than 1.1 spaces a 15, else an 8).
+    static void MeasureTruthInk(const PageTruth& truth, const QImage& image, QVector<TruthSymbol>* pSymbols);
+    // The kind of a score's clef type, named as a truth clef's kind; "other" for types no truth clef names.
+    static QString ClefKindOfType(int clefType);
     // The page resolution a run estimates from the image size (A4 at 300 dpi, turned for a landscape image).
     static int EstimateResolution(int nWidth, int nHeight);
     // Symbol report: a line per class for a page, the corpus summary, and the JSON report.

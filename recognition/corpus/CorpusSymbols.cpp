@@ -7,6 +7,8 @@
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScTie.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -47,9 +49,9 @@
 
 namespace {
 
-const char* const kSymbolClasses[] = {"staff",      "head",   "head_step",  "rest",    "clef",
-                                      "accidental", "keysig", "timesig",    "barline", "beam",
-                                      "lyrics",     "text",   "instrument", "tempo",   "dynamic"};
+const char* const kSymbolClasses[] = {
+    "staff", "head", "head_step", "rest", "clef",   "accidental", "keysig",     "timesig", "barline", "beam",
+    "flag",  "dot",  "tuplet",    "tie",  "lyrics", "text",       "instrument", "tempo",   "dynamic"};
 
 // The engine reports its own class names; the check compares these.
 QString ClassOfTruth(const QString& engraverClass)
@@ -68,6 +70,14 @@ QString ClassOfTruth(const QString& engraverClass)
         return QStringLiteral("timesig");
     if (engraverClass == QLatin1String("Beam"))
         return QStringLiteral("beam");
+    if (engraverClass == QLatin1String("Hook"))
+        return QStringLiteral("flag");
+    if (engraverClass == QLatin1String("NoteDot"))
+        return QStringLiteral("dot");
+    if (engraverClass == QLatin1String("Tuplet"))
+        return QStringLiteral("tuplet");
+    if (engraverClass == QLatin1String("TieSegment"))
+        return QStringLiteral("tie");
     if (engraverClass == QLatin1String("Lyrics"))
         return QStringLiteral("lyrics");
     // Texts set to a staff or a system ("dolce", "rit.", "Ped.") are printed words as a page's texts are,
@@ -371,6 +381,12 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         symbol.nStep = step;
         found.append(symbol);
     };
+    auto addClef = [&](CMPoint model, int clefType) {
+        add("clef", model);
+        found.last().kind = ClefKindOfType(clefType);
+    };
+    QSet<CScTuplet*> tuplets;
+    QSet<CScTie*> ties;
     CScScore* score = page->GetScore();
     const CScScoreHeadView* view = score ? score->GetHeadView() : nullptr;
     const bool courtesyTimes = view && view->IsShowPreChangeTime();
@@ -401,7 +417,7 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                 clefInForce = bar->GetClefType();
                 int lastChangeX = 0;
                 if (clefShown && bar->GetClefType() != 0) {
-                    add("clef", CMPoint(attributeX + lineSpace, middle.y()));
+                    addClef(CMPoint(attributeX + lineSpace, middle.y()), bar->GetClefType());
                     attributeX += 3 * lineSpace;
                 }
                 const bool keyChanged = !previous || previous->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
@@ -467,7 +483,8 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         // A clef change inside a bar is a clef printed on the page as the one at a bar's
                         // start is; the bar's attributes above only tell the clef the bar opens with.
                         const int at = origin.x() + clef->GetPosX();
-                        add("clef", CMPoint(at + clef->GetBoundRect().CenterPoint().x(), middle.y()));
+                        addClef(CMPoint(at + clef->GetBoundRect().CenterPoint().x(), middle.y()),
+                                clef->GetClefType());
                         if (clef->GetPosX() >= lastChangeX) {
                             lastChangeX = clef->GetPosX();
                             clefInForce = clef->GetClefType();
@@ -479,6 +496,28 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         continue;
                     if (CScBeam* beam = chord->GetBeam())
                         beams.insert(beam);
+                    for (int t = 0; t < chord->GetTupletCount(); ++t) {
+                        if (CScTuplet* tuplet = chord->GetTuplet(static_cast<short>(t)))
+                            tuplets.insert(tuplet);
+                    }
+                    if (chord->HasFlag() && !chord->IsGrace()) {
+                        // A flag of n lines is drawn as one glyph; each line counts, at the glyph's middle.
+                        const CMRect flag = chord->GetFlagRect();
+                        const int lines = std::max(1, chord->GetEffectiveNoteType() - 3);
+                        for (int l = 0; l < lines; ++l)
+                            add("flag", CMPoint(origin.x() + chord->GetPosX() + flag.CenterPoint().x(),
+                                                origin.y() + flag.CenterPoint().y()));
+                    }
+                    if (chord->GetDotCount() > 0 && !chord->IsGrace()) {
+                        // Each head's dots stand side by side from the chord's dot column, half a space
+                        // apart, on the heights the chord gives them.
+                        for (int y : chord->GetDotHeights()) {
+                            for (int d = 0; d < chord->GetDotCount(); ++d)
+                                add("dot", CMPoint(origin.x() + chord->GetPosX() + chord->GetDotPosX() +
+                                                       lineSpace / 4 + d * lineSpace / 2,
+                                                   origin.y() + y));
+                        }
+                    }
                     for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
                         CScNoteHead* head = chord->GetNoteHead(h);
                         if (!head)
@@ -496,6 +535,8 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
                         const int step = 8 + (y >= 0 ? (y + half / 2) / half : -((-y + half / 2) / half));
                         staffTop = headOriginY - 4 * lineSpace;
                         add("head", CMPoint(at.x() + headWidth / 2, at.y()), step);
+                        if (CScTie* tie = head->GetTieStartingHere())
+                            ties.insert(tie);
                         if (head->CalcVarietyKind(true) != 0) {
                             // A sign shown by the bar's rules or forced (a printed courtesy sign) is drawn.
                             // The sign is measured where the score draws it, at the middle of its glyph's
@@ -577,6 +618,77 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
         }
         if (!any) // counts not linked: the beam shows its main line
             addLine(stemEnd(first), stemEnd(last), first, 1);
+    }
+    // A note's point on the page: its chord's column and the head's height, in the staff of its bar.
+    struct NotePoint
+    {
+        CMPoint at;
+        int staffTop = 0;
+        int lineSpace = 0;
+        CScSystem* system = nullptr;
+        bool valid = false;
+    };
+    auto headPoint = [](CScNoteHead* head) {
+        NotePoint p;
+        CScStem* chord = head ? head->GetSuperStem() : nullptr;
+        CScBar* bar = chord ? chord->GetSuperBar() : nullptr;
+        if (!bar)
+            return p;
+        const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+        p.lineSpace = std::max(1, chord->GetStaffSize());
+        p.at = CMPoint(origin.x() + chord->GetPosX() + head->GetPosX() +
+                           std::max(p.lineSpace, head->CalcHeadSize()) / 2,
+                       origin.y() + head->GetPosY());
+        p.staffTop = origin.y() - 4 * p.lineSpace;
+        p.system = bar->GetSuperSystemStaff() ? bar->GetSuperSystemStaff()->GetSystem() : nullptr;
+        p.valid = true;
+        return p;
+    };
+    auto addAt = [&](const char* cls, CMPoint model, int top) {
+        staffTop = top;
+        add(cls, model);
+    };
+    QSet<CScSystem*> pageSystems;
+    for (int s = 0; s < page->GetSystemCount(); ++s)
+        pageSystems.insert(page->GetSystemAt(s));
+    for (CScTie* tie : ties) {
+        CScNoteHead* startHead = tie->GetStartNoteHead();
+        const NotePoint start = headPoint(startHead);
+        if (!start.valid || !startHead)
+            continue;
+        // A tie curves away from the stem, some half a space beyond its heads.
+        CScStem* chord = startHead->GetSuperStem();
+        const bool stemUp = chord && chord->GetLinePosY() < startHead->GetPosY();
+        const int side = (stemUp ? 1 : -1) * start.lineSpace * 3 / 5;
+        const NotePoint end = headPoint(tie->GetEndNoteHead());
+        if (end.valid && end.system == start.system) {
+            addAt("tie", CMPoint((start.at.x() + end.at.x()) / 2, (start.at.y() + end.at.y()) / 2 + side),
+                  start.staffTop);
+        } else {
+            // Across a system break the tie is printed as two segments: one after its first head, one before
+            // its last.
+            addAt("tie", CMPoint(start.at.x() + 3 * start.lineSpace / 2, start.at.y() + side),
+                  start.staffTop);
+            if (end.valid && pageSystems.contains(end.system))
+                addAt("tie", CMPoint(end.at.x() - 3 * end.lineSpace / 2, end.at.y() + side), end.staffTop);
+        }
+    }
+    for (CScTuplet* tuplet : tuplets) {
+        auto* first = qobject_cast<CScStem*>(tuplet->GetFirstNote());
+        auto* last = qobject_cast<CScStem*>(tuplet->GetLastNote());
+        if (!first || !last || first->GetNoteHeadCount() == 0 || last->GetNoteHeadCount() == 0)
+            continue;
+        const NotePoint a = headPoint(first->GetNoteHead(0));
+        const NotePoint b = headPoint(last->GetNoteHead(0));
+        if (!a.valid || !b.valid || a.system != b.system)
+            continue;
+        // The number stands over the group's middle beyond its stem ends, on the stems' side.
+        const CMPoint originA = CLoadSem::GetBarOrigin(first->GetSuperBar());
+        const CMPoint originB = CLoadSem::GetBarOrigin(last->GetSuperBar());
+        const int endA = originA.y() + first->GetLinePosY(), endB = originB.y() + last->GetLinePosY();
+        const bool up = endA < a.at.y();
+        const int y = up ? std::min(endA, endB) - a.lineSpace : std::max(endA, endB) + a.lineSpace;
+        addAt("tuplet", CMPoint((a.at.x() + b.at.x()) / 2, y), a.staffTop);
     }
     CollectScoreTexts(builder, enginePage, page, &found);
     return found;
@@ -902,10 +1014,13 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
     for (const QString& cls : SymbolClasses())
         result.insert(cls, SymbolClassCount());
     result[QStringLiteral("staff")] = SymbolClassCount{staves.nExpected, staves.nFound, staves.nMatched};
+    const QString clefClass = QStringLiteral("clef");
     for (const TruthSymbol& symbol : expected) {
         result[symbol.cls].nExpected += 1;
         if (symbol.cls == QLatin1String("head"))
             result[QStringLiteral("head_step")].nExpected += 1;
+        if (symbol.cls == clefClass && !symbol.kind.isEmpty())
+            result[QStringLiteral("clef:") + symbol.kind].nExpected += 1;
     }
     // The truth boxes no page footer (the copyright and licence lines under the last system): a text found
     // below everything the truth boxes, by more than a staff space, has nothing it could be compared with.
@@ -966,6 +1081,8 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
         result[symbol.cls].nFound += 1;
         if (symbol.cls == QLatin1String("head"))
             result[QStringLiteral("head_step")].nFound += 1;
+        if (symbol.cls == clefClass && !symbol.kind.isEmpty())
+            result[QStringLiteral("clef:") + symbol.kind].nFound += 1;
         if (pairedOnStep[static_cast<int>(&symbol - found.constData())]) {
             result[symbol.cls].nMatched += 1;
             result[QStringLiteral("head_step")].nMatched += 1;
@@ -1031,6 +1148,12 @@ SymbolComparison CorpusCheck::CompareSymbols(const PageTruth& truth, const QVect
             continue;
         used[best] = true;
         result[matchedClass].nMatched += 1;
+        if (matchedClass == clefClass && !symbol.kind.isEmpty() && !expected[best].kind.isEmpty()) {
+            const QString truthKind = expected[best].kind;
+            if (truthKind == symbol.kind)
+                result[QStringLiteral("clef:") + truthKind].nMatched += 1;
+            result[QStringLiteral("clef:") + truthKind + QLatin1Char('>') + symbol.kind].nMatched += 1;
+        }
         if (head) {
             const int step = boxSteps[best];
             const int truthStaff = boxStaves[best];
@@ -1052,6 +1175,64 @@ int CorpusCheck::EstimateResolution(int nWidth, int nHeight)
     return std::max(byWidth, byHeight);
 }
 
+namespace {
+
+// Flag lines and clef kinds are measured on the clean page (NAME-P of NAME-P-VARIANT, beside the image),
+// whose truth lists the same flags and clefs in the same order: a degraded copy's speckle and blur would
+// join a flag's lines and fill a clef's gaps. Where the two truths do not list as many, the page's own ink
+// is read.
+void MeasureTruthInkOfPage(const QString& imagePath, const QString& truthPath, const PageTruth& truth,
+                           QVector<TruthSymbol>* pExpected)
+{
+    const QFileInfo info(imagePath);
+    static const QRegularExpression variantPattern(QStringLiteral("^(.*-\\d+)-.+$"));
+    const QRegularExpressionMatch match = variantPattern.match(info.completeBaseName());
+    const QString cleanImage =
+        match.hasMatch() ? info.dir().filePath(match.captured(1) + QStringLiteral(".png")) : QString();
+    auto inkClasses = [](const QVector<TruthSymbol>& symbols) {
+        QVector<TruthSymbol> picked;
+        for (const TruthSymbol& symbol : symbols)
+            if (symbol.cls == QLatin1String("flag") || symbol.cls == QLatin1String("clef"))
+                picked.append(symbol);
+        return picked;
+    };
+    if (!cleanImage.isEmpty() && QFileInfo::exists(cleanImage)) {
+        const QString cleanTruthPath =
+            QFileInfo(truthPath).dir().filePath(match.captured(1) + QStringLiteral(".json"));
+        PageTruth cleanTruth;
+        QVector<TruthSymbol> cleanSymbols;
+        QString error;
+        const QImage clean(cleanImage);
+        if (!clean.isNull() && CorpusCheck::ReadPageTruth(cleanTruthPath, &cleanTruth, &error) &&
+            CorpusCheck::ReadSymbolTruth(cleanTruthPath, cleanTruth, &cleanSymbols, &error)) {
+            QVector<TruthSymbol> own = inkClasses(*pExpected);
+            QVector<TruthSymbol> theirs = inkClasses(cleanSymbols);
+            if (own.size() == theirs.size()) {
+                // Measured one by one on the clean page, then given the variant's own boxes.
+                QVector<TruthSymbol> measured;
+                for (int i = 0; i < own.size(); ++i) {
+                    QVector<TruthSymbol> one{theirs[i]};
+                    CorpusCheck::MeasureTruthInk(cleanTruth, clean, &one);
+                    for (const TruthSymbol& copy : one) {
+                        TruthSymbol symbol = own[i];
+                        symbol.kind = copy.kind;
+                        measured.append(symbol);
+                    }
+                }
+                QVector<TruthSymbol> rest;
+                for (const TruthSymbol& symbol : *pExpected)
+                    if (symbol.cls != QLatin1String("flag") && symbol.cls != QLatin1String("clef"))
+                        rest.append(symbol);
+                *pExpected = rest + measured;
+                return;
+            }
+        }
+    }
+    CorpusCheck::MeasureTruthInk(truth, QImage(imagePath), pExpected);
+}
+
+} // namespace
+
 CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const QString& truthPath)
 {
     QElapsedTimer timer;
@@ -1065,6 +1246,7 @@ CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const Q
         result.problem = error;
         return result;
     }
+    MeasureTruthInkOfPage(imagePath, truthPath, truth, &expected);
     QVector<BuiltSymbol> found;
     CorpusPageResult result = CheckPage(imagePath, truthPath, &found);
     if (!result.problem.isEmpty())
@@ -1125,11 +1307,64 @@ QStringList ClassTable(const SymbolComparison& sum)
     return lines;
 }
 
+// The clefs by kind (found and matched with the kind), then how the matched clefs of each truth kind were
+// read: a confusion table of clef kinds, truth kinds down, found kinds across.
+QStringList ClefKindTable(const SymbolComparison& sum)
+{
+    auto share = [](int part, int whole) {
+        return whole > 0 ? QString::number(static_cast<double>(part) / whole, 'f', 3) : QStringLiteral("-");
+    };
+    const QString prefix = QStringLiteral("clef:");
+    QStringList kinds;
+    QStringList readKinds;
+    for (auto it = sum.constBegin(); it != sum.constEnd(); ++it) {
+        if (!it.key().startsWith(prefix))
+            continue;
+        const QString rest = it.key().mid(prefix.size());
+        const int arrow = rest.indexOf(QLatin1Char('>'));
+        if (arrow < 0) {
+            kinds << rest;
+        } else if (!readKinds.contains(rest.mid(arrow + 1))) {
+            readKinds << rest.mid(arrow + 1);
+        }
+    }
+    std::sort(readKinds.begin(), readKinds.end());
+    QStringList lines;
+    if (kinds.isEmpty())
+        return lines;
+    lines << QStringLiteral("clefs by kind:");
+    for (const QString& kind : kinds) {
+        const SymbolClassCount c = sum.value(prefix + kind);
+        lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(QStringLiteral("clef ") + kind, -11)
+                     .arg(c.nExpected, 9)
+                     .arg(c.nFound, 9)
+                     .arg(c.nMatched, 9)
+                     .arg(c.Extra(), 9)
+                     .arg(share(c.nMatched, c.nExpected), 9)
+                     .arg(share(c.nMatched, c.nFound), 9);
+    }
+    QString header = QStringLiteral("%1").arg(QStringLiteral("read as:"), -11);
+    for (const QString& read : readKinds)
+        header += QStringLiteral(" %1").arg(read, 7);
+    lines << header;
+    for (const QString& kind : kinds) {
+        if (sum.value(prefix + kind).nExpected == 0)
+            continue;
+        QString row = QStringLiteral("%1").arg(kind, -11);
+        for (const QString& read : readKinds)
+            row += QStringLiteral(" %1").arg(sum.value(prefix + kind + QLatin1Char('>') + read).nMatched, 7);
+        lines << row;
+    }
+    return lines;
+}
+
 } // namespace
 
 QStringList CorpusCheck::SymbolSummaryLines(const QVector<CorpusPageResult>& results)
 {
     QStringList lines = ClassTable(SumClasses(results));
+    lines += ClefKindTable(SumClasses(results));
     // By page variant: the clean pages and each degraded copy.
     QMap<QString, QVector<CorpusPageResult>> variants;
     for (const CorpusPageResult& result : results)
@@ -1137,6 +1372,7 @@ QStringList CorpusCheck::SymbolSummaryLines(const QVector<CorpusPageResult>& res
     for (auto it = variants.constBegin(); it != variants.constEnd(); ++it) {
         lines << QStringLiteral("variant %1 (%2 pages):").arg(it.key()).arg(it.value().size());
         lines += ClassTable(SumClasses(it.value()));
+        lines += ClefKindTable(SumClasses(it.value()));
     }
     return lines;
 }

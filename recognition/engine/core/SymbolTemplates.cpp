@@ -223,9 +223,13 @@ int HeadTemplateDistanceWithin(const uint8_t* pGrid, int t, int nBound)
 
 namespace {
 
+// The upper figures a signature is printed with: one to nine beats (a lone 1 over a 4 in a bar of one
+// quarter, 8 for a bar of eight eighths) and the pairs 10 and 12.
 int NumeratorBase(int nCode)
 {
     switch (nCode) {
+    case 401:
+        return 1010;
     case 402:
         return 1020;
     case 403:
@@ -238,8 +242,12 @@ int NumeratorBase(int nCode)
         return 1060;
     case 407:
         return 1070;
+    case 408:
+        return 1080;
     case 409:
         return 1090;
+    case 410:
+        return 1100;
     case 412:
         return 1120;
     default:

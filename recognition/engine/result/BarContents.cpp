@@ -14,6 +14,7 @@
 #include "recognition/engine/result/ChordWork.h"
 #include "recognition/engine/aiengine/BarChecks.h"
 #include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/symbols/ClefFigures.h"
 
 #include <climits>
 #include <cstring>
@@ -427,6 +428,13 @@ void PlaceBarSigns(int i, int j, const EngineRect& area)
             SEMClef clef;
             std::memset(&clef, 0, sizeof clef);
             clef.nShape = ClefCode(nKind);
+            // A G or F clef with an 8 above or below it: shapes 3 and 4 (G), 5 and 6 (F).
+            if (clef.nShape == 0 || clef.nShape == 1) {
+                const int nFigure =
+                    ClefOctaveFigure(r.left, r.top, r.right, r.bottom, GetClefReference(s).nStaff);
+                if (nFigure != 0)
+                    clef.nShape = (clef.nShape == 0 ? 3 : 5) + (nFigure > 0 ? 0 : 1);
+            }
             clef.posCentre = SEMPoint{cy, cx};
             clef.nPitchPos = GetClefReference(s).nStep;
             clef.rect = ToSemRect(r);

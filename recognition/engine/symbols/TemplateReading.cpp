@@ -59,12 +59,12 @@ int CropToInk(std::vector<uint8_t>* pOut, const uint8_t* pImage, int nFirstRow, 
     return w;
 }
 
-// The two-digit halves a signature shows ("12", "16"), from the digits they are printed with.
+// The two-digit halves a signature shows ("10", "12", "16"), from the digits they are printed with.
 int DigitPairKind(int nLeft, int nRight)
 {
     if (nLeft != 401)
         return 0;
-    return nRight == 402 ? 412 : nRight == 406 ? 416 : 0;
+    return nRight == 400 ? 410 : nRight == 402 ? 412 : nRight == 406 ? 416 : 0;
 }
 
 } // namespace
@@ -124,14 +124,23 @@ static bool AccidentalSizeFits(int nWidth, int nHeight, int nSpacing, int t)
     return SymbolTemplateSizeFits(RoundDiv(nWidth * 3, 4), RoundDiv(nHeight * 3, 4), nSpacing, t);
 }
 
-SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack,
-                                int nCommonTimeSlack)
+// A clef changing the clef inside a staff is printed smaller, some four fifths of a staff's opening clef:
+// such a piece is held to the template's limits at five fourths of its size.
+static bool ClefChangeSizeFits(int nWidth, int nHeight, int nSpacing, int t)
 {
-    auto limit = [nDigitSlack, nCommonTimeSlack](int nKind) {
+    return SymbolTemplateSizeFits(RoundDiv(nWidth * 5, 4), RoundDiv(nHeight * 5, 4), nSpacing, t);
+}
+
+SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack,
+                                int nCommonTimeSlack, int nClefSlack)
+{
+    auto limit = [nDigitSlack, nCommonTimeSlack, nClefSlack](int nKind) {
         if (nKind >= 400 && nKind <= 409)
             return TemplateThreshold(nKind) + nDigitSlack;
         if (nKind == 490 || nKind == 491)
             return TemplateThreshold(nKind) + nCommonTimeSlack;
+        if (IsClef(nKind))
+            return TemplateThreshold(nKind) + nClefSlack;
         return TemplateThreshold(nKind);
     };
     SymbolCandidates out{};
@@ -146,7 +155,8 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
     for (int t = 0; t < nTemplates; ++t) {
         int nKind = GetSymbolTemplateKind(t);
         if (!SymbolTemplateSizeFits(nWidth, nHeight, nSpacing, t) &&
-            !(IsAccidental(nKind) && AccidentalSizeFits(nWidth, nHeight, nSpacing, t)))
+            !(IsAccidental(nKind) && AccidentalSizeFits(nWidth, nHeight, nSpacing, t)) &&
+            !(IsClef(nKind) && nClefSlack > 0 && ClefChangeSizeFits(nWidth, nHeight, nSpacing, t)))
             continue;
         int d = SymbolTemplateDistance(abFeatures, t);
         if (d <= limit(nKind) + 300)
@@ -178,8 +188,8 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
         // A C read within its widened limit costs what a C at the plain limit would (the widening stands
         // for the coarse scan, not for a worse likeness).
         const bool bC = hit.nKind == 490 || hit.nKind == 491;
-        out.anCost[out.nCount] =
-            TemplateCost(hit.nKind, bC ? MaxInt(hit.nDistance - nCommonTimeSlack, 0) : hit.nDistance);
+        const int nSlack = bC ? nCommonTimeSlack : IsClef(hit.nKind) ? nClefSlack : 0;
+        out.anCost[out.nCount] = TemplateCost(hit.nKind, MaxInt(hit.nDistance - nSlack, 0));
         out.nCount += 1;
     }
     return out;
@@ -217,6 +227,11 @@ static SymbolCandidates ReadDigitPair(const std::vector<uint8_t>& half, int nWid
     }
     if (nSplit < 0 || nLeast > 2 + nPartRows / 12)
         return out;
+    // The parting goes to the far end of the thin stretch: a 1's foot runs on towards the next digit as thin
+    // as the gap, and belongs to the 1 (cut at the stretch's start, the foot would stand with the next
+    // digit).
+    while (nSplit + 1 <= nWidth * 7 / 10 && inkIn(nSplit + 1) <= nLeast + 1)
+        ++nSplit;
     int anKind[2] = {0, 0};
     int anCost[2] = {0, 0};
     std::vector<uint8_t> digit;
@@ -460,17 +475,98 @@ int NearestStaffOfRect(const SymbolImageRect& rect)
     return GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
 }
 
+bool StandsAsOpeningClef(const SymbolImageRect& rect, int nStaff)
+{
+    const int nFromLeft = rect.nLeft - GetStaffLeft(nStaff);
+    const int w = rect.nRight - rect.nLeft;
+    return nFromLeft >= ScaleByStaffSpaceOf(nStaff, 30) && nFromLeft <= ScaleByStaffSpaceOf(nStaff, 250) &&
+           w >= ScaleByStaffSpaceOf(nStaff, 220) && w <= ScaleByStaffSpaceOf(nStaff, 380) &&
+           rect.nBottom - rect.nTop >= ScaleByStaffSpaceOf(nStaff, 230);
+}
+
+bool StandsAsClefChange(const SymbolImageRect& rect, int nStaff)
+{
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    const int c = (rect.nLeft + rect.nRight) / 2;
+    const int nLine0 = GetStaffStepLineY(nStaff, 0, c);
+    const int nLine4 = GetStaffStepLineY(nStaff, 4, c);
+    auto spaces = [nStaff](int nPercent) { return ScaleByStaffSpaceOf(nStaff, nPercent); };
+    if (w < spaces(140) || w > spaces(280))
+        return false;
+    // A G clef rises over the staff and hangs below it; an F or C clef starts at the top line.
+    const bool bG = rect.nTop >= nLine0 - spaces(220) && rect.nTop <= nLine0 - spaces(30) &&
+                    rect.nBottom >= nLine4 + spaces(40) && rect.nBottom <= nLine4 + spaces(220);
+    const bool bFOrC = std::abs(rect.nTop - nLine0) <= spaces(70) && h >= spaces(200) && h <= spaces(450);
+    return bG || bFOrC;
+}
+
+int OpeningClefByShape(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
+{
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    const int c = (rect.nLeft + rect.nRight) / 2;
+    const int nLine0 = GetStaffStepLineY(nStaff, 0, c);
+    const int nLine4 = GetStaffStepLineY(nStaff, 4, c);
+    auto spaces = [nStaff](int nPercent) { return ScaleByStaffSpaceOf(nStaff, nPercent); };
+    // A G clef's loop rises well over the staff and its tail hangs well below it.
+    if (h >= spaces(550) && rect.nTop <= nLine0 - spaces(80) && rect.nBottom >= nLine4 + spaces(80))
+        return 58;
+    if (h > spaces(500))
+        return 0;
+    // A C clef stands on its two upright strokes: a column in its left quarter is black nearly all the way
+    // down. An F clef's left side is the curve of its body, a column there crosses it over half its height
+    // at most.
+    int nTallest = 0;
+    for (int x = 0; x < MaxInt(1, w / 4); ++x) {
+        int nInk = 0;
+        for (int y = 0; y < h; ++y)
+            nInk += pImage[static_cast<size_t>(y) * w + x] ? 1 : 0;
+        nTallest = MaxInt(nTallest, nInk);
+    }
+    if (nTallest * 100 >= h * 90 && h >= spaces(340))
+        return 59;
+    // An F clef's body starts at the staff's top line (a baritone's a space lower at most) and reaches
+    // down to the staff's lower half.
+    if (nTallest * 100 <= h * 70 && std::abs(rect.nTop - nLine0) <= spaces(60) &&
+        rect.nBottom > nLine0 + spaces(250))
+        return 60;
+    return 0;
+}
+
 void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const SymbolImageRect& rect,
                           int* pnAnchorRow)
 {
     *pOut = SymbolCandidates{};
     int nStaff = GetNearestStaff((rect.nTop + rect.nBottom) / 2, (rect.nLeft + rect.nRight) / 2);
-    if (nStaff >= 0 && LooksLikeTimeSig(rect, nStaff))
+    const bool bOpeningClef = nStaff >= 0 && StandsAsOpeningClef(rect, nStaff);
+    const bool bClefChange = !bOpeningClef && nStaff >= 0 && StandsAsClefChange(rect, nStaff);
+    // The clef's place leaves no room for a time signature before it.
+    if (nStaff >= 0 && !bOpeningClef && LooksLikeTimeSig(rect, nStaff))
         *pOut = TimeSigCandidates(pImage, rect, nStaff);
     // A common or cut C on a coarse scan (200 dpi) lies a few hundred beyond a lone symbol's limit; standing
     // as a signature's C does, centred on the middle line at its height, it takes the signature's wider one.
+    // A staff opens with its clef, so a clef there may be printed in a face of its own further from the
+    // templates.
     if (pOut->nCount == 0 && nStaff >= 0)
         *pOut = MatchTemplates(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff, 0,
-                               LooksLikeCommonTime(rect, nStaff) ? kTimeSigDigitSlack : 0);
+                               LooksLikeCommonTime(rect, nStaff) ? kTimeSigDigitSlack : 0,
+                               bOpeningClef  ? kOpeningClefSlack
+                               : bClefChange ? kClefChangeSlack
+                                             : 0);
+    // A clef far from every template is still told by the parts every face draws: a G clef's height, a C
+    // clef's upright strokes, an F clef's curve hanging from the top line. It takes the cost of a reading at
+    // the plain limit.
+    if (bOpeningClef) {
+        bool bClef = false;
+        for (int k = 0; k < pOut->nCount; ++k)
+            bClef = bClef || IsClef(pOut->anKind[k]);
+        const int nKind = bClef ? 0 : OpeningClefByShape(pImage, rect, nStaff);
+        if (nKind != 0 && pOut->nCount < kMaxSymbolReadings) {
+            pOut->anKind[pOut->nCount] = nKind;
+            pOut->anCost[pOut->nCount] = TemplateCost(nKind, TemplateThreshold(nKind));
+            pOut->nCount += 1;
+        }
+    }
     *pnAnchorRow = SymbolAnchorRow(*pOut, pImage, rect);
 }

@@ -58,3 +58,48 @@ TEST_F(BarClefsTest, AClefCloseAfterABarLineOpensTheBarOnlyWithNoNoteBeforeIt)
 }
 
 } // namespace
+
+namespace {
+
+// A staff opening with each clef the engine reads, over one note on the middle line: the C clef on the line
+// the engine measured its middle on (staff steps from the middle line, downward) and the G and F clefs with
+// an octave figure above or below, each giving the bar its own clef type and the note its pitch.
+TEST_F(BarClefsTest, EachEngineClefGivesItsTypeAndPitchesTheStaff)
+{
+    struct Case
+    {
+        const char* name;
+        int shape;
+        int pitchPos;
+        int clefType;
+        int middleKey; // the middle line's key under the clef
+    };
+    const Case cases[] = {
+        {"treble", 0, 2, 1, 71},          {"bass", 1, -2, 2, 50},
+        {"soprano C", 2, 4, 3, 67},       {"mezzo-soprano C", 2, 2, 4, 64},
+        {"alto C", 2, 0, 5, 60},          {"tenor C", 2, -2, 6, 57},
+        {"treble, 8 above", 3, 2, 9, 83}, {"treble, 8 below", 4, 2, 10, 59},
+        {"bass, 8 above", 5, -2, 11, 62}, {"bass, 8 below", 6, -2, 12, 38},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 64);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(
+            system, 0,
+            {semkit::Clef(2, c.shape, c.pitchPos), semkit::Chord(50, false, 2, {0}), semkit::Barline(100)});
+        tree.AddBar(system, 0, {semkit::Chord(140, false, 2, {0}), semkit::Barline(200)});
+        Build(tree);
+        for (int b = 0; b < 2; ++b) {
+            EXPECT_EQ(Bar(0, b)->GetClefType(), c.clefType) << c.name << ", bar " << b;
+            QVector<int> keys;
+            for (CScBaseNote* note : Notes(Bar(0, b)))
+                if (auto* stem = qobject_cast<CScStem*>(note))
+                    keys.append(stem->GetNoteHead(0)->GetMIDIKey());
+            EXPECT_EQ(keys, QVector<int>({c.middleKey})) << c.name << ", bar " << b;
+        }
+    }
+}
+
+} // namespace

@@ -78,18 +78,20 @@ TEST_F(SymbolTemplatesTest, TimeSignatureCodes)
     {
         int nNumerator, nDenominator, nCode;
     };
+    // A bar of one quarter (1/4), of eight eighths (8/8) and of ten (10/8) as well as the usual meters.
     const Case cases[] = {{403, 404, 1032}, {406, 408, 1063}, {402, 402, 1021}, {404, 404, 1042},
-                          {409, 416, 1094}, {412, 408, 1123}, {407, 404, 1072}};
+                          {409, 416, 1094}, {412, 408, 1123}, {407, 404, 1072}, {401, 404, 1012},
+                          {408, 408, 1083}, {410, 408, 1103}};
     for (const Case& c : cases) {
         EXPECT_TRUE(IsTimeSigNumerator(c.nNumerator));
         EXPECT_TRUE(IsTimeSigDenominator(c.nDenominator));
         EXPECT_EQ(MakeTimeSigCode(c.nNumerator, c.nDenominator), c.nCode);
     }
-    for (int nCode : {401, 408, 410, 411, 416, 490})
+    for (int nCode : {400, 411, 416, 490})
         EXPECT_FALSE(IsTimeSigNumerator(nCode)) << nCode;
     for (int nCode : {401, 403, 406, 412})
         EXPECT_FALSE(IsTimeSigDenominator(nCode)) << nCode;
-    EXPECT_THROW(MakeTimeSigCode(408, 404), OCRException);
+    EXPECT_THROW(MakeTimeSigCode(400, 404), OCRException);
     EXPECT_THROW(MakeTimeSigCode(404, 403), OCRException);
 }
 

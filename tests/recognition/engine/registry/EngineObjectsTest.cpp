@@ -56,8 +56,8 @@ TEST_F(EngineObjects, SymbolKindsDecode)
         int nDenominator;
         int bSign;
     };
-    for (const TimeCase& c : {TimeCase{1032, 3, 4, 0}, TimeCase{1063, 6, 8, 0}, TimeCase{490, 4, 4, 1},
-                              TimeCase{491, 2, 2, 1}}) {
+    for (const TimeCase& c : {TimeCase{1032, 3, 4, 0}, TimeCase{1063, 6, 8, 0}, TimeCase{1012, 1, 4, 0},
+                              TimeCase{1103, 10, 8, 0}, TimeCase{490, 4, 4, 1}, TimeCase{491, 2, 2, 1}}) {
         int n = 0, d = 0, s = 0;
         DecodeTimeSigKind(c.nKind, &n, &d, &s);
         EXPECT_EQ(n, c.nNumerator) << c.nKind;

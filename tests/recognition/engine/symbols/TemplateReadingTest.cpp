@@ -5,11 +5,16 @@
 
 #include "recognition/engine/symbols/TemplateReading.h"
 
+#include "foundation/draw/MusicFonts.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/TemplateFeatures.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/core/SymbolTemplates.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <functional>
@@ -469,3 +474,107 @@ TEST_F(TemplateReading, ANumeratorOfTwoDigitsSetCloseIsReadDigitByDigit)
 }
 
 } // namespace
+
+namespace {
+
+// The ink of a text in our music font (one em a staff height of 20-pixel spaces) drawn at its origin (x, y)
+// onto an image, with its ink box; right and bottom exclusive.
+struct DrawnInk
+{
+    int nLeft = 1 << 20, nTop = 1 << 20, nRight = 0, nBottom = 0;
+};
+
+DrawnInk DrawMusicText(QImage* pImage, const QString& text, int x, int y)
+{
+    const QImage before = pImage->copy();
+    QPainter painter(pImage);
+    QFont font(QStringLiteral("NeumalisSc"));
+    font.setPixelSize(80);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(x, y), text);
+    painter.end();
+    DrawnInk ink;
+    for (int r = 0; r < pImage->height(); ++r)
+        for (int c = 0; c < pImage->width(); ++c)
+            if (qGray(pImage->pixel(c, r)) < 128 && qGray(before.pixel(c, r)) >= 128) {
+                ink.nLeft = std::min(ink.nLeft, c);
+                ink.nTop = std::min(ink.nTop, r);
+                ink.nRight = std::max(ink.nRight, c + 1);
+                ink.nBottom = std::max(ink.nBottom, r + 1);
+            }
+    return ink;
+}
+
+std::vector<uint8_t> InkBytes(const QImage& image, const DrawnInk& box)
+{
+    const int w = box.nRight - box.nLeft, h = box.nBottom - box.nTop;
+    std::vector<uint8_t> bytes(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bytes[static_cast<size_t>(y) * w + x] = qGray(image.pixel(box.nLeft + x, box.nTop + y)) < 128;
+    return bytes;
+}
+
+} // namespace
+
+// Signatures of one beat (1/4), of eight eighths (8/8) and of ten (10/8), printed in our music font's time
+// digits, each digit's template measured on the digit drawn alone: the one and the eight above the middle
+// line are numerators, and a 1 and a 0 set side by side there, the 1's foot running on almost to the 0, read
+// as ten.
+TEST_F(TemplateReading, SignaturesOfOneEightAndTenBeatsAreRead)
+{
+    ASSERT_TRUE(RegisterMusicFonts());
+    PrepareSymbolFeatureTables();
+    const int spacing = GetStaffLineSpacing(0);
+    auto digit = [](int d) { return QString(QChar(static_cast<ushort>(0xF030 + d))); };
+    std::vector<std::vector<uint8_t>> templates;
+    for (int d : {0, 1, 4, 8}) {
+        QImage alone(200, 200, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        const DrawnInk ink = DrawMusicText(&alone, digit(d), 50, 150);
+        const std::vector<uint8_t> bytes = InkBytes(alone, ink);
+        uint8_t features[kSymbolFeatureBytes];
+        MakeSymbolFeatures(features, bytes.data(), ink.nRight - ink.nLeft, ink.nBottom - ink.nTop, spacing);
+        templates.push_back(TemplateOf(400 + d, features, 0));
+    }
+    LoadTemplates(templates);
+    struct Case
+    {
+        QString upper;
+        QString lower;
+        int expected;
+    };
+    const Case cases[] = {{digit(1), digit(4), MakeTimeSigCode(401, 404)},
+                          {digit(8), digit(8), MakeTimeSigCode(408, 408)},
+                          {digit(1) + digit(0), digit(8), MakeTimeSigCode(410, 408)}};
+    for (const Case& c : cases) {
+        // Each half's ink from its outer line to the middle line (rows 100 to 140 and 140 to 180), both
+        // halves centred on one column.
+        QImage canvas(600, 300, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QImage probe = canvas.copy();
+        const DrawnInk upperAlone = DrawMusicText(&probe, c.upper, 300, 150);
+        probe = canvas.copy();
+        const DrawnInk lowerAlone = DrawMusicText(&probe, c.lower, 300, 150);
+        const int upperWidth = upperAlone.nRight - upperAlone.nLeft;
+        const int lowerWidth = lowerAlone.nRight - lowerAlone.nLeft;
+        const DrawnInk upper =
+            DrawMusicText(&canvas, c.upper, 300 - upperWidth / 2 + (300 - upperAlone.nLeft),
+                          150 + (139 - upperAlone.nBottom));
+        const DrawnInk lower =
+            DrawMusicText(&canvas, c.lower, 300 - lowerWidth / 2 + (300 - lowerAlone.nLeft),
+                          150 + (180 - lowerAlone.nBottom));
+        DrawnInk both;
+        both.nLeft = std::min(upper.nLeft, lower.nLeft);
+        both.nTop = std::min(upper.nTop, lower.nTop);
+        both.nRight = std::max(upper.nRight, lower.nRight);
+        both.nBottom = std::max(upper.nBottom, lower.nBottom);
+        const std::vector<uint8_t> bytes = InkBytes(canvas, both);
+        const SymbolImageRect rect{both.nLeft, both.nTop, both.nRight, both.nBottom};
+        const SymbolCandidates read = TimeSigCandidates(bytes.data(), rect, 0);
+        ASSERT_EQ(read.nCount, 1) << c.expected;
+        EXPECT_EQ(read.anKind[0], c.expected);
+    }
+    UnloadTemplates();
+}

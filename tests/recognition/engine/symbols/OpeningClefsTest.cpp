@@ -1,0 +1,250 @@
+// The clef a staff opens with, read whatever its face: the widened template limit at the staff's start, the
+// shape rules that tell a G, C or F clef far from every template, a smaller clef changing the clef inside the
+// staff, and the octave figure above or below.
+
+#include "recognition/engine/heads/HeadPage.h"
+
+#include "recognition/engine/symbols/ClefFigures.h"
+#include "recognition/engine/symbols/TemplateReading.h"
+
+#include "foundation/draw/MusicFonts.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/engine/ModelWriter.h"
+#include "recognition/engine/TemplateFeatures.h"
+#include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <QPainter>
+#include <QTransform>
+
+#include <cstring>
+#include <vector>
+
+using namespace headtest;
+
+namespace {
+
+constexpr ushort kGClef = 0xF026;
+constexpr ushort kFClef = 0xF024;
+constexpr ushort kCClef = 0xF025;
+constexpr ushort kOctaveDigit = 0xF087;
+
+constexpr int kSpace = 20;
+constexpr int kTopLine = 200;
+constexpr int kStaffLeft = 50;
+
+class OpeningClefs : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        ASSERT_TRUE(RegisterMusicFonts());
+        MakePage(700, 500);
+        AddStaff(kTopLine, kSpace, kStaffLeft, 650, 0, 2, false);
+    }
+
+    // Draws a glyph in the music font (one em a staff height, scaled by dScale about its origin) with its
+    // origin at column x, row y of the canvas; returns the ink box it added.
+    static InkBox Draw(QImage* pImage, ushort nCode, int x, int y, double dScale = 1.0)
+    {
+        QImage before = pImage->copy();
+        QPainter painter(pImage);
+        QFont font(QStringLiteral("NeumalisSc"));
+        font.setPixelSize(4 * kSpace);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.translate(x, y);
+        painter.scale(dScale, dScale);
+        painter.drawText(QPointF(0, 0), QString(QChar(nCode)));
+        painter.end();
+        InkBox box{pImage->width(), pImage->height(), 0, 0};
+        for (int r = 0; r < pImage->height(); ++r)
+            for (int c = 0; c < pImage->width(); ++c)
+                if (qGray(pImage->pixel(c, r)) < 128 && qGray(before.pixel(c, r)) >= 128) {
+                    box.nLeft = std::min(box.nLeft, c);
+                    box.nTop = std::min(box.nTop, r);
+                    box.nRight = std::max(box.nRight, c + 1);
+                    box.nBottom = std::max(box.nBottom, r + 1);
+                }
+        return box;
+    }
+
+    static QImage BlankCanvas()
+    {
+        QImage image(700, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    }
+
+    // The ink of a box as the engine's piece image: one byte a pixel, row-major.
+    static std::vector<uint8_t> PieceOf(const QImage& image, const InkBox& box)
+    {
+        const int w = box.nRight - box.nLeft, h = box.nBottom - box.nTop;
+        std::vector<uint8_t> bytes(static_cast<size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                bytes[static_cast<size_t>(y) * w + x] = qGray(image.pixel(box.nLeft + x, box.nTop + y)) < 128;
+        return bytes;
+    }
+
+    static void CopyToPage(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    SetPagePixel(y, x, 1);
+    }
+};
+
+// With no template near (a face of its own), a clef at the staff's start is still read by its shape; the
+// same glyph further into the staff, where no clef opens it, is not. Our font's clefs stand with their origin
+// on the staff's bottom line (the C clef then on the middle line); a larger face's clefs (a tenth to a third
+// larger) are read alike, its F clef still hanging from the top line and reaching the bottom line.
+TEST_F(OpeningClefs, AClefOpeningTheStaffIsReadByItsShape)
+{
+    struct Case
+    {
+        const char* name;
+        ushort nCode;
+        double dScale;
+        double dLower; // spaces the origin stands below the bottom line
+        int nColumn;   // spaces from the staff's left end to the glyph's origin
+        int nExpected;
+    };
+    const Case cases[] = {
+        {"G", kGClef, 1.0, 0, 1, 58},
+        {"C", kCClef, 1.0, 0, 1, 59},
+        {"F", kFClef, 1.0, 0, 1, 60},
+        {"large G", kGClef, 1.2, 0, 1, 58},
+        {"large C", kCClef, 1.1, 0, 1, 59},
+        {"large F", kFClef, 1.3, 1.2, 1, 60},
+        {"G inside the staff", kGClef, 1.0, 0, 8, 0},
+        {"C inside the staff", kCClef, 1.0, 0, 8, 0},
+    };
+    for (const Case& c : cases) {
+        QImage canvas = BlankCanvas();
+        const int origin = kTopLine + 4 * kSpace + static_cast<int>(c.dLower * kSpace);
+        const InkBox box = Draw(&canvas, c.nCode, kStaffLeft + c.nColumn * kSpace, origin, c.dScale);
+        const SymbolImageRect rect{box.nLeft, box.nTop, box.nRight, box.nBottom};
+        const std::vector<uint8_t> piece = PieceOf(canvas, box);
+        SymbolCandidates read{};
+        int anchor = 0;
+        FindSymbolCandidates(&read, piece.data(), rect, &anchor);
+        int clef = 0;
+        for (int k = 0; k < read.nCount; ++k)
+            if (IsClef(read.anKind[k]) && clef == 0)
+                clef = read.anKind[k];
+        EXPECT_EQ(clef, c.nExpected) << c.name;
+        if (c.nExpected != 0) {
+            EXPECT_TRUE(StandsAsOpeningClef(rect, 0)) << c.name;
+            EXPECT_EQ(OpeningClefByShape(piece.data(), rect, 0), c.nExpected) << c.name;
+        }
+    }
+}
+
+// A clef changing the clef inside the staff is printed at some four fifths of the opening clef's size, below
+// the sizes the templates of the opening clef take: standing on the staff as a clef does it is read with
+// them, the same glyph off the staff is not.
+TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
+{
+    QImage full = BlankCanvas();
+    const InkBox opening = Draw(&full, kGClef, kStaffLeft + kSpace, kTopLine + 4 * kSpace);
+    const std::vector<uint8_t> openingPiece = PieceOf(full, opening);
+    PrepareSymbolFeatureTables();
+    uint8_t features[kSymbolFeatureBytes];
+    MakeSymbolFeatures(features, openingPiece.data(), opening.nRight - opening.nLeft,
+                       opening.nBottom - opening.nTop, GetStaffLineSpacing(0));
+    // The template takes the opening clef's size within a tenth, in hundredths of a space.
+    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+    const int32_t code = 58;
+    const int32_t limits[4] = {
+        (opening.nRight - opening.nLeft) * 90 / kSpace, (opening.nRight - opening.nLeft) * 110 / kSpace,
+        (opening.nBottom - opening.nTop) * 90 / kSpace, (opening.nBottom - opening.nTop) * 110 / kSpace};
+    std::memcpy(record.data() + 40, &code, 4);
+    std::memcpy(record.data() + 244, limits, sizeof limits);
+    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+        record[static_cast<size_t>(56 + 2 * i)] = features[i];
+        record[static_cast<size_t>(57 + 2 * i)] = 64;
+    }
+    ModelWriter writer;
+    writer.AddSymbolTemplate(record.data());
+    std::vector<uint8_t> model;
+    ASSERT_TRUE(writer.Build(&model));
+    ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+    LoadSymbolTemplates();
+
+    struct Case
+    {
+        const char* name;
+        int nOriginRow;
+        bool bClef;
+    };
+    const Case cases[] = {{"on the staff", kTopLine + 4 * kSpace, true},
+                          {"below the staff", kTopLine + 11 * kSpace, false}};
+    for (const Case& c : cases) {
+        QImage canvas = BlankCanvas();
+        const InkBox box = Draw(&canvas, kGClef, kStaffLeft + 12 * kSpace, c.nOriginRow, 0.78);
+        const SymbolImageRect rect{box.nLeft, box.nTop, box.nRight, box.nBottom};
+        const std::vector<uint8_t> piece = PieceOf(canvas, box);
+        SymbolCandidates read{};
+        int anchor = 0;
+        FindSymbolCandidates(&read, piece.data(), rect, &anchor);
+        bool clef = false;
+        for (int k = 0; k < read.nCount; ++k)
+            clef = clef || read.anKind[k] == 58;
+        EXPECT_EQ(clef, c.bClef) << c.name;
+    }
+    FreeSymbolTemplates();
+    FreeOcrModel();
+}
+
+// A clef's octave figure, drawn under or over the clef as a piece of its own, a quarter space clear of it:
+// an 8 below or above gives -1 or +1; a clef alone, or with a word printed across its columns and beyond (a
+// tempo mark over the staff's start), gives 0.
+TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
+{
+    struct Case
+    {
+        const char* name;
+        ushort nClef;
+        int nFigure; // +1 above, -1 below, 0 none
+        bool bWord;  // a word printed from a space left of the clef across the figure's rows
+        int nExpected;
+    };
+    const Case cases[] = {
+        {"G, 8 below", kGClef, -1, false, -1}, {"G, 8 above", kGClef, 1, false, 1},
+        {"G alone", kGClef, 0, false, 0},      {"F, 8 above", kFClef, 1, false, 1},
+        {"F alone", kFClef, 0, false, 0},      {"G under a word", kGClef, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        MakePage(700, 500);
+        AddStaff(kTopLine, kSpace, kStaffLeft, 650, 0, 2, true);
+        QImage canvas = BlankCanvas();
+        const InkBox clef = Draw(&canvas, c.nClef, kStaffLeft + kSpace, kTopLine + 4 * kSpace);
+        if (c.nFigure != 0) {
+            // The figure centred under or over the clef: its ink measured alone first.
+            QImage probe = BlankCanvas();
+            const InkBox digit = Draw(&probe, kOctaveDigit, 300, 300);
+            const int width = digit.nRight - digit.nLeft, height = digit.nBottom - digit.nTop;
+            const int left = (clef.nLeft + clef.nRight) / 2 - width / 2;
+            const int top = c.nFigure < 0 ? clef.nBottom + kSpace / 4 : clef.nTop - kSpace / 4 - height;
+            Draw(&canvas, kOctaveDigit, 300 + left - digit.nLeft, 300 + top - digit.nTop);
+            if (c.bWord) {
+                QPainter painter(&canvas);
+                QFont font(QStringLiteral("Liberation Serif"));
+                font.setPixelSize(kSpace + kSpace / 2);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(clef.nLeft - kSpace, top + height), QStringLiteral("Andante"));
+            }
+        }
+        CopyToPage(canvas);
+        EXPECT_EQ(ClefOctaveFigure(clef.nLeft, clef.nTop, clef.nRight, clef.nBottom, 0), c.nExpected)
+            << c.name;
+    }
+}
+
+} // namespace
