@@ -9,11 +9,16 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QSharedMemory>
 #include <QtEndian>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+// A server that started as it should is news only to whoever looks for it; its failures and recoveries stay
+// on the terminal.
+Q_LOGGING_CATEGORY(lcInstance, "cantivo.startup.instance")
 
 namespace {
 
@@ -182,8 +187,8 @@ bool CInstanceServer::createLocalServer(const QString& name)
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (m_pServer->listen(name)) {
         connect(m_pServer, &QLocalServer::newConnection, this, &CInstanceServer::slotNewConnection);
-        qDebug().noquote() << QStringLiteral("Server: local server ") + name +
-                                  QStringLiteral(" successfully created.");
+        qCDebug(lcInstance).noquote()
+            << QStringLiteral("Server: local server ") + name + QStringLiteral(" successfully created.");
         return true;
     }
     qDebug().noquote() << QStringLiteral("Server: unable to start server ") + name;
