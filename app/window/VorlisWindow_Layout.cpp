@@ -49,6 +49,11 @@ void VorlisWindow::SwitchLayout(bool bNotation)
     m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation);
     for (QMenu* pMenu : {m_ui.menuRecent_projects, m_ui.menuRecent})
         pMenu->menuAction()->setVisible(!bNotation);
+    // Appending a score, managing parts and ossias have no command behind them yet: neither layout offers
+    // them, so that no menu entry does nothing.
+    for (QAction* pAction :
+         {m_ui.actionAppend_Score, m_ui.actionManage_Parts, m_ui.actionInsert_Ossia, m_ui.actionDelete_Ossia})
+        pAction->setVisible(false);
     m_ui.scrollArea->setHorizontalScrollBarPolicy(bNotation ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     m_ui.scrollArea->showToolbar(bNotation);
     m_ui.actionScore->setEnabled(!bNotation);
