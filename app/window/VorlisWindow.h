@@ -509,6 +509,8 @@ public slots:
     void setSpreadsVertically();
     void setShowRulers();
     void setFullScreen();
+    // Back to the maximised or normal window that full screen was entered from.
+    void LeaveFullScreen();
     void setNewZoom(int);
     void setVisibleOnlyOneTrack(QString&);
     void setVisibleOnlyOneVoice(int);

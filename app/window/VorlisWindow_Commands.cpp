@@ -158,6 +158,11 @@ void VorlisWindow::setFullScreen()
         showFullScreen();
         return;
     }
+    LeaveFullScreen();
+}
+
+void VorlisWindow::LeaveFullScreen()
+{
     if (m_bMaximisedBeforeFullScreen)
         showMaximized();
     else

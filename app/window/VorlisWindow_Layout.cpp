@@ -14,17 +14,20 @@
 
 void VorlisWindow::SetAppMode(int nMode)
 {
+    // Restoring the scan layout's arrangement may already take the window out of full screen.
+    const bool bFullScreen = windowState() == Qt::WindowFullScreen;
     CScoreViewGUI::SetVrcApp(nMode);
     if (nMode == ApplicationMode::kNotation) {
         SwitchLayout(true);
     } else {
         SwitchLayout(false);
-        if (windowState() == Qt::WindowFullScreen) {
+        if (bFullScreen) {
             for (QWidget* pBar : {static_cast<QWidget*>(m_ui.mainToolBar), static_cast<QWidget*>(m_ui.toolBar_1),
                                   static_cast<QWidget*>(m_ui.toolBar_2), static_cast<QWidget*>(m_ui.toolBar_3),
                                   static_cast<QWidget*>(menuBar())})
                 pBar->show();
-            showNormal();
+            // Back to the window full screen was entered from, as leaving it by its own command does.
+            LeaveFullScreen();
         }
     }
     LoadWindowSettings(false);

@@ -124,6 +124,17 @@ TEST_F(WindowLayoutTest, FullScreenAndBackGivesTheMaximisedWindowWithItsMenuBarI
         EXPECT_TRUE(Ui().menuBar->isVisible()) << c.pszName;
         EXPECT_GE(Window().GetFrameView()->width(), Viewport()->width()) << c.pszName;
     }
+    // Switching to the scan layout ends full screen too, the same way.
+    Window().SetAppMode(ApplicationMode::kNotation);
+    Settle();
+    Window().setFullScreen();
+    Settle();
+    ASSERT_EQ(Window().windowState(), Qt::WindowFullScreen);
+    Window().SetAppMode(ApplicationMode::kScan);
+    Settle();
+
+    EXPECT_TRUE(Window().isMaximized());
+    EXPECT_TRUE(Ui().menuBar->isVisible());
 }
 
 TEST_F(WindowLayoutTest, EachLayoutsFileMenuListsItsRecentProjectsOnce)
