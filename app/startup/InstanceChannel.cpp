@@ -9,11 +9,16 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QSharedMemory>
 #include <QtEndian>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+// A server that started as it should is news only to whoever looks for it; its failures and recoveries stay
+// on the terminal.
+Q_LOGGING_CATEGORY(lcInstance, "cantivo.startup.instance")
 
 namespace {
 
@@ -120,7 +125,7 @@ bool SendToRunningInstance(const QString& serverName, const QString& path, bool*
         qDebug().noquote() << "Client: the local server belongs to another user.";
         return false;
     }
-    qDebug().noquote() << "Client: connected to a local server!";
+    qCDebug(lcInstance).noquote() << "Client: connected to a local server!";
     if (path.isEmpty()) {
         *pAnswered = socket.bytesAvailable() > 0 || socket.waitForReadyRead(nGreetingTimeoutMs);
         return true;
@@ -129,7 +134,7 @@ bool SendToRunningInstance(const QString& serverName, const QString& path, bool*
     const qint64 nWritten = socket.write(message);
     socket.waitForBytesWritten(1000);
     if (nWritten > 0)
-        qDebug().noquote() << QStringLiteral("Client: %1 bytes were sent.").arg(nWritten);
+        qCDebug(lcInstance).noquote() << QStringLiteral("Client: %1 bytes were sent.").arg(nWritten);
     // The server ends the connection once it has read the path; leaving first could lose it when the server
     // takes the connection only later.
     if (socket.state() == QLocalSocket::ConnectedState)
@@ -182,8 +187,8 @@ bool CInstanceServer::createLocalServer(const QString& name)
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (m_pServer->listen(name)) {
         connect(m_pServer, &QLocalServer::newConnection, this, &CInstanceServer::slotNewConnection);
-        qDebug().noquote() << QStringLiteral("Server: local server ") + name +
-                                  QStringLiteral(" successfully created.");
+        qCDebug(lcInstance).noquote()
+            << QStringLiteral("Server: local server ") + name + QStringLiteral(" successfully created.");
         return true;
     }
     qDebug().noquote() << QStringLiteral("Server: unable to start server ") + name;
@@ -211,7 +216,7 @@ void CInstanceServer::slotNewConnection()
         });
         connect(pSocket, &QLocalSocket::readyRead, this, &CInstanceServer::slotReadClient);
         m_buffers.insert(pSocket, QByteArray());
-        qDebug().noquote() << "Server: a new client is connected.";
+        qCDebug(lcInstance).noquote() << "Server: a new client is connected.";
         // Whatever already came is taken before the greeting, which fails on a peer that has gone and would
         // then discard it.
         pSocket->waitForReadyRead(0);
@@ -253,7 +258,7 @@ void CInstanceServer::ReadFrom(QLocalSocket* pSocket)
     pSocket->deleteLater();
     if (path.isEmpty())
         return;
-    qDebug().noquote() << QStringLiteral("Server: received data: ") + path;
+    qCDebug(lcInstance).noquote() << QStringLiteral("Server: received data: ") + path;
     Deliver(path);
 }
 

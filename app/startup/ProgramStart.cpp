@@ -1,6 +1,7 @@
 #include "app/startup/ProgramStart.h"
 
 #include "app/startup/CScanApp.h"
+#include "app/startup/LogRules.h"
 #include "app/startup/StartLog.h"
 #include "app/window/VorlisWindow.h"
 #include "dialogs/about/CAboutCantivo.h"
@@ -16,7 +17,23 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
+
+// Tesseract reads on OpenMP threads that spin while they wait for work. On a loaded machine (a parallel build
+// beside the window) the spinning workers starve the one that reads, and a page that takes two seconds takes
+// minutes; one thread per reader is what the command-line converter runs with too. The OpenMP runtime reads
+// its limit once, when the program is loaded, before main: the program starts itself again with the limit
+// set. A limit the user set stays as it is.
+void RestartWithOneOpenMpThread(char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT"))
+        return;
+    qputenv("OMP_THREAD_LIMIT", "1");
+    execv("/proc/self/exe", argv);
+    // Only a failed exec returns: the program runs on with the runtime's own limit.
+}
 
 void SetSettingsIdentity()
 {
@@ -29,6 +46,8 @@ void SetSettingsIdentity()
 
 int RunProgram(int argc, char** argv)
 {
+    RestartWithOneOpenMpThread(argv);
+    InstallLogFilterRules();
     KeepLargeBlocksInHeap();
     LogProgramStart();
     CScanApp application(argc, argv);
@@ -74,20 +93,20 @@ int RunProgram(int argc, char** argv)
         window->setWindowIcon(icon);
         window->InitStartUp();
         window->RemoveOldInstallation();
-        QTimer::singleShot(3000, window.get(), &VorlisWindow::showIntroductoryWindow);
         AppendStartLog(QStringLiteral("main window created"));
 
         CAboutCantivo splash;
         splash.setWindowIcon(icon);
         splash.setWindowFlags(splash.windowFlags() | Qt::WindowStaysOnTopHint);
-        // Work a crash left in a backup is offered when the splash goes, however it goes.
+        // The start's questions and files come when the splash goes, however it goes, one after the other:
+        // none of them opens over another.
         VorlisWindow* pWindow = window.get();
-        splash.SetCloseHandler([pWindow]() { pWindow->OfferAutoSavedProject(); });
+        splash.SetCloseHandler(
+            [pWindow]() { QTimer::singleShot(0, pWindow, &VorlisWindow::RunStartSequence); });
         splash.show();
         splash.raise();
         QTimer::singleShot(CAboutCantivo::kSplashMs, &splash, &QWidget::close);
 
-        QTimer::singleShot(0, pWindow, &VorlisWindow::initialize);
         window->showMaximized();
         AppendStartLog(QStringLiteral("main window shown"));
         application.SetMainWindow(pWindow);

@@ -106,6 +106,7 @@ public:
     // The file list, source image and scan label beside the score.
     void ShowScanPane(bool bShow);
     void ReapplyPageViewMode();
+    void FitScoreViewToPane();
     // The zoom box shows the score view's zoom.
     void ShowViewZoom();
     // ---- View commands (VorlisWindow_ViewCommands.cpp)
@@ -508,6 +509,8 @@ public slots:
     void setSpreadsVertically();
     void setShowRulers();
     void setFullScreen();
+    // Back to the maximised or normal window that full screen was entered from.
+    void LeaveFullScreen();
     void setNewZoom(int);
     void setVisibleOnlyOneTrack(QString&);
     void setVisibleOnlyOneVoice(int);
@@ -698,6 +701,7 @@ private:
     int m_nMenuBarHeight = -1;
     QList<QMenu*> m_menuBarMenus;
     bool m_bPropertiesHiddenByMinimising = false;
+    bool m_bMaximisedBeforeFullScreen = true;
     QPointer<QDialog> m_pChangeKeyDialog;
     // ---- end of the palette, layout, keyboard, event and template block
     // ---- Editing commands and the key filter (VorlisWindow_Editing.cpp, VorlisWindow_KeyFilter.cpp)
@@ -761,9 +765,19 @@ public:
     // True when the older installation was removed; there is none to remove on Linux.
     bool RemoveOldInstallation();
     class CIntroductoryWindow* GetIntroductoryWindow() const;
+    // What the first start has to say comes one window at a time, each once the one before was answered: the
+    // backup a crash left, then the command line's files (whose recognition asks its preferences first), then
+    // "Need help?" once no dialog, question or recognition waits for the user. The splash's close runs it.
+    void RunStartSequence();
+    // How often the introduction window looks again whether the user is still busy (ms).
+    static constexpr int kIntroductionRetryMs = 500;
+    // True while a dialog, a question or a recognition run is in front of the user.
+    bool IsUserBusy() const;
 public slots:
     // "Need help?" a little after start, unless the user asked not to see it again.
     void showIntroductoryWindow();
+    // "Need help?" once the user is no longer busy (see IsUserBusy).
+    void ShowIntroductoryWindowWhenIdle();
     void onStartScreenFinished(int nResult);
     void onStartScreenClosed();
     void onScanAssistantDialogFinished(int nRes);

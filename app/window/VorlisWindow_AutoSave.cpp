@@ -76,7 +76,7 @@ void VorlisWindow::OfferAutoSavedProject()
     const QString backup = BackupSettings().value(QStringLiteral("LastBackupFile")).toString();
     if (backup.isEmpty())
         return;
-    QMessageBox box(QMessageBox::Question, tr("Close"),
+    QMessageBox box(QMessageBox::Question, tr("Reopen Automatically Saved Project"),
                     tr("Do you want to reopen your automatically saved project?") + QStringLiteral("\n\n") +
                         backup + QLatin1Char('\n'),
                     QMessageBox::Yes | QMessageBox::No, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

@@ -151,10 +151,22 @@ void VorlisWindow::setShowRulers()
 
 void VorlisWindow::setFullScreen()
 {
-    if (windowState() == Qt::WindowFullScreen)
-        showNormal();
-    else
+    if (windowState() != Qt::WindowFullScreen) {
+        // Leaving full screen returns to the state it was entered from: the program starts maximised, and
+        // showNormal alone would leave a small window behind.
+        m_bMaximisedBeforeFullScreen = isMaximized();
         showFullScreen();
+        return;
+    }
+    LeaveFullScreen();
+}
+
+void VorlisWindow::LeaveFullScreen()
+{
+    if (m_bMaximisedBeforeFullScreen)
+        showMaximized();
+    else
+        showNormal();
 }
 
 void VorlisWindow::cmd_actionFullScreen()

@@ -86,19 +86,25 @@ void VorlisWindow::paintEvent(QPaintEvent* pEvent)
 void VorlisWindow::UpdateFullScreenBars()
 {
     const bool bFullScreen = windowState() == Qt::WindowFullScreen;
-    if (ApplicationMode::IsNotationLayout()) {
-        if (bFullScreen) {
+    if (bFullScreen) {
+        if (ApplicationMode::IsNotationLayout()) {
             for (QWidget* pBar : std::initializer_list<QWidget*>{
                      m_ui.mainToolBar, m_ui.toolBar_1, m_ui.toolBar_2, m_ui.toolBar_3, m_ui.toolBar_Note,
                      m_ui.toolBar_NoteAttach1, m_ui.toolBar_NoteAttach2, m_ui.toolBar_Text, m_ui.toolBar_Clef,
                      m_ui.toolBar_Dynamic, m_ui.toolBar_MeasLine, m_ui.menuBar})
                 pBar->hide();
-        } else {
-            for (QWidget* pBar : std::initializer_list<QWidget*>{
-                     m_ui.mainToolBar, m_ui.toolBar_1, m_ui.toolBar_2, m_ui.toolBar_3, m_ui.menuBar})
-                pBar->show();
         }
+    } else if (ApplicationMode::IsNotationLayout()) {
+        for (QWidget* pBar : std::initializer_list<QWidget*>{m_ui.mainToolBar, m_ui.toolBar_1, m_ui.toolBar_2,
+                                                             m_ui.toolBar_3, m_ui.menuBar})
+            pBar->show();
+    } else {
+        // The menu bar may have been hidden in full screen by the pointer leaving its strip, in either
+        // layout; the menus' shortcuts only work while it is shown.
+        m_ui.menuBar->show();
     }
+    // The score area changed its size: the pages are fitted to it again.
+    ReapplyPageViewMode();
 }
 
 void VorlisWindow::UpdateMenuBarAutoHide()

@@ -21,9 +21,10 @@
 #include <QDesktopServices>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -31,6 +32,9 @@
 #include <QTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
+
+// Every key the window reads out is worth a line only to whoever follows the key table's choices.
+Q_LOGGING_CATEGORY(lcKeys, "cantivo.window.keys")
 
 namespace {
 
@@ -102,17 +106,17 @@ void VorlisWindow::GetKeyText(QKeyEvent* pEvent, QString& text)
     text.clear();
     int nKey = pEvent->key();
     if (nKey == Qt::Key_unknown) {
-        qDebug() << "Unknown key from a macro probably";
+        qCDebug(lcKeys) << "Unknown key from a macro probably";
         return;
     }
-    qDebug() << "Pressed Key code:" << nKey;
+    qCDebug(lcKeys) << "Pressed Key code:" << nKey;
     const Qt::KeyboardModifiers modifiers = pEvent->modifiers();
     // With Shift a digit key reports its shifted sign; its key text is the digit all the same.
     const quint32 nNative = pEvent->nativeVirtualKey();
     if ((modifiers & Qt::ShiftModifier) && nNative >= 48 && nNative <= 57)
         nKey = int(nNative);
     const QString keyPart = QKeySequence(nKey).toString(QKeySequence::NativeText);
-    qDebug() << "Pressed Key:" << keyPart;
+    qCDebug(lcKeys) << "Pressed Key:" << keyPart;
     int nModifiers = 0;
     // Braces need Shift on most layouts; their key texts carry none.
     if ((modifiers & Qt::ShiftModifier) && pEvent->key() != 123 && pEvent->key() != 125)

@@ -3,28 +3,35 @@
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "app/window/CScoreViewGUI.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 
 void VorlisWindow::SetAppMode(int nMode)
 {
+    // Restoring the scan layout's arrangement may already take the window out of full screen.
+    const bool bFullScreen = windowState() == Qt::WindowFullScreen;
     CScoreViewGUI::SetVrcApp(nMode);
     if (nMode == ApplicationMode::kNotation) {
         SwitchLayout(true);
     } else {
         SwitchLayout(false);
-        if (windowState() == Qt::WindowFullScreen) {
+        if (bFullScreen) {
             for (QWidget* pBar : {static_cast<QWidget*>(m_ui.mainToolBar), static_cast<QWidget*>(m_ui.toolBar_1),
                                   static_cast<QWidget*>(m_ui.toolBar_2), static_cast<QWidget*>(m_ui.toolBar_3),
                                   static_cast<QWidget*>(menuBar())})
                 pBar->show();
-            showNormal();
+            // Back to the window full screen was entered from, as leaving it by its own command does.
+            LeaveFullScreen();
         }
     }
     LoadWindowSettings(false);
+    ReapplyPageViewMode();
 }
 
 void VorlisWindow::SwitchLayout(bool bNotation)
@@ -41,6 +48,15 @@ void VorlisWindow::SwitchLayout(bool bNotation)
             restoreState(m_scanLayoutState);
     }
     ShowScanPane(!bNotation);
+    // Both project lists carry the title "Recent Projects": each layout shows only the one of its own kind.
+    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation);
+    for (QMenu* pMenu : {m_ui.menuRecent_projects, m_ui.menuRecent})
+        pMenu->menuAction()->setVisible(!bNotation);
+    // Appending a score, managing parts and ossias have no command behind them yet: neither layout offers
+    // them, so that no menu entry does nothing.
+    for (QAction* pAction :
+         {m_ui.actionAppend_Score, m_ui.actionManage_Parts, m_ui.actionInsert_Ossia, m_ui.actionDelete_Ossia})
+        pAction->setVisible(false);
     m_ui.scrollArea->setHorizontalScrollBarPolicy(bNotation ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     m_ui.scrollArea->showToolbar(bNotation);
     m_ui.actionScore->setEnabled(!bNotation);
@@ -56,9 +72,35 @@ void VorlisWindow::ShowScanPane(bool bShow)
 
 void VorlisWindow::ReapplyPageViewMode()
 {
-    // The score view keeps the page view mode it was given; re-applying it arranges the pages for the pane's new
-    // size once the view is in the frame.
-    GetFrameView()->update();
+    // The pane gets its new size only when the layouts run, after the widgets were shown or hidden: the pages
+    // are fitted on the next turn of the event loop.
+    QTimer::singleShot(0, this, &VorlisWindow::FitScoreViewToPane);
+}
+
+void VorlisWindow::FitScoreViewToPane()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
+    if (!pView || !pView->GetScore()) {
+        if (pFrame)
+            pFrame->update();
+        return;
+    }
+    // The fitting modes are fitted again to the new pane; a zoom the user chose is kept, and the frame only
+    // grows to cover a pane that became larger than the pages (it sizes itself to the pages at a zoom).
+    if (pView->GetFitMode() == 1) {
+        pView->on_OnCmd_FitPageHeight_triggered();
+    } else if (pView->GetFitMode() == 2) {
+        pView->on_OnCmd_FitPageWidth_triggered();
+    } else if (pView->GetViewMode() == 0 || pView->GetViewMode() == 2) {
+        pView->SetPageViewMode(pView->GetViewMode(), true);
+    } else {
+        const int nRulers = pFrame->GetRulerShowInfo() ? CFrameView::kRulerThickness : 0;
+        pFrame->SetContentSize(pFrame->width() - nRulers, pFrame->height() - nRulers);
+        pView->ArrangePages();
+    }
+    pFrame->update();
+    ShowViewZoom();
 }
 
 void VorlisWindow::LoadWindowSettings(bool bAtStart)
@@ -145,7 +187,8 @@ void VorlisWindow::LoadWindowSettings(bool bAtStart)
 
 void VorlisWindow::on_actionScore_triggered()
 {
-    if (QMessageBox::question(this, tr("closeScanView"), tr("questionOfClosingScanView"),
+    if (QMessageBox::question(this, tr("Close Scan View"),
+                              tr("Do you really want to leave the Scan View and continue in Score View?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     setUpdatesEnabled(false);

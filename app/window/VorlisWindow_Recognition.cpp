@@ -173,7 +173,8 @@ void VorlisWindow::cmd_ImageConvertCanceled()
 
 void VorlisWindow::showWindowNoSpace()
 {
-    QMessageBox::warning(this, QCoreApplication::applicationName(), tr("noSpaceForNotes"), QMessageBox::Ok);
+    QMessageBox::warning(this, QCoreApplication::applicationName(),
+                         tr("There is not enough space to insert the notes"), QMessageBox::Ok);
 }
 
 void VorlisWindow::cmd_ImageConverted()

@@ -17,6 +17,7 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QResizeEvent>
@@ -113,6 +114,28 @@ bool VorlisWindow::RemoveOldInstallation()
     // The older installation this offer removes is a macOS application bundle; a Linux installation is the
     // package manager's to remove, so there is nothing to find, ask or delete here.
     return false;
+}
+
+void VorlisWindow::RunStartSequence()
+{
+    OfferAutoSavedProject();
+    initialize();
+    QTimer::singleShot(kIntroductionRetryMs, this, &VorlisWindow::ShowIntroductoryWindowWhenIdle);
+}
+
+bool VorlisWindow::IsUserBusy() const
+{
+    return QApplication::activeModalWidget() != nullptr || m_pOcrWorker != nullptr ||
+           !m_pProgressDialog.isNull();
+}
+
+void VorlisWindow::ShowIntroductoryWindowWhenIdle()
+{
+    if (IsUserBusy()) {
+        QTimer::singleShot(kIntroductionRetryMs, this, &VorlisWindow::ShowIntroductoryWindowWhenIdle);
+        return;
+    }
+    showIntroductoryWindow();
 }
 
 void VorlisWindow::showIntroductoryWindow()

@@ -262,6 +262,7 @@ void VorlisWindow::RefreshCommandStates()
     const bool bNotation = ApplicationMode::IsNotationLayout();
     for (QMenu* pMenu : {m_ui.menuRecent_projects, m_ui.menuRecent})
         pMenu->menuAction()->setVisible(!bNotation);
+    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation);
     for (QAction* pAction :
          {m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionAddGraphic, m_ui.actionScan, m_ui.actionApp})
         pAction->setVisible(!bNotation);

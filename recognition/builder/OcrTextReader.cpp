@@ -42,6 +42,9 @@ OcrTextReader::~OcrTextReader()
 bool OcrTextReader::Init(const QString& dataPath, const QString& language)
 {
     End();
+    // Leptonica tells of every picture it converts ("Info in pixReadMemBmp: ...") on the terminal; only its
+    // warnings and errors say anything a user of the program needs.
+    setMsgSeverity(L_SEVERITY_WARNING);
     m_api = std::make_unique<tesseract::TessBaseAPI>();
     m_language = language;
     m_dataPath = dataPath;

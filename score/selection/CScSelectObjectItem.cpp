@@ -2,7 +2,10 @@
 
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/connectors/CScBaseTieSlur.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -111,10 +114,43 @@ void CScSelectObjectItem::Draw(CMDC* dc, CScScore* score)
             state.SetClipRect(page->GetAbsoluteRect());
         }
     }
+    if (auto* curve = qobject_cast<CScBaseTieSlur*>(object)) {
+        DrawCurveAtItsNotes(dc, score, curve);
+        return;
+    }
     const CMPoint origin = GetPositionOnPages(object);
     if (spanner || !score || score->IsInRefreshRect(object)) {
         const CMPoint old = dc->SetWindowOrg(origin);
         object->Draw(dc, score);
+        dc->SetWindowOrg(old);
+    }
+}
+
+void CScSelectObjectItem::DrawCurveAtItsNotes(CMDC* dc, CScScore* score, CScBaseTieSlur* curve)
+{
+    // A tie's or slur's points lie in the frame of the notes it joins, not on a page and not about an
+    // origin of its own: it is drawn the way its notes draw it, from each note at the note's place on the
+    // pages. A curve within one system is drawn once, by its start; one across systems by both of its ends.
+    CScObject* ends[2] = {nullptr, nullptr};
+    if (auto* slur = qobject_cast<CScSlur*>(curve)) {
+        ends[0] = slur->GetStartStem();
+        ends[1] = slur->GetEndStem();
+    } else if (auto* tie = qobject_cast<CScTie*>(curve)) {
+        ends[0] = tie->GetStartNoteHead();
+        ends[1] = tie->GetEndNoteHead();
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!ends[i] || (i == 1 && !curve->IsCrossSystem()))
+            continue;
+        CMPoint origin = GetPositionOnPages(ends[i]);
+        // A head draws its ties about its place in the chord, which is not its own stored position.
+        if (auto* head = qobject_cast<CScNoteHead*>(ends[i]); head && head->GetSuperStem()) {
+            CScStem* chord = head->GetSuperStem();
+            origin = GetPositionOnPages(chord) + (head->GetViewPos() - chord->GetAbsolutePos());
+        }
+        const CMPoint old = dc->SetWindowOrg(origin);
+        curve->SetAnchorObject(ends[i]);
+        curve->DrawAtAnchor(dc, score, i == 0);
         dc->SetWindowOrg(old);
     }
 }

@@ -51,6 +51,8 @@ public:
     void CollectBars(CMPtrArray* bars) override;
 
 private:
+    // A selected tie or slur, drawn from the notes it joins.
+    static void DrawCurveAtItsNotes(CMDC* dc, CScScore* score, class CScBaseTieSlur* curve);
     // Passes a mouse operation to the object with the point in the object's frame; the cursor and the press
     // first ask that the point lies on the object's (visible) page.
     template <typename Call> bool PassMouse(QPoint* point, bool pageTest, Call call);

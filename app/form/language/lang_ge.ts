@@ -2049,6 +2049,25 @@
     </message>
 </context>
 <context>
+    <name>VorlisWindow</name>
+    <message>
+        <source>Close Scan View</source>
+        <translation>Scan-Ansicht schließen</translation>
+    </message>
+    <message>
+        <source>Do you really want to leave the Scan View and continue in Score View?</source>
+        <translation>Möchten Sie die Scan-Ansicht wirklich verlassen und in der Partituransicht weiterarbeiten?</translation>
+    </message>
+    <message>
+        <source>There is not enough space to insert the notes</source>
+        <translation>Es ist nicht genug Platz, um die Noten einzufügen</translation>
+    </message>
+    <message>
+        <source>Reopen Automatically Saved Project</source>
+        <translation>Automatisch gespeichertes Projekt öffnen</translation>
+    </message>
+</context>
+<context>
     <name>CScrollAreaWithToolbar</name>
     <message>
         <source>All Voices</source>

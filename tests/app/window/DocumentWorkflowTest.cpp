@@ -437,7 +437,7 @@ TEST_F(DocumentWorkflowTest, TheNextStartOffersTheBackup)
                             answer == QMessageBox::Yes ? QStringLiteral("backup_offer_") : QString());
             Window().OfferAutoSavedProject();
             ASSERT_EQ(boxes.seen.size(), 1u);
-            EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Close"));
+            EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Reopen Automatically Saved Project"));
             EXPECT_EQ(boxes.seen[0].text,
                       QStringLiteral("Do you want to reopen your automatically saved project?\n\n") + backup +
                           QLatin1Char('\n'));

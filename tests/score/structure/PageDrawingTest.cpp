@@ -13,6 +13,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/selection/CScSelect.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 
@@ -150,7 +151,7 @@ protected:
         Beam(triplet.first(), triplet.last());
         tie = Connector<CScTie>(ScKind::kTie);
         EXPECT_TRUE(tie->Connect(tiedFrom->GetFirstNoteHead(), tiedTo->GetFirstNoteHead(), true));
-        auto* slur = Connector<CScSlur>(ScKind::kSlur);
+        slur = Connector<CScSlur>(ScKind::kSlur);
         EXPECT_TRUE(slur->Connect(triplet.first(), slurEnd));
         tuplet = Connector<CScTuplet>(ScKind::kTuplet);
         tuplet->SetKind(3, 2);
@@ -220,6 +221,7 @@ protected:
     QVector<CScBeam*> beams;
     QVector<CScNoteHead*> altered;
     CScTie* tie = nullptr;
+    CScSlur* slur = nullptr;
     CScTuplet* tuplet = nullptr;
     CScTremolo* tremolo = nullptr;
 };
@@ -377,3 +379,48 @@ TEST_F(PageDrawingTest, TheTripletTheTremoloAndTheTieShowTheirInk)
 }
 
 } // namespace
+
+// Selected notes and their slur are drawn by the selection, in its colour, where the page draws them: a
+// selection pass that took the curve's page coordinates for coordinates of the object it hangs on drew the
+// slur at the top edge of the page.
+TEST_F(PageDrawingTest, ASelectedSlurIsDrawnOverItsNotesNotAtThePagesTop)
+{
+    CScSelect* select = score.GetSelect();
+    kit::PutSelectionInMode(select, MakeActionCode("SELO"));
+    for (CScObject* object : {static_cast<CScObject*>(slur->GetStartStem()),
+                              static_cast<CScObject*>(slur->GetEndStem()), static_cast<CScObject*>(slur)})
+        select->AddSelectObject(object, true);
+    ASSERT_TRUE(slur->IsSelected());
+
+    const int width = page->GetWidth() * kZoom / 400;
+    const int height = (system->GetOffsetPoint().y() + system->GetHeight() + 200) * kZoom / 400;
+    kit::Canvas canvas(width, height);
+    canvas.DC()->SetZoom(kZoom);
+    page->Draw(canvas.DC(), &score);
+    select->Draw(canvas.DC(), &score);
+    const QImage image = canvas.Finish().copy();
+    image.save(kit::OutputImagePath(QStringLiteral("selected_slur.png")));
+
+    // The selection's blue, anywhere on the page: the slur's curve above the triplet's heads, between its
+    // two chords, and nothing above the staff's room.
+    const QColor blue(28, 100, 224);
+    const int s = system->GetSystemStaffAt(0)->GetStaffHeightPt();
+    const QPoint from = Device(ChordOnPage(slur->GetStartStem()));
+    const QPoint to = Device(ChordOnPage(slur->GetEndStem()));
+    const int staffTop = Device(CMPoint(0, ChordOnPage(slur->GetStartStem()).y())).y();
+    int nBlue = 0;
+    int nBetween = 0;
+    int nTop = height;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == blue) {
+                ++nBlue;
+                nTop = std::min(nTop, y);
+                // Between the chords' columns, clear of their heads and stems: only the curve is there.
+                if (x > from.x() + Device(CMPoint(2 * s, 0)).x() && x < to.x() - Device(CMPoint(s, 0)).x())
+                    ++nBetween;
+            }
+    ASSERT_GT(nBlue, 0);
+    EXPECT_GT(nBetween, 0) << "no selected curve between its chords";
+    EXPECT_GT(nTop, staffTop - Device(CMPoint(0, 8 * s)).y()) << "blue from row " << nTop;
+}

@@ -1,0 +1,210 @@
+// The window as a user meets it between layouts and window states: the score view fills the pane it is
+// given, full screen gives back the window it was entered from, each layout's File menu lists its projects
+// once, and the start's windows come one at a time.
+#include "WindowFixture.h"
+
+#include "app/widgets/CScrollAreaWithToolbar.h"
+#include "dialogs/startup/CIntroductoryWindow.h"
+#include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/root/CScScore.h"
+#include "settings/prefs/CDlgPreference_General.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class WindowLayoutTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CDlgPreference_General::ResetStates();
+        Build();
+        Window().showMaximized();
+        QApplication::processEvents();
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 8);
+    }
+    void TearDown() override
+    {
+        Window().GetFrameView()->DeleteDocument();
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+        CDlgPreference_General::ResetStates();
+    }
+    void AttachInScanLayout()
+    {
+        Window().SetAppMode(ApplicationMode::kScan);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+        Settle();
+    }
+    // Lets the layouts run and the deferred fitting of the pages follow them.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    QWidget* Viewport() { return Ui().scrollArea->viewport(); }
+    QStringList VisibleFileMenuTitles()
+    {
+        QStringList titles;
+        for (QAction* pAction : Ui().menuFile->actions())
+            if (pAction->menu() && pAction->isVisible())
+                titles << pAction->text();
+        return titles;
+    }
+
+    std::unique_ptr<CScScore> m_pScore;
+};
+
+TEST_F(WindowLayoutTest, TheNotationLayoutAsksInWordsAndItsScoreViewFillsTheWholePane)
+{
+    AttachInScanLayout();
+    std::vector<uitest::BoxSeen> seen;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pBox = qobject_cast<QMessageBox*>(pModal);
+        ASSERT_NE(pBox, nullptr);
+        seen.push_back(uitest::Record(pBox));
+        uitest::Answer(pBox, QMessageBox::Yes);
+    });
+    Ui().actionScore->trigger();
+    Settle();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Close Scan View"));
+    EXPECT_EQ(seen[0].text,
+              QStringLiteral("Do you really want to leave the Scan View and continue in Score View?"));
+    ASSERT_TRUE(ApplicationMode::IsNotationLayout());
+
+    // The pane lost the scan beside it and is now most of the window's width; the view covers all of it.
+    ASSERT_GT(Viewport()->width(), Window().width() / 2);
+    EXPECT_GE(Window().GetFrameView()->width(), Viewport()->width());
+    EXPECT_GE(Window().GetFrameView()->height(), Viewport()->height());
+    Window().grab().save(kit::OutputImagePath(QStringLiteral("notation_layout.png")));
+}
+
+TEST_F(WindowLayoutTest, FullScreenAndBackGivesTheMaximisedWindowWithItsMenuBarInBothLayouts)
+{
+    struct Case
+    {
+        int nMode;
+        const char* pszName;
+    };
+    const Case cases[] = {{ApplicationMode::kScan, "scan"}, {ApplicationMode::kNotation, "notation"}};
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+    for (const Case& c : cases) {
+        Window().SetAppMode(c.nMode);
+        Window().showMaximized();
+        Settle();
+        ASSERT_TRUE(Window().isMaximized()) << c.pszName;
+
+        Window().setFullScreen();
+        Settle();
+        ASSERT_EQ(Window().windowState(), Qt::WindowFullScreen) << c.pszName;
+        // The pointer leaves the menu strip: full screen hides the menu bar in either layout.
+        QCursor::setPos(QPoint(400, 600));
+        Window().UpdateMenuBarAutoHide();
+        EXPECT_FALSE(Ui().menuBar->isVisible()) << c.pszName;
+
+        Window().setFullScreen();
+        Settle();
+        EXPECT_TRUE(Window().isMaximized()) << c.pszName;
+        // The menus' shortcuts work only while the menu bar is shown.
+        EXPECT_TRUE(Ui().menuBar->isVisible()) << c.pszName;
+        EXPECT_GE(Window().GetFrameView()->width(), Viewport()->width()) << c.pszName;
+    }
+    // Switching to the scan layout ends full screen too, the same way.
+    Window().SetAppMode(ApplicationMode::kNotation);
+    Settle();
+    Window().setFullScreen();
+    Settle();
+    ASSERT_EQ(Window().windowState(), Qt::WindowFullScreen);
+    Window().SetAppMode(ApplicationMode::kScan);
+    Settle();
+
+    EXPECT_TRUE(Window().isMaximized());
+    EXPECT_TRUE(Ui().menuBar->isVisible());
+}
+
+TEST_F(WindowLayoutTest, EachLayoutsFileMenuListsItsRecentProjectsOnce)
+{
+    struct Case
+    {
+        int nMode;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {ApplicationMode::kScan, {QStringLiteral("Recent Projects"), QStringLiteral("Recent Pictures/PDFs")}},
+        {ApplicationMode::kNotation, {QStringLiteral("Recent Projects")}},
+    };
+    for (const Case& c : cases) {
+        Window().SetAppMode(c.nMode);
+        Window().RefreshUiState();
+        EXPECT_EQ(VisibleFileMenuTitles(), c.expected) << c.nMode;
+    }
+    // The one the notation layout shows is the list of notation projects.
+    EXPECT_TRUE(Ui().menuScoreRecent_projects->menuAction()->isVisible());
+    EXPECT_FALSE(Ui().menuRecent_projects->menuAction()->isVisible());
+}
+
+TEST_F(WindowLayoutTest, TheStartsQuestionsComeOneAtATimeAndTheIntroductionWaitsForThem)
+{
+    // A backup a crash left: the start asks about it under a title of its own, with nothing else open.
+    kit::TempFolder folder;
+    const QString backup = folder.file(QStringLiteral("~Song.ctnf"));
+    {
+        QFile file(backup);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    Store(QStringLiteral("LastBackupFile"), backup);
+    Store(QStringLiteral("ShowIntroductoryWindow"), true);
+
+    std::vector<uitest::BoxSeen> seen;
+    bool bIntroductionOverAQuestion = false;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        if (pModal->windowTitle() == QLatin1String("Busy"))
+            return;
+        CIntroductoryWindow* pIntroduction = Window().GetIntroductoryWindow();
+        bIntroductionOverAQuestion =
+            bIntroductionOverAQuestion || (pIntroduction && pIntroduction->isVisible());
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+            seen.push_back(uitest::Record(pBox));
+            uitest::Answer(pBox, QMessageBox::No);
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->reject();
+        }
+    });
+    Window().RunStartSequence();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("Reopen Automatically Saved Project"));
+    EXPECT_TRUE(seen[0].text.contains(backup));
+
+    // A dialog the user has open holds the introduction back until it is answered.
+    QMessageBox busy(QMessageBox::Information, QStringLiteral("Busy"), QStringLiteral("Busy"),
+                     QMessageBox::Ok, &Window());
+    busy.setWindowModality(Qt::ApplicationModal);
+    busy.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(Window().IsUserBusy());
+    QTest::qWait(3 * VorlisWindow::kIntroductionRetryMs);
+    EXPECT_TRUE(!Window().GetIntroductoryWindow() || !Window().GetIntroductoryWindow()->isVisible());
+    busy.close();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return Window().GetIntroductoryWindow() && Window().GetIntroductoryWindow()->isVisible(); },
+        5000));
+    EXPECT_FALSE(bIntroductionOverAQuestion);
+}
+
+} // namespace
