@@ -52,6 +52,10 @@ public:
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
     short HitPart(CMDC* dc, QPoint* point) override;
+    // The alias that draws the piece this alias's bar shows (itself where it draws one): an alias of a bar
+    // within a piece that an earlier bar's alias draws hands the mouse on to that one. With a point in this
+    // alias's bar, the point is moved into the drawing alias's bar.
+    CScMultiBarMsgAlias* FindPieceAlias(QPoint* point);
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;

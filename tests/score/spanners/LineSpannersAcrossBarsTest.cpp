@@ -530,4 +530,33 @@ TEST_F(LineSpannersAcrossBarsTest, AMovedSpannerIsReplacedInOneStepAndUndoBrings
     EXPECT_EQ(FirstIn<CScCrescendoMsg>(own.GetStaffAt(1)->GetBarAt(1)), nullptr);
 }
 
+TEST_F(LineSpannersAcrossBarsTest, APressOverALaterBarOfAPieceReachesTheAliasThatDrawsIt)
+{
+    // Bars 0 to 2 in one system: the start alias draws the whole line, the aliases of bars 1 and 2 nothing.
+    auto* hairpin = Span<CScCrescendoMsg>(0, 0, 2, 0);
+    hairpin->SetGapWidth(24);
+    CScMultiBarMsgAlias* drawing = hairpin->GetAliasInBar(Bar(0));
+    CScMultiBarMsgAlias* end = hairpin->GetAliasInBar(Bar(2));
+    ASSERT_EQ(hairpin->GetSegmentKind(end), CScMultiBarMsg::SegmentNone);
+    EXPECT_EQ(drawing->FindPieceAlias(nullptr), drawing);
+    // The end handle, in the end bar's own coordinates.
+    const CMPoint e = hairpin->GetEndPoint();
+    QPoint inEndBar(e.x(), e.y());
+    QPoint moved = inEndBar;
+    EXPECT_EQ(end->FindPieceAlias(&moved), drawing);
+    const CMPoint shift = Bar(2)->GetPositionOnPages() - Bar(0)->GetPositionOnPages();
+    EXPECT_EQ(moved, inEndBar + QPoint(shift.x(), shift.y()));
+    EXPECT_EQ(end->HitPart(nullptr, &inEndBar), 2);
+    ASSERT_TRUE(end->MouseDown(nullptr, &inEndBar, 0));
+    EXPECT_EQ(hairpin->GetClickedAlias(), drawing);
+    EXPECT_EQ(hairpin->GetHitPartID(), 2);
+    EXPECT_EQ(CScObject::GetCurrentEditObject(), hairpin);
+    CScObject::SetCurrentEditObject(nullptr);
+    // A continuation in the next system draws its own piece.
+    auto* octave = Span<CSc8VABMsg>(2, 0, 5, 0);
+    CScMultiBarMsgAlias* last = octave->GetAliasInBar(Bar(5));
+    EXPECT_EQ(last->FindPieceAlias(nullptr), last);
+    EXPECT_EQ(octave->GetAliasInBar(Bar(3))->FindPieceAlias(nullptr), octave->GetAliasInBar(Bar(2)));
+}
+
 } // namespace
