@@ -379,11 +379,11 @@ void MxMeasureSymbols::MakeOctaveLines()
         octave->SetBraceDraw(true);
         octave->SetStickHeight(static_cast<short>(stick));
         octave->SetTimePosition(line.start.time);
-        octave->SetBasePosY(y + shift);
+        // A bar symbol's y is its staff step and offset: the line is level, its end as high as its start.
+        octave->SetPosY(y + shift);
         octave->SetInterBarNum(line.endMeasure - line.start.measure);
         octave->SetEndTimeSlice(std::min(line.endTime, 32767));
-        octave->SetEndStaffStep(static_cast<short>((endBar->GetStaffStep() + shift) / half));
-        octave->SetEndStaffStepOffsetY(static_cast<short>(y - endBar->GetStaffStep()));
+        octave->SetEndPosYInBar(endBar, y + shift);
         bar->AddSubObject(octave);
         octave->CreateAliases(false);
     }
@@ -425,8 +425,9 @@ void MxMeasureSymbols::MakeHairpins()
         if (!bar || !endBar)
             continue;
         const int space = std::max(bar->GetLineSpace(), 1);
-        // Three line spaces clear of the staff, above its top line or below its bottom one.
-        const int y = wedge.start.above ? -3 * space : 7 * space;
+        // A bar's y counts from its bottom staff line: below the staff three line spaces under it, above it
+        // two over the top line, where lines clear the notes by default.
+        const int y = wedge.start.above ? -6 * space : 3 * space;
         auto* hairpin = new CScCrescendoMsg(bar);
         hairpin->SetTimePosition(std::min(wedge.start.time, 32767));
         hairpin->SetPosY(y);
@@ -471,8 +472,10 @@ void MxMeasureSymbols::MakeTrillLines()
         const int bars = endBar->GetBarNo() - bar->GetBarNo();
         if (bars < 0 || (bars == 0 && line.to->GetTimePosition() < line.from->GetTimePosition()))
             continue;
+        // Three line spaces over the top staff line, clear of the bar numbers (a bar's y counts from its
+        // bottom line).
         const int space = std::max(bar->GetLineSpace(), 1);
-        const int y = -3 * space;
+        const int y = -7 * space;
         auto* trill = new CScTrillMsg(bar);
         trill->SetOwnerLabel(true);
         trill->SetTimePosition(line.from->GetTimePosition());

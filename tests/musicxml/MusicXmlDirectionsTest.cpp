@@ -411,7 +411,9 @@ TEST_F(MusicXmlDirections, OctaveShiftsRunFromTheirStartToTheirStop)
         EXPECT_EQ(line->GetInterBarNum(), l.barsAfter) << "bar " << l.bar;
         EXPECT_EQ(line->GetEndTimeSlice(), l.endTime) << "bar " << l.bar;
         EXPECT_EQ(line->GetTransposition(), l.transposition) << "bar " << l.bar;
-        EXPECT_EQ(line->GetBasePosY() > 0, l.below) << "bar " << l.bar;
+        EXPECT_EQ(line->GetPosY() > 0, l.below) << "bar " << l.bar;
+        // Level: the end as high as the start.
+        EXPECT_EQ(line->GetEndPoint().y(), line->GetPosY()) << "bar " << l.bar;
         EXPECT_TRUE(line->IsOwnerLabel() && line->IsAliasLabel() && line->IsBraceDraw());
     }
     // The line over bars 3 to 5 is known to the bars it crosses.
@@ -691,6 +693,7 @@ TEST_F(MusicXmlDirections, WedgesBecomeHairpinsAndWavyLinesTrillLines)
         EXPECT_EQ(hairpin->GetPosY() < 0, w.above) << i;
         EXPECT_GT(hairpin->GetGapWidth(), 0) << i;
         EXPECT_EQ(hairpin->GetAliasCount(), w.barsAfter + 1) << i;
+        EXPECT_EQ(hairpin->GetEndPoint().y(), hairpin->GetPosY()) << i;
     }
 
     std::vector<CScTrillMsg*> trills = ObjectsInBars<CScTrillMsg>(score.get());

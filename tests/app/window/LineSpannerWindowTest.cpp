@@ -19,12 +19,15 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -172,6 +175,56 @@ TEST_F(LineSpannerWindowTest, ACrescendoOverFourBarsIsDraggedIntoTheNextSystemSa
     EXPECT_EQ(read[0]->GetEndTimeSlice(), nEndTime);
     EXPECT_EQ(read[0]->GetAliasCount(), nTarget);
     reopened.DeleteScore();
+}
+
+// Imported hairpins, octave and trill lines in the window: each piece drawn on both sides of a system break,
+// where the view shows it.
+TEST_F(LineSpannerWindowTest, ImportedLinesShowTheirPiecesOnBothSidesOfABreak)
+{
+    ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/spanners-across-breaks.musicxml"))));
+    CScScore* pScore = Score();
+    ASSERT_NE(pScore, nullptr);
+    View()->SetZoomPercent(100);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    View()->RenderScoreImages();
+    const QImage shown = View()->grab().toImage();
+    shown.save(kit::OutputImagePath(QStringLiteral("line_spanners_imported.png")));
+
+    int nCrossing = 0;
+    CScStaff* pStaff = pScore->GetStaffAt(0);
+    for (int b = 0; b < pStaff->GetBarCount(); ++b) {
+        for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            auto* pLine = qobject_cast<CScMultiBarMsg*>(pSub);
+            if (!pLine || !(qobject_cast<CScCrescendoMsg*>(pLine) || qobject_cast<CSc8VABMsg*>(pLine) ||
+                            qobject_cast<CScTrillMsg*>(pLine)))
+                continue;
+            CScMultiBarMsgAlias* pStart = pLine->GetStartAlias();
+            CScMultiBarMsgAlias* pEnd = pLine->GetEndAlias();
+            ASSERT_TRUE(pStart && pEnd) << pLine->metaObject()->className();
+            if (pLine->GetSegmentKind(pStart) != CScMultiBarMsg::SegmentFirst)
+                continue;
+            ++nCrossing;
+            EXPECT_EQ(pLine->GetSegmentKind(pEnd), CScMultiBarMsg::SegmentLast) << pLine->metaObject()->className();
+            // Each piece inks the view inside its own box.
+            for (CScMultiBarMsgAlias* pAlias : {pStart, pEnd}) {
+                CMRect box = pAlias->GetBoundRect();
+                ASSERT_FALSE(box.IsRectNull()) << pLine->metaObject()->className();
+                box.OffsetRect(pAlias->GetSuperBar()->GetPositionOnPages() + CMPoint(0, pAlias->GetPosY()));
+                const QPoint topLeft = View()->GetMDC()->LPtoDP(box.TopLeft());
+                const QPoint bottomRight = View()->GetMDC()->LPtoDP(box.BottomRight());
+                const QRect device = QRect(topLeft, bottomRight).normalized().intersected(shown.rect());
+                int nInk = 0;
+                for (int y = device.top(); y <= device.bottom(); ++y) {
+                    for (int x = device.left(); x <= device.right(); ++x)
+                        nInk += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+                }
+                EXPECT_GT(nInk, 10) << pLine->metaObject()->className() << " bar " << pAlias->GetSuperBar()->GetBarNo();
+            }
+        }
+    }
+    // The crescendo, the octave line and the trill line each cross a break.
+    EXPECT_EQ(nCrossing, 3);
 }
 
 } // namespace
