@@ -233,7 +233,10 @@ CScMultiBarMsgAlias* CScMultiBarMsgAlias::FindPieceAlias(QPoint* point)
             spanner->GetSegmentKind(alias) == CScMultiBarMsg::SegmentNone)
             continue;
         if (point) {
-            const CMPoint shift = bar->GetPositionOnPages() - aliasBar->GetPositionOnPages();
+            // A bar hands its sub-objects the point relative to their own offset: from this alias's frame
+            // into the drawing alias's.
+            const CMPoint shift = bar->GetPositionOnPages() + GetOffsetPoint() - aliasBar->GetPositionOnPages() -
+                                  alias->GetOffsetPoint();
             *point += QPoint(shift.x(), shift.y());
         }
         return alias;
@@ -348,6 +351,18 @@ bool CScMultiBarMsgAlias::MouseUp(CMDC*, QPoint* point, int)
         }
     }
     return true;
+}
+
+void CScMultiBarMsgAlias::SetProperty(int id, const void* value)
+{
+    const bool wasDeleted = IsDeleted();
+    CScObjectAlias::SetProperty(id, value);
+    // Undo restores the bar's chain before the flags, and the spanner before its aliases: once the flag
+    // clears, the piece can be measured and drawn again. Its rectangle was dropped when it went.
+    if (id == kPropFlags && wasDeleted && !IsDeleted()) {
+        ResetCachedRect();
+        Invalidate();
+    }
 }
 
 void CScMultiBarMsgAlias::Invalidate()

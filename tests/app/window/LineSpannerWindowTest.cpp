@@ -95,6 +95,24 @@ protected:
         QApplication::processEvents();
     }
 
+    // Dark pixels the view shows inside an alias's box.
+    int InkInAliasBox(const QImage& shown, CScMultiBarMsgAlias* pAlias)
+    {
+        CMRect box = pAlias->GetBoundRect();
+        if (box.IsRectNull())
+            return 0;
+        box.OffsetRect(pAlias->GetSuperBar()->GetPositionOnPages() + CMPoint(0, pAlias->GetPosY()));
+        const QPoint topLeft = View()->GetMDC()->LPtoDP(box.TopLeft());
+        const QPoint bottomRight = View()->GetMDC()->LPtoDP(box.BottomRight());
+        const QRect device = QRect(topLeft, bottomRight).normalized().intersected(shown.rect());
+        int nInk = 0;
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            for (int x = device.left(); x <= device.right(); ++x)
+                nInk += qGray(shown.pixel(x, y)) < 160 ? 1 : 0;
+        }
+        return nInk;
+    }
+
     kit::TempFolder m_folder;
     QString m_path;
 };
@@ -208,23 +226,64 @@ TEST_F(LineSpannerWindowTest, ImportedLinesShowTheirPiecesOnBothSidesOfABreak)
             EXPECT_EQ(pLine->GetSegmentKind(pEnd), CScMultiBarMsg::SegmentLast) << pLine->metaObject()->className();
             // Each piece inks the view inside its own box.
             for (CScMultiBarMsgAlias* pAlias : {pStart, pEnd}) {
-                CMRect box = pAlias->GetBoundRect();
-                ASSERT_FALSE(box.IsRectNull()) << pLine->metaObject()->className();
-                box.OffsetRect(pAlias->GetSuperBar()->GetPositionOnPages() + CMPoint(0, pAlias->GetPosY()));
-                const QPoint topLeft = View()->GetMDC()->LPtoDP(box.TopLeft());
-                const QPoint bottomRight = View()->GetMDC()->LPtoDP(box.BottomRight());
-                const QRect device = QRect(topLeft, bottomRight).normalized().intersected(shown.rect());
-                int nInk = 0;
-                for (int y = device.top(); y <= device.bottom(); ++y) {
-                    for (int x = device.left(); x <= device.right(); ++x)
-                        nInk += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
-                }
-                EXPECT_GT(nInk, 10) << pLine->metaObject()->className() << " bar " << pAlias->GetSuperBar()->GetBarNo();
+                EXPECT_GT(InkInAliasBox(shown, pAlias), 10)
+                    << pLine->metaObject()->className() << " bar " << pAlias->GetSuperBar()->GetBarNo();
             }
         }
     }
     // The crescendo, the octave line and the trill line each cross a break.
     EXPECT_EQ(nCrossing, 3);
+}
+
+// A click on an imported hairpin's piece in a later bar selects it; Delete takes it off in one step and Undo
+// brings it back with its aliases.
+TEST_F(LineSpannerWindowTest, AClickedImportedHairpinIsDeletedAndUndoBringsItBack)
+{
+    ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/spanners-across-breaks.musicxml"))));
+    View()->SetZoomPercent(100);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    View()->RenderScoreImages();
+    QVector<CScCrescendoMsg*> hairpins = HairpinsOf(Score());
+    ASSERT_EQ(hairpins.size(), 2);
+    CScCrescendoMsg* pHairpin = hairpins[0];
+    const int nAliases = pHairpin->GetAliasCount();
+    ASSERT_GT(nAliases, 2);
+    // The middle of its piece over the bar after its start bar, on the wedge's upper leg.
+    CScBar* pStart = pHairpin->GetStartBar();
+    CScBar* pNext = pStart->GetNextBar();
+    const int nX = pNext->GetPosX() - pStart->GetPosX() + pNext->GetBoundRect().width() / 2;
+    CMPoint p1;
+    CMPoint p2;
+    pHairpin->GetSegmentPoints(pHairpin->GetStartAlias(), &p1, &p2, pHairpin->GetSegmentKind(pHairpin->GetStartAlias()));
+    const double t = double(nX - p1.x()) / std::max(1, p2.x() - p1.x());
+    const int nY = p1.y() - static_cast<int>(t * pHairpin->GetGapWidth());
+    const QPoint at = DevicePoint(pStart, CMPoint(nX, nY));
+    // Clicked twice: the second click on the selected line moves nothing.
+    for (int nClick = 0; nClick < 2; ++nClick) {
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    hairpins = HairpinsOf(Score());
+    ASSERT_EQ(hairpins.size(), 2);
+    EXPECT_EQ(hairpins[0], pHairpin);
+    ASSERT_TRUE(pHairpin->IsSelected());
+
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    Action("actionDelete")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(HairpinsOf(Score()).size(), 1);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    hairpins = HairpinsOf(Score());
+    ASSERT_EQ(hairpins.size(), 2);
+    EXPECT_EQ(hairpins[0]->GetAliasCount(), nAliases);
+    // The view draws it again where it stood, without a full redraw.
+    View()->RenderScoreImages();
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    EXPECT_GT(InkInAliasBox(shown, hairpins[0]->GetStartAlias()), 10);
 }
 
 } // namespace

@@ -539,13 +539,17 @@ TEST_F(LineSpannersAcrossBarsTest, APressOverALaterBarOfAPieceReachesTheAliasTha
     CScMultiBarMsgAlias* end = hairpin->GetAliasInBar(Bar(2));
     ASSERT_EQ(hairpin->GetSegmentKind(end), CScMultiBarMsg::SegmentNone);
     EXPECT_EQ(drawing->FindPieceAlias(nullptr), drawing);
-    // The end handle, in the end bar's own coordinates.
-    const CMPoint e = hairpin->GetEndPoint();
+    // The end handle as the end bar hands it to its alias: relative to the alias, which stands at the
+    // default step there.
+    end->SetStaffStep(-12);
+    ASSERT_NE(end->GetOffsetPoint(), drawing->GetOffsetPoint());
+    const CMPoint e = hairpin->GetEndPoint() - end->GetOffsetPoint();
     QPoint inEndBar(e.x(), e.y());
     QPoint moved = inEndBar;
     EXPECT_EQ(end->FindPieceAlias(&moved), drawing);
-    const CMPoint shift = Bar(2)->GetPositionOnPages() - Bar(0)->GetPositionOnPages();
-    EXPECT_EQ(moved, inEndBar + QPoint(shift.x(), shift.y()));
+    const CMPoint onPage = Bar(2)->GetPositionOnPages() + hairpin->GetEndPoint();
+    const CMPoint inDrawing = onPage - Bar(0)->GetPositionOnPages() - drawing->GetOffsetPoint();
+    EXPECT_EQ(moved, QPoint(inDrawing.x(), inDrawing.y()));
     EXPECT_EQ(end->HitPart(nullptr, &inEndBar), 2);
     ASSERT_TRUE(end->MouseDown(nullptr, &inEndBar, 0));
     EXPECT_EQ(hairpin->GetClickedAlias(), drawing);
