@@ -7,9 +7,12 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/effects/CScCrescendoEffect.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/effects/CScTrillEffect.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -561,6 +564,53 @@ TEST_F(LineSpannersAcrossBarsTest, APressOverALaterBarOfAPieceReachesTheAliasTha
     CScMultiBarMsgAlias* last = octave->GetAliasInBar(Bar(5));
     EXPECT_EQ(last->FindPieceAlias(nullptr), last);
     EXPECT_EQ(octave->GetAliasInBar(Bar(3))->FindPieceAlias(nullptr), octave->GetAliasInBar(Bar(2)));
+}
+
+TEST_F(LineSpannersAcrossBarsTest, AHairpinLiesUnderTheSelectedNotesDynamicsAndEarlierHairpins)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(2, 0, 3, 0);
+    const int half = hairpin->GetLineSpace() / 2;
+    ASSERT_GT(half, 0);
+    // Nothing selected, nothing before it: just under the staff, where a line over notes would be far above.
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), nullptr, nullptr), 4);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), Bar(3), nullptr), 4);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(nullptr, nullptr, nullptr), 0);
+    CScMultiBarMsgAlias* middle = hairpin->GetAliasInBar(Bar(3));
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(nullptr, nullptr, middle), 4);
+
+    // A selected chord low under the staff: the hairpin goes below its lowest point.
+    auto* chord = new CScStem(Bar(3));
+    chord->SetTimePosition(0);
+    chord->SetNoteDuration(3, 0);
+    Bar(3)->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(10);
+    chord->AddSubObject(head);
+    head->UpdatePosY(true, false, false);
+    chord->SetSelected(true);
+    const int bottom = chord->GetBottomPoint().y();
+    ASSERT_GT(bottom, hairpin->GetLineSpace()) << "the chord reaches below the staff";
+    const int under = hairpin->GetDefaultStaffStep(Bar(2), Bar(3), nullptr);
+    EXPECT_GT(under * half, bottom);
+    EXPECT_GT(under, 4);
+    // Unselected, it does not count.
+    chord->SetSelected(false);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), Bar(3), nullptr), 4);
+
+    // A dynamic under the staff earlier in the system: placed by its start bar, the hairpin reaches its middle.
+    auto* dynamic = new CScDynamicMsg(Bar(1));
+    Bar(1)->AddSubObject(dynamic);
+    dynamic->SetPosY(20 * half);
+    EXPECT_GE(hairpin->GetDefaultStaffStep(Bar(2), nullptr, nullptr), 20);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), Bar(3), nullptr), 4) << "only a placement by its start bar";
+    dynamic->Delete(false);
+
+    // An earlier hairpin of the system sets the row; one in the system before does not.
+    auto* earlier = Span<CScCrescendoMsg>(0, 0, 0, 0);
+    earlier->SetStaffStep(10);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), nullptr, nullptr), 10);
+    auto* next = Span<CScCrescendoMsg>(5, 0, 6, 0);
+    EXPECT_EQ(next->GetDefaultStaffStep(Bar(5), nullptr, nullptr), 4);
 }
 
 } // namespace
