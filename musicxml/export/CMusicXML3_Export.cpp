@@ -868,10 +868,11 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     if (!any)
         return;
     std::vector<CScBaseNote*> chords;
+    std::vector<CScBaseNote*> graces;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* note = qobject_cast<CScBaseNote*>(sub);
-        if (note && !qobject_cast<CScRest*>(note) && !note->IsGrace())
-            chords.push_back(note);
+        if (note && !qobject_cast<CScRest*>(note))
+            (note->IsGrace() ? graces : chords).push_back(note);
     }
     std::stable_sort(chords.begin(), chords.end(),
                      [](CScBaseNote* a, CScBaseNote* b) { return a->GetTimePosition() < b->GetTimePosition(); });
@@ -891,15 +892,45 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         }
         return found;
     };
+    // A line may end on a grace note after the last chord it covers (a closing turn): the grace note at
+    // the end's time, where no chord stands there.
+    auto endChord = [&](int time) -> CScBaseNote* {
+        CScBaseNote* chord = upTo(time);
+        if (chord && chord->GetTimePosition() == time)
+            return chord;
+        for (CScBaseNote* grace : graces) {
+            if (grace->GetTimePosition() == time)
+                return grace;
+        }
+        return chord;
+    };
     auto give = [&](CScBaseNote* chord, std::unique_ptr<MxElement> notations) {
         if (chord && notations)
             m_noteNotations[chord].push_back(std::move(notations));
     };
+    // A line that ends where the next begins ends first: a reader pairs a stop with the start before it.
+    auto giveFirst = [&](CScBaseNote* chord, std::unique_ptr<MxElement> notations) {
+        if (!chord || !notations)
+            return;
+        auto& held = m_noteNotations[chord];
+        held.insert(held.begin(), std::move(notations));
+    };
+    struct SameBarEnd
+    {
+        int place;
+        CScBaseNote* startChord;
+        std::unique_ptr<MxElement> element;
+    };
+    std::vector<SameBarEnd> sameBarEnds;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (auto* trill = qobject_cast<CScTrillMsg*>(sub)) {
-            give(from(trill->GetTimePosition()), MxExport::TrillNotations(true));
+            CScBaseNote* startChord = from(trill->GetTimePosition());
+            give(startChord, MxExport::TrillNotations(true));
             const int end = staff ? std::min(index + std::max(0, trill->GetInterBarNum()), staff->GetBarCount() - 1) : index;
-            m_pendingTrillEnds[{staff, end}].push_back({trill->GetEndTimeSlice(), MxExport::TrillNotations(false)});
+            if (end == index)
+                sameBarEnds.push_back({trill->GetEndTimeSlice(), startChord, MxExport::TrillNotations(false)});
+            else
+                m_pendingTrillEnds[{staff, end}].push_back({trill->GetEndTimeSlice(), MxExport::TrillNotations(false)});
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             // A breath or a pause follows the chord sounding before it.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
@@ -908,8 +939,16 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     ends = m_pendingTrillEnds.find({staff, index});
     if (ends != m_pendingTrillEnds.end()) {
         for (BarMark& end : ends->second)
-            give(upTo(end.place), std::move(end.element));
+            giveFirst(endChord(end.place), std::move(end.element));
         m_pendingTrillEnds.erase(ends);
+    }
+    // A line on one chord alone starts and stops there, in that order.
+    for (SameBarEnd& end : sameBarEnds) {
+        CScBaseNote* chord = endChord(std::max(end.place, 0));
+        if (chord == end.startChord)
+            give(chord, std::move(end.element));
+        else
+            giveFirst(chord, std::move(end.element));
     }
 }
 

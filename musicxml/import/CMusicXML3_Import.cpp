@@ -1303,6 +1303,22 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             }
         }
     }
+    // Wavy lines in every notations element of the note, in the file's order: a line that stops on a note
+    // may come before one that starts there.
+    if (!chordMember && !restElement) {
+        for (const auto& notations : element.GetChildren()) {
+            if (notations->GetKind() != MxKind::kNotations)
+                continue;
+            for (const auto& child : notations->GetChildren()) {
+                if (child->GetKind() != MxKind::kOrnaments)
+                    continue;
+                for (const auto& ornament : child->GetChildren()) {
+                    if (ornament->GetKind() == MxKind::kWavyLine)
+                        m_symbols->ReadWavyLine(*ornament, note);
+                }
+            }
+        }
+    }
     if (!chordMember && !restElement) {
         // The first beam level joins chords from its begin to its end.
         for (const auto& child : element.GetChildren()) {

@@ -1,4 +1,5 @@
-// Directions of a measure: words, tempo marks, jump marks, pedal signs, octave lines and rehearsal marks.
+// Directions of a measure: words, tempo marks, jump marks, pedal signs, octave lines, hairpins, trill lines and
+// rehearsal marks.
 
 #include "musicxml/import/MxMeasureSymbols.h"
 
@@ -12,7 +13,10 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/notes/CScBaseNote.h"
 #include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -66,6 +70,8 @@ void MxMeasureSymbols::StartPart(CScPart* part, int firstStaff)
     m_nBar = -1;
     m_nEndingFirstBar = -1;
     m_openShifts.clear();
+    m_openWedges.clear();
+    m_openWavyLines.clear();
 }
 
 void MxMeasureSymbols::StartMeasure(int measure)
@@ -133,6 +139,9 @@ void MxMeasureSymbols::Enter(const MxElement& element)
         break;
     case MxKind::kOctaveShift:
         ImportOctaveShift(element);
+        break;
+    case MxKind::kWedge:
+        ImportWedge(element);
         break;
     case MxKind::kRehearsal:
         ImportRehearsal(element);
@@ -370,13 +379,115 @@ void MxMeasureSymbols::MakeOctaveLines()
         octave->SetBraceDraw(true);
         octave->SetStickHeight(static_cast<short>(stick));
         octave->SetTimePosition(line.start.time);
-        octave->SetBasePosY(y + shift);
+        // A bar symbol's y is its staff step and offset: the line is level, its end as high as its start.
+        octave->SetPosY(y + shift);
         octave->SetInterBarNum(line.endMeasure - line.start.measure);
         octave->SetEndTimeSlice(std::min(line.endTime, 32767));
-        octave->SetEndStaffStep(static_cast<short>((endBar->GetStaffStep() + shift) / half));
-        octave->SetEndStaffStepOffsetY(static_cast<short>(y - endBar->GetStaffStep()));
+        octave->SetEndPosYInBar(endBar, y + shift);
         bar->AddSubObject(octave);
         octave->CreateAliases(false);
+    }
+}
+
+void MxMeasureSymbols::ImportWedge(const MxElement& wedge)
+{
+    if (!m_pPart || m_nBar < 0 || m_pPart->GetStaffCount() <= 0)
+        return;
+    const QString type = wedge.GetAttribute("type");
+    const int number = static_cast<int>(std::clamp<long>(wedge.GetAttributeLong("number", 1), INT_MIN, INT_MAX));
+    const int time = std::max(OffsetTicks(getDirectionOffset()) + m_nTime, 0);
+    if (type == QLatin1String("crescendo") || type == QLatin1String("diminuendo")) {
+        const int staff = m_nFirstStaff + std::min(DirectionStaff(), m_pPart->GetStaffCount() - 1);
+        // Hairpins stand below the staff unless the file places them higher.
+        const bool above = getDirectionPlacement() == QLatin1String("above");
+        m_openWedges.insert(number, OpenWedge{m_nBar, time, staff, type == QLatin1String("diminuendo"), above});
+        return;
+    }
+    if (type != QLatin1String("stop"))
+        return;
+    // A stop without an open wedge of its number makes no hairpin; neither does one before its start.
+    auto it = m_openWedges.find(number);
+    if (it == m_openWedges.end())
+        return;
+    const OpenWedge start = it.value();
+    m_openWedges.erase(it);
+    if (m_nBar < start.measure || (m_nBar == start.measure && time < start.time))
+        return;
+    m_wedges.push_back(Wedge{start, m_nBar, time});
+}
+
+void MxMeasureSymbols::MakeHairpins()
+{
+    for (const Wedge& wedge : m_wedges) {
+        CScStaff* staff = m_pScore->GetStaffAt(wedge.start.staff);
+        CScBar* bar = staff ? staff->GetBarAt(wedge.start.measure) : nullptr;
+        CScBar* endBar = staff ? staff->GetBarAt(wedge.endMeasure) : nullptr;
+        if (!bar || !endBar)
+            continue;
+        const int space = std::max(bar->GetLineSpace(), 1);
+        // A bar's y counts from its bottom staff line: below the staff three line spaces under it, above it
+        // two over the top line, where lines clear the notes by default.
+        const int y = wedge.start.above ? -6 * space : 3 * space;
+        auto* hairpin = new CScCrescendoMsg(bar);
+        hairpin->SetTimePosition(std::min(wedge.start.time, 32767));
+        hairpin->SetPosY(y);
+        hairpin->SetInterBarNum(wedge.endMeasure - wedge.start.measure);
+        hairpin->SetGapWidth(CScCrescendoMsg::DefaultGapWidth(space));
+        if (wedge.start.diminuendo)
+            hairpin->SetInversed(true);
+        bar->AddSubObject(hairpin);
+        // The stop stands before the note it precedes: the wedge closes half a line space short of it.
+        hairpin->SetEndTimeSlice(std::min(wedge.endTime, 32767));
+        hairpin->SetEndTimeSliceOffsetX(static_cast<short>(-space / 2));
+        hairpin->SetEndPosYInBar(endBar, y);
+        hairpin->CreateAliases(false);
+    }
+}
+
+void MxMeasureSymbols::ReadWavyLine(const MxElement& wavy, CScBaseNote* note)
+{
+    CScBar* bar = note ? note->GetSuperBar() : nullptr;
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (!staff)
+        return;
+    const int number = static_cast<int>(std::clamp<long>(wavy.GetAttributeLong("number", 1), 0, 15));
+    const int key = std::clamp(staff->GetStaffIndexInPart(), 0, 1023) * 16 + number;
+    const QString type = wavy.GetAttribute("type");
+    if (type == QLatin1String("start")) {
+        m_openWavyLines.insert(key, note);
+    } else if (type == QLatin1String("stop")) {
+        // A stop that closes nothing makes no line.
+        if (CScBaseNote* from = m_openWavyLines.take(key))
+            m_trillLines.push_back(TrillLine{from, note});
+    }
+}
+
+void MxMeasureSymbols::MakeTrillLines()
+{
+    for (const TrillLine& line : m_trillLines) {
+        CScBar* bar = line.from->GetSuperBar();
+        CScBar* endBar = line.to->GetSuperBar();
+        if (!bar || !endBar || bar->GetStaff() != endBar->GetStaff())
+            continue;
+        const int bars = endBar->GetBarNo() - bar->GetBarNo();
+        if (bars < 0 || (bars == 0 && line.to->GetTimePosition() < line.from->GetTimePosition()))
+            continue;
+        // Three line spaces over the top staff line, clear of the bar numbers (a bar's y counts from its
+        // bottom line).
+        const int space = std::max(bar->GetLineSpace(), 1);
+        const int y = -7 * space;
+        auto* trill = new CScTrillMsg(bar);
+        trill->SetOwnerLabel(true);
+        trill->SetTimePosition(line.from->GetTimePosition());
+        trill->SetPosY(y);
+        trill->SetInterBarNum(bars);
+        bar->AddSubObject(trill);
+        // The wave runs past the head of its last note; the end keeps that note's time, so the line ends on
+        // it when written again.
+        trill->SetEndTimeSlice(line.to->GetTimePosition());
+        trill->SetEndTimeSliceOffsetX(static_cast<short>(2 * space));
+        trill->SetEndPosYInBar(endBar, y);
+        trill->CreateAliases(false);
     }
 }
 
@@ -415,5 +526,7 @@ void MxMeasureSymbols::Finish()
 {
     MakeEndings();
     MakeOctaveLines();
+    MakeHairpins();
+    MakeTrillLines();
     PlaceJumpMarks();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CScBar;
+class CScBaseNote;
 class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScGuideBar;
@@ -34,6 +35,9 @@ public:
     void ReadDirection(const MxElement& direction, int time, int divisions);
     void ReadBarline(const MxElement& barline, int time);
     void ReadHarmony(const MxElement& harmony, int time);
+    // A wavy line of a note's ornaments: a start opens a trill line at the note, a stop ends the open one of
+    // its number (and staff) there.
+    void ReadWavyLine(const MxElement& wavy, CScBaseNote* note);
 
     // The system distance of a system-layout: the defaults' one, then a print's own from its measure on.
     void ReadSystemLayout(const MxElement& systemLayout);
@@ -44,7 +48,8 @@ public:
     // the systems are flowed, before the pages are fitted.
     void PlaceSystemBreaks();
 
-    // Makes the endings and octave lines read and places the jump marks; once, after the layout.
+    // Makes the endings, octave lines, hairpins and trill lines read and places the jump marks; once, after
+    // the layout.
     void Finish();
 
     void Enter(const MxElement& element) override;
@@ -62,6 +67,7 @@ private:
     CScCodaMsg* AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label);
     void ImportPedal(const MxElement& pedal);
     void ImportOctaveShift(const MxElement& shift);
+    void ImportWedge(const MxElement& wedge);
     void ImportRehearsal(const MxElement& rehearsal);
     void ImportBarStyle(const QString& style, bool left);
     void ImportRepeat(const MxElement& repeat, bool left);
@@ -69,6 +75,8 @@ private:
     void ImportFrame(const MxElement& frame, CScChordSymbolMsg* symbol);
     void MakeEndings();
     void MakeOctaveLines();
+    void MakeHairpins();
+    void MakeTrillLines();
     void PlaceJumpMarks();
 
     CScScore* m_pScore;
@@ -102,6 +110,32 @@ private:
     int m_nOctaveShiftKind = 0;
     QMap<int, OpenShift> m_openShifts; // by the shift's number
     std::vector<OctaveLine> m_octaveLines;
+
+    struct OpenWedge
+    {
+        int measure;
+        int time;
+        int staff; // score-wide
+        bool diminuendo;
+        bool above;
+    };
+    struct Wedge
+    {
+        OpenWedge start;
+        int endMeasure;
+        int endTime;
+    };
+    QMap<int, OpenWedge> m_openWedges; // by the wedge's number
+    std::vector<Wedge> m_wedges;
+
+    struct TrillLine
+    {
+        CScBaseNote* from;
+        CScBaseNote* to;
+    };
+    // Open wavy lines by staff * 16 + number: a part's staves number their lines apart.
+    QMap<int, CScBaseNote*> m_openWavyLines;
+    std::vector<TrillLine> m_trillLines;
 
     struct Ending
     {

@@ -8,8 +8,11 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/effects/CScCrescendoEffect.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScStem.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -344,4 +347,93 @@ short CScCrescendoMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlia
         }
     }
     return CScMultiBarMsg::AliasHitPart(dc, point, alias);
+}
+
+int CScCrescendoMsg::FindBottomOfNotes(CScBar* runStart, CScBar* spannerStart)
+{
+    if (!runStart || !spannerStart)
+        return 0;
+    const int half = GetLineSpace() / 2;
+    CScSystemStaff* systemStaff = runStart->GetSuperSystemStaff();
+    const int left = systemStaff ? systemStaff->GetBarCount() - runStart->GetBarIndexInSystem() : 1;
+    const int toEnd = GetInterBarNum() + spannerStart->GetBarNo() - runStart->GetBarNo() + 1;
+    const int count = std::min(left, toEnd);
+    int bottom = 0;
+    CScBar* bar = runStart;
+    for (int i = 0; bar && i < count; ++i, bar = bar->GetNextBar()) {
+        int value = 0;
+        bool first = true;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (!qobject_cast<CScBaseNote*>(sub))
+                continue;
+            auto* chord = qobject_cast<CScStem*>(sub);
+            if (chord && chord->IsSelected()) {
+                const int y = chord->GetBottomPoint().y();
+                value = first ? y : std::max(value, y);
+            }
+            first = false;
+        }
+        bottom = std::max(bottom, value);
+    }
+    // Line space 0 has no steps: the plain step under the staff.
+    if (half > 0 && std::abs(bottom) > GetLineSpace())
+        return bottom / half + 3;
+    return 4;
+}
+
+int CScCrescendoMsg::GetDefaultStaffStep(CScBar* first, CScBar* second, CScObject* alias)
+{
+    int step = 0;
+    CScBar* walk = nullptr;
+    // A run starts at its system's first bar unless the hairpin starts later in the same system.
+    auto runStartFor = [](CScBar* bar, CScBar* start) {
+        if (bar->GetBarIndexInSystem() == 0)
+            return bar;
+        if (start && start->GetSuperSystemStaff() == bar->GetSuperSystemStaff())
+            return start;
+        CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+        CScBar* firstBar = systemStaff ? systemStaff->GetFirstBar() : nullptr;
+        return firstBar ? firstBar : bar;
+    };
+    if (second) {
+        step = FindBottomOfNotes(runStartFor(second, first), first);
+        walk = second;
+    } else if (auto* bar = alias ? qobject_cast<CScBar*>(alias->GetSuperObject()) : nullptr) {
+        CScBar* own = GetStartBar();
+        step = FindBottomOfNotes(runStartFor(bar, own), own);
+        walk = bar;
+    } else if (first) {
+        step = FindBottomOfNotes(first, first);
+        // A dynamic under the staff earlier in the system: the hairpin goes no higher than its middle.
+        const int half = GetLineSpace() / 2;
+        CScObject* lowest = nullptr;
+        CScBar* own = GetStartBar();
+        CScSystemStaff* systemStaff = own ? own->GetSuperSystemStaff() : nullptr;
+        for (CScBar* bar = own; bar && bar->GetSuperSystemStaff() == systemStaff; bar = bar->GetPrevBar()) {
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (sub->IsKindOf(ScKind::kDynamic) && sub->GetPosY() >= 0 && (!lowest || sub->GetPosY() >= lowest->GetPosY()))
+                    lowest = sub;
+            }
+            if (bar->GetBarIndexInSystem() == 0)
+                break;
+        }
+        if (lowest && half > 0) {
+            const int d = (lowest->GetPosY() + lowest->GetBoundRect().height() / 2) / half;
+            step = std::max(step, d);
+        }
+        walk = first;
+    }
+    // Hairpins earlier in the system stand in one row with this one.
+    CScSystemStaff* walkStaff = walk ? walk->GetSuperSystemStaff() : nullptr;
+    CScBar* firstOfStaff = walkStaff ? walkStaff->GetFirstBar() : nullptr;
+    for (CScBar* bar = walk ? walk->GetPrevBar() : nullptr; bar && firstOfStaff && bar->GetBarNo() >= firstOfStaff->GetBarNo();
+         bar = bar->GetPrevBar()) {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (sub->IsKindOf(ScKind::kCrescendo) && sub != this) {
+                step = std::max(step, static_cast<int>(sub->GetStaffStep()));
+                break;
+            }
+        }
+    }
+    return step;
 }

@@ -64,6 +64,13 @@ public:
     void CompleteAction(int code, void* data) override;
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
     short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
+    // A hairpin lies under the notes: the step below the selected chords of the run of bars (4 when none
+    // reach a line space below the staff), below a dynamic before it in its system when only a start bar is
+    // given, and never above an earlier hairpin of the system it lines up with.
+    int GetDefaultStaffStep(CScBar* first, CScBar* second, CScObject* alias) override;
+    // The step under the selected chords of the bars from the run start to the system's end or the
+    // hairpin's end bar, whichever comes first; 0 without either bar.
+    int FindBottomOfNotes(CScBar* runStart, CScBar* spannerStart);
 
 private:
     short m_nGapWidth = 12;

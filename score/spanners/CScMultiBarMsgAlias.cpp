@@ -13,6 +13,7 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
@@ -217,21 +218,53 @@ CMRect CScMultiBarMsgAlias::GetBoundRect()
     return cached;
 }
 
+CScMultiBarMsgAlias* CScMultiBarMsgAlias::FindPieceAlias(QPoint* point)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    CScBar* bar = GetSuperBar();
+    if (!spanner || !bar || spanner->GetSegmentKind(this) != CScMultiBarMsg::SegmentNone)
+        return this;
+    CScSystemStaff* system = bar->GetSuperSystemStaff();
+    const int count = spanner->GetAliasCount();
+    for (int i = 0; i < count; ++i) {
+        CScMultiBarMsgAlias* alias = spanner->GetAliasAt(i);
+        CScBar* aliasBar = alias ? alias->GetSuperBar() : nullptr;
+        if (!aliasBar || aliasBar->GetSuperSystemStaff() != system ||
+            spanner->GetSegmentKind(alias) == CScMultiBarMsg::SegmentNone)
+            continue;
+        if (point) {
+            // A bar hands its sub-objects the point relative to their own offset: from this alias's frame
+            // into the drawing alias's.
+            const CMPoint shift = bar->GetPositionOnPages() + GetOffsetPoint() - aliasBar->GetPositionOnPages() -
+                                  alias->GetOffsetPoint();
+            *point += QPoint(shift.x(), shift.y());
+        }
+        return alias;
+    }
+    return this;
+}
+
 short CScMultiBarMsgAlias::HitPart(CMDC* dc, QPoint* point)
 {
     CScMultiBarMsg* spanner = GetOriginalMsg();
     if (!spanner || !point)
         return -1;
+    QPoint moved = *point;
+    if (CScMultiBarMsgAlias* piece = FindPieceAlias(&moved); piece != this)
+        return piece->HitPart(dc, &moved);
     CMPoint at(point->x(), point->y());
     return spanner->AliasHitPart(dc, &at, this);
 }
 
-bool CScMultiBarMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int)
+bool CScMultiBarMsgAlias::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
 {
     CScMultiBarMsg* spanner = GetOriginalMsg();
     CScScore* score = GetScore();
-    if (!spanner || !score || score->IsEditStatus())
+    if (!spanner || !score || score->IsEditStatus() || !point)
         return false;
+    QPoint moved = *point;
+    if (CScMultiBarMsgAlias* piece = FindPieceAlias(&moved); piece != this)
+        return piece->SetMouseCursor(dc, &moved, modifiers);
     const short part = HitPart(dc, point);
     SetHitPartID(part);
     spanner->SetHitPartID(part);
@@ -249,8 +282,12 @@ bool CScMultiBarMsgAlias::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScMultiBarMsg* spanner = GetOriginalMsg();
     CScScore* score = GetScore();
-    if (!spanner || !score || score->IsEditStatus())
+    if (!spanner || !score || score->IsEditStatus() || !point)
         return false;
+    // A press over a later bar of a piece belongs to the alias that draws the piece.
+    QPoint moved = *point;
+    if (CScMultiBarMsgAlias* piece = FindPieceAlias(&moved); piece != this)
+        return piece->MouseDown(dc, &moved, modifiers);
     const short part = HitPart(dc, point);
     SetHitPartID(part);
     spanner->SetHitPartID(part);
@@ -314,6 +351,18 @@ bool CScMultiBarMsgAlias::MouseUp(CMDC*, QPoint* point, int)
         }
     }
     return true;
+}
+
+void CScMultiBarMsgAlias::SetProperty(int id, const void* value)
+{
+    const bool wasDeleted = IsDeleted();
+    CScObjectAlias::SetProperty(id, value);
+    // Undo restores the bar's chain before the flags, and the spanner before its aliases: once the flag
+    // clears, the piece can be measured and drawn again. Its rectangle was dropped when it went.
+    if (id == kPropFlags && wasDeleted && !IsDeleted()) {
+        ResetCachedRect();
+        Invalidate();
+    }
 }
 
 void CScMultiBarMsgAlias::Invalidate()

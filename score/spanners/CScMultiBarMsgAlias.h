@@ -52,11 +52,17 @@ public:
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
     short HitPart(CMDC* dc, QPoint* point) override;
+    // The alias that draws the piece this alias's bar shows (itself where it draws one): an alias of a bar
+    // within a piece that an earlier bar's alias draws hands the mouse on to that one. A point relative to this
+    // alias (as its bar hands it on) is moved to be relative to the drawing alias.
+    CScMultiBarMsgAlias* FindPieceAlias(QPoint* point);
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     void Invalidate() override;
+    // An undo that brings the alias back into its bar asks the view to draw its piece again.
+    void SetProperty(int id, const void* value) override;
     int SetAttribute(int code, int value, void* data) override;
 
 private:

@@ -1,8 +1,10 @@
+#include "SchemaCheck.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/import/MxDirectionTables.h"
 #include "musicxml/import/MxDirectionVisitor.h"
 #include "musicxml/tree/MxReader.h"
+#include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScBarLine.h"
 #include "score/core/CScObjectList.h"
 #include "score/barsymbols/CScCodaMsg.h"
@@ -16,8 +18,10 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
@@ -26,6 +30,7 @@
 #include "score/time/TempoLookup.h"
 
 #include <QDir>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -406,7 +411,9 @@ TEST_F(MusicXmlDirections, OctaveShiftsRunFromTheirStartToTheirStop)
         EXPECT_EQ(line->GetInterBarNum(), l.barsAfter) << "bar " << l.bar;
         EXPECT_EQ(line->GetEndTimeSlice(), l.endTime) << "bar " << l.bar;
         EXPECT_EQ(line->GetTransposition(), l.transposition) << "bar " << l.bar;
-        EXPECT_EQ(line->GetBasePosY() > 0, l.below) << "bar " << l.bar;
+        EXPECT_EQ(line->GetPosY() > 0, l.below) << "bar " << l.bar;
+        // Level: the end as high as the start.
+        EXPECT_EQ(line->GetEndPoint().y(), line->GetPosY()) << "bar " << l.bar;
         EXPECT_TRUE(line->IsOwnerLabel() && line->IsAliasLabel() && line->IsBraceDraw());
     }
     // The line over bars 3 to 5 is known to the bars it crosses.
@@ -652,6 +659,134 @@ TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAnd
         ASSERT_EQ(suffixes.size(), 8u);
         for (const char* expected : {"m", "+", "-7"})
             EXPECT_NE(std::find(suffixes.begin(), suffixes.end(), QString::fromLatin1(expected)), suffixes.end()) << expected;
+    }
+}
+
+TEST_F(MusicXmlDirections, WedgesBecomeHairpinsAndWavyLinesTrillLines)
+{
+    std::unique_ptr<CScScore> score = ImportPath(DataFile("hairpins-trills.musicxml"));
+    ASSERT_TRUE(score);
+    const int quarter = score->GetQuarterTicks();
+    std::vector<CScCrescendoMsg*> hairpins = ObjectsInBars<CScCrescendoMsg>(score.get());
+    // The stop of a number never started and the crescendo never stopped make none.
+    ASSERT_EQ(hairpins.size(), 2u);
+    const struct
+    {
+        int bar;
+        int time;
+        int barsAfter;
+        int endTime;
+        bool diminuendo;
+        bool above;
+    } wedges[] = {
+        {0, quarter, 1, 2 * quarter, false, false},
+        {2, 0, 0, 3 * quarter, true, true},
+    };
+    for (size_t i = 0; i < hairpins.size(); ++i) {
+        const auto& w = wedges[i];
+        CScCrescendoMsg* hairpin = hairpins[i];
+        EXPECT_EQ(hairpin->GetStartBar(), BarOf(score.get(), 0, w.bar)) << i;
+        EXPECT_EQ(hairpin->GetTimePosition(), w.time) << i;
+        EXPECT_EQ(hairpin->GetInterBarNum(), w.barsAfter) << i;
+        EXPECT_EQ(hairpin->GetEndTimeSlice(), w.endTime) << i;
+        EXPECT_EQ(hairpin->IsInversed(), w.diminuendo) << i;
+        EXPECT_EQ(hairpin->GetPosY() < 0, w.above) << i;
+        EXPECT_GT(hairpin->GetGapWidth(), 0) << i;
+        EXPECT_EQ(hairpin->GetAliasCount(), w.barsAfter + 1) << i;
+        EXPECT_EQ(hairpin->GetEndPoint().y(), hairpin->GetPosY()) << i;
+    }
+
+    std::vector<CScTrillMsg*> trills = ObjectsInBars<CScTrillMsg>(score.get());
+    ASSERT_EQ(trills.size(), 3u);
+    const struct
+    {
+        int bar;
+        int time;
+        int barsAfter;
+        int endTime;
+    } lines[] = {
+        {3, 0, 0, 2 * quarter},
+        {3, 3 * quarter, 1, quarter}, // a stop and a start on one note: the first line ends, the next begins
+        {4, quarter, 0, 2 * quarter},
+    };
+    for (size_t i = 0; i < trills.size(); ++i) {
+        const auto& l = lines[i];
+        CScTrillMsg* trill = trills[i];
+        EXPECT_EQ(trill->GetStartBar(), BarOf(score.get(), 0, l.bar)) << i;
+        EXPECT_EQ(trill->GetTimePosition(), l.time) << i;
+        EXPECT_EQ(trill->GetInterBarNum(), l.barsAfter) << i;
+        EXPECT_EQ(trill->GetEndTimeSlice(), l.endTime) << i;
+        EXPECT_TRUE(trill->IsOwnerLabel()) << i;
+        // The wave reaches past its last note's head.
+        EXPECT_GT(trill->GetEndTimeSliceOffsetX(), 0) << i;
+    }
+}
+
+// The line spanners of a score, one line each, in score order: kind, start and end.
+QStringList SpannersOf(CScScore* score)
+{
+    QStringList found;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        for (int b = 0; b < score->GetStaffAt(s)->GetBarCount(); ++b) {
+            for (CScMultiBarMsg* spanner : ObjectsIn<CScMultiBarMsg>(BarOf(score, s, b))) {
+                QString kind;
+                if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(spanner))
+                    kind = hairpin->IsInversed() ? QStringLiteral("dim") : QStringLiteral("cresc");
+                else if (qobject_cast<CScTrillMsg*>(spanner))
+                    kind = QStringLiteral("trill");
+                else if (auto* octave = qobject_cast<CSc8VABMsg*>(spanner))
+                    kind = QStringLiteral("octave %1").arg(octave->GetKind());
+                else
+                    continue;
+                found << QStringLiteral("%1 staff %2 bar %3 at %4 to +%5 at %6")
+                             .arg(kind)
+                             .arg(s)
+                             .arg(b)
+                             .arg(spanner->GetTimePosition())
+                             .arg(spanner->GetInterBarNum())
+                             .arg(spanner->GetEndTimeSlice());
+            }
+        }
+    }
+    return found;
+}
+
+TEST_F(MusicXmlDirections, SuiteHairpinsOctaveAndTrillLinesSurviveAWriteAndARead)
+{
+    const struct
+    {
+        const char* file;
+        int crescendos;
+        int diminuendos;
+        int octaves;
+        int trills;
+    } files[] = {
+        {"31a-Directions.xml", 2, 0, 1, 0},          {"33a-Spanners.xml", 1, 1, 2, 2},
+        {"33d-Spanners-OctaveShifts.xml", 0, 0, 4, 0}, {"33f-Trill-EndingOnGraceNote.xml", 0, 0, 0, 1},
+        {"99c-Wavy-Lines-No-Numbers.xml", 0, 0, 0, 2},
+    };
+    for (const auto& f : files) {
+        std::unique_ptr<CScScore> score = ImportPath(SuiteFile(f.file));
+        ASSERT_TRUE(score) << f.file;
+        const QStringList spanners = SpannersOf(score.get());
+        auto count = [&spanners](const char* prefix) {
+            return static_cast<int>(std::count_if(spanners.begin(), spanners.end(), [prefix](const QString& line) {
+                return line.startsWith(QLatin1String(prefix));
+            }));
+        };
+        EXPECT_EQ(count("cresc "), f.crescendos) << f.file;
+        EXPECT_EQ(count("dim "), f.diminuendos) << f.file;
+        EXPECT_EQ(count("octave "), f.octaves) << f.file;
+        EXPECT_EQ(count("trill "), f.trills) << f.file;
+
+        CMusicXML3 writer(score.get());
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(mxtest::IsSchemaValid(bytes)) << f.file;
+        CScScore again;
+        CMusicXML3 reader(&again);
+        ASSERT_TRUE(reader.ReadBytes(bytes, QString::fromLatin1(f.file))) << reader.GetErrorText().toStdString();
+        EXPECT_EQ(SpannersOf(&again).join(QLatin1Char('\n')).toStdString(), spanners.join(QLatin1Char('\n')).toStdString())
+            << f.file;
     }
 }
 

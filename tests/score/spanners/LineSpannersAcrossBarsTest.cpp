@@ -7,9 +7,12 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/effects/CScCrescendoEffect.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/effects/CScTrillEffect.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -528,6 +531,86 @@ TEST_F(LineSpannersAcrossBarsTest, AMovedSpannerIsReplacedInOneStepAndUndoBrings
     EXPECT_EQ(FirstIn<CScCrescendoMsg>(own.GetStaffAt(0)->GetBarAt(1)), hairpin);
     EXPECT_EQ(hairpin->GetAliasCount(), 4);
     EXPECT_EQ(FirstIn<CScCrescendoMsg>(own.GetStaffAt(1)->GetBarAt(1)), nullptr);
+}
+
+TEST_F(LineSpannersAcrossBarsTest, APressOverALaterBarOfAPieceReachesTheAliasThatDrawsIt)
+{
+    // Bars 0 to 2 in one system: the start alias draws the whole line, the aliases of bars 1 and 2 nothing.
+    auto* hairpin = Span<CScCrescendoMsg>(0, 0, 2, 0);
+    hairpin->SetGapWidth(24);
+    CScMultiBarMsgAlias* drawing = hairpin->GetAliasInBar(Bar(0));
+    CScMultiBarMsgAlias* end = hairpin->GetAliasInBar(Bar(2));
+    ASSERT_EQ(hairpin->GetSegmentKind(end), CScMultiBarMsg::SegmentNone);
+    EXPECT_EQ(drawing->FindPieceAlias(nullptr), drawing);
+    // The end handle as the end bar hands it to its alias: relative to the alias, which stands at the
+    // default step there.
+    end->SetStaffStep(-12);
+    ASSERT_NE(end->GetOffsetPoint(), drawing->GetOffsetPoint());
+    const CMPoint e = hairpin->GetEndPoint() - end->GetOffsetPoint();
+    QPoint inEndBar(e.x(), e.y());
+    QPoint moved = inEndBar;
+    EXPECT_EQ(end->FindPieceAlias(&moved), drawing);
+    const CMPoint onPage = Bar(2)->GetPositionOnPages() + hairpin->GetEndPoint();
+    const CMPoint inDrawing = onPage - Bar(0)->GetPositionOnPages() - drawing->GetOffsetPoint();
+    EXPECT_EQ(moved, QPoint(inDrawing.x(), inDrawing.y()));
+    EXPECT_EQ(end->HitPart(nullptr, &inEndBar), 2);
+    ASSERT_TRUE(end->MouseDown(nullptr, &inEndBar, 0));
+    EXPECT_EQ(hairpin->GetClickedAlias(), drawing);
+    EXPECT_EQ(hairpin->GetHitPartID(), 2);
+    EXPECT_EQ(CScObject::GetCurrentEditObject(), hairpin);
+    CScObject::SetCurrentEditObject(nullptr);
+    // A continuation in the next system draws its own piece.
+    auto* octave = Span<CSc8VABMsg>(2, 0, 5, 0);
+    CScMultiBarMsgAlias* last = octave->GetAliasInBar(Bar(5));
+    EXPECT_EQ(last->FindPieceAlias(nullptr), last);
+    EXPECT_EQ(octave->GetAliasInBar(Bar(3))->FindPieceAlias(nullptr), octave->GetAliasInBar(Bar(2)));
+}
+
+TEST_F(LineSpannersAcrossBarsTest, AHairpinLiesUnderTheSelectedNotesDynamicsAndEarlierHairpins)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(2, 0, 3, 0);
+    const int half = hairpin->GetLineSpace() / 2;
+    ASSERT_GT(half, 0);
+    // Nothing selected, nothing before it: just under the staff, where a line over notes would be far above.
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), nullptr, nullptr), 4);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), Bar(3), nullptr), 4);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(nullptr, nullptr, nullptr), 0);
+    CScMultiBarMsgAlias* middle = hairpin->GetAliasInBar(Bar(3));
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(nullptr, nullptr, middle), 4);
+
+    // A selected chord low under the staff: the hairpin goes below its lowest point.
+    auto* chord = new CScStem(Bar(3));
+    chord->SetTimePosition(0);
+    chord->SetNoteDuration(3, 0);
+    Bar(3)->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(10);
+    chord->AddSubObject(head);
+    head->UpdatePosY(true, false, false);
+    chord->SetSelected(true);
+    const int bottom = chord->GetBottomPoint().y();
+    ASSERT_GT(bottom, hairpin->GetLineSpace()) << "the chord reaches below the staff";
+    const int under = hairpin->GetDefaultStaffStep(Bar(2), Bar(3), nullptr);
+    EXPECT_GT(under * half, bottom);
+    EXPECT_GT(under, 4);
+    // Unselected, it does not count.
+    chord->SetSelected(false);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), Bar(3), nullptr), 4);
+
+    // A dynamic under the staff earlier in the system: placed by its start bar, the hairpin reaches its middle.
+    auto* dynamic = new CScDynamicMsg(Bar(1));
+    Bar(1)->AddSubObject(dynamic);
+    dynamic->SetPosY(20 * half);
+    EXPECT_GE(hairpin->GetDefaultStaffStep(Bar(2), nullptr, nullptr), 20);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), Bar(3), nullptr), 4) << "only a placement by its start bar";
+    dynamic->Delete(false);
+
+    // An earlier hairpin of the system sets the row; one in the system before does not.
+    auto* earlier = Span<CScCrescendoMsg>(0, 0, 0, 0);
+    earlier->SetStaffStep(10);
+    EXPECT_EQ(hairpin->GetDefaultStaffStep(Bar(2), nullptr, nullptr), 10);
+    auto* next = Span<CScCrescendoMsg>(5, 0, 6, 0);
+    EXPECT_EQ(next->GetDefaultStaffStep(Bar(5), nullptr, nullptr), 4);
 }
 
 } // namespace

@@ -1,0 +1,289 @@
+// A hairpin made in the window over a range of bars, its end dragged by mouse into the next system, saved and
+// read back.
+
+#include "WindowFixture.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScTrillMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+QVector<CScCrescendoMsg*> HairpinsOf(CScScore* pScore)
+{
+    QVector<CScCrescendoMsg*> found;
+    CScStaff* pStaff = pScore->GetStaffAt(0);
+    for (int b = 0; pStaff && b < pStaff->GetBarCount(); ++b) {
+        for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            if (auto* pHairpin = qobject_cast<CScCrescendoMsg*>(pSub); pHairpin && !pHairpin->IsDeleted())
+                found << pHairpin;
+        }
+    }
+    return found;
+}
+
+class LineSpannerWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        Window().showNormal();
+        Window().resize(1400, 900);
+        // A flute of twelve bars, a quarter note at the start of each: more than one system on the first page.
+        COCRMusic project;
+        auto pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 12);
+        CScStaff* pStaff = pScore->GetStaffAt(0);
+        for (int b = 0; b < pStaff->GetBarCount(); ++b) {
+            CScBar* pBar = pStaff->GetBarAt(b);
+            auto* pChord = new CScStem(pBar);
+            pChord->SetTimePosition(0);
+            pChord->SetNoteDuration(3, 0);
+            pBar->AddSubObject(pChord);
+            auto* pHead = new CScNoteHead(pChord);
+            pHead->SetDiat(30);
+            pChord->AddSubObject(pHead);
+        }
+        project.SetScore(pScore.release(), true);
+        m_path = m_folder.file(QStringLiteral("hairpin.ctnf"));
+        ASSERT_TRUE(project.SaveProjectArchive(CMString(m_path)));
+        project.DeleteScore();
+        ASSERT_TRUE(Window().OpenNotationProject(m_path, true));
+        QApplication::processEvents();
+        ASSERT_NE(Score(), nullptr);
+        Score()->GetActionManager()->Reset();
+    }
+    void TearDown() override
+    {
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+    }
+
+    CScScore* Score() { return Window().GetScanProject().GetScore(); }
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    CScBar* Bar(int nBar) { return Score()->GetStaffAt(0)->GetBarAt(nBar); }
+    QPoint DevicePoint(CScBar* pBar, CMPoint inBar)
+    {
+        return View()->GetMDC()->LPtoDP(pBar->GetPositionOnPages() + inBar);
+    }
+    void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, point, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(View(), &event);
+        QApplication::processEvents();
+    }
+
+    // Dark pixels the view shows inside an alias's box.
+    int InkInAliasBox(const QImage& shown, CScMultiBarMsgAlias* pAlias)
+    {
+        CMRect box = pAlias->GetBoundRect();
+        if (box.IsRectNull())
+            return 0;
+        box.OffsetRect(pAlias->GetSuperBar()->GetPositionOnPages() + CMPoint(0, pAlias->GetPosY()));
+        const QPoint topLeft = View()->GetMDC()->LPtoDP(box.TopLeft());
+        const QPoint bottomRight = View()->GetMDC()->LPtoDP(box.BottomRight());
+        const QRect device = QRect(topLeft, bottomRight).normalized().intersected(shown.rect());
+        int nInk = 0;
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            for (int x = device.left(); x <= device.right(); ++x)
+                nInk += qGray(shown.pixel(x, y)) < 160 ? 1 : 0;
+        }
+        return nInk;
+    }
+
+    kit::TempFolder m_folder;
+    QString m_path;
+};
+
+TEST_F(LineSpannerWindowTest, ACrescendoOverFourBarsIsDraggedIntoTheNextSystemSavedAndReadBack)
+{
+    // Bars 2 to 5 of the flute, then the crescendo button: one hairpin with an alias in each of the four bars.
+    CScSelect* pSelect = Score()->GetSelect();
+    pSelect->SelectStaffRange(Score()->GetStaffAt(0), Score()->GetStaffAt(0)->GetPart()->GetPartID(), 1, 4, 0);
+    ASSERT_GT(pSelect->GetTargetCount(), 0);
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    Action("actionCresendoMsg")->trigger();
+    QApplication::processEvents();
+    QVector<CScCrescendoMsg*> hairpins = HairpinsOf(Score());
+    ASSERT_EQ(hairpins.size(), 1);
+    CScCrescendoMsg* pHairpin = hairpins[0];
+    EXPECT_TRUE(pHairpin->IsKindOf(MakeKindCode("CRES")));
+    EXPECT_FALSE(pHairpin->IsInversed());
+    EXPECT_EQ(pHairpin->GetStartBar(), Bar(1));
+    ASSERT_EQ(pHairpin->GetAliasCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pHairpin->GetAliasAt(i)->GetSuperObject(), Bar(1 + i)) << i;
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+
+    // The first bar of the system after the one the hairpin ends in.
+    CScSystemStaff* pEndSystem = Bar(4)->GetSuperSystemStaff();
+    int nTarget = -1;
+    for (int b = 5; b < Score()->GetStaffAt(0)->GetBarCount() && nTarget < 0; ++b) {
+        if (Bar(b)->GetSuperSystemStaff() != pEndSystem)
+            nTarget = b;
+    }
+    ASSERT_GT(nTarget, 0) << "the score has one system";
+
+    // Selected, its end handle is pressed and dragged to the middle of that bar; the release moves the end.
+    // At full size the end handle stands clear of the opening's handle beside it.
+    View()->SetZoomPercent(100);
+    pSelect->ClearSelection(false);
+    pSelect->AddSelectObject(pHairpin, true);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const QPoint from = DevicePoint(Bar(4), pHairpin->GetEndPoint());
+    const QPoint to = DevicePoint(Bar(nTarget), CMPoint(Bar(nTarget)->GetBoundRect().width() / 2, pHairpin->GetEndPoint().y()));
+    const int nBeforeDrag = Score()->GetActionManager()->GetPosition();
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+
+    hairpins = HairpinsOf(Score());
+    ASSERT_EQ(hairpins.size(), 1);
+    pHairpin = hairpins[0];
+    EXPECT_EQ(pHairpin->GetStartBar(), Bar(1));
+    EXPECT_EQ(pHairpin->GetInterBarNum(), nTarget - 1);
+    EXPECT_EQ(pHairpin->GetAliasCount(), nTarget);
+    EXPECT_EQ(pHairpin->GetEndAlias()->GetSuperObject(), Bar(nTarget));
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBeforeDrag + 1);
+    // The piece in the end bar's system is the last one, the start bar's the first.
+    EXPECT_EQ(pHairpin->GetSegmentKind(pHairpin->GetStartAlias()), CScMultiBarMsg::SegmentFirst);
+    EXPECT_EQ(pHairpin->GetSegmentKind(pHairpin->GetEndAlias()), CScMultiBarMsg::SegmentLast);
+
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const QImage screenshot = Window().grab().toImage();
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("line_spanner_hairpin_dragged.png"))));
+
+    const int nEndTime = pHairpin->GetEndTimeSlice();
+    VorlisWindow::setChanged();
+    Window().SaveProject(false, false);
+    ASSERT_TRUE(VorlisWindow::IsSaved());
+    COCRMusic reopened;
+    ASSERT_TRUE(reopened.ReadProjectArchive(CMString(m_path)));
+    ASSERT_NE(reopened.GetScore(), nullptr);
+    const QVector<CScCrescendoMsg*> read = HairpinsOf(reopened.GetScore());
+    ASSERT_EQ(read.size(), 1);
+    CScStaff* pReadStaff = reopened.GetScore()->GetStaffAt(0);
+    EXPECT_EQ(read[0]->GetStartBar(), pReadStaff->GetBarAt(1));
+    EXPECT_EQ(read[0]->GetInterBarNum(), nTarget - 1);
+    EXPECT_EQ(read[0]->GetEndTimeSlice(), nEndTime);
+    EXPECT_EQ(read[0]->GetAliasCount(), nTarget);
+    reopened.DeleteScore();
+}
+
+// Imported hairpins, octave and trill lines in the window: each piece drawn on both sides of a system break,
+// where the view shows it.
+TEST_F(LineSpannerWindowTest, ImportedLinesShowTheirPiecesOnBothSidesOfABreak)
+{
+    ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/spanners-across-breaks.musicxml"))));
+    CScScore* pScore = Score();
+    ASSERT_NE(pScore, nullptr);
+    View()->SetZoomPercent(100);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    View()->RenderScoreImages();
+    const QImage shown = View()->grab().toImage();
+    shown.save(kit::OutputImagePath(QStringLiteral("line_spanners_imported.png")));
+
+    int nCrossing = 0;
+    CScStaff* pStaff = pScore->GetStaffAt(0);
+    for (int b = 0; b < pStaff->GetBarCount(); ++b) {
+        for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            auto* pLine = qobject_cast<CScMultiBarMsg*>(pSub);
+            if (!pLine || !(qobject_cast<CScCrescendoMsg*>(pLine) || qobject_cast<CSc8VABMsg*>(pLine) ||
+                            qobject_cast<CScTrillMsg*>(pLine)))
+                continue;
+            CScMultiBarMsgAlias* pStart = pLine->GetStartAlias();
+            CScMultiBarMsgAlias* pEnd = pLine->GetEndAlias();
+            ASSERT_TRUE(pStart && pEnd) << pLine->metaObject()->className();
+            if (pLine->GetSegmentKind(pStart) != CScMultiBarMsg::SegmentFirst)
+                continue;
+            ++nCrossing;
+            EXPECT_EQ(pLine->GetSegmentKind(pEnd), CScMultiBarMsg::SegmentLast) << pLine->metaObject()->className();
+            // Each piece inks the view inside its own box.
+            for (CScMultiBarMsgAlias* pAlias : {pStart, pEnd}) {
+                EXPECT_GT(InkInAliasBox(shown, pAlias), 10)
+                    << pLine->metaObject()->className() << " bar " << pAlias->GetSuperBar()->GetBarNo();
+            }
+        }
+    }
+    // The crescendo, the octave line and the trill line each cross a break.
+    EXPECT_EQ(nCrossing, 3);
+}
+
+// A click on an imported hairpin's piece in a later bar selects it; Delete takes it off in one step and Undo
+// brings it back with its aliases.
+TEST_F(LineSpannerWindowTest, AClickedImportedHairpinIsDeletedAndUndoBringsItBack)
+{
+    ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/spanners-across-breaks.musicxml"))));
+    View()->SetZoomPercent(100);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    View()->RenderScoreImages();
+    QVector<CScCrescendoMsg*> hairpins = HairpinsOf(Score());
+    ASSERT_EQ(hairpins.size(), 2);
+    CScCrescendoMsg* pHairpin = hairpins[0];
+    const int nAliases = pHairpin->GetAliasCount();
+    ASSERT_GT(nAliases, 2);
+    // The middle of its piece over the bar after its start bar, on the wedge's upper leg.
+    CScBar* pStart = pHairpin->GetStartBar();
+    CScBar* pNext = pStart->GetNextBar();
+    const int nX = pNext->GetPosX() - pStart->GetPosX() + pNext->GetBoundRect().width() / 2;
+    CMPoint p1;
+    CMPoint p2;
+    pHairpin->GetSegmentPoints(pHairpin->GetStartAlias(), &p1, &p2, pHairpin->GetSegmentKind(pHairpin->GetStartAlias()));
+    const double t = double(nX - p1.x()) / std::max(1, p2.x() - p1.x());
+    const int nY = p1.y() - static_cast<int>(t * pHairpin->GetGapWidth());
+    const QPoint at = DevicePoint(pStart, CMPoint(nX, nY));
+    // Clicked twice: the second click on the selected line moves nothing.
+    for (int nClick = 0; nClick < 2; ++nClick) {
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    hairpins = HairpinsOf(Score());
+    ASSERT_EQ(hairpins.size(), 2);
+    EXPECT_EQ(hairpins[0], pHairpin);
+    ASSERT_TRUE(pHairpin->IsSelected());
+
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    Action("actionDelete")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(HairpinsOf(Score()).size(), 1);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    hairpins = HairpinsOf(Score());
+    ASSERT_EQ(hairpins.size(), 2);
+    EXPECT_EQ(hairpins[0]->GetAliasCount(), nAliases);
+    // The view draws it again where it stood, without a full redraw.
+    View()->RenderScoreImages();
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    EXPECT_GT(InkInAliasBox(shown, hairpins[0]->GetStartAlias()), 10);
+}
+
+} // namespace
