@@ -232,6 +232,11 @@ public:
     void AssignBarVoices(CScBar* bar, SEMBar* pBar);
     static int GetChordClass(const SEMChord& chord);
     static int GetChordSide(const SEMChord& chord);
+    // The meter check: a voice that overfills its bar takes the one set of triplets over groups printed
+    // without their number that makes it fill the bar exactly, when there is exactly one; each triplet made
+    // is written to the diagnostic log. True when the voice was changed.
+    bool FillVoiceToMeter(CScBar* bar, unsigned char voice);
+    void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
     void FillShortVoices();
     void MergeVoices();
