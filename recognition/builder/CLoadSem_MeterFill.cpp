@@ -4,8 +4,9 @@
 // none where the meter makes them plain, and a number the reader missed leaves its group the same). A group
 // of notes counts as a triplet only where its written length is three of one note value (a quarter and an
 // eighth, three eighths under one beam, six sixteenths) and it starts, once played, on a multiple of its own
-// sounding length. Only a single reading that fills the bar is taken: where two different sets of groups
-// would fill it, the page does not say which, and the voice stays as read.
+// sounding length, and only in a score whose pages print a tuplet number somewhere. Only a single
+// reading that fills the bar is taken: where two different sets of groups would fill it, the page does not
+// say which, and the voice stays as read.
 #include "recognition/builder/CLoadSem.h"
 
 #include "recognition/diag/DiagLog.h"
@@ -135,6 +136,19 @@ bool FillsMeter(const std::vector<VoiceEvent>& events, const std::vector<MeterCa
     return nTime == nMeterTicks;
 }
 
+bool StaffHasTuplets(CScStaff* staff)
+{
+    for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+        CScBar* bar = staff->GetBarAt(b);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && note->GetTupletCount() > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
@@ -215,6 +229,14 @@ void CLoadSem::FillVoicesToMeter()
 {
     CScPartList* partList = m_pScore ? m_pScore->GetPartList() : nullptr;
     if (!partList)
+        return;
+    // Engravers leave out the numbers of triplets only once printed ones have set the rhythm of the piece.
+    // Where the pages read so far show not a single tuplet number, a voice that overfills its bar lost a
+    // flag, a beam or a bar line rather than numbers, and reading triplets into it would only hide that.
+    bool numbered = false;
+    for (int s = 0; s < partList->GetStaffCount() && !numbered; ++s)
+        numbered = StaffHasTuplets(partList->GetStaffAt(s));
+    if (!numbered)
         return;
     for (int s = 0; s < partList->GetStaffCount(); ++s) {
         CScStaff* staff = partList->GetStaffAt(s);

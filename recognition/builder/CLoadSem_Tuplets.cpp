@@ -825,3 +825,68 @@ CScBaseNote* CLoadSem::LastNoteOfBar(CScBar* bar)
     }
     return last;
 }
+
+void CLoadSem::CollectTupletNote(CScBaseNote* note, const SEMChord& chord)
+{
+    // The ratio is packed with the actual count in the low half and the normal count in the high half;
+    // a chord under no number carries 1 in the time of 1.
+    const int actual = chord.nTupletTransform & 0xFFFF;
+    const int normal = (chord.nTupletTransform >> 16) & 0xFFFF;
+    if (!note || note->IsGrace() || chord.nTupleID < 0 || actual < 2 || normal < 1 || actual == normal ||
+        actual > 16 || normal > 16)
+        return;
+    m_barTupletNotes.append(SemBarTupletNote{chord.nTupleID, actual, normal, note});
+}
+
+void CLoadSem::MakeBarTuplets(CScBar* bar)
+{
+    QList<SemBarTupletNote> collected;
+    collected.swap(m_barTupletNotes);
+    while (!collected.isEmpty()) {
+        const SemBarTupletNote group = collected.first();
+        QList<CScBaseNote*> members;
+        for (int i = collected.size() - 1; i >= 0; --i) {
+            if (collected[i].nGroup == group.nGroup) {
+                if (collected[i].pNote->GetSuperBar() == bar)
+                    members.append(collected[i].pNote);
+                collected.removeAt(i);
+            }
+        }
+        if (members.size() < 2)
+            continue;
+        // The group's notes must follow one another in one voice: the first in time, then each next note of
+        // its voice, none of them in a tuplet already.
+        CScBaseNote* first = members.first();
+        for (CScBaseNote* note : members)
+            if (note->GetPosX() < first->GetPosX())
+                first = note;
+        CScBaseNote* last = first;
+        int count = 1;
+        bool run = first->GetTupletCount() == 0;
+        while (run && count < members.size()) {
+            CScBaseNote* next = NextInVoice(last);
+            run = next && members.contains(next) && next->GetTupletCount() == 0;
+            if (run) {
+                last = next;
+                ++count;
+            }
+        }
+        CScPart* part = first->GetPart();
+        if (!run || !part)
+            continue;
+        auto* tuplet = qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet));
+        if (!tuplet)
+            continue;
+        tuplet->SetFirstNote(first);
+        tuplet->SetLastNote(last);
+        for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+            note->AddTuplet(tuplet);
+            if (note == last)
+                break;
+        }
+        tuplet->SetKindA(static_cast<unsigned char>(group.nActual));
+        tuplet->SetKindB(static_cast<unsigned char>(group.nNormal));
+        tuplet->UpdateLayout();
+        bar->UpdateLayout(first->GetVoice(), false);
+    }
+}

@@ -1,5 +1,6 @@
 // A voice that overfills its meter takes the one set of triplets (groups printed without their number) that
-// fills it exactly; a tuplet number takes the notes whose written length it stands for.
+// fills it exactly, in a score that prints tuplet numbers; the numbers the engine read over beam groups become
+// tuplets; a tuplet number takes the notes whose written length it stands for.
 
 #include "BuilderFixture.h"
 
@@ -92,12 +93,64 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberBecomeTheTupletsThatFillTheBar)
         bar.push_back(semkit::Barline(400));
         OneSystem(tree, {100}, {bar});
         Build(tree);
+        builder->FillVoiceToMeter(Bar(0, 0), 1);
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), static_cast<int>(c.notes.size()));
         EXPECT_EQ(TupletNumbers(notes), c.expected);
         const int meter = score->GetWholeNoteTicks() * c.up / c.down;
         if (c.expected.contains(3) || c.expected.contains(6))
             EXPECT_EQ(Sounding(notes), meter);
+    }
+}
+
+// Three beamed eighths under a number the engine read (the group's beam number and its ratio), then a
+// quarter: a bar of 2/4 as printed, up to the bar line at 200.
+std::vector<SEMMsg> NumberedBar(int actual, int normal)
+{
+    std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(2, 4, false)};
+    for (int k = 0; k < 3; ++k) {
+        SEMMsg msg = BeamedEighth(40 + 25 * k, 1, 3, k);
+        msg.payload.chord.nTupleID = 1;
+        msg.payload.chord.nTupletTransform = (normal << 16) | actual;
+        bar.push_back(msg);
+    }
+    bar.push_back(Quarter(140));
+    bar.push_back(semkit::Barline(200));
+    return bar;
+}
+
+TEST_F(MeterFillTest, TheEngineNumbersAreTupletsAndLetTheStaffTakeUnnumberedOnes)
+{
+    const std::vector<SEMMsg> unnumbered{Quarter(220), Eighth(260), Quarter(310), Eighth(350),
+                                         semkit::Barline(400)};
+    {
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {NumberedBar(3, 2), unnumbered});
+        Build(tree);
+        const QList<CScBaseNote*> numbered = Notes(Bar(0, 0));
+        ASSERT_EQ(numbered.size(), 4);
+        EXPECT_EQ(TupletNumbers(numbered), QList<int>({3, 3, 3, 0}));
+        EXPECT_EQ(numbered[0]->GetTuplet(0)->GetKindB(), 2);
+        EXPECT_EQ(Sounding(numbered), score->GetWholeNoteTicks() / 2);
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 1))), QList<int>({3, 3, 3, 3}));
+    }
+    {
+        // The same second bar in a score that prints no number stays as read.
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> plain{semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(140),
+                                  semkit::Barline(200)};
+        OneSystem(tree, {100}, {plain, unnumbered});
+        Build(tree);
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 1))), QList<int>({0, 0, 0, 0}));
+    }
+    {
+        // A ratio the engine cannot have read (a number of 1) makes no tuplet.
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {NumberedBar(1, 1)});
+        Build(tree);
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 0))), QList<int>({0, 0, 0, 0}));
     }
 }
 
