@@ -73,6 +73,16 @@ struct SemMake_Beam
     void* pLast = nullptr;
 };
 
+// A note of a bar that the engine found under a tuplet number: the number's group (the beam number it
+// stands over) and its ratio, actual notes in the time of normal ones.
+struct SemBarTupletNote
+{
+    int nGroup = -1;
+    int nActual = 0;
+    int nNormal = 0;
+    CScBaseNote* pNote = nullptr;
+};
+
 // A head shown in another staff, and how many staves away (negative: above).
 struct SemCrossStaffHead
 {
@@ -230,10 +240,21 @@ public:
     SemBox GetChordBox(int nSystem, int nStaff, const SEMChord& chord) const;
     int GetBeamRecordCount() const { return m_barBeams.size(); }
 
+    // Tuplets the engine read over beam groups: the bar's notes collected as they are made, then made into
+    // tuplets over each group's run of notes once the bar's notes exist.
+    void CollectTupletNote(CScBaseNote* note, const SEMChord& chord);
+    void MakeBarTuplets(CScBar* bar);
+
     // Voices.
     void AssignBarVoices(CScBar* bar, SEMBar* pBar);
     static int GetChordClass(const SEMChord& chord);
     static int GetChordSide(const SEMChord& chord);
+    // The meter check: a voice that overfills its bar takes the one set of triplets over groups printed
+    // without their number that makes it fill the bar exactly, when there is exactly one; each triplet made
+    // is written to the diagnostic log. True when the voice was changed. FillVoicesToMeter checks every
+    // voice of a score whose pages print a tuplet number somewhere (FillVoiceToMeter checks any voice).
+    bool FillVoiceToMeter(CScBar* bar, unsigned char voice);
+    void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
     void FillShortVoices();
     void MergeVoices();
@@ -693,6 +714,7 @@ private:
     bool m_bSharedNotes = true;
     bool m_bFivePointVoting = true;
     QList<SemMake_Beam> m_barBeams;
+    QList<SemBarTupletNote> m_barTupletNotes;
     QList<CScBar*> m_wholeNoteCheckBars;
     // Bars whose clef the page printed at their start: a clef change inside an earlier bar stops there.
     QSet<CScBar*> m_barsWithOwnClef;

@@ -213,6 +213,7 @@ void CLoadSem::LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff,
     // The beams are joined before any clef change: the change lays the bar out, and a stem not yet under
     // its beam would take the score's own direction and length there, losing the end the page showed.
     MakeBarBeams(bar);
+    MakeBarTuplets(bar);
     // Clef changes come after the bar's notes: the change re-pitches the notes right of it, which must
     // exist by then (a clef change carries no pitch rule of its own for notes made after it).
     for (int m = 0; m < SemMsgCount(engineBar); ++m) {
@@ -232,6 +233,7 @@ void CLoadSem::LoadChord(CScBar* bar, CScSystem* system, const SEMChord& chord)
     bar->AddSubObject(note);
     MoveCrossStaffHeads(bar, note, crossStaff);
     CollectBeamNote(bar, note, chord);
+    CollectTupletNote(note, chord);
     AddArticulations(bar, note, chord);
 }
 

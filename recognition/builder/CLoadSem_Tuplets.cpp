@@ -81,6 +81,26 @@ int WrittenTicks(CScBaseNote* note)
     return static_cast<short>(ticks);
 }
 
+// Whether the run's written length is n of one note value: what a tuplet numbered n spans, however its notes
+// divide it (a quarter and an eighth under a 3, three eighths, an eighth rest and four sixteenths).
+bool SpansTupletUnits(CScBaseNote* first, CScBaseNote* last, int n)
+{
+    CScScore* score = first ? first->GetScore() : nullptr;
+    const int whole = score ? score->GetWholeNoteTicks() : 1920;
+    if (!first || !last || n < 2 || whole <= 0)
+        return false;
+    int total = 0;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        total += WrittenTicks(note);
+        if (note == last)
+            break;
+    }
+    if (total <= 0 || total % n != 0 || whole % (total / n) != 0)
+        return false;
+    const int parts = whole / (total / n);
+    return parts <= 64 && (parts & (parts - 1)) == 0;
+}
+
 int CountNotes(CScBaseNote* first, CScBaseNote* last)
 {
     int count = 0;
@@ -452,7 +472,7 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     const int n = GetTupletNumber(text);
     if (count >= 2 && n > 0) {
         int actual = 0;
-        if (!ValidateTupletNoteCount(first, last, n, &actual)) {
+        if (!SpansTupletUnits(first, last, n) && !ValidateTupletNoteCount(first, last, n, &actual)) {
             CScBaseNote* newFirst = first;
             CScBaseNote* newLast = last;
             if (TryExpandTupletSearch(first, last, n, bar, pageRect, &newFirst, &newLast) == n) {
@@ -506,6 +526,9 @@ int CLoadSem::ScoreTupletCandidate(CScBaseNote* first, CScBaseNote* last, const 
     const int count = CountNotes(first, last);
     if (count == n)
         score += 5;
+    // The length a number of n stands for outweighs the count of notes: a quarter and an eighth make a
+    // triplet, an eighth, a quarter and an eighth do not.
+    score += SpansTupletUnits(first, last, n) ? 6 : -6;
     if (HasUniformDurations(first, last, count))
         score += 5;
     const int middle = (NotePagePos(first).x() + NotePagePos(last).x()) / 2;
@@ -574,25 +597,28 @@ int CLoadSem::FindTupletNotesImproved(const QString& text, const CMRect& pageRec
         int score;
     };
     QList<Candidate> candidates;
-    for (int k = 0; k < n; ++k) {
-        CScBaseNote* start = anchor;
-        for (int back = 0; back < k; ++back) {
-            CScBaseNote* prev = PrevInVoice(start);
-            if (!prev)
-                break;
-            start = prev;
+    // Runs through the anchor of n notes, and of fewer where longer notes fill the tuplet's length.
+    for (int length = 2; length <= n; ++length) {
+        for (int k = 0; k < length; ++k) {
+            CScBaseNote* start = anchor;
+            for (int back = 0; back < k; ++back) {
+                CScBaseNote* prev = PrevInVoice(start);
+                if (!prev)
+                    break;
+                start = prev;
+            }
+            CScBaseNote* end = start;
+            int count = 1;
+            while (count < length) {
+                CScBaseNote* next = NextInVoice(end);
+                if (!next || next->GetSuperBar() != bar)
+                    break;
+                end = next;
+                ++count;
+            }
+            if (count == length && (length == n || SpansTupletUnits(start, end, n)))
+                candidates.append({start, end, ScoreTupletCandidate(start, end, pageRect, n)});
         }
-        CScBaseNote* end = start;
-        int count = 1;
-        while (count < n) {
-            CScBaseNote* next = NextInVoice(end);
-            if (!next || next->GetSuperBar() != bar)
-                break;
-            end = next;
-            ++count;
-        }
-        if (count == n)
-            candidates.append({start, end, ScoreTupletCandidate(start, end, pageRect, n)});
     }
     if (CScBeam* beam = anchor->GetBeam()) {
         CScBaseNote* start = anchor;
@@ -798,4 +824,69 @@ CScBaseNote* CLoadSem::LastNoteOfBar(CScBar* bar)
             last = note;
     }
     return last;
+}
+
+void CLoadSem::CollectTupletNote(CScBaseNote* note, const SEMChord& chord)
+{
+    // The ratio is packed with the actual count in the low half and the normal count in the high half;
+    // a chord under no number carries 1 in the time of 1.
+    const int actual = chord.nTupletTransform & 0xFFFF;
+    const int normal = (chord.nTupletTransform >> 16) & 0xFFFF;
+    if (!note || note->IsGrace() || chord.nTupleID < 0 || actual < 2 || normal < 1 || actual == normal ||
+        actual > 16 || normal > 16)
+        return;
+    m_barTupletNotes.append(SemBarTupletNote{chord.nTupleID, actual, normal, note});
+}
+
+void CLoadSem::MakeBarTuplets(CScBar* bar)
+{
+    QList<SemBarTupletNote> collected;
+    collected.swap(m_barTupletNotes);
+    while (!collected.isEmpty()) {
+        const SemBarTupletNote group = collected.first();
+        QList<CScBaseNote*> members;
+        for (int i = collected.size() - 1; i >= 0; --i) {
+            if (collected[i].nGroup == group.nGroup) {
+                if (collected[i].pNote->GetSuperBar() == bar)
+                    members.append(collected[i].pNote);
+                collected.removeAt(i);
+            }
+        }
+        if (members.size() < 2)
+            continue;
+        // The group's notes must follow one another in one voice: the first in time, then each next note of
+        // its voice, none of them in a tuplet already.
+        CScBaseNote* first = members.first();
+        for (CScBaseNote* note : members)
+            if (note->GetPosX() < first->GetPosX())
+                first = note;
+        CScBaseNote* last = first;
+        int count = 1;
+        bool run = first->GetTupletCount() == 0;
+        while (run && count < members.size()) {
+            CScBaseNote* next = NextInVoice(last);
+            run = next && members.contains(next) && next->GetTupletCount() == 0;
+            if (run) {
+                last = next;
+                ++count;
+            }
+        }
+        CScPart* part = first->GetPart();
+        if (!run || !part)
+            continue;
+        auto* tuplet = qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet));
+        if (!tuplet)
+            continue;
+        tuplet->SetFirstNote(first);
+        tuplet->SetLastNote(last);
+        for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+            note->AddTuplet(tuplet);
+            if (note == last)
+                break;
+        }
+        tuplet->SetKindA(static_cast<unsigned char>(group.nActual));
+        tuplet->SetKindB(static_cast<unsigned char>(group.nNormal));
+        tuplet->UpdateLayout();
+        bar->UpdateLayout(first->GetVoice(), false);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
 
 #include <climits>
 
@@ -229,7 +230,7 @@ int FoundIsRepeatDots(int nSymbol)
 int FoundIsShortStemMark(int nSymbol)
 {
     int k = Live(nSymbol).nKind;
-    return (k >= 41 && k <= 44) || k == 68 || k == 70;
+    return IsFlagKind(k);
 }
 
 int FoundIsStagedKind(int nSymbol)

@@ -503,7 +503,7 @@ void FillBar(int i, int j, int x1, int x2)
     MakeStemGroups();
     MakeChordNotes(s);
     CountBeamsAtStems(area);
-    SetFlagCountsFromStems();
+    SetFlagCountsFromStems(s);
     MakeStemlessChords(s);
     MakeRests(area, s);
     TidyChordWork();

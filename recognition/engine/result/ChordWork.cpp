@@ -6,6 +6,7 @@
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/lines/StemFlags.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
@@ -339,7 +340,33 @@ void AddBarHead(int nHead)
         gChordWork.anBarHeads[gChordWork.nBarHeadNum++] = nHead;
 }
 
-void SetFlagCountsFromStems()
+namespace {
+
+// Flags read from the ink at the free end of a record's stem: for a stem of black or small heads that no
+// flag symbol and no beam reached (a beamed stem's count comes from its beam lines).
+int FlagsAtStemEnd(int nRecord, int nStaff)
+{
+    const CHORDWORK& record = gChordWork.aChordWork[nRecord];
+    const int n = NoteCount(record);
+    const SEMBeamInfo& beam = record.payload.beam;
+    if (n == 0 || beam.nNodeCount > 1 || beam.nCountOfLeft > 0 || beam.nCountOfRight > 0)
+        return 0;
+    int nHighest = INT_MAX, nLowest = INT_MIN;
+    for (int k = 0; k < n; ++k) {
+        const int nShape = record.payload.notes[k].nShape;
+        if (nShape != 3 && nShape != 4)
+            return 0;
+        nHighest = MinInt(nHighest, GetNoteRow(record.heads[k]));
+        nLowest = MaxInt(nLowest, GetNoteRow(record.heads[k]));
+    }
+    if (IsStemUp(nRecord))
+        return ReadStemFlags(nStaff, record.left, record.top, nHighest, true);
+    return ReadStemFlags(nStaff, record.right, record.bottom, nLowest, false);
+}
+
+} // namespace
+
+void SetFlagCountsFromStems(int nStaff)
 {
     for (int i = 0; i < gChordWork.nChordWorkCount; ++i) {
         CHORDWORK& record = gChordWork.aChordWork[i];
@@ -348,6 +375,8 @@ void SetFlagCountsFromStems()
         int64_t nFlag = GetStemFlag(record.stem);
         if (nFlag != kNoObjectId)
             record.payload.nFlagCount = FlagHookCount(ObjectIdType(nFlag));
+        else
+            record.payload.nFlagCount = FlagsAtStemEnd(i, nStaff);
     }
 }
 

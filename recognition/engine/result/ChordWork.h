@@ -32,7 +32,8 @@ void InitChordWork(CHORDWORK* pRecord);
 // Appends the bar's head to the list the stemless chords are made from (silently full at 600).
 void AddBarHead(int nHead);
 
-void SetFlagCountsFromStems();
+// nStaff: the staff of the bar, whose lines the flag reader leaves out of a stem end's ink.
+void SetFlagCountsFromStems(int nStaff);
 void MakeStemlessChords(int nStaff);
 // bar box in page pixels
 void MakeRests(const EngineRect& box, int nStaff);

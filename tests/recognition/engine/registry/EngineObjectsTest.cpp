@@ -111,6 +111,19 @@ TEST_F(EngineObjects, DeletedSymbolsAreSkippedAndUnreadable)
     EXPECT_EQ(IsFoundSymbolDeleted(0), 1);
 }
 
+TEST_F(EngineObjects, EveryFlagKindIsLinkedToItsStem)
+{
+    // The flag linking takes what this predicate collects: a flag kind left out never reaches its stem, and
+    // its notes lose their flags' duration.
+    const int anFlags[] = {41, 42, 68, 69, 43, 44, 70, 71};
+    for (int nKind : anFlags)
+        AddFoundSymbol(0, 0, 4, 4, nKind, 10, 2);
+    AddFoundSymbol(0, 0, 4, 4, 48, 10, 2);
+    int* pnOut = nullptr;
+    EXPECT_EQ(CollectFoundSymbols(FoundIsShortStemMark, &pnOut), 8);
+    EngineFree(&pnOut);
+}
+
 TEST_F(EngineObjects, DotsAdvanceARestThroughItsStages)
 {
     int r = AddFoundSymbol(0, 0, 4, 4, 53, 10, 2);

@@ -472,7 +472,7 @@ TEST_F(ChordWork, AStemsFlagGivesItsHookCount)
     AddDistinctObject(1, 0);
     AddDistinctObject(69, 0);
     LinkObjects(1, 0, 2, 69, 0, 2, 30);
-    SetFlagCountsFromStems();
+    SetFlagCountsFromStems(0);
     EXPECT_EQ(gChordWork.aChordWork[0].payload.nFlagCount, 4);
     EXPECT_EQ(gChordWork.aChordWork[1].payload.nFlagCount, 0);
 }
