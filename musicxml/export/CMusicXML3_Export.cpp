@@ -1221,7 +1221,14 @@ void Exporter::ChooseDivisions()
                 CScObjectList* own = printedPlaces ? nullptr : bar;
                 for (CScObjectList* holder : {own, static_cast<CScObjectList*>(column)}) {
                     for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-                        if (qobject_cast<CScBaseNote*>(sub) || sub->GetTimePosition() <= 0)
+                        if (qobject_cast<CScBaseNote*>(sub))
+                            continue;
+                        // A line's stop is written at its end's place, which may fall between the notes.
+                        if (auto* spanner = qobject_cast<CScMultiBarMsg*>(sub)) {
+                            if (spanner->GetEndTimeSlice() > 0)
+                                need(m_nQuarter / Gcd(spanner->GetEndTimeSlice(), m_nQuarter));
+                        }
+                        if (sub->GetTimePosition() <= 0)
                             continue;
                         need(m_nQuarter / Gcd(sub->GetTimePosition(), m_nQuarter));
                     }
