@@ -13,6 +13,12 @@ class CMidiPlayer;
 class CMidiSequence;
 class CMidiTrack;
 class CScBaseEffect;
+class CScBar;
+class CScCrescendoMsg;
+class CScDynamicMsg;
+class CScFeelEffect;
+class CScMultiBarMsg;
+class CScTextMsg;
 class CScGuideBar;
 class CScGuideStaff;
 class CScMeasReprizeMsg;
@@ -138,6 +144,33 @@ private:
     // Renders an earlier bar of the staff in the place of the current one (the bar start stays).
     void ReplayBar(int staffNo, int sourceColumn);
     void RenderChordNotes(int staffNo, int column, CScStem* chord);
+    // The effects of marks and spanners (CScScoreToMidi_Effects.cpp). Every effect the worker applies is its
+    // own copy, taken through the effect's stream form, so the document may replace a mark's effect while a
+    // play renders and nothing the worker works out is written back into the notation.
+    // The chord's own effects in the order they apply after the staff's: its two-chord tremolo, its trill
+    // or ornament (not under a tremolo or trill line), its articulations, its stem strokes (not under a
+    // tremolo or any trill). Writes the fermata's tempo change and the slurs' legato controller.
+    void BeginChordEffects(int staffNo, int column, CScStem* chord,
+                           std::vector<std::unique_ptr<CScBaseEffect>>* chordEffects);
+    void EndChordEffects(int staffNo, CScStem* chord);
+    // A dynamic sets the channel's expression (controller 11) to its velocity.
+    void RenderDynamic(int staffNo, CScDynamicMsg* mark);
+    // A hairpin writes its whole expression ramp from the expression in force at its start.
+    void RenderHairpin(int staffNo, int column, CScCrescendoMsg* hairpin);
+    // Trill and octave lines stay in force over the chords they cover.
+    void BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg* spanner);
+    // A text with a feel becomes the feel of every staff from here on.
+    void RenderText(int staffNo, CScTextMsg* text);
+    // Ticks from the spanner's start to its end along the columns it crosses.
+    int GetSpannerLength(int column, CScMultiBarMsg* spanner) const;
+    // The channel's expression just before the tick (a dynamic at the tick itself counts); 90 when none.
+    int GetExpressionAt(int staffNo, unsigned tick) const;
+    // The tempo of the tempo track at a tick, whole beats a minute.
+    int GetTempoAtTick(unsigned tick) const;
+    // One trill note: 75 ms at the chord's tempo, longer under a fermata.
+    int GetTrillDivDuration(unsigned tick, int fermataScale) const;
+    // The feel in force moves the note's start, scales its velocity and corrects its length.
+    void ApplyFeel(CScPlayEvent* event, int timeInBar, int chordTimeInBar) const;
     bool IsPlayedVoice(CScStem* chord) const;
     // Plays the pending grace chords that lead to a main chord on its beat; answers how late it starts.
     int RenderGraceNotes(int staffNo, int column, CScStem* chord);
@@ -192,6 +225,15 @@ private:
     // Per staff: the effects in force. The renderer owns every entry (copies it made, the transposition
     // first), so nothing the document changes meanwhile is touched by the worker.
     std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;
+    // Per staff: the line spanners in force (trill and octave lines, own copies) and the tick they end at.
+    struct SpannerEffect
+    {
+        std::unique_ptr<CScBaseEffect> pEffect;
+        unsigned nEndTick = 0;
+    };
+    std::vector<std::vector<SpannerEffect>> m_spannerEffects;
+    std::vector<int> m_legatoCounts; // per staff: slurs begun and not yet ended
+    std::unique_ptr<CScFeelEffect> m_pFeel; // the feel in force for every staff, null for straight
     std::vector<int> m_staffChannels;
     std::vector<char> m_nativePercussion; // per staff: its part's sound is native pitched percussion
     std::vector<CScStaff*> m_staves;

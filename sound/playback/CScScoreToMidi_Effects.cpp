@@ -1,0 +1,311 @@
+#include "sound/playback/CScScoreToMidi.h"
+
+#include "foundation/io/CMMemBuffer.h"
+#include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/effects/CScCrescendoEffect.h"
+#include "score/effects/CScDynamicEffect.h"
+#include "score/effects/CScFeelEffect.h"
+#include "score/effects/CScFermataEffect.h"
+#include "score/effects/CScNoteAttrEffect.h"
+#include "score/effects/CScNoteTremoloEffect.h"
+#include "score/effects/CScNoteTransposeEffect.h"
+#include "score/effects/CScNoteTrillEffect.h"
+#include "score/effects/CScTremoloEffect.h"
+#include "score/effects/CScTrillEffect.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScTrillMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
+#include "sound/midi/CMidiChannelMsg.h"
+#include "sound/midi/CMidiSequence.h"
+#include "sound/midi/CMidiTrack.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<CScBaseEffect> CopyEffect(const CScBaseEffect* effect)
+{
+    if (!effect)
+        return nullptr;
+    CMMemBuffer bytes;
+    effect->WriteToBuffer(&bytes);
+    return std::unique_ptr<CScBaseEffect>(CScBaseEffect::CreateFromBuffer(&bytes, nullptr));
+}
+
+template <class T> std::unique_ptr<T> CopyAs(const CScBaseEffect* effect)
+{
+    std::unique_ptr<CScBaseEffect> copy = CopyEffect(effect);
+    if (!dynamic_cast<T*>(copy.get()))
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(copy.release()));
+}
+
+bool HasKind(const std::vector<std::unique_ptr<CScBaseEffect>>& effects, unsigned char kind)
+{
+    return std::any_of(effects.begin(), effects.end(), [kind](const auto& e) { return e && e->GetKind() == kind; });
+}
+
+// The effect a mark plays by: its own, or for a mark that carries none (read from an older file or
+// recognised) the one its kind gives.
+std::unique_ptr<CScBaseEffect> MarkEffect(CScNoteMarkMsg* mark)
+{
+    if (const CScBaseEffect* own = mark->GetEffect())
+        return CopyEffect(own);
+    return std::unique_ptr<CScBaseEffect>(CreateNoteMarkEffect(mark->GetKind()));
+}
+
+// The chord's marks, its own first, then those standing in the bar at its time.
+std::vector<CScNoteMarkMsg*> MarksOf(CScStem* chord, CScBar* bar)
+{
+    std::vector<CScNoteMarkMsg*> marks;
+    for (CScNoteMarkMsg* mark : chord->GetNoteMarks())
+        if (mark && !mark->IsDeleted())
+            marks.push_back(mark);
+    for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
+        auto* mark = qobject_cast<CScNoteMarkMsg*>(bar->GetSubObjectAt(i));
+        if (mark && !mark->IsDeleted() && mark->GetTimePosition() == chord->GetTimePosition())
+            marks.push_back(mark);
+    }
+    return marks;
+}
+
+} // namespace
+
+int CScScoreToMidi::GetTempoAtTick(unsigned tick) const
+{
+    const double tempo = m_pSequence ? m_pSequence->GetTempoAt(tick) : 120.0;
+    return tempo > 0 ? static_cast<int>(tempo) : 120;
+}
+
+int CScScoreToMidi::GetTrillDivDuration(unsigned tick, int fermataScale) const
+{
+    CScScore* score = GetScore();
+    const int quarter = score && score->GetHeadPlay() ? static_cast<int>(score->GetHeadPlay()->GetQuarterDeltaTime()) : 480;
+    int tempo = GetTempoAtTick(tick);
+    if (fermataScale > 0)
+        tempo = tempo * 100 / fermataScale;
+    // A 32nd at 80 beats a minute lasts 75 ms; the trill note keeps that length at any tempo.
+    return (quarter / 8 * 4 / 5) * tempo / 80;
+}
+
+int CScScoreToMidi::GetExpressionAt(int staffNo, unsigned tick) const
+{
+    CMidiTrack* track = m_pSequence ? m_pSequence->GetTrack(staffNo) : nullptr;
+    const auto channel = static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    const CMidiChannelMsg* last = track ? track->FindLastChannelMsg(tick + 1, channel, 0xB0, 11, 0x80) : nullptr;
+    return last ? last->GetData2() : 90;
+}
+
+int CScScoreToMidi::GetSpannerLength(int column, CScMultiBarMsg* spanner) const
+{
+    const int last = std::clamp(column + spanner->GetInterBarNum(), column, m_nColumnCount);
+    const int along = m_columnStart[static_cast<size_t>(last)] - m_columnStart[static_cast<size_t>(std::min(column, m_nColumnCount))];
+    return std::max(along - spanner->GetTimePosition() + spanner->GetEndTimeSlice(), 0);
+}
+
+void CScScoreToMidi::ApplyFeel(CScPlayEvent* event, int timeInBar, int chordTimeInBar) const
+{
+    if (!m_pFeel)
+        return;
+    int grid = m_pFeel->GetGridTicks();
+    if (grid <= 0)
+        grid = CScFeelEffect::GetDivision();
+    const int t = std::max(timeInBar, 0);
+    event->m_nTime += m_pFeel->GetTimeShift(t / grid);
+    const int percent = m_pFeel->GetVelocityPercent(std::max(chordTimeInBar, 0) / grid);
+    if (percent != 0)
+        event->m_nData2 = static_cast<uint8_t>(std::min(event->m_nData2 * percent / 100, 127));
+    const int last = (t + std::max(event->m_nDuration, 1) - 1) / grid;
+    // Corrected by the step of the note's last tick: in the swing feels the two shifts cancel, so a moved
+    // note keeps its length.
+    event->m_nDuration = std::max(event->m_nDuration + m_pFeel->GetLengthShift(last) + m_pFeel->GetTimeShift(last), 1);
+}
+
+void CScScoreToMidi::RenderDynamic(int staffNo, CScDynamicMsg* mark)
+{
+    CScScore* score = GetScore();
+    CScScoreHeadPlay* play = score ? score->GetHeadPlay() : nullptr;
+    if (!mark || !play || !play->IsPlayDynamicMsg())
+        return;
+    int velocity = 128;
+    if (const auto* own = dynamic_cast<const CScDynamicEffect*>(mark->GetEffect()))
+        velocity = own->GetVelocity();
+    else if (mark->GetDynamicKind() >= 1 && mark->GetDynamicKind() <= CScScoreHeadPlay::kDynamicCount)
+        velocity = play->GetDynamicValue(mark->GetDynamicKind() - 1);
+    // 128 is no value: an accent dynamic (sfz, fp, ...) or free text plays the notes as they are.
+    if (velocity <= 0 || velocity >= 128)
+        return;
+    auto* event = new CScPlayEvent;
+    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(mark->GetTimePosition()));
+    event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    event->m_nStatus = 0xB0;
+    event->m_nData1 = 11;
+    event->m_nData2 = static_cast<uint8_t>(velocity);
+    m_events.DeleteAll();
+    m_events.Add(event);
+    FlushPlayEvents(staffNo, m_staves[static_cast<size_t>(staffNo)]);
+}
+
+void CScScoreToMidi::RenderHairpin(int staffNo, int column, CScCrescendoMsg* hairpin)
+{
+    CScScore* score = GetScore();
+    CScScoreHeadPlay* play = score ? score->GetHeadPlay() : nullptr;
+    const auto* effect = hairpin ? dynamic_cast<const CScCrescendoEffect*>(hairpin->GetEffect()) : nullptr;
+    if (!effect || !play || !play->IsPlayDynamicMsg())
+        return;
+    // The silent start writes no ramps: the expression at the first heard bar is what the last dynamic set.
+    if (m_nState.load() == kPreRoll)
+        return;
+    CScCrescendoRun run;
+    run.nStartTime = static_cast<int>(GetAbsoluteTick(hairpin->GetTimePosition()));
+    run.nEndTime = run.nStartTime + GetSpannerLength(column, hairpin);
+    run.nChannelNo = static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    run.nInitVelocity = GetExpressionAt(staffNo, static_cast<unsigned>(run.nStartTime));
+    run.nScale = effect->GetScale();
+    m_events.DeleteAll();
+    run.Apply(&m_events);
+    FlushPlayEvents(staffNo, m_staves[static_cast<size_t>(staffNo)]);
+}
+
+void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg* spanner)
+{
+    if (!spanner || !spanner->GetEffect())
+        return;
+    std::unique_ptr<CScBaseEffect> copy = CopyEffect(spanner->GetEffect());
+    if (!copy)
+        return;
+    if (auto* octave = qobject_cast<CSc8VABMsg*>(spanner)) {
+        auto* transpose = dynamic_cast<CScNoteTransposeEffect*>(copy.get());
+        if (!transpose)
+            return;
+        // The plain figures "8" and "15" raise above the staff and lower below it.
+        if (octave->GetKind() == 2 || octave->GetKind() == 3) {
+            const short size = static_cast<short>(std::abs(transpose->GetTranspose()));
+            transpose->SetTranspose(octave->GetPosY() < 0 ? size : static_cast<short>(-size));
+        }
+    } else if (!qobject_cast<CScTrillMsg*>(spanner)) {
+        return;
+    }
+    auto& inForce = m_spannerEffects[static_cast<size_t>(staffNo)];
+    // A later line of the same kind takes over from an earlier one still in force.
+    const unsigned char kind = copy->GetKind();
+    inForce.erase(std::remove_if(inForce.begin(), inForce.end(), [kind](const SpannerEffect& e) { return e.pEffect->GetKind() == kind; }),
+                  inForce.end());
+    SpannerEffect entry;
+    entry.nEndTick = GetAbsoluteTick(spanner->GetTimePosition()) + static_cast<unsigned>(GetSpannerLength(column, spanner));
+    entry.pEffect = std::move(copy);
+    inForce.push_back(std::move(entry));
+}
+
+void CScScoreToMidi::RenderText(int staffNo, CScTextMsg* text)
+{
+    if (!text || m_staffChannels[static_cast<size_t>(staffNo)] % 16 == 9)
+        return;
+    if (auto feel = CopyAs<CScFeelEffect>(text->GetEffect()))
+        m_pFeel = std::move(feel);
+}
+
+void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
+                                       std::vector<std::unique_ptr<CScBaseEffect>>* chordEffects)
+{
+    CScScore* score = GetScore();
+    CScScoreHeadPlay* play = score ? score->GetHeadPlay() : nullptr;
+    CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff->GetBarAt(column);
+    const unsigned tick = GetAbsoluteTick(chord->GetTimePosition());
+    const auto channel = static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]);
+
+    // Lines that end before this chord are over; those in force shape it.
+    auto& inForce = m_spannerEffects[static_cast<size_t>(staffNo)];
+    inForce.erase(std::remove_if(inForce.begin(), inForce.end(), [tick](const SpannerEffect& e) { return e.nEndTick < tick; }),
+                  inForce.end());
+    bool underTrillLine = false;
+    for (SpannerEffect& line : inForce)
+        underTrillLine = underTrillLine || line.pEffect->GetKind() == CScTrillEffect::kKind;
+
+    if (CScTremolo* tremolo = chord->GetTremolo())
+        if (auto effect = CopyAs<CScTremoloEffect>(tremolo->GetEffect())) {
+            effect->SetTremoloEnd(tremolo->GetLastStem() == chord && tremolo->GetStartStem() != chord);
+            chordEffects->push_back(std::move(effect));
+        }
+    const bool underTremolo = HasKind(*chordEffects, CScTremoloEffect::kKind);
+
+    std::vector<std::unique_ptr<CScBaseEffect>> marks;
+    for (CScNoteMarkMsg* mark : MarksOf(chord, bar))
+        if (auto effect = MarkEffect(mark))
+            marks.push_back(std::move(effect));
+
+    int fermataScale = 0;
+    for (auto& effect : marks)
+        if (auto* fermata = dynamic_cast<CScFermataEffect*>(effect.get()); fermata && fermata->GetTempoScale() > 0) {
+            fermataScale = fermata->GetTempoScale();
+            break;
+        }
+    if (fermataScale > 0 && play && play->IsPlayFermataMsg() && m_nState.load() != kPreRoll) {
+        const unsigned end = GetAbsoluteTick(chord->GetTimePosition() + chord->GetDuration(true));
+        const int tempo = GetTempoAtTick(tick);
+        const int after = GetTempoAtTick(end);
+        m_pSequence->AddTempo(tick, tempo * 100 / fermataScale);
+        m_pSequence->AddTempo(end, after);
+    }
+
+    if (!underTremolo && !underTrillLine)
+        for (auto& effect : marks)
+            if (auto* trill = dynamic_cast<CScNoteTrillEffect*>(effect.get())) {
+                trill->SetDivDuration(GetTrillDivDuration(tick, fermataScale));
+                chordEffects->push_back(std::move(effect));
+                break;
+            }
+    if (!play || play->IsPlayArticMsg())
+        for (auto& effect : marks)
+            if (effect && effect->GetKind() == CScNoteAttrEffect::kKind)
+                chordEffects->push_back(std::move(effect));
+    if (!underTremolo && !underTrillLine && !HasKind(*chordEffects, CScNoteTrillEffect::kKind))
+        for (auto& effect : marks)
+            if (auto* strokes = dynamic_cast<CScNoteTremoloEffect*>(effect.get())) {
+                if (strokes->GetDivMS() != 0 && strokes->GetDivMS() != CScNoteTremoloEffect::kDivMSOff) {
+                    const int tempo = GetTempoAtTick(tick);
+                    const double msPerTick = tempo > 0 ? 60000.0 / tempo / 480.0 : 0.0;
+                    const int ticks = msPerTick > 0 ? static_cast<int>(strokes->GetDivMS() / msPerTick) : 0;
+                    strokes->SetDivTick(static_cast<unsigned short>(std::clamp(ticks, 1, 65535)));
+                }
+                chordEffects->push_back(std::move(effect));
+                break;
+            }
+    for (SpannerEffect& line : inForce)
+        if (auto* trill = dynamic_cast<CScTrillEffect*>(line.pEffect.get()))
+            trill->SetDivDuration(GetTrillDivDuration(tick, fermataScale));
+
+    // Legato: one pedal press however many slurs begin here, released where the last one ends.
+    int& open = m_legatoCounts[static_cast<size_t>(staffNo)];
+    const int before = open;
+    for (int i = 0; i < chord->GetSlurCount(); ++i)
+        if (CScSlur* slur = chord->GetSlur(static_cast<short>(i)); slur && slur->GetStartStem() == chord)
+            ++open;
+    if (before == 0 && open > 0 && m_nState.load() != kPreRoll)
+        m_pSequence->GetTrack(staffNo)->AddChannelMsg(tick, channel, 0xB0, 68, 127);
+}
+
+void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord)
+{
+    int& open = m_legatoCounts[static_cast<size_t>(staffNo)];
+    if (open <= 0)
+        return;
+    for (int i = 0; i < chord->GetSlurCount() && open > 0; ++i)
+        if (CScSlur* slur = chord->GetSlur(static_cast<short>(i)); slur && slur->GetEndStem() == chord && slur->GetStartStem() != chord)
+            --open;
+    if (open == 0 && m_nState.load() != kPreRoll) {
+        const unsigned end = GetAbsoluteTick(chord->GetTimePosition() + chord->GetDuration(true));
+        m_pSequence->GetTrack(staffNo)->AddChannelMsg(end, static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]), 0xB0, 68, 0);
+    }
+}
