@@ -606,6 +606,7 @@ void CScScoreToMidi::RenderBar(int column)
     const int duration = bar->GetMaxDuration();
     AddPositionMark(0);
     RenderMetronome(bar, IsRecording());
+    CollectArpeggios(column);
     for (size_t i = 0; i < m_staves.size(); ++i) {
         if (StopWanted())
             return;

@@ -2,6 +2,7 @@
 
 #include "foundation/thread/CMThread.h"
 #include "score/effects/CScPlayEvent.h"
+#include "sound/playback/CScArpeggioPlayList.h"
 
 #include <QVector>
 #include <atomic>
@@ -233,6 +234,9 @@ private:
     };
     std::vector<std::vector<SpannerEffect>> m_spannerEffects;
     std::vector<int> m_legatoCounts; // per staff: slurs begun and not yet ended
+    CScArpeggioPlayList m_arpeggios; // the rolled chords of the column being rendered
+    // Fills the rolls of a column from the arpeggio marks of all its bars.
+    void CollectArpeggios(int column);
     std::unique_ptr<CScFeelEffect> m_pFeel; // the feel in force for every staff, null for straight
     std::vector<int> m_staffChannels;
     std::vector<char> m_nativePercussion; // per staff: its part's sound is native pitched percussion

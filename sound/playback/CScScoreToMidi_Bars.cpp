@@ -234,6 +234,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     const bool nativePercussion = m_nativePercussion[static_cast<size_t>(staffNo)] != 0;
     const int length = chord->GetDuration(true);
     const int heads = chord->GetNoteHeadCount();
+    const int quarterTicks = GetScore() ? GetScore()->GetQuarterTicks() : 480;
     std::vector<std::unique_ptr<CScBaseEffect>> chordEffects;
     BeginChordEffects(staffNo, column, chord, &chordEffects);
     // The repetitions of a tremolo fill the chord's span exactly; articulations must not shorten them.
@@ -263,10 +264,12 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         // A tied-to head sounds on from the head that starts the tie, unless the tie's start was not heard.
         if (head->IsTieEnd() && !(time == 0 && m_bJumpBar))
             continue;
+        // A rolled chord's heads start one after another; their ends stay where the chord ends.
+        const int roll = m_arpeggios.IsEmpty() ? 0 : m_arpeggios.GetNoteStart(head, quarterTicks) - time;
         const int offset = length * head->GetOffsetTimeRatio() / 100;
-        const int start = tick + delay + offset;
+        const int start = tick + delay + offset + roll;
         int duration = tick + GetPlayDuration(head) + offset - start;
-        if (duration == 0)
+        if (duration <= 0)
             duration = 1;
         auto* event = new CScPlayEvent(static_cast<int32_t>(start), static_cast<int16_t>(channel), 0x90,
                                        static_cast<uint8_t>(std::min<int>(key, 127)), head->GetVelocity(),
@@ -274,7 +277,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
                                        head->IsTieStart() || tremoloChord, chord->GetLogicDuration(),
                                        static_cast<uint32_t>(m_nScoreBarTick + time));
         event->m_pObject = head;
-        ApplyFeel(event, time + delay + offset, time);
+        ApplyFeel(event, time + delay + offset + roll, time);
         m_events.Add(event);
     }
     for (auto& effect : m_effectLists[static_cast<size_t>(staffNo)])

@@ -14,6 +14,8 @@
 #include "score/effects/CScNoteTrillEffect.h"
 #include "score/effects/CScTremoloEffect.h"
 #include "score/effects/CScTrillEffect.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/parts/CScPart.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
@@ -307,5 +309,26 @@ void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord)
     if (open == 0 && m_nState.load() != kPreRoll) {
         const unsigned end = GetAbsoluteTick(chord->GetTimePosition() + chord->GetDuration(true));
         m_pSequence->GetTrack(staffNo)->AddChannelMsg(end, static_cast<short>(m_staffChannels[static_cast<size_t>(staffNo)]), 0xB0, 68, 0);
+    }
+}
+
+void CScScoreToMidi::CollectArpeggios(int column)
+{
+    m_arpeggios.RemoveAll();
+    for (CScStaff* staff : m_staves) {
+        CScBar* bar = staff->GetBarAt(column);
+        for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
+            auto* mark = qobject_cast<CScArpeggioMsg*>(bar->GetSubObjectAt(i));
+            if (!mark || mark->IsDeleted())
+                continue;
+            std::vector<CScStaff*> partStaves;
+            if (CScPart* part = staff->GetPart()) {
+                for (int s = 0; s < part->GetStaffCount(); ++s)
+                    partStaves.push_back(part->GetStaffAt(s));
+            } else {
+                partStaves.push_back(staff);
+            }
+            m_arpeggios.Add(partStaves, column, mark);
+        }
     }
 }

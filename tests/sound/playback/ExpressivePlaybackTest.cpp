@@ -5,6 +5,7 @@
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScFermataEffect.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -202,6 +203,53 @@ TEST_F(ExpressivePlaybackTest, LightSwingDelaysTheOffbeatEighth)
     // Moved notes keep their lengths.
     EXPECT_EQ(lengths.at({0, 60}), 240u);
     EXPECT_EQ(lengths.at({271, 61}), 240u);
+}
+
+TEST_F(ExpressivePlaybackTest, ArpeggioRollsTheChordItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        bool down;
+        short divisions;
+        short height;
+        std::vector<unsigned> starts; // of C, E, G
+    };
+    const std::vector<Case> cases = {
+        {"upwards", false, 48, 400, {0, 10, 20}},
+        {"downwards", true, 48, 400, {20, 10, 0}},
+        {"no divisions", false, 0, 400, {0, 0, 0}},
+        {"a line that reaches no head", false, 48, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        MakeScore({1}, 1);
+        CScBar* bar = staves[0]->GetBarAt(0);
+        CScStem* chord = AddNote(bar, 0, 3, 60);
+        for (int key : {64, 67}) {
+            auto* head = new CScNoteHead(chord);
+            head->SetDiat(30);
+            head->SetMIDIKey(static_cast<unsigned char>(key));
+            head->SetVelocity(100);
+            chord->InsertNoteHead(head);
+        }
+        AddNote(bar, 480, 3, 72);
+        auto* mark = new CScArpeggioMsg(bar);
+        bar->AddSubObject(mark);
+        mark->SetTimePosition(0);
+        // The heads of the fixture all stand on one step; the line starts just above it.
+        mark->SetPosY(chord->GetNoteHead(0)->GetPosY() - 1);
+        mark->SetHeight(c.height);
+        mark->SetPlayToDown(c.down);
+        mark->SetDivPerBeat(c.divisions);
+        const auto notes = NoteOns(Export().tracks[1]);
+        std::map<int, unsigned> startOf;
+        for (const Note& n : notes)
+            startOf.emplace(n.key, n.tick);
+        EXPECT_EQ((std::vector<unsigned>{startOf[60], startOf[64], startOf[67]}), c.starts) << c.what;
+        EXPECT_EQ(startOf[72], 480u) << c.what;
+        const auto lengths = Lengths(Export().tracks[1]);
+        EXPECT_EQ(lengths.at({c.starts[2], 67}) + c.starts[2], 480u) << c.what; // the roll keeps the chord's end
+    }
 }
 
 } // namespace
