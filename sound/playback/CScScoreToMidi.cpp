@@ -607,6 +607,7 @@ void CScScoreToMidi::RenderBar(int column)
     AddPositionMark(0);
     RenderMetronome(bar, IsRecording());
     CollectArpeggios(column);
+    CollectGlissandos(column);
     for (size_t i = 0; i < m_staves.size(); ++i) {
         if (StopWanted())
             return;

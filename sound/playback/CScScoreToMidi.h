@@ -18,6 +18,7 @@ class CScBar;
 class CScCrescendoMsg;
 class CScDynamicMsg;
 class CScFeelEffect;
+class CScGlissandoMsg;
 class CScMultiBarMsg;
 class CScTextMsg;
 class CScGuideBar;
@@ -237,6 +238,21 @@ private:
     CScArpeggioPlayList m_arpeggios; // the rolled chords of the column being rendered
     // Fills the rolls of a column from the arpeggio marks of all its bars.
     void CollectArpeggios(int column);
+    // The glissandi of a column with the heads they join (null where a pitch of their own stands).
+    struct GlissandoJoin
+    {
+        CScGlissandoMsg* pGlissando = nullptr;
+        CScNoteHead* pStart = nullptr;
+        CScNoteHead* pEnd = nullptr;
+    };
+    std::vector<GlissandoJoin> m_glissandos;
+    void CollectGlissandos(int column);
+    // A glissando from a head plays in the head's place; false when it plays nothing (the head sounds).
+    bool RenderNoteGlissando(int staffNo, int column, CScNoteHead* head, int delay);
+    // A glissando with a start pitch of its own plays where the bar pass meets it.
+    void RenderGlissandoMsg(int staffNo, int column, CScGlissandoMsg* glissando);
+    bool PlayGlissandoRun(int staffNo, int startKey, int endKey, int startTime, int span, int offset, int velocity,
+                          CScGlissandoMsg* glissando, bool withoutEndNote);
     std::unique_ptr<CScFeelEffect> m_pFeel; // the feel in force for every staff, null for straight
     std::vector<int> m_staffChannels;
     std::vector<char> m_nativePercussion; // per staff: its part's sound is native pitched percussion

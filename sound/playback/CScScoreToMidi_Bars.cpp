@@ -7,6 +7,7 @@
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScTremoloEffect.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/notes/CScNoteHead.h"
@@ -123,13 +124,15 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
         default:
             if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object))
                 RenderDynamic(staffNo, dynamic);
+            else if (auto* glissando = qobject_cast<CScGlissandoMsg*>(object))
+                RenderGlissandoMsg(staffNo, column, glissando);
             else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(object))
                 RenderHairpin(staffNo, column, hairpin);
             else if (auto* spanner = qobject_cast<CScMultiBarMsg*>(object))
                 BeginSpannerEffect(staffNo, column, spanner);
             else if (auto* text = qobject_cast<CScTextMsg*>(object))
                 RenderText(staffNo, text);
-            // Glissandi, arpeggios and the accompaniment have no sound of their own yet.
+            // The accompaniment has no sound of its own yet.
             break;
         }
     }
@@ -263,6 +266,8 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
             continue;
         // A tied-to head sounds on from the head that starts the tie, unless the tie's start was not heard.
         if (head->IsTieEnd() && !(time == 0 && m_bJumpBar))
+            continue;
+        if (!m_glissandos.empty() && RenderNoteGlissando(staffNo, column, head, delay))
             continue;
         // A rolled chord's heads start one after another; their ends stay where the chord ends.
         const int roll = m_arpeggios.IsEmpty() ? 0 : m_arpeggios.GetNoteStart(head, quarterTicks) - time;

@@ -1,6 +1,8 @@
 #include "sound/playback/CScScoreToMidi.h"
 
 #include "foundation/io/CMMemBuffer.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -22,6 +24,7 @@
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
@@ -31,7 +34,9 @@
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
 
+#include <QList>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -331,4 +336,165 @@ void CScScoreToMidi::CollectArpeggios(int column)
             m_arpeggios.Add(partStaves, column, mark);
         }
     }
+}
+
+namespace {
+
+CScStem* ChordAt(CScBar* bar, int time, CScStem* after)
+{
+    CScStem* found = nullptr;
+    for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
+        auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(i));
+        if (!chord || chord->IsDeleted() || chord->IsGrace() || chord == after)
+            continue;
+        // The chord at the time itself, else the last one before it.
+        if (chord->GetTimePosition() <= time && (!found || chord->GetTimePosition() >= found->GetTimePosition()))
+            found = chord;
+    }
+    return found;
+}
+
+// The head of the chord nearest the height the glissando stands at; heads share their staff's coordinates.
+CScNoteHead* HeadNear(CScStem* chord, int y)
+{
+    CScNoteHead* best = nullptr;
+    for (int h = 0; chord && h < chord->GetNoteHeadCount(); ++h)
+        if (CScNoteHead* head = chord->GetNoteHead(h))
+            if (!best || std::abs(head->GetPosY() - y) < std::abs(best->GetPosY() - y))
+                best = head;
+    return best;
+}
+
+} // namespace
+
+void CScScoreToMidi::CollectGlissandos(int column)
+{
+    m_glissandos.clear();
+    for (size_t s = 0; s < m_staves.size(); ++s) {
+        if (m_staffChannels[s] % 16 == 9 || m_nativePercussion[s] != 0)
+            continue;
+        CScStaff* staff = m_staves[s];
+        CScBar* bar = staff->GetBarAt(column);
+        for (int i = 0; bar && i < bar->GetSubObjectCount(); ++i) {
+            auto* glissando = qobject_cast<CScGlissandoMsg*>(bar->GetSubObjectAt(i));
+            if (!glissando || glissando->IsDeleted())
+                continue;
+            GlissandoJoin join;
+            join.pGlissando = glissando;
+            CScStem* start = nullptr;
+            if (glissando->GetStartPitch() == CScGlissandoMsg::kAtNote) {
+                start = ChordAt(bar, glissando->GetTimePosition(), nullptr);
+                join.pStart = HeadNear(start, glissando->GetPosY());
+                if (!join.pStart)
+                    continue;
+            }
+            if (glissando->GetEndPitch() == CScGlissandoMsg::kAtNote) {
+                const int endColumn = column + glissando->GetInterBarNum();
+                CScStem* end = ChordAt(staff->GetBarAt(endColumn), glissando->GetEndTimeSlice(), start);
+                if (end && endColumn == column && start && end->GetTimePosition() <= start->GetTimePosition())
+                    end = nullptr;
+                join.pEnd = HeadNear(end, glissando->GetPosY());
+                if (!join.pEnd)
+                    continue;
+            }
+            m_glissandos.push_back(join);
+        }
+    }
+}
+
+bool CScScoreToMidi::PlayGlissandoRun(int staffNo, int startKey, int endKey, int startTime, int span, int offset,
+                                      int velocity, CScGlissandoMsg* glissando, bool withoutEndNote)
+{
+    if (!glissando || span <= 0 || staffNo < 0 || staffNo >= static_cast<int>(m_staves.size()))
+        return false;
+    const int mode = glissando->GetPlayMode();
+    std::vector<int> keys;
+    const int direction = startKey <= endKey ? 1 : -1;
+    for (int key = startKey;; key += direction) {
+        bool take = false;
+        if (mode == 0)
+            take = (key - startKey) % 2 == 0;
+        else if (mode == 1)
+            take = true;
+        else if (mode == 2)
+            take = QList<int>{0, 2, 4, 5, 7, 9, 11}.contains(key % 12);
+        if (take)
+            keys.push_back(key);
+        if (key == endKey)
+            break;
+    }
+    // The end note sounds by itself.
+    if (!withoutEndNote && !keys.empty() && keys.back() == endKey)
+        keys.pop_back();
+    if (keys.empty())
+        return false;
+    const int count = static_cast<int>(keys.size());
+    CMidiTrack* track = m_pSequence->GetTrack(staffNo);
+    const auto channel = static_cast<unsigned char>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    for (int i = 0; i < count; ++i) {
+        const int at = offset + startTime + span * i / count;
+        const int next = offset + startTime + span * (i + 1) / count;
+        AddNote(track, channel, static_cast<unsigned char>(std::clamp(keys[static_cast<size_t>(i)], 0, 127)),
+                static_cast<unsigned char>(std::clamp(velocity, 1, 127)), static_cast<int>(GetAbsoluteTick(at)),
+                std::max(next - at, 1));
+    }
+    return true;
+}
+
+bool CScScoreToMidi::RenderNoteGlissando(int staffNo, int column, CScNoteHead* head, int delay)
+{
+    const auto join = std::find_if(m_glissandos.begin(), m_glissandos.end(),
+                                   [head](const GlissandoJoin& j) { return j.pStart == head; });
+    if (join == m_glissandos.end() || m_nState.load() == kPreRoll)
+        return false;
+    CScGlissandoMsg* glissando = join->pGlissando;
+    CScStem* chord = head->GetSuperStem();
+    if (!glissando || !chord || (glissando->GetEndPitch() == CScGlissandoMsg::kAtNote && !join->pEnd))
+        return false;
+    int span = 0;
+    int endKey = 0;
+    if (join->pEnd) {
+        auto* endBar = qobject_cast<CScBar*>(join->pEnd->GetSuperStem()->GetSuperObjectOfKind(ScKind::kBar));
+        const int endColumn = endBar ? endBar->GetColumnBarNo() : -1;
+        if (endColumn < column || endColumn > m_nColumnCount)
+            return false;
+        span = m_columnStart[static_cast<size_t>(endColumn)] - m_columnStart[static_cast<size_t>(column)] +
+               join->pEnd->GetSuperStem()->GetTimePosition() - chord->GetTimePosition();
+        endKey = join->pEnd->GetMIDIKey();
+    } else {
+        span = GetSpannerLength(column, glissando) + std::max(glissando->GetTimePosition(), 0) - chord->GetTimePosition();
+        endKey = std::min<int>(glissando->GetEndPitch(), 127);
+    }
+    const int offset = delay + chord->GetDuration(true) * head->GetOffsetTimeRatio() / 100;
+    return PlayGlissandoRun(staffNo, head->GetMIDIKey(), endKey, chord->GetTimePosition(), span - delay, offset,
+                            head->GetVelocity(), glissando, !join->pEnd);
+}
+
+void CScScoreToMidi::RenderGlissandoMsg(int staffNo, int column, CScGlissandoMsg* glissando)
+{
+    const auto join = std::find_if(m_glissandos.begin(), m_glissandos.end(),
+                                   [glissando](const GlissandoJoin& j) { return j.pGlissando == glissando; });
+    if (join == m_glissandos.end() || join->pStart || m_nState.load() == kPreRoll)
+        return;
+    const int length = GetSpannerLength(column, glissando);
+    const int start = std::max(glissando->GetTimePosition(), 0);
+    if (join->pEnd) {
+        PlayGlissandoRun(staffNo, glissando->GetStartPitch(), join->pEnd->GetMIDIKey(), start,
+                         length + join->pEnd->GetSuperStem()->GetTimePosition() - glissando->GetEndTimeSlice(), 0,
+                         join->pEnd->GetVelocity(), glissando, false);
+        return;
+    }
+    // Its loudness is that of the note before it in the staff, when there is one.
+    int velocity = 64;
+    CScStaff* staff = m_staves[static_cast<size_t>(staffNo)];
+    CScBar* bar = staff->GetBarAt(column);
+    bool chordBefore = false;
+    for (int i = 0; bar && i < bar->GetSubObjectCount() && bar->GetSubObjectAt(i) != glissando; ++i)
+        chordBefore = chordBefore || qobject_cast<CScStem*>(bar->GetSubObjectAt(i)) != nullptr;
+    if (!chordBefore && column > 0)
+        if (CScStem* last = ChordAt(staff->GetBarAt(column - 1), 1 << 30, nullptr))
+            if (CScNoteHead* head = last->GetNoteHead(0))
+                velocity = head->GetVelocity();
+    PlayGlissandoRun(staffNo, glissando->GetStartPitch(), std::min<int>(glissando->GetEndPitch(), 127), start, length, 0,
+                     velocity, glissando, true);
 }

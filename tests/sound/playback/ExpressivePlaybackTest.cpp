@@ -9,6 +9,7 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <map>
@@ -203,6 +204,49 @@ TEST_F(ExpressivePlaybackTest, LightSwingDelaysTheOffbeatEighth)
     // Moved notes keep their lengths.
     EXPECT_EQ(lengths.at({0, 60}), 240u);
     EXPECT_EQ(lengths.at({271, 61}), 240u);
+}
+
+TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
+{
+    struct Case
+    {
+        const char* what;
+        unsigned char mode;
+        int startPitch; // 128: from the first note
+        int endPitch;   // 128: to the second note
+        std::vector<int> keys; // every key sounded in the bar, in order
+        std::vector<unsigned> starts;
+    };
+    const std::vector<Case> cases = {
+        {"chromatic to a note", 1, 128, 128, {60, 61, 62, 63, 64, 65, 66, 67},
+         {0, 137, 274, 411, 548, 685, 822, 960}},
+        {"white keys without an end note", 2, 128, 72, {60, 62, 64, 65, 67, 69, 71, 72, 67},
+         {0, 120, 240, 360, 480, 600, 720, 840, 960}},
+        {"whole tones to a note", 0, 128, 128, {60, 62, 64, 66, 67}, {0, 240, 480, 720, 960}},
+        {"to the same key", 1, 128, 128, {60, 60}, {0, 960}},
+        {"no such mode", 3, 128, 128, {60, 67}, {0, 960}},
+    };
+    for (const Case& c : cases) {
+        MakeScore({1}, 1);
+        CScBar* bar = staves[0]->GetBarAt(0);
+        AddNote(bar, 0, 2, 60);
+        AddNote(bar, 960, 2, c.keys.back() == 60 ? 60 : 67);
+        auto* glissando = new CScGlissandoMsg(bar);
+        bar->AddSubObject(glissando);
+        glissando->SetTimePosition(0);
+        glissando->SetEndTimeSlice(960);
+        glissando->SetPlayMode(c.mode);
+        glissando->SetStartPitch(static_cast<unsigned char>(c.startPitch));
+        glissando->SetEndPitch(static_cast<unsigned char>(c.endPitch));
+        std::vector<int> keys;
+        std::vector<unsigned> starts;
+        for (const Note& n : NoteOns(Export().tracks[1])) {
+            keys.push_back(n.key);
+            starts.push_back(n.tick);
+        }
+        EXPECT_EQ(keys, c.keys) << c.what;
+        EXPECT_EQ(starts, c.starts) << c.what;
+    }
 }
 
 TEST_F(ExpressivePlaybackTest, ArpeggioRollsTheChordItReaches)
