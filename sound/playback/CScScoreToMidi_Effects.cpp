@@ -15,6 +15,7 @@
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/effects/CScNoteTrillEffect.h"
 #include "score/effects/CScTremoloEffect.h"
+#include "score/effects/CScRongumEffect.h"
 #include "score/effects/CScTrillEffect.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/parts/CScPart.h"
@@ -30,6 +31,7 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScTextMsg.h"
+#include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
@@ -289,6 +291,28 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
                 chordEffects->push_back(std::move(effect));
                 break;
             }
+    // Bends and vibratos of the chord's marks follow the part's instrument family, tempo and expression.
+    for (auto& effect : marks) {
+        auto* bend = dynamic_cast<CScNoteRongumEffect*>(effect.get());
+        auto* vibrato = dynamic_cast<CScRongumEffect*>(effect.get());
+        if (!bend && !vibrato)
+            continue;
+        CScPart* part = staff->GetPart();
+        CSoundDB* db = CSoundDB::GetInstance();
+        const int kind = db && part ? db->GetNativeInstrumentKind(part->GetProgramNo()) : 0;
+        const int tempo = GetTempoAtTick(tick);
+        const auto expression = static_cast<unsigned char>(GetExpressionAt(staffNo, tick));
+        if (bend) {
+            bend->SetSoundType(kind);
+            bend->SetTempo(tempo);
+            bend->SetExpValue(expression);
+        } else {
+            vibrato->SetSoundType(kind);
+            vibrato->SetTempo(tempo);
+            vibrato->SetExpValue(expression);
+        }
+        chordEffects->push_back(std::move(effect));
+    }
     for (SpannerEffect& line : inForce)
         if (auto* trill = dynamic_cast<CScTrillEffect*>(line.pEffect.get()))
             trill->SetDivDuration(GetTrillDivDuration(tick, fermataScale));

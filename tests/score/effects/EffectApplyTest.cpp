@@ -317,3 +317,157 @@ TEST_F(EffectApplyTest, FeelTablesInTicks)
 }
 
 } // namespace
+
+#include "score/effects/CScRongumEffect.h"
+#include "score/effects/ModulationCurve.h"
+
+namespace {
+
+struct Message
+{
+    int time, status, data1, data2;
+};
+
+std::vector<Message> Messages(const CScPlayEvents& events)
+{
+    std::vector<Message> all;
+    for (int i = 0; i < events.GetSize(); ++i)
+        if (events.GetAt(i)->m_nStatus != 0x90)
+            all.push_back({events.GetAt(i)->m_nTime, events.GetAt(i)->m_nStatus, events.GetAt(i)->m_nData1,
+                           events.GetAt(i)->m_nData2});
+    return all;
+}
+
+TEST_F(EffectApplyTest, VibratoSetsTheBendRangeBendsEveryTickAndResets)
+{
+    struct Case
+    {
+        const char* what;
+        short depth, delayMs, cycle;
+        int soundType;
+        int range; // 0: nothing at all
+        int bends; // bend messages between the range and the reset
+    };
+    const std::vector<Case> cases = {
+        {"half a semitone", 50, 0, 60, 0, 1, 479},
+        {"two and a half semitones", 250, 0, 60, 0, 3, 479},
+        {"a delay of a quarter", 50, 500, 60, 0, 1, 0}, // 500 ms is the whole note at 120: nothing but the frame
+        {"a delay past the note", 50, 600, 60, 0, 0, 0},
+        {"no instrument kind", 50, 0, 60, -1, 0, 0},
+        {"no depth", 0, 0, 60, 0, 0, 0},
+        {"no rate", 50, 0, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        CScRongumEffect vibrato;
+        vibrato.SetPlayDepth(c.depth);
+        vibrato.SetDelay(c.delayMs);
+        vibrato.SetPlayCycle(c.cycle);
+        vibrato.SetSoundType(c.soundType);
+        vibrato.SetTempo(120);
+        vibrato.SetExpValue(90);
+        CScPlayEvents events;
+        events.Add(Note(1000, 60, 480));
+        vibrato.Apply(&events);
+        const auto all = Messages(events);
+        ASSERT_EQ(NotesOf(events).size(), 1u) << c.what; // the note itself stays
+        if (c.range == 0) {
+            EXPECT_TRUE(all.empty()) << c.what;
+            continue;
+        }
+        ASSERT_GE(all.size(), 10u) << c.what;
+        const std::vector<std::pair<int, int>> opening = {{101, 0}, {100, 0}, {6, c.range}, {38, 0}};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(all[i].time, 1000) << c.what;
+            EXPECT_EQ(std::make_pair(all[i].data1, all[i].data2), opening[i]) << c.what;
+        }
+        int bends = 0;
+        int lastTick = -1;
+        for (size_t i = 4; i + 6 < all.size(); ++i)
+            if (all[i].status == 0xE0) {
+                ++bends;
+                EXPECT_GT(all[i].time, lastTick) << c.what; // one a tick
+                lastTick = all[i].time;
+            }
+        EXPECT_EQ(bends, c.bends) << c.what;
+        const std::vector<Message> closing(all.end() - 6, all.end());
+        EXPECT_EQ(closing[0].status, 0xE0);
+        EXPECT_EQ(closing[0].data2, 64); // centred
+        EXPECT_EQ(closing[1].data1, 11);
+        EXPECT_EQ(closing[1].data2, 90);
+        EXPECT_EQ(closing[4].data1, 6);
+        EXPECT_EQ(closing[4].data2, 2); // the range back to two semitones
+        for (const Message& m : closing)
+            EXPECT_EQ(m.time, 1479) << c.what;
+    }
+}
+
+TEST_F(EffectApplyTest, VibratoOfHalfASemitoneSwingsAQuarterOfTheBendRange)
+{
+    CScPlayEvents events;
+    // Rate 6 at 120: a period of 160 ticks; the keyboard's triangle wave reaches half the full bend.
+    GenerateModulation(&events, 120, 0, 480, 0, 60, 6.0f, 0, 50, 0, 0, 0, 90);
+    int lowest = 16383, highest = 0;
+    for (const Message& m : Messages(events))
+        if (m.status == 0xE0 && m.time < 479) {
+            lowest = std::min(lowest, m.data1 + 128 * m.data2);
+            highest = std::max(highest, m.data1 + 128 * m.data2);
+        }
+    EXPECT_NEAR(lowest, 8192 - 2048, 60);
+    EXPECT_NEAR(highest, 8192 + 2048, 60);
+    // A mode beyond the curves and an instrument kind without a profile add nothing.
+    CScPlayEvents none;
+    GenerateModulation(&none, 120, 0, 480, 0, 60, 6.0f, 0, 50, 0, 0, 20, 90);
+    GenerateModulation(&none, 120, 0, 480, 0, 60, 6.0f, 0, 50, 0, 7, 0, 90);
+    GenerateModulation(&none, 120, 0, 480, 0, 60, 5000.0f, 0, 50, 0, 0, 0, 90); // a period under a tick
+    EXPECT_EQ(none.GetSize(), 0);
+}
+
+TEST_F(EffectApplyTest, BendShapes)
+{
+    struct Case
+    {
+        const char* what;
+        unsigned char effectKind, rongumKind;
+        short lengthMs;
+        int mode;
+        int firstBend, lastBend; // of the curve ticks, 8192 the centre
+    };
+    const std::vector<Case> cases = {
+        // A depth of a semitone is the whole range of one semitone; 200 ms at 120 are 192 ticks.
+        {"rise", 0, 0, 200, 2, 8192, 8192 + 8192 * 191 / 192},
+        {"fall", 1, 0, 200, 3, 8192, 8192 - 8192 * 191 / 192},
+        {"release from below", 2, 0, 200, 16, 0, 8192 - 8192 / 192},
+        {"up and back", 4, 0, 200, 4, 8192, 8192 + 8192 / 48},
+        {"up and back too short to divide", 4, 0, 3, 4, 8192, 8192},
+    };
+    for (const Case& c : cases) {
+        CScNoteRongumEffect bend;
+        bend.SetEffectKind(c.effectKind);
+        bend.SetRongumKind(c.rongumKind);
+        bend.SetPlayDepth(100);
+        bend.SetPlayLength(c.lengthMs);
+        bend.SetSoundType(0);
+        bend.SetTempo(120);
+        bend.SetExpValue(90);
+        EXPECT_EQ(bend.GetCurveMode(), c.mode) << c.what;
+        CScPlayEvents events;
+        events.Add(Note(0, 60, 960));
+        bend.Apply(&events);
+        std::vector<int> values;
+        for (const Message& m : Messages(events))
+            if (m.status == 0xE0)
+                values.push_back(m.data1 + 128 * m.data2);
+        ASSERT_GE(values.size(), 2u) << c.what;
+        values.pop_back(); // the reset at the end
+        EXPECT_NEAR(values.front(), c.firstBend, 1) << c.what;
+        EXPECT_NEAR(values.back(), c.lastBend, 1) << c.what;
+    }
+    CScNoteRongumEffect other;
+    other.SetEffectKind(9);
+    EXPECT_EQ(other.GetCurveMode(), 2);
+    other.SetEffectKind(1);
+    other.SetRongumKind(2);
+    EXPECT_EQ(other.GetCurveMode(), 13);
+}
+
+} // namespace
