@@ -28,6 +28,7 @@ class CScNoteHead;
 class CScNoteTransposeEffect;
 class CScPartList;
 class CScScore;
+class CScSingleMarkMsg;
 class CScScoreLock;
 class CScStaff;
 class CScStem;
@@ -161,6 +162,8 @@ private:
     void RenderHairpin(int staffNo, int column, CScCrescendoMsg* hairpin);
     // Trill and octave lines stay in force over the chords they cover.
     void BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg* spanner);
+    // Pedal marks press (released first, so a held pedal takes again) and release the sustain pedal.
+    void RenderSingleMark(int staffNo, CScSingleMarkMsg* mark);
     // A text with a feel becomes the feel of every staff from here on.
     void RenderText(int staffNo, CScTextMsg* text);
     // Ticks from the spanner's start to its end along the columns it crosses.

@@ -4,6 +4,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScTremoloEffect.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -124,6 +125,8 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
         default:
             if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object))
                 RenderDynamic(staffNo, dynamic);
+            else if (auto* pedal = qobject_cast<CScSingleMarkMsg*>(object))
+                RenderSingleMark(staffNo, pedal);
             else if (auto* glissando = qobject_cast<CScGlissandoMsg*>(object))
                 RenderGlissandoMsg(staffNo, column, glissando);
             else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(object))

@@ -6,6 +6,7 @@
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScCrescendoEffect.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScFeelEffect.h"
@@ -214,6 +215,21 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
     entry.nEndTick = GetAbsoluteTick(spanner->GetTimePosition()) + static_cast<unsigned>(GetSpannerLength(column, spanner));
     entry.pEffect = std::move(copy);
     inForce.push_back(std::move(entry));
+}
+
+void CScScoreToMidi::RenderSingleMark(int staffNo, CScSingleMarkMsg* mark)
+{
+    const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
+    if (!mark || channel % 16 == 9 || m_nState.load() == kPreRoll)
+        return;
+    CMidiTrack* track = m_pSequence->GetTrack(staffNo);
+    const unsigned tick = GetAbsoluteTick(mark->GetTimePosition());
+    if (mark->GetKind() == CScSingleMarkMsg::kPedalStart) {
+        track->AddChannelMsg(tick, static_cast<short>(channel), 0xB0, 64, 0);
+        track->AddChannelMsg(tick, static_cast<short>(channel), 0xB0, 64, 127);
+    } else if (mark->GetKind() == CScSingleMarkMsg::kPedalRelease) {
+        track->AddChannelMsg(tick, static_cast<short>(channel), 0xB0, 64, 0);
+    }
 }
 
 void CScScoreToMidi::RenderText(int staffNo, CScTextMsg* text)

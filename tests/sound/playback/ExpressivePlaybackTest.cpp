@@ -2,6 +2,8 @@
 
 #include "score/connectors/CScSlur.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/spanners/CSc8VABMsg.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScFermataEffect.h"
@@ -247,6 +249,39 @@ TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
         EXPECT_EQ(keys, c.keys) << c.what;
         EXPECT_EQ(starts, c.starts) << c.what;
     }
+}
+
+TEST_F(ExpressivePlaybackTest, PedalMarksPressAndReleaseTheSustainPedal)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    CScBar* bar = staves[0]->GetBarAt(0);
+    for (auto [time, kind] : {std::pair<int, short>{0, CScSingleMarkMsg::kPedalStart}, {480, CScSingleMarkMsg::kPedalStart},
+                              {1440, CScSingleMarkMsg::kPedalRelease}}) {
+        auto* mark = new CScSingleMarkMsg(bar);
+        bar->AddSubObject(mark);
+        mark->SetTimePosition(time);
+        mark->SetKind(kind);
+    }
+    EXPECT_EQ(Controllers(Export().tracks[1], 64),
+              (std::vector<std::pair<unsigned, int>>{{0, 0}, {0, 127}, {480, 0}, {480, 127}, {1440, 0}}));
+}
+
+// The staff's own transposition stays in force beside an octave line: a B flat clarinet sounds a tone below
+// what is written before, under (an octave up) and after the line.
+TEST_F(ExpressivePlaybackTest, OctaveLineAddsToTheStaffsTransposition)
+{
+    MakeScore({1}, 3);
+    score->GetPartList()->GetPartAt(0)->SetPartTranspose(-2);
+    AddQuarters(staves[0], {62, 62, 62, 62, 62, 62, 62, 62, 62, 62, 62, 62});
+    auto* octave = new CSc8VABMsg(staves[0]->GetBarAt(1));
+    staves[0]->GetBarAt(1)->AddSubObject(octave);
+    octave->SetTimePosition(0);
+    octave->SetEndTimeSlice(1440);
+    std::vector<int> keys;
+    for (const Note& n : NoteOns(Export().tracks[1]))
+        keys.push_back(n.key);
+    EXPECT_EQ(keys, (std::vector<int>{60, 60, 60, 60, 72, 72, 72, 72, 60, 60, 60, 60}));
 }
 
 TEST_F(ExpressivePlaybackTest, ArpeggioRollsTheChordItReaches)
