@@ -5,6 +5,7 @@
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScFermataEffect.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/effects/CScNoteAttrEffect.h"
 #include "score/effects/CScNoteTremoloEffect.h"
 #include "score/effects/CScNoteTrillEffect.h"
@@ -45,9 +46,14 @@ CScBaseEffect* CreateEffectOfKind(unsigned char kind)
         return new CScRongumEffect;
     case CScNoteRongumEffect::kKind:
         return new CScNoteRongumEffect;
+    case CScMIDIEventEffect::kKind:
+        return new CScMIDIEventEffect;
+    case CScSoundEffect::kKind:
+        return new CScSoundEffect;
+    case CScNativeTrapEffect::kKind:
+        return new CScNativeTrapEffect;
     default:
-        // The MIDI-event, sound, legato and percussion-stroke kinds have no class here: their blocks yield
-        // no effect, so the owner plays as written.
+        // The legato marker (18) belongs to the renderer alone and never stands in a score.
         return nullptr;
     }
 }

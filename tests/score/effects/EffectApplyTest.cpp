@@ -318,6 +318,7 @@ TEST_F(EffectApplyTest, FeelTablesInTicks)
 
 } // namespace
 
+#include "score/effects/CScMarkEffects.h"
 #include "score/effects/CScRongumEffect.h"
 #include "score/effects/ModulationCurve.h"
 
@@ -336,6 +337,43 @@ std::vector<Message> Messages(const CScPlayEvents& events)
             all.push_back({events.GetAt(i)->m_nTime, events.GetAt(i)->m_nStatus, events.GetAt(i)->m_nData1,
                            events.GetAt(i)->m_nData2});
     return all;
+}
+
+TEST_F(EffectApplyTest, MarkEffectsRewriteTheirEvents)
+{
+    CScMIDIEventEffect program;
+    program.SetShortMsg(0x0000C3); // program 0 on channel 4, the channel ignored
+    CScPlayEvents slot;
+    auto* first = new CScPlayEvent;
+    first->m_nTime = 960;
+    first->m_nChannel = 2;
+    slot.Add(first);
+    program.Apply(&slot);
+    EXPECT_EQ(first->m_nStatus, 0xC0);
+    EXPECT_EQ(first->m_nData1, 0);
+    EXPECT_EQ(first->m_nChannel, 2);
+    EXPECT_EQ(first->m_nTime, 960);
+    EXPECT_EQ(first->m_nProgram, 202); // preset 0 is the grand piano
+    CScMIDIEventEffect controller; // the default: controller 100, value 127
+    controller.Apply(&slot);
+    EXPECT_EQ(first->m_nStatus, 0xB0);
+    EXPECT_EQ(first->m_nData1, 100);
+    EXPECT_EQ(first->m_nData2, 127);
+
+    CScNativeTrapEffect stroke;
+    stroke.SetPlayKind(11);
+    CScPlayEvents notes;
+    notes.Add(Note(0, 60, 480));
+    stroke.Apply(&notes);
+    EXPECT_EQ(NotesOf(notes)[0].key, 0);
+    stroke.SetPlayKind(21);
+    stroke.Apply(&notes);
+    EXPECT_EQ(NotesOf(notes)[0].key, 52);
+
+    CScSoundEffect sound;
+    EXPECT_EQ(sound.GetSoundName(), QStringLiteral("reset"));
+    sound.SetSoundKind(0);
+    EXPECT_EQ(sound.GetSoundName(), QStringLiteral("pizzicato"));
 }
 
 TEST_F(EffectApplyTest, VibratoSetsTheBendRangeBendsEveryTickAndResets)

@@ -2,6 +2,7 @@
 #include "kit/Bytes.h"
 #include "score/effects/CScBaseEffect.h"
 #include "score/effects/CScFermataEffect.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/effects/CScNoteAttrEffect.h"
 #include "score/effects/CScNoteTremoloEffect.h"
 #include "score/effects/CScNoteTrillEffect.h"
@@ -77,6 +78,12 @@ TEST(EffectStreamTest, EachClassWritesItsTagsAndReadsThemBack)
         {"fresh bend", [] { return new CScNoteRongumEffect; }, "0F 08 00 09 00 0A 00 00 0B 00 00 0C 00 00"},
         {"two-note tremolo in sixteenths", [] { auto* e = new CScTremoloEffect; e->SetTremoloKind(1); return e; },
          "0D 08 01"},
+        {"fresh MIDI event", [] { return new CScMIDIEventEffect; }, "05"},
+        {"program change 65 on channel 4",
+         [] { auto* e = new CScMIDIEventEffect; e->SetShortMsg(0x41C3); return e; }, "05 08 C3 41 00 00"},
+        {"pizzicato", [] { auto* e = new CScSoundEffect; e->SetSoundKind(0); return e; }, "10 08 00 00"},
+        {"fresh sound", [] { return new CScSoundEffect; }, "10"},
+        {"stroke 5", [] { auto* e = new CScNativeTrapEffect; e->SetPlayKind(5); return e; }, "13 08 05"},
         {"spare byte after the class's tags",
          [] {
              auto* e = new CScNoteAttrEffect;
@@ -100,7 +107,7 @@ TEST(EffectStreamTest, EachClassWritesItsTagsAndReadsThemBack)
 
 TEST(EffectStreamTest, BlocksThatAreNoEffectOfTheseClassesGiveNone)
 {
-    for (const char* hex : {"03", "07 0A 01", "0A 0C 00 00", "0E 08", "09 09"}) {
+    for (const char* hex : {"03", "12", "07 0A 01", "0A 0C 00 00", "0E 08", "09 09"}) {
         CMMemBuffer buffer(kit::FromHex(hex));
         EXPECT_EQ(CScBaseEffect::CreateFromBuffer(&buffer, nullptr), nullptr) << hex;
     }
