@@ -164,7 +164,12 @@ private:
     void BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg* spanner);
     // Pedal marks press (released first, so a held pedal takes again) and release the sustain pedal.
     void RenderSingleMark(int staffNo, CScSingleMarkMsg* mark);
-    // A text with a feel becomes the feel of every staff from here on.
+    // Switches the staff's sound to a playing technique at the tick ("pizzicato", "mute", "vibrato",
+    // "-vibrato", "reset", ...): the device's own variant of the sound when it has one (bank and program), else
+    // a General MIDI substitute (pizzicato strings, muted guitar or trumpet). False when nothing fits.
+    bool ApplyTechnique(unsigned tick, int staffNo, const QString& technique);
+    // A text with a feel becomes the feel of every staff from here on; one with a technique switches the
+    // staff's sound.
     void RenderText(int staffNo, CScTextMsg* text);
     // Ticks from the spanner's start to its end along the columns it crosses.
     int GetSpannerLength(int column, CScMultiBarMsg* spanner) const;
@@ -238,6 +243,7 @@ private:
     };
     std::vector<std::vector<SpannerEffect>> m_spannerEffects;
     std::vector<int> m_legatoCounts; // per staff: slurs begun and not yet ended
+    std::vector<QString> m_techniques; // per staff: the technique last switched to, empty for the plain sound
     CScArpeggioPlayList m_arpeggios; // the rolled chords of the column being rendered
     // Fills the rolls of a column from the arpeggio marks of all its bars.
     void CollectArpeggios(int column);

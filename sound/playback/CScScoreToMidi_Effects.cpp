@@ -11,6 +11,7 @@
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScFermataEffect.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/effects/CScNoteAttrEffect.h"
 #include "score/effects/CScNoteTremoloEffect.h"
 #include "score/effects/CScNoteTransposeEffect.h"
@@ -32,6 +33,8 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScTextMsg.h"
+#include "sound/devices/CSDSynthDev.h"
+#include "sound/devices/CSDSynthPatch.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
@@ -238,6 +241,8 @@ void CScScoreToMidi::RenderText(int staffNo, CScTextMsg* text)
         return;
     if (auto feel = CopyAs<CScFeelEffect>(text->GetEffect()))
         m_pFeel = std::move(feel);
+    else if (auto sound = CopyAs<CScSoundEffect>(text->GetEffect()))
+        ApplyTechnique(GetAbsoluteTick(text->GetTimePosition()), staffNo, sound->GetSoundName());
 }
 
 void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
@@ -537,4 +542,96 @@ void CScScoreToMidi::RenderGlissandoMsg(int staffNo, int column, CScGlissandoMsg
                 velocity = head->GetVelocity();
     PlayGlissandoRun(staffNo, glissando->GetStartPitch(), std::min<int>(glissando->GetEndPitch(), 127), start, length, 0,
                      velocity, glissando, true);
+}
+
+namespace {
+
+// The variant suffixes of sound identifiers; a sound without any of them is a plain sound.
+bool IsVariantSound(const QString& id)
+{
+    for (const char* suffix : {".pizzicato", ".saltando", ".gulim", ".mute"})
+        if (id.contains(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The 1-based General MIDI program that stands in for a technique the device has no sound for; 0 none.
+int GeneralMidiSubstitute(const QString& technique, int program)
+{
+    static const QList<int> kBowed = {41, 42, 43, 44, 45, 49, 50, 51, 52};
+    static const QList<int> kGuitars = {26, 27, 28, 30, 31, 34, 35, 36, 37, 38, 84, 85, 106};
+    static const QList<int> kBrass = {56, 57, 58, 59, 61, 62, 63, 64, 87, 91};
+    if (technique == QLatin1String("pizzicato") && kBowed.contains(program))
+        return 46;
+    if (technique == QLatin1String("mute") && kGuitars.contains(program))
+        return 29;
+    if (technique == QLatin1String("mute") && kBrass.contains(program))
+        return 60;
+    return 0;
+}
+
+} // namespace
+
+bool CScScoreToMidi::ApplyTechnique(unsigned tick, int staffNo, const QString& technique)
+{
+    if (staffNo < 0 || staffNo >= static_cast<int>(m_staves.size()) || !m_pSequence)
+        return false;
+    QString& current = m_techniques[static_cast<size_t>(staffNo)];
+    // Legato does not undo a technique that changes the sound itself.
+    if (technique == QLatin1String("legato") &&
+        QStringList{QStringLiteral("pizzicato"), QStringLiteral("saltando"), QStringLiteral("gulim"), QStringLiteral("mute")}.contains(current))
+        return true;
+    CSoundDB* db = CSoundDB::GetInstance();
+    CSDSynthDev* device = db ? db->GetDevice(0) : nullptr;
+    if (!db || !device)
+        return false;
+    CMidiTrack* track = m_pSequence->GetTrack(staffNo);
+    const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
+    int sound = track->GetProgramAt(tick);
+    QString id = db->GetSoundID(sound);
+    QString asked = technique;
+    if (asked.isEmpty() || asked == QLatin1String("reset")) {
+        const int plain = track->GetPlainProgramAt(tick);
+        CScPart* part = m_staves[static_cast<size_t>(staffNo)]->GetPart();
+        sound = plain >= 0 ? plain : (part ? part->GetProgramNo() : 0);
+        id = db->GetSoundID(sound);
+        asked.clear();
+    }
+    const auto* midi = dynamic_cast<const CSDVoxariumMIDI*>(GetDevicePatch(0, track->GetProgramAt(tick), true));
+    if (!midi)
+        // The built-in sampled synthesizer's key switches need its own patches, which no device here plays.
+        return false;
+    if (asked.startsWith(QLatin1Char('-'))) {
+        id.remove(asked);
+        asked.clear();
+    }
+    if (!asked.isEmpty())
+        id += QLatin1Char('.') + asked;
+    const int variant = db->GetSoundIDIndex(id);
+    const auto* patch = variant >= 0 ? dynamic_cast<const CSDVoxariumMIDI*>(GetDevicePatch(0, variant, true)) : nullptr;
+    const bool silent = m_nState.load() == kPreRoll;
+    const auto c = static_cast<short>(channel);
+    if (patch) {
+        if (!silent) {
+            if (patch->GetBankHigh() != 0) {
+                track->AddChannelMsg(tick, c, 0xB0, 0, static_cast<unsigned char>(patch->GetBankHigh()));
+                if (patch->GetBankLow() != 0)
+                    track->AddChannelMsg(tick, c, 0xB0, 32, static_cast<unsigned char>(patch->GetBankLow()));
+            }
+            track->AddChannelMsg(tick, c, 0xC0, static_cast<short>(variant), 0);
+        }
+        current = technique;
+        return true;
+    }
+    if (channel % 16 == 9)
+        return false;
+    const int program = (GetGMProgramForSound(sound) + 1) & 0xFF;
+    const int substitute = GeneralMidiSubstitute(asked, program);
+    if (substitute == 0)
+        return false;
+    const int substituteSound = GetPresetPatchID(substitute - 1);
+    if (!silent && substituteSound >= 0)
+        track->AddChannelMsg(tick, c, 0xC0, static_cast<short>(substituteSound), 0);
+    current = technique;
+    return true;
 }
