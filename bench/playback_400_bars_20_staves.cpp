@@ -1,9 +1,16 @@
 // A score of 400 bars on 20 staves (eighths in the upper ten, quarters in the lower ten, a repeat every
-// 8 bars) rendered into a sequence as the MIDI file export renders it, and exported as a whole.
+// 8 bars) rendered into a sequence as the MIDI file export renders it, and exported as a whole; then the same
+// score with a dynamic and an articulation on every chord, a hairpin in every bar and a trill line over every
+// bar of one staff.
 
 #include "QuietLogging.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/effects/CScDynamicEffect.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScTrillMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -18,6 +25,7 @@
 #include <QBuffer>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -58,6 +66,42 @@ std::unique_ptr<CScScore> MakeScore()
     return score;
 }
 
+void AddMarks(CScScore* score)
+{
+    CScPartList* partList = score->GetPartList();
+    for (int s = 0; s < kStaves; ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        for (int b = 0; b < kBars; ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            std::vector<CScStem*> chords;
+            for (int i = 0; i < bar->GetSubObjectCount(); ++i)
+                if (auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(i)))
+                    chords.push_back(chord);
+            for (CScStem* chord : chords) {
+                auto* dynamic = new CScDynamicMsg(bar);
+                bar->AddSubObject(dynamic);
+                dynamic->SetTimePosition(chord->GetTimePosition());
+                auto* velocity = new CScDynamicEffect;
+                velocity->SetVelocity(static_cast<unsigned char>(60 + chord->GetTimePosition() / 60));
+                dynamic->SetEffect(velocity);
+                auto* mark = new CScNoteMarkMsg(chord);
+                chord->AddSubObject(mark);
+                mark->SetKind(static_cast<short>(chord->GetTimePosition() % 960 == 0 ? CScNoteMarkMsg::kAccent : 8));
+            }
+            auto* hairpin = new CScCrescendoMsg(bar);
+            bar->AddSubObject(hairpin);
+            hairpin->SetTimePosition(0);
+            hairpin->SetEndTimeSlice(1440);
+            if (s == 0) {
+                auto* trill = new CScTrillMsg(bar);
+                bar->AddSubObject(trill);
+                trill->SetTimePosition(0);
+                trill->SetEndTimeSlice(1920);
+            }
+        }
+    }
+}
+
 void BM_RenderFile400BarsOf20Staves(benchmark::State& state)
 {
     VRObjectClassTable::InitTable();
@@ -95,6 +139,24 @@ void BM_ExportMidiFile400BarsOf20Staves(benchmark::State& state)
     ApplicationMode::Reset();
 }
 BENCHMARK(BM_ExportMidiFile400BarsOf20Staves)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFile400BarsOf20StavesWithMarks(benchmark::State& state)
+{
+    VRObjectClassTable::InitTable();
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    auto score = MakeScore();
+    AddMarks(score.get());
+    CScScoreToMidi renderer;
+    for (auto _ : state) {
+        score->GetPlayOrder()->Clear();
+        benchmark::DoNotOptimize(renderer.RenderFile(score->GetPartList()));
+        state.PauseTiming();
+        renderer.ReleaseSequence();
+        state.ResumeTiming();
+    }
+    ApplicationMode::Reset();
+}
+BENCHMARK(BM_RenderFile400BarsOf20StavesWithMarks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,12 @@
 #include "score/effects/CScCrescendoEffect.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScFeelEffect.h"
+#include "score/effects/CScFermataEffect.h"
+#include "score/effects/CScMarkEffects.h"
+#include "score/effects/CScNoteAttrEffect.h"
+#include "score/effects/CScNoteTremoloEffect.h"
+#include "score/effects/CScNoteTrillEffect.h"
+#include "score/effects/CScRongumEffect.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/effects/CScTremoloEffect.h"
 #include "score/effects/CScTrillEffect.h"
@@ -28,8 +34,26 @@ CScBaseEffect* CreateEffectOfKind(unsigned char kind)
         return new CScCrescendoEffect;
     case CScTrillEffect::kKind:
         return new CScTrillEffect;
+    case CScNoteAttrEffect::kKind:
+        return new CScNoteAttrEffect;
+    case CScFermataEffect::kKind:
+        return new CScFermataEffect;
+    case CScNoteTremoloEffect::kKind:
+        return new CScNoteTremoloEffect;
+    case CScNoteTrillEffect::kKind:
+        return new CScNoteTrillEffect;
+    case CScRongumEffect::kKind:
+        return new CScRongumEffect;
+    case CScNoteRongumEffect::kKind:
+        return new CScNoteRongumEffect;
+    case CScMIDIEventEffect::kKind:
+        return new CScMIDIEventEffect;
+    case CScSoundEffect::kKind:
+        return new CScSoundEffect;
+    case CScNativeTrapEffect::kKind:
+        return new CScNativeTrapEffect;
     default:
-        // The other effect classes arrive with playback; their kinds yield no effect until then.
+        // The legato marker (18) belongs to the renderer alone and never stands in a score.
         return nullptr;
     }
 }

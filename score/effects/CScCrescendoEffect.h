@@ -42,4 +42,8 @@ struct CScCrescendoRun
     int GetTargetValue() const;
     // The value at a tick inside the run (the start value before it, the target after it), moved linearly.
     int GetValueAt(int tick) const;
+    // The ramp: one expression controller (11) every kStepTicks from the start while before the end, the
+    // last one (the one whose next step would reach the end) at the target. Nothing while the initial value
+    // is unknown or the run has no length.
+    void Apply(CScPlayEvents* events) const;
 };

@@ -29,6 +29,17 @@ public:
     void SetFeelKind(short kind) { m_nFeelKind = kind; }
     short GetReserved() const { return m_nReserved; }
 
+    // The feel tables are in 256ths of a quarter, scaled to this many ticks a quarter whatever the score's.
+    static constexpr int GetDivision() { return 480; }
+    // The length of one step of the feel's pattern; 0 for Straight and unknown kinds.
+    int GetGridTicks() const;
+    // How far a note at the grid step (counted from the bar's start) moves, in ticks.
+    int GetTimeShift(int step) const;
+    // How much the length of a note whose last tick falls in the step changes, in ticks.
+    int GetLengthShift(int step) const;
+    // The velocity percentage at the step; 0 leaves the velocity alone.
+    int GetVelocityPercent(int step) const;
+
     bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
     bool WriteTags(QIODevice* device, void* context) override;
 

@@ -21,6 +21,9 @@ public:
 
     bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
     bool WriteTags(QIODevice* device, void* context) override;
+    // Each chord of the pair repeats its notes in the strokes' value, two steps apart; the second chord starts
+    // one step after the first, so that together they alternate over both chords' length.
+    void Apply(CScPlayEvents* events) override;
 
 private:
     unsigned char m_nTremoloKind = 0;

@@ -2,6 +2,8 @@
 
 #include "score/core/ObjectStream.h"
 
+#include "score/effects/RepeatedNotes.h"
+
 #include <QIODevice>
 #include <algorithm>
 
@@ -41,4 +43,20 @@ bool CScTrillEffect::WriteTags(QIODevice* device, void* context)
     if (m_nStep != 1 && !(put(kTagStep) && ScStreamWriteValue<qint16>(device, m_nStep)))
         return false;
     return CScBaseEffect::WriteTags(device, context);
+}
+
+void CScTrillEffect::Apply(CScPlayEvents* events)
+{
+    if (!events || m_nDivDuration <= 0)
+        return;
+    CScPlayEvents series;
+    for (int e = 0; e < events->GetSize(); ++e) {
+        const CScPlayEvent* note = events->GetAt(e);
+        if (!note || note->m_nStatus != 0x90)
+            continue;
+        const int interval = m_nPressMode != 0 ? m_nStep
+                                               : m_nDeltaTranspose + RepeatedNotes::NeighbourKey(*note, 1) - note->m_nData1;
+        RepeatedNotes::AppendTrill(*note, m_nDivDuration, interval, &series);
+    }
+    RepeatedNotes::ReplaceNotes(events, &series);
 }

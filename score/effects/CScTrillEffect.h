@@ -32,6 +32,8 @@ public:
 
     bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
     bool WriteTags(QIODevice* device, void* context) override;
+    // Every note alternates with its second key in notes of the division duration; off while that is 0.
+    void Apply(CScPlayEvents* events) override;
 
 private:
     short m_nDeltaTranspose = 0;

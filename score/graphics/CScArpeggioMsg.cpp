@@ -21,6 +21,11 @@ void CScArpeggioMsg::SetHeight(short height)
     ChangeMember<short>(this, kPropHeight, m_nHeight, height);
 }
 
+void CScArpeggioMsg::SetDivPerBeat(short divisions)
+{
+    ChangeMember<short>(this, kPropDivPerBeat, m_nDivPerBeat, divisions);
+}
+
 bool CScArpeggioMsg::IsVertical() const
 {
     const int width = std::abs(int(m_nWidth));
@@ -40,6 +45,7 @@ void CScArpeggioMsg::CopyData(CScObject* other)
     if (auto* source = qobject_cast<CScArpeggioMsg*>(other)) {
         m_nWidth = source->m_nWidth;
         m_nHeight = source->m_nHeight;
+        m_nDivPerBeat = source->m_nDivPerBeat;
     }
 }
 
@@ -51,6 +57,9 @@ void CScArpeggioMsg::SetProperty(int id, const void* value)
         break;
     case kPropHeight:
         m_nHeight = *static_cast<const short*>(value);
+        break;
+    case kPropDivPerBeat:
+        m_nDivPerBeat = *static_cast<const short*>(value);
         break;
     default:
         CScObject::SetProperty(id, value);
@@ -64,6 +73,8 @@ bool CScArpeggioMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint16>(device, &m_nWidth);
     case kPropHeight:
         return ScStreamReadValue<qint16>(device, &m_nHeight);
+    case kPropDivPerBeat:
+        return ScStreamReadValue<qint16>(device, &m_nDivPerBeat);
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -73,6 +84,8 @@ bool CScArpeggioMsg::WriteProperties(QIODevice* device, void* context)
 {
     if (!ScTagged::Write<qint16>(device, kPropWidth, m_nWidth) ||
         !ScTagged::Write<qint16>(device, kPropHeight, m_nHeight))
+        return false;
+    if (m_nDivPerBeat != kDefaultDivPerBeat && !ScTagged::Write<qint16>(device, kPropDivPerBeat, m_nDivPerBeat))
         return false;
     return CScObject::WriteProperties(device, context);
 }

@@ -6,6 +6,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
+#include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -152,6 +153,10 @@ void CScScoreToMidi::ReleaseSequence()
 void CScScoreToMidi::ReleaseEffectLists()
 {
     m_effectLists.clear();
+    m_spannerEffects.clear();
+    m_legatoCounts.clear();
+    m_techniques.clear();
+    m_pFeel.reset();
 }
 
 void CScScoreToMidi::ThreadProc()
@@ -211,6 +216,11 @@ bool CScScoreToMidi::CreateTracks()
     const bool ownChannels = m_nMode == kModeLive && m_pPlayer && m_pPlayer->GetMusicDeviceID() > 0;
     m_effectLists.clear();
     m_effectLists.resize(m_staves.size());
+    m_spannerEffects.clear();
+    m_spannerEffects.resize(m_staves.size());
+    m_legatoCounts.assign(m_staves.size(), 0);
+    m_techniques.assign(m_staves.size(), QString());
+    m_pFeel.reset();
     m_staffChannels.clear();
     m_nativePercussion.assign(m_staves.size(), 0);
     for (size_t i = 0; i < m_staves.size(); ++i) {
@@ -598,6 +608,8 @@ void CScScoreToMidi::RenderBar(int column)
     const int duration = bar->GetMaxDuration();
     AddPositionMark(0);
     RenderMetronome(bar, IsRecording());
+    CollectArpeggios(column);
+    CollectGlissandos(column);
     for (size_t i = 0; i < m_staves.size(); ++i) {
         if (StopWanted())
             return;

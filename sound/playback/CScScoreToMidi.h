@@ -2,6 +2,7 @@
 
 #include "foundation/thread/CMThread.h"
 #include "score/effects/CScPlayEvent.h"
+#include "sound/playback/CScArpeggioPlayList.h"
 
 #include <QVector>
 #include <atomic>
@@ -14,6 +15,12 @@ class CMidiSequence;
 class CMidiTrack;
 class CScBaseEffect;
 class CScBar;
+class CScCrescendoMsg;
+class CScDynamicMsg;
+class CScFeelEffect;
+class CScGlissandoMsg;
+class CScMultiBarMsg;
+class CScTextMsg;
 class CScGuideBar;
 class CScGuideStaff;
 class CScMeasReprizeMsg;
@@ -21,6 +28,7 @@ class CScNoteHead;
 class CScNoteTransposeEffect;
 class CScPartList;
 class CScScore;
+class CScSingleMarkMsg;
 class CScScoreLock;
 class CScStaff;
 class CScStem;
@@ -140,6 +148,40 @@ private:
     void ReplayBar(int staffNo, int sourceColumn);
     void ReplayCoveredBar(int staffNo, int column, CScBar* bar);
     void RenderChordNotes(int staffNo, int column, CScStem* chord);
+    // The effects of marks and spanners (CScScoreToMidi_Effects.cpp). Every effect the worker applies is its
+    // own copy, taken through the effect's stream form, so the document may replace a mark's effect while a
+    // play renders and nothing the worker works out is written back into the notation.
+    // The chord's own effects in the order they apply after the staff's: its two-chord tremolo, its trill
+    // or ornament (not under a tremolo or trill line), its articulations, its stem strokes (not under a
+    // tremolo or any trill). Writes the fermata's tempo change and the slurs' legato controller.
+    void BeginChordEffects(int staffNo, int column, CScStem* chord,
+                           std::vector<std::unique_ptr<CScBaseEffect>>* chordEffects);
+    void EndChordEffects(int staffNo, CScStem* chord);
+    // A dynamic sets the channel's expression (controller 11) to its velocity.
+    void RenderDynamic(int staffNo, CScDynamicMsg* mark);
+    // A hairpin writes its whole expression ramp from the expression in force at its start.
+    void RenderHairpin(int staffNo, int column, CScCrescendoMsg* hairpin);
+    // Trill and octave lines stay in force over the chords they cover.
+    void BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg* spanner);
+    // Pedal marks press (released first, so a held pedal takes again) and release the sustain pedal.
+    void RenderSingleMark(int staffNo, CScSingleMarkMsg* mark);
+    // Switches the staff's sound to a playing technique at the tick ("pizzicato", "mute", "vibrato",
+    // "-vibrato", "reset", ...): the device's own variant of the sound when it has one (bank and program), else
+    // a General MIDI substitute (pizzicato strings, muted guitar or trumpet). False when nothing fits.
+    bool ApplyTechnique(unsigned tick, int staffNo, const QString& technique);
+    // A text with a feel becomes the feel of every staff from here on; one with a technique switches the
+    // staff's sound.
+    void RenderText(int staffNo, CScTextMsg* text);
+    // Ticks from the spanner's start to its end along the columns it crosses.
+    int GetSpannerLength(int column, CScMultiBarMsg* spanner) const;
+    // The channel's expression just before the tick (a dynamic at the tick itself counts); 90 when none.
+    int GetExpressionAt(int staffNo, unsigned tick) const;
+    // The tempo of the tempo track at a tick, whole beats a minute.
+    int GetTempoAtTick(unsigned tick) const;
+    // One trill note: 75 ms at the chord's tempo, longer under a fermata.
+    int GetTrillDivDuration(unsigned tick, int fermataScale) const;
+    // The feel in force moves the note's start, scales its velocity and corrects its length.
+    void ApplyFeel(CScPlayEvent* event, int timeInBar, int chordTimeInBar) const;
     bool IsPlayedVoice(CScStem* chord) const;
     // Plays the pending grace chords that lead to a main chord on its beat; answers how late it starts.
     int RenderGraceNotes(int staffNo, int column, CScStem* chord);
@@ -194,6 +236,34 @@ private:
     // Per staff: the effects in force. The renderer owns every entry (copies it made, the transposition
     // first), so nothing the document changes meanwhile is touched by the worker.
     std::vector<std::vector<std::unique_ptr<CScBaseEffect>>> m_effectLists;
+    // Per staff: the line spanners in force (trill and octave lines, own copies) and the tick they end at.
+    struct SpannerEffect
+    {
+        std::unique_ptr<CScBaseEffect> pEffect;
+        unsigned nEndTick = 0;
+    };
+    std::vector<std::vector<SpannerEffect>> m_spannerEffects;
+    std::vector<int> m_legatoCounts; // per staff: slurs begun and not yet ended
+    std::vector<QString> m_techniques; // per staff: the technique last switched to, empty for the plain sound
+    CScArpeggioPlayList m_arpeggios; // the rolled chords of the column being rendered
+    // Fills the rolls of a column from the arpeggio marks of all its bars.
+    void CollectArpeggios(int column);
+    // The glissandi of a column with the heads they join (null where a pitch of their own stands).
+    struct GlissandoJoin
+    {
+        CScGlissandoMsg* pGlissando = nullptr;
+        CScNoteHead* pStart = nullptr;
+        CScNoteHead* pEnd = nullptr;
+    };
+    std::vector<GlissandoJoin> m_glissandos;
+    void CollectGlissandos(int column);
+    // A glissando from a head plays in the head's place; false when it plays nothing (the head sounds).
+    bool RenderNoteGlissando(int staffNo, int column, CScNoteHead* head, int delay);
+    // A glissando with a start pitch of its own plays where the bar pass meets it.
+    void RenderGlissandoMsg(int staffNo, int column, CScGlissandoMsg* glissando);
+    bool PlayGlissandoRun(int staffNo, int startKey, int endKey, int startTime, int span, int offset, int velocity,
+                          CScGlissandoMsg* glissando, bool withoutEndNote);
+    std::unique_ptr<CScFeelEffect> m_pFeel; // the feel in force for every staff, null for straight
     std::vector<int> m_staffChannels;
     std::vector<char> m_nativePercussion; // per staff: its part's sound is native pitched percussion
     std::vector<CScStaff*> m_staves;

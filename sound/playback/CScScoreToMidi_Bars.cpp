@@ -4,6 +4,13 @@
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/effects/CScFeelEffect.h"
+#include "score/effects/CScTremoloEffect.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
+#include "score/texts/CScTextMsg.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -117,7 +124,19 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
             RenderMeasReprize(staffNo, column, static_cast<CScMeasReprizeMsg*>(object));
             break;
         default:
-            // Dynamics, spanners, marks, texts, glissandi and the accompaniment have no sound of their own yet.
+            if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object))
+                RenderDynamic(staffNo, dynamic);
+            else if (auto* pedal = qobject_cast<CScSingleMarkMsg*>(object))
+                RenderSingleMark(staffNo, pedal);
+            else if (auto* glissando = qobject_cast<CScGlissandoMsg*>(object))
+                RenderGlissandoMsg(staffNo, column, glissando);
+            else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(object))
+                RenderHairpin(staffNo, column, hairpin);
+            else if (auto* spanner = qobject_cast<CScMultiBarMsg*>(object))
+                BeginSpannerEffect(staffNo, column, spanner);
+            else if (auto* text = qobject_cast<CScTextMsg*>(object))
+                RenderText(staffNo, text);
+            // The accompaniment has no sound of its own yet.
             break;
         }
     }
@@ -234,6 +253,13 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
     const bool nativePercussion = m_nativePercussion[static_cast<size_t>(staffNo)] != 0;
     const int length = chord->GetDuration(true);
     const int heads = chord->GetNoteHeadCount();
+    const int quarterTicks = GetScore() ? GetScore()->GetQuarterTicks() : 480;
+    std::vector<std::unique_ptr<CScBaseEffect>> chordEffects;
+    BeginChordEffects(staffNo, column, chord, &chordEffects);
+    // The repetitions of a tremolo fill the chord's span exactly; articulations must not shorten them.
+    bool tremoloChord = false;
+    for (const auto& effect : chordEffects)
+        tremoloChord = tremoloChord || effect->GetKind() == CScTremoloEffect::kKind;
     for (int h = 0; h < heads; ++h) {
         CScNoteHead* head = chord->GetNoteHead(h);
         if (!head)
@@ -257,20 +283,30 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         // A tied-to head sounds on from the head that starts the tie, unless the tie's start was not heard.
         if (head->IsTieEnd() && !(time == 0 && m_bJumpBar))
             continue;
+        if (!m_glissandos.empty() && RenderNoteGlissando(staffNo, column, head, delay))
+            continue;
+        // A rolled chord's heads start one after another; their ends stay where the chord ends.
+        const int roll = m_arpeggios.IsEmpty() ? 0 : m_arpeggios.GetNoteStart(head, quarterTicks) - time;
         const int offset = length * head->GetOffsetTimeRatio() / 100;
-        const int start = tick + delay + offset;
+        const int start = tick + delay + offset + roll;
         int duration = tick + GetPlayDuration(head) + offset - start;
-        if (duration == 0)
+        if (duration <= 0)
             duration = 1;
         auto* event = new CScPlayEvent(static_cast<int32_t>(start), static_cast<int16_t>(channel), 0x90,
                                        static_cast<uint8_t>(std::min<int>(key, 127)), head->GetVelocity(),
                                        duration, drums ? key : (part ? part->GetProgramNo() : 0),
-                                       head->IsTieStart(), chord->GetLogicDuration(),
+                                       head->IsTieStart() || tremoloChord, chord->GetLogicDuration(),
                                        static_cast<uint32_t>(m_nScoreBarTick + time));
         event->m_pObject = head;
+        ApplyFeel(event, time + delay + offset + roll, time);
         m_events.Add(event);
     }
     for (auto& effect : m_effectLists[static_cast<size_t>(staffNo)])
         effect->Apply(&m_events);
+    for (auto& line : m_spannerEffects[static_cast<size_t>(staffNo)])
+        line.pEffect->Apply(&m_events);
+    for (auto& effect : chordEffects)
+        effect->Apply(&m_events);
     FlushPlayEvents(staffNo, staff);
+    EndChordEffects(staffNo, chord);
 }

@@ -28,28 +28,32 @@ void CAlsaSeqPort::Close()
     m_Output.Close();
 }
 
-void CAlsaSeqPort::SendShortMessage(unsigned char status, short data1, unsigned char data2, double)
+int CAlsaSeqPort::BuildShortMessage(unsigned char status, short data1, unsigned char data2, unsigned char bytes[3])
 {
-    unsigned char bytes[3] = {status, static_cast<unsigned char>(data1 & 0x7F),
-                              static_cast<unsigned char>(data2 & 0x7F)};
-    int count = 3;
+    bytes[0] = status;
+    bytes[1] = static_cast<unsigned char>(data1 & 0x7F);
+    bytes[2] = static_cast<unsigned char>(data2 & 0x7F);
     switch (status & 0xF0) {
-    case 0xE0:
-        return;
     case 0xC0: {
         const int program = MapProgram(status, data1);
         if (program < 0 || program > 127)
-            return;
+            return 0;
         bytes[1] = static_cast<unsigned char>(program);
-        count = 2;
-        break;
+        return 2;
     }
     case 0xD0:
-        count = 2;
-        break;
+        return 2;
     default:
-        break;
+        return 3;
     }
+}
+
+void CAlsaSeqPort::SendShortMessage(unsigned char status, short data1, unsigned char data2, double)
+{
+    unsigned char bytes[3] = {0, 0, 0};
+    const int count = BuildShortMessage(status, data1, data2, bytes);
+    if (count == 0)
+        return;
     std::lock_guard<std::mutex> lock(m_SendLock);
     m_Output.Send(bytes, count);
 }

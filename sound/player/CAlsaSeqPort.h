@@ -21,6 +21,9 @@ public:
     // Pitch bend is not sent; a program change goes as two bytes with the General MIDI program of its sound
     // (nothing when the sound has none), channel pressure as two bytes, the rest as three.
     void SendShortMessage(unsigned char status, short data1, unsigned char data2, double time) override;
+    // The bytes a channel message goes out as (pitch bends too, so that bends and vibratos reach outside
+    // synthesizers); 0 for a program change the device cannot map.
+    int BuildShortMessage(unsigned char status, short data1, unsigned char data2, unsigned char bytes[3]);
     // Messages shorter than 255 bytes, whole.
     void SendSysEx(const unsigned char* data, int length, double time) override;
     void SendMessage(CMidiBaseMsg* msg, double time) override;

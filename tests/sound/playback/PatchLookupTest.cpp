@@ -7,6 +7,11 @@
 #include "sound/devices/CSDSynthDev.h"
 #include "sound/devices/CSDSynthPatch.h"
 #include "sound/dictionary/CSoundDB.h"
+#include "score/effects/CScMarkEffects.h"
+#include "score/texts/CScTextMsg.h"
+#include "sound/midi/CMidiChannelMsg.h"
+#include "sound/midi/CMidiSequence.h"
+#include "sound/midi/CMidiTrack.h"
 
 namespace {
 
@@ -30,6 +35,55 @@ TEST_F(PatchLookupTest, ASoundsProgramOnTheGeneralMidiDeviceCountsFromZero)
     ASSERT_EQ(db->GetDevice(0)->GetProgramsRelativeTo(), 1);
     EXPECT_EQ(CScScoreToMidi::GetGMProgramForSound(Sound("strings.violin")), 40);
     EXPECT_EQ(CScScoreToMidi::GetGMProgramForSound(Sound("keyboard.piano.grand")), 0);
+}
+
+// A technique text switches the staff's sound at its place; where the device has no such variant of the
+// sound a General MIDI stand-in plays it.
+TEST_F(PatchLookupTest, PizzicatoOnAViolinWithoutAPizzicatoSoundPlaysPizzicatoStrings)
+{
+    struct Case
+    {
+        const char* what;
+        const char* sound;
+        short technique;
+        int expected; // the sound of the program change at the text, -1 none
+    };
+    const int pizzicatoStrings = CScScoreToMidi::GetPresetPatchID(45);
+    ASSERT_GE(pizzicatoStrings, 0);
+    const std::vector<Case> cases = {
+        {"violin", "strings.violin", 0, pizzicatoStrings},
+        {"flute", "wind.flutes.flute", 0, -1},
+    };
+    for (const Case& c : cases) {
+        MakeScore({1}, 1);
+        ASSERT_GE(Sound(c.sound), 0) << c.what;
+        ASSERT_EQ(db->GetSoundIDIndex(QString::fromLatin1(c.sound) + QStringLiteral(".pizzicato")), -1) << c.what;
+        score->GetPartList()->GetPartAt(0)->SetProgramNo(static_cast<short>(Sound(c.sound)));
+        AddQuarters(staves[0], {60, 62, 64, 65});
+        CScBar* bar = staves[0]->GetBarAt(0);
+        auto* text = new CScTextMsg(bar);
+        text->SetText(CMString("pizz."));
+        bar->AddSubObject(text);
+        text->SetTimePosition(960);
+        auto* effect = new CScSoundEffect;
+        effect->SetSoundKind(0);
+        text->SetEffect(effect);
+        std::vector<std::pair<unsigned, int>> programs;
+        CScScoreToMidi own;
+        ASSERT_TRUE(own.RenderFile(score->GetPartList()));
+        for (CMidiBaseMsg* msg = own.GetSequence()->GetTrack(0)->GetFirstMidiMsg(); msg; msg = msg->m_pNext) {
+            if (msg->GetKind() != CMidiBaseMsg::kChannel)
+                continue;
+            auto* channelMsg = static_cast<CMidiChannelMsg*>(msg);
+            if ((channelMsg->GetStatus() & 0xF0) == 0xC0 && msg->GetTime() > 0)
+                programs.push_back({msg->GetTime(), channelMsg->GetData1()});
+        }
+        own.ReleaseSequence();
+        if (c.expected < 0)
+            EXPECT_TRUE(programs.empty()) << c.what;
+        else
+            EXPECT_EQ(programs, (std::vector<std::pair<unsigned, int>>{{960, c.expected}})) << c.what;
+    }
 }
 
 TEST_F(PatchLookupTest, ASoundTheDeviceLacksHasNoPatchNotTheGrandPiano)

@@ -8,6 +8,7 @@
 #include "sound/player/CAlsaSeqPort.h"
 #include "sound/player/CMidiPlayer.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,6 +195,33 @@ TEST(CAlsaSeqPortTest, APortWithoutItsDestinationStaysClosedAndSendsNothing)
     port.Close();
     port.Close();
     EXPECT_FALSE(port.IsOpen());
+}
+
+// Bends and vibratos are pitch-bend messages; they go out whole like every other channel message.
+TEST(CAlsaSeqPortTest, ChannelMessagesGoOutWithTheirDataBytes)
+{
+    struct Case
+    {
+        unsigned char status;
+        short data1;
+        unsigned char data2;
+        int count;
+        std::array<unsigned char, 3> bytes;
+    };
+    const Case cases[] = {
+        {0xE3, 0x00, 0x40, 3, {0xE3, 0x00, 0x40}}, // centre
+        {0xE0, 0x7F, 0x7F, 3, {0xE0, 0x7F, 0x7F}}, // full up
+        {0x91, 60, 100, 3, {0x91, 60, 100}},
+        {0xB2, 11, 90, 3, {0xB2, 11, 90}},
+        {0xD4, 70, 0, 2, {0xD4, 70, 0}},
+    };
+    CAlsaSeqPort port;
+    for (const Case& c : cases) {
+        unsigned char bytes[3] = {0, 0, 0};
+        EXPECT_EQ(port.BuildShortMessage(c.status, c.data1, c.data2, bytes), c.count) << int(c.status);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(bytes[i], c.bytes[static_cast<size_t>(i)]) << int(c.status) << " byte " << i;
+    }
 }
 
 TEST(CAlsaSeqPortTest, ALiveDestinationOpens)

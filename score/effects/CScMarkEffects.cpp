@@ -1,0 +1,119 @@
+#include "score/effects/CScMarkEffects.h"
+
+#include "score/core/ObjectStream.h"
+#include "score/effects/CScPlayEvent.h"
+#include "score/services/ScSoundCatalogue.h"
+
+#include <QIODevice>
+#include <QString>
+
+bool CScMIDIEventEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
+{
+    if (tag == 8)
+        return ScStreamReadValue<qint32>(device, &m_nShortMsg);
+    return CScBaseEffect::ReadTag(device, tag, context);
+}
+
+bool CScMIDIEventEffect::WriteTags(QIODevice* device, void* context)
+{
+    if (m_nShortMsg != kDefaultShortMsg && !(device->putChar(8) && ScStreamWriteValue<qint32>(device, m_nShortMsg)))
+        return false;
+    return CScBaseEffect::WriteTags(device, context);
+}
+
+void CScMIDIEventEffect::Apply(CScPlayEvents* events)
+{
+    if (!events || events->GetSize() == 0 || !events->GetAt(0))
+        return;
+    CScPlayEvent* event = events->GetAt(0);
+    event->m_nStatus = static_cast<uint8_t>(m_nShortMsg & 0xF0);
+    event->m_nData1 = static_cast<uint8_t>((m_nShortMsg >> 8) & 0xFF);
+    event->m_nData2 = static_cast<uint8_t>((m_nShortMsg >> 16) & 0xFF);
+    if (event->m_nStatus == 0xC0) {
+        const int program = event->m_nData1 > 127 ? 0 : event->m_nData1;
+        const ScInstrumentDef* preset = ScSoundCatalogue::Get()->GetPresetInstrument(program);
+        event->m_nProgram = static_cast<int16_t>(preset && preset->nPatchId >= 0 ? preset->nPatchId : 0);
+    }
+}
+
+QString CScSoundEffect::GetSoundName() const
+{
+    switch (m_nSoundKind) {
+    case 0:
+        return QStringLiteral("pizzicato");
+    case 1:
+        return QStringLiteral("mute");
+    case 2:
+        return QStringLiteral("vibrato");
+    case 3:
+        return QStringLiteral("saltando");
+    case 4:
+        return QStringLiteral("gulim");
+    default:
+        return QStringLiteral("reset");
+    }
+}
+
+bool CScSoundEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
+{
+    if (tag == 8)
+        return ScStreamReadValue<qint16>(device, &m_nSoundKind);
+    return CScBaseEffect::ReadTag(device, tag, context);
+}
+
+bool CScSoundEffect::WriteTags(QIODevice* device, void* context)
+{
+    if (m_nSoundKind != kDefaultSoundKind && !(device->putChar(8) && ScStreamWriteValue<qint16>(device, m_nSoundKind)))
+        return false;
+    return CScBaseEffect::WriteTags(device, context);
+}
+
+int CScNativeTrapEffect::GetTrapKey() const
+{
+    switch (m_nPlayKind) {
+    case 0: return 36;
+    case 1: return 37;
+    case 2: return 34;
+    case 3: return 41;
+    case 4: return 61;
+    case 5: return 50;
+    case 6: return 67;
+    case 7: return 80;
+    case 8: return 46;
+    case 9: return 74;
+    case 10: return 70;
+    case 20: return 80;
+    case 21: return 52;
+    case 30: return 75;
+    case 31: return 80;
+    case 32: return 72;
+    case 33: return 67;
+    case 40: return 71;
+    case 41: return 69;
+    case 50: return 60;
+    default: return 0;
+    }
+}
+
+bool CScNativeTrapEffect::ReadTag(QIODevice* device, unsigned char tag, void* context)
+{
+    if (tag == 8)
+        return ScStreamReadValue<quint8>(device, &m_nPlayKind);
+    return CScBaseEffect::ReadTag(device, tag, context);
+}
+
+bool CScNativeTrapEffect::WriteTags(QIODevice* device, void* context)
+{
+    if (m_nPlayKind != 0 && !(device->putChar(8) && ScStreamWriteValue<quint8>(device, m_nPlayKind)))
+        return false;
+    return CScBaseEffect::WriteTags(device, context);
+}
+
+void CScNativeTrapEffect::Apply(CScPlayEvents* events)
+{
+    if (!events)
+        return;
+    for (int i = 0; i < events->GetSize(); ++i)
+        if (CScPlayEvent* event = events->GetAt(i); event && event->m_nStatus == 0x90)
+            event->m_nData1 = static_cast<uint8_t>(GetTrapKey());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "score/effects/CScBaseEffect.h"
+
+class QString;
+
+// The small effects of single symbols: a raw MIDI message (kind 5), a technique text's sound (16), the
+// renderer's legato marker of a slur (18) and a percussion stroke (19).
+
+// Kind 5: one channel message, packed status | data1 << 8 | data2 << 16 (the channel nibble ignored). Tag 8
+// with the 32-bit message, written when not the default (controller 100, value 127).
+class CScMIDIEventEffect : public CScBaseEffect
+{
+public:
+    static constexpr unsigned char kKind = 5;
+    static constexpr int kDefaultShortMsg = 0x7F64B0;
+
+    CScMIDIEventEffect() : CScBaseEffect(kKind) {}
+
+    int GetShortMsg() const { return m_nShortMsg; }
+    void SetShortMsg(int message) { m_nShortMsg = message; }
+
+    bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
+    bool WriteTags(QIODevice* device, void* context) override;
+    // Fills the first event with the message; a program change also takes the sound of that preset.
+    void Apply(CScPlayEvents* events) override;
+
+private:
+    int m_nShortMsg = kDefaultShortMsg;
+};
+
+// Kind 16: the playing technique a text switches to (0 pizzicato, 1 mute, 2 vibrato, 3 saltando, 4 gulim,
+// anything else back to the plain sound). Tag 8 with the 16-bit kind, written when not 100.
+class CScSoundEffect : public CScBaseEffect
+{
+public:
+    static constexpr unsigned char kKind = 16;
+    static constexpr short kDefaultSoundKind = 100;
+
+    CScSoundEffect() : CScBaseEffect(kKind) {}
+
+    short GetSoundKind() const { return m_nSoundKind; }
+    void SetSoundKind(short kind) { m_nSoundKind = kind; }
+    QString GetSoundName() const;
+
+    bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
+    bool WriteTags(QIODevice* device, void* context) override;
+
+private:
+    short m_nSoundKind = kDefaultSoundKind;
+};
+
+// Kind 19: the drum stroke a percussion text plays; every note-on takes the stroke's key. Tag 8 with the
+// byte, written when not 0.
+class CScNativeTrapEffect : public CScBaseEffect
+{
+public:
+    static constexpr unsigned char kKind = 19;
+
+    CScNativeTrapEffect() : CScBaseEffect(kKind) {}
+
+    short GetPlayKind() const { return m_nPlayKind; }
+    void SetPlayKind(short kind) { m_nPlayKind = static_cast<unsigned char>(kind); }
+    // The key of the stroke; 0 for a kind that has none.
+    int GetTrapKey() const;
+
+    bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
+    bool WriteTags(QIODevice* device, void* context) override;
+    void Apply(CScPlayEvents* events) override;
+
+private:
+    unsigned char m_nPlayKind = 0;
+};

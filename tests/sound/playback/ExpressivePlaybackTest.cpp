@@ -1,0 +1,334 @@
+#include "ScoreToMidiFixture.h"
+
+#include "score/connectors/CScSlur.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/spanners/CSc8VABMsg.h"
+#include "score/effects/CScDynamicEffect.h"
+#include "score/effects/CScFeelEffect.h"
+#include "score/effects/CScFermataEffect.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/settings/CScScoreHeadPlay.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <map>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class ExpressivePlaybackTest : public ScoreToMidiTest
+{
+protected:
+    CScNoteMarkMsg* Mark(CScStem* chord, short kind)
+    {
+        auto* mark = new CScNoteMarkMsg(chord);
+        chord->AddSubObject(mark);
+        mark->SetKind(kind);
+        return mark;
+    }
+    CScDynamicMsg* Dynamic(CScBar* bar, int time, int velocity)
+    {
+        auto* dynamic = new CScDynamicMsg(bar);
+        bar->AddSubObject(dynamic);
+        dynamic->SetTimePosition(time);
+        auto* effect = new CScDynamicEffect;
+        effect->SetVelocity(static_cast<unsigned char>(velocity));
+        dynamic->SetEffect(effect);
+        return dynamic;
+    }
+    // Controller messages of one number on a track: tick and value.
+    static std::vector<std::pair<unsigned, int>> Controllers(const kit::SmfTrack& track, int number)
+    {
+        std::vector<std::pair<unsigned, int>> found;
+        for (const kit::SmfEvent& e : track.events)
+            if (e.bytes.size() == 3 && (e.bytes[0] & 0xF0) == 0xB0 && e.bytes[1] == number)
+                found.push_back({e.nTick, e.bytes[2]});
+        return found;
+    }
+    // Note lengths by start tick and key, from note-on to the matching note-off.
+    static std::map<std::pair<unsigned, int>, unsigned> Lengths(const kit::SmfTrack& track)
+    {
+        std::map<int, unsigned> open;
+        std::map<std::pair<unsigned, int>, unsigned> lengths;
+        for (const kit::SmfEvent& e : track.events) {
+            if (e.bytes.size() != 3)
+                continue;
+            const int status = e.bytes[0] & 0xF0;
+            if (status == 0x90 && e.bytes[2] > 0) {
+                open[e.bytes[1]] = e.nTick;
+            } else if ((status == 0x80 || status == 0x90) && open.count(e.bytes[1])) {
+                lengths[{open[e.bytes[1]], e.bytes[1]}] = e.nTick - open[e.bytes[1]];
+                open.erase(e.bytes[1]);
+            }
+        }
+        return lengths;
+    }
+};
+
+TEST_F(ExpressivePlaybackTest, DynamicSetsTheExpressionAndAHairpinRampsFromIt)
+{
+    MakeScore({1}, 2);
+    AddQuarters(staves[0], {60, 62, 64, 65, 67, 69, 71, 72});
+    CScBar* bar = staves[0]->GetBarAt(0);
+    Dynamic(bar, 0, 80);
+    auto* hairpin = new CScCrescendoMsg(bar);
+    bar->AddSubObject(hairpin);
+    hairpin->SetTimePosition(480);
+    hairpin->SetInterBarNum(0);
+    hairpin->SetEndTimeSlice(960);
+    hairpin->SetScale(110);
+
+    const kit::SmfFile file = Export();
+    ASSERT_EQ(file.tracks.size(), 2u);
+    const auto expression = Controllers(file.tracks[1], 11);
+    // The track's opening value, the dynamic, then one step every 50 ticks over the hairpin's 480 ticks.
+    const std::vector<std::pair<unsigned, int>> expected = {
+        {0, 90},   {0, 80},   {480, 80}, {530, 80}, {580, 81}, {630, 82}, {680, 83},
+        {730, 84}, {780, 85}, {830, 85}, {880, 86}, {930, 88}};
+    EXPECT_EQ(expression, expected);
+}
+
+TEST_F(ExpressivePlaybackTest, DynamicsOffOrWithoutValueSendNothing)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62});
+    CScBar* bar = staves[0]->GetBarAt(0);
+    Dynamic(bar, 0, 128);
+    auto* free = new CScDynamicMsg(bar); // an accent dynamic has no level of its own
+    bar->AddSubObject(free);
+    free->SetDynamicKind(9);
+    EXPECT_EQ(Controllers(Export().tracks[1], 11), (std::vector<std::pair<unsigned, int>>{{0, 90}}));
+
+    Dynamic(bar, 480, 70);
+    score->GetHeadPlay()->SetPlayDynamicMsg(false);
+    EXPECT_EQ(Controllers(Export().tracks[1], 11), (std::vector<std::pair<unsigned, int>>{{0, 90}}));
+    score->GetHeadPlay()->SetPlayDynamicMsg(true);
+    EXPECT_EQ(Controllers(Export().tracks[1], 11), (std::vector<std::pair<unsigned, int>>{{0, 90}, {480, 70}}));
+}
+
+TEST_F(ExpressivePlaybackTest, ArticulationsShortenAndOrnamentsDivide)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 64, 67, 72});
+    CScBar* bar = staves[0]->GetBarAt(0);
+    std::vector<CScStem*> chords;
+    for (int i = 0; i < bar->GetSubObjectCount(); ++i)
+        if (auto* chord = qobject_cast<CScStem*>(bar->GetSubObjectAt(i)))
+            chords.push_back(chord);
+    ASSERT_EQ(chords.size(), 4u);
+    Mark(chords[0], 8);                        // staccato, a mark of its kind without an effect of its own
+    Mark(chords[1], CScNoteMarkMsg::kTenuto);  // as written
+    Mark(chords[2], CScNoteMarkMsg::kMordentMark); // three notes up, to the next note of the scale
+    chords[2]->GetNoteHead(0)->SetDiat(39);          // G4 spelt as G (diatonic step 30 is E3)
+    auto* staccatissimo = Mark(chords[3], CScNoteMarkMsg::kStaccatissimo);
+    (void)staccatissimo;
+
+    const kit::SmfFile file = Export();
+    const auto lengths = Lengths(file.tracks[1]);
+    EXPECT_EQ(lengths.at({0, 60}), 240u);
+    EXPECT_EQ(lengths.at({480, 64}), 480u);
+    EXPECT_EQ(lengths.at({960, 67}), 160u);
+    EXPECT_EQ(lengths.at({1120, 69}), 160u);
+    EXPECT_EQ(lengths.at({1280, 67}), 160u);
+    EXPECT_EQ(lengths.at({1440, 72}), 144u); // 30 %
+
+    score->GetHeadPlay()->SetPlayArticMsg(false);
+    const auto plain = Lengths(Export().tracks[1]);
+    EXPECT_EQ(plain.at({0, 60}), 480u);
+    EXPECT_EQ(plain.at({960, 67}), 160u); // ornaments still play
+}
+
+TEST_F(ExpressivePlaybackTest, FermataHalvesTheTempoForItsChord)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62});
+    CScStem* second = nullptr;
+    for (int i = 0; i < staves[0]->GetBarAt(0)->GetSubObjectCount(); ++i)
+        if (auto* chord = qobject_cast<CScStem*>(staves[0]->GetBarAt(0)->GetSubObjectAt(i)); chord && chord->GetTimePosition() == 480)
+            second = chord;
+    ASSERT_NE(second, nullptr);
+    Mark(second, CScNoteMarkMsg::kFermata);
+    const kit::SmfFile file = Export();
+    std::vector<std::pair<unsigned, int>> tempos;
+    for (const Bytes& meta : MetaAt(file.tracks[0], 0x51))
+        tempos.push_back({meta[0] | 0u, 60000000 / ((meta[1] << 16) | (meta[2] << 8) | meta[3])});
+    // MetaAt keeps only the low byte of the tick: 480 is 0xE0, 960 is 0xC0.
+    EXPECT_EQ(tempos, (std::vector<std::pair<unsigned, int>>{{0, 120}, {0xE0, 60}, {0xC0, 120}}));
+}
+
+TEST_F(ExpressivePlaybackTest, TwoSlursFromOneChordPressTheLegatoPedalOnce)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    std::vector<CScStem*> chords;
+    for (int i = 0; i < staves[0]->GetBarAt(0)->GetSubObjectCount(); ++i)
+        if (auto* chord = qobject_cast<CScStem*>(staves[0]->GetBarAt(0)->GetSubObjectAt(i)))
+            chords.push_back(chord);
+    ASSERT_EQ(chords.size(), 4u);
+    auto* shortSlur = new CScSlur(nullptr);
+    ASSERT_TRUE(score->AttachSymbolToNotes(shortSlur, chords[0], chords[1]));
+    auto* longSlur = new CScSlur(nullptr);
+    ASSERT_TRUE(score->AttachSymbolToNotes(longSlur, chords[0], chords[2]));
+    const auto legato = Controllers(Export().tracks[1], 68);
+    std::vector<std::pair<unsigned, int>> changes;
+    for (const auto& c : legato)
+        if (c.first > 0 || c.second > 0)
+            changes.push_back(c);
+    // On where both begin, off only where the longer one ends.
+    EXPECT_EQ(changes, (std::vector<std::pair<unsigned, int>>{{0, 127}, {1440, 0}}));
+}
+
+TEST_F(ExpressivePlaybackTest, LightSwingDelaysTheOffbeatEighth)
+{
+    MakeScore({1}, 1);
+    CScBar* bar = staves[0]->GetBarAt(0);
+    for (int i = 0; i < 8; ++i)
+        AddNote(bar, i * 240, 4, 60 + i);
+    auto* text = new CScTextMsg(bar);
+    text->SetText(CMString("Light Swing"));
+    bar->AddSubObject(text);
+    auto* feel = new CScFeelEffect;
+    feel->SetFeelKind(CScFeelEffect::FeelKindOfName(QStringLiteral("Light Swing")));
+    text->SetEffect(feel);
+
+    const kit::SmfFile file = Export();
+    const auto notes = NoteOns(file.tracks[1]);
+    ASSERT_EQ(notes.size(), 8u);
+    EXPECT_EQ(notes[0].tick, 0u);
+    EXPECT_EQ(notes[1].tick, 271u);
+    EXPECT_EQ(notes[2].tick, 480u);
+    EXPECT_EQ(notes[3].tick, 751u);
+    const auto lengths = Lengths(file.tracks[1]);
+    // Moved notes keep their lengths.
+    EXPECT_EQ(lengths.at({0, 60}), 240u);
+    EXPECT_EQ(lengths.at({271, 61}), 240u);
+}
+
+TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
+{
+    struct Case
+    {
+        const char* what;
+        unsigned char mode;
+        int startPitch; // 128: from the first note
+        int endPitch;   // 128: to the second note
+        std::vector<int> keys; // every key sounded in the bar, in order
+        std::vector<unsigned> starts;
+    };
+    const std::vector<Case> cases = {
+        {"chromatic to a note", 1, 128, 128, {60, 61, 62, 63, 64, 65, 66, 67},
+         {0, 137, 274, 411, 548, 685, 822, 960}},
+        {"white keys without an end note", 2, 128, 72, {60, 62, 64, 65, 67, 69, 71, 72, 67},
+         {0, 120, 240, 360, 480, 600, 720, 840, 960}},
+        {"whole tones to a note", 0, 128, 128, {60, 62, 64, 66, 67}, {0, 240, 480, 720, 960}},
+        {"to the same key", 1, 128, 128, {60, 60}, {0, 960}},
+        {"no such mode", 3, 128, 128, {60, 67}, {0, 960}},
+    };
+    for (const Case& c : cases) {
+        MakeScore({1}, 1);
+        CScBar* bar = staves[0]->GetBarAt(0);
+        AddNote(bar, 0, 2, 60);
+        AddNote(bar, 960, 2, c.keys.back() == 60 ? 60 : 67);
+        auto* glissando = new CScGlissandoMsg(bar);
+        bar->AddSubObject(glissando);
+        glissando->SetTimePosition(0);
+        glissando->SetEndTimeSlice(960);
+        glissando->SetPlayMode(c.mode);
+        glissando->SetStartPitch(static_cast<unsigned char>(c.startPitch));
+        glissando->SetEndPitch(static_cast<unsigned char>(c.endPitch));
+        std::vector<int> keys;
+        std::vector<unsigned> starts;
+        for (const Note& n : NoteOns(Export().tracks[1])) {
+            keys.push_back(n.key);
+            starts.push_back(n.tick);
+        }
+        EXPECT_EQ(keys, c.keys) << c.what;
+        EXPECT_EQ(starts, c.starts) << c.what;
+    }
+}
+
+TEST_F(ExpressivePlaybackTest, PedalMarksPressAndReleaseTheSustainPedal)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    CScBar* bar = staves[0]->GetBarAt(0);
+    for (auto [time, kind] : {std::pair<int, short>{0, CScSingleMarkMsg::kPedalStart}, {480, CScSingleMarkMsg::kPedalStart},
+                              {1440, CScSingleMarkMsg::kPedalRelease}}) {
+        auto* mark = new CScSingleMarkMsg(bar);
+        bar->AddSubObject(mark);
+        mark->SetTimePosition(time);
+        mark->SetKind(kind);
+    }
+    EXPECT_EQ(Controllers(Export().tracks[1], 64),
+              (std::vector<std::pair<unsigned, int>>{{0, 0}, {0, 127}, {480, 0}, {480, 127}, {1440, 0}}));
+}
+
+// The staff's own transposition stays in force beside an octave line: a B flat clarinet sounds a tone below
+// what is written before, under (an octave up) and after the line.
+TEST_F(ExpressivePlaybackTest, OctaveLineAddsToTheStaffsTransposition)
+{
+    MakeScore({1}, 3);
+    score->GetPartList()->GetPartAt(0)->SetPartTranspose(-2);
+    AddQuarters(staves[0], {62, 62, 62, 62, 62, 62, 62, 62, 62, 62, 62, 62});
+    auto* octave = new CSc8VABMsg(staves[0]->GetBarAt(1));
+    staves[0]->GetBarAt(1)->AddSubObject(octave);
+    octave->SetTimePosition(0);
+    octave->SetEndTimeSlice(1440);
+    std::vector<int> keys;
+    for (const Note& n : NoteOns(Export().tracks[1]))
+        keys.push_back(n.key);
+    EXPECT_EQ(keys, (std::vector<int>{60, 60, 60, 60, 72, 72, 72, 72, 60, 60, 60, 60}));
+}
+
+TEST_F(ExpressivePlaybackTest, ArpeggioRollsTheChordItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        bool down;
+        short divisions;
+        short height;
+        std::vector<unsigned> starts; // of C, E, G
+    };
+    const std::vector<Case> cases = {
+        {"upwards", false, 48, 400, {0, 10, 20}},
+        {"downwards", true, 48, 400, {20, 10, 0}},
+        {"no divisions", false, 0, 400, {0, 0, 0}},
+        {"a line that reaches no head", false, 48, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        MakeScore({1}, 1);
+        CScBar* bar = staves[0]->GetBarAt(0);
+        CScStem* chord = AddNote(bar, 0, 3, 60);
+        for (int key : {64, 67}) {
+            auto* head = new CScNoteHead(chord);
+            head->SetDiat(30);
+            head->SetMIDIKey(static_cast<unsigned char>(key));
+            head->SetVelocity(100);
+            chord->InsertNoteHead(head);
+        }
+        AddNote(bar, 480, 3, 72);
+        auto* mark = new CScArpeggioMsg(bar);
+        bar->AddSubObject(mark);
+        mark->SetTimePosition(0);
+        // The heads of the fixture all stand on one step; the line starts just above it.
+        mark->SetPosY(chord->GetNoteHead(0)->GetPosY() - 1);
+        mark->SetHeight(c.height);
+        mark->SetPlayToDown(c.down);
+        mark->SetDivPerBeat(c.divisions);
+        const auto notes = NoteOns(Export().tracks[1]);
+        std::map<int, unsigned> startOf;
+        for (const Note& n : notes)
+            startOf.emplace(n.key, n.tick);
+        EXPECT_EQ((std::vector<unsigned>{startOf[60], startOf[64], startOf[67]}), c.starts) << c.what;
+        EXPECT_EQ(startOf[72], 480u) << c.what;
+        const auto lengths = Lengths(Export().tracks[1]);
+        EXPECT_EQ(lengths.at({c.starts[2], 67}) + c.starts[2], 480u) << c.what; // the roll keeps the chord's end
+    }
+}
+
+} // namespace
