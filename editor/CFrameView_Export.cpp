@@ -9,6 +9,7 @@
 #include "foundation/util/SettingsValue.h"
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/export/MusicXmlExportTarget.h"
+#include "score/services/ScLoadingProgress.h"
 #include "score/root/CScScore.h"
 
 #include <QBuffer>
@@ -236,6 +237,10 @@ void CFrameView::ImportMusicXml(const QString& path, CScScore* score, bool* resu
         return;
     EditorHost* host = EditorHost::Get();
     CMusicXML3 reader(score);
+    // A large file takes seconds: the loading window shows how many of its parts are read.
+    reader.SetProgressCallback([](int done, int total) {
+        ScLoadingProgress::Get()->Update(total > 0 ? done * 100 / total : 0, QString());
+    });
     host->ShowLoadingProgress(tr("Converting is in progress."));
     const bool read = reader.ReadFile(path);
     host->ShowLoadingProgress(QString());

@@ -1,7 +1,11 @@
 #include "app/window/CMainWindowServices.h"
 
 #include "app/window/VorlisWindow.h"
+#include "dialogs/bars/CDlgAskTempo.h"
+#include "dialogs/export/CExportXMLDialog.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
+#include "recognition/services/AskClassAndCopies.h"
+#include "score/services/ScLoadingProgress.h"
 #include "editor/CFrameView.h"
 #include "settings/env/EnvFolders.h"
 #include "settings/prefs/DefaultTieSlurWidths.h"
@@ -11,7 +15,15 @@
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -22,7 +34,12 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
                          // The frame redraws the score laid out again once it holds the score view.
                          [pWindow](CScScore*) { pWindow->GetFrameView()->update(); }),
       m_symbolDialogs([pWindow]() -> QWidget* { return pWindow; }),
-      m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); }),
+      m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); },
+                         [pWindow](int nPage) {
+                             CFilesList* pFiles = pWindow->GetFilesList();
+                             if (pFiles && nPage >= 0 && nPage < pFiles->GetPieceCount())
+                                 pFiles->SelectPiece(nPage, true, false);
+                         }),
       m_dialogsHost(pWindow)
 {
 }
@@ -44,6 +61,15 @@ void CMainWindowServices::RegisterAll()
     ScTextsCorrector::Register(&m_textsCorrector);
     InstrumentCatalogue::Register(&m_instrumentCatalogue);
     ScEditWidgets::Register(&m_editorFactory);
+    // The classifier's developer answers which out-layer and how many copies a sample goes in as.
+    SetClassAndCopiesAsker([this](const QString& title, const QString& label, QString& text) {
+        bool bAccepted = false;
+        const QString typed =
+            QInputDialog::getText(m_pWindow, title, label, QLineEdit::Normal, text, &bAccepted);
+        if (bAccepted)
+            text = typed;
+        return bAccepted;
+    });
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -65,6 +91,7 @@ void CMainWindowServices::UnregisterAll()
     ScTextsCorrector::Unregister(&m_textsCorrector);
     InstrumentCatalogue::Unregister(&m_instrumentCatalogue);
     ScEditWidgets::Unregister(&m_editorFactory);
+    SetClassAndCopiesAsker(nullptr);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const
@@ -244,53 +271,131 @@ bool WindowEditorHost::IsDragMode() const
     return pWindow && pWindow->GetUI().actionDrag->isChecked();
 }
 
-bool WindowEditorHost::AskContinueCorrection(const QString&, const QString&, const QString&)
+bool WindowEditorHost::AskContinueCorrection(const QString& text, const QString& bars, const QString& hint)
 {
-    return true;
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No,
+                    VorlisWindow::GetMainWindow());
+    box.setObjectName(QStringLiteral("incompleteMeasuresMessageBox"));
+    box.button(QMessageBox::No)->setText(QStringLiteral(" %1 ").arg(QObject::tr("Continue correction")));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral(" %1 ").arg(QObject::tr("Proceed without correction")));
+    box.setDefaultButton(QMessageBox::No);
+    // A long recognition can list hundreds of bars: the list scrolls, the hint and the buttons stay in view.
+    if (auto* pGrid = qobject_cast<QGridLayout*>(box.layout())) {
+        auto* pButtons = box.findChild<QDialogButtonBox*>();
+        if (pButtons)
+            pGrid->removeWidget(pButtons);
+        auto* pScroll = new QScrollArea(&box);
+        pScroll->setFrameShape(QFrame::NoFrame);
+        pScroll->setMinimumSize(400, 30);
+        auto* pList = new QLabel(bars, pScroll);
+        pList->setObjectName(QStringLiteral("incompleteMeasuresList"));
+        pList->setWordWrap(true);
+        pList->setFixedWidth(370);
+        pList->setMargin(10);
+        pList->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        pList->setTextInteractionFlags(Qt::TextInteractionFlags(
+            box.style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, &box)));
+        pList->setOpenExternalLinks(true);
+        pScroll->setWidget(pList);
+        // The list reads as part of the box, on the box's own background.
+        pScroll->viewport()->setAutoFillBackground(false);
+        pList->setAutoFillBackground(false);
+        pScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea QLabel { background: transparent; }"));
+        auto* pHint = new QLabel(hint, &box);
+        pHint->setWordWrap(true);
+        pHint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        pHint->setTextInteractionFlags(pList->textInteractionFlags());
+        pHint->setOpenExternalLinks(true);
+        pGrid->addWidget(pScroll, 1, 1, 1, 2);
+        pGrid->addItem(new QSpacerItem(1, 7, QSizePolicy::Fixed, QSizePolicy::Fixed), 2, 0);
+        pGrid->addWidget(pHint, 3, 1, 1, 2);
+        pGrid->addItem(new QSpacerItem(1, 7, QSizePolicy::Fixed, QSizePolicy::Fixed), 4, 0);
+        if (pButtons)
+            pGrid->addWidget(pButtons, 5, 1, 1, 2);
+    }
+    box.exec();
+    // Only the proceed button lets the command go on; the other button and closing the box keep correcting.
+    return box.clickedButton() != box.button(QMessageBox::Yes);
 }
 
-int WindowEditorHost::AskSaveQuestion(const QString&)
+int WindowEditorHost::AskSaveQuestion(const QString& text)
 {
-    return kSaveYes;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Cantivo"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, VorlisWindow::GetMainWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return kSaveYes;
+    case QMessageBox::No:
+        return kSaveNo;
+    default:
+        return kSaveCancel;
+    }
 }
 
-QString WindowEditorHost::AskSaveFileName(const QString&)
+QString WindowEditorHost::AskSaveFileName(const QString& title)
 {
-    return QString();
+    return QFileDialog::getSaveFileName(VorlisWindow::GetMainWindow(), QObject::tr("Save"), title);
 }
 
-int WindowEditorHost::AskFirstTempo(int proposed)
+int WindowEditorHost::AskFirstTempo(int)
 {
-    return proposed;
+    CDlgAskTempo dialog(VorlisWindow::GetMainWindow());
+    dialog.exec();
+    return dialog.GetTempo();
 }
 
-QString WindowEditorHost::AskOpenName(const QString&)
+QString WindowEditorHost::AskOpenName(const QString& filter)
 {
-    return QString();
+    return QFileDialog::getOpenFileName(VorlisWindow::GetMainWindow(), QObject::tr("Open"), QString(), filter);
 }
 
 bool WindowEditorHost::AskCombineDocuments()
 {
-    return true;
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Combine documents?"),
+                    QObject::tr("You have imported multiple pages into Cantivo. The images will be combined during "
+                                "the export. If you did not mean to combine these pages, then close the pages you "
+                                "don\u2019t want to export."),
+                    QMessageBox::Save | QMessageBox::Cancel, nullptr);
+    box.setObjectName(QStringLiteral("multipleExportMessageBox"));
+    box.button(QMessageBox::Save)->setText(QObject::tr("Export"));
+    box.button(QMessageBox::Cancel)->setText(QObject::tr("Cancel"));
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setStyleSheet(VorlisWindow::GetStyleSheet());
+    return box.exec() == QMessageBox::Save;
 }
 
 bool WindowEditorHost::AskMidiExportWarning()
 {
-    return true;
+    QMessageBox box(QMessageBox::Warning, QString(),
+                    QObject::tr("During MIDI export all information about layout and text is lost."),
+                    QMessageBox::Ok | QMessageBox::Cancel, VorlisWindow::GetMainWindow());
+    box.setObjectName(QStringLiteral("midiExportWarning"));
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    return box.exec() == QMessageBox::Ok;
 }
 
 int WindowEditorHost::AskMusicXmlExportOptions(int current)
 {
-    return current;
+    // The dialog's choice is read back whether it was accepted or not: Cancel keeps the stored target.
+    CExportXMLDialog::SetCurrentTarget(current);
+    CExportXMLDialog dialog(VorlisWindow::GetMainWindow());
+    dialog.exec();
+    return CExportXMLDialog::GetCurrentTarget();
 }
 
 QVector<QSize> WindowEditorHost::RebuildPageImageSizes()
 {
+    // The note list is written without page image sizes: its rows then carry no image coordinates.
     return {};
 }
 
-void WindowEditorHost::ShowLoadingProgress(const QString&)
+void WindowEditorHost::ShowLoadingProgress(const QString& text)
 {
+    if (text.isEmpty())
+        ScLoadingProgress::Get()->End();
+    else
+        ScLoadingProgress::Get()->Begin(text);
 }
 
 QWidget* WindowDialogsHost::GetMainWindow() const

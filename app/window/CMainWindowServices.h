@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/SoundInstrumentCatalogue.h"
 #include "app/window/WindowFrameCommandHost.h"
 #include "dialogs/common/CDlgLoadingProgress.h"
 #include "dialogs/prefs/GeneralPreferenceStates.h"
@@ -156,8 +157,7 @@ private:
     // The score's own least corrector: loading needs only its two conversions, the editor's "Change to ..."
     // menu converts through its own corrector.
     HeadlessScTextsCorrector m_textsCorrector;
-    // Recognised staff names are matched against the built-in table of common instruments.
-    HeadlessInstrumentCatalogue m_instrumentCatalogue;
+    SoundInstrumentCatalogue m_instrumentCatalogue;
     // The in-place editors the score opens (text, lyric, chord symbol and the others).
     CInPlaceEditorFactory m_editorFactory;
 };

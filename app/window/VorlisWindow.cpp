@@ -23,6 +23,8 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/texts/CScTextMsg.h"
+#include "settings/env/CIniFile_EditEnv.h"
+#include "settings/env/CIniFile_ViewEnv.h"
 #include "settings/services/CEnvServices.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CSynthPort.h"
@@ -114,6 +116,9 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
 {
     QApplication::setStyle(new CToolBarStyle);
 
+    // The form's score view asks the editor's preferences as it is made, so the window's answers are in place
+    // first; none of them reaches the form before it exists (they find the window through gpMainWindow).
+    m_pServices->RegisterAll();
     PrepareMainWindowForm();
     m_ui.setupUi(this);
     setCentralWidget(m_ui.splitter_main);
@@ -125,7 +130,8 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     m_shortcuts.SetActions(shortcutActions);
 
     gpMainWindow = this;
-    m_pServices->RegisterAll();
+    // The scan project closes its progress window through the run's host as soon as the window resets it.
+    RegisterOcrRunHost();
     // The view was made with the form, before the preferences it starts from were in reach.
     if (CScoreView* pView = GetFrameView()->GetScoreView())
         pView->SetViewMode(CDlgPreference_General::GetState_PageViewMode());
@@ -140,6 +146,10 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
 
     m_ocrMusic.Close();
     SetAppMode(ApplicationMode::kScan);
+    // The editor's and the view's settings of the last session (background, tuplet defaults, play set, zoom,
+    // page view mode, tool windows) come back; the exit writes them again.
+    CIniFile_EditEnv::LoadAtStartUp();
+    CIniFile_ViewEnv::LoadAtStartUp();
 
     CScoreViewGUI::InitSoundServices();
     CScoreViewGUI::InitScoreServices();
@@ -301,6 +311,9 @@ VorlisWindow::~VorlisWindow()
     closeAllDialogs(-1);
     if (m_pCloseButton)
         m_pCloseButton->hide();
+    // Written while the window's services still answer what the files ask of the window.
+    CIniFile_EditEnv::SaveAtExit();
+    CIniFile_ViewEnv::SaveAtExit();
     m_pServices->UnregisterAll();
     gpMainWindow = nullptr;
     ResetInterfaceLanguage();

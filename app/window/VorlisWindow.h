@@ -632,6 +632,8 @@ private:
 
     // The scan workspace and its recognition run.
     void InitScanWorkspace();
+    // The recognition run's questions and messages go to the window from the first reset of the scan project.
+    void RegisterOcrRunHost();
     void EndScanWorkspace();
     // Takes the run's result into the editor frame and tidies the file list (the end of a run).
     void TakeRecognisedScore();

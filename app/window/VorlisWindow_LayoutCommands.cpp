@@ -21,6 +21,8 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/selection/CScEdit.h"
 #include "score/settings/CScScoreHeadView.h"
 
@@ -302,8 +304,11 @@ void VorlisWindow::on_actionBottomNote_triggered()
 
 void VorlisWindow::on_actionChange_Instrument_triggered()
 {
-    // No staff chosen beforehand: the dialog offers the instruments as it stands.
-    CDlgChangeInstrument dialog(this, nullptr);
+    // The staff of the current bar (the selection's, else the caret's) takes the chosen instrument.
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    CScBar* pBar = pScore ? pScore->GetCurrentBar(false) : nullptr;
+    CDlgChangeInstrument dialog(this, pBar ? pBar->GetStaff() : nullptr);
     dialog.exec();
 }
 

@@ -10,7 +10,10 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -258,6 +261,16 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     return true;
 }
 
+namespace {
+// The tempo mark of the score's first bar column, null when it has none.
+const QObject* FirstTempoMark(CScScore* pScore)
+{
+    CScPartList* pParts = pScore ? pScore->GetPartList() : nullptr;
+    CScGuideBar* pColumn = pParts ? pParts->GetGuideBarAt(0) : nullptr;
+    return pColumn ? pColumn->GetSubObjectOfKindAt(0, ScKind::kTempo) : nullptr;
+}
+} // namespace
+
 bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
 {
     if (path.isEmpty())
@@ -288,9 +301,13 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     SetSaved(true);
     UpdateInstrumentBox();
     CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = m_ocrMusic.GetScore();
+    const QObject* pTempoBefore = FirstTempoMark(pScore);
     if (bAskTempo && pFrame && !pFrame->EnsureFirstTempo())
         EnsureFirstTempoMark();
-    CScScore* pScore = m_ocrMusic.GetScore();
+    // A tempo mark the open added is a change the file does not hold yet.
+    if (FirstTempoMark(pScore) != pTempoBefore)
+        setChanged();
     pScore->UpdateBarNumberMsgs();
     UnifyPageSizes();
     pScore->RemoveEmptyTexts();

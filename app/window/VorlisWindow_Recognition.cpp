@@ -53,15 +53,19 @@ void ForwardViewNotification(unsigned nKind, void* pData)
 
 } // namespace
 
-void VorlisWindow::InitScanWorkspace()
+void VorlisWindow::RegisterOcrRunHost()
 {
-    // A new window's scan project is empty: nothing of it is recognised.
-    g_nOcrStartPage = 0;
     m_pOcrRunHost = new OcrRunDialogHost(this);
     m_pOcrRunHost->SetReplaceFilePathHandler(
         [this](const QString& oldPath, const QString& newPath) { m_ui.listWidget->ChangeFilePath(oldPath, newPath); });
     m_pOcrRunHost->SetMessageHandler([this](const QString& text) { QMessageBox::warning(this, QString(), text); });
     OcrRunHost::Register(m_pOcrRunHost);
+}
+
+void VorlisWindow::InitScanWorkspace()
+{
+    // A new window's scan project is empty: nothing of it is recognised.
+    g_nOcrStartPage = 0;
     CScoreView::SetViewNotifyCallback(&ForwardViewNotification);
     if (CScoreView* pView = GetFrameView()->GetScoreView())
         pView->setMouseTracking(true);

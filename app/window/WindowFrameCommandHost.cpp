@@ -2,14 +2,17 @@
 
 #include "dialogs/bars/CDlgDeletePage.h"
 #include "dialogs/bars/CDlgInsertPage.h"
+#include "dialogs/bars/CDlgShowHideStaffs.h"
+#include "editor/CScoreView.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
 WindowFrameCommandHost::WindowFrameCommandHost(std::function<QWidget*()> parent,
-                                               std::function<void()> markChanged)
-    : m_parent(std::move(parent)), m_markChanged(std::move(markChanged))
+                                               std::function<void()> markChanged,
+                                               std::function<void(int)> selectPage)
+    : m_parent(std::move(parent)), m_markChanged(std::move(markChanged)), m_selectPage(std::move(selectPage))
 {
 }
 
@@ -46,6 +49,18 @@ bool WindowFrameCommandHost::AskYesNo(const QString& text)
 
 bool WindowFrameCommandHost::RunScoreDialog(ScoreDialog dialog, CScScore* score)
 {
+    if (dialog == kShowHideStaves) {
+        CDlgShowHideStaffs staves(m_parent());
+        staves.SetScore(score);
+        if (CScoreView* view = CScoreView::GetWorkingScoreView()) {
+            staves.SetViewRefresh([view] {
+                view->ApplyPageViewMode(false);
+                view->RefreshScoreViews(false);
+            });
+        }
+        staves.SetChangedHandler(m_markChanged);
+        return staves.exec() == QDialog::Accepted;
+    }
     if (dialog == kDeletePage && score) {
         CDlgDeletePage pages(m_parent());
         pages.SetScore(score);
@@ -60,6 +75,5 @@ bool WindowFrameCommandHost::RunScoreDialog(ScoreDialog dialog, CScScore* score)
 
 void WindowFrameCommandHost::SelectPageImage(int id)
 {
-    // Not yet: the page list is not selected from here (the view still shows the page).
-    (void)id;
+    m_selectPage(id);
 }

@@ -7,12 +7,14 @@
 class QWidget;
 
 // What the editor frame's commands ask of the main window, answered with the window's own boxes: messages
-// with one OK button titled "Cantivo", yes-or-no questions, the number input and the changed mark. The
-// dialogs the frame names that the program does not have yet are cancelled (nothing changes).
+// with one OK button titled "Cantivo", yes-or-no questions, the number input, the changed mark, the page
+// image selection and the page and staff dialogs.
 class WindowFrameCommandHost : public FrameCommandHost
 {
 public:
-    WindowFrameCommandHost(std::function<QWidget*()> parent, std::function<void()> markChanged);
+    // selectPage selects the page image of an overall page number (from 0) in the window's file list.
+    WindowFrameCommandHost(std::function<QWidget*()> parent, std::function<void()> markChanged,
+                           std::function<void(int)> selectPage);
 
     bool AskNumber(NumberKind kind, int minimum, int maximum, const QString& rangeText, int start,
                    int* value) override;
@@ -22,11 +24,11 @@ public:
     void SelectPageImage(int id) override;
     // The window has no separate edit tool window: its palette is docked and always shown.
     void ShowEditToolWindow() override {}
-    // The insert-page and delete-page dialogs on the score; the show/hide-staves dialog is not built yet and
-    // changes nothing.
+    // The show-or-hide-staves, insert-page and delete-page dialogs on the score.
     bool RunScoreDialog(ScoreDialog dialog, CScScore* score) override;
 
 private:
     std::function<QWidget*()> m_parent;
     std::function<void()> m_markChanged;
+    std::function<void(int)> m_selectPage;
 };

@@ -31,6 +31,7 @@
 #include "editor/services/FrameCommandHost.h"
 #include "dialogs/services/DialogsHost.h"
 #include "kit/HeadlessHost.h"
+#include "kit/ModalDriver.h"
 
 namespace {
 
@@ -65,6 +66,12 @@ namespace {
 void ResetWithHeadlessHosts()
 {
     ResetAppTestState();
+    // The window asks for a first tempo wherever a score lacks one (an open, a play, a recognition); every test
+    // is a user who takes the tempo offered, unless it answers the question itself.
+    // Made once the application exists and never destroyed, so its timer never outlives the application's end.
+    static const uitest::FirstTempoAnswerer* const tempoAnswer = new uitest::FirstTempoAnswerer;
+    (void)tempoAnswer;
+    uitest::FirstTempoAnswerer::Suspend(false);
     kit::UseHeadless<CMAppServices, HeadlessAppServices>();
     kit::UseHeadless<CEnvServices, HeadlessEnvServices>();
     kit::UseHeadless<ScClefQuestion, HeadlessScClefQuestion>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -124,6 +125,39 @@ public:
 
 private:
     BoxSeen m_seen;
+    ModalDriver m_driver;
+};
+
+// Takes the tempo the first-tempo question offers, as a person does who presses OK, and leaves every other
+// modal window to the test. A test that answers the question its own way suspends it.
+class FirstTempoAnswerer
+{
+public:
+    static void Suspend(bool on) { Suspended() = on; }
+
+    FirstTempoAnswerer()
+        : m_driver(
+              [this](QWidget* pModal) {
+                  if (Suspended() || pModal->objectName() != QLatin1String("CDlgAskTempo"))
+                      return;
+                  if (auto* pButtons = pModal->findChild<QDialogButtonBox*>()) {
+                      ++m_nAnswered;
+                      pButtons->button(QDialogButtonBox::Ok)->click();
+                  }
+              },
+              600000)
+    {
+    }
+    int Answered() const { return m_nAnswered; }
+
+private:
+    static bool& Suspended()
+    {
+        static bool suspended = false;
+        return suspended;
+    }
+
+    int m_nAnswered = 0;
     ModalDriver m_driver;
 };
 

@@ -200,7 +200,8 @@ TEST_F(DocumentWorkflowTest, ANotationProjectWithATransposingPartSurvivesOpenSav
     ASSERT_TRUE(Window().OpenNotationProject(path, true));
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
     EXPECT_EQ(Files()->count(), 1);
-    EXPECT_TRUE(VorlisWindow::IsSaved());
+    // The file has no first tempo: the one the open asked for and added is a change the file does not hold.
+    EXPECT_FALSE(VorlisWindow::IsSaved());
     EXPECT_EQ(Recent("recentScoreProjectList"), QStringList{path});
     // What the window saves reads back as the same score, and the window opens that file again.
     VorlisWindow::setChanged();
@@ -568,9 +569,24 @@ class OpenDialogAnswer
 public:
     explicit OpenDialogAnswer(const QString& name)
         : m_driver([name](QWidget* pModal) {
+              // The export's questions before its file dialog are answered by going on: the combined pages
+              // exported, the MIDI warning taken, bars left as they are, the export target kept.
+              if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                  for (QMessageBox::StandardButton go : {QMessageBox::Save, QMessageBox::Ok, QMessageBox::Yes}) {
+                      if (QAbstractButton* pButton = pBox->button(go)) {
+                          pButton->click();
+                          return;
+                      }
+                  }
+                  pBox->close();
+                  return;
+              }
               auto* pDialog = qobject_cast<QFileDialog*>(pModal);
               if (!pDialog) {
-                  pModal->close();
+                  if (auto* pOther = qobject_cast<QDialog*>(pModal))
+                      pOther->accept();
+                  else
+                      pModal->close();
                   return;
               }
               pDialog->selectFile(name);
@@ -634,9 +650,24 @@ class SaveDialogAnswer
 public:
     explicit SaveDialogAnswer(const QString& name)
         : m_driver([this, name](QWidget* pModal) {
+              // The export's questions before its file dialog are answered by going on: the combined pages
+              // exported, the MIDI warning taken, bars left as they are, the export target kept.
+              if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                  for (QMessageBox::StandardButton go : {QMessageBox::Save, QMessageBox::Ok, QMessageBox::Yes}) {
+                      if (QAbstractButton* pButton = pBox->button(go)) {
+                          pButton->click();
+                          return;
+                      }
+                  }
+                  pBox->close();
+                  return;
+              }
               auto* pDialog = qobject_cast<QFileDialog*>(pModal);
               if (!pDialog) {
-                  pModal->close();
+                  if (auto* pOther = qobject_cast<QDialog*>(pModal))
+                      pOther->accept();
+                  else
+                      pModal->close();
                   return;
               }
               caption = pDialog->windowTitle();

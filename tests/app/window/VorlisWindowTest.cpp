@@ -105,10 +105,14 @@ TEST_F(WindowTest, ConstructionStartsTheServicesAndRegistersTheWindowBelow)
     CScoreViewGUI::InitScoreServices();
     EXPECT_EQ(CMidiPlayer::GetMusicPlayer(), pPlayer);
 
+    // The window takes its registrations with it: unregistering them afterwards finds nothing to take.
+    CMAppServices* pWindowServices = CMAppServices::Get();
+    ScPreferenceStates* pWindowStates = ScPreferenceStates::Get();
+    ASSERT_NE(dynamic_cast<GeneralPreferenceStates*>(pWindowStates), nullptr);
     Destroy();
     EXPECT_EQ(VorlisWindow::GetMainWindow(), nullptr);
-    EXPECT_EQ(CMAppServices::Get()->GetMainWindow(), nullptr);
-    EXPECT_EQ(dynamic_cast<GeneralPreferenceStates*>(ScPreferenceStates::Get()), nullptr);
+    EXPECT_FALSE(CMAppServices::Unregister(pWindowServices));
+    EXPECT_FALSE(ScPreferenceStates::Unregister(pWindowStates));
     EXPECT_EQ(GetSymbolRecognizer(), nullptr);
 }
 

@@ -214,9 +214,11 @@ TEST_F(WindowNavigationTest, TheFeelBoxShowsTheFeelOfTheFirstBarWithoutChangingI
 
 TEST_F(WindowNavigationTest, TheWindowPutsTheClefQuestionToTheUserWhileItLives)
 {
-    EXPECT_NE(dynamic_cast<ClefQuestionDialog*>(ScClefQuestion::Get()), nullptr);
+    ScClefQuestion* pWindowsQuestion = ScClefQuestion::Get();
+    EXPECT_NE(dynamic_cast<ClefQuestionDialog*>(pWindowsQuestion), nullptr);
     Destroy();
-    EXPECT_EQ(dynamic_cast<ClefQuestionDialog*>(ScClefQuestion::Get()), nullptr);
+    // Gone with the window: there is nothing of it left to unregister.
+    EXPECT_FALSE(ScClefQuestion::Unregister(pWindowsQuestion));
     Build();
 }
 

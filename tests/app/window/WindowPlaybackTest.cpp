@@ -1,3 +1,4 @@
+#include "kit/ModalDriver.h"
 #include "WindowFixture.h"
 
 #include "../../sound/player/SoundTestDoubles.h"

@@ -1,0 +1,22 @@
+#include "app/window/SoundInstrumentCatalogue.h"
+
+#include "sound/instruments/InstrumentCatalogue.h"
+
+SoundInstrumentCatalogue::SoundInstrumentCatalogue()
+{
+    InitInstrumentCatalogue();
+    for (const CDefaultInstrument_Info& row : GetDefaultInstruments()) {
+        // Rows without a name of their own stand for a program only; a staff name can never match them.
+        if (row.m_strName.isEmpty())
+            continue;
+        InstrumentDefinition definition;
+        definition.strTitle = row.m_strName;
+        definition.nTimbre = row.m_nProgram;
+        m_definitions.append(definition);
+    }
+}
+
+const InstrumentDefinition* SoundInstrumentCatalogue::GetAt(int index) const
+{
+    return index >= 0 && index < m_definitions.size() ? &m_definitions[index] : nullptr;
+}

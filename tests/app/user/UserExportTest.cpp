@@ -1,0 +1,436 @@
+#include "../window/WindowFixture.h"
+
+#include "app/widgets/CFilesList.h"
+#include "dialogs/bars/CDlgAskTempo.h"
+#include "dialogs/export/CExportXMLDialog.h"
+#include "dialogs/recognition/CDlgOCRProgress.h"
+#include "editor/CFrameView.h"
+#include "foundation/services/CMAppServices.h"
+#include "foundation/services/UnregisteredService.h"
+#include "kit/ModalDriver.h"
+#include "kit/SmfReader.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/export/MusicXmlExportTarget.h"
+#include "recognition/services/InstrumentCatalogue.h"
+#include "recognition/services/OcrRunHost.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScClefQuestion.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScHeaderFooterHost.h"
+#include "score/services/ScLoadingProgress.h"
+#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "score/services/ScSynthDevices.h"
+#include "score/services/ScTextsCorrector.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/core/KindCode.h"
+#include "dialogs/services/DialogsHost.h"
+#include "editor/services/EditorHost.h"
+#include "editor/services/FrameCommandHost.h"
+#include "settings/services/CEnvServices.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <functional>
+#include <map>
+
+// A user's session with the real main window and the window's own services: a corpus page is recognised, the
+// score leaves through the File menu as MusicXML and as MIDI with every question answered as a person would,
+// and the project is saved and opened again.
+namespace {
+
+const char* const kPage = "Abbott__Jane_Bingham_Just_for_Today-1";
+
+QString CorpusFolder()
+{
+    const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
+    return corpus.isEmpty() ? kit::SourcePath(QStringLiteral("../shared/corpus")) : QString::fromLocal8Bit(corpus);
+}
+
+// The notes of a MusicXML file, part by part, in the order they are written: rest or pitch, duration, voice and
+// whether they join the chord before them. Grace notes are left out (they take no time).
+QStringList NotesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QStringList notes;
+    QString part;
+    int measure = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("part")) {
+            part = xml.attributes().value(QLatin1String("id")).toString();
+            measure = 0;
+        } else if (xml.name() == QLatin1String("measure")) {
+            ++measure;
+        } else if (xml.name() == QLatin1String("note")) {
+            QString step, alter, octave, duration, voice;
+            bool rest = false, chord = false, grace = false;
+            while (!(xml.isEndElement() && xml.name() == QLatin1String("note")) && !xml.atEnd()) {
+                xml.readNext();
+                if (!xml.isStartElement())
+                    continue;
+                const auto name = xml.name();
+                if (name == QLatin1String("rest"))
+                    rest = true;
+                else if (name == QLatin1String("chord"))
+                    chord = true;
+                else if (name == QLatin1String("grace"))
+                    grace = true;
+                else if (name == QLatin1String("step"))
+                    step = xml.readElementText();
+                else if (name == QLatin1String("alter"))
+                    alter = xml.readElementText();
+                else if (name == QLatin1String("octave"))
+                    octave = xml.readElementText();
+                else if (name == QLatin1String("duration"))
+                    duration = xml.readElementText();
+                else if (name == QLatin1String("voice"))
+                    voice = xml.readElementText();
+            }
+            if (grace)
+                continue;
+            notes << QStringLiteral("%1/%2 %3%4 %5 v%6%7")
+                         .arg(part)
+                         .arg(measure)
+                         .arg(rest ? QStringLiteral("rest") : step + alter + octave)
+                         .arg(chord ? QStringLiteral("+") : QString())
+                         .arg(duration, voice)
+                         .arg(QString());
+        }
+    }
+    return xml.hasError() ? QStringList{QStringLiteral("unreadable: ") + xml.errorString()} : notes;
+}
+
+// The MIDI keys a MusicXML file's pitched notes sound (without transposition: the page is for piano).
+QSet<int> KeysOf(const QStringList& notes)
+{
+    static const std::map<QChar, int> kStep = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+    QSet<int> keys;
+    for (const QString& note : notes) {
+        const QString pitch = note.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char('+'));
+        if (pitch == QLatin1String("rest") || pitch.isEmpty())
+            continue;
+        const int octave = pitch.right(1).toInt();
+        const int alter = pitch.mid(1, pitch.size() - 2).toInt();
+        keys.insert((octave + 1) * 12 + kStep.at(pitch.at(0)) + alter);
+    }
+    return keys;
+}
+
+QString Validate(const QString& path)
+{
+    QProcess lint;
+    // The schema imports its parts by their web addresses; the catalogue maps them to the files beside it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XML_CATALOG_FILES"),
+                       QDir(CorpusFolder()).filePath(QStringLiteral("musicxml-schema/catalog.xml")));
+    lint.setProcessEnvironment(environment);
+    lint.start(QStringLiteral("xmllint"),
+               {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                QDir(CorpusFolder()).filePath(QStringLiteral("musicxml-schema/musicxml.xsd")), path});
+    if (!lint.waitForFinished(60000))
+        return QStringLiteral("xmllint did not finish");
+    return lint.exitCode() == 0 ? QString() : QString::fromLocal8Bit(lint.readAllStandardError());
+}
+
+class UserExportTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        m_page = QDir(CorpusFolder()).filePath(QStringLiteral("pages/%1.png").arg(QLatin1String(kPage)));
+        if (!QFileInfo::exists(m_page))
+            GTEST_SKIP() << "no corpus (CANTIVO_CORPUS)";
+        // This user answers the first-tempo question with the tempo a test names.
+        uitest::FirstTempoAnswerer::Suspend(true);
+        // As at the program's start: nothing but the window answers the libraries' questions.
+        UnregisterEveryService();
+        ResetUnregisteredServiceReports();
+        Store(QStringLiteral("ShowScanAssistant"), false);
+        Build();
+        Window().showNormal();
+        Window().resize(1600, 1000);
+        QApplication::processEvents();
+        m_pDriver = std::make_unique<uitest::ModalDriver>([this](QWidget* pModal) { Answer(pModal); }, 180000);
+    }
+
+    void TearDown() override
+    {
+        WaitUntil([this] { return !m_pWindow || !Window().IsRecognitionRunning(); }, 180000);
+        m_pDriver.reset();
+        windowtest::WindowTest::TearDown();
+    }
+
+    static void UnregisterEveryService()
+    {
+        CMAppServices::Reset();
+        CEnvServices::Reset();
+        ScClefQuestion::Reset();
+        ScEditorHost::Reset();
+        ScHeaderFooterHost::Reset();
+        ScLoadingProgress::Reset();
+        ScNotePreview::Reset();
+        ScPreferenceStates::Reset();
+        ScSoundCatalogue::Reset();
+        ScSynthDevices::Reset();
+        ScTextsCorrector::Reset();
+        InstrumentCatalogue::Reset();
+        OcrRunHost::Reset();
+        EditorHost::Register(nullptr);
+        FrameCommandHost::Register(nullptr);
+        DialogsHost::Reset();
+    }
+
+    // What a person answers: the recognition's questions with their default buttons, the incomplete-bars
+    // question by going on without correction (or by correcting first, when a test says so), the MIDI warning
+    // with OK, the export target with the entry a test names, the first tempo with the tempo a test names,
+    // and a file dialog with the file a test names.
+    void Answer(QWidget* pModal)
+    {
+        seen << pModal->objectName();
+        if (qobject_cast<CDlgOCRProgress*>(pModal))
+            return;
+        if (auto* pTempo = qobject_cast<CDlgAskTempo*>(pModal)) {
+            auto* pField = pTempo->findChild<QLineEdit*>(QStringLiteral("editTempo"));
+            auto* pButtons = pTempo->findChild<QDialogButtonBox*>();
+            if (firstTempo < 0) {
+                pButtons->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            pField->setText(QString::number(firstTempo));
+            pButtons->button(QDialogButtonBox::Ok)->click();
+            return;
+        }
+        if (auto* pTarget = qobject_cast<CExportXMLDialog*>(pModal)) {
+            pTarget->findChild<QComboBox*>()->setCurrentIndex(exportTarget);
+            Shot(pModal, QStringLiteral("export-musicxml-target.png"));
+            pTarget->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            return;
+        }
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+            boxTexts << pBox->text();
+            if (pBox->objectName() == QLatin1String("incompleteMeasuresMessageBox")) {
+                Shot(pModal, QStringLiteral("export-incomplete-bars.png"));
+                pBox->button(correctFirst ? QMessageBox::No : QMessageBox::Yes)->click();
+                return;
+            }
+            if (pBox->objectName() == QLatin1String("midiExportWarning")) {
+                Shot(pModal, QStringLiteral("export-midi-warning.png"));
+                pBox->button(midiOk ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+                return;
+            }
+            QAbstractButton* pButton = pBox->defaultButton();
+            if (!pButton && !pBox->buttons().isEmpty())
+                pButton = pBox->buttons().first();
+            if (pButton)
+                pButton->click();
+            else
+                pBox->close();
+            return;
+        }
+        if (auto* pFileDialog = qobject_cast<QFileDialog*>(pModal)) {
+            pFileDialog->setDirectory(QFileInfo(chosenFile).absolutePath());
+            pFileDialog->selectFile(QFileInfo(chosenFile).fileName());
+            QMetaObject::invokeMethod(pFileDialog, "accept", Qt::QueuedConnection);
+            return;
+        }
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+            pDialog->accept();
+        else
+            pModal->close();
+    }
+
+    static void Shot(QWidget* pWidget, const QString& name)
+    {
+        pWidget->grab().save(kit::OutputImagePath(name));
+    }
+
+    static bool WaitUntil(const std::function<bool()>& done, int nLimitMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > nLimitMs)
+                return false;
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    // Adds the corpus page as a file and waits for its recognition to end.
+    bool Recognise()
+    {
+        chosenFile = m_page;
+        Window().cmd_AddGraphics();
+        const bool ended = WaitUntil([this] { return !Window().IsRecognitionRunning(); }, 180000);
+        QApplication::processEvents();
+        return ended && Window().GetFrameView()->GetCurrentScore();
+    }
+
+    // Runs a File menu action as the menu does, with the answer to its save dialog.
+    void Trigger(const char* action, const QString& file)
+    {
+        chosenFile = file;
+        Action(action)->trigger();
+        QApplication::processEvents();
+    }
+
+    QString ConvertedByTheTool()
+    {
+        const QString out = m_folder.file(QStringLiteral("converted.xml"));
+        QProcess convert;
+        convert.start(QStringLiteral(CANTIVO_CONVERT), {m_page, out});
+        if (!convert.waitForFinished(180000) || convert.exitCode() != 0)
+            return QString();
+        return out;
+    }
+
+    QString m_page;
+    kit::TempFolder m_folder;
+    std::unique_ptr<uitest::ModalDriver> m_pDriver;
+    QString chosenFile;
+    QStringList seen;
+    QStringList boxTexts;
+    bool correctFirst = false;
+    bool midiOk = true;
+    int exportTarget = CExportXMLDialog::kNoPriority;
+    int firstTempo = 120;
+};
+
+TEST_F(UserExportTest, ARecognisedPageLeavesAsMusicXmlAndMidiAndItsProjectOpensAgain)
+{
+    ASSERT_TRUE(Window().IsRecognitionAvailable());
+    ASSERT_TRUE(Recognise());
+
+    const QString xml = m_folder.file(QStringLiteral("page.xml"));
+    Trigger("actionExport_as_MusicXML", xml);
+    ASSERT_TRUE(QFileInfo::exists(xml)) << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("CExportXMLDialog")));
+    EXPECT_EQ(Validate(xml), QString());
+    const QString converted = ConvertedByTheTool();
+    ASSERT_FALSE(converted.isEmpty());
+    const QStringList notes = NotesOf(xml);
+    EXPECT_GT(notes.size(), 20);
+    EXPECT_EQ(notes, NotesOf(converted));
+
+    const QString midi = m_folder.file(QStringLiteral("page.mid"));
+    Trigger("actionExport_as_MIDI", midi);
+    ASSERT_TRUE(QFileInfo::exists(midi));
+    EXPECT_TRUE(seen.contains(QStringLiteral("midiExportWarning")));
+    QFile midiFile(midi);
+    ASSERT_TRUE(midiFile.open(QIODevice::ReadOnly));
+    kit::SmfFile smf;
+    QString error;
+    ASSERT_TRUE(kit::ReadSmf(midiFile.readAll(), &smf, &error)) << error.toStdString();
+    QSet<int> sounded;
+    for (const kit::SmfTrack& track : smf.tracks) {
+        for (const kit::SmfEvent& event : track.events) {
+            if (event.bytes.size() == 3 && (event.bytes[0] & 0xF0) == 0x90 && event.bytes[2] > 0)
+                sounded.insert(event.bytes[1]);
+        }
+    }
+    EXPECT_EQ(sounded, KeysOf(notes));
+
+    // Every question was the window's own: nothing was asked of a service it left unregistered.
+    EXPECT_EQ(UnregisteredServiceReportCount(), 0);
+    Shot(&Window(), QStringLiteral("main-window-after-export.png"));
+
+    // Saved as a project and opened again by the next window, the score is the one exported.
+    const QString project = m_folder.file(QStringLiteral("page.ctnf"));
+    Window().SetProjectPath(project);
+    Window().SaveProject(false, false);
+    ASSERT_TRUE(QFileInfo::exists(project));
+    const int bars = Window().GetFrameView()->GetCurrentScore()->GetBarCount();
+    // The window takes its own services with it; the sound library's stay for the process, as in the program.
+    Destroy();
+    Build();
+    ASSERT_TRUE(Window().OpenNotationProject(project, true));
+    QApplication::processEvents();
+    CScScore* pReopened = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pReopened, nullptr);
+    EXPECT_EQ(pReopened->GetBarCount(), bars);
+    const QString again = m_folder.file(QStringLiteral("again.xml"));
+    Trigger("actionExport_as_MusicXML", again);
+    EXPECT_EQ(NotesOf(again), notes);
+    EXPECT_EQ(UnregisteredServiceReportCount(), 0);
+}
+
+// The questions whose answers change what the export does.
+TEST_F(UserExportTest, CorrectingFirstExportsNothing)
+{
+    ASSERT_TRUE(Recognise());
+    correctFirst = true;
+    const QString xml = m_folder.file(QStringLiteral("page.xml"));
+    Trigger("actionExport_as_MusicXML", xml);
+    EXPECT_TRUE(seen.contains(QStringLiteral("incompleteMeasuresMessageBox")));
+    EXPECT_FALSE(QFileInfo::exists(xml));
+    const QString midi = m_folder.file(QStringLiteral("page.mid"));
+    Trigger("actionExport_as_MIDI", midi);
+    EXPECT_FALSE(QFileInfo::exists(midi));
+}
+
+TEST_F(UserExportTest, CancellingTheMidiWarningWritesNoFile)
+{
+    ASSERT_TRUE(Recognise());
+    midiOk = false;
+    const QString midi = m_folder.file(QStringLiteral("page.mid"));
+    Trigger("actionExport_as_MIDI", midi);
+    EXPECT_TRUE(seen.contains(QStringLiteral("midiExportWarning")));
+    EXPECT_FALSE(QFileInfo::exists(midi));
+}
+
+TEST_F(UserExportTest, TheChosenExportTargetIsKept)
+{
+    ASSERT_TRUE(Recognise());
+    exportTarget = 5;
+    const QString xml = m_folder.file(QStringLiteral("page.xml"));
+    Trigger("actionExport_as_MusicXML", xml);
+    ASSERT_TRUE(QFileInfo::exists(xml));
+    EXPECT_EQ(MusicXmlExportTarget::GetPreference(), 5);
+}
+
+TEST_F(UserExportTest, TheFirstTempoAnsweredBecomesTheFirstTempoMark)
+{
+    struct Case
+    {
+        int nAnswer;
+        bool bTaken;
+        int nPlayed; // the first tempo mark's playback value; 0 when there is none
+    };
+    for (const Case c : {Case{96, true, 96}, Case{-1, false, 0}}) {
+        firstTempo = c.nAnswer;
+        // A score without a tempo mark, as a new or imported one may be.
+        std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+        CFrameView* pFrame = Window().GetFrameView();
+        pFrame->AttachDocument(score.get(), false);
+        EXPECT_EQ(pFrame->EnsureFirstTempo(), c.bTaken) << c.nAnswer;
+        CScGuideBar* pColumn = score->GetPartList()->GetGuideBarAt(0);
+        ASSERT_NE(pColumn, nullptr);
+        auto* pTempo = qobject_cast<CScTempoMsg*>(pColumn->GetSubObjectOfKindAt(0, ScKind::kTempo));
+        EXPECT_EQ(pTempo ? pTempo->GetPlayValue() : 0, c.nPlayed) << c.nAnswer;
+        EXPECT_TRUE(seen.contains(QStringLiteral("CDlgAskTempo")));
+        pFrame->DeleteDocument();
+    }
+}
+
+} // namespace

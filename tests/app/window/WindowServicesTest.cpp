@@ -1,0 +1,142 @@
+#include "WindowFixture.h"
+
+#include "editor/services/EditorHost.h"
+#include "kit/ModalDriver.h"
+#include "recognition/services/AskClassAndCopies.h"
+#include "recognition/services/InstrumentCatalogue.h"
+#include "settings/services/CEnvServices.h"
+#include "editor/CFrameView.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScLoadingProgress.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QPushButton>
+
+namespace {
+
+using windowtest::WindowTest;
+
+// Recognised staff names are matched against the sound library's catalogue, not a short list of common names:
+// its transposing and rare instruments are there with their programs.
+TEST_F(WindowTest, RecognitionMatchesStaffNamesAgainstTheSoundLibrarysCatalogue)
+{
+    Build();
+    const InstrumentCatalogue* pCatalogue = InstrumentCatalogue::Get();
+    EXPECT_GT(pCatalogue->GetCount(), 200);
+    struct Case
+    {
+        const char* name;
+        int nProgram;
+    };
+    for (const Case& c : {Case{"Piccolo", 73}, Case{"Eb Flute", 74}}) {
+        bool found = false;
+        for (int i = 0; i < pCatalogue->GetCount() && !found; ++i) {
+            const InstrumentDefinition* pRow = pCatalogue->GetAt(i);
+            if (pRow->strTitle == QLatin1String(c.name)) {
+                found = true;
+                EXPECT_EQ(pRow->nTimbre, c.nProgram) << c.name;
+            }
+        }
+        EXPECT_TRUE(found) << c.name;
+    }
+    EXPECT_EQ(pCatalogue->GetAt(pCatalogue->GetCount()), nullptr);
+}
+
+// The hand tool (D) puts the view in drag mode, which scrolls by dragging; the arrow takes it back.
+TEST_F(WindowTest, TheHandToolIsTheViewsDragMode)
+{
+    Build();
+    EXPECT_FALSE(EditorHost::Get()->IsDragMode());
+    Action("actionDrag")->setChecked(true);
+    EXPECT_TRUE(EditorHost::Get()->IsDragMode());
+    Action("actionDrag")->setChecked(false);
+    EXPECT_FALSE(EditorHost::Get()->IsDragMode());
+}
+
+// The view's settings outlive the window: the zoom it remembers comes back with the next one.
+TEST_F(WindowTest, TheNextWindowStartsWithTheZoomTheLastOneRemembered)
+{
+    Build();
+    EXPECT_EQ(CEnvServices::Get()->GetRememberedZoom(), 100);
+    CEnvServices::Get()->SetRememberedZoom(150);
+    Destroy();
+    Build();
+    EXPECT_EQ(CEnvServices::Get()->GetRememberedZoom(), 150);
+}
+
+// A sample put into a classifier network asks the developer for its out-layer and copies in a text box.
+TEST_F(WindowTest, TheClassAndCopiesQuestionIsAskedInATextBox)
+{
+    Build();
+    QString label;
+    uitest::ModalDriver driver([&label](QWidget* pModal) {
+        auto* pInput = qobject_cast<QInputDialog*>(pModal);
+        if (!pInput) {
+            pModal->close();
+            return;
+        }
+        label = pInput->labelText();
+        pInput->setTextValue(QStringLiteral("3, 2"));
+        pInput->accept();
+    });
+    const AxRCEInsertRequest answer = AskClassAndCopies(AxRCEInsertRequest{});
+    EXPECT_EQ(label, QStringLiteral("Outlayer(ID), Num. Copies:"));
+    EXPECT_EQ(answer.nOutLayerID, 3);
+    EXPECT_EQ(answer.nCopies, 2);
+}
+
+// An import reports through the loading window the window registered: it opens with the frame's notice,
+// counts the parts read, and closes.
+TEST_F(WindowTest, AMusicXmlImportShowsItsProgressInTheLoadingWindow)
+{
+    Build();
+    struct Recorder : ScLoadingProgress
+    {
+        void Begin(const QString& title) override { events << QStringLiteral("begin ") + title; }
+        void Update(int percent, const QString&) override { events << QStringLiteral("update %1").arg(percent); }
+        void End() override { events << QStringLiteral("end"); }
+        QStringList events;
+    } recorder;
+    ScLoadingProgress* pWindowsOwn = ScLoadingProgress::Get();
+    ScLoadingProgress::Register(&recorder);
+    CScScore score;
+    bool read = false;
+    Window().GetFrameView()->ImportMusicXml(kit::SourcePath(QStringLiteral("tests/data/musicxml/two-voices.musicxml")),
+                                            &score, &read);
+    ScLoadingProgress::Register(pWindowsOwn);
+    ASSERT_TRUE(read);
+    ASSERT_GE(recorder.events.size(), 3);
+    EXPECT_TRUE(recorder.events.first().startsWith(QStringLiteral("begin ")));
+    EXPECT_TRUE(recorder.events.contains(QStringLiteral("update 100")));
+    EXPECT_EQ(recorder.events.last(), QStringLiteral("end"));
+}
+
+// Change Instrument changes the instrument of the current bar's staff to the one chosen.
+TEST_F(WindowTest, ChangeInstrumentChangesTheCurrentStaffsInstrument)
+{
+    Build();
+    std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    Window().GetFrameView()->AttachDocument(score.get(), false);
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        auto* pCombo = pModal->findChild<QComboBox*>();
+        auto* pButtons = pModal->findChild<QDialogButtonBox*>();
+        if (!pCombo || !pButtons) {
+            pModal->close();
+            return;
+        }
+        pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Oboe")));
+        pButtons->button(QDialogButtonBox::Ok)->click();
+    });
+    Action("actionChange_Instrument")->trigger();
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(QString(score->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Oboe"));
+    Window().GetFrameView()->DeleteDocument();
+}
+
+} // namespace
