@@ -46,8 +46,10 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <numeric>
 
 // A user's session with the real main window and the window's own services: a corpus page is recognised, the
 // score leaves through the File menu as MusicXML and as MIDI with every question answered as a person would,
@@ -73,11 +75,15 @@ QStringList NotesOf(const QString& path)
     QStringList notes;
     QString part;
     int measure = 0;
+    // Durations are compared in quarters: the divisions a file counts in follow what the score holds.
+    long long divisions = 1;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("part")) {
+        if (xml.name() == QLatin1String("divisions")) {
+            divisions = std::max(1LL, xml.readElementText().toLongLong());
+        } else if (xml.name() == QLatin1String("part")) {
             part = xml.attributes().value(QLatin1String("id")).toString();
             measure = 0;
         } else if (xml.name() == QLatin1String("measure")) {
@@ -109,6 +115,11 @@ QStringList NotesOf(const QString& path)
             }
             if (grace)
                 continue;
+            if (!duration.isEmpty()) {
+                const long long ticks = duration.toLongLong();
+                const long long common = std::gcd(ticks, divisions);
+                duration = QStringLiteral("%1/%2").arg(ticks / common).arg(divisions / common);
+            }
             notes << QStringLiteral("%1/%2 %3%4 %5 v%6%7")
                          .arg(part)
                          .arg(measure)
