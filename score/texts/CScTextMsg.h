@@ -36,7 +36,20 @@ public:
 
     // Kinds the recognition gives: 0 common text, 1 expression, 2 comment, 3 title, 4 subtitle, 5 and 6
     // cover-page title and subtitle, 7 composer, 8 cover-page composer, 9 lyric text, 10 bar number.
-    static constexpr unsigned char kKindBarNumber = 10;
+    enum Kind : unsigned char
+    {
+        kKindCommon = 0,
+        kKindExpression = 1,
+        kKindHilite = 2,
+        kKindTitle = 3,
+        kKindSubTitle = 4,
+        kKindCoverTitle = 5,
+        kKindCoverSubTitle = 6,
+        kKindComposer = 7,
+        kKindCoverComposer = 8,
+        kKindLyricText = 9,
+        kKindBarNumber = 10,
+    };
     // Makes a text of the lines in the font (a size below 1 becomes 10), adds it to the parent, gives it the
     // kind unless the kind is 255, and sizes its frame to the laid-out lines (left empty where fonts cannot
     // be measured: in a program without a GUI application). Null without a parent that holds objects.
@@ -65,6 +78,23 @@ public:
     // recorded: the view sets it while it paints.
     int GetBarNumberLift() const { return m_nBarNumberLift; }
     void SetBarNumberLift(int lift) { m_nBarNumberLift = lift; }
+
+    // Builds the stored block of plain lines in one font (a line feed between lines, no trailing one) with
+    // the editor's own document, so that creation and measuring never need a widget. Empty for no lines.
+    static QByteArray MakeBlock(const QStringList& lines, const CMTE_FontInfo& font);
+
+    // ---- geometry (model units, relative to the text's position)
+    // Titles and subtitles under a guide bar stand centred between the page margins, the other kinds of
+    // such a text at the right margin: the position follows the page, never the bar the text hangs under.
+    int GetPosX() override;
+    // The frame, grown for a highlighted comment by the margin its background takes.
+    CMRect GetFrameRect() override;
+    CMRect GetBoundRect() override;
+    // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
+    // user has coloured in its colour; a text of which only plain lines are known draws them in its font.
+    void Draw(CMDC* dc, CScScore* score) override;
+    // The block that is drawn: the stored one, else one made of the plain lines.
+    QByteArray GetDrawBlock() const;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
