@@ -11,6 +11,8 @@
 #include "score/structure/CScBar.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include "foundation/containers/CMPtrArray.h"
 #include "score/root/CScScore.h"
@@ -21,6 +23,8 @@
 #include "score/structure/TaggedValue.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QFontMetrics>
 #include <QGuiApplication>
 
@@ -41,6 +45,9 @@ CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines,
 {
     auto* list = qobject_cast<CScObjectList*>(parent);
     if (!list)
+        return nullptr;
+    // Lines that are all empty would make a text nobody can see or pick.
+    if (std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.isEmpty(); }))
         return nullptr;
     // Made through the class registry so that the creation is one with the caller's undo step.
     auto* text = static_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, parent));
@@ -94,6 +101,42 @@ QByteArray CScTextMsg::MakeBlock(const QStringList& lines, const CMTE_FontInfo& 
     return block;
 }
 
+void CScTextMsg::DrawColumnTexts(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column)
+{
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!dc || !system || !shown || shown->GetSystem() != system)
+        return;
+    const bool locked = score && score->IsScoreLocked();
+    // A bar's absolute position leaves out the system that shows it: the column's origin is the bar's origin
+    // on the page, made relative to the system.
+    CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+    origin.Offset(-system->GetOffsetPoint().x(), -system->GetOffsetPoint().y());
+    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (!text || text->IsDeleted())
+            continue;
+        const bool hidden = !text->IsVisible();
+        if (hidden && (!ScPreferenceStates::Get()->GetState_HidenObjectVisible() || locked))
+            continue;
+        const CMColorRef savedColor = text->GetColor();
+        if (hidden)
+            text->SetColor(gColorHidden, false);
+        CMPoint offset = origin;
+        offset.Offset(text->GetPosX(), text->GetPosY());
+        if (score)
+            score->OffsetClipRects(-offset.x(), -offset.y());
+        const CMPoint savedOrigin = dc->GetWindowOrg();
+        dc->OffsetWindowOrg(offset);
+        text->Draw(dc, score);
+        dc->SetWindowOrg(savedOrigin);
+        if (score)
+            score->OffsetClipRects(offset.x(), offset.y());
+        if (hidden)
+            text->SetColor(savedColor, false);
+    }
+}
+
 QByteArray CScTextMsg::GetDrawBlock() const
 {
     if (!m_buffer.isEmpty())
@@ -109,7 +152,7 @@ int CScTextMsg::GetPosX()
     if (!page)
         return CScObject::GetPosX();
     const int width = m_nWidth * GetSizePercent() / 100;
-    const int d = bar->GetAbsolutePos().x() - page->GetAbsolutePos().x();
+    const int d = CScPage::GetBarOriginOnPage(bar).x();
     switch (m_nKind) {
     case kKindTitle:
     case kKindSubTitle:
@@ -120,6 +163,41 @@ int CScTextMsg::GetPosX()
     default:
         return CScObject::GetPosX();
     }
+}
+
+namespace {
+
+// The half staff height that measures a column text's height; 0 when the column shows no bar in a staff.
+int ColumnStepHeight(CScObject* super)
+{
+    auto* column = qobject_cast<CScGuideBar*>(super);
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return shown ? shown->GetStaffHeightPt() / 2 : 0;
+}
+
+} // namespace
+
+int CScTextMsg::GetPosY()
+{
+    const int h = ColumnStepHeight(GetSuperObject());
+    if (h <= 0)
+        return CScObject::GetPosY();
+    return h * GetStaffStep() + GetStaffStepOffsetY();
+}
+
+void CScTextMsg::SetPosY(int y)
+{
+    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+    if (!column || !column->GetFirstVisibleBar()) {
+        CScObject::SetPosY(y);
+        return;
+    }
+    const int h = ColumnStepHeight(column);
+    if (h <= 0)
+        return;
+    SetStaffStep(static_cast<short>(y / h));
+    SetStaffStepOffsetY(static_cast<short>(y - (y / h) * h));
 }
 
 CMRect CScTextMsg::GetFrameRect()

@@ -152,7 +152,7 @@ TEST_F(TextSymbolTest, TitleAndComposerFollowThePageMargins)
     page->SetLeftMargin(200);
     page->SetRightMargin(200);
     CScBar* bar = m_column->GetFirstVisibleBar();
-    const int d = bar->GetAbsolutePos().x() - page->GetAbsolutePos().x();
+    const int d = CScPage::GetBarOriginOnPage(bar).x();
 
     struct Case
     {
@@ -190,4 +190,72 @@ TEST_F(TextSymbolTest, UndoRemovesAMadeText)
     const int before = m_column->GetSubObjectCount();
     EXPECT_EQ(manager->Undo(), CScActionManager::kDone);
     EXPECT_EQ(m_column->GetSubObjectCount(), before - 1);
+}
+
+// A title and a composer line hang under the first column, which no page object holds: drawing the page
+// inks them at their places on it, centred between the margins and at the right margin.
+TEST_F(TextSymbolTest, ColumnTextsAreInkedWhereTheyStandOnThePage)
+{
+    CScPage* page = Page();
+    ASSERT_TRUE(page);
+    const int zoom = 50;
+    auto drawPage = [&] {
+        kit::Canvas canvas(page->GetWidth() * zoom / 400, page->GetHeight() * zoom / 400);
+        canvas.DC()->SetZoom(zoom);
+        page->Draw(canvas.DC(), m_score.get());
+        return canvas.Finish().copy();
+    };
+    // Where a column text stands on the page: from its column's first bar's origin there.
+    auto deviceRect = [&](CScTextMsg* text) {
+        CMPoint at = CScPage::GetBarOriginOnPage(m_column->GetFirstVisibleBar());
+        at.Offset(text->GetPosX(), text->GetPosY());
+        return QRect(at.x() * zoom / 400, at.y() * zoom / 400, text->GetWidth() * zoom / 400,
+                     text->GetHeight() * zoom / 400);
+    };
+    const QImage before = drawPage();
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("Sonatina")}, Font(48, 1),
+                                                CScTextMsg::kKindTitle);
+    CScTextMsg* composer = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("A. Composer")}, Font(24),
+                                                   CScTextMsg::kKindComposer);
+    ASSERT_TRUE(title && composer);
+    // The title's top 100 below the page's top, the composer line below it.
+    const int barY = CScPage::GetBarOriginOnPage(m_column->GetFirstVisibleBar()).y();
+    title->SetPosY(100 - barY);
+    composer->SetPosY(100 + title->GetHeight() + 40 - barY);
+    const QRect titleArea = deviceRect(title);
+    const QRect composerArea = deviceRect(composer);
+    ASSERT_FALSE(titleArea.intersects(composerArea))
+        << titleArea.x() << "," << titleArea.y() << " " << titleArea.width() << "x" << titleArea.height() << " / "
+        << composerArea.x() << "," << composerArea.y() << " " << composerArea.width() << "x" << composerArea.height();
+
+    const QImage image = drawPage();
+    kit::SaveTestImage(image);
+    EXPECT_GT(kit::InkCount(image, titleArea), kit::InkCount(before, titleArea) + 30);
+    EXPECT_GT(kit::InkCount(image, composerArea), kit::InkCount(before, composerArea) + 15);
+    // Centred: the ink's middle is the page's middle between the margins.
+    const int middle = (page->GetLeftMargin() + page->GetPrintWidth() / 2) * zoom / 400;
+    QImage titleInk = image.copy(titleArea);
+    const QRect inked = kit::InkBounds(titleInk).translated(titleArea.topLeft());
+    EXPECT_NEAR(inked.center().x(), middle, 6);
+    // And at the height it was given, 100 below the page's top.
+    EXPECT_GE(inked.top(), 100 * zoom / 400);
+    EXPECT_LT(inked.top(), 100 * zoom / 400 + 12);
+    EXPECT_LE(composerArea.right(), (page->GetWidth() - page->GetRightMargin()) * zoom / 400 + 1);
+
+    title->SetVisible(false);
+    composer->SetVisible(false);
+    const QImage without = drawPage();
+    EXPECT_EQ(kit::InkCount(without, titleArea), kit::InkCount(before, titleArea));
+    EXPECT_EQ(kit::InkCount(without, composerArea), kit::InkCount(before, composerArea));
+}
+
+// Lines that are all empty make no text: nothing could be seen or picked.
+TEST_F(TextSymbolTest, OnlyEmptyLinesMakeNothing)
+{
+    const int before = m_column->GetSubObjectCount();
+    const QList<QStringList> cases = {{}, {QString()}, {QString(), QString()}};
+    for (const QStringList& lines : cases)
+        EXPECT_EQ(CScTextMsg::MakeTextMsg(m_column, lines, Font(12), 0), nullptr) << lines.size();
+    EXPECT_EQ(m_column->GetSubObjectCount(), before);
+    EXPECT_NE(CScTextMsg::MakeTextMsg(m_column, {QString(), QStringLiteral(" ")}, Font(12), 0), nullptr);
 }
