@@ -108,7 +108,8 @@ void ConvertSelectedText(unsigned char kind)
     CScObject* object = score->GetSelect()->GetFirstSelectedText();
     if (!object)
         return;
-    score->GetSelect()->ClearSelection(true);
+    // The conversion takes the selection down and selects what it made inside its own step: one Undo
+    // restores the text and its selection.
     score->ConvertTextObject(object, kind, false);
     RefreshViews();
 }

@@ -978,7 +978,8 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             add(sub, MxExport::PedalDirection(*single));
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
-            add(sub, MxExport::TechniqueDirection(*text));
+            CScSystemStaff* shown = bar->GetSuperSystemStaff();
+            add(sub, MxExport::BarTextDirection(*text, shown ? shown->GetStaffHeightPt() : 0));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
             AddSpanner(hairpin, barIndex, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
                        marks);

@@ -225,24 +225,33 @@ std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark)
     return direction;
 }
 
-std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text)
+std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight)
 {
-    const QString plain = CMusicXML3::SanitizeXmlText(text.GetText());
-    if (!plain.contains(QLatin1String("pizz"), Qt::CaseInsensitive) &&
-        !plain.contains(QLatin1String("arco"), Qt::CaseInsensitive))
+    if (text.GetKind() == CScTextMsg::kKindBarNumber || text.GetKind() == CScTextMsg::kKindHilite)
         return nullptr;
+    QString plain = text.GetText();
+    plain.truncate(plain.indexOf(QChar(0)) < 0 ? plain.size() : plain.indexOf(QChar(0)));
+    plain = CMusicXML3::SanitizeXmlText(plain);
+    if (plain.trimmed().isEmpty())
+        return nullptr;
+    // The text's y is its top, measured down from the staff's top line.
+    const int y = text.GetPosY();
     std::unique_ptr<MxElement> direction;
-    MxElement* words = NewDirection(direction, nullptr)->AddChild(kWords, plain);
+    MxElement* words = NewDirection(direction, y < 0 ? "above" : "below")->AddChild(kWords, plain);
+    if (staffHeight > 0)
+        words->AddAttribute(QStringLiteral("default-y"), QString::number(-y * 40 / staffHeight));
     words->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
-    words->AddAttribute(QStringLiteral("valign"), QStringLiteral("middle"));
+    words->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     const CMTE_FontInfo& font = text.GetTextProperty();
     const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
     if (!family.isEmpty())
         words->AddAttribute(QStringLiteral("font-family"), family);
-    words->AddAttribute(QStringLiteral("font-style"), QStringLiteral("normal"));
+    words->AddAttribute(QStringLiteral("font-style"), (font.nStyle & 2) ? QStringLiteral("italic") : QStringLiteral("normal"));
     if (font.nSize > 0)
         words->AddAttribute(QStringLiteral("font-size"), QString::number(font.nSize));
-    words->AddAttribute(QStringLiteral("font-weight"), QStringLiteral("normal"));
+    words->AddAttribute(QStringLiteral("font-weight"), (font.nStyle & 1) ? QStringLiteral("bold") : QStringLiteral("normal"));
+    if (font.nStyle & 4)
+        words->AddAttribute(QStringLiteral("underline"), QStringLiteral("1"));
     return direction;
 }
 

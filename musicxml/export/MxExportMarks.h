@@ -32,8 +32,10 @@ std::unique_ptr<MxElement> RehearsalDirection(const CScRehearsalMark& mark);
 std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark);
 // Pedal down and release marks; null for every other single mark.
 std::unique_ptr<MxElement> PedalDirection(const CScSingleMarkMsg& mark);
-// A text that names a playing technique ("pizz.", "arco") as words; null for any other text.
-std::unique_ptr<MxElement> TechniqueDirection(const CScTextMsg& text);
+// A bar's text as words in its font, above or below the staff as it stands, its height in tenths of the
+// staff space (staffHeight: the staff's height in model units, 0 when unknown). Null for a text with no
+// words, a bar number and a highlighted comment, which is the user's note and never printed.
+std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight);
 // A chord symbol as a harmony: root, kind, bass and the degrees its suffix adds. With German names a root
 // B is B flat (H being B).
 std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusicXML3& tables, bool germanNames);

@@ -20,6 +20,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/texts/CScTextMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -253,5 +254,7 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             dc->SetWindowOrg(saved);
         }
     }
+    for (int i = 0; i < GetBarCount(); ++i)
+        CScTextMsg::DrawColumnTexts(dc, score, this, GetBarColumn(i));
     CScObjectList::Draw(dc, score);
 }

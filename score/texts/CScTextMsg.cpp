@@ -1,6 +1,18 @@
 #include "score/texts/CScTextMsg.h"
 
+#include "score/texts/CMTextEditor.h"
 #include "score/texts/CTextEditView.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMPen.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/structure/CScBar.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include "foundation/containers/CMPtrArray.h"
 #include "score/root/CScScore.h"
@@ -11,6 +23,8 @@
 #include "score/structure/TaggedValue.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QFontMetrics>
 #include <QGuiApplication>
 
@@ -32,7 +46,13 @@ CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines,
     auto* list = qobject_cast<CScObjectList*>(parent);
     if (!list)
         return nullptr;
-    auto* text = new CScTextMsg(parent);
+    // Lines that are all empty would make a text nobody can see or pick.
+    if (std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.isEmpty(); }))
+        return nullptr;
+    // Made through the class registry so that the creation is one with the caller's undo step.
+    auto* text = static_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, parent));
+    if (!text)
+        return nullptr;
     CMTE_FontInfo used = font;
     if (used.nSize < 1)
         used.nSize = 10;
@@ -41,20 +61,202 @@ CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines,
     list->AddSubObject(text);
     if (kind != 255)
         text->SetKind(kind);
-    // Fonts can be measured only in a GUI application (a command-line tool has none): the frame stays empty.
+    // Fonts can be measured only in a GUI application (a command-line tool has none): the block and the
+    // frame stay empty, and the text is drawn from its lines and font where it is shown.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return text;
-    // The frame holds the widest line and every line's height; the font's point size counts as model units
-    // (quarter points at the score's scale of 4).
-    QFont measured = text->m_font;
-    measured.setPointSizeF(used.nSize * 4.0);
-    const QFontMetrics metrics(measured);
-    int width = 0;
-    for (const QString& line : lines)
-        width = qMax(width, metrics.horizontalAdvance(line));
-    text->SetWidth(width);
-    text->SetHeight(metrics.height() * qMax(1, static_cast<int>(lines.size())));
+    const QByteArray block = MakeBlock(lines, used);
+    if (block.isEmpty())
+        return text;
+    text->SetBuffer(block);
+    CMDC measuring;
+    if (!measuring.BeginPaint(nullptr, CMRect()))
+        return text;
+    const CMRect extent = CMTextEditor::GetDataExtent(&measuring, block, nullptr, nullptr, 100);
+    measuring.EndPaint();
+    // A little room on the right and below keeps the last glyph's overhang inside the frame.
+    text->SetWidth(extent.Width() + 16);
+    text->SetHeight(extent.Height() + 16);
     return text;
+}
+
+QByteArray CScTextMsg::MakeBlock(const QStringList& lines, const CMTE_FontInfo& font)
+{
+    if (lines.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return {};
+    CMTextEditor editor;
+    editor.InitEdit();
+    CMTE_FontInfo used = font;
+    if (used.nSize < 1)
+        used.nSize = 10;
+    editor.SetFontInfo(used, used.color.isValid() ? 0x0F : 0x07);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            editor.InsertReturn();
+        editor.InsertText(lines.at(i));
+    }
+    QByteArray block;
+    if (!editor.GetData(&block))
+        return {};
+    return block;
+}
+
+void CScTextMsg::DrawColumnTexts(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column)
+{
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!dc || !system || !shown || shown->GetSystem() != system)
+        return;
+    const bool locked = score && score->IsScoreLocked();
+    // A bar's absolute position leaves out the system that shows it: the column's origin is the bar's origin
+    // on the page, made relative to the system.
+    CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+    origin.Offset(-system->GetOffsetPoint().x(), -system->GetOffsetPoint().y());
+    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (!text || text->IsDeleted())
+            continue;
+        const bool hidden = !text->IsVisible();
+        if (hidden && (!ScPreferenceStates::Get()->GetState_HidenObjectVisible() || locked))
+            continue;
+        const CMColorRef savedColor = text->GetColor();
+        if (hidden)
+            text->SetColor(gColorHidden, false);
+        CMPoint offset = origin;
+        offset.Offset(text->GetPosX(), text->GetPosY());
+        if (score)
+            score->OffsetClipRects(-offset.x(), -offset.y());
+        const CMPoint savedOrigin = dc->GetWindowOrg();
+        dc->OffsetWindowOrg(offset);
+        text->Draw(dc, score);
+        dc->SetWindowOrg(savedOrigin);
+        if (score)
+            score->OffsetClipRects(offset.x(), offset.y());
+        if (hidden)
+            text->SetColor(savedColor, false);
+    }
+}
+
+QByteArray CScTextMsg::GetDrawBlock() const
+{
+    if (!m_buffer.isEmpty())
+        return m_buffer;
+    return MakeBlock(GetLines(), m_fontInfo);
+}
+
+int CScTextMsg::GetPosX()
+{
+    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+    if (!page)
+        return CScObject::GetPosX();
+    const int width = m_nWidth * GetSizePercent() / 100;
+    const int d = CScPage::GetBarOriginOnPage(bar).x();
+    switch (m_nKind) {
+    case kKindTitle:
+    case kKindSubTitle:
+        return page->GetLeftMargin() + (page->GetPrintWidth() - width) / 2 - d;
+    case kKindComposer:
+    case kKindCoverComposer:
+        return page->GetWidth() - page->GetRightMargin() - d - width;
+    default:
+        return CScObject::GetPosX();
+    }
+}
+
+namespace {
+
+// The half staff height that measures a column text's height; 0 when the column shows no bar in a staff.
+int ColumnStepHeight(CScObject* super)
+{
+    auto* column = qobject_cast<CScGuideBar*>(super);
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return shown ? shown->GetStaffHeightPt() / 2 : 0;
+}
+
+} // namespace
+
+int CScTextMsg::GetPosY()
+{
+    const int h = ColumnStepHeight(GetSuperObject());
+    if (h <= 0)
+        return CScObject::GetPosY();
+    return h * GetStaffStep() + GetStaffStepOffsetY();
+}
+
+void CScTextMsg::SetPosY(int y)
+{
+    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+    if (!column || !column->GetFirstVisibleBar()) {
+        CScObject::SetPosY(y);
+        return;
+    }
+    const int h = ColumnStepHeight(column);
+    if (h <= 0)
+        return;
+    SetStaffStep(static_cast<short>(y / h));
+    SetStaffStepOffsetY(static_cast<short>(y - (y / h) * h));
+}
+
+CMRect CScTextMsg::GetFrameRect()
+{
+    const int width = m_nWidth * GetSizePercent() / 100;
+    const int height = m_nHeight * GetSizePercent() / 100;
+    // A text not measured yet occupies nothing: it counts by its position alone.
+    if (width <= 0 || height <= 0)
+        return CMRect();
+    CMRect frame(0, 0, width, height);
+    if (m_nKind == kKindHilite)
+        frame.InflateRect(16, 16);
+    return frame;
+}
+
+CMRect CScTextMsg::GetBoundRect()
+{
+    return GetFrameRect();
+}
+
+void CScTextMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc || !dc->isActive() || m_fontInfo.nSize <= 0)
+        return;
+    const QByteArray block = GetDrawBlock();
+    if (block.isEmpty())
+        return;
+    // A text whose frame was never measured (made where no fonts could be measured) takes the laid-out size
+    // once; the frame is derived, so this is no change of the user's.
+    if (m_nWidth <= 0 || m_nHeight <= 0) {
+        const CMRect extent = CMTextEditor::GetDataExtent(dc, block, nullptr, nullptr, 100);
+        m_nWidth = extent.Width() + 16;
+        m_nHeight = extent.Height() + 16;
+    }
+    CMRect frame(0, 0, m_nWidth, m_nHeight);
+    const bool marked = score && IsSelected() && !dc->IsPrinting();
+    if (marked && m_nKind != kKindExpression && m_nKind != kKindLyricText && m_nKind != kKindHilite) {
+        CMRect ground = GetFrameRect();
+        ground.InflateRect(8, 8);
+        dc->FillSolidRect(ground, CMColorRef(255, 255, 255));
+    }
+    CMColorRef colour = GetColor();
+    const CMColorRef* override = nullptr;
+    if (marked)
+        colour = gColorSelection;
+    // Black is every object's colour until the user gives it one: then the block's own colours hold.
+    if (marked || (colour.isValid() && colour != CMColorRef(0, 0, 0)))
+        override = &colour;
+    const int zoom = dc->GetZoom() * GetSizePercent() / 100;
+    CMTextEditor::DrawData(dc, block, nullptr, nullptr, frame, zoom, override);
+    if (marked && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
+        CMPen pen(1, 1, gColorSelection);
+        const QPen old = *dc->SelectPen(&pen);
+        dc->FrameRect(GetFrameRect());
+        dc->SelectPen(&old);
+    }
+    CMRect cached = GetFrameRect();
+    cached.InflateRect(8, 8);
+    SetCachedRect(cached);
 }
 
 QStringList CScTextMsg::GetLines() const

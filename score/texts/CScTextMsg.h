@@ -7,6 +7,9 @@
 #include <QFont>
 #include <QStringList>
 
+class CScGuideBar;
+class CScSystem;
+
 // A text symbol (kind "TEXT"). The share the object core needs: the text kind, which decides among other
 // things whether part scores mirror the text (kind 2). Content, fonts and editing are completed with texts.
 class CScTextMsg : public CScObject
@@ -36,10 +39,24 @@ public:
 
     // Kinds the recognition gives: 0 common text, 1 expression, 2 comment, 3 title, 4 subtitle, 5 and 6
     // cover-page title and subtitle, 7 composer, 8 cover-page composer, 9 lyric text, 10 bar number.
-    static constexpr unsigned char kKindBarNumber = 10;
+    enum Kind : unsigned char
+    {
+        kKindCommon = 0,
+        kKindExpression = 1,
+        kKindHilite = 2,
+        kKindTitle = 3,
+        kKindSubTitle = 4,
+        kKindCoverTitle = 5,
+        kKindCoverSubTitle = 6,
+        kKindComposer = 7,
+        kKindCoverComposer = 8,
+        kKindLyricText = 9,
+        kKindBarNumber = 10,
+    };
     // Makes a text of the lines in the font (a size below 1 becomes 10), adds it to the parent, gives it the
     // kind unless the kind is 255, and sizes its frame to the laid-out lines (left empty where fonts cannot
-    // be measured: in a program without a GUI application). Null without a parent that holds objects.
+    // be measured: in a program without a GUI application). Null without a parent that holds objects and for
+    // no line or only empty ones. Recorded as a creation in the open step.
     static CScTextMsg* MakeTextMsg(CScObject* parent, const QStringList& lines, const CMTE_FontInfo& font,
                                    unsigned char kind);
 
@@ -65,6 +82,31 @@ public:
     // recorded: the view sets it while it paints.
     int GetBarNumberLift() const { return m_nBarNumberLift; }
     void SetBarNumberLift(int lift) { m_nBarNumberLift = lift; }
+
+    // Builds the stored block of plain lines in one font (a line feed between lines, no trailing one) with
+    // the editor's own document, so that creation and measuring never need a widget. Empty for no lines.
+    static QByteArray MakeBlock(const QStringList& lines, const CMTE_FontInfo& font);
+
+    // ---- geometry (model units, relative to the text's position)
+    // Titles and subtitles under a guide bar stand centred between the page margins, the other kinds of
+    // such a text at the right margin: the position follows the page, never the bar the text hangs under.
+    int GetPosX() override;
+    // Under a guide bar whose first visible bar is shown the height is kept in staff steps of that bar's
+    // staff (half its height) and an offset, so that the text moves with the staff's size.
+    int GetPosY() override;
+    void SetPosY(int y) override;
+    // The frame, grown for a highlighted comment by the margin its background takes.
+    CMRect GetFrameRect() override;
+    CMRect GetBoundRect() override;
+    // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
+    // user has coloured in its colour; a text of which only plain lines are known draws them in its font.
+    void Draw(CMDC* dc, CScScore* score) override;
+    // Texts under a guide bar (titles, composer lines, free texts of a column) belong to no page object: the
+    // system that shows the column's first visible bar draws them. system is the one being drawn, the
+    // context's origin at its place.
+    static void DrawColumnTexts(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column);
+    // The block that is drawn: the stored one, else one made of the plain lines.
+    QByteArray GetDrawBlock() const;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

@@ -124,6 +124,25 @@ void DeleteSource(CScObject* source)
         source->Delete(true);
 }
 
+} // namespace
+
+// A bar is held by its staff, not by the system that shows it, so the absolute position of an object in a
+// bar leaves out where the system stands: the page point goes through the bar's origin on the page.
+CMPoint CTextsCorrector::PagePointOf(CScObject* source, CScPage* page)
+{
+    auto* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    if (bar && bar->GetSuperSystemStaff() && source->GetSuperObject() == bar) {
+        CMPoint point = CScPage::GetBarOriginOnPage(bar);
+        point.Offset(source->GetPosX(), source->GetPosY());
+        return point;
+    }
+    CMPoint at = source->GetAbsolutePos();
+    at.Offset(-page->GetAbsolutePos().x(), -page->GetAbsolutePos().y());
+    return at;
+}
+
+namespace {
+
 // Moves the new object so that its rectangle begins where the source's began.
 void Align(CScObject* created, CScObject* container, const CMRect& old)
 {
@@ -430,9 +449,10 @@ CScPage* CTextsCorrector::GetPageAndPoint(CScObject* source, CMPoint& point)
     auto* page = qobject_cast<CScPage*>(source->GetSuperObjectOfKind(ScKind::kPage));
     if (!page)
         return nullptr;
-    CMPoint at = source->GetAbsolutePos();
-    ClampPointToPage(page, &at, kPageMargin);
     const CMPoint origin = page->GetAbsolutePos();
+    CMPoint at = PagePointOf(source, page);
+    at.Offset(origin.x(), origin.y());
+    ClampPointToPage(page, &at, kPageMargin);
     point = CMPoint(at.x() - origin.x(), at.y() - origin.y());
     return page;
 }
@@ -624,7 +644,11 @@ CScObject* CTextsCorrector::ConvertToText(CScObject* source, unsigned char textK
     CScTextMsg* created = CScTextMsg::MakeTextMsg(page, MakeLines(text), FontInfoOf(property), textKind);
     if (!created)
         return nullptr;
-    const CMRect old = source->GetAbsoluteRect();
+    // Where the source stands on the page, in the frame the new text's rectangle is measured in.
+    CMRect old = source->GetBoundRect();
+    CMPoint from = PagePointOf(source, page);
+    from.Offset(page->GetAbsolutePos().x(), page->GetAbsolutePos().y());
+    old.OffsetRect(from);
     created->SetOffsetPoint(anchor);
     if (!GetRehearsalMark(source)) {
         UnlinkFrom(source, ScKind::kBar);

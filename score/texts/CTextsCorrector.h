@@ -81,6 +81,8 @@ public:
     static bool DeleteRehearsalMark(CScObject* object);
     // The source's page, and its place on the page kept 12 units inside it; null without a page.
     static CScPage* GetPageAndPoint(CScObject* source, CMPoint& point);
+    // The source's place relative to the page's origin.
+    static CMPoint PagePointOf(CScObject* source, CScPage* page);
     // The source's own bar with its offset point, or (without one, or by position) the bar nearest to it on
     // its page with the point relative to that bar.
     static CScBar* FindTargetBar(CScObject* source, CMPoint& offset, bool byPosition);

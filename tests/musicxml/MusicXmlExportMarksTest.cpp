@@ -27,6 +27,7 @@
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -405,7 +406,9 @@ TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
     }
 }
 
-TEST_F(MusicXmlExportMarks, PedalsAndTechniqueWordsAreDirectionsOtherTextsAndMarksAreNot)
+// Every printed text of a bar is words at its time, above or below the staff as it stands and in its own
+// font; bar numbers and highlighted comments are no words of the music.
+TEST_F(MusicXmlExportMarks, PedalsAndBarTextsAreDirectionsBarNumbersCommentsAndOtherMarksAreNot)
 {
     auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
     CScBar* bar = BarOf(score.get(), 0, 0);
@@ -413,32 +416,44 @@ TEST_F(MusicXmlExportMarks, PedalsAndTechniqueWordsAreDirectionsOtherTextsAndMar
     AddTo<CScSingleMarkMsg>(bar, 0)->SetKind(CScSingleMarkMsg::kPedalStart);
     AddTo<CScSingleMarkMsg>(bar, 2 * quarter)->SetKind(CScSingleMarkMsg::kPedalRelease);
     AddTo<CScSingleMarkMsg>(bar, 2 * quarter)->SetKind(1);
-    CMTE_FontInfo font;
-    font.faceName = CMString(QStringLiteral("Georgia"));
-    font.nSize = 11;
+    CScSystemStaff* shown = bar->GetSuperSystemStaff();
+    ASSERT_NE(shown, nullptr);
+    const int space = shown->GetStaffHeightPt() / 4;
     const struct
     {
         const char* text;
         int beat;
-    } texts[] = {{"Pizz.", 1}, {"dolce", 1}, {"ARCO", 3}};
+        unsigned char kind;
+        unsigned char style;
+        int spacesDown; // the text's top from the staff's top line
+    } texts[] = {{"Pizz.", 1, 0, 0, -3}, {"dolce", 1, 1, 2, 6}, {"12", 2, CScTextMsg::kKindBarNumber, 0, -2},
+                 {"check this", 2, CScTextMsg::kKindHilite, 0, -2}, {"ARCO", 3, 0, 1, -4}};
     for (const auto& t : texts) {
-        CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, {QString::fromLatin1(t.text)}, font, 0);
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("Georgia"));
+        font.nSize = 11;
+        font.nStyle = t.style;
+        CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, {QString::fromLatin1(t.text)}, font, t.kind);
         ASSERT_NE(message, nullptr);
         message->SetTimePosition(t.beat * quarter);
+        message->SetPosY(t.spacesDown * space);
     }
     auto root = Exported(score.get());
     const MxElement* measure = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(measure).toStdString(), "attributes direction note direction note direction note direction note barline");
+    EXPECT_EQ(KindsOf(measure).toStdString(),
+              "attributes direction note direction direction note direction note direction note barline");
     QStringList found;
     for (const MxElement* direction : ChildrenOf(measure, MxKind::kDirection))
-        found << Describe(*direction->GetChild(MxKind::kDirectionType));
+        found << direction->GetAttribute("placement") + " " + Describe(*direction->GetChild(MxKind::kDirectionType));
     EXPECT_EQ(found.join(" | ").toStdString(),
-              "direction-type [pedal type=start default-y=-85 line=no] | "
-              "direction-type [words justify=left valign=middle font-family=Georgia font-style=normal font-size=11 "
-              "font-weight=normal 'Pizz.'] | "
-              "direction-type [pedal type=stop default-y=-85 line=no] | "
-              "direction-type [words justify=left valign=middle font-family=Georgia font-style=normal font-size=11 "
-              "font-weight=normal 'ARCO']");
+              " direction-type [pedal type=start default-y=-85 line=no] | "
+              "below direction-type [words default-y=-60 justify=left valign=top font-family=Georgia "
+              "font-style=italic font-size=11 font-weight=normal 'dolce'] | "
+              "above direction-type [words default-y=30 justify=left valign=top font-family=Georgia "
+              "font-style=normal font-size=11 font-weight=normal 'Pizz.'] | "
+              " direction-type [pedal type=stop default-y=-85 line=no] | "
+              "above direction-type [words default-y=40 justify=left valign=top font-family=Georgia "
+              "font-style=normal font-size=11 font-weight=bold 'ARCO']");
 }
 
 TEST_F(MusicXmlExportMarks, NoteMarksBecomeTheirNotations)

@@ -1,0 +1,261 @@
+#include "foundation/core/Colors.h"
+#include "kit/InkCanvas.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CMTextEditor.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+CMTE_FontInfo Font(int size, int style = 0)
+{
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Liberation Sans"));
+    font.nSize = static_cast<short>(size);
+    font.nStyle = static_cast<unsigned char>(style);
+    return font;
+}
+
+class TextSymbolTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        m_score = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        ASSERT_TRUE(m_score);
+        m_column = m_score->GetPartList()->GetGuideBarAt(0);
+        ASSERT_TRUE(m_column);
+        ASSERT_TRUE(m_column->GetFirstVisibleBar());
+    }
+
+    CScPage* Page()
+    {
+        return qobject_cast<CScPage*>(m_column->GetFirstVisibleBar()->GetSuperObjectOfKind(ScKind::kPage));
+    }
+
+    std::unique_ptr<CScScore> m_score;
+    CScGuideBar* m_column = nullptr;
+};
+
+// Draws the text at its own origin, 10 pixels in, at a zoom.
+QImage DrawAt(CScTextMsg* text, int zoom, CScScore* score = nullptr, int size = 400)
+{
+    kit::Canvas canvas(size, size);
+    canvas.DC()->SetZoom(zoom);
+    canvas.DC()->OffsetWindowOrg(CMPoint(40 * 100 / zoom, 40 * 100 / zoom));
+    text->Draw(canvas.DC(), score);
+    return canvas.Finish();
+}
+
+} // namespace
+
+// A made text carries a stored block of its lines and a frame that holds them: drawn, its ink lies in the
+// frame, at 400 % four times as wide as at 100 %.
+TEST_F(TextSymbolTest, MadeTextIsDrawnInsideItsFrameAtEveryZoom)
+{
+    CScTextMsg* text =
+        CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("Allegro"), QStringLiteral("con brio")}, Font(12), 0);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->GetBuffer().isEmpty());
+    EXPECT_EQ(CMTextEditor::GetPlainText(text->GetBuffer()), CMString(QStringLiteral("Allegro\ncon brio")));
+    ASSERT_GT(text->GetWidth(), 0);
+    ASSERT_GT(text->GetHeight(), 0);
+
+    const QImage small = DrawAt(text, 100);
+    const QRect smallInk = kit::InkBounds(small);
+    kit::SaveTestImage(small, QStringLiteral("100"));
+    ASSERT_FALSE(smallInk.isNull());
+    // The frame in pixels at 100 %: a quarter of the model units, from the 10-pixel inset.
+    const QRect frame(10, 10, text->GetWidth() / 4, text->GetHeight() / 4);
+    EXPECT_TRUE(frame.adjusted(-1, -1, 1, 1).contains(smallInk)) << smallInk.x() << "," << smallInk.y() << " "
+                                                                  << smallInk.width() << "x" << smallInk.height();
+    // Two lines: the ink is taller than one line of 12 points (12 pixels at 100 %).
+    EXPECT_GT(smallInk.height(), 16);
+
+    const QImage large = DrawAt(text, 400, nullptr, 800);
+    kit::SaveTestImage(large, QStringLiteral("400"));
+    const QRect largeInk = kit::InkBounds(large);
+    ASSERT_FALSE(largeInk.isNull());
+    EXPECT_NEAR(largeInk.width(), smallInk.width() * 4, smallInk.width() / 5 + 4);
+    EXPECT_NEAR(largeInk.height(), smallInk.height() * 4, smallInk.height() / 5 + 4);
+}
+
+// A text of which only lines and a font are known (as earlier builds and plain setters leave it) is drawn
+// from them, and its frame is measured on the way.
+TEST_F(TextSymbolTest, TextWithoutBlockDrawsItsLines)
+{
+    auto* text = new CScTextMsg(m_column);
+    m_column->AddSubObject(text);
+    text->SetFontInfo(Font(14));
+    text->SetText(CMString(QStringLiteral("Sonata")));
+    ASSERT_TRUE(text->GetBuffer().isEmpty());
+
+    const QImage image = DrawAt(text, 100);
+    EXPECT_GT(kit::InkCount(image), 40);
+    EXPECT_GT(text->GetWidth(), 0);
+    EXPECT_GT(text->GetHeight(), 0);
+
+    text->SetText(CMString());
+    EXPECT_EQ(kit::InkCount(DrawAt(text, 100)), 0);
+}
+
+// Colour: a selected text is drawn in the selection colour on screen and in its own colour when printed; a
+// text the user coloured keeps that colour.
+TEST_F(TextSymbolTest, SelectionAndUserColourOverrideTheBlockColour)
+{
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("Menuetto")}, Font(20, 1), 3);
+    ASSERT_TRUE(text);
+    auto hasColour = [](const QImage& image, QRgb colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasColour(DrawAt(text, 100), qRgb(0, 0, 0)));
+
+    text->SetSelected(true);
+    const QImage selected = DrawAt(text, 100, m_score.get());
+    EXPECT_TRUE(hasColour(selected, gColorSelection.rgb()));
+    EXPECT_FALSE(hasColour(selected, qRgb(0, 0, 0)));
+    {
+        kit::Canvas canvas(400, 400);
+        canvas.DC()->SetPrintingState(true);
+        text->Draw(canvas.DC(), m_score.get());
+        EXPECT_FALSE(hasColour(canvas.Finish(), gColorSelection.rgb()));
+    }
+    text->SetSelected(false);
+
+    text->SetColor(CMColorRef(200, 0, 0), false);
+    const QImage red = DrawAt(text, 100);
+    EXPECT_TRUE(hasColour(red, qRgb(200, 0, 0)));
+    EXPECT_FALSE(hasColour(red, qRgb(0, 0, 0)));
+}
+
+// Under a guide bar a title is centred between the margins and a composer line stands at the right margin,
+// whatever x is stored, measured from the column's first visible bar.
+TEST_F(TextSymbolTest, TitleAndComposerFollowThePageMargins)
+{
+    CScPage* page = Page();
+    ASSERT_TRUE(page);
+    page->SetWidth(2400);
+    page->SetLeftMargin(200);
+    page->SetRightMargin(200);
+    CScBar* bar = m_column->GetFirstVisibleBar();
+    const int d = CScPage::GetBarOriginOnPage(bar).x();
+
+    struct Case
+    {
+        unsigned char kind;
+        int expected; // with the bar 300 in
+    };
+    const Case cases[] = {{CScTextMsg::kKindTitle, 500},
+                          {CScTextMsg::kKindSubTitle, 500},
+                          {CScTextMsg::kKindComposer, 1100}};
+    for (const Case& c : cases) {
+        auto* text = new CScTextMsg(m_column);
+        m_column->AddSubObject(text);
+        text->SetWidth(800);
+        text->SetKind(c.kind);
+        text->SetPosX(37);
+        EXPECT_EQ(text->GetPosX() + d - 300, c.expected) << int(c.kind);
+    }
+    // A common text keeps its stored place.
+    auto* common = new CScTextMsg(m_column);
+    m_column->AddSubObject(common);
+    common->SetWidth(800);
+    common->SetPosX(37);
+    EXPECT_EQ(common->GetPosX(), 37);
+}
+
+// Made inside a step, the text goes with one Undo.
+TEST_F(TextSymbolTest, UndoRemovesAMadeText)
+{
+    CScActionManager* manager = m_score->GetActionManager();
+    ASSERT_TRUE(manager);
+    manager->StartAction(CMString("Text"), true);
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("dolce")}, Font(12), 1);
+    ASSERT_TRUE(text);
+    manager->EndAction();
+    const int before = m_column->GetSubObjectCount();
+    EXPECT_EQ(manager->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(m_column->GetSubObjectCount(), before - 1);
+}
+
+// A title and a composer line hang under the first column, which no page object holds: drawing the page
+// inks them at their places on it, centred between the margins and at the right margin.
+TEST_F(TextSymbolTest, ColumnTextsAreInkedWhereTheyStandOnThePage)
+{
+    CScPage* page = Page();
+    ASSERT_TRUE(page);
+    const int zoom = 50;
+    auto drawPage = [&] {
+        kit::Canvas canvas(page->GetWidth() * zoom / 400, page->GetHeight() * zoom / 400);
+        canvas.DC()->SetZoom(zoom);
+        page->Draw(canvas.DC(), m_score.get());
+        return canvas.Finish().copy();
+    };
+    // Where a column text stands on the page: from its column's first bar's origin there.
+    auto deviceRect = [&](CScTextMsg* text) {
+        CMPoint at = CScPage::GetBarOriginOnPage(m_column->GetFirstVisibleBar());
+        at.Offset(text->GetPosX(), text->GetPosY());
+        return QRect(at.x() * zoom / 400, at.y() * zoom / 400, text->GetWidth() * zoom / 400,
+                     text->GetHeight() * zoom / 400);
+    };
+    const QImage before = drawPage();
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("Sonatina")}, Font(48, 1),
+                                                CScTextMsg::kKindTitle);
+    CScTextMsg* composer = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("A. Composer")}, Font(24),
+                                                   CScTextMsg::kKindComposer);
+    ASSERT_TRUE(title && composer);
+    // The title's top 100 below the page's top, the composer line below it.
+    const int barY = CScPage::GetBarOriginOnPage(m_column->GetFirstVisibleBar()).y();
+    title->SetPosY(100 - barY);
+    composer->SetPosY(100 + title->GetHeight() + 40 - barY);
+    const QRect titleArea = deviceRect(title);
+    const QRect composerArea = deviceRect(composer);
+    ASSERT_FALSE(titleArea.intersects(composerArea))
+        << titleArea.x() << "," << titleArea.y() << " " << titleArea.width() << "x" << titleArea.height() << " / "
+        << composerArea.x() << "," << composerArea.y() << " " << composerArea.width() << "x" << composerArea.height();
+
+    const QImage image = drawPage();
+    kit::SaveTestImage(image);
+    EXPECT_GT(kit::InkCount(image, titleArea), kit::InkCount(before, titleArea) + 30);
+    EXPECT_GT(kit::InkCount(image, composerArea), kit::InkCount(before, composerArea) + 15);
+    // Centred: the ink's middle is the page's middle between the margins.
+    const int middle = (page->GetLeftMargin() + page->GetPrintWidth() / 2) * zoom / 400;
+    QImage titleInk = image.copy(titleArea);
+    const QRect inked = kit::InkBounds(titleInk).translated(titleArea.topLeft());
+    EXPECT_NEAR(inked.center().x(), middle, 6);
+    // And at the height it was given, 100 below the page's top.
+    EXPECT_GE(inked.top(), 100 * zoom / 400);
+    EXPECT_LT(inked.top(), 100 * zoom / 400 + 12);
+    EXPECT_LE(composerArea.right(), (page->GetWidth() - page->GetRightMargin()) * zoom / 400 + 1);
+
+    title->SetVisible(false);
+    composer->SetVisible(false);
+    const QImage without = drawPage();
+    EXPECT_EQ(kit::InkCount(without, titleArea), kit::InkCount(before, titleArea));
+    EXPECT_EQ(kit::InkCount(without, composerArea), kit::InkCount(before, composerArea));
+}
+
+// Lines that are all empty make no text: nothing could be seen or picked.
+TEST_F(TextSymbolTest, OnlyEmptyLinesMakeNothing)
+{
+    const int before = m_column->GetSubObjectCount();
+    const QList<QStringList> cases = {{}, {QString()}, {QString(), QString()}};
+    for (const QStringList& lines : cases)
+        EXPECT_EQ(CScTextMsg::MakeTextMsg(m_column, lines, Font(12), 0), nullptr) << lines.size();
+    EXPECT_EQ(m_column->GetSubObjectCount(), before);
+    EXPECT_NE(CScTextMsg::MakeTextMsg(m_column, {QString(), QStringLiteral(" ")}, Font(12), 0), nullptr);
+}
