@@ -225,7 +225,12 @@ public:
     int GetStemEndY(int y) const;
     CScBaseNote* FindNoteAtPoint(CScSystem* system, QPoint point, const SEMSystem* pSystem,
                                  CScNoteHead** ppHead, CScObject* object);
-    bool IsTieOnCurve(CScObject* reference, const SEMSystem* pSystem, CScTie* tie, QPoint p1, QPoint p2);
+    // Whether the tie's start (and end) head lie on the rows of the curve's ends p1 (and p2); an end in
+    // another system is not on this system's curve, so the caller leaves it out.
+    bool IsTieOnCurve(CScObject* reference, const SEMSystem* pSystem, CScTie* tie, QPoint p1, QPoint p2,
+                      bool withStart = true, bool withEnd = true);
+    // The chord's column in the system record's frame (the frame of the system's curve ends).
+    int ChordColumn(CScSystem* system, CScBaseNote* chord, const SEMSystem* pSystem);
 
     // Beams.
     void CollectBeamNote(CScBar* bar, CScBaseNote* note, const SEMChord& chord);

@@ -353,8 +353,24 @@ CScBaseNote* CLoadSem::FindNoteAtPoint(CScSystem* system, QPoint point, const SE
     return best;
 }
 
+int CLoadSem::ChordColumn(CScSystem* system, CScBaseNote* chord, const SEMSystem* pSystem)
+{
+    CScBar* bar = chord ? chord->GetSuperBar() : nullptr;
+    if (!bar)
+        return 0;
+    // The inverse of the search above: a staff's columns start at the staff's left edge in the record.
+    int left = 0;
+    int c = 0;
+    for (CScSystemStaff* s = system ? system->GetVisibleSystemStaffAt(0) : nullptr; s;
+         s = s->GetNextVisibleSystemStaff(), ++c) {
+        if (s == bar->GetSuperSystemStaff() && pSystem && pSystem->pStaves && c < pSystem->nStaffCount)
+            left = pSystem->pStaves[c].nLeft - pSystem->nLeft;
+    }
+    return ModelToPixel(chord->GetOffsetPoint().x() + bar->GetOffsetPoint().x()) + left;
+}
+
 bool CLoadSem::IsTieOnCurve(CScObject* reference, const SEMSystem* /*pSystem*/, CScTie* tie, QPoint p1,
-                            QPoint p2)
+                            QPoint p2, bool withStart, bool withEnd)
 {
     if (!reference || !tie)
         return false;
@@ -372,8 +388,8 @@ bool CLoadSem::IsTieOnCurve(CScObject* reference, const SEMSystem* /*pSystem*/, 
     auto* referenceBar = qobject_cast<CScBar*>(reference);
     const CMPoint origin = referenceBar ? GetBarOrigin(referenceBar) : reference->GetAbsolutePos();
     const int ay = origin.y() + PixelToModel(p1.y());
-    if (std::abs(startY - ay) > 3 * b)
+    if (withStart && std::abs(startY - ay) > 3 * b)
         return false;
     const int by = origin.y() + PixelToModel(p2.y());
-    return std::abs(endY - by) <= 3 * b;
+    return !withEnd || std::abs(endY - by) <= 3 * b;
 }

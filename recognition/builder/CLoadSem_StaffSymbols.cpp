@@ -245,6 +245,29 @@ CScTie* TieHeadToNextChord(CScNoteHead* head)
     return nullptr;
 }
 
+// The system the chord is laid out in; null for a chord in no bar.
+CScSystem* SystemOf(CScBaseNote* note)
+{
+    CScBar* bar = note ? note->GetSuperBar() : nullptr;
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return systemStaff ? systemStaff->GetSuperSystem() : nullptr;
+}
+
+// Ties the head of the same key in the previous chord of the head's voice to the head; null when there is
+// none or the two are tied already.
+CScTie* TieHeadFromPreviousChord(CScNoteHead* head)
+{
+    CScStem* chord = head ? head->GetSuperStem() : nullptr;
+    auto* previous = chord ? qobject_cast<CScStem*>(chord->GetPrevNote(true, true, false)) : nullptr;
+    if (!previous)
+        return nullptr;
+    for (CScNoteHead* other = previous->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
+        if (other->GetMIDIKey() == head->GetMIDIKey())
+            return TieHeadToNextChord(other);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* pSystem)
@@ -277,11 +300,23 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
             const QPoint p2(right.x(), right.y() - shift);
             auto tieHead = [&](CScNoteHead* head) {
                 CScTie* tie = TieHeadToNextChord(head);
-                if (tie && !IsTieOnCurve(head->GetSuperBar(), pSystem, tie, p1, p2))
+                // A tie into the next system is drawn as a half curve to the system's end, so only its
+                // start can be checked against the curve.
+                const bool broken = tie && SystemOf(tie->GetEndNoteHead()->GetSuperStem()) != system;
+                if (tie && !IsTieOnCurve(head->GetSuperBar(), pSystem, tie, p1, p2, true, !broken))
                     tie->Delete(false);
                 return tie != nullptr;
             };
             if (headA == headB) {
+                // Both ends beside one head: a curve wholly left of it is the second half of a tie broken by
+                // a system break, which ends at this head; it must not tie the head onward.
+                if (right.x() < ChordColumn(system, chordA, pSystem)) {
+                    if (CScTie* tie = TieHeadFromPreviousChord(headA)) {
+                        if (!IsTieOnCurve(headA->GetSuperBar(), pSystem, tie, p1, p2, false, true))
+                            tie->Delete(false);
+                    }
+                    continue;
+                }
                 tieHead(headA);
                 continue;
             }

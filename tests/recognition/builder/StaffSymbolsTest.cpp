@@ -194,6 +194,57 @@ TEST_F(StaffSymbolsTest, ASlurWhoseEndsFindOneHeadTiesItToTheNextChord)
     EXPECT_EQ(score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur), nullptr);
 }
 
+TEST_F(StaffSymbolsTest, ATieBrokenBySystemBreakJoinsTheLastChordToTheNextSystemsFirst)
+{
+    // Either half of the broken curve alone makes the tie: the half running out to the first system's
+    // end, or the half coming in before the second system's first head. The half coming in never ties
+    // that head onward to the same key after it.
+    struct Case
+    {
+        int system;
+        SEMPoint left; // row, column
+        SEMPoint right;
+    };
+    const Case cases[] = {{0, {12, 262}, {12, 395}}, {1, {12, 0}, {12, 50}}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        for (int top : {100, 400}) {
+            const int system = tree.AddSystem(top, 40, 400, 64);
+            const int staff = tree.AddStaff(system, top, kStaffSize);
+            tree.AddBar(system, staff,
+                        {semkit::Chord(60, false, 3, {0}), semkit::Chord(250, false, 3, {0}),
+                         semkit::Barline(400)});
+        }
+        tree.Finish();
+        SEMSlur slur;
+        std::memset(&slur, 0, sizeof slur);
+        slur.m_ptLeftPos = c.left;
+        slur.m_ptRightPos = c.right;
+        slur.nRadius_10 = 5;
+        SEMSystem& system = tree.Data()->pPages->pSystems[c.system];
+        system.pSlurs = &slur;
+        system.nSlurCount = 1;
+        system.nSlurArraySize = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        const QList<CScBaseNote*> first = Notes(Bar(0, 0));
+        const QList<CScBaseNote*> second = Notes(Bar(0, 1));
+        ASSERT_EQ(first.size(), 2) << c.system;
+        ASSERT_EQ(second.size(), 2) << c.system;
+        auto* last = qobject_cast<CScNoteHead*>(first[1]->GetFirstSubObject());
+        auto* opening = qobject_cast<CScNoteHead*>(second[0]->GetFirstSubObject());
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(opening, nullptr);
+        CScTie* tie = last->GetTieStartingHere();
+        ASSERT_NE(tie, nullptr) << c.system;
+        EXPECT_EQ(tie->GetEndNoteHead(), opening) << c.system;
+        EXPECT_EQ(opening->GetTieStartingHere(), nullptr) << c.system;
+        EXPECT_EQ(qobject_cast<CScNoteHead*>(first[0]->GetFirstSubObject())->GetTieStartingHere(), nullptr)
+            << c.system;
+    }
+}
+
 TEST_F(StaffSymbolsTest, TremoloRecordsJoinTwoChordsOrMarkOneAndRemovedRecordsMakeNothing)
 {
     semkit::SemTree tree = DefaultTree();
