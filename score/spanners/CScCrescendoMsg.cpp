@@ -456,23 +456,9 @@ bool LevelDrag(CScMultiBarMsg* spanner, int modifiers)
 
 short CScCrescendoMsg::GapWidthAtPoint(CMPoint point)
 {
-    CScBar* start = GetStartBar();
-    CScBar* end = GetEndBar();
-    CScMultiBarMsgAlias* first = GetStartAlias();
-    CScMultiBarMsgAlias* last = GetEndAlias();
-    if (!start || !end || !first || !last)
+    if (!GetStartAlias() || !GetEndAlias())
         return m_nGapWidth;
-    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
-    int gap = 0;
-    if (IsInversed()) {
-        gap = absolute.y() - first->GetPosY() - start->GetPositionOnPages().y() - GetPosY();
-    } else {
-        // The whole line lies in one system when both aliases share a system staff: its frame is the start
-        // alias's, lying at the end bar's height.
-        CScMultiBarMsgAlias* reference =
-            start->GetSuperSystemStaff() == end->GetSuperSystemStaff() ? first : last;
-        gap = absolute.y() - reference->GetPosY() - end->GetPositionOnPages().y() - GetEndPoint().y();
-    }
+    const int gap = IsInversed() ? HeightBelowStart(point) : HeightBelowEnd(point);
     return static_cast<short>(std::clamp(gap, 0, 32767));
 }
 

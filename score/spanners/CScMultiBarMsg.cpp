@@ -826,6 +826,39 @@ CScMultiBarMsgAlias* CScMultiBarMsg::GetClickedAlias() const
     return m_pClickedAlias.data();
 }
 
+int CScMultiBarMsg::HeightBelowEnd(CMPoint point)
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    CScMultiBarMsgAlias* first = GetStartAlias();
+    CScMultiBarMsgAlias* last = GetEndAlias();
+    if (!start || !end || !first || !last)
+        return 0;
+    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    CScMultiBarMsgAlias* reference = start->GetSuperSystemStaff() == end->GetSuperSystemStaff() ? first : last;
+    return absolute.y() - reference->GetPosY() - end->GetPositionOnPages().y() - GetEndPoint().y();
+}
+
+int CScMultiBarMsg::HeightBelowStart(CMPoint point)
+{
+    CScBar* start = GetStartBar();
+    CScMultiBarMsgAlias* first = GetStartAlias();
+    if (!start || !first)
+        return 0;
+    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    return absolute.y() - first->GetPosY() - start->GetPositionOnPages().y() - GetPosY();
+}
+
+CMPoint CScMultiBarMsg::PressInOwnFrame()
+{
+    CScBar* start = GetStartBar();
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!start || !select)
+        return CMPoint();
+    return select->GetDragStartPos() - start->GetPositionOnPages() - GetOffsetPoint();
+}
+
 CScBar* CScMultiBarMsg::FindBarAtPoint(CScPage* page, CMPoint* point, CMPoint* local)
 {
     if (!page || !point || !local)

@@ -203,6 +203,13 @@ public:
     virtual CScMultiBarMsg* DragStartHandle(CScBar* bar, CMPoint point, int modifiers);
     virtual CScMultiBarMsg* DragEndHandle(CScBar* bar, CMPoint point, int modifiers);
 
+    // How far a pointer in the spanner's frame lies below the end point, measured in the frame of the alias
+    // that draws the end (the start alias when both share a system staff), and below the start.
+    int HeightBelowEnd(CMPoint point);
+    int HeightBelowStart(CMPoint point);
+    // The selection's press in the spanner's frame.
+    CMPoint PressInOwnFrame();
+
     CScBar* FindBarAtPoint(CScPage* page, CMPoint* point, CMPoint* local);
     CMPoint ClampXToBarRow(CMPoint point, CScBar* bar);
 

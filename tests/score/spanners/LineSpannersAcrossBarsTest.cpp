@@ -14,6 +14,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
@@ -777,4 +778,48 @@ TEST_F(LineSpannersAcrossBarsTest, ABackwardInsertionDragMirrorsTheHairpinUntilI
     EXPECT_FALSE(tool.IsDragFlipped());
     tool.FinishCreation(0, 0);
     score.SetEditStatusObject(nullptr);
+}
+
+// The octave sign is found where it is drawn and dragged up or down within its own height; the hook's end
+// sets the hook's length. Each drag is one step.
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesSignAndHookDragInOneStepEach)
+{
+    auto* octave = Span<CSc8VABMsg>(1, 0, 2, 960);
+    ASSERT_TRUE(octave->IsOwnerLabel());
+    CScMultiBarMsgAlias* first = octave->GetStartAlias();
+    const CMRect label = octave->GetOwnerLabelRect(first);
+    ASSERT_FALSE(label.IsRectNull());
+    CMPoint inside = label.CenterPoint();
+    EXPECT_EQ(octave->AliasHitPart(nullptr, &inside, first), CSc8VABMsg::kPartLabel);
+    EXPECT_TRUE(octave->GetOwnerLabelRect(octave->GetAliasInBar(Bar(2))).IsRectNull());
+
+    // Pointers in the line's own frame, pressed at its place on the page.
+    const CMPoint origin = Bar(1)->GetPositionOnPages() + octave->GetOffsetPoint();
+    score.GetSelect()->SetDragStartPos(origin);
+    const int h = octave->GetLabelGlyphRect(false).Height();
+    octave->SetHitPartID(CSc8VABMsg::kPartLabel);
+    QPoint p(0, -h / 2);
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetLabelHeight(), -h / 2);
+    p = QPoint(0, -5 * h);
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetLabelHeight(), static_cast<int>(-0.8 * h)) << "held by its line";
+    p = QPoint(0, 5 * h);
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetLabelHeight(), static_cast<int>(0.2 * h));
+    ASSERT_TRUE(octave->MouseUp(nullptr, &p, 0));
+    score.Undo();
+    EXPECT_EQ(octave->GetLabelHeight(), 0) << "one step for the whole drag";
+
+    // The hook: the pointer 20 below the end point in the frame that draws the end.
+    const short stick = octave->GetStickHeight();
+    octave->SetHitPartID(CSc8VABMsg::kPartHook);
+    const CMPoint endOnPage = Bar(2)->GetPositionOnPages() + octave->GetEndPoint() + CMPoint(0, first->GetPosY() + 20);
+    const CMPoint hook = endOnPage - origin;
+    p = QPoint(hook.x(), hook.y());
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    ASSERT_TRUE(octave->MouseUp(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetStickHeight(), 20);
+    score.Undo();
+    EXPECT_EQ(octave->GetStickHeight(), stick);
 }
