@@ -4,12 +4,15 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/NoteGlyphBoxes.h"
+#include "score/root/CScScore.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
@@ -349,5 +352,65 @@ short CSc8VABMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* al
             std::abs(point->y() - p2.y() - m_nStickHeight) <= t)
             return kPartHook;
     }
+    const CMRect label = GetOwnerLabelRect(alias);
+    if (!label.IsRectNull() && label.PtInRect(*point))
+        return kPartLabel;
     return CScMultiBarMsg::AliasHitPart(dc, point, alias);
+}
+
+CMRect CSc8VABMsg::GetOwnerLabelRect(CScMultiBarMsgAlias* alias)
+{
+    if (!alias || !IsOwnerLabel() || IsInversed())
+        return CMRect();
+    const int kind = GetSegmentKind(alias);
+    if (kind != SegmentWhole && kind != SegmentFirst)
+        return CMRect();
+    CMPoint s;
+    CMPoint e;
+    GetSegmentPoints(alias, &s, &e, kind);
+    // As the drawing places the sign.
+    CMRect rect = GetLabelGlyphRect(false);
+    rect.OffsetRect(0, static_cast<int>(rect.Height() * 0.8 + m_nLabelHeight));
+    rect.OffsetRect(s);
+    return rect;
+}
+
+bool CSc8VABMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    const short part = GetHitPartID();
+    if (!point || !score || score->IsEditStatus() || (part != kPartLabel && part != kPartHook))
+        return CScMultiBarMsg::MouseMove(dc, point, modifiers);
+    const CMPoint at(point->x(), point->y());
+    if (!IsEditStarted()) {
+        CMString name = GetKindName() + LoadTableString(4, 2);
+        CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
+        score->SelectObject(this);
+        SetEditStarted(true);
+        m_nLabelGrabY = PressInOwnFrame().y() - m_nLabelHeight;
+    }
+    if (part == kPartHook) {
+        SetStickHeight(static_cast<short>(HeightBelowEnd(at)));
+    } else {
+        // The sign stays by its line: from 0.8 of its height above its place to 0.2 below.
+        const int h = GetLabelGlyphRect(false).Height();
+        const int wanted = at.y() - m_nLabelGrabY;
+        SetLabelHeight(static_cast<short>(std::clamp(wanted, static_cast<int>(-0.8 * h), static_cast<int>(0.2 * h))));
+    }
+    Invalidate();
+    return true;
+}
+
+bool CSc8VABMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    const short part = GetHitPartID();
+    if (!point || !score || score->IsEditStatus() || (part != kPartLabel && part != kPartHook))
+        return CScMultiBarMsg::MouseUp(dc, point, modifiers);
+    if (IsEditStarted()) {
+        SetEditStarted(false);
+        CScActionProcess::EndProcess(false, score, nullptr, false);
+        Invalidate();
+    }
+    return true;
 }

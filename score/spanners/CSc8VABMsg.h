@@ -60,6 +60,12 @@ public:
     void CompleteAction(int code, void* data) override;
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
     short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
+    // The sign's place over an alias (alias frame) where that alias draws it at the start; empty elsewhere.
+    CMRect GetOwnerLabelRect(CScMultiBarMsgAlias* alias);
+    // Outside insertion, dragging the sign (part 500) moves it up or down within its own height, and
+    // dragging the hook's end (part 3) sets the hook's length; each drag is one "ChMP" step.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     unsigned char m_nKind = 0;
@@ -67,4 +73,6 @@ private:
     short m_nLabelHeight = 0;
     // The sign drawn last, relative to the bar of the segment that drew it; empty when none was drawn.
     CMRect m_rectLabel;
+    // The pointer's y less the label height when a sign drag took hold.
+    int m_nLabelGrabY = 0;
 };

@@ -3,6 +3,9 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -10,6 +13,7 @@
 #include "score/effects/CScCrescendoEffect.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -436,4 +440,182 @@ int CScCrescendoMsg::GetDefaultStaffStep(CScBar* first, CScBar* second, CScObjec
         }
     }
     return step;
+}
+
+// ---- mouse editing
+// -------------------------------------------------------------------------------------------------
+
+namespace {
+
+bool LevelDrag(CScMultiBarMsg* spanner, int modifiers)
+{
+    return CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || spanner->IsHorizoned();
+}
+
+} // namespace
+
+short CScCrescendoMsg::GapWidthAtPoint(CMPoint point)
+{
+    if (!GetStartAlias() || !GetEndAlias())
+        return m_nGapWidth;
+    const int gap = IsInversed() ? HeightBelowStart(point) : HeightBelowEnd(point);
+    return static_cast<short>(std::clamp(gap, 0, 32767));
+}
+
+bool CScCrescendoMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    if (!score || !score->IsEditStatus())
+        return CScMultiBarMsg::MouseDown(dc, point, modifiers);
+    if (IsDragFlipped()) {
+        SetInversed(!IsInversed());
+        SetDragFlipped(false);
+    }
+    if (!CScMultiBarMsg::MouseDown(dc, point, modifiers))
+        return false;
+    // The tool's opening is the preference's, whatever an earlier drag left; never an undo step.
+    m_nGapWidth = DefaultGapWidth(GetLineSpace());
+    m_pAnchorBar = GetStartBar();
+    m_ptAnchor = CMPoint(GetPosX(), GetPosY());
+    return true;
+}
+
+bool CScCrescendoMsg::ExtendCreationTo(CScBar* bar, CMPoint p, int modifiers)
+{
+    CScBar* anchor = m_pAnchorBar.data();
+    if (!anchor)
+        return CScMultiBarMsg::ExtendCreationTo(bar, p, modifiers);
+    if (!bar)
+        return false;
+    DeleteAliases();
+    const int n = bar->GetBarNo() - anchor->GetBarNo();
+    const bool level = LevelDrag(this, modifiers);
+    if (n < 0 || (n == 0 && p.x() < m_ptAnchor.x())) {
+        if (!IsDragFlipped()) {
+            SetInversed(!IsInversed());
+            SetDragFlipped(true);
+        }
+        SetSuperObject(bar);
+        SetTimePosition(-1);
+        AttachToBar(p.x(), p.y());
+        SetInterBarNum(-n);
+        SetEndPoint(anchor, m_ptAnchor);
+        if (level) {
+            SetStaffStep(GetEndStaffStep());
+            SetStaffStepOffsetY(GetEndStaffStepOffsetY());
+        }
+        CreateAliases(false);
+        return true;
+    }
+    if (IsDragFlipped()) {
+        SetInversed(!IsInversed());
+        SetDragFlipped(false);
+    }
+    SetSuperObject(anchor);
+    SetTimePosition(-1);
+    AttachToBar(m_ptAnchor.x(), m_ptAnchor.y());
+    SetInterBarNum(n);
+    CreateAliases(false);
+    SetEndPoint(bar, p);
+    if (level) {
+        SetEndStaffStep(GetStaffStep());
+        SetEndStaffStepOffsetY(GetStaffStepOffsetY());
+    }
+    return true;
+}
+
+bool CScCrescendoMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    if (!point || !score || score->IsEditStatus() || GetHitPartID() != 500)
+        return CScMultiBarMsg::MouseMove(dc, point, modifiers);
+    if (!IsEditStarted()) {
+        CMString name = GetKindName() + LoadTableString(4, 2);
+        CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
+        score->SelectObject(this);
+        SetEditStarted(true);
+    }
+    SetGapWidth(GapWidthAtPoint(CMPoint(point->x(), point->y())));
+    Invalidate();
+    return true;
+}
+
+bool CScCrescendoMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    if (!point || !score || score->IsEditStatus() || GetHitPartID() != 500)
+        return CScMultiBarMsg::MouseUp(dc, point, modifiers);
+    if (IsEditStarted()) {
+        SetEditStarted(false);
+        CScActionProcess::EndProcess(false, score, nullptr, false);
+        Invalidate();
+    }
+    return true;
+}
+
+CScMultiBarMsg* CScCrescendoMsg::DragStartHandle(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    CScBar* oldEnd = GetEndBar();
+    if (!bar || !start || !oldEnd)
+        return this;
+    const CMPoint end = GetEndPoint();
+    const int last = start->GetBarNo() + GetInterBarNum();
+    const int to = bar->GetBarNo();
+    if (to < last || (to == last && point.x() <= end.x()))
+        return CScMultiBarMsg::DragStartHandle(bar, point, modifiers);
+    // Past the end: the old end becomes the start and the pointer the new end.
+    const int endTime = GetEndTimeSlice();
+    const short endOffset = GetEndTimeSliceOffsetX();
+    const short endStep = GetEndStaffStep();
+    const short endStepOffset = GetEndStaffStepOffsetY();
+    const bool level = LevelDrag(this, modifiers);
+    CScMultiBarMsg* moved = ReplaceInBar(oldEnd, [&](CScMultiBarMsg* copy) {
+        auto* hairpin = static_cast<CScCrescendoMsg*>(copy);
+        hairpin->SetInversed(!hairpin->IsInversed());
+        hairpin->SetTimePosition(endTime);
+        hairpin->SetTimeSliceOffsetX(endOffset);
+        hairpin->AttachToBar(end.x(), end.y());
+        hairpin->SetStaffStep(endStep);
+        hairpin->SetStaffStepOffsetY(endStepOffset);
+        hairpin->SetInterBarNum(to - last);
+        hairpin->SetEndPoint(bar, point);
+        if (level) {
+            hairpin->SetEndStaffStep(endStep);
+            hairpin->SetEndStaffStepOffsetY(endStepOffset);
+        }
+    });
+    return moved ? moved : this;
+}
+
+CScMultiBarMsg* CScCrescendoMsg::DragEndHandle(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    if (!bar || !start)
+        return this;
+    const int first = start->GetBarNo();
+    const int to = bar->GetBarNo();
+    if (to > first || (to == first && point.x() >= GetPosX()))
+        return CScMultiBarMsg::DragEndHandle(bar, point, modifiers);
+    // Before the start: the old start becomes the end and the pointer the new start.
+    const int startTime = GetStoredTimePosition();
+    const short startOffset = GetTimeSliceOffsetX();
+    const short startStep = GetStaffStep();
+    const short startStepOffset = GetStaffStepOffsetY();
+    const bool level = LevelDrag(this, modifiers);
+    CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
+        auto* hairpin = static_cast<CScCrescendoMsg*>(copy);
+        hairpin->SetInversed(!hairpin->IsInversed());
+        hairpin->AttachStartAt(point.x(), point.y());
+        hairpin->SetEndTimeSlice(startTime);
+        hairpin->SetEndTimeSliceOffsetX(startOffset);
+        hairpin->SetEndStaffStep(startStep);
+        hairpin->SetEndStaffStepOffsetY(startStepOffset);
+        hairpin->SetInterBarNum(first - to);
+        if (level) {
+            hairpin->SetStaffStep(startStep);
+            hairpin->SetStaffStepOffsetY(startStepOffset);
+        }
+    });
+    return moved ? moved : this;
 }

@@ -2,6 +2,8 @@
 
 #include "score/spanners/CScMultiBarMsg.h"
 
+#include <QPointer>
+
 class CScCrescendoEffect;
 
 // A hairpin (kind "CRES"): a crescendo wedge opening towards its end, or with the inversed flag a
@@ -72,8 +74,31 @@ public:
     // hairpin's end bar, whichever comes first; 0 without either bar.
     int FindBottomOfNotes(CScBar* runStart, CScBar* spannerStart);
 
+    // ---- mouse editing
+    // An insertion press anchors the new hairpin where it is pressed, with the preferred opening; a
+    // mirroring left over from the previous insertion is undone first.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // Outside insertion, a drag of the gap handle (part 500) sets the opening in one "ChMP" step.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // An insertion drag left of the anchor mirrors the hairpin so that its wide end stays under the
+    // pointer; coming back right restores it.
+    bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;
+    // A start handle dragged past the end, or an end handle dragged before the start, turns the hairpin
+    // round at the other end instead of pushing or stopping it: the wide end stays where it was.
+    CScMultiBarMsg* DragStartHandle(CScBar* bar, CMPoint point, int modifiers) override;
+    CScMultiBarMsg* DragEndHandle(CScBar* bar, CMPoint point, int modifiers) override;
+    // The opening for a pointer (in the hairpin's frame) over the gap handle: its distance below the wide
+    // end's centre line, never negative.
+    short GapWidthAtPoint(CMPoint point);
+    CScBar* GetAnchorBar() const { return m_pAnchorBar.data(); }
+    CMPoint GetAnchorPoint() const { return m_ptAnchor; }
+
 private:
     short m_nGapWidth = 12;
     unsigned char m_nLineStyle = 0;
     bool m_bEffectRead = false;
+    // Where an insertion drag was pressed; the drag never moves it.
+    QPointer<CScBar> m_pAnchorBar;
+    CMPoint m_ptAnchor;
 };

@@ -225,6 +225,19 @@ bool CScMultiBarMsg::AttachToBar(int x, int y)
     return true;
 }
 
+bool CScMultiBarMsg::AttachStartAt(int x, int y)
+{
+    CScBar* bar = GetStartBar();
+    if (!bar)
+        return false;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    int remainder = x;
+    const int time = column ? column->GetTimeFromPosX(x, 1, &remainder) : 0;
+    SetTimePosition(time);
+    SetTimeSliceOffsetX(static_cast<short>(remainder));
+    return AttachToBar(x, y);
+}
+
 void CScMultiBarMsg::SetEndAtNote(CScObject* noteObject)
 {
     auto* note = qobject_cast<CScBaseNote*>(noteObject);
@@ -813,6 +826,39 @@ CScMultiBarMsgAlias* CScMultiBarMsg::GetClickedAlias() const
     return m_pClickedAlias.data();
 }
 
+int CScMultiBarMsg::HeightBelowEnd(CMPoint point)
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    CScMultiBarMsgAlias* first = GetStartAlias();
+    CScMultiBarMsgAlias* last = GetEndAlias();
+    if (!start || !end || !first || !last)
+        return 0;
+    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    CScMultiBarMsgAlias* reference = start->GetSuperSystemStaff() == end->GetSuperSystemStaff() ? first : last;
+    return absolute.y() - reference->GetPosY() - end->GetPositionOnPages().y() - GetEndPoint().y();
+}
+
+int CScMultiBarMsg::HeightBelowStart(CMPoint point)
+{
+    CScBar* start = GetStartBar();
+    CScMultiBarMsgAlias* first = GetStartAlias();
+    if (!start || !first)
+        return 0;
+    const CMPoint absolute = point + start->GetPositionOnPages() + GetOffsetPoint();
+    return absolute.y() - first->GetPosY() - start->GetPositionOnPages().y() - GetPosY();
+}
+
+CMPoint CScMultiBarMsg::PressInOwnFrame()
+{
+    CScBar* start = GetStartBar();
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!start || !select)
+        return CMPoint();
+    return select->GetDragStartPos() - start->GetPositionOnPages() - GetOffsetPoint();
+}
+
 CScBar* CScMultiBarMsg::FindBarAtPoint(CScPage* page, CMPoint* point, CMPoint* local)
 {
     if (!page || !point || !local)
@@ -1023,9 +1069,13 @@ bool CScMultiBarMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
         return true;
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
-    if (part == 2) {
-        if (CScBar* bar = FindBarAtPoint(page, &onPage, &local))
-            MoveEndTo(bar, local, modifiers);
+    if (part == 1 || part == 2) {
+        if (CScBar* bar = FindBarAtPoint(page, &onPage, &local)) {
+            if (part == 1)
+                MoveStartTo(bar, local, modifiers);
+            else
+                MoveEndTo(bar, local, modifiers);
+        }
         return true;
     }
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
@@ -1043,6 +1093,7 @@ bool CScMultiBarMsg::MoveEndTo(CScBar* bar, CMPoint point, int modifiers)
     CMString name = GetKindName() + LoadTableString(4, 2);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMl"), score, &name, true);
     Invalidate();
+    CScMultiBarMsg* standing = this;
     if (score->IsPartScore()) {
         const CMPoint end = GetEndPoint();
         CScBar* endBar = GetEndBar();
@@ -1050,28 +1101,131 @@ bool CScMultiBarMsg::MoveEndTo(CScBar* bar, CMPoint point, int modifiers)
         SetEndTimeSliceOffsetX(static_cast<short>(m_nEndTimeSliceOffsetX + target.x() - end.x()));
         SetEndStaffStepOffsetY(static_cast<short>(m_nEndStepOffset + target.y() - end.y()));
     } else {
-        DeleteAliases();
-        const int count = bar->GetBarNo() - start->GetBarNo();
-        if (count < 0 || (count == 0 && point.x() < GetPosX())) {
-            // An end dragged before the start stops at the start.
-            SetInterBarNum(0);
-            SetEndTimeSlice(GetStoredTimePosition());
-            SetEndTimeSliceOffsetX(GetTimeSliceOffsetX());
-            SetEndPosYInBar(start, point.y());
-        } else {
-            SetInterBarNum(count);
-            SetEndPoint(bar, point);
-        }
-        if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned()) {
-            SetEndStaffStep(GetStaffStep());
-            SetEndStaffStepOffsetY(GetStaffStepOffsetY());
-        }
-        CreateAliases(false);
+        standing = DragEndHandle(bar, point, modifiers);
     }
-    Invalidate();
-    if (opened)
-        CScActionProcess::EndProcess(false, score, nullptr, false);
+    if (standing)
+        standing->Invalidate();
+    EndHandleStep(opened, score, standing);
     return true;
+}
+
+void CScMultiBarMsg::EndHandleStep(bool opened, CScScore* score, CScMultiBarMsg* standing)
+{
+    if (!opened)
+        return;
+    if (standing && standing != this) {
+        // A replaced spanner: the step records the new one in its bar, as a moved body does.
+        static CScContainerActionData record;
+        record.pContainer = standing->GetStartBar();
+        record.pTemplate = standing;
+        CScActionProcess::EndProcess(true, score, &record, true);
+        return;
+    }
+    CScActionProcess::EndProcess(false, score, nullptr, false);
+}
+
+CScMultiBarMsg* CScMultiBarMsg::DragEndHandle(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    if (!bar || !start)
+        return this;
+    DeleteAliases();
+    const int count = bar->GetBarNo() - start->GetBarNo();
+    if (count < 0 || (count == 0 && point.x() < GetPosX())) {
+        // An end dragged before the start stops at the start.
+        SetInterBarNum(0);
+        SetEndTimeSlice(GetStoredTimePosition());
+        SetEndTimeSliceOffsetX(GetTimeSliceOffsetX());
+        SetEndPosYInBar(start, point.y());
+    } else {
+        SetInterBarNum(count);
+        SetEndPoint(bar, point);
+    }
+    if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned()) {
+        SetEndStaffStep(GetStaffStep());
+        SetEndStaffStepOffsetY(GetStaffStepOffsetY());
+    }
+    CreateAliases(false);
+    return this;
+}
+
+CScMultiBarMsg* CScMultiBarMsg::MoveStartTo(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    if (!bar || !start || !score)
+        return this;
+    CMString name = GetKindName() + LoadTableString(4, 2);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMl"), score, &name, true);
+    Invalidate();
+    CScMultiBarMsg* standing = this;
+    if (score->IsPartScore()) {
+        // A part score keeps the main score's bars: the start's offsets follow the pointer.
+        const CMPoint target = point + bar->GetPositionOnPages() - start->GetPositionOnPages();
+        SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + target.x() - GetPosX()));
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + target.y() - GetPosY()));
+        if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned()) {
+            SetStaffStep(m_nEndStep);
+            SetStaffStepOffsetY(m_nEndStepOffset);
+        }
+    } else {
+        standing = DragStartHandle(bar, point, modifiers);
+    }
+    if (standing)
+        standing->Invalidate();
+    EndHandleStep(opened, score, standing);
+    return standing;
+}
+
+CScMultiBarMsg* CScMultiBarMsg::DragStartHandle(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    CScBar* endBar = GetEndBar();
+    if (!bar || !start || !endBar)
+        return this;
+    const int last = start->GetBarNo() + m_nInterBarNum;
+    const int to = bar->GetBarNo();
+    const CMPoint end = GetEndPoint();
+    const bool pushesEnd = to > last || (to == last && end.x() < point.x());
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
+        copy->AttachStartAt(point.x(), level ? end.y() : point.y());
+        if (pushesEnd) {
+            // A start dragged past the end takes the end along, at the end's height.
+            copy->SetInterBarNum(0);
+            copy->SetEndPoint(bar, CMPoint(point.x(), end.y()));
+        } else {
+            copy->SetInterBarNum(last - to);
+        }
+        if (level) {
+            copy->SetStaffStep(copy->m_nEndStep);
+            copy->SetStaffStepOffsetY(copy->m_nEndStepOffset);
+        }
+    });
+    return moved ? moved : this;
+}
+
+CScMultiBarMsg* CScMultiBarMsg::ReplaceInBar(CScBar* bar, const std::function<void(CScMultiBarMsg*)>& place)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    auto* copy = bar ? qobject_cast<CScMultiBarMsg*>(CreateScObject(metaObject(), bar)) : nullptr;
+    if (!copy)
+        return nullptr;
+    copy->CopyData(this);
+    copy->m_nInterDuration = m_nInterDuration;
+    copy->m_nInterDurationOffsetX = m_nInterDurationOffsetX;
+    bar->AddSubObject(copy);
+    if (place)
+        place(copy);
+    copy->CreateAliases(false);
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (select)
+        select->ClearSelection(false);
+    Delete(true);
+    copy->Invalidate();
+    if (select)
+        select->SelectObject(copy, 0, false);
+    return copy;
 }
 
 CScMultiBarMsg* CScMultiBarMsg::MoveBodyTo(CScBar* bar, CMPoint point)

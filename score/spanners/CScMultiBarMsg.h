@@ -2,6 +2,8 @@
 
 #include "score/core/CScObject.h"
 
+#include <functional>
+
 class CScBar;
 class CScGuideBar;
 class CScMultiBarMsgAlias;
@@ -98,6 +100,9 @@ public:
     // Places the spanner in its bar at x and y; a time still unset (-1) becomes 0 with the x as its offset.
     // False outside a bar.
     bool AttachToBar(int x, int y);
+    // Places the start at a bar-relative x and y with the time under x (snapped, as the end's) and the rest
+    // as its offset, so that the start keeps its place when the bar's columns move.
+    bool AttachStartAt(int x, int y);
     // For a note of the end bar: the end a line space before the note's next onset where that still lies
     // right of the note, else at the note's time, twice its staff size right of it. Other notes change
     // nothing.
@@ -178,7 +183,7 @@ public:
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     // The creation drag of a tool's spanner: the spanner has its start placed in a bar; a point relative to
     // a bar of its staff sets the end there (aliases made anew each time).
-    bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers);
+    virtual bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers);
     // The release of a creation drag: true when a spanner was made ("AdMl"), false for a click that moved
     // less than the threshold (device units dx, dy). The tool spanner is reset either way.
     CScMultiBarMsg* FinishCreation(int deviceDx, int deviceDy);
@@ -189,6 +194,21 @@ public:
     // Moves the end to a point relative to a bar of the spanner's staff, in one "MvMl" step; an end before
     // the start stops at the start. In a part score only the end's offsets change.
     bool MoveEndTo(CScBar* bar, CMPoint point, int modifiers);
+    // Moves the start to a point relative to a bar of the spanner's staff, in one "MvMl" step, keeping the
+    // end; a start dragged past the end takes the end along. In a part score only the start's offsets
+    // change. Returns the spanner that stands there afterwards.
+    CScMultiBarMsg* MoveStartTo(CScBar* bar, CMPoint point, int modifiers);
+    // The full-score work of the handle drags inside the open step; each returns the spanner that stands
+    // afterwards (a kind may replace itself by one anchored elsewhere).
+    virtual CScMultiBarMsg* DragStartHandle(CScBar* bar, CMPoint point, int modifiers);
+    virtual CScMultiBarMsg* DragEndHandle(CScBar* bar, CMPoint point, int modifiers);
+
+    // How far a pointer in the spanner's frame lies below the end point, measured in the frame of the alias
+    // that draws the end (the start alias when both share a system staff), and below the start.
+    int HeightBelowEnd(CMPoint point);
+    int HeightBelowStart(CMPoint point);
+    // The selection's press in the spanner's frame.
+    CMPoint PressInOwnFrame();
 
     CScBar* FindBarAtPoint(CScPage* page, CMPoint* point, CMPoint* local);
     CMPoint ClampXToBarRow(CMPoint point, CScBar* bar);
@@ -217,6 +237,12 @@ public:
 
 protected:
     void DrawCtrlPointAt(CMDC* dc, CMPoint point);
+    // A copy of this spanner put into a bar in its place: the copy is placed by the function before its
+    // aliases are made, this one is deleted (undo restores it with its aliases) and the copy is selected.
+    // Null when no copy could be made.
+    // Ends a handle drag's step: a spanner replaced by another is recorded as the new one in its bar.
+    void EndHandleStep(bool opened, CScScore* score, CScMultiBarMsg* standing);
+    CScMultiBarMsg* ReplaceInBar(CScBar* bar, const std::function<void(CScMultiBarMsg*)>& place);
     // Scales a value by the new / old size of a "ChSS" value (old × 1000 + new); false below 1000.
     static bool ScaleBySizeChange(int value, short* target);
 

@@ -294,7 +294,7 @@ bool CScMultiBarMsgAlias::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (part == -1)
         return false;
     const int kind = spanner->GetSegmentKind(this);
-    if (part == 1 || part == 2 || part >= 500) {
+    if (part == 1 || part == 2 || part == 3 || part >= 500) {
         spanner->SetClickedAlias(this);
         SetCurrentEditObject(spanner);
     } else if (part != 0 || kind >= CScMultiBarMsg::SegmentMiddle) {

@@ -14,6 +14,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
@@ -614,3 +615,211 @@ TEST_F(LineSpannersAcrossBarsTest, AHairpinLiesUnderTheSelectedNotesDynamicsAndE
 }
 
 } // namespace
+
+// Handle drags of a hairpin past its other end turn it round there, so that its wide end stays where it was;
+// other spanners push the end along or stop it at the start. Each drag is one step that undo takes back.
+TEST_F(LineSpannersAcrossBarsTest, HandleDragsPastTheOtherEndMirrorAHairpinInOneStep)
+{
+    const int x = 30;
+    struct Case
+    {
+        const char* name;
+        bool diminuendo;
+        int from, fromTime, to, toTime;
+        bool dragStart;
+        int dropBar;
+        bool inversedAfter;
+        int startBarAfter, interAfter, startTimeAfter, endTimeAfter;
+    };
+    const Case cases[] = {
+        // The start of a crescendo over bars 1-2 dropped in bar 3: a diminuendo from the old end.
+        {"start past end", false, 1, 0, 2, 960, true, 3, true, 2, 1, 960, -1},
+        // The end of a diminuendo over bars 2-3 dropped in bar 0: a crescendo ending at the old start.
+        {"end before start", true, 2, 480, 3, 0, false, 0, false, 0, 2, -1, 480},
+        // Within the line nothing turns: the start moves, the end stays.
+        {"start inside", false, 1, 0, 4, 960, true, 2, false, 2, 2, -1, 960},
+        {"end inside", false, 1, 0, 4, 960, false, 3, false, 1, 2, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* hairpin = Span<CScCrescendoMsg>(c.from, c.fromTime, c.to, c.toTime);
+        hairpin->SetInversed(c.diminuendo);
+        hairpin->SetGapWidth(20);
+        const short scaleBefore = hairpin->GetScale();
+        if (c.dragStart)
+            hairpin->MoveStartTo(Bar(c.dropBar), CMPoint(x, 0), 0);
+        else
+            hairpin->MoveEndTo(Bar(c.dropBar), CMPoint(x, 0), 0);
+        CScCrescendoMsg* after = nullptr;
+        for (int bar = 0; bar < 8 && !after; ++bar)
+            after = FirstIn<CScCrescendoMsg>(Bar(bar));
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->GetStartBar(), Bar(c.startBarAfter));
+        EXPECT_EQ(after->GetInterBarNum(), c.interAfter);
+        EXPECT_EQ(after->IsInversed(), c.inversedAfter);
+        EXPECT_EQ(after->GetGapWidth(), 20);
+        EXPECT_EQ(after->GetAliasCount(), c.interAfter + 1);
+        if (c.startTimeAfter >= 0)
+            EXPECT_EQ(after->GetStoredTimePosition(), c.startTimeAfter);
+        if (c.endTimeAfter >= 0)
+            EXPECT_EQ(after->GetEndTimeSlice(), c.endTimeAfter);
+        // A mirrored hairpin's new end lies under the pointer; its scale belongs to its new direction.
+        if (c.inversedAfter != c.diminuendo) {
+            EXPECT_EQ(after->GetScale(), 10000 / scaleBefore);
+            if (c.dragStart)
+                EXPECT_EQ(after->GetEndBar(), Bar(c.dropBar));
+        }
+        score.Undo();
+        EXPECT_FALSE(hairpin->IsDeleted());
+        EXPECT_EQ(hairpin->GetStartBar(), Bar(c.from));
+        EXPECT_EQ(hairpin->GetInterBarNum(), c.to - c.from);
+        EXPECT_EQ(hairpin->IsInversed(), c.diminuendo);
+        EXPECT_EQ(hairpin->GetAliasCount(), c.to - c.from + 1);
+        for (int bar = 0; bar < 8; ++bar) {
+            if (bar < c.from || bar > c.to)
+                EXPECT_EQ(AliasCount(Bar(bar)), 0) << "bar " << bar;
+        }
+        hairpin->Delete(false);
+    }
+}
+
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLineStartDraggedPastItsEndTakesTheEndAlong)
+{
+    auto* octave = Span<CSc8VABMsg>(1, 0, 2, 480);
+    CScMultiBarMsg* after = octave->MoveStartTo(Bar(5), CMPoint(40, 0), 0);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetStartBar(), Bar(5));
+    EXPECT_EQ(after->GetInterBarNum(), 0);
+    EXPECT_EQ(after->GetEndX(), 40);
+    EXPECT_EQ(after->GetAliasCount(), 1);
+    EXPECT_EQ(AliasCount(Bar(1)), 0);
+    EXPECT_EQ(AliasCount(Bar(2)), 0);
+}
+
+// The gap handle sets the opening from the pointer's distance below the wide end's centre line, never
+// below 0, and the whole drag is one step.
+TEST_F(LineSpannersAcrossBarsTest, TheGapHandleDragSetsTheOpeningInOneStep)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 960);
+    const short before = hairpin->GetGapWidth();
+    // A pointer in the hairpin's frame, given by its distance below the end point on the page.
+    auto below = [&](int dy) {
+        const CMPoint onPage =
+            Bar(2)->GetPositionOnPages() + hairpin->GetEndPoint() + CMPoint(0, hairpin->GetStartAlias()->GetPosY() + dy);
+        const CMPoint in = onPage - Bar(1)->GetPositionOnPages() - hairpin->GetOffsetPoint();
+        return QPoint(in.x(), in.y());
+    };
+    EXPECT_EQ(hairpin->GapWidthAtPoint(CMPoint(below(17).x(), below(17).y())), 17);
+    EXPECT_EQ(hairpin->GapWidthAtPoint(CMPoint(below(-9).x(), below(-9).y())), 0);
+    hairpin->SetHitPartID(500);
+    for (int dy : {5, 30, 26}) {
+        QPoint p = below(dy);
+        ASSERT_TRUE(hairpin->MouseMove(nullptr, &p, 0));
+    }
+    QPoint p = below(26);
+    ASSERT_TRUE(hairpin->MouseUp(nullptr, &p, 0));
+    EXPECT_FALSE(hairpin->IsEditStarted());
+    EXPECT_EQ(hairpin->GetGapWidth(), 26);
+    score.Undo();
+    EXPECT_EQ(hairpin->GetGapWidth(), before) << "one undo step for the whole drag";
+    // A diminuendo opens at its start.
+    hairpin->SetInversed(true);
+    const CMPoint start = Bar(1)->GetPositionOnPages() + hairpin->GetOffsetPoint() +
+                          CMPoint(0, hairpin->GetStartAlias()->GetPosY() + 11);
+    const CMPoint in = start - Bar(1)->GetPositionOnPages() - hairpin->GetOffsetPoint();
+    EXPECT_EQ(hairpin->GapWidthAtPoint(in), 11);
+}
+
+// An insertion drag that goes back left of its press turns the new hairpin round with its wide end under the
+// pointer; coming back right restores it, and the next press starts with the tool's own direction.
+TEST_F(LineSpannersAcrossBarsTest, ABackwardInsertionDragMirrorsTheHairpinUntilItComesBack)
+{
+    CScPage* page = score.GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScCrescendoMsg tool(page);
+    tool.SetNoUndoable(true);
+    score.SetEditStatusObject(&tool);
+    ASSERT_TRUE(score.IsEditStatus());
+    const CMPoint press = Bar(2)->GetPositionOnPages() - page->GetOffsetPoint() + CMPoint(40, 20);
+    QPoint at(press.x(), press.y());
+    tool.SetGapWidth(50);
+    ASSERT_TRUE(tool.MouseDown(nullptr, &at, 0));
+    EXPECT_EQ(tool.GetAnchorBar(), Bar(2));
+    EXPECT_EQ(tool.GetGapWidth(), CScCrescendoMsg::DefaultGapWidth(tool.GetLineSpace()));
+    const CMPoint anchor = tool.GetAnchorPoint();
+
+    ASSERT_TRUE(tool.ExtendCreationTo(Bar(0), CMPoint(20, 20), 0));
+    EXPECT_TRUE(tool.IsInversed());
+    EXPECT_TRUE(tool.IsDragFlipped());
+    EXPECT_EQ(tool.GetStartBar(), Bar(0));
+    EXPECT_EQ(tool.GetInterBarNum(), 2);
+    EXPECT_EQ(tool.GetEndX(), anchor.x());
+    // Left of the anchor in its own bar still counts as backwards.
+    ASSERT_TRUE(tool.ExtendCreationTo(Bar(2), CMPoint(anchor.x() - 10, 20), 0));
+    EXPECT_TRUE(tool.IsInversed());
+    EXPECT_EQ(tool.GetInterBarNum(), 0);
+
+    ASSERT_TRUE(tool.ExtendCreationTo(Bar(3), CMPoint(60, 20), 0));
+    EXPECT_FALSE(tool.IsInversed());
+    EXPECT_FALSE(tool.IsDragFlipped());
+    EXPECT_EQ(tool.GetStartBar(), Bar(2));
+    EXPECT_EQ(tool.GetPosX(), anchor.x());
+    EXPECT_EQ(tool.GetInterBarNum(), 1);
+    EXPECT_EQ(tool.GetAliasCount(), 2);
+
+    // An insertion left mirrored: the next press gives the tool its direction back.
+    ASSERT_TRUE(tool.ExtendCreationTo(Bar(1), CMPoint(20, 20), 0));
+    ASSERT_TRUE(tool.IsInversed());
+    tool.FinishCreation(0, 0);
+    // The score's edit hands the tool the page under each press.
+    tool.SetSuperObject(page);
+    ASSERT_TRUE(tool.MouseDown(nullptr, &at, 0));
+    EXPECT_FALSE(tool.IsInversed());
+    EXPECT_FALSE(tool.IsDragFlipped());
+    tool.FinishCreation(0, 0);
+    score.SetEditStatusObject(nullptr);
+}
+
+// The octave sign is found where it is drawn and dragged up or down within its own height; the hook's end
+// sets the hook's length. Each drag is one step.
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesSignAndHookDragInOneStepEach)
+{
+    auto* octave = Span<CSc8VABMsg>(1, 0, 2, 960);
+    ASSERT_TRUE(octave->IsOwnerLabel());
+    CScMultiBarMsgAlias* first = octave->GetStartAlias();
+    const CMRect label = octave->GetOwnerLabelRect(first);
+    ASSERT_FALSE(label.IsRectNull());
+    CMPoint inside = label.CenterPoint();
+    EXPECT_EQ(octave->AliasHitPart(nullptr, &inside, first), CSc8VABMsg::kPartLabel);
+    EXPECT_TRUE(octave->GetOwnerLabelRect(octave->GetAliasInBar(Bar(2))).IsRectNull());
+
+    // Pointers in the line's own frame, pressed at its place on the page.
+    const CMPoint origin = Bar(1)->GetPositionOnPages() + octave->GetOffsetPoint();
+    score.GetSelect()->SetDragStartPos(origin);
+    const int h = octave->GetLabelGlyphRect(false).Height();
+    octave->SetHitPartID(CSc8VABMsg::kPartLabel);
+    QPoint p(0, -h / 2);
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetLabelHeight(), -h / 2);
+    p = QPoint(0, -5 * h);
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetLabelHeight(), static_cast<int>(-0.8 * h)) << "held by its line";
+    p = QPoint(0, 5 * h);
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetLabelHeight(), static_cast<int>(0.2 * h));
+    ASSERT_TRUE(octave->MouseUp(nullptr, &p, 0));
+    score.Undo();
+    EXPECT_EQ(octave->GetLabelHeight(), 0) << "one step for the whole drag";
+
+    // The hook: the pointer 20 below the end point in the frame that draws the end.
+    const short stick = octave->GetStickHeight();
+    octave->SetHitPartID(CSc8VABMsg::kPartHook);
+    const CMPoint endOnPage = Bar(2)->GetPositionOnPages() + octave->GetEndPoint() + CMPoint(0, first->GetPosY() + 20);
+    const CMPoint hook = endOnPage - origin;
+    p = QPoint(hook.x(), hook.y());
+    ASSERT_TRUE(octave->MouseMove(nullptr, &p, 0));
+    ASSERT_TRUE(octave->MouseUp(nullptr, &p, 0));
+    EXPECT_EQ(octave->GetStickHeight(), 20);
+    score.Undo();
+    EXPECT_EQ(octave->GetStickHeight(), stick);
+}
