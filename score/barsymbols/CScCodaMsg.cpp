@@ -152,6 +152,24 @@ void CScCodaMsg::TakeValues(const CScCodaMsg* source)
     SetTop(source->m_nTop);
 }
 
+void CScCodaMsg::CompleteAction(int code, void* data)
+{
+    auto* source = qobject_cast<CScCodaMsg*>(static_cast<CScObject*>(data));
+    if (!source || source == this)
+        return;
+    if (code == MakeActionCode("ChGM")) {
+        Invalidate();
+        TakeValues(source);
+        ResetCachedRect();
+        Invalidate();
+    } else if (code == MakeActionCode("MOFS")) {
+        Invalidate();
+        SetLeft(source->GetLeft());
+        SetTop(source->GetTop());
+        Invalidate();
+    }
+}
+
 void CScCodaMsg::CopyData(CScObject* other)
 {
     CScGuideMsg::CopyData(other);

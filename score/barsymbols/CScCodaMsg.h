@@ -94,6 +94,8 @@ public:
     bool PlaceInColumnOf(CScBar* bar, CMPoint local);
 
     void CopyData(CScObject* other) override;
+    // "ChGM": the source mark's dialog values; "MOFS": its left and top. Each with the source mark as data.
+    void CompleteAction(int code, void* data) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;

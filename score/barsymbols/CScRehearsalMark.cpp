@@ -165,6 +165,24 @@ void CScRehearsalMark::ForgetDialog(QObject* dialog)
         m_pDialog.clear();
 }
 
+void CScRehearsalMark::CompleteAction(int code, void* data)
+{
+    auto* source = qobject_cast<CScRehearsalMark*>(static_cast<CScObject*>(data));
+    if (code != MakeActionCode("ChGM") || !source || source == this)
+        return;
+    Invalidate();
+    SetFont(source->GetFont());
+    SetText(source->GetText(), true);
+    SetFrameThickness(source->GetFrameThickness(), true);
+    SetCornerRadius(source->GetCornerRadius(), true);
+    SetFramePadding(source->GetFramePadding(), true);
+    SetFrameShape(source->GetFrameShape(), true);
+    SetFlags(static_cast<int>(source->GetFlag()), true);
+    if (auto* guide = qobject_cast<CScGuideStaff*>(GetSuperObjectOfKind(ScKind::kGuideStaff)))
+        guide->UpdateRehearsalMarks();
+    Invalidate();
+}
+
 void CScRehearsalMark::CopyData(CScObject* other)
 {
     CScGuideMsg::CopyData(other);

@@ -73,6 +73,8 @@ public:
     void ForgetDialog(QObject* dialog);
 
     void CopyData(CScObject* other) override;
+    // "ChGM" with the source mark as data: its font, text, frame and flags, then the marks are numbered again.
+    void CompleteAction(int code, void* data) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;

@@ -209,6 +209,51 @@ void CScTempoMsg::TakeDialogValues(CScTempoMsg* source)
     Invalidate();
 }
 
+void CScTempoMsg::CompleteAction(int code, void* data)
+{
+    auto* source = qobject_cast<CScTempoMsg*>(static_cast<CScObject*>(data));
+    CScScore* sourceScore = source && source != this ? source->GetScore() : nullptr;
+    if (!sourceScore)
+        return;
+    const bool fromPart = sourceScore->IsPartScore();
+    if (code == MakeActionCode("ChGM")) {
+        Invalidate();
+        SetPlayNoteType(source->GetPlayNoteType());
+        SetPlayValue(source->GetPlayValue());
+        SetLabelVisible(source->IsLabelVisible());
+        SetLabel(source->GetLabel());
+        if (!fromPart) {
+            SetFontName(source->GetFontName());
+            SetFontSize(source->GetFontSize());
+            SetFontStyle(source->GetFontStyle());
+        }
+        SetSymbolVisible(source->IsSymbolVisible());
+        SetSymbolViewMode(source->GetSymbolViewMode());
+        SetSymbolType(source->GetSymbolType());
+        SetBraceVisible(source->IsBraceVisible());
+        SetTempoValueString(source->GetTempoValueString());
+        if (!fromPart) {
+            SetTempoValueFontName(source->GetTempoValueFontName());
+            SetTempoValueFontSize(source->GetTempoValueFontSize());
+            SetTempoValueFontStyle(source->GetTempoValueFontStyle());
+            SetSymbolColor(source->GetSymbolColor(), true);
+            SetColorToAll(source->GetColor());
+            ResetLeftTop();
+        }
+        ResetCachedRect();
+        Invalidate();
+    } else if (code == MakeActionCode("MOFS") && !fromPart) {
+        // A part score draws with its own line space, so the dragged offset keeps its place in line spaces.
+        const int from = source->GetLineSpace();
+        const int to = GetLineSpace();
+        if (from <= 0)
+            return;
+        SetLeft(static_cast<short>(source->GetLeft() * to / from));
+        SetTop(static_cast<short>(source->GetTop() * to / from));
+        Invalidate();
+    }
+}
+
 void CScTempoMsg::CopyData(CScObject* other)
 {
     CScGuideMsg::CopyData(other);

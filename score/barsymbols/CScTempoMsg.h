@@ -136,6 +136,10 @@ public:
     void TakeDialogValues(CScTempoMsg* source);
 
     void CopyData(CScObject* other) override;
+    // "ChGM": the source's dialog values; a change made in a part score leaves this mark's fonts, colours
+    // and offsets, which each score keeps for its own layout. "MOFS": the full score's dragged offsets,
+    // scaled to this score's line space. Each with the source mark as data.
+    void CompleteAction(int code, void* data) override;
     void SetProperty(int id, const void* value) override;
     bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -208,6 +208,16 @@ void CScScore::RemoveTextsUnderRehearsalMarks()
 {
     QList<CScObject*> doomed;
     QSet<CScObject*> listed;
+    // A text kept in a bar has no measured area until it is drawn, which recognised texts have not been, so
+    // the page search does not meet it; such a text counts by its point.
+    QList<CScObject*> barTexts;
+    ForEachShownBar(this, true, [&](CScBar* bar) {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if ((sub->IsKindOf(ScKind::kText) || sub->IsKindOf(ScKind::kLyric) ||
+                 sub->IsKindOf(ScKind::kChordSymbol)) && sub->GetAbsoluteRect().IsRectEmpty())
+                barTexts.append(sub);
+        }
+    });
     ForEachShownBar(this, true, [&](CScBar* bar) {
         auto* page = qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage));
         if (!page)
@@ -220,6 +230,10 @@ void CScScore::RemoveTextsUnderRehearsalMarks()
             area.InflateRect(2, 2);
             QList<CScObject*> near;
             CollectPageObjectsInRect(page, area, &near);
+            for (CScObject* text : barTexts) {
+                if (text->GetSuperObjectOfKind(ScKind::kPage) == page && area.PtInRect(text->GetAbsolutePos()))
+                    near.append(text);
+            }
             for (CScObject* object : near) {
                 const bool textual = object->IsKindOf(ScKind::kText) || object->IsKindOf(ScKind::kLyric) ||
                                      object->IsKindOf(ScKind::kChordSymbol);

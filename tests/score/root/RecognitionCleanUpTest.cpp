@@ -366,6 +366,49 @@ TEST_F(RecognitionCleanUpTest, APageTextReadInsideARehearsalMarkGoesAndOneBeside
     EXPECT_GE(page->GetSubObjectIndex(beside), 0);
 }
 
+// Recognised texts anchored in the bar under a rehearsal mark, not yet drawn: those over the mark go
+// whatever their kind, one beside it stays.
+TEST_F(RecognitionCleanUpTest, BarTextsReadInsideARehearsalMarkGoAndOneBesideItStays)
+{
+    CScBar* bar = Bar(1);
+    auto* mark = new CScRehearsalMark(m_score->GetPartList()->GetGuideBarAt(1));
+    mark->SetText(QStringLiteral("B"), false);
+    m_score->GetPartList()->GetGuideBarAt(1)->AddSubObject(mark);
+    auto* alias = new CScGuideMsgAlias(bar);
+    alias->SetOriginalMsg(mark);
+    bar->AddSubObject(alias);
+    CMRect area = alias->GetAbsoluteRect();
+    area.InflateRect(2, 2);
+    const auto placeAt = [&](CScTextMsg* text, CMPoint want) {
+        text->SetPosX(0);
+        text->SetPosY(0);
+        const CMPoint origin = text->GetAbsolutePos();
+        text->SetPosX(want.x() - origin.x());
+        text->SetPosY(want.y() - origin.y());
+        ASSERT_EQ(text->GetAbsolutePos(), want);
+    };
+    struct Case
+    {
+        const char* text;
+        int kind;
+        CMPoint at;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"B", 1, area.CenterPoint(), true},
+        {"12", CScTextMsg::kKindBarNumber, CMPoint(area.left() + 1, area.top() + 1), true},
+        {"Coda", 1, CMPoint(area.right() + 40, area.top()), false},
+    };
+    QList<CScTextMsg*> texts;
+    for (const Case& c : cases) {
+        texts.append(AddText(bar, QString::fromUtf8(c.text), c.kind));
+        placeAt(texts.last(), c.at);
+    }
+    m_score->RemoveTextsUnderRehearsalMarks();
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(bar->GetSubObjectIndex(texts[i]) < 0, cases[i].removed) << cases[i].text;
+}
+
 // ---- long rests of the scan layout
 
 TEST_F(RecognitionCleanUpTest, ALongRestMergingFourBarsBecomesFourRealBarsUnderOneLongRestOfFour)
