@@ -1,5 +1,11 @@
 #include "score/dynamics/CScDynamicMsg.h"
 
+#include "foundation/draw/CMDC.h"
+#include "score/dynamics/MarkDrawing.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/root/CScScore.h"
+#include <algorithm>
+
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
@@ -72,4 +78,23 @@ bool CScDynamicMsg::WriteProperties(QIODevice* device, void* context)
         (!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropString, m_text)))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+CMRect CScDynamicMsg::GetBoundRect()
+{
+    if (GetCachedRect().IsRectEmpty())
+        MarkDrawing::MeasureMark(this);
+    return GetCachedRect();
+}
+
+void CScDynamicMsg::Draw(CMDC* dc, CScScore* score)
+{
+    // An open in-place entry shows the mark itself.
+    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+        return;
+    const CMString text = GetDisplayText();
+    const CMString glyphs = MarkDrawing::DynamicGlyphs(text);
+    // A free text that is not made of dynamic letters reads as words: it takes the text font, in italics.
+    SetCachedRect(glyphs.IsEmpty() ? MarkDrawing::DrawText(dc, this, text, CMString(), 12, 2)
+                                   : MarkDrawing::DrawMusicGlyphs(dc, this, glyphs));
 }

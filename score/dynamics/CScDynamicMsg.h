@@ -36,6 +36,9 @@ public:
 
     // "RpDy": the selection's dynamics take the kind the data points to (a short), recorded.
     int SetAttribute(int code, int value, void* data) override;
+    // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
+    void Draw(CMDC* dc, CScScore* score) override;
+    CMRect GetBoundRect() override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

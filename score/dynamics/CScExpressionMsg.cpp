@@ -1,5 +1,11 @@
 #include "score/dynamics/CScExpressionMsg.h"
 
+#include "foundation/draw/CMDC.h"
+#include "score/dynamics/MarkDrawing.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/root/CScScore.h"
+#include <algorithm>
+
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
@@ -86,4 +92,18 @@ bool CScExpressionMsg::WriteProperties(QIODevice* device, void* context)
         !ScTagged::Write<quint8>(device, kPropFontStyle, m_nFontStyle))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+CMRect CScExpressionMsg::GetBoundRect()
+{
+    if (GetCachedRect().IsRectEmpty())
+        MarkDrawing::MeasureMark(this);
+    return GetCachedRect();
+}
+
+void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+        return;
+    SetCachedRect(MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle));
 }

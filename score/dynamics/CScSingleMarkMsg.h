@@ -26,6 +26,9 @@ public:
     short GetKind() const { return m_nKind; }
     void SetKind(short kind);
 
+    // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
+    void Draw(CMDC* dc, CScScore* score) override;
+    CMRect GetBoundRect() override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
