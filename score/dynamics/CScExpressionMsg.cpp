@@ -1,6 +1,7 @@
 #include "score/dynamics/CScExpressionMsg.h"
 
 #include "foundation/draw/CMDC.h"
+#include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
@@ -106,4 +107,14 @@ void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
     if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
         return;
     SetCachedRect(MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle));
+}
+
+
+bool CScExpressionMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus() || !point)
+        return CScObject::MouseDown(dc, point, modifiers);
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A technique text cannot be placed outside a bar."));
+    return true;
 }

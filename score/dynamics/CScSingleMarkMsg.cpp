@@ -1,6 +1,7 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 
 #include "foundation/draw/CMDC.h"
+#include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
@@ -63,4 +64,14 @@ void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
         return;
     const QChar glyph = CScKayFontCode::GetInstance()->GetSingleMark(m_nKind);
     SetCachedRect(MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)), CMDC::kAlignCenter | CMDC::kAlignBaseline));
+}
+
+
+bool CScSingleMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus() || !point)
+        return CScObject::MouseDown(dc, point, modifiers);
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A mark cannot be placed outside a bar."));
+    return true;
 }
