@@ -1,17 +1,17 @@
 #include "score/dynamics/CScDynamicMsg.h"
 
 #include "foundation/draw/CMDC.h"
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/effects/CScDynamicEffect.h"
-#include "score/settings/CScScoreHeadPlay.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
-#include <algorithm>
-
-#include "score/core/CScTypedChangeAction.h"
-#include "score/core/KindCode.h"
+#include "score/settings/CScScoreHeadPlay.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
 
 CScDynamicMsg::CScDynamicMsg(CScObject* superObject) : CScObject(superObject)
 {

@@ -1,15 +1,15 @@
 #include "score/dynamics/CScExpressionMsg.h"
 
 #include "foundation/draw/CMDC.h"
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
-#include <algorithm>
-
-#include "score/core/CScTypedChangeAction.h"
-#include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
 
 CScExpressionMsg::CScExpressionMsg(CScObject* superObject) : CScObject(superObject)
 {

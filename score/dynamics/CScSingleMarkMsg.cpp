@@ -1,15 +1,15 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 
 #include "foundation/draw/CMDC.h"
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
-#include <algorithm>
-
-#include "score/core/CScTypedChangeAction.h"
-#include "score/core/KindCode.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
 
 CScSingleMarkMsg::CScSingleMarkMsg(CScObject* superObject) : CScObject(superObject)
 {

@@ -1,16 +1,16 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 
 #include "foundation/draw/CMDC.h"
-#include "score/dynamics/MarkDrawing.h"
-#include "score/fonts/CScKayFontCode.h"
-#include "score/root/CScScore.h"
-#include <algorithm>
-
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/MarkDrawing.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
 
 namespace {
 
