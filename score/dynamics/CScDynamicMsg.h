@@ -29,6 +29,14 @@ public:
     void SetDynamicKind(short kind);
     void SetDynamicString(const CMString& text);
 
+    // The playback velocity, kept in the mark's effect; kNoVelocity when it has none.
+    static constexpr unsigned char kNoVelocity = 128;
+    unsigned char GetVelocity() const;
+    // Recorded: kNoVelocity removes the effect, any other value replaces it unless it already holds that value.
+    void SetVelocity(unsigned char velocity);
+    // Kinds ppp to fff take the score's dynamic value of their step; the others play without a velocity.
+    void DeriveVelocity();
+
     // Set while a mark taken from its note is dragged: it then keeps its bar and time and only its offsets
     // change. A run-time state: neither stored, copied nor recorded.
     bool GetClosedToStem() const { return m_bClosedToStem; }
@@ -36,6 +44,11 @@ public:
 
     // "RpDy": the selection's dynamics take the kind the data points to (a short), recorded.
     int SetAttribute(int code, int value, void* data) override;
+    // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
+    void Draw(CMDC* dc, CScScore* score) override;
+    CMRect GetBoundRect() override;
+    // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

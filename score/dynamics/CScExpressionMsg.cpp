@@ -1,8 +1,15 @@
 #include "score/dynamics/CScExpressionMsg.h"
 
+#include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/BarMarkPlacement.h"
+#include "score/dynamics/MarkDrawing.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/root/CScScore.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
 
 CScExpressionMsg::CScExpressionMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -86,4 +93,28 @@ bool CScExpressionMsg::WriteProperties(QIODevice* device, void* context)
         !ScTagged::Write<quint8>(device, kPropFontStyle, m_nFontStyle))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+CMRect CScExpressionMsg::GetBoundRect()
+{
+    if (GetCachedRect().IsRectEmpty())
+        MarkDrawing::MeasureMark(this);
+    return GetCachedRect();
+}
+
+void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+        return;
+    SetCachedRect(MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle));
+}
+
+
+bool CScExpressionMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus() || !point)
+        return CScObject::MouseDown(dc, point, modifiers);
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A technique text cannot be placed outside a bar."));
+    return true;
 }

@@ -1,8 +1,15 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 
+#include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/BarMarkPlacement.h"
+#include "score/dynamics/MarkDrawing.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/root/CScScore.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
 
 CScSingleMarkMsg::CScSingleMarkMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -42,4 +49,29 @@ bool CScSingleMarkMsg::WriteProperties(QIODevice* device, void* context)
     if (m_nKind != 0 && !ScTagged::Write<qint16>(device, kPropKind, m_nKind))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+CMRect CScSingleMarkMsg::GetBoundRect()
+{
+    if (GetCachedRect().IsRectEmpty())
+        MarkDrawing::MeasureMark(this);
+    return GetCachedRect();
+}
+
+void CScSingleMarkMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+        return;
+    const QChar glyph = CScKayFontCode::GetInstance()->GetSingleMark(m_nKind);
+    SetCachedRect(MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)), CMDC::kAlignCenter | CMDC::kAlignBaseline));
+}
+
+
+bool CScSingleMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus() || !point)
+        return CScObject::MouseDown(dc, point, modifiers);
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A mark cannot be placed outside a bar."));
+    return true;
 }

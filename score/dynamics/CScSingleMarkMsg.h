@@ -26,6 +26,11 @@ public:
     short GetKind() const { return m_nKind; }
     void SetKind(short kind);
 
+    // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
+    void Draw(CMDC* dc, CScScore* score) override;
+    CMRect GetBoundRect() override;
+    // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

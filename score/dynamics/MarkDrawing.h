@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/core/CMRect.h"
+#include "foundation/core/CMString.h"
+
+class CMDC;
+class CScObject;
+
+namespace MarkDrawing {
+
+// The music glyphs of dynamic letters (p, m, f, s, z, r); empty when a letter has none, so that a free text
+// falls back to a text font instead of drawing boxes.
+CMString DynamicGlyphs(const CMString& letters);
+
+// Draws glyphs of the music font with their left end and baseline at the origin, in the mark's colour (the
+// selection colour on the screen only), at four line spaces scaled by the mark's size. Answers the ink's
+// rectangle, a little enlarged so that a click near it still meets the mark.
+CMRect DrawMusicGlyphs(CMDC* dc, CScObject* mark, const CMString& glyphs, int alignment = 0x01 | 0x40);
+
+// The same for a text in a text font: a family (empty: the score's Times), points and style bits (1 bold,
+// 2 italic).
+CMRect DrawText(CMDC* dc, CScObject* mark, const CMString& text, const CMString& family, int points, int style);
+
+// Draws into a scratch image so that a mark measures its own rectangle before its first drawing.
+void MeasureMark(CScObject* mark);
+
+} // namespace MarkDrawing

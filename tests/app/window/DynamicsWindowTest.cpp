@@ -1,0 +1,131 @@
+// A dynamic placed in the window with the "mf" tool by a click below a bar, shown in the view, and undone.
+
+#include "WindowFixture.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
+#include "kit/InkCanvas.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/core/CScActionManager.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+class DynamicsWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        Window().showNormal();
+        Window().resize(1400, 900);
+        COCRMusic project;
+        auto pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 8);
+        CScStaff* pStaff = pScore->GetStaffAt(0);
+        for (int b = 0; b < pStaff->GetBarCount(); ++b) {
+            auto* pChord = new CScStem(pStaff->GetBarAt(b));
+            pChord->SetTimePosition(0);
+            pChord->SetNoteDuration(3, 0);
+            pStaff->GetBarAt(b)->AddSubObject(pChord);
+            auto* pHead = new CScNoteHead(pChord);
+            pHead->SetDiat(30);
+            pChord->AddSubObject(pHead);
+        }
+        project.SetScore(pScore.release(), true);
+        m_path = m_folder.file(QStringLiteral("dynamics.ctnf"));
+        ASSERT_TRUE(project.SaveProjectArchive(CMString(m_path)));
+        project.DeleteScore();
+        ASSERT_TRUE(Window().OpenNotationProject(m_path, true));
+        QApplication::processEvents();
+        ASSERT_NE(Score(), nullptr);
+        Score()->GetActionManager()->Reset();
+    }
+    void TearDown() override
+    {
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+    }
+
+    CScScore* Score() { return Window().GetScanProject().GetScore(); }
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    CScBar* Bar(int nBar) { return Score()->GetStaffAt(0)->GetBarAt(nBar); }
+    QPoint DevicePoint(CScBar* pBar, CMPoint inBar) { return View()->GetMDC()->LPtoDP(pBar->GetPositionOnPages() + inBar); }
+    void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, point, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(View(), &event);
+        QApplication::processEvents();
+    }
+    QVector<CScDynamicMsg*> DynamicsOf(CScBar* pBar)
+    {
+        QVector<CScDynamicMsg*> found;
+        for (CScObject* pSub = pBar->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            if (auto* pDynamic = qobject_cast<CScDynamicMsg*>(pSub); pDynamic && !pDynamic->IsDeleted())
+                found << pDynamic;
+        }
+        return found;
+    }
+    int InkAround(const QImage& shown, CScBar* pBar, CScDynamicMsg* pDynamic)
+    {
+        CMRect box = pDynamic->GetBoundRect();
+        box.OffsetRect(pBar->GetPositionOnPages() + pDynamic->GetOffsetPoint());
+        const QRect device =
+            QRect(View()->GetMDC()->LPtoDP(box.TopLeft()), View()->GetMDC()->LPtoDP(box.BottomRight()))
+                .normalized()
+                .intersected(shown.rect());
+        int nInk = 0;
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            for (int x = device.left(); x <= device.right(); ++x)
+                nInk += qGray(shown.pixel(x, y)) < 160 ? 1 : 0;
+        }
+        return nInk;
+    }
+
+    kit::TempFolder m_folder;
+    QString m_path;
+};
+
+TEST_F(DynamicsWindowTest, TheMfToolAndAClickBelowBarTwoMakeOneShownDynamicThatUndoRemoves)
+{
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    Action("pushButton_MeasTool_Dynamic_MF")->trigger();
+    QApplication::processEvents();
+    const QPoint at = DevicePoint(Bar(1), CMPoint(300, 3 * Bar(1)->GetLineSpace()));
+    Mouse(QEvent::MouseMove, at, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+
+    const QVector<CScDynamicMsg*> made = DynamicsOf(Bar(1));
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0]->GetDynamicKind(), 5);
+    EXPECT_EQ(made[0]->GetVelocity(), 75);
+    EXPECT_TRUE(DynamicsOf(Bar(0)).isEmpty());
+    EXPECT_TRUE(DynamicsOf(Bar(2)).isEmpty());
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+
+    // The arrow tool again, so that the view shows the score without the tool's picture at the pointer.
+    Action("pushButton_MeasTool_Dynamic_MF")->trigger();
+    View()->RefreshScoreViews(true);
+    View()->RenderScoreImages();
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    EXPECT_GT(InkAround(shown, Bar(1), made[0]), 10) << "the view draws the mark";
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("dynamics_mf_placed.png"))));
+
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(DynamicsOf(Bar(1)).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "../barattributes/SignatureDrawing.h"
+#include "../barsymbols/GuideSymbolsFixture.h"
+
+#include "foundation/core/Colors.h"
+#include "kit/InkCanvas.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+
+#include <QPainter>
+
+#include <functional>
+
+namespace {
+
+class MarkDrawingTest : public GuideSymbolsTest
+{
+protected:
+    void SetUp() override
+    {
+        GuideSymbolsTest::SetUp();
+        PrepareMusicDrawing();
+    }
+
+    // The mark drawn with its origin at device (150, 150); zoom 100 is the view at 100 %.
+    QImage DrawMark(CScObject* mark, int zoom, bool printing = false)
+    {
+        kit::Canvas canvas(300, 300);
+        canvas.dc.SetZoom(zoom);
+        canvas.dc.SetViewportOrg(150, 150);
+        canvas.dc.SetPrintingState(printing);
+        mark->Draw(&canvas.dc, &score);
+        return canvas.Finish().copy();
+    }
+
+    template <typename Mark> Mark* Add()
+    {
+        auto* mark = new Mark(Bar(0, 1));
+        Bar(0, 1)->AddSubObject(mark);
+        return mark;
+    }
+};
+
+struct ClassRow
+{
+    const char* name;
+    int kinds;
+    // Whether every kind has a figure of its own: some note marks share one (the trill variants draw the
+    // trill sign, their lines come from the chord).
+    bool distinct;
+    std::function<CScObject*(int kind)> make;
+};
+
+TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
+{
+    const ClassRow rows[] = {
+        {"dynamic", CScDynamicMsg::kMaxKind + 1, true,
+         [&](int kind) -> CScObject* {
+             auto* mark = Add<CScDynamicMsg>();
+             mark->SetDynamicKind(static_cast<short>(kind));
+             if (kind == 0)
+                 mark->SetDynamicString(CMString(QStringLiteral("subito p")));
+             return mark;
+         }},
+        {"single mark", 8, true,
+         [&](int kind) -> CScObject* {
+             auto* mark = Add<CScSingleMarkMsg>();
+             mark->SetKind(static_cast<short>(kind));
+             return mark;
+         }},
+        {"note mark", 57, false,
+         [&](int kind) -> CScObject* {
+             auto* mark = Add<CScNoteMarkMsg>();
+             mark->SetKind(static_cast<short>(kind));
+             return mark;
+         }},
+    };
+    for (const ClassRow& row : rows) {
+        QVector<QImage> seen;
+        for (int kind = 0; kind < row.kinds; ++kind) {
+            SCOPED_TRACE(QString("%1 kind %2").arg(row.name).arg(kind).toStdString());
+            CScObject* mark = row.make(kind);
+            const QImage small = DrawMark(mark, 100);
+            const QImage large = DrawMark(mark, 200);
+            const int smallInk = kit::InkCount(small);
+            const int largeInk = kit::InkCount(large);
+            EXPECT_GT(smallInk, 3);
+            EXPECT_GT(largeInk, smallInk) << "the mark follows the zoom";
+            EXPECT_FALSE(mark->GetBoundRect().IsRectEmpty());
+            for (int other = 0; row.distinct && other < seen.size(); ++other)
+                EXPECT_FALSE(seen[other] == large) << "the same picture as kind " << other;
+            seen.append(large);
+            if (kind == 5 || kind == 3 || kind == 31)
+                kit::SaveTestImage(large, QString("%1-%2").arg(row.name).arg(kind).replace(' ', '-'));
+        }
+    }
+}
+
+TEST_F(MarkDrawingTest, ASelectedMarkDrawsInTheSelectionColourOnTheScreenButNotInPrint)
+{
+    auto* dynamic = Add<CScDynamicMsg>();
+    dynamic->SetDynamicKind(5);
+    dynamic->SetSelected(true);
+    EXPECT_GT(kit::ColourCount(DrawMark(dynamic, 200), gColorSelection.rgb()), 0);
+    const QImage printed = DrawMark(dynamic, 200, true);
+    EXPECT_EQ(kit::ColourCount(printed, gColorSelection.rgb()), 0);
+    EXPECT_GT(kit::InkCount(printed), 10);
+}
+
+TEST_F(MarkDrawingTest, ATechniqueTextDrawsInItsOwnFontAndSize)
+{
+    auto* text = Add<CScExpressionMsg>();
+    text->SetText(CMString(QStringLiteral("con sord.")));
+    text->SetFontName(CMString(QStringLiteral("Arial")));
+    text->SetFontSize(12);
+    const QImage twelve = DrawMark(text, 200);
+    kit::SaveTestImage(twelve);
+    const QRect at12 = kit::InkBounds(twelve);
+    text->SetFontSize(24);
+    const QRect at24 = kit::InkBounds(DrawMark(text, 200));
+    ASSERT_FALSE(at12.isEmpty());
+    // It starts at its origin and stands on its baseline.
+    EXPECT_NEAR(at12.left(), 150, 4);
+    EXPECT_LE(at12.bottom(), 152);
+    EXPECT_GT(at24.width(), at12.width() * 3 / 2);
+    text->SetText(CMString());
+    EXPECT_EQ(kit::InkCount(DrawMark(text, 200)), 0);
+}
+
+} // namespace
