@@ -1,16 +1,10 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 
-#include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
-#include "score/dynamics/MarkDrawing.h"
-#include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
-#include "score/root/CScScore.h"
 #include "score/structure/TaggedValue.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -190,20 +184,4 @@ bool CScNoteMarkMsg::WriteProperties(QIODevice* device, void* context)
         (m_nPlacement != kUnplaced && !Write<quint8>(device, kPropPlacement, m_nPlacement)))
         return false;
     return CScObject::WriteProperties(device, context);
-}
-
-CMRect CScNoteMarkMsg::GetBoundRect()
-{
-    if (GetCachedRect().IsRectEmpty())
-        MarkDrawing::MeasureMark(this);
-    return GetCachedRect();
-}
-
-void CScNoteMarkMsg::Draw(CMDC* dc, CScScore* score)
-{
-    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
-        return;
-    // The mark's glyph is centred on its origin, which the placement at the note puts over the head or stem.
-    const QChar glyph = CScKayFontCode::GetInstance()->GetNoteMark(m_nKind);
-    SetCachedRect(MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)), CMDC::kAlignCenter | CMDC::kAlignBaseline));
 }

@@ -88,9 +88,6 @@ public:
     bool GetClosedToStem() const { return m_bClosedToStem; }
     void SetClosedToStem(bool on) { m_bClosedToStem = on; }
 
-    // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
-    void Draw(CMDC* dc, CScScore* score) override;
-    CMRect GetBoundRect() override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -6,7 +6,6 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
-#include "score/notemarks/CScNoteMarkMsg.h"
 
 #include <QPainter>
 
@@ -46,8 +45,7 @@ struct ClassRow
 {
     const char* name;
     int kinds;
-    // Whether every kind has a figure of its own: some note marks share one (the trill variants draw the
-    // trill sign, their lines come from the chord).
+    // Whether every kind has a figure of its own.
     bool distinct;
     std::function<CScObject*(int kind)> make;
 };
@@ -66,12 +64,6 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
         {"single mark", 8, true,
          [&](int kind) -> CScObject* {
              auto* mark = Add<CScSingleMarkMsg>();
-             mark->SetKind(static_cast<short>(kind));
-             return mark;
-         }},
-        {"note mark", 57, false,
-         [&](int kind) -> CScObject* {
-             auto* mark = Add<CScNoteMarkMsg>();
              mark->SetKind(static_cast<short>(kind));
              return mark;
          }},
