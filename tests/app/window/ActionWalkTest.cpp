@@ -459,8 +459,6 @@ const std::set<std::string> kUnchangedInBothLayouts = {
     "actionSecondNote",
     "actionThirdNote",
     "actionTopNote",
-    // The staff chooser behind Show or Hide Staff is not built yet: the neutral answer leaves every staff.
-    "actionShow_or_Hide_Staff",
     // Nothing is playing.
     "actionStop",
     // A dot or two on the selected quarter: the duration change leaves the note of a full bar as it is.
