@@ -5,6 +5,7 @@
 #include "dialogs/export/CExportXMLDialog.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "recognition/services/AskClassAndCopies.h"
+#include "recognition/services/InstrumentQuestion.h"
 #include "score/services/ScLoadingProgress.h"
 #include "editor/CFrameView.h"
 #include "settings/env/EnvFolders.h"
@@ -61,6 +62,8 @@ void CMainWindowServices::RegisterAll()
     ScTextsCorrector::Register(&m_textsCorrector);
     InstrumentCatalogue::Register(&m_instrumentCatalogue);
     ScEditWidgets::Register(&m_editorFactory);
+    // The recognition asks about staff names that match no instrument; the window answers with its dialogs.
+    InstrumentQuestion::Connect(m_pWindow);
     // The classifier's developer answers which out-layer and how many copies a sample goes in as.
     SetClassAndCopiesAsker([this](const QString& title, const QString& label, QString& text) {
         bool bAccepted = false;
@@ -91,6 +94,7 @@ void CMainWindowServices::UnregisterAll()
     ScTextsCorrector::Unregister(&m_textsCorrector);
     InstrumentCatalogue::Unregister(&m_instrumentCatalogue);
     ScEditWidgets::Unregister(&m_editorFactory);
+    InstrumentQuestion::Reset();
     SetClassAndCopiesAsker(nullptr);
 }
 

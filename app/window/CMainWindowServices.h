@@ -14,7 +14,7 @@
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/services/CMAppServices.h"
 #include "recognition/services/InstrumentCatalogue.h"
-#include "score/services/ScTextsCorrector.h"
+#include "score/texts/CTextsCorrector.h"
 #include "settings/services/CEnvServices.h"
 
 class VorlisWindow;
@@ -156,7 +156,7 @@ private:
     WindowDialogsHost m_dialogsHost;
     // The score's own least corrector: loading needs only its two conversions, the editor's "Change to ..."
     // menu converts through its own corrector.
-    HeadlessScTextsCorrector m_textsCorrector;
+    ScoreTextsCorrector m_textsCorrector;
     SoundInstrumentCatalogue m_instrumentCatalogue;
     // The in-place editors the score opens (text, lyric, chord symbol and the others).
     CInPlaceEditorFactory m_editorFactory;

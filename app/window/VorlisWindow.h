@@ -12,6 +12,7 @@
 #include <QSignalMapper>
 #include <QUrl>
 #include <memory>
+#include <vector>
 
 class CCustomComboBox;
 class CDlgOCRProgress;
@@ -26,6 +27,7 @@ class CFrameView;
 class CMainWindowServices;
 class CPropertyFloatWindow;
 class CScObject;
+class CScStaff;
 class CScScore;
 class CScoreView;
 class QLabel;
@@ -327,6 +329,9 @@ public slots:
     void cmd_ImageConvertCanceled();
     void onScansReady(const QStringList& files);
     void showWindowNoSpace();
+    // The recognition read staff names that match no instrument: the user may choose instruments for those
+    // staves now. The worker waits for this slot to return.
+    void cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>* pStaves);
 
     QAction* GetExitAction() const { return m_pExitAction; }
     QAction* GetProgramLogAction() const { return m_pProgramLogAction; }

@@ -15,6 +15,7 @@
 #include "app/window/CImgToScore.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/ImagePaneNotify.h"
+#include "dialogs/recognition/CDlgErrorInstrument.h"
 #include "dialogs/recognition/CDlgOCRProgress.h"
 #include "dialogs/recognition/CDlgOcrTextLanguage.h"
 #include "dialogs/recognition/CDlgScanPreferences.h"
@@ -179,6 +180,24 @@ void VorlisWindow::showWindowNoSpace()
 {
     QMessageBox::warning(this, QCoreApplication::applicationName(),
                          tr("There is not enough space to insert the notes"), QMessageBox::Ok);
+}
+
+void VorlisWindow::cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>* pStaves)
+{
+    if (!pStaves || pStaves->empty())
+        return;
+    if (QMessageBox::question(this, QCoreApplication::applicationName(),
+                              tr("Some instruments were not found. Please choose instruments."),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // One staff at a time, each named in its own question: the worker is blocked meanwhile, so the dialogs may
+    // change the parts it is building.
+    for (CScStaff* pStaff : *pStaves) {
+        if (!pStaff)
+            continue;
+        CDlgErrorInstrument dialog(pStaff, this);
+        dialog.exec();
+    }
 }
 
 void VorlisWindow::cmd_ImageConverted()

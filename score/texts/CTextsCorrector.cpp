@@ -289,6 +289,19 @@ void CTextsCorrector::ConvertSelection(int target, unsigned char textKind, bool 
     CScScore* score = WorkingScore();
     if (!score)
         return;
+    CMString name = LoadTableString(kEditActionNames, ActionNameOfTarget(target));
+    if (!CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true))
+        return;
+    ConvertSelectionInOpenStep(target, textKind, keepFont);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    score->Invalidate();
+}
+
+void CTextsCorrector::ConvertSelectionInOpenStep(int target, unsigned char textKind, bool keepFont)
+{
+    CScScore* score = WorkingScore();
+    if (!score)
+        return;
     CScSelect* select = score->GetSelect();
     CMPtrArray list;
     if (select)
@@ -296,12 +309,8 @@ void CTextsCorrector::ConvertSelection(int target, unsigned char textKind, bool 
     QVector<QPointer<CScObject>> sources;
     for (int i = 0; i < list.GetSize(); ++i)
         sources.append(static_cast<CScObject*>(list.GetAt(i)));
-    if (sources.isEmpty())
+    if (sources.isEmpty() && m_pObject)
         sources.append(m_pObject);
-
-    CMString name = LoadTableString(kEditActionNames, ActionNameOfTarget(target));
-    if (!CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true))
-        return;
     QVector<CScObject*> results;
     for (const QPointer<CScObject>& pointer : sources) {
         // An earlier conversion may have taken this object with it (the aliases of one rehearsal mark).
@@ -339,8 +348,6 @@ void CTextsCorrector::ConvertSelection(int target, unsigned char textKind, bool 
         for (CScObject* result : results)
             select->AddSelectObject(result, false);
     }
-    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
-    score->Invalidate();
 }
 
 CScObject* CTextsCorrector::ConvertText(CScObject* source, unsigned char textKind, bool keepFont)
@@ -838,4 +845,36 @@ CScObject* CTextsCorrector::ConvertToRehearsalMark(CScObject* source)
     mark->Invalidate();
     bar->Invalidate();
     return alias ? alias : mark;
+}
+
+// ---- the corrector the score asks
+
+CScObject* ScoreTextsCorrector::ConvertToChord(CScObject* text, bool keepPosition, bool keepColor)
+{
+    if (!text)
+        return nullptr;
+    // The source goes with the conversion: what is kept of it is read first.
+    const auto baseY = text->GetBasePosY();
+    const CMColorRef color = text->GetColor();
+    CTextsCorrector corrector(text);
+    CScObject* chord = corrector.ConvertToChord(text, false, false);
+    if (chord && keepPosition)
+        chord->SetBasePosY(baseY);
+    if (chord && keepColor)
+        chord->SetColor(color, false);
+    return chord;
+}
+
+void ScoreTextsCorrector::ReclassifyText(CScObject* text, int textKind, bool flag)
+{
+    m_kindSetter.ReclassifyText(text, textKind, flag);
+}
+
+void ScoreTextsCorrector::ConvertSelection(CScSelect* select, int kind, int textKind, bool flag)
+{
+    CScScore* score = select ? select->GetScore() : nullptr;
+    if (!score)
+        return;
+    CTextsCorrector corrector(nullptr, score);
+    corrector.ConvertSelectionInOpenStep(kind, static_cast<unsigned char>(textKind), flag);
 }

@@ -3,6 +3,7 @@
 #include "foundation/core/CMPoint.h"
 #include "foundation/core/CMString.h"
 #include "score/core/CScObject.h"
+#include "score/services/ScTextsCorrector.h"
 #include "score/texts/CMFontProperty.h"
 
 #include <QObject>
@@ -56,6 +57,9 @@ public:
     // transaction; objects of kinds that cannot be converted are skipped and leave the selection, the
     // results are selected. keepFont keeps the source's font for a page text, else the kind's defaults.
     void ConvertSelection(int target, unsigned char textKind, bool keepFont);
+    // The same conversion recorded into the transaction the caller has open: it opens no undo step of its
+    // own, so a command that converts as one of its steps stays one undo step.
+    void ConvertSelectionInOpenStep(int target, unsigned char textKind, bool keepFont);
     CScObject* ConvertText(CScObject* source, unsigned char textKind, bool keepFont);
 
     // The chord symbol of the first line of the source's text, in the bar the source belongs to (or, with
@@ -111,4 +115,19 @@ private:
 
     QPointer<CScObject> m_pObject;
     QPointer<CScScore> m_pScore;
+};
+
+// The editor's corrector as the score's loading and clean-up ask for it: every conversion records into the
+// caller's transaction and none opens an undo step or shows a message of its own.
+class ScoreTextsCorrector : public ScTextsCorrector
+{
+public:
+    CScObject* ConvertToChord(CScObject* text, bool keepPosition, bool keepColor) override;
+    // Setting the kind is all a reclassification does: a new object in the text's place would leave the
+    // loader's list of texts holding a deleted one.
+    void ReclassifyText(CScObject* text, int textKind, bool flag) override;
+    void ConvertSelection(CScSelect* select, int kind, int textKind, bool flag) override;
+
+private:
+    HeadlessScTextsCorrector m_kindSetter;
 };

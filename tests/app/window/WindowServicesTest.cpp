@@ -4,6 +4,8 @@
 #include "kit/ModalDriver.h"
 #include "recognition/services/AskClassAndCopies.h"
 #include "recognition/services/InstrumentCatalogue.h"
+#include "recognition/services/InstrumentQuestion.h"
+#include "dialogs/recognition/CDlgErrorInstrument.h"
 #include "settings/services/CEnvServices.h"
 #include "editor/CFrameView.h"
 #include "kit/SourceTree.h"
@@ -17,6 +19,8 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
 
 namespace {
 
@@ -137,6 +141,57 @@ TEST_F(WindowTest, ChangeInstrumentChangesTheCurrentStaffsInstrument)
     EXPECT_EQ(driver.Seen(), 1);
     EXPECT_EQ(QString(score->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Oboe"));
     Window().GetFrameView()->DeleteDocument();
+}
+
+// The recognition's question about staff names that match no instrument reaches the window from the worker
+// thread; the user's answer to "Some instruments were not found" decides whether the staff's instrument is
+// chosen again.
+TEST_F(WindowTest, TheWorkersInstrumentQuestionLetsTheUserChooseTheInstrument)
+{
+    struct Case
+    {
+        QMessageBox::StandardButton answer;
+        const char* pszPartAfter;
+        int nModals;
+    };
+    for (const Case& c : {Case{QMessageBox::No, "Flute", 1}, Case{QMessageBox::Yes, "Oboe", 3}}) {
+        Build();
+        std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+        Window().GetFrameView()->AttachDocument(score.get(), false);
+        std::vector<CScStaff*> staves{score->GetStaffAt(0)};
+        QString question;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                question = pBox->text();
+                pBox->button(c.answer)->click();
+            } else if (qobject_cast<CDlgErrorInstrument*>(pModal)) {
+                pModal->findChild<QRadioButton*>(QStringLiteral("radioButton_Choose"))->setChecked(true);
+                // OK opens the next dialog modally: clicked from the driver's own turn, the driver could not
+                // answer it.
+                QMetaObject::invokeMethod(pModal->findChild<QPushButton*>(QStringLiteral("pushButton_Ok")),
+                                          "click", Qt::QueuedConnection);
+            } else if (auto* pCombo = pModal->findChild<QComboBox*>()) {
+                pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Oboe")));
+                pModal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            } else {
+                pModal->close();
+            }
+        });
+        bool bAsked = false;
+        std::unique_ptr<QThread> worker(
+            QThread::create([&] { bAsked = InstrumentQuestion::Get()->Ask(&staves); }));
+        worker->start();
+        while (!worker->isFinished())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        worker->wait();
+        EXPECT_TRUE(bAsked);
+        EXPECT_EQ(question, QStringLiteral("Some instruments were not found. Please choose instruments."));
+        EXPECT_EQ(driver.Seen(), c.nModals);
+        EXPECT_FALSE(driver.TimedOut());
+        EXPECT_EQ(QString(score->GetPartList()->GetPartAt(0)->GetPartName()), QLatin1String(c.pszPartAfter));
+        Window().GetFrameView()->DeleteDocument();
+        Destroy();
+    }
 }
 
 } // namespace

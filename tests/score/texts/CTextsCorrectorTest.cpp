@@ -8,6 +8,7 @@
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -509,3 +510,61 @@ TEST_F(TextsCorrectorTest, TheSyllablesSettersAreTakenBackByUndo)
 }
 
 } // namespace
+
+// ---- the corrector the score's clean-up asks
+
+// The clean-up converts inside a step it has open: the conversion adds to that step instead of opening one of
+// its own, so one undo takes back the whole command, conversion included.
+TEST_F(TextsCorrectorTest, TheScoresCorrectorConvertsTheSelectionInsideTheCallersStep)
+{
+    CScLyricMsg* lyric = AddLyric(Bar(1), QStringLiteral("Andante"), 0);
+    Select({lyric});
+    const int before = UndoPosition();
+    CMString name(QStringLiteral("clean-up"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+    ScoreTextsCorrector corrector;
+    corrector.ConvertSelection(m_score->GetSelect(), ScKind::kText, 0, false);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+
+    EXPECT_EQ(UndoPosition(), before + 1);
+    EXPECT_TRUE(lyric->IsDeleted());
+    // A text of the first kind stands on the page or in the bar, as the kind's place is.
+    QVector<CScTextMsg*> texts = Live<CScTextMsg>(Bar(1)) + Live<CScTextMsg>(m_page);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(QString(texts.first()->GetText()), QStringLiteral("Andante"));
+    EXPECT_TRUE(m_score->GetSelect()->IsObjectSelected(texts.first()));
+
+    m_score->Undo();
+    EXPECT_EQ(UndoPosition(), before);
+    EXPECT_TRUE(Live<CScTextMsg>(Bar(1)).isEmpty());
+    EXPECT_TRUE(Live<CScTextMsg>(m_page).isEmpty());
+    EXPECT_EQ(Live<CScLyricMsg>(Bar(1)), QVector<CScLyricMsg*>({lyric}));
+}
+
+// A lyric that loading reads as a chord name becomes a chord symbol; the loader asks to keep its height, and
+// a word that is no chord name stays without a warning.
+TEST_F(TextsCorrectorTest, TheScoresCorrectorMakesAChordOfALyricAndKeepsItsHeightWhenAsked)
+{
+    struct Case
+    {
+        const char* word;
+        bool bKeepPosition;
+        bool bChord;
+    };
+    ScoreTextsCorrector corrector;
+    for (const Case& c : {Case{"G7", true, true}, Case{"Dm", false, true}, Case{"Gloria", true, false}}) {
+        CScLyricMsg* lyric = AddLyric(Bar(2), QLatin1String(c.word), 0);
+        lyric->SetBasePosY(345);
+        CScObject* made = corrector.ConvertToChord(lyric, c.bKeepPosition, false);
+        EXPECT_EQ(made != nullptr, c.bChord) << c.word;
+        EXPECT_EQ(lyric->IsDeleted(), c.bChord) << c.word;
+        EXPECT_TRUE(m_host.warnings.isEmpty()) << c.word;
+        if (auto* chord = qobject_cast<CScChordSymbolMsg*>(made)) {
+            EXPECT_EQ(QString(chord->GetChordString()), QLatin1String(c.word));
+            if (c.bKeepPosition)
+                EXPECT_EQ(chord->GetBasePosY(), 345) << c.word;
+        } else {
+            EXPECT_EQ(made, nullptr) << c.word;
+        }
+    }
+}
