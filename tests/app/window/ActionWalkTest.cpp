@@ -7,6 +7,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "dialogs/prefs/CDlgPreferences.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -376,6 +377,13 @@ protected:
             if (pAction->objectName().startsWith(QLatin1String("actionCopy")) ||
                 pAction->objectName().startsWith(QLatin1String("actionCut")))
                 QGuiApplication::clipboard()->clear();
+            // The preferences window stays open once an action opened it (the phone app's pairing page opens
+            // it too): the preferences action then only raises it. Closed first, its own opening shows.
+            if (pAction->objectName() == QLatin1String("actionPreference")) {
+                for (CDlgPreferences* pOpen : Window().findChildren<CDlgPreferences*>())
+                    pOpen->close();
+                Settle();
+            }
             const Seen before = Look();
             pAction->trigger();
             Settle();
@@ -476,13 +484,7 @@ std::set<std::string> With(std::set<std::string> names, std::initializer_list<co
 TEST_F(ActionWalkTest, EveryEnabledActionOfTheScanLayoutDoesSomething)
 {
     const std::set<std::string> unchanged = Walk(true);
-    const std::set<std::string> expected = With(
-        kUnchangedInBothLayouts,
-        {
-            // The phone-app action opened the preferences window on its pairing page before, and it is still
-            // open: this entry raises it.
-            "actionPreference",
-        });
+    const std::set<std::string> expected = kUnchangedInBothLayouts;
     EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged);
     EXPECT_TRUE(m_keysShown.empty()) << "keys shown as texts:" << Join(m_keysShown);
 }
