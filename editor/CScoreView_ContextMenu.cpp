@@ -4,6 +4,8 @@
 
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
+
+#include "editor/CMCustomMenu.h"
 #include "editor/texts/TextsCorrectorMenu.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/CMAppServices.h"
@@ -253,6 +255,7 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
         break;
     }
     }
+    CMCustomMenu::UpdateShortcutTexts(menu.get());
     return menu.release();
 }
 

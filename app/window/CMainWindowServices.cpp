@@ -8,6 +8,8 @@
 #include "recognition/services/InstrumentQuestion.h"
 #include "score/services/ScLoadingProgress.h"
 #include "editor/CFrameView.h"
+#include "editor/CMCustomMenu.h"
+#include "editor/commands/CommandTable.h"
 #include "settings/env/EnvFolders.h"
 #include "settings/prefs/DefaultTieSlurWidths.h"
 #include "settings/prefs/CDlgPreference_General.h"
@@ -16,18 +18,37 @@
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+
+void CMainWindowServices::ShowCommandShortcuts(QWidget* pMenu)
+{
+    if (!pMenu)
+        return;
+    for (QAction* pAction : pMenu->actions()) {
+        if (QMenu* pSub = pAction->menu())
+            ShowCommandShortcuts(pSub);
+        // Only a number names a command: other items keep a file path or a label in their data.
+        const QVariant data = pAction->data();
+        if (data.type() != QVariant::Int && data.type() != QVariant::UInt)
+            continue;
+        const CCommandInfo* pInfo = FindCommandInfo(data.toInt());
+        if (pInfo && pInfo->HasKey())
+            pAction->setShortcut(QKeySequence(static_cast<int>(pInfo->nModifiers) | pInfo->nKey));
+    }
+}
 
 CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
     : m_pWindow(pWindow),
@@ -73,6 +94,7 @@ void CMainWindowServices::RegisterAll()
             text = typed;
         return bAccepted;
     });
+    CMCustomMenu::SetShortcutTextProc(&CMainWindowServices::ShowCommandShortcuts);
 }
 
 void CMainWindowServices::UnregisterAll()
@@ -96,6 +118,7 @@ void CMainWindowServices::UnregisterAll()
     ScEditWidgets::Unregister(&m_editorFactory);
     InstrumentQuestion::Reset();
     SetClassAndCopiesAsker(nullptr);
+    CMCustomMenu::SetShortcutTextProc(nullptr);
 }
 
 QWidget* CMainWindowServices::GetMainWindow() const

@@ -85,6 +85,9 @@ public:
     void RegisterAll();
     void UnregisterAll();
 
+    // The score's context menus show the current key of every item whose data holds a command code.
+    static void ShowCommandShortcuts(QWidget* pMenu);
+
     // CMAppServices
     QWidget* GetMainWindow() const override;
     CMString GetThemeFolder() const override;

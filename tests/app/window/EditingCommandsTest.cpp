@@ -8,6 +8,7 @@
 #include "dialogs/bars/CDlgChangeKey.h"
 #include "dialogs/newscore/CDlgNewScore.h"
 #include "editor/CFrameView.h"
+#include "editor/CMCustomMenu.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/strings/CMStringList.h"
@@ -44,6 +45,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -861,6 +863,25 @@ TEST(ActionShortcutText, KeyNamesAreComparedInTheInterfaceLanguage)
     EXPECT_TRUE(VorlisWindow::HasShortcutText(&action, QStringLiteral("Shift+Backspace")));
     QCoreApplication::removeTranslator(&german);
     EXPECT_TRUE(VorlisWindow::HasShortcutText(&action, QStringLiteral("Ctrl+Del")));
+}
+
+TEST_F(EditingCommandsTest, ContextMenuItemsNamingACommandShowItsKey)
+{
+    const int undo = 'u' << 24 | 'n' << 16 | 'd' << 8 | 'o';
+    const int noKey = '_' << 24 | 'S' << 16 | 'F' << 8 | 'H';
+    QMenu menu;
+    QAction* pUndo = menu.addMenu(QStringLiteral("Edit"))->addAction(QStringLiteral("Undo"));
+    pUndo->setData(undo);
+    QAction* pPath = menu.addAction(QStringLiteral("Recent"));
+    pPath->setData(QString::number(undo));
+    QAction* pNoKey = menu.addAction(QStringLiteral("No key"));
+    pNoKey->setData(noKey);
+
+    CMCustomMenu::UpdateShortcutTexts(&menu);
+
+    EXPECT_EQ(pUndo->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Z)) << "an item of a sub-menu";
+    EXPECT_TRUE(pPath->shortcut().isEmpty()) << "text data names no command";
+    EXPECT_TRUE(pNoKey->shortcut().isEmpty());
 }
 
 TEST_F(EditingCommandsTest, AScreenshotAfterAFewEdits)
