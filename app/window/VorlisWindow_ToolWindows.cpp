@@ -39,6 +39,8 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 void WriteSetting(const char* pszKey, const QVariant& value)
@@ -93,6 +95,16 @@ void VorlisWindow::closeAllDialogs(int nRes)
 void VorlisWindow::closeAllDialogs()
 {
     closeAllDialogs(-1);
+}
+
+void VorlisWindow::PlaceAtBottomLeft(QWidget* pPanel, int nOffset)
+{
+    // Left alone, every panel opens at the centre of the window, over the score and over the others; the
+    // property window, the assistant and the help window keep the right-hand side.
+    const QRect main = geometry();
+    const QRect own = pPanel->frameGeometry();
+    const int nMargin = 20;
+    pPanel->move(main.left() + nMargin + nOffset, std::max(main.top(), main.bottom() - own.height() - nMargin));
 }
 
 void VorlisWindow::displayDialogs()
@@ -181,6 +193,7 @@ void VorlisWindow::cmd_Mixer()
     m_pMixer = std::make_unique<CDlgMixer>(pScore, this);
     CDlgMixer* pMixer = m_pMixer.get();
     pMixer->show();
+    PlaceAtBottomLeft(pMixer, 0);
     connect(pFrame, &CFrameView::scoreChanged, pMixer, &CDlgMixer::onScoreChanged);
     connect(pMixer, &CDlgMixer::mixerVolumeChanged, pFrame, &CFrameView::OnMixerVolumeChange);
     connect(pMixer, &CDlgMixer::mixerInstrumentChanged, pFrame, &CFrameView::OnMixerInstrumentChange);
@@ -238,6 +251,8 @@ void VorlisWindow::cmd_actionPlayback()
     // A feel picked in the panel is the window's feel box choice, with all that choosing it there does.
     connect(pDialog, &CDlgPlayback::feelChosen, this, &VorlisWindow::SetFeelBoxIndex);
     pDialog->show();
+    // Beside the mixer when that is open, so that the two panels do not hide each other.
+    PlaceAtBottomLeft(pDialog, m_pMixer && m_pMixer->isVisible() ? m_pMixer->frameGeometry().width() : 0);
     CFrameView* pFrame = GetFrameView();
     if (CScScore* pScore = pFrame && pFrame->GetScoreDoc() ? pFrame->GetCurrentScore() : nullptr) {
         pDialog->SetScore(pScore);

@@ -146,6 +146,22 @@ TEST_F(ToolWindowsTest, TheWindowsTheProgramClosedComeBackAndTheOnesTheUserClose
     EXPECT_EQ(Window().GetMixer(), nullptr);
 }
 
+TEST_F(ToolWindowsTest, TheMixerAndThePlaybackPanelOpenSideBySideInsideTheWindow)
+{
+    Window().setGeometry(0, 0, 1400, 900);
+    Check("actionMixer_4");
+    Check("actionPlayback");
+    ASSERT_NE(Window().GetMixer(), nullptr);
+    ASSERT_NE(Window().GetPlaybackDialog(), nullptr);
+    const QRect mixer = Window().GetMixer()->frameGeometry();
+    const QRect playback = Window().GetPlaybackDialog()->frameGeometry();
+    EXPECT_FALSE(mixer.intersects(playback)) << "neither hides the other";
+    for (const QRect& panel : {mixer, playback}) {
+        EXPECT_TRUE(Window().geometry().contains(panel.topLeft()));
+        EXPECT_GT(panel.top(), Window().geometry().center().y()) << "below the middle of the score";
+    }
+}
+
 TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAgain)
 {
     Check("actionMixer_4");
