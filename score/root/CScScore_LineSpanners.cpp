@@ -13,6 +13,7 @@
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/structure/CScBar.h"
 #include "settings/prefs/CDlgPreference_General.h"
@@ -62,6 +63,16 @@ void PlaceLineSpannerByKind(CScMultiBarMsg* spanner, CScBaseNote* start, CScBase
         const bool before = !chord || chord->GetDefaultStemDirection() == 2 || end->GetNoteType() < 2;
         spanner->SetEndAtPosX(end->GetPosX() - (before ? endBar->GetLineSpace() : 0));
     }
+
+    // Clear of the notes, on the side each kind takes: a hairpin under them, the other lines over them. The
+    // end alias lifts or lowers the end to the height a line over the whole run needs.
+    const int step = spanner->GetDefaultStaffStep(startBar, nullptr, nullptr);
+    spanner->SetStaffStep(static_cast<short>(step));
+    spanner->SetStaffStepOffsetY(0);
+    spanner->SetEndStaffStep(static_cast<short>(step));
+    spanner->SetEndStaffStepOffsetY(0);
+    if (CScMultiBarMsgAlias* endAlias = spanner->GetEndAlias())
+        endAlias->SetStaffStep(static_cast<short>(spanner->GetDefaultStaffStep(startBar, endBar, nullptr) - step));
 
     const int lineSpace = spanner->GetLineSpace();
     if (auto* octave = qobject_cast<CSc8VABMsg*>(spanner)) {

@@ -12,6 +12,8 @@
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/structure/CScSystemStaff.h"
 #include "kit/score/ScoreBuilder.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -154,6 +156,34 @@ TEST_F(LineSpannersTest, KindSizesFollowTheLineSpaceAndTheHairpinOpening)
     auto* placed = FirstIn<CScCrescendoMsg>(Bar(0));
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetGapWidth(), (6 * ls / 4 + 1) / 2);
+}
+
+TEST_F(LineSpannersTest, AHairpinGoesUnderTheNotesAndAnOctaveLineOverThem)
+{
+    kit::AppendSystem(kit::AppendPage(&score), 4);
+    // A low and a high chord in two bars of one system.
+    CScStem* start = AddChord(Bar(1), 0, {-2});
+    CScStem* end = AddChord(Bar(2), 0, {12});
+    for (CScStem* chord : {start, end})
+        chord->SetSelected(true);
+    ASSERT_NE(Bar(1)->GetSuperSystemStaff(), nullptr);
+    const int half = Bar(1)->GetSuperSystemStaff()->GetStaffHeightPt() / 2;
+    ASSERT_GT(half, 0);
+
+    CScCrescendoMsg hairpin;
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&hairpin, start, end));
+    auto* placed = FirstIn<CScCrescendoMsg>(Bar(1));
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->GetStartAlias(), nullptr);
+    const int startY = placed->GetStartAlias()->GetPosY() + placed->GetPosY();
+    EXPECT_GT(startY, 8 * half) << "under the bottom line";
+    EXPECT_GT(placed->GetEndPoint().y() + placed->GetEndAlias()->GetPosY(), 8 * half);
+
+    CSc8VABMsg octave;
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&octave, start, end));
+    auto* line = FirstIn<CSc8VABMsg>(Bar(1));
+    ASSERT_NE(line, nullptr);
+    EXPECT_LT(line->GetStartAlias()->GetPosY() + line->GetPosY(), 0) << "over the top line";
 }
 
 TEST_F(LineSpannersTest, AGlissandoStopsALineSpaceShortOfARestOrAWholeNoteButReachesAnUpStemmedChord)
