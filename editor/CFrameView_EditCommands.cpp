@@ -43,7 +43,9 @@ void UndoOrRedo(CFrameView* frame, bool redo)
         if (score->GetPageCount() != pagesBefore)
             v->ReArrangePages();
         v->RefreshScoreViews(true);
-        v->update();
+        // A step taken back may remove what no refresh area of its own covers (the pieces a drag added in
+        // another system): the whole view is drawn again.
+        v->RedrawView(CMRect(), true);
     }
     score->RecalcPlaybackTimes();
 }

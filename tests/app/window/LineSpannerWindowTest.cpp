@@ -195,6 +195,48 @@ TEST_F(LineSpannerWindowTest, ACrescendoOverFourBarsIsDraggedIntoTheNextSystemSa
     reopened.DeleteScore();
 }
 
+TEST_F(LineSpannerWindowTest, UndoingADragIntoTheNextSystemShowsWhatAFreshDrawingShows)
+{
+    CScSelect* pSelect = Score()->GetSelect();
+    pSelect->SelectStaffRange(Score()->GetStaffAt(0), Score()->GetStaffAt(0)->GetPart()->GetPartID(), 1, 4, 0);
+    Action("actionDeCresendoMsg")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(HairpinsOf(Score()).size(), 1);
+    CScCrescendoMsg* pHairpin = HairpinsOf(Score())[0];
+    CScSystemStaff* pEndSystem = Bar(4)->GetSuperSystemStaff();
+    int nTarget = -1;
+    for (int b = 5; b < Score()->GetStaffAt(0)->GetBarCount() && nTarget < 0; ++b) {
+        if (Bar(b)->GetSuperSystemStaff() != pEndSystem)
+            nTarget = b;
+    }
+    ASSERT_GT(nTarget, 0) << "the score has one system";
+
+    View()->SetZoomPercent(100);
+    pSelect->ClearSelection(false);
+    pSelect->AddSelectObject(pHairpin, true);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const QPoint from = DevicePoint(Bar(4), pHairpin->GetEndPoint());
+    const QPoint to =
+        DevicePoint(Bar(nTarget), CMPoint(Bar(nTarget)->GetBoundRect().width() / 2, pHairpin->GetEndPoint().y()));
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_EQ(HairpinsOf(Score())[0]->GetAliasCount(), nTarget) << "the drag reached the next system";
+    const QImage dragged = View()->grab().toImage();
+
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(HairpinsOf(Score())[0]->GetAliasCount(), 4);
+    const QImage undone = View()->grab().toImage();
+    View()->RedrawView(CMRect(), true);
+    QApplication::processEvents();
+    const QImage fresh = View()->grab().toImage();
+    EXPECT_FALSE(dragged == fresh);
+    EXPECT_TRUE(undone == fresh) << "the piece in the next system is gone from the screen too";
+}
+
 // Imported hairpins, octave and trill lines in the window: each piece drawn on both sides of a system break,
 // where the view shows it.
 TEST_F(LineSpannerWindowTest, ImportedLinesShowTheirPiecesOnBothSidesOfABreak)
