@@ -21,6 +21,8 @@
 #include "score/structure/CScSystemStaff.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QPointer>
 
@@ -414,6 +416,7 @@ bool HideStavesOfSystem(CScSystem* system, int first, int last)
         }
         systemStaff->SetVisible(false);
         hidden = true;
+        systemStaff->SetClosedRoom(std::max(dy, 0));
         if (dy > 0)
             MoveUpFrom(system, k + 1, dy);
     }

@@ -9,6 +9,7 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
 #include <QApplication>
@@ -123,6 +124,24 @@ CMRect CImageSourceView::GetImageRect(CScScore* pScore, CScPage* pPage) const
     return rect;
 }
 
+int CImageSourceView::ClosedRoomAbove(CScPage* pPage, CScSystemStaff* pStaff)
+{
+    // Everything after a hidden staff on its page moved up by its room: the staves hidden before the given one,
+    // in the order of the page's systems and their staves.
+    int nRoom = 0;
+    for (int s = 0; s < pPage->GetSystemCount(); ++s) {
+        CScSystem* pSystem = pPage->GetSystemAt(s);
+        for (int k = 0; pSystem && k < pSystem->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* pHidden = pSystem->GetSystemStaffAt(k);
+            if (pHidden == pStaff)
+                return nRoom;
+            if (pHidden && !pHidden->IsVisible())
+                nRoom += std::max(pHidden->GetClosedRoom(), 0);
+        }
+    }
+    return 0;
+}
+
 CMRect CImageSourceView::GetStaffRect(CScSystemStaff* pStaff)
 {
     CMRect rect = pStaff->GetAbsoluteRect();
@@ -206,11 +225,15 @@ bool CImageSourceView::SyncToPoint(QPoint point)
     CScSystemStaff* pStaff = pBar ? pBar->GetSuperSystemStaff() : nullptr;
     if (!pStaff)
         return false;
+    // Staves hidden above the pointer closed up their room: on the scan, the place lies that much lower.
+    const int nRoom = ClosedRoomAbove(pPage, pStaff);
+    const CMPoint roomDp(0, pViewDc->LPtoDP(nRoom));
+    m_ptMarker += roomDp;
     CMRect staffRect = GetStaffRect(pStaff);
     pViewDc->LPtoDP(&staffRect);
-    staffRect.translate(viewportDelta);
+    staffRect.translate(viewportDelta + roomDp);
     staffRect = CMRect(staffRect.normalized());
-    CMPoint dp = pViewDc->LPtoDP(lp + pageRect.topLeft()) + viewportDelta;
+    CMPoint dp = pViewDc->LPtoDP(lp + pageRect.topLeft()) + viewportDelta + roomDp;
     const QRect client = rect();
 
     VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
@@ -221,7 +244,7 @@ bool CImageSourceView::SyncToPoint(QPoint point)
     const bool bInside = staffRect.top() >= client.top() && staffRect.bottom() <= client.bottom();
     const bool bOutVertically = pSplitter && !bHorizontal && !bSpans && !bInside;
     if (bOutVertically) {
-        const int nY = pViewDc->LPtoDP(pStaff->GetAbsoluteRect().top() - 2 * pStaff->GetStaffHeightPt());
+        const int nY = pViewDc->LPtoDP(pStaff->GetAbsoluteRect().top() + nRoom - 2 * pStaff->GetStaffHeightPt());
         int nNewY = client.height() / 2 - nY;
         if (client.height() > 20) {
             nNewY = std::min(nNewY, 10);
@@ -232,7 +255,7 @@ bool CImageSourceView::SyncToPoint(QPoint point)
         QScrollBar* pHorizontal = pView->GetHorzScrollBar();
         const int nH = pHorizontal ? pHorizontal->value() : 0;
         m_dc.SetViewportOrg(pViewDc->GetViewportOrg().x() - nH, nNewY);
-        m_ptMarker = CMPoint(point.x(), point.y()) - pViewDc->GetViewportOrg() + m_dc.GetViewportOrg();
+        m_ptMarker = CMPoint(point.x(), point.y()) - pViewDc->GetViewportOrg() + m_dc.GetViewportOrg() + roomDp;
     }
     if (!client.contains(m_ptMarker)) {
         m_ptMarker.setX(std::clamp(m_ptMarker.x(), client.left(), client.right()));

@@ -49,6 +49,9 @@ public:
     CMRect GetImageRect(CScScore* pScore, CScPage* pPage) const;
     // The staff's rectangle with a staff height above and below and half of one beside it.
     static CMRect GetStaffRect(CScSystemStaff* pStaff);
+    // The room that the staves hidden before a staff of the page (in system and staff order) closed up, in
+    // page units.
+    static int ClosedRoomAbove(CScPage* pPage, CScSystemStaff* pStaff);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

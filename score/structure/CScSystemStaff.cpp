@@ -221,6 +221,13 @@ void CScSystemStaff::SetAboveSpaceDeltaY(int space)
     ChangeMember<int>(this, kPropAboveSpaceDeltaY, m_nAboveSpaceDeltaY, space);
 }
 
+void CScSystemStaff::SetClosedRoom(int room)
+{
+    if (room == m_nClosedRoom)
+        return;
+    ChangeMember<int>(this, kPropClosedRoom, m_nClosedRoom, room);
+}
+
 CScBar* CScSystemStaff::FindBarAtPoint(CMPoint point, CMPoint* out)
 {
     CScBar* best = nullptr;
@@ -325,6 +332,7 @@ void CScSystemStaff::CopyData(CScObject* other)
     if (source && source != this) {
         CopyBaseData(source);
         m_nAboveSpaceDeltaY = source->m_nAboveSpaceDeltaY;
+        m_nClosedRoom = source->m_nClosedRoom;
         m_nStaffNo = source->m_nStaffNo;
         m_nPartID = source->m_nPartID;
         m_pPart = source->m_pPart;
@@ -337,6 +345,10 @@ void CScSystemStaff::SetProperty(int id, const void* value)
 {
     if (value && id == kPropAboveSpaceDeltaY) {
         m_nAboveSpaceDeltaY = *static_cast<const int*>(value);
+        return;
+    }
+    if (value && id == kPropClosedRoom) {
+        m_nClosedRoom = *static_cast<const int*>(value);
         return;
     }
     if (value && id == kPropStaffNo) {
@@ -352,6 +364,8 @@ bool CScSystemStaff::WriteProperties(QIODevice* device, void* context)
         !ScTagged::Write<qint32>(device, kPropAboveSpaceDeltaY, m_nAboveSpaceDeltaY))
         return false;
     if (m_nStaffNo != -1 && !ScTagged::Write<qint16>(device, kPropStaffNo, m_nStaffNo))
+        return false;
+    if (m_nClosedRoom != 0 && !ScTagged::Write<qint32>(device, kPropClosedRoom, m_nClosedRoom))
         return false;
     const CScPart* part = GetPart();
     const short partID = part ? part->GetPartID() : m_nPartID;
@@ -369,6 +383,8 @@ bool CScSystemStaff::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint16>(device, &m_nStaffNo);
     case kPropPartID:
         return ScStreamReadValue<qint16>(device, &m_nPartID);
+    case kPropClosedRoom:
+        return ScStreamReadValue<qint32>(device, &m_nClosedRoom);
     default:
         return CScObjectList::ReadProperty(device, tag, context);
     }

@@ -13,7 +13,8 @@ class CScSystem;
 // number (property 52) is the part ID of the part whose staff it shows, and its part link points to that
 // part. Its only sub-object is the staff-name alias it shows at its left edge.
 //
-// Stream form: tags 51, 52, 53 (the linked part's part ID), then the base tags; sub-object the "STNA" alias.
+// Stream form: tags 51, 52, 53 (the linked part's part ID), 54 (the room closed up when it was hidden; only
+// when not 0), then the base tags; sub-object the "STNA" alias.
 // The staff link is not stored: system staff k of a system shows staff k of the system's part list.
 class CScSystemStaff : public CScObjectList
 {
@@ -25,6 +26,7 @@ public:
         kPropAboveSpaceDeltaY = 51,
         kPropStaffNo = 52,
         kPropPartID = 53,
+        kPropClosedRoom = 54,
     };
 
     Q_INVOKABLE explicit CScSystemStaff(CScObject* superObject);
@@ -73,6 +75,10 @@ public:
     int GetAboveSpace();
     int GetAboveSpaceDeltaY() const { return m_nAboveSpaceDeltaY; }
     void SetAboveSpaceDeltaY(int space);
+    // The room the staves below gave up when this one was hidden: what a point under it lies above its place
+    // on the scanned page. Recorded.
+    int GetClosedRoom() const { return m_nClosedRoom; }
+    void SetClosedRoom(int room);
     int GetRemainSpace() const { return m_nRemainSpace; }
     void SetRemainSpace(int space) { m_nRemainSpace = space; }
     // The bar under a point in this system staff's frame (else the nearest one by x); the point rewritten
@@ -106,6 +112,7 @@ private:
     QPointer<CScObject> m_pStaff;
     QPointer<CScObject> m_pPart;
     int m_nAboveSpaceDeltaY = -1;
+    int m_nClosedRoom = 0;
     short m_nStaffNo = -1;
     short m_nPartID = -1;
     int m_nRemainSpace = 0;

@@ -3,6 +3,9 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "kit/SourceTree.h"
+#include "score/parts/CScPart.h"
+#include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
@@ -99,4 +102,26 @@ TEST_F(ScanTest, ACleanCorpusPageAddedAsAFileIsRecognisedAndShownBesideItsScan)
     pPane->repaint();
     const QImage vertical = Window().grab().toImage();
     EXPECT_TRUE(vertical.save(kit::OutputImagePath(QStringLiteral("main-window-scan-vertical.png"))));
+
+    // The staff above is hidden in that system, and the last staff moves up into its room; the pointer at the
+    // same place of that staff still marks the same place of the scan.
+    ASSERT_GE(pLast->GetSystemStaffCount(), 2);
+    const CMPoint markedBefore = pPane->GetMarker() - pPane->GetViewportOrigin();
+    const int nStaffTop = pStaff->GetAbsoluteRect().top();
+    CScStaff* pAbove = pLast->GetSystemStaffAt(pLast->GetSystemStaffCount() - 2)->GetStaff();
+    ASSERT_NE(pAbove, nullptr);
+    const int nFirstBar = pStaff->GetBarAt(0)->GetBarNo();
+    pScore->GetSelect()->SelectStaffRange(pAbove, pAbove->GetPart()->GetPartID(), nFirstBar,
+                                          nFirstBar + pStaff->GetBarCount() - 1, 0);
+    Window().GetFrameView()->HideStaff();
+    QApplication::processEvents();
+    ASSERT_LT(pStaff->GetAbsoluteRect().top(), nStaffTop) << "the staff below took the room";
+    const CMRect movedBar = pStaff->GetBarAt(pStaff->GetBarCount() / 2)->GetAbsoluteRect();
+    const CMPoint movedPointer =
+        pView->GetMDC()->LPtoDP(CMPoint(movedBar.center().x(), pStaff->GetAbsoluteRect().bottom() - 8));
+    QMouseEvent moved(QEvent::MouseMove, QPointF(movedPointer), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pView, &moved);
+    const CMPoint markedAfter = pPane->GetMarker() - pPane->GetViewportOrigin();
+    EXPECT_NEAR(markedAfter.y(), markedBefore.y(), 2);
+    EXPECT_NEAR(markedAfter.x(), markedBefore.x(), 2);
 }

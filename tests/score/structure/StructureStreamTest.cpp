@@ -118,6 +118,7 @@ struct PageScene
                                                         1, 0, CMString("Pno."), 2);
         first->GetSystemStaffAt(0)->SetStaffNameAlias(name);
         first->GetSystemStaffAt(2)->SetVisible(false);
+        first->GetSystemStaffAt(2)->SetClosedRoom(312);
         auto* ossia = new CScOssiaSystem(page);
         page->AddSubObject(ossia);
         ossia->CreateStaffWithBars(2, 0);
@@ -157,6 +158,8 @@ TEST_P(StructureStreamTest, PageReadsBackWithSystemsOssiaAndAuxiliarySystem)
     EXPECT_EQ(top->GetDisplayStaffName(), CMString("Piano"));
     EXPECT_EQ(top->GetStaffNameText(), CMString("Pno."));
     EXPECT_FALSE(copy->GetSystemAt(0)->GetSystemStaffAt(2)->IsVisible());
+    EXPECT_EQ(copy->GetSystemAt(0)->GetSystemStaffAt(2)->GetClosedRoom(), 312);
+    EXPECT_EQ(top->GetClosedRoom(), 0);
     // The ossia system brought its own part list; the holder bar keeps its flag and its text.
     ASSERT_NE(copy->GetOssiaSystemAt(0), nullptr);
     EXPECT_EQ(copy->GetOssiaSystemAt(0)->GetSystemStaffAt(0)->GetBarCount(), 2);
