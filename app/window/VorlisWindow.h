@@ -817,7 +817,7 @@ public:
     // Opens again the property window, the playback panel and the mixer whose actions are checked (after a
     // recognition, an open, a new score).
     void displayDialogs();
-    void PlaceAtBottomLeft(QWidget* pPanel, int nOffset);
+    void PlaceAtBottomLeft(QWidget* pPanel, QWidget* pOther);
     // True while the shortcut editor runs: the window's key handling leaves the keys to it.
     bool IsEditingShortcuts() const { return m_bEditingShortcuts; }
     QDialog* GetChangeTimeDialog() const;

@@ -97,14 +97,18 @@ void VorlisWindow::closeAllDialogs()
     closeAllDialogs(-1);
 }
 
-void VorlisWindow::PlaceAtBottomLeft(QWidget* pPanel, int nOffset)
+void VorlisWindow::PlaceAtBottomLeft(QWidget* pPanel, QWidget* pOther)
 {
     // Left alone, every panel opens at the centre of the window, over the score and over the others; the
-    // property window, the assistant and the help window keep the right-hand side.
+    // property window, the assistant and the help window keep the right-hand side. The mixer and the playback
+    // panel stand side by side: the one opened second right of the other.
     const QRect main = geometry();
     const QRect own = pPanel->frameGeometry();
     const int nMargin = 20;
-    pPanel->move(main.left() + nMargin + nOffset, std::max(main.top(), main.bottom() - own.height() - nMargin));
+    int nLeft = main.left() + nMargin;
+    if (pOther && pOther->isVisible())
+        nLeft = std::max(nLeft, pOther->frameGeometry().right() + 1 + nMargin / 2);
+    pPanel->move(nLeft, std::max(main.top(), main.bottom() - own.height() - nMargin));
 }
 
 void VorlisWindow::displayDialogs()
@@ -193,7 +197,7 @@ void VorlisWindow::cmd_Mixer()
     m_pMixer = std::make_unique<CDlgMixer>(pScore, this);
     CDlgMixer* pMixer = m_pMixer.get();
     pMixer->show();
-    PlaceAtBottomLeft(pMixer, 0);
+    PlaceAtBottomLeft(pMixer, m_pPlaybackDialog);
     connect(pFrame, &CFrameView::scoreChanged, pMixer, &CDlgMixer::onScoreChanged);
     connect(pMixer, &CDlgMixer::mixerVolumeChanged, pFrame, &CFrameView::OnMixerVolumeChange);
     connect(pMixer, &CDlgMixer::mixerInstrumentChanged, pFrame, &CFrameView::OnMixerInstrumentChange);
@@ -251,8 +255,7 @@ void VorlisWindow::cmd_actionPlayback()
     // A feel picked in the panel is the window's feel box choice, with all that choosing it there does.
     connect(pDialog, &CDlgPlayback::feelChosen, this, &VorlisWindow::SetFeelBoxIndex);
     pDialog->show();
-    // Beside the mixer when that is open, so that the two panels do not hide each other.
-    PlaceAtBottomLeft(pDialog, m_pMixer && m_pMixer->isVisible() ? m_pMixer->frameGeometry().width() : 0);
+    PlaceAtBottomLeft(pDialog, m_pMixer.get());
     CFrameView* pFrame = GetFrameView();
     if (CScScore* pScore = pFrame && pFrame->GetScoreDoc() ? pFrame->GetCurrentScore() : nullptr) {
         pDialog->SetScore(pScore);

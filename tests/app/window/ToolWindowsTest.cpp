@@ -149,16 +149,21 @@ TEST_F(ToolWindowsTest, TheWindowsTheProgramClosedComeBackAndTheOnesTheUserClose
 TEST_F(ToolWindowsTest, TheMixerAndThePlaybackPanelOpenSideBySideInsideTheWindow)
 {
     Window().setGeometry(0, 0, 1400, 900);
-    Check("actionMixer_4");
-    Check("actionPlayback");
-    ASSERT_NE(Window().GetMixer(), nullptr);
-    ASSERT_NE(Window().GetPlaybackDialog(), nullptr);
-    const QRect mixer = Window().GetMixer()->frameGeometry();
-    const QRect playback = Window().GetPlaybackDialog()->frameGeometry();
-    EXPECT_FALSE(mixer.intersects(playback)) << "neither hides the other";
-    for (const QRect& panel : {mixer, playback}) {
-        EXPECT_TRUE(Window().geometry().contains(panel.topLeft()));
-        EXPECT_GT(panel.top(), Window().geometry().center().y()) << "below the middle of the score";
+    // Either may open first: by its action, or as the end of a recognition opens them (playback first).
+    for (const char* pszFirst : {"actionMixer_4", "actionPlayback"}) {
+        SCOPED_TRACE(pszFirst);
+        Window().closeAllDialogs(-1);
+        Check(pszFirst);
+        Check(qstrcmp(pszFirst, "actionPlayback") == 0 ? "actionMixer_4" : "actionPlayback");
+        ASSERT_NE(Window().GetMixer(), nullptr);
+        ASSERT_NE(Window().GetPlaybackDialog(), nullptr);
+        const QRect mixer = Window().GetMixer()->frameGeometry();
+        const QRect playback = Window().GetPlaybackDialog()->frameGeometry();
+        EXPECT_FALSE(mixer.intersects(playback)) << "neither hides the other";
+        for (const QRect& panel : {mixer, playback}) {
+            EXPECT_TRUE(Window().geometry().contains(panel.topLeft()));
+            EXPECT_GT(panel.top(), Window().geometry().center().y()) << "below the middle of the score";
+        }
     }
 }
 
