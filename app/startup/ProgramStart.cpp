@@ -5,6 +5,7 @@
 #include "app/startup/StartLog.h"
 #include "app/window/VorlisWindow.h"
 #include "dialogs/about/CAboutCantivo.h"
+#include "foundation/draw/GlyphCache.h"
 #include "foundation/util/HeapSettings.h"
 #include "foundation/util/SettingsValue.h"
 #include "sound/record/AlsaMidiInputs.h"
@@ -47,6 +48,7 @@ void SetSettingsIdentity()
 int RunProgram(int argc, char** argv)
 {
     RestartWithOneOpenMpThread(argv);
+    KeepLargeGlyphsCached();
     InstallLogFilterRules();
     KeepLargeBlocksInHeap();
     LogProgramStart();
