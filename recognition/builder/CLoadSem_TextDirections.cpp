@@ -53,6 +53,8 @@ bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
         return false;
     text->SetPosX(item.relX);
     text->SetPosY(item.relY);
+    // "pizz.", "arco" and the like switch the staff's sound when played.
+    text->ApplyPlayingTechnique();
     text->Invalidate();
     return true;
 }

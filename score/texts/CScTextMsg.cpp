@@ -7,6 +7,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScBar.h"
 #include "score/spacing/CScGuideBar.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QVector>
 
 CScTextMsg::CScTextMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -264,6 +266,74 @@ QStringList CScTextMsg::GetLines() const
     if (m_text.isEmpty())
         return {};
     return m_text.split(QLatin1Char('\n'));
+}
+
+int CScTextMsg::FindPlayingTechnique(const QString& text)
+{
+    // The text without spaces and full stops, lower case, and where each of its words starts and ends there.
+    QString squeezed;
+    QVector<int> starts;
+    QVector<int> ends;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (inWord)
+                ends.append(squeezed.size());
+            inWord = false;
+            continue;
+        }
+        if (c == QLatin1Char('.'))
+            continue;
+        if (!inWord)
+            starts.append(squeezed.size());
+        inWord = true;
+        squeezed.append(c.toLower());
+    }
+    if (inWord)
+        ends.append(squeezed.size());
+
+    struct Word
+    {
+        const char* text;
+        bool whole;
+    };
+    struct Group
+    {
+        int soundKind;
+        std::initializer_list<Word> words;
+    };
+    // The first group with a word in the text decides.
+    static const Group kGroups[] = {
+        {0, {{"pizz", false}}},
+        {1, {{"consord", false}, {"mute", false}}},
+        {100, {{"arco", true}, {"senzasord", false}, {"open", true}}},
+    };
+    for (const Group& group : kGroups) {
+        for (const Word& word : group.words) {
+            const QLatin1String w(word.text);
+            for (const int start : starts) {
+                if (!QStringView(squeezed).mid(start).startsWith(w))
+                    continue;
+                if (!word.whole || ends.contains(start + w.size()))
+                    return group.soundKind;
+            }
+        }
+    }
+    return -1;
+}
+
+int CScTextMsg::ApplyPlayingTechnique()
+{
+    if (m_nKind != kKindCommon && m_nKind != kKindExpression)
+        return -1;
+    const int soundKind = FindPlayingTechnique(GetLines().join(QLatin1Char(' ')));
+    if (soundKind < 0)
+        return -1;
+    auto* effect = new CScSoundEffect;
+    effect->SetSoundKind(static_cast<short>(soundKind));
+    SetEffect(effect);
+    SetKind(kKindExpression);
+    return soundKind;
 }
 
 void CScTextMsg::SetText(const CMString& text)

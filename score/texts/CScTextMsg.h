@@ -65,6 +65,14 @@ public:
     void SetText(const CMString& text);
     // The text's lines (none for an empty text).
     QStringList GetLines() const;
+    // A common or expression text that names a playing technique (pizzicato, muted, arco and their short
+    // forms) becomes an expression with the sound effect that switches to it, in the open step; any other
+    // text, and a text naming none, is left as it is (an effect it has stays). The sound kind found, or -1.
+    int ApplyPlayingTechnique();
+    // The sound kind a text names (0 pizzicato, 1 muted, 100 normal), or -1. A word counts only where a word
+    // of the text starts ("Commute" is no mute), "open" and "arco" only as whole words ("Marco", "Opening"
+    // are none); spaces and full stops between words do not count ("con sord." names muted).
+    static int FindPlayingTechnique(const QString& text);
     QFont& GetFont() { return m_font; }
     const CMTE_FontInfo& GetFontInfo() const { return m_fontInfo; }
     const CMTE_FontInfo& GetTextProperty() const { return m_fontInfo; }

@@ -2,6 +2,7 @@
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
@@ -258,4 +259,48 @@ TEST_F(TextSymbolTest, OnlyEmptyLinesMakeNothing)
         EXPECT_EQ(CScTextMsg::MakeTextMsg(m_column, lines, Font(12), 0), nullptr) << lines.size();
     EXPECT_EQ(m_column->GetSubObjectCount(), before);
     EXPECT_NE(CScTextMsg::MakeTextMsg(m_column, {QString(), QStringLiteral(" ")}, Font(12), 0), nullptr);
+}
+
+TEST(PlayingTechnique, AWordCountsWhereAWordStartsAndOpenAndArcoOnlyWhole)
+{
+    const struct
+    {
+        const char* text;
+        int soundKind;
+    } cases[] = {
+        {"Pizz.", 0},         {"pizzicato", 0},   {"con sord.", 1},      {"Mute", 1},
+        {"Arco", 100},        {"senza sord.", 100}, {"open", 100},       {"poco arco", 100},
+        {"pizz. e mute", 0},  {"Allegro", -1},    {"Opening night", -1}, {"Marco", -1},
+        {"Commute", -1},      {"", -1},           {"arcos", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CScTextMsg::FindPlayingTechnique(QLatin1String(c.text)), c.soundKind) << c.text;
+}
+
+TEST_F(TextSymbolTest, ATechniqueWordBecomesAnExpressionThatSwitchesTheSoundInTheOpenStep)
+{
+    CScBar* bar = m_column->GetFirstVisibleBar();
+    CScActionManager* actions = m_score->GetActionManager();
+    CScTextMsg* pizz = CScTextMsg::MakeTextMsg(bar, {QStringLiteral("Pizz.")}, Font(12), CScTextMsg::kKindCommon);
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(bar, {QStringLiteral("Pizz.")}, Font(12), CScTextMsg::kKindTitle);
+    CScTextMsg* tempo = CScTextMsg::MakeTextMsg(bar, {QStringLiteral("Allegro")}, Font(12), CScTextMsg::kKindCommon);
+    ASSERT_TRUE(pizz && title && tempo);
+    actions->Reset();
+
+    actions->StartAction(CMString("technique"), true);
+    EXPECT_EQ(pizz->ApplyPlayingTechnique(), 0);
+    EXPECT_EQ(title->ApplyPlayingTechnique(), -1);
+    EXPECT_EQ(tempo->ApplyPlayingTechnique(), -1);
+    actions->EndAction();
+
+    auto* effect = dynamic_cast<CScSoundEffect*>(pizz->GetEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetSoundName(), QStringLiteral("pizzicato"));
+    EXPECT_EQ(pizz->GetKind(), CScTextMsg::kKindExpression);
+    EXPECT_EQ(title->GetEffect(), nullptr);
+    EXPECT_EQ(tempo->GetKind(), CScTextMsg::kKindCommon);
+
+    actions->Undo();
+    EXPECT_EQ(pizz->GetEffect(), nullptr);
+    EXPECT_EQ(pizz->GetKind(), CScTextMsg::kKindCommon);
 }
