@@ -870,5 +870,7 @@ private:
     // Each deletes itself when closed.
     QPointer<class CDlgSystemManager> m_pSystemManager;
     QPointer<class CDlgSystemEditor> m_pSystemEditor;
+    // What the system editor's undo records swap the score through; a plain object, so that it owns no score.
+    std::unique_ptr<class CScObject> m_pScoreSwapBook;
     // ---- end of the modal edit dialog block
 };

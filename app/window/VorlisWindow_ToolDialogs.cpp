@@ -100,6 +100,14 @@ void VorlisWindow::cmd_SystemEditor(bool bOpenFromAssistant)
     if (!pScore)
         return;
     m_pSystemEditor = new CDlgSystemEditor(this, pScore);
+    if (!m_pScoreSwapBook)
+        m_pScoreSwapBook = std::make_unique<CScObject>();
+    m_pSystemEditor->SetScoreBook(m_pScoreSwapBook.get());
+    m_pSystemEditor->SetDocumentScore([this]() -> CScScore* {
+        CFrameView* pView = GetFrameView();
+        return pView ? pView->GetCurrentScore() : nullptr;
+    });
+    connect(m_pSystemEditor.data(), &CDlgSystemEditor::pageSelected, this, &VorlisWindow::pageSelected);
     if (bOpenFromAssistant) {
         // Beside the assistant, clear of the score it explains.
         if (QScreen* pScreen = screen()) {
