@@ -23,6 +23,8 @@
 #include "score/structure/CScSystemStaff.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -318,6 +320,40 @@ TEST_F(SystemDialogsTest, TheEditorsScreenshotShowsThePreviewAndNoBareIdentifier
             EXPECT_FALSE(identifier.match(pButton->text()).hasMatch()) << pButton->text().toStdString();
     }
     EXPECT_TRUE(pEditor->grab().save(kit::OutputImagePath(QStringLiteral("system-editor.png"))));
+}
+
+TEST_F(SystemDialogsTest, ShowOrHideStaffTakesTheStaffOutOfTheCurrentSystemOnlyAndUndoShowsIt)
+{
+    // A second system on a page of its own, with the same three staves.
+    CScPage* pSecondPage = kit::AppendPage(m_pScore.get());
+    ASSERT_NE(pSecondPage, nullptr);
+    m_pScore->GetPartList()->AddBars(4, false);
+    CScSystem* pOther = kit::AppendSystem(pSecondPage, 4);
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_EQ(pOther->GetVisibleSystemStaffCount(), 3);
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(0));
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+    CScSystem* pFirst = Page(m_pScore.get())->GetSystemAt(0);
+
+    QStringList names;
+    uitest::ModalDriver driver([&names](QWidget* pModal) {
+        auto* pDialog = qobject_cast<CDlgShowHideStaffs*>(pModal);
+        ASSERT_NE(pDialog, nullptr);
+        for (auto* pLabel : pDialog->findChildren<QLabel*>())
+            names.append(pLabel->text());
+        QListWidget* pList = pDialog->GetList();
+        ASSERT_EQ(pList->count(), 3);
+        pList->itemWidget(pList->item(1))->findChild<QCheckBox*>()->setChecked(false);
+        pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    Action("actionShow_or_Hide_Staff")->trigger();
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_TRUE(names.contains(QStringLiteral("Oboe"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(pFirst->GetSystemStaffAt(1)->IsVisible());
+    EXPECT_TRUE(pFirst->GetSystemStaffAt(0)->IsVisible());
+    EXPECT_TRUE(pOther->GetSystemStaffAt(1)->IsVisible()) << "the other system keeps the staff";
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_TRUE(pFirst->GetSystemStaffAt(1)->IsVisible());
 }
 
 } // namespace
