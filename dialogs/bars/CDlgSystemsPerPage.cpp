@@ -103,7 +103,11 @@ void CDlgSystemsPerPage::accept()
             page->ArrangeSystemsVertically();
         }
         m_pScore->DeleteEmptyPages();
-        if (!moved || !page)
+        if (!page)
+            break;
+        // A page that already held its count moves nothing on, yet the pages of the range after it still
+        // take the count; past the range only a change that moved systems ripples on.
+        if (!moved && (onlyCurrent || index >= last))
             break;
         page = page->GetNextPage();
     }
