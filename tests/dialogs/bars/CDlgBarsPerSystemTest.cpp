@@ -136,6 +136,23 @@ TEST_F(LayoutCountDialogsTest, TheCurrentPageTakesItsCountAndTheNextPagesKeepThe
     EXPECT_EQ(Systems(), QStringLiteral("2 3 2"));
 }
 
+// A count the page cannot hold: the user is told how many more fit, and the page takes what fits.
+TEST_F(LayoutCountDialogsTest, APageThatCannotHoldTheCountWarnsAndTakesWhatFits)
+{
+    Make(120);
+    BarsPerSystem(1, "radioButton_ChangeAllSystems");
+    SystemsPerPage(3, "radioButton_ChangeAllPages");
+    const int nPages = score->GetPageCount();
+    uitest::BoxAnswerer answerer;
+    SystemsPerPage(50, "radioButton_ChangeOnlyCurrentPage");
+    EXPECT_TRUE(answerer.Seen().text.startsWith(QStringLiteral(" For page number 1 will added only ")))
+        << answerer.Seen().text.toStdString();
+    const int nHeld = score->GetPage(0)->GetSystemCount();
+    EXPECT_GT(nHeld, 3);
+    EXPECT_LT(nHeld, 50);
+    EXPECT_LT(score->GetPageCount(), nPages);
+}
+
 TEST_F(LayoutCountDialogsTest, AllPagesTakeTheCount)
 {
     Make(20);
