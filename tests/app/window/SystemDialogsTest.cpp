@@ -189,6 +189,36 @@ TEST_F(SystemDialogsTest, MoveDownSplitsOffTheLastStaffOnTheCopyAndApplyRegroups
     Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
 }
 
+// Imported music with beams, ties and slurs: its structural copy drops every object of every bar, including
+// those that take others with them when deleted.
+TEST_F(SystemDialogsTest, TheEditorCopiesImportedMusicWithoutItsNotes)
+{
+    const QStringList files = {QStringLiteral("spanners-across-breaks.musicxml"), QStringLiteral("two-voices.musicxml"),
+                               QStringLiteral("stems-noteheads.musicxml")};
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        auto pImported = std::make_unique<CScScore>();
+        bool bRead = false;
+        Window().GetFrameView()->ImportMusicXml(kit::SourcePath(QStringLiteral("tests/data/musicxml/") + name),
+                                                pImported.get(), &bRead);
+        ASSERT_TRUE(bRead);
+        Window().GetFrameView()->AttachDocument(pImported.get(), false);
+        CDlgSystemEditor* pEditor = OpenEditor();
+        ASSERT_NE(pEditor, nullptr);
+        CScScore* pWork = pEditor->WorkScore();
+        ASSERT_NE(pWork, nullptr);
+        EXPECT_EQ(pWork->GetPageCount(), pImported->GetPageCount());
+        int nChords = 0;
+        for (int s = 0; s < pWork->GetStaffCount(); ++s) {
+            for (int b = 0; b < pWork->GetStaffAt(s)->GetBarCount(); ++b)
+                nChords += Keys(pWork->GetStaffAt(s)->GetBarAt(b)).size();
+        }
+        EXPECT_EQ(nChords, 0);
+        delete pEditor;
+        Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+    }
+}
+
 TEST_F(SystemDialogsTest, ClosingWithoutApplyLeavesTheScoreAndItsHistory)
 {
     CDlgSystemEditor* pEditor = OpenEditor();
