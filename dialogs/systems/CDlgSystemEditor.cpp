@@ -174,7 +174,9 @@ CDlgSystemEditor::CDlgSystemEditor(QWidget* parent, CScScore* score) : QDialog(p
     treeWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
     treeWidget->setHeaderHidden(true);
     treeWidget->setAlternatingRowColors(true);
-    treeWidget->setStyleSheet(QStringLiteral("alternate-background-color:rgb(65,65,65); color : white;"));
+    // White text needs a dark ground on both kinds of row; the application's style leaves the base white.
+    treeWidget->setStyleSheet(QStringLiteral(
+        "background-color:rgb(45,45,45); alternate-background-color:rgb(65,65,65); color : white;"));
     const QString padding = QStringLiteral("QPushButton {padding-left: 5px; padding-right: 5px;}");
     pushButton_MoveUp->setStyleSheet(padding);
     pushButton_SystemSplit->setStyleSheet(padding);
@@ -301,9 +303,12 @@ void CDlgSystemEditor::FillTree()
                 if (!systemStaff || !systemStaff->IsVisible() || !systemStaff->GetStaff())
                     continue;
                 const int id = std::max<int>(systemStaff->GetStaffNo(), 0);
-                auto* staffItem = new QTreeWidgetItem(
-                    systemItem,
-                    {QStringLiteral("(ID %1)  %2").arg(id).arg(m_pWorkScore->GetPartDisplayName(id))});
+                QString name = m_pWorkScore->GetPartDisplayName(id);
+                // A score whose parts carry no IDs (an imported one) names the staff after its own part.
+                if (name.isEmpty() && systemStaff->GetPart())
+                    name = QString(systemStaff->GetPart()->GetPartName()).simplified();
+                auto* staffItem =
+                    new QTreeWidgetItem(systemItem, {QStringLiteral("(ID %1)  %2").arg(id).arg(name)});
                 staffItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(systemStaff)));
             }
         }
@@ -660,11 +665,12 @@ CScSystemStaff* CDlgSystemEditor::MoveStaffToNeighbourSystem(CScSystemStaff* pSy
         targetStaffY.emplace_back(each, AbsY(each));
 
     // A hidden staff of the same instrument in the target shows the moved staff there, its own ID first.
-    const QString instrument = InstrumentOf(parts->FindPartByID(staffID));
+    // The instrument of a system staff is its own part's: imported scores carry no part IDs to look it up by.
+    const QString instrument = InstrumentOf(pSystemStaff->GetPart());
     CScSystemStaff* candidate = nullptr;
     for (int k = 0; k < target->GetSystemStaffCount(); ++k) {
         CScSystemStaff* each = target->GetSystemStaffAt(k);
-        if (!each || each->IsVisible() || InstrumentOf(parts->FindPartByID(each->GetStaffNo())) != instrument)
+        if (!each || each->IsVisible() || InstrumentOf(each->GetPart()) != instrument)
             continue;
         if (each->GetStaffNo() == staffID) {
             candidate = each;
@@ -687,7 +693,7 @@ CScSystemStaff* CDlgSystemEditor::MoveStaffToNeighbourSystem(CScSystemStaff* pSy
         parts->RegisterPart(newPart);
         shown = newPart->GetStaffAt(0);
         target->UpdateStaffBars(false, false);
-        CopyPartProperties(parts->FindPartByID(staffID), newPart);
+        CopyPartProperties(pSystemStaff->GetPart(), newPart);
         CountPartNames();
     }
     CScSystemStaff* moved = target->FindSystemStaff(shown);

@@ -214,6 +214,10 @@ TEST_F(SystemDialogsTest, TheEditorCopiesImportedMusicWithoutItsNotes)
                 nChords += Keys(pWork->GetStaffAt(s)->GetBarAt(b)).size();
         }
         EXPECT_EQ(nChords, 0);
+        // Imported parts carry no part IDs: the staves are named after their own parts.
+        QTreeWidgetItem* pFirstStaff = pEditor->Tree()->topLevelItem(0)->child(0)->child(0);
+        ASSERT_NE(pFirstStaff, nullptr);
+        EXPECT_FALSE(pFirstStaff->text(0).endsWith(QStringLiteral(")  "))) << pFirstStaff->text(0).toStdString();
         delete pEditor;
         Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
     }
