@@ -8,6 +8,7 @@
 #include "dialogs/systems/CDlgSystemManager.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 
@@ -81,6 +82,28 @@ void VorlisWindow::cmd_SystemManager()
         return;
     }
     m_pSystemManager = new CDlgSystemManager(this, pScore);
+    m_pSystemManager->SetViewRefresh([this] {
+        if (CFrameView* pView = GetFrameView())
+            pView->update();
+        if (CScoreView* pView = GetFrameView() ? GetFrameView()->GetScoreView() : nullptr)
+            pView->RefreshScoreViews(false);
+    });
+    m_pSystemManager->SetScrollTo([this](CScObject* pObject) {
+        CScoreView* pView = GetFrameView() ? GetFrameView()->GetScoreView() : nullptr;
+        if (!pView || !pObject)
+            return;
+        const CMPoint position = pView->GetMDC()->LPtoDP(pObject->GetAbsolutePos());
+        CMRect rect = pObject->GetBoundRect();
+        pView->GetMDC()->LPtoDP(&rect);
+        pView->EnsureVisible(position.x(), position.y(), rect.Width(), rect.Height());
+    });
+    // The recognition run's score, which the window keeps equal to the frame's.
+    m_pSystemManager->SetScoreSource([this]() -> CScScore* {
+        if (CScScore* pOwn = m_ocrMusic.GetScore())
+            return pOwn;
+        return GetFrameView() ? GetFrameView()->GetCurrentScore() : nullptr;
+    });
+    connect(m_pSystemManager.data(), &CDlgSystemManager::pageSelected, this, &VorlisWindow::pageSelected);
     connect(m_pSystemManager.data(), &CDlgSystemManager::fixAbbreviationsConflicts, this,
             &VorlisWindow::cmd_ShowStaffName);
     m_pSystemManager->show();
