@@ -456,6 +456,9 @@ public slots:
     // The scan assistant's steps open it with true: it then stands at the screen's lower left.
     void cmd_SystemEditor(bool bOpenFromAssistant = false);
     void cmd_SystemManager();
+    // After an open or a recognition: a notice when staves of different instruments share an abbreviation,
+    // then, when asked, the system manager to fix them in.
+    void CheckDuplicateAbbreviations(bool bOpenManager);
     void cmd_DeletePage();
     void cmd_InsertPage();
     void cmd_SeperateNote();

@@ -12,6 +12,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 
+#include <QMessageBox>
 #include <QScreen>
 
 // ---- Tuplet
@@ -68,6 +69,20 @@ CDlgSystemManager* VorlisWindow::GetSystemManager() const
 CDlgSystemEditor* VorlisWindow::GetSystemEditor() const
 {
     return m_pSystemEditor;
+}
+
+void VorlisWindow::CheckDuplicateAbbreviations(bool bOpenManager)
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore || !pScore->FindAbbreviationConflicts())
+        return;
+    QMessageBox box(QMessageBox::Information, tr("Information"),
+                    tr("Some instrument abbreviations are duplicated. Please check instrument names in the score."),
+                    QMessageBox::Ok, this);
+    box.exec();
+    if (bOpenManager)
+        cmd_SystemManager();
 }
 
 void VorlisWindow::cmd_SystemManager()

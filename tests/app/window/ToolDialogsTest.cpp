@@ -331,6 +331,23 @@ TEST_F(StaffNamesTest, TheDialogListsTheStavesAndATypedNameIsOneUndoStep)
     EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetFullName(0)), QStringLiteral("Flute"));
 }
 
+// A typed name comes back as typed: its words are the lines, shown joined by a blank, and words past the
+// fourth line stay on it.
+TEST_F(StaffNamesTest, ATypedNameReadsBackAsTyped)
+{
+    const QString typed[] = {QStringLiteral("Violin I"), QStringLiteral("Flute in G major key")};
+    for (const QString& name : typed) {
+        {
+            CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+            dialog.Table()->item(0, CDlgShowStaffNames::kColumnName)->setText(name);
+        }
+        CDlgShowStaffNames again(&Window(), m_pScore.get());
+        EXPECT_EQ(again.Table()->item(0, CDlgShowStaffNames::kColumnName)->text(), name);
+        EXPECT_EQ(QString(Staff(0)->GetDisplayName()), name);
+    }
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetStringLine4()), QStringLiteral("major key"));
+}
+
 TEST_F(StaffNamesTest, AnAbbreviationSharedByTwoInstrumentsIsReportedAndSignalled)
 {
     CDlgShowStaffNames dialog(&Window(), m_pScore.get());
@@ -536,6 +553,34 @@ TEST_F(StaffNamesTest, TheSystemManagerFramesTheChosenStaffAndAppliesIdChangesAs
     EXPECT_TRUE(pManager.isNull());
     EXPECT_FALSE(m_pScore->GetStaffIdVisible()) << "closing takes the ID labels away";
     EXPECT_FALSE(pScoreSystem->GetSystemStaffAt(0)->IsHighlightVisible());
+}
+
+// After an open or a recognition a shared abbreviation is pointed out, and the manager opens to fix it in.
+TEST_F(StaffNamesTest, ASharedAbbreviationAfterAnOpenIsPointedOutAndTheManagerOpens)
+{
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) { pModal->close(); });
+        Window().CheckDuplicateAbbreviations(true);
+        EXPECT_EQ(driver.Seen(), 0) << "distinct abbreviations need no notice";
+    }
+    EXPECT_EQ(Window().GetSystemManager(), nullptr);
+    Staff(1)->GetStaffNameAt(0)->SetAbbrevName(CMString("Fl."));
+    QString text;
+    {
+        uitest::ModalDriver driver([&text](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+                text = pBox->text();
+            pModal->close();
+        });
+        Window().CheckDuplicateAbbreviations(true);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(text, QStringLiteral("Some instrument abbreviations are duplicated. Please check instrument names in the score."));
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    EXPECT_TRUE(pManager->isVisible());
+    pManager->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The manager reads its score again when the score is closed under it, and never touches the old one.
