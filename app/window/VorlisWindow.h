@@ -456,6 +456,9 @@ public slots:
     // The scan assistant's steps open it with true: it then stands at the screen's lower left.
     void cmd_SystemEditor(bool bOpenFromAssistant = false);
     void cmd_SystemManager();
+    // After an open or a recognition: a notice when staves of different instruments share an abbreviation,
+    // then, when asked, the system manager to fix them in.
+    void CheckDuplicateAbbreviations(bool bOpenManager);
     void cmd_DeletePage();
     void cmd_InsertPage();
     void cmd_SeperateNote();
@@ -871,5 +874,7 @@ private:
     // Each deletes itself when closed.
     QPointer<class CDlgSystemManager> m_pSystemManager;
     QPointer<class CDlgSystemEditor> m_pSystemEditor;
+    // What the system editor's undo records swap the score through; a plain object, so that it owns no score.
+    std::unique_ptr<class CScObject> m_pScoreSwapBook;
     // ---- end of the modal edit dialog block
 };

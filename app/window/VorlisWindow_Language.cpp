@@ -1,4 +1,6 @@
 #include "app/window/VorlisWindow.h"
+
+#include "dialogs/systems/CDlgSystemEditor.h"
 #include "foundation/util/SettingsValue.h"
 
 #include "app/widgets/CScrollAreaWithToolbar.h"
@@ -63,6 +65,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
     UpdateMenuTexts();
     RetranslateCloseButton();
     m_ui.scrollArea->retranslate();
+    if (m_pSystemEditor)
+        m_pSystemEditor->retranslateUi();
     if (m_pTempoLabel)
         m_pTempoLabel->setText(tr("Tempo:"));
     UpdateWindowTitle();

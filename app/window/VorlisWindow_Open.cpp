@@ -82,6 +82,7 @@ void VorlisWindow::cmd_OpenOMC()
         displayDialogs();
     ShowCloseButton(HasDocument());
     RestoreCursor();
+    CheckDuplicateAbbreviations(true);
 }
 
 void VorlisWindow::cmd_OpenVRC()
@@ -96,6 +97,7 @@ void VorlisWindow::cmd_OpenVRC()
     SetBusyCursor(Qt::WaitCursor);
     OpenNotationProject(answer, true);
     RestoreCursor();
+    CheckDuplicateAbbreviations(true);
 }
 
 bool VorlisWindow::OpenProjectFile(const QString& path)

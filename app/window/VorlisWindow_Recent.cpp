@@ -124,6 +124,7 @@ void VorlisWindow::OpenRecentEntry(RecentList list, const QString& path)
         OpenScanProject(path);
     else
         OpenNotationProject(path, true);
+    CheckDuplicateAbbreviations(true);
 }
 
 void VorlisWindow::openRecentFile()

@@ -271,6 +271,8 @@ void VorlisWindow::cmd_ImageConverted()
             QSettings settings(gSettingsOrganization, gSettingsApplication);
             if (ReadSettingsBool(settings, QStringLiteral("ShowScanAssistant"), true))
                 cmd_actionScanAssistant();
+            else
+                CheckDuplicateAbbreviations(true);
         }
     }
     if (pFiles->GetPieceCount() > 0 && !bStoppedNow && !bStoppedAfterPage && pFrame && pFrame->GetCurrentScore()) {

@@ -6,6 +6,7 @@
 #include "app/widgets/CImageSourceView.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "app/window/CScoreViewGUI.h"
+#include "dialogs/systems/CDlgSystemManager.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
@@ -150,6 +151,9 @@ void VorlisWindow::ReplaceScore(CScObject* pBook, CScObject* pScoreObject)
         pView->RefreshScoreViews(false);
         pView->ArrangePages();
     }
+    // The manager reads the score that now stands in the old one's place.
+    if (m_pSystemManager)
+        m_pSystemManager->On_Reinit();
 }
 
 void VorlisWindow::RemoveScanPage(int nIndex)

@@ -8,9 +8,11 @@
 #include "dialogs/systems/CDlgSystemManager.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 
+#include <QMessageBox>
 #include <QScreen>
 
 // ---- Tuplet
@@ -69,6 +71,20 @@ CDlgSystemEditor* VorlisWindow::GetSystemEditor() const
     return m_pSystemEditor;
 }
 
+void VorlisWindow::CheckDuplicateAbbreviations(bool bOpenManager)
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore || !pScore->FindAbbreviationConflicts())
+        return;
+    QMessageBox box(QMessageBox::Information, tr("Information"),
+                    tr("Some instrument abbreviations are duplicated. Please check instrument names in the score."),
+                    QMessageBox::Ok, this);
+    box.exec();
+    if (bOpenManager)
+        cmd_SystemManager();
+}
+
 void VorlisWindow::cmd_SystemManager()
 {
     CFrameView* pFrame = GetFrameView();
@@ -81,6 +97,28 @@ void VorlisWindow::cmd_SystemManager()
         return;
     }
     m_pSystemManager = new CDlgSystemManager(this, pScore);
+    m_pSystemManager->SetViewRefresh([this] {
+        if (CFrameView* pView = GetFrameView())
+            pView->update();
+        if (CScoreView* pView = GetFrameView() ? GetFrameView()->GetScoreView() : nullptr)
+            pView->RefreshScoreViews(false);
+    });
+    m_pSystemManager->SetScrollTo([this](CScObject* pObject) {
+        CScoreView* pView = GetFrameView() ? GetFrameView()->GetScoreView() : nullptr;
+        if (!pView || !pObject)
+            return;
+        const CMPoint position = pView->GetMDC()->LPtoDP(pObject->GetAbsolutePos());
+        CMRect rect = pObject->GetBoundRect();
+        pView->GetMDC()->LPtoDP(&rect);
+        pView->EnsureVisible(position.x(), position.y(), rect.Width(), rect.Height());
+    });
+    // The recognition run's score, which the window keeps equal to the frame's.
+    m_pSystemManager->SetScoreSource([this]() -> CScScore* {
+        if (CScScore* pOwn = m_ocrMusic.GetScore())
+            return pOwn;
+        return GetFrameView() ? GetFrameView()->GetCurrentScore() : nullptr;
+    });
+    connect(m_pSystemManager.data(), &CDlgSystemManager::pageSelected, this, &VorlisWindow::pageSelected);
     connect(m_pSystemManager.data(), &CDlgSystemManager::fixAbbreviationsConflicts, this,
             &VorlisWindow::cmd_ShowStaffName);
     m_pSystemManager->show();
@@ -100,6 +138,14 @@ void VorlisWindow::cmd_SystemEditor(bool bOpenFromAssistant)
     if (!pScore)
         return;
     m_pSystemEditor = new CDlgSystemEditor(this, pScore);
+    if (!m_pScoreSwapBook)
+        m_pScoreSwapBook = std::make_unique<CScObject>();
+    m_pSystemEditor->SetScoreBook(m_pScoreSwapBook.get());
+    m_pSystemEditor->SetDocumentScore([this]() -> CScScore* {
+        CFrameView* pView = GetFrameView();
+        return pView ? pView->GetCurrentScore() : nullptr;
+    });
+    connect(m_pSystemEditor.data(), &CDlgSystemEditor::pageSelected, this, &VorlisWindow::pageSelected);
     if (bOpenFromAssistant) {
         // Beside the assistant, clear of the score it explains.
         if (QScreen* pScreen = screen()) {

@@ -58,26 +58,6 @@ CDlgBarsPerSystem::CDlgBarsPerSystem(QWidget* parent, CScScore* score) : QDialog
     layout->addWidget(buttons);
 }
 
-std::vector<CScSystem*> CDlgBarsPerSystem::SystemsInRange(CScSystem* current)
-{
-    std::vector<CScSystem*> systems;
-    if (radioButton_ChangeOnlyCurrentSystem->isChecked()) {
-        systems.push_back(current);
-        return systems;
-    }
-    CScSystem* start = radioButton_ChangeAllSystems->isChecked() ? m_pScore->GetFirstSystem() : current;
-    if (!start)
-        return systems;
-    for (CScSystem* system = start; system; system = system->GetNextSystemInPage())
-        systems.push_back(system);
-    for (CScPage* page = start->GetPage() ? start->GetPage()->GetNextPage() : nullptr; page;
-         page = page->GetNextPage()) {
-        for (int i = 0; i < page->GetSystemCount(); ++i)
-            systems.push_back(page->GetSystemAt(i));
-    }
-    return systems;
-}
-
 void CDlgBarsPerSystem::accept()
 {
     CScBar* bar = m_pScore ? m_pScore->GetCurrentBar(false) : nullptr;
@@ -93,23 +73,30 @@ void CDlgBarsPerSystem::accept()
         box.exec();
         return;
     }
-    // Guarded: a flow that runs out of bars deletes the systems it no longer needs, collected ones too.
-    std::vector<QPointer<CScSystem>> systems;
-    for (CScSystem* system : SystemsInRange(current))
-        systems.emplace_back(system);
-    if (systems.empty())
+    const bool onlyCurrent = radioButton_ChangeOnlyCurrentSystem->isChecked();
+    QPointer<CScSystem> system = onlyCurrent || !radioButton_ChangeAllSystems->isChecked()
+                                     ? current
+                                     : m_pScore->GetFirstSystem();
+    if (!system)
         return;
-    const int firstBar = systems.front() ? systems.front()->GetFirstBarNo() : 0;
+    const int firstBar = system->GetFirstBarNo();
 
     CMString name = LoadTableString(4, kNameBarsPerSystem);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSBC"), m_pScore, &name, true);
-    for (const QPointer<CScSystem>& system : systems) {
-        if (!system || !page)
-            continue;
+    // Each flow makes, deletes and refills the systems after the one it sets, so the next system is found
+    // afresh after it: a list taken before the walk would miss the systems the flow made. Each system gives
+    // at least one bar, so the walk ends within the score's bar count.
+    for (int guard = m_pScore->GetBarCount(); system && guard >= 0; --guard) {
+        QPointer<CScPage> systemPage = system->GetPage();
+        if (!systemPage)
+            break;
         system->SetBarCount(count, true, true);
         system->UpdateSystemStaffBars(true, true);
         // Later systems keep their own counts; new ones at the end take the count asked for.
-        ReflowSystems(page, system, 0, 0, false, count, true);
+        ReflowSystems(systemPage, system, 0, 0, false, count, true);
+        if (onlyCurrent || !system)
+            break;
+        system = system->GetNextSystem();
     }
     // The bars are spaced again in place: no bar may move to another system now.
     qint32 respace[3] = {firstBar, m_pScore->GetBarCount(), 0};

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class CScScore;
-class CScSystem;
 class QRadioButton;
 class QSpinBox;
 
@@ -20,9 +19,6 @@ public:
     void accept() override;
 
 private:
-    // The systems of the chosen range in score order (pages in turn, top to bottom).
-    std::vector<CScSystem*> SystemsInRange(CScSystem* current);
-
     CScScore* m_pScore;
     QSpinBox* spinBox_NumberBarsPerSystem = nullptr;
     QRadioButton* radioButton_ChangeOnlyCurrentSystem = nullptr;

@@ -3,7 +3,6 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
-#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -151,30 +150,26 @@ void CDlgShowHideStaffs::OnCmd_OK()
     }
     if (!m_refresh)
         return;
-    CScPartList* parts = m_pScore->GetPartList();
-    for (int row = 0; parts && row < m_pList->count(); ++row) {
-        if (CScStaff* staff = parts->GetStaffAt(row))
-            staff->SetVisible(IsRowChecked(row));
-    }
     CScSystem* system = CurrentSystem();
     CScActionManager* actions = m_pScore->GetActionManager();
     actions->StartAction(LoadTableString(4, 94), true);
-    auto* page = qobject_cast<CScPage*>(system->GetSuperObjectOfKind(ScKind::kPage));
-    int pageIndex = -1;
-    for (int p = 0; page && p < m_pScore->GetPageCount(); ++p) {
-        if (m_pScore->GetPage(p) == page)
-            pageIndex = p;
-    }
+    // Each row stands for the system staff at its index; the staff flag goes to that system staff's own staff,
+    // which need not be the staff at the same place in the score. Both flags are in the one undo step.
     for (int j = 0; j < system->GetSystemStaffCount(); ++j) {
         CScSystemStaff* systemStaff = system->GetSystemStaffAt(j);
         if (!systemStaff)
             continue;
-        systemStaff->SetVisible(j < m_pList->count() && IsRowChecked(j));
-        // A hidden staff takes no room: the pages from this system's on are fitted again.
-        if (pageIndex >= 0) {
-            m_pScore->RefitPages(-1, pageIndex, m_pScore->GetPageCount() - 1);
-            page->Invalidate();
-        }
+        const bool bShown = j < m_pList->count() && IsRowChecked(j);
+        systemStaff->SetVisible(bShown);
+        if (CScStaff* staff = systemStaff->GetStaff())
+            staff->SetVisible(bShown);
+    }
+    // A hidden staff takes no room: the pages from this system's on are fitted again, once for all rows.
+    auto* page = qobject_cast<CScPage*>(system->GetSuperObjectOfKind(ScKind::kPage));
+    const int pageIndex = page ? page->GetPageNo() : -1;
+    if (pageIndex >= 0) {
+        m_pScore->RefitPages(-1, pageIndex, m_pScore->GetPageCount() - 1);
+        page->Invalidate();
     }
     m_refresh();
     actions->EndAction();

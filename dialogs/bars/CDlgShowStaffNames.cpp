@@ -121,7 +121,8 @@ void CDlgShowStaffNames::FillStaffTable()
         auto* instrument = new QTableWidgetItem(QString(part->GetPartName()));
         instrument->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         instrument->setData(kStaffRole, pointer);
-        auto* fullName = new QTableWidgetItem(name ? QString(name->GetFullName(0)) : QString());
+        // The lines read as one text with a blank between them, the way the user typed them.
+        auto* fullName = new QTableWidgetItem(name ? QString(name->GetFullName(' ')).simplified() : QString());
         fullName->setData(kStaffRole, pointer);
         auto* abbreviation = new QTableWidgetItem(name ? QString(name->GetAbbrevName()) : QString());
         abbreviation->setData(kStaffRole, pointer);
@@ -235,7 +236,7 @@ void CDlgShowStaffNames::CopyFullNamesToExtraNames()
         if (!name)
             name = staff->AddStaffName(part->GetPartName(), CMString(), CMString(), CMString(), 2, 0,
                                        CMString(), 0);
-        const CMString full = name->GetFullName(0);
+        const CMString full = CMString(QString(name->GetFullName(' ')).simplified());
         if (CScStaffNameMsg* extra = staff->GetStaffNameAt(1))
             extra->SetStringLine1(full);
         else

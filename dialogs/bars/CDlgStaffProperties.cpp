@@ -108,8 +108,11 @@ CDlgStaffProperties::CDlgStaffProperties(QWidget* parent, CScScore* score) : QDi
 
     if (!m_pScore)
         return;
+    // The dialog is modeless: a score closed or replaced under it takes the dialog with it.
+    connect(m_pScore.data(), &QObject::destroyed, this, [this] { close(); });
     for (int s = 0; CScStaff* staff = m_pScore->GetStaffAt(s); ++s) {
         StaffProperty record;
+        record.pStaff = staff;
         record.bHideClef = staff->GetViewMode(CScStaff::kViewHideStartClef);
         record.bHideKey = staff->GetViewMode(CScStaff::kViewHideKeySign);
         record.bHideTime = staff->GetViewMode(CScStaff::kViewHideTimeSign);
@@ -186,10 +189,11 @@ void CDlgStaffProperties::accept()
         return;
     }
     for (int s = 0; s < m_vecProperties.size(); ++s) {
-        CScStaff* staff = m_pScore->GetStaffAt(s);
-        if (!staff)
-            break;
         const StaffProperty& record = m_vecProperties[s];
+        // The staff the row was made for, wherever it stands now; a staff deleted meanwhile is passed over.
+        CScStaff* staff = record.pStaff.data();
+        if (!staff || staff->IsDeleted() || staff->GetScore() != m_pScore.data())
+            continue;
         const bool clef = record.bHideClef != staff->GetViewMode(CScStaff::kViewHideStartClef);
         const bool key = record.bHideKey != staff->GetViewMode(CScStaff::kViewHideKeySign);
         const bool time = record.bHideTime != staff->GetViewMode(CScStaff::kViewHideTimeSign);

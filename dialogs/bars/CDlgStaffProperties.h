@@ -3,16 +3,19 @@
 #include "foundation/core/CMColorRef.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QVector>
 
 class CScScore;
+class CScStaff;
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
 
 // "Staff Properties", modeless: per staff of the score its display rate (50 .. 100 %), colour and hidden
 // clef, key and time signature. The user edits one staff after another; OK writes every changed staff back,
-// each changed staff one undo step. Cancel changes nothing.
+// each changed staff one undo step. Cancel changes nothing. Each row stays with its staff when staves are
+// added or removed meanwhile, and the dialog closes when its score goes.
 class CDlgStaffProperties : public QDialog
 {
     Q_OBJECT
@@ -26,6 +29,7 @@ private:
     // What the dialog shows of one staff, edited before anything is written.
     struct StaffProperty
     {
+        QPointer<CScStaff> pStaff;
         bool bHideClef = false;
         bool bHideKey = false;
         bool bHideTime = false;
@@ -40,7 +44,7 @@ private:
     void OnColor(int index);
     StaffProperty* CurrentRecord();
 
-    CScScore* m_pScore;
+    QPointer<CScScore> m_pScore;
     QVector<StaffProperty> m_vecProperties;
     QComboBox* comboBox_Staff = nullptr;
     QSpinBox* spinBox_rate = nullptr;

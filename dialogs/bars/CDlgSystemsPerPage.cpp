@@ -22,6 +22,24 @@
 namespace {
 // The undo name of a change of the systems per page (entry of the action-name table).
 constexpr int kNameSystemsPerPage = 161;
+
+// How many more systems of the page's average height (with the space above each) fit between its last
+// system and its bottom margin.
+int AddableSystemCount(CScPage* page)
+{
+    const int count = page->GetSystemCount();
+    if (count == 0)
+        return 0;
+    int total = 0;
+    for (int s = 0; s < count; ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        total += system->GetHeight() + system->GetAboveSpace();
+    }
+    const int average = total / count;
+    CScSystem* last = page->GetSystemAt(count - 1);
+    const int free = page->GetHeight() - page->GetBottomMargin() - (last->GetPosY() + last->GetHeight());
+    return average > 0 && free > 0 ? free / average : 0;
+}
 } // namespace
 
 CDlgSystemsPerPage::CDlgSystemsPerPage(QWidget* parent, CScScore* score) : QDialog(parent), m_pScore(score)
@@ -97,13 +115,28 @@ void CDlgSystemsPerPage::accept()
             if (onlyCurrent)
                 wanted = -1;
         }
+        const int addable = AddableSystemCount(page);
+        if (inRange && wanted != -1 && page->GetSystemCount() + addable < wanted) {
+            // The page is filled as far as systems fit; the user learns why it holds fewer.
+            const QString text = tr(" For page number %1 will added only %2 normal-sized systems. <br>"
+                                    " If you want to add more systems, use: \"Shift +}\". <br>"
+                                    " That allows to compressed all systems on a page.")
+                                     .arg(index + 1)
+                                     .arg(addable);
+            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cantivo"), text, QMessageBox::Ok, this);
+            box.exec();
+        }
         CScPage* moved = FitSystems(page, nullptr, 0, -1, 0, wanted);
         if (inRange) {
             page->SetSystemsAboveSpace(nullptr, -1, true);
             page->ArrangeSystemsVertically();
         }
         m_pScore->DeleteEmptyPages();
-        if (!moved || !page)
+        if (!page)
+            break;
+        // A page that already held its count moves nothing on, yet the pages of the range after it still
+        // take the count; past the range only a change that moved systems ripples on.
+        if (!moved && (onlyCurrent || index >= last))
             break;
         page = page->GetNextPage();
     }

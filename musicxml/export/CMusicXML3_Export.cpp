@@ -43,9 +43,12 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
+
+#include <QMap>
 
 #include <algorithm>
 #include <climits>
@@ -314,6 +317,7 @@ private:
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
+    QMap<int, bool> LayoutBreaks() const;
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
     void AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
@@ -672,6 +676,21 @@ void Exporter::AddPartList(MxElement& root)
     }
 }
 
+QMap<int, bool> Exporter::LayoutBreaks() const
+{
+    // Bar index -> true when the system it starts opens a page; the first bar starts the music anyway.
+    QMap<int, bool> breaks;
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        CScPage* page = m_pScore->GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+            CScSystem* system = page->GetSystemAt(s);
+            if (system && system->GetFirstBarNo() > 0 && system->GetBarCount() > 0)
+                breaks.insert(system->GetFirstBarNo(), s == 0);
+        }
+    }
+    return breaks;
+}
+
 void Exporter::AddPart(MxElement& root, CScPart* part, int number)
 {
     MxElement* element = root.AddChild(kPart);
@@ -702,10 +721,15 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     m_pOpenEnding = nullptr;
     m_pEndingEndBar = nullptr;
+    const QMap<int, bool> breaks = LayoutBreaks();
     int fillers = 0;
     for (int b = 0; b < barCount; ++b) {
         MxElement* measure = element->AddChild(kMeasure);
         measure->AddAttribute(QStringLiteral("number"), QString::number(b + 1));
+        // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
+        if (breaks.contains(b))
+            measure->AddChild(kPrint)->AddAttribute(breaks.value(b) ? QStringLiteral("new-page") : QStringLiteral("new-system"),
+                                                   QStringLiteral("yes"));
         if (fillers > 0) {
             // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
             // start of the bar after the rest.

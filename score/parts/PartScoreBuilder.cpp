@@ -34,6 +34,7 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <QBuffer>
+#include <QPointer>
 
 namespace {
 
@@ -51,6 +52,19 @@ QVector<CScObject*> ChildrenOf(CScObject* parent)
     for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
         children.append(sub);
     return children;
+}
+
+// Deleting one object can take others of the same list with it (a chord its beam, a note its tie), so each
+// is held by a guard and the ones already gone are passed over.
+template <typename Keep> void DeleteChildren(CScObject* parent, Keep shouldDelete)
+{
+    QVector<QPointer<CScObject>> children;
+    for (CScObject* child : ChildrenOf(parent))
+        children.append(child);
+    for (const QPointer<CScObject>& child : children) {
+        if (child && !child->IsDeleted() && shouldDelete(child.data()))
+            child->Delete(false);
+    }
 }
 
 // The aliases a column symbol has in the bars of its column, staff by staff.
@@ -227,14 +241,12 @@ bool PartScoreBuilder::CopyParts(bool barsWithoutContent)
         for (int s = 0; s < m_pTarget->GetStaffCount(); ++s) {
             CScStaff* staff = m_pTarget->GetStaffAt(s);
             for (int b = 0; b < staff->GetBarCount(); ++b) {
-                for (CScObject* child : ChildrenOf(staff->GetBarAt(b)))
-                    child->Delete(false);
+                DeleteChildren(staff->GetBarAt(b), [](CScObject*) { return true; });
             }
         }
         for (int p = 0; p < target->GetPartCount(); ++p) {
             if (CScObject* list = target->GetPartAt(p)->GetMultiNodeList()) {
-                for (CScObject* node : ChildrenOf(list))
-                    node->Delete(false);
+                DeleteChildren(list, [](CScObject*) { return true; });
             }
         }
     }
@@ -251,15 +263,14 @@ void PartScoreBuilder::CopyColumns()
         CScGuideBar* column = guide->GetGuideBarAt(i);
         CScGuideBar* from = sourceGuide->GetGuideBarAt(i);
         // The part score starts with no breaks of its own, and its spacing makes its time slices anew.
-        for (CScObject* child : ChildrenOf(column)) {
-            if (child->IsKindOf(kTimeSliceKind)) {
-                child->Delete(false);
-            } else if (child->IsKindOf(kLayoutMarkKind)) {
+        DeleteChildren(column, [](CScObject* child) {
+            if (child->IsKindOf(kLayoutMarkKind)) {
                 if (auto* mark = qobject_cast<CScLayoutMarkMsg*>(child))
                     mark->SetKind(0);
-                child->Delete(false);
+                return true;
             }
-        }
+            return child->IsKindOf(kTimeSliceKind);
+        });
         if (from) {
             column->SetObjectID(static_cast<short>(from->GetObjectID()));
             column->SetPlayPassMask(from->GetPlayPassMask());

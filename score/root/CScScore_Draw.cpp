@@ -82,6 +82,35 @@ template <typename Visit> void ForEachShownStaff(CScPage* page, Visit visit)
     }
 }
 
+// Frames the system and the system staves the system manager has chosen, grown on every side so that the
+// frame clears the staff lines and what stands on them.
+void DrawChosenFrames(CMDC* dc, CScPage* page)
+{
+    static const CMColorRef kFrameColor(1, 152, 207);
+    constexpr int kFrameGrowth = 60;
+    constexpr int kFramePen = 4;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        if (!system)
+            continue;
+        if (system->IsHighlightVisible()) {
+            const CMPoint origin = system->GetOffsetPoint();
+            CMRect rect;
+            rect.SetRect(origin.x(), origin.y(), origin.x() + system->GetWidth(), origin.y() + system->GetHeight());
+            rect.InflateRect(kFrameGrowth, kFrameGrowth);
+            dc->FrameRect(rect, kFramePen, kFrameColor);
+        }
+        for (int k = 0; k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(k);
+            if (!staff || !staff->IsVisible() || !staff->IsHighlightVisible())
+                continue;
+            CMRect rect = StaffRectOnPage(system, staff);
+            rect.InflateRect(kFrameGrowth, kFrameGrowth);
+            dc->FrameRect(rect, kFramePen, kFrameColor);
+        }
+    }
+}
+
 // Underlays the staves of the caret's page with their parts' colours (origin at that page).
 void DrawStaffHighlights(CScScore* score, CMDC* dc, CScPage* page)
 {
@@ -248,6 +277,8 @@ void CScScore::DrawScore(CMDC* dc)
                 DrawStaffHighlights(this, dc, page);
             if (m_bStaffIdVisible)
                 DrawStaffIds(this, dc, page);
+            if (!printing)
+                DrawChosenFrames(dc, page);
             page->Draw(dc, this);
             dc->SetWindowOrg(origin);
         }

@@ -690,7 +690,8 @@ CMString CScStaff::GetStaffName()
 CMString CScStaff::GetDisplayName()
 {
     for (int i = 0; i < GetStaffNameCount(); ++i) {
-        const CMString text = CMString(GetStaffNameAt(i)->GetFullName(0).trimmed());
+        // Lines joined by a blank: a name typed as "Violin I" on two lines reads back as typed.
+        const CMString text = CMString(QString(GetStaffNameAt(i)->GetFullName(' ')).simplified());
         if (!text.isEmpty())
             return text;
     }

@@ -1,9 +1,14 @@
 #include "score/staves/CScStaffNameAliasMsg.h"
 
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMFont.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/staves/CScStaffNameList.h"
 #include "score/staves/CScStaffNameMsg.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
 CScStaffNameAliasMsg::CScStaffNameAliasMsg(CScObject* superObject) : CScObjectAlias(superObject)
@@ -45,6 +50,36 @@ short CScStaffNameAliasMsg::GetAlignType() const
 {
     CScStaffNameMsg* name = GetStaffNameMsg();
     return name ? name->GetAlignType() : 0;
+}
+
+void CScStaffNameAliasMsg::Draw(CMDC* dc, CScScore* score)
+{
+    auto* systemStaff = qobject_cast<CScSystemStaff*>(GetSuperObject());
+    const CMString text = GetDisplayText();
+    if (!dc || !systemStaff || text.isEmpty())
+        return;
+    // The same font and size the system measured its left indent with, so the name fits the room it made.
+    constexpr int kUnitsPerPoint = 4;
+    QFont face;
+    if (score && score->GetHeadFont())
+        face = score->GetHeadFont()->GetFontStaffName()->GetFont();
+    const int points = face.pointSize() > 0 ? face.pointSize() : 12;
+    const QString family = face.family().isEmpty() ? QStringLiteral("Liberation Serif") : face.family();
+    CMFont font;
+    font.SetFontForDC(CMString(family), points * kUnitsPerPoint, dc, 0);
+    const QFont oldFont = *dc->SelectFont(&font);
+    const int oldAlign = dc->SetTextAlign(CMDC::kAlignRight | CMDC::kAlignBaseline);
+    const CMColorRef oldColor = dc->SetTextColor(GetColor());
+    // The context stands at the alias's anchor inside its system staff; the name goes to the system's left
+    // edge instead, which the system staff's origin is: the staff stands on its bottom line, its lines rise by
+    // the staff height.
+    const int height = systemStaff->GetStaffHeight();
+    const CMFontSize extent = dc->GetTextExtent(text);
+    const int baseline = -height / 2 + (extent.GetAscent() - extent.GetDescent()) / 2;
+    dc->TextOut(-GetPosX() - height / 4, baseline - GetPosY(), text);
+    dc->SetTextColor(oldColor);
+    dc->SetTextAlign(oldAlign);
+    dc->SelectFont(&oldFont);
 }
 
 void CScStaffNameAliasMsg::CopyData(CScObject* other)

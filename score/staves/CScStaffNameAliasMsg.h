@@ -35,6 +35,10 @@ public:
     CMString GetDisplayText() const;
     short GetAlignType() const;
 
+    // The shown text at the left edge of its system staff, right-aligned one line space before the staff
+    // lines and centred on them, in the score's staff-name font.
+    void Draw(CMDC* dc, CScScore* score) override;
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

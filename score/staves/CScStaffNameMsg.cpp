@@ -66,8 +66,11 @@ CMString CScStaffNameMsg::GetFullName(int separator) const
 void CScStaffNameMsg::SetFromText(const CMString& text, const QRegularExpression& separator)
 {
     const QStringList pieces = text.split(separator);
-    for (int i = 0; i < kLineCount; ++i)
-        SetStringLine(i, i < pieces.size() ? CMString(pieces.at(i)) : CMString());
+    // Words past the last line join it rather than being lost.
+    for (int i = 0; i < kLineCount; ++i) {
+        const QString line = i + 1 == kLineCount ? pieces.mid(i).join(QLatin1Char(' ')) : pieces.value(i);
+        SetStringLine(i, CMString(line));
+    }
 }
 
 void CScStaffNameMsg::CopyData(CScObject* other)

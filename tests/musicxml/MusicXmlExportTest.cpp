@@ -25,6 +25,7 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QDir>
@@ -514,6 +515,41 @@ QStringList MarksOfScore(CScScore* score)
 
 // Every file of the suite and the corpus scores read, written (valid) and read again: both readings' notes
 // agree for nearly all.
+// Where the score's systems and pages start: "1 | 2 / 3" for a system break before bar 2 and a page
+// break before bar 3 (bar numbers from 1).
+QString LayoutOf(CScScore* score)
+{
+    QStringList pages;
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        QStringList systems;
+        for (int s = 0; s < score->GetPage(p)->GetSystemCount(); ++s)
+            systems << QString::number(score->GetPage(p)->GetSystemAt(s)->GetFirstBarNo() + 1);
+        pages << systems.join(QStringLiteral(" | "));
+    }
+    return pages.join(QStringLiteral(" / "));
+}
+
+// The score's layout goes out as system and page breaks where its systems and pages start, and comes back.
+TEST_F(MusicXmlExport, SystemAndPageBreaksSurviveARoundTrip)
+{
+    CScScore first;
+    CMusicXML3 reader(&first);
+    ASSERT_TRUE(reader.ReadFile(CorpusFolder("musicxml-suite/52b-Breaks.xml")));
+    ASSERT_EQ(LayoutOf(&first), QStringLiteral("1 | 2 / 3"));
+    auto root = Exported(&first);
+    EXPECT_EQ(MeasureOf(*root, 0, 0)->GetChild(MxKind::kPrint), nullptr) << "the first bar needs no break";
+    const MxElement* system = MeasureOf(*root, 0, 1)->GetChild(MxKind::kPrint);
+    const MxElement* page = MeasureOf(*root, 0, 2)->GetChild(MxKind::kPrint);
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(system->GetAttribute("new-system"), QStringLiteral("yes"));
+    EXPECT_EQ(page->GetAttribute("new-page"), QStringLiteral("yes"));
+    CScScore second;
+    CMusicXML3 again(&second);
+    ASSERT_TRUE(again.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("52b-again.xml")));
+    EXPECT_EQ(LayoutOf(&second), LayoutOf(&first));
+}
+
 TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
 {
     QStringList paths;

@@ -39,7 +39,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -329,6 +331,23 @@ TEST_F(StaffNamesTest, TheDialogListsTheStavesAndATypedNameIsOneUndoStep)
     EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetFullName(0)), QStringLiteral("Flute"));
 }
 
+// A typed name comes back as typed: its words are the lines, shown joined by a blank, and words past the
+// fourth line stay on it.
+TEST_F(StaffNamesTest, ATypedNameReadsBackAsTyped)
+{
+    const QString typed[] = {QStringLiteral("Violin I"), QStringLiteral("Flute in G major key")};
+    for (const QString& name : typed) {
+        {
+            CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+            dialog.Table()->item(0, CDlgShowStaffNames::kColumnName)->setText(name);
+        }
+        CDlgShowStaffNames again(&Window(), m_pScore.get());
+        EXPECT_EQ(again.Table()->item(0, CDlgShowStaffNames::kColumnName)->text(), name);
+        EXPECT_EQ(QString(Staff(0)->GetDisplayName()), name);
+    }
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetStringLine4()), QStringLiteral("major key"));
+}
+
 TEST_F(StaffNamesTest, AnAbbreviationSharedByTwoInstrumentsIsReportedAndSignalled)
 {
     CDlgShowStaffNames dialog(&Window(), m_pScore.get());
@@ -431,8 +450,8 @@ TEST_F(StaffNamesTest, TheSystemManagerOffersTheSharedAbbreviationsAndFollowsThe
     QTreeWidgetItem* pSystem = pTree->topLevelItem(0)->child(0);
     ASSERT_NE(pSystem, nullptr);
     ASSERT_EQ(pSystem->childCount(), 2);
-    EXPECT_EQ(pSystem->child(1)->text(0), QStringLiteral("2 Oboe"));
-    EXPECT_TRUE(pManager->ConflictsButton()->isEnabled());
+    EXPECT_EQ(pSystem->child(1)->text(0), QStringLiteral("[ID 2] Oboe"));
+    EXPECT_EQ(pManager->ConflictsButton()->text(), QStringLiteral("Fix Abbreviations Conflicts"));
     Action("actionSystem_Manager")->trigger();
     EXPECT_EQ(Window().GetSystemManager(), pManager.data())
         << "a second press brings the same window forward";
@@ -450,12 +469,136 @@ TEST_F(StaffNamesTest, TheSystemManagerOffersTheSharedAbbreviationsAndFollowsThe
         EXPECT_EQ(driver.Seen(), 1);
     }
     EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
-    EXPECT_FALSE(pManager->ConflictsButton()->isEnabled());
+    EXPECT_EQ(pManager->ConflictsButton()->text(), QStringLiteral("Show Staff Names..."));
 
     pManager->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pManager.isNull());
     EXPECT_EQ(Window().GetSystemManager(), nullptr);
+}
+
+// Pixels of the manager's frame colour in the frame's picture.
+static int FramePixels(QWidget* pFrame)
+{
+    const QImage image = pFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            n += line[x] == qRgb(1, 152, 207) ? 1 : 0;
+    }
+    return n;
+}
+
+// A staff's ID names the part it shows: changed in the staffs table it stays pending (shown in the tree) until
+// Apply writes it as one undo step; two rows may not show one ID.
+TEST_F(StaffNamesTest, TheSystemManagerFramesTheChosenStaffAndAppliesIdChangesAsOneUndoStep)
+{
+    Window().showNormal();
+    Window().resize(1400, 900);
+    Action("actionSystem_Manager")->trigger();
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(pManager->CurrentSystemStaff(), nullptr) << "the first staff is chosen at opening";
+    EXPECT_TRUE(pManager->CurrentSystemStaff()->IsHighlightVisible());
+    EXPECT_GT(FramePixels(Window().GetFrameView()), 100) << "the chosen staff is framed in the view";
+
+    QTableWidget* pStaffs = pManager->StaffsTable();
+    ASSERT_EQ(pStaffs->rowCount(), 2);
+    auto* pFirst = qobject_cast<QComboBox*>(pStaffs->cellWidget(0, CDlgSystemManager::kColumnStaffId));
+    auto* pSecond = qobject_cast<QComboBox*>(pStaffs->cellWidget(1, CDlgSystemManager::kColumnStaffId));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    QStringList offered;
+    for (int i = 0; i < pFirst->count(); ++i)
+        offered << pFirst->itemText(i);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("1"), QStringLiteral("2")})) << "the score's part IDs";
+    EXPECT_EQ(pStaffs->item(1, CDlgSystemManager::kColumnAbbreviation)->text(), QStringLiteral("Ob."));
+
+    pFirst->setCurrentIndex(pFirst->findData(2));
+    QTreeWidgetItem* pSystem = pManager->Tree()->topLevelItem(0)->child(0);
+    EXPECT_EQ(pSystem->child(0)->text(0), QStringLiteral("[ID 2] Oboe   was: [ID 1]"));
+    const int nSteps = Position();
+    {
+        QString text;
+        uitest::ModalDriver driver([&text](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+                text = pBox->text();
+            pModal->close();
+        });
+        pManager->ApplyButton()->click();
+        EXPECT_EQ(driver.Seen(), 1);
+        EXPECT_EQ(text, QStringLiteral("Row ID conflict detected: two or more rows have the same ID."));
+    }
+    EXPECT_EQ(Position(), nSteps);
+    CScSystem* pScoreSystem = m_pScore->GetPage(0)->GetSystemAt(0);
+    EXPECT_EQ(pScoreSystem->GetSystemStaffAt(0)->GetStaffNo(), 1) << "nothing is written while IDs clash";
+
+    pSecond = qobject_cast<QComboBox*>(pStaffs->cellWidget(1, CDlgSystemManager::kColumnStaffId));
+    pSecond->setCurrentIndex(pSecond->findData(1));
+    pManager->ApplyButton()->click();
+    EXPECT_EQ(Position(), nSteps + 1);
+    EXPECT_EQ(pScoreSystem->GetSystemStaffAt(0)->GetStaffNo(), 2);
+    EXPECT_EQ(pScoreSystem->GetSystemStaffAt(1)->GetStaffNo(), 1);
+    EXPECT_TRUE(pManager->PendingChanges().empty());
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(pScoreSystem->GetSystemStaffAt(0)->GetStaffNo(), 1);
+    EXPECT_EQ(pScoreSystem->GetSystemStaffAt(1)->GetStaffNo(), 2);
+
+    pManager->ShowStaffIdBox()->setChecked(true);
+    EXPECT_TRUE(m_pScore->GetStaffIdVisible());
+    pManager->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pManager.isNull());
+    EXPECT_FALSE(m_pScore->GetStaffIdVisible()) << "closing takes the ID labels away";
+    EXPECT_FALSE(pScoreSystem->GetSystemStaffAt(0)->IsHighlightVisible());
+}
+
+// After an open or a recognition a shared abbreviation is pointed out, and the manager opens to fix it in.
+TEST_F(StaffNamesTest, ASharedAbbreviationAfterAnOpenIsPointedOutAndTheManagerOpens)
+{
+    {
+        uitest::ModalDriver driver([](QWidget* pModal) { pModal->close(); });
+        Window().CheckDuplicateAbbreviations(true);
+        EXPECT_EQ(driver.Seen(), 0) << "distinct abbreviations need no notice";
+    }
+    EXPECT_EQ(Window().GetSystemManager(), nullptr);
+    Staff(1)->GetStaffNameAt(0)->SetAbbrevName(CMString("Fl."));
+    QString text;
+    {
+        uitest::ModalDriver driver([&text](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+                text = pBox->text();
+            pModal->close();
+        });
+        Window().CheckDuplicateAbbreviations(true);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_EQ(text, QStringLiteral("Some instrument abbreviations are duplicated. Please check instrument names in the score."));
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    EXPECT_TRUE(pManager->isVisible());
+    pManager->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The manager reads its score again when the score is closed under it, and never touches the old one.
+TEST_F(StaffNamesTest, TheSystemManagerLetsGoOfAClosedScore)
+{
+    Action("actionSystem_Manager")->trigger();
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    ASSERT_GT(pManager->Tree()->topLevelItemCount(), 0);
+    Window().GetFrameView()->DeleteDocument();
+    m_pScore.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pManager->Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(pManager->CurrentSystemStaff(), nullptr);
+    pManager->ShowStaffIdBox()->setChecked(true); // no score to write to
+    pManager->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pManager.isNull());
 }
 
 TEST_F(ToolDialogsTest, TheSystemEditorOpensOnceAndFromTheAssistantAtTheScreensLowerLeft)

@@ -4,6 +4,7 @@
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
@@ -88,6 +89,26 @@ TEST_F(CDlgShowHideStaffsTest, AnUnchangedOkChangesNothingAndRemoveAllIsRefused)
         EXPECT_TRUE(system->GetSystemStaffAt(j)->IsVisible()) << j;
     again.findChild<QPushButton*>(QStringLiteral("pushButtonSelectAll"))->click();
     EXPECT_FALSE(again.IsAllUnchecked());
+}
+
+// A system whose staves stand in another order than the score's (a regrouped score): each row's staff flag
+// goes to the row's own staff, and undo takes both flags back.
+TEST_F(CDlgShowHideStaffsTest, EachRowFollowsItsSystemStaffsOwnStaffInsideTheUndoStep)
+{
+    system->SwapSubObjects(system->GetSystemStaffAt(0), system->GetSystemStaffAt(2));
+    CScStaff* oboe = system->GetSystemStaffAt(0)->GetStaff();
+    ASSERT_EQ(oboe, score->GetStaffAt(2));
+    CDlgShowHideStaffs swapped;
+    swapped.SetScore(score.get());
+    swapped.SetViewRefresh([] {});
+    swapped.GetList()->itemWidget(swapped.GetList()->item(0))->findChild<QCheckBox*>()->setChecked(false);
+    swapped.OnCmd_OK();
+    EXPECT_FALSE(system->GetSystemStaffAt(0)->IsVisible());
+    EXPECT_FALSE(oboe->IsVisible());
+    EXPECT_TRUE(score->GetStaffAt(0)->IsVisible()) << "the first staff of the score is another row's";
+    score->GetActionManager()->Undo();
+    EXPECT_TRUE(system->GetSystemStaffAt(0)->IsVisible());
+    EXPECT_TRUE(oboe->IsVisible());
 }
 
 } // namespace

@@ -127,7 +127,8 @@ TEST_F(CScPartSoundTest, InstrumentNameFillsTheLinesOfTheFirstStaffName)
     const Case cases[] = {
         {"Clarinet Bb", {"Clarinet", "Bb", "", ""}},
         {"A  B", {"A", "", "B", ""}},
-        {"1 2 3 4 5", {"1", "2", "3", "4"}},
+        // A fifth word joins the last line instead of being lost.
+        {"1 2 3 4 5", {"1", "2", "3", "4 5"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(part->ApplyInstrumentName(CMString(c.text), false));

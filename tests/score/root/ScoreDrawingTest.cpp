@@ -19,6 +19,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -397,6 +398,53 @@ TEST_F(ScoreDrawingTest, HighlightsUnderlayOnlyTheCaretsPageAndStaffNumbersStayO
     EXPECT_GT(DarkCount(image, nearRightEdge), DarkCount(without, nearRightEdge) + 10);
     const QRect beyond(page2.right() + 1, staffBottom - 30, 30, 36);
     EXPECT_EQ(DarkCount(image, beyond), DarkCount(without, beyond));
+}
+
+// Names set on the staves show at their systems' left edges, in the room the systems' indent made for them.
+TEST_F(ScoreDrawingTest, StaffNamesShowAtTheSystemsLeftEdge)
+{
+    BuildPages(1);
+    QVector<CScStaff*> staves = kit::AllStaves(&score);
+    CScSystem* system = pages[0]->GetSystemAt(0);
+    staves[0]->AddStaffName(CMString("Violin"), CMString("I"), CMString(), CMString(), 2, 0, CMString("Vl."), 0);
+    staves[1]->AddStaffName(CMString("Viola"), CMString(), CMString(), CMString(), 2, 0, CMString("Va."), 0);
+    system->ResetStaffNames(true, true);
+    system->FitLeftEdgeToStaffNames();
+    const int left = Device(system->GetPosX());
+    ASSERT_GT(left, Device(pages[0]->GetLeftMargin())) << "the system made room for the names";
+    ASSERT_NE(system->GetSystemStaffAt(0)->GetStaffNameAlias(), nullptr);
+    EXPECT_EQ(QString(system->GetSystemStaffAt(0)->GetStaffNameAlias()->GetDisplayText()),
+              QStringLiteral("Violin I"));
+    QImage image = NewImage();
+    DrawView(&image, nullptr);
+    kit::SaveTestImage(image);
+    for (int k = 0; k < 2; ++k) {
+        CScSystemStaff* staff = system->GetSystemStaffAt(k);
+        const int bottom = Device(system->GetPosY() + staff->GetPosY());
+        const int top = bottom - Device(staff->GetStaffHeight());
+        const int margin = Device(pages[0]->GetLeftMargin());
+        const QRect beforeStaff(margin - 4, top - 4, left - margin, bottom - top + 8);
+        EXPECT_GT(DarkCount(image, beforeStaff), 20) << "staff " << k;
+    }
+}
+
+// The system manager's choice: a frame of its own colour around the chosen staff, none once it lets go.
+TEST_F(ScoreDrawingTest, AChosenStaffIsFramedOnScreenOnly)
+{
+    BuildPages(1);
+    CScSystemStaff* staff = pages[0]->GetSystemAt(0)->GetSystemStaffAt(1);
+    staff->SetHighlightVisible(true);
+    QImage image = NewImage();
+    DrawView(&image, nullptr);
+    const int framed = kit::ColourCount(image, qRgb(1, 152, 207));
+    EXPECT_GT(framed, 200);
+    QImage printed = NewImage();
+    DrawView(&printed, nullptr, 0, true);
+    EXPECT_EQ(kit::ColourCount(printed, qRgb(1, 152, 207)), 0) << "a print shows no frame";
+    staff->SetHighlightVisible(false);
+    QImage released = NewImage();
+    DrawView(&released, nullptr);
+    EXPECT_EQ(kit::ColourCount(released, qRgb(1, 152, 207)), 0);
 }
 
 // One page as the editor view shows it, for a person to look at: the caret's page with its staves

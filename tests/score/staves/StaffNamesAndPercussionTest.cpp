@@ -32,7 +32,7 @@ TEST_F(StaffNamesAndPercussionTest, StaffNamesAreRecordedAndNamedForDisplay)
               name);
     EXPECT_EQ(staff->GetStaffNameCount(), 2);
     EXPECT_EQ(staff->GetStaffName(), CMString("Violin I  "));
-    EXPECT_EQ(staff->GetDisplayName(), CMString("ViolinI"));
+    EXPECT_EQ(staff->GetDisplayName(), CMString("Violin I"));
     manager->Undo();
     EXPECT_EQ(staff->GetStaffNameCount(), 0);
     manager->Redo();
@@ -41,8 +41,9 @@ TEST_F(StaffNamesAndPercussionTest, StaffNamesAreRecordedAndNamedForDisplay)
     staff->RemoveExtraStaffNames();
     EXPECT_EQ(staff->GetStaffNameCount(), 1);
 
+    // Pieces past the fourth line join it.
     name->SetFromText(CMString("a||b|c|d|e"), QRegularExpression(QStringLiteral("\\|")));
-    EXPECT_EQ(name->GetFullName('/'), CMString("a//b/c"));
+    EXPECT_EQ(name->GetFullName('/'), CMString("a//b/c d e"));
     name->SetFromText(CMString("solo"), QRegularExpression(QStringLiteral(" ")));
     EXPECT_EQ(name->GetFullName(0), CMString("solo"));
 }

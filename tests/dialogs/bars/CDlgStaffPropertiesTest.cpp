@@ -1,0 +1,57 @@
+#include "dialogs/bars/CDlgStaffProperties.h"
+
+#include "kit/score/ScoreBuilder.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CDlgStaffPropertiesTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Horn")}, 2);
+        ASSERT_EQ(score->GetStaffCount(), 3);
+    }
+
+    std::unique_ptr<CScScore> score;
+};
+
+// The dialog is modeless: a part removed while it is open must not shift the rows onto other staves.
+TEST_F(CDlgStaffPropertiesTest, EachRowKeepsItsStaffWhenStavesGoMeanwhile)
+{
+    CScStaff* oboe = score->GetStaffAt(1);
+    CScStaff* horn = score->GetStaffAt(2);
+    const int hornRate = horn->GetStaffValue61();
+    CDlgStaffProperties dialog(nullptr, score.get());
+    auto* staves = dialog.findChild<QComboBox*>(QStringLiteral("comboBox_Staff"));
+    auto* rate = dialog.findChild<QSpinBox*>(QStringLiteral("spinBox_rate"));
+    staves->setCurrentIndex(1);
+    rate->setValue(60);
+    score->GetPartList()->RemovePart(0);
+    ASSERT_EQ(score->GetStaffAt(1), horn);
+    dialog.accept();
+    EXPECT_EQ(oboe->GetStaffValue61(), 60);
+    EXPECT_EQ(horn->GetStaffValue61(), hornRate);
+}
+
+TEST_F(CDlgStaffPropertiesTest, TheDialogClosesWithItsScore)
+{
+    QPointer<CDlgStaffProperties> dialog = new CDlgStaffProperties(nullptr, score.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    score.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+} // namespace
