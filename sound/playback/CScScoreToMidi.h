@@ -148,6 +148,9 @@ private:
     void ReplayBar(int staffNo, int sourceColumn);
     void ReplayCoveredBar(int staffNo, int column, CScBar* bar);
     void RenderChordNotes(int staffNo, int column, CScStem* chord);
+    // Where a staff's instrument range starts or ends, a program change one tick before the note (at tick 0
+    // for a note at tick 0) switches the channel to the range's patch, or back to the part's own program.
+    void UpdatePatchAtBar(int staffNo, CScStaff* staff, int column, int tick, int channel);
     // The effects of marks and spanners (CScScoreToMidi_Effects.cpp). Every effect the worker applies is its
     // own copy, taken through the effect's stream form, so the document may replace a mark's effect while a
     // play renders and nothing the worker works out is written back into the notation.
