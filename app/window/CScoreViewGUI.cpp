@@ -8,6 +8,8 @@
 #include "score/core/VRObjectClassTable.h"
 #include "settings/strings/StringTables.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
+#include "sound/instruments/InstrumentCatalogue.h"
+#include "sound/instruments/InstrumentList.h"
 #include "sound/player/CMidiPlayer.h"
 
 #include <QAction>
@@ -37,6 +39,10 @@ void CScoreViewGUI::InitSoundServices()
         return;
     if (!CMStringList::GetGlobal())
         CreateStringTableRegistry();
+    // The catalogue and its instrument list are built once, after the string tables, and the drum kits
+    // take their tables from the drum-set file.
+    InitInstrumentCatalogue();
+    InitInstrumentList();
     CSoundDBCatalogue::RegisterSoundDatabase();
     if (!CMidiPlayer::GetMusicPlayer())
         CMidiPlayer::CreateGlobal();

@@ -11,6 +11,11 @@ SoundInstrumentCatalogue::SoundInstrumentCatalogue()
             continue;
         InstrumentDefinition definition;
         definition.strTitle = row.m_strName;
+        definition.strShortName = row.m_strShortName;
+        definition.nStaffCount = row.m_nStaffCount;
+        definition.nStaffKind = row.m_nStaffType;
+        definition.nClef1 = row.m_nClef;
+        definition.nClef2 = row.m_nClef2;
         definition.nTimbre = row.m_nProgram;
         m_definitions.append(definition);
     }

@@ -304,11 +304,13 @@ void VorlisWindow::on_actionBottomNote_triggered()
 
 void VorlisWindow::on_actionChange_Instrument_triggered()
 {
-    // The staff of the current bar (the selection's, else the caret's) takes the chosen instrument.
+    // The staff of the current bar (the selection's, else the caret's) takes the chosen instrument; without
+    // either (the new-score assistant's step right after the score is made) the first staff does.
     CFrameView* pFrame = GetFrameView();
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
     CScBar* pBar = pScore ? pScore->GetCurrentBar(false) : nullptr;
-    CDlgChangeInstrument dialog(this, pBar ? pBar->GetStaff() : nullptr);
+    CScStaff* pStaff = pBar ? pBar->GetStaff() : (pScore ? pScore->GetStaffAt(0) : nullptr);
+    CDlgChangeInstrument dialog(this, pStaff);
     dialog.exec();
 }
 

@@ -1,11 +1,12 @@
 #include "dialogs/mixer/CDlgChangeInstrument.h"
 
-#include "recognition/services/InstrumentCatalogue.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
+#include "sound/instruments/CInstrumentSetting.h"
+#include "sound/instruments/InstrumentCatalogue.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,10 +28,19 @@ CDlgChangeInstrument::CDlgChangeInstrument(QWidget* parent, CScObject* staff)
     layout->addWidget(new QLabel(tr("Instrument:"), this));
     comboBox_Instruments = new QComboBox(this);
     comboBox_Instruments->setObjectName(QStringLiteral("comboBox_Instruments"));
-    InstrumentCatalogue* catalogue = InstrumentCatalogue::Get();
-    for (int i = 0; i < catalogue->GetCount(); ++i) {
-        if (const InstrumentDefinition* definition = catalogue->GetAt(i))
-            comboBox_Instruments->addItem(definition->strTitle, i);
+    InitInstrumentCatalogue();
+    const std::vector<CDefaultInstrument_Info>& rows = GetDefaultInstruments();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        if (!rows[static_cast<size_t>(i)].m_bHidden)
+            comboBox_Instruments->addItem(rows[static_cast<size_t>(i)].m_strName, i);
+    }
+    // The part's own instrument is chosen first, so that OK alone changes nothing.
+    if (CScPart* part = m_pStaff ? m_pStaff->GetPart() : nullptr) {
+        int own = comboBox_Instruments->findText(part->GetInstrumentName());
+        if (own < 0)
+            own = comboBox_Instruments->findText(part->GetPartName());
+        if (own >= 0)
+            comboBox_Instruments->setCurrentIndex(own);
     }
     layout->addWidget(comboBox_Instruments);
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -48,18 +58,26 @@ CDlgChangeInstrument::~CDlgChangeInstrument() = default;
 void CDlgChangeInstrument::ApplyChoice()
 {
     CScPart* part = m_pStaff ? m_pStaff->GetPart() : nullptr;
-    const InstrumentDefinition* definition =
-        InstrumentCatalogue::Get()->GetAt(comboBox_Instruments->currentData().toInt());
+    const std::vector<CDefaultInstrument_Info>& rows = GetDefaultInstruments();
+    const int row = comboBox_Instruments->currentIndex() >= 0 ? comboBox_Instruments->currentData().toInt() : -1;
     auto* score = part ? qobject_cast<CScScore*>(part->GetSuperObjectOfKind(ScKind::kScore)) : nullptr;
-    if (!part || !definition || comboBox_Instruments->currentIndex() < 0)
+    if (!part || row < 0 || row >= static_cast<int>(rows.size()))
         return;
+    CInstrumentSetting setting;
+    setting.SetCatalogueRow(rows[static_cast<size_t>(row)]);
+    // A kit row on a part without a kit of its own keeps the part's percussion map; the catalogue has none.
+    setting.m_PercInfoList.CopyFrom(m_pStaff->GetPercInfoList());
+    setting.m_nVolume = m_pStaff->GetVolume();
+    setting.m_nPan = m_pStaff->GetPan();
+    // A pitched row whose sound the dictionaries lack keeps the part's sound rather than turning it into a kit.
+    if (setting.m_nStaffType == 0 && setting.m_nProgram < 0)
+        setting.m_nProgram = part->GetProgramNo();
     CMString name = tr("Change Instrument");
     const bool opened = CScActionProcess::StartProcess(kActionChangeInstrument, score, &name, true);
-    part->SetPartName(definition->strTitle);
-    part->SetAbbrevName(definition->strShortName);
-    if (definition->nTimbre > 0)
-        part->SetProgramNo(static_cast<short>(definition->nTimbre - 1));
-    part->ApplyInstrumentName(definition->strTitle, false);
+    setting.ApplyToPart(part);
+    for (int s = 0; s < part->GetStaffCount(); ++s)
+        setting.ApplyToStaff(part->GetStaffAt(s));
+    part->ApplyInstrumentName(setting.m_strName, false);
     if (opened)
         CScActionProcess::EndProcess(false, nullptr, nullptr, false);
 }

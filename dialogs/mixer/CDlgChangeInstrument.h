@@ -7,9 +7,9 @@ class QDialogButtonBox;
 class CScObject;
 class CScStaff;
 
-// "Change Instrument": gives the part of a staff another instrument of the instrument catalogue, its name,
-// short name and sound, as one undo step. So far the list of the catalogue and nothing of the mixer's
-// instrument pages.
+// "Change Instrument": gives the part of a staff another instrument of the instrument catalogue (all its rows,
+// in catalogue order): names, staves' type, clefs and staff names, sound, transposition and range, as one undo
+// step. The mixer's instrument pages are not here yet.
 class CDlgChangeInstrument : public QDialog
 {
     Q_OBJECT
@@ -18,7 +18,8 @@ public:
     CDlgChangeInstrument(QWidget* parent, CScObject* staff);
     ~CDlgChangeInstrument() override;
 
-    // Applies the chosen instrument; nothing without a staff or a choice.
+    // Applies the chosen instrument to the staff's part and each of its staves; nothing without a staff or a
+    // choice.
     void ApplyChoice();
 
 private:

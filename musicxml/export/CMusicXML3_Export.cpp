@@ -367,6 +367,10 @@ private:
     int m_nQuarter;
     long long m_nDivisions = 1;
     std::map<CScGuideBar*, Quarters> m_filledLengths;
+    // Per part, the score-instrument id of each instrument its staves' ranges name, and of its own instrument
+    // under the empty name; empty for a part without ranges.
+    std::map<const CScPart*, std::map<QString, QString>> m_rangeInstrumentIds;
+    int m_nNoteBarIndex = 0; // the bar the notes being written belong to
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
     CScEndingMsg* m_pOpenEnding = nullptr;
@@ -650,6 +654,23 @@ void Exporter::AddPartList(MxElement& root)
         scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
         const QString name = CMusicXML3::SanitizeXmlText(part->GetPartName());
         scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
+        // A staff that sounds as another instrument for some bars: each such instrument is a further
+        // instrument of the part, and the notes say which one plays them.
+        QStringList rangeNames;
+        for (int s = 0; s < part->GetStaffCount(); ++s)
+            rangeNames += part->GetStaffAt(s)->GetInstrumentRanges().GetInstrumentNames();
+        rangeNames.removeDuplicates();
+        rangeNames.sort();
+        std::map<QString, QString>& rangeIds = m_rangeInstrumentIds[part];
+        if (!rangeNames.isEmpty())
+            rangeIds[QString()] = instrument; // bars outside every range: the part's own
+        for (int r = 0; r < rangeNames.size(); ++r) {
+            const QString rangeId = id + QStringLiteral("-I%1").arg(r + 2);
+            rangeIds[rangeNames[r]] = rangeId;
+            MxElement* further = scorePart->AddChild(kScoreInstrument);
+            further->AddAttribute(QStringLiteral("id"), rangeId);
+            further->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(rangeNames[r]));
+        }
         MxElement* midi = scorePart->AddChild(kMidiInstrument);
         midi->AddAttribute(QStringLiteral("id"), instrument);
         // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128. Channel 10 is
@@ -1280,6 +1301,7 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
     // a voice's notes follow one another, and marks go before the first note printed at or after them.
     const bool printedPlaces = ApplicationMode::Get() == ApplicationMode::kScan;
     long long position = 0; // where the measure's cursor stands, in divisions
+    m_nNoteBarIndex = barIndex;
     for (int s = 0; s < staves; ++s) {
         CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
         if (!bar)
@@ -1425,6 +1447,15 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
             const bool start = tie->GetStartNoteHead() == head;
             element->AddChild(kTie)->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
         }
+    }
+    const auto ids = m_rangeInstrumentIds.find(part);
+    if (ids != m_rangeInstrumentIds.end() && !ids->second.empty()) {
+        CScStaff* staff = part->GetStaffAt(staffNumber - 1);
+        const QString playing = staff ? staff->GetInstrumentRanges().GetRangeAtBar(m_nNoteBarIndex + 1).m_strName
+                                      : QString();
+        const auto id = ids->second.find(playing);
+        if (id != ids->second.end())
+            element->AddChild(kInstrument)->AddAttribute(QStringLiteral("id"), id->second);
     }
     element->AddChild(kVoice, QString::number(voiceNumber));
     // A whole-bar rest's duration is its bar's; a type would name a value it does not have.

@@ -56,6 +56,8 @@ struct ScorePart
     QString abbreviation;
     int program = 0; // midi-program, 1-based; 0 none
     bool percussion = false;
+    // The names of the part's further score-instruments by id; the first one is the part's own instrument.
+    QHash<QString, QString> furtherInstruments;
 };
 
 // What the first pass learns of a part before anything is built.
@@ -104,6 +106,7 @@ struct PartState
     unsigned char lastStemDir = 0; // the stem the last chord's first note asked for: 0 none, 1 up, 2 down
     int chromatic = 0;
     int diatonic = 0;
+    const ScorePart* scorePart = nullptr;
 };
 
 // Attribute changes of a staff, applied over the bars in one pass at the end.
@@ -148,6 +151,9 @@ private:
     void ReadPart(PartShape& shape, int partIndex);
     void ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time);
     void ReadNote(const MxElement& note, PartState& state, int measure);
+    // Runs of bars whose notes name one further instrument of their part become that staff's instrument
+    // ranges.
+    void AddInstrumentRanges();
     void ReadTime(const MxElement& time, int partIndex, int measure);
     void ApplyStaffChanges();
     void AddClef(PartState& state, int staffBase, int staff, int measure, int time, int clef);
@@ -185,6 +191,8 @@ private:
     QMap<int, int> m_measureEnds;
     // Parts the file plays on the drum channel or whose notes are unpitched: parts without a program.
     QSet<int> m_drumParts;
+    // Per staff, the further instrument the notes of a measure (by index) name.
+    std::map<CScStaff*, std::map<int, QString>> m_rangeInstruments;
     QSet<int> m_implicitMeasures;
     std::vector<std::vector<StaffChange>> m_staffChanges; // per score staff
     std::vector<int> m_firstStaffOfPart;
@@ -362,6 +370,15 @@ void Importer::ReadPartList(const MxElement& partList)
             part.program = BoundedInt(program->GetTextLong(), 0, 128);
         if (const MxElement* channel = child->Find(MxKind::kMidiChannel))
             part.percussion = channel->GetTextLong() == 10;
+        bool first = true;
+        for (const auto& instrument : child->GetChildren()) {
+            if (instrument->GetKind() != MxKind::kScoreInstrument)
+                continue;
+            if (!first)
+                part.furtherInstruments.insert(instrument->GetAttribute("id"),
+                                               TextOf(instrument->GetChild(MxKind::kInstrumentName)));
+            first = false;
+        }
         m_scoreParts.push_back(part);
     }
 }
@@ -723,6 +740,7 @@ void Importer::Build()
         if (scorePart && scorePart->percussion)
             m_drumParts.insert(static_cast<int>(p));
     }
+    AddInstrumentRanges();
     for (int p : m_drumParts) {
         if (auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(p)))
             part->SetProgramNo(-1);
@@ -872,6 +890,7 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
     if (!state.part)
         return;
     state.staves = state.part->GetStaffCount();
+    state.scorePart = shape.scorePart >= 0 ? &m_scoreParts[shape.scorePart] : nullptr;
     const int staffBase = m_firstStaffOfPart[partIndex];
     m_symbols->StartPart(state.part, staffBase);
     int measure = 0;
@@ -1104,6 +1123,21 @@ void Importer::FinishTuplet(PartState& state, int key)
         note->AddTuplet(tuplet);
 }
 
+void Importer::AddInstrumentRanges()
+{
+    for (const auto& [staff, bars] : m_rangeInstruments) {
+        auto it = bars.begin();
+        while (it != bars.end()) {
+            const int start = it->first;
+            int end = start;
+            const QString name = it->second;
+            for (++it; it != bars.end() && it->first == end + 1 && it->second == name; ++it)
+                end = it->first;
+            staff->AddInstrumentRange(name, start + 1, end + 1);
+        }
+    }
+}
+
 void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
 {
     const bool chordMember = element.HasChild(MxKind::kChord);
@@ -1114,6 +1148,11 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
     CScBar* bar = scoreStaff ? scoreStaff->GetBarAt(measure) : nullptr;
     if (!bar)
         return;
+    if (const MxElement* instrument = element.GetChild(MxKind::kInstrument); instrument && state.scorePart) {
+        const auto name = state.scorePart->furtherInstruments.constFind(instrument->GetAttribute("id"));
+        if (name != state.scorePart->furtherInstruments.constEnd() && !name->isEmpty())
+            m_rangeInstruments[scoreStaff][measure] = *name;
+    }
     const unsigned char voice = VoiceFor(state, staff, TextOf(element.GetChild(MxKind::kVoice)));
     const long long durationUnits = grace ? 0 : std::max(0, element.FindInt(MxKind::kDuration, 0));
     const int duration = Ticks(static_cast<long>(durationUnits), state.divisions);

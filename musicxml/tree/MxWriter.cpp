@@ -43,7 +43,7 @@ const std::vector<ChildOrder>& Orders()
         {kClef, {kSign, kLine, kClefOctaveChange}},
         {kBarline, {kBarStyle, kSegno, kCoda, kFermata, kEnding, kRepeat}},
         {kDirection, {kDirectionType, kOffset, kVoice, kStaff, kSound}},
-        {kNote, {kGrace, kCue, kChord, kPitch, kUnpitched, kRest, kDuration, kTie, kVoice, kType, kDot, kAccidental,
+        {kNote, {kGrace, kCue, kChord, kPitch, kUnpitched, kRest, kDuration, kTie, kInstrument, kVoice, kType, kDot, kAccidental,
                  kTimeModification, kStem, kNotehead, kStaff, kBeam, kNotations, kLyric}},
         {kPitch, {kStep, kAlter, kOctave}},
         {kTimeModification, {kActualNotes, kNormalNotes, kNormalType, kNormalDot}},

@@ -220,6 +220,11 @@ const ScInstrumentDef* HeadlessScSoundCatalogue::GetPresetInstrument(int preset)
     return BuiltIn().GetPresetInstrument(preset);
 }
 
+int HeadlessScSoundCatalogue::GetCataloguePatchID(const QString&) const
+{
+    return -1;
+}
+
 CMString ScSoundCatalogue::GetSoundIDOfProgram(int program)
 {
     if (program == kPercussionProgram)

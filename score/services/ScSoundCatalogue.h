@@ -52,6 +52,9 @@ public:
     virtual const ScInstrumentDef* GetInstrument(int index) const = 0;
     // The definition of MIDI preset n (0 to 127; 128 the percussion preset); null when there is none.
     virtual const ScInstrumentDef* GetPresetInstrument(int preset) const = 0;
+    // The patch id of an instrument catalogue name (the sound of its General MIDI program); -1 when the name is
+    // no catalogue row or its program has no sound.
+    virtual int GetCataloguePatchID(const QString& name) const = 0;
 
     // The percussion-kit program of a part. It has no sound of its own, so its sound-ID text is a reserved
     // text outside the dictionary's list: written for a kit part so that the part reads back as a kit.
@@ -96,6 +99,8 @@ public:
     int GetInstrumentCount() const override;
     const ScInstrumentDef* GetInstrument(int index) const override;
     const ScInstrumentDef* GetPresetInstrument(int preset) const override;
+    // Without the sound library there is no catalogue: -1 for every name.
+    int GetCataloguePatchID(const QString& name) const override;
 };
 
 // Steps of a chromatic interval as the instrument catalogue counts them: n = semitones + 60, then

@@ -10,6 +10,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScBarList.h"
@@ -744,6 +745,10 @@ void CScStaff::SetProperty(int id, const void* value)
         CScObjectList::SetProperty(id, value);
         return;
     }
+    if (id == kPropInstrumentRanges) {
+        m_instrumentRanges = *static_cast<const CInstrumentRangeList*>(value);
+        return;
+    }
     const int connection = ConnectionIndexOfProperty(id);
     if (connection >= 0) {
         m_nConnections[connection] = *static_cast<const unsigned char*>(value);
@@ -818,6 +823,9 @@ bool CScStaff::WriteProperties(QIODevice* device, void* context)
         return false;
     if (m_bMuteFlag && !Write<quint8>(device, kPropMuteFlag, 1))
         return false;
+    if (m_instrumentRanges.GetCount() > 0 &&
+        (!device->putChar(static_cast<char>(kPropInstrumentRanges)) || !m_instrumentRanges.Save(device, context)))
+        return false;
     return CScObjectList::WriteProperties(device, context);
 }
 
@@ -834,6 +842,8 @@ bool CScStaff::ReadProperty(QIODevice* device, char tag, void* context)
         return true;
     }
     switch (id) {
+    case kPropInstrumentRanges:
+        return m_instrumentRanges.Load(device, context);
     case kPropClefTypeNewScore:
         return ScStreamReadValue<quint8>(device, &m_nClefTypeNewScore);
     case kPropStaffType:
@@ -941,6 +951,7 @@ void CScStaff::CopyData(CScObject* other)
     m_nTransposeInCopy = source->m_nTransposeInCopy;
     m_nTransposeDiatInCopy = source->m_nTransposeDiatInCopy;
     m_bMuteFlag = source->m_bMuteFlag;
+    m_instrumentRanges = source->m_instrumentRanges;
     m_pBarList->CopySubObjects(source->m_pBarList);
     m_pStaffNameList->CopySubObjects(source->m_pStaffNameList);
     m_pPercInfoList->CopySubObjects(source->m_pPercInfoList);
@@ -957,4 +968,37 @@ void CScStaff::RenumberObjectID(short id, bool clear)
 bool CScStaff::HasDuplicateObjectIDs()
 {
     return m_pBarList->HasDuplicateObjectIDs() || CScObjectList::HasDuplicateObjectIDs();
+}
+
+bool CScStaff::AddInstrumentRange(const QString& name, int startBar, int endBar)
+{
+    if (name.isEmpty() || startBar < 1 || endBar < startBar || endBar > GetBarCount())
+        return false;
+    CInstrumentRangeList ranges = m_instrumentRanges;
+    if (!ranges.AddRange(name, startBar, endBar))
+        return false;
+    ChangeMember<CInstrumentRangeList>(this, kPropInstrumentRanges, m_instrumentRanges, ranges);
+    return true;
+}
+
+bool CScStaff::RemoveInstrumentRange(const QString& name, int startBar, int endBar)
+{
+    if (name.isEmpty() || startBar < 1 || endBar < startBar || endBar > GetBarCount())
+        return false;
+    CInstrumentRangeList ranges = m_instrumentRanges;
+    if (!ranges.RemoveRange(name, startBar, endBar))
+        return false;
+    ChangeMember<CInstrumentRangeList>(this, kPropInstrumentRanges, m_instrumentRanges, ranges);
+    return true;
+}
+
+QList<CInstrumentRange> CScStaff::GetInstrumentRangesInBars(int fromBar, int toBar) const
+{
+    return m_instrumentRanges.GetRangesInBars(fromBar, toBar);
+}
+
+int CScStaff::GetInstrumentPatchAtBar(int index) const
+{
+    const CInstrumentRange range = m_instrumentRanges.GetRangeAtBar(index + 1);
+    return range.m_strName.isEmpty() ? -1 : ScSoundCatalogue::Get()->GetCataloguePatchID(range.m_strName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/core/CScObjectList.h"
+#include "score/staves/CInstrumentRangeList.h"
 
 #include <QVector>
 
@@ -46,6 +47,7 @@ public:
         kPropTransposeDiatInCopy = 66,
         kPropConnectQuarterBracket = 67, // connection index 5
         kPropMuteFlag = 68,
+        kPropInstrumentRanges = 0x45, // the whole range list, as one recorded value
     };
 
     // Staff types.
@@ -230,6 +232,18 @@ public:
     // hidden in between (under a multi-bar rest) take the coming clef (CScStaff_ClefChanges.cpp).
     void AddClefChangeSymbols();
 
+    // Instrument ranges: bars startBar..endBar (from 1) sound as a catalogue instrument. Adding and removing
+    // refuse an empty name and bars outside 1..GetBarCount() or inverted; adding also refuses a range sharing a
+    // bar with one held. Each change is recorded in the open edit action.
+    bool AddInstrumentRange(const QString& name, int startBar, int endBar);
+    bool RemoveInstrumentRange(const QString& name, int startBar, int endBar);
+    QList<CInstrumentRange> GetInstrumentRangesInBars(int fromBar, int toBar) const;
+    CInstrumentRangeList GetInstrumentRanges() const { return m_instrumentRanges; }
+    int GetInstrumentRangeCount() const { return m_instrumentRanges.GetCount(); }
+    // The catalogue patch of the range holding bar index (from 0); -1 when no range holds it or its name has
+    // no patch.
+    int GetInstrumentPatchAtBar(int index) const;
+
     // CScObject and CScObjectList operations.
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -264,6 +278,7 @@ private:
     short m_nTransposeInCopy = 0;
     short m_nTransposeDiatInCopy = 0;
     bool m_bMuteFlag = false;
+    CInstrumentRangeList m_instrumentRanges;
     bool m_bRealPlay = true;
     // Set while the reader fills the embedded members, so that a second "BARS", "STNS" or "PERL" fails.
     bool m_bReadBars = false;

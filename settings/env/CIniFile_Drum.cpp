@@ -1,7 +1,7 @@
 #include "settings/env/CIniFile_Drum.h"
 
 #include "settings/drums/DefaultDrumTable.h"
-#include "settings/drums/InstrumentCatalogueEntry.h"
+#include "settings/drums/CInstrumentInfo.h"
 
 namespace {
 
@@ -68,14 +68,19 @@ void CIniFile_Drum::AddDrumPos(int key, int pos)
     AddInt(m_strSection, Key("Drum%d_Pos", key), pos);
 }
 
-void CIniFile_Drum::SaveDrumTable(InstrumentCatalogueEntry* instrument)
+void CIniFile_Drum::SaveDrumTable(CInstrumentInfo* instrument)
 {
     if (!instrument || !instrument->HasDrumTable())
         return;
-    m_strSection = SectionNameOf(instrument->GetName());
+    SaveDrumTable(instrument->GetName(), *instrument->GetDrumTable());
+}
+
+void CIniFile_Drum::SaveDrumTable(const CMString& name, const std::array<CDrumInfo, 128>& table)
+{
+    m_strSection = SectionNameOf(name);
     RemoveSection(m_strSection);
-    for (int key = 0; key < InstrumentCatalogueEntry::kKeyCount; ++key) {
-        const CDrumInfo entry = instrument->GetDrumInfo(key);
+    for (int key = 0; key < CInstrumentInfo::kKeyCount; ++key) {
+        const CDrumInfo& entry = table[static_cast<size_t>(key)];
         if (!entry.m_bUsed)
             continue;
         AddDrumUsed(key, true);
@@ -85,14 +90,14 @@ void CIniFile_Drum::SaveDrumTable(InstrumentCatalogueEntry* instrument)
     }
 }
 
-void CIniFile_Drum::LoadDrumTable(InstrumentCatalogueEntry* instrument)
+void CIniFile_Drum::LoadDrumTable(CInstrumentInfo* instrument)
 {
     if (!instrument)
         return;
     if (!instrument->HasDrumTable())
         instrument->CreateDrumTable();
     m_strSection = SectionNameOf(instrument->GetName());
-    for (int key = 0; key < InstrumentCatalogueEntry::kKeyCount; ++key) {
+    for (int key = 0; key < CInstrumentInfo::kKeyCount; ++key) {
         CDrumInfo entry = instrument->GetDrumInfo(key);
         entry.m_bUsed = IsDrumUsed(key);
         entry.m_bMouse = IsDrumMouse(key);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "settings/drums/CDrumInfo.h"
 #include "settings/env/CIniFile.h"
 
-class InstrumentCatalogueEntry;
+#include <array>
+
+class CInstrumentInfo;
 
 // The drum mapping file: one section per drum set ("Drum_" + set name, "Drum_Custom" for an unnamed set)
 // holding, per MIDI key 0..127 of the kit, "Drum%d_Used", "Drum%d_Mouse", "Drum%d_Head" and "Drum%d_Pos".
@@ -28,10 +31,13 @@ public:
 
     // Rewrites the instrument's section with the keys its drum table uses; nothing for a null instrument or
     // one without a drum table.
-    void SaveDrumTable(InstrumentCatalogueEntry* instrument);
+    void SaveDrumTable(CInstrumentInfo* instrument);
+    // Replaces the section of a name by the used drums of a table (no section when none is used); the section
+    // goes to the end of the file.
+    void SaveDrumTable(const CMString& name, const std::array<CDrumInfo, 128>& table);
     // Fills the instrument's drum table (made first when it has none) from its section; a key without a head
     // number takes the head of the default drum table.
-    void LoadDrumTable(InstrumentCatalogueEntry* instrument);
+    void LoadDrumTable(CInstrumentInfo* instrument);
 
 private:
     CMString m_strSection;

@@ -90,3 +90,8 @@ const ScInstrumentDef* CSoundDBCatalogue::GetPresetInstrument(int preset) const
     }
     return nullptr;
 }
+
+int CSoundDBCatalogue::GetCataloguePatchID(const QString& name) const
+{
+    return m_pDB->GetCataloguePatchID(name);
+}

@@ -26,6 +26,7 @@ public:
     int GetInstrumentCount() const override;
     const ScInstrumentDef* GetInstrument(int index) const override;
     const ScInstrumentDef* GetPresetInstrument(int preset) const override;
+    int GetCataloguePatchID(const QString& name) const override;
 
 private:
     const CSoundDB* m_pDB;

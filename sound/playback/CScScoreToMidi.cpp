@@ -1,5 +1,6 @@
 #include "sound/playback/CScScoreToMidi.h"
 
+#include "foundation/io/CMFile.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
@@ -15,6 +16,7 @@
 #include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadPlay.h"
 #include "score/selection/CScSelectRangeItem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -27,7 +29,16 @@
 #include "sound/player/CMusicDevice.h"
 #include "sound/player/CMusicPortTrack.h"
 
+#include "platform/sound/MidiFileRender.h"
+#include "platform/sound/SynthEngine.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -166,6 +177,11 @@ void CScScoreToMidi::ThreadProc()
 
 bool CScScoreToMidi::RenderFile(CScPartList* partList)
 {
+    return RenderWhole(partList, kModeFile);
+}
+
+bool CScScoreToMidi::RenderWhole(CScPartList* partList, Mode mode)
+{
     if (!IsStopped() || m_pSequence || IsPlaying())
         StopPlay();
     m_pPartList = partList;
@@ -173,7 +189,7 @@ bool CScScoreToMidi::RenderFile(CScPartList* partList)
     if (!score)
         return false;
     m_nRecordStaff = -1;
-    m_nMode = kModeFile;
+    m_nMode = mode;
     m_nCurBar = 0;
     m_nStartBarNo = 0;
     m_bRepeatPlay = false;
@@ -195,6 +211,38 @@ void CScScoreToMidi::ExportMidiFile(QIODevice* out, CScPartList* partList)
         channels.append(static_cast<unsigned char>(channel));
     m_pSequence->WriteSmf(out, channels);
     ReleaseSequence();
+}
+
+bool CScScoreToMidi::ExportWave(const CMString& path, CScPartList* partList)
+{
+    if (path.isEmpty() || !RenderWhole(partList, kModeWave)) {
+        ReleaseSequence();
+        return false;
+    }
+    QVector<unsigned char> channels;
+    for (int channel : m_staffChannels)
+        channels.append(static_cast<unsigned char>(channel));
+    // The synthesizer plays a Standard MIDI File; the rendered sequence is one, written to a private file.
+    // The private temporary folder's own working folder, gone again once the wave is written.
+    QTemporaryDir work(CMFile::GetSystemFolder(2) + QStringLiteral("/wave-XXXXXX"));
+    const QString midi = work.filePath(QStringLiteral("render.mid"));
+    QFile midiFile(midi);
+    bool ok = work.isValid() && midiFile.open(QIODevice::WriteOnly) && m_pSequence->WriteSmf(&midiFile, channels);
+    midiFile.close();
+    ReleaseSequence();
+    QSettings settings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"));
+    QString font = settings.value(QStringLiteral("savedMusicFontPath")).toString();
+    if (font.isEmpty() || !QFileInfo(font).isFile())
+        font = FindDefaultSoundFont();
+    ok = ok && !font.isEmpty();
+    QSaveFile out(path);
+    ok = ok && out.open(QIODevice::WriteOnly) && MidiFileRender::RenderToWav(midi, font, 1.0, &out) && out.commit();
+    if (ok) {
+        CMidiPlayer* player = m_pPlayer ? m_pPlayer : CMidiPlayer::GetMusicPlayer();
+        if (CMusicDevice* device = player ? player->GetMusicDevice() : nullptr)
+            device->ExportWave(path);
+    }
+    return ok;
 }
 
 bool CScScoreToMidi::CreateTracks()
@@ -736,6 +784,8 @@ void CScScoreToMidi::Render()
     }
     m_nBarTick = m_nMode == kModeLive ? 1 : 0;
     m_nPrevColumn = -1;
+    if (CScScore* score = GetScore())
+        SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
     m_nState.store(kRendering);
     // A tempo mark at the start of the first bar played is the start tempo.
     if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/CMString.h"
 #include "foundation/thread/CMThread.h"
 #include "score/effects/CScPlayEvent.h"
 #include "sound/playback/CScArpeggioPlayList.h"
@@ -50,6 +51,7 @@ public:
     {
         kModeLive = 0,
         kModeFile = 1,
+        kModeWave = 2,
     };
     // Render states.
     enum State : unsigned char
@@ -132,11 +134,21 @@ public:
     static void SetChannelVolume(int channel, int volume);
     static void SetChannelProgram(int channel, short program);
     static void SetChannelPan(int channel, int pan);
+    // The accompaniment's loudness: controller 7 on every channel 0..15 that no staff plays on, sent at once
+    // while the player plays, else put at tick 0 of the rhythm track after a controller reset. Only for live
+    // playback with a device; a file keeps the channels' own volumes.
+    void SetRhythmVolume(unsigned char volume);
+    // The whole score rendered as for a file (mode 2) and played through the SoundFont synthesizer into a WAV
+    // file at the path, which is replaced only when the new file is whole; the device is told it exported.
+    // False when there is nothing to render, no SoundFont, or the file could not be written.
+    bool ExportWave(const CMString& path, CScPartList* partList);
 
 protected:
     void ThreadProc() override;
 
 private:
+    // The whole score on this thread in a mode that is not live playback; false when there is nothing.
+    bool RenderWhole(CScPartList* partList, Mode mode);
     bool CreateTracks();
     void ReleaseEffectLists();
     void RenderBar(int column);
@@ -148,6 +160,9 @@ private:
     void ReplayBar(int staffNo, int sourceColumn);
     void ReplayCoveredBar(int staffNo, int column, CScBar* bar);
     void RenderChordNotes(int staffNo, int column, CScStem* chord);
+    // Where a staff's instrument range starts or ends, a program change one tick before the note (at tick 0
+    // for a note at tick 0) switches the channel to the range's patch, or back to the part's own program.
+    void UpdatePatchAtBar(int staffNo, CScStaff* staff, int column, int tick, int channel);
     // The effects of marks and spanners (CScScoreToMidi_Effects.cpp). Every effect the worker applies is its
     // own copy, taken through the effect's stream form, so the document may replace a mark's effect while a
     // play renders and nothing the worker works out is written back into the notation.

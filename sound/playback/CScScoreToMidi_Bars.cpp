@@ -22,6 +22,7 @@
 #include "score/structure/CScBar.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiSequence.h"
+#include "sound/midi/CMidiTrack.h"
 
 #include <algorithm>
 
@@ -298,6 +299,7 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
                                        head->IsTieStart() || tremoloChord, chord->GetLogicDuration(),
                                        static_cast<uint32_t>(m_nScoreBarTick + time));
         event->m_pObject = head;
+        UpdatePatchAtBar(staffNo, staff, column, start, channel);
         ApplyFeel(event, time + delay + offset + roll, time);
         m_events.Add(event);
     }
@@ -309,4 +311,22 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         effect->Apply(&m_events);
     FlushPlayEvents(staffNo, staff);
     EndChordEffects(staffNo, chord);
+}
+
+void CScScoreToMidi::UpdatePatchAtBar(int staffNo, CScStaff* staff, int column, int tick, int channel)
+{
+    CMidiTrack* track = m_pSequence ? m_pSequence->GetTrack(staffNo) : nullptr;
+    // A staff that never changes instrument keeps the program its track starts with.
+    if (!track || !staff || staff->GetInstrumentRangeCount() == 0 || staff->IsDrumStaff())
+        return;
+    const auto c = static_cast<short>(channel);
+    const int current = track->GetChannelProgram(c);
+    int patch = staff->GetInstrumentPatchAtBar(column);
+    if (patch < 0) {
+        CScPart* part = staff->GetPart();
+        patch = part ? part->GetProgramNo() : -1;
+    }
+    if (current < 0 || patch < 0 || current == patch)
+        return;
+    track->AddChannelMsg(static_cast<unsigned>(tick > 0 ? tick - 1 : 0), c, 0xC0, static_cast<short>(patch), 0);
 }

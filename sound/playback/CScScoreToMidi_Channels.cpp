@@ -3,6 +3,8 @@
 // the rendered sequence (what a later play or export writes comes from the staves' own settings).
 #include "sound/playback/CScScoreToMidi.h"
 
+#include "sound/midi/CMidiSequence.h"
+#include "sound/midi/CMidiTrack.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicDevice.h"
 
@@ -48,4 +50,30 @@ void CScScoreToMidi::SetChannelPan(int channel, int pan)
 {
     if (CMusicDevice* device = PlayingDevice(); device && channel >= 0)
         device->SetChannelPan(channel, DataByte(pan));
+}
+
+void CScScoreToMidi::SetRhythmVolume(unsigned char volume)
+{
+    CMidiPlayer* player = m_pPlayer ? m_pPlayer : CMidiPlayer::GetMusicPlayer();
+    CMusicDevice* device = player ? player->GetMusicDevice() : nullptr;
+    if (m_nMode != kModeLive || !device)
+        return;
+    bool played[128] = {};
+    for (int channel : m_staffChannels) {
+        if (channel >= 0 && channel < 128)
+            played[channel] = true;
+    }
+    const bool playing = IsPlayerPlaying();
+    CMidiTrack* rhythm = m_pSequence ? m_pSequence->GetRhythmTrack() : nullptr;
+    const unsigned char value = DataByte(volume);
+    for (int channel = 0; channel < 16; ++channel) {
+        if (played[channel])
+            continue;
+        if (playing) {
+            device->SetChannelVolume(channel, value);
+        } else if (rhythm) {
+            rhythm->AddChannelMsg(0, static_cast<short>(channel), 0xB0, 121, 0);
+            rhythm->AddChannelMsg(0, static_cast<short>(channel), 0xB0, 7, value);
+        }
+    }
 }

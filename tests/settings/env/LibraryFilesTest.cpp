@@ -2,7 +2,7 @@
 
 #include "foundation/draw/CMFont.h"
 #include "settings/drums/DefaultDrumTable.h"
-#include "settings/drums/InstrumentCatalogueEntry.h"
+#include "settings/drums/CInstrumentInfo.h"
 #include "settings/env/CIniFile_Chord.h"
 #include "settings/env/CIniFile_Drum.h"
 #include "settings/env/CIniFile_Express.h"
@@ -58,7 +58,7 @@ TEST_F(LibraryFilesTest, DrumTablesRoundTripPerInstrument)
     builtIn.m_nHead = 9;
     DefaultDrumTable::SetEntry(36, builtIn);
 
-    InstrumentCatalogueEntry kit(QStringLiteral("Rock Kit"));
+    CInstrumentInfo kit(QStringLiteral("Rock Kit"));
     kit.CreateDrumTable();
     CDrumInfo snare;
     snare.m_bUsed = true;
@@ -66,7 +66,7 @@ TEST_F(LibraryFilesTest, DrumTablesRoundTripPerInstrument)
     snare.m_nHead = 3;
     snare.m_nPos = -2;
     kit.SetDrumInfo(38, snare);
-    InstrumentCatalogueEntry piano(QStringLiteral("Piano"));
+    CInstrumentInfo piano(QStringLiteral("Piano"));
     {
         CIniFile_Drum drums(DrumFile(), CMString());
         drums.RemoveAll();
@@ -81,7 +81,7 @@ TEST_F(LibraryFilesTest, DrumTablesRoundTripPerInstrument)
 
     WriteBytes(DrumFile(), "[Drum_Rock Kit]\rDrum38_Used=1\rDrum38_Mouse=1\rDrum38_Head=3\rDrum38_Pos=-2\r"
                            "Drum36_Used=2\rDrum40_Used=0\r[Drum_Rock Kit_End]\r\r");
-    InstrumentCatalogueEntry loaded(QStringLiteral("Rock Kit"));
+    CInstrumentInfo loaded(QStringLiteral("Rock Kit"));
     CIniFile_Drum drums(DrumFile(), CMString());
     drums.LoadDrumTable(&loaded);
     ASSERT_TRUE(loaded.HasDrumTable());

@@ -5,6 +5,7 @@
 
 #include "../player/SoundTestDoubles.h"
 #include "kit/FrequencyAnalysis.h"
+#include "kit/TempFolder.h"
 #include "platform/sound/SynthEngine.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
@@ -14,6 +15,7 @@
 #include "score/core/KindCode.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadPlay.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTempoMsg.h"
@@ -22,6 +24,7 @@
 #include "sound/player/CMusicPortTrack.h"
 #include "sound/player/CSynthPort.h"
 
+#include <QFile>
 #include <QThread>
 #include <thread>
 #include <cmath>
@@ -537,6 +540,107 @@ TEST_F(LockedPlaybackTest, AStopAskedWhileAnEditHoldsTheLockEndsTheWaitingPlay)
     EXPECT_TRUE(NoteOnsQueued().empty());
     CScActionProcess::EndProcess(false, nullptr, nullptr, false);
     EXPECT_FALSE(lock.IsHeldByThisThread());
+}
+
+} // namespace
+
+namespace {
+
+class RhythmVolumeTest : public LivePlaybackTest
+{
+};
+
+// The accompaniment's channels are the ones no staff plays on: a staff on channel 0 and a drum staff on
+// channel 9 leave fourteen, which get the score's rhythm volume after a controller reset at the start.
+TEST_F(RhythmVolumeTest, TheFreeChannelsGetTheRhythmVolumeBeforeThePlayerStarts)
+{
+    MakeScore({1, 1}, 1);
+    staves[1]->SetStaffType(CScStaff::kTypeDrum1, true);
+    staves[1]->GetPart()->SetProgramNo(-1); // a kit: the drum channel
+    score->GetHeadPlay()->SetRhythmVolume(77);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    PlayFrom(0);
+    std::vector<int> volumes;
+    std::vector<int> resets;
+    const CMidiTrack* rhythm = renderer.GetSequence()->GetRhythmTrack();
+    for (int c = 0; c < 16; ++c) {
+        for (CMidiBaseMsg* msg = device->GetPort(0)->GetChannelTrack(static_cast<unsigned char>(c))->GetFirstMidiMsg();
+             msg; msg = msg->m_pNext) {
+            if (msg->GetKind() != CMidiBaseMsg::kChannel || msg->GetTime() != 0 || msg->GetParentTrack() != rhythm)
+                continue;
+            auto* channel = static_cast<CMidiChannelMsg*>(msg);
+            if ((channel->GetStatus() & 0xF0) != 0xB0)
+                continue;
+            if (channel->GetData1() == 7 && channel->GetData2() == 77)
+                volumes.push_back(c);
+            if (channel->GetData1() == 121)
+                resets.push_back(c);
+        }
+    }
+    std::sort(volumes.begin(), volumes.end());
+    const std::vector<int> free = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
+    EXPECT_EQ(volumes, free);
+    std::sort(resets.begin(), resets.end());
+    EXPECT_EQ(resets, free);
+}
+
+TEST_F(RhythmVolumeTest, AFileKeepsTheChannelsOwnVolumes)
+{
+    MakeScore({1}, 1);
+    score->GetHeadPlay()->SetRhythmVolume(77);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    const kit::SmfFile file = Export();
+    for (const kit::SmfTrack& track : file.tracks)
+        for (const kit::SmfEvent& e : track.events)
+            EXPECT_FALSE(e.bytes.size() == 3 && (e.bytes[0] & 0xF0) == 0xB0 && e.bytes[1] == 7 && e.bytes[2] == 77);
+}
+
+// While the player plays, the change goes to the port at once, on the free channels only.
+TEST_F(RhythmVolumeTest, WhilePlayingTheFreeChannelsHearItAtOnce)
+{
+    MakeScore({1}, 1);
+    AddNote(staves[0]->GetBarAt(0), 0, 1, 60);
+    // A build that queues nothing on the port, so that only the change itself reaches it.
+    ASSERT_TRUE(renderer.RenderFile(score->GetPartList()));
+    renderer.ReleaseSequence();
+    device->StartAndWaitUntilLooping();
+    device->Recorder()->TakeSent();
+    renderer.SetRhythmVolume(90);
+    const std::vector<RecordingPort::Sent> sent = device->Recorder()->TakeSent();
+    ASSERT_EQ(sent.size(), 15u);
+    EXPECT_EQ(sent.front().bytes, (std::vector<unsigned char>{0xB1, 7, 90}));
+    EXPECT_EQ(sent.back().bytes, (std::vector<unsigned char>{0xBF, 7, 90}));
+}
+
+} // namespace
+
+namespace {
+
+// The wave export renders the whole score as for a file and plays it through the SoundFont into a WAV file;
+// the device only learns that it exported.
+TEST_F(LivePlaybackTest, TheWaveExportWritesTheScoreAsAWavFile)
+{
+    if (FindDefaultSoundFont().isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed (fluid-soundfont-gm)";
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 64, 67, 72});
+    kit::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("score.wav"));
+    ASSERT_TRUE(renderer.ExportWave(CMString(path), score->GetPartList()));
+    QFile wave(path);
+    ASSERT_TRUE(wave.open(QIODevice::ReadOnly));
+    const QByteArray head = wave.read(44);
+    EXPECT_TRUE(head.startsWith("RIFF"));
+    EXPECT_EQ(head.mid(8, 4), QByteArray("WAVE"));
+    // Four quarters at 120 bpm and a second of decay, 16-bit stereo at 44.1 kHz: about three seconds.
+    EXPECT_GT(wave.size(), 44100 * 4 * 2);
+    EXPECT_EQ(device->GetPlayState(), CMusicDevice::kExportingWave);
+    EXPECT_EQ(renderer.GetSequence(), nullptr);
+
+    // Nothing to render: no file, and an existing one stays.
+    CScScoreToMidi empty;
+    EXPECT_FALSE(empty.ExportWave(CMString(path), nullptr));
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 } // namespace

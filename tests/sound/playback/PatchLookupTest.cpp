@@ -7,6 +7,7 @@
 #include "sound/devices/CSDSynthDev.h"
 #include "sound/devices/CSDSynthPatch.h"
 #include "sound/dictionary/CSoundDB.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/texts/CScTextMsg.h"
 #include "sound/midi/CMidiChannelMsg.h"
@@ -142,6 +143,81 @@ TEST_F(PatchLookupTest, ASystemStaffsNumberNamesThePartWhoseSoundTheStaffTakes)
     }
     // A column without a bar has no system staff.
     EXPECT_EQ(renderer.GetSystemStaffPatch(0, 5), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The staff finds a range's patch through the score's sound catalogue, which the window registers over the
+// sound database at start-up.
+class InstrumentRangePlaybackTest : public PatchLookupTest
+{
+protected:
+    void SetUp() override
+    {
+        PatchLookupTest::SetUp();
+        CSoundDBCatalogue::RegisterSoundDatabase();
+    }
+    void TearDown() override
+    {
+        CSoundDBCatalogue::UnregisterSoundDatabase();
+        PatchLookupTest::TearDown();
+    }
+    // Program changes after tick 0 of the first staff's track, as (tick, sound).
+    std::vector<std::pair<unsigned, int>> RenderedPrograms()
+    {
+        std::vector<std::pair<unsigned, int>> programs;
+        CScScoreToMidi own;
+        EXPECT_TRUE(own.RenderFile(score->GetPartList()));
+        for (CMidiBaseMsg* msg = own.GetSequence()->GetTrack(0)->GetFirstMidiMsg(); msg; msg = msg->m_pNext) {
+            if (msg->GetKind() != CMidiBaseMsg::kChannel)
+                continue;
+            auto* channelMsg = static_cast<CMidiChannelMsg*>(msg);
+            if ((channelMsg->GetStatus() & 0xF0) == 0xC0 && msg->GetTime() > 0)
+                programs.push_back({msg->GetTime(), channelMsg->GetData1()});
+        }
+        own.ReleaseSequence();
+        return programs;
+    }
+};
+
+TEST_F(InstrumentRangePlaybackTest, ARangeSwitchesTheProgramOneTickBeforeItsFirstNoteAndBackAfterIt)
+{
+    MakeScore({1}, 8);
+    const int piano = Sound("keyboard.piano.grand");
+    score->GetPartList()->GetPartAt(0)->SetProgramNo(static_cast<short>(piano));
+    // Full 4/4 bars but the first beat of each a rest, so that each bar's first note is at 480 in it.
+    for (int bar = 0; bar < 8; ++bar)
+        for (int beat = 1; beat < 4; ++beat)
+            AddNote(staves[0]->GetBarAt(bar), beat * 480, 3, 60 + beat);
+    ASSERT_TRUE(staves[0]->AddInstrumentRange("Oboe", 5, 6));
+    const int oboe = db->GetCataloguePatchID(QStringLiteral("Oboe"));
+    ASSERT_GE(oboe, 0);
+    ASSERT_NE(oboe, piano);
+    // Bar 5 starts at 4 x 1920; its note at 480 after that. Bar 7 goes back to the part's piano.
+    const std::vector<std::pair<unsigned, int>> expected = {{4 * 1920 + 479, oboe}, {6 * 1920 + 479, piano}};
+    EXPECT_EQ(RenderedPrograms(), expected);
+
+    // In the file the sound becomes the device's General MIDI program: the oboe is program 69, 68 from 0.
+    const kit::SmfFile file = Export();
+    std::vector<std::pair<unsigned, int>> filePrograms;
+    for (const kit::SmfTrack& track : file.tracks)
+        for (const kit::SmfEvent& e : track.events)
+            if (e.bytes.size() == 2 && (e.bytes[0] & 0xF0) == 0xC0 && e.nTick > 0)
+                filePrograms.push_back({e.nTick, e.bytes[1]});
+    ASSERT_EQ(filePrograms.size(), 2u);
+    EXPECT_EQ(filePrograms[0], (std::pair<unsigned, int>{4 * 1920 + 479, 68}));
+    EXPECT_EQ(filePrograms[1].first, 6u * 1920 + 479);
+}
+
+TEST_F(InstrumentRangePlaybackTest, AStaffWithoutRangesOrWithAnUnknownNameSendsNoChange)
+{
+    MakeScore({1}, 3);
+    AddQuarters(staves[0], {60, 62, 64, 65, 67});
+    EXPECT_TRUE(RenderedPrograms().empty());
+    ASSERT_TRUE(staves[0]->AddInstrumentRange("No Such Instrument", 2, 2));
+    EXPECT_TRUE(RenderedPrograms().empty());
 }
 
 } // namespace
