@@ -200,6 +200,11 @@ void CScBaseGraphicMsg::ResetPrototype()
 
 void CScBaseGraphicMsg::DragOtherHandle(short, CMPoint, CMPoint) {}
 
+bool CScBaseGraphicMsg::PlaceByClick(CScScore*, CScObject*, CMPoint)
+{
+    return false;
+}
+
 bool CScBaseGraphicMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
@@ -350,6 +355,8 @@ bool CScBaseGraphicMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     }
     const bool bigEnough = ToPixels(dc, std::abs(GetExtentX())) >= kMinimumInsertPixels ||
                            ToPixels(dc, std::abs(GetExtentY())) >= kMinimumInsertPixels;
+    if (page && !bigEnough)
+        PlaceByClick(score, page, GetOffsetPoint());
     if (page && bigEnough) {
         CMPoint onPage = GetOffsetPoint();
         CMPoint local;

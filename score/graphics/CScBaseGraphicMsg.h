@@ -67,6 +67,8 @@ public:
     virtual void ConstrainExtent();
     // After every step of an insertion drag.
     virtual void OnInsertionStep() {}
+    // A click of the tool without a drag, at a point of a page; true when it placed something.
+    virtual bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage);
     // The prototype between two insertions.
     virtual void ResetPrototype();
     // Moves a handle other than the end handle 2 to a point (the symbol's owner frame) during a drag.

@@ -496,3 +496,91 @@ TEST_F(GraphicSymbolsTest, HandlesAreHitBeforeTheBody)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, TheArpeggioToolPlacesOneBeforeTheChordRightOfAClick)
+{
+    CScBar* bar = Bar(0, 1);
+    CScStem* chord = AddChord(bar, 0, {28, 30, 32});
+    // Clear of the bar line, as the spacing would put it.
+    chord->SetTimeSliceOffsetX(120);
+    ASSERT_EQ(chord->GetPosX(), 120);
+    const CMPoint at = bar->GetPositionOnPages() + CMPoint(chord->GetPosX() - 30, chord->GetPosY());
+    const int steps = Done();
+    auto* tool = qobject_cast<CScArpeggioMsg*>(Edit()->BeginCreateObject(&CScArpeggioMsg::staticMetaObject));
+    ASSERT_NE(tool, nullptr);
+    tool->SetThicked(true);
+    QPoint click(at.x(), at.y());
+    Edit()->MouseDown(nullptr, &click, 0);
+    Edit()->MouseUp(nullptr, &click, 0);
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kArpeggio);
+    ASSERT_EQ(made.size(), 1);
+    auto* arpeggio = qobject_cast<CScArpeggioMsg*>(made.first());
+    EXPECT_EQ(Done(), steps + 1);
+    EXPECT_EQ(arpeggio->GetStoredTimePosition(), chord->GetTimePosition());
+    EXPECT_EQ(arpeggio->GetWidth(), 0);
+    EXPECT_GT(arpeggio->GetHeight(), 0) << "as long as the heads span";
+    EXPECT_LT(arpeggio->GetPosX(), chord->GetPosX()) << "before the chord";
+    EXPECT_TRUE(arpeggio->IsThicked()) << "the tool's weight";
+    EXPECT_EQ(arpeggio->GetDivPerBeat(), 48);
+    // A second click there adds nothing.
+    Edit()->MouseDown(nullptr, &click, 0);
+    Edit()->MouseUp(nullptr, &click, 0);
+    EXPECT_EQ(OfKind(bar, ScKind::kArpeggio).size(), 1);
+    score.GetActionManager()->Undo();
+    EXPECT_TRUE(OfKind(bar, ScKind::kArpeggio).isEmpty());
+}
+
+TEST_F(GraphicSymbolsTest, TheChordCommandPassesItsWeightToTheArpeggio)
+{
+    CScStem* chord = AddChord(Bar(0, 2), 0, {28, 32});
+    auto* arpeggio = qobject_cast<CScArpeggioMsg*>(chord->ToggleArpeggio(1, false));
+    ASSERT_NE(arpeggio, nullptr);
+    EXPECT_TRUE(arpeggio->IsThicked());
+    CScStem* other = AddChord(Bar(0, 3), 0, {28, 32});
+    auto* thin = qobject_cast<CScArpeggioMsg*>(other->ToggleArpeggio(0, false));
+    ASSERT_NE(thin, nullptr);
+    EXPECT_FALSE(thin->IsThicked());
+}
+
+TEST_F(GraphicSymbolsTest, AnArpeggioLengthensAndShortensByHalfALineSpace)
+{
+    auto* arpeggio = new CScArpeggioMsg(Bar(0, 1));
+    Bar(0, 1)->AddSubObject(arpeggio);
+    ASSERT_EQ(arpeggio->GetLineSpace(), 24);
+    struct
+    {
+        short height;
+        const char* code;
+        short expected;
+    } const cases[] = {{-30, "EdBk", -42}, {30, "EdBk", 42}, {0, "EdFr", 24}, {-30, "EdFr", -24}, {100, "EdFr", 88}};
+    for (const auto& c : cases) {
+        arpeggio->SetHeight(c.height);
+        arpeggio->SetAttribute(MakeActionCode(reinterpret_cast<const char(&)[5]>(*c.code)), 0, nullptr);
+        EXPECT_EQ(arpeggio->GetHeight(), c.expected) << c.code << " on " << c.height;
+    }
+    CScArpeggioMsg slanted(nullptr);
+    slanted.SetWidth(5);
+    slanted.SetHeight(50);
+    EXPECT_TRUE(slanted.IsVertical());
+    slanted.SetHeight(49);
+    EXPECT_FALSE(slanted.IsVertical());
+}
+
+TEST_F(GraphicSymbolsTest, AnArpeggioIsDrawnAsAWaveDownItsLength)
+{
+    CScArpeggioMsg arpeggio(nullptr);
+    arpeggio.SetHeight(300);
+    const QImage tall = DrawAlone(&arpeggio);
+    const QRect ink = kit::InkBounds(tall);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), 40) << "waves over most of its 75 pixels";
+    EXPECT_LT(ink.width(), 12) << "a narrow upright line";
+    if (::testing::Test::HasFailure())
+        kit::SaveTestImage(tall);
+    arpeggio.SetHeight(48);
+    EXPECT_EQ(kit::InkCount(DrawAlone(&arpeggio)), 0) << "two line spaces or less show no wave";
+}
+
+} // namespace
