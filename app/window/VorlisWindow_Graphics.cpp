@@ -6,6 +6,7 @@
 #include "foundation/containers/CMPtrArray.h"
 #include "score/core/KindCode.h"
 #include "score/graphics/CScEllipseMsg.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
@@ -31,6 +32,7 @@ const DrawingTool kDrawingTools[] = {
      &CScRoundRectMsg::staticMetaObject},
     {"actionGraphic_Ellipse", QT_TRANSLATE_NOOP("VorlisScanClass", "Ellipse"), &CScEllipseMsg::staticMetaObject},
     {"actionGraphic_Line", QT_TRANSLATE_NOOP("VorlisScanClass", "Line"), &CScLineMsg::staticMetaObject},
+    {"actionGraphic_Image", QT_TRANSLATE_NOOP("VorlisScanClass", "Picture..."), &CScImageMsg::staticMetaObject},
 };
 
 // Whether the selection holds a user symbol: then Ungroup takes it apart, and Group leaves it be.

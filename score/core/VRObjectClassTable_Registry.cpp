@@ -30,6 +30,7 @@
 #include "score/graphics/CScBezierMsg.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/graphics/CScEllipseMsg.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"

@@ -358,21 +358,27 @@ bool CScBaseGraphicMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (page && !bigEnough)
         PlaceByClick(score, page, GetOffsetPoint());
     if (page && bigEnough) {
-        CMPoint onPage = GetOffsetPoint();
         CMPoint local;
-        CScObject* container = page->FindBarAtPoint(&onPage, &local, false, false);
-        if (!container) {
-            // Outside every staff the symbol belongs to the page.
-            CScBar* holder = page->GetAuxiSystemFirstBar();
-            container = holder;
-            local = GetOffsetPoint() - (holder ? CScPage::GetBarOriginOnPage(holder) : CMPoint());
-        }
-        if (container)
+        if (CScObject* container = ContainerAt(page, GetOffsetPoint(), &local))
             CreatePlacedCopy(score, container, local);
     }
     ResetPrototype();
     ResetCachedRect();
     return true;
+}
+
+CScObject* CScBaseGraphicMsg::ContainerAt(CScPage* page, CMPoint onPage, CMPoint* local)
+{
+    if (!page || !local)
+        return nullptr;
+    CMPoint point = onPage;
+    if (CScBar* bar = page->FindBarAtPoint(&point, local, false, false))
+        return bar;
+    // Outside every staff the symbol belongs to the page.
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    if (holder)
+        *local = onPage - CScPage::GetBarOriginOnPage(holder);
+    return holder;
 }
 
 bool CScBaseGraphicMsg::PlaceAfterMove(CScScore* score)

@@ -92,11 +92,15 @@ protected:
     CScPage* GetPage();
     // The rectangle (0, 0)–(extent) with inclusive edges, normalised.
     CMRect ExtentRect() const;
+    // Where a new symbol at a page point belongs: the bar there, else the page's holder bar; local is the
+    // point in its frame. Null without either.
+    static CScObject* ContainerAt(CScPage* page, CMPoint onPage, CMPoint* local);
+    // A copy of this prototype in a container at a local point, in one "MgCr" step.
+    void CreatePlacedCopy(CScScore* score, CScObject* container, CMPoint local);
 
 private:
     // The end of a body move: into the bar under the symbol, or the page's holder bar. False without a page.
     bool PlaceAfterMove(CScScore* score);
-    void CreatePlacedCopy(CScScore* score, CScObject* container, CMPoint local);
     void BeginHandleDrag(CScScore* score);
     void EndHandleDrag(CScScore* score);
     void AlignOnPage(int code);

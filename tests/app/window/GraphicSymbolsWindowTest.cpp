@@ -12,6 +12,7 @@
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -19,6 +20,9 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include "kit/ModalDriver.h"
+
+#include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -147,6 +151,72 @@ TEST_F(GraphicSymbolsWindowTest, TheRectangleToolOfTheContextMenuDrawsOneRectang
     Score()->GetEdit()->EndEdit(true);
     Score()->GetActionManager()->Undo();
     EXPECT_TRUE(RectanglesOf(Score()).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The picture tool shows the window's file dialog; the answer is a picture written for the test, then a
+// cancel, which places nothing.
+TEST_F(GraphicSymbolsWindowTest, ThePictureToolAsksForTheFileThroughTheWindowsDialog)
+{
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(QColor(0, 90, 200));
+    const QString path = m_folder.file(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(path));
+
+    QStringList answers{path, QString()};
+    int nDialogs = 0;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+        if (!pDialog) {
+            pModal->close();
+            return;
+        }
+        ++nDialogs;
+        const QString name = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (name.isEmpty()) {
+            pDialog->reject();
+            return;
+        }
+        pDialog->selectFile(name);
+        QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+    });
+
+    Action("actionGraphic_Image")->trigger();
+    QApplication::processEvents();
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    const QPoint at = DevicePoint(Bar(1), CMPoint(40, 10));
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_EQ(nDialogs, 1);
+    QVector<CScImageMsg*> images;
+    for (CScObject* pSub = Bar(1)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+        if (auto* pImage = qobject_cast<CScImageMsg*>(pSub))
+            images << pImage;
+    }
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0]->GetWidth(), 400) << "a pixel is a point";
+    EXPECT_EQ(images[0]->GetHeight(), 200);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+
+    // Cancelled: nothing more.
+    const QPoint again = DevicePoint(Bar(3), CMPoint(40, 10));
+    Mouse(QEvent::MouseButtonPress, again, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, again, Qt::NoButton);
+    EXPECT_EQ(nDialogs, 2);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    EXPECT_FALSE(driver.TimedOut());
+
+    Score()->GetEdit()->EndEdit(true);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("graphics_picture_placed.png"))));
+    // The picture's blue shows where it stands: 100 by 50 pixels at full size.
+    const QPoint middle = DevicePoint(Bar(1), CMPoint(40 + 200, 10 + 100));
+    EXPECT_EQ(shown.pixelColor(middle), QColor(0, 90, 200));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "../selection/SelectionFixture.h"
 
 #include "kit/InkCanvas.h"
+#include "kit/TempFolder.h"
+#include "score/services/ScEditorHost.h"
 #include "score/core/ObjectStream.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/graphics/CScBezierMsg.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/graphics/CScEllipseMsg.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/graphics/CScRectMsg.h"
@@ -14,6 +17,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPoint>
 
 #include <functional>
@@ -81,6 +85,17 @@ const QVector<KindCase>& AllKinds()
              a->SetWidth(5);
              a->SetHeight(120);
              a->SetDivPerBeat(24);
+         }},
+        {"IMAG", &CScImageMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* image = qobject_cast<CScImageMsg*>(o);
+             QImage picture(6, 4, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             QByteArray bytes;
+             QBuffer buffer(&bytes);
+             buffer.open(QIODevice::WriteOnly);
+             picture.save(&buffer, "PNG");
+             image->LoadImageBytes(bytes);
          }},
         {"CuSy", &CScCustomSymbolMsg::staticMetaObject,
          [](CScObject* o) {
@@ -195,7 +210,7 @@ TEST_F(GraphicSymbolsTest, ADragWithTheToolMakesOneSymbolInTheBarInOneStep)
 {
     for (const KindCase& kind : AllKinds()) {
         if (QString(kind.code) == "MULT" || QString(kind.code) == "BEZI" || QString(kind.code) == "ARPE" ||
-            QString(kind.code) == "CuSy")
+            QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG")
             continue; // placed by their own gestures
         SCOPED_TRACE(kind.code);
         CScBar* bar = Bar(0, 1);
@@ -581,6 +596,151 @@ TEST_F(GraphicSymbolsTest, AnArpeggioIsDrawnAsAWaveDownItsLength)
         kit::SaveTestImage(tall);
     arpeggio.SetHeight(48);
     EXPECT_EQ(kit::InkCount(DrawAlone(&arpeggio)), 0) << "two line spaces or less show no wave";
+}
+
+} // namespace
+
+namespace {
+
+QByteArray PngOf(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(10, 120, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The host of a window that answers the picture question with a path (empty: the user cancelled).
+class PictureAnsweringHost : public HeadlessScEditorHost
+{
+public:
+    QString AskImageFileName() override
+    {
+        ++nAsked;
+        return answer;
+    }
+    QString answer;
+    int nAsked = 0;
+};
+
+TEST_F(GraphicSymbolsTest, APictureTakesFourUnitsAPixelAndItsPrintedSizeOnAPage)
+{
+    CScImageMsg image(nullptr);
+    ASSERT_TRUE(image.LoadImageBytes(PngOf(100, 50)));
+    EXPECT_EQ(image.GetWidth(), 400);
+    EXPECT_EQ(image.GetHeight(), 200);
+    image.FitToResolution(300);
+    EXPECT_EQ(image.GetWidth(), 96);
+    EXPECT_EQ(image.GetHeight(), 48);
+
+    // Too large for 16 bits: scaled to fit, never wrapped; on the resolution path as well.
+    short w = 0;
+    short h = 0;
+    CScImageMsg::ExtentOfPixels(9000, 3000, 4, 1, &w, &h);
+    EXPECT_EQ(w, 32767);
+    EXPECT_EQ(h, 10922);
+    CScImageMsg::ExtentOfPixels(40000, 100, 4 * 72, 72, &w, &h);
+    EXPECT_EQ(w, 32767);
+    EXPECT_GT(h, 0);
+
+    struct
+    {
+        int width;
+        int height;
+        short expectedWidth;
+        short expectedHeight;
+    } const inserted[] = {{4000, 3000, 12000, 9000}, {3000, 4000, 9000, 12000}, {3500, 3500, 12000, 12000},
+                          {100, 50, 400, 200}};
+    for (const auto& c : inserted) {
+        CScImageMsg placed(nullptr);
+        placed.SetWidth(static_cast<short>(c.width * 4 > 32767 ? 32767 : c.width * 4));
+        placed.SetHeight(static_cast<short>(c.height * 4 > 32767 ? 32767 : c.height * 4));
+        placed.LimitToInsertedExtent();
+        EXPECT_EQ(placed.GetWidth(), c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(placed.GetHeight(), c.expectedHeight) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(GraphicSymbolsTest, APicturesBytesComeBackExactlyAndBytesThatAreNoPictureToo)
+{
+    StreamContextHolder context(false);
+    const QByteArray png = PngOf(30, 20);
+    CScImageMsg image(nullptr);
+    ASSERT_TRUE(image.LoadImageBytes(png));
+    std::unique_ptr<CScObject> read(ReadObjectBytes(WriteObjectBytes(&image, context.Get()), nullptr, context.Get()));
+    auto* copy = qobject_cast<CScImageMsg*>(read.get());
+    ASSERT_NE(copy, nullptr);
+    const CMMemBuffer& data = copy->GetImageData();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data.GetBuffer()), data.GetBufferSize()), png);
+    EXPECT_EQ(copy->GetPicture().size(), QSize(30, 20));
+
+    // Three bytes that are no picture: tag 52, a count of 3, the bytes.
+    CScImageMsg junk(nullptr);
+    const QByteArray three("abc");
+    CMMemBuffer buffer;
+    buffer.SetBuffer(reinterpret_cast<const unsigned char*>(three.constData()), 3);
+    junk.SetProperty(CScImageMsg::kPropImageData, &buffer);
+    const QByteArray bytes = WriteObjectBytes(&junk, context.Get());
+    std::unique_ptr<CScObject> back(ReadObjectBytes(bytes, nullptr, context.Get()));
+    auto* junkCopy = qobject_cast<CScImageMsg*>(back.get());
+    ASSERT_NE(junkCopy, nullptr);
+    EXPECT_TRUE(junkCopy->GetPicture().isNull());
+    EXPECT_EQ(WriteObjectBytes(junkCopy, context.Get()).toHex(), bytes.toHex());
+    EXPECT_EQ(kit::InkCount(DrawAlone(junkCopy)), 0);
+
+    // An empty picture still writes tag 52 with a count of 0.
+    CScImageMsg empty(nullptr);
+    const QByteArray own = OwnProperties(&empty);
+    EXPECT_EQ(own.left(5).toHex(), QByteArray("3400000000"));
+}
+
+TEST_F(GraphicSymbolsTest, ADamagedPictureCountFailsTheRead)
+{
+    StreamContextHolder context(false);
+    CScImageMsg image(nullptr);
+    const QByteArray good = WriteObjectBytes(&image, context.Get());
+    const int countAt = good.indexOf(QByteArray::fromHex("3400000000")) + 1;
+    ASSERT_GT(countAt, 0);
+    for (const QByteArray& count : {QByteArray::fromHex("ffffffff"), QByteArray::fromHex("00010000")}) {
+        QByteArray damaged = good;
+        damaged.replace(countAt, 4, count);
+        std::unique_ptr<CScObject> read(ReadObjectBytes(damaged, nullptr, context.Get()));
+        EXPECT_EQ(read, nullptr) << count.toHex().constData();
+    }
+}
+
+TEST_F(GraphicSymbolsTest, ThePictureToolPlacesTheAnsweredFileAndNothingWhenCancelled)
+{
+    PictureAnsweringHost host;
+    ScEditorHost::Register(&host);
+    kit::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("p.png"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PngOf(100, 50));
+    }
+    CScBar* bar = Bar(0, 1);
+    Edit()->BeginCreateObject(&CScImageMsg::staticMetaObject);
+    const int steps = Done();
+    QPoint click = InBar(0);
+    for (const QString& answer : {QString(), folder.file(QStringLiteral("missing.png")), path}) {
+        host.answer = answer;
+        Edit()->MouseDown(nullptr, &click, 0);
+        Edit()->MouseUp(nullptr, &click, 0);
+    }
+    EXPECT_EQ(host.nAsked, 3);
+    const QVector<CScObject*> images = OfKind(bar, ScKind::kImage);
+    ASSERT_EQ(images.size(), 1) << "the cancel and the missing file placed nothing";
+    EXPECT_EQ(Done(), steps + 1);
+    auto* image = qobject_cast<CScImageMsg*>(images.first());
+    EXPECT_EQ(image->GetWidth(), 400);
+    EXPECT_EQ(GetPositionOnPages(image), CMPoint(click.x(), click.y()));
+    Edit()->EndEdit(true);
+    ScEditorHost::Unregister(&host);
 }
 
 } // namespace
