@@ -744,3 +744,38 @@ TEST_F(GraphicSymbolsTest, ThePictureToolPlacesTheAnsweredFileAndNothingWhenCanc
 }
 
 } // namespace
+
+namespace {
+
+// Damage of every kind's stream, byte by byte: a read fails cleanly, or what it read writes back and reads
+// again to the very same bytes.
+TEST_F(GraphicSymbolsTest, FlippedBytesReadCleanlyOrComeBackTheSame)
+{
+    StreamContextHolder context(false);
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (const KindCase& kind : AllKinds()) {
+        SCOPED_TRACE(kind.code);
+        std::unique_ptr<CScObject> original(CreateScObject(kind.meta, nullptr));
+        kind.shape(original.get());
+        const QByteArray bytes = WriteObjectBytes(original.get(), context.Get());
+        for (int round = 0; round < 400; ++round) {
+            QByteArray damaged = bytes;
+            const int flips = 1 + int(next() % 3);
+            for (int f = 0; f < flips; ++f)
+                damaged[int(8 + next() % quint32(damaged.size() - 8))] = char(next() & 0xFF);
+            std::unique_ptr<CScObject> read(ReadObjectBytes(damaged, nullptr, context.Get()));
+            if (!read)
+                continue;
+            const QByteArray once = WriteObjectBytes(read.get(), context.Get());
+            std::unique_ptr<CScObject> again(ReadObjectBytes(once, nullptr, context.Get()));
+            ASSERT_NE(again, nullptr) << "round " << round;
+            EXPECT_EQ(WriteObjectBytes(again.get(), context.Get()).toHex(), once.toHex()) << "round " << round;
+        }
+    }
+}
+
+} // namespace
