@@ -242,6 +242,14 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
         AddActions(text, {"actionTitle", "actionSubTitle", "actionComposer", "actionInsertLyric",
                           "actionChangeLyricType"},
                    find);
+        // The drawing tools and the grouping of what is drawn: actions the main window adds in code.
+        QMenu* graphics = AddStyledSubMenu(menu.get(), ViewText("Graphics"));
+        AddActions(graphics,
+                   {"actionGraphic_Rectangle", "actionGraphic_RoundRectangle", "actionGraphic_Ellipse",
+                    "actionGraphic_Line", "actionGraphic_Image"},
+                   find);
+        graphics->addSeparator();
+        AddActions(graphics, {"actionGraphic_Group", "actionGraphic_Ungroup"}, find);
         AddVoiceMenus(menu.get(), true, true);
         // A recognised word in the wrong role: the kinds it can become. The corrector owns the entries and
         // goes with the menu.

@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include "foundation/strings/CMStringList.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -441,6 +443,15 @@ QString WindowDialogsHost::GetTemplatesPath() const
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
+}
+
+QString CMainWindowServices::AskImageFileName()
+{
+    CMString title = LoadTableString(7, 366);
+    CMString filter = LoadTableString(7, 368);
+    if (QString(filter).isEmpty())
+        filter = CMString(QStringLiteral("Images (*.jpg *.bmp *.png *.tif *.tiff *.gif)"));
+    return QFileDialog::getOpenFileName(m_pWindow, title, QString(), filter);
 }
 
 bool CMainWindowServices::AskOkCancel(const QString& message)

@@ -142,6 +142,8 @@ public:
     bool IsSelectMode() const override { return false; }
     // A warning with OK and Cancel over the window; true for OK.
     bool AskOkCancel(const QString& message) override;
+    // The window's file dialog over the picture kinds the image tool reads.
+    QString AskImageFileName() override;
 
 private:
     VorlisWindow* m_pWindow;

@@ -672,6 +672,10 @@ public:
     // Starts placing a new object of the class in the working score and answers it; with bEnd the placement
     // just begun is ended at once and the tools are released (null).
     CScObject* BeginSymbolPlacement(const QMetaObject* pClass, bool bEnd);
+    // The drawing tool of a graphic symbol class (VorlisWindow_Graphics.cpp): its prototype, with a line
+    // width of 2 and a solid pen, in the working score; bStop ends the tool at once (null). Null without a
+    // score.
+    CScObject* StartDrawingTool(const QMetaObject* pClass, bool bStop);
     // Copies of the line-spanner prototype at the note under entry, else at the selection's targets, in one
     // undo step; true when one was inserted. The prototype stays the caller's.
     bool ApplySpannerToSelection(CScObject* pPrototype, bool bRestsCount);
@@ -698,6 +702,8 @@ protected:
 private:
     // The score of the working view (else of the frame's view); null without one.
     CScScore* GetWorkingScore() const;
+    // The actions of the drawing tools and of Group and Ungroup, children of the window.
+    void CreateGraphicActions();
     // One step of a hairpin button: crescendo or decrescendo.
     void RunHairpinCommand(QAction* pButton, bool bInversed);
     // Left or right from the selected stems to the neighbouring stem of the voice.

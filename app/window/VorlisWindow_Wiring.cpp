@@ -131,6 +131,7 @@ void VorlisWindow::initConnections()
     m_pExitAction->setStatusTip(tr("Exit the application"));
     m_pExitAction->setMenuRole(QAction::QuitRole);
     connect(m_pExitAction, &QAction::triggered, this, &VorlisWindow::cmd_Exit);
+    CreateGraphicActions();
     UpdateMenuTexts();
 
     m_ui.actionBatchCutSamples->setVisible(false);

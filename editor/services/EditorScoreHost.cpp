@@ -13,3 +13,8 @@ void EditorScoreHost::FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool 
     if (CScoreView* view = CScoreView::GetWorkingScoreView())
         view->FillNotesMenu(menu, drumStaff, !scanLayout);
 }
+
+QString HeadlessEditorScoreHost::AskImageFileName()
+{
+    return QString();
+}

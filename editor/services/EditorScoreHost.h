@@ -30,4 +30,5 @@ public:
     void RestoreCursor() override {}
     void ReleaseInputTools() override {}
     bool AskOkCancel(const QString&) override { return false; }
+    QString AskImageFileName() override;
 };

@@ -27,6 +27,7 @@
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -909,7 +910,8 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     auto ends = m_pendingTrillEnds.find({staff, index});
     bool any = ends != m_pendingTrillEnds.end();
     for (CScObject* sub = bar->GetFirstSubObject(); sub && !any; sub = sub->GetNextObject())
-        any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub);
+        any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub) ||
+              qobject_cast<CScArpeggioMsg*>(sub);
     if (!any)
         return;
     std::vector<CScBaseNote*> chords;
@@ -979,6 +981,9 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             // A breath or a pause follows the chord sounding before it.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
+        } else if (auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub)) {
+            // The chord it rolls: the first at or after its time.
+            give(from(arpeggio->GetTimePosition()), MxExport::ArpeggioNotations(*arpeggio));
         }
     }
     ends = m_pendingTrillEnds.find({staff, index});

@@ -11,6 +11,7 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -425,6 +426,15 @@ std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark)
         return nullptr;
     auto notations = std::make_unique<MxElement>(kNotations);
     notations->AddChild(kArticulations)->AddChild(kind == 6 ? kBreathMark : kCaesura);
+    return notations;
+}
+
+std::unique_ptr<MxElement> ArpeggioNotations(const CScArpeggioMsg& arpeggio)
+{
+    auto notations = std::make_unique<MxElement>(kNotations);
+    notations->AddChild(kArpeggiate)
+        ->AddAttribute(QStringLiteral("direction"),
+                       arpeggio.IsPlayToDown() ? QStringLiteral("down") : QStringLiteral("up"));
     return notations;
 }
 

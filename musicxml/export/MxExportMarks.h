@@ -5,6 +5,7 @@
 #include <memory>
 
 class CMusicXML3;
+class CScArpeggioMsg;
 class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScDynamicMsg;
@@ -52,6 +53,8 @@ std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool sta
 std::unique_ptr<MxElement> TrillNotations(bool start);
 // A breath mark or caesura as the notations of the chord it follows; null for other single marks.
 std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark);
+// The roll of a chord: "arpeggiate", "down" from the top, else "up".
+std::unique_ptr<MxElement> ArpeggioNotations(const CScArpeggioMsg& arpeggio);
 // A deep copy of an element, for what several notes of one chord carry alike.
 std::unique_ptr<MxElement> Copy(const MxElement& element);
 

@@ -17,6 +17,7 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -239,6 +240,8 @@ private:
     void ApplyMeasureWidths();
     // Stem directions the file gives (1 up, 2 down); a chord missing here takes the automatic one.
     QHash<CScStem*, unsigned char> m_stemDirs;
+    // Chords the file rolls ("arpeggiate" on one of their notes): true when from the top down.
+    QHash<CScStem*, bool> m_arpeggioChords;
     void SeparateVoices(CScBar* bar);
     void PlaceVoiceRests(CScBaseNote* first, CScBaseNote* second);
     QString m_workTitle;
@@ -802,6 +805,11 @@ void Importer::Build()
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
     ApplyMeasureWidths();
     m_symbols->Finish();
+    // One arpeggio before each rolled chord, as long as its heads span, once they stand in place.
+    for (auto it = m_arpeggioChords.begin(); it != m_arpeggioChords.end(); ++it) {
+        if (CScArpeggioMsg* arpeggio = it.key()->CreateArpeggio(false))
+            arpeggio->SetPlayToDown(it.value());
+    }
 
     for (const TiePair& pair : m_ties) {
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
@@ -1319,6 +1327,14 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         }
         if (tieStart)
             state.openTies.insert(key, head);
+        for (const auto& notations : element.GetChildren()) {
+            if (notations->GetKind() != MxKind::kNotations)
+                continue;
+            for (const auto& child : notations->GetChildren()) {
+                if (child->GetKind() == MxKind::kArpeggiate)
+                    m_arpeggioChords.insert(chord, child->GetAttribute("direction") == QLatin1String("down"));
+            }
+        }
     }
 
     // Slurs and tuplet brackets of the notations.

@@ -14,6 +14,7 @@
 #include "recognition/run/OcrRunProgress.h"
 #include "recognition/run/RecognitionUtilities.h"
 #include "recognition/services/OcrRunHost.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/structure/CScPage.h"
@@ -321,4 +322,13 @@ void COCRMusic::AddEmptyPage(const CMString& path, const CxImage* pBinaryImage)
         pPage->SetWidth(pHeadSize->GetPageWidth());
         pPage->SetHeight(pHeadSize->GetPageHeight());
     }
+    if (!CDlgOcrPreference::GetState_UnrecogWithImage())
+        return;
+    // The page that could not be read shows its picture at its printed size.
+    auto pImage = std::make_unique<CScImageMsg>(pPage);
+    pImage->SetOffsetPoint(0, 0);
+    if (!pImage->LoadImageFile(path))
+        return;
+    pImage->FitToResolution(pBinaryImage ? pBinaryImage->GetXDPI() : 0);
+    pPage->AddSubObject(pImage.release());
 }

@@ -1,12 +1,24 @@
 #include "score/graphics/CScArpeggioMsg.h"
 
-#include <cstdlib>
-
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/notes/CScStem.h"
+#include "score/root/ActionData.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
-CScArpeggioMsg::CScArpeggioMsg(CScObject* superObject) : CScObject(superObject)
+#include <cstdlib>
+
+CScArpeggioMsg::CScArpeggioMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
 {
     SetObjectKind(ScKind::kArpeggio);
 }
@@ -14,16 +26,24 @@ CScArpeggioMsg::CScArpeggioMsg(CScObject* superObject) : CScObject(superObject)
 void CScArpeggioMsg::SetWidth(short width)
 {
     ChangeMember<short>(this, kPropWidth, m_nWidth, width);
+    ResetCachedRect();
 }
 
 void CScArpeggioMsg::SetHeight(short height)
 {
     ChangeMember<short>(this, kPropHeight, m_nHeight, height);
+    ResetCachedRect();
 }
 
 void CScArpeggioMsg::SetDivPerBeat(short divisions)
 {
     ChangeMember<short>(this, kPropDivPerBeat, m_nDivPerBeat, divisions);
+}
+
+void CScArpeggioMsg::SetArrowKind(unsigned char kind)
+{
+    ChangeMember<unsigned char>(this, kPropArrowKind, m_nArrowKind, kind);
+    ResetCachedRect();
 }
 
 bool CScArpeggioMsg::IsVertical() const
@@ -34,9 +54,130 @@ bool CScArpeggioMsg::IsVertical() const
 
 CMRect CScArpeggioMsg::GetBoundRect()
 {
-    const int top = m_nHeight < 0 ? m_nHeight : 0;
-    const int bottom = m_nHeight < 0 ? 0 : m_nHeight;
-    return CMRect(0, top, std::abs(int(m_nWidth)), bottom);
+    CMRect rect;
+    rect.SetRect(0, 0, m_nWidth, m_nHeight);
+    rect.NormalizeRect();
+    // The wave swings about a line space to either side of its axis.
+    const int swing = GetLineSpace();
+    rect.InflateRect(swing, swing);
+    return rect;
+}
+
+short CScArpeggioMsg::HitHandle(CMPoint point, int tolerance)
+{
+    if (std::abs(point.x() - m_nWidth) <= tolerance && std::abs(point.y() - m_nHeight) <= tolerance)
+        return 2;
+    if (std::abs(point.x()) <= tolerance && std::abs(point.y()) <= tolerance)
+        return 1;
+    return -1;
+}
+
+void CScArpeggioMsg::DrawShape(CMDC* dc, CScScore* score)
+{
+    const int s = GetLineSpace();
+    {
+        CMDCState state(dc);
+        const CMColorRef oldText = dc->SetTextColor(OutlineColor(dc, score));
+        const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+        CMFont font;
+        font.SetFontForDC(table->GetMusicFontName(), s * 4, dc, 0);
+        dc->SelectFont(&font);
+        const CMString glyph(QString(table->GetWavyLine(IsThicked())));
+        // One wave per line space down the line; a line shorter than two spaces shows none.
+        for (int y = 2 * s; y < m_nHeight; y += s)
+            dc->TextOut(0, y, glyph);
+        dc->SetTextColor(oldText);
+    }
+    const CMPoint ends[] = {{m_nWidth, m_nHeight}, {0, 0}};
+    DrawHandles(dc, score, ends, 2);
+    SetCachedRect(GetBoundRect());
+}
+
+bool CScArpeggioMsg::PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage)
+{
+    auto* sheet = qobject_cast<CScPage*>(page);
+    CMPoint local;
+    CScBar* bar = sheet ? sheet->FindBarAtPoint(&onPage, &local, false, false) : nullptr;
+    if (!bar)
+        return false;
+    // The chord right of the click (or a little left of it, where its heads begin).
+    const int slack = GetLineSpace();
+    CScStem* chord = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* stem = sub->IsKindOf(ScKind::kStem) ? qobject_cast<CScStem*>(sub) : nullptr;
+        if (stem && stem->GetPosX() >= local.x() - slack && (!chord || stem->GetPosX() < chord->GetPosX()))
+            chord = stem;
+    }
+    if (!chord)
+        return false;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kArpeggio) && sub->GetStoredTimePosition() == chord->GetTimePosition())
+            return true; // one is there already
+    }
+    CMString name = LoadTableString(4, InsertionActionName());
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true);
+    CScArpeggioMsg* arpeggio = chord->CreateArpeggio(IsThicked());
+    if (arpeggio) {
+        arpeggio->SetPlayToDown(IsPlayToDown());
+        arpeggio->Invalidate();
+    }
+    CScContainerActionData record;
+    record.pContainer = bar;
+    record.pTemplate = arpeggio;
+    if (opened)
+        CScActionProcess::EndProcess(arpeggio != nullptr, score, arpeggio ? &record : nullptr, true);
+    ScEditorHost::Get()->SetProjectChanged();
+    return arpeggio != nullptr;
+}
+
+int CScArpeggioMsg::SetAttribute(int code, int value, void* data)
+{
+    const int number = data ? *static_cast<const int*>(data) : value;
+    const int s = GetLineSpace();
+    switch (code) {
+    case MakeActionCode("ASty"):
+        SetArrowKind(static_cast<unsigned char>(number & 0xFF));
+        return 0;
+    case MakeActionCode("ArKd"):
+        Invalidate();
+        SetThicked(number == 1);
+        Invalidate();
+        return 0;
+    case MakeActionCode("ArPD"):
+        SetPlayToDown((number & 1) != 0);
+        return 0;
+    case MakeActionCode("ArTp"):
+        SetDivPerBeat(static_cast<short>(number & 0xFFFF));
+        return 0;
+    case MakeActionCode("ChKn"):
+        Invalidate();
+        SetThicked(!IsThicked());
+        Invalidate();
+        return 0;
+    case MakeActionCode("CgSu"):
+        return 0; // it stays before its chord
+    case MakeActionCode("EdBk"):
+        // Longer by half a line space, in the direction it runs.
+        Invalidate();
+        SetHeight(static_cast<short>(m_nHeight >= 0 ? m_nHeight + s / 2 : m_nHeight - s / 2));
+        Invalidate();
+        return 0;
+    case MakeActionCode("EdFr"): {
+        // Shorter by half a line space, never shorter than one.
+        Invalidate();
+        if (m_nHeight >= 0) {
+            const int shorter = m_nHeight - s / 2;
+            SetHeight(static_cast<short>(shorter > s ? shorter : s));
+        } else {
+            const int shorter = m_nHeight + s / 2;
+            SetHeight(static_cast<short>(shorter < -s ? shorter : -s));
+        }
+        Invalidate();
+        return 0;
+    }
+    default:
+        return CScBaseGraphicMsg::SetAttribute(code, value, data);
+    }
 }
 
 void CScArpeggioMsg::CopyData(CScObject* other)
@@ -46,6 +187,7 @@ void CScArpeggioMsg::CopyData(CScObject* other)
         m_nWidth = source->m_nWidth;
         m_nHeight = source->m_nHeight;
         m_nDivPerBeat = source->m_nDivPerBeat;
+        m_nArrowKind = source->m_nArrowKind;
     }
 }
 
@@ -61,6 +203,9 @@ void CScArpeggioMsg::SetProperty(int id, const void* value)
     case kPropDivPerBeat:
         m_nDivPerBeat = *static_cast<const short*>(value);
         break;
+    case kPropArrowKind:
+        m_nArrowKind = *static_cast<const unsigned char*>(value);
+        break;
     default:
         CScObject::SetProperty(id, value);
     }
@@ -75,6 +220,8 @@ bool CScArpeggioMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint16>(device, &m_nHeight);
     case kPropDivPerBeat:
         return ScStreamReadValue<qint16>(device, &m_nDivPerBeat);
+    case kPropArrowKind:
+        return ScStreamReadValue<quint8>(device, &m_nArrowKind);
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
@@ -86,6 +233,8 @@ bool CScArpeggioMsg::WriteProperties(QIODevice* device, void* context)
         !ScTagged::Write<qint16>(device, kPropHeight, m_nHeight))
         return false;
     if (m_nDivPerBeat != kDefaultDivPerBeat && !ScTagged::Write<qint16>(device, kPropDivPerBeat, m_nDivPerBeat))
+        return false;
+    if (m_nArrowKind != 0 && !ScTagged::Write<quint8>(device, kPropArrowKind, m_nArrowKind))
         return false;
     return CScObject::WriteProperties(device, context);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "score/core/CScObject.h"
+#include "score/graphics/CScBaseGraphicMsg.h"
 
 // An arpeggio line in a bar (kind "ARPE"): a wavy vertical line of the given height before a chord, which
 // rolls the chord in playback: upwards, or from the top with the play-to-down flag (object flag 9), one note
-// every quarter / divisions-per-beat ticks.
+// every quarter / divisions-per-beat ticks. Flag 8 draws it with the thick glyph. The line runs from the
+// origin down by the height (up when negative); the width is no user value and stays 0 from every edit.
+// Its tool places one before the chord right of a click, or draws one as long as the drag.
 //
-// Stream: tags 50 width and 51 height (int16 each, model units), 52 divisions per beat (int16, when not 48).
-class CScArpeggioMsg : public CScObject
+// Stream: tags 50 width and 51 height (int16 each, model units), 52 divisions per beat (int16, when not 48),
+// 53 arrow kind (byte, when not 0: 1 a head at the start, 2 at the end, 3 both).
+class CScArpeggioMsg : public CScBaseGraphicMsg
 {
     Q_OBJECT
 
@@ -17,7 +20,9 @@ public:
         kPropWidth = 50,
         kPropHeight = 51,
         kPropDivPerBeat = 52,
+        kPropArrowKind = 53,
     };
+    static constexpr unsigned int kFlagThick = 1u << 8;
     static constexpr unsigned int kFlagPlayToDown = 1u << 9;
     static constexpr short kDefaultDivPerBeat = 48;
 
@@ -29,13 +34,31 @@ public:
     void SetHeight(short height);
     bool IsPlayToDown() const { return GetFlag(kFlagPlayToDown); }
     void SetPlayToDown(bool on) { SetFlag(kFlagPlayToDown, on, true); }
+    bool IsThicked() const { return GetFlag(kFlagThick); }
+    void SetThicked(bool on) { SetFlag(kFlagThick, on, true); }
     short GetDivPerBeat() const { return m_nDivPerBeat; }
     // Recorded.
     void SetDivPerBeat(short divisions);
+    unsigned char GetArrowKind() const { return m_nArrowKind; }
+    void SetArrowKind(unsigned char kind);
     // Drawn upright (a width of 0, or a height of ten widths or more) rather than slanted.
     bool IsVertical() const;
     CMRect GetBoundRect() override;
 
+    short GetExtentX() const override { return m_nWidth; }
+    short GetExtentY() const override { return m_nHeight; }
+    // Edits never give it a horizontal extent.
+    void SetExtentX(short) override {}
+    void SetExtentY(short height) override { SetHeight(height); }
+    bool KeepsDirection() const override { return true; }
+    void ConstrainExtent() override {}
+    short HitHandle(CMPoint point, int tolerance) override;
+    int InsertionActionName() const override { return 127; }
+    int DragActionName(bool resize) const override { return resize ? 315 : 314; }
+    bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage) override;
+    int SetAttribute(int code, int value, void* data) override;
+
+    void DrawShape(CMDC* dc, CScScore* score) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -45,4 +68,5 @@ private:
     short m_nWidth = 0;
     short m_nHeight = 0;
     short m_nDivPerBeat = kDefaultDivPerBeat;
+    unsigned char m_nArrowKind = 0;
 };

@@ -8,6 +8,7 @@
 class CMDC;
 class CScScore;
 
+class CScArpeggioMsg;
 class CMRectsBound;
 class CScBaseEffect;
 class CScNoteHead;
@@ -215,6 +216,8 @@ public:
     // the same time stops the others; the command clears the marks when it ends.
     void ToggleDynamic(short kind);
     CScObject* ToggleArpeggio(short thick, bool force);
+    // A new arpeggio before the chord, as long as its heads span, at the chord's time (recorded).
+    CScArpeggioMsg* CreateArpeggio(bool thick);
     bool AddTremoloToNext(unsigned char kind);
     // The chord name of the heads' pitch classes against the chord-type table; empty when none matches.
     CMString GetChordName();

@@ -11,6 +11,7 @@
 #include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notes/CScNoteHead.h"
@@ -251,7 +252,6 @@ void CScStem::ToggleDynamic(short kind)
 
 CScObject* CScStem::ToggleArpeggio(short thick, bool force)
 {
-    Q_UNUSED(thick); // the arpeggio's line weight comes with the arpeggios' own work
     CScBar* bar = GetSuperBar();
     const int time = GetTimePosition();
     if (!bar || IsCommandMarkedAt(bar, time))
@@ -268,9 +268,26 @@ CScObject* CScStem::ToggleArpeggio(short thick, bool force)
     }
     if (!existing.isEmpty() || (GetNoteHeadCount() < 2 && !force))
         return nullptr;
+    CScArpeggioMsg* arpeggio = CreateArpeggio(thick != 0);
+    if (arpeggio && select && !select->IsMultiSelected()) {
+        SetCommandApplied(false);
+        select->ClearSelection(false);
+        select->AddSelectObject(arpeggio, false);
+    }
+    bar->Invalidate();
+    return arpeggio;
+}
+
+CScArpeggioMsg* CScStem::CreateArpeggio(bool thick)
+{
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return nullptr;
+    const int time = GetTimePosition();
     CMRect r = GetHeadsRect();
     r.NormalizeRect();
     const int s = GetStaffSize();
+    // Half a staff size before the heads, a quarter more when an accidental stands before them.
     int gap = s / 2;
     for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
         if (head->CalcVarietyKind(true) != 0) {
@@ -278,22 +295,19 @@ CScObject* CScStem::ToggleArpeggio(short thick, bool force)
             break;
         }
     }
-    auto* arpeggio = new CScArpeggioMsg(bar);
+    auto* arpeggio = qobject_cast<CScArpeggioMsg*>(CreateScObject(&CScArpeggioMsg::staticMetaObject, bar));
+    if (!arpeggio)
+        return nullptr;
     arpeggio->SetPosY(r.top());
     arpeggio->SetHeight(static_cast<short>(r.Height()));
     arpeggio->SetWidth(0);
     arpeggio->SetColor(GetColor(), true);
+    arpeggio->SetThicked(thick);
     arpeggio->SetTimePosition(time);
     CScGuideBar* column = bar->GetSuperGuideBar();
     const int columnX = column ? column->GetPosXAtTime(time, 0) : 0;
     arpeggio->SetTimeSliceOffsetX(static_cast<short>(r.left() + GetPosX() - columnX - gap));
     bar->AddSubObject(arpeggio);
-    if (select && !select->IsMultiSelected()) {
-        SetCommandApplied(false);
-        select->ClearSelection(false);
-        select->AddSelectObject(arpeggio, false);
-    }
-    bar->Invalidate();
     return arpeggio;
 }
 

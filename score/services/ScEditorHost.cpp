@@ -2,6 +2,8 @@
 
 #include "foundation/services/UnregisteredService.h"
 
+#include <QString>
+
 namespace {
 // Set once at start-up by the main window (GUI thread); tests register and reset it.
 ScEditorHost* gpEditorHost = nullptr;
@@ -34,4 +36,9 @@ bool ScEditorHost::Unregister(const ScEditorHost* p)
 void ScEditorHost::Reset()
 {
     gpEditorHost = nullptr;
+}
+
+QString HeadlessScEditorHost::AskImageFileName()
+{
+    return QString();
 }

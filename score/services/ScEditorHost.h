@@ -53,6 +53,9 @@ public:
     // A warning with OK and Cancel over the main window before an edit that throws content away; true for
     // OK. Without a window the answer is Cancel, so nothing is lost on a question nobody saw.
     virtual bool AskOkCancel(const QString& message) = 0;
+    // The picture file the image tool places: a path, or the empty text when the user cancelled. Without a
+    // window nobody is asked and the answer is the empty text.
+    virtual QString AskImageFileName() = 0;
 };
 
 // No window and no working view: the requests do nothing, as in batch conversion and tests of the model.
@@ -73,4 +76,5 @@ public:
     void RestoreCursor() override {}
     void ReleaseInputTools() override {}
     bool AskOkCancel(const QString& message) override { return false; }
+    QString AskImageFileName() override;
 };

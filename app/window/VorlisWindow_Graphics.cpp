@@ -1,0 +1,96 @@
+// The drawing tools of the graphic symbols. The form has no actions for them, so the window makes its own,
+// named like form actions, which the score view's context menu shows in its "Graphics" submenu.
+#include "app/window/VorlisWindow.h"
+
+#include "editor/CFrameView.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "score/core/KindCode.h"
+#include "score/graphics/CScEllipseMsg.h"
+#include "score/graphics/CScImageMsg.h"
+#include "score/graphics/CScLineMsg.h"
+#include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRoundRectMsg.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace {
+
+struct DrawingTool
+{
+    const char* pszObjectName;
+    const char* pszText;
+    const QMetaObject* pClass;
+};
+
+const DrawingTool kDrawingTools[] = {
+    {"actionGraphic_Rectangle", QT_TRANSLATE_NOOP("VorlisScanClass", "Rectangle"), &CScRectMsg::staticMetaObject},
+    {"actionGraphic_RoundRectangle", QT_TRANSLATE_NOOP("VorlisScanClass", "Rounded Rectangle"),
+     &CScRoundRectMsg::staticMetaObject},
+    {"actionGraphic_Ellipse", QT_TRANSLATE_NOOP("VorlisScanClass", "Ellipse"), &CScEllipseMsg::staticMetaObject},
+    {"actionGraphic_Line", QT_TRANSLATE_NOOP("VorlisScanClass", "Line"), &CScLineMsg::staticMetaObject},
+    {"actionGraphic_Image", QT_TRANSLATE_NOOP("VorlisScanClass", "Picture..."), &CScImageMsg::staticMetaObject},
+};
+
+// Whether the selection holds a user symbol: then Ungroup takes it apart, and Group leaves it be.
+bool SelectionHoldsGroup(CScScore* score)
+{
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!select)
+        return false;
+    for (int i = 0; i < select->GetSelectedCount(); ++i) {
+        CScObject* object = select->GetSelectedObject(i);
+        if (object && object->IsKindOf(ScKind::kCustomSymbol))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CScObject* VorlisWindow::StartDrawingTool(const QMetaObject* pClass, bool bStop)
+{
+    CScScore* pScore = GetWorkingScore();
+    CScEdit* pEdit = pScore ? pScore->GetEdit() : nullptr;
+    if (!pEdit)
+        return nullptr;
+    CScObject* pPrototype = pEdit->BeginCreateObject(pClass);
+    if (bStop) {
+        pEdit->EndEdit(true);
+        SetCheckedSymbolAction(nullptr);
+        return nullptr;
+    }
+    if (!pPrototype)
+        return nullptr;
+    // Every tool starts with a thin solid pen, whatever the last symbol used.
+    qint32 nWidth = 2;
+    qint32 nStyle = 0;
+    pPrototype->SetAttribute(MakeActionCode("LWid"), 0, &nWidth);
+    pPrototype->SetAttribute(MakeActionCode("LSty"), 0, &nStyle);
+    return pPrototype;
+}
+
+void VorlisWindow::CreateGraphicActions()
+{
+    for (const DrawingTool& tool : kDrawingTools) {
+        auto* pAction = new QAction(QCoreApplication::translate("VorlisScanClass", tool.pszText), this);
+        pAction->setObjectName(QLatin1String(tool.pszObjectName));
+        const QMetaObject* pClass = tool.pClass;
+        connect(pAction, &QAction::triggered, this, [this, pClass] { StartDrawingTool(pClass, false); });
+    }
+    auto* pGroup = new QAction(QCoreApplication::translate("VorlisScanClass", "Group"), this);
+    pGroup->setObjectName(QStringLiteral("actionGraphic_Group"));
+    connect(pGroup, &QAction::triggered, this, [this] {
+        if (!SelectionHoldsGroup(GetWorkingScore()))
+            GetFrameView()->GroupSymbols();
+    });
+    auto* pUngroup = new QAction(QCoreApplication::translate("VorlisScanClass", "Ungroup"), this);
+    pUngroup->setObjectName(QStringLiteral("actionGraphic_Ungroup"));
+    connect(pUngroup, &QAction::triggered, this, [this] {
+        if (SelectionHoldsGroup(GetWorkingScore()))
+            GetFrameView()->GroupSymbols();
+    });
+}

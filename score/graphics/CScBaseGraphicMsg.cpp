@@ -1,0 +1,514 @@
+#include "score/graphics/CScBaseGraphicMsg.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/core/SelectionFeedback.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/root/ActionData.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+
+#include <QPoint>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kEditActionNames = 4;
+// Shift alone or Ctrl alone, without Alt: squares, kept ratios, snapped angles.
+constexpr int kProportionalModifier = 13;
+constexpr int kCursorIBeam = 4;
+constexpr int kCursorDiagonalUp = 7;
+constexpr int kCursorDiagonalDown = 8;
+constexpr int kCursorSizeAll = 9;
+// Model units per device pixel at 100 %.
+constexpr int kUnitsPerPixel = 4;
+
+int Sign(int value)
+{
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+} // namespace
+
+CScBaseGraphicMsg::CScBaseGraphicMsg(CScObject* superObject) : CScObject(superObject) {}
+
+int CScBaseGraphicMsg::HandleTolerance(CMDC* dc)
+{
+    return dc ? dc->DPtoLP(kHandleTolerancePixels) : kHandleTolerancePixels * kUnitsPerPixel;
+}
+
+int CScBaseGraphicMsg::ToPixels(CMDC* dc, int units)
+{
+    return dc ? dc->LPtoDP(units) : units / kUnitsPerPixel;
+}
+
+CScPage* CScBaseGraphicMsg::GetPage()
+{
+    return qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+}
+
+CMRect CScBaseGraphicMsg::ExtentRect() const
+{
+    CMRect rect;
+    rect.SetRect(0, 0, GetExtentX(), GetExtentY());
+    rect.NormalizeRect();
+    return rect;
+}
+
+// ---- drawing ------------------------------------------------------------------------------------------------
+
+void CScBaseGraphicMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc)
+        return;
+    // The tool's prototype shows nothing until its press gives it an origin.
+    if (score && score->IsEditStatus() && score->GetEdit()->GetEditObject() == this && !IsEditStarted())
+        return;
+    DrawShape(dc, score);
+}
+
+void CScBaseGraphicMsg::DrawShape(CMDC*, CScScore*) {}
+
+bool CScBaseGraphicMsg::IsDrawnWithHandles(CMDC* dc, CScScore* score)
+{
+    if (!score || !dc || dc->IsPrinting() || dc->GetHitDraw() || !IsSelected())
+        return false;
+    CScSelect* select = score->GetSelect();
+    return select && !select->IsMultiSelected();
+}
+
+CMColorRef CScBaseGraphicMsg::OutlineColor(CMDC* dc, CScScore* score)
+{
+    if (score && dc && IsSelected() && !dc->IsPrinting())
+        return gColorSelection;
+    return GetColor();
+}
+
+void CScBaseGraphicMsg::DrawHandles(CMDC* dc, CScScore* score, const CMPoint* points, int count)
+{
+    if (!IsDrawnWithHandles(dc, score) || (m_bHandleDrag && GetHitPartID() == 0))
+        return;
+    for (int i = 0; i < count; ++i)
+        DrawCtrlPoint(dc, points[i], gColorControlPoint);
+}
+
+// ---- hits and cursor ----------------------------------------------------------------------------------------
+
+short CScBaseGraphicMsg::HitHandle(CMPoint point, int tolerance)
+{
+    // The corners of the extent; on a symbol smaller than twice the tolerance the end corner wins.
+    const int w = GetExtentX();
+    const int h = GetExtentY();
+    const struct
+    {
+        short part;
+        int x;
+        int y;
+    } corners[] = {{2, w, h}, {4, w, 0}, {3, 0, h}, {1, 0, 0}};
+    for (const auto& corner : corners) {
+        if (std::abs(point.x() - corner.x) <= tolerance && std::abs(point.y() - corner.y) <= tolerance)
+            return corner.part;
+    }
+    return -1;
+}
+
+short CScBaseGraphicMsg::HitPart(CMDC* dc, QPoint* point)
+{
+    if (!point || !IsDrawable())
+        return -1;
+    const short handle = HitHandle(CMPoint(point->x(), point->y()), HandleTolerance(dc));
+    if (handle > 0)
+        return handle;
+    return CScObject::HitPart(dc, point);
+}
+
+int CScBaseGraphicMsg::CursorForPart(short part)
+{
+    switch (part) {
+    case 0:
+        return kCursorSizeAll;
+    case 1:
+    case 2:
+        return kCursorDiagonalDown;
+    default:
+        return kCursorDiagonalUp;
+    }
+}
+
+bool CScBaseGraphicMsg::SetMouseCursor(CMDC* dc, QPoint* point, int)
+{
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus()) {
+        ScEditorHost::Get()->SetBusyCursor(kCursorIBeam);
+        return true;
+    }
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    if (part < 0)
+        return false;
+    ScEditorHost::Get()->SetBusyCursor(CursorForPart(part));
+    return true;
+}
+
+// ---- mouse --------------------------------------------------------------------------------------------------
+
+bool CScBaseGraphicMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus() && score->GetEdit()->GetEditObject() == this) {
+        if (!point)
+            return false;
+        // The point is on the page that holds the prototype now.
+        SetEditStarted(true);
+        SetOffsetPoint(point->x(), point->y());
+        SetExtentX(0);
+        SetExtentY(0);
+        return true;
+    }
+    m_bHandleDrag = false;
+    return CScObject::MouseDown(dc, point, modifiers);
+}
+
+void CScBaseGraphicMsg::ConstrainExtent()
+{
+    // A square of the shorter side, each side keeping its sign.
+    const int w = GetExtentX();
+    const int h = GetExtentY();
+    if (std::abs(w) < std::abs(h))
+        SetExtentY(static_cast<short>(std::abs(w) * Sign(h)));
+    else
+        SetExtentX(static_cast<short>(std::abs(h) * Sign(w)));
+}
+
+void CScBaseGraphicMsg::ResetPrototype()
+{
+    SetExtentX(0);
+    SetExtentY(0);
+}
+
+void CScBaseGraphicMsg::DragOtherHandle(short, CMPoint, CMPoint) {}
+
+bool CScBaseGraphicMsg::PlaceByClick(CScScore*, CScObject*, CMPoint)
+{
+    return false;
+}
+
+bool CScBaseGraphicMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !point)
+        return false;
+    const bool proportional = CShortKeyPress::CheckModifierKind(modifiers, kProportionalModifier);
+    if (score->IsEditStatus()) {
+        if (score->GetEdit()->GetEditObject() != this || !IsEditStarted())
+            return false;
+        // A started insertion gets the point on the drawing plane.
+        CScPage* page = GetPage();
+        CMPoint p(point->x(), point->y());
+        ClampPointToPage(page, &p, kPageMargin);
+        const CMPoint pageOrigin = page ? page->GetAbsolutePos() : CMPoint();
+        SetExtentX(static_cast<short>(p.x() - pageOrigin.x() - GetPosX()));
+        SetExtentY(static_cast<short>(p.y() - pageOrigin.y() - GetPosY()));
+        if (proportional)
+            ConstrainExtent();
+        OnInsertionStep();
+        ResetCachedRect();
+        CScObject::MouseMove(dc, point, modifiers);
+        return true;
+    }
+    // A placed symbol: the body is the selection's to move; a handle reshapes it here.
+    const short part = GetHitPartID();
+    if (part <= 0 || CScObject::GetCurrentEditObject() != this)
+        return false;
+    // The point is relative to where the symbol stood when the move came, before a grabbed corner moves it.
+    const CMPoint pressedOrigin = GetPositionOnPages(this);
+    CMPoint p(pressedOrigin.x() + point->x(), pressedOrigin.y() + point->y());
+    if (!m_bHandleDrag)
+        BeginHandleDrag(score);
+    Invalidate();
+    const CMPoint origin = GetPositionOnPages(this);
+    ClampPointToPage(GetPage(), &p, kPageMargin);
+    if (GetHitPartID() == 2) {
+        SetExtentX(static_cast<short>(p.x() - origin.x()));
+        SetExtentY(static_cast<short>(p.y() - origin.y()));
+        if (proportional && !KeepsDirection()) {
+            const int w = GetExtentX();
+            const int h = GetExtentY();
+            if (w == 0 || h == 0 || m_fAspectRatio == 0.0f) {
+                SetExtentX(0);
+                SetExtentY(0);
+            } else {
+                const int width = static_cast<int>(m_fAspectRatio * std::abs(h) * Sign(w));
+                CMPoint corner(origin.x() + width, p.y());
+                ClampPointToPage(GetPage(), &corner, kPageMargin);
+                SetExtentX(static_cast<short>(corner.x() - origin.x()));
+                SetExtentY(static_cast<short>(std::abs(GetExtentX()) / m_fAspectRatio * Sign(h)));
+            }
+        } else if (proportional) {
+            ConstrainExtent();
+        }
+    } else {
+        const CMPoint owner = GetSuperObject() ? GetPositionOnPages(GetSuperObject()) : CMPoint();
+        DragOtherHandle(GetHitPartID(), p - owner, p);
+    }
+    ResetCachedRect();
+    Invalidate();
+    ScEditorHost::Get()->SetProjectChanged();
+    return true;
+}
+
+void CScBaseGraphicMsg::BeginHandleDrag(CScScore* score)
+{
+    CMString name = LoadTableString(kEditActionNames, DragActionName(true));
+    // Inside a step that is open already the reshaping joins it.
+    m_bHandleStepOpen = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
+    m_bHandleDrag = true;
+    SetEditStarted(true);
+    const int w = GetExtentX();
+    const int h = GetExtentY();
+    if (!KeepsDirection()) {
+        // The grabbed corner becomes the end handle, so the opposite corner stays where it is.
+        switch (GetHitPartID()) {
+        case 1:
+            SetOffsetPoint(GetPosX() + w, GetPosY() + h);
+            SetExtentX(static_cast<short>(-w));
+            SetExtentY(static_cast<short>(-h));
+            SetHitPartID(2);
+            break;
+        case 3:
+            SetOffsetPoint(GetPosX() + w, GetPosY());
+            SetExtentX(static_cast<short>(-w));
+            SetHitPartID(2);
+            break;
+        case 4:
+            SetOffsetPoint(GetPosX(), GetPosY() + h);
+            SetExtentY(static_cast<short>(-h));
+            SetHitPartID(2);
+            break;
+        default:
+            break;
+        }
+    }
+    m_fAspectRatio = h == 0 ? 0.0f : static_cast<float>(std::abs(w)) / static_cast<float>(std::abs(h));
+}
+
+void CScBaseGraphicMsg::EndHandleDrag(CScScore* score)
+{
+    if (!KeepsDirection()) {
+        const int w = GetExtentX();
+        const int h = GetExtentY();
+        if (w < 0 || h < 0) {
+            SetOffsetPoint(GetPosX() + std::min(w, 0), GetPosY() + std::min(h, 0));
+            SetExtentX(static_cast<short>(std::abs(w)));
+            SetExtentY(static_cast<short>(std::abs(h)));
+        }
+    }
+    m_bHandleDrag = false;
+    SetEditStarted(false);
+    ResetCachedRect();
+    if (m_bHandleStepOpen)
+        CScActionProcess::EndProcess(true, score, nullptr, true);
+    m_bHandleStepOpen = false;
+}
+
+bool CScBaseGraphicMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return false;
+    if (!score->IsEditStatus()) {
+        if (!m_bHandleDrag) {
+            // The selection moved the body in its "MgMv" step; where it ends decides the new owner.
+            const bool moved = GetHitPartID() == 0 && CScObject::GetCurrentEditObject() == this &&
+                               CScActionProcess::GetActionProcessingFlag() &&
+                               CScActionProcess::GetActionCode() == MakeActionCode("MgMv");
+            if (moved && PlaceAfterMove(score))
+                return true;
+            return CScObject::MouseUp(dc, point, modifiers);
+        }
+        Invalidate();
+        EndHandleDrag(score);
+        Invalidate();
+        return true;
+    }
+    if (score->GetEdit()->GetEditObject() != this || !IsEditStarted())
+        return false;
+    SetEditStarted(false);
+    CScPage* page = GetPage();
+    if (!KeepsDirection()) {
+        const CMRect r = ExtentRect();
+        SetOffsetPoint(GetPosX() + r.left(), GetPosY() + r.top());
+        SetExtentX(static_cast<short>(std::abs(GetExtentX())));
+        SetExtentY(static_cast<short>(std::abs(GetExtentY())));
+    }
+    const bool bigEnough = ToPixels(dc, std::abs(GetExtentX())) >= kMinimumInsertPixels ||
+                           ToPixels(dc, std::abs(GetExtentY())) >= kMinimumInsertPixels;
+    if (page && !bigEnough)
+        PlaceByClick(score, page, GetOffsetPoint());
+    if (page && bigEnough) {
+        CMPoint local;
+        if (CScObject* container = ContainerAt(page, GetOffsetPoint(), &local))
+            CreatePlacedCopy(score, container, local);
+    }
+    ResetPrototype();
+    ResetCachedRect();
+    return true;
+}
+
+CScObject* CScBaseGraphicMsg::ContainerAt(CScPage* page, CMPoint onPage, CMPoint* local)
+{
+    if (!page || !local)
+        return nullptr;
+    CMPoint point = onPage;
+    if (CScBar* bar = page->FindBarAtPoint(&point, local, false, false))
+        return bar;
+    // Outside every staff the symbol belongs to the page.
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    if (holder)
+        *local = onPage - CScPage::GetBarOriginOnPage(holder);
+    return holder;
+}
+
+bool CScBaseGraphicMsg::PlaceAfterMove(CScScore* score)
+{
+    const CMPoint absolute = GetPositionOnPages(this);
+    QPoint at(absolute.x(), absolute.y());
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    if (!page)
+        return false;
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    // Over a staff a bar-anchored symbol joins the bar there; anywhere else, and a page-anchored one always,
+    // it belongs to the page.
+    CScBar* bar = IsBarAnchored() ? page->FindStaffAtPoint(&onPage, &local) : nullptr;
+    page->SetTempSystemStaff(nullptr);
+    if (!bar) {
+        bar = page->GetAuxiSystemFirstBar();
+        if (!bar)
+            return false;
+        local = onPage - CScPage::GetBarOriginOnPage(bar);
+    }
+    Invalidate();
+    if (auto* owner = qobject_cast<CScObjectList*>(GetSuperObject()))
+        owner->RemoveSubObject(this, false);
+    SetSuperObject(bar);
+    SetOffsetPoint(local);
+    bar->AddSubObject(this);
+    ResetCachedRect();
+    Invalidate();
+    return true;
+}
+
+void CScBaseGraphicMsg::CreatePlacedCopy(CScScore* score, CScObject* container, CMPoint local)
+{
+    auto* list = qobject_cast<CScObjectList*>(container);
+    if (!list)
+        return;
+    CMString name = LoadTableString(kEditActionNames, InsertionActionName());
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true);
+    CScObject* copy = CreateScObject(metaObject(), list);
+    if (copy) {
+        copy->CopyData(this);
+        copy->SetSuperObject(list);
+        copy->SetOffsetPoint(local);
+        list->AddSubObject(copy);
+        copy->ResetCachedRect();
+        copy->Invalidate();
+    }
+    // The part scores that show the bar make the same copy when the step ends.
+    CScContainerActionData record;
+    record.pContainer = list;
+    record.pTemplate = copy;
+    if (opened)
+        CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
+    ScEditorHost::Get()->SetProjectChanged();
+}
+
+// ---- attributes ---------------------------------------------------------------------------------------------
+
+void CScBaseGraphicMsg::ScaleBy(int percent)
+{
+    SetExtentX(static_cast<short>(GetExtentX() * percent / 100));
+    SetExtentY(static_cast<short>(GetExtentY() * percent / 100));
+    SetStrokeWidth(static_cast<unsigned char>(GetStrokeWidth() * percent / 100));
+}
+
+void CScBaseGraphicMsg::AlignOnPage(int code)
+{
+    CScPage* page = GetPage();
+    if (!page || !IsPageAnchored())
+        return;
+    const CMRect r = ExtentRect();
+    const int halfLine = GetStrokeWidth() / 2;
+    int x = GetPosX();
+    if (code == MakeActionCode("FixL"))
+        x = page->GetLeftMargin() - r.left() + halfLine;
+    else if (code == MakeActionCode("FixR"))
+        x = page->GetWidth() - page->GetRightMargin() - r.right() - halfLine;
+    else
+        x = page->GetLeftMargin() + (page->GetWidth() - page->GetLeftMargin() - page->GetRightMargin()) / 2 -
+            (r.left() + r.right()) / 2;
+    SetOffsetPoint(x, GetPosY());
+}
+
+int CScBaseGraphicMsg::SetAttribute(int code, int value, void* data)
+{
+    const int number = data ? *static_cast<const int*>(data) : value;
+    switch (code) {
+    case MakeActionCode("LWid"):
+        Invalidate();
+        SetStrokeWidth(static_cast<unsigned char>(number & 0xFF));
+        ResetCachedRect();
+        Invalidate();
+        return 0;
+    case MakeActionCode("LSty"):
+        SetStrokeStyle(static_cast<unsigned char>(number & 0xFF));
+        Invalidate();
+        return 0;
+    case MakeActionCode("ZomC"):
+        Invalidate();
+        ScaleBy(number);
+        ResetCachedRect();
+        Invalidate();
+        return 0;
+    case MakeActionCode("CgSu"):
+        Invalidate();
+        SetPageAnchored(number != 0);
+        Invalidate();
+        return 0;
+    case MakeActionCode("FixL"):
+    case MakeActionCode("FixC"):
+    case MakeActionCode("FixR"):
+        Invalidate();
+        AlignOnPage(code);
+        Invalidate();
+        return 0;
+    case MakeActionCode("OffX"):
+    case MakeActionCode("OffY"):
+        if (data) {
+            const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
+            Invalidate();
+            if (code == MakeActionCode("OffX"))
+                MoveByX(distance);
+            else
+                MoveByY(distance);
+            Invalidate();
+        }
+        return 0;
+    default:
+        return CScObject::SetAttribute(code, value, data);
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "score/core/CScObject.h"
+
+class CScPage;
+
+// The common base of the free drawing symbols a user places on a page with a drawing tool (rectangles,
+// ellipses, lines, ...). It holds no data of its own: it runs the pattern the whole family shares, and each
+// leaf answers the hooks below with its own fields.
+//
+// The pattern, in model units throughout (device pixels enter only through the context's conversions):
+// - Insertion. While the score is in edit status the tool's prototype takes the mouse: the press puts its
+//   origin at the point, the drag sets its extent (with Shift or Ctrl alone the leaf's constraint: a square,
+//   a snapped angle), the release creates a real object of the leaf's class in the bar under the origin (the
+//   page's holder bar outside every staff) in one "MgCr" step, when it is at least 8 device pixels in one
+//   direction; the prototype is reset for the next one and never enters the history.
+// - Editing. A press on a placed symbol selects it; a drag of its body is the selection's move, which
+//   anchors it again where it ends; a drag of a handle reshapes it in one "MgMv" step. A grabbed start
+//   corner is turned into the end handle first, so that the opposite corner stays where it is, and the
+//   release makes the extent positive again (except for leaves that keep a direction, like a line).
+// - Attributes: "LWid", "LSty", "ZomC", "FixL"/"FixC"/"FixR" (page-anchored only), "OffX"/"OffY" and "CgSu".
+class CScBaseGraphicMsg : public CScObject
+{
+    Q_OBJECT
+
+public:
+    // Handles are hit within three device pixels of their point in both directions.
+    static constexpr int kHandleTolerancePixels = 3;
+    // Points of a drag stay this far inside their page.
+    static constexpr int kPageMargin = 12;
+    // Smaller insertions (device pixels in both directions) create nothing.
+    static constexpr int kMinimumInsertPixels = 8;
+
+    Q_INVOKABLE explicit CScBaseGraphicMsg(CScObject* superObject = nullptr);
+
+    void Draw(CMDC* dc, CScScore* score) override;
+    // The shape itself about the context's origin, which the caller has put at the object's origin.
+    virtual void DrawShape(CMDC* dc, CScScore* score);
+
+    short HitPart(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    int SetAttribute(int code, int value, void* data) override;
+    int GetLineWidth() override { return GetStrokeWidth(); }
+
+    // ---- hooks of the leaves
+    // The signed extent from the origin to the far corner or end point.
+    virtual short GetExtentX() const { return 0; }
+    virtual short GetExtentY() const { return 0; }
+    // Recorded.
+    virtual void SetExtentX(short) {}
+    virtual void SetExtentY(short) {}
+    virtual unsigned char GetStrokeWidth() const { return 0; }
+    virtual void SetStrokeWidth(unsigned char) {}
+    virtual void SetStrokeStyle(unsigned char) {}
+    // Every length times percent / 100 ("ZomC"), integer arithmetic, no lower bound.
+    virtual void ScaleBy(int percent);
+    // The handle (1 and up) within tolerance of a point relative to the origin, -1 for none.
+    virtual short HitHandle(CMPoint point, int tolerance);
+    // The Qt cursor shape over a hit part (0 the body).
+    virtual int CursorForPart(short part);
+    // A line keeps the direction it was drawn in; boxes end with a positive extent.
+    virtual bool KeepsDirection() const { return false; }
+    // The proportional modifier's rule on the extent being drawn or dragged by handle 2.
+    virtual void ConstrainExtent();
+    // After every step of an insertion drag.
+    virtual void OnInsertionStep() {}
+    // A click of the tool without a drag, at a point of a page; true when it placed something.
+    virtual bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage);
+    // The prototype between two insertions.
+    virtual void ResetPrototype();
+    // Moves a handle other than the end handle 2 to a point (the symbol's owner frame) during a drag.
+    virtual void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute);
+    // Undo names (entries of string table 4).
+    virtual int InsertionActionName() const { return 164; }
+    virtual int DragActionName(bool resize) const { return resize ? 294 : 293; }
+
+    // The tolerance of handle hits in model units for a context (12 at 100 % without one).
+    static int HandleTolerance(CMDC* dc);
+    // Device pixels of a length in a context (a quarter of the units without one: 100 %).
+    static int ToPixels(CMDC* dc, int units);
+
+protected:
+    // Whether the symbol is drawn in its selected look with its handles: selected, on screen, alone.
+    bool IsDrawnWithHandles(CMDC* dc, CScScore* score);
+    // The outline colour: the selection colour for a selected symbol on screen.
+    CMColorRef OutlineColor(CMDC* dc, CScScore* score);
+    // The handles as control points (only while the preference shows them), not while the body is dragged.
+    void DrawHandles(CMDC* dc, CScScore* score, const CMPoint* points, int count);
+    CScPage* GetPage();
+    // The rectangle (0, 0)–(extent) with inclusive edges, normalised.
+    CMRect ExtentRect() const;
+    // Where a new symbol at a page point belongs: the bar there, else the page's holder bar; local is the
+    // point in its frame. Null without either.
+    static CScObject* ContainerAt(CScPage* page, CMPoint onPage, CMPoint* local);
+    // A copy of this prototype in a container at a local point, in one "MgCr" step.
+    void CreatePlacedCopy(CScScore* score, CScObject* container, CMPoint local);
+
+private:
+    // The end of a body move: into the bar under the symbol, or the page's holder bar. False without a page.
+    bool PlaceAfterMove(CScScore* score);
+    void BeginHandleDrag(CScScore* score);
+    void EndHandleDrag(CScScore* score);
+    void AlignOnPage(int code);
+
+    bool m_bHandleDrag = false;
+    bool m_bHandleStepOpen = false;
+    float m_fAspectRatio = 0.0f;
+};

@@ -1,0 +1,92 @@
+// Rolled chords through MusicXML: "arpeggiate" on a chord's notes becomes one arpeggio before it, its
+// direction the play order, and the export writes it back on every note of the chord.
+
+#include "SchemaCheck.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QDir>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using MusicXmlArpeggios = kit::ScoreTest;
+
+QString SuiteFile(const char* name)
+{
+    const QByteArray env = qgetenv("CANTIVO_CORPUS");
+    const QString root = env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
+    return QDir(root).filePath(QStringLiteral("musicxml-suite/") + QLatin1String(name));
+}
+
+// Each arpeggio as "staff.bar@time direction", and that it stands before a chord of its time.
+QStringList ArpeggiosOf(CScScore* score)
+{
+    QStringList found;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub);
+                if (!arpeggio)
+                    continue;
+                bool beforeChord = false;
+                for (CScObject* other = bar->GetFirstSubObject(); other; other = other->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(other);
+                    beforeChord |= chord && chord->GetTimePosition() == arpeggio->GetTimePosition() &&
+                                   arpeggio->GetPosX() < chord->GetPosX() && arpeggio->GetHeight() > 0;
+                }
+                found << QStringLiteral("%1.%2@%3 %4%5")
+                             .arg(s)
+                             .arg(b)
+                             .arg(arpeggio->GetTimePosition())
+                             .arg(arpeggio->IsPlayToDown() ? "down" : "up")
+                             .arg(beforeChord ? "" : " astray");
+            }
+        }
+    }
+    return found;
+}
+
+TEST_F(MusicXmlArpeggios, SuiteFilesKeepTheirRolledChordsThroughAWriteAndARead)
+{
+    const struct
+    {
+        const char* file;
+        int rolled;
+        int down;
+    } files[] = {{"32d-Arpeggio.xml", 6, 1}, {"32a-Notations.xml", 1, 0}};
+    for (const auto& f : files) {
+        auto score = std::make_unique<CScScore>();
+        CMusicXML3 reader(score.get());
+        ASSERT_TRUE(reader.ReadFile(SuiteFile(f.file))) << reader.GetErrorText().toStdString();
+        const QStringList arpeggios = ArpeggiosOf(score.get());
+        EXPECT_EQ(arpeggios.size(), f.rolled) << f.file;
+        EXPECT_EQ(arpeggios.filter(QStringLiteral(" down")).size(), f.down) << f.file;
+        EXPECT_TRUE(arpeggios.filter(QStringLiteral("astray")).isEmpty()) << arpeggios.join(", ").toStdString();
+
+        CMusicXML3 writer(score.get());
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(mxtest::IsSchemaValid(bytes)) << f.file;
+        // Every note of a rolled chord carries the roll.
+        EXPECT_EQ(bytes.count("<arpeggiate direction=\"down\"/>"), 3 * f.down) << f.file;
+        EXPECT_EQ(bytes.count("<arpeggiate "), 3 * f.rolled) << f.file;
+        CScScore again;
+        CMusicXML3 rereader(&again);
+        ASSERT_TRUE(rereader.ReadBytes(bytes, QString::fromLatin1(f.file))) << rereader.GetErrorText().toStdString();
+        EXPECT_EQ(ArpeggiosOf(&again).join(", ").toStdString(), arpeggios.join(", ").toStdString()) << f.file;
+    }
+}
+
+} // namespace

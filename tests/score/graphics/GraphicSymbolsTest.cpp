@@ -1,0 +1,781 @@
+#include "../selection/SelectionFixture.h"
+
+#include "kit/InkCanvas.h"
+#include "kit/TempFolder.h"
+#include "score/services/ScEditorHost.h"
+#include "score/core/ObjectStream.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBezierMsg.h"
+#include "score/graphics/CScCustomSymbolMsg.h"
+#include "score/graphics/CScEllipseMsg.h"
+#include "score/graphics/CScImageMsg.h"
+#include "score/graphics/CScLineMsg.h"
+#include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRoundRectMsg.h"
+
+#include "foundation/shortkeys/CShortKeyPress.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPoint>
+
+#include <functional>
+
+namespace {
+
+// Every kind of the family, each with its own fields set away from their defaults.
+struct KindCase
+{
+    const char* code;
+    const QMetaObject* meta;
+    std::function<void(CScObject*)> shape;
+};
+
+const QVector<KindCase>& AllKinds()
+{
+    static const QVector<KindCase> kinds = {
+        {"RECT", &CScRectMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* r = qobject_cast<CScRectMsg*>(o);
+             r->SetWidth(200);
+             r->SetHeight(-100);
+             r->SetLineWidth(0);
+             r->SetLineStyle(3);
+             r->SetFillColor(CMColorRef(10, 20, 30));
+             r->SetPatternIndex(0);
+         }},
+        {"ROUN", &CScRoundRectMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* r = qobject_cast<CScRoundRectMsg*>(o);
+             r->SetWidth(120);
+             r->SetHeight(80);
+             r->SetOvalX(17);
+             r->SetLineWidth(8);
+             r->SetPatternIndex(4);
+         }},
+        {"ELLI", &CScEllipseMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* e = qobject_cast<CScEllipseMsg*>(o);
+             e->SetWidth(-60);
+             e->SetHeight(90);
+             e->SetLineStyle(1);
+             e->SetFillColor(CMColorRef(200, 0, 0));
+         }},
+        {"LINE", &CScLineMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* l = qobject_cast<CScLineMsg*>(o);
+             l->SetWidth(-300);
+             l->SetHeight(40);
+             l->SetLineWidth(6);
+             l->SetArrowKind(3);
+         }},
+        {"MULT", &CScMultiLineMsg::staticMetaObject,
+         [](CScObject* o) { qobject_cast<CScMultiLineMsg*>(o)->SetTriped(true); }},
+        {"BEZI", &CScBezierMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* b = qobject_cast<CScBezierMsg*>(o);
+             b->SetLineWidth(3);
+             for (int i = 0; i < 4; ++i)
+                 b->SetPoint(i, CMPoint(i * 50, i % 2 ? -40 : 0));
+         }},
+        {"ARPE", &CScArpeggioMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* a = qobject_cast<CScArpeggioMsg*>(o);
+             a->SetWidth(5);
+             a->SetHeight(120);
+             a->SetDivPerBeat(24);
+         }},
+        {"IMAG", &CScImageMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* image = qobject_cast<CScImageMsg*>(o);
+             QImage picture(6, 4, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             QByteArray bytes;
+             QBuffer buffer(&bytes);
+             buffer.open(QIODevice::WriteOnly);
+             picture.save(&buffer, "PNG");
+             image->LoadImageBytes(bytes);
+         }},
+        {"CuSy", &CScCustomSymbolMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* group = qobject_cast<CScCustomSymbolMsg*>(o);
+             auto* r = new CScRectMsg(group);
+             r->SetWidth(50);
+             r->SetHeight(30);
+             group->AddSubObject(r);
+             auto* l = new CScLineMsg(group);
+             l->SetWidth(70);
+             group->AddSubObject(l);
+         }},
+    };
+    return kinds;
+}
+
+class GraphicSymbolsTest : public SelectionTest
+{
+protected:
+    // The steps done and not undone.
+    int Done() { return score.GetActionManager()->GetActionCount() - score.GetActionManager()->GetRedoCount(); }
+    CScEdit* Edit() { return score.GetEdit(); }
+
+    // A point on the drawing plane inside bar 1 of a staff, below its top line.
+    QPoint InBar(int staff, int dx = 40, int dy = 10)
+    {
+        const CMPoint origin = Bar(staff, 1)->GetPositionOnPages();
+        return QPoint(origin.x() + dx, origin.y() + dy);
+    }
+
+    // Draws with the tool of a class from a point over a distance, as the view passes the mouse on.
+    void DrawWithTool(const QMetaObject* meta, QPoint from, QPoint by, int modifiers = 0)
+    {
+        Edit()->BeginCreateObject(meta);
+        QPoint press = from;
+        Edit()->MouseDown(nullptr, &press, 0);
+        QPoint halfway = from + by / 2;
+        Edit()->MouseMove(nullptr, &halfway, modifiers);
+        QPoint to = from + by;
+        Edit()->MouseMove(nullptr, &to, modifiers);
+        Edit()->MouseUp(nullptr, &to, modifiers);
+    }
+
+    QVector<CScObject*> OfKind(CScObjectList* list, int kind)
+    {
+        QVector<CScObject*> found;
+        for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (sub->IsKindOf(kind))
+                found.append(sub);
+        }
+        return found;
+    }
+};
+
+TEST_F(GraphicSymbolsTest, EveryKindComesBackFromTheStreamByteForByte)
+{
+    for (const KindCase& kind : AllKinds()) {
+        SCOPED_TRACE(kind.code);
+        for (bool compact : {false, true}) {
+            StreamContextHolder context(compact);
+            std::unique_ptr<CScObject> original(CreateScObject(kind.meta, nullptr));
+            ASSERT_NE(original, nullptr);
+            EXPECT_EQ(KindCodeText(original->GetObjectKind()), QString(kind.code));
+            kind.shape(original.get());
+            const QByteArray bytes = WriteObjectBytes(original.get(), context.Get());
+            std::unique_ptr<CScObject> read(ReadObjectBytes(bytes, nullptr, context.Get()));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->metaObject(), kind.meta);
+            EXPECT_EQ(WriteObjectBytes(read.get(), context.Get()).toHex(), bytes.toHex());
+        }
+    }
+}
+
+TEST_F(GraphicSymbolsTest, DefaultsWriteNoneOfTheirOwnTags)
+{
+    const QByteArray base = OwnProperties(std::make_unique<CScObject>(nullptr).get());
+    for (const QMetaObject* meta : {&CScRectMsg::staticMetaObject, &CScRoundRectMsg::staticMetaObject,
+                                    &CScEllipseMsg::staticMetaObject, &CScLineMsg::staticMetaObject}) {
+        std::unique_ptr<CScObject> object(CreateScObject(meta, nullptr));
+        EXPECT_EQ(OwnProperties(object.get()).toHex(), base.toHex()) << meta->className();
+    }
+    // A line width of 0 is not the default and travels: tag 52, one byte.
+    CScRectMsg rect(nullptr);
+    rect.SetLineWidth(0);
+    EXPECT_EQ(OwnProperties(&rect).left(2).toHex(), QByteArray("3400"));
+    // Pattern 0 with the default black: tag 55 only.
+    CScRectMsg filled(nullptr);
+    filled.SetPatternIndex(0);
+    EXPECT_EQ(OwnProperties(&filled).left(3).toHex(), QByteArray("370000"));
+}
+
+TEST_F(GraphicSymbolsTest, AValueCutShortFailsTheRead)
+{
+    StreamContextHolder context(false);
+    for (const KindCase& kind : AllKinds()) {
+        SCOPED_TRACE(kind.code);
+        std::unique_ptr<CScObject> original(CreateScObject(kind.meta, nullptr));
+        kind.shape(original.get());
+        const QByteArray bytes = WriteObjectBytes(original.get(), context.Get());
+        const int headerBytes = 8; // kind and length
+        // Every cut inside the properties loses a value or a tag: nothing half read stands.
+        for (int cut = headerBytes + 1; cut < bytes.size(); cut += 3) {
+            QByteArray damaged = bytes.left(cut);
+            // The length still claims the whole body.
+            std::unique_ptr<CScObject> read(ReadObjectBytes(damaged, nullptr, context.Get()));
+            EXPECT_EQ(read, nullptr) << "cut at " << cut;
+        }
+    }
+}
+
+TEST_F(GraphicSymbolsTest, ADragWithTheToolMakesOneSymbolInTheBarInOneStep)
+{
+    for (const KindCase& kind : AllKinds()) {
+        if (QString(kind.code) == "MULT" || QString(kind.code) == "BEZI" || QString(kind.code) == "ARPE" ||
+            QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG")
+            continue; // placed by their own gestures
+        SCOPED_TRACE(kind.code);
+        CScBar* bar = Bar(0, 1);
+        std::unique_ptr<CScObject> probe(CreateScObject(kind.meta, nullptr));
+        const int code = probe->GetObjectKind();
+        const int steps = Done();
+        DrawWithTool(kind.meta, InBar(0), QPoint(200, 100));
+        const QVector<CScObject*> made = OfKind(bar, code);
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_EQ(Done(), steps + 1) << "one undo step";
+        auto* symbol = qobject_cast<CScBaseGraphicMsg*>(made.first());
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->GetExtentX(), 200);
+        EXPECT_EQ(symbol->GetExtentY(), 100);
+        EXPECT_FALSE(symbol->IsNoUndoable());
+        EXPECT_FALSE(symbol->IsEditStarted());
+        // Where the press was, relative to the bar.
+        EXPECT_EQ(GetPositionOnPages(symbol), CMPoint(InBar(0).x(), InBar(0).y()));
+        auto* prototype = qobject_cast<CScBaseGraphicMsg*>(Edit()->GetEditObject());
+        ASSERT_NE(prototype, nullptr);
+        EXPECT_EQ(prototype->GetExtentX(), 0) << "ready for the next one";
+        score.GetActionManager()->Undo();
+        EXPECT_TRUE(OfKind(bar, code).isEmpty());
+        Edit()->EndEdit(true);
+    }
+}
+
+TEST_F(GraphicSymbolsTest, AnInsertionUnderEightPixelsMakesNothing)
+{
+    CScBar* bar = Bar(0, 1);
+    const int steps = Steps();
+    // 28 units are 7 pixels at 100 %.
+    DrawWithTool(&CScRectMsg::staticMetaObject, InBar(0), QPoint(28, 28));
+    EXPECT_TRUE(OfKind(bar, ScKind::kRect).isEmpty());
+    EXPECT_EQ(Steps(), steps);
+    // 8 pixels one way are enough.
+    DrawWithTool(&CScRectMsg::staticMetaObject, InBar(0), QPoint(32, 4));
+    EXPECT_EQ(OfKind(bar, ScKind::kRect).size(), 1);
+}
+
+TEST_F(GraphicSymbolsTest, ADragUpAndLeftEndsAsAPositiveBoxButALineKeepsItsDirection)
+{
+    const QPoint from = InBar(0, 300, 60);
+    DrawWithTool(&CScRectMsg::staticMetaObject, from, QPoint(-200, -40));
+    DrawWithTool(&CScLineMsg::staticMetaObject, from, QPoint(-200, -40));
+    CScObject* rect = nullptr;
+    CScObject* line = nullptr;
+    for (CScStaff* staff : staves) {
+        for (int b = 0; b < 4; ++b) {
+            for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                rect = sub->IsKindOf(ScKind::kRect) ? sub : rect;
+                line = sub->IsKindOf(ScKind::kLine) ? sub : line;
+            }
+        }
+    }
+    ASSERT_TRUE(rect && line);
+    auto* box = qobject_cast<CScRectMsg*>(rect);
+    EXPECT_EQ(box->GetWidth(), 200);
+    EXPECT_EQ(box->GetHeight(), 40);
+    EXPECT_EQ(GetPositionOnPages(box), CMPoint(from.x() - 200, from.y() - 40));
+    auto* stroke = qobject_cast<CScLineMsg*>(line);
+    EXPECT_EQ(stroke->GetWidth(), -200);
+    EXPECT_EQ(stroke->GetHeight(), -40);
+    EXPECT_EQ(GetPositionOnPages(stroke), CMPoint(from.x(), from.y()));
+}
+
+TEST_F(GraphicSymbolsTest, TheProportionalModifierDrawsSquaresAndSnapsLines)
+{
+    DrawWithTool(&CScRectMsg::staticMetaObject, InBar(0), QPoint(200, -120), CShortKeyPress::kShift);
+    auto rects = OfKind(Bar(0, 1), ScKind::kRect);
+    ASSERT_FALSE(rects.isEmpty());
+    auto* square = qobject_cast<CScRectMsg*>(rects.first());
+    EXPECT_EQ(square->GetWidth(), 120);
+    EXPECT_EQ(square->GetHeight(), 120);
+
+    struct
+    {
+        QPoint by;
+        QPoint end;
+    } const snaps[] = {{{100, -30}, {100, 0}}, {{30, 100}, {0, 100}}, {{100, -80}, {80, -80}}};
+    CScLineMsg line(nullptr);
+    for (const auto& snap : snaps) {
+        line.SetWidth(static_cast<short>(snap.by.x()));
+        line.SetHeight(static_cast<short>(snap.by.y()));
+        line.ConstrainExtent();
+        EXPECT_EQ(QPoint(line.GetWidth(), line.GetHeight()), snap.end) << snap.by.x() << "," << snap.by.y();
+    }
+}
+
+TEST_F(GraphicSymbolsTest, AShiftResizeKeepsTheRatioInOneStep)
+{
+    DrawWithTool(&CScRectMsg::staticMetaObject, InBar(0), QPoint(200, 100));
+    Edit()->EndEdit(true);
+    auto* rect = qobject_cast<CScRectMsg*>(OfKind(Bar(0, 1), ScKind::kRect).value(0));
+    ASSERT_NE(rect, nullptr);
+    const CMPoint origin = GetPositionOnPages(rect);
+    // Its handles are grabbed once it is selected.
+    Select()->SelectObject(rect, 0, true);
+    const int steps = Steps();
+    // Press on the bottom-right corner, drag it out with Shift.
+    QPoint corner(origin.x() + 200, origin.y() + 100);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &corner, 0));
+    EXPECT_EQ(rect->GetHitPartID(), 2);
+    QPoint to(origin.x() + 300, origin.y() + 400);
+    Select()->MouseMove(nullptr, &to, CShortKeyPress::kShift);
+    Select()->MouseUp(nullptr, &to, CShortKeyPress::kShift);
+    EXPECT_EQ(rect->GetWidth(), 800);
+    EXPECT_EQ(rect->GetHeight(), 400);
+    EXPECT_EQ(Steps(), steps + 1) << "the resize is one step";
+
+    // The start corner dragged past the end corner: the box turns over and stays positive.
+    const int before = Steps();
+    QPoint start(origin.x(), origin.y());
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &start, 0));
+    EXPECT_EQ(rect->GetHitPartID(), 1);
+    QPoint past(origin.x() + 900, origin.y() + 500);
+    Select()->MouseMove(nullptr, &past, 0);
+    Select()->MouseUp(nullptr, &past, 0);
+    EXPECT_EQ(GetPositionOnPages(rect), CMPoint(origin.x() + 800, origin.y() + 400));
+    EXPECT_EQ(rect->GetWidth(), 100);
+    EXPECT_EQ(rect->GetHeight(), 100);
+    EXPECT_EQ(Steps(), before + 1);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(GetPositionOnPages(rect), origin);
+    EXPECT_EQ(rect->GetWidth(), 800);
+}
+
+TEST_F(GraphicSymbolsTest, ADropOverAnotherStaffMovesItThereAndOutsideEveryStaffOntoThePage)
+{
+    DrawWithTool(&CScRectMsg::staticMetaObject, InBar(0), QPoint(200, 100));
+    Edit()->EndEdit(true);
+    auto* rect = qobject_cast<CScRectMsg*>(OfKind(Bar(0, 1), ScKind::kRect).value(0));
+    ASSERT_NE(rect, nullptr);
+    const CMPoint origin = GetPositionOnPages(rect);
+    // The top edge, away from the corners.
+    QPoint grab(origin.x() + 100, origin.y());
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &grab, 0));
+    EXPECT_EQ(rect->GetHitPartID(), 0);
+    const int steps = Steps();
+    const CMPoint target = Bar(2, 1)->GetPositionOnPages();
+    QPoint to(grab.x(), target.y() + 10);
+    Select()->MouseMove(nullptr, &to, 0);
+    Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(rect->GetSuperObject(), Bar(2, 1));
+    EXPECT_EQ(Bar(2, 1)->GetSubObjectIndex(rect) >= 0, true) << "in the bar's chain";
+    EXPECT_EQ(Steps(), steps + 1);
+
+    // Low on the page, under every system.
+    const CMPoint page = pages[0]->GetAbsolutePos();
+    QPoint regrab(GetPositionOnPages(rect).x() + 100, GetPositionOnPages(rect).y());
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &regrab, 0));
+    QPoint low(regrab.x(), page.y() + pages[0]->GetHeight() - 200);
+    Select()->MouseMove(nullptr, &low, 0);
+    Select()->MouseUp(nullptr, &low, 0);
+    EXPECT_EQ(rect->GetSuperObject(), pages[0]->GetAuxiSystemFirstBar());
+    EXPECT_TRUE(rect->IsPageAnchored());
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(rect->GetSuperObject(), Bar(2, 1));
+}
+
+TEST_F(GraphicSymbolsTest, AttributesScaleAlignAndRestyle)
+{
+    CScRectMsg rect(nullptr);
+    rect.SetWidth(100);
+    rect.SetHeight(40);
+    qint32 percent = 150;
+    rect.SetAttribute(MakeActionCode("ZomC"), 0, &percent);
+    EXPECT_EQ(rect.GetWidth(), 150);
+    EXPECT_EQ(rect.GetHeight(), 60);
+    EXPECT_EQ(rect.GetLineWidth(), 3);
+    CScRectMsg thin(nullptr);
+    thin.SetLineWidth(1);
+    qint32 half = 50;
+    thin.SetAttribute(MakeActionCode("ZomC"), 0, &half);
+    EXPECT_EQ(thin.GetLineWidth(), 0);
+
+    CScRoundRectMsg round(nullptr);
+    round.SetWidth(100);
+    round.SetHeight(400);
+    round.OnInsertionStep();
+    EXPECT_EQ(round.GetOvalX(), 50);
+    round.SetWidth(400);
+    round.OnInsertionStep();
+    EXPECT_EQ(round.GetOvalX(), 80);
+
+    qint32 style = 1;
+    rect.SetAttribute(MakeActionCode("LSty"), 0, &style);
+    EXPECT_EQ(rect.GetLineStyle(), 1);
+    qint32 width = 20;
+    rect.SetAttribute(MakeActionCode("LWid"), 0, &width);
+    EXPECT_EQ(rect.GetLineWidth(), 20);
+}
+
+TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
+{
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* rect = new CScRectMsg(holder);
+    rect->SetWidth(200);
+    rect->SetHeight(50);
+    rect->SetOffsetPoint(500, 300);
+    holder->AddSubObject(rect);
+    rect->SetAttribute(MakeActionCode("FixL"), 0, nullptr);
+    // The left edge on the margin, the half line width inside it.
+    EXPECT_EQ(rect->GetPosX(), pages[0]->GetLeftMargin() + 1);
+
+    auto* inBar = new CScRectMsg(Bar(0, 1));
+    inBar->SetWidth(200);
+    inBar->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(inBar);
+    const CMPoint before = GetPositionOnPages(inBar);
+    inBar->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(GetPositionOnPages(inBar), before);
+}
+
+// Drawn on a canvas at 4 units to a pixel, the context's origin at (40, 40) units.
+QImage DrawAlone(CScObject* object)
+{
+    kit::Canvas canvas(120, 120);
+    canvas.DC()->SetWindowOrg(40, 40);
+    object->Draw(canvas.DC(), nullptr);
+    return canvas.Finish().copy();
+}
+
+TEST_F(GraphicSymbolsTest, EveryBoxKindIsDrawnWhereItStandsAndFilledOnlyWithAPattern)
+{
+    for (const QMetaObject* meta : {&CScRectMsg::staticMetaObject, &CScRoundRectMsg::staticMetaObject,
+                                    &CScEllipseMsg::staticMetaObject}) {
+        SCOPED_TRACE(meta->className());
+        std::unique_ptr<CScObject> object(CreateScObject(meta, nullptr));
+        auto* box = qobject_cast<CScRectMsg*>(object.get());
+        box->SetWidth(200);
+        box->SetHeight(160);
+        box->SetLineWidth(8);
+        QImage outline = DrawAlone(box);
+        // 200 x 160 units from (40, 40): pixels 10 to 60 across and 10 to 50 down.
+        const QRect ink = kit::InkBounds(outline);
+        EXPECT_LE(std::abs(ink.left() - 10), 2);
+        EXPECT_LE(std::abs(ink.right() - 60), 2);
+        EXPECT_LE(std::abs(ink.bottom() - 50), 2);
+        const QRect middle(30, 25, 10, 10);
+        EXPECT_EQ(kit::InkCount(outline, middle), 0) << "hollow without a pattern";
+        box->SetPatternIndex(0);
+        box->SetFillColor(CMColorRef(0, 0, 200));
+        QImage filled = DrawAlone(box);
+        EXPECT_EQ(kit::ColourCount(filled.copy(middle), qRgb(0, 0, 200)), 100) << "filled in the fill colour";
+        if (::testing::Test::HasFailure())
+            kit::SaveTestImage(filled, meta->className());
+    }
+}
+
+TEST_F(GraphicSymbolsTest, ALineIsDrawnFromItsStartWithItsHeadsAndAZeroLineDrawsSafely)
+{
+    CScLineMsg line(nullptr);
+    line.SetWidth(300);
+    line.SetHeight(0);
+    // Heads grow with the pen in device pixels: four pixels wide here.
+    line.SetLineWidth(16);
+    QImage plain = DrawAlone(&line);
+    const QRect ink = kit::InkBounds(plain);
+    // The pen's square ends stand half its width beyond the points.
+    EXPECT_LE(std::abs(ink.left() - 10), 2);
+    EXPECT_LE(std::abs(ink.right() - 85), 2);
+    EXPECT_LE(ink.height(), 5);
+    line.SetArrowKind(2);
+    QImage headed = DrawAlone(&line);
+    EXPECT_GT(kit::InkBounds(headed).height(), ink.height()) << "the head is wider than the stroke";
+    EXPECT_LE(std::abs(kit::InkBounds(headed).right() - 85), 2) << "its tip on the end point";
+    EXPECT_GT(kit::InkCount(headed), kit::InkCount(plain));
+
+    CScLineMsg point(nullptr);
+    point.SetArrowKind(3);
+    DrawAlone(&point);
+    EXPECT_FALSE(point.GetBoundRect().IsRectNull());
+    // A head of line width 2: 4 x 2 + 80 / 2 units on every side, then the handle margin.
+    CScLineMsg arrow(nullptr);
+    arrow.SetArrowKind(3);
+    arrow.SetWidth(100);
+    const CMRect bound = arrow.GetBoundRect();
+    EXPECT_EQ(bound.left(), -48 - arrow.GetHandleMargin());
+}
+
+TEST_F(GraphicSymbolsTest, HandlesAreHitBeforeTheBody)
+{
+    CScRectMsg small(nullptr);
+    small.SetWidth(10);
+    small.SetHeight(10);
+    // Smaller than twice the tolerance: the end corner wins.
+    QPoint middle(5, 5);
+    EXPECT_EQ(small.HitPart(nullptr, &middle), 2);
+    CScEllipseMsg ellipse(nullptr);
+    ellipse.SetWidth(200);
+    ellipse.SetHeight(100);
+    QPoint right(200, 50);
+    EXPECT_EQ(ellipse.HitPart(nullptr, &right), 8);
+    QPoint top(100, 0);
+    EXPECT_EQ(ellipse.HitPart(nullptr, &top), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, TheArpeggioToolPlacesOneBeforeTheChordRightOfAClick)
+{
+    CScBar* bar = Bar(0, 1);
+    CScStem* chord = AddChord(bar, 0, {28, 30, 32});
+    // Clear of the bar line, as the spacing would put it.
+    chord->SetTimeSliceOffsetX(120);
+    ASSERT_EQ(chord->GetPosX(), 120);
+    const CMPoint at = bar->GetPositionOnPages() + CMPoint(chord->GetPosX() - 30, chord->GetPosY());
+    const int steps = Done();
+    auto* tool = qobject_cast<CScArpeggioMsg*>(Edit()->BeginCreateObject(&CScArpeggioMsg::staticMetaObject));
+    ASSERT_NE(tool, nullptr);
+    tool->SetThicked(true);
+    QPoint click(at.x(), at.y());
+    Edit()->MouseDown(nullptr, &click, 0);
+    Edit()->MouseUp(nullptr, &click, 0);
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kArpeggio);
+    ASSERT_EQ(made.size(), 1);
+    auto* arpeggio = qobject_cast<CScArpeggioMsg*>(made.first());
+    EXPECT_EQ(Done(), steps + 1);
+    EXPECT_EQ(arpeggio->GetStoredTimePosition(), chord->GetTimePosition());
+    EXPECT_EQ(arpeggio->GetWidth(), 0);
+    EXPECT_GT(arpeggio->GetHeight(), 0) << "as long as the heads span";
+    EXPECT_LT(arpeggio->GetPosX(), chord->GetPosX()) << "before the chord";
+    EXPECT_TRUE(arpeggio->IsThicked()) << "the tool's weight";
+    EXPECT_EQ(arpeggio->GetDivPerBeat(), 48);
+    // A second click there adds nothing.
+    Edit()->MouseDown(nullptr, &click, 0);
+    Edit()->MouseUp(nullptr, &click, 0);
+    EXPECT_EQ(OfKind(bar, ScKind::kArpeggio).size(), 1);
+    score.GetActionManager()->Undo();
+    EXPECT_TRUE(OfKind(bar, ScKind::kArpeggio).isEmpty());
+}
+
+TEST_F(GraphicSymbolsTest, TheChordCommandPassesItsWeightToTheArpeggio)
+{
+    CScStem* chord = AddChord(Bar(0, 2), 0, {28, 32});
+    auto* arpeggio = qobject_cast<CScArpeggioMsg*>(chord->ToggleArpeggio(1, false));
+    ASSERT_NE(arpeggio, nullptr);
+    EXPECT_TRUE(arpeggio->IsThicked());
+    CScStem* other = AddChord(Bar(0, 3), 0, {28, 32});
+    auto* thin = qobject_cast<CScArpeggioMsg*>(other->ToggleArpeggio(0, false));
+    ASSERT_NE(thin, nullptr);
+    EXPECT_FALSE(thin->IsThicked());
+}
+
+TEST_F(GraphicSymbolsTest, AnArpeggioLengthensAndShortensByHalfALineSpace)
+{
+    auto* arpeggio = new CScArpeggioMsg(Bar(0, 1));
+    Bar(0, 1)->AddSubObject(arpeggio);
+    ASSERT_EQ(arpeggio->GetLineSpace(), 24);
+    struct
+    {
+        short height;
+        const char* code;
+        short expected;
+    } const cases[] = {{-30, "EdBk", -42}, {30, "EdBk", 42}, {0, "EdFr", 24}, {-30, "EdFr", -24}, {100, "EdFr", 88}};
+    for (const auto& c : cases) {
+        arpeggio->SetHeight(c.height);
+        arpeggio->SetAttribute(MakeActionCode(reinterpret_cast<const char(&)[5]>(*c.code)), 0, nullptr);
+        EXPECT_EQ(arpeggio->GetHeight(), c.expected) << c.code << " on " << c.height;
+    }
+    CScArpeggioMsg slanted(nullptr);
+    slanted.SetWidth(5);
+    slanted.SetHeight(50);
+    EXPECT_TRUE(slanted.IsVertical());
+    slanted.SetHeight(49);
+    EXPECT_FALSE(slanted.IsVertical());
+}
+
+TEST_F(GraphicSymbolsTest, AnArpeggioIsDrawnAsAWaveDownItsLength)
+{
+    CScArpeggioMsg arpeggio(nullptr);
+    arpeggio.SetHeight(300);
+    const QImage tall = DrawAlone(&arpeggio);
+    const QRect ink = kit::InkBounds(tall);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), 40) << "waves over most of its 75 pixels";
+    EXPECT_LT(ink.width(), 12) << "a narrow upright line";
+    if (::testing::Test::HasFailure())
+        kit::SaveTestImage(tall);
+    arpeggio.SetHeight(48);
+    EXPECT_EQ(kit::InkCount(DrawAlone(&arpeggio)), 0) << "two line spaces or less show no wave";
+}
+
+} // namespace
+
+namespace {
+
+QByteArray PngOf(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(10, 120, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The host of a window that answers the picture question with a path (empty: the user cancelled).
+class PictureAnsweringHost : public HeadlessScEditorHost
+{
+public:
+    QString AskImageFileName() override
+    {
+        ++nAsked;
+        return answer;
+    }
+    QString answer;
+    int nAsked = 0;
+};
+
+TEST_F(GraphicSymbolsTest, APictureTakesFourUnitsAPixelAndItsPrintedSizeOnAPage)
+{
+    CScImageMsg image(nullptr);
+    ASSERT_TRUE(image.LoadImageBytes(PngOf(100, 50)));
+    EXPECT_EQ(image.GetWidth(), 400);
+    EXPECT_EQ(image.GetHeight(), 200);
+    image.FitToResolution(300);
+    EXPECT_EQ(image.GetWidth(), 96);
+    EXPECT_EQ(image.GetHeight(), 48);
+
+    // Too large for 16 bits: scaled to fit, never wrapped; on the resolution path as well.
+    short w = 0;
+    short h = 0;
+    CScImageMsg::ExtentOfPixels(9000, 3000, 4, 1, &w, &h);
+    EXPECT_EQ(w, 32767);
+    EXPECT_EQ(h, 10922);
+    CScImageMsg::ExtentOfPixels(40000, 100, 4 * 72, 72, &w, &h);
+    EXPECT_EQ(w, 32767);
+    EXPECT_GT(h, 0);
+
+    struct
+    {
+        int width;
+        int height;
+        short expectedWidth;
+        short expectedHeight;
+    } const inserted[] = {{4000, 3000, 12000, 9000}, {3000, 4000, 9000, 12000}, {3500, 3500, 12000, 12000},
+                          {100, 50, 400, 200}};
+    for (const auto& c : inserted) {
+        CScImageMsg placed(nullptr);
+        placed.SetWidth(static_cast<short>(c.width * 4 > 32767 ? 32767 : c.width * 4));
+        placed.SetHeight(static_cast<short>(c.height * 4 > 32767 ? 32767 : c.height * 4));
+        placed.LimitToInsertedExtent();
+        EXPECT_EQ(placed.GetWidth(), c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(placed.GetHeight(), c.expectedHeight) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(GraphicSymbolsTest, APicturesBytesComeBackExactlyAndBytesThatAreNoPictureToo)
+{
+    StreamContextHolder context(false);
+    const QByteArray png = PngOf(30, 20);
+    CScImageMsg image(nullptr);
+    ASSERT_TRUE(image.LoadImageBytes(png));
+    std::unique_ptr<CScObject> read(ReadObjectBytes(WriteObjectBytes(&image, context.Get()), nullptr, context.Get()));
+    auto* copy = qobject_cast<CScImageMsg*>(read.get());
+    ASSERT_NE(copy, nullptr);
+    const CMMemBuffer& data = copy->GetImageData();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data.GetBuffer()), data.GetBufferSize()), png);
+    EXPECT_EQ(copy->GetPicture().size(), QSize(30, 20));
+
+    // Three bytes that are no picture: tag 52, a count of 3, the bytes.
+    CScImageMsg junk(nullptr);
+    const QByteArray three("abc");
+    CMMemBuffer buffer;
+    buffer.SetBuffer(reinterpret_cast<const unsigned char*>(three.constData()), 3);
+    junk.SetProperty(CScImageMsg::kPropImageData, &buffer);
+    const QByteArray bytes = WriteObjectBytes(&junk, context.Get());
+    std::unique_ptr<CScObject> back(ReadObjectBytes(bytes, nullptr, context.Get()));
+    auto* junkCopy = qobject_cast<CScImageMsg*>(back.get());
+    ASSERT_NE(junkCopy, nullptr);
+    EXPECT_TRUE(junkCopy->GetPicture().isNull());
+    EXPECT_EQ(WriteObjectBytes(junkCopy, context.Get()).toHex(), bytes.toHex());
+    EXPECT_EQ(kit::InkCount(DrawAlone(junkCopy)), 0);
+
+    // An empty picture still writes tag 52 with a count of 0.
+    CScImageMsg empty(nullptr);
+    const QByteArray own = OwnProperties(&empty);
+    EXPECT_EQ(own.left(5).toHex(), QByteArray("3400000000"));
+}
+
+TEST_F(GraphicSymbolsTest, ADamagedPictureCountFailsTheRead)
+{
+    StreamContextHolder context(false);
+    CScImageMsg image(nullptr);
+    const QByteArray good = WriteObjectBytes(&image, context.Get());
+    const int countAt = good.indexOf(QByteArray::fromHex("3400000000")) + 1;
+    ASSERT_GT(countAt, 0);
+    for (const QByteArray& count : {QByteArray::fromHex("ffffffff"), QByteArray::fromHex("00010000")}) {
+        QByteArray damaged = good;
+        damaged.replace(countAt, 4, count);
+        std::unique_ptr<CScObject> read(ReadObjectBytes(damaged, nullptr, context.Get()));
+        EXPECT_EQ(read, nullptr) << count.toHex().constData();
+    }
+}
+
+TEST_F(GraphicSymbolsTest, ThePictureToolPlacesTheAnsweredFileAndNothingWhenCancelled)
+{
+    PictureAnsweringHost host;
+    ScEditorHost::Register(&host);
+    kit::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("p.png"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PngOf(100, 50));
+    }
+    CScBar* bar = Bar(0, 1);
+    Edit()->BeginCreateObject(&CScImageMsg::staticMetaObject);
+    const int steps = Done();
+    QPoint click = InBar(0);
+    for (const QString& answer : {QString(), folder.file(QStringLiteral("missing.png")), path}) {
+        host.answer = answer;
+        Edit()->MouseDown(nullptr, &click, 0);
+        Edit()->MouseUp(nullptr, &click, 0);
+    }
+    EXPECT_EQ(host.nAsked, 3);
+    const QVector<CScObject*> images = OfKind(bar, ScKind::kImage);
+    ASSERT_EQ(images.size(), 1) << "the cancel and the missing file placed nothing";
+    EXPECT_EQ(Done(), steps + 1);
+    auto* image = qobject_cast<CScImageMsg*>(images.first());
+    EXPECT_EQ(image->GetWidth(), 400);
+    EXPECT_EQ(GetPositionOnPages(image), CMPoint(click.x(), click.y()));
+    Edit()->EndEdit(true);
+    ScEditorHost::Unregister(&host);
+}
+
+} // namespace
+
+namespace {
+
+// Damage of every kind's stream, byte by byte: a read fails cleanly, or what it read writes back and reads
+// again to the very same bytes.
+TEST_F(GraphicSymbolsTest, FlippedBytesReadCleanlyOrComeBackTheSame)
+{
+    StreamContextHolder context(false);
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (const KindCase& kind : AllKinds()) {
+        SCOPED_TRACE(kind.code);
+        std::unique_ptr<CScObject> original(CreateScObject(kind.meta, nullptr));
+        kind.shape(original.get());
+        const QByteArray bytes = WriteObjectBytes(original.get(), context.Get());
+        for (int round = 0; round < 400; ++round) {
+            QByteArray damaged = bytes;
+            const int flips = 1 + int(next() % 3);
+            for (int f = 0; f < flips; ++f)
+                damaged[int(8 + next() % quint32(damaged.size() - 8))] = char(next() & 0xFF);
+            std::unique_ptr<CScObject> read(ReadObjectBytes(damaged, nullptr, context.Get()));
+            if (!read)
+                continue;
+            const QByteArray once = WriteObjectBytes(read.get(), context.Get());
+            std::unique_ptr<CScObject> again(ReadObjectBytes(once, nullptr, context.Get()));
+            ASSERT_NE(again, nullptr) << "round " << round;
+            EXPECT_EQ(WriteObjectBytes(again.get(), context.Get()).toHex(), once.toHex()) << "round " << round;
+        }
+    }
+}
+
+} // namespace
