@@ -115,12 +115,9 @@ void CScNoteMarkMsg::PlaceByVoice(QObject* note, bool above)
     SetPlacement(above ? kAbove : kBelow);
 }
 
-void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool headSide)
+void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool above)
 {
-    // The side follows from the kind and the note's voices; a recognised mark starts on that side.
-    Q_UNUSED(note);
-    m_bHeadSide = headSide;
-    SetFlipped(false);
+    PlaceByVoice(note, above);
 }
 
 int CScNoteMarkMsg::SideCode(short kind, int voiceContext)
@@ -741,7 +738,6 @@ void CScNoteMarkMsg::CopyData(CScObject* other)
         m_nSizePercent = source->m_nSizePercent;
         m_nVoice = source->m_nVoice;
         m_nPlacement = source->m_nPlacement;
-        m_bHeadSide = source->m_bHeadSide;
     }
 }
 

@@ -79,9 +79,9 @@ public:
     void SetVoice(unsigned char voice);
     void SetPlacement(unsigned char placement);
 
-    // Fermatas, bowings and ornaments stand above the staff whatever the stem; the other marks stand at the
-    // head, opposite the stem. headSide chooses the head side for the marks that may stand on either.
-    void PlaceAtNote(CScBaseNote* note, bool headSide);
+    // A recognised mark: it stands on the side of the note where the page showed it (the flip flag set when
+    // that is not the side its rules give), so that it keeps that side when the note's stem changes.
+    void PlaceAtNote(CScBaseNote* note, bool above);
     // Places the mark again at its note (its super object): chooses its side from the kind's side code for
     // the note's voice context (one voice, upper or lower, or the value 0 to 2 that flags forces; -1 lets
     // the bar decide), the flip flag and the stem, then sets its offsets so that it stands clear of the note
@@ -145,5 +145,4 @@ private:
     short m_nSizePercent = 100;
     unsigned char m_nVoice = 0;
     unsigned char m_nPlacement = kUnplaced;
-    bool m_bHeadSide = true;
 };

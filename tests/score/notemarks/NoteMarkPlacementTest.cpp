@@ -132,6 +132,30 @@ TEST_F(NoteMarkPlacementTest, TremoloStrokesCrossTheStemAtItsMiddle)
     EXPECT_NEAR((figure.left() + figure.right()) / 2, chord->GetTopPoint().x(), 2);
 }
 
+// The recognition puts a mark where the page shows it, also against its rules (an accent above a stem-up
+// whole note), and the side lasts through a new layout.
+TEST_F(NoteMarkPlacementTest, ARecognisedMarkKeepsTheSideThePageShowed)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 1, {43});
+    auto* accent = new CScNoteMarkMsg(chord);
+    accent->SetKind(CScNoteMarkMsg::kAccent);
+    accent->PlaceAtNote(chord, true);
+    chord->AddSubObject(accent);
+    accent->ApplyToNote(true, static_cast<unsigned long>(-1));
+    EXPECT_EQ(accent->GetPlacement(), CScNoteMarkMsg::kAbove);
+    EXPECT_LE(Figure(accent).bottom(), chord->GetTopPoint().y());
+    chord->UpdateStemLayout();
+    EXPECT_EQ(accent->GetPlacement(), CScNoteMarkMsg::kAbove);
+
+    auto* staccato = new CScNoteMarkMsg(chord);
+    staccato->SetKind(CScNoteMarkMsg::kStaccato);
+    staccato->PlaceAtNote(chord, false);
+    chord->AddSubObject(staccato);
+    staccato->ApplyToNote(true, static_cast<unsigned long>(-1));
+    EXPECT_FALSE(staccato->IsFlipped()) << "below is a stemless chord's own side for it";
+    EXPECT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kBelow);
+}
+
 TEST_F(NoteMarkPlacementTest, TheNextFormCyclesWithinItsFamilyInOneUndoStep)
 {
     const short rows[][2] = {{22, 23}, {23, 20}, {31, 31}, {24, 26}, {35, 32}, {46, 44}, {53, 48}, {57, 58},
