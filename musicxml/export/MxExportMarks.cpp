@@ -42,7 +42,9 @@ int DynamicKindOfText(const QString& text)
                   {"ppppp", kDynPpppp}, {"mp", kDynMp},     {"mf", kDynMf},         {"f", kDynF},
                   {"ff", kDynFf},       {"fff", kDynFff},   {"ffff", kDynFfff},     {"fffff", kDynFffff},
                   {"ffffff", kDynFfffff}, {"sfz", kDynSfz}, {"sffz", kDynSffz},     {"fp", kDynFp},
-                  {"fz", kDynFz},       {"sf", kDynSf},     {"sfp", kDynSfp}};
+                  {"fz", kDynFz},       {"sf", kDynSf},     {"sfp", kDynSfp},       {"pppppp", kDynPppppp},
+                  {"sfpp", kDynSfpp},   {"rf", kDynRf},     {"rfz", kDynRfz},       {"sfzp", kDynSfzp},
+                  {"pf", kDynPf},       {"n", kDynN}};
     for (const auto& mark : kMarks) {
         if (text == QLatin1String(mark.text))
             return mark.kind;

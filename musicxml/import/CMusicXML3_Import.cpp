@@ -6,6 +6,7 @@
 
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/import/MxMeasureSymbols.h"
+#include "musicxml/import/MxNoteMarks.h"
 #include "musicxml/tree/MxReader.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScRepeatMsg.h"
@@ -15,9 +16,11 @@
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
-#include "score/graphics/CScArpeggioMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -242,6 +245,11 @@ private:
     QHash<CScStem*, unsigned char> m_stemDirs;
     // Chords the file rolls ("arpeggiate" on one of their notes): true when from the top down.
     QHash<CScStem*, bool> m_arpeggioChords;
+    // The side the file gives each note mark (1 above, 2 below, 0 the layout's), applied once the bar's
+    // voices and stems are known.
+    QHash<CScNoteMarkMsg*, int> m_markSides;
+    void ReadNoteMarks(const MxElement& element, CScBaseNote* note, CScBar* bar, int end);
+    void PlaceNoteMarks(CScBar* bar);
     void SeparateVoices(CScBar* bar);
     void PlaceVoiceRests(CScBaseNote* first, CScBaseNote* second);
     QString m_workTitle;
@@ -788,6 +796,7 @@ void Importer::Build()
                 }
             }
             SeparateVoices(bar);
+            PlaceNoteMarks(bar);
             bar->UpdateAccidentalVisibility();
         }
     }
@@ -1337,6 +1346,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         }
     }
 
+    ReadNoteMarks(element, note, bar, chordMember ? -1 : start + duration);
+
     // Slurs and tuplet brackets of the notations.
     bool tupletStart = false;
     bool tupletStop = false;
@@ -1426,6 +1437,51 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         state.lastStart = start;
         state.lastStartUnits = startUnits;
         state.units = std::min<long long>(startUnits + durationUnits, static_cast<long long>(kMaxDurationQuarters) * state.divisions);
+    }
+}
+
+// The note's marks go to its chord or rest once, whichever of the chord's notes carries them; breath marks
+// and caesuras follow the note in its bar (end -1: a chord's later note, which adds none).
+void Importer::ReadNoteMarks(const MxElement& element, CScBaseNote* note, CScBar* bar, int end)
+{
+    if (!note)
+        return;
+    for (const MxImport::NoteMarkRead& read : MxImport::ReadNoteMarks(element)) {
+        bool present = false;
+        for (CScNoteMarkMsg* mark : note->GetNoteMarks())
+            present |= mark->GetKind() == read.kind;
+        if (present)
+            continue;
+        auto* mark = new CScNoteMarkMsg(note);
+        mark->SetKind(read.kind);
+        mark->SetVoice(note->GetVoice());
+        note->AddSubObject(mark);
+        m_markSides.insert(mark, read.side);
+    }
+    if (end < 0)
+        return;
+    for (short kind : MxImport::ReadBreathMarks(element)) {
+        auto* mark = new CScSingleMarkMsg(bar);
+        mark->SetKind(kind);
+        mark->SetTimePosition(std::max(end, 0));
+        // Above the staff, where a breath is printed.
+        mark->SetPosY(-5 * bar->GetLineSpace());
+        bar->AddSubObject(mark);
+    }
+}
+
+void Importer::PlaceNoteMarks(CScBar* bar)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (!note)
+            continue;
+        for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
+            const int side = m_markSides.value(mark, 0);
+            if (side != 0)
+                mark->PlaceByVoice(note, side == 1);
+            mark->ApplyToNote(false, static_cast<unsigned long>(-1));
+        }
     }
 }
 

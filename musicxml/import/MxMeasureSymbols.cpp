@@ -8,6 +8,7 @@
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
@@ -136,6 +137,10 @@ void MxMeasureSymbols::Enter(const MxElement& element)
     switch (element.GetKind()) {
     case MxKind::kPedal:
         ImportPedal(element);
+        break;
+    case MxKind::kDynamics:
+        if (inDirection())
+            ImportDynamics(element);
         break;
     case MxKind::kOctaveShift:
         ImportOctaveShift(element);
@@ -330,6 +335,37 @@ void MxMeasureSymbols::ImportPedal(const MxElement& pedal)
     mark->SetKind(pedal.GetAttribute("type") == QLatin1String("start") ? CScSingleMarkMsg::kPedalStart
                                                                         : CScSingleMarkMsg::kPedalRelease);
     bar->AddSubObject(mark);
+}
+
+void MxMeasureSymbols::ImportDynamics(const MxElement& dynamics)
+{
+    CScBar* bar = BarOfStaff(DirectionStaff(), m_nBar);
+    if (!bar)
+        return;
+    QString letters;
+    for (const auto& child : dynamics.GetChildren()) {
+        if (child->GetKind() == MxKind::kOtherDynamics)
+            letters += child->GetText().trimmed();
+        else if (child->GetKind() != MxKind::kUnknown)
+            letters += QLatin1String(MxKind::NameOf(child->GetKind()));
+    }
+    if (letters.isEmpty())
+        return;
+    short kind = 0;
+    for (short k = 1; k <= CScDynamicMsg::kMaxKind && kind == 0; ++k) {
+        CScDynamicMsg probe;
+        probe.SetDynamicKind(k);
+        if (QString(probe.GetDisplayText()) == letters)
+            kind = k;
+    }
+    auto* dynamic = new CScDynamicMsg(bar);
+    dynamic->SetTimePosition(std::max(m_nTime + OffsetTicks(getDirectionOffset()), 0));
+    dynamic->SetPosY(3 * bar->GetLineSpace());
+    bar->AddSubObject(dynamic);
+    if (kind == 0)
+        dynamic->SetDynamicString(CMString(letters));
+    // Set once the mark is in the score, so that it takes the score's velocity of its kind.
+    dynamic->SetDynamicKind(kind);
 }
 
 void MxMeasureSymbols::ImportOctaveShift(const MxElement& shift)

@@ -66,6 +66,9 @@ private:
     void ImportJumpMarks(const MxElement& directionType);
     CScCodaMsg* AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label);
     void ImportPedal(const MxElement& pedal);
+    // A dynamics element as a dynamic below the staff at the direction's time: the kind its letters name,
+    // else a free dynamic of its letters.
+    void ImportDynamics(const MxElement& dynamics);
     void ImportOctaveShift(const MxElement& shift);
     void ImportWedge(const MxElement& wedge);
     void ImportRehearsal(const MxElement& rehearsal);

@@ -1,10 +1,27 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 
+#include "foundation/core/CMBrush.h"
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/notes/NoteGlyphBoxes.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -84,45 +101,633 @@ void CScNoteMarkMsg::PlaceByVoice(QObject* note, bool above)
 {
     auto* base = qobject_cast<CScBaseNote*>(note);
     SetFlipped(false);
-    PlaceAtNote(base, m_bHeadSide);
-    const bool ownAbove = m_nPlacement != kBelow;
-    if (ownAbove != above) {
+    bool defaultAbove = true;
+    if (IsTremoloStroke() || !base || !base->GetSuperBar()) {
+        defaultAbove = true;
+    } else {
+        const bool atRest = qobject_cast<CScRest*>(base) != nullptr;
+        const int code = SideCode(m_nKind, VoiceContextOf(base));
+        if (!DecideSide(code, GetStemSide(base), atRest, &defaultAbove))
+            defaultAbove = above;
+    }
+    if (defaultAbove != above)
         SetFlipped(true);
-        SetPlacement(above ? kAbove : kBelow);
+    SetPlacement(above ? kAbove : kBelow);
+}
+
+void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool above)
+{
+    PlaceByVoice(note, above);
+}
+
+int CScNoteMarkMsg::SideCode(short kind, int voiceContext)
+{
+    enum : int
+    {
+        kHead = 0,
+        kStem = 1,
+        kUp = 2,
+        kDown = 3
+    };
+    const int context = std::clamp(voiceContext, 0, 2);
+    if (kind >= 0 && kind <= 11)
+        return kind % 2 == 0 ? kDown : kUp;
+    switch (kind) {
+    case 12:
+    case 14:
+    case 17:
+    case 18:
+        return kUp;
+    case 13:
+    case 15:
+    case 16:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+        return kDown;
+    case 24:
+    case 25:
+    case 29:
+    case 31:
+    case 47:
+    case 56:
+        return context == 0 ? kHead : context == 1 ? kUp : kDown;
+    default:
+        break;
+    }
+    if (kind >= 57 && kind <= 68)
+        return kUp;
+    // Strings' and ornaments' marks: above, except below a lower voice.
+    return context == 2 ? kDown : kUp;
+}
+
+int CScNoteMarkMsg::GetStemSide(CScObject* note)
+{
+    auto* chord = qobject_cast<CScStem*>(note);
+    if (!chord)
+        return 3;
+    if (chord->GetNoteType() <= 1)
+        return 1;
+    return chord->GetAutoStemType() == 2 ? 2 : 1;
+}
+
+int CScNoteMarkMsg::GetStaffPosition(bool bottomEdge)
+{
+    CMRect box = GetGlyphRect();
+    box.DeflateRect(4, 4);
+    const int ls = std::max(1, GetLineSpace());
+    const int c = GetPosY() + (bottomEdge ? box.bottom() : box.top());
+    return c < 0 ? (-2 * c) / ls + 1 : (-2 * c) / ls;
+}
+
+bool CScNoteMarkMsg::DecideSide(int code, int stemSide, bool atRest, bool* above) const
+{
+    const bool flipped = IsFlipped();
+    if (atRest) {
+        if (code == 0 || code == 3) {
+            *above = flipped;
+            return true;
+        }
+        if (code == 1 || code == 2) {
+            *above = !flipped;
+            return true;
+        }
+        return false;
+    }
+    switch (code) {
+    case 0:
+        if (stemSide != 1 && stemSide != 2)
+            return false;
+        *above = (stemSide == 2) != flipped;
+        return true;
+    case 1:
+        if (stemSide != 1 && stemSide != 2)
+            return false;
+        *above = (stemSide == 1) != flipped;
+        return true;
+    case 2:
+        *above = !flipped;
+        return true;
+    case 3:
+        *above = flipped;
+        return true;
+    default:
+        return false;
     }
 }
 
-void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool headSide)
+namespace {
+
+// Whether the kind keeps outside the staff (B) or is centred in a staff space when inside it (A).
+bool KeepsOutsideStaff(short kind)
 {
-    m_bHeadSide = headSide;
-    if (m_nKind == kFermataInverted) {
-        SetPlacement(kBelow);
+    if (kind == 14 || kind == 15)
+        return true;
+    if (kind == 12 || kind == 13 || (kind >= 24 && kind <= 27) || kind == 31 || kind == 47)
+        return false;
+    if (kind == 16 || kind == 17 || (kind >= 40 && kind <= 43) || (kind >= 48 && kind <= 55))
+        return false;
+    return kind >= 0 && kind <= 68;
+}
+
+bool CentresInSpace(short kind)
+{
+    return kind == 12 || kind == 13 || kind == 14 || kind == 15 || (kind >= 24 && kind <= 27) || kind == 31 ||
+           kind == 47;
+}
+
+// Distances between the note and its mark, and between the staff and a mark kept outside it, in sixths of
+// a line space.
+constexpr int kDistanceSixths = 3;
+
+} // namespace
+
+int CScNoteMarkMsg::VoiceContextOf(CScBaseNote* note)
+{
+    CScBar* bar = note ? note->GetSuperBar() : nullptr;
+    if (!bar)
+        return 0;
+    const int parity = note->GetVoice() % 2;
+    bool mixed = false;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !mixed; sub = sub->GetNextObject()) {
+        auto* other = qobject_cast<CScBaseNote*>(sub);
+        if (other && other->GetVoice() % 2 != parity)
+            mixed = true;
+    }
+    if (!mixed)
+        return 0;
+    // The odd voices are the upper ones, whichever way a chord's stem was turned.
+    return parity == 1 ? 1 : 2;
+}
+
+void CScNoteMarkMsg::ApplyToNote(bool /*record*/, unsigned long flags)
+{
+    const int forced = static_cast<int>(static_cast<long>(flags));
+    const int voiceContext = forced >= 0 && forced <= 2 ? forced : -1;
+    if (auto* chord = qobject_cast<CScStem*>(GetSuperObjectOfKind(ScKind::kStem))) {
+        PlaceAtChord(chord, voiceContext);
         return;
     }
-    if (AlwaysAbove(m_nKind) || !note) {
+    if (auto* rest = qobject_cast<CScRest*>(GetSuperObjectOfKind(ScKind::kRest)))
+        PlaceAtRest(rest, voiceContext);
+}
+
+void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
+{
+    if (!chord->GetSuperBar() || !chord->GetFirstNoteHead())
+        return;
+    CMRect box = GetGlyphRect();
+    box.DeflateRect(4, 4);
+    if (m_nKind == 67)
+        box.setRight(static_cast<int>(box.right() * 0.8));
+    const int ls = std::max(1, GetLineSpace());
+    const int s = std::max(1, chord->GetStaffSize());
+    const int stemSide = GetStemSide(chord);
+    const bool hasStem = chord->GetNoteType() > 1;
+    const CMPoint top = chord->GetTopPoint();
+    const CMPoint bottom = chord->GetBottomPoint();
+    CScNoteHead* topHead = chord->GetFirstNoteHead();
+    CScNoteHead* bottomHead = chord->GetLastNoteHead();
+    const int width = box.right() - box.left();
+    const int height = box.bottom() - box.top();
+
+    if (IsTremoloStroke()) {
+        // The strokes cross the stem at its middle; a stemless chord takes them where its stem would be.
+        int x = 0;
+        int y = 0;
+        if (hasStem) {
+            x = (stemSide == 1 ? top.x() : bottom.x()) - width / 2;
+            y = chord->GetStemMiddleY() + height / 2;
+            if (stemSide == 1 && y > s)
+                y = s;
+            else if (stemSide == 2 && y - height < -5 * s)
+                y = -5 * s + height;
+        } else {
+            x = top.x() - width / 2;
+            y = IsFlipped() ? bottomHead->GetHeadPosY() + 5 * s / 4 - box.top()
+                            : topHead->GetHeadPosY() - 5 * s / 4 - box.bottom();
+        }
+        SetPlacement(IsFlipped() ? kBelow : kAbove);
+        SetOffsetPoint(x, y);
+        return;
+    }
+    if (m_nKind == 57 || m_nKind == 58 || m_nKind == 63 || m_nKind == 64) {
+        // The jazz strokes leave from (or lead into) the head at the stem's far end.
+        CScNoteHead* head = stemSide == 1 ? bottomHead : topHead;
+        const CMPoint at = head->GetHeadPos();
+        int x = 0;
+        int y = at.y();
+        if (m_nKind <= 58) {
+            x = at.x() + head->CalcHeadSize() + ls / 4;
+        } else {
+            x = at.x() - width + ls / 4;
+            y += m_nKind == 63 ? height : -height;
+        }
         SetPlacement(kAbove);
+        SetOffsetPoint(x, y);
         return;
     }
-    // A stem-up chord has its heads below: the head side is below, the stem side above. Rests have no stem
-    // and take their marks above.
-    bool stemUp = true;
-    if (auto* chord = qobject_cast<CScStem*>(note))
-        stemUp = chord->GetAutoStemType() != 2;
-    else
-        headSide = false;
-    const bool below = headSide ? stemUp : !stemUp;
-    SetPlacement(below ? kBelow : kAbove);
+
+    const int context = voiceContext >= 0 ? voiceContext : VoiceContextOf(chord);
+    const int code = m_nKind == kStaccato ? 0 : SideCode(m_nKind, context);
+    bool above = true;
+    if (DecideSide(code, stemSide, false, &above)) {
+        int x = 0;
+        int y = 0;
+        if (above) {
+            const int d = kDistanceSixths * ls / 6;
+            x = top.x() - (box.left() + box.right()) / 2;
+            y = top.y() - box.bottom() - d;
+            if (KeepsOutsideStaff(m_nKind)) {
+                const int limit = -4 * ls - kDistanceSixths * ls / 6;
+                if (y >= limit)
+                    y = limit - box.bottom();
+            } else if (CentresInSpace(m_nKind)) {
+                const int c = y + box.bottom();
+                const int p = c < 0 ? (-2 * c) / ls + 1 : (-2 * c) / ls;
+                if (p <= 9)
+                    y = (p % 2 != 0 ? -3 * p * ls / 6 : -3 * (p + 1) * ls / 6) + height / 2 - box.bottom();
+            }
+        } else {
+            const int d = kDistanceSixths * ls / 6;
+            x = bottom.x() - (box.left() + box.right()) / 2;
+            y = bottom.y() + height + d - box.bottom();
+            if (KeepsOutsideStaff(m_nKind)) {
+                const int limit = kDistanceSixths * ls / 6;
+                if (limit >= y - height)
+                    y = limit + height - box.bottom();
+            } else if (CentresInSpace(m_nKind)) {
+                const int c = y + box.top();
+                const int p = c < 0 ? (-2 * c) / ls + 1 : (-2 * c) / ls;
+                if (p >= 0)
+                    y = (p % 2 != 0 ? (6 - 3 * p) * ls / 6 : (3 - 3 * p) * ls / 6) + height / 2 - box.bottom();
+            }
+        }
+        SetPlacement(above ? kAbove : kBelow);
+        SetOffsetPoint(x, y);
+    }
+    StackAgainstEarlierMarks(chord, top.y(), bottom.y(), 8);
 }
 
-void CScNoteMarkMsg::ApplyToNote(bool /*record*/, unsigned long /*flags*/)
+void CScNoteMarkMsg::PlaceAtRest(CScRest* rest, int voiceContext)
 {
-    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
-    if (!note)
+    if (!rest->GetSuperBar())
         return;
-    PlaceAtNote(note, m_bHeadSide);
-    // A flipped mark keeps to the other side of the one its rules give.
-    if (IsFlipped() && m_nPlacement != kUnplaced)
-        SetPlacement(m_nPlacement == kAbove ? kBelow : kAbove);
+    CMRect box = GetGlyphRect();
+    box.DeflateRect(4, 4);
+    const int ls = std::max(1, GetLineSpace());
+    const CMRect restBox = rest->GetBoundRect();
+    const int restX = (restBox.left() + restBox.right()) / 2;
+    const int restY = rest->GetPosY();
+    const int height = box.bottom() - box.top();
+    const int context = voiceContext >= 0 ? voiceContext : VoiceContextOf(rest);
+    bool above = true;
+    if (DecideSide(SideCode(m_nKind, context), 3, true, &above)) {
+        const int d = kDistanceSixths * ls / 6;
+        int x = restX - (box.left() + box.right()) / 2;
+        int y = 0;
+        if (above) {
+            y = restBox.top() - box.bottom() - d;
+            if (KeepsOutsideStaff(m_nKind)) {
+                const int limit = -4 * ls - kDistanceSixths * ls / 6;
+                if (y + restY >= limit)
+                    y = limit - box.bottom() - restY;
+            }
+        } else {
+            y = restBox.bottom() + height + d - box.bottom();
+            if (KeepsOutsideStaff(m_nKind)) {
+                const int limit = kDistanceSixths * ls / 6;
+                if (limit >= y + restY - height)
+                    y = limit + height - box.bottom() - restY;
+            }
+        }
+        SetPlacement(above ? kAbove : kBelow);
+        SetOffsetPoint(x, y);
+    }
+    StackAgainstEarlierMarks(rest, restBox.top(), restBox.bottom(), 4);
+}
+
+void CScNoteMarkMsg::StackAgainstEarlierMarks(CScBaseNote* note, int noteTop, int noteBottom, int margin)
+{
+    int top = noteTop;
+    int bottom = noteBottom;
+    bool any = false;
+    for (CScNoteMarkMsg* other : note->GetNoteMarks()) {
+        if (other == this)
+            break;
+        const short kind = other->GetKind();
+        if (kind == 57 || kind == 58 || kind == 63 || kind == 64 || other->IsDeleted())
+            continue;
+        const CMRect rect = other->GetGlyphRect();
+        bottom = std::max(bottom, other->GetPosY() + rect.bottom());
+        top = std::min(top, other->GetPosY() + rect.top());
+        any = true;
+    }
+    if (!any)
+        return;
+    const CMRect own = GetGlyphRect();
+    const int y = GetPosY();
+    if (y + own.top() >= bottom || top >= y + own.bottom())
+        return;
+    // Marks above the note go on top of the earlier ones, marks below it under them.
+    if (y + own.bottom() < noteTop + margin) {
+        SetPosY(top - own.bottom());
+        return;
+    }
+    if (y + own.top() <= noteBottom - margin)
+        return;
+    SetPosY(bottom - own.top());
+}
+
+int CScNoteMarkMsg::GetFontSize()
+{
+    const int ls = GetLineSpace();
+    int size = 4 * ls * m_nSizePercent / 100;
+    if (m_nKind == 26)
+        size = static_cast<int>(size * 1.5);
+    return std::max(1, size);
+}
+
+unsigned short CScNoteMarkMsg::GetGlyphCode() const
+{
+    if (m_nKind < 0 || m_nKind > 56)
+        return CScKayFontCode::GetInstance()->GetNoteMark(0).unicode();
+    return CScKayFontCode::GetInstance()->GetNoteMark(m_nKind).unicode();
+}
+
+CMRect CScNoteMarkMsg::GetGlyphRect()
+{
+    const int fs = GetFontSize();
+    const double scale = fs / 100.0;
+    tagRECT box = NoteGlyphBoxes::GetGlyphBoxRect(GetGlyphCode());
+    if (m_nKind >= 57 && m_nKind <= 68) {
+        // The drawn figures' boxes in hundredths of the font size.
+        static const int kFigureBoxes[][4] = {
+            {0, 66, -45, 0}, {0, 66, 0, 45}, {0, 45, -53, 0}, {0, 45, -53, 0},
+            {0, 50, -35, 0}, {0, 35, -35, 0}, {0, 66, -45, 0}, {0, 66, 0, 45},
+            {0, 76, -12, 12}, {0, 76, -12, 12}, {0, 76, -12, 12}, {0, 76, -12, 12},
+        };
+        const int* figure = kFigureBoxes[m_nKind - 57];
+        box = tagRECT{figure[0], figure[2], figure[1], figure[3]};
+    }
+    CMRect rect(static_cast<int>(box.left * scale - 0.5), static_cast<int>(box.top * scale - 0.5),
+                static_cast<int>(box.right * scale + 0.5), static_cast<int>(box.bottom * scale + 0.5));
+    rect.NormalizeRect();
+    if (m_nKind == 47)
+        rect.setRight(static_cast<int>(rect.right() * 2.2));
+    else if (m_nKind == 56)
+        rect.setLeft(rect.left() - fs * 4 / 96);
+    rect.InflateRect(4, 4);
+    return rect;
+}
+
+CMRect CScNoteMarkMsg::GetBoundRect()
+{
+    return GetGlyphRect();
+}
+
+short CScNoteMarkMsg::HitPart(CMDC* /*dc*/, QPoint* point)
+{
+    CScScore* score = GetScore();
+    if (!score || !point)
+        return -1;
+    CScObject* parent = GetSuperObject();
+    const unsigned char current = score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+    if (parent && (parent->IsKindOf(ScKind::kStem) || parent->IsKindOf(ScKind::kRest))) {
+        const unsigned char voice = parent->GetVoice();
+        if (voice != 0 && current != 0 && voice != current)
+            return -1;
+    }
+    CMRect box = GetBoundRect();
+    // Edges included: a click on the box's last row still takes the mark.
+    box.InflateRect(0, 0, 1, 1);
+    return box.PtInRect(CMPoint(*point)) ? 0 : -1;
+}
+
+void CScNoteMarkMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+        return;
+    CMColorRef color = GetColor();
+    if (IsSelected() && !dc->IsPrinting())
+        color = gColorSelection;
+    CScObject* parent = GetSuperObject();
+    CScScoreHeadVoice* voices = score ? score->GetHeadVoice() : nullptr;
+    if (voices && voices->GetCurrentVoice() != 0 && parent &&
+        (parent->IsKindOf(ScKind::kStem) || parent->IsKindOf(ScKind::kRest))) {
+        const unsigned char voice = parent->GetVoice();
+        if (voice != 0 && voice != voices->GetCurrentVoice())
+            color = voices->GetVoiceColor(0);
+    }
+    const int fs = GetFontSize();
+    CMDCState state(dc);
+    const CMColorRef oldText = dc->SetTextColor(color);
+    if (m_nKind >= 0 && m_nKind <= 56) {
+        CMFont font;
+        font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), fs, dc, 0);
+        dc->SelectFont(&font);
+        const int oldAlign = dc->SetTextAlign(CMDC::kAlignLeft | CMDC::kAlignBaseline);
+        const QChar glyph(GetGlyphCode());
+        const CMFontSize extent = dc->DrawChar(0, 0, glyph, true);
+        if (m_nKind == 47)
+            dc->DrawChar(static_cast<int>(1.25 * extent.GetWidth()), 0, glyph, true);
+        dc->SetTextAlign(oldAlign);
+        if (m_nKind == 56) {
+            // The vertical stroke before the accent.
+            const tagRECT box = NoteGlyphBoxes::GetGlyphBoxRect(GetGlyphCode());
+            const double scale = fs / 100.0;
+            const int strokeTop = static_cast<int>(box.top * scale - 0.5);
+            const int strokeBottom = static_cast<int>(box.bottom * scale + 0.5);
+            const int w = std::max(1, fs * 2 / 96);
+            dc->FillSolidRect(CMRect(-w, strokeTop, 0, strokeBottom), color);
+        }
+    } else if (m_nKind >= 57 && m_nKind <= 68) {
+        DrawFigure(dc, color);
+    }
+    dc->SetTextColor(oldText);
+    SetCachedRect(GetGlyphRect());
+}
+
+void CScNoteMarkMsg::DrawFigure(CMDC* dc, const CMColorRef& color)
+{
+    CMRect b = GetGlyphRect();
+    b.DeflateRect(4, 4);
+    const int bw = b.right() - b.left();
+    const int bh = b.bottom() - b.top();
+    CMBrush brush(color, false);
+    CMDCState state(dc);
+    dc->SelectBrush(&brush);
+    CMPen pen(0, std::max(1, m_nSizePercent / 25), color);
+    dc->SelectPen(&pen);
+    switch (m_nKind) {
+    case 57:
+    case 58:
+    case 63:
+    case 64: {
+        // A tapering stroke from the origin to the far corner: rising for the doit and the scoop, falling
+        // for the fall-off and the plop.
+        const double sx = bw / 60.0;
+        const double sy = bh / 45.0;
+        const bool rises = m_nKind == 57 || m_nKind == 63;
+        const double a = rises ? -25 : 35;
+        const double c = rises ? -35 : 25;
+        CMPoint points[10] = {
+            CMPoint(static_cast<int>(2 * sx), 4),
+            CMPoint(static_cast<int>(25 * sx), 4),
+            CMPoint(static_cast<int>(55 * sx), static_cast<int>(a * sy + 3 * (1 - sy))),
+            CMPoint(bw, rises ? -bh : bh),
+            CMPoint(static_cast<int>(55 * sx), static_cast<int>(c * sy - 3 * (1 - sy))),
+            CMPoint(static_cast<int>(25 * sx), -4),
+            CMPoint(static_cast<int>(2 * sx), -4),
+            CMPoint(0, 0),
+            CMPoint(0, 0),
+        };
+        points[9] = points[0];
+        dc->DrawCurve(points, 10, 1);
+        break;
+    }
+    case 59:
+    case 60: {
+        static const short kOutline[31][2] = {
+            {500, 165}, {658, 44},  {775, 0},   {1000, 0},  {1000, 36}, {742, 33},  {548, 217}, {792, 422},
+            {810, 837}, {500, 837}, {190, 837}, {208, 422}, {452, 217}, {258, 33},  {0, 36},    {0, 0},
+            {225, 0},   {342, 44},  {500, 165}, {500, 165}, {500, 274}, {500, 274}, {278, 501}, {341, 736},
+            {500, 737}, {659, 737}, {722, 501}, {500, 274}, {500, 274}, {500, 165}, {500, 165},
+        };
+        const double sx = bw / 50.0;
+        const double v = (m_nKind == 59 ? -1.0 : 1.0) * bh / 41.85;
+        CMPoint points[31];
+        for (int i = 0; i < 31; ++i) {
+            const double y = m_nKind == 59 ? kOutline[i][1] : kOutline[i][1] - 837;
+            points[i] = CMPoint(static_cast<int>(kOutline[i][0] * 0.05 * sx), static_cast<int>(v * y * 0.05));
+        }
+        dc->DrawCurve(points, 31, 1);
+        break;
+    }
+    case 61: {
+        const CMPoint base[2] = {CMPoint(b.left(), b.bottom()), CMPoint(b.right(), b.bottom())};
+        const CMPoint upright[2] = {CMPoint(bw / 2, b.top()), CMPoint(bw / 2, b.bottom())};
+        dc->Polyline(base, 2);
+        dc->Polyline(upright, 2);
+        break;
+    }
+    case 62: {
+        const CMPoint corner[3] = {CMPoint(b.left(), b.top()), CMPoint(b.left(), b.bottom()),
+                                   CMPoint(b.right(), b.bottom())};
+        dc->Polyline(corner, 3);
+        break;
+    }
+    default: {
+        const int ls = std::max(2, GetLineSpace() * m_nSizePercent / 100);
+        const int figure = m_nKind == 65 || m_nKind == 66 ? 0 : 2;
+        if (m_nKind == 66 || m_nKind == 68) {
+            CMPen lead(0, std::max(1, ls / 6), color);
+            dc->SelectPen(&lead);
+            const CMPoint line[2] = {CMPoint(0, 0), CMPoint(ls, 0)};
+            dc->Polyline(line, 2);
+            DrawWave(dc, CMPoint(ls, 0), figure);
+        } else {
+            DrawWave(dc, CMPoint(0, 0), figure);
+        }
+        break;
+    }
+    }
+}
+
+void CScNoteMarkMsg::DrawWave(CMDC* dc, CMPoint start, int figure)
+{
+    const int ls = std::max(2, GetLineSpace() * m_nSizePercent / 100);
+    const int h = ls / 2;
+    const double length = 3.0 * ls - start.x();
+    if (h <= 0 || length <= 0)
+        return;
+    // The shrinking figure's ratio r solves a geometric sum; both the ratio and the logarithm's argument
+    // are kept inside (0, 1) so that no length gives an undefined count.
+    double r = 1.0;
+    double count = 0;
+    if (figure == 0) {
+        count = std::floor(length / h);
+    } else {
+        r = 1.0 - h / (1.0 + length);
+        r = std::clamp(r, 0.00001, 0.99999);
+        const double inside = std::clamp(1.0 - (length / h) * (1.0 - r), 1e-9, 1.0);
+        count = std::floor(std::log(inside) / std::log(r));
+    }
+    const int halves = static_cast<int>(std::clamp(count, 0.0, 64.0));
+    if (halves <= 0)
+        return;
+    const int n = 6 * halves + 1;
+    std::vector<CMPoint> points(static_cast<size_t>(n), CMPoint(0, 0));
+    double sx = h / 245.0;
+    double sy = -h / 240.0;
+    double x0 = 0;
+    auto at = [&](double x, double y) {
+        return CMPoint(start.x() + static_cast<int>(x0 + x * sx), start.y() + static_cast<int>(y * sy));
+    };
+    for (int i = 0; i < halves; ++i) {
+        if (i % 2 == 0) {
+            points[n - 3 * i - 2] = at(17, 240);
+            points[n - 3 * i - 3] = at(173, 240);
+            points[n - 3 * i - 4] = at(315, 0);
+            points[3 * i + 1] = at(35, 71);
+            points[3 * i + 2] = at(104, 69);
+            points[3 * i + 3] = at(145, 0);
+        } else {
+            points[n - 3 * i - 2] = at(350, -59);
+            points[n - 3 * i - 3] = at(373, -62);
+            points[n - 3 * i - 4] = at(410, 0);
+            points[3 * i + 1] = at(289, -240);
+            points[3 * i + 2] = at(393, -240);
+            points[3 * i + 3] = at(490, 0);
+            x0 += 490 * sx;
+            if (figure == 2) {
+                sx *= r * r;
+                sy *= r * r;
+            }
+        }
+    }
+    points[0] = start;
+    points[static_cast<size_t>(n - 1)] = points[0];
+    CMDCState state(dc);
+    dc->SetClipRect(CMRect(start.x(), start.y() - h, start.x() + static_cast<int>(length), start.y() + h));
+    dc->DrawCurve(points.data(), n, 1);
+}
+
+int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
+{
+    if (code != MakeActionCode("ChKn"))
+        return CScObject::SetAttribute(code, value, data);
+    const short next = NextFormKind(m_nKind);
+    if (next == m_nKind)
+        return 0;
+    Invalidate();
+    SetKind(next);
+    if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest))
+        ApplyToNote(true, static_cast<unsigned long>(-1));
+    Invalidate();
+    return 0;
+}
+
+short CScNoteMarkMsg::NextFormKind(short kind)
+{
+    auto cycle = [kind](short low, short high) { return static_cast<short>(kind == high ? low : kind + 1); };
+    if (kind >= 20 && kind <= 23)
+        return cycle(20, 23);
+    if (kind == 24 || kind == 26)
+        return kind == 24 ? 26 : 24;
+    if (kind >= 32 && kind <= 35)
+        return cycle(32, 35);
+    if (kind >= 40 && kind <= 42)
+        return cycle(40, 42);
+    if (kind >= 44 && kind <= 46)
+        return cycle(44, 46);
+    if (kind >= 48 && kind <= 53)
+        return cycle(48, 53);
+    if (kind >= 57 && kind <= 68)
+        return static_cast<short>(kind % 2 == 1 ? kind + 1 : kind - 1);
+    return kind;
 }
 
 void CScNoteMarkMsg::CopyData(CScObject* other)
@@ -133,7 +738,6 @@ void CScNoteMarkMsg::CopyData(CScObject* other)
         m_nSizePercent = source->m_nSizePercent;
         m_nVoice = source->m_nVoice;
         m_nPlacement = source->m_nPlacement;
-        m_bHeadSide = source->m_bHeadSide;
     }
 }
 

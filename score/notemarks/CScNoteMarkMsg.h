@@ -3,11 +3,13 @@
 #include "score/core/CScObject.h"
 
 class CScBaseNote;
+class CScRest;
+class CScStem;
 
 // A mark on a chord or rest (kind "Atic"): accents, staccato, tenuto, fermatas, bowings, ornaments and the
-// rest of the articulation kinds, with its size and voice and the side of the note it stands on. The share
-// the recognised notes need: what the mark is and where it goes; drawing, playback effects and the palette
-// come with the note marks' own work.
+// rest of the articulation kinds, with its size and voice and the side of the note it stands on. Under a
+// chord or rest its x and y are offsets from that note, set by the placement each time the note's marks are
+// applied again; the glyph's origin (left end, baseline) stands there.
 //
 // Stream: tags 50 kind (int16) when not 0, 51 size (int16) when not 100, 52 voice (byte) when not 0,
 // 53 placement (byte) when placed.
@@ -77,11 +79,39 @@ public:
     void SetVoice(unsigned char voice);
     void SetPlacement(unsigned char placement);
 
-    // Fermatas, bowings and ornaments stand above the staff whatever the stem; the other marks stand at the
-    // head, opposite the stem. headSide chooses the head side for the marks that may stand on either.
-    void PlaceAtNote(CScBaseNote* note, bool headSide);
-    // Places the mark again at its note (its super object).
+    // A recognised mark: it stands on the side of the note where the page showed it (the flip flag set when
+    // that is not the side its rules give), so that it keeps that side when the note's stem changes.
+    void PlaceAtNote(CScBaseNote* note, bool above);
+    // Places the mark again at its note (its super object): chooses its side from the kind's side code for
+    // the note's voice context (one voice, upper or lower, or the value 0 to 2 that flags forces; -1 lets
+    // the bar decide), the flip flag and the stem, then sets its offsets so that it stands clear of the note
+    // at half a line space, kept outside the staff or centred in a staff space as the kind asks, and stacked
+    // outside the note's earlier marks.
     void ApplyToNote(bool record, unsigned long flags);
+    // The side codes of a kind for a voice context (0 one voice, 1 upper, 2 lower): 0 the note-head side,
+    // 1 the stem side, 2 above, 3 below.
+    static int SideCode(short kind, int voiceContext);
+    // 1 stem up, 2 stem down, 1 for a stemless chord, 3 without a chord.
+    static int GetStemSide(CScObject* note);
+    // Half line spaces upward from the bottom line of the mark's box edge (bottom or top) at its offset y.
+    int GetStaffPosition(bool bottomEdge);
+
+    // The figure's box around its origin in model units (the glyph's box at the mark's font size), with a
+    // margin of 4 units on every side.
+    CMRect GetGlyphRect();
+    // Four line spaces scaled by the mark's size; the natural harmonic's circle half as large again.
+    int GetFontSize();
+    // The music-font character of the kind; 0 for the kinds drawn with lines or without a figure.
+    unsigned short GetGlyphCode() const;
+    void Draw(CMDC* dc, CScScore* score) override;
+    CMRect GetBoundRect() override;
+    // A mark on a note of another voice than the current one cannot be hit; otherwise its box is hit.
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // "ChKn": the next form of the same mark (tremolo strokes, trills, accidentals, mordents, fingerings,
+    // the jazz figures' pairs), placed again at its note.
+    int SetAttribute(int code, int value, void* data) override;
+    // The kind "ChKn" makes of a kind; the kind itself when it has no other form.
+    static short NextFormKind(short kind);
 
     // Set while a mark taken from its note is dragged: it then keeps its bar and time and only its offsets
     // change. A run-time state: neither stored, copied nor recorded.
@@ -94,10 +124,25 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    void PlaceAtChord(CScStem* chord, int voiceContext);
+    void PlaceAtRest(CScRest* rest, int voiceContext);
+    // Above or below the note as the side code, the stem side and the flip decide; false for a side code
+    // that decides nothing (then the mark stays where it is).
+    bool DecideSide(int code, int stemSide, bool atRest, bool* above) const;
+    // Moves the mark off the note's earlier marks that share its side.
+    // The figures of kinds 57 to 68, drawn with lines and curves in the colour.
+    void DrawFigure(CMDC* dc, const CMColorRef& color);
+    // A wavy line from a start point: figure 0 of even half-waves, figure 2 of half-waves that shrink so
+    // that their widths sum to the line's length.
+    void DrawWave(CMDC* dc, CMPoint start, int figure);
+    // 0 when every note of the note's bar has a voice of its parity, else 1 for an upper (odd) and 2 for a
+    // lower (even) voice.
+    static int VoiceContextOf(CScBaseNote* note);
+    void StackAgainstEarlierMarks(CScBaseNote* note, int noteTop, int noteBottom, int margin);
+
     bool m_bClosedToStem = false;
     short m_nKind = 0;
     short m_nSizePercent = 100;
     unsigned char m_nVoice = 0;
     unsigned char m_nPlacement = kUnplaced;
-    bool m_bHeadSide = true;
 };

@@ -16,6 +16,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScBaseEffect.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/parts/CScPart.h"
@@ -478,6 +479,9 @@ int CScStem::UpdateStemLayout()
     RemoveAllSubObjects();
     applyDirection();
     ArrangeNoteHeads(true);
+    // The marks stand by the stem and the outer heads, which the layout has just moved.
+    for (CScNoteMarkMsg* mark : GetNoteMarks())
+        mark->ApplyToNote(false, static_cast<unsigned long>(-1));
     return GetLinePosY();
 }
 

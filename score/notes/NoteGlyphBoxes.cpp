@@ -96,6 +96,55 @@ constexpr CodeBox kCodeBoxes[] = {
     {0xF0FA, {0, -35, 111, 1}},   // octave sign "15mb"
     {0xF0FE, {0, -147, 115, 41}}, // G clef joined to a C bracket, wide
     {0xF0FF, {0, -147, 78, 41}},  // G clef joined to a C bracket, narrow
+    // Note marks, drawn from their left end on the baseline.
+    {0xF02C, {0, -2, 30, 2}}, // tenuto
+    {0xF04A, {0, -7, 18, 8}}, // artificial harmonic
+    {0xF04B, {0, -7, 15, 8}}, // natural harmonic
+    {0xF04C, {0, -11, 23, 12}}, // stopped
+    {0xF04E, {0, -4, 8, 4}}, // staccato
+    {0xF04F, {0, 0, 10, 24}}, // staccatissimo below
+    {0xF050, {0, -24, 10, 0}}, // staccatissimo
+    {0xF051, {0, -18, 30, 0}}, // tenuto and staccato
+    {0xF052, {0, 1, 30, 18}}, // tenuto and staccato below
+    {0xF053, {0, -32, 30, 0}}, // tenuto and staccatissimo
+    {0xF054, {0, 0, 30, 32}}, // tenuto and staccatissimo below
+    {0xF055, {0, -11, 35, 11}}, // accent
+    {0xF056, {0, 0, 35, 30}}, // accent and tenuto below
+    {0xF057, {0, -30, 35, 0}}, // accent and tenuto
+    {0xF058, {0, 1, 35, 34}}, // accent and staccato below
+    {0xF059, {0, -34, 35, 0}}, // accent and staccato
+    {0xF05A, {0, 0, 35, 49}}, // accent and staccatissimo below
+    {0xF05B, {0, -49, 35, 0}}, // accent and staccatissimo
+    {0xF05C, {0, -33, 22, 0}}, // up-bow
+    {0xF05D, {0, 0, 24, 28}}, // marcato below
+    {0xF05E, {0, -28, 24, 0}}, // marcato
+    {0xF05F, {0, 1, 24, 40}}, // marcato and staccato below
+    {0xF060, {0, -40, 24, 0}}, // marcato and staccato
+    {0xF061, {0, 0, 30, 36}}, // marcato and tenuto below
+    {0xF062, {0, -36, 30, 0}}, // marcato and tenuto
+    {0xF063, {0, -31, 49, 0}}, // fermata
+    {0xF064, {0, 0, 49, 31}}, // inverted fermata
+    {0xF065, {0, -27, 26, 0}}, // down-bow
+    {0xF066, {0, -8, 26, 9}}, // tremolo, one stroke
+    {0xF067, {0, -18, 26, 18}}, // tremolo, two strokes
+    {0xF068, {0, -27, 26, 28}}, // tremolo, three strokes
+    {0xF069, {0, -37, 26, 37}}, // tremolo, four strokes
+    {0xF06F, {0, -20, 15, 20}}, // sharp above a note
+    {0xF070, {0, -26, 13, 8}}, // flat above a note
+    {0xF071, {0, -20, 11, 20}}, // natural above a note
+    {0xF077, {0, -10, 26, 10}}, // upper mordent
+    {0xF079, {0, -15, 26, 15}}, // lower mordent
+    {0xF07C, {0, -11, 41, 11}}, // inverted turn
+    {0xF07D, {0, -11, 41, 11}}, // turn
+    {0xF0A8, {0, -5, 27, 5}}, // repeated-note mark
+    {0xF0A9, {0, -33, 25, 33}}, // note mark 54
+    {0xF0AA, {0, -44, 22, 13}}, // note mark 55
+    {0xF0D0, {0, -30, 19, 0}}, // fingering 0
+    {0xF0D1, {0, -30, 17, 0}}, // fingering 1
+    {0xF0D2, {0, -30, 19, 0}}, // fingering 2
+    {0xF0D3, {0, -30, 20, 0}}, // fingering 3
+    {0xF0D4, {0, -30, 21, 0}}, // fingering 4
+    {0xF0D5, {0, -30, 19, 0}}, // fingering 5
 };
 
 } // namespace

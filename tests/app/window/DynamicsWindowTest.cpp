@@ -12,9 +12,11 @@
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -76,10 +78,14 @@ protected:
         }
         return found;
     }
-    int InkAround(const QImage& shown, CScBar* pBar, CScDynamicMsg* pDynamic)
+    // Dark pixels inside a mark's box; the mark's own offset is taken from each owner up to the bar.
+    int InkAround(const QImage& shown, CScBar* pBar, CScObject* pMark)
     {
-        CMRect box = pDynamic->GetBoundRect();
-        box.OffsetRect(pBar->GetPositionOnPages() + pDynamic->GetOffsetPoint());
+        CMRect box = pMark->GetBoundRect();
+        CMPoint offset = pMark->GetOffsetPoint();
+        for (CScObject* pOwner = pMark->GetSuperObject(); pOwner && pOwner != pBar; pOwner = pOwner->GetSuperObject())
+            offset += pOwner->GetOffsetPoint();
+        box.OffsetRect(pBar->GetPositionOnPages() + offset);
         const QRect device =
             QRect(View()->GetMDC()->LPtoDP(box.TopLeft()), View()->GetMDC()->LPtoDP(box.BottomRight()))
                 .normalized()
@@ -126,6 +132,60 @@ TEST_F(DynamicsWindowTest, TheMfToolAndAClickBelowBarTwoMakeOneShownDynamicThatU
     Action("actionUndo")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(DynamicsOf(Bar(1)).isEmpty());
+}
+
+// The staccato tool on a selected chord puts a staccato under its head and takes it off again; the accent
+// tool then stands beside a staccato instead of replacing it. Each press is one undo step.
+TEST_F(DynamicsWindowTest, NoteMarkToolsToggleMarksOnTheSelectedChordWhereTheViewShowsThem)
+{
+    CScStem* pChord = qobject_cast<CScStem*>(Bar(1)->GetFirstSubObject());
+    ASSERT_NE(pChord, nullptr);
+    pChord->UpdateStemLayout();
+    auto select = [&]() {
+        Score()->GetSelect()->ClearSelection(false);
+        Score()->GetSelect()->AddSelectObject(pChord, true);
+    };
+    auto kinds = [&]() {
+        QVector<short> found;
+        for (CScNoteMarkMsg* pMark : pChord->GetNoteMarks())
+            found << pMark->GetKind();
+        return found;
+    };
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    select();
+    Action("pushButton_NoteSymTool_32")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(kinds(), (QVector<short>{31}));
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    CScNoteMarkMsg* pStaccato = pChord->GetNoteMarks().first();
+    EXPECT_EQ(pStaccato->GetPlacement(), CScNoteMarkMsg::kBelow) << "a stem-up chord takes it at the head";
+    EXPECT_GT(pStaccato->GetPosY() + pStaccato->GetBoundRect().top(), pChord->GetBottomPoint().y() - 4);
+
+    select();
+    Action("pushButton_NoteSymTool_32")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(kinds().isEmpty()) << "the same tool takes it off";
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 2);
+
+    select();
+    Action("pushButton_NoteSymTool_32")->trigger();
+    select();
+    Action("pushButton_NoteSymTool_30")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(kinds(), (QVector<short>{31, 29}));
+
+    Score()->GetSelect()->ClearSelection(false);
+    View()->RefreshScoreViews(true);
+    View()->RenderScoreImages();
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    for (CScNoteMarkMsg* pMark : pChord->GetNoteMarks())
+        EXPECT_GT(InkAround(shown, Bar(1), pMark), 3) << "the view draws kind " << pMark->GetKind();
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("note_marks_placed.png"))));
+
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(kinds(), (QVector<short>{31}));
 }
 
 } // namespace

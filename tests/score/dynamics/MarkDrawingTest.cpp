@@ -6,6 +6,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 
 #include <QPainter>
 
@@ -45,7 +46,8 @@ struct ClassRow
 {
     const char* name;
     int kinds;
-    // Whether every kind has a figure of its own.
+    // Whether every kind has a figure of its own: the trill's second and third forms and the accent with a
+    // stroke share figures with other note marks.
     bool distinct;
     std::function<CScObject*(int kind)> make;
 };
@@ -67,6 +69,12 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
              mark->SetKind(static_cast<short>(kind));
              return mark;
          }},
+        {"note mark", 69, false,
+         [&](int kind) -> CScObject* {
+             auto* mark = Add<CScNoteMarkMsg>();
+             mark->SetKind(static_cast<short>(kind));
+             return mark;
+         }},
     };
     for (const ClassRow& row : rows) {
         QVector<QImage> seen;
@@ -80,10 +88,19 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
             EXPECT_GT(smallInk, 3);
             EXPECT_GT(largeInk, smallInk) << "the mark follows the zoom";
             EXPECT_FALSE(mark->GetBoundRect().IsRectEmpty());
+            // The ink stays inside the box that placement and hit tests use (4 units to a pixel at 100 %).
+            if (qobject_cast<CScNoteMarkMsg*>(mark)) {
+                const CMRect box = mark->GetBoundRect();
+                const QRect ink = kit::InkBounds(small);
+                EXPECT_GE(ink.left(), 150 + box.left() / 4 - 2);
+                EXPECT_LE(ink.right(), 150 + box.right() / 4 + 2);
+                EXPECT_GE(ink.top(), 150 + box.top() / 4 - 2);
+                EXPECT_LE(ink.bottom(), 150 + box.bottom() / 4 + 2);
+            }
             for (int other = 0; row.distinct && other < seen.size(); ++other)
                 EXPECT_FALSE(seen[other] == large) << "the same picture as kind " << other;
             seen.append(large);
-            if (kind == 5 || kind == 3 || kind == 31)
+            if (kind == 5 || kind == 3 || kind == 31 || kind == 29 || kind == 18 || kind == 57 || kind == 66)
                 kit::SaveTestImage(large, QString("%1-%2").arg(row.name).arg(kind).replace(' ', '-'));
         }
     }
