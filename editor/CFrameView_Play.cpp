@@ -96,14 +96,9 @@ void CFrameView::OnCmd_PlayFromStart()
 void CFrameView::OnCmd_Stop()
 {
     // Whichever document plays stops, the frame's own or another.
-    if (CScoreDoc* playing = CScoreDoc::GetPlayingDoc()) {
-        const bool recorded = playing->IsRecording();
+    // A recording turns into notation as its document stops.
+    if (CScoreDoc* playing = CScoreDoc::GetPlayingDoc())
         playing->StopPlay();
-        if (recorded) {
-            MidiInputs::Get()->Close();
-            CScRealTimeRecord::Release();
-        }
-    }
 }
 
 void CFrameView::OnCmd_PlayStartStop()
@@ -136,22 +131,21 @@ void CFrameView::OnCmd_Record()
     if (!score || !doc || doc->IsRecording())
         return;
     CScBar* bar = score->GetCurrentBar(false);
-    if (!bar || !CMidiPlayer::GetMusicPlayer())
+    // MIDI input belongs to the notation layout.
+    if (!bar || !CMidiPlayer::GetMusicPlayer() || ApplicationMode::Get() != ApplicationMode::kNotation)
         return;
     MidiInputs* inputs = MidiInputs::Get();
     inputs->Open();
     if (inputs->GetDeviceCount() <= 0) {
         inputs->Close();
+        FrameCommandHost::Get()->ShowMessage(tr("Error connecting MIDI input devices:") + QStringLiteral("\n\n") +
+                                             tr("No MIDI input devices found!"));
         return;
     }
-    CScRealTimeRecord* recorder = CScRealTimeRecord::Create(score);
     CScStaff* staff = score->GetCurrentStaff(false);
-    recorder->SetRecordStaff(staff ? staff->GetStaffNo() : 0);
-    recorder->SetRecordFirstBar(-1);
     // The document takes a bar number and starts where that bar is first heard in the play order, as a
     // play from the caret does; repeats before the bar do not move the start.
-    doc->StartPlay(std::max(bar->GetBarNo(), 0));
-    doc->SetRecording(true);
+    doc->StartRecording(std::max(bar->GetBarNo(), 0), staff ? staff->GetStaffNo() : 0);
 }
 
 void CFrameView::OnCmd_TestPlay()

@@ -5,6 +5,8 @@
 #include "score/root/CScScore.h"
 #include "sound/playback/CScScoreToMidi.h"
 #include "sound/player/CMidiPlayer.h"
+#include "sound/record/CMidiRecorder.h"
+#include "sound/record/CScRealTimeRecord.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ void CMidiPlayerLink::ServiceOutput()
             PostStatus(kStatusEnd, -1, 0);
         else
             PostStatus(kStatusPosition, ColumnAtPlayPosition(position), timeInBar);
+        if (kind != CMidiPlayer::kEndOfPlayback)
+            if (CScRealTimeRecord* recording = CScRealTimeRecord::Get())
+                recording->NotePlayPosition(position);
     }
 }
 
@@ -41,4 +46,24 @@ bool CMidiPlayerLink::IsPlaying() const
 {
     CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
     return player && player->IsPlaying();
+}
+
+void CMidiPlayerLink::TakeRecorded(QVector<RecordedEvent>* events)
+{
+    CMidiPlayer* player = CMidiPlayer::GetMusicPlayer();
+    if (!events)
+        return;
+    events->clear();
+    if (!player)
+        return;
+    for (const MIDIRECORDITEM& item : player->GetRecorder()->TakeAll()) {
+        RecordedEvent event;
+        event.nBar = item.nBar;
+        event.nTimeInBar = item.nTimeInBar;
+        event.nTime = item.nTime;
+        event.nStatus = item.nStatus;
+        event.nData1 = item.nData1;
+        event.nData2 = item.nData2;
+        events->append(event);
+    }
 }

@@ -255,11 +255,16 @@ void CScoreDoc::ExportMidiFile(QIODevice* out)
 
 void CScoreDoc::StopPlay()
 {
+    const bool recorded = IsRecording();
     m_pScoreToMidi->StopPlay();
+    if (recorded && m_pView)
+        m_pView->TakeRecordedEvents();
     if (gPlayingDoc == this)
         gPlayingDoc = nullptr;
     m_nPlayBar = -1;
     m_bRecording = false;
+    if (recorded)
+        FinishRecording();
 }
 
 void CScoreDoc::RepeatPlay()

@@ -96,7 +96,16 @@ public:
     // Playback control: the document's renderer plays the shown score from a bar on (a new play stops any
     // other document's); the timer follows the player.
     void StartPlay(int fromBar);
+    // Stops playing; a recording ends in its conversion into notation (FinishRecording).
     void StopPlay();
+    // Real-time recording from a bar into a staff (score-wide number): the recording is made, playback
+    // starts where the bar is first heard, and that play position opens the recorded range.
+    void StartRecording(int fromBar, int staffNo);
+    // After the stop of a recording: takes what the inputs still hold, closes them, removes the markers,
+    // and in one edit transaction clears the recorded bars (their rests, and the notes of the written voice
+    // after the first bar) and writes the recording there; the project counts as changed. The recording is
+    // released in every case.
+    void FinishRecording();
     void RepeatPlay();
     int GetPlayStartCount() const { return m_nPlayStarts; }
     CScScoreToMidi* GetScoreToMidi() const { return m_pScoreToMidi.get(); }

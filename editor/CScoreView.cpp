@@ -1,5 +1,7 @@
 #include "editor/CScoreView.h"
 
+#include "sound/record/MidiInputs.h"
+
 #include "editor/CFrameView.h"
 #include "editor/CHRulerView.h"
 #include "editor/CScoreDoc.h"
@@ -52,8 +54,10 @@ CScoreView::CScoreView(QWidget* pParent) : QWidget(pParent)
 
 CScoreView::~CScoreView()
 {
-    if (gWorkingScoreView == this)
+    if (gWorkingScoreView == this) {
         SetWorkingScoreView(nullptr);
+        MidiInputs::ClearEchoTarget();
+    }
 }
 
 CScoreView* CScoreView::GetWorkingScoreView()
@@ -389,6 +393,9 @@ void CScoreView::TimerTick()
     // Without a document there is nothing to follow; the application goes on.
     if (!doc)
         return;
+    PublishEchoTarget();
+    if (player && doc->IsRecording())
+        TakeRecordedEvents();
     if (player && doc->IsPlaying()) {
         int kind = -1;
         bool ended = false;
@@ -418,12 +425,6 @@ void CScoreView::TimerTick()
             FollowPlayPosition();
         }
         update();
-        if (player && doc->IsRecording()) {
-            // The recorded events are handed over under the player's lock; turning them into notes is the
-            // recording commands' business, so the tick only keeps the list from growing.
-            QVector<ScorePlayerLink::RecordedEvent> events;
-            player->TakeRecorded(&events);
-        }
     } else if (!m_playCaretRect.IsRectNull()) {
         ClearPlayCaret();
         update();

@@ -93,13 +93,19 @@ void CDlgAskTempo::onButtonOK()
         return;
     }
     m_nTempo = tempo;
-    close();
+    accept();
 }
 
 void CDlgAskTempo::onButtonCancel()
 {
+    reject();
+}
+
+void CDlgAskTempo::reject()
+{
+    // Escape and the close box end here as Cancel does: the caller plays without inserting a tempo.
     m_nTempo = -1;
-    close();
+    QDialog::reject();
 }
 
 void CDlgAskTempo::ShowRangeWarning()

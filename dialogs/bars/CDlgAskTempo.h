@@ -8,9 +8,8 @@ class QLabel;
 class QLineEdit;
 
 // The starting-tempo question, asked when the first bar of a score has no tempo mark that plays at 20 to 350
-// beats a minute. The caller runs it with exec() and reads GetTempo() alone: the chosen tempo, or -1 after
-// Cancel. Closing it any other way leaves the last tempo chosen (120 unless another was), which the caller
-// then uses.
+// beats a minute. The caller runs it with exec() and reads GetTempo() alone: the chosen tempo after OK, or -1
+// after Cancel, Escape or the close box.
 class CDlgAskTempo : public QDialog
 {
     Q_OBJECT
@@ -23,6 +22,7 @@ public:
     ~CDlgAskTempo() override;
 
     int GetTempo() const { return m_nTempo; }
+    void reject() override;
 
 public slots:
     void onButtonCancel();

@@ -30,12 +30,6 @@ void ScorePlayerLink::PostStatus(int kind, int playBar, int ticksInBar)
     m_nTicksInBar = ticksInBar;
 }
 
-void ScorePlayerLink::PostRecorded(const RecordedEvent& event)
-{
-    QMutexLocker locker(&m_lock);
-    m_recorded.append(event);
-}
-
 bool ScorePlayerLink::TakeStatus(int* kind)
 {
     QMutexLocker locker(&m_lock);
@@ -54,12 +48,4 @@ void ScorePlayerLink::GetPosition(int* playBar, int* ticksInBar)
         *playBar = m_nPlayBar;
     if (ticksInBar)
         *ticksInBar = m_nTicksInBar;
-}
-
-void ScorePlayerLink::TakeRecorded(QVector<RecordedEvent>* events)
-{
-    QMutexLocker locker(&m_lock);
-    if (events)
-        *events = std::move(m_recorded);
-    m_recorded.clear();
 }

@@ -11,15 +11,17 @@
 class ScorePlayerLink
 {
 public:
-    // One recorded MIDI event: bar in play order, start and end in ticks, status byte, key, velocity.
+    // One received MIDI event as the player's recorder stored it: the play position (-1 when nothing played,
+    // -2 during the count-in), ticks into that bar, the absolute time, the status and data bytes. An event
+    // whose time in bar equals its time came while no bar start was known.
     struct RecordedEvent
     {
-        int nBar = 0;
-        int nStartTicks = 0;
-        int nEndTicks = 0;
+        int nBar = -1;
+        unsigned nTimeInBar = 0;
+        unsigned nTime = 0;
         unsigned char nStatus = 0;
-        unsigned char nKey = 0;
-        unsigned char nVelocity = 0;
+        unsigned char nData1 = 0;
+        unsigned char nData2 = 0;
     };
     // A status event of the player: 0 end of playback, 2 position.
     enum StatusKind
@@ -39,19 +41,17 @@ public:
 
     // Producer side (MIDI threads).
     void PostStatus(int kind, int playBar, int ticksInBar);
-    void PostRecorded(const RecordedEvent& event);
 
     // Consumer side (the timer): the oldest due status event, false when none is waiting; the playing bar
     // and the time inside it as last posted (-1 bar when none).
     bool TakeStatus(int* kind);
     void GetPosition(int* playBar, int* ticksInBar);
-    // Moves every recorded event into events (emptying the recorder's list).
-    void TakeRecorded(QVector<RecordedEvent>* events);
+    // Moves every event the MIDI inputs received into events, in time order, emptying the recorder.
+    virtual void TakeRecorded(QVector<RecordedEvent>* events) = 0;
 
 private:
     mutable QMutex m_lock;
     QVector<int> m_status;
-    QVector<RecordedEvent> m_recorded;
     int m_nPlayBar = -1;
     int m_nTicksInBar = 0;
 };

@@ -6,6 +6,7 @@
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/chordsymbols/CScMIDIEventMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScLongRest.h"

@@ -12,6 +12,7 @@
 #include "sound/player/PlayerServices.h"
 #include "sound/player/SoundDBDevicePatches.h"
 #include "sound/player/SynthDevicePatches.h"
+#include "sound/record/CMidiRecorder.h"
 
 #include <QFile>
 #include <QSettings>
@@ -43,6 +44,7 @@ CMidiPlayer::CMidiPlayer()
     RecomputeMsPerTick();
     m_pSynthDevices = std::make_unique<PlayerSynthDevices>(this);
     m_pNotePreview = std::make_unique<PlayerNotePreview>(this);
+    m_pRecorder = std::make_unique<CMidiRecorder>();
     ScSynthDevices::Register(m_pSynthDevices.get());
     ScNotePreview::Register(m_pNotePreview.get());
 }

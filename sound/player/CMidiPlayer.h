@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+class CMidiRecorder;
 class CMusicDevice;
 class CMusicPort;
 class CSoundFontSynth;
@@ -120,6 +121,8 @@ public:
     void SetCurrentBar(int bar) { m_nCurrentBar.store(bar); }
     int GetTimeInBar() const { return m_nTimeInBar.load(); }
     int GetTicksIntoBar() const;
+    // What the MIDI inputs received, for the editor to take; lives as long as the player.
+    CMidiRecorder* GetRecorder() const { return m_pRecorder.get(); }
 
 private:
     struct MessageRecord
@@ -158,4 +161,5 @@ private:
     std::atomic<int> m_nSynthMode{-2};
     std::unique_ptr<ScSynthDevices> m_pSynthDevices;
     std::unique_ptr<ScNotePreview> m_pNotePreview;
+    std::unique_ptr<CMidiRecorder> m_pRecorder;
 };

@@ -18,7 +18,17 @@ public:
     // Devices connected since the last Open.
     virtual int GetDeviceCount() const { return 0; }
 
-    // One message as received (the bytes of a channel message), on any thread: handed to the recorder in
-    // force with the player's position, its played bar and the ticks into it (bar -1 without a player).
+    // The channel and program the received keys sound with, published by the GUI thread (the working view's
+    // staff, or the recorded staff while recording) so that the input thread never reads a score. A channel
+    // below 0 means no working view: received bytes are then dropped.
+    static void PublishEchoTarget(int channel, int program);
+    static void ClearEchoTarget();
+    static int GetEchoChannel();
+    static int GetEchoProgram();
+
+    // Bytes as received, on any thread. Every three-byte channel message (note-off, note-on, key pressure,
+    // controller, pitch bend) is echoed on the published channel (one program change before the first of the
+    // bytes) through the current output device, when there is one, and stored in the player's recorder with
+    // the play position; program changes, channel pressure, system bytes and running-status data are skipped.
     static void Receive(const unsigned char* data, int length);
 };

@@ -10,15 +10,19 @@
 #include "editor/services/FrameCommandHost.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartScore.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/structure/CScBar.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/playback/CScScoreToMidi.h"
+#include "sound/record/CMidiRecorder.h"
 #include "sound/record/CScRealTimeRecord.h"
 #include "sound/record/MidiInputs.h"
 
@@ -267,7 +271,8 @@ TEST_F(FrameRecordTest, RecordingStartsWhereTheCaretBarIsFirstHeardIntoTheCaretS
     EXPECT_EQ(doc->GetScoreToMidi()->GetStartBarNo(), 6);
     ASSERT_NE(CScRealTimeRecord::Get(), nullptr);
     EXPECT_EQ(CScRealTimeRecord::Get()->GetRecordStaff(), 1);
-    EXPECT_EQ(CScRealTimeRecord::Get()->GetRecordFirstBar(), -1);
+    // The recorded range opens at the start position.
+    EXPECT_EQ(CScRealTimeRecord::Get()->GetFirstReachedPosition(), 6);
 
     // A second record while recording starts nothing new.
     const int starts = doc->GetPlayStartCount();
@@ -278,6 +283,45 @@ TEST_F(FrameRecordTest, RecordingStartsWhereTheCaretBarIsFirstHeardIntoTheCaretS
     EXPECT_FALSE(doc->IsRecording());
     EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
     EXPECT_EQ(inputs.closed, 1);
+}
+
+TEST_F(FrameRecordTest, TheTimerMarksStruckKeysAndStopWritesThemAsOneUndoStep)
+{
+    CScoreDoc* doc = frame->GetScoreDoc();
+    frame->OnCmd_Record();
+    ASSERT_TRUE(doc->IsRecording());
+    // What the input thread stored: bar 4 is play position 6; an event of the count-in carries no bar start.
+    CMidiRecorder* recorder = CMidiPlayer::GetMusicPlayer()->GetRecorder();
+    recorder->AddEvent(-2, 50, 50, 0x90, 64, 100);
+    recorder->AddEvent(6, 0, 5000, 0x90, 60, 100);
+    recorder->AddEvent(6, 400, 5400, 0x80, 60, 0);
+    View()->TimerTick();
+    CScBar* bar = score->GetStaffAt(1)->GetBarAt(4);
+    auto count = [bar](int kind) {
+        int n = 0;
+        for (CScObject* o = bar->GetFirstSubObject(); o; o = o->GetNextObject())
+            n += o->IsKindOf(kind) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count(ScKind::kRecordNote), 1);
+    EXPECT_EQ(CScRealTimeRecord::Get()->GetItems().size(), 2u);
+
+    CScActionManager* history = score->GetActionManager();
+    const int steps = history->GetPosition();
+    frame->OnCmd_Stop();
+    EXPECT_EQ(CScRealTimeRecord::Get(), nullptr);
+    EXPECT_EQ(count(ScKind::kRecordNote), 0);
+    auto* chord = qobject_cast<CScStem*>(bar->FindSubObject(ScKind::kStem));
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(chord->GetTimePosition(), 0);
+    EXPECT_EQ(chord->GetNoteType(), 3);
+    EXPECT_EQ(chord->GetNoteHead(0)->GetMIDIKey(), 60);
+    EXPECT_EQ(bar->GetVoiceDuration(1, true), 1920);
+    EXPECT_EQ(history->GetPosition(), steps + 1);
+
+    ASSERT_EQ(history->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(bar->FindSubObject(ScKind::kStem), nullptr);
+    EXPECT_EQ(bar->FindSubObject(ScKind::kRest), nullptr);
 }
 
 TEST_F(FrameRecordTest, WithoutAnInputDeviceNothingRecordsAndTheInputsCloseAgain)

@@ -3,6 +3,10 @@
 
 #include "editor/services/EditorHost.h"
 #include "editor/services/ScorePlayerLink.h"
+#include "score/core/KindCode.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "sound/record/CScRealTimeRecord.h"
 
 #include <QApplication>
 
@@ -16,7 +20,13 @@ class ScriptedPlayer : public ScorePlayerLink
 public:
     bool IsPlaying() const override { return playing; }
     void ServiceOutput() override { ++serviced; }
+    void TakeRecorded(QVector<RecordedEvent>* events) override
+    {
+        *events = recorded;
+        recorded.clear();
+    }
     bool playing = true;
+    QVector<RecordedEvent> recorded;
     int serviced = 0;
 };
 
@@ -112,17 +122,27 @@ TEST_F(PlayCaretTest, ATickWithoutADocumentDoesNothing)
     EXPECT_EQ(player.serviced, 1);
 }
 
-TEST_F(PlayCaretTest, RecordedEventsAreTakenUnderTheLockWhileRecording)
+TEST_F(PlayCaretTest, WhileRecordingTheTimerHandsEveryEventWithABarToTheRecording)
 {
     CScoreDoc* doc = frame->GetScoreDoc();
+    CScRealTimeRecord::Create(score.get())->SetRecordStaff(0);
     doc->StartPlay(0);
     doc->SetRecording(true);
     player.PostStatus(ScorePlayerLink::kStatusPosition, 1, 0);
-    player.PostRecorded({1, 0, 240, 0x90, 60, 100});
+    // Bar, time in bar, time, status, key, velocity; the count-in's event knows no bar start.
+    player.recorded = {{1, 240, 1200, 0x90, 60, 100}, {-2, 30, 30, 0x90, 62, 100}, {1, 480, 1440, 0x80, 60, 0}};
     View()->TimerTick();
-    QVector<ScorePlayerLink::RecordedEvent> left;
-    player.TakeRecorded(&left);
-    EXPECT_TRUE(left.isEmpty());
+    EXPECT_TRUE(player.recorded.isEmpty());
+    const std::vector<GUESSITEM>& items = CScRealTimeRecord::Get()->GetItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].nStartPosition, 1);
+    EXPECT_EQ(items[0].nStartTick, 240);
+    EXPECT_EQ(items[1].nMessage, 0x003C80u);
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    EXPECT_NE(bar->FindSubObject(ScKind::kRecordNote), nullptr);
+    doc->SetRecording(false);
+    doc->StopPlay();
+    CScRealTimeRecord::Release();
 }
 
 } // namespace

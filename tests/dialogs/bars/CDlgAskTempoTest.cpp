@@ -2,7 +2,9 @@
 
 #include "kit/ModalDriver.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -28,7 +30,31 @@ TEST(CDlgAskTempoTest, OkTakesATempoOf20To350AndWarnsOtherwise)
     }
 }
 
-TEST(CDlgAskTempoTest, ANamedTempoSetsTheFieldAndOnlyCancelAnswersMinusOne)
+TEST(CDlgAskTempoTest, EscapeAndTheCloseBoxAnswerMinusOneLikeCancel)
+{
+    for (const bool escape : {true, false}) {
+        CDlgAskTempo dialog;
+        dialog.show();
+        QApplication::processEvents();
+        if (escape) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &press);
+        } else {
+            dialog.close();
+        }
+        EXPECT_FALSE(dialog.isVisible()) << escape;
+        EXPECT_EQ(dialog.GetTempo(), -1) << escape;
+    }
+    // OK closes with the tempo.
+    CDlgAskTempo dialog;
+    dialog.show();
+    dialog.findChild<QLineEdit*>(QStringLiteral("editTempo"))->setText(QStringLiteral("96"));
+    dialog.onButtonOK();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.GetTempo(), 96);
+}
+
+TEST(CDlgAskTempoTest, ANamedTempoSetsTheFieldAndCancelAnswersMinusOne)
 {
     CDlgAskTempo dialog;
     EXPECT_EQ(dialog.GetTempo(), 120);

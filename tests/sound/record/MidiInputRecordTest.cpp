@@ -1,48 +1,26 @@
-// What MIDI input delivers during a recording becomes notes of the recorder, at the player's position. A
-// scripted source stands in for a device; the ALSA sequencer's own path runs only where its device exists.
+// What MIDI input delivers is echoed on the published staff's channel and sound and stored, in time order, in
+// the player's recorder with the play position. A device that keeps what it is sent stands in for the sound
+// card; the ALSA sequencer's own path runs only where its device exists.
 
+#include "../player/SoundTestDoubles.h"
 #include "kit/score/ScoreBuilder.h"
 #include "platform/sound/AlsaSequencer.h"
-#include "score/root/CScScore.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/record/AlsaMidiInputs.h"
-#include "sound/record/CScRealTimeRecord.h"
+#include "sound/record/CMidiRecorder.h"
 #include "sound/record/MidiInputs.h"
 
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A message as a device would send it, at a position of the play.
-struct Input
-{
-    std::vector<unsigned char> bytes;
-    int bar;
-    int tick;
-};
-
-// Plays its messages through the same entry the ALSA inputs use.
-class ScriptedSource : public MidiInputs
-{
-public:
-    void Open() override { open = true; }
-    void Close() override { open = false; }
-    int GetDeviceCount() const override { return open ? 1 : 0; }
-    void Play(const std::vector<Input>& inputs)
-    {
-        for (const Input& input : inputs) {
-            CMidiPlayer::GetMusicPlayer()->SetCurrentBar(input.bar);
-            CMidiPlayer::GetMusicPlayer()->SetCurrentTick(input.tick);
-            MidiInputs::Receive(input.bytes.data(), static_cast<int>(input.bytes.size()));
-        }
-    }
-    bool open = false;
-};
+using Bytes = std::vector<unsigned char>;
 
 class MidiInputRecordTest : public kit::ScoreTest
 {
@@ -51,120 +29,138 @@ protected:
     {
         kit::ScoreTest::SetUp();
         CMidiPlayer::CreateMusicPlayer();
-        score = std::make_unique<CScScore>();
-        MidiInputs::Register(&source);
+        auto device = std::make_unique<EndlessDevice>(&ended);
+        pDevice = device.get();
+        Player()->InstallMusicDevice(0, std::move(device));
+        MidiInputs::PublishEchoTarget(3, 40);
     }
     void TearDown() override
     {
-        CScRealTimeRecord::Release();
-        MidiInputs::Register(nullptr);
+        MidiInputs::ClearEchoTarget();
         CMidiPlayer::DestroyMusicPlayer();
-        score.reset();
-        kit::ScoreTest::TearDown();
     }
-    CScRealTimeRecord* StartRecording(int staff = 0)
+    static CMidiPlayer* Player() { return CMidiPlayer::GetMusicPlayer(); }
+    // The player sounds bar (play position) 2, 600 ticks in.
+    void Play()
     {
-        CScRealTimeRecord* recorder = CScRealTimeRecord::Create(score.get());
-        recorder->SetRecordStaff(staff);
-        recorder->SetRecordFirstBar(-1);
-        MidiInputs::Get()->Open();
-        return recorder;
+        pDevice->StartAndWaitUntilLooping();
+        Player()->SetCurrentBar(2);
+        Player()->SetCurrentTick(600);
+    }
+    static void Receive(const Bytes& bytes) { MidiInputs::Receive(bytes.data(), static_cast<int>(bytes.size())); }
+    std::vector<Bytes> Sent()
+    {
+        std::vector<Bytes> sent;
+        for (const RecordingPort::Sent& s : pDevice->Recorder()->TakeSent())
+            sent.push_back(s.bytes);
+        return sent;
     }
 
-    ScriptedSource source;
-    std::unique_ptr<CScScore> score;
+    std::atomic<bool> ended{false};
+    EndlessDevice* pDevice = nullptr;
 };
 
-struct RecordCase
+struct PacketCase
 {
     const char* name;
-    std::vector<Input> inputs;
-    std::vector<CScRecordedNote> notes;
-    int firstBar;
+    Bytes packet;
+    std::vector<Bytes> sent;
+    std::vector<Bytes> recorded;
 };
 
-class RecordTableTest : public MidiInputRecordTest, public ::testing::WithParamInterface<RecordCase>
+class PacketTest : public MidiInputRecordTest, public ::testing::WithParamInterface<PacketCase>
 {
 };
 
-TEST_P(RecordTableTest, TheInputBecomesTheRecordersNotes)
+TEST_P(PacketTest, ChannelMessagesAreEchoedOnTheStaffsChannelAndRecordedAtThePlayPosition)
 {
-    const RecordCase& c = GetParam();
-    CScRealTimeRecord* recorder = StartRecording();
-    source.Play(c.inputs);
-    const QVector<CScRecordedNote> notes = recorder->GetNotes();
-    ASSERT_EQ(notes.size(), static_cast<int>(c.notes.size()));
-    for (int i = 0; i < notes.size(); ++i) {
+    const PacketCase& c = GetParam();
+    Play();
+    Receive(c.packet);
+    EXPECT_EQ(Sent(), c.sent);
+    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    ASSERT_EQ(items.size(), c.recorded.size());
+    for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
-        const CScRecordedNote& want = c.notes[static_cast<size_t>(i)];
-        EXPECT_EQ(notes[i].nBar, want.nBar);
-        EXPECT_EQ(notes[i].nStart, want.nStart);
-        EXPECT_EQ(notes[i].nEndBar, want.nEndBar);
-        EXPECT_EQ(notes[i].nEnd, want.nEnd);
-        EXPECT_EQ(notes[i].nStatus, want.nStatus);
-        EXPECT_EQ(notes[i].nKey, want.nKey);
-        EXPECT_EQ(notes[i].nVelocity, want.nVelocity);
+        EXPECT_EQ(items[i].nBar, 2);
+        EXPECT_EQ(items[i].nTimeInBar, 600u);
+        EXPECT_EQ(items[i].nTime, 600u);
+        EXPECT_EQ((Bytes{items[i].nStatus, items[i].nData1, items[i].nData2}), c.recorded[i]);
     }
-    EXPECT_EQ(recorder->GetRecordFirstBar(), c.firstBar);
-}
-
-CScRecordedNote Note(int bar, int start, int endBar, int end, unsigned char status, unsigned char key,
-                     unsigned char velocity)
-{
-    CScRecordedNote note;
-    note.nBar = bar;
-    note.nStart = start;
-    note.nEndBar = endBar;
-    note.nEnd = end;
-    note.nStatus = status;
-    note.nKey = key;
-    note.nVelocity = velocity;
-    return note;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Messages, RecordTableTest,
+    Packets, PacketTest,
     ::testing::Values(
-        RecordCase{"OnAndOffInOneBar",
-                   {{{0x90, 60, 100}, 2, 0}, {{0x80, 60, 64}, 2, 480}},
-                   {Note(2, 0, 2, 480, 0x90, 60, 100)},
-                   2},
-        RecordCase{"ANoteOnOfVelocityZeroEndsTheNote",
-                   {{{0x93, 64, 90}, 0, 120}, {{0x93, 64, 0}, 0, 360}},
-                   {Note(0, 120, 0, 360, 0x93, 64, 90)},
-                   0},
-        RecordCase{"HeldOverTheBarLine",
-                   {{{0x90, 67, 80}, 4, 1440}, {{0x80, 67, 0}, 5, 240}},
-                   {Note(4, 1440, 5, 240, 0x90, 67, 80)},
-                   4},
-        RecordCase{"AnOffOnAnotherChannelLeavesTheNoteHeld",
-                   {{{0x90, 60, 100}, 1, 0}, {{0x81, 60, 0}, 1, 480}},
-                   {Note(1, 0, -1, 0, 0x90, 60, 100)},
-                   1},
-        RecordCase{"TheSameKeyStruckTwiceEndsTheLaterFirst",
-                   {{{0x90, 62, 70}, 1, 0}, {{0x90, 62, 75}, 1, 240}, {{0x80, 62, 0}, 1, 300}},
-                   {Note(1, 0, -1, 0, 0x90, 62, 70), Note(1, 240, 1, 300, 0x90, 62, 75)},
-                   1},
-        RecordCase{"ControllersProgramsAndShortMessagesAreNoNotes",
-                   {{{0xB0, 64, 127}, 1, 0}, {{0xC0, 5}, 1, 0}, {{0x90, 60}, 1, 0}, {{0x80, 61, 0}, 1, 10}},
-                   {},
-                   -1}),
-    [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+        PacketCase{"OnAndOffEchoOneProgramChangeFirst",
+                   {0x90, 0x3C, 0x64, 0x80, 0x3C, 0x00},
+                   {{0xC3, 40, 0}, {0x93, 0x3C, 0x64}, {0x83, 0x3C, 0x00}},
+                   {{0x90, 0x3C, 0x64}, {0x80, 0x3C, 0x00}}},
+        PacketCase{"ActiveSensingAloneDoesNothing", {0xFE}, {}, {}},
+        PacketCase{"AProgramChangeIsSkipped",
+                   {0xC5, 0x10, 0x90, 0x40, 0x50},
+                   {{0xC3, 40, 0}, {0x93, 0x40, 0x50}},
+                   {{0x90, 0x40, 0x50}}},
+        PacketCase{"ControllersPressureAndBendAreKept",
+                   {0xB1, 64, 127, 0xA2, 60, 30, 0xE0, 0, 64, 0xD0, 20},
+                   {{0xC3, 40, 0}, {0xB3, 64, 127}, {0xA3, 60, 30}, {0xE3, 0, 64}},
+                   {{0xB1, 64, 127}, {0xA2, 60, 30}, {0xE0, 0, 64}}},
+        PacketCase{"RunningStatusDataIsSkipped",
+                   {0x90, 60, 100, 62, 100},
+                   {{0xC3, 40, 0}, {0x93, 60, 100}},
+                   {{0x90, 60, 100}}},
+        PacketCase{"AMessageCutShortIsDropped", {0x90, 60}, {}, {}}),
+    [](const ::testing::TestParamInfo<PacketCase>& info) { return std::string(info.param.name); });
 
-TEST_F(MidiInputRecordTest, NothingIsKeptWhileNoStaffRecordsOrWithoutARecorder)
+TEST_F(MidiInputRecordTest, WithNothingPlayingAnItemHasNoBarAndTheMillisecondTime)
 {
-    const std::vector<Input> note = {{{0x90, 60, 100}, 0, 0}};
-    source.Play(note); // no recorder at all
-    CScRealTimeRecord* recorder = StartRecording(-1);
-    source.Play(note);
-    EXPECT_TRUE(recorder->GetNotes().isEmpty());
-    EXPECT_EQ(recorder->GetRecordFirstBar(), -1);
+    Receive({0x90, 60, 100});
+    QThread::msleep(5);
+    Receive({0x80, 60, 0});
+    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    ASSERT_EQ(items.size(), 2u);
+    for (const MIDIRECORDITEM& item : items) {
+        EXPECT_EQ(item.nBar, -1);
+        // The editor leaves out what carries no bar start: time in bar and time agree.
+        EXPECT_EQ(item.nTimeInBar, item.nTime);
+    }
+    EXPECT_GE(items[1].nTime - items[0].nTime, 5u);
+    // Echoed all the same, each message after the program change of its packet: a key sounds while
+    // nothing plays.
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xC3, 40, 0}, {0x93, 60, 100}, {0xC3, 40, 0}, {0x83, 60, 0}}));
 }
 
-TEST_F(MidiInputRecordTest, NotesArrivingOnAnotherThreadAllReachTheRecorder)
+TEST_F(MidiInputRecordTest, WithoutAWorkingViewNothingIsEchoedOrKept)
 {
-    CScRealTimeRecord* recorder = StartRecording();
-    CMidiPlayer::GetMusicPlayer()->SetCurrentBar(3);
+    MidiInputs::ClearEchoTarget();
+    Play();
+    Receive({0x90, 60, 100});
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Player()->GetRecorder()->GetCount(), 0);
+}
+
+TEST(CMidiRecorderTest, ItemsStandInTimeOrderAndEqualTimesKeepTheirArrival)
+{
+    CMidiRecorder recorder;
+    recorder.AddEvent(0, 10, 100, 0x90, 1, 1);
+    recorder.AddEvent(0, 10, 100, 0x90, 2, 1);
+    recorder.AddEvent(0, 0, 50, 0x90, 3, 1);
+    recorder.AddEvent(0, 30, 300, 0x90, 4, 1);
+    recorder.AddEvent(0, 10, 100, 0x90, 5, 1);
+    // A time in bar below zero, taken as signed, is stored as zero.
+    recorder.AddEvent(1, static_cast<unsigned>(-5), 400, 0x80, 6, 0);
+    std::vector<int> keys;
+    for (const MIDIRECORDITEM& item : recorder.TakeAll())
+        keys.push_back(item.nData1);
+    EXPECT_EQ(keys, (std::vector<int>{3, 1, 2, 5, 4, 6}));
+    EXPECT_EQ(recorder.GetCount(), 0);
+    recorder.AddEvent(1, static_cast<unsigned>(-5), 400, 0x80, 6, 0);
+    EXPECT_EQ(recorder.TakeAll().front().nTimeInBar, 0u);
+}
+
+TEST_F(MidiInputRecordTest, MessagesArrivingOnAnotherThreadAllReachTheRecorder)
+{
+    Play();
     QThread* thread = QThread::create([] {
         for (int key = 40; key < 80; ++key) {
             const unsigned char on[] = {0x90, static_cast<unsigned char>(key), 100};
@@ -176,13 +172,10 @@ TEST_F(MidiInputRecordTest, NotesArrivingOnAnotherThreadAllReachTheRecorder)
     thread->start();
     ASSERT_TRUE(thread->wait(10000));
     delete thread;
-    const QVector<CScRecordedNote> notes = recorder->GetNotes();
-    ASSERT_EQ(notes.size(), 40);
-    for (int i = 0; i < notes.size(); ++i) {
-        EXPECT_EQ(notes[i].nKey, 40 + i);
-        EXPECT_EQ(notes[i].nBar, 3);
-        EXPECT_EQ(notes[i].nEndBar, 3);
-    }
+    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    ASSERT_EQ(items.size(), 80u);
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].nData1, 40 + static_cast<int>(i / 2));
 }
 
 TEST(AlsaMidiInputsTest, WithoutTheSequencerDeviceNoSourceIsCounted)
@@ -200,8 +193,7 @@ TEST_F(MidiInputRecordTest, ANoteSentToTheSequencerPortReachesTheRecorder)
     if (!IsAlsaSequencerAvailable())
         GTEST_SKIP() << "no /dev/snd/seq";
     AlsaMidiInputs inputs;
-    MidiInputs::Register(&inputs);
-    CScRealTimeRecord* recorder = StartRecording();
+    inputs.Open();
     AlsaDestination own;
     for (const AlsaDestination& destination : ListAlsaDestinations()) {
         if (destination.strName == QStringLiteral("Cantivo-Record"))
@@ -212,14 +204,13 @@ TEST_F(MidiInputRecordTest, ANoteSentToTheSequencerPortReachesTheRecorder)
     ASSERT_TRUE(output.Open(own, QStringLiteral("Cantivo test"), QStringLiteral("Keys")));
     const unsigned char on[] = {0x90, 72, 99};
     output.Send(on, 3);
-    for (int waited = 0; waited < 2000 && recorder->GetNotes().isEmpty(); ++waited)
+    for (int waited = 0; waited < 2000 && Player()->GetRecorder()->GetCount() == 0; ++waited)
         QThread::msleep(1);
     inputs.Close();
-    MidiInputs::Register(&source);
-    const QVector<CScRecordedNote> notes = recorder->GetNotes();
-    ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes[0].nKey, 72);
-    EXPECT_EQ(notes[0].nVelocity, 99);
+    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].nData1, 72);
+    EXPECT_EQ(items[0].nData2, 99);
 }
 
 } // namespace
