@@ -5,8 +5,10 @@
 // of notes counts as a triplet only where its written length is three of one note value (a quarter and an
 // eighth, three eighths under one beam, six sixteenths) and it starts, once played, on a multiple of its own
 // sounding length, and only in a score whose pages print a tuplet number somewhere. Only a single
-// reading that fills the bar is taken: where two different sets of groups would fill it, the page does not
-// say which, and the voice stays as read.
+// reading that fills the bar is taken: where two sets of groups would fill it with different note lengths,
+// the page does not say which, and the voice stays as read. A piano figure that passes from one hand's staff
+// to the other's (three eighths below, three above) is one line: where the two staves of a bar take turns
+// and each leaves room in its bar, their voices are weighed as one.
 #include "recognition/builder/CLoadSem.h"
 
 #include "recognition/diag/DiagLog.h"
@@ -22,26 +24,34 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-// Beyond this many possible groups in one voice the search over their sets (2^n) is left alone: such a voice
-// is read wrong in more ways than missing numbers.
-constexpr int kMaxMeterCandidates = 12;
+// Beyond this many possible groups in one line of events the search is left alone: such a voice is read
+// wrong in more ways than missing numbers.
+constexpr int kMaxMeterCandidates = 24;
+// The search visits at most this many steps; a line that needs more stays as read.
+constexpr int kMaxMeterSearchSteps = 200000;
+// A printed triplet holds at most six notes and rests (a sextuplet).
+constexpr int kMaxTripletEvents = 6;
 
 struct VoiceEvent
 {
     CScBaseNote* note = nullptr;
     int nWritten = 0;  // ticks, no tuplet applied
     int nSounding = 0; // ticks as read, tuplets of the page applied
+    int nX = 0;        // model units on the page, for lines merged from two staves
 };
 
 struct MeterCandidate
 {
     int nFirst = 0; // event indexes, both included
     int nLast = 0;
-    int nSaving = 0; // ticks the triplet takes off the voice: a third of its written length
+    int nSaving = 0;          // ticks the triplet takes off the voice: a third of its written length
+    bool bDottedNote = false; // one dotted note standing for the three notes of a triplet
 };
 
 bool IsNoteValue(int nWholeTicks, int nTicks)
@@ -52,88 +62,264 @@ bool IsNoteValue(int nWholeTicks, int nTicks)
     return nParts <= 64 && (nParts & (nParts - 1)) == 0;
 }
 
-// A run of events that could be a triplet: none in a tuplet yet, none dotted, written three of one note value.
+// A run of events that could be a triplet: none in a tuplet yet, written three of one note value, none
+// dotted unless the run is one dotted note (a dotted quarter under a 3 takes the time of three triplet
+// eighths).
 bool IsTripletRun(const std::vector<VoiceEvent>& events, int nFirst, int nLast, int nWholeTicks)
 {
     int nWritten = 0;
     for (int i = nFirst; i <= nLast; ++i) {
         const CScBaseNote* note = events[static_cast<size_t>(i)].note;
-        if (note->GetTupletCount() > 0 || note->GetDotCount() > 0)
+        if (note->GetTupletCount() > 0 || (note->GetDotCount() > 0 && nFirst != nLast))
             return false;
         nWritten += events[static_cast<size_t>(i)].nWritten;
     }
+    if (nFirst == nLast && events[static_cast<size_t>(nFirst)].note->GetDotCount() != 1)
+        return false;
     return nWritten % 3 == 0 && IsNoteValue(nWholeTicks, nWritten / 3);
 }
 
-// The groups of a voice that could be triplets: each beam group of the voice, each run of two or three
-// unbeamed notes and rests.
+// The index of the last event of the beam group that starts at event i, when the group's members are the
+// next events of the line in a row; -1 when event i starts no such group.
+int BeamGroupEnd(const std::vector<VoiceEvent>& events, int i)
+{
+    CScBaseNote* note = events[static_cast<size_t>(i)].note;
+    CScBeam* beam = note->GetBeam();
+    if (!beam || beam->GetFirstNoteInBeam() != note)
+        return -1;
+    const int n = static_cast<int>(events.size());
+    int nMembers = 0;
+    CScBaseNote* member = beam->GetFirstNoteInBeam();
+    for (; member && nMembers <= kMaxTripletEvents; member = beam->GetNextNoteInBeam(member), ++nMembers) {
+        if (i + nMembers >= n || events[static_cast<size_t>(i + nMembers)].note != member)
+            return -1;
+    }
+    return member || nMembers < 2 ? -1 : i + nMembers - 1;
+}
+
+// The groups of a line of events that could be triplets. A group never splits a beam group: it is a beam
+// group of two to six notes, a run of two or three unbeamed notes and rests, a beam group with the rests and
+// notes of its value beside it (an eighth rest and five beamed eighths under a 6), or one dotted note.
 std::vector<MeterCandidate> MeterCandidates(const std::vector<VoiceEvent>& events, int nWholeTicks)
 {
     std::vector<MeterCandidate> out;
     const int n = static_cast<int>(events.size());
     for (int i = 0; i < n; ++i) {
-        CScBaseNote* note = events[static_cast<size_t>(i)].note;
-        CScBeam* beam = note->GetBeam();
-        if (beam && beam->GetFirstNoteInBeam() == note) {
-            // The group counts only when its members are the next events of this voice, in a row.
-            int nMembers = 0;
-            bool bRun = true;
-            CScBaseNote* member = beam->GetFirstNoteInBeam();
-            for (; member && nMembers < 8; member = beam->GetNextNoteInBeam(member), ++nMembers)
-                bRun = bRun && i + nMembers < n && events[static_cast<size_t>(i + nMembers)].note == member;
-            if (bRun && !member && nMembers >= 2 && nMembers <= 6 &&
-                IsTripletRun(events, i, i + nMembers - 1, nWholeTicks)) {
-                int nWritten = 0;
-                for (int k = i; k < i + nMembers; ++k)
-                    nWritten += events[static_cast<size_t>(k)].nWritten;
-                out.push_back({i, i + nMembers - 1, nWritten / 3});
+        const bool bUnbeamed = !events[static_cast<size_t>(i)].note->GetBeam();
+        if (!bUnbeamed && BeamGroupEnd(events, i) < 0)
+            continue;
+        // Grow the run unit by unit: an unbeamed event, or a whole beam group (one at most). Beside a beam
+        // group only rests and notes of the group's own value share its triplet (an eighth whose flag was
+        // read apart from the beam): a longer note beside a group is a second voice read into this one.
+        int nLast = i - 1;
+        int nGroups = 0;
+        int nWritten = 0;
+        int nNoteValue = 0;  // written ticks of the run's unbeamed notes, 0 while it has none
+        int nGroupValue = 0; // written ticks of the group's last note
+        bool bOneValue = true;
+        while (nLast + 1 < n) {
+            const int nNext = nLast + 1;
+            const VoiceEvent& next = events[static_cast<size_t>(nNext)];
+            int nUnitEnd = nNext;
+            if (next.note->GetBeam()) {
+                nUnitEnd = BeamGroupEnd(events, nNext);
+                if (nUnitEnd < 0 || ++nGroups > 1 || !bOneValue ||
+                    (nNoteValue > 0 && nNoteValue != next.nWritten))
+                    break;
+                nGroupValue = events[static_cast<size_t>(nUnitEnd)].nWritten;
+            } else if (!next.note->IsKindOf(ScKind::kRest)) {
+                bOneValue = bOneValue && (nNoteValue == 0 || nNoteValue == next.nWritten);
+                nNoteValue = next.nWritten;
+                if (nGroups > 0 && (!bOneValue || nNoteValue != nGroupValue))
+                    break;
             }
-        }
-        if (!beam) {
-            for (int nLength = 2; nLength <= 3 && i + nLength <= n; ++nLength) {
-                bool bUnbeamed = true;
-                int nWritten = 0;
-                for (int k = i; k < i + nLength; ++k) {
-                    bUnbeamed = bUnbeamed && !events[static_cast<size_t>(k)].note->GetBeam();
-                    nWritten += events[static_cast<size_t>(k)].nWritten;
-                }
-                if (bUnbeamed && IsTripletRun(events, i, i + nLength - 1, nWholeTicks))
-                    out.push_back({i, i + nLength - 1, nWritten / 3});
-            }
+            if (nUnitEnd - i + 1 > kMaxTripletEvents || (nGroups == 0 && nUnitEnd - i + 1 > 3))
+                break;
+            for (int k = nNext; k <= nUnitEnd; ++k)
+                nWritten += events[static_cast<size_t>(k)].nWritten;
+            nLast = nUnitEnd;
+            if (IsTripletRun(events, i, nLast, nWholeTicks))
+                out.push_back({i, nLast, nWritten / 3, i == nLast});
         }
     }
     return out;
 }
 
-// Whether the groups of the set (bit k for candidate k) fit together and fill the meter exactly: no two
-// share an event, and every new triplet starts on a multiple of its sounding length.
-bool FillsMeter(const std::vector<VoiceEvent>& events, const std::vector<MeterCandidate>& candidates,
-                unsigned nSet, int nMeterTicks)
+// The sets of groups that make a line fill its meter: groups that share no event, each starting, once
+// played, on a multiple of its own sounding length (a triplet sounds two thirds of its written length).
+// Sets that give every event the same sounding length are one reading; of them the one with the most groups
+// is kept. A lone dotted note is a triplet only beside a plain triplet group of its own length in the same
+// reading.
+class MeterSearch
 {
-    std::vector<int> owner(events.size(), -1);
-    for (size_t k = 0; k < candidates.size(); ++k) {
-        if (!(nSet & (1u << k)))
-            continue;
-        for (int i = candidates[k].nFirst; i <= candidates[k].nLast; ++i) {
-            if (owner[static_cast<size_t>(i)] >= 0)
-                return false;
-            owner[static_cast<size_t>(i)] = static_cast<int>(k);
+public:
+    MeterSearch(const std::vector<VoiceEvent>& events, const std::vector<MeterCandidate>& candidates,
+                int nMeterTicks)
+        : m_events(events), m_candidates(candidates), m_nMeterTicks(nMeterTicks)
+    {
+        m_byStart.resize(events.size());
+        for (size_t k = 0; k < candidates.size(); ++k)
+            m_byStart[static_cast<size_t>(candidates[k].nFirst)].push_back(static_cast<int>(k));
+    }
+
+    // 0: no reading fills the meter; 1: one reading does (Chosen() holds its groups); 2: several do, or
+    // the search grew too long.
+    int Run()
+    {
+        std::vector<int> chosen;
+        std::vector<int> sounding;
+        Walk(0, 0, &chosen, &sounding);
+        if (m_bTooLong)
+            return 2;
+        return m_nReadings;
+    }
+    const std::vector<int>& Chosen() const { return m_best; }
+
+private:
+    void Walk(int i, int nTime, std::vector<int>* chosen, std::vector<int>* sounding)
+    {
+        if (m_bTooLong || m_nReadings > 1 || nTime > m_nMeterTicks)
+            return;
+        if (++m_nSteps > kMaxMeterSearchSteps) {
+            m_bTooLong = true;
+            return;
+        }
+        if (i == static_cast<int>(m_events.size())) {
+            if (nTime == m_nMeterTicks && !chosen->empty())
+                Found(*chosen, *sounding);
+            return;
+        }
+        sounding->push_back(m_events[static_cast<size_t>(i)].nSounding);
+        Walk(i + 1, nTime + m_events[static_cast<size_t>(i)].nSounding, chosen, sounding);
+        sounding->pop_back();
+        for (int k : m_byStart[static_cast<size_t>(i)]) {
+            const MeterCandidate& c = m_candidates[static_cast<size_t>(k)];
+            if (nTime % (2 * c.nSaving) != 0)
+                continue;
+            const size_t nMark = sounding->size();
+            for (int e = c.nFirst; e <= c.nLast; ++e)
+                sounding->push_back(m_events[static_cast<size_t>(e)].nWritten * 2 / 3);
+            chosen->push_back(k);
+            Walk(c.nLast + 1, nTime + 2 * c.nSaving, chosen, sounding);
+            chosen->pop_back();
+            sounding->resize(nMark);
         }
     }
-    int nTime = 0;
-    for (size_t i = 0; i < events.size(); ++i) {
-        const int k = owner[i];
-        if (k < 0) {
-            nTime += events[i].nSounding;
-            continue;
+
+    void Found(const std::vector<int>& chosen, const std::vector<int>& sounding)
+    {
+        // A dotted note under a 3 stands in a run of triplets of its own beat: a plain group of the same
+        // length must sound beside it.
+        for (int k : chosen) {
+            const MeterCandidate& dotted = m_candidates[static_cast<size_t>(k)];
+            if (!dotted.bDottedNote)
+                continue;
+            bool bSameBeat = false;
+            for (int j : chosen) {
+                const MeterCandidate& plain = m_candidates[static_cast<size_t>(j)];
+                bSameBeat = bSameBeat || (!plain.bDottedNote && plain.nSaving == dotted.nSaving);
+            }
+            if (!bSameBeat)
+                return;
         }
+        if (m_nReadings == 0) {
+            m_nReadings = 1;
+            m_sounding = sounding;
+            m_best = chosen;
+        } else if (sounding != m_sounding) {
+            m_nReadings = 2;
+        } else if (chosen.size() > m_best.size()) {
+            m_best = chosen;
+        }
+    }
+
+    const std::vector<VoiceEvent>& m_events;
+    const std::vector<MeterCandidate>& m_candidates;
+    const int m_nMeterTicks;
+    std::vector<std::vector<int>> m_byStart;
+    std::vector<int> m_sounding;
+    std::vector<int> m_best;
+    int m_nReadings = 0;
+    int m_nSteps = 0;
+    bool m_bTooLong = false;
+};
+
+// The non-grace notes and rests of a bar's voice, in order.
+std::vector<VoiceEvent> VoiceEvents(CScScore* score, CScBar* bar, unsigned char voice)
+{
+    QList<CScObject*> objects;
+    bar->GetVoiceNotes(voice, &objects, true);
+    const int nOriginX = CLoadSem::GetBarOrigin(bar).x();
+    std::vector<VoiceEvent> events;
+    for (CScObject* object : objects) {
+        auto* note = static_cast<CScBaseNote*>(object);
+        if (note->IsGrace())
+            continue;
+        VoiceEvent event;
+        event.note = note;
+        event.nWritten = score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
+        event.nSounding = note->GetDuration(true);
+        event.nX = nOriginX + note->GetPosX();
+        events.push_back(event);
+    }
+    return events;
+}
+
+int SoundingTotal(const std::vector<VoiceEvent>& events)
+{
+    int nTotal = 0;
+    for (const VoiceEvent& event : events)
+        nTotal += event.nSounding;
+    return nTotal;
+}
+
+// Makes the tuplets of the groups chosen; each group lies in one staff and gets a tuplet of its own part.
+void MakeTriplets(const std::vector<VoiceEvent>& events, const std::vector<MeterCandidate>& candidates,
+                  const std::vector<int>& chosen, CScBar* bar, unsigned char voice)
+{
+    for (int k : chosen) {
         const MeterCandidate& c = candidates[static_cast<size_t>(k)];
-        // A triplet group sounds two thirds of its written length.
-        if (static_cast<int>(i) == c.nFirst && nTime % (2 * c.nSaving) != 0)
-            return false;
-        nTime += events[i].nWritten * 2 / 3;
+        CScBaseNote* first = events[static_cast<size_t>(c.nFirst)].note;
+        CScBaseNote* last = events[static_cast<size_t>(c.nLast)].note;
+        CScPart* part = first->GetPart();
+        auto* tuplet =
+            part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+        if (!tuplet)
+            continue;
+        tuplet->SetFirstNote(first);
+        tuplet->SetLastNote(last);
+        const int nCount = c.nLast - c.nFirst + 1;
+        for (int i = c.nFirst; i <= c.nLast; ++i)
+            events[static_cast<size_t>(i)].note->AddTuplet(tuplet);
+        // Six equal notes in the time of four print as a sextuplet; every other group is a triplet.
+        bool bSextuplet = nCount == 6;
+        for (int i = c.nFirst; i <= c.nLast && bSextuplet; ++i)
+            bSextuplet =
+                events[static_cast<size_t>(i)].nWritten == events[static_cast<size_t>(c.nFirst)].nWritten;
+        tuplet->SetKindA(bSextuplet ? 6 : 3);
+        tuplet->SetKindB(bSextuplet ? 4 : 2);
+        tuplet->UpdateLayout();
+        DiagLogWrite(QStringLiteral("meter: bar %1 voice %2: %3 notes from %4 made a %5 to fill the bar")
+                         .arg(bar->GetBarNo())
+                         .arg(voice)
+                         .arg(nCount)
+                         .arg(first->GetPosX())
+                         .arg(bSextuplet ? QStringLiteral("sextuplet") : QStringLiteral("triplet")));
     }
-    return nTime == nMeterTicks;
+}
+
+// The meter a bar column weighs its voices against, in ticks; 0 where the search is not made. In a compound
+// meter (6/8, 9/8, 12/8, 6/4) three notes of one value are the meter's own beat, printed plain, so a voice
+// that overfills one was read wrong in some other way.
+int MeterTicksToFill(CScGuideBar* column)
+{
+    if (!column)
+        return 0;
+    const CMFraction time = column->GetBarTime();
+    const int nUp = time.GetNumerator();
+    if (nUp > 3 && nUp % 3 == 0)
+        return 0;
+    return column->GetBarDuration();
 }
 
 bool StaffHasTuplets(CScStaff* staff)
@@ -155,73 +341,64 @@ bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
 {
     if (!bar || !m_pScore)
         return false;
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    const int nMeterTicks = column ? column->GetBarDuration() : 0;
+    const int nMeterTicks = MeterTicksToFill(bar->GetSuperGuideBar());
     const int nWholeTicks = m_pScore->GetWholeNoteTicks();
     if (nMeterTicks <= 0 || nWholeTicks <= 0)
         return false;
-    QList<CScObject*> objects;
-    bar->GetVoiceNotes(voice, &objects, true);
-    std::vector<VoiceEvent> events;
-    int nTotal = 0;
-    for (CScObject* object : objects) {
-        auto* note = static_cast<CScBaseNote*>(object);
-        if (note->IsGrace())
-            continue;
-        VoiceEvent event;
-        event.note = note;
-        event.nWritten = m_pScore->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
-        event.nSounding = note->GetDuration(true);
-        nTotal += event.nSounding;
-        events.push_back(event);
-    }
-    if (nTotal <= nMeterTicks)
+    const std::vector<VoiceEvent> events = VoiceEvents(m_pScore, bar, voice);
+    if (SoundingTotal(events) <= nMeterTicks)
         return false;
     const std::vector<MeterCandidate> candidates = MeterCandidates(events, nWholeTicks);
     if (candidates.empty() || static_cast<int>(candidates.size()) > kMaxMeterCandidates)
         return false;
-    unsigned nFound = 0;
-    int nFilling = 0;
-    for (unsigned nSet = 1; nSet < (1u << candidates.size()); ++nSet) {
-        if (FillsMeter(events, candidates, nSet, nMeterTicks)) {
-            nFound = nSet;
-            if (++nFilling > 1)
-                break;
+    MeterSearch search(events, candidates, nMeterTicks);
+    if (search.Run() != 1)
+        return false;
+    MakeTriplets(events, candidates, search.Chosen(), bar, voice);
+    bar->UpdateLayout(voice, false);
+    return true;
+}
+
+bool CLoadSem::FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CScBar* lower,
+                                    unsigned char lowerVoice)
+{
+    if (!upper || !lower || !m_pScore || upper == lower)
+        return false;
+    CScGuideBar* column = upper->GetSuperGuideBar();
+    const int nMeterTicks = MeterTicksToFill(column);
+    const int nWholeTicks = m_pScore->GetWholeNoteTicks();
+    if (!column || lower->GetSuperGuideBar() != column || nMeterTicks <= 0 || nWholeTicks <= 0)
+        return false;
+    const std::vector<VoiceEvent> top = VoiceEvents(m_pScore, upper, upperVoice);
+    const std::vector<VoiceEvent> bottom = VoiceEvents(m_pScore, lower, lowerVoice);
+    // Each staff's voice alone must leave room: one that fills its bar is complete, one that overfills it was
+    // read wrong in its own staff.
+    const int nTotal = SoundingTotal(top) + SoundingTotal(bottom);
+    if (top.empty() || bottom.empty() || SoundingTotal(top) >= nMeterTicks ||
+        SoundingTotal(bottom) >= nMeterTicks || nTotal <= nMeterTicks)
+        return false;
+    // The two staves take turns: no note of one stands above or below a note of the other, else the hands
+    // play together and the line is two voices, not one.
+    const int nClearance = std::max(1, upper->GetLineSpace());
+    for (const VoiceEvent& a : top) {
+        for (const VoiceEvent& b : bottom) {
+            if (std::abs(a.nX - b.nX) < nClearance)
+                return false;
         }
     }
-    if (nFilling != 1)
+    std::vector<VoiceEvent> line = top;
+    line.insert(line.end(), bottom.begin(), bottom.end());
+    std::stable_sort(line.begin(), line.end(),
+                     [](const VoiceEvent& a, const VoiceEvent& b) { return a.nX < b.nX; });
+    const std::vector<MeterCandidate> candidates = MeterCandidates(line, nWholeTicks);
+    if (candidates.empty() || static_cast<int>(candidates.size()) > kMaxMeterCandidates)
         return false;
-
-    CScPart* part = events.front().note->GetPart();
-    for (size_t k = 0; k < candidates.size(); ++k) {
-        if (!(nFound & (1u << k)))
-            continue;
-        const MeterCandidate& c = candidates[k];
-        CScBaseNote* first = events[static_cast<size_t>(c.nFirst)].note;
-        CScBaseNote* last = events[static_cast<size_t>(c.nLast)].note;
-        auto* tuplet = part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
-        if (!tuplet)
-            continue;
-        tuplet->SetFirstNote(first);
-        tuplet->SetLastNote(last);
-        const int nCount = c.nLast - c.nFirst + 1;
-        for (int i = c.nFirst; i <= c.nLast; ++i)
-            events[static_cast<size_t>(i)].note->AddTuplet(tuplet);
-        // Six equal notes in the time of four print as a sextuplet; every other group is a triplet.
-        bool bSextuplet = nCount == 6;
-        for (int i = c.nFirst; i <= c.nLast && bSextuplet; ++i)
-            bSextuplet = events[static_cast<size_t>(i)].nWritten == events[static_cast<size_t>(c.nFirst)].nWritten;
-        tuplet->SetKindA(bSextuplet ? 6 : 3);
-        tuplet->SetKindB(bSextuplet ? 4 : 2);
-        tuplet->UpdateLayout();
-        DiagLogWrite(QStringLiteral("meter: bar %1 voice %2: %3 notes from %4 made a %5 to fill the bar")
-                         .arg(bar->GetBarNo())
-                         .arg(voice)
-                         .arg(nCount)
-                         .arg(first->GetPosX())
-                         .arg(bSextuplet ? QStringLiteral("sextuplet") : QStringLiteral("triplet")));
-    }
-    bar->UpdateLayout(voice, false);
+    MeterSearch search(line, candidates, nMeterTicks);
+    if (search.Run() != 1)
+        return false;
+    MakeTriplets(line, candidates, search.Chosen(), upper, upperVoice);
+    upper->UpdateLayout(upperVoice, false);
+    lower->UpdateLayout(lowerVoice, false);
     return true;
 }
 
@@ -245,5 +422,12 @@ void CLoadSem::FillVoicesToMeter()
             for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice)
                 FillVoiceToMeter(bar, voice);
         }
+    }
+    // A piano's figure that runs from one staff into the other is one line of triplets split between them.
+    for (int s = 0; s + 1 < partList->GetStaffCount(); ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        CScStaff* below = partList->GetStaffAt(s + 1);
+        for (int b = 0; staff && below && b < staff->GetBarCount() && b < below->GetBarCount(); ++b)
+            FillStaffPairToMeter(staff->GetBarAt(b), 1, below->GetBarAt(b), 1);
     }
 }

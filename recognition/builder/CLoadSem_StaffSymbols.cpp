@@ -298,13 +298,17 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
             }
             const QPoint p1(left.x(), left.y() - shift);
             const QPoint p2(right.x(), right.y() - shift);
+            // True when the curve made a tie; a tie whose ends are off the curve's rows is taken back, and
+            // the curve is then a slur between its chords.
             auto tieHead = [&](CScNoteHead* head) {
                 CScTie* tie = TieHeadToNextChord(head);
                 // A tie into the next system is drawn as a half curve to the system's end, so only its
                 // start can be checked against the curve.
                 const bool broken = tie && SystemOf(tie->GetEndNoteHead()->GetSuperStem()) != system;
-                if (tie && !IsTieOnCurve(head->GetSuperBar(), pSystem, tie, p1, p2, true, !broken))
+                if (tie && !IsTieOnCurve(head->GetSuperBar(), pSystem, tie, p1, p2, true, !broken)) {
                     tie->Delete(false);
+                    return false;
+                }
                 return tie != nullptr;
             };
             if (headA == headB) {

@@ -1,10 +1,13 @@
 // A voice that overfills its meter takes the one set of triplets (groups printed without their number) that
-// fills it exactly, in a score that prints tuplet numbers; the numbers the engine read over beam groups become
-// tuplets; a tuplet number takes the notes whose written length it stands for.
+// fills it exactly, in a score that prints tuplet numbers; the numbers the engine read over beam groups
+// become tuplets; a tuplet number takes the notes whose written length it stands for.
 
 #include "BuilderFixture.h"
 
 #include "score/connectors/CScTuplet.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,18 @@ SEMMsg Eighth(int x)
 SEMMsg BeamedEighth(int x, int id, int nodes, int k)
 {
     return semkit::Beamed(semkit::Chord(x, true, 3, {0}), id, nodes, k > 0 ? 1 : 0, k + 1 < nodes ? 1 : 0);
+}
+
+SEMMsg DottedQuarter(int x)
+{
+    SEMMsg msg = Quarter(x);
+    msg.payload.chord.nDotCount = 1;
+    return msg;
+}
+
+SEMMsg EighthRest(int x)
+{
+    return semkit::Rest(x, 9, 0);
 }
 
 SEMMsg BeamedSixteenth(int x, int id, int nodes, int k)
@@ -54,6 +69,14 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberBecomeTheTupletsThatFillTheBar)
         sixes.push_back(BeamedSixteenth(60 + 25 * k, 1, 6, k));
     sixes.push_back(Quarter(240));
 
+    // An eighth rest before five beamed eighths, twice: the rest belongs to each sextuplet.
+    std::vector<SEMMsg> restAndFive;
+    for (int g = 0; g < 2; ++g) {
+        restAndFive.push_back(EighthRest(50 + 170 * g));
+        for (int k = 0; k < 5; ++k)
+            restAndFive.push_back(BeamedEighth(75 + 170 * g + 25 * k, g + 1, 5, k));
+    }
+
     struct Case
     {
         const char* name;
@@ -63,25 +86,89 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberBecomeTheTupletsThatFillTheBar)
         QList<int> expected;
     };
     const Case cases[] = {
-        {"a quarter and an eighth, twice, in 2/4", 2, 4,
-         {Quarter(60), Eighth(120), Quarter(200), Eighth(260)}, {3, 3, 3, 3}},
-        {"three beamed eighths, twice, in 2/4", 2, 4,
+        {"an eighth rest and five beamed eighths, twice, in 4/4",
+         4,
+         4,
+         restAndFive,
+         {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
+        // A dotted quarter under a 3 holds three triplet eighths: beside three beamed eighths it fills 2/4.
+        {"three beamed eighths and a dotted quarter in 2/4",
+         2,
+         4,
+         {BeamedEighth(60, 1, 3, 0), BeamedEighth(100, 1, 3, 1), BeamedEighth(140, 1, 3, 2),
+          DottedQuarter(240)},
+         {3, 3, 3, 3}},
+        // An eighth whose flag was read apart from the beam of the two after it still makes their triplet.
+        {"an eighth and two beamed eighths, twice, in 2/4",
+         2,
+         4,
+         {Eighth(60), BeamedEighth(100, 1, 2, 0), BeamedEighth(140, 1, 2, 1), Eighth(220),
+          BeamedEighth(260, 2, 2, 0), BeamedEighth(300, 2, 2, 1)},
+         {3, 3, 3, 3, 3, 3}},
+        // A quarter and four beamed eighths are three quarters' worth, but a note of another value beside a
+        // beam group is a second voice read into this one, no member of the group's triplet.
+        {"a quarter before four beamed eighths in 2/4",
+         2,
+         4,
+         {Quarter(60), BeamedEighth(140, 1, 4, 0), BeamedEighth(180, 1, 4, 1), BeamedEighth(220, 1, 4, 2),
+          BeamedEighth(260, 1, 4, 3)},
+         {0, 0, 0, 0, 0}},
+        {"four beamed eighths before a quarter in 2/4",
+         2,
+         4,
+         {BeamedEighth(60, 1, 4, 0), BeamedEighth(100, 1, 4, 1), BeamedEighth(140, 1, 4, 2),
+          BeamedEighth(180, 1, 4, 3), Quarter(260)},
+         {0, 0, 0, 0, 0}},
+        // In 6/8 three beamed eighths are the meter's own beat: a voice that overfills it lost something
+        // else.
+        {"three beamed eighths, a quarter and three more in 6/8",
+         6,
+         8,
+         {BeamedEighth(60, 1, 3, 0), BeamedEighth(90, 1, 3, 1), BeamedEighth(120, 1, 3, 2), Quarter(190),
+          BeamedEighth(250, 2, 3, 0), BeamedEighth(280, 2, 3, 1), BeamedEighth(310, 2, 3, 2)},
+         {0, 0, 0, 0, 0, 0, 0}},
+        // Alone, a dotted note that overfills its bar has more likely a dot read where none is printed.
+        {"a dotted quarter among plain quarters in 3/4",
+         3,
+         4,
+         {Quarter(60), DottedQuarter(160), Quarter(280)},
+         {0, 0, 0}},
+        {"a quarter and an eighth, twice, in 2/4",
+         2,
+         4,
+         {Quarter(60), Eighth(120), Quarter(200), Eighth(260)},
+         {3, 3, 3, 3}},
+        {"three beamed eighths, twice, in 2/4",
+         2,
+         4,
          {BeamedEighth(60, 1, 3, 0), BeamedEighth(100, 1, 3, 1), BeamedEighth(140, 1, 3, 2),
           BeamedEighth(220, 2, 3, 0), BeamedEighth(260, 2, 3, 1), BeamedEighth(300, 2, 3, 2)},
          {3, 3, 3, 3, 3, 3}},
         {"six beamed sixteenths and a quarter in 2/4", 2, 4, sixes, {6, 6, 6, 6, 6, 6, 0}},
         // A triplet starts on a beat of its own length: the eighth and quarter after the first eighth
         // would start half a beat in, so only the quarter and eighth at the end can be the triplet.
-        {"two eighths before a quarter and an eighth in 2/4", 2, 4,
-         {Eighth(60), Eighth(120), Quarter(200), Eighth(260)}, {0, 0, 3, 3}},
+        {"two eighths before a quarter and an eighth in 2/4",
+         2,
+         4,
+         {Eighth(60), Eighth(120), Quarter(200), Eighth(260)},
+         {0, 0, 3, 3}},
         // Two quarter-and-eighth groups before a quarter fill 3/4 either as the first two groups or as
         // the first and the eighth-and-quarter at the end: the page does not say which.
-        {"two ways of filling 3/4", 3, 4, {Quarter(60), Eighth(120), Quarter(180), Eighth(240), Quarter(300)},
+        {"two ways of filling 3/4",
+         3,
+         4,
+         {Quarter(60), Eighth(120), Quarter(180), Eighth(240), Quarter(300)},
          {0, 0, 0, 0, 0}},
-        {"a bar that fills its meter as read", 3, 4, {Quarter(60), Eighth(140), Eighth(200), Quarter(260)},
+        {"a bar that fills its meter as read",
+         3,
+         4,
+         {Quarter(60), Eighth(140), Eighth(200), Quarter(260)},
          {0, 0, 0, 0}},
         // Three quarters would be a triplet in 2/4, but four leave a quarter over whichever three it takes.
-        {"a bar that no set of triplets fills", 2, 4, {Quarter(60), Quarter(140), Quarter(220), Quarter(300)},
+        {"a bar that no set of triplets fills",
+         2,
+         4,
+         {Quarter(60), Quarter(140), Quarter(220), Quarter(300)},
          {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -97,9 +184,80 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberBecomeTheTupletsThatFillTheBar)
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), static_cast<int>(c.notes.size()));
         EXPECT_EQ(TupletNumbers(notes), c.expected);
+        if (!notes.isEmpty() && c.notes.size() > 6 && c.expected.contains(6))
+            EXPECT_EQ(notes.front()->GetTuplet(0)->GetLastNote(), notes[5]);
         const int meter = score->GetWholeNoteTicks() * c.up / c.down;
         if (c.expected.contains(3) || c.expected.contains(6))
             EXPECT_EQ(Sounding(notes), meter);
+    }
+}
+
+// A piano figure passing from the lower staff to the upper one (three eighths below, then three above, and
+// again) is one line of triplets; where the two hands play together, each staff's bar is its own.
+TEST_F(MeterFillTest, TwoStavesThatTakeTurnsAreOneLine)
+{
+    struct Staff
+    {
+        std::vector<int> groups;   // x of the first of three beamed eighths, 20 apart
+        std::vector<int> quarters; // x of each quarter
+    };
+    struct Case
+    {
+        const char* name;
+        Staff upper;
+        Staff lower;
+        QList<int> expectedUpper;
+        QList<int> expectedLower;
+    };
+    const Case cases[] = {
+        {"taking turns in 4/4", {{210, 350}, {}}, {{140, 280}, {}}, {3, 3, 3, 3, 3, 3}, {3, 3, 3, 3, 3, 3}},
+        // The left hand's quarters on the beats under the right hand's groups: two voices, not one line.
+        {"playing together in 4/4", {{140, 280}, {}}, {{}, {139, 279}}, {0, 0, 0, 0, 0, 0}, {0, 0}},
+        // Two groups and a quarter fill the upper staff's bar as read, so it is complete: with triplets of
+        // both staves the line would fill 4/4 too, but nothing says the upper staff lost its numbers.
+        {"the upper staff fills its bar alone",
+         {{140, 280}, {400}},
+         {{210}, {}},
+         {0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 164);
+        int id = 1;
+        for (const Staff* notes : {&c.upper, &c.lower}) {
+            const int staff = tree.AddStaff(system, notes == &c.upper ? 100 : 200, kStaffSize);
+            // A full first bar, so that the bar weighed is not taken for an upbeat.
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(4, 4, false), Quarter(60), Quarter(75), Quarter(90),
+                         Quarter(105), semkit::Barline(120)});
+            std::vector<std::pair<int, SEMMsg>> placed;
+            for (int x : notes->groups) {
+                for (int k = 0; k < 3; ++k)
+                    placed.emplace_back(x + 20 * k, BeamedEighth(x + 20 * k, id, 3, k));
+                ++id;
+            }
+            for (int x : notes->quarters)
+                placed.emplace_back(x, Quarter(x));
+            std::stable_sort(placed.begin(), placed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<SEMMsg> bar;
+            for (const auto& note : placed)
+                bar.push_back(note.second);
+            bar.push_back(semkit::Barline(436));
+            tree.AddBar(system, staff, bar);
+        }
+        Build(tree);
+        builder->FillVoiceToMeter(Bar(0, 1), 1);
+        builder->FillStaffPairToMeter(Bar(0, 1), 1, Bar(1, 1), 1);
+        const QList<CScBaseNote*> upper = Notes(Bar(0, 1));
+        const QList<CScBaseNote*> lower = Notes(Bar(1, 1));
+        EXPECT_EQ(TupletNumbers(upper), c.expectedUpper);
+        EXPECT_EQ(TupletNumbers(lower), c.expectedLower);
+        if (c.expectedUpper.contains(3))
+            EXPECT_EQ(Sounding(upper) + Sounding(lower), score->GetWholeNoteTicks());
     }
 }
 
@@ -161,8 +319,8 @@ TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
     // which no triplet spans.
     semkit::SemTree tree = DefaultTree();
     OneSystem(tree, {100},
-              {{semkit::Clef(2, 0), semkit::Time(4, 4, false), Quarter(60), Eighth(110), Quarter(160), Eighth(210),
-                Quarter(300), semkit::Barline(400)}});
+              {{semkit::Clef(2, 0), semkit::Time(4, 4, false), Quarter(60), Eighth(110), Quarter(160),
+                Eighth(210), Quarter(300), semkit::Barline(400)}});
     Build(tree);
     CScBar* bar = Bar(0, 0);
     const QList<CScBaseNote*> notes = Notes(bar);

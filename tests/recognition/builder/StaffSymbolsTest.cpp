@@ -194,6 +194,55 @@ TEST_F(StaffSymbolsTest, ASlurWhoseEndsFindOneHeadTiesItToTheNextChord)
     EXPECT_EQ(score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur), nullptr);
 }
 
+// A curve from a head to the same key in the next bar is a tie across the bar line when its ends stand
+// at the heads' row; a curve between them whose ends stand far off that row (a slur arching over the bar
+// line) is no tie, and stays a slur between the two chords rather than being lost.
+TEST_F(StaffSymbolsTest, ACurveAcrossABarLineIsATieAtTheHeadsRowAndASlurOffIt)
+{
+    struct Case
+    {
+        const char* name;
+        int row; // of both curve ends
+        bool tie;
+    };
+    const Case cases[] = {{"at the heads' row", 12, true}, {"far above the heads", -40, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        TwoBars(tree);
+        tree.Finish();
+        SEMSlur slur;
+        std::memset(&slur, 0, sizeof slur);
+        slur.m_ptLeftPos = {c.row, 66};
+        slur.m_ptRightPos = {c.row, 244};
+        slur.nRadius_10 = 5;
+        SEMSystem& system = tree.Data()->pPages->pSystems[0];
+        system.pSlurs = &slur;
+        system.nSlurCount = 1;
+        system.nSlurArraySize = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        const QList<CScBaseNote*> first = Notes(Bar(0, 0));
+        const QList<CScBaseNote*> second = Notes(Bar(0, 1));
+        ASSERT_EQ(first.size(), 1);
+        ASSERT_EQ(second.size(), 1);
+        auto* head = qobject_cast<CScNoteHead*>(first[0]->GetFirstSubObject());
+        ASSERT_NE(head, nullptr);
+        CScTie* tie = head->GetTieStartingHere();
+        auto* slurMade = qobject_cast<CScSlur*>(
+            score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur));
+        if (c.tie) {
+            ASSERT_NE(tie, nullptr);
+            EXPECT_EQ(tie->GetEndNoteHead()->GetSuperStem(), second[0]);
+            EXPECT_EQ(slurMade, nullptr);
+        } else {
+            EXPECT_EQ(tie, nullptr);
+            ASSERT_NE(slurMade, nullptr);
+        }
+    }
+}
+
 TEST_F(StaffSymbolsTest, ATieBrokenBySystemBreakJoinsTheLastChordToTheNextSystemsFirst)
 {
     // Either half of the broken curve alone makes the tie: the half running out to the first system's
