@@ -13,6 +13,7 @@
 #include "dialogs/bars/CDlgStaffProperties.h"
 #include "dialogs/bars/CDlgSystemsPerPage.h"
 #include "dialogs/mixer/CDlgChangeInstrument.h"
+#include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/setup/CDlgEditHeaderFooter.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -311,7 +312,13 @@ void VorlisWindow::on_actionChange_Instrument_triggered()
     CScBar* pBar = pScore ? pScore->GetCurrentBar(false) : nullptr;
     CScStaff* pStaff = pBar ? pBar->GetStaff() : (pScore ? pScore->GetStaffAt(0) : nullptr);
     CDlgChangeInstrument dialog(this, pStaff);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The mixer names its strips after the parts and shows their sounds.
+    if (m_pMixer)
+        m_pMixer->Refill();
+    if (pFrame)
+        pFrame->update();
 }
 
 void VorlisWindow::OnCmd_actionEdit_Header_and_Footer()

@@ -18,7 +18,9 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -51,6 +53,13 @@ protected:
     // A person's answers: the file dialog takes the file the test names, everything else its default.
     void Answer(QWidget* pModal)
     {
+        if (pModal->objectName() == QLatin1String("CDlgChangeInstrument")) {
+            auto* pList = pModal->findChild<QComboBox*>(QStringLiteral("comboBox_Instruments"));
+            pList->setCurrentIndex(pList->findText(m_instrument));
+            pModal->grab().save(kit::OutputImagePath(QStringLiteral("change-instrument-window.png")));
+            pModal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            return;
+        }
         if (auto* pFileDialog = qobject_cast<QFileDialog*>(pModal)) {
             pFileDialog->setDirectory(QFileInfo(m_chosen).absolutePath());
             pFileDialog->selectFile(QFileInfo(m_chosen).fileName());
@@ -118,6 +127,7 @@ protected:
     kit::TempFolder m_folder;
     std::unique_ptr<uitest::ModalDriver> m_pDriver;
     QString m_chosen;
+    QString m_instrument;
 };
 
 TEST_F(InstrumentRangeWindowTest, AnOboeRangeLeavesAsAProgramChangeAndAsAScoreInstrument)
@@ -156,6 +166,32 @@ TEST_F(InstrumentRangeWindowTest, AnOboeRangeLeavesAsAProgramChangeAndAsAScoreIn
     ASSERT_TRUE(reader.ReadFile(xml)) << reader.GetErrorText().toStdString();
     ASSERT_NE(back.GetStaffAt(0), nullptr);
     EXPECT_EQ(back.GetStaffAt(0)->GetInstrumentRanges(), pScore->GetStaffAt(0)->GetInstrumentRanges());
+}
+
+// Organize > Change Instruments: the first staff's part becomes a clarinet in B flat, the open mixer names its
+// strip after it, and one Undo gives the flute back.
+TEST_F(InstrumentRangeWindowTest, ChangeInstrumentsAppliesARowAndTheMixerFollows)
+{
+    ASSERT_TRUE(Window().OpenNotationProject(WriteProject(), true));
+    CScScore* pScore = Window().GetScanProject().GetScore();
+    ASSERT_NE(pScore, nullptr);
+    Action("actionMixer_4")->trigger();
+    QApplication::processEvents();
+    m_instrument = QStringLiteral("Clarinet in Bb");
+    Action("actionChange_Instrument")->trigger();
+    QApplication::processEvents();
+    CScPart* pPart = pScore->GetPartList()->GetPartAt(0);
+    EXPECT_EQ(QString(pPart->GetPartName()), QStringLiteral("Clarinet in Bb"));
+    EXPECT_EQ(pPart->GetPartTranspose(), -2);
+    QStringList names;
+    for (QLabel* pLabel : Window().findChildren<QLabel*>())
+        names << pLabel->text();
+    EXPECT_TRUE(names.contains(QStringLiteral("Clarinet in Bb"))) << names.join(QLatin1Char('|')).toStdString();
+
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(QString(pPart->GetPartName()), QStringLiteral("Flute"));
+    EXPECT_EQ(pPart->GetPartTranspose(), 0);
 }
 
 } // namespace
