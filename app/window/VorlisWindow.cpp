@@ -8,6 +8,8 @@
 #include "app/window/ImagePaneNotify.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
+#include "dialogs/systems/CDlgSystemEditor.h"
+#include "dialogs/systems/CDlgSystemManager.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "settings/prefs/CDlgPreference_General.h"
@@ -309,6 +311,10 @@ VorlisWindow::~VorlisWindow()
     ReleaseSymbolRecognizer();
     ClearRecognitionTempFolders();
     closeAllDialogs(-1);
+    // The staff tools refresh the view when they go: while it is still there, not among the children the
+    // window's base deletes in any order.
+    delete m_pSystemManager;
+    delete m_pSystemEditor;
     if (m_pCloseButton)
         m_pCloseButton->hide();
     // Written while the window's services still answer what the files ask of the window.
