@@ -19,6 +19,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -364,6 +365,11 @@ private:
     std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
     // Page texts by the bar they are written in.
     std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
+    // The number each open slur of a part goes by, from its start to its stop, and the numbers in use.
+    std::map<const CScSlur*, int> m_slurNumbers;
+    std::map<const CScPart*, std::set<int>> m_slurNumbersInUse;
+    int SlurNumber(CScPart* part, const CScSlur* slur);
+    void AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note);
     double m_fUnitsPerMM = 0.0;
     int m_nQuarter;
     long long m_nDivisions = 1;
@@ -1517,6 +1523,8 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                 element->AddChild(std::move(notations));
         }
     }
+    if (!chordMember)
+        AddSlurs(*element, part, note);
     if (head && head->GetTieCount() > 0) {
         MxElement* notations = element->AddChild(kNotations);
         for (int t = 0; t < head->GetTieCount(); ++t) {
@@ -1526,6 +1534,53 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                                                                                       ? QStringLiteral("start")
                                                                                       : QStringLiteral("stop"));
         }
+    }
+}
+
+int Exporter::SlurNumber(CScPart* part, const CScSlur* slur)
+{
+    auto found = m_slurNumbers.find(slur);
+    if (found != m_slurNumbers.end())
+        return found->second;
+    // The lowest number no open slur of the part holds; past the sixteen MusicXML has, slurs share the last.
+    std::set<int>& inUse = m_slurNumbersInUse[part];
+    int number = 1;
+    while (inUse.count(number) && number < 16)
+        ++number;
+    inUse.insert(number);
+    m_slurNumbers[slur] = number;
+    return number;
+}
+
+void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
+{
+    auto* chord = qobject_cast<CScStem*>(note);
+    if (!chord || chord->GetSlurCount() == 0)
+        return;
+    std::vector<std::pair<QString, int>> marks;
+    // Stops first: a slur may end on the chord another one starts on, under the same number.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < chord->GetSlurCount(); ++i) {
+            const CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+            if (!slur || slur->IsDeleted() || slur->GetStartStem() == slur->GetEndStem())
+                continue;
+            if (pass == 0 && slur->GetEndStem() == chord) {
+                const int number = SlurNumber(part, slur);
+                m_slurNumbersInUse[part].erase(number);
+                m_slurNumbers.erase(slur);
+                marks.emplace_back(QStringLiteral("stop"), number);
+            } else if (pass == 1 && slur->GetStartStem() == chord) {
+                marks.emplace_back(QStringLiteral("start"), SlurNumber(part, slur));
+            }
+        }
+    }
+    if (marks.empty())
+        return;
+    MxElement* notations = element.AddChild(kNotations);
+    for (const auto& [type, number] : marks) {
+        MxElement* slur = notations->AddChild(kSlur);
+        slur->AddAttribute(QStringLiteral("type"), type);
+        slur->AddAttribute(QStringLiteral("number"), QString::number(number));
     }
 }
 
