@@ -1,4 +1,6 @@
 #include "app/window/VorlisWindow.h"
+
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "foundation/util/SettingsValue.h"
 
 #include "app/widgets/CScrollAreaWithToolbar.h"
@@ -65,6 +67,9 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
     m_ui.scrollArea->retranslate();
     if (m_pTempoLabel)
         m_pTempoLabel->setText(tr("Tempo:"));
+    // The kept tool windows take the new language too.
+    if (m_pPlaybackDialog)
+        m_pPlaybackDialog->Retranslate();
     UpdateWindowTitle();
 
     if (pManager) {
