@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "../../sound/player/SoundTestDoubles.h"
+#include "dialogs/bars/CDlgAskTempo.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
@@ -29,6 +30,8 @@
 #include "sound/record/CScRealTimeRecord.h"
 #include "sound/record/MidiInputs.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QThread>
 #include <QSlider>
@@ -202,6 +205,50 @@ TEST_F(RecordingWindowTest, ReleasingThePanelsPositionSliderPlaysOnFromThatBar)
     EXPECT_EQ(m_pScore->GetCurrentBar(false)->GetBarNo(), 2);
     // The handle snaps to the start of that bar.
     EXPECT_EQ(slider->value(), 4);
+}
+
+TEST_F(RecordingWindowTest, PlayAsksForAMissingTempoAndEscapeStillPlaysWithNothingInserted)
+{
+    // The test answers the question itself.
+    uitest::FirstTempoAnswerer::Suspend(true);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape);
+        Window().GetFrameView()->DeleteDocument();
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+        CScGuideBar* column = m_pScore->GetPartList()->GetGuideBarAt(0);
+        // The window gave the new score its default tempo: it goes, as a score without one has none.
+        while (CScObject* given = column->GetSubObjectOfKindAt(0, ScKind::kTempo))
+            given->Delete(false);
+        uitest::ModalDriver driver([escape](QWidget* modal) {
+            auto* question = qobject_cast<CDlgAskTempo*>(modal);
+            if (!question) {
+                modal->close();
+                return;
+            }
+            if (escape) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(question, &press);
+                return;
+            }
+            question->findChild<QLineEdit*>(QStringLiteral("editTempo"))->setText(QStringLiteral("96"));
+            question->onButtonOK();
+        });
+        Ui().actionPlay->setEnabled(true);
+        Ui().actionPlay->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+        EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
+        auto* mark = qobject_cast<CScTempoMsg*>(column->GetSubObjectOfKindAt(0, ScKind::kTempo));
+        if (escape) {
+            EXPECT_EQ(mark, nullptr);
+        } else {
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->GetPlayValue(), 96);
+            EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("96"));
+        }
+        Ui().actionStop->trigger();
+    }
+    uitest::FirstTempoAnswerer::Suspend(false);
 }
 
 } // namespace
