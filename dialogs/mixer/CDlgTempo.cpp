@@ -10,7 +10,8 @@ CDlgTempo::CDlgTempo(int percent, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CDlgTempo"));
     setWindowTitle(tr("Metronome"));
-    setFixedSize(200, 75);
+    // Wide enough for the range text in the fonts of this system.
+    setFixedSize(240, 75);
     auto* layout = new QGridLayout(this);
     layout->setObjectName(QStringLiteral("gridLayout"));
     auto* label = new QLabel(tr("Tempo"), this);
