@@ -244,6 +244,24 @@ void CScoreDoc::StartPlay(int fromBar)
     m_pScoreToMidi->StartPlay(score->GetPartList(), position, -1, m_bRepeating);
 }
 
+void CScoreDoc::StartPlayAtPosition(int position)
+{
+    CScScore* score = GetCurrentScore();
+    CScPlayOrder* order = score && score->GetPartList() ? score->GetPlayOrder() : nullptr;
+    if (!order)
+        return;
+    order->Build(score->GetPartList()->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
+    const int column = order->GetColumnAt(position);
+    if (column < 0)
+        return;
+    if (CScoreDoc* other = GetPlayingDoc(); other && other != this)
+        other->StopPlay();
+    SetPlayingDoc(this);
+    m_nPlayBar = column;
+    ++m_nPlayStarts;
+    m_pScoreToMidi->StartPlay(score->GetPartList(), position, -1, m_bRepeating);
+}
+
 void CScoreDoc::ExportMidiFile(QIODevice* out)
 {
     if (IsPlaying())

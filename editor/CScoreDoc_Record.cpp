@@ -75,7 +75,7 @@ void CScoreDoc::FinishRecording()
             marker->Delete(false);
 
     CScScoreHeadVoice* headVoice = score->GetHeadVoice();
-    const int voice = headVoice && headVoice->GetCurrentVoice() != 0 ? headVoice->GetCurrentVoice() : 1;
+    const int voice = headVoice ? headVoice->GetCurrentVoice() : 0;
     CMString name(QCoreApplication::translate("CScoreDoc", "Record"));
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("RTRc"), score, &name, true);
     // The recording replaces the written voice from the bar after the first on, and every rest of the range.
@@ -95,6 +95,9 @@ void CScoreDoc::FinishRecording()
     CDlgPreference_General::SetState_ChangeBlockMeasCount(false);
     CDlgPreference_General::SetState_ChangeBlockNum(false);
     recording->Convert(staff, first, last, kRecordGridIndex);
+    // The written bars are spaced anew in their columns and systems.
+    for (CScBar* bar : bars)
+        bar->UpdateLayoutAndSpacing(0);
     CDlgPreference_General::SetState_ChangeMeasWidth(measWidth);
     CDlgPreference_General::SetState_ChangeBlockMeasCount(blockCount);
     CDlgPreference_General::SetState_ChangeBlockNum(blockNum);

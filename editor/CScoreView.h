@@ -136,8 +136,8 @@ public:
     void FollowPlayPosition();
     void ClearPlayCaret();
     // While the document records: takes what the MIDI inputs received, puts a marker into the recorded
-    // staff for each struck key and hands every event to the recording. Events of no known bar (nothing
-    // playing, the count-in) are left out.
+    // staff for each struck key and hands every event to the recording. Events of no bar (nothing playing,
+    // the count-in) are left out.
     void TakeRecordedEvents();
     // Tells the MIDI input thread the channel and sound its keys echo with: the recorded staff while the
     // document records, else the first staff of the shown score. Only the working view publishes.

@@ -31,7 +31,9 @@ void CScoreView::TakeRecordedEvents()
     CScStaff* staff = score->GetStaffAt(recording->GetRecordStaff());
     bool marked = false;
     for (const ScorePlayerLink::RecordedEvent& event : events) {
-        if (event.nBar < 0 || event.nTimeInBar == event.nTime)
+        // The input stamps what came while no bar played (-1) or during the count-in (-2). Equal time and
+        // time in bar tell nothing here: the player's ticks start at 0 in the first recorded bar.
+        if (event.nBar < 0)
             continue;
         const int column = score->GetPlayOrderBar(event.nBar);
         if (CScBar* bar = staff && column >= 0 ? staff->GetBarAt(column) : nullptr)

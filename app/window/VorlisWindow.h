@@ -836,6 +836,9 @@ public slots:
     void onPropertyDialogFinished(int nRes);
     void onMixerScreenFinished(int nRes);
     void onPlaybackDialogFinished(int nRes);
+    // Binds the playback panel to the frame's document (connecting its score's caret and first tempo), or
+    // refreshes it when it is bound to that document already.
+    void BindPlaybackDialog(class CScoreDoc* pDoc);
 private:
     // Closes and deletes the window with the result, and clears the pointer.
     template <class Dialog>

@@ -1,5 +1,6 @@
 #include "app/window/VorlisWindow.h"
 
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "foundation/util/SettingsValue.h"
 
@@ -69,6 +70,9 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
         m_pSystemEditor->retranslateUi();
     if (m_pTempoLabel)
         m_pTempoLabel->setText(tr("Tempo:"));
+    // The kept tool windows take the new language too.
+    if (m_pPlaybackDialog)
+        m_pPlaybackDialog->Retranslate();
     UpdateWindowTitle();
 
     if (pManager) {

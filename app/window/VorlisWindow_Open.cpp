@@ -305,8 +305,9 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     CFrameView* pFrame = GetFrameView();
     CScScore* pScore = m_ocrMusic.GetScore();
     const QObject* pTempoBefore = FirstTempoMark(pScore);
-    if (bAskTempo && pFrame && !pFrame->EnsureFirstTempo())
-        EnsureFirstTempoMark();
+    // Answered, the tempo goes into bar 1; cancelled, nothing is inserted.
+    if (bAskTempo && pFrame)
+        pFrame->EnsureFirstTempo();
     // A tempo mark the open added is a change the file does not hold yet.
     if (FirstTempoMark(pScore) != pTempoBefore)
         setChanged();

@@ -8,15 +8,19 @@
 #include "sound/player/CMusicDevice.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QSettings>
 #include <QToolBar>
 
 void VorlisWindow::cmd_ScorePlay()
 {
     CFrameView* pFrame = GetFrameView();
-    // A score that would start without a playable tempo asks for one; cancelled, nothing plays.
-    if (!pFrame || !pFrame->EnsureFirstTempo())
+    // A score that would start without a playable tempo asks for one; cancelled, it plays at the player's
+    // tempo with nothing inserted.
+    if (!pFrame)
         return;
+    if (pFrame->EnsureFirstTempo())
+        m_pTempoField->setText(QString::number(GetScoreTempo()));
     // No symbol tool stays armed while the score plays.
     for (QToolBar* pBar : {m_ui.toolBar_Note, m_ui.toolBar_NoteAttach1, m_ui.toolBar_NoteAttach2, m_ui.toolBar_Text,
                            m_ui.toolBar_Clef, m_ui.toolBar_Dynamic, m_ui.toolBar_MeasLine})

@@ -276,8 +276,8 @@ void VorlisWindow::cmd_ImageConverted()
         }
     }
     if (pFiles->GetPieceCount() > 0 && !bStoppedNow && !bStoppedAfterPage && pFrame && pFrame->GetCurrentScore()) {
-        if (!pFrame->EnsureFirstTempo())
-            EnsureFirstTempoMark();
+        // Answered, the tempo goes into bar 1; cancelled, nothing is inserted.
+        pFrame->EnsureFirstTempo();
     }
     ClearOcrStopFlags();
     if (pFiles->count() > 0)

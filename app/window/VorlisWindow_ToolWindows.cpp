@@ -244,8 +244,13 @@ void VorlisWindow::cmd_actionPlayback()
 {
     const bool bChecked = m_ui.actionPlayback->isChecked();
     WriteSetting("ShowPlaybackDialog", bChecked);
+    CFrameView* pFrame = GetFrameView();
+    CScoreDoc* pDoc = pFrame ? pFrame->GetScoreDoc() : nullptr;
     if (m_pPlaybackDialog) {
         m_pPlaybackDialog->setVisible(bChecked);
+        // Shown again, it reads the score as it is now.
+        if (bChecked)
+            BindPlaybackDialog(pDoc);
         m_pPlaybackDialog->SetFeelIndex(m_pFeelBox->currentIndex());
         return;
     }
@@ -256,14 +261,26 @@ void VorlisWindow::cmd_actionPlayback()
     connect(pDialog, &CDlgPlayback::feelChosen, this, &VorlisWindow::SetFeelBoxIndex);
     pDialog->show();
     PlaceAtBottomLeft(pDialog, m_pMixer.get());
-    CFrameView* pFrame = GetFrameView();
-    if (CScScore* pScore = pFrame && pFrame->GetScoreDoc() ? pFrame->GetCurrentScore() : nullptr) {
-        pDialog->SetScore(pScore);
-        pDialog->OnCmd_ChangeFirstTempo(m_pTempoField->text().toInt());
+    BindPlaybackDialog(pDoc);
+    pDialog->SetFeelIndex(m_pFeelBox->currentIndex());
+}
+
+void VorlisWindow::BindPlaybackDialog(CScoreDoc* pDoc)
+{
+    CDlgPlayback* pDialog = m_pPlaybackDialog;
+    if (!pDialog || !pDoc)
+        return;
+    if (pDialog->GetDocument() == pDoc && pDialog->GetScore() == pDoc->GetCurrentScore()) {
+        pDialog->RefreshPanel(false);
+        return;
+    }
+    if (CScScore* pOld = pDialog->GetScore())
+        disconnect(pOld, nullptr, pDialog, nullptr);
+    pDialog->SetDocument(pDoc);
+    if (CScScore* pScore = pDialog->GetScore()) {
         connect(pScore, &CScScore::caretBarChanged, pDialog, &CDlgPlayback::OnCmd_SetBarNumber);
         connect(pScore, &CScScore::firstTempoBarChanged, pDialog, &CDlgPlayback::OnCmd_ChangeFirstTempo);
     }
-    pDialog->SetFeelIndex(m_pFeelBox->currentIndex());
 }
 
 void VorlisWindow::onPlaybackDialogFinished(int nRes)

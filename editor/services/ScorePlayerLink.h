@@ -12,8 +12,7 @@ class ScorePlayerLink
 {
 public:
     // One received MIDI event as the player's recorder stored it: the play position (-1 when nothing played,
-    // -2 during the count-in), ticks into that bar, the absolute time, the status and data bytes. An event
-    // whose time in bar equals its time came while no bar start was known.
+    // -2 during the count-in), ticks into that bar, the absolute time, the status and data bytes.
     struct RecordedEvent
     {
         int nBar = -1;

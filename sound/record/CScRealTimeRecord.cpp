@@ -209,6 +209,13 @@ void CScRealTimeRecord::Convert(CScStaff* staff, int firstPosition, int lastPosi
             bar->UpdateLayout(0, true);
             bar->UpdateAccidentalVisibility();
             bar->UpdateBeamGroups(voice);
+            // Merged values and the new places change the stems.
+            for (CScObject* sub = bar->FindSubObject(ScKind::kStem); sub; sub = sub->GetNextObjectOfKind(ScKind::kStem)) {
+                auto* chord = static_cast<CScStem*>(sub);
+                chord->UpdateAutoStem();
+                chord->UpdateStemLayout();
+                chord->SetStemLength(static_cast<short>(chord->GetStemLength(false)), chord->GetAutoStemType());
+            }
         }
     }
 }
@@ -248,9 +255,10 @@ int CScRealTimeRecord::NominalAt(int position) const
 
 int CScRealTimeRecord::WrittenVoice() const
 {
+    // The current voice as it is: with all voices shown (0) the notes are written as every other note of
+    // the score is, in voice 0, which draws whatever voice is current.
     CScScoreHeadVoice* head = m_pScore ? m_pScore->GetHeadVoice() : nullptr;
-    const unsigned char voice = head ? head->GetCurrentVoice() : 0;
-    return voice == 0 ? 1 : voice;
+    return head ? head->GetCurrentVoice() : 0;
 }
 
 int CScRealTimeRecord::GetRoundingBeatCount(int numerator)
@@ -858,6 +866,7 @@ void CScRealTimeRecord::CreateNotes()
                     chord->InsertNoteHead(head);
                     head->UpdateVariety();
                     head->UpdatePosY(true, true, false);
+                    chord->UpdateAutoStem();
                     chord->UpdateStemLayout();
                     if (r > 0 || (item.nFlags & GUESSITEM::kTiedOn))
                         m_tieList.push_back(head);

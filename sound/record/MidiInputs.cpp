@@ -96,8 +96,8 @@ void MidiInputs::Receive(const unsigned char* data, int length)
             programSent = true;
             port->SendShortMessage(static_cast<unsigned char>((b & 0xF0) | echoChannel), d1, d2, 0.0);
         }
-        // Without a bar start (nothing plays, or the count-in) the time in bar is the time itself, which the
-        // editor takes as not recordable.
+        // Without a bar (nothing plays, or the count-in) the time in bar is the time itself; the editor
+        // records only what carries a bar.
         const int bar = playing ? player->GetCurrentBar() : -1;
         const unsigned timeInBar =
             bar < 0 ? time : static_cast<unsigned>(player->GetTicksIntoBar());

@@ -124,7 +124,7 @@ TEST_F(ScanTest, StopHereInPageTwoOfFiveKeepsTwoPagesAndDropsTheOtherEntries)
     EXPECT_FALSE(g_bOcrStopNow.load());
 }
 
-TEST_F(ScanTest, ACancelledTempoQuestionGivesTheScoreTempo120)
+TEST_F(ScanTest, ACancelledTempoQuestionInsertsNoTempoAndTheFieldKeeps120)
 {
     struct CancellingHost : HeadlessEditorHost
     {
@@ -136,10 +136,8 @@ TEST_F(ScanTest, ACancelledTempoQuestionGivesTheScoreTempo120)
     ASSERT_TRUE(WaitForRunEnd());
     CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
     ASSERT_NE(pScore, nullptr);
-    CScTempoMsg* pMark = FirstTempoMark(pScore);
-    ASSERT_NE(pMark, nullptr);
-    EXPECT_EQ(pMark->GetPlayValue(), 120);
-    EXPECT_EQ(FirstTempoMark(pScore, 1), nullptr);
+    // Cancelled, the question leaves the score as the recognition made it; it plays at the default tempo.
+    EXPECT_EQ(FirstTempoMark(pScore), nullptr);
     EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("120"));
     kit::UseHeadless<EditorHost, HeadlessEditorHost>();
 }

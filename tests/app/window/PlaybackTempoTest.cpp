@@ -433,7 +433,12 @@ TEST_F(PlaybackTempoTest, RecordRunsOnlyWithAMidiInputAndLocksTheTransportUntilS
         MidiInputs::Register(&inputs);
         ASSERT_TRUE(m_pScore->MoveCaretToBar(2, 1, false));
         Ui().actionRecord->setEnabled(true);
-        Ui().actionRecord->trigger();
+        {
+            // Without a device the command says so.
+            uitest::BoxAnswerer answerer;
+            Ui().actionRecord->trigger();
+            EXPECT_EQ(answerer.Count(), devices > 0 ? 0 : 1);
+        }
         CScoreDoc* doc = Window().GetFrameView()->GetScoreDoc();
         const bool recording = devices > 0;
         EXPECT_EQ(doc->IsRecording(), recording);

@@ -36,6 +36,7 @@
 #include "score/structure/CScPage.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -248,10 +249,13 @@ TEST_F(ToolWindowsTest, ThePlaybackPanelFollowsTheScoreAndItsFeelReachesTheWindo
     EXPECT_EQ(pPanel->GetScore(), m_pScore.get());
     EXPECT_EQ(pPanel->GetFeelBox()->count(), Window().GetFeelBox()->count());
     EXPECT_EQ(pPanel->GetFeelIndex(), 2);
-    EXPECT_EQ(pPanel->GetTempoText(), Window().GetTempoField()->text());
+    ASSERT_GE(pPanel->GetBarList().size(), 3u);
 
+    // The caret on bar 3: the position label shows where that bar starts.
     m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(2));
-    EXPECT_EQ(pPanel->GetBarText(), QStringLiteral("3"));
+    const int nStart = pPanel->GetBarList()[2].nStartTime;
+    EXPECT_GT(nStart, 0);
+    EXPECT_EQ(pPanel->findChild<QLabel*>(QStringLiteral("label_CurrentTime"))->text(), CDlgPlayback::FormatTime(nStart));
 
     pPanel->GetFeelBox()->setCurrentIndex(11);
     EXPECT_EQ(Window().GetFeelBox()->currentIndex(), 11);

@@ -383,7 +383,7 @@ TEST_P(MergeTest, TiedChordsOfOneKeyMergeWhenOneValueHoldsBoth)
         auto* chord = new CScStem(bar);
         chord->SetTimePosition(time);
         chord->SetNoteDuration(static_cast<unsigned char>(type), static_cast<unsigned char>(dots));
-        chord->SetVoice(1);
+        chord->SetVoice(0);
         bar->AddSubObject(chord);
         auto* head = new CScNoteHead(chord);
         head->SetDiat(35);

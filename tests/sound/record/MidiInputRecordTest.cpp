@@ -121,7 +121,6 @@ TEST_F(MidiInputRecordTest, WithNothingPlayingAnItemHasNoBarAndTheMillisecondTim
     ASSERT_EQ(items.size(), 2u);
     for (const MIDIRECORDITEM& item : items) {
         EXPECT_EQ(item.nBar, -1);
-        // The editor leaves out what carries no bar start: time in bar and time agree.
         EXPECT_EQ(item.nTimeInBar, item.nTime);
     }
     EXPECT_GE(items[1].nTime - items[0].nTime, 5u);

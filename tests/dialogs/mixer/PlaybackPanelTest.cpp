@@ -1,0 +1,188 @@
+// The playback panel bound to a document: its tempo readout and the tempo it hands the player, the first
+// tempo's range, the time labels, the repeat switch as one edit, and its mouse controls.
+
+#include "dialogs/mixer/CClickableLabel.h"
+#include "dialogs/mixer/CCustomSliderStyle.h"
+#include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/mixer/CDlgTempo.h"
+#include "editor/CScoreDoc.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "sound/player/CMidiPlayer.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class PlaybackPanelTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        CMidiPlayer::CreateMusicPlayer();
+        score = kit::MakeNewScore({QStringLiteral("Flute")}, 8);
+        doc = std::make_unique<CScoreDoc>(score.get(), false);
+        panel = std::make_unique<CDlgPlayback>(QStringList{QStringLiteral("Straight"), QStringLiteral("Swing")},
+                                               nullptr);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        doc.reset();
+        score.reset();
+        CMidiPlayer::DestroyMusicPlayer();
+    }
+    void SetFirstTempo(int tempo)
+    {
+        CScGuideBar* first = score->GetPartList()->GetGuideBarAt(0);
+        CScTempoMsg* mark = first->AddTempoMsg(nullptr, tempo, true);
+        ASSERT_NE(mark, nullptr);
+        mark->SetPlayValue(static_cast<short>(tempo));
+    }
+    QString Text(const char* name) const { return panel->findChild<QLabel*>(QLatin1String(name))->text(); }
+    QSlider* Slider(const char* name) const { return panel->findChild<QSlider*>(QLatin1String(name)); }
+
+    std::unique_ptr<CScScore> score;
+    std::unique_ptr<CScoreDoc> doc;
+    std::unique_ptr<CDlgPlayback> panel;
+};
+
+TEST_F(PlaybackPanelTest, TheSliderScalesTheBaseTempoForThePlayerAndTheReadout)
+{
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    Slider("horizontal_Tempo")->setValue(110);
+    EXPECT_EQ(CMidiPlayer::GetMusicPlayer()->GetTempoPercent(), 110);
+    EXPECT_EQ(Text("label_Tempo"), QStringLiteral("Tempo: 110% ("));
+    EXPECT_EQ(Text("label_TempoValue"), QStringLiteral("=  132  )"));
+    EXPECT_FALSE(panel->findChild<QLabel*>(QStringLiteral("label_NoteSymbol"))->pixmap(Qt::ReturnByValue).isNull());
+    // A refresh hands the base tempo on and leaves the output device alone.
+    EXPECT_FALSE(CMidiPlayer::GetMusicPlayer()->IsPlaying());
+    EXPECT_EQ(CMidiPlayer::GetMusicPlayer()->GetTempo(), 120);
+
+    // From a base of 30, half speed would be 15 a minute: nothing is applied or shown.
+    panel->OnCmd_ChangeFirstTempo(30);
+    const QString shown = Text("label_TempoValue");
+    const int percent = CMidiPlayer::GetMusicPlayer()->GetTempoPercent();
+    Slider("horizontal_Tempo")->setValue(50);
+    EXPECT_EQ(Text("label_TempoValue"), shown);
+    EXPECT_EQ(CMidiPlayer::GetMusicPlayer()->GetTempoPercent(), percent);
+}
+
+TEST_F(PlaybackPanelTest, AFirstTempoOutside20To350GivesABaseOf120)
+{
+    for (const auto& c : {std::pair<int, int>{19, 120}, {351, 120}, {20, 20}, {350, 350}}) {
+        score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+        doc = std::make_unique<CScoreDoc>(score.get(), false);
+        SetFirstTempo(c.first);
+        panel->SetDocument(doc.get());
+        EXPECT_EQ(panel->GetBaseTempo(), c.second) << c.first;
+    }
+}
+
+TEST_F(PlaybackPanelTest, TimesShowAsMinutesAndSecondsAndTheLabelsSwitchToBars)
+{
+    for (const auto& c : {std::pair<int, const char*>{0, "0:00"}, {9999, "0:09"}, {60000, "1:00"},
+                          {75400, "1:15"}, {600000, "10:00"}})
+        EXPECT_EQ(CDlgPlayback::FormatTime(c.first), QLatin1String(c.second)) << c.first;
+
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    // Eight bars of 4/4 at 120: two seconds each.
+    ASSERT_EQ(panel->GetBarList().size(), 8u);
+    EXPECT_EQ(panel->GetBarList()[3].nStartTime, 6000);
+    EXPECT_EQ(Text("label_EndTime"), QStringLiteral("0:16"));
+    EXPECT_EQ(Slider("horizontalSlider_Seconds")->maximum(), 16);
+    QTest::mouseClick(panel->findChild<CClickableLabel*>(QStringLiteral("label_EndTime")), Qt::RightButton);
+    EXPECT_EQ(Text("label_EndTime"), QStringLiteral("8"));
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("1"));
+    panel->OnCmd_SetBarNumber(8);
+    EXPECT_EQ(Text("label_CurrentTime"), QStringLiteral("8"));
+}
+
+TEST_F(PlaybackPanelTest, PlayingRegardlessOfRepeatsIsOneEditAndGivesTheRepeatsBack)
+{
+    SetFirstTempo(120);
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(2);
+    bar->SetStartBarLineKind(2);
+    bar->SetEndBarLineKind(3);
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(2);
+    column->SetRepeatBarLine(3);
+    panel->SetDocument(doc.get());
+    ASSERT_EQ(panel->GetBarList().size(), 9u) << "bar 3 repeats itself once";
+    CScActionManager* history = score->GetActionManager();
+    const int steps = history->GetPosition();
+    auto* button = panel->findChild<QAbstractButton*>(QStringLiteral("toolButton_RegardlesRepeatSign"));
+    button->setChecked(true);
+    EXPECT_EQ(column->GetRepeatBarLine(), 0);
+    EXPECT_EQ(history->GetPosition(), steps + 1);
+    EXPECT_EQ(panel->GetBarList().size(), 8u);
+    button->setChecked(false);
+    EXPECT_EQ(column->GetRepeatBarLine(), 3);
+    EXPECT_EQ(history->GetPosition(), steps + 2);
+    ASSERT_EQ(history->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(column->GetRepeatBarLine(), 0);
+}
+
+TEST_F(PlaybackPanelTest, TheMetronomeDialogsAnswerIsLimitedTo50To150)
+{
+    CDlgTempo empty(100);
+    empty.findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QString());
+    empty.OnCmd_Accepted();
+    EXPECT_EQ(empty.GetPercent(), 0);
+
+    SetFirstTempo(120);
+    panel->SetDocument(doc.get());
+    uitest::ModalDriver driver([](QWidget* modal) {
+        modal->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QString());
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    panel->OnCmd_TempoDoubleClicked();
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(Slider("horizontal_Tempo")->value(), 50);
+}
+
+TEST_F(PlaybackPanelTest, WithTheCustomStyleAMiddlePressOnTheGrooveSetsTheValueThere)
+{
+    QSlider slider(Qt::Horizontal);
+    CCustomSliderStyle style(slider.style());
+    slider.setStyle(&style);
+    slider.setRange(0, 100);
+    slider.resize(400, 30);
+    slider.show();
+    QApplication::processEvents();
+    QTest::mousePress(&slider, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 15));
+    QTest::mouseRelease(&slider, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 15));
+    EXPECT_NEAR(slider.value(), 75, 5);
+    EXPECT_EQ(style.styleHint(QStyle::SH_Slider_AbsoluteSetButtons), Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+}
+
+TEST_F(PlaybackPanelTest, TheBoundPanelAsItLooks)
+{
+    SetFirstTempo(96);
+    panel->SetDocument(doc.get());
+    panel->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(panel->grab().save(kit::OutputImagePath(QStringLiteral("playback-panel.png"))));
+}
+
+} // namespace
