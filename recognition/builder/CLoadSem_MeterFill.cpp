@@ -3,8 +3,9 @@
 // weighed is a group left without its tuplet number (engravers print the 3 of the first triplets only, or
 // none where the meter makes them plain, and a number the reader missed leaves its group the same). A group
 // of notes counts as a triplet only where its written length is three of one note value (a quarter and an
-// eighth, three eighths under one beam, six sixteenths) and it starts, once played, on a multiple of its own
-// sounding length, and only in a score whose pages print a tuplet number somewhere. Only a single
+// eighth, three eighths under one beam, six sixteenths, a dotted quarter among triplet eighths) and it
+// starts, once played, on a multiple of its own sounding length; only in a score whose pages print a tuplet
+// number somewhere, and never in a compound meter, whose beat is three notes already. Only a single
 // reading that fills the bar is taken: where two sets of groups would fill it with different note lengths,
 // the page does not say which, and the voice stays as read. A piano figure that passes from one hand's staff
 // to the other's (three eighths below, three above) is one line: where the two staves of a bar take turns
