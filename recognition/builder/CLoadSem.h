@@ -254,8 +254,8 @@ public:
     void AssignBarVoices(CScBar* bar, SEMBar* pBar);
     static int GetChordClass(const SEMChord& chord);
     static int GetChordSide(const SEMChord& chord);
-    // The meter check: a voice that overfills its bar takes the one set of triplets over groups printed
-    // without their number that makes it fill the bar exactly, when there is exactly one; each triplet made
+    // The meter check: a voice that overfills its bar takes the triplets over groups printed without their
+    // number that make it fill the bar exactly, when only one set of note lengths does; each triplet made
     // is written to the diagnostic log. True when the voice was changed. FillVoicesToMeter checks every
     // voice of a score whose pages print a tuplet number somewhere (FillVoiceToMeter checks any voice).
     bool FillVoiceToMeter(CScBar* bar, unsigned char voice);

@@ -3,8 +3,9 @@
 // weighed is a group left without its tuplet number (engravers print the 3 of the first triplets only, or
 // none where the meter makes them plain, and a number the reader missed leaves its group the same). A group
 // of notes counts as a triplet only where its written length is three of one note value (a quarter and an
-// eighth, three eighths under one beam, six sixteenths) and it starts, once played, on a multiple of its own
-// sounding length, and only in a score whose pages print a tuplet number somewhere. Only a single
+// eighth, three eighths under one beam, six sixteenths, a dotted quarter among triplet eighths) and it
+// starts, once played, on a multiple of its own sounding length; only in a score whose pages print a tuplet
+// number somewhere, and never in a compound meter, whose beat is three notes already. Only a single
 // reading that fills the bar is taken: where two sets of groups would fill it with different note lengths,
 // the page does not say which, and the voice stays as read. A piano figure that passes from one hand's staff
 // to the other's (three eighths below, three above) is one line: where the two staves of a bar take turns
@@ -17,6 +18,7 @@
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -322,6 +324,63 @@ int MeterTicksToFill(CScGuideBar* column)
     return column->GetBarDuration();
 }
 
+// The staff's share of a line two staves make: where the other staff plays, this staff's voice is silent,
+// and a hidden rest holds that time so that each note keeps its place in the bar. Each silence must be one
+// plain note value (a beat the other hand's triplet takes); otherwise the voice stays as it is. False when
+// no rest was made.
+bool FillLineSilences(CScScore* score, const std::vector<VoiceEvent>& line, CScBar* bar, unsigned char voice,
+                      int nMeterTicks)
+{
+    struct Silence
+    {
+        CScBaseNote* before = nullptr; // the staff's note after the silence, null at the bar's end
+        int nTicks = 0;
+        int nX = 0; // model units on the page: where the other staff's notes of that time start
+    };
+    const int nWholeTicks = score->GetWholeNoteTicks();
+    std::vector<Silence> silences;
+    CScBaseNote* last = nullptr;
+    int nLineTime = 0;
+    int nStaffTime = 0;
+    int nSilenceX = 0;
+    for (const VoiceEvent& event : line) {
+        const int nSounding = event.note->GetDuration(true);
+        if (event.note->GetSuperBar() == bar) {
+            if (nLineTime > nStaffTime)
+                silences.push_back({event.note, nLineTime - nStaffTime, nSilenceX});
+            nStaffTime = nLineTime + nSounding;
+            last = event.note;
+        } else if (nLineTime == nStaffTime) {
+            nSilenceX = event.nX;
+        }
+        nLineTime += nSounding;
+    }
+    if (!last)
+        return false;
+    if (nMeterTicks > nStaffTime)
+        silences.push_back({nullptr, nMeterTicks - nStaffTime, nSilenceX});
+    for (const Silence& silence : silences) {
+        if (!IsNoteValue(nWholeTicks, silence.nTicks))
+            return false;
+    }
+    const int nOriginX = CLoadSem::GetBarOrigin(bar).x();
+    for (const Silence& silence : silences) {
+        int nType = 1; // a whole note; each halving one more
+        for (int nParts = nWholeTicks / silence.nTicks; nParts > 1; nParts /= 2)
+            ++nType;
+        auto* rest = new CScRest(bar);
+        rest->SetNoteDuration(static_cast<unsigned char>(nType), 0);
+        rest->SetVoice(voice);
+        rest->SetPosX(silence.nX - nOriginX);
+        rest->SetVisible(false);
+        if (silence.before)
+            bar->InsertSubObjectBefore(silence.before, rest);
+        else
+            bar->InsertSubObjectAfter(last, rest);
+    }
+    return !silences.empty();
+}
+
 bool StaffHasTuplets(CScStaff* staff)
 {
     for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
@@ -397,6 +456,8 @@ bool CLoadSem::FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CSc
     if (search.Run() != 1)
         return false;
     MakeTriplets(line, candidates, search.Chosen(), upper, upperVoice);
+    FillLineSilences(m_pScore, line, upper, upperVoice, nMeterTicks);
+    FillLineSilences(m_pScore, line, lower, lowerVoice, nMeterTicks);
     upper->UpdateLayout(upperVoice, false);
     lower->UpdateLayout(lowerVoice, false);
     return true;

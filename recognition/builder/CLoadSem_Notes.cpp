@@ -341,7 +341,9 @@ CScBaseNote* CLoadSem::FindNoteAtPoint(CScSystem* system, QPoint point, const SE
             continue;
         const CMPoint offset = found->GetOffsetPoint();
         const long long dx = offset.x() - Q.x();
-        const long long dy = offset.y() - Q.y();
+        // A chord's own place is its staff's bottom line; the point is weighed against the head found, so a
+        // curve just over a head high in one staff is not given to the chord of the staff above it.
+        const long long dy = (head ? head->GetOffsetPoint().y() : offset.y()) - Q.y();
         const long long distance = dx * dx + dy * dy;
         if (!best || distance < bestDistance) {
             best = found;

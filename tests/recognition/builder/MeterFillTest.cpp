@@ -210,7 +210,9 @@ TEST_F(MeterFillTest, TwoStavesThatTakeTurnsAreOneLine)
         QList<int> expectedLower;
     };
     const Case cases[] = {
-        {"taking turns in 4/4", {{210, 350}, {}}, {{140, 280}, {}}, {3, 3, 3, 3, 3, 3}, {3, 3, 3, 3, 3, 3}},
+        // Each staff keeps its notes' places: a hidden quarter rest holds each beat the other hand plays.
+        {"taking turns in 4/4", {{210, 350}, {}}, {{140, 280}, {}}, {0, 3, 3, 3, 0, 3, 3, 3},
+         {3, 3, 3, 0, 3, 3, 3, 0}},
         // The left hand's quarters on the beats under the right hand's groups: two voices, not one line.
         {"playing together in 4/4", {{140, 280}, {}}, {{}, {139, 279}}, {0, 0, 0, 0, 0, 0}, {0, 0}},
         // Two groups and a quarter fill the upper staff's bar as read, so it is complete: with triplets of
@@ -256,8 +258,14 @@ TEST_F(MeterFillTest, TwoStavesThatTakeTurnsAreOneLine)
         const QList<CScBaseNote*> lower = Notes(Bar(1, 1));
         EXPECT_EQ(TupletNumbers(upper), c.expectedUpper);
         EXPECT_EQ(TupletNumbers(lower), c.expectedLower);
-        if (c.expectedUpper.contains(3))
-            EXPECT_EQ(Sounding(upper) + Sounding(lower), score->GetWholeNoteTicks());
+        if (c.expectedUpper.contains(3)) {
+            EXPECT_EQ(Sounding(upper), score->GetWholeNoteTicks());
+            EXPECT_EQ(Sounding(lower), score->GetWholeNoteTicks());
+            for (const QList<CScBaseNote*>* notes : {&upper, &lower}) {
+                for (CScBaseNote* note : *notes)
+                    EXPECT_EQ(note->IsVisible(), note->GetTupletCount() > 0);
+            }
+        }
     }
 }
 

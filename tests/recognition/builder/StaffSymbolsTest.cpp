@@ -243,6 +243,44 @@ TEST_F(StaffSymbolsTest, ACurveAcrossABarLineIsATieAtTheHeadsRowAndASlurOffIt)
     }
 }
 
+// Between two close staves a curve just over the lower staff's top-line heads belongs to them, though it
+// stands nearer the upper staff's bottom line: the heads the curve's ends are weighed against are the
+// heads themselves, not their chords' bottom-line origins.
+TEST_F(StaffSymbolsTest, ACurveEndTakesTheHeadItStandsBeside)
+{
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100, 140},
+              {{semkit::Chord(60, false, 3, {-4}), semkit::Barline(200)},
+               {semkit::Chord(250, false, 3, {-4}), semkit::Barline(400)}});
+    tree.Finish();
+    SEMSlur slur;
+    std::memset(&slur, 0, sizeof slur);
+    slur.m_ptLeftPos = {36, 66};
+    slur.m_ptRightPos = {36, 244};
+    slur.nRadius_10 = 5;
+    SEMSystem& system = tree.Data()->pPages->pSystems[0];
+    system.pSlurs = &slur;
+    system.nSlurCount = 1;
+    system.nSlurArraySize = 1;
+    MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+    for (int staff : {0, 1}) {
+        const QList<CScBaseNote*> first = Notes(Bar(staff, 0));
+        const QList<CScBaseNote*> second = Notes(Bar(staff, 1));
+        ASSERT_EQ(first.size(), 1) << staff;
+        ASSERT_EQ(second.size(), 1) << staff;
+        auto* head = qobject_cast<CScNoteHead*>(first[0]->GetFirstSubObject());
+        ASSERT_NE(head, nullptr) << staff;
+        CScTie* tie = head->GetTieStartingHere();
+        if (staff == 0) {
+            EXPECT_EQ(tie, nullptr);
+        } else {
+            ASSERT_NE(tie, nullptr);
+            EXPECT_EQ(tie->GetEndNoteHead()->GetSuperStem(), second[0]);
+        }
+    }
+}
+
 TEST_F(StaffSymbolsTest, ATieBrokenBySystemBreakJoinsTheLastChordToTheNextSystemsFirst)
 {
     // Either half of the broken curve alone makes the tie: the half running out to the first system's
