@@ -37,6 +37,9 @@ void UndoOrRedo(CFrameView* frame, bool redo)
         score->Redo();
     else
         score->Undo();
+    // A step can change what no object marks for redrawing (a system staff shown again): the whole score is
+    // drawn anew.
+    score->Invalidate();
     for (CScoreView* v : {view, friendView}) {
         if (!v)
             continue;

@@ -386,8 +386,36 @@ TEST_F(SystemDialogsTest, ShowOrHideStaffTakesTheStaffOutOfTheCurrentSystemOnlyA
     EXPECT_FALSE(pFirst->GetSystemStaffAt(1)->IsVisible());
     EXPECT_TRUE(pFirst->GetSystemStaffAt(0)->IsVisible());
     EXPECT_TRUE(pOther->GetSystemStaffAt(1)->IsVisible()) << "the other system keeps the staff";
-    m_pScore->GetActionManager()->Undo();
+    // Undone as the user does it, through the window's command.
+    Window().GetFrameView()->Undo();
     EXPECT_TRUE(pFirst->GetSystemStaffAt(1)->IsVisible());
+}
+
+// The same on a score imported as the user imports one: it is the project's score, and its history takes
+// the step.
+TEST_F(SystemDialogsTest, ShowOrHideStaffOnAnImportedScoreIsUndone)
+{
+    Window().GetFrameView()->DeleteDocument();
+    ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/two-voices.musicxml"))));
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    pScore->GetPartList()->AddPart();
+    CScSystem* pFirst = Page(pScore)->GetSystemAt(0);
+    ASSERT_GE(pFirst->GetSystemStaffCount(), 2);
+    pScore->SetCaretBar(pScore->GetStaffAt(0)->GetBarAt(0));
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        auto* pDialog = qobject_cast<CDlgShowHideStaffs*>(pModal);
+        ASSERT_NE(pDialog, nullptr);
+        QListWidget* pList = pDialog->GetList();
+        pList->itemWidget(pList->item(0))->findChild<QCheckBox*>()->setChecked(false);
+        pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    Action("actionShow_or_Hide_Staff")->trigger();
+    ASSERT_EQ(driver.Seen(), 1);
+    EXPECT_FALSE(pFirst->GetSystemStaffAt(0)->IsVisible());
+    Window().GetFrameView()->Undo();
+    EXPECT_TRUE(pFirst->GetSystemStaffAt(0)->IsVisible());
+    Window().GetFrameView()->DeleteDocument();
 }
 
 } // namespace
