@@ -11,6 +11,8 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 
 namespace {
 
@@ -37,6 +39,18 @@ void UndoOrRedo(CFrameView* frame, bool redo)
         score->Redo();
     else
         score->Undo();
+    // A step that gave systems other bars (a change of the bars per system) puts back their counts, not where
+    // their bars stand: every system links and places its bars again. A step can also change what no object
+    // marks for redrawing (a system staff shown again), so the whole score is drawn anew.
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        CScPage* page = score->GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+            if (CScSystem* system = page->GetSystemAt(s))
+                system->UpdateStaffBars(false, true);
+        }
+    }
+    score->UpdateBarNumberMsgs();
+    score->Invalidate();
     for (CScoreView* v : {view, friendView}) {
         if (!v)
             continue;

@@ -97,10 +97,13 @@ void VorlisWindow::cmd_SystemManager()
         return;
     }
     m_pSystemManager = new CDlgSystemManager(this, pScore);
-    m_pSystemManager->SetViewRefresh([this] {
-        if (CFrameView* pView = GetFrameView())
-            pView->update();
-        if (CScoreView* pView = GetFrameView() ? GetFrameView()->GetScoreView() : nullptr)
+    // Guarded: the manager may outlast the frame when the window closes with it open.
+    QPointer<CFrameView> pGuardedFrame = pFrame;
+    m_pSystemManager->SetViewRefresh([pGuardedFrame] {
+        if (!pGuardedFrame)
+            return;
+        pGuardedFrame->update();
+        if (CScoreView* pView = pGuardedFrame->GetScoreView())
             pView->RefreshScoreViews(false);
     });
     m_pSystemManager->SetScrollTo([this](CScObject* pObject) {

@@ -12,6 +12,7 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -20,8 +21,10 @@
 #include <QHeaderView>
 #include <QMap>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
 #include <QTableWidget>
@@ -139,6 +142,7 @@ CDlgSystemManager::CDlgSystemManager(QWidget* parent, CScScore* score) : QDialog
     connect(checkBox_showStaffIDCheckBox, &QCheckBox::toggled, this, &CDlgSystemManager::On_ShowStaffIDToggled);
     errorButton->hide();
     buttonApply->setStyleSheet(ButtonStyle("rgb(100,100,100)"));
+    qApp->installEventFilter(this);
     InitStaffsTable();
     InitPartsTable();
     Reload();
@@ -201,6 +205,30 @@ QString CDlgSystemManager::PartName(int nPartId) const
     CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;
     CScPart* part = parts ? parts->FindPartByID(static_cast<short>(nPartId)) : nullptr;
     return part ? QString(part->GetPartName()).simplified() : QString();
+}
+
+bool CDlgSystemManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+        bool inside = false;
+        for (QWidget* widget = QApplication::widgetAt(global); widget && widget != this;
+             widget = widget->parentWidget()) {
+            if (widget == treeWidget || widget == tableStaffs || widget == tableParts || widget == buttonApply ||
+                qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+                qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QHeaderView*>(widget) ||
+                qobject_cast<QScrollBar*>(widget)) {
+                inside = true;
+                break;
+            }
+        }
+        if (!inside && m_pScore && ((m_pSystem && m_pSystem->IsHighlightVisible()) ||
+                                    (m_pSystemStaff && m_pSystemStaff->IsHighlightVisible()))) {
+            ClearHighlights();
+            RefreshScoreView();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // ---- reading the score

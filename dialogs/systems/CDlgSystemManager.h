@@ -94,6 +94,11 @@ public slots:
     // Reads the score again and keeps the selection.
     void On_Reinit();
 
+protected:
+    // A mouse press anywhere in the application outside the lists and controls lets the frames go (the
+    // choice stays); it never takes the event.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct SavedSelection
     {

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -386,8 +387,75 @@ TEST_F(SystemDialogsTest, ShowOrHideStaffTakesTheStaffOutOfTheCurrentSystemOnlyA
     EXPECT_FALSE(pFirst->GetSystemStaffAt(1)->IsVisible());
     EXPECT_TRUE(pFirst->GetSystemStaffAt(0)->IsVisible());
     EXPECT_TRUE(pOther->GetSystemStaffAt(1)->IsVisible()) << "the other system keeps the staff";
-    m_pScore->GetActionManager()->Undo();
+    // Undone as the user does it, through the window's command.
+    Window().GetFrameView()->Undo();
     EXPECT_TRUE(pFirst->GetSystemStaffAt(1)->IsVisible());
+}
+
+// Where every bar of every shown staff stands: the undo of a change of the bars per system puts the counts
+// back, and the window's undo places the bars again.
+static QString BarPlaces(CScScore* pScore)
+{
+    QStringList places;
+    for (int p = 0; p < pScore->GetPageCount(); ++p) {
+        for (int s = 0; s < pScore->GetPage(p)->GetSystemCount(); ++s) {
+            CScSystem* pSystem = pScore->GetPage(p)->GetSystemAt(s);
+            CScSystemStaff* pStaff = pSystem->GetFirstVisibleSystemStaff();
+            QStringList xs;
+            for (int b = 0; pStaff && b < pStaff->GetBarCount(); ++b)
+                xs << QString::number(pStaff->GetBarAt(b) ? pStaff->GetBarAt(b)->GetPosX() : -1);
+            places << xs.join(QLatin1Char(','));
+        }
+    }
+    return places.join(QStringLiteral(" | "));
+}
+
+TEST_F(SystemDialogsTest, TheWindowsUndoPlacesTheBarsOfARestoredLayoutAgain)
+{
+    auto pLong = kit::MakeNewScore({QStringLiteral("Flute")}, 12);
+    Window().GetFrameView()->AttachDocument(pLong.get(), false);
+    pLong->SetCaretBar(pLong->GetStaffAt(0)->GetBarAt(0));
+    const QString before = BarPlaces(pLong.get());
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QDialog*>(pModal);
+        ASSERT_NE(pDialog, nullptr);
+        pDialog->findChild<QSpinBox*>(QStringLiteral("spinBox_NumberBarsPerSystem"))->setValue(5);
+        pDialog->findChild<QRadioButton*>(QStringLiteral("radioButton_ChangeAllSystems"))->setChecked(true);
+        pDialog->accept();
+    });
+    Action("actionChange_the_Number_of_Bars_per_System")->trigger();
+    ASSERT_EQ(driver.Seen(), 1);
+    ASSERT_NE(BarPlaces(pLong.get()), before);
+    Window().GetFrameView()->Undo();
+    EXPECT_EQ(BarPlaces(pLong.get()), before);
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+}
+
+// The same on a score imported as the user imports one: it is the project's score, and its history takes
+// the step.
+TEST_F(SystemDialogsTest, ShowOrHideStaffOnAnImportedScoreIsUndone)
+{
+    Window().GetFrameView()->DeleteDocument();
+    ASSERT_TRUE(Window().ImportMusicXMLFile(kit::SourcePath(QStringLiteral("tests/data/musicxml/two-voices.musicxml"))));
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    pScore->GetPartList()->AddPart();
+    CScSystem* pFirst = Page(pScore)->GetSystemAt(0);
+    ASSERT_GE(pFirst->GetSystemStaffCount(), 2);
+    pScore->SetCaretBar(pScore->GetStaffAt(0)->GetBarAt(0));
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        auto* pDialog = qobject_cast<CDlgShowHideStaffs*>(pModal);
+        ASSERT_NE(pDialog, nullptr);
+        QListWidget* pList = pDialog->GetList();
+        pList->itemWidget(pList->item(0))->findChild<QCheckBox*>()->setChecked(false);
+        pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    Action("actionShow_or_Hide_Staff")->trigger();
+    ASSERT_EQ(driver.Seen(), 1);
+    EXPECT_FALSE(pFirst->GetSystemStaffAt(0)->IsVisible());
+    Window().GetFrameView()->Undo();
+    EXPECT_TRUE(pFirst->GetSystemStaffAt(0)->IsVisible());
+    Window().GetFrameView()->DeleteDocument();
 }
 
 } // namespace

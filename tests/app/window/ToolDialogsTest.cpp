@@ -35,13 +35,16 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "settings/prefs/CScTupletDefInfo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -579,6 +582,33 @@ TEST_F(StaffNamesTest, ASharedAbbreviationAfterAnOpenIsPointedOutAndTheManagerOp
     QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
     ASSERT_NE(pManager, nullptr);
     EXPECT_TRUE(pManager->isVisible());
+    pManager->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A press on the manager's lists keeps the frame; a press anywhere else lets it go and keeps the choice.
+TEST_F(StaffNamesTest, APressOutsideTheManagersListsLetsTheFrameGo)
+{
+    Action("actionSystem_Manager")->trigger();
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    QCoreApplication::processEvents();
+    CScSystemStaff* pChosen = pManager->CurrentSystemStaff();
+    ASSERT_NE(pChosen, nullptr);
+    auto press = [](QWidget* pTarget, QPoint global) {
+        QMouseEvent event(QEvent::MouseButtonPress, pTarget->mapFromGlobal(global), global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pTarget, &event);
+    };
+    QWidget* pViewport = pManager->Tree()->viewport();
+    const QPoint onTree = pViewport->mapToGlobal(pViewport->rect().center());
+    if (QApplication::widgetAt(onTree) == pViewport) {
+        press(pViewport, onTree);
+        EXPECT_TRUE(pChosen->IsHighlightVisible());
+    }
+    press(pManager, QPoint(-5000, -5000));
+    EXPECT_FALSE(pChosen->IsHighlightVisible());
+    EXPECT_EQ(pManager->CurrentSystemStaff(), pChosen);
     pManager->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

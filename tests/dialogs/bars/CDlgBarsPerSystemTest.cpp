@@ -115,6 +115,32 @@ TEST_F(LayoutCountDialogsTest, AllSystemsTakeTheCount)
     }
 }
 
+// Every system's bars: first bar and count, pages apart, so an undo that leaves a bar twice shows.
+static QString Spans(CScScore* score)
+{
+    QStringList spans;
+    for (int p = 0; p < score->GetPageCount(); ++p)
+        for (int s = 0; s < score->GetPage(p)->GetSystemCount(); ++s) {
+            CScSystem* system = score->GetPage(p)->GetSystemAt(s);
+            spans << QStringLiteral("%1+%2").arg(system->GetFirstBarNo()).arg(system->GetBarCount());
+        }
+    return spans.join(QLatin1Char(' '));
+}
+
+TEST_F(LayoutCountDialogsTest, AllSystemsTakingTheCountIsOneUndoStep)
+{
+    Make(40);
+    BarsPerSystem(5, "radioButton_ChangeAllSystems");
+    const QString before = Spans(score.get());
+    const int nSteps = score->GetActionManager()->GetPosition();
+    Caret(12);
+    BarsPerSystem(3, "radioButton_ChangeAllSystems");
+    EXPECT_EQ(score->GetActionManager()->GetPosition(), nSteps + 1);
+    EXPECT_NE(Spans(score.get()), before);
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(Spans(score.get()), before);
+}
+
 TEST_F(LayoutCountDialogsTest, TheCurrentPageTakesItsCountAndTheNextPagesKeepTheirs)
 {
     Make(14);
