@@ -37,6 +37,8 @@ void UndoOrRedo(CFrameView* frame, bool redo)
         score->Redo();
     else
         score->Undo();
+    // The records write values back without drawing: what they took away or moved is repainted too.
+    score->Invalidate();
     for (CScoreView* v : {view, friendView}) {
         if (!v)
             continue;

@@ -67,6 +67,19 @@ CMRect CScBaseGraphicMsg::ExtentRect() const
     return rect;
 }
 
+void CScBaseGraphicMsg::SetProperty(int id, const void* value)
+{
+    Invalidate();
+    ApplyProperty(id, value);
+    ResetCachedRect();
+    Invalidate();
+}
+
+void CScBaseGraphicMsg::ApplyProperty(int id, const void* value)
+{
+    CScObject::SetProperty(id, value);
+}
+
 // ---- drawing ------------------------------------------------------------------------------------------------
 
 void CScBaseGraphicMsg::Draw(CMDC* dc, CScScore* score)

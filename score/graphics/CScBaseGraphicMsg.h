@@ -44,6 +44,9 @@ public:
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     int SetAttribute(int code, int value, void* data) override;
     int GetLineWidth() override { return GetStrokeWidth(); }
+    // Undo and redo write a value back with no drawing step of their own: the area before and after is
+    // repainted around ApplyProperty.
+    void SetProperty(int id, const void* value) final;
 
     // ---- hooks of the leaves
     // The signed extent from the origin to the far corner or end point.
@@ -83,6 +86,8 @@ public:
     static int ToPixels(CMDC* dc, int units);
 
 protected:
+    // The leaf's own assignment of a recorded value (no records); ids it does not know go to the base object.
+    virtual void ApplyProperty(int id, const void* value);
     // Whether the symbol is drawn in its selected look with its handles: selected, on screen, alone.
     bool IsDrawnWithHandles(CMDC* dc, CScScore* score);
     // The outline colour: the selection colour for a selected symbol on screen.

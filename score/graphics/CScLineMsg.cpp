@@ -186,7 +186,7 @@ void CScLineMsg::CopyData(CScObject* other)
     }
 }
 
-void CScLineMsg::SetProperty(int id, const void* value)
+void CScLineMsg::ApplyProperty(int id, const void* value)
 {
     switch (id) {
     case kPropWidth:
@@ -205,7 +205,7 @@ void CScLineMsg::SetProperty(int id, const void* value)
         m_nArrowKind = *static_cast<const unsigned char*>(value);
         break;
     default:
-        CScObject::SetProperty(id, value);
+        CScBaseGraphicMsg::ApplyProperty(id, value);
     }
 }
 
