@@ -328,6 +328,7 @@ void CScBaseGraphicMsg::EndHandleDrag(CScScore* score)
             SetExtentY(static_cast<short>(std::abs(h)));
         }
     }
+    OnHandleDragEnd();
     m_bHandleDrag = false;
     SetEditStarted(false);
     ResetCachedRect();

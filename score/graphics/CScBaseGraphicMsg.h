@@ -74,6 +74,8 @@ public:
     virtual bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage);
     // The prototype between two insertions.
     virtual void ResetPrototype();
+    // After the last step of a handle drag, before its step closes.
+    virtual void OnHandleDragEnd() {}
     // Moves a handle other than the end handle 2 to a point (the symbol's owner frame) during a drag.
     virtual void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute);
     // Undo names (entries of string table 4).

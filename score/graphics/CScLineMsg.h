@@ -47,6 +47,8 @@ public:
     bool KeepsDirection() const override { return true; }
     // The angle snap: horizontal within 22.5 degrees, vertical likewise, else a diagonal of the shorter side.
     void ConstrainExtent() override;
+    // The snap itself on a vector (w, h); the polygon snaps its last segment with it.
+    static void SnapToAngle(int* w, int* h);
     short HitHandle(CMPoint point, int tolerance) override;
     int CursorForPart(short part) override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;

@@ -11,6 +11,7 @@
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 
@@ -85,6 +86,16 @@ const QVector<KindCase>& AllKinds()
              a->SetWidth(5);
              a->SetHeight(120);
              a->SetDivPerBeat(24);
+         }},
+        {"POLY", &CScPolygonMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* polygon = qobject_cast<CScPolygonMsg*>(o);
+             for (CMPoint node : {CMPoint(0, 0), CMPoint(120, 10), CMPoint(60, 90)})
+                 polygon->AddNode(node);
+             polygon->SetClosed(true);
+             polygon->SetPatternIndex(0);
+             polygon->SetFillColor(CMColorRef(0, 200, 0));
+             polygon->SetLineWidth(5);
          }},
         {"IMAG", &CScImageMsg::staticMetaObject,
          [](CScObject* o) {
@@ -210,7 +221,7 @@ TEST_F(GraphicSymbolsTest, ADragWithTheToolMakesOneSymbolInTheBarInOneStep)
 {
     for (const KindCase& kind : AllKinds()) {
         if (QString(kind.code) == "MULT" || QString(kind.code) == "BEZI" || QString(kind.code) == "ARPE" ||
-            QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG")
+            QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG" || QString(kind.code) == "POLY")
             continue; // placed by their own gestures
         SCOPED_TRACE(kind.code);
         CScBar* bar = Bar(0, 1);
@@ -775,6 +786,97 @@ TEST_F(GraphicSymbolsTest, FlippedBytesReadCleanlyOrComeBackTheSame)
             ASSERT_NE(again, nullptr) << "round " << round;
             EXPECT_EQ(WriteObjectBytes(again.get(), context.Get()).toHex(), once.toHex()) << "round " << round;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, ClickClickDoubleClickPlacesATwoNodePolygonAndADoubleClickEditsItsNodes)
+{
+    CScBar* bar = Bar(0, 1);
+    Edit()->BeginCreateObject(&CScPolygonMsg::staticMetaObject);
+    const int steps = Done();
+    QPoint a = InBar(0, 40, 10);
+    QPoint b = InBar(0, 240, 90);
+    // As the view hands them on: press and release, press and release, then the double click.
+    Edit()->MouseDown(nullptr, &a, 0);
+    Edit()->MouseUp(nullptr, &a, 0);
+    QPoint halfway = (a + b) / 2;
+    Edit()->MouseMove(nullptr, &halfway, 0);
+    Edit()->MouseDown(nullptr, &b, 0);
+    Edit()->MouseUp(nullptr, &b, 0);
+    EXPECT_TRUE(OfKind(bar, ScKind::kPolygon).isEmpty()) << "a release ends nothing";
+    Edit()->DoubleClick(nullptr, &b, 0);
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kPolygon);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(Done(), steps + 1);
+    auto* polygon = qobject_cast<CScPolygonMsg*>(made.first());
+    ASSERT_EQ(polygon->GetNodeCount(), 2);
+    EXPECT_EQ(polygon->GetNodePos(0), CMPoint(0, 0));
+    EXPECT_EQ(polygon->GetNodePos(1), CMPoint(200, 80));
+    EXPECT_EQ(GetPositionOnPages(polygon), CMPoint(a.x(), a.y()));
+    auto* prototype = qobject_cast<CScPolygonMsg*>(Edit()->GetEditObject());
+    EXPECT_EQ(prototype->GetNodeCount(), 0) << "the next click begins a new one";
+    Edit()->EndEdit(true);
+
+    // A double click on the placed one turns node editing on; a node then drags alone, in one step.
+    // As the view hands on a double click: the press and release of its first click select it.
+    QPoint onLine(a.x() + 100, a.y() + 40);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &onLine, 0));
+    Select()->MouseUp(nullptr, &onLine, 0);
+    EXPECT_TRUE(polygon->IsSelected());
+    EXPECT_FALSE(polygon->IsReSelected());
+    EXPECT_TRUE(Select()->MouseDoubleClick(nullptr, &onLine, 0));
+    EXPECT_TRUE(polygon->GetFlag(1u << 9));
+    const int before = Steps();
+    QPoint node(a.x() + 200, a.y() + 80);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &node, 0));
+    EXPECT_EQ(polygon->GetHitPartID(), 6);
+    QPoint to(a.x() + 260, a.y() + 20);
+    Select()->MouseMove(nullptr, &to, 0);
+    Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(polygon->GetNodePos(1), CMPoint(260, 20));
+    EXPECT_EQ(polygon->GetNodePos(0), CMPoint(0, 0));
+}
+
+TEST_F(GraphicSymbolsTest, AClosedFilledPolygonIsFilledThenOutlined)
+{
+    CScPolygonMsg polygon(nullptr);
+    for (CMPoint node : {CMPoint(0, 0), CMPoint(240, 0), CMPoint(120, 200)})
+        polygon.AddNode(node);
+    polygon.SetLineWidth(8);
+    polygon.SetPatternIndex(0);
+    polygon.SetFillColor(CMColorRef(0, 0, 200));
+    const QImage open = DrawAlone(&polygon);
+    // Open: the two segments only, nothing inside and no closing edge.
+    const QRect inside(35, 18, 8, 8);
+    EXPECT_EQ(kit::InkCount(open, inside), 0);
+    polygon.SetClosed(true);
+    const QImage closed = DrawAlone(&polygon);
+    EXPECT_EQ(kit::ColourCount(closed.copy(inside), qRgb(0, 0, 200)), 64) << "filled in the fill colour";
+    // The outline over the fill: black along the top edge.
+    EXPECT_GT(kit::ColourCount(closed.copy(QRect(30, 9, 20, 2)), qRgb(0, 0, 0)), 10);
+    if (::testing::Test::HasFailure())
+        kit::SaveTestImage(closed);
+}
+
+TEST_F(GraphicSymbolsTest, ANegativeOrOverlongNodeCountFailsTheRead)
+{
+    StreamContextHolder context(false);
+    CScPolygonMsg polygon(nullptr);
+    polygon.AddNode(CMPoint(1, 2));
+    polygon.AddNode(CMPoint(3, 4));
+    const QByteArray good = WriteObjectBytes(&polygon, context.Get());
+    const int countAt = good.indexOf(QByteArray::fromHex("320200")) + 1;
+    ASSERT_GT(countAt, 0);
+    for (const QByteArray& count : {QByteArray::fromHex("ffff"), QByteArray::fromHex("0040")}) {
+        QByteArray damaged = good;
+        damaged.replace(countAt, 2, count);
+        std::unique_ptr<CScObject> read(ReadObjectBytes(damaged, nullptr, context.Get()));
+        EXPECT_EQ(read, nullptr) << count.toHex().constData();
     }
 }
 
