@@ -881,3 +881,81 @@ TEST_F(GraphicSymbolsTest, ANegativeOrOverlongNodeCountFailsTheRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, ACustomSymbolScaledByItsCornerAndTakenApartLeavesMembersTwiceTheirSize)
+{
+    // A bar of the second part, which no part score shows.
+    CScBar* bar = Bar(2, 1);
+    auto* group = new CScCustomSymbolMsg(bar);
+    group->SetOffsetPoint(40, 10);
+    auto* rect = new CScRectMsg(group);
+    rect->SetWidth(100);
+    rect->SetHeight(50);
+    group->AddSubObject(rect);
+    auto* line = new CScLineMsg(group);
+    line->SetWidth(80);
+    line->SetOffsetPoint(0, 60);
+    group->AddSubObject(line);
+    bar->AddSubObject(group);
+
+    // A press on a member takes the whole symbol.
+    const CMPoint origin = GetPositionOnPages(group);
+    QPoint onEdge(origin.x() + 50, origin.y());
+    QPoint local(50, 0);
+    EXPECT_EQ(group->HitPart(nullptr, &local), 0);
+    Select()->SelectObject(group, 0, true);
+    const CMRect box = group->GetBoundRect();
+    QPoint corner(origin.x() + box.right(), origin.y() + box.bottom());
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &corner, 0));
+    EXPECT_EQ(group->GetHitPartID(), CScCustomSymbolMsg::kScaleHandle);
+    const int steps = Steps();
+    QPoint doubled(origin.x() + box.left() + 2 * (box.right() - box.left()), corner.y() + 40);
+    Select()->MouseMove(nullptr, &doubled, 0);
+    Select()->MouseUp(nullptr, &doubled, 0);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(rect->GetWidth(), 200);
+    EXPECT_EQ(rect->GetHeight(), 100);
+    EXPECT_EQ(line->GetWidth(), 160);
+    EXPECT_EQ(line->GetOffsetPoint(), CMPoint(0, 120)) << "its place in the symbol scales too";
+
+    // Taken apart, the members keep that size.
+    Select()->ClearSelection(true);
+    Select()->SelectObject(group, 0, true);
+    ASSERT_EQ(score.GroupSelectedSymbols(), 1);
+    const QVector<CScObject*> rects = OfKind(bar, ScKind::kRect);
+    const QVector<CScObject*> lines = OfKind(bar, ScKind::kLine);
+    ASSERT_EQ(rects.size(), 1);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(qobject_cast<CScRectMsg*>(rects.first())->GetWidth(), 200);
+    EXPECT_EQ(qobject_cast<CScLineMsg*>(lines.first())->GetWidth(), 160);
+}
+
+TEST_F(GraphicSymbolsTest, NestedCustomSymbolsCopyDeeply)
+{
+    CScCustomSymbolMsg outer(nullptr);
+    auto* inner = new CScCustomSymbolMsg(&outer);
+    auto* rect = new CScRectMsg(inner);
+    rect->SetWidth(30);
+    inner->AddSubObject(rect);
+    outer.AddSubObject(inner);
+    CScCustomSymbolMsg copy(nullptr);
+    copy.CopyData(&outer);
+    auto* innerCopy = qobject_cast<CScCustomSymbolMsg*>(copy.GetFirstSubObject());
+    ASSERT_NE(innerCopy, nullptr);
+    ASSERT_NE(innerCopy, inner);
+    auto* rectCopy = qobject_cast<CScRectMsg*>(innerCopy->GetFirstSubObject());
+    ASSERT_NE(rectCopy, nullptr);
+    EXPECT_NE(rectCopy, rect);
+    rect->SetWidth(90);
+    EXPECT_EQ(rectCopy->GetWidth(), 30) << "the copy owns its own members";
+    // Empty: no box, nothing to scale, no division.
+    CScCustomSymbolMsg empty(nullptr);
+    EXPECT_TRUE(empty.GetBoundRect().IsRectNull());
+    empty.ScaleBy(200);
+    QPoint anywhere(5, 5);
+    EXPECT_EQ(empty.HitPart(nullptr, &anywhere), -1);
+}
+
+} // namespace
