@@ -8,6 +8,7 @@
 #include "score/graphics/CScEllipseMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
+#include "score/graphics/CScMultiLineMsg.h"
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
@@ -33,6 +34,8 @@ const DrawingTool kDrawingTools[] = {
      &CScRoundRectMsg::staticMetaObject},
     {"actionGraphic_Ellipse", QT_TRANSLATE_NOOP("VorlisScanClass", "Ellipse"), &CScEllipseMsg::staticMetaObject},
     {"actionGraphic_Line", QT_TRANSLATE_NOOP("VorlisScanClass", "Line"), &CScLineMsg::staticMetaObject},
+    {"actionGraphic_MultipleLine", QT_TRANSLATE_NOOP("VorlisScanClass", "Double Line"),
+     &CScMultiLineMsg::staticMetaObject},
     {"actionGraphic_Polygon", QT_TRANSLATE_NOOP("VorlisScanClass", "Polygon"), &CScPolygonMsg::staticMetaObject},
     {"actionGraphic_Image", QT_TRANSLATE_NOOP("VorlisScanClass", "Picture..."), &CScImageMsg::staticMetaObject},
 };

@@ -72,7 +72,14 @@ const QVector<KindCase>& AllKinds()
              l->SetArrowKind(3);
          }},
         {"MULT", &CScMultiLineMsg::staticMetaObject,
-         [](CScObject* o) { qobject_cast<CScMultiLineMsg*>(o)->SetTriped(true); }},
+         [](CScObject* o) {
+             auto* m = qobject_cast<CScMultiLineMsg*>(o);
+             m->SetTriped(true);
+             m->SetWidth(150);
+             m->SetHeight(-20);
+             m->SetGapLine(14);
+             m->SetLineWidth(3);
+         }},
         {"BEZI", &CScBezierMsg::staticMetaObject,
          [](CScObject* o) {
              auto* b = qobject_cast<CScBezierMsg*>(o);
@@ -184,7 +191,8 @@ TEST_F(GraphicSymbolsTest, DefaultsWriteNoneOfTheirOwnTags)
 {
     const QByteArray base = OwnProperties(std::make_unique<CScObject>(nullptr).get());
     for (const QMetaObject* meta : {&CScRectMsg::staticMetaObject, &CScRoundRectMsg::staticMetaObject,
-                                    &CScEllipseMsg::staticMetaObject, &CScLineMsg::staticMetaObject}) {
+                                    &CScEllipseMsg::staticMetaObject, &CScLineMsg::staticMetaObject,
+                                    &CScMultiLineMsg::staticMetaObject}) {
         std::unique_ptr<CScObject> object(CreateScObject(meta, nullptr));
         EXPECT_EQ(OwnProperties(object.get()).toHex(), base.toHex()) << meta->className();
     }
@@ -220,7 +228,7 @@ TEST_F(GraphicSymbolsTest, AValueCutShortFailsTheRead)
 TEST_F(GraphicSymbolsTest, ADragWithTheToolMakesOneSymbolInTheBarInOneStep)
 {
     for (const KindCase& kind : AllKinds()) {
-        if (QString(kind.code) == "MULT" || QString(kind.code) == "BEZI" || QString(kind.code) == "ARPE" ||
+        if (QString(kind.code) == "BEZI" || QString(kind.code) == "ARPE" ||
             QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG" || QString(kind.code) == "POLY")
             continue; // placed by their own gestures
         SCOPED_TRACE(kind.code);
@@ -956,6 +964,42 @@ TEST_F(GraphicSymbolsTest, NestedCustomSymbolsCopyDeeply)
     empty.ScaleBy(200);
     QPoint anywhere(5, 5);
     EXPECT_EQ(empty.HitPart(nullptr, &anywhere), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, AMultipleLineDrawsItsLinesBelowOrBesideAndItsGapHandleSharesTheWay)
+{
+    CScMultiLineMsg line(nullptr);
+    line.SetWidth(200);
+    line.SetHeight(0);
+    line.SetLineWidth(4);
+    // Gap 8 and line width 4: the second line 12 units (3 pixels) below the first.
+    QImage two = DrawAlone(&line);
+    EXPECT_GT(kit::InkCount(two, QRect(20, 10, 30, 1)), 20) << "the base line";
+    EXPECT_GT(kit::InkCount(two, QRect(20, 13, 30, 1)), 20) << "the second line";
+    EXPECT_EQ(kit::InkCount(two, QRect(20, 16, 30, 1)), 0) << "no third";
+    qint32 none = 0;
+    line.SetAttribute(MakeActionCode("ChKn"), 0, &none);
+    EXPECT_TRUE(line.IsTriped());
+    QImage three = DrawAlone(&line);
+    EXPECT_GT(kit::InkCount(three, QRect(20, 16, 30, 1)), 20) << "the third line";
+    line.SetAttribute(MakeActionCode("ChKn"), 0, &none);
+    EXPECT_FALSE(line.IsTriped()) << "twice leaves it as it was";
+
+    // The far end of the last line is its gap handle; across by 20 more widens the gap by 10 with two gaps.
+    line.SetTriped(true);
+    const int q = 2 * line.GetLineStep();
+    QPoint handle(200, q);
+    EXPECT_EQ(line.HitPart(nullptr, &handle), 3);
+    line.DragOtherHandle(3, CMPoint(), CMPoint(200, q + 20));
+    EXPECT_EQ(line.GetGapLine(), 18);
+    line.DragOtherHandle(3, CMPoint(), CMPoint(200, 1000));
+    EXPECT_EQ(line.GetGapLine(), 120);
+    line.DragOtherHandle(3, CMPoint(), CMPoint(200, 0));
+    EXPECT_EQ(line.GetGapLine(), 4);
 }
 
 } // namespace
