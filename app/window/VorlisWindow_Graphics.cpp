@@ -11,6 +11,7 @@
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -37,6 +38,8 @@ const DrawingTool kDrawingTools[] = {
     {"actionGraphic_MultipleLine", QT_TRANSLATE_NOOP("VorlisScanClass", "Double Line"),
      &CScMultiLineMsg::staticMetaObject},
     {"actionGraphic_Polygon", QT_TRANSLATE_NOOP("VorlisScanClass", "Polygon"), &CScPolygonMsg::staticMetaObject},
+    {"actionGraphic_RotatedText", QT_TRANSLATE_NOOP("VorlisScanClass", "Rotated Text"),
+     &CScRotatedTextMsg::staticMetaObject},
     {"actionGraphic_Image", QT_TRANSLATE_NOOP("VorlisScanClass", "Picture..."), &CScImageMsg::staticMetaObject},
 };
 

@@ -34,6 +34,7 @@
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"

@@ -13,6 +13,7 @@
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -103,6 +104,14 @@ const QVector<KindCase>& AllKinds()
              polygon->SetPatternIndex(0);
              polygon->SetFillColor(CMColorRef(0, 200, 0));
              polygon->SetLineWidth(5);
+         }},
+        {"ROTE", &CScRotatedTextMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* text = qobject_cast<CScRotatedTextMsg*>(o);
+             text->SetWidth(300);
+             text->SetHeight(-120);
+             text->SetSizePercent(150);
+             text->SetLineTexts({QStringLiteral("Allegro"), QString::fromUtf8("ma non troppo \xE2\x99\xAA")});
          }},
         {"IMAG", &CScImageMsg::staticMetaObject,
          [](CScObject* o) {
@@ -1000,6 +1009,61 @@ TEST_F(GraphicSymbolsTest, AMultipleLineDrawsItsLinesBelowOrBesideAndItsGapHandl
     EXPECT_EQ(line.GetGapLine(), 120);
     line.DragOtherHandle(3, CMPoint(), CMPoint(200, 0));
     EXPECT_EQ(line.GetGapLine(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, ARotatedTextStartsAsOneEmptyLineInOneStepAndRefusesAnOverlongText)
+{
+    CScBar* bar = Bar(0, 1);
+    const int steps = Done();
+    DrawWithTool(&CScRotatedTextMsg::staticMetaObject, InBar(0), QPoint(200, -200));
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kRotatedText);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(Done(), steps + 1);
+    auto* text = qobject_cast<CScRotatedTextMsg*>(made.first());
+    EXPECT_EQ(text->GetLineTexts(), QStringList{QString()});
+    EXPECT_EQ(text->GetWidth(), 200);
+    EXPECT_EQ(text->GetHeight(), -200) << "the baseline keeps its direction";
+    // A click gives a level baseline.
+    QPoint click = InBar(0, 400, 10);
+    Edit()->MouseDown(nullptr, &click, 0);
+    Edit()->MouseUp(nullptr, &click, 0);
+    EXPECT_EQ(OfKind(bar, ScKind::kRotatedText).size(), 2);
+    Edit()->EndEdit(true);
+
+    // 32,768 bytes would wrap the stream's count: refused, the text kept.
+    CMMemBuffer huge;
+    huge.SetBufferSize(CScRotatedTextMsg::kMaximumTextBytes + 1);
+    EXPECT_FALSE(text->SetTextBuffer(huge));
+    EXPECT_EQ(text->GetLineTexts(), QStringList{QString()});
+    CMMemBuffer largest;
+    largest.SetBufferSize(CScRotatedTextMsg::kMaximumTextBytes);
+    EXPECT_TRUE(text->SetTextBuffer(largest));
+}
+
+TEST_F(GraphicSymbolsTest, ARotatedTextIsDrawnAlongItsBaseline)
+{
+    CScRotatedTextMsg level(nullptr);
+    level.SetWidth(300);
+    level.SetLineTexts({QStringLiteral("MMMMMMMM")});
+    const QRect across = kit::InkBounds(DrawAlone(&level));
+    ASSERT_FALSE(across.isNull());
+    EXPECT_GT(across.width(), 2 * across.height()) << "a level line runs across";
+
+    CScRotatedTextMsg upright(nullptr);
+    upright.SetHeight(300);
+    upright.SetLineTexts({QStringLiteral("MMMMMMMM")});
+    const QRect down = kit::InkBounds(DrawAlone(&upright));
+    ASSERT_FALSE(down.isNull());
+    EXPECT_GT(down.height(), 2 * down.width()) << "a baseline pointing down turns the line down";
+    EXPECT_GE(down.top(), 8) << "it starts at its origin";
+
+    CScRotatedTextMsg none(nullptr);
+    none.SetLineTexts({QStringLiteral("MMMM")});
+    EXPECT_EQ(kit::InkCount(DrawAlone(&none)), 0) << "no baseline, nothing drawn";
 }
 
 } // namespace
