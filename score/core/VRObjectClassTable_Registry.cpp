@@ -42,6 +42,7 @@
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScMusicSymbolMsg.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"

@@ -11,6 +11,7 @@
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScMusicSymbolMsg.h"
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
@@ -112,6 +113,14 @@ const QVector<KindCase>& AllKinds()
              text->SetHeight(-120);
              text->SetSizePercent(150);
              text->SetLineTexts({QStringLiteral("Allegro"), QString::fromUtf8("ma non troppo \xE2\x99\xAA")});
+         }},
+        {"MUSY", &CScMusicSymbolMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* symbol = qobject_cast<CScMusicSymbolMsg*>(o);
+             symbol->SetText(CMString(QString(QChar(0xF026))));
+             symbol->SetFontSize(96);
+             symbol->SetSizePercent(150);
+             symbol->SetVariant(1);
          }},
         {"IMAG", &CScImageMsg::staticMetaObject,
          [](CScObject* o) {
@@ -238,7 +247,8 @@ TEST_F(GraphicSymbolsTest, ADragWithTheToolMakesOneSymbolInTheBarInOneStep)
 {
     for (const KindCase& kind : AllKinds()) {
         if (QString(kind.code) == "BEZI" || QString(kind.code) == "ARPE" ||
-            QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG" || QString(kind.code) == "POLY")
+            QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG" || QString(kind.code) == "POLY" ||
+            QString(kind.code) == "MUSY")
             continue; // placed by their own gestures
         SCOPED_TRACE(kind.code);
         CScBar* bar = Bar(0, 1);
@@ -1064,6 +1074,36 @@ TEST_F(GraphicSymbolsTest, ARotatedTextIsDrawnAlongItsBaseline)
     CScRotatedTextMsg none(nullptr);
     none.SetLineTexts({QStringLiteral("MMMM")});
     EXPECT_EQ(kit::InkCount(DrawAlone(&none)), 0) << "no baseline, nothing drawn";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, AMusicSymbolDrawsItsGlyphsAtItsSizeAndHasNoHandles)
+{
+    CScMusicSymbolMsg symbol(nullptr);
+    symbol.SetText(CMString(QString(QChar(0xF026))));
+    symbol.SetFontSize(96);
+    // Glyphs stand on their baseline: the origin low on the canvas.
+    auto draw = [](CScObject* object) {
+        kit::Canvas canvas(160, 160);
+        canvas.DC()->SetWindowOrg(40, 480);
+        object->Draw(canvas.DC(), nullptr);
+        return canvas.Finish().copy();
+    };
+    const QRect normal = kit::InkBounds(draw(&symbol));
+    ASSERT_FALSE(normal.isNull()) << "the glyph is drawn";
+    qint32 twice = 200;
+    symbol.SetAttribute(MakeActionCode("SymZ"), 0, &twice);
+    EXPECT_EQ(symbol.GetSizePercent(), 200);
+    const QRect large = kit::InkBounds(draw(&symbol));
+    EXPECT_GT(large.height(), normal.height() * 3 / 2) << "twice the size";
+    QPoint origin(0, 0);
+    EXPECT_NE(symbol.HitPart(nullptr, &origin), 1) << "no handles";
+    CScMusicSymbolMsg fresh(nullptr);
+    EXPECT_EQ(fresh.GetSizePercent(), 100);
+    EXPECT_EQ(fresh.GetFontSize(), 12);
 }
 
 } // namespace
