@@ -44,6 +44,8 @@ void UndoOrRedo(CFrameView* frame, bool redo)
             continue;
         if (score->GetPageCount() != pagesBefore)
             v->ReArrangePages();
+        // Each view renders the whole score again: the first view to paint would use up the refresh area.
+        v->InvalidateScoreImage();
         v->RefreshScoreViews(true);
         v->update();
     }
