@@ -5,6 +5,7 @@
 #include "editor/CFrameView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScBezierMsg.h"
 #include "score/graphics/CScEllipseMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
@@ -35,6 +36,7 @@ const DrawingTool kDrawingTools[] = {
      &CScRoundRectMsg::staticMetaObject},
     {"actionGraphic_Ellipse", QT_TRANSLATE_NOOP("VorlisScanClass", "Ellipse"), &CScEllipseMsg::staticMetaObject},
     {"actionGraphic_Line", QT_TRANSLATE_NOOP("VorlisScanClass", "Line"), &CScLineMsg::staticMetaObject},
+    {"actionGraphic_Curve", QT_TRANSLATE_NOOP("VorlisScanClass", "Curve"), &CScBezierMsg::staticMetaObject},
     {"actionGraphic_MultipleLine", QT_TRANSLATE_NOOP("VorlisScanClass", "Double Line"),
      &CScMultiLineMsg::staticMetaObject},
     {"actionGraphic_Polygon", QT_TRANSLATE_NOOP("VorlisScanClass", "Polygon"), &CScPolygonMsg::staticMetaObject},

@@ -246,7 +246,7 @@ TEST_F(GraphicSymbolsTest, AValueCutShortFailsTheRead)
 TEST_F(GraphicSymbolsTest, ADragWithTheToolMakesOneSymbolInTheBarInOneStep)
 {
     for (const KindCase& kind : AllKinds()) {
-        if (QString(kind.code) == "BEZI" || QString(kind.code) == "ARPE" ||
+        if ( QString(kind.code) == "ARPE" ||
             QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG" || QString(kind.code) == "POLY" ||
             QString(kind.code) == "MUSY")
             continue; // placed by their own gestures
@@ -1104,6 +1104,42 @@ TEST_F(GraphicSymbolsTest, AMusicSymbolDrawsItsGlyphsAtItsSizeAndHasNoHandles)
     CScMusicSymbolMsg fresh(nullptr);
     EXPECT_EQ(fresh.GetSizePercent(), 100);
     EXPECT_EQ(fresh.GetFontSize(), 12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, ALeftToRightCurveDragArchesLikeASlurAndIsDrawnWhereItStands)
+{
+    CScBar* bar = Bar(0, 1);
+    DrawWithTool(&CScBezierMsg::staticMetaObject, InBar(0, 40, -60), QPoint(300, 0));
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kBezier);
+    ASSERT_EQ(made.size(), 1);
+    auto* curve = qobject_cast<CScBezierMsg*>(made.first());
+    EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
+    EXPECT_EQ(curve->GetPoint(3), CMPoint(300, 0));
+    // An upward arch: both inner points above the chord, the first nearer the start.
+    EXPECT_LT(curve->GetPoint(1).y(), 0);
+    EXPECT_LT(curve->GetPoint(2).y(), 0);
+    EXPECT_LT(curve->GetPoint(1).x(), curve->GetPoint(2).x());
+    Edit()->EndEdit(true);
+
+    CScBezierMsg alone(nullptr);
+    alone.SetLineWidth(8);
+    alone.SetPoint(1, CMPoint(60, -80));
+    alone.SetPoint(2, CMPoint(240, -80));
+    alone.SetPoint(3, CMPoint(300, 0));
+    alone.SetOffsetPoint(0, 200);
+    kit::Canvas canvas(120, 120);
+    canvas.DC()->SetWindowOrg(40, 40);
+    alone.Draw(canvas.DC(), nullptr);
+    const QRect ink = kit::InkBounds(canvas.Finish());
+    ASSERT_FALSE(ink.isNull());
+    // About its origin (the context's), not about its place once more: from pixel 10 across 75.
+    EXPECT_LE(std::abs(ink.left() - 10), 2);
+    EXPECT_LE(std::abs(ink.right() - 85), 2);
+    EXPECT_LT(ink.top(), 10) << "the arch rises above its ends";
 }
 
 } // namespace
