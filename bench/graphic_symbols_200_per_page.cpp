@@ -1,5 +1,6 @@
 // A page of 200 graphic symbols of every kind the tools place (rectangles, rounded rectangles, ellipses,
-// lines with and without heads, arpeggios, pictures), drawn as the view repaints the page at 100 %.
+// lines with and without heads, double lines, polygons, rotated texts, music symbols, arpeggios, pictures),
+// drawn as the view repaints the page at 100 %.
 
 #include "QuietLogging.h"
 #include "foundation/draw/CMDC.h"
@@ -8,7 +9,11 @@
 #include "score/graphics/CScEllipseMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
+#include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScMusicSymbolMsg.h"
+#include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 
 #include <QBuffer>
@@ -19,7 +24,7 @@
 namespace {
 
 constexpr int kSymbols = 200;
-constexpr int kKinds = 7;
+constexpr int kKinds = 11;
 
 QByteArray PicturePng()
 {
@@ -66,6 +71,34 @@ CScObject* MakeSymbol(CScObjectList* page, int i, const QByteArray& png)
         line->SetLineWidth(8);
         line->SetArrowKind(static_cast<unsigned char>(i % 4));
         return line;
+    }
+    case 7: {
+        auto* lines = new CScMultiLineMsg(page);
+        lines->SetWidth(static_cast<short>(w));
+        lines->SetHeight(static_cast<short>(h / 3));
+        lines->SetTriped(i % 2 == 0);
+        return lines;
+    }
+    case 8: {
+        auto* polygon = new CScPolygonMsg(page);
+        for (CMPoint node : {CMPoint(0, 0), CMPoint(w, 10), CMPoint(w / 2, h), CMPoint(10, h / 2)})
+            polygon->AddNode(node);
+        polygon->SetClosed(true);
+        polygon->SetPatternIndex(static_cast<short>(i % 2 ? -1 : 0));
+        return polygon;
+    }
+    case 9: {
+        auto* text = new CScRotatedTextMsg(page);
+        text->SetWidth(static_cast<short>(w));
+        text->SetHeight(static_cast<short>(-h / 2));
+        text->SetLineTexts({QStringLiteral("dolce"), QStringLiteral("con moto")});
+        return text;
+    }
+    case 10: {
+        auto* symbol = new CScMusicSymbolMsg(page);
+        symbol->SetText(CMString(QString(QChar(0xF026))));
+        symbol->SetFontSize(96);
+        return symbol;
     }
     case 5: {
         auto* arpeggio = new CScArpeggioMsg(page);

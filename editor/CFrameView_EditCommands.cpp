@@ -56,9 +56,11 @@ void UndoOrRedo(CFrameView* frame, bool redo)
             continue;
         if (score->GetPageCount() != pagesBefore)
             v->ReArrangePages();
+        // Each view renders the whole score again: a step taken back may remove what no refresh area of its
+        // own covers (the pieces a drag added in another system), and the first view to paint would use up the
+        // refresh area.
+        v->InvalidateScoreImage();
         v->RefreshScoreViews(true);
-        // A step taken back may remove what no refresh area of its own covers (the pieces a drag added in
-        // another system): the whole view is drawn again.
         v->RedrawView(CMRect(), true);
     }
     score->RecalcPlaybackTimes();

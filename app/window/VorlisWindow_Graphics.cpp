@@ -5,10 +5,14 @@
 #include "editor/CFrameView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScBezierMsg.h"
 #include "score/graphics/CScEllipseMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
+#include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -32,6 +36,12 @@ const DrawingTool kDrawingTools[] = {
      &CScRoundRectMsg::staticMetaObject},
     {"actionGraphic_Ellipse", QT_TRANSLATE_NOOP("VorlisScanClass", "Ellipse"), &CScEllipseMsg::staticMetaObject},
     {"actionGraphic_Line", QT_TRANSLATE_NOOP("VorlisScanClass", "Line"), &CScLineMsg::staticMetaObject},
+    {"actionGraphic_Curve", QT_TRANSLATE_NOOP("VorlisScanClass", "Curve"), &CScBezierMsg::staticMetaObject},
+    {"actionGraphic_MultipleLine", QT_TRANSLATE_NOOP("VorlisScanClass", "Double Line"),
+     &CScMultiLineMsg::staticMetaObject},
+    {"actionGraphic_Polygon", QT_TRANSLATE_NOOP("VorlisScanClass", "Polygon"), &CScPolygonMsg::staticMetaObject},
+    {"actionGraphic_RotatedText", QT_TRANSLATE_NOOP("VorlisScanClass", "Rotated Text"),
+     &CScRotatedTextMsg::staticMetaObject},
     {"actionGraphic_Image", QT_TRANSLATE_NOOP("VorlisScanClass", "Picture..."), &CScImageMsg::staticMetaObject},
 };
 

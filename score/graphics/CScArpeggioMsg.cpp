@@ -191,7 +191,7 @@ void CScArpeggioMsg::CopyData(CScObject* other)
     }
 }
 
-void CScArpeggioMsg::SetProperty(int id, const void* value)
+void CScArpeggioMsg::ApplyProperty(int id, const void* value)
 {
     switch (id) {
     case kPropWidth:
@@ -207,7 +207,7 @@ void CScArpeggioMsg::SetProperty(int id, const void* value)
         m_nArrowKind = *static_cast<const unsigned char*>(value);
         break;
     default:
-        CScObject::SetProperty(id, value);
+        CScBaseGraphicMsg::ApplyProperty(id, value);
     }
 }
 

@@ -60,9 +60,11 @@ public:
 
     void DrawShape(CMDC* dc, CScScore* score) override;
     void CopyData(CScObject* other) override;
-    void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
+
+protected:
+    void ApplyProperty(int id, const void* value) override;
 
 private:
     short m_nWidth = 0;

@@ -67,6 +67,19 @@ CMRect CScBaseGraphicMsg::ExtentRect() const
     return rect;
 }
 
+void CScBaseGraphicMsg::SetProperty(int id, const void* value)
+{
+    Invalidate();
+    ApplyProperty(id, value);
+    ResetCachedRect();
+    Invalidate();
+}
+
+void CScBaseGraphicMsg::ApplyProperty(int id, const void* value)
+{
+    CScObject::SetProperty(id, value);
+}
+
 // ---- drawing ------------------------------------------------------------------------------------------------
 
 void CScBaseGraphicMsg::Draw(CMDC* dc, CScScore* score)
@@ -315,6 +328,7 @@ void CScBaseGraphicMsg::EndHandleDrag(CScScore* score)
             SetExtentY(static_cast<short>(std::abs(h)));
         }
     }
+    OnHandleDragEnd();
     m_bHandleDrag = false;
     SetEditStarted(false);
     ResetCachedRect();

@@ -44,6 +44,9 @@ public:
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     int SetAttribute(int code, int value, void* data) override;
     int GetLineWidth() override { return GetStrokeWidth(); }
+    // Undo and redo write a value back with no drawing step of their own: the area before and after is
+    // repainted around ApplyProperty.
+    void SetProperty(int id, const void* value) final;
 
     // ---- hooks of the leaves
     // The signed extent from the origin to the far corner or end point.
@@ -71,6 +74,8 @@ public:
     virtual bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage);
     // The prototype between two insertions.
     virtual void ResetPrototype();
+    // After the last step of a handle drag, before its step closes.
+    virtual void OnHandleDragEnd() {}
     // Moves a handle other than the end handle 2 to a point (the symbol's owner frame) during a drag.
     virtual void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute);
     // Undo names (entries of string table 4).
@@ -83,6 +88,8 @@ public:
     static int ToPixels(CMDC* dc, int units);
 
 protected:
+    // The leaf's own assignment of a recorded value (no records); ids it does not know go to the base object.
+    virtual void ApplyProperty(int id, const void* value);
     // Whether the symbol is drawn in its selected look with its handles: selected, on screen, alone.
     bool IsDrawnWithHandles(CMDC* dc, CScScore* score);
     // The outline colour: the selection colour for a selected symbol on screen.

@@ -3,15 +3,19 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "score/core/CScTypedChangeAction.h"
+#include "score/connectors/CScSlur.h"
 #include "score/core/KindCode.h"
+#include "score/selection/CScSelectItem.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QBrush>
 #include <QPen>
 
 #include <algorithm>
+#include <cstdlib>
 
-CScBezierMsg::CScBezierMsg(CScObject* superObject) : CScObject(superObject)
+CScBezierMsg::CScBezierMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
 {
     SetObjectKind(ScKind::kBezier);
 }
@@ -41,20 +45,77 @@ void CScBezierMsg::SetPoint(int index, CMPoint point)
     ResetCachedRect();
 }
 
-void CScBezierMsg::Draw(CMDC* dc, CScScore*)
+void CScBezierMsg::ArchTo(CMPoint end)
 {
-    if (!dc || !IsVisible())
+    CMPoint c1;
+    CMPoint c2;
+    CalcSlurVectors(CMPoint(0, 0), end, m_bDownward ? 2 : 1, &c1, &c2, 0);
+    SetPoint(0, CMPoint(0, 0));
+    SetPoint(1, c1);
+    SetPoint(2, end + c2);
+    SetPoint(3, end);
+}
+
+void CScBezierMsg::SetExtentX(short x)
+{
+    ArchTo(CMPoint(x, m_points[3][1]));
+}
+
+void CScBezierMsg::SetExtentY(short y)
+{
+    ArchTo(CMPoint(m_points[3][0], y));
+}
+
+bool CScBezierMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    // Ctrl alone bends the arch downwards while it is drawn.
+    m_bDownward = (modifiers & CShortKeyPress::kControl) != 0 && (modifiers & CShortKeyPress::kShift) == 0;
+    return CScBaseGraphicMsg::MouseMove(dc, point, m_bDownward ? 0 : modifiers);
+}
+
+short CScBezierMsg::HitHandle(CMPoint point, int tolerance)
+{
+    if (std::abs(point.x() - m_points[3][0]) <= tolerance && std::abs(point.y() - m_points[3][1]) <= tolerance)
+        return 2;
+    if (std::abs(point.x() - m_points[0][0]) <= tolerance && std::abs(point.y() - m_points[0][1]) <= tolerance)
+        return 1;
+    return -1;
+}
+
+void CScBezierMsg::DragOtherHandle(short part, CMPoint, CMPoint absolute)
+{
+    if (part != 1)
         return;
-    const CMPoint origin = GetAbsolutePos();
+    // The start follows the pointer; the rest of the curve keeps its place.
+    const CMPoint moved = absolute - GetPositionOnPages(this) - GetPoint(0);
+    SetPoint(0, GetPoint(0) + moved);
+}
+
+void CScBezierMsg::ScaleBy(int percent)
+{
+    for (int i = 0; i < kPointCount; ++i)
+        SetPoint(i, CMPoint(m_points[i][0] * percent / 100, m_points[i][1] * percent / 100));
+    SetLineWidth(static_cast<unsigned char>(m_nLineWidth * percent / 100));
+}
+
+void CScBezierMsg::DrawShape(CMDC* dc, CScScore* score)
+{
+    if (!dc || (!IsVisible() && !IsSelected() && !score))
+        return;
     CMPoint points[kPointCount];
     for (int i = 0; i < kPointCount; ++i)
-        points[i] = GetPoint(i) + origin;
-    CMDCState state(dc);
-    QPen pen(GetColor(), std::max<int>(m_nLineWidth, 1));
-    dc->SelectPen(&pen);
-    QBrush brush(Qt::NoBrush);
-    dc->SelectBrush(&brush);
-    dc->DrawCurve(points, kPointCount, 0);
+        points[i] = GetPoint(i);
+    {
+        CMDCState state(dc);
+        QPen pen(OutlineColor(dc, score), std::max<int>(m_nLineWidth, 1));
+        dc->SelectPen(&pen);
+        QBrush brush(Qt::NoBrush);
+        dc->SelectBrush(&brush);
+        dc->DrawCurve(points, kPointCount, 0);
+    }
+    const CMPoint ends[] = {points[0], points[3]};
+    DrawHandles(dc, score, ends, 2);
+    SetCachedRect(GetBoundRect());
 }
 
 CMRect CScBezierMsg::GetBoundRect()
@@ -69,13 +130,15 @@ CMRect CScBezierMsg::GetBoundRect()
 void CScBezierMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScBezierMsg*>(other))
+        m_bDownward = source->m_bDownward;
     if (auto* source = qobject_cast<CScBezierMsg*>(other)) {
         m_nLineWidth = source->m_nLineWidth;
         std::copy(&source->m_points[0][0], &source->m_points[0][0] + 2 * kPointCount, &m_points[0][0]);
     }
 }
 
-void CScBezierMsg::SetProperty(int id, const void* value)
+void CScBezierMsg::ApplyProperty(int id, const void* value)
 {
     if (id == kPropLineWidth) {
         m_nLineWidth = *static_cast<const unsigned char*>(value);
@@ -86,7 +149,7 @@ void CScBezierMsg::SetProperty(int id, const void* value)
         m_points[index / 2][index % 2] = *static_cast<const short*>(value);
         return;
     }
-    CScObject::SetProperty(id, value);
+    CScBaseGraphicMsg::ApplyProperty(id, value);
 }
 
 bool CScBezierMsg::ReadProperty(QIODevice* device, char tag, void* context)

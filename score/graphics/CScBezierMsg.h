@@ -1,14 +1,15 @@
 #pragma once
 
-#include "score/core/CScObject.h"
+#include "score/graphics/CScBaseGraphicMsg.h"
 
 // A free cubic curve symbol (kind "BEZI"): four points relative to its position and a line width, placed in
-// a bar. The least form that the slur command needs for the systems a long slur passes through; moving and
-// reshaping it by hand come with the other graphic symbols.
+// a bar. The slur command makes them for the systems a long slur passes through; the curve tool draws one as
+// a slur-shaped arch from the press to the release (upward, downward with Ctrl), and its end points are
+// handles (1 the start, 2 the end).
 //
 // Stream form: 50 line width (byte), 52 + 2i and 53 + 2i x and y of point i (int16), each when not zero,
 // then the base tags.
-class CScBezierMsg : public CScObject
+class CScBezierMsg : public CScBaseGraphicMsg
 {
     Q_OBJECT
 
@@ -28,14 +29,35 @@ public:
     void SetLineWidth(unsigned char width);
     void SetPoint(int index, CMPoint point);
 
-    void Draw(CMDC* dc, CScScore* score) override;
+    // The extent is the end point; setting it arches the curve from the start to there.
+    short GetExtentX() const override { return m_points[3][0]; }
+    short GetExtentY() const override { return m_points[3][1]; }
+    void SetExtentX(short x) override;
+    void SetExtentY(short y) override;
+    unsigned char GetStrokeWidth() const override { return m_nLineWidth; }
+    void SetStrokeWidth(unsigned char width) override { SetLineWidth(width); }
+    bool KeepsDirection() const override { return true; }
+    void ConstrainExtent() override {}
+    short HitHandle(CMPoint point, int tolerance) override;
+    void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    void ScaleBy(int percent) override;
+    int InsertionActionName() const override { return 158; }
+
+    void DrawShape(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
     void CopyData(CScObject* other) override;
-    void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
+protected:
+    void ApplyProperty(int id, const void* value) override;
+
 private:
+    // The control points of a slur's arch over the chord from the start to the end point.
+    void ArchTo(CMPoint end);
+
+    bool m_bDownward = false;
     unsigned char m_nLineWidth = 0;
     short m_points[kPointCount][2] = {};
 };

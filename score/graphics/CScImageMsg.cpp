@@ -244,7 +244,7 @@ void CScImageMsg::CopyData(CScObject* other)
     }
 }
 
-void CScImageMsg::SetProperty(int id, const void* value)
+void CScImageMsg::ApplyProperty(int id, const void* value)
 {
     switch (id) {
     case kPropWidth:
@@ -257,7 +257,7 @@ void CScImageMsg::SetProperty(int id, const void* value)
         m_imageData = *static_cast<const CMMemBuffer*>(value);
         break;
     default:
-        CScObject::SetProperty(id, value);
+        CScBaseGraphicMsg::ApplyProperty(id, value);
     }
 }
 

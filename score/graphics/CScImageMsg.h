@@ -65,7 +65,6 @@ public:
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     void CopyData(CScObject* other) override;
-    void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
@@ -76,6 +75,9 @@ public:
     // Decodes picture bytes by their content, reading the claimed size first; null when they do not decode
     // or claim a picture beyond the limits.
     static QImage DecodePicture(const QByteArray& bytes);
+
+protected:
+    void ApplyProperty(int id, const void* value) override;
 
 private:
     short m_nWidth = 0;

@@ -66,20 +66,26 @@ void CScLineMsg::SetArrowKind(unsigned char kind)
 
 void CScLineMsg::ConstrainExtent()
 {
-    const int w = m_nWidth;
-    const int h = m_nHeight;
+    int w = m_nWidth;
+    int h = m_nHeight;
+    SnapToAngle(&w, &h);
+    SetWidth(static_cast<short>(w));
+    SetHeight(static_cast<short>(h));
+}
+
+void CScLineMsg::SnapToAngle(int* w, int* h)
+{
     // The angle with y pointing up.
-    const double angle = std::abs(w) <= 0 ? (h > 0 ? -M_PI / 2 : M_PI / 2) : std::atan2(-double(h), double(w));
+    const double angle = std::abs(*w) <= 0 ? (*h > 0 ? -M_PI / 2 : M_PI / 2) : std::atan2(-double(*h), double(*w));
     const double a = std::abs(angle);
-    if (a <= M_PI / 8 || a >= 7 * M_PI / 8) {
-        SetHeight(0);
-    } else if (a >= 3 * M_PI / 8 && a <= 5 * M_PI / 8) {
-        SetWidth(0);
-    } else if (std::abs(w) < std::abs(h)) {
-        SetHeight(static_cast<short>(std::abs(w) * Sign(h)));
-    } else {
-        SetWidth(static_cast<short>(std::abs(h) * Sign(w)));
-    }
+    if (a <= M_PI / 8 || a >= 7 * M_PI / 8)
+        *h = 0;
+    else if (a >= 3 * M_PI / 8 && a <= 5 * M_PI / 8)
+        *w = 0;
+    else if (std::abs(*w) < std::abs(*h))
+        *h = std::abs(*w) * Sign(*h);
+    else
+        *w = std::abs(*h) * Sign(*w);
 }
 
 short CScLineMsg::HitHandle(CMPoint point, int tolerance)
@@ -186,7 +192,7 @@ void CScLineMsg::CopyData(CScObject* other)
     }
 }
 
-void CScLineMsg::SetProperty(int id, const void* value)
+void CScLineMsg::ApplyProperty(int id, const void* value)
 {
     switch (id) {
     case kPropWidth:
@@ -205,7 +211,7 @@ void CScLineMsg::SetProperty(int id, const void* value)
         m_nArrowKind = *static_cast<const unsigned char*>(value);
         break;
     default:
-        CScObject::SetProperty(id, value);
+        CScBaseGraphicMsg::ApplyProperty(id, value);
     }
 }
 

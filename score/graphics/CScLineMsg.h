@@ -47,6 +47,8 @@ public:
     bool KeepsDirection() const override { return true; }
     // The angle snap: horizontal within 22.5 degrees, vertical likewise, else a diagonal of the shorter side.
     void ConstrainExtent() override;
+    // The snap itself on a vector (w, h); the polygon snaps its last segment with it.
+    static void SnapToAngle(int* w, int* h);
     short HitHandle(CMPoint point, int tolerance) override;
     int CursorForPart(short part) override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
@@ -57,9 +59,11 @@ public:
     void DrawShape(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
     void CopyData(CScObject* other) override;
-    void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
+
+protected:
+    void ApplyProperty(int id, const void* value) override;
 
 private:
     short m_nWidth = 0;

@@ -1,8 +1,251 @@
 #include "score/graphics/CScMultiLineMsg.h"
 
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMPen.h"
+#include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScLineMsg.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/structure/TaggedValue.h"
 
-CScMultiLineMsg::CScMultiLineMsg(CScObject* superObject) : CScObject(superObject)
+#include <algorithm>
+#include <cstdlib>
+
+CScMultiLineMsg::CScMultiLineMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
 {
     SetObjectKind(ScKind::kMultiLine);
+}
+
+void CScMultiLineMsg::SetWidth(short width)
+{
+    if (width == m_nWidth)
+        return;
+    ChangeMember<short>(this, kPropWidth, m_nWidth, width);
+    ResetCachedRect();
+}
+
+void CScMultiLineMsg::SetHeight(short height)
+{
+    if (height == m_nHeight)
+        return;
+    ChangeMember<short>(this, kPropHeight, m_nHeight, height);
+    ResetCachedRect();
+}
+
+void CScMultiLineMsg::SetGapLine(short gap)
+{
+    ChangeMember<short>(this, kPropGap, m_nGap, gap);
+    ResetCachedRect();
+}
+
+void CScMultiLineMsg::SetLineWidth(unsigned char width)
+{
+    if (width == m_nLineWidth)
+        return;
+    ChangeMember<unsigned char>(this, kPropLineWidth, m_nLineWidth, width);
+    ResetCachedRect();
+}
+
+void CScMultiLineMsg::SetLineStyle(unsigned char style)
+{
+    ChangeMember<unsigned char>(this, kPropLineStyle, m_nLineStyle, style);
+}
+
+bool CScMultiLineMsg::IsSteep() const
+{
+    return std::abs(int(m_nWidth)) < std::abs(int(m_nHeight));
+}
+
+void CScMultiLineMsg::ConstrainExtent()
+{
+    int w = m_nWidth;
+    int h = m_nHeight;
+    CScLineMsg::SnapToAngle(&w, &h);
+    SetWidth(static_cast<short>(w));
+    SetHeight(static_cast<short>(h));
+}
+
+void CScMultiLineMsg::ScaleBy(int percent)
+{
+    SetWidth(static_cast<short>(m_nWidth * percent / 100));
+    SetHeight(static_cast<short>(m_nHeight * percent / 100));
+    SetGapLine(static_cast<short>(m_nGap * percent / 100));
+    SetLineWidth(static_cast<unsigned char>(m_nLineWidth * percent / 100));
+}
+
+short CScMultiLineMsg::HitHandle(CMPoint point, int tolerance)
+{
+    const int q = GetExtraLineCount() * GetLineStep();
+    const CMPoint lastEnd = IsSteep() ? CMPoint(m_nWidth + q, m_nHeight) : CMPoint(m_nWidth, m_nHeight + q);
+    auto near = [&](CMPoint handle) {
+        return std::abs(point.x() - handle.x()) <= tolerance && std::abs(point.y() - handle.y()) <= tolerance;
+    };
+    // The gap handle wins over the base line's ends.
+    if (near(lastEnd))
+        return 3;
+    if (near(CMPoint(0, 0)))
+        return 1;
+    if (near(CMPoint(m_nWidth, m_nHeight)))
+        return 2;
+    return -1;
+}
+
+void CScMultiLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute)
+{
+    const CMPoint origin = GetPositionOnPages(this);
+    if (part == 1) {
+        // The start moves, the end stays.
+        const CMPoint end(origin.x() + m_nWidth, origin.y() + m_nHeight);
+        SetOffsetPoint(inOwner);
+        const CMPoint start = GetPositionOnPages(this);
+        SetWidth(static_cast<short>(end.x() - start.x()));
+        SetHeight(static_cast<short>(end.y() - start.y()));
+        return;
+    }
+    if (part != 3)
+        return;
+    // The pointer's distance across from the base line's end, shared out over the gaps.
+    const CMPoint p = absolute - origin;
+    const int across = IsSteep() ? p.x() - m_nWidth : p.y() - m_nHeight;
+    const int gap = across / GetExtraLineCount() - m_nLineWidth;
+    SetGapLine(static_cast<short>(std::clamp<int>(gap, kMinimumGap, kMaximumGap)));
+}
+
+void CScMultiLineMsg::ResetPrototype()
+{
+    CScBaseGraphicMsg::ResetPrototype();
+    SetGapLine(kDefaultGap);
+}
+
+int CScMultiLineMsg::SetAttribute(int code, int value, void* data)
+{
+    if (code == MakeActionCode("ChKn")) {
+        // Two lines or three.
+        Invalidate();
+        SetTriped(!IsTriped());
+        ResetCachedRect();
+        Invalidate();
+        return 0;
+    }
+    return CScBaseGraphicMsg::SetAttribute(code, value, data);
+}
+
+void CScMultiLineMsg::DrawShape(CMDC* dc, CScScore* score)
+{
+    const int step = GetLineStep();
+    const int k = GetExtraLineCount();
+    const bool steep = IsSteep();
+    {
+        CMDCState state(dc);
+        CMPen pen(m_nLineStyle, m_nLineWidth, OutlineColor(dc, score));
+        dc->SelectPen(&pen);
+        dc->MoveTo(0, 0);
+        dc->LineTo(m_nWidth, m_nHeight);
+        for (int i = 1; i <= k; ++i) {
+            if (steep) {
+                dc->MoveTo(i * step, 0);
+                dc->LineTo(m_nWidth + i * step, m_nHeight);
+            } else {
+                dc->MoveTo(0, i * step);
+                dc->LineTo(m_nWidth, m_nHeight + i * step);
+            }
+        }
+    }
+    const int q = k * step;
+    const CMPoint handles[] = {{0, 0},
+                               {m_nWidth, m_nHeight},
+                               steep ? CMPoint(q, 0) : CMPoint(0, q),
+                               steep ? CMPoint(m_nWidth + q, m_nHeight) : CMPoint(m_nWidth, m_nHeight + q)};
+    DrawHandles(dc, score, handles, 4);
+    SetCachedRect(GetBoundRect());
+}
+
+CMRect CScMultiLineMsg::LinesRect() const
+{
+    CMRect rect = ExtentRect();
+    const int q = GetExtraLineCount() * GetLineStep();
+    if (IsSteep())
+        rect.SetRect(rect.left(), rect.top(), rect.right() + q, rect.bottom());
+    else
+        rect.SetRect(rect.left(), rect.top(), rect.right(), rect.bottom() + q);
+    rect.NormalizeRect();
+    return rect;
+}
+
+CMRect CScMultiLineMsg::GetBoundRect()
+{
+    CMRect rect = LinesRect();
+    const int margin = std::max<int>(m_nLineWidth / 2, GetHandleMargin() / 2) + 8;
+    rect.InflateRect(margin, margin);
+    return rect;
+}
+
+void CScMultiLineMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScMultiLineMsg*>(other)) {
+        m_nWidth = source->m_nWidth;
+        m_nHeight = source->m_nHeight;
+        m_nGap = source->m_nGap;
+        m_nLineWidth = source->m_nLineWidth;
+        m_nLineStyle = source->m_nLineStyle;
+    }
+}
+
+void CScMultiLineMsg::ApplyProperty(int id, const void* value)
+{
+    switch (id) {
+    case kPropWidth:
+        m_nWidth = *static_cast<const short*>(value);
+        break;
+    case kPropHeight:
+        m_nHeight = *static_cast<const short*>(value);
+        break;
+    case kPropGap:
+        m_nGap = *static_cast<const short*>(value);
+        break;
+    case kPropLineWidth:
+        m_nLineWidth = *static_cast<const unsigned char*>(value);
+        break;
+    case kPropLineStyle:
+        m_nLineStyle = *static_cast<const unsigned char*>(value);
+        break;
+    default:
+        CScBaseGraphicMsg::ApplyProperty(id, value);
+    }
+}
+
+bool CScMultiLineMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropWidth:
+        return ScStreamReadValue<qint16>(device, &m_nWidth);
+    case kPropHeight:
+        return ScStreamReadValue<qint16>(device, &m_nHeight);
+    case kPropGap:
+        return ScStreamReadValue<qint16>(device, &m_nGap);
+    case kPropLineWidth:
+        return ScStreamReadValue<quint8>(device, &m_nLineWidth);
+    case kPropLineStyle:
+        return ScStreamReadValue<quint8>(device, &m_nLineStyle);
+    default:
+        return CScObject::ReadProperty(device, tag, context);
+    }
+}
+
+bool CScMultiLineMsg::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if (m_nWidth != 0 && !Write<qint16>(device, kPropWidth, m_nWidth))
+        return false;
+    if (m_nHeight != 0 && !Write<qint16>(device, kPropHeight, m_nHeight))
+        return false;
+    if (m_nGap != kDefaultGap && !Write<qint16>(device, kPropGap, m_nGap))
+        return false;
+    if (m_nLineWidth != kDefaultLineWidth && !Write<quint8>(device, kPropLineWidth, m_nLineWidth))
+        return false;
+    if (m_nLineStyle != 0 && !Write<quint8>(device, kPropLineStyle, m_nLineStyle))
+        return false;
+    return CScObject::WriteProperties(device, context);
 }

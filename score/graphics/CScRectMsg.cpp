@@ -105,7 +105,7 @@ void CScRectMsg::CopyData(CScObject* other)
     }
 }
 
-void CScRectMsg::SetProperty(int id, const void* value)
+void CScRectMsg::ApplyProperty(int id, const void* value)
 {
     if (id == FieldId(kFieldWidth))
         m_nWidth = *static_cast<const short*>(value);
@@ -120,7 +120,7 @@ void CScRectMsg::SetProperty(int id, const void* value)
     else if (id == FieldId(kFieldPatternIndex))
         m_nPatternIndex = *static_cast<const short*>(value);
     else
-        CScObject::SetProperty(id, value);
+        CScBaseGraphicMsg::ApplyProperty(id, value);
 }
 
 bool CScRectMsg::ReadProperty(QIODevice* device, char tag, void* context)

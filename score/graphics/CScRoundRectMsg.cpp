@@ -114,14 +114,14 @@ void CScRoundRectMsg::CopyData(CScObject* other)
     }
 }
 
-void CScRoundRectMsg::SetProperty(int id, const void* value)
+void CScRoundRectMsg::ApplyProperty(int id, const void* value)
 {
     if (id == kPropOvalX)
         m_nOvalX = *static_cast<const short*>(value);
     else if (id == kPropOvalY)
         m_nOvalY = *static_cast<const short*>(value);
     else
-        CScRectMsg::SetProperty(id, value);
+        CScRectMsg::ApplyProperty(id, value);
 }
 
 bool CScRoundRectMsg::ReadProperty(QIODevice* device, char tag, void* context)

@@ -39,10 +39,10 @@ public:
     int DragActionName(bool resize) const override { return resize ? 288 : 287; }
 
     void CopyData(CScObject* other) override;
-    void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
 
 protected:
+    void ApplyProperty(int id, const void* value) override;
     int FieldId(Field field) const override { return field < kFieldLineWidth ? 50 + field : 52 + field; }
     bool WriteAfterExtent(QIODevice* device) override;
 

@@ -148,9 +148,18 @@ TEST_F(GraphicSymbolsWindowTest, TheRectangleToolOfTheContextMenuDrawsOneRectang
     }
     EXPECT_GT(nInk, 30) << "the top edge is drawn";
 
+    // Undone through the window's command, the view shows it gone without any other repaint.
     Score()->GetEdit()->EndEdit(true);
-    Score()->GetActionManager()->Undo();
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
     EXPECT_TRUE(RectanglesOf(Score()).isEmpty());
+    const QImage after = View()->grab().toImage();
+    int nLeft = 0;
+    for (int x = topLeft.x() + 5; x < topLeft.x() + 45; ++x) {
+        for (int y = topLeft.y() - 1; y <= topLeft.y() + 1; ++y)
+            nLeft += qGray(after.pixel(x, y)) < 160 ? 1 : 0;
+    }
+    EXPECT_LT(nLeft, 5) << "the undone rectangle is repainted away";
 }
 
 } // namespace

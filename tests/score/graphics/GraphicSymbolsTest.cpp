@@ -11,7 +11,10 @@
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScMusicSymbolMsg.h"
+#include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -71,7 +74,14 @@ const QVector<KindCase>& AllKinds()
              l->SetArrowKind(3);
          }},
         {"MULT", &CScMultiLineMsg::staticMetaObject,
-         [](CScObject* o) { qobject_cast<CScMultiLineMsg*>(o)->SetTriped(true); }},
+         [](CScObject* o) {
+             auto* m = qobject_cast<CScMultiLineMsg*>(o);
+             m->SetTriped(true);
+             m->SetWidth(150);
+             m->SetHeight(-20);
+             m->SetGapLine(14);
+             m->SetLineWidth(3);
+         }},
         {"BEZI", &CScBezierMsg::staticMetaObject,
          [](CScObject* o) {
              auto* b = qobject_cast<CScBezierMsg*>(o);
@@ -85,6 +95,32 @@ const QVector<KindCase>& AllKinds()
              a->SetWidth(5);
              a->SetHeight(120);
              a->SetDivPerBeat(24);
+         }},
+        {"POLY", &CScPolygonMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* polygon = qobject_cast<CScPolygonMsg*>(o);
+             for (CMPoint node : {CMPoint(0, 0), CMPoint(120, 10), CMPoint(60, 90)})
+                 polygon->AddNode(node);
+             polygon->SetClosed(true);
+             polygon->SetPatternIndex(0);
+             polygon->SetFillColor(CMColorRef(0, 200, 0));
+             polygon->SetLineWidth(5);
+         }},
+        {"ROTE", &CScRotatedTextMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* text = qobject_cast<CScRotatedTextMsg*>(o);
+             text->SetWidth(300);
+             text->SetHeight(-120);
+             text->SetSizePercent(150);
+             text->SetLineTexts({QStringLiteral("Allegro"), QString::fromUtf8("ma non troppo \xE2\x99\xAA")});
+         }},
+        {"MUSY", &CScMusicSymbolMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* symbol = qobject_cast<CScMusicSymbolMsg*>(o);
+             symbol->SetText(CMString(QString(QChar(0xF026))));
+             symbol->SetFontSize(96);
+             symbol->SetSizePercent(150);
+             symbol->SetVariant(1);
          }},
         {"IMAG", &CScImageMsg::staticMetaObject,
          [](CScObject* o) {
@@ -173,7 +209,8 @@ TEST_F(GraphicSymbolsTest, DefaultsWriteNoneOfTheirOwnTags)
 {
     const QByteArray base = OwnProperties(std::make_unique<CScObject>(nullptr).get());
     for (const QMetaObject* meta : {&CScRectMsg::staticMetaObject, &CScRoundRectMsg::staticMetaObject,
-                                    &CScEllipseMsg::staticMetaObject, &CScLineMsg::staticMetaObject}) {
+                                    &CScEllipseMsg::staticMetaObject, &CScLineMsg::staticMetaObject,
+                                    &CScMultiLineMsg::staticMetaObject}) {
         std::unique_ptr<CScObject> object(CreateScObject(meta, nullptr));
         EXPECT_EQ(OwnProperties(object.get()).toHex(), base.toHex()) << meta->className();
     }
@@ -209,8 +246,9 @@ TEST_F(GraphicSymbolsTest, AValueCutShortFailsTheRead)
 TEST_F(GraphicSymbolsTest, ADragWithTheToolMakesOneSymbolInTheBarInOneStep)
 {
     for (const KindCase& kind : AllKinds()) {
-        if (QString(kind.code) == "MULT" || QString(kind.code) == "BEZI" || QString(kind.code) == "ARPE" ||
-            QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG")
+        if ( QString(kind.code) == "ARPE" ||
+            QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG" || QString(kind.code) == "POLY" ||
+            QString(kind.code) == "MUSY")
             continue; // placed by their own gestures
         SCOPED_TRACE(kind.code);
         CScBar* bar = Bar(0, 1);
@@ -776,6 +814,332 @@ TEST_F(GraphicSymbolsTest, FlippedBytesReadCleanlyOrComeBackTheSame)
             EXPECT_EQ(WriteObjectBytes(again.get(), context.Get()).toHex(), once.toHex()) << "round " << round;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, ClickClickDoubleClickPlacesATwoNodePolygonAndADoubleClickEditsItsNodes)
+{
+    CScBar* bar = Bar(0, 1);
+    Edit()->BeginCreateObject(&CScPolygonMsg::staticMetaObject);
+    const int steps = Done();
+    QPoint a = InBar(0, 40, 10);
+    QPoint b = InBar(0, 240, 90);
+    // As the view hands them on: press and release, press and release, then the double click.
+    Edit()->MouseDown(nullptr, &a, 0);
+    Edit()->MouseUp(nullptr, &a, 0);
+    QPoint halfway = (a + b) / 2;
+    Edit()->MouseMove(nullptr, &halfway, 0);
+    Edit()->MouseDown(nullptr, &b, 0);
+    Edit()->MouseUp(nullptr, &b, 0);
+    EXPECT_TRUE(OfKind(bar, ScKind::kPolygon).isEmpty()) << "a release ends nothing";
+    Edit()->DoubleClick(nullptr, &b, 0);
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kPolygon);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(Done(), steps + 1);
+    auto* polygon = qobject_cast<CScPolygonMsg*>(made.first());
+    ASSERT_EQ(polygon->GetNodeCount(), 2);
+    EXPECT_EQ(polygon->GetNodePos(0), CMPoint(0, 0));
+    EXPECT_EQ(polygon->GetNodePos(1), CMPoint(200, 80));
+    EXPECT_EQ(GetPositionOnPages(polygon), CMPoint(a.x(), a.y()));
+    auto* prototype = qobject_cast<CScPolygonMsg*>(Edit()->GetEditObject());
+    EXPECT_EQ(prototype->GetNodeCount(), 0) << "the next click begins a new one";
+    Edit()->EndEdit(true);
+
+    // A double click on the placed one turns node editing on; a node then drags alone, in one step.
+    // As the view hands on a double click: the press and release of its first click select it.
+    QPoint onLine(a.x() + 100, a.y() + 40);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &onLine, 0));
+    Select()->MouseUp(nullptr, &onLine, 0);
+    EXPECT_TRUE(polygon->IsSelected());
+    EXPECT_FALSE(polygon->IsReSelected());
+    EXPECT_TRUE(Select()->MouseDoubleClick(nullptr, &onLine, 0));
+    EXPECT_TRUE(polygon->GetFlag(1u << 9));
+    const int before = Steps();
+    QPoint node(a.x() + 200, a.y() + 80);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &node, 0));
+    EXPECT_EQ(polygon->GetHitPartID(), 6);
+    QPoint to(a.x() + 260, a.y() + 20);
+    Select()->MouseMove(nullptr, &to, 0);
+    Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(polygon->GetNodePos(1), CMPoint(260, 20));
+    EXPECT_EQ(polygon->GetNodePos(0), CMPoint(0, 0));
+}
+
+TEST_F(GraphicSymbolsTest, AClosedFilledPolygonIsFilledThenOutlined)
+{
+    CScPolygonMsg polygon(nullptr);
+    for (CMPoint node : {CMPoint(0, 0), CMPoint(240, 0), CMPoint(120, 200)})
+        polygon.AddNode(node);
+    polygon.SetLineWidth(8);
+    polygon.SetPatternIndex(0);
+    polygon.SetFillColor(CMColorRef(0, 0, 200));
+    const QImage open = DrawAlone(&polygon);
+    // Open: the two segments only, nothing inside and no closing edge.
+    const QRect inside(35, 18, 8, 8);
+    EXPECT_EQ(kit::InkCount(open, inside), 0);
+    polygon.SetClosed(true);
+    const QImage closed = DrawAlone(&polygon);
+    EXPECT_EQ(kit::ColourCount(closed.copy(inside), qRgb(0, 0, 200)), 64) << "filled in the fill colour";
+    // The outline over the fill: black along the top edge.
+    EXPECT_GT(kit::ColourCount(closed.copy(QRect(30, 9, 20, 2)), qRgb(0, 0, 0)), 10);
+    if (::testing::Test::HasFailure())
+        kit::SaveTestImage(closed);
+}
+
+TEST_F(GraphicSymbolsTest, ANegativeOrOverlongNodeCountFailsTheRead)
+{
+    StreamContextHolder context(false);
+    CScPolygonMsg polygon(nullptr);
+    polygon.AddNode(CMPoint(1, 2));
+    polygon.AddNode(CMPoint(3, 4));
+    const QByteArray good = WriteObjectBytes(&polygon, context.Get());
+    const int countAt = good.indexOf(QByteArray::fromHex("320200")) + 1;
+    ASSERT_GT(countAt, 0);
+    for (const QByteArray& count : {QByteArray::fromHex("ffff"), QByteArray::fromHex("0040")}) {
+        QByteArray damaged = good;
+        damaged.replace(countAt, 2, count);
+        std::unique_ptr<CScObject> read(ReadObjectBytes(damaged, nullptr, context.Get()));
+        EXPECT_EQ(read, nullptr) << count.toHex().constData();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, ACustomSymbolScaledByItsCornerAndTakenApartLeavesMembersTwiceTheirSize)
+{
+    // A bar of the second part, which no part score shows.
+    CScBar* bar = Bar(2, 1);
+    auto* group = new CScCustomSymbolMsg(bar);
+    group->SetOffsetPoint(40, 10);
+    auto* rect = new CScRectMsg(group);
+    rect->SetWidth(100);
+    rect->SetHeight(50);
+    group->AddSubObject(rect);
+    auto* line = new CScLineMsg(group);
+    line->SetWidth(80);
+    line->SetOffsetPoint(0, 60);
+    group->AddSubObject(line);
+    bar->AddSubObject(group);
+
+    // A press on a member takes the whole symbol.
+    const CMPoint origin = GetPositionOnPages(group);
+    QPoint onEdge(origin.x() + 50, origin.y());
+    QPoint local(50, 0);
+    EXPECT_EQ(group->HitPart(nullptr, &local), 0);
+    Select()->SelectObject(group, 0, true);
+    const CMRect box = group->GetBoundRect();
+    QPoint corner(origin.x() + box.right(), origin.y() + box.bottom());
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &corner, 0));
+    EXPECT_EQ(group->GetHitPartID(), CScCustomSymbolMsg::kScaleHandle);
+    const int steps = Steps();
+    QPoint doubled(origin.x() + box.left() + 2 * (box.right() - box.left()), corner.y() + 40);
+    Select()->MouseMove(nullptr, &doubled, 0);
+    Select()->MouseUp(nullptr, &doubled, 0);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(rect->GetWidth(), 200);
+    EXPECT_EQ(rect->GetHeight(), 100);
+    EXPECT_EQ(line->GetWidth(), 160);
+    EXPECT_EQ(line->GetOffsetPoint(), CMPoint(0, 120)) << "its place in the symbol scales too";
+
+    // Taken apart, the members keep that size.
+    Select()->ClearSelection(true);
+    Select()->SelectObject(group, 0, true);
+    ASSERT_EQ(score.GroupSelectedSymbols(), 1);
+    const QVector<CScObject*> rects = OfKind(bar, ScKind::kRect);
+    const QVector<CScObject*> lines = OfKind(bar, ScKind::kLine);
+    ASSERT_EQ(rects.size(), 1);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(qobject_cast<CScRectMsg*>(rects.first())->GetWidth(), 200);
+    EXPECT_EQ(qobject_cast<CScLineMsg*>(lines.first())->GetWidth(), 160);
+}
+
+TEST_F(GraphicSymbolsTest, NestedCustomSymbolsCopyDeeply)
+{
+    CScCustomSymbolMsg outer(nullptr);
+    auto* inner = new CScCustomSymbolMsg(&outer);
+    auto* rect = new CScRectMsg(inner);
+    rect->SetWidth(30);
+    inner->AddSubObject(rect);
+    outer.AddSubObject(inner);
+    CScCustomSymbolMsg copy(nullptr);
+    copy.CopyData(&outer);
+    auto* innerCopy = qobject_cast<CScCustomSymbolMsg*>(copy.GetFirstSubObject());
+    ASSERT_NE(innerCopy, nullptr);
+    ASSERT_NE(innerCopy, inner);
+    auto* rectCopy = qobject_cast<CScRectMsg*>(innerCopy->GetFirstSubObject());
+    ASSERT_NE(rectCopy, nullptr);
+    EXPECT_NE(rectCopy, rect);
+    rect->SetWidth(90);
+    EXPECT_EQ(rectCopy->GetWidth(), 30) << "the copy owns its own members";
+    // Empty: no box, nothing to scale, no division.
+    CScCustomSymbolMsg empty(nullptr);
+    EXPECT_TRUE(empty.GetBoundRect().IsRectNull());
+    empty.ScaleBy(200);
+    QPoint anywhere(5, 5);
+    EXPECT_EQ(empty.HitPart(nullptr, &anywhere), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, AMultipleLineDrawsItsLinesBelowOrBesideAndItsGapHandleSharesTheWay)
+{
+    CScMultiLineMsg line(nullptr);
+    line.SetWidth(200);
+    line.SetHeight(0);
+    line.SetLineWidth(4);
+    // Gap 8 and line width 4: the second line 12 units (3 pixels) below the first.
+    QImage two = DrawAlone(&line);
+    EXPECT_GT(kit::InkCount(two, QRect(20, 10, 30, 1)), 20) << "the base line";
+    EXPECT_GT(kit::InkCount(two, QRect(20, 13, 30, 1)), 20) << "the second line";
+    EXPECT_EQ(kit::InkCount(two, QRect(20, 16, 30, 1)), 0) << "no third";
+    qint32 none = 0;
+    line.SetAttribute(MakeActionCode("ChKn"), 0, &none);
+    EXPECT_TRUE(line.IsTriped());
+    QImage three = DrawAlone(&line);
+    EXPECT_GT(kit::InkCount(three, QRect(20, 16, 30, 1)), 20) << "the third line";
+    line.SetAttribute(MakeActionCode("ChKn"), 0, &none);
+    EXPECT_FALSE(line.IsTriped()) << "twice leaves it as it was";
+
+    // The far end of the last line is its gap handle; across by 20 more widens the gap by 10 with two gaps.
+    line.SetTriped(true);
+    const int q = 2 * line.GetLineStep();
+    QPoint handle(200, q);
+    EXPECT_EQ(line.HitPart(nullptr, &handle), 3);
+    line.DragOtherHandle(3, CMPoint(), CMPoint(200, q + 20));
+    EXPECT_EQ(line.GetGapLine(), 18);
+    line.DragOtherHandle(3, CMPoint(), CMPoint(200, 1000));
+    EXPECT_EQ(line.GetGapLine(), 120);
+    line.DragOtherHandle(3, CMPoint(), CMPoint(200, 0));
+    EXPECT_EQ(line.GetGapLine(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, ARotatedTextStartsAsOneEmptyLineInOneStepAndRefusesAnOverlongText)
+{
+    CScBar* bar = Bar(0, 1);
+    const int steps = Done();
+    DrawWithTool(&CScRotatedTextMsg::staticMetaObject, InBar(0), QPoint(200, -200));
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kRotatedText);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(Done(), steps + 1);
+    auto* text = qobject_cast<CScRotatedTextMsg*>(made.first());
+    EXPECT_EQ(text->GetLineTexts(), QStringList{QString()});
+    EXPECT_EQ(text->GetWidth(), 200);
+    EXPECT_EQ(text->GetHeight(), -200) << "the baseline keeps its direction";
+    // A click gives a level baseline.
+    QPoint click = InBar(0, 400, 10);
+    Edit()->MouseDown(nullptr, &click, 0);
+    Edit()->MouseUp(nullptr, &click, 0);
+    EXPECT_EQ(OfKind(bar, ScKind::kRotatedText).size(), 2);
+    Edit()->EndEdit(true);
+
+    // 32,768 bytes would wrap the stream's count: refused, the text kept.
+    CMMemBuffer huge;
+    huge.SetBufferSize(CScRotatedTextMsg::kMaximumTextBytes + 1);
+    EXPECT_FALSE(text->SetTextBuffer(huge));
+    EXPECT_EQ(text->GetLineTexts(), QStringList{QString()});
+    CMMemBuffer largest;
+    largest.SetBufferSize(CScRotatedTextMsg::kMaximumTextBytes);
+    EXPECT_TRUE(text->SetTextBuffer(largest));
+}
+
+TEST_F(GraphicSymbolsTest, ARotatedTextIsDrawnAlongItsBaseline)
+{
+    CScRotatedTextMsg level(nullptr);
+    level.SetWidth(300);
+    level.SetLineTexts({QStringLiteral("MMMMMMMM")});
+    const QRect across = kit::InkBounds(DrawAlone(&level));
+    ASSERT_FALSE(across.isNull());
+    EXPECT_GT(across.width(), 2 * across.height()) << "a level line runs across";
+
+    CScRotatedTextMsg upright(nullptr);
+    upright.SetHeight(300);
+    upright.SetLineTexts({QStringLiteral("MMMMMMMM")});
+    const QRect down = kit::InkBounds(DrawAlone(&upright));
+    ASSERT_FALSE(down.isNull());
+    EXPECT_GT(down.height(), 2 * down.width()) << "a baseline pointing down turns the line down";
+    EXPECT_GE(down.top(), 8) << "it starts at its origin";
+
+    CScRotatedTextMsg none(nullptr);
+    none.SetLineTexts({QStringLiteral("MMMM")});
+    EXPECT_EQ(kit::InkCount(DrawAlone(&none)), 0) << "no baseline, nothing drawn";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, AMusicSymbolDrawsItsGlyphsAtItsSizeAndHasNoHandles)
+{
+    CScMusicSymbolMsg symbol(nullptr);
+    symbol.SetText(CMString(QString(QChar(0xF026))));
+    symbol.SetFontSize(96);
+    // Glyphs stand on their baseline: the origin low on the canvas.
+    auto draw = [](CScObject* object) {
+        kit::Canvas canvas(160, 160);
+        canvas.DC()->SetWindowOrg(40, 480);
+        object->Draw(canvas.DC(), nullptr);
+        return canvas.Finish().copy();
+    };
+    const QRect normal = kit::InkBounds(draw(&symbol));
+    ASSERT_FALSE(normal.isNull()) << "the glyph is drawn";
+    qint32 twice = 200;
+    symbol.SetAttribute(MakeActionCode("SymZ"), 0, &twice);
+    EXPECT_EQ(symbol.GetSizePercent(), 200);
+    const QRect large = kit::InkBounds(draw(&symbol));
+    EXPECT_GT(large.height(), normal.height() * 3 / 2) << "twice the size";
+    QPoint origin(0, 0);
+    EXPECT_NE(symbol.HitPart(nullptr, &origin), 1) << "no handles";
+    CScMusicSymbolMsg fresh(nullptr);
+    EXPECT_EQ(fresh.GetSizePercent(), 100);
+    EXPECT_EQ(fresh.GetFontSize(), 12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, ALeftToRightCurveDragArchesLikeASlurAndIsDrawnWhereItStands)
+{
+    CScBar* bar = Bar(0, 1);
+    DrawWithTool(&CScBezierMsg::staticMetaObject, InBar(0, 40, -60), QPoint(300, 0));
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kBezier);
+    ASSERT_EQ(made.size(), 1);
+    auto* curve = qobject_cast<CScBezierMsg*>(made.first());
+    EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
+    EXPECT_EQ(curve->GetPoint(3), CMPoint(300, 0));
+    // An upward arch: both inner points above the chord, the first nearer the start.
+    EXPECT_LT(curve->GetPoint(1).y(), 0);
+    EXPECT_LT(curve->GetPoint(2).y(), 0);
+    EXPECT_LT(curve->GetPoint(1).x(), curve->GetPoint(2).x());
+    Edit()->EndEdit(true);
+
+    CScBezierMsg alone(nullptr);
+    alone.SetLineWidth(8);
+    alone.SetPoint(1, CMPoint(60, -80));
+    alone.SetPoint(2, CMPoint(240, -80));
+    alone.SetPoint(3, CMPoint(300, 0));
+    alone.SetOffsetPoint(0, 200);
+    kit::Canvas canvas(120, 120);
+    canvas.DC()->SetWindowOrg(40, 40);
+    alone.Draw(canvas.DC(), nullptr);
+    const QRect ink = kit::InkBounds(canvas.Finish());
+    ASSERT_FALSE(ink.isNull());
+    // About its origin (the context's), not about its place once more: from pixel 10 across 75.
+    EXPECT_LE(std::abs(ink.left() - 10), 2);
+    EXPECT_LE(std::abs(ink.right() - 85), 2);
+    EXPECT_LT(ink.top(), 10) << "the arch rises above its ends";
 }
 
 } // namespace

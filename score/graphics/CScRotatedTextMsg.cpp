@@ -1,0 +1,300 @@
+#include "score/graphics/CScRotatedTextMsg.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMPen.h"
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
+#include "score/graphics/CScLineMsg.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/TaggedValue.h"
+#include "score/texts/RichTextLine.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRecordHeaderBytes = 8;
+// A quarter of a 12-point line's height (about 14 points, four units a point) in each half of the word.
+constexpr int kQuarterLineHeight = 14;
+
+void AppendWord(QByteArray* bytes, quint32 value)
+{
+    char word[4];
+    qToBigEndian(value, word);
+    bytes->append(word, 4);
+}
+
+} // namespace
+
+CScRotatedTextMsg::CScRotatedTextMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
+{
+    SetObjectKind(ScKind::kRotatedText);
+}
+
+void CScRotatedTextMsg::SetWidth(short width)
+{
+    if (width == m_nWidth)
+        return;
+    ChangeMember<short>(this, kPropWidth, m_nWidth, width);
+    ResetCachedRect();
+}
+
+void CScRotatedTextMsg::SetHeight(short height)
+{
+    if (height == m_nHeight)
+        return;
+    ChangeMember<short>(this, kPropHeight, m_nHeight, height);
+    ResetCachedRect();
+}
+
+void CScRotatedTextMsg::SetSizePercent(short percent)
+{
+    if (percent == m_nSizePercent)
+        return;
+    ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
+    ResetCachedRect();
+}
+
+bool CScRotatedTextMsg::SetTextBuffer(const CMMemBuffer& lines)
+{
+    // The stream keeps the count in 16 bits: a longer list would come back cut.
+    if (lines.GetBufferSize() > kMaximumTextBytes)
+        return false;
+    ChangeMember<CMMemBuffer>(this, kPropText, m_text, lines);
+    ResetCachedRect();
+    return true;
+}
+
+CMMemBuffer CScRotatedTextMsg::MakeLineList(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        const CMMemBuffer content = RichTextLine::MakeContent(line);
+        AppendWord(&bytes, quint32(kQuarterLineHeight) << 16 | quint32(kQuarterLineHeight));
+        AppendWord(&bytes, static_cast<quint32>(content.GetBufferSize()));
+        bytes.append(reinterpret_cast<const char*>(content.GetBuffer()), content.GetBufferSize());
+    }
+    CMMemBuffer list;
+    list.SetBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    return list;
+}
+
+bool CScRotatedTextMsg::SetLineTexts(const QStringList& lines)
+{
+    return SetTextBuffer(MakeLineList(lines));
+}
+
+bool CScRotatedTextMsg::ReadLines(QVector<Line>* lines) const
+{
+    const unsigned char* bytes = m_text.GetBuffer();
+    const int size = m_text.GetBufferSize();
+    int at = 0;
+    while (at < size) {
+        if (size - at < kRecordHeaderBytes)
+            return false;
+        const qint16 first = qFromBigEndian<qint16>(bytes + at);
+        const qint16 second = qFromBigEndian<qint16>(bytes + at + 2);
+        const qint32 count = qFromBigEndian<qint32>(bytes + at + 4);
+        at += kRecordHeaderBytes;
+        if (count < 0 || count > size - at)
+            return false;
+        Line line;
+        line.nMetricsSum = first + second;
+        line.content.SetBuffer(bytes + at, count);
+        lines->append(line);
+        at += count;
+    }
+    return true;
+}
+
+QStringList CScRotatedTextMsg::GetLineTexts() const
+{
+    QVector<Line> lines;
+    QStringList texts;
+    if (!ReadLines(&lines))
+        return texts;
+    for (const Line& line : lines) {
+        QString text;
+        RichTextLine::ReadText(line.content, &text);
+        texts.append(text);
+    }
+    return texts;
+}
+
+void CScRotatedTextMsg::EnsureOneLine()
+{
+    if (m_text.GetBufferSize() == 0)
+        m_text = MakeLineList({QString()});
+}
+
+void CScRotatedTextMsg::ConstrainExtent()
+{
+    int w = m_nWidth;
+    int h = m_nHeight;
+    CScLineMsg::SnapToAngle(&w, &h);
+    SetWidth(static_cast<short>(w));
+    SetHeight(static_cast<short>(h));
+}
+
+void CScRotatedTextMsg::ScaleBy(int percent)
+{
+    SetSizePercent(static_cast<short>(m_nSizePercent * percent / 100));
+}
+
+short CScRotatedTextMsg::HitHandle(CMPoint point, int tolerance)
+{
+    const int endX = m_nWidth * m_nSizePercent / 100;
+    const int endY = m_nHeight * m_nSizePercent / 100;
+    if (std::abs(point.x() - endX) <= tolerance && std::abs(point.y() - endY) <= tolerance)
+        return 2;
+    if (std::abs(point.x()) <= tolerance && std::abs(point.y()) <= tolerance)
+        return 1;
+    return -1;
+}
+
+bool CScRotatedTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    // What the tool places starts as one empty line, ready to be typed into.
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus() && score->GetEdit()->GetEditObject() == this)
+        EnsureOneLine();
+    return CScBaseGraphicMsg::MouseUp(dc, point, modifiers);
+}
+
+bool CScRotatedTextMsg::PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage)
+{
+    auto* sheet = qobject_cast<CScPage*>(page);
+    CMPoint local;
+    CScObject* container = sheet ? ContainerAt(sheet, onPage, &local) : nullptr;
+    if (!container)
+        return false;
+    EnsureOneLine();
+    SetWidth(kClickedWidth);
+    SetHeight(0);
+    CreatePlacedCopy(score, container, local);
+    return true;
+}
+
+void CScRotatedTextMsg::DrawShape(CMDC* dc, CScScore* score)
+{
+    const int w = m_nWidth * m_nSizePercent / 100;
+    const int h = m_nHeight * m_nSizePercent / 100;
+    const double length = std::sqrt(double(w) * w + double(h) * h);
+    if (length > 0.0) {
+        QVector<Line> lines;
+        ReadLines(&lines);
+        const bool selected = score && IsSelected() && !dc->IsPrinting();
+        const CMColorRef hidden = gColorHidden;
+        const CMColorRef* override = selected ? &gColorSelection : (!IsVisible() ? &hidden : nullptr);
+        const CMColorRef own = GetColor();
+        // The lines stack on the right-hand side of the direction of writing.
+        int sum = 0;
+        for (const Line& line : lines) {
+            const int scaled = sum * m_nSizePercent / 100;
+            const CMPoint start(static_cast<int>(-2.0 * scaled * h / length), static_cast<int>(2.0 * scaled * w / length));
+            RichTextLine::Draw(dc, line.content, start, start + CMPoint(w, h), kPointSize * m_nSizePercent / 100,
+                               override ? override : &own);
+            sum += line.nMetricsSum;
+        }
+        if (IsDrawnWithHandles(dc, score)) {
+            CMDCState state(dc);
+            const bool antialiased = dc->SetAntialiasing(false);
+            CMPen pen(0, 0, gColorSelection);
+            dc->SelectPen(&pen);
+            dc->MoveTo(0, 0);
+            dc->LineTo(w, h);
+            dc->SetAntialiasing(antialiased);
+        }
+    }
+    const CMPoint ends[] = {{0, 0}, {w, h}};
+    DrawHandles(dc, score, ends, 2);
+    SetCachedRect(GetBoundRect());
+}
+
+CMRect CScRotatedTextMsg::GetBoundRect()
+{
+    CMRect rect;
+    rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
+    rect.NormalizeRect();
+    QVector<Line> lines;
+    ReadLines(&lines);
+    int sum = 0;
+    for (const Line& line : lines)
+        sum += line.nMetricsSum;
+    // The lines reach their height on every side the direction may turn them to, and a line's ascent above.
+    const int reach = std::abs(2 * sum + 4 * kPointSize) * m_nSizePercent / 100;
+    const int margin = std::max(reach, GetHandleMargin());
+    rect.InflateRect(margin, margin);
+    return rect;
+}
+
+void CScRotatedTextMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScRotatedTextMsg*>(other)) {
+        m_nWidth = source->m_nWidth;
+        m_nHeight = source->m_nHeight;
+        m_nSizePercent = source->m_nSizePercent;
+        m_text = source->m_text;
+    }
+}
+
+void CScRotatedTextMsg::ApplyProperty(int id, const void* value)
+{
+    switch (id) {
+    case kPropWidth:
+        m_nWidth = *static_cast<const short*>(value);
+        break;
+    case kPropHeight:
+        m_nHeight = *static_cast<const short*>(value);
+        break;
+    case kPropText:
+        m_text = *static_cast<const CMMemBuffer*>(value);
+        break;
+    case kPropSizePercent:
+        m_nSizePercent = *static_cast<const short*>(value);
+        break;
+    default:
+        CScBaseGraphicMsg::ApplyProperty(id, value);
+    }
+}
+
+bool CScRotatedTextMsg::ReadProperty(QIODevice* device, char tag, void* context)
+{
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropWidth:
+        return ScStreamReadValue<qint16>(device, &m_nWidth);
+    case kPropHeight:
+        return ScStreamReadValue<qint16>(device, &m_nHeight);
+    case kPropText:
+        return m_text.Read(device);
+    case kPropSizePercent:
+        return ScStreamReadValue<qint16>(device, &m_nSizePercent);
+    default:
+        return CScObject::ReadProperty(device, tag, context);
+    }
+}
+
+bool CScRotatedTextMsg::WriteProperties(QIODevice* device, void* context)
+{
+    using ScTagged::Write;
+    if (m_nWidth != 0 && !Write<qint16>(device, kPropWidth, m_nWidth))
+        return false;
+    if (m_nHeight != 0 && !Write<qint16>(device, kPropHeight, m_nHeight))
+        return false;
+    // Never a count that wraps: such a list is not kept in the first place.
+    if (m_text.GetBufferSize() > kMaximumTextBytes)
+        return false;
+    if (!device->putChar(static_cast<char>(kPropText)) || !m_text.Write(device))
+        return false;
+    if (m_nSizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_nSizePercent))
+        return false;
+    return CScObject::WriteProperties(device, context);
+}

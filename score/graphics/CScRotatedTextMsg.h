@@ -1,0 +1,90 @@
+#pragma once
+
+#include "foundation/io/CMMemBuffer.h"
+#include "score/graphics/CScBaseGraphicMsg.h"
+
+#include <QStringList>
+
+// A block of text whose lines run along a direction (kind "ROTE"): the baseline from the origin to origin +
+// (width, height) carries the first line, every further line runs parallel to it on the right-hand side of
+// the direction of writing, and the whole block scales by its size percent about the origin. The tool draws
+// the baseline (a click gives a level one) and places a text of one empty line in one "MgCr" step.
+//
+// The text is a line list: per line a 32-bit big-endian metrics word (two 16-bit halves, each a quarter of
+// the line's height), a 32-bit big-endian byte count and the line's rich-text content. The list stays below
+// 32,768 bytes, the limit of its stream count; a longer one is refused.
+//
+// Stream: 50 width, 51 height (int16, when not 0), 52 the line list as a 16-bit count and its bytes
+// (always), 53 size percent (int16, when not 100).
+class CScRotatedTextMsg : public CScBaseGraphicMsg
+{
+    Q_OBJECT
+
+public:
+    enum Property
+    {
+        kPropWidth = 50,
+        kPropHeight = 51,
+        kPropText = 52,
+        kPropSizePercent = 53,
+    };
+    static constexpr int kMaximumTextBytes = 32767;
+    // A click places a level baseline of this length.
+    static constexpr short kClickedWidth = 400;
+    static constexpr int kPointSize = 12;
+
+    Q_INVOKABLE explicit CScRotatedTextMsg(CScObject* superObject = nullptr);
+
+    short GetWidth() const { return m_nWidth; }
+    short GetHeight() const { return m_nHeight; }
+    const CMMemBuffer& GetTextBuffer() const { return m_text; }
+    // Recorded.
+    void SetWidth(short width);
+    void SetHeight(short height);
+    void SetSizePercent(short percent);
+    // Recorded; false, with nothing changed, for a list of 32,768 bytes or more.
+    bool SetTextBuffer(const CMMemBuffer& lines);
+    // The plain texts of the lines, and a line list of plain lines.
+    QStringList GetLineTexts() const;
+    bool SetLineTexts(const QStringList& lines);
+    static CMMemBuffer MakeLineList(const QStringList& lines);
+    int GetSizePercent() override { return m_nSizePercent; }
+
+    short GetExtentX() const override { return m_nWidth; }
+    short GetExtentY() const override { return m_nHeight; }
+    void SetExtentX(short width) override { SetWidth(width); }
+    void SetExtentY(short height) override { SetHeight(height); }
+    bool KeepsDirection() const override { return true; }
+    void ConstrainExtent() override;
+    void ScaleBy(int percent) override;
+    short HitHandle(CMPoint point, int tolerance) override;
+    bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage) override;
+    int InsertionActionName() const override { return 157; }
+    int DragActionName(bool resize) const override { return resize ? 292 : 291; }
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+
+    void DrawShape(CMDC* dc, CScScore* score) override;
+    CMRect GetBoundRect() override;
+    void CopyData(CScObject* other) override;
+    bool ReadProperty(QIODevice* device, char tag, void* context) override;
+    bool WriteProperties(QIODevice* device, void* context) override;
+
+protected:
+    void ApplyProperty(int id, const void* value) override;
+
+private:
+    struct Line
+    {
+        int nMetricsSum = 0;
+        CMMemBuffer content;
+    };
+    // The records of the line list; false when the bytes do not hold whole records.
+    bool ReadLines(QVector<Line>* lines) const;
+    // The text of one empty line, which a new text starts from.
+    void EnsureOneLine();
+
+    short m_nWidth = 0;
+    short m_nHeight = 0;
+    short m_nSizePercent = 100;
+    CMMemBuffer m_text;
+};
