@@ -233,8 +233,16 @@ TEST_F(LineSpannerWindowTest, UndoingADragIntoTheNextSystemShowsWhatAFreshDrawin
     View()->RedrawView(CMRect(), true);
     QApplication::processEvents();
     const QImage fresh = View()->grab().toImage();
-    EXPECT_FALSE(dragged == fresh);
-    EXPECT_TRUE(undone == fresh) << "the piece in the next system is gone from the screen too";
+    // Compared where the dragged piece stood, the next system's bars, clear of the caret and the selection.
+    CScSystemStaff* pNext = Bar(nTarget)->GetSuperSystemStaff();
+    ASSERT_NE(pNext, nullptr);
+    const int nSpace = pNext->GetStaffHeightPt();
+    const int nTop = DevicePoint(Bar(nTarget), CMPoint(0, -4 * nSpace)).y();
+    const int nBottom = DevicePoint(Bar(nTarget), CMPoint(0, 12 * nSpace)).y();
+    const QRect area = QRect(0, std::min(nTop, nBottom), fresh.width(), std::abs(nBottom - nTop)).intersected(fresh.rect());
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_FALSE(dragged.copy(area) == fresh.copy(area));
+    EXPECT_TRUE(undone.copy(area) == fresh.copy(area)) << "the piece in the next system is gone from the screen too";
 }
 
 // Imported hairpins, octave and trill lines in the window: each piece drawn on both sides of a system break,
