@@ -728,6 +728,20 @@ void CScNoteMarkMsg::DrawWave(CMDC* dc, CMPoint start, int figure)
 
 int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
 {
+    if (code == MakeActionCode("ChSS")) {
+        // The staff's size changed from old to new (value old x 1000 + new): the mark keeps its place
+        // relative to the size. A size from nothing gives no factor, and the mark stays.
+        const int change = data ? *static_cast<const int*>(data) : 0;
+        const int oldSize = change / 1000;
+        const int newSize = change % 1000;
+        if (oldSize <= 0)
+            return 0;
+        if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest))
+            SetOffsetPoint(GetPosX() * newSize / oldSize, GetPosY() * newSize / oldSize);
+        else
+            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * newSize / oldSize));
+        return 0;
+    }
     if (code != MakeActionCode("ChKn"))
         return CScObject::SetAttribute(code, value, data);
     const short next = NextFormKind(m_nKind);

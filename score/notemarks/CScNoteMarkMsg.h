@@ -112,7 +112,8 @@ public:
     // A mark on a note of another voice than the current one cannot be hit; otherwise its box is hit.
     short HitPart(CMDC* dc, QPoint* point) override;
     // "ChKn": the next form of the same mark (tremolo strokes, trills, accidentals, mordents, fingerings,
-    // the jazz figures' pairs), placed again at its note.
+    // the jazz figures' pairs), placed again at its note. "ChSS" (old size x 1000 + new): the offsets scale
+    // with a staff size change; from size 0 nothing changes.
     int SetAttribute(int code, int value, void* data) override;
     // The kind "ChKn" makes of a kind; the kind itself when it has no other form.
     static short NextFormKind(short kind);
