@@ -499,7 +499,15 @@ void CScoreView::mouseReleaseEvent(QMouseEvent* event)
 
 void CScoreView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnDoubleClickBody(event->pos(), static_cast<int>(event->modifiers()));
+        // The base handling sends the double click on as a press, which would close an in-place entry the
+        // double click has just opened.
+        CScScore* score = GetScore();
+        if (score && score->GetEdit() && score->GetEdit()->GetActiveEditWidget()) {
+            event->accept();
+            return;
+        }
+    }
     QWidget::mouseDoubleClickEvent(event);
 }

@@ -7,6 +7,8 @@
 #include "recognition/services/AskClassAndCopies.h"
 #include "recognition/services/InstrumentQuestion.h"
 #include "score/services/ScLoadingProgress.h"
+#include "editor/texts/CDynamicEdit.h"
+#include "editor/texts/CExpressionEdit.h"
 #include "editor/CFrameView.h"
 #include "editor/CMCustomMenu.h"
 #include "editor/commands/CommandTable.h"
@@ -84,6 +86,9 @@ void CMainWindowServices::RegisterAll()
     DialogsHost::Register(&m_dialogsHost);
     ScTextsCorrector::Register(&m_textsCorrector);
     InstrumentCatalogue::Register(&m_instrumentCatalogue);
+    // The in-place entries of marks built so far; the other kinds stay empty slots.
+    m_editorFactory.SetMaker(ScEditorRequest::kDynamic, &CDynamicEdit::Make);
+    m_editorFactory.SetMaker(ScEditorRequest::kExpression, &CExpressionEdit::Make);
     ScEditWidgets::Register(&m_editorFactory);
     // The recognition asks about staff names that match no instrument; the window answers with its dialogs.
     InstrumentQuestion::Connect(m_pWindow);

@@ -103,6 +103,13 @@ bool CTextEditWidget::event(QEvent* event)
 
 void CTextEditWidget::keyPressEvent(QKeyEvent* event)
 {
+    // The entry hosting the box decides first: a dynamic's entry refuses the letters no dynamic has.
+    if (auto* frame = qobject_cast<CMTextEdit*>(parentWidget())) {
+        if (frame->OnKeyDown(event->key(), static_cast<int>(event->modifiers()))) {
+            event->accept();
+            return;
+        }
+    }
     m_pView->KeyPressEvent(event);
     if (event->matches(QKeySequence::Paste)) {
         // The platform's paste key reaches insertFromMimeData through the base widget's paste.

@@ -1,10 +1,12 @@
 #include "score/dynamics/BarMarkPlacement.h"
 
+#include "foundation/draw/CMDC.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObject.h"
 #include "score/core/KindCode.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -69,6 +71,22 @@ CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsid
         copy->Invalidate();
     bar->Invalidate();
     return copy;
+}
+
+bool OpenEntry(CScObject* mark)
+{
+    CScScore* score = mark ? mark->GetScore() : nullptr;
+    auto* bar = mark ? qobject_cast<CScBar*>(mark->GetSuperObject()) : nullptr;
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    if (!bar || !edit)
+        return false;
+    const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
+    const CMPoint at = bar->GetPositionOnPages() + mark->GetOffsetPoint();
+    if (mark->IsKindOf(ScKind::kDynamic))
+        edit->OpenDynamicEdit(at, bar, mark, zoom);
+    else
+        edit->OpenExpressionEdit(at, mark, zoom);
+    return true;
 }
 
 } // namespace BarMarkPlacement

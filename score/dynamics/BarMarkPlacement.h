@@ -12,4 +12,8 @@ namespace BarMarkPlacement {
 // answers the copy. A click that meets no bar makes nothing and shows the warning through the editor host.
 CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsideWarning);
 
+// Opens the in-place entry of a dynamic or a technique text over the view the score is edited in, at the
+// mark's place; false for a mark that hangs in no bar of a score.
+bool OpenEntry(CScObject* mark);
+
 } // namespace BarMarkPlacement

@@ -64,6 +64,15 @@ void CScDynamicMsg::DeriveVelocity()
     SetVelocity(m_nKind >= 1 && m_nKind <= 8 ? score->GetHeadPlay()->GetDynamicValue(m_nKind - 1) : kNoVelocity);
 }
 
+bool CScDynamicMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    // A selected mark is handed every double click of the view: only one on the mark opens its entry.
+    if (score && !score->IsEditStatus() && point && GetBoundRect().PtInRect(CMPoint(point->x(), point->y())) &&
+        BarMarkPlacement::OpenEntry(this))
+        return true;
+    return CScObject::MouseDoubleClick(dc, point, modifiers);
+}
 
 bool CScDynamicMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {

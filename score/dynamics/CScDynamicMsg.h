@@ -49,6 +49,8 @@ public:
     CMRect GetBoundRect() override;
     // While placed from a palette (the view draws it at the pointer) a click makes it in the bar under it.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // Outside placement a double click opens the mark's in-place entry.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -109,6 +109,15 @@ void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
     SetCachedRect(MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle));
 }
 
+bool CScExpressionMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    // A selected mark is handed every double click of the view: only one on the mark opens its entry.
+    if (score && !score->IsEditStatus() && point && GetBoundRect().PtInRect(CMPoint(point->x(), point->y())) &&
+        BarMarkPlacement::OpenEntry(this))
+        return true;
+    return CScObject::MouseDoubleClick(dc, point, modifiers);
+}
 
 bool CScExpressionMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {

@@ -6,6 +6,7 @@
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/fonts/CScKayFontCode.h"
@@ -15,9 +16,13 @@
 #include "score/notes/CScStem.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -488,6 +493,32 @@ CMRect CScNoteMarkMsg::GetBoundRect()
     return GetGlyphRect();
 }
 
+bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!score || !score->IsEditStatus() || !point || !page || score->GetEdit()->GetEditObject() != this)
+        return CScObject::MouseDown(dc, point, modifiers);
+    CMPoint at(*point);
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&at, &local, false, false);
+    auto* note = bar ? qobject_cast<CScBaseNote*>(bar->FindNoteAtPosX(local.x())) : nullptr;
+    // A press must meet its note: within two line spaces of it across, and not further above or below the
+    // staff than its height twice.
+    const int ls = std::max(1, bar ? bar->GetLineSpace() : 1);
+    if (!note || std::abs(note->GetOffsetPoint().x() - local.x()) > 2 * ls || local.y() < -12 * ls ||
+        local.y() > 8 * ls)
+        return false;
+    CMString name(QCoreApplication::translate("CScNoteMarkMsg", "Note Mark"));
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("Mnmk"), score, &name, true);
+    note->Invalidate();
+    note->ToggleNoteMark(m_nKind, false, modifiers);
+    note->Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(false, score, nullptr, false);
+    return true;
+}
+
 short CScNoteMarkMsg::HitPart(CMDC* /*dc*/, QPoint* point)
 {
     CScScore* score = GetScore();
@@ -697,6 +728,20 @@ void CScNoteMarkMsg::DrawWave(CMDC* dc, CMPoint start, int figure)
 
 int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
 {
+    if (code == MakeActionCode("ChSS")) {
+        // The staff's size changed from old to new (value old x 1000 + new): the mark keeps its place
+        // relative to the size. A size from nothing gives no factor, and the mark stays.
+        const int change = data ? *static_cast<const int*>(data) : 0;
+        const int oldSize = change / 1000;
+        const int newSize = change % 1000;
+        if (oldSize <= 0)
+            return 0;
+        if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest))
+            SetOffsetPoint(GetPosX() * newSize / oldSize, GetPosY() * newSize / oldSize);
+        else
+            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * newSize / oldSize));
+        return 0;
+    }
     if (code != MakeActionCode("ChKn"))
         return CScObject::SetAttribute(code, value, data);
     const short next = NextFormKind(m_nKind);

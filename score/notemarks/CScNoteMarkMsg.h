@@ -105,10 +105,15 @@ public:
     unsigned short GetGlyphCode() const;
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
+    // While placed from a palette (the template hangs from the page under the pointer) a press puts the mark
+    // on the chord or rest of the bar nearest the press, or takes it off when the note has it, as one
+    // undoable step; a press off every bar or beside every note makes nothing.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // A mark on a note of another voice than the current one cannot be hit; otherwise its box is hit.
     short HitPart(CMDC* dc, QPoint* point) override;
     // "ChKn": the next form of the same mark (tremolo strokes, trills, accidentals, mordents, fingerings,
-    // the jazz figures' pairs), placed again at its note.
+    // the jazz figures' pairs), placed again at its note. "ChSS" (old size x 1000 + new): the offsets scale
+    // with a staff size change; from size 0 nothing changes.
     int SetAttribute(int code, int value, void* data) override;
     // The kind "ChKn" makes of a kind; the kind itself when it has no other form.
     static short NextFormKind(short kind);

@@ -372,7 +372,27 @@ bool CScSelect::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     QPoint at = *point;
     QPoint inPage;
     CScPage* page = score->GetPageAtPoint(&at, &inPage);
-    return page && page->MouseDoubleClick(dc, &inPage, modifiers);
+    if (!page)
+        return false;
+    if (page->MouseDoubleClick(dc, &inPage, modifiers))
+        return true;
+    // The marks with an in-place entry hang in a bar, which the page's own lists do not hold: the one under
+    // the point in the bar under it takes the double click.
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    if (!bar)
+        return false;
+    const CMPoint origin = bar->GetPositionOnPages();
+    for (CScObject* sub = bar->GetLastSubObject(); sub; sub = sub->GetPrevObject()) {
+        if (!sub->IsKindOf(ScKind::kDynamic) && !sub->IsKindOf(ScKind::kExpression))
+            continue;
+        const CMPoint offset = sub->GetOffsetPoint();
+        QPoint inMark(point->x() - origin.x() - offset.x(), point->y() - origin.y() - offset.y());
+        if (sub->IsVisible() && sub->GetBoundRect().PtInRect(CMPoint(inMark.x(), inMark.y())))
+            return sub->MouseDoubleClick(dc, &inMark, modifiers);
+    }
+    return false;
 }
 
 void CScSelect::MoveTextsAndLyrics(QPoint* point)

@@ -4,6 +4,8 @@
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "editor/texts/CMTextEdit.h"
+#include "editor/texts/CTextEditWidget.h"
 #include "foundation/draw/CMDC.h"
 #include "kit/InkCanvas.h"
 #include "kit/SourceTree.h"
@@ -20,6 +22,7 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -134,6 +137,50 @@ TEST_F(DynamicsWindowTest, TheMfToolAndAClickBelowBarTwoMakeOneShownDynamicThatU
     EXPECT_TRUE(DynamicsOf(Bar(1)).isEmpty());
 }
 
+// A double click on a placed dynamic opens its entry; "ff" typed and a click elsewhere make it an ff.
+TEST_F(DynamicsWindowTest, ADoubleClickedDynamicTakesTheLettersTypedIntoItsEntry)
+{
+    Action("pushButton_MeasTool_Dynamic_MF")->trigger();
+    QApplication::processEvents();
+    const QPoint at = DevicePoint(Bar(1), CMPoint(300, 3 * Bar(1)->GetLineSpace()));
+    Mouse(QEvent::MouseMove, at, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    Action("pushButton_MeasTool_Dynamic_MF")->trigger();
+    QApplication::processEvents();
+    const QVector<CScDynamicMsg*> made = DynamicsOf(Bar(1));
+    ASSERT_EQ(made.size(), 1);
+    const CMRect box = made[0]->GetBoundRect();
+    const QPoint on = DevicePoint(Bar(1), made[0]->GetOffsetPoint() + box.CenterPoint());
+    const int before = Score()->GetActionManager()->GetPosition();
+
+    Mouse(QEvent::MouseButtonPress, on, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, on, Qt::NoButton);
+    Mouse(QEvent::MouseButtonDblClick, on, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, on, Qt::NoButton);
+    CMTextEdit* entry = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* open = qobject_cast<CMTextEdit*>(widget);
+        if (open && open->isVisible())
+            entry = open;
+    }
+    ASSERT_NE(entry, nullptr) << "the double click opens the entry over the view";
+    CTextEditWidget* field = entry->GetTextWidget();
+    EXPECT_EQ(QString(entry->GetText()), QStringLiteral("mf"));
+    for (QChar c : QStringLiteral("ff")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(QString(entry->GetText()), QStringLiteral("ff"));
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("dynamic_entry_open.png"))));
+    const QPoint elsewhere = DevicePoint(Bar(3), CMPoint(200, -8 * Bar(3)->GetLineSpace()));
+    Mouse(QEvent::MouseButtonPress, elsewhere, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, elsewhere, Qt::NoButton);
+    EXPECT_EQ(made[0]->GetDynamicKind(), 7);
+    EXPECT_EQ(made[0]->GetVelocity(), 101);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), before + 1);
+}
+
 // The staccato tool on a selected chord puts a staccato under its head and takes it off again; the accent
 // tool then stands beside a staccato instead of replacing it. Each press is one undo step.
 TEST_F(DynamicsWindowTest, NoteMarkToolsToggleMarksOnTheSelectedChordWhereTheViewShowsThem)
@@ -186,6 +233,27 @@ TEST_F(DynamicsWindowTest, NoteMarkToolsToggleMarksOnTheSelectedChordWhereTheVie
     Action("actionUndo")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(kinds(), (QVector<short>{31}));
+}
+
+// Without a selection the tool places: a click at a chord puts the mark on it, a second click takes it off.
+TEST_F(DynamicsWindowTest, ANoteMarkToolWithoutASelectionPlacesTheMarkOnTheClickedChord)
+{
+    CScStem* pChord = qobject_cast<CScStem*>(Bar(2)->GetFirstSubObject());
+    ASSERT_NE(pChord, nullptr);
+    Score()->GetSelect()->ClearSelection(false);
+    Action("pushButton_NoteSymTool_30")->trigger();
+    QApplication::processEvents();
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    const QPoint at = DevicePoint(Bar(2), pChord->GetOffsetPoint() + CMPoint(0, 2 * Bar(2)->GetLineSpace()));
+    for (int nClick = 0; nClick < 2; ++nClick) {
+        Mouse(QEvent::MouseMove, at, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        EXPECT_EQ(pChord->GetNoteMarks().size(), nClick == 0 ? 1 : 0) << "click " << nClick;
+        EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + nClick + 1);
+    }
+    EXPECT_TRUE(qobject_cast<CScStem*>(Bar(1)->GetFirstSubObject())->GetNoteMarks().isEmpty());
+    Action("pushButton_NoteSymTool_30")->trigger();
 }
 
 } // namespace

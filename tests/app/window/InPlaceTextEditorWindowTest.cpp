@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 class InPlaceTextEditorWindowTest : public windowtest::WindowTest
@@ -60,9 +62,13 @@ TEST_F(InPlaceTextEditorWindowTest, KeysThatAreWindowShortcutsGoIntoTheOpenEdito
     auto* factory = dynamic_cast<CInPlaceEditorFactory*>(ScEditWidgets::Get());
     ASSERT_NE(factory, nullptr);
     ScEditorRequest probe;
+    probe.bLoadOnly = true;
     for (int kind = 0; kind < CInPlaceEditorFactory::kKindCount; ++kind) {
         probe.nKind = static_cast<ScEditorRequest::Kind>(kind);
-        EXPECT_EQ(factory->OpenEditor(probe), nullptr) << kind;
+        // The dynamic and technique entries are built; the other slots are still empty.
+        const bool built = kind == ScEditorRequest::kDynamic || kind == ScEditorRequest::kExpression;
+        std::unique_ptr<ScInPlaceEditor> editor(factory->OpenEditor(probe));
+        EXPECT_EQ(editor != nullptr, built) << kind;
     }
 
     Window().show();

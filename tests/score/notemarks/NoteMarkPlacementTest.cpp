@@ -174,6 +174,23 @@ TEST_F(NoteMarkPlacementTest, TheNextFormCyclesWithinItsFamilyInOneUndoStep)
     EXPECT_EQ(strokes->GetKind(), 22);
 }
 
+TEST_F(NoteMarkPlacementTest, AStaffSizeChangeScalesTheMarksOffsetsButNotFromSizeNothing)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {40});
+    CScNoteMarkMsg* mark = Toggle(chord, CScNoteMarkMsg::kAccent);
+    mark->SetOffsetPoint(10, 40);
+    const struct
+    {
+        int change;
+        CMPoint expected;
+    } rows[] = {{24036, CMPoint(15, 60)}, {36024, CMPoint(10, 40)}, {36, CMPoint(10, 40)}, {999, CMPoint(10, 40)}};
+    for (const auto& row : rows) {
+        int change = row.change;
+        mark->SetAttribute(MakeActionCode("ChSS"), 0, &change);
+        EXPECT_EQ(mark->GetOffsetPoint(), row.expected) << row.change;
+    }
+}
+
 TEST_F(NoteMarkPlacementTest, AMarkOfAnotherVoiceIsGreyAndCannotBeHit)
 {
     CScStem* chord = AddChord(Bar(0), 0, 3, {30});

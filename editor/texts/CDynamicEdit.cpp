@@ -1,0 +1,137 @@
+#include "editor/texts/CDynamicEdit.h"
+
+#include "editor/texts/CInPlaceEditorFactory.h"
+#include "foundation/draw/CMDC.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/root/ActionData.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CTextEditView.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Device pixels of the box at 100 %: room for the longest kind's letters.
+constexpr int kBoxWidth = 120;
+constexpr int kBoxHeight = 36;
+
+} // namespace
+
+CDynamicEdit::CDynamicEdit(const ScEditorRequest& request)
+    : m_pScore(request.pScore), m_pDynamic(request.pObject), m_pOwner(request.pOwner), m_ptAt(request.ptDevice)
+{
+    InitEdit();
+    SetEditStyle(0);
+    SetIgnoreSpaceKey(true);
+    if (auto* dynamic = qobject_cast<CScDynamicMsg*>(request.pObject)) {
+        m_strOriginal = dynamic->GetDisplayText();
+        InsertText(m_strOriginal);
+    }
+    SetChanged(false);
+}
+
+ScInPlaceEditor* CDynamicEdit::Make(const ScEditorRequest& request)
+{
+    auto* edit = new CDynamicEdit(request);
+    ScEditorRequest placed = request;
+    if (placed.rect.isEmpty()) {
+        const int zoom = request.pViewDC ? std::max(10, request.pViewDC->GetZoom()) : 100;
+        placed.rect = QRect(request.ptDevice.x(), request.ptDevice.y() - kBoxHeight * zoom / 100,
+                            kBoxWidth * zoom / 100, kBoxHeight * zoom / 100);
+    }
+    CInPlaceEditorFactory::PlaceOverView(edit, placed);
+    return edit;
+}
+
+short CDynamicEdit::KindOfLetters(const QString& letters)
+{
+    const QString wanted = letters.trimmed();
+    if (wanted.isEmpty())
+        return 0;
+    for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind) {
+        CScDynamicMsg probe;
+        probe.SetDynamicKind(kind);
+        if (QString(probe.GetDisplayText()) == wanted)
+            return kind;
+    }
+    return 0;
+}
+
+bool CDynamicEdit::OnKeyDown(int key, int modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool fresh = m_bFresh;
+    m_bFresh = false;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        static const QString kLetters = QStringLiteral("PMFSZR");
+        // Consumed without typing: a letter no dynamic uses.
+        if (!kLetters.contains(QChar(key))) {
+            m_bFresh = fresh;
+            return true;
+        }
+        // The first letter typed into the mark's own letters starts them anew: a dynamic is changed whole.
+        if (fresh)
+            ClearText();
+        return false;
+    }
+    // Digits and signs make no dynamic either.
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+        m_bFresh = fresh;
+        return true;
+    }
+    return false;
+}
+
+void CDynamicEdit::CloseEdit()
+{
+    hide();
+    if (m_bClosed)
+        return;
+    m_bClosed = true;
+    CScScore* score = m_pScore.data();
+    const QString letters = QString(GetText()).trimmed();
+    const short kind = KindOfLetters(letters);
+    auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
+    if (!score || kind == 0 || (dynamic && letters == m_strOriginal))
+        return;
+    auto* bar = qobject_cast<CScBar*>(m_pOwner.data());
+    if (!dynamic && !bar)
+        return;
+    if (!dynamic) {
+        // The box was opened where no mark was: the mark its letters name is made at that point, as the
+        // palette makes one, so that one undo takes it away again.
+        CMPoint at = m_ptAt;
+        if (CScEdit* edit = score->GetEdit(); edit && edit->GetEditViewDC())
+            at = edit->GetEditViewDC()->DPtoLP(m_ptAt);
+        at -= bar->GetPositionOnPages();
+        CScDynamicMsg prototype(bar);
+        if (CScGuideBar* column = bar->GetSuperGuideBar())
+            prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(at.x(), 0, nullptr)));
+        prototype.SetOffsetPoint(at.x(), at.y());
+        prototype.SetDynamicKind(kind);
+        CMString name(QCoreApplication::translate("CDynamicEdit", "Create"));
+        const int code = MakeActionCode("MgCr");
+        const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
+        CScContainerActionData record{bar, &prototype, 0};
+        score->CompleteAction(code, &record);
+        if (opened)
+            CScActionProcess::EndProcess(true, score, &record, true);
+        bar->Invalidate();
+        return;
+    }
+    CMString name(QCoreApplication::translate("CDynamicEdit", "Change Dynamic"));
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
+    dynamic->Invalidate();
+    dynamic->SetDynamicString(CMString());
+    dynamic->SetDynamicKind(kind);
+    dynamic->ResetCachedRect();
+    dynamic->Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(false, score, dynamic, false);
+}

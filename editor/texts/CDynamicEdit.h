@@ -1,0 +1,40 @@
+#pragma once
+
+#include "editor/texts/CMTextEdit.h"
+
+#include <QPointer>
+
+class CScObject;
+class CScScore;
+
+// The in-place entry of a dynamic: a text box over the view that shows the mark's letters and takes only
+// dynamic letters. Closing it gives the mark the kind its letters name, as one undoable step; letters that
+// name no kind, or no change, record nothing. Opened at a point of a bar without a mark, it makes the
+// dynamic its letters name there.
+class CDynamicEdit : public CMTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CDynamicEdit(const ScEditorRequest& request);
+
+    // The factory's maker of the dynamic slot.
+    static ScInPlaceEditor* Make(const ScEditorRequest& request);
+    // The kind (1 to 17) whose letters these are; 0 for letters of no kind.
+    static short KindOfLetters(const QString& letters);
+
+    void CloseEdit() override;
+    // Letters that no dynamic is made of are refused; editing and moving keys pass. The first letter typed
+    // replaces the letters the mark had.
+    bool OnKeyDown(int key, int modifiers) override;
+
+private:
+    QPointer<CScScore> m_pScore;
+    QPointer<CScObject> m_pDynamic;
+    QPointer<CScObject> m_pOwner;
+    CMPoint m_ptAt;
+    QString m_strOriginal;
+    bool m_bClosed = false;
+    // Nothing typed yet: the mark's letters are still as they were.
+    bool m_bFresh = true;
+};
