@@ -131,6 +131,19 @@ TEST_F(MidiInputRecordTest, WithNothingPlayingAnItemHasNoBarAndTheMillisecondTim
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xC3, 40, 0}, {0x93, 60, 100}, {0xC3, 40, 0}, {0x83, 60, 0}}));
 }
 
+TEST_F(MidiInputRecordTest, AKeyDuringTheCountInKeepsTheCountInBarAndItsPlainTime)
+{
+    Play();
+    Player()->SetCurrentBar(-2);
+    Player()->SetCurrentTick(700);
+    Receive({0x90, 60, 100});
+    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].nBar, -2);
+    EXPECT_EQ(items[0].nTime, 700u);
+    EXPECT_EQ(items[0].nTimeInBar, 700u);
+}
+
 TEST_F(MidiInputRecordTest, WithoutAStaffTheKeysSoundAsTheFirstPresetAndASoundBeyond127StaysWhole)
 {
     const CSDInstrument* first = CSoundDB::GetInstance()->GetPresetInstrument(0);
