@@ -15,6 +15,7 @@
 #include "score/structure/CScPageList.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/playback/CScScoreToMidi.h"
+#include "sound/record/CScRealTimeRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,6 +228,12 @@ void CScoreDoc::SetPlayingDoc(CScoreDoc* doc)
     gPlayingDoc = doc;
 }
 
+int CScoreDoc::RecordedStaff() const
+{
+    CScRealTimeRecord* recording = m_bRecording ? CScRealTimeRecord::Get() : nullptr;
+    return recording && recording->GetScore() == GetCurrentScore() ? recording->GetRecordStaff() : -1;
+}
+
 void CScoreDoc::StartPlay(int fromBar)
 {
     if (CScoreDoc* other = GetPlayingDoc(); other && other != this)
@@ -241,7 +248,7 @@ void CScoreDoc::StartPlay(int fromBar)
     CScPlayOrder* order = score->GetPlayOrder();
     order->Build(score->GetPartList()->GetGuideStaff(), CDlgPreference_General::GetState_Play_TestPlay());
     const int position = std::max(order->GetFirstPositionOf(std::max(fromBar, 0)), 0);
-    m_pScoreToMidi->StartPlay(score->GetPartList(), position, -1, m_bRepeating);
+    m_pScoreToMidi->StartPlay(score->GetPartList(), position, RecordedStaff(), m_bRepeating);
 }
 
 void CScoreDoc::StartPlayAtPosition(int position)
@@ -259,7 +266,7 @@ void CScoreDoc::StartPlayAtPosition(int position)
     SetPlayingDoc(this);
     m_nPlayBar = column;
     ++m_nPlayStarts;
-    m_pScoreToMidi->StartPlay(score->GetPartList(), position, -1, m_bRepeating);
+    m_pScoreToMidi->StartPlay(score->GetPartList(), position, RecordedStaff(), m_bRepeating);
 }
 
 void CScoreDoc::ExportMidiFile(QIODevice* out)

@@ -96,6 +96,8 @@ public:
     // Playback control: the document's renderer plays the shown score from a bar on (a new play stops any
     // other document's); the timer follows the player.
     void StartPlay(int fromBar);
+    // The staff the renderer leaves silent and counts in for: the recorded one while recording, else -1.
+    int RecordedStaff() const;
     // The same from a play position (a place in the play order, where a repeated bar comes twice).
     void StartPlayAtPosition(int position);
     // Stops playing; a recording ends in its conversion into notation (FinishRecording).

@@ -44,8 +44,9 @@ void CScoreDoc::StartRecording(int fromBar, int staffNo)
         return;
     CScRealTimeRecord* recording = CScRealTimeRecord::Create(score);
     recording->SetRecordStaff(staffNo);
-    StartPlay(fromBar);
+    // Recording before the play starts, so that the renderer counts in and leaves the recorded staff silent.
     SetRecording(true);
+    StartPlay(fromBar);
     if (CScPlayOrder* order = score->GetPlayOrder())
         recording->NotePlayPosition(std::max(order->GetFirstPositionOf(std::max(fromBar, 0)), 0));
 }

@@ -59,7 +59,6 @@ void CScoreView::PublishEchoTarget()
     else if (score)
         staff = score->GetStaffAt(0);
     CScPart* part = staff ? staff->GetPart() : nullptr;
-    // Without a staff the keys sound as the first preset, the piano, on the first channel.
-    MidiInputs::PublishEchoTarget(staff ? staff->GetPlayChannelNo(false) : 0,
-                                  part && part->GetProgramNo() >= 0 ? part->GetProgramNo() : 0);
+    // Without a staff the keys sound as the first preset on the first channel.
+    MidiInputs::PublishEchoTarget(staff ? staff->GetPlayChannelNo(false) : 0, part ? part->GetProgramNo() : -1);
 }

@@ -1,6 +1,7 @@
 #include "app/window/VorlisWindow.h"
 
 #include "app/widgets/CScrollAreaWithToolbar.h"
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
@@ -83,6 +84,10 @@ void VorlisWindow::onScoreViewChanged(CScoreView* pScoreView)
 {
     UpdateWindowTitle();
     ChangeTitleIfWereChanges();
+    // The panel's bar list and times are read from the score: a view change (a page turned, an edit
+    // redrawn, another score shown) re-reads them, or binds the panel to the score now shown.
+    if (m_pPlaybackDialog)
+        BindPlaybackDialog(GetFrameView()->GetScoreDoc());
     if (!pScoreView)
         return;
     const int nFirst = pScoreView->GetFirstVisiblePageIndex();

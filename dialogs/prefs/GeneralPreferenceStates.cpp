@@ -81,3 +81,8 @@ int GeneralPreferenceStates::GetState_Edit_MIDIInputKind() const
 {
     return CDlgPreference_General::GetState_Edit_MIDIInputKind();
 }
+
+bool GeneralPreferenceStates::GetState_MIDIMessageVisible() const
+{
+    return CDlgPreference_General::GetState_MIDIMessageVisible();
+}

@@ -23,4 +23,5 @@ public:
     bool GetState_EditingNotePlay() const override;
     CScTupletDefInfo* GetTupletDefInfo() const override;
     int GetState_Edit_MIDIInputKind() const override;
+    bool GetState_MIDIMessageVisible() const override;
 };

@@ -312,6 +312,7 @@ public:
     int GetState_PlaySet_NoteUnit() const override { return m_pBase->GetState_PlaySet_NoteUnit(); }
     CScTupletDefInfo* GetTupletDefInfo() const override { return m_pBase->GetTupletDefInfo(); }
     int GetState_Edit_MIDIInputKind() const override { return m_pBase->GetState_Edit_MIDIInputKind(); }
+    bool GetState_MIDIMessageVisible() const override { return m_pBase->GetState_MIDIMessageVisible(); }
 
 private:
     ScPreferenceStates* m_pBase;

@@ -49,6 +49,8 @@ public:
     virtual CScTupletDefInfo* GetTupletDefInfo() const = 0;
     // 1: recorded MIDI keys are taken as written; 0: the part's transposition is taken off them.
     virtual int GetState_Edit_MIDIInputKind() const = 0;
+    // MIDI-event symbols show their message as text on the screen.
+    virtual bool GetState_MIDIMessageVisible() const = 0;
 };
 
 // The values the preferences start with, for a tool or a test without preference dialogs. The re-flow choices
@@ -75,6 +77,7 @@ public:
     int GetState_PlaySet_NoteUnit() const override { return 0; }
     CScTupletDefInfo* GetTupletDefInfo() const override { return m_pTupletDefInfo.get(); }
     int GetState_Edit_MIDIInputKind() const override { return 0; }
+    bool GetState_MIDIMessageVisible() const override { return false; }
 
 private:
     bool m_bChangeMeasWidth = false;

@@ -13,6 +13,7 @@
 #include "sound/player/SoundDBDevicePatches.h"
 #include "sound/player/SynthDevicePatches.h"
 #include "sound/record/CMidiRecorder.h"
+#include "sound/record/MidiInputs.h"
 
 #include <QFile>
 #include <QSettings>
@@ -188,6 +189,11 @@ void CMidiPlayer::OpenMusicDevice(const QString& name)
     m_apDevices[static_cast<size_t>(index)] = std::move(device);
     if (!GetDevice(index))
         OpenDefaultMusicDevice();
+    // A device chosen by name (the stored one at start-up, or the user's pick) comes with the keyboard
+    // listening: in the notation layout the keys echo and record without a Record press first. Failures stay
+    // quiet here; Record reports a missing keyboard itself.
+    if (ApplicationMode::Get() == ApplicationMode::kNotation)
+        MidiInputs::Get()->Open();
     SetMasterVolume(m_nMasterVolume.load());
     ApplySoundfontSettings();
 }

@@ -1,5 +1,7 @@
 #include "sound/record/MidiInputs.h"
 
+#include "sound/dictionary/CSDInstrument.h"
+#include "sound/dictionary/CSoundDB.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicPort.h"
 #include "sound/record/CMidiRecorder.h"
@@ -43,7 +45,14 @@ void MidiInputs::Register(MidiInputs* inputs)
 
 void MidiInputs::PublishEchoTarget(int channel, int program)
 {
-    gEchoProgram.store(program < 0 ? 0 : program & 0x7F);
+    // The program is a sound of the dictionary, which the port maps to its own program; one beyond 127 is
+    // as valid as any.
+    if (program < 0) {
+        const CSoundDB* db = CSoundDB::GetInstance();
+        const CSDInstrument* first = db ? db->GetPresetInstrument(0) : nullptr;
+        program = first && first->GetPatchID() >= 0 ? first->GetPatchID() : 0;
+    }
+    gEchoProgram.store(program);
     gEchoChannel.store(channel < 0 ? 0 : channel);
 }
 

@@ -20,7 +20,8 @@ public:
 
     // The channel and program the received keys sound with, published by the GUI thread (the working view's
     // staff, or the recorded staff while recording) so that the input thread never reads a score. A channel
-    // below 0 means no working view: received bytes are then dropped.
+    // below 0 means no working view: received bytes are then dropped. The program is the sound (patch id) the
+    // staff plays with; below 0 (no staff, or a part without a sound) the sound of the first preset, the piano.
     static void PublishEchoTarget(int channel, int program);
     static void ClearEchoTarget();
     static int GetEchoChannel();

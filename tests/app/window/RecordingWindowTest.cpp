@@ -113,6 +113,9 @@ TEST_F(RecordingWindowTest, KeysPlayedWhileRecordingBecomeNotesAndOneUndoTakesTh
     Ui().actionRecord->trigger();
     CScoreDoc* doc = Window().GetFrameView()->GetScoreDoc();
     ASSERT_TRUE(doc->IsRecording());
+    // The renderer knows the play records: it counts in and leaves the recorded staff silent.
+    EXPECT_TRUE(doc->GetScoreToMidi()->IsRecording());
+    EXPECT_EQ(doc->RecordedStaff(), 0);
     // The renderer starts the output device once its first bars are ready.
     for (int waited = 0; waited < 3000 && !CMidiPlayer::GetMusicPlayer()->IsPlaying(); waited += 5) {
         QApplication::processEvents();
@@ -141,6 +144,7 @@ TEST_F(RecordingWindowTest, KeysPlayedWhileRecordingBecomeNotesAndOneUndoTakesTh
     VorlisWindow::SetSaved(true);
     Ui().actionStop->trigger();
     EXPECT_FALSE(doc->IsRecording());
+    EXPECT_EQ(doc->RecordedStaff(), -1);
     EXPECT_EQ(Count(ScKind::kRecordNote), 0);
     std::vector<std::pair<int, int>> chords;
     for (CScObject* o = FirstBar()->GetFirstSubObject(); o; o = o->GetNextObject())

@@ -9,6 +9,8 @@
 #include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "editor/CScoreView.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "dialogs/prefs/CDlgEditShortcuts.h"
 #include "dialogs/prefs/CShortcutStore.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
@@ -272,6 +274,26 @@ TEST_F(ToolWindowsTest, ThePlaybackPanelFollowsTheScoreAndItsFeelReachesTheWindo
     EXPECT_EQ(Window().GetPlaybackDialog(), pPanel);
     EXPECT_EQ(pPanel->GetFeelIndex(), 4);
     EXPECT_EQ(Window().GetFeelBox()->currentIndex(), 4);
+}
+
+TEST_F(ToolWindowsTest, APlaybackPanelReReadsTheScoreWheneverTheScoreViewChanges)
+{
+    Check("actionPlayback");
+    CDlgPlayback* pPanel = Window().GetPlaybackDialog();
+    ASSERT_NE(pPanel, nullptr);
+    const size_t nBars = pPanel->GetBarList().size();
+    ASSERT_EQ(pPanel->GetBaseTempo(), 120);
+    // Changed behind the panel's back: two more bars and a first tempo of 90.
+    m_pScore->GetPartList()->AddBars(2, false);
+    CScTempoMsg* pMark = m_pScore->GetPartList()->GetGuideBarAt(0)->AddTempoMsg(nullptr, 90, true);
+    ASSERT_NE(pMark, nullptr);
+    pMark->SetPlayValue(90);
+    ASSERT_EQ(pPanel->GetBarList().size(), nBars);
+
+    Window().GetFrameView()->GetScoreView()->RedrawView(CMRect(), false);
+    EXPECT_EQ(pPanel->GetBarList().size(), nBars + 2);
+    EXPECT_EQ(pPanel->GetBaseTempo(), 90);
+    EXPECT_EQ(pPanel->GetScore(), m_pScore.get());
 }
 
 TEST_F(ToolWindowsTest, ShowOriginalListsThePageImagesAndASecondTimeHidesThem)

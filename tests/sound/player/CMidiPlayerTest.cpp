@@ -16,6 +16,7 @@
 #include "sound/player/CSoundFontSynth.h"
 #include "sound/player/CSynthPort.h"
 #include "sound/player/SynthDevicePatches.h"
+#include "sound/record/MidiInputs.h"
 
 #include <QFile>
 #include <QSettings>
@@ -172,6 +173,28 @@ TEST_F(CMidiPlayerTest, AnUnknownStoredNameOpensTheBuiltInSynthesizerAndClearsTh
     EXPECT_EQ(device->GetPortForChannel(127), device->GetPort(7));
     EXPECT_EQ(device->GetPortForChannel(128), nullptr);
     EXPECT_EQ(device->GetPortForChannel(-1), nullptr);
+}
+
+// Inputs that only count how often they were opened.
+class CountedInputs : public MidiInputs
+{
+public:
+    void Open() override { ++opens; }
+    int opens = 0;
+};
+
+TEST_F(CMidiPlayerTest, ADeviceOpenedByNameConnectsTheKeyboardInTheNotationLayoutOnly)
+{
+    CountedInputs inputs;
+    MidiInputs::Register(&inputs);
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    m_pPlayer->OpenMusicDevice(QString());
+    EXPECT_EQ(inputs.opens, 1);
+    ApplicationMode::Set(ApplicationMode::kScan);
+    m_pPlayer->OpenMusicDevice(QString());
+    EXPECT_EQ(inputs.opens, 1) << "recognition has no keyboard";
+    ApplicationMode::Reset();
+    MidiInputs::Register(nullptr);
 }
 
 TEST_F(CMidiPlayerTest, ReplacingOrDestroyingAPlayingDeviceEndsItsLoopFirst)

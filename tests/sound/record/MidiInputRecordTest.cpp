@@ -5,6 +5,8 @@
 #include "../player/SoundTestDoubles.h"
 #include "kit/score/ScoreBuilder.h"
 #include "platform/sound/AlsaSequencer.h"
+#include "sound/dictionary/CSDInstrument.h"
+#include "sound/dictionary/CSoundDB.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/record/AlsaMidiInputs.h"
 #include "sound/record/CMidiRecorder.h"
@@ -127,6 +129,37 @@ TEST_F(MidiInputRecordTest, WithNothingPlayingAnItemHasNoBarAndTheMillisecondTim
     // Echoed all the same, each message after the program change of its packet: a key sounds while
     // nothing plays.
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xC3, 40, 0}, {0x93, 60, 100}, {0xC3, 40, 0}, {0x83, 60, 0}}));
+}
+
+TEST_F(MidiInputRecordTest, AKeyDuringTheCountInKeepsTheCountInBarAndItsPlainTime)
+{
+    Play();
+    Player()->SetCurrentBar(-2);
+    Player()->SetCurrentTick(700);
+    Receive({0x90, 60, 100});
+    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].nBar, -2);
+    EXPECT_EQ(items[0].nTime, 700u);
+    EXPECT_EQ(items[0].nTimeInBar, 700u);
+}
+
+TEST_F(MidiInputRecordTest, WithoutAStaffTheKeysSoundAsTheFirstPresetAndASoundBeyond127StaysWhole)
+{
+    const CSDInstrument* first = CSoundDB::GetInstance()->GetPresetInstrument(0);
+    ASSERT_NE(first, nullptr);
+    const int piano = first->GetPatchID();
+    ASSERT_GT(piano, 127) << "a sound that a 7-bit program would mangle";
+    MidiInputs::PublishEchoTarget(2, -1);
+    EXPECT_EQ(MidiInputs::GetEchoProgram(), piano);
+    Receive({0x90, 60, 100});
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (Bytes{0xC2, static_cast<unsigned char>(piano), 0}));
+    EXPECT_EQ(sent[1], (Bytes{0x92, 60, 100}));
+
+    MidiInputs::PublishEchoTarget(2, 300);
+    EXPECT_EQ(MidiInputs::GetEchoProgram(), 300);
 }
 
 TEST_F(MidiInputRecordTest, WithoutAWorkingViewNothingIsEchoedOrKept)
