@@ -205,8 +205,15 @@ TEST_F(DynamicsWindowTest, NoteMarkToolsToggleMarksOnTheSelectedChordWhereTheVie
     ASSERT_EQ(kinds(), (QVector<short>{31}));
     EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
     CScNoteMarkMsg* pStaccato = pChord->GetNoteMarks().first();
-    EXPECT_EQ(pStaccato->GetPlacement(), CScNoteMarkMsg::kBelow) << "a stem-up chord takes it at the head";
-    EXPECT_GT(pStaccato->GetPosY() + pStaccato->GetBoundRect().top(), pChord->GetBottomPoint().y() - 4);
+    // A staccato stands at the head, away from the stem; which way the stem goes follows the staff's clef,
+    // which the instrument catalogue the earlier tests left in place decides.
+    if (pChord->GetAutoStemType() == 1) {
+        EXPECT_EQ(pStaccato->GetPlacement(), CScNoteMarkMsg::kBelow) << "a stem-up chord takes it at the head";
+        EXPECT_GT(pStaccato->GetPosY() + pStaccato->GetBoundRect().top(), pChord->GetBottomPoint().y() - 4);
+    } else {
+        EXPECT_EQ(pStaccato->GetPlacement(), CScNoteMarkMsg::kAbove) << "a stem-down chord takes it at the head";
+        EXPECT_LT(pStaccato->GetPosY() + pStaccato->GetBoundRect().bottom(), pChord->GetTopPoint().y() + 4);
+    }
 
     select();
     Action("pushButton_NoteSymTool_32")->trigger();

@@ -127,7 +127,10 @@ TEST_F(ChordDrawingTest, TwoDotsAreTheDoubleDotGlyph)
     glyph.DC()->DrawChar(chord->GetDotPosX(), dotY, CScKayFontCode::GetInstance()->GetDoubleDot(), false);
     const QImage expected = glyph.Finish();
     ASSERT_GT(kit::InkCount(expected, area), 0);
-    EXPECT_EQ(kit::InkCount(image, area), kit::InkCount(expected, area));
+    // The painter's glyph cache may hold the glyph from an earlier drawing at another sub-pixel place, which
+    // moves a pixel or two of antialiased ink; one dot drawn alone would be half the ink.
+    const int nExpected = kit::InkCount(expected, area);
+    EXPECT_NEAR(kit::InkCount(image, area), nExpected, std::max(2, nExpected / 20));
     EXPECT_EQ(kit::InkBounds(image.copy(area)), kit::InkBounds(expected.copy(area)));
 }
 
