@@ -41,7 +41,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -809,6 +811,27 @@ TEST_F(DeletePageTest, TheRangeFollowsTheChoiceAndCancelDeletesNothing)
     EXPECT_EQ(m_pScore->GetPageCount(), 5);
     EXPECT_EQ(Position(), nPosition);
     EXPECT_TRUE(VorlisWindow::IsSaved());
+}
+
+// The corner above the staffs table's row numbers says what they count, on top of the table, once.
+TEST_F(StaffNamesTest, TheSystemManagersStaffsTableNamesItsRowNumbers)
+{
+    Action("actionSystem_Manager")->trigger();
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    QCoreApplication::processEvents();
+    QTableWidget* pStaffs = pManager->StaffsTable();
+    const QList<QLabel*> labels = pStaffs->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 1);
+    QLabel* pCorner = labels.front();
+    EXPECT_EQ(pCorner->text(), QStringLiteral("Staff N"));
+    EXPECT_FALSE(pCorner->isEnabled());
+    EXPECT_TRUE(pCorner->isVisible());
+    EXPECT_EQ(pCorner->geometry(), QRect(2, 2, pStaffs->verticalHeader()->width(),
+                                         pStaffs->horizontalHeader()->height()));
+    EXPECT_EQ(pCorner->geometry().size(), QSize(45, 25));
+    EXPECT_EQ(pStaffs->childAt(10, 10), pCorner) << "the label lies above the headers";
+    pManager->close();
 }
 
 } // namespace
