@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QVector>
 
 class CScScore;
 class CScStaff;
 class QCheckBox;
+class QComboBox;
 class QTableWidget;
 class QTableWidgetItem;
 class QTextEdit;
@@ -31,6 +35,8 @@ public:
     QCheckBox* ShowNamesBox() const { return checkBox_ShowStaffName; }
     QCheckBox* ShowAbbreviationsBox() const { return checkBox_ShowAbrrev; }
     QTableWidget* Table() const { return tableWidget; }
+    // The abbreviation list of a row: the shown names and the score's typed ones, then "Custom...".
+    QComboBox* AbbreviationBox(int row) const;
     QTextEdit* ConflictText() const { return textEditConflict; }
 
 signals:
@@ -44,6 +50,11 @@ public slots:
 
 private:
     void FillStaffTable();
+    QComboBox* CreateAbbreviationCombo(const QString& text, CScStaff* staff);
+    void FillAbbreviationCombo(QComboBox* combo);
+    void OnAbbreviationChosen(int index);
+    void OnCustomAbbreviationEntered();
+    void MarkConflictingCombos(const QVector<QString>& conflicts);
     void ApplyAbbreviation(CScStaff* staff, const QString& text);
     void CopyFullNamesToExtraNames();
     void CopyAbbreviationsToExtraNames();
@@ -58,4 +69,7 @@ private:
     QCheckBox* checkBox_ShowAbrrev = nullptr;
     QTableWidget* tableWidget = nullptr;
     QTextEdit* textEditConflict = nullptr;
+    // The abbreviation list whose choice changed last, and what it showed before "Custom..." was chosen.
+    QPointer<QComboBox> m_pActiveCombo;
+    QString m_strPreviousAbbreviation;
 };
