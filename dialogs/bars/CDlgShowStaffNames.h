@@ -14,9 +14,10 @@ class QTableWidgetItem;
 class QTextEdit;
 
 // "Show Staff Names...": the staves of the score by staff ID (the part ID of each part's first staff) with
-// instrument, staff name and abbreviation. A typed name or abbreviation, and the choice of what later systems
-// show (full names, abbreviations, or with both boxes clear nothing), each reach the score at once as one
-// undo step; there is no OK or Cancel. Abbreviations that staves may not share are listed under the table.
+// instrument, staff name and abbreviation. A typed name, an abbreviation chosen or typed in the row's list,
+// and the choice of what later systems show (full names, abbreviations, or with both boxes clear nothing),
+// each reach the score at once as one undo step; there is no OK or Cancel. Abbreviations that staves may not
+// share are listed under the table and their lists framed red.
 class CDlgShowStaffNames : public QDialog
 {
     Q_OBJECT
