@@ -11,6 +11,8 @@
 #include "score/staves/CScStaffNameMsg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -30,6 +32,34 @@ constexpr int kStaffRole = Qt::UserRole;
 CScStaff* StaffOf(const QTableWidgetItem* item)
 {
     return item ? static_cast<CScStaff*>(item->data(kStaffRole).value<void*>()) : nullptr;
+}
+
+// The entry that turns an abbreviation list into a line to type a new one in.
+const QString kCustomEntry = QStringLiteral("Custom...");
+
+QString ComboStyle(bool conflict)
+{
+    return QStringLiteral("QComboBox {   background-color: rgb(55, 55, 55);   color: #e5e5e5;   %1   border-radius: "
+                          "2px;   padding: 2px 4px; } QComboBox::drop-down {   border: 1px solid rgb(100, 100, "
+                          "100);   width: 20px; } QComboBox::down-arrow {   image: none; } QComboBox:editable {   "
+                          "background-color: rgb(55, 55, 55); } QComboBox QLineEdit {   background-color: rgb(45, "
+                          "45, 45);   color: #000000;   border: none;   selection-background-color: rgb(0, 153, "
+                          "204);   selection-color: #ffffff;   padding: 2px; }")
+        .arg(conflict ? QStringLiteral("border: 1px solid rgb(255, 0, 0);")
+                      : QStringLiteral("border: 1px solid rgb(100, 100, 100);"));
+}
+
+const char* const kPopupStyle =
+    "QAbstractItemView {   background-color: rgb(55, 55, 55);   color: #e5e5e5;   selection-background-color: "
+    "rgb(0, 153, 204);   selection-color: #ffffff;   outline: none; } QAbstractItemView::item {   height: 24px;   "
+    "padding: 2px; }";
+const char* const kTypingStyle =
+    "QLineEdit {   background-color: rgb(45, 45, 45);   color: white;   border: none;   "
+    "selection-background-color: rgb(0, 153, 204);   selection-color: #ffffff;   padding: 2px; }";
+
+CScStaff* StaffOf(const QComboBox* combo)
+{
+    return combo ? static_cast<CScStaff*>(combo->property("UserData").value<void*>()) : nullptr;
 }
 
 template <class Visit> void ForEachPart(CScScore* score, Visit visit)
@@ -124,12 +154,12 @@ void CDlgShowStaffNames::FillStaffTable()
         // The lines read as one text with a blank between them, the way the user typed them.
         auto* fullName = new QTableWidgetItem(name ? QString(name->GetFullName(' ')).simplified() : QString());
         fullName->setData(kStaffRole, pointer);
-        auto* abbreviation = new QTableWidgetItem(name ? QString(name->GetAbbrevName()) : QString());
-        abbreviation->setData(kStaffRole, pointer);
         tableWidget->setItem(row, kColumnId, id);
         tableWidget->setItem(row, kColumnInstrument, instrument);
         tableWidget->setItem(row, kColumnName, fullName);
-        tableWidget->setItem(row, kColumnAbbreviation, abbreviation);
+        tableWidget->setCellWidget(
+            row, kColumnAbbreviation,
+            CreateAbbreviationCombo(name ? QString(name->GetAbbrevName()) : QString(), staff));
     }
 }
 
@@ -194,10 +224,6 @@ void CDlgShowStaffNames::onItemChanged(QTableWidgetItem* item)
     CScStaff* staff = StaffOf(item);
     if (!staff || !m_pScore)
         return;
-    if (item->column() == kColumnAbbreviation) {
-        ApplyAbbreviation(staff, item->text().trimmed());
-        return;
-    }
     if (item->column() != kColumnName)
         return;
     const bool opened = BeginEdit();
@@ -289,6 +315,125 @@ void CDlgShowStaffNames::SetExtraNameModes(int mode)
     });
 }
 
+QComboBox* CDlgShowStaffNames::AbbreviationBox(int row) const
+{
+    return qobject_cast<QComboBox*>(tableWidget->cellWidget(row, kColumnAbbreviation));
+}
+
+QComboBox* CDlgShowStaffNames::CreateAbbreviationCombo(const QString& text, CScStaff* staff)
+{
+    auto* combo = new QComboBox;
+    combo->setEditable(false);
+    combo->setMaxVisibleItems(15);
+    // A typed entry is taken when its line reports the end of editing, never as a new item of the list.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    FillAbbreviationCombo(combo);
+    combo->setStyleSheet(ComboStyle(false));
+    combo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+    combo->setProperty("UserData", QVariant::fromValue(static_cast<void*>(staff)));
+    const int found = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found < 0) {
+        combo->insertItem(0, text);
+        combo->setCurrentIndex(0);
+    } else {
+        combo->setCurrentIndex(found);
+    }
+    combo->setProperty("previousValue", text);
+    // Connected last, so the choice made here reaches no handler.
+    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, combo](int index) {
+        m_pActiveCombo = combo;
+        OnAbbreviationChosen(index);
+    });
+    return combo;
+}
+
+void CDlgShowStaffNames::FillAbbreviationCombo(QComboBox* combo)
+{
+    combo->clear();
+    if (m_pScore) {
+        QStringList texts;
+        for (const QString& shown : m_pScore->CollectStaffAbbreviations()) {
+            if (!shown.isEmpty() && !texts.contains(shown))
+                texts << shown;
+        }
+        for (const QString& custom : m_pScore->GetStaffNameSuggestions()) {
+            if (!custom.isEmpty() && !texts.contains(custom))
+                texts << custom;
+        }
+        combo->addItems(texts);
+    }
+    combo->insertSeparator(combo->count());
+    combo->addItem(kCustomEntry);
+}
+
+void CDlgShowStaffNames::OnAbbreviationChosen(int index)
+{
+    QComboBox* combo = m_pActiveCombo;
+    // While a new abbreviation is typed, Return may pick a matching entry first; the typed text is taken
+    // when the line's editing ends.
+    if (!combo || combo->isEditable() || index < 0)
+        return;
+    QSignalBlocker block(combo);
+    const QString text = combo->itemText(index);
+    if (text == kCustomEntry) {
+        m_strPreviousAbbreviation = combo->property("previousValue").toString();
+        combo->setEditable(true);
+        QLineEdit* line = combo->lineEdit();
+        line->clear();
+        line->setFocus();
+        line->selectAll();
+        line->setStyleSheet(QString::fromLatin1(kTypingStyle));
+        disconnect(line, nullptr, this, nullptr);
+        connect(line, &QLineEdit::editingFinished, this, &CDlgShowStaffNames::OnCustomAbbreviationEntered);
+        return;
+    }
+    combo->setProperty("previousValue", text);
+    if (CScStaff* staff = StaffOf(combo))
+        ApplyAbbreviation(staff, text);
+}
+
+void CDlgShowStaffNames::OnCustomAbbreviationEntered()
+{
+    QComboBox* combo = m_pActiveCombo;
+    if (!combo || !combo->isEditable() || !combo->lineEdit())
+        return;
+    const QString text = combo->lineEdit()->text().trimmed();
+    QSignalBlocker block(combo);
+    if (text.isEmpty()) {
+        // Nothing typed: the list shows what it showed before, and the score keeps it.
+        combo->setEditable(false);
+        FillAbbreviationCombo(combo);
+        const int found = combo->findText(m_strPreviousAbbreviation, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (found >= 0) {
+            combo->setCurrentIndex(found);
+        } else {
+            combo->insertItem(0, m_strPreviousAbbreviation);
+            combo->setCurrentIndex(0);
+        }
+        combo->setProperty("previousValue", combo->currentText());
+        return;
+    }
+    // Kept with the score, outside the undo step: a typed abbreviation stays on offer after an undo.
+    m_pScore->AddStaffNameSuggestion(text);
+    combo->setEditable(false);
+    FillAbbreviationCombo(combo);
+    const int found = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found < 0)
+        return;
+    combo->setCurrentIndex(found);
+    combo->setProperty("previousValue", text);
+    if (CScStaff* staff = StaffOf(combo))
+        ApplyAbbreviation(staff, text);
+}
+
+void CDlgShowStaffNames::MarkConflictingCombos(const QVector<QString>& conflicts)
+{
+    for (int row = 0; row < tableWidget->rowCount(); ++row) {
+        if (QComboBox* combo = AbbreviationBox(row))
+            combo->setStyleSheet(ComboStyle(conflicts.contains(combo->currentText())));
+    }
+}
+
 void CDlgShowStaffNames::UpdateConflictInfo()
 {
     textEditConflict->clear();
@@ -298,7 +443,9 @@ void CDlgShowStaffNames::UpdateConflictInfo()
     }
     m_pScore->CheckInstrumentAbbreviations(m_pScore);
     QStringList lines;
-    for (const QString& abbreviation : m_pScore->getDuplicateAbbreviations())
+    const QVector<QString> conflicts = m_pScore->getDuplicateAbbreviations();
+    MarkConflictingCombos(conflicts);
+    for (const QString& abbreviation : conflicts)
         lines << QStringLiteral("CONFLICT - Abbreviation '%1' is used for multiple instruments")
                      .arg(abbreviation);
     lines.sort();

@@ -1,18 +1,23 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QVector>
 
 class CScScore;
 class CScStaff;
 class QCheckBox;
+class QComboBox;
 class QTableWidget;
 class QTableWidgetItem;
 class QTextEdit;
 
 // "Show Staff Names...": the staves of the score by staff ID (the part ID of each part's first staff) with
-// instrument, staff name and abbreviation. A typed name or abbreviation, and the choice of what later systems
-// show (full names, abbreviations, or with both boxes clear nothing), each reach the score at once as one
-// undo step; there is no OK or Cancel. Abbreviations that staves may not share are listed under the table.
+// instrument, staff name and abbreviation. A typed name, an abbreviation chosen or typed in the row's list,
+// and the choice of what later systems show (full names, abbreviations, or with both boxes clear nothing),
+// each reach the score at once as one undo step; there is no OK or Cancel. Abbreviations that staves may not
+// share are listed under the table and their lists framed red.
 class CDlgShowStaffNames : public QDialog
 {
     Q_OBJECT
@@ -31,6 +36,8 @@ public:
     QCheckBox* ShowNamesBox() const { return checkBox_ShowStaffName; }
     QCheckBox* ShowAbbreviationsBox() const { return checkBox_ShowAbrrev; }
     QTableWidget* Table() const { return tableWidget; }
+    // The abbreviation list of a row: the shown names and the score's typed ones, then "Custom...".
+    QComboBox* AbbreviationBox(int row) const;
     QTextEdit* ConflictText() const { return textEditConflict; }
 
 signals:
@@ -44,6 +51,11 @@ public slots:
 
 private:
     void FillStaffTable();
+    QComboBox* CreateAbbreviationCombo(const QString& text, CScStaff* staff);
+    void FillAbbreviationCombo(QComboBox* combo);
+    void OnAbbreviationChosen(int index);
+    void OnCustomAbbreviationEntered();
+    void MarkConflictingCombos(const QVector<QString>& conflicts);
     void ApplyAbbreviation(CScStaff* staff, const QString& text);
     void CopyFullNamesToExtraNames();
     void CopyAbbreviationsToExtraNames();
@@ -58,4 +70,7 @@ private:
     QCheckBox* checkBox_ShowAbrrev = nullptr;
     QTableWidget* tableWidget = nullptr;
     QTextEdit* textEditConflict = nullptr;
+    // The abbreviation list whose choice changed last, and what it showed before "Custom..." was chosen.
+    QPointer<QComboBox> m_pActiveCombo;
+    QString m_strPreviousAbbreviation;
 };

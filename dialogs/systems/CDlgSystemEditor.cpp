@@ -13,6 +13,7 @@
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -26,6 +27,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSet>
 #include <QSpacerItem>
@@ -695,6 +697,7 @@ CScSystemStaff* CDlgSystemEditor::MoveStaffToNeighbourSystem(CScSystemStaff* pSy
         target->UpdateStaffBars(false, false);
         CopyPartProperties(pSystemStaff->GetPart(), newPart);
         CountPartNames();
+        SetNewStaffNames(pSystemStaff->GetStaff(), shown);
     }
     CScSystemStaff* moved = target->FindSystemStaff(shown);
     if (!moved)
@@ -831,9 +834,55 @@ void CDlgSystemEditor::CopyPartProperties(CScPart* pFrom, CScPart* pTo)
     m_mapPartNameCount[CMString(base)] = k;
     pTo->SetPartName(CMString(base + QString::number(k)));
     pTo->SetAbbrevName(CMString(abbreviation + QString::number(k)));
-    pTo->SetInstrumentName(pFrom->GetInstrumentName());
+    // The new part plays and transposes like the one it stands in for, so the staff sounds the same after
+    // Apply.
+    pTo->SetPartOption(pFrom->GetPartOption());
+    pTo->SetPartTranspose(pFrom->GetPartTranspose());
+    pTo->SetPartDiat(pFrom->GetPartDiat());
+    pTo->SetScoreTranspose(pFrom->GetScoreTranspose());
+    pTo->SetScoreDiat(pFrom->GetScoreDiat());
+    pTo->SetMidiKeyRange(pFrom->GetLowestMidiKey(), pFrom->GetHighestMidiKey());
     pTo->SetInstrumentID(pFrom->GetInstrumentID());
+    pTo->SetBracketGroupID(pFrom->GetBracketGroupID());
+    pTo->SetInstrumentName(pFrom->GetInstrumentName());
     pTo->SetScannedName(pFrom->GetScannedName());
+    pTo->SetVisible(pFrom->IsVisible());
+    pTo->SetProgramNo(pFrom->GetProgramNo());
+    for (int s = 0; s < pTo->GetStaffCount() && s < pFrom->GetStaffCount(); ++s) {
+        CScStaff* from = pFrom->GetStaffAt(s);
+        CScStaff* to = pTo->GetStaffAt(s);
+        for (int n = 0; from && to && n < from->GetStaffNameCount(); ++n) {
+            if (CScStaffNameMsg* name = from->GetStaffNameAt(n))
+                to->AddStaffName(name->GetStringLine1(), name->GetStringLine2(), name->GetStringLine3(),
+                                 name->GetStringLine4(), name->GetAlignType(), name->GetLineGap(),
+                                 name->GetAbbrevName(), name->GetExtraNameMode());
+        }
+    }
+}
+
+void CDlgSystemEditor::SetNewStaffNames(CScStaff* pFrom, CScStaff* pTo)
+{
+    if (!pFrom || !pTo || pFrom->GetStaffNameCount() < 1 || pTo->GetStaffNameCount() < 1)
+        return;
+    CScPart* part = pTo->GetPart();
+    if (!part)
+        return;
+    const QString base = BaseName(part->GetPartName());
+    const QString k = QString::number(m_mapPartNameCount.value(CMString(base), 1));
+    // The moved staff's own first name, numbered like its new part: scores without part IDs give every part
+    // the same ID, so a look-up by ID could take another part's name. Its lines are joined by blanks so
+    // "Violin I" stays two words.
+    const QString abbreviation = QString(pFrom->GetStaffNameAt(0)->GetAbbrevName()).trimmed() + k;
+    const QString text = QString(pFrom->GetStaffName()).trimmed() + k;
+    const QRegularExpression blank(QStringLiteral(" "));
+    CScStaffNameMsg* first = pTo->GetStaffNameAt(0);
+    first->SetAbbrevName(CMString(abbreviation));
+    first->SetFromText(CMString(text), blank);
+    if (pTo->GetStaffNameCount() > 1) {
+        CScStaffNameMsg* second = pTo->GetStaffNameAt(1);
+        second->SetFromText(CMString(abbreviation), blank);
+        second->SetAbbrevName(CMString(abbreviation));
+    }
 }
 
 void CDlgSystemEditor::On_ClickedSystemSplit()

@@ -117,6 +117,8 @@ private:
     void HideStaffInOtherSystems(CScStaff* pStaff, CScSystem* pKeep);
     bool ConfirmNewPart(int nStaffID);
     void CopyPartProperties(CScPart* pFrom, CScPart* pTo);
+    // The new staff's names: the moved staff's, numbered like the new part.
+    void SetNewStaffNames(CScStaff* pFrom, CScStaff* pTo);
     // The target of a join must show all the source's bars, or Apply would have nowhere to put the rest.
     static bool CanJoin(CScSystem* pSource, CScSystem* pTarget);
 

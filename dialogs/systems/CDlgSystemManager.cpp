@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMap>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -540,6 +541,30 @@ void CDlgSystemManager::InitStaffsTable()
     tableStaffs->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableStaffs->setSelectionMode(QAbstractItemView::SingleSelection);
     tableStaffs->setStyleSheet(kTableStyle);
+
+    // The corner above the row numbers names what they count. One label however often the table is set up.
+    if (!m_pStaffCornerLabel) {
+        m_pStaffCornerLabel = new QLabel(QStringLiteral("Staff N"), tableStaffs);
+        m_pStaffCornerLabel->setObjectName(QStringLiteral("staffCornerLabel"));
+        m_pStaffCornerLabel->setAlignment(Qt::AlignCenter);
+        m_pStaffCornerLabel->setStyleSheet(QStringLiteral(
+            "QLabel { background-color: rgb(55,55,55); color: white; font-weight: bold; border: none; }"));
+        m_pStaffCornerLabel->setEnabled(false);
+        connect(tableStaffs->horizontalHeader(), &QHeaderView::sectionResized, this,
+                &CDlgSystemManager::PlaceStaffCornerLabel);
+        connect(tableStaffs->verticalHeader(), &QHeaderView::sectionResized, this,
+                &CDlgSystemManager::PlaceStaffCornerLabel);
+    }
+    PlaceStaffCornerLabel();
+    m_pStaffCornerLabel->show();
+    m_pStaffCornerLabel->raise();
+}
+
+void CDlgSystemManager::PlaceStaffCornerLabel()
+{
+    if (m_pStaffCornerLabel)
+        m_pStaffCornerLabel->setGeometry(2, 2, tableStaffs->verticalHeader()->width(),
+                                         tableStaffs->horizontalHeader()->height());
 }
 
 int CDlgSystemManager::ShownId(CScSystemStaff* pSystemStaff) const

@@ -14,6 +14,7 @@ class CScSystem;
 class CScSystemStaff;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QModelIndex;
 class QPushButton;
 class QTableWidget;
@@ -115,6 +116,7 @@ private:
     void ClearHighlights();
     void ScrollTo(CScObject* object);
     void InitStaffsTable();
+    void PlaceStaffCornerLabel();
     void UpdateStaffsTable();
     void AddStaffRow(CScSystemStaff* pSystemStaff, int nRow);
     void OnStaffIdChanged(CScSystemStaff* pSystemStaff, QComboBox* box, int nRow);
@@ -132,6 +134,7 @@ private:
     QCheckBox* checkBox_showStaffIDCheckBox = nullptr;
     QCheckBox* checkBox_showStaffHiglightCheckBox = nullptr;
     QTableWidget* tableStaffs = nullptr;
+    QLabel* m_pStaffCornerLabel = nullptr;
     QPushButton* errorButton = nullptr;
     QPushButton* buttonApply = nullptr;
 

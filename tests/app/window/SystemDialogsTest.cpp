@@ -17,6 +17,8 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameList.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -459,3 +461,85 @@ TEST_F(SystemDialogsTest, ShowOrHideStaffOnAnImportedScoreIsUndone)
 }
 
 } // namespace
+
+// A lone staff joining a system that already shows its part gets a new part of its own, which must sound,
+// transpose and be named like the staff it stands in for; Cancel leaves the copy as it was.
+TEST_F(SystemDialogsTest, JoiningASystemThatShowsThePartMakesANewPartLikeTheSource)
+{
+    CScPart* pHorn = m_pScore->GetPartList()->GetPartAt(2);
+    // New parts are numbered after the parts of their instrument: the first horn is the one counted.
+    pHorn->SetInstrumentName(CMString(QStringLiteral("Horn")));
+    pHorn->SetScannedName(CMString(QStringLiteral("Cor")));
+    pHorn->SetPartName(CMString(QStringLiteral("Horn")));
+    pHorn->SetAbbrevName(CMString(QStringLiteral("Hn")));
+    pHorn->SetProgramNo(60);
+    pHorn->SetPartTranspose(-7);
+    pHorn->SetPartDiat(-4);
+    pHorn->SetScoreTranspose(-7);
+    pHorn->SetScoreDiat(-4);
+    pHorn->SetMidiKeyRange(34, 77);
+    pHorn->SetInstrumentID(61);
+    pHorn->SetBracketGroupID(2);
+    CScStaff* pHornStaff = m_pScore->GetStaffAt(2);
+    while (pHornStaff->GetStaffNameCount() > 0)
+        pHornStaff->GetStaffNameList()->RemoveSubObject(pHornStaff->GetStaffNameAt(0), true);
+    pHornStaff->AddStaffName(CMString(QStringLiteral("French")), CMString(QStringLiteral("Horn")), CMString(),
+                             CMString(), 1, 3, CMString(QStringLiteral("Hn.")), 2);
+
+    for (const bool bConfirm : {false, true}) {
+        SCOPED_TRACE(bConfirm ? "Ok" : "Cancel");
+        CDlgSystemEditor* pEditor = OpenEditor();
+        ASSERT_NE(pEditor, nullptr);
+        pEditor->SelectTreeItem(0, 0, 2);
+        pEditor->MoveDownButton()->click();
+        CScScore* pWork = pEditor->WorkScore();
+        ASSERT_EQ(Layout(pWork), QStringLiteral("0 1 | 2"));
+        // The upper system shows the horn again, so the lone horn below has no hidden place there.
+        Page(pWork)->GetSystemAt(0)->GetSystemStaffAt(2)->SetVisible(true);
+        pEditor->SelectTreeItem(0, 1, 0);
+        ASSERT_TRUE(pEditor->MoveUpButton()->isEnabled());
+        {
+            uitest::BoxAnswerer answerer(bConfirm ? QMessageBox::Ok : QMessageBox::Cancel);
+            pEditor->MoveUpButton()->click();
+            EXPECT_EQ(answerer.Count(), 1);
+        }
+        CScPartList* pParts = pWork->GetPartList();
+        if (!bConfirm) {
+            EXPECT_EQ(pParts->GetPartCount(), 3);
+            EXPECT_EQ(Layout(pWork), QStringLiteral("0 1 2 | 2"));
+            delete pEditor;
+            continue;
+        }
+        ASSERT_EQ(pParts->GetPartCount(), 4);
+        EXPECT_EQ(Layout(pWork), QStringLiteral("0 1 2 3"));
+        CScPart* pFrom = pParts->GetPartAt(2);
+        CScPart* pNew = pParts->GetPartAt(3);
+        EXPECT_EQ(QString(pNew->GetPartName()), QStringLiteral("Horn2"));
+        EXPECT_EQ(QString(pNew->GetAbbrevName()), QStringLiteral("Hn2"));
+        EXPECT_EQ(QString(pNew->GetInstrumentName()), QStringLiteral("Horn"));
+        EXPECT_EQ(QString(pNew->GetScannedName()), QStringLiteral("Cor"));
+        EXPECT_EQ(pNew->GetProgramNo(), 60);
+        EXPECT_EQ(pNew->GetPartTranspose(), -7);
+        EXPECT_EQ(pNew->GetPartDiat(), -4);
+        EXPECT_EQ(pNew->GetScoreTranspose(), -7);
+        EXPECT_EQ(pNew->GetScoreDiat(), -4);
+        EXPECT_EQ(pNew->GetLowestMidiKey(), 34);
+        EXPECT_EQ(pNew->GetHighestMidiKey(), 77);
+        EXPECT_EQ(pNew->GetInstrumentID(), 61);
+        EXPECT_EQ(pNew->GetBracketGroupID(), 2);
+        EXPECT_NE(pNew->GetPartID(), pFrom->GetPartID());
+
+        CScStaff* pStaff = pNew->GetStaffAt(0);
+        ASSERT_EQ(pStaff->GetStaffNameCount(), 1);
+        CScStaffNameMsg* pName = pStaff->GetStaffNameAt(0);
+        EXPECT_EQ(QString(pName->GetStringLine1()), QStringLiteral("French"));
+        EXPECT_EQ(QString(pName->GetStringLine2()), QStringLiteral("Horn2"));
+        EXPECT_EQ(QString(pName->GetAbbrevName()), QStringLiteral("Hn.2"));
+        EXPECT_EQ(pName->GetAlignType(), 1);
+        EXPECT_EQ(pName->GetLineGap(), 3);
+        EXPECT_EQ(pName->GetExtraNameMode(), 2);
+        // The source keeps its own name.
+        EXPECT_EQ(QString(pFrom->GetStaffAt(0)->GetStaffNameAt(0)->GetStringLine2()), QStringLiteral("Horn"));
+        delete pEditor;
+    }
+}

@@ -41,7 +41,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -50,6 +52,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -306,6 +309,27 @@ protected:
     }
 
     CScStaff* Staff(int index) { return m_pScore->GetStaffAt(index); }
+
+    // Chooses "Custom..." in a row's abbreviation list, types the text and ends the typing.
+    static void TypeAbbreviation(QComboBox* pBox, const QString& text)
+    {
+        ASSERT_NE(pBox, nullptr);
+        pBox->setCurrentIndex(pBox->findText(QStringLiteral("Custom...")));
+        ASSERT_TRUE(pBox->isEditable());
+        ASSERT_NE(pBox->lineEdit(), nullptr);
+        EXPECT_TRUE(pBox->lineEdit()->text().isEmpty());
+        QTest::keyClicks(pBox->lineEdit(), text);
+        // What Return in the shown dialog's line does; a key event here would reach the window's shortcuts.
+        emit pBox->lineEdit()->returnPressed();
+        emit pBox->lineEdit()->editingFinished();
+    }
+    static QStringList Offered(QComboBox* pBox)
+    {
+        QStringList texts;
+        for (int i = 0; i < pBox->count(); ++i)
+            texts << pBox->itemText(i);
+        return texts;
+    }
     static QString Line1(CScStaff* pStaff, int index)
     {
         CScStaffNameMsg* pName = pStaff->GetStaffNameAt(index);
@@ -321,7 +345,8 @@ TEST_F(StaffNamesTest, TheDialogListsTheStavesAndATypedNameIsOneUndoStep)
     EXPECT_EQ(pTable->item(0, CDlgShowStaffNames::kColumnId)->text(), QStringLiteral("1"));
     EXPECT_EQ(pTable->item(1, CDlgShowStaffNames::kColumnInstrument)->text(), QStringLiteral("Oboe"));
     EXPECT_EQ(pTable->item(0, CDlgShowStaffNames::kColumnName)->text(), QStringLiteral("Flute"));
-    EXPECT_EQ(pTable->item(1, CDlgShowStaffNames::kColumnAbbreviation)->text(), QStringLiteral("Ob."));
+    ASSERT_NE(dialog.AbbreviationBox(1), nullptr);
+    EXPECT_EQ(dialog.AbbreviationBox(1)->currentText(), QStringLiteral("Ob."));
     EXPECT_FALSE(dialog.ConflictText()->isVisibleTo(&dialog));
 
     const int nPosition = Position();
@@ -356,7 +381,7 @@ TEST_F(StaffNamesTest, AnAbbreviationSharedByTwoInstrumentsIsReportedAndSignalle
     CDlgShowStaffNames dialog(&Window(), m_pScore.get());
     QSignalSpy changed(&dialog, &CDlgShowStaffNames::instrumentAbbreviationChanged);
     const int nPosition = Position();
-    dialog.Table()->item(1, CDlgShowStaffNames::kColumnAbbreviation)->setText(QStringLiteral("Fl."));
+    TypeAbbreviation(dialog.AbbreviationBox(1), QStringLiteral("Fl."));
     EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Fl."));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), Staff(1)->GetPart()->GetInstrumentID());
@@ -369,6 +394,64 @@ TEST_F(StaffNamesTest, AnAbbreviationSharedByTwoInstrumentsIsReportedAndSignalle
     EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-staff-names.png"))));
     m_pScore->Undo();
     EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
+}
+
+// Each row's abbreviation list offers the score's typed abbreviations and "Custom..." to type a new one: a
+// new text is kept with the score (also after an undo) and applied as one undo step, a blank one changes
+// nothing, and a list showing an abbreviation two instruments share is framed red.
+TEST_F(StaffNamesTest, TheAbbreviationListTakesACustomTextOnceAndKeepsItOnOffer)
+{
+    m_pScore->ClearStaffNameSuggestions();
+    m_pScore->AddStaffNameSuggestion(QStringLiteral("Picc."));
+    CDlgShowStaffNames dialog(&Window(), m_pScore.get());
+    QComboBox* pFlute = dialog.AbbreviationBox(0);
+    QComboBox* pOboe = dialog.AbbreviationBox(1);
+    ASSERT_NE(pFlute, nullptr);
+    ASSERT_NE(pOboe, nullptr);
+    EXPECT_EQ(pOboe->currentText(), QStringLiteral("Ob."));
+    EXPECT_TRUE(Offered(pOboe).contains(QStringLiteral("Picc.")));
+    EXPECT_EQ(Offered(pOboe).last(), QStringLiteral("Custom..."));
+    EXPECT_EQ(Offered(pOboe).count(QStringLiteral("Ob.")), 1) << "the staff's own abbreviation, once";
+    EXPECT_FALSE(pOboe->isEditable());
+    const int nPosition = Position();
+
+    TypeAbbreviation(pOboe, QStringLiteral("   "));
+    EXPECT_FALSE(pOboe->isEditable());
+    EXPECT_EQ(pOboe->currentText(), QStringLiteral("Ob."));
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
+    EXPECT_EQ(Position(), nPosition);
+    EXPECT_EQ(m_pScore->GetStaffNameSuggestions(), QStringList({QStringLiteral("Picc.")}));
+
+    TypeAbbreviation(pOboe, QStringLiteral(" Hb. "));
+    EXPECT_FALSE(pOboe->isEditable());
+    EXPECT_EQ(pOboe->currentText(), QStringLiteral("Hb."));
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Hb."));
+    EXPECT_EQ(Position(), nPosition + 1);
+    EXPECT_EQ(m_pScore->GetStaffNameSuggestions(), QStringList({QStringLiteral("Picc."), QStringLiteral("Hb.")}));
+    TypeAbbreviation(pOboe, QStringLiteral("Hb."));
+    EXPECT_EQ(m_pScore->GetStaffNameSuggestions().count(QStringLiteral("Hb.")), 1);
+
+    // An offered text is applied when chosen; a text two instruments share frames both lists red.
+    EXPECT_EQ(pFlute->findText(QStringLiteral("Hb.")), -1) << "other rows offer it when the dialog opens again";
+    pOboe->setCurrentIndex(pOboe->findText(QStringLiteral("Picc.")));
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Picc."));
+    TypeAbbreviation(pFlute, QStringLiteral("Picc."));
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Picc."));
+    const QString red = QStringLiteral("border: 1px solid rgb(255, 0, 0);");
+    EXPECT_TRUE(pFlute->styleSheet().contains(red));
+    EXPECT_TRUE(pOboe->styleSheet().contains(red));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-staff-names-custom.png"))));
+
+    while (Position() > nPosition)
+        m_pScore->Undo();
+    EXPECT_EQ(QString(Staff(1)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Ob."));
+    EXPECT_EQ(QString(Staff(0)->GetStaffNameAt(0)->GetAbbrevName()), QStringLiteral("Fl."));
+    EXPECT_TRUE(m_pScore->GetStaffNameSuggestions().contains(QStringLiteral("Hb.")));
+    CDlgShowStaffNames again(&Window(), m_pScore.get());
+    EXPECT_TRUE(Offered(again.AbbreviationBox(0)).contains(QStringLiteral("Hb.")));
+    EXPECT_FALSE(again.AbbreviationBox(0)->styleSheet().contains(red));
 }
 
 // Later systems show the full names or the abbreviations; each box is one undo step and clears the other.
@@ -465,7 +548,7 @@ TEST_F(StaffNamesTest, TheSystemManagerOffersTheSharedAbbreviationsAndFollowsThe
         uitest::ModalDriver driver([](QWidget* pModal) {
             auto* pNames = qobject_cast<CDlgShowStaffNames*>(pModal);
             ASSERT_NE(pNames, nullptr);
-            pNames->Table()->item(1, CDlgShowStaffNames::kColumnAbbreviation)->setText(QStringLiteral("Ob."));
+            TypeAbbreviation(pNames->AbbreviationBox(1), QStringLiteral("Ob."));
             pNames->reject();
         });
         pManager->ConflictsButton()->click();
@@ -809,6 +892,27 @@ TEST_F(DeletePageTest, TheRangeFollowsTheChoiceAndCancelDeletesNothing)
     EXPECT_EQ(m_pScore->GetPageCount(), 5);
     EXPECT_EQ(Position(), nPosition);
     EXPECT_TRUE(VorlisWindow::IsSaved());
+}
+
+// The corner above the staffs table's row numbers says what they count, on top of the table, once.
+TEST_F(StaffNamesTest, TheSystemManagersStaffsTableNamesItsRowNumbers)
+{
+    Action("actionSystem_Manager")->trigger();
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    QCoreApplication::processEvents();
+    QTableWidget* pStaffs = pManager->StaffsTable();
+    const QList<QLabel*> labels = pStaffs->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 1);
+    QLabel* pCorner = labels.front();
+    EXPECT_EQ(pCorner->text(), QStringLiteral("Staff N"));
+    EXPECT_FALSE(pCorner->isEnabled());
+    EXPECT_TRUE(pCorner->isVisible());
+    EXPECT_EQ(pCorner->geometry(), QRect(2, 2, pStaffs->verticalHeader()->width(),
+                                         pStaffs->horizontalHeader()->height()));
+    EXPECT_EQ(pCorner->geometry().size(), QSize(45, 25));
+    EXPECT_EQ(pStaffs->childAt(10, 10), pCorner) << "the label lies above the headers";
+    pManager->close();
 }
 
 } // namespace
