@@ -74,6 +74,16 @@ CFrameView* FrameOf(CScoreDoc* doc)
 
 } // namespace
 
+CScScore* CDlgPlayback::GetScore() const
+{
+    return m_pScore.data();
+}
+
+CScoreDoc* CDlgPlayback::GetDocument() const
+{
+    return m_pDoc.data();
+}
+
 CDlgPlayback::CDlgPlayback(const QStringList& feels, QWidget* pParent) : QDialog(pParent), m_feels(feels)
 {
     setObjectName(QStringLiteral("CDlgPlayback"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include <vector>
@@ -48,8 +49,8 @@ public:
 
     // Binds the panel to a document and its current score (null is ignored), refreshes it from the start.
     void SetDocument(CScoreDoc* pDoc);
-    CScScore* GetScore() const { return m_pScore; }
-    CScoreDoc* GetDocument() const { return m_pDoc; }
+    CScScore* GetScore() const;
+    CScoreDoc* GetDocument() const;
     // Re-reads the score (not while the bound document plays); resetPosition puts the position slider at 0.
     void RefreshPanel(bool resetPosition);
     // The feel box set without reporting it back.
@@ -115,8 +116,9 @@ private:
     void FillFeelBox();
     bool IsBoundDocPlaying() const;
 
-    CScScore* m_pScore = nullptr;
-    CScoreDoc* m_pDoc = nullptr;
+    // Guarded: the panel outlives the scores and documents it was bound to.
+    QPointer<CScScore> m_pScore;
+    QPointer<CScoreDoc> m_pDoc;
     CScTempoMsg* m_pFirstTempoMsg = nullptr;
     QTimer* m_pPositionTimer = nullptr;
     QTimer* m_pStateTimer = nullptr;
