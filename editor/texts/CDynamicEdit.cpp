@@ -38,13 +38,7 @@ CDynamicEdit::CDynamicEdit(const ScEditorRequest& request)
 ScInPlaceEditor* CDynamicEdit::Make(const ScEditorRequest& request)
 {
     auto* edit = new CDynamicEdit(request);
-    ScEditorRequest placed = request;
-    if (placed.rect.isEmpty()) {
-        const int zoom = request.pViewDC ? std::max(10, request.pViewDC->GetZoom()) : 100;
-        placed.rect = QRect(request.ptDevice.x(), request.ptDevice.y() - kBoxHeight * zoom / 100,
-                            kBoxWidth * zoom / 100, kBoxHeight * zoom / 100);
-    }
-    CInPlaceEditorFactory::PlaceOverView(edit, placed);
+    CInPlaceEditorFactory::PlaceOverView(edit, request, kBoxWidth, kBoxHeight);
     return edit;
 }
 

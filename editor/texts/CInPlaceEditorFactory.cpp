@@ -31,6 +31,17 @@ void CInPlaceEditorFactory::HideCaretAndRefreshViews()
         view->RefreshScoreViews(false);
 }
 
+void CInPlaceEditorFactory::PlaceOverView(CMTextEdit* edit, const ScEditorRequest& request, int width, int height)
+{
+    ScEditorRequest placed = request;
+    if (placed.rect.isEmpty()) {
+        const int zoom = request.pViewDC ? std::max(10, request.pViewDC->GetZoom()) : 100;
+        placed.rect = QRect(request.ptDevice.x(), request.ptDevice.y() - height * zoom / 100, width * zoom / 100,
+                            height * zoom / 100);
+    }
+    PlaceOverView(edit, placed);
+}
+
 void CInPlaceEditorFactory::PlaceOverView(CMTextEdit* edit, const ScEditorRequest& request)
 {
     if (!edit)

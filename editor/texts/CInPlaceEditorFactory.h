@@ -25,6 +25,9 @@ public:
     // rectangle (device units of the view), with the device resolution of the view's drawing context, shown
     // and ready for typing unless it is only loaded.
     static void PlaceOverView(CMTextEdit* edit, const ScEditorRequest& request);
+    // The same for a request without a rectangle: a box of the given size at 100 % (scaled by the view's zoom)
+    // standing on the request's point.
+    static void PlaceOverView(CMTextEdit* edit, const ScEditorRequest& request, int width, int height);
 
 private:
     Maker m_makers[kKindCount];
