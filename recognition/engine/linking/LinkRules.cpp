@@ -324,6 +324,13 @@ LinkVerdict JudgeDotNote(int nDot, int nHead)
     int nHeadRight = GetNoteRight(nHead);
     if (d.CentreColumn() < nHeadRight)
         return kNoLink;
+    // An augmentation dot stands in a space, a head on a line having its dot in the space above. A piece
+    // centred on a line beside a head is the end of a ledger line or a speck on a staff line; read as a dot
+    // it would make the note half as long again.
+    const int nStaff = HeadStaff(nHead);
+    if (nStaff >= 0 && nStaff < GetStaffCount() &&
+        GetStaffStepPos(d.CentreRow(), d.CentreColumn(), nStaff).nStep % 2 == 0)
+        return kNoLink;
     int c = GaussPairCost(GetNoteRow(nHead) - d.CentreRow(), S(80), S(70) + nHeadRight - d.CentreColumn(),
                           S(200));
     return c <= 1024 ? Verdict(11, 11, c) : kNoLink;

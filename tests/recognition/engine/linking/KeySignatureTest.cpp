@@ -178,7 +178,7 @@ TEST_F(KeySignatures, AnAccidentalADotAndAStaccatoReachTheirChord)
     LinkObjects(2, h, 6, 1, 0, 10, 100);
 
     AddSymbol(275, nRow, 12, 15, 46);    // a sharp before the head
-    AddSymbol(330, nRow - 4, 7, 3, 48);  // a dot after it, in the space above
+    AddSymbol(330, nRow - 10, 7, 3, 48); // a dot after it, in the space above
     AddSymbol(309, nRow + 20, 7, 3, 49); // a staccato dot below it
     LinkFoundSymbolsToObjects();
 
@@ -197,6 +197,71 @@ TEST_F(KeySignatures, AnAccidentalADotAndAStaccatoReachTheirChord)
     EXPECT_EQ(pChord->notes[0].nAccid, 1);
     EXPECT_EQ(pChord->nDotCount, 1);
     EXPECT_EQ(pChord->bStaccato, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A dot right of a head is its augmentation dot only where it stands in a space: a piece centred on a line
+// beside the head (the end of a ledger line under a low head, a speck on a staff line) leaves the note as
+// it is.
+TEST_F(KeySignatures, ADotCountsOnlyInASpace)
+{
+    struct Case
+    {
+        const char* name;
+        int nHeadStep;
+        int nDotStep;
+        int nDotHalfHeight;
+        int nDots;
+    };
+    const Case cases[] = {
+        {"a head on a line, its dot in the space above", 0, -1, 4, 1},
+        {"a head in a space, its dot beside it", 1, 1, 4, 1},
+        {"a round piece centred on the line the head stands on", 0, 0, 4, 0},
+        {"the flat end of the ledger line under a head below the staff", 5, 6, 1, 0},
+    };
+    const int nCount = static_cast<int>(sizeof(cases) / sizeof(cases[0]));
+    ASSERT_EQ(EngineAlloc(&gColBars.pstColBar, nCount * static_cast<int>(sizeof(ColBar))), 1);
+    gColBars.nColBarRoom = nCount;
+    gColBars.nColBarNumTmp_2 = nCount;
+    for (int k = 0; k < nCount; ++k) {
+        const int nLeft = 200 + 150 * k;
+        const int nRow = RowOfStep(0, cases[k].nHeadStep);
+        NoteHead head{};
+        head.nLeft = nLeft;
+        head.nRight = nLeft + 24;
+        head.nRow = nRow;
+        head.nStep = cases[k].nHeadStep;
+        const int h = AppendNoteHead(head);
+        RegisterObjectPoint(4, h, nRow, nLeft);
+        RegisterObjectPoint(5, h, nRow, nLeft + 24);
+        AddDistinctObject(2, h);
+        gColBars.pstColBar[k] = {nRow - 70, nLeft + 22, nRow, nLeft + 22, 2048, 0, 0};
+        RegisterObjectPoint(6, k, nRow - 70, nLeft + 22);
+        RegisterObjectPoint(7, k, nRow, nLeft + 22);
+        AddDistinctObject(1, k);
+        LinkObjects(2, h, 6, 1, k, 10, 100);
+        AddSymbol(nLeft + 30, RowOfStep(0, cases[k].nDotStep), 7, cases[k].nDotHalfHeight, 48);
+    }
+    LinkFoundSymbolsToObjects();
+
+    InitOcrMusicData("");
+    AddOcrMusicPage("");
+    FormatScoreSystems();
+    const SEMStaff* pStaff = GetOcrStaff(0, 0);
+    ASSERT_GE(pStaff->nBarCount, 1);
+    std::vector<int> dots;
+    for (int b = 0; b < pStaff->nBarCount; ++b) {
+        for (int m = 0; m < pStaff->pBars[b].nMsgCount; ++m) {
+            if (pStaff->pBars[b].pMsgs[m].nType == kMsgChord)
+                dots.push_back(pStaff->pBars[b].pMsgs[m].payload.chord.nDotCount);
+        }
+    }
+    ASSERT_EQ(static_cast<int>(dots.size()), nCount);
+    for (int k = 0; k < nCount; ++k)
+        EXPECT_EQ(dots[static_cast<size_t>(k)], cases[k].nDots) << cases[k].name;
 }
 
 } // namespace
