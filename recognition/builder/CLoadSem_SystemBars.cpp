@@ -108,10 +108,17 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                     break;
                 case kMsgKeySign: {
                     const int key = msg.payload.keySign.nKey;
-                    bar->SetKeySign(key > 0   ? 1
-                                    : key < 0 ? 2
-                                              : 0,
-                                    static_cast<unsigned char>(key > 0 ? key : -key));
+                    const unsigned char kind = key > 0 ? 1 : key < 0 ? 2 : 0;
+                    const unsigned char count = static_cast<unsigned char>(key > 0 ? key : -key);
+                    CScBar* before = b == 0 && F > 0 ? staff->GetBarAt(F - 1) : nullptr;
+                    bar->SetKeySign(kind, count);
+                    // Signs stand in a fixed order, so a key losing signs to the reading keeps its first ones.
+                    // A system that opens with the first few signs of the key in force, no change shown before
+                    // it, shows that key with some lost (a change is announced at the end of the system
+                    // before, which the bar before then holds).
+                    if (before && kind != 0 && before->GetKeyAcciKind() == kind && count > 0 &&
+                        count < before->GetKeyAcciCount())
+                        bar->SetKeySign(kind, before->GetKeyAcciCount());
                     break;
                 }
                 case kMsgTimeSign:

@@ -122,6 +122,46 @@ TEST_F(SystemBarsTest, ClefKeyAndTimeCarryOnButKeysStartAgainOnANewSystem)
     EXPECT_EQ(score->GetPage(0)->GetSystemAt(1)->GetFirstBarNo(), 2);
 }
 
+// A later system that opens with only the first few signs of the key in force shows that key with some of
+// its signs lost; a key of more signs, of the other kind or changed in the system before is read as shown.
+TEST_F(SystemBarsTest, ASystemOpeningWithTheFirstSignsOfTheKeyKeepsTheKey)
+{
+    struct Case
+    {
+        const char* name;
+        int firstKey;
+        int changeKey; // a key read after the first system's bar line, 0 for none
+        int secondKey;
+        int expectedKind;
+        int expectedCount;
+    };
+    const Case cases[] = {
+        {"four flats, then two", -4, 0, -2, 2, 4},
+        {"three flats, then one", -3, 0, -1, 2, 3},
+        {"two sharps, then three", 2, 0, 3, 1, 3},
+        {"three flats, then two sharps", -3, 0, 2, 1, 2},
+        {"four flats changed to one inside the first system, then one", -4, -1, -1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int first = tree.AddSystem(100, 40, 400, 64);
+        tree.AddStaff(first, 100, kStaffSize);
+        tree.AddBar(first, 0, {semkit::Clef(4, 0), semkit::Key(c.firstKey), semkit::Barline(200)});
+        if (c.changeKey != 0)
+            tree.AddBar(first, 0, {semkit::Key(c.changeKey), semkit::Barline(400)});
+        else
+            tree.AddBar(first, 0, {semkit::Barline(400)});
+        const int second = tree.AddSystem(300, 40, 400, 64);
+        tree.AddStaff(second, 300, kStaffSize);
+        tree.AddBar(second, 0, {semkit::Clef(4, 0), semkit::Key(c.secondKey), semkit::Barline(400)});
+        Build(tree);
+        EXPECT_EQ(Bar(0, 2)->GetKeyAcciKind(), c.expectedKind);
+        EXPECT_EQ(Bar(0, 2)->GetKeyAcciCount(), c.expectedCount);
+    }
+}
+
 TEST_F(SystemBarsTest, AnEighthsColumnListsItsBarsWithoutASignatureForTheWholeNoteCheck)
 {
     semkit::SemTree tree = DefaultTree();
