@@ -178,7 +178,11 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
         note->SetPosY(y);
     }
 
-    if (chord.nDotCount > 0) {
+    // A dotted whole note lasts three halves: in a shorter bar its dot is some other ink read beside it.
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const bool dottedWholeFits = noteType != 1 || !column || column->GetBarDuration() <= 0 ||
+                                 2 * column->GetBarDuration() >= 3 * m_pScore->GetWholeNoteTicks();
+    if (chord.nDotCount > 0 && dottedWholeFits) {
         const int dots = chord.nDotCount & 0xFF;
         if (dots <= 3)
             note->SetNoteDuration(static_cast<unsigned char>(noteType), static_cast<unsigned char>(dots));

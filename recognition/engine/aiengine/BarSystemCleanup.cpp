@@ -11,6 +11,9 @@
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <climits>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,24 +65,33 @@ void TrimLastBarsAndWholeNoteDots()
     if (!pPage)
         return;
     int e = 0; // follows the bars through the bar table
+    // The time in force on each staff of the page's systems (by its place in the system), from the last time
+    // signature read on it; {0, 0} until one is. A time is printed once and holds in the bars after it.
+    std::vector<std::pair<int, int>> times;
     for (int i = 0; i < pPage->nSystemCount; ++i) {
         SEMSystem& system = pPage->pSystems[i];
+        if (system.nStaffCount > static_cast<int>(times.size()))
+            times.resize(static_cast<std::size_t>(system.nStaffCount), {0, 0});
         for (int j = 0; j < system.nStaffCount; ++j) {
             SEMStaff& staff = system.pStaves[j];
+            std::pair<int, int>& time = times[static_cast<std::size_t>(j)];
             for (int k = 0; k < staff.nBarCount; ++k) {
                 SEMBar& bar = staff.pBars[k];
-                const SEMTimeSign* pTime = nullptr;
                 for (int m = 0; m < bar.nMsgCount; ++m) {
                     SEMMsg& msg = bar.pMsgs[m];
-                    if (msg.nType == kMsgTimeSign)
-                        pTime = &msg.payload.timeSign;
+                    if (msg.nType == kMsgTimeSign) {
+                        // A sign read without its figures counts as 4/4.
+                        const SEMTimeSign& sign = msg.payload.timeSign;
+                        time = sign.nTopNumber != 0 || sign.nBottomNumber != 0
+                                   ? std::make_pair(sign.nTopNumber, sign.nBottomNumber)
+                                   : std::make_pair(4, 4);
+                    }
                     if (msg.nType != kMsgChord || msg.payload.chord.notes[0].nShape != 1)
                         continue;
-                    int nTop = 4, nBottom = 4;
-                    if (pTime && (pTime->nTopNumber != 0 || pTime->nBottomNumber != 0))
-                        nTop = pTime->nTopNumber, nBottom = pTime->nBottomNumber;
-                    // A dotted whole note needs a bar of at least six halves.
-                    if (nBottom != 0 && static_cast<double>(nTop) / static_cast<double>(nBottom) < 1.5)
+                    // A dotted whole note needs a bar of at least three halves. Where the page shows no time
+                    // before the note, the meter comes from pages before and the score's builder judges it.
+                    if (time.second != 0 &&
+                        static_cast<double>(time.first) / static_cast<double>(time.second) < 1.5)
                         msg.payload.chord.nDotCount = 0;
                 }
                 const bool bLast = k == staff.nBarCount - 1;

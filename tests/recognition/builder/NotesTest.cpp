@@ -681,3 +681,47 @@ TEST_F(NotesTest, SignsPrintedInABarWithAClefChangeKeepTheirPitchesAndStayShown)
 }
 
 } // namespace
+
+namespace {
+
+// A dotted whole note lasts three halves: in a bar of the meter in force that holds it (also one after the
+// bar that shows the time) it keeps its dot; in a shorter bar the dot is other ink, while a dotted half
+// there keeps its dot.
+TEST_F(NotesTest, AWholeNoteKeepsItsDotWhereTheMeterHoldsIt)
+{
+    struct Case
+    {
+        const char* name;
+        int up;
+        int down;
+        int shape; // 1 a whole note, 2 a half
+        QList<int> dots;
+    };
+    const Case cases[] = {
+        {"dotted wholes in 3/2", 3, 2, 1, {1, 1}},
+        {"dotted wholes in 4/4", 4, 4, 1, {0, 0}},
+        {"dotted halves in 4/4", 4, 4, 2, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg first = semkit::Chord(60, true, c.shape, {0});
+        first.payload.chord.nDotCount = 1;
+        SEMMsg second = semkit::Chord(240, true, c.shape, {0});
+        second.payload.chord.nDotCount = 1;
+        OneSystem(tree, {100},
+                  {{semkit::Clef(2, 0), semkit::Time(c.up, c.down, false), first, semkit::Barline(200)},
+                   {second, semkit::Barline(400)}});
+        Build(tree);
+        QList<int> dots;
+        for (int b = 0; b < 2; ++b) {
+            const QList<CScBaseNote*> notes = Notes(Bar(0, b));
+            ASSERT_EQ(notes.size(), 1);
+            dots.append(notes[0]->GetDotCount());
+        }
+        EXPECT_EQ(dots, c.dots);
+    }
+}
+
+} // namespace

@@ -399,6 +399,8 @@ TEST_F(BarMergeTest, ATooNarrowLastBarGoesWithItsBarTableEntry)
     }
 }
 
+// A time holds in the bars after it; where the page shows none before the note, the score's builder, which
+// knows the meter of the pages before, judges the dot.
 TEST_F(BarMergeTest, AWholeNoteKeepsItsDotOnlyWhereTheBarHoldsIt)
 {
     struct Case
@@ -406,28 +408,33 @@ TEST_F(BarMergeTest, AWholeNoteKeepsItsDotOnlyWhereTheBarHoldsIt)
         const char* pszName;
         bool bTime;
         int nTop, nBottom;
+        bool bInBarBefore;
         int nDots;
     };
-    const Case cases[] = {{"no time signature: 4/4", false, 0, 0, 0},
-                          {"4/4", true, 4, 4, 0},
-                          {"3/2", true, 3, 2, 1},
-                          {"0/0 counts as 4/4", true, 0, 0, 0}};
+    const Case cases[] = {{"no time signature on the page", false, 0, 0, false, 1},
+                          {"4/4", true, 4, 4, false, 0},
+                          {"3/2", true, 3, 2, false, 1},
+                          {"0/0 counts as 4/4", true, 0, 0, false, 0},
+                          {"3/2 in the bar before", true, 3, 2, true, 1},
+                          {"4/4 in the bar before", true, 4, 4, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         MakePageWithStaves({0});
-        AddBarAt(0, 0, 100, 1099);
+        AddBarAt(0, 0, 100, 599);
+        if (c.bInBarBefore)
+            AddBarAt(0, 0, 600, 1099);
         if (c.bTime) {
             SEMMsg time = SignWithRect(kMsgTimeSign, SEMRect{110, 100, 130, 180});
             time.payload.timeSign.nTopNumber = c.nTop;
             time.payload.timeSign.nBottomNumber = c.nBottom;
-            AppendMsgCopy(GetCurrentOcrBar(0, 0), time);
+            AppendMsgCopy(c.bInBarBefore ? &Bar(0, 0, 0) : GetCurrentOcrBar(0, 0), time);
         }
-        SEMMsg whole = Chord(0, 0, 400, {0});
+        SEMMsg whole = Chord(0, 0, c.bInBarBefore ? 800 : 400, {0});
         whole.payload.chord.notes[0].nShape = 1;
         whole.payload.chord.nDotCount = 1;
         AppendMsgCopy(GetCurrentOcrBar(0, 0), whole);
         TrimLastBarsAndWholeNoteDots();
-        const SEMBar& bar = Bar(0, 0, 0);
+        const SEMBar& bar = Bar(0, 0, c.bInBarBefore ? 1 : 0);
         EXPECT_EQ(bar.pMsgs[bar.nMsgCount - 1].payload.chord.nDotCount, c.nDots);
         ResetAnalysis();
     }
