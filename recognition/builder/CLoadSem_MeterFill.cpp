@@ -7,9 +7,10 @@
 // starts, once played, on a multiple of its own sounding length; only in a score whose pages print a tuplet
 // number somewhere, and never in a compound meter, whose beat is three notes already. Only a single
 // reading that fills the bar is taken: where two sets of groups would fill it with different note lengths,
-// the page does not say which, and the voice stays as read. A piano figure that passes from one hand's staff
-// to the other's (three eighths below, three above) is one line: where the two staves of a bar take turns
-// and each leaves room in its bar, their voices are weighed as one.
+// the page does not say which, and the voice stays as read, unless the groups of the rhythm of a tuplet
+// printed with its number in the bar or the bars beside it fill it in one way. A piano figure that passes
+// from one hand's staff to the other's (three eighths below, three above) is one line: where the two staves
+// of a bar take turns and each leaves room in its bar, their voices are weighed as one.
 #include "recognition/builder/CLoadSem.h"
 
 #include "recognition/diag/DiagLog.h"
@@ -394,6 +395,46 @@ bool StaffHasTuplets(CScStaff* staff)
     return false;
 }
 
+// A group's rhythm: the written length of each of its events, a rest's counted negative.
+std::vector<int> GroupRhythm(const std::vector<VoiceEvent>& events, int nFirst, int nLast)
+{
+    std::vector<int> rhythm;
+    for (int i = nFirst; i <= nLast; ++i) {
+        const VoiceEvent& event = events[static_cast<size_t>(i)];
+        rhythm.push_back(event.note->IsKindOf(ScKind::kRest) ? -event.nWritten : event.nWritten);
+    }
+    return rhythm;
+}
+
+// The rhythms of the tuplets printed with their number in a voice of the bar and of the bars beside it in
+// its staff (written lengths, rests negative).
+std::vector<std::vector<int>> PrintedTupletRhythms(CScScore* score, CScBar* bar, unsigned char voice)
+{
+    std::vector<std::vector<int>> rhythms;
+    CScStaff* staff = bar->GetStaff();
+    int nBar = -1;
+    for (int b = 0; staff && b < staff->GetBarCount() && nBar < 0; ++b)
+        nBar = staff->GetBarAt(b) == bar ? b : -1;
+    for (int b = nBar - 1; staff && nBar >= 0 && b <= nBar + 1; ++b) {
+        CScBar* near = b >= 0 && b < staff->GetBarCount() ? staff->GetBarAt(b) : nullptr;
+        if (!near)
+            continue;
+        const std::vector<VoiceEvent> events = VoiceEvents(score, near, voice);
+        for (size_t i = 0; i < events.size(); ++i) {
+            CScTuplet* tuplet = events[i].note->GetTupletCount() > 0 ? events[i].note->GetTuplet(0) : nullptr;
+            if (!tuplet || tuplet->GetFirstNote() != events[i].note)
+                continue;
+            size_t nLast = i;
+            while (nLast + 1 < events.size() && events[nLast + 1].note->GetTupletCount() > 0 &&
+                   events[nLast + 1].note->GetTuplet(0) == tuplet)
+                ++nLast;
+            if (events[nLast].note == tuplet->GetLastNote())
+                rhythms.push_back(GroupRhythm(events, static_cast<int>(i), static_cast<int>(nLast)));
+        }
+    }
+    return rhythms;
+}
+
 } // namespace
 
 bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
@@ -410,6 +451,24 @@ bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
     const std::vector<MeterCandidate> candidates = MeterCandidates(events, nWholeTicks);
     if (candidates.empty() || static_cast<int>(candidates.size()) > kMaxMeterCandidates)
         return false;
+    // A group printed without its number repeats the rhythm of the numbered ones beside it (a 3 over the
+    // first quarter and eighth of a bar of them): where the groups of that rhythm fill the meter in one way,
+    // that is the reading, though other groups (an eighth, an eighth rest and an eighth) could fill it too.
+    const std::vector<std::vector<int>> printed = PrintedTupletRhythms(m_pScore, bar, voice);
+    std::vector<MeterCandidate> likePrinted;
+    for (const MeterCandidate& candidate : candidates) {
+        const std::vector<int> rhythm = GroupRhythm(events, candidate.nFirst, candidate.nLast);
+        if (!candidate.bDottedNote && std::find(printed.begin(), printed.end(), rhythm) != printed.end())
+            likePrinted.push_back(candidate);
+    }
+    if (!likePrinted.empty()) {
+        MeterSearch search(events, likePrinted, nMeterTicks);
+        if (search.Run() == 1) {
+            MakeTriplets(events, likePrinted, search.Chosen(), bar, voice);
+            bar->UpdateLayout(voice, false);
+            return true;
+        }
+    }
     MeterSearch search(events, candidates, nMeterTicks);
     if (search.Run() != 1)
         return false;

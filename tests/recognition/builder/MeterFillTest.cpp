@@ -344,4 +344,65 @@ TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
     EXPECT_EQ(last, notes[3]);
 }
 
+// A bar of 4/4 up to the bar line at 400, its events from x0 on, dx apart: a quarter and an eighth, three
+// times, then an eighth rest and an eighth. Groups of a quarter and an eighth fill it, but so would the second
+// group with the eighth, rest and eighth at the end, or the eighth and quarter between: the page's numbers
+// tell which.
+std::vector<SEMMsg> QuarterEighthBar(bool bFirstNumbered, int x0, int dx)
+{
+    std::vector<SEMMsg> bar;
+    for (int g = 0; g < 3; ++g) {
+        SEMMsg quarter = Quarter(x0 + 2 * g * dx);
+        SEMMsg eighth = Eighth(x0 + (2 * g + 1) * dx);
+        if (g == 0 && bFirstNumbered) {
+            for (SEMMsg* msg : {&quarter, &eighth}) {
+                msg->payload.chord.nTupleID = 1;
+                msg->payload.chord.nTupletTransform = (2 << 16) | 3;
+            }
+        }
+        bar.push_back(quarter);
+        bar.push_back(eighth);
+    }
+    bar.push_back(EighthRest(x0 + 6 * dx));
+    bar.push_back(Eighth(x0 + 7 * dx));
+    bar.push_back(semkit::Barline(400));
+    return bar;
+}
+
+TEST_F(MeterFillTest, GroupsWithoutTheirNumberRepeatTheRhythmOfTheNumberedOnes)
+{
+    {
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        const std::vector<SEMMsg> notes = QuarterEighthBar(true, 60, 40);
+        bar.insert(bar.end(), notes.begin(), notes.end());
+        OneSystem(tree, {100}, {bar});
+        Build(tree);
+        const QList<CScBaseNote*> built = Notes(Bar(0, 0));
+        EXPECT_EQ(TupletNumbers(built), QList<int>({3, 3, 3, 3, 3, 3, 0, 0}));
+        EXPECT_EQ(Sounding(built), score->GetWholeNoteTicks());
+    }
+    {
+        // After a bar whose numbered triplet is three beamed eighths, nothing printed is like the groups of
+        // the unnumbered bar: it stays as read.
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> numbered{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (int k = 0; k < 3; ++k) {
+            SEMMsg msg = BeamedEighth(40 + 25 * k, 1, 3, k);
+            msg.payload.chord.nTupleID = 1;
+            msg.payload.chord.nTupletTransform = (2 << 16) | 3;
+            numbered.push_back(msg);
+        }
+        for (int x : {120, 150, 180})
+            numbered.push_back(Quarter(x));
+        numbered.push_back(semkit::Barline(200));
+        const std::vector<SEMMsg> plain = QuarterEighthBar(false, 215, 20);
+        OneSystem(tree, {100}, {numbered, plain});
+        Build(tree);
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 0))), QList<int>({3, 3, 3, 0, 0, 0}));
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 1))), QList<int>({0, 0, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
 } // namespace
