@@ -637,9 +637,15 @@ int CLoadSem::FindTupletNotesImproved(const QString& text, const CMRect& pageRec
         qCDebug(lcRecognition) << "FindTupletNotesImproved: No valid candidate groups found";
         return 0;
     }
+    // Between runs of equal weight the number tells by where it stands: over the middle of its group.
+    const int centre = (pageRect.left() + pageRect.right()) / 2;
+    auto offCentre = [centre](const Candidate& candidate) {
+        return std::abs((NotePagePos(candidate.first).x() + NotePagePos(candidate.last).x()) / 2 - centre);
+    };
     const Candidate* best = &candidates.first();
     for (const Candidate& candidate : candidates) {
-        if (candidate.score > best->score)
+        if (candidate.score > best->score ||
+            (candidate.score == best->score && offCentre(candidate) < offCentre(*best)))
             best = &candidate;
     }
     if (best->score < 3) {

@@ -342,6 +342,26 @@ TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
     EXPECT_EQ(builder->FindTupletNotesImproved(QStringLiteral("3"), mark, bar, &first, &last), 2);
     EXPECT_EQ(first, notes[2]);
     EXPECT_EQ(last, notes[3]);
+    // A 3 over the first quarter and eighth of notes set close, nearer the eighth: the eighth and the
+    // quarter after it span three eighths too, and both runs stand about as near the number, but it stands
+    // over the middle of its own group.
+    score = std::make_unique<CScScore>();
+    semkit::SemTree close = DefaultTree();
+    OneSystem(close, {100},
+              {{semkit::Clef(2, 0), semkit::Time(4, 4, false), Quarter(60), Eighth(75), Quarter(90), Eighth(105),
+                Quarter(200), semkit::Barline(400)}});
+    Build(close);
+    bar = Bar(0, 0);
+    const QList<CScBaseNote*> closeNotes = Notes(bar);
+    ASSERT_EQ(closeNotes.size(), 5);
+    const CMPoint closeOrigin = CLoadSem::GetBarOrigin(bar);
+    const int x0 = closeOrigin.x() + closeNotes[0]->GetPosX();
+    const int x1 = closeOrigin.x() + closeNotes[1]->GetPosX();
+    const CMRect firstMark(x1 - (x1 - x0) * 2 / 5, closeOrigin.y() - 200, x1 - (x1 - x0) / 5,
+                           closeOrigin.y() - 100);
+    EXPECT_EQ(builder->FindTupletNotesImproved(QStringLiteral("3"), firstMark, bar, &first, &last), 2);
+    EXPECT_EQ(first, closeNotes[0]);
+    EXPECT_EQ(last, closeNotes[1]);
 }
 
 // A bar of 4/4 up to the bar line at 400, its events from x0 on, dx apart: a quarter and an eighth, three
