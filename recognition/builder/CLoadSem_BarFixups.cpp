@@ -135,6 +135,15 @@ void CLoadSem::FixPageBars()
             }
             for (CScObject* sub : doomed)
                 sub->Delete(true);
+            // Engravers print a bar's rest as a breve in a bar two wholes long or longer (9/4, 5/2): in any
+            // bar but one of two wholes exactly such a rest is the whole bar's rest, not a breve's length.
+            auto* alone = notes == 1 ? qobject_cast<CScRest*>(b->FindSubObject(ScKind::kRest)) : nullptr;
+            if (alone && alone->GetNoteType() == 0 && alone->GetDotCount() == 0 && m_pScore &&
+                column->GetBarDuration() != 2 * m_pScore->GetWholeNoteTicks()) {
+                // A whole rest's glyph stands a space lower than a breve's read from the same block.
+                alone->SetNoteDuration(1, 0);
+                alone->SetPosY(alone->GetPosY() + b->GetLineSpace());
+            }
             b->UpdateLayout(0, false);
         }
     }

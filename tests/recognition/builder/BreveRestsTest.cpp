@@ -1,5 +1,6 @@
-// A breve rest alone in its bar is the printed rest of a long bar and stays; one beside other notes of its
-// bar is ink the staff lines cut out of something else and goes.
+// A breve rest alone in its bar is the printed rest of a long bar and stays, as the bar's whole rest where
+// the bar is not two wholes long; one beside other notes of its bar is ink the staff lines cut out of
+// something else and goes.
 
 #include "BuilderFixture.h"
 
@@ -35,8 +36,9 @@ TEST_F(BreveRestsTest, ABreveRestStaysOnlyAloneInItsBar)
         std::vector<int> types; // as Types() gives them
     };
     const Case cases[] = {
-        {"a breve rest alone", {semkit::Rest(200, 5, 0)}, {-1}},
-        {"after a time signature", {semkit::Time(4, 2, false), semkit::Rest(200, 5, 0)}, {-1}},
+        {"a breve rest alone in 4/4: the bar's rest", {semkit::Rest(200, 5, 0)}, {-2}},
+        {"alone in 4/2", {semkit::Time(4, 2, false), semkit::Rest(200, 5, 0)}, {-1}},
+        {"alone in 9/4: the bar's rest", {semkit::Time(9, 4, false), semkit::Rest(200, 5, 0)}, {-2}},
         {"before a quarter note", {semkit::Rest(120, 5, 0), semkit::Chord(250, true, 3, {0})}, {3}},
         {"after a quarter rest", {semkit::Rest(120, 8, 0), semkit::Rest(250, 5, 0)}, {-4}},
         {"a whole rest alone", {semkit::Rest(200, 6, -2)}, {-2}},
@@ -63,7 +65,8 @@ TEST_F(BreveRestsTest, TheNotesOfAnotherStaffLeaveABreveRestAlone)
     tree.AddBar(system, lower,
                 {semkit::Chord(120, true, 3, {0}), semkit::Chord(250, true, 3, {2}), semkit::Barline(400)});
     Build(tree);
-    EXPECT_EQ(Types(Bar(0, 0)), std::vector<int>{-1});
+    // In 4/4 the breve is the bar's whole rest.
+    EXPECT_EQ(Types(Bar(0, 0)), std::vector<int>{-2});
     EXPECT_EQ(Types(Bar(1, 0)), (std::vector<int>{3, 3}));
 }
 
