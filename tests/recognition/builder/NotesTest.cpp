@@ -31,7 +31,8 @@ TEST_F(NotesTest, ShapesFlagsAndBeamCountsGiveNoteValues)
         SEMMsg msg = semkit::Chord(40, true, c.shape, {0}, c.flags);
         msg.payload.chord.beam.nCountOfLeft = c.left;
         msg.payload.chord.beam.nCountOfRight = c.right;
-        OneSystem(tree, {100}, {{msg, semkit::Barline(400)}});
+        // A bar of two wholes, where a breve rest alone is a breve and not the bar's whole rest.
+        OneSystem(tree, {100}, {{semkit::Time(4, 2, false), msg, semkit::Barline(400)}});
         Build(tree);
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), 1) << c.shape;
