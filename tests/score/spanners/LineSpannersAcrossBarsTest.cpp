@@ -4,7 +4,9 @@
 #include "kit/InkCanvas.h"
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -822,4 +824,176 @@ TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesSignAndHookDragInOneStepEach)
     EXPECT_EQ(octave->GetStickHeight(), 20);
     score.Undo();
     EXPECT_EQ(octave->GetStickHeight(), stick);
+}
+
+namespace {
+
+CScStem* QuarterAt(CScBar* bar, int time)
+{
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(time);
+    chord->SetNoteDuration(3, 0);
+    chord->SetVoice(1);
+    bar->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(4);
+    chord->InsertNoteHead(head);
+    return chord;
+}
+
+// The chord an end leans on: the last one of its bar that stands left of it.
+CScObject* LeanedOn(CScMultiBarMsg* spanner)
+{
+    CScObject* leaned = nullptr;
+    CScBar* end = spanner->GetEndBar();
+    for (CScObject* sub = end ? end->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kStem) && sub->GetPosX() < spanner->GetEndX())
+            leaned = sub;
+    }
+    return leaned;
+}
+
+} // namespace
+
+// "EdBk" walks the end chord by chord into later bars, past an empty bar to its end; "EdFr" walks it back
+// and stops at the start. Each move keeps one alias per covered bar.
+TEST_F(LineSpannersAcrossBarsTest, TheEndStepsToTheNextAndThePreviousChordAcrossBars)
+{
+    QVector<CScStem*> chords;
+    for (int b = 1; b <= 2; ++b) {
+        for (int q = 0; q < 4; ++q)
+            chords.append(QuarterAt(Bar(b), q * 480));
+    }
+    ASSERT_LT(chords[0]->GetPosX(), chords[1]->GetPosX()) << "the chords stand in time order";
+    auto* hairpin = Span<CScCrescendoMsg>(1, 480, 1, 0);
+    hairpin->AttachStartAt(chords[1]->GetPosX(), 0);
+    hairpin->SetEndAtNote(chords[2]);
+    ASSERT_EQ(LeanedOn(hairpin), chords[2]);
+
+    const int next = MakeActionCode("EdBk");
+    const int back = MakeActionCode("EdFr");
+    hairpin->SetAttribute(next, 1, nullptr);
+    EXPECT_EQ(LeanedOn(hairpin), chords[3]);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 0);
+    hairpin->SetAttribute(next, 1, nullptr);
+    EXPECT_EQ(LeanedOn(hairpin), chords[4]);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 1);
+    EXPECT_EQ(hairpin->GetAliasCount(), 2);
+    for (int i = 0; i < 3; ++i)
+        hairpin->SetAttribute(next, 1, nullptr);
+    EXPECT_EQ(LeanedOn(hairpin), chords[7]);
+    // Bar 3 is empty: the end goes to its end, just before the bar line.
+    hairpin->SetAttribute(next, 1, nullptr);
+    EXPECT_EQ(hairpin->GetEndBar(), Bar(3));
+    EXPECT_EQ(hairpin->GetEndTimeSliceOffsetX(), -4);
+    EXPECT_EQ(hairpin->GetAliasCount(), 3);
+    EXPECT_EQ(AliasCount(Bar(3)), 1);
+
+    // Back again: into bar 2 onto its last chord, then bar by bar to the start.
+    hairpin->SetAttribute(back, 1, nullptr);
+    EXPECT_EQ(hairpin->GetEndBar(), Bar(2));
+    EXPECT_EQ(LeanedOn(hairpin), chords[7]);
+    EXPECT_EQ(AliasCount(Bar(3)), 0);
+    for (int i = 0; i < 4; ++i)
+        hairpin->SetAttribute(back, 1, nullptr);
+    EXPECT_EQ(hairpin->GetEndBar(), Bar(1));
+    EXPECT_EQ(LeanedOn(hairpin), chords[3]);
+    EXPECT_EQ(AliasCount(Bar(2)), 0);
+    EXPECT_EQ(hairpin->GetAliasCount(), 1);
+    hairpin->SetAttribute(back, 1, nullptr);
+    hairpin->SetAttribute(back, 1, nullptr);
+    EXPECT_EQ(LeanedOn(hairpin), chords[1]);
+    const int endTime = hairpin->GetEndTimeSlice();
+    hairpin->SetAttribute(back, 1, nullptr);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), endTime) << "the end never passes the start";
+    EXPECT_GE(hairpin->GetEndX(), hairpin->GetPosX());
+}
+
+// An arrow key carries a spanner whose start stands at a system's right end into the next system's first
+// bar: a new spanner takes its place, its pieces keep their heights, and one undo brings the old one back.
+TEST_F(LineSpannersAcrossBarsTest, ANudgePastTheSystemsEndMovesTheSpannerIntoTheNextSystem)
+{
+    auto* octave = Span<CSc8VABMsg>(3, 0, 3, 0);
+    const int right = Bar(3)->GetBarRealWidth();
+    ASSERT_GT(right, 8);
+    octave->AttachStartAt(right - 2, -24);
+    octave->SetEndAtPosX(right - 1);
+    octave->GetStartAlias()->SetPosY(-6);
+    score.GetSelect()->SelectObject(octave, 0, false);
+
+    CMPtrArray results;
+    CScMoveRequest request{&results, 4, CMPoint()};
+    CMString name(QStringLiteral("Nudge"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("OffX"), &score, &name, true));
+    octave->SetAttribute(MakeActionCode("OffX"), 0, &request);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+
+    ASSERT_EQ(results.GetSize(), 1);
+    auto* result = static_cast<CScMoveResult*>(results.GetAt(0));
+    auto* moved = qobject_cast<CSc8VABMsg*>(result->pNewObject);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(result->pTargetBar, Bar(4));
+    EXPECT_EQ(moved->GetStartBar(), Bar(4));
+    EXPECT_EQ(moved->GetPosY(), octave->GetPosY());
+    EXPECT_EQ(moved->GetStartAlias()->GetPosY(), -6);
+    EXPECT_TRUE(octave->IsDeleted());
+    EXPECT_EQ(AliasCount(Bar(3)), 0);
+    EXPECT_EQ(moved->GetAliasCount(), moved->GetInterBarNum() + 1);
+    delete result;
+
+    score.Undo();
+    EXPECT_FALSE(octave->IsDeleted());
+    EXPECT_EQ(FirstIn<CSc8VABMsg>(Bar(3)), octave);
+    EXPECT_EQ(FirstIn<CSc8VABMsg>(Bar(4)), nullptr);
+    EXPECT_EQ(AliasCount(Bar(3)), 1);
+}
+
+// Up and down the spanner moves by its start: the copy stands the nudge lower in the same bar, its end the
+// same distance lower.
+TEST_F(LineSpannersAcrossBarsTest, AVerticalNudgeMovesTheWholeLineAndAPieceAlone)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 480);
+    hairpin->SetPosY(48);
+    hairpin->SetEndStepFromY(60);
+    const int endY = hairpin->GetEndPoint().y();
+    score.GetSelect()->SelectObject(hairpin, 0, false);
+    CMPtrArray results;
+    CScMoveRequest request{&results, 4, CMPoint()};
+    hairpin->SetAttribute(MakeActionCode("OffY"), 0, &request);
+    ASSERT_EQ(results.GetSize(), 1);
+    auto* result = static_cast<CScMoveResult*>(results.GetAt(0));
+    auto* moved = qobject_cast<CScCrescendoMsg*>(result->pNewObject);
+    delete result;
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetStartBar(), Bar(1));
+    EXPECT_EQ(moved->GetPosY(), 52);
+    EXPECT_EQ(moved->GetEndPoint().y(), endY + 4);
+    EXPECT_EQ(moved->GetInterBarNum(), 1);
+    EXPECT_TRUE(hairpin->IsDeleted());
+
+    // A piece nudged on its own moves alone (the record's distance, not its pointer).
+    CScMultiBarMsgAlias* piece = moved->GetAliasInBar(Bar(2));
+    const int before = piece->GetPosY();
+    piece->SetAttribute(MakeActionCode("OffY"), 0, &request);
+    EXPECT_EQ(piece->GetPosY(), before + 4);
+    EXPECT_EQ(moved->GetPosY(), 52);
+}
+
+// A selected spanner shows arrows from its ends to the times they are anchored at; their area is refreshed
+// with it and drawn only on screen.
+TEST_F(LineSpannersAcrossBarsTest, ASelectedSpannerShowsItsAnchorLinks)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 480);
+    hairpin->SetPosY(-72);
+    CScMultiBarMsgAlias* start = hairpin->GetStartAlias();
+    ASSERT_EQ(hairpin->GetSegmentKind(start), CScMultiBarMsg::SegmentWhole);
+    CMPoint p1;
+    CMPoint p2;
+    hairpin->GetSegmentPoints(start, &p1, &p2, CScMultiBarMsg::SegmentWhole);
+    const CMRect links = start->GetAnchorLineRect();
+    // The start's arrow runs from the line down to the bar's bottom line: the area reaches both.
+    EXPECT_TRUE(links.PtInRect(p1));
+    EXPECT_TRUE(links.PtInRect(p2));
+    EXPECT_GE(links.bottom(), -start->GetPosY());
+    EXPECT_TRUE(hairpin->GetAliasInBar(Bar(2))->GetAnchorLineRect().IsRectEmpty()) << "a bar showing nothing";
 }
