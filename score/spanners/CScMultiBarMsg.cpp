@@ -13,6 +13,7 @@
 #include "score/core/OffscreenMDC.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
@@ -256,6 +257,41 @@ void CScMultiBarMsg::SetEndAtNote(CScObject* noteObject)
     } else {
         SetEndTimeSlice(note->GetTimePosition());
         SetEndAtPosX(noteX + 2 * note->GetStaffSize());
+    }
+    if (IsKindOf(ScKind::kCrescendo))
+        StopBeforeDynamicAt(endBar, note->GetTimePosition());
+}
+
+void CScMultiBarMsg::StopBeforeDynamicAt(CScBar* endBar, int time)
+{
+    CScGuideBar* column = endBar ? endBar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    // Lyrics under the staff at that time take the room below the notes: the dynamic then stands elsewhere
+    // and the hairpin keeps its end.
+    QList<CScObject*> lyrics;
+    endBar->GetLyrics(&lyrics, -1);
+    bool lyricsAt = false;
+    bool lyricAbove = false;
+    for (CScObject* lyric : lyrics) {
+        if (lyric->GetTimePosition() != time)
+            continue;
+        lyricsAt = true;
+        lyricAbove = lyricAbove || lyric->GetPosY() < 0;
+    }
+    if (lyricsAt && !lyricAbove)
+        return;
+    for (CScObject* sub = endBar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* dynamic = qobject_cast<CScDynamicMsg*>(sub);
+        if (!dynamic || dynamic->IsDeleted() || dynamic->GetTimePosition() != time)
+            continue;
+        // The dynamic is centred on its time: the wedge stops where its text begins.
+        const int x = column->GetPosXAtTime(time, 0) - dynamic->GetBoundRect().Width() / 2;
+        int remainder = x;
+        const int at = column->GetTimeFromPosX(x, 0, &remainder);
+        SetEndTimeSlice(at);
+        SetEndTimeSliceOffsetX(static_cast<short>(remainder));
+        return;
     }
 }
 

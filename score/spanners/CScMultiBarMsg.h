@@ -108,6 +108,9 @@ public:
     // nothing.
     void SetEndAtNote(CScObject* note);
     void AttachEndToNote(CScObject* note) { SetEndAtNote(note); }
+    // A hairpin's end at a time of its end bar where a dynamic stands stops before the dynamic's text
+    // (unless lyrics under the staff take that place).
+    void StopBeforeDynamicAt(CScBar* endBar, int time);
     // Ticks from the start to the end along the bars; stored with the end's x offset from the start's.
     int CalcInterDuration();
     // The end again from the start and the stored inter duration, after the start moved; an end that would
