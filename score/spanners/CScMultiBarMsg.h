@@ -224,6 +224,10 @@ public:
     // aliases). With a nudge record (CScMoveRequest) the copy is reported in its results. Null when nothing
     // moved.
     CScMultiBarMsg* MoveToBar(CScBar* bar, CMPoint point, void* data);
+    // A recorded copy of this spanner put into a bar with its start at a bar-relative point, its end
+    // re-anchored from the inter duration and its aliases made, taking the heights of this one's pieces.
+    // This spanner stays; null when no copy could be made.
+    CScMultiBarMsg* PlaceMovedCopy(CScBar* bar, CMPoint point);
     // The arrow-key nudges ("OffX", "OffY"): in a full score the spanner moves to the bar under its moved
     // start (across a system's end to the next or previous system); in a part score only its offsets move.
     // The spanner that stands afterwards, null when nothing moved.
@@ -270,10 +274,6 @@ protected:
     // Ends a handle drag's step: a spanner replaced by another is recorded as the new one in its bar.
     void EndHandleStep(bool opened, CScScore* score, CScMultiBarMsg* standing);
     CScMultiBarMsg* ReplaceInBar(CScBar* bar, const std::function<void(CScMultiBarMsg*)>& place);
-    // A recorded copy of this spanner put into a bar with its start at a bar-relative point, its end
-    // re-anchored from the inter duration and its aliases made, taking the heights of this one's pieces.
-    // This spanner stays; null when no copy could be made.
-    CScMultiBarMsg* PlaceMovedCopy(CScBar* bar, CMPoint point);
     // The end bar moved later or earlier inside the staff, the aliases made or deleted on the way; the new
     // end piece keeps the old end piece's height.
     void ExtendEndToBar(CScBar* target);

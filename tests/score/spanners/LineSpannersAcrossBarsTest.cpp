@@ -997,3 +997,54 @@ TEST_F(LineSpannersAcrossBarsTest, ASelectedSpannerShowsItsAnchorLinks)
     EXPECT_GE(links.bottom(), -start->GetPosY());
     EXPECT_TRUE(hairpin->GetAliasInBar(Bar(2))->GetAnchorLineRect().IsRectEmpty()) << "a bar showing nothing";
 }
+
+// A hairpin dropped far above a staff belongs under the staff above; nearer, it stays in the bar it was
+// dropped in.
+TEST_F(LineSpannersAcrossBarsTest, AHairpinDroppedFarAboveAStaffGoesToTheStaffAbove)
+{
+    CScScore own;
+    kit::BuildParts(&own, {2}, 8);
+    CScPage* page = kit::AppendPage(&own);
+    kit::AppendSystem(page, 4);
+    kit::AppendSystem(page, 4);
+    CScBar* lower = own.GetStaffAt(1)->GetBarAt(2);
+    const int half = lower->GetSuperSystemStaff()->GetStaffHeightPt() / 2;
+    ASSERT_GT(half, 0);
+    EXPECT_EQ(CScCrescendoMsg::GetDropBar(nullptr, nullptr), nullptr);
+    CMPoint near(10, -8 * half);
+    EXPECT_EQ(CScCrescendoMsg::GetDropBar(lower, &near), lower);
+    EXPECT_EQ(near, CMPoint(10, -8 * half));
+    CMPoint far(10, -9 * half);
+    const CMPoint onPages = lower->GetPositionOnPages() + far;
+    CScBar* upper = CScCrescendoMsg::GetDropBar(lower, &far);
+    EXPECT_EQ(upper, own.GetStaffAt(0)->GetBarAt(2));
+    EXPECT_EQ(upper->GetPositionOnPages() + far, onPages) << "the point rewritten into the bar found";
+    // The first staff of the second system looks into the last staff of the first system.
+    CScBar* top = own.GetStaffAt(0)->GetBarAt(4);
+    CMPoint farther(10, -9 * half);
+    EXPECT_EQ(CScCrescendoMsg::GetDropBar(top, &farther)->GetSuperSystemStaff(),
+              own.GetStaffAt(1)->GetBarAt(0)->GetSuperSystemStaff());
+}
+
+// An Alt-drag copy of a spanner starts at the bar under the pointer, keeps its length in ticks and gets its
+// pieces there, in one step that undo takes back; the original stays.
+TEST_F(LineSpannersAcrossBarsTest, ACopyDraggedToAnotherBarKeepsItsLengthInOneStep)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 960);
+    const int length = hairpin->CalcInterDuration();
+    score.GetSelect()->SelectObject(hairpin, 0, false);
+    const CMPoint at = Bar(5)->GetPositionOnPages() + CMPoint(Bar(5)->GetBarRealWidth() / 8, hairpin->GetPosY());
+    QPoint point(at.x(), at.y());
+    ASSERT_TRUE(score.GetSelect()->CopyDragSingleObject(&point, &score));
+    auto* copy = FirstIn<CScCrescendoMsg>(Bar(5));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, hairpin);
+    EXPECT_FALSE(hairpin->IsDeleted());
+    EXPECT_EQ(copy->CalcInterDuration(), length);
+    EXPECT_EQ(copy->GetAliasCount(), copy->GetInterBarNum() + 1);
+    EXPECT_GE(copy->GetInterBarNum(), 1);
+    score.Undo();
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(Bar(5)), nullptr);
+    EXPECT_EQ(AliasCount(Bar(6)), 0);
+    EXPECT_EQ(hairpin->GetAliasCount(), 2);
+}
