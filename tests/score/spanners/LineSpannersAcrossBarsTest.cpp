@@ -985,6 +985,7 @@ TEST_F(LineSpannersAcrossBarsTest, ASelectedSpannerShowsItsAnchorLinks)
 {
     auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 480);
     hairpin->SetPosY(-72);
+    hairpin->SetEndStepFromY(-72);
     CScMultiBarMsgAlias* start = hairpin->GetStartAlias();
     ASSERT_EQ(hairpin->GetSegmentKind(start), CScMultiBarMsg::SegmentWhole);
     CMPoint p1;
@@ -996,6 +997,18 @@ TEST_F(LineSpannersAcrossBarsTest, ASelectedSpannerShowsItsAnchorLinks)
     EXPECT_TRUE(links.PtInRect(p2));
     EXPECT_GE(links.bottom(), -start->GetPosY());
     EXPECT_TRUE(hairpin->GetAliasInBar(Bar(2))->GetAnchorLineRect().IsRectEmpty()) << "a bar showing nothing";
+
+    // Drawn: only while it is selected the ink reaches down from the line to the staff's bottom line.
+    auto inkBottom = [&] {
+        kit::Canvas canvas(600, 200);
+        canvas.DC()->SetWindowOrg(CMPoint(40, 400));
+        start->DrawAlias(canvas.DC(), &score);
+        return kit::InkBounds(canvas.Finish()).bottom();
+    };
+    const int plain = inkBottom();
+    score.GetSelect()->SelectObject(hairpin, 0, false);
+    // The canvas draws at a quarter: the bottom line lies 72 units, 18 pixels, below the line.
+    EXPECT_GT(inkBottom(), plain + 12);
 }
 
 // A hairpin dropped far above a staff belongs under the staff above; nearer, it stays in the bar it was
