@@ -19,6 +19,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
@@ -1060,4 +1061,64 @@ TEST_F(LineSpannersAcrossBarsTest, ACopyDraggedToAnotherBarKeepsItsLengthInOneSt
     EXPECT_EQ(FirstIn<CScCrescendoMsg>(Bar(5)), nullptr);
     EXPECT_EQ(AliasCount(Bar(6)), 0);
     EXPECT_EQ(hairpin->GetAliasCount(), 2);
+}
+
+// A volta bracket draws its line with the start hook and label in its first piece and the end hook in its
+// last; the break of line type 4 leaves the bars between the first and the last bar without a line.
+TEST_F(LineSpannersAcrossBarsTest, AVoltaDrawsItsHooksLabelAndBreakByLineType)
+{
+    auto makeVolta = [&](int from, int to, unsigned char type) {
+        auto* volta = Span<CScEndingMsg>(from, 0, to, 0);
+        volta->SetPosY(-7 * 24);
+        volta->SetEndStepFromY(-7 * 24);
+        volta->SetStaHeight(48);
+        volta->SetEndHeight(48);
+        volta->SetLabelPos(12, 48);
+        volta->SetLabel(QStringLiteral("1. "));
+        volta->SetLineType(type);
+        CScBar* end = volta->GetEndBar();
+        volta->SetEndTimeSlice(end->GetGuideBarMaxDuration());
+        volta->SetEndAtPosX(end->GetBarRealWidth() - 12);
+        return volta;
+    };
+    // Across the break after bar 3: the first piece in bar 2 has the start hook and the label, the last in
+    // bar 5 the end hook.
+    auto* across = makeVolta(2, 5, 0);
+    auto draw = [&](CScMultiBarMsgAlias* alias, int originX) {
+        kit::Canvas canvas(800, 120);
+        canvas.DC()->SetWindowOrg(CMPoint(originX, 360));
+        alias->DrawAlias(canvas.DC(), &score);
+        return canvas.Finish();
+    };
+    const QImage first = draw(across->GetAliasInBar(Bar(2)), 40);
+    const QRect firstInk = kit::InkBounds(first);
+    ASSERT_FALSE(firstInk.isNull());
+    // Line at -168, hook to -120, the label's text below the line: the ink reaches from row 48 to past 60.
+    EXPECT_LE(firstInk.top(), (360 - 168) / 4 + 1);
+    EXPECT_GE(firstInk.bottom(), (360 - 120) / 4 - 1);
+    EXPECT_FALSE(across->GetLabelRect().IsRectEmpty()) << "the label was drawn";
+    EXPECT_EQ(kit::InkCount(draw(across->GetAliasInBar(Bar(4)), 40)), 0) << "inside the last system's piece";
+    const QImage last = draw(across->GetAliasInBar(Bar(5)), 40 + Bar(5)->GetPosX());
+    EXPECT_GT(kit::InkCount(last), 20);
+    across->Delete(false);
+
+    // Type 4 over bars 0 to 3 of one system with the break from the end of bar 0 to the left edge of bar 3.
+    auto* broken = makeVolta(0, 3, 4);
+    broken->SetBrkStaTimeSlice(static_cast<short>(Bar(0)->GetSuperGuideBar()->GetBarDuration()));
+    broken->SetBrkEndTimeSlice(-1);
+    const QImage whole = draw(broken->GetStartAlias(), 40);
+    auto inkOver = [&](int bar) {
+        const int x0 = (Bar(bar)->GetPosX() - Bar(0)->GetPosX() + 40) / 4 + 3;
+        const int x1 = (Bar(bar)->GetPosX() - Bar(0)->GetPosX() + Bar(bar)->GetBarRealWidth() + 40) / 4 - 3;
+        return kit::InkCount(whole, QRect(x0, 0, x1 - x0, whole.height()));
+    };
+    EXPECT_GT(inkOver(0), 0);
+    EXPECT_EQ(inkOver(1), 0);
+    EXPECT_EQ(inkOver(2), 0);
+    EXPECT_GT(inkOver(3), 0);
+    // Break counts outside the bracket (a file written elsewhere) draw the line whole instead.
+    broken->SetBrkEndInterBarNum(9);
+    const QImage unbroken = draw(broken->GetStartAlias(), 40);
+    const int x0 = (Bar(1)->GetPosX() - Bar(0)->GetPosX() + 40) / 4 + 3;
+    EXPECT_GT(kit::InkCount(unbroken, QRect(x0, 0, 20, unbroken.height())), 0);
 }
