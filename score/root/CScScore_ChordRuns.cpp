@@ -228,8 +228,13 @@ bool CScScore::CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* 
         to = kept;
     }
     // A spanner of the kind that starts at the note is taken off; else a copy of the template is put on.
+    const bool hairpin = templateSpanner->IsKindOf(ScKind::kCrescendo);
     if (CScObject* existing = SpannerStartingAt(bar, templateSpanner, from->GetTimePosition())) {
         existing->Delete(true);
+        if (hairpin) {
+            AlignDynamicToHairpin(from, false);
+            AlignDynamicToHairpin(to, true);
+        }
         return true;
     }
     CScObject* spanner = CreateScObject(templateSpanner->metaObject(), bar);
@@ -241,6 +246,10 @@ bool CScScore::CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* 
         return false;
     }
     PlaceLineSpannerByKind(qobject_cast<CScMultiBarMsg*>(spanner), from, to);
+    if (hairpin) {
+        AlignDynamicToHairpin(from, false);
+        AlignDynamicToHairpin(to, true);
+    }
     bar->Invalidate();
     return true;
 }

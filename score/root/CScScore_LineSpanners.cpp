@@ -5,6 +5,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -16,6 +17,7 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
 namespace {
@@ -105,4 +107,50 @@ bool CScScore::AttachSpannerToEditNote(CScMultiBarMsg* templateSpanner, bool res
     if (opened)
         CScActionProcess::EndProcess(true, target, templateSpanner, true);
     return true;
+}
+
+void CScScore::AlignDynamicToHairpin(CScObject* noteObject, bool atEnd)
+{
+    auto* note = qobject_cast<CScBaseNote*>(noteObject);
+    CScBar* bar = note ? note->GetSuperBar() : nullptr;
+    if (!bar)
+        return;
+    const int time = note->GetTimePosition();
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    CScBar* systemFirst = systemStaff ? systemStaff->GetFirstBar() : bar;
+    const int firstNo = systemFirst ? systemFirst->GetBarNo() : bar->GetBarNo();
+    // The end takes the dynamic standing at its note; the start the one in force there, as far back as
+    // the system begins.
+    CScDynamicMsg* dynamic = nullptr;
+    CScBar* found = nullptr;
+    for (CScBar* b = bar; b && b->GetBarNo() >= firstNo && !dynamic; b = atEnd ? nullptr : b->GetPrevBar()) {
+        for (CScObject* sub = b->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+            if (!mark || mark->IsDeleted())
+                continue;
+            const int at = mark->GetTimePosition();
+            if (atEnd ? at == time : (b != bar || at <= time)) {
+                dynamic = mark;
+                found = b;
+            }
+            if (atEnd && dynamic)
+                break;
+        }
+    }
+    if (!dynamic)
+        return;
+    CScGuideBar* column = found->GetSuperGuideBar();
+    for (CScObject* sub = found->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (!chord || chord->IsDeleted() || chord->IsGrace() || chord->GetTimePosition() != dynamic->GetTimePosition())
+            continue;
+        // Centred where the chord's stem stands, at the chord's own time.
+        const int x = chord->GetPosX() + chord->GetStemPosX();
+        dynamic->Invalidate();
+        dynamic->SetTimePosition(chord->GetTimePosition());
+        dynamic->SetTimeSliceOffsetX(
+            static_cast<short>(x - (column ? column->GetPosXAtTime(chord->GetTimePosition(), 0) : 0)));
+        dynamic->Invalidate();
+        return;
+    }
 }

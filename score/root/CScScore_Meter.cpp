@@ -1,6 +1,8 @@
 // Meter and key over a range of bars, and the written key and note positions of transposing parts.
 #include "score/root/CScScore.h"
 
+#include <QPointer>
+
 #include "foundation/services/ApplicationMode.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
@@ -24,6 +26,7 @@
 #include "score/structure/DeferredRelayout.h"
 #include "foundation/strings/CMStringList.h"
 
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -119,15 +122,27 @@ void CScScore::ApplyTimeSignChange(void* data)
 
     BeginDeferredRelayout();
     const QVector<CScStaff*> staves = StavesOf(partList);
-    if (record->bWholeScore && !IsScanLayout()) {
+    // The scan layout keeps the scanned page's places: there an end keeps its x, elsewhere its share of
+    // the bar.
+    QVector<QPointer<CScMultiBarMsg>> keptEnds;
+    if (record->bWholeScore) {
         // Where every spanner that may end inside the range ends, before the lengths change.
         for (CScStaff* staff : staves) {
             for (CScBar* bar : BarsFrom(staff, 0, n + count)) {
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                     auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
                     CScBar* endBar = spanner ? spanner->GetEndBar() : nullptr;
-                    if (endBar)
+                    if (!endBar)
+                        continue;
+                    if (IsScanLayout()) {
+                        const int endNo = endBar->GetBarNo();
+                        if (endNo >= n && endNo < n + count) {
+                            spanner->StoreEndPosX();
+                            keptEnds.append(spanner);
+                        }
+                    } else {
                         spanner->SetEndBarOldDuration(endBar->GetGuideBarMaxDuration());
+                    }
                 }
             }
         }
@@ -191,6 +206,10 @@ void CScScore::ApplyTimeSignChange(void* data)
         }
     }
     FlushDeferredRelayout();
+    for (CScMultiBarMsg* spanner : keptEnds) {
+        if (spanner && !spanner->IsDeleted())
+            spanner->SetEndTimeFromX(spanner->GetEndPosX());
+    }
     Invalidate();
 }
 

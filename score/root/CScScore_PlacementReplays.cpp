@@ -78,9 +78,11 @@ void RescaleLineSizes(CScObject* copy, CScObject* pattern)
 {
     const int copySpace = copy->GetLineSpace();
     const int patternSpace = pattern->GetLineSpace();
-    if (auto* octave = qobject_cast<CSc8VABMsg*>(copy))
+    if (auto* octave = qobject_cast<CSc8VABMsg*>(copy)) {
         octave->SetStickHeight(Rescaled(octave->GetStickHeight(), copySpace, patternSpace));
-    else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy))
+        // The sign's lift is measured in the same line spaces as the hook.
+        octave->SetLabelHeight(Rescaled(octave->GetLabelHeight(), copySpace, patternSpace));
+    } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy))
         hairpin->SetGapWidth(Rescaled(hairpin->GetGapWidth(), copySpace, patternSpace));
 }
 
@@ -380,10 +382,12 @@ void CompleteSpannerDrag(CScScore* score, int, void* data)
 {
     bool saved = false;
     short stick = 0;
+    short label = 0;
     short gap = 0;
     for (CScObject* object : SelectedObjects(score)) {
         if (auto* octave = qobject_cast<CSc8VABMsg*>(object)) {
             stick = octave->GetStickHeight();
+            label = octave->GetLabelHeight();
             saved = true;
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(object)) {
             gap = hairpin->GetGapWidth();
@@ -406,6 +410,7 @@ void CompleteSpannerDrag(CScScore* score, int, void* data)
         RescaleLineSizes(copy, pattern);
     } else if (auto* octave = qobject_cast<CSc8VABMsg*>(copy)) {
         octave->SetStickHeight(stick);
+        octave->SetLabelHeight(label);
     } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(copy)) {
         hairpin->SetGapWidth(gap);
     }

@@ -11,6 +11,7 @@ class CMPtrArray;
 class CScBar;
 class CScPage;
 class CScPartList;
+class CScMultiBarMsg;
 class CScSelectItem;
 class CScSelectObjectItem;
 class CScSelectRangeItem;
@@ -118,6 +119,11 @@ public:
     // Alt-press on one selected free symbol: a copy of it where the pointer is, one "OPst" step. False when
     // the selection is no single symbol (a chord, rest or head goes through the clipboard instead).
     bool CopyDragSingleObject(QPoint* point, CScObject* score);
+    // A copy of a line spanner at a point of the pages, inside the caller's step: it starts at the bar under
+    // the point (a hairpin by its own drop rule), keeps its length in ticks and its pieces' heights, and is
+    // entered in the record (a CScContainerActionData). A page-anchored spanner is copied onto the page's
+    // holder bar, its end at the same distance from its start. Null without a page or a bar there.
+    CScMultiBarMsg* CopySpannerToPoint(CScMultiBarMsg* spanner, QPoint* point, CScObject* score, void* record);
     // Alt+Shift-press on a bar of another staff of the same system: the selected symbols of one staff are
     // copied into the same bar numbers of that staff. Each copy is appended to the records (container and
     // copy, CScContainerActionData, owned by the caller). Nothing unless every selected object lies in a bar

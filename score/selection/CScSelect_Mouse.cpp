@@ -16,6 +16,8 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/staves/CScStaff.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -450,6 +452,23 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
         clipboard.CopyAndPasteAt(CMPoint(point->x(), point->y()));
         return true;
     }
+    if (auto* spanner = qobject_cast<CScMultiBarMsg*>(object); spanner && !object->IsKindOf(ScKind::kEnding)) {
+        QPoint at = *point;
+        QPoint inPage;
+        if (!score->GetPageAtPoint(&at, &inPage))
+            return true;
+        CMString name = LoadTableString(kEditActionNames, kNameDuplicate);
+        const bool opened = CScActionProcess::StartProcess(kCopyActionCode, score, &name, true);
+        CScContainerActionData record;
+        CScMultiBarMsg* copy = CopySpannerToPoint(spanner, point, score, &record);
+        if (copy) {
+            copy->ResetCachedRect();
+            copy->Invalidate();
+        }
+        if (opened)
+            CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
+        return true;
+    }
     if (object->IsKindOf(ScKind::kEnding) || !IsFreeSymbolKind(object))
         return false;
     QPoint at = *point;
@@ -489,6 +508,54 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
     if (opened)
         CScActionProcess::EndProcess(copy != nullptr, score, copy ? &record : nullptr, true);
     return true;
+}
+
+CScMultiBarMsg* CScSelect::CopySpannerToPoint(CScMultiBarMsg* spanner, QPoint* point, CScObject* scoreObject,
+                                              void* data)
+{
+    auto* score = qobject_cast<CScScore*>(scoreObject);
+    auto* record = static_cast<CScContainerActionData*>(data);
+    if (!spanner || !point || !score)
+        return nullptr;
+    QPoint at = *point;
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    if (!page)
+        return nullptr;
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    CScBar* own = spanner->GetStartBar();
+    CScMultiBarMsg* copy = nullptr;
+    if (!own || own->GetFlag(CScBar::kFlagAuxiliaryBar)) {
+        // Only a line on the page itself lives outside the bars; it is copied there and crosses no bar.
+        CScBar* holder = spanner->IsPageAnchored() ? page->GetAuxiSystemFirstBar() : nullptr;
+        copy = holder ? qobject_cast<CScMultiBarMsg*>(CreateScObject(spanner->metaObject(), holder)) : nullptr;
+        if (!copy)
+            return nullptr;
+        copy->CopyData(spanner);
+        holder->AddSubObject(copy);
+        copy->AttachToBar(onPage.x(), onPage.y());
+        copy->SetInterBarNum(0);
+        copy->SetEndTimeSlice(copy->GetStoredTimePosition() + spanner->GetEndTimeSlice() -
+                              spanner->GetStoredTimePosition());
+        copy->SetEndTimeSliceOffsetX(static_cast<short>(copy->GetTimeSliceOffsetX() +
+                                                        spanner->GetEndTimeSliceOffsetX() -
+                                                        spanner->GetTimeSliceOffsetX()));
+        copy->CreateAliases(false);
+    } else {
+        CScBar* target = page->FindBarAtPoint(&onPage, &local, false, false);
+        if (target && spanner->IsKindOf(ScKind::kCrescendo))
+            target = CScCrescendoMsg::GetDropBar(target, &local);
+        copy = target ? spanner->PlaceMovedCopy(target, local) : nullptr;
+    }
+    if (!copy)
+        return nullptr;
+    copy->SetSelected(false);
+    if (record) {
+        record->pContainer = copy->GetStartBar();
+        record->pTemplate = copy;
+    }
+    return copy;
 }
 
 void CScSelect::CloseDragTransaction()

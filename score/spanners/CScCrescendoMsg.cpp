@@ -16,6 +16,7 @@
 #include "score/root/CScScore.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 #include "settings/prefs/CDlgPreference_General.h"
@@ -618,4 +619,58 @@ CScMultiBarMsg* CScCrescendoMsg::DragEndHandle(CScBar* bar, CMPoint point, int m
         }
     });
     return moved ? moved : this;
+}
+
+namespace {
+
+// Where a system staff's bars are measured from, on the pages: a bar stands there at its base position.
+bool SystemStaffOrigin(CScSystemStaff* systemStaff, CMPoint* origin)
+{
+    CScBar* first = systemStaff ? systemStaff->GetBarAt(0) : nullptr;
+    if (!first)
+        return false;
+    *origin = first->GetPositionOnPages() - CMPoint(first->GetBasePosX(), first->GetBasePosY());
+    return true;
+}
+
+CScSystemStaff* LastVisibleSystemStaff(CScSystem* system)
+{
+    for (int i = system ? system->GetSystemStaffCount() - 1 : -1; i >= 0; --i) {
+        CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
+        if (systemStaff && systemStaff->IsVisible())
+            return systemStaff;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CScBar* CScCrescendoMsg::GetDropBar(CScBar* bar, CMPoint* point)
+{
+    if (!bar || !point)
+        return nullptr;
+    CScSystemStaff* own = bar->GetSuperSystemStaff();
+    if (!own)
+        return bar;
+    const int half = own->GetStaffHeightPt() / 2;
+    if (half == 0 || point->y() / half > -9)
+        return bar;
+    // A hairpin belongs under its notes: one dropped far above a staff belongs to the staff above.
+    CScSystemStaff* above = own->GetPrevVisibleSystemStaff();
+    for (CScSystem* system = own->GetSystem(); !above && system;) {
+        system = system->GetPrevSystemInPage();
+        above = LastVisibleSystemStaff(system);
+    }
+    if (!above)
+        above = own;
+    CMPoint to;
+    if (!SystemStaffOrigin(above, &to))
+        return bar;
+    const CMPoint inAbove = *point + bar->GetPositionOnPages() - to;
+    CMPoint local;
+    CScBar* found = above->FindBarAtPoint(inAbove, &local);
+    if (!found)
+        return bar;
+    *point = local;
+    return found;
 }

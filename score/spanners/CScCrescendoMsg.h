@@ -94,6 +94,12 @@ public:
     CScBar* GetAnchorBar() const { return m_pAnchorBar.data(); }
     CMPoint GetAnchorPoint() const { return m_ptAnchor; }
 
+    // The bar a copied hairpin dropped at a bar-relative point goes into: a point nine half spaces or more
+    // above the staff belongs under the staff above it (the previous visible system staff, else the last
+    // one of the system before on the page), and the point is rewritten relative to the bar found there.
+    // Otherwise, and whenever no bar is found there, the given bar. Null for a null bar or point.
+    static CScBar* GetDropBar(CScBar* bar, CMPoint* point);
+
 private:
     short m_nGapWidth = 12;
     unsigned char m_nLineStyle = 0;

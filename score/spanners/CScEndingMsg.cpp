@@ -1,6 +1,14 @@
 #include "score/spanners/CScEndingMsg.h"
 
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
+#include "score/core/SelectionFeedback.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/core/KindCode.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -146,4 +154,231 @@ bool CScEndingMsg::WriteProperties(QIODevice* device, void* context)
             return false;
     }
     return CScMultiBarMsg::WriteProperties(device, context);
+}
+
+namespace {
+
+// Line types: 0 solid, 1 solid open, 2 dashed, 3 dashed open, 4 solid with a break, 5 dashed with a break;
+// anything else draws as 0.
+bool IsDashedType(int type)
+{
+    return type == 2 || type == 3 || type == 5;
+}
+
+bool IsOpenType(int type)
+{
+    return type == 1 || type == 3;
+}
+
+bool IsBreakType(int type)
+{
+    return type == 4 || type == 5;
+}
+
+int BarX(CScBar* bar)
+{
+    return bar ? bar->GetPosX() : 0;
+}
+
+int ColumnX(CScBar* bar, int time)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return 0;
+    // Time -1 stands for the column's left edge.
+    return time < 0 ? 0 : column->GetPosXAtTime(time, 0);
+}
+
+} // namespace
+
+CScBar* CScEndingMsg::GetBrkStaBar() const
+{
+    CScBar* start = GetStartBar();
+    CScStaff* staff = start ? start->GetStaff() : nullptr;
+    if (!staff || m_aBreak[0] < 0 || m_aBreak[0] > GetInterBarNum())
+        return nullptr;
+    return staff->GetBarAt(start->GetBarNo() + m_aBreak[0]);
+}
+
+CScBar* CScEndingMsg::GetBrkEndBar() const
+{
+    CScBar* start = GetStartBar();
+    CScStaff* staff = start ? start->GetStaff() : nullptr;
+    if (!staff || m_aBreak[1] < 0 || m_aBreak[1] > GetInterBarNum())
+        return nullptr;
+    return staff->GetBarAt(start->GetBarNo() + GetInterBarNum() - m_aBreak[1]);
+}
+
+void CScEndingMsg::DrawLabel(CMDC* dc, CMPoint start)
+{
+    if (!dc || m_label.IsEmpty()) {
+        m_rectLabel = CMRect();
+        return;
+    }
+    const CMPoint at = start + CMPoint(m_nLabelX, m_nLabelY);
+    // Model units are four to a point.
+    CMFont font;
+    font.SetFontForDC(m_fontName.IsEmpty() ? CMString(QStringLiteral("Times New Roman")) : m_fontName,
+                      std::max(1, 4 * m_nFontSize), dc, m_nFontStyle);
+    QFont* oldFont = dc->SelectFont(&font);
+    const CMFontSize extent = dc->TextOut(at.x(), at.y(), m_label);
+    if (oldFont)
+        dc->SelectFont(oldFont);
+    m_rectLabel = CMRect(0, -extent.GetAscent(), extent.GetWidth(), extent.GetDescent());
+    m_rectLabel.OffsetRect(at);
+}
+
+void CScEndingMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)
+{
+    if (!dc || !alias || kind >= SegmentNone)
+        return;
+    CMPoint p1;
+    CMPoint p2;
+    GetSegmentPoints(alias, &p1, &p2, kind);
+    const int left = p1.x();
+    const int right = p2.x();
+    // The line stays level at the start's height.
+    const int top = p1.y();
+    const int type = m_nLineType <= 5 ? m_nLineType : 0;
+    const int sh = m_nStaHeight;
+    const int eh = m_nEndHeight;
+    const CMColorRef color = GetSegmentColor(dc, alias);
+    const int width = GetLineWidth(dc);
+    CMPen pen(IsDashedType(type) ? 1 : GetLineStyle(), width, color);
+    QPen* oldPen = dc->SelectPen(&pen);
+    const CMColorRef oldText = dc->SetTextColor(color);
+    const bool antialiasing = dc->SetAntialiasing(false);
+    const bool handles = IsShowHandles(dc, score, alias);
+    auto handle = [&](CMPoint at) {
+        if (handles)
+            DrawCtrlPoint(dc, at, gColorControlPoint);
+    };
+    auto polyline = [&](std::initializer_list<CMPoint> points) {
+        const QVector<CMPoint> line(points);
+        dc->Polyline(line.constData(), line.size());
+    };
+
+    CScBar* start = GetStartBar();
+    CScBar* here = alias->GetSuperBar();
+    CScBar* brkSta = IsBreakType(type) ? GetBrkStaBar() : nullptr;
+    CScBar* brkEnd = IsBreakType(type) ? GetBrkEndBar() : nullptr;
+    // A break whose bars are missing draws as the same line without a break.
+    const bool broken = brkSta && brkEnd;
+    auto toSegment = [&](int x, CScBar* bar) {
+        if (kind == SegmentWhole || kind == SegmentFirst)
+            return x + BarX(bar) - BarX(start);
+        if (kind == SegmentMiddle)
+            return x + BarX(bar);
+        return x + BarX(bar) - BarX(here);
+    };
+    auto inThisSystem = [&](CScBar* bar) {
+        return bar && here && bar->GetSuperSystemStaff() == here->GetSuperSystemStaff();
+    };
+    const CMPoint a(left, top + sh);
+    const CMPoint b(left, top);
+    const CMPoint c(right, top);
+    const CMPoint e(right, top + eh);
+    CMPoint sPoint;
+    CMPoint fPoint;
+    if (broken) {
+        sPoint = CMPoint(toSegment(ColumnX(brkSta, m_aBreak[2]) + m_aBreak[3], brkSta), top);
+        fPoint = CMPoint(toSegment(ColumnX(brkEnd, m_aBreak[4]) + m_aBreak[5], brkEnd), top);
+    }
+    int rectLeft = left;
+    switch (kind) {
+    case SegmentWhole:
+        if (broken) {
+            polyline({a, b, sPoint});
+            handle(sPoint);
+            polyline({fPoint, c, e});
+            handle(fPoint);
+        } else if (IsOpenType(type)) {
+            polyline({a, b, c});
+        } else {
+            polyline({a, b, c, e});
+        }
+        break;
+    case SegmentFirst:
+        if (broken && inThisSystem(brkSta)) {
+            polyline({a, b, sPoint});
+            handle(sPoint);
+            if (inThisSystem(brkEnd)) {
+                polyline({fPoint, c});
+                handle(fPoint);
+            }
+        } else {
+            polyline({a, b, c});
+        }
+        break;
+    case SegmentMiddle: {
+        CScSystemStaff* systemStaff = here ? here->GetSuperSystemStaff() : nullptr;
+        const int first = here ? here->GetBarNo() : 0;
+        const int last = first + (systemStaff ? systemStaff->GetBarCount() : 1) - 1;
+        const bool after = broken && brkSta->GetBarNo() > last && brkEnd->GetBarNo() > last;
+        const bool before = broken && brkSta->GetBarNo() < first && brkEnd->GetBarNo() < first;
+        if (!broken || after || before) {
+            polyline({b, c});
+        } else {
+            if (inThisSystem(brkSta)) {
+                polyline({b, sPoint});
+                handle(sPoint);
+            }
+            if (inThisSystem(brkEnd)) {
+                polyline({fPoint, c});
+                handle(fPoint);
+            }
+        }
+        break;
+    }
+    case SegmentLast:
+        if (broken && inThisSystem(brkEnd)) {
+            polyline({fPoint, c, e});
+            handle(fPoint);
+            if (inThisSystem(brkSta)) {
+                polyline({b, sPoint});
+                handle(sPoint);
+            }
+            rectLeft = std::min(left, fPoint.x());
+        } else if (IsOpenType(type)) {
+            polyline({b, c});
+        } else {
+            polyline({b, c, e});
+        }
+        break;
+    default:
+        break;
+    }
+    // The hooks' ends are handles too.
+    if (kind == SegmentWhole) {
+        if (!IsOpenType(type))
+            handle(e);
+        handle(a);
+    } else if (kind == SegmentFirst) {
+        handle(a);
+    } else if (kind == SegmentLast && !IsOpenType(type)) {
+        handle(e);
+    }
+    if (kind == SegmentWhole || kind == SegmentFirst)
+        DrawLabel(dc, p1);
+
+    CMRect rect(rectLeft, top, right, p2.y());
+    rect.NormalizeRect();
+    if (kind == SegmentWhole) {
+        rect.setTop(std::min(rect.top(), top + std::min(sh, eh)));
+        rect.setBottom(std::max(rect.bottom(), rect.bottom() + std::max(sh, eh)));
+    } else if (kind == SegmentFirst) {
+        rect.setBottom(std::max(rect.bottom(), top + sh));
+    } else if (kind == SegmentLast) {
+        rect.setBottom(std::max(rect.bottom(), top + eh));
+    }
+    rect.NormalizeRect();
+    if ((kind == SegmentWhole || kind == SegmentFirst) && !m_rectLabel.IsRectEmpty())
+        rect = CMRect(rect.united(m_rectLabel));
+    dc->SelectPen(oldPen);
+    dc->SetTextColor(oldText);
+    dc->SetAntialiasing(antialiasing);
+    const int margin = std::max(width / 2 + 1, GetHandleMargin());
+    rect.InflateRect(margin, margin);
+    alias->SetCachedRect(rect);
+    CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
 }

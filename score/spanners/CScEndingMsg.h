@@ -73,6 +73,18 @@ public:
     void SetBrkEndTimeSlice(short time) { SetBreakValue(4, time); }
     void SetBrkEndTimeSliceOffsetX(short offset) { SetBreakValue(5, offset); }
 
+    // The bars the break of line types 4 and 5 starts and ends in: the start bar's staff's bars the break
+    // counts after the start and before the end. Null when the staff has no such bar, or the bar lies outside
+    // the bracket (counts from a file written elsewhere): the bracket then draws without a break.
+    CScBar* GetBrkStaBar() const;
+    CScBar* GetBrkEndBar() const;
+    // The line over the piece of one alias: the start hook, the line with its break, the end hook by the line
+    // type, and the label in the first piece; the piece's rectangle becomes the alias's cached rectangle.
+    void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // The label at its offset from the start point, in the label's font; the label's rectangle is kept.
+    void DrawLabel(CMDC* dc, CMPoint start);
+    CMRect GetLabelRect() const { return m_rectLabel; }
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -91,4 +103,5 @@ private:
     short m_nEndHeight = 0;
     short m_nLabelX = 0;
     short m_nLabelY = 0;
+    CMRect m_rectLabel;
 };

@@ -13,6 +13,7 @@
 #include "score/core/OffscreenMDC.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScStem.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr unsigned short kVersionWithLowClassFlags = 768;
 // A tool drag shorter than this (device units across, and at most one less down) is a click.
 constexpr int kCreationThreshold = 8;
+// The arrow's head and line width around the box of an anchor link.
+constexpr int kAnchorLinkMargin = 24;
 
 int ColumnXAtTime(CScBar* bar, int time)
 {
@@ -254,6 +257,41 @@ void CScMultiBarMsg::SetEndAtNote(CScObject* noteObject)
     } else {
         SetEndTimeSlice(note->GetTimePosition());
         SetEndAtPosX(noteX + 2 * note->GetStaffSize());
+    }
+    if (IsKindOf(ScKind::kCrescendo))
+        StopBeforeDynamicAt(endBar, note->GetTimePosition());
+}
+
+void CScMultiBarMsg::StopBeforeDynamicAt(CScBar* endBar, int time)
+{
+    CScGuideBar* column = endBar ? endBar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    // Lyrics under the staff at that time take the room below the notes: the dynamic then stands elsewhere
+    // and the hairpin keeps its end.
+    QList<CScObject*> lyrics;
+    endBar->GetLyrics(&lyrics, -1);
+    bool lyricsAt = false;
+    bool lyricAbove = false;
+    for (CScObject* lyric : lyrics) {
+        if (lyric->GetTimePosition() != time)
+            continue;
+        lyricsAt = true;
+        lyricAbove = lyricAbove || lyric->GetPosY() < 0;
+    }
+    if (lyricsAt && !lyricAbove)
+        return;
+    for (CScObject* sub = endBar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* dynamic = qobject_cast<CScDynamicMsg*>(sub);
+        if (!dynamic || dynamic->IsDeleted() || dynamic->GetTimePosition() != time)
+            continue;
+        // The dynamic is centred on its time: the wedge stops where its text begins.
+        const int x = column->GetPosXAtTime(time, 0) - dynamic->GetBoundRect().Width() / 2;
+        int remainder = x;
+        const int at = column->GetTimeFromPosX(x, 0, &remainder);
+        SetEndTimeSlice(at);
+        SetEndTimeSliceOffsetX(static_cast<short>(remainder));
+        return;
     }
 }
 
@@ -731,7 +769,63 @@ void CScMultiBarMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias*
         default:
             break;
         }
+        DrawAnchorLinks(dc, alias, kind, p1, p2);
     }
+}
+
+CMRect CScMultiBarMsg::GetAnchorLinkRect(CScMultiBarMsgAlias* alias, int kind, CMPoint p1, CMPoint p2)
+{
+    CScBar* start = GetStartBar();
+    CScBar* aliasBar = alias ? alias->GetSuperBar() : nullptr;
+    if (!start || !aliasBar || kind == SegmentMiddle || kind >= SegmentNone)
+        return CMRect();
+    const CMPoint aliasOnPages = aliasBar->GetPositionOnPages() + CMPoint(0, alias->GetPosY());
+    // From a segment point to its time's place on the bar's bottom line, in the alias's frame.
+    auto linkRect = [&](CScBar* bar, CMPoint point, int time) {
+        const CMPoint onPages = point + aliasOnPages;
+        const int x = ColumnXAtTime(bar, time) + bar->GetPositionOnPages().x() - onPages.x();
+        const int y = bar->GetPositionOnPages().y() - onPages.y();
+        CMRect rect(0, 0, x, y);
+        rect.NormalizeRect();
+        rect.InflateRect(kAnchorLinkMargin, kAnchorLinkMargin);
+        rect.OffsetRect(point);
+        return rect;
+    };
+    CMRect rect;
+    if (kind == SegmentWhole || kind == SegmentFirst)
+        rect = linkRect(start, p1, GetStoredTimePosition());
+    CScBar* end = GetEndBar();
+    if ((kind == SegmentWhole || kind == SegmentLast) && end) {
+        const CMRect endRect = linkRect(end, p2, m_nEndTimeSlice);
+        rect = rect.IsRectEmpty() ? endRect : CMRect(rect.united(endRect));
+    }
+    return rect;
+}
+
+void CScMultiBarMsg::DrawAnchorLinks(CMDC* dc, CScMultiBarMsgAlias* alias, int kind, CMPoint p1, CMPoint p2)
+{
+    CScBar* start = GetStartBar();
+    CScBar* aliasBar = alias ? alias->GetSuperBar() : nullptr;
+    if (!dc || dc->GetHitDraw() || !start || !aliasBar)
+        return;
+    // The arrows are drawn in the pages' frame: the context's origin stands at the alias.
+    const CMPoint aliasOnPages = aliasBar->GetPositionOnPages() + CMPoint(0, alias->GetPosY());
+    const CMPoint saved = dc->GetWindowOrg();
+    dc->SetWindowOrg(saved - aliasOnPages);
+    CMRect covered = alias->GetCachedRect();
+    auto link = [&](CScBar* bar, CMPoint point, int time) {
+        CMRect rect = DrawAnchorArrow(dc, bar, point + aliasOnPages, time);
+        if (rect.IsRectEmpty())
+            return;
+        rect.OffsetRect(point);
+        covered = covered.IsRectEmpty() ? rect : CMRect(covered.united(rect));
+    };
+    if (kind == SegmentWhole || kind == SegmentFirst)
+        link(start, p1, GetStoredTimePosition());
+    if ((kind == SegmentWhole || kind == SegmentLast) && GetEndBar())
+        link(GetEndBar(), p2, m_nEndTimeSlice);
+    dc->SetWindowOrg(saved);
+    alias->SetCachedRect(covered);
 }
 
 void CScMultiBarMsg::DrawCtrlPointAt(CMDC* dc, CMPoint point)
@@ -1250,24 +1344,12 @@ CScMultiBarMsg* CScMultiBarMsg::MoveBodyTo(CScBar* bar, CMPoint point)
             CScActionProcess::EndProcess(false, score, nullptr, false);
         return this;
     }
-    CalcInterDuration();
-    const int stepDistance = m_nEndStep - GetStaffStep();
-    const int offsetDistance = m_nEndStepOffset - GetStaffStepOffsetY();
-    auto* moved = qobject_cast<CScMultiBarMsg*>(CreateScObject(metaObject(), bar));
+    CScMultiBarMsg* moved = PlaceMovedCopy(bar, point);
     if (!moved) {
         if (opened)
             CScActionProcess::EndProcess(false, score, nullptr, false);
         return this;
     }
-    moved->CopyData(this);
-    moved->m_nInterDuration = m_nInterDuration;
-    moved->m_nInterDurationOffsetX = m_nInterDurationOffsetX;
-    bar->AddSubObject(moved);
-    moved->AttachToBar(point.x(), point.y());
-    moved->UpdateEndFromInterDuration();
-    moved->SetEndStaffStep(static_cast<short>(moved->GetStaffStep() + stepDistance));
-    moved->SetEndStaffStepOffsetY(static_cast<short>(moved->GetStaffStepOffsetY() + offsetDistance));
-    moved->CreateAliases(false);
     if (CScSelect* select = score->GetSelect())
         select->ClearSelection(false);
     Delete(true);
@@ -1512,6 +1594,23 @@ int CScMultiBarMsg::SetAttribute(int code, int value, void* data)
         }
         return 0;
     }
+    case MakeActionCode("OffX"):
+    case MakeActionCode("OffY"): {
+        const auto* request = static_cast<const CScMoveRequest*>(data);
+        if (!request)
+            return 0;
+        if (code == MakeActionCode("OffX"))
+            NudgeX(request->nStep, data);
+        else
+            NudgeY(request->nStep, data);
+        return 0;
+    }
+    case MakeActionCode("EdBk"):
+        MoveEndToNextNote(value);
+        return 0;
+    case MakeActionCode("EdFr"):
+        MoveEndToPrevNote(value);
+        return 0;
     case MakeActionCode("SHOb"): {
         const bool visible = data ? *static_cast<const bool*>(data) : value != 0;
         SetVisible(visible);

@@ -108,6 +108,9 @@ public:
     // nothing.
     void SetEndAtNote(CScObject* note);
     void AttachEndToNote(CScObject* note) { SetEndAtNote(note); }
+    // A hairpin's end at a time of its end bar where a dynamic stands stops before the dynamic's text
+    // (unless lyrics under the staff take that place).
+    void StopBeforeDynamicAt(CScBar* endBar, int time);
     // Ticks from the start to the end along the bars; stored with the end's x offset from the start's.
     int CalcInterDuration();
     // The end again from the start and the stored inter duration, after the start moved; an end that would
@@ -164,6 +167,12 @@ public:
     // Draws one alias's segment with the origin at the alias; the base draws the handles and anchor links.
     virtual void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind);
     bool IsShowHandles(CMDC* dc, CScScore* score, CScObject* alias);
+    // The arrows from a segment's ends to the times they are anchored at, in the start bar and the end bar,
+    // drawn with the handles; the area they cover joins the alias's cached rectangle.
+    void DrawAnchorLinks(CMDC* dc, CScMultiBarMsgAlias* alias, int kind, CMPoint p1, CMPoint p2);
+    // The area of those arrows in the alias's frame, for the refresh of a selected spanner; empty for
+    // middle pieces and bars that show nothing.
+    CMRect GetAnchorLinkRect(CScMultiBarMsgAlias* alias, int kind, CMPoint p1, CMPoint p2);
     int GetLineWidth(CMDC* dc);
     virtual int GetLineStyle() { return 0; }
     // The colour a segment draws in: the selection colour on screen for a selected spanner or alias.
@@ -210,6 +219,28 @@ public:
     // The selection's press in the spanner's frame.
     CMPoint PressInOwnFrame();
 
+    // Carries the whole spanner to a point relative to a bar of any staff inside the caller's step: a copy
+    // takes its place there (its pieces keep their heights), this one is deleted (undo restores it with its
+    // aliases). With a nudge record (CScMoveRequest) the copy is reported in its results. Null when nothing
+    // moved.
+    CScMultiBarMsg* MoveToBar(CScBar* bar, CMPoint point, void* data);
+    // A recorded copy of this spanner put into a bar with its start at a bar-relative point, its end
+    // re-anchored from the inter duration and its aliases made, taking the heights of this one's pieces.
+    // This spanner stays; null when no copy could be made.
+    CScMultiBarMsg* PlaceMovedCopy(CScBar* bar, CMPoint point);
+    // The arrow-key nudges ("OffX", "OffY"): in a full score the spanner moves to the bar under its moved
+    // start (across a system's end to the next or previous system); in a part score only its offsets move.
+    // The spanner that stands afterwards, null when nothing moved.
+    CScMultiBarMsg* NudgeX(int dx, void* data);
+    CScMultiBarMsg* NudgeY(int dy, void* data);
+    // "EdBk" and "EdFr": the end to the next or the previous chord or rest of a voice (0 any), grace chords
+    // skipped, across bars; without a chord there the end goes to the next or previous bar's end. The end
+    // never passes the start; false when nothing changed.
+    bool MoveEndToNextNote(int voice);
+    bool MoveEndToPrevNote(int voice);
+    // The start on the pages: the start bar's place, the start's point and its alias's height.
+    CMPoint GetStartOnPages();
+
     CScBar* FindBarAtPoint(CScPage* page, CMPoint* point, CMPoint* local);
     CMPoint ClampXToBarRow(CMPoint point, CScBar* bar);
 
@@ -243,6 +274,10 @@ protected:
     // Ends a handle drag's step: a spanner replaced by another is recorded as the new one in its bar.
     void EndHandleStep(bool opened, CScScore* score, CScMultiBarMsg* standing);
     CScMultiBarMsg* ReplaceInBar(CScBar* bar, const std::function<void(CScMultiBarMsg*)>& place);
+    // The end bar moved later or earlier inside the staff, the aliases made or deleted on the way; the new
+    // end piece keeps the old end piece's height.
+    void ExtendEndToBar(CScBar* target);
+    void ShortenEndToBar(CScBar* target);
     // Scales a value by the new / old size of a "ChSS" value (old × 1000 + new); false below 1000.
     static bool ScaleBySizeChange(int value, short* target);
 

@@ -373,6 +373,19 @@ void CScMultiBarMsgAlias::Invalidate()
     CScObjectAlias::Invalidate();
 }
 
+CMRect CScMultiBarMsgAlias::GetAnchorLineRect()
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    CScBar* bar = GetSuperBar();
+    if (!spanner || !bar || bar->GetFlag(CScBar::kFlagAuxiliaryBar))
+        return CMRect();
+    const int kind = spanner->GetSegmentKind(this);
+    CMPoint p1;
+    CMPoint p2;
+    spanner->GetSegmentPoints(this, &p1, &p2, kind);
+    return spanner->GetAnchorLinkRect(this, kind, p1, p2);
+}
+
 int CScMultiBarMsgAlias::SetAttribute(int code, int value, void* data)
 {
     CScMultiBarMsg* spanner = GetOriginalMsg();
@@ -385,7 +398,12 @@ int CScMultiBarMsgAlias::SetAttribute(int code, int value, void* data)
         return 0;
     }
     case MakeActionCode("OffY"):
-        SetPosY(GetPosY() + intOf());
+        // The nudge record carries the distance; its first field is a pointer, not a distance.
+        if (data) {
+            Invalidate();
+            SetPosY(GetPosY() + static_cast<const CScMoveRequest*>(data)->nStep);
+            Invalidate();
+        }
         return 0;
     case MakeActionCode("SetC"):
         if (spanner && data) {

@@ -61,6 +61,8 @@ public:
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     void Invalidate() override;
+    // The anchor arrows of the piece, in the alias's frame: refreshed with a selected spanner.
+    CMRect GetAnchorLineRect() override;
     // An undo that brings the alias back into its bar asks the view to draw its piece again.
     void SetProperty(int id, const void* value) override;
     int SetAttribute(int code, int value, void* data) override;

@@ -146,6 +146,7 @@ TEST_F(FamilyActionsTest, ASpannerPastedIntoASmallerStaffHasItsSizesScaledToThat
     ASSERT_EQ(source->GetLineSpace(), 24);
     auto* octave = new CSc8VABMsg(source);
     octave->SetStickHeight(40);
+    octave->SetLabelHeight(-12);
     source->AddSubObject(octave);
     auto* hairpin = new CScCrescendoMsg(source);
     hairpin->SetGapWidth(30);
@@ -161,14 +162,18 @@ TEST_F(FamilyActionsTest, ASpannerPastedIntoASmallerStaffHasItsSizesScaledToThat
         }
     }
     QList<short> sticks;
+    QList<short> labels;
     QList<short> gaps;
     for (int i = 0; i < target->GetSubObjectCount(); ++i) {
-        if (auto* line = qobject_cast<CSc8VABMsg*>(target->GetSubObjectAt(i)))
+        if (auto* line = qobject_cast<CSc8VABMsg*>(target->GetSubObjectAt(i))) {
             sticks.append(line->GetStickHeight());
+            labels.append(line->GetLabelHeight());
+        }
         if (auto* pin = qobject_cast<CScCrescendoMsg*>(target->GetSubObjectAt(i)))
             gaps.append(pin->GetGapWidth());
     }
     EXPECT_EQ(sticks, (QList<short>{33, 33}));
+    EXPECT_EQ(labels, (QList<short>{-10, -10})) << "the sign's lift scales with the hook";
     EXPECT_EQ(gaps, (QList<short>{25, 25}));
     EXPECT_EQ(octave->GetStickHeight(), 40);
 }

@@ -1,6 +1,7 @@
 // Line spanners from one note to another: where each kind starts beside its note, where a glissando ends,
 // the kind sizes, and the palette's spanner on the note being entered across a score family.
 #include "ScoreWalksFixture.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -271,6 +272,45 @@ TEST_F(LineSpannersTest, EveryScoreOfTheFamilyMakesItsOwnCopyOfThePalettesSpanne
     ASSERT_NE(own, nullptr);
     ASSERT_NE(inPart, nullptr) << "the part score gets one too";
     EXPECT_NE(own, inPart);
+}
+
+} // namespace
+
+namespace {
+
+// A hairpin put on notes lines up the dynamics at its ends with their chords, and its wedge stops before the
+// dynamic at its end note.
+TEST_F(LineSpannersTest, AHairpinLinesUpTheDynamicsAtItsEndsAndStopsBeforeTheLastOne)
+{
+    CScStem* first = AddChord(Bar(1), 0);
+    AddChord(Bar(1), 480);
+    CScStem* last = AddChord(Bar(1), 960);
+    AddChord(Bar(1), 1440);
+    auto dynamicAt = [&](int time, short kind, short offset) {
+        auto* dynamic = new CScDynamicMsg(Bar(1));
+        Bar(1)->AddSubObject(dynamic);
+        dynamic->SetDynamicKind(kind);
+        dynamic->SetTimePosition(time);
+        dynamic->SetTimeSliceOffsetX(offset);
+        dynamic->SetPosY(96);
+        return dynamic;
+    };
+    CScDynamicMsg* soft = dynamicAt(0, 3, 30);
+    CScDynamicMsg* loud = dynamicAt(960, 6, -20);
+    const int width = loud->GetBoundRect().Width();
+    ASSERT_GT(width, 0);
+
+    CScCrescendoMsg pattern;
+    ASSERT_TRUE(score.CreateSpannerBetweenNotes(&pattern, first, last));
+    auto* hairpin = FirstIn<CScCrescendoMsg>(Bar(1));
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(soft->GetPosX(), first->GetPosX() + first->GetStemPosX());
+    EXPECT_EQ(loud->GetPosX(), last->GetPosX() + last->GetStemPosX());
+    EXPECT_EQ(soft->GetPosY(), 96) << "only along the line";
+    CScGuideBar* column = Bar(1)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(hairpin->GetEndX(), column->GetPosXAtTime(960, 0) - width / 2);
+    EXPECT_LT(hairpin->GetEndX(), loud->GetPosX() - width / 2 + 1);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "kit/InkCanvas.h"
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -17,6 +19,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
@@ -822,4 +825,300 @@ TEST_F(LineSpannersAcrossBarsTest, AnOctaveLinesSignAndHookDragInOneStepEach)
     EXPECT_EQ(octave->GetStickHeight(), 20);
     score.Undo();
     EXPECT_EQ(octave->GetStickHeight(), stick);
+}
+
+namespace {
+
+CScStem* QuarterAt(CScBar* bar, int time)
+{
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(time);
+    chord->SetNoteDuration(3, 0);
+    chord->SetVoice(1);
+    bar->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(4);
+    chord->InsertNoteHead(head);
+    return chord;
+}
+
+// The chord an end leans on: the last one of its bar that stands left of it.
+CScObject* LeanedOn(CScMultiBarMsg* spanner)
+{
+    CScObject* leaned = nullptr;
+    CScBar* end = spanner->GetEndBar();
+    for (CScObject* sub = end ? end->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kStem) && sub->GetPosX() < spanner->GetEndX())
+            leaned = sub;
+    }
+    return leaned;
+}
+
+} // namespace
+
+// "EdBk" walks the end chord by chord into later bars, past an empty bar to its end; "EdFr" walks it back
+// and stops at the start. Each move keeps one alias per covered bar.
+TEST_F(LineSpannersAcrossBarsTest, TheEndStepsToTheNextAndThePreviousChordAcrossBars)
+{
+    QVector<CScStem*> chords;
+    for (int b = 1; b <= 2; ++b) {
+        for (int q = 0; q < 4; ++q)
+            chords.append(QuarterAt(Bar(b), q * 480));
+    }
+    ASSERT_LT(chords[0]->GetPosX(), chords[1]->GetPosX()) << "the chords stand in time order";
+    auto* hairpin = Span<CScCrescendoMsg>(1, 480, 1, 0);
+    hairpin->AttachStartAt(chords[1]->GetPosX(), 0);
+    hairpin->SetEndAtNote(chords[2]);
+    ASSERT_EQ(LeanedOn(hairpin), chords[2]);
+
+    const int next = MakeActionCode("EdBk");
+    const int back = MakeActionCode("EdFr");
+    hairpin->SetAttribute(next, 1, nullptr);
+    EXPECT_EQ(LeanedOn(hairpin), chords[3]);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 0);
+    hairpin->SetAttribute(next, 1, nullptr);
+    EXPECT_EQ(LeanedOn(hairpin), chords[4]);
+    EXPECT_EQ(hairpin->GetInterBarNum(), 1);
+    EXPECT_EQ(hairpin->GetAliasCount(), 2);
+    for (int i = 0; i < 3; ++i)
+        hairpin->SetAttribute(next, 1, nullptr);
+    EXPECT_EQ(LeanedOn(hairpin), chords[7]);
+    // Bar 3 is empty: the end goes to its end, just before the bar line.
+    hairpin->SetAttribute(next, 1, nullptr);
+    EXPECT_EQ(hairpin->GetEndBar(), Bar(3));
+    EXPECT_EQ(hairpin->GetEndTimeSliceOffsetX(), -4);
+    EXPECT_EQ(hairpin->GetAliasCount(), 3);
+    EXPECT_EQ(AliasCount(Bar(3)), 1);
+
+    // Back again: into bar 2 onto its last chord, then bar by bar to the start.
+    hairpin->SetAttribute(back, 1, nullptr);
+    EXPECT_EQ(hairpin->GetEndBar(), Bar(2));
+    EXPECT_EQ(LeanedOn(hairpin), chords[7]);
+    EXPECT_EQ(AliasCount(Bar(3)), 0);
+    for (int i = 0; i < 4; ++i)
+        hairpin->SetAttribute(back, 1, nullptr);
+    EXPECT_EQ(hairpin->GetEndBar(), Bar(1));
+    EXPECT_EQ(LeanedOn(hairpin), chords[3]);
+    EXPECT_EQ(AliasCount(Bar(2)), 0);
+    EXPECT_EQ(hairpin->GetAliasCount(), 1);
+    hairpin->SetAttribute(back, 1, nullptr);
+    hairpin->SetAttribute(back, 1, nullptr);
+    EXPECT_EQ(LeanedOn(hairpin), chords[1]);
+    const int endTime = hairpin->GetEndTimeSlice();
+    hairpin->SetAttribute(back, 1, nullptr);
+    EXPECT_EQ(hairpin->GetEndTimeSlice(), endTime) << "the end never passes the start";
+    EXPECT_GE(hairpin->GetEndX(), hairpin->GetPosX());
+}
+
+// An arrow key carries a spanner whose start stands at a system's right end into the next system's first
+// bar: a new spanner takes its place, its pieces keep their heights, and one undo brings the old one back.
+TEST_F(LineSpannersAcrossBarsTest, ANudgePastTheSystemsEndMovesTheSpannerIntoTheNextSystem)
+{
+    auto* octave = Span<CSc8VABMsg>(3, 0, 3, 0);
+    const int right = Bar(3)->GetBarRealWidth();
+    ASSERT_GT(right, 8);
+    octave->AttachStartAt(right - 2, -24);
+    octave->SetEndAtPosX(right - 1);
+    octave->GetStartAlias()->SetPosY(-6);
+    score.GetSelect()->SelectObject(octave, 0, false);
+
+    CMPtrArray results;
+    CScMoveRequest request{&results, 4, CMPoint()};
+    CMString name(QStringLiteral("Nudge"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("OffX"), &score, &name, true));
+    octave->SetAttribute(MakeActionCode("OffX"), 0, &request);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+
+    ASSERT_EQ(results.GetSize(), 1);
+    auto* result = static_cast<CScMoveResult*>(results.GetAt(0));
+    auto* moved = qobject_cast<CSc8VABMsg*>(result->pNewObject);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(result->pTargetBar, Bar(4));
+    EXPECT_EQ(moved->GetStartBar(), Bar(4));
+    EXPECT_EQ(moved->GetPosY(), octave->GetPosY());
+    EXPECT_EQ(moved->GetStartAlias()->GetPosY(), -6);
+    EXPECT_TRUE(octave->IsDeleted());
+    EXPECT_EQ(AliasCount(Bar(3)), 0);
+    EXPECT_EQ(moved->GetAliasCount(), moved->GetInterBarNum() + 1);
+    delete result;
+
+    score.Undo();
+    EXPECT_FALSE(octave->IsDeleted());
+    EXPECT_EQ(FirstIn<CSc8VABMsg>(Bar(3)), octave);
+    EXPECT_EQ(FirstIn<CSc8VABMsg>(Bar(4)), nullptr);
+    EXPECT_EQ(AliasCount(Bar(3)), 1);
+}
+
+// Up and down the spanner moves by its start: the copy stands the nudge lower in the same bar, its end the
+// same distance lower.
+TEST_F(LineSpannersAcrossBarsTest, AVerticalNudgeMovesTheWholeLineAndAPieceAlone)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 480);
+    hairpin->SetPosY(48);
+    hairpin->SetEndStepFromY(60);
+    const int endY = hairpin->GetEndPoint().y();
+    score.GetSelect()->SelectObject(hairpin, 0, false);
+    CMPtrArray results;
+    CScMoveRequest request{&results, 4, CMPoint()};
+    hairpin->SetAttribute(MakeActionCode("OffY"), 0, &request);
+    ASSERT_EQ(results.GetSize(), 1);
+    auto* result = static_cast<CScMoveResult*>(results.GetAt(0));
+    auto* moved = qobject_cast<CScCrescendoMsg*>(result->pNewObject);
+    delete result;
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetStartBar(), Bar(1));
+    EXPECT_EQ(moved->GetPosY(), 52);
+    EXPECT_EQ(moved->GetEndPoint().y(), endY + 4);
+    EXPECT_EQ(moved->GetInterBarNum(), 1);
+    EXPECT_TRUE(hairpin->IsDeleted());
+
+    // A piece nudged on its own moves alone (the record's distance, not its pointer).
+    CScMultiBarMsgAlias* piece = moved->GetAliasInBar(Bar(2));
+    const int before = piece->GetPosY();
+    piece->SetAttribute(MakeActionCode("OffY"), 0, &request);
+    EXPECT_EQ(piece->GetPosY(), before + 4);
+    EXPECT_EQ(moved->GetPosY(), 52);
+}
+
+// A selected spanner shows arrows from its ends to the times they are anchored at; their area is refreshed
+// with it and drawn only on screen.
+TEST_F(LineSpannersAcrossBarsTest, ASelectedSpannerShowsItsAnchorLinks)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 480);
+    hairpin->SetPosY(-72);
+    hairpin->SetEndStepFromY(-72);
+    CScMultiBarMsgAlias* start = hairpin->GetStartAlias();
+    ASSERT_EQ(hairpin->GetSegmentKind(start), CScMultiBarMsg::SegmentWhole);
+    CMPoint p1;
+    CMPoint p2;
+    hairpin->GetSegmentPoints(start, &p1, &p2, CScMultiBarMsg::SegmentWhole);
+    const CMRect links = start->GetAnchorLineRect();
+    // The start's arrow runs from the line down to the bar's bottom line: the area reaches both.
+    EXPECT_TRUE(links.PtInRect(p1));
+    EXPECT_TRUE(links.PtInRect(p2));
+    EXPECT_GE(links.bottom(), -start->GetPosY());
+    EXPECT_TRUE(hairpin->GetAliasInBar(Bar(2))->GetAnchorLineRect().IsRectEmpty()) << "a bar showing nothing";
+
+    // Drawn: only while it is selected the ink reaches down from the line to the staff's bottom line.
+    auto inkBottom = [&] {
+        kit::Canvas canvas(600, 200);
+        canvas.DC()->SetWindowOrg(CMPoint(40, 400));
+        start->DrawAlias(canvas.DC(), &score);
+        return kit::InkBounds(canvas.Finish()).bottom();
+    };
+    const int plain = inkBottom();
+    score.GetSelect()->SelectObject(hairpin, 0, false);
+    // The canvas draws at a quarter: the bottom line lies 72 units, 18 pixels, below the line.
+    EXPECT_GT(inkBottom(), plain + 12);
+}
+
+// A hairpin dropped far above a staff belongs under the staff above; nearer, it stays in the bar it was
+// dropped in.
+TEST_F(LineSpannersAcrossBarsTest, AHairpinDroppedFarAboveAStaffGoesToTheStaffAbove)
+{
+    CScScore own;
+    kit::BuildParts(&own, {2}, 8);
+    CScPage* page = kit::AppendPage(&own);
+    kit::AppendSystem(page, 4);
+    kit::AppendSystem(page, 4);
+    CScBar* lower = own.GetStaffAt(1)->GetBarAt(2);
+    const int half = lower->GetSuperSystemStaff()->GetStaffHeightPt() / 2;
+    ASSERT_GT(half, 0);
+    EXPECT_EQ(CScCrescendoMsg::GetDropBar(nullptr, nullptr), nullptr);
+    CMPoint near(10, -8 * half);
+    EXPECT_EQ(CScCrescendoMsg::GetDropBar(lower, &near), lower);
+    EXPECT_EQ(near, CMPoint(10, -8 * half));
+    CMPoint far(10, -9 * half);
+    const CMPoint onPages = lower->GetPositionOnPages() + far;
+    CScBar* upper = CScCrescendoMsg::GetDropBar(lower, &far);
+    EXPECT_EQ(upper, own.GetStaffAt(0)->GetBarAt(2));
+    EXPECT_EQ(upper->GetPositionOnPages() + far, onPages) << "the point rewritten into the bar found";
+    // The first staff of the second system looks into the last staff of the first system.
+    CScBar* top = own.GetStaffAt(0)->GetBarAt(4);
+    CMPoint farther(10, -9 * half);
+    EXPECT_EQ(CScCrescendoMsg::GetDropBar(top, &farther)->GetSuperSystemStaff(),
+              own.GetStaffAt(1)->GetBarAt(0)->GetSuperSystemStaff());
+}
+
+// An Alt-drag copy of a spanner starts at the bar under the pointer, keeps its length in ticks and gets its
+// pieces there, in one step that undo takes back; the original stays.
+TEST_F(LineSpannersAcrossBarsTest, ACopyDraggedToAnotherBarKeepsItsLengthInOneStep)
+{
+    auto* hairpin = Span<CScCrescendoMsg>(1, 0, 2, 960);
+    const int length = hairpin->CalcInterDuration();
+    score.GetSelect()->SelectObject(hairpin, 0, false);
+    const CMPoint at = Bar(5)->GetPositionOnPages() + CMPoint(Bar(5)->GetBarRealWidth() / 8, hairpin->GetPosY());
+    QPoint point(at.x(), at.y());
+    ASSERT_TRUE(score.GetSelect()->CopyDragSingleObject(&point, &score));
+    auto* copy = FirstIn<CScCrescendoMsg>(Bar(5));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, hairpin);
+    EXPECT_FALSE(hairpin->IsDeleted());
+    EXPECT_EQ(copy->CalcInterDuration(), length);
+    EXPECT_EQ(copy->GetAliasCount(), copy->GetInterBarNum() + 1);
+    EXPECT_GE(copy->GetInterBarNum(), 1);
+    score.Undo();
+    EXPECT_EQ(FirstIn<CScCrescendoMsg>(Bar(5)), nullptr);
+    EXPECT_EQ(AliasCount(Bar(6)), 0);
+    EXPECT_EQ(hairpin->GetAliasCount(), 2);
+}
+
+// A volta bracket draws its line with the start hook and label in its first piece and the end hook in its
+// last; the break of line type 4 leaves the bars between the first and the last bar without a line.
+TEST_F(LineSpannersAcrossBarsTest, AVoltaDrawsItsHooksLabelAndBreakByLineType)
+{
+    auto makeVolta = [&](int from, int to, unsigned char type) {
+        auto* volta = Span<CScEndingMsg>(from, 0, to, 0);
+        volta->SetPosY(-7 * 24);
+        volta->SetEndStepFromY(-7 * 24);
+        volta->SetStaHeight(48);
+        volta->SetEndHeight(48);
+        volta->SetLabelPos(12, 48);
+        volta->SetLabel(QStringLiteral("1. "));
+        volta->SetLineType(type);
+        CScBar* end = volta->GetEndBar();
+        volta->SetEndTimeSlice(end->GetGuideBarMaxDuration());
+        volta->SetEndAtPosX(end->GetBarRealWidth() - 12);
+        return volta;
+    };
+    // Across the break after bar 3: the first piece in bar 2 has the start hook and the label, the last in
+    // bar 5 the end hook.
+    auto* across = makeVolta(2, 5, 0);
+    auto draw = [&](CScMultiBarMsgAlias* alias, int originX) {
+        kit::Canvas canvas(800, 120);
+        canvas.DC()->SetWindowOrg(CMPoint(originX, 360));
+        alias->DrawAlias(canvas.DC(), &score);
+        return canvas.Finish();
+    };
+    const QImage first = draw(across->GetAliasInBar(Bar(2)), 40);
+    const QRect firstInk = kit::InkBounds(first);
+    ASSERT_FALSE(firstInk.isNull());
+    // Line at -168, hook to -120, the label's text below the line: the ink reaches from row 48 to past 60.
+    EXPECT_LE(firstInk.top(), (360 - 168) / 4 + 1);
+    EXPECT_GE(firstInk.bottom(), (360 - 120) / 4 - 1);
+    EXPECT_FALSE(across->GetLabelRect().IsRectEmpty()) << "the label was drawn";
+    EXPECT_EQ(kit::InkCount(draw(across->GetAliasInBar(Bar(4)), 40)), 0) << "inside the last system's piece";
+    const QImage last = draw(across->GetAliasInBar(Bar(5)), 40 + Bar(5)->GetPosX());
+    EXPECT_GT(kit::InkCount(last), 20);
+    across->Delete(false);
+
+    // Type 4 over bars 0 to 3 of one system with the break from the end of bar 0 to the left edge of bar 3.
+    auto* broken = makeVolta(0, 3, 4);
+    broken->SetBrkStaTimeSlice(static_cast<short>(Bar(0)->GetSuperGuideBar()->GetBarDuration()));
+    broken->SetBrkEndTimeSlice(-1);
+    const QImage whole = draw(broken->GetStartAlias(), 40);
+    auto inkOver = [&](int bar) {
+        const int x0 = (Bar(bar)->GetPosX() - Bar(0)->GetPosX() + 40) / 4 + 3;
+        const int x1 = (Bar(bar)->GetPosX() - Bar(0)->GetPosX() + Bar(bar)->GetBarRealWidth() + 40) / 4 - 3;
+        return kit::InkCount(whole, QRect(x0, 0, x1 - x0, whole.height()));
+    };
+    EXPECT_GT(inkOver(0), 0);
+    EXPECT_EQ(inkOver(1), 0);
+    EXPECT_EQ(inkOver(2), 0);
+    EXPECT_GT(inkOver(3), 0);
+    // Break counts outside the bracket (a file written elsewhere) draw the line whole instead.
+    broken->SetBrkEndInterBarNum(9);
+    const QImage unbroken = draw(broken->GetStartAlias(), 40);
+    const int x0 = (Bar(1)->GetPosX() - Bar(0)->GetPosX() + 40) / 4 + 3;
+    EXPECT_GT(kit::InkCount(unbroken, QRect(x0, 0, 20, unbroken.height())), 0);
 }
