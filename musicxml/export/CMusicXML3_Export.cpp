@@ -500,7 +500,7 @@ void Exporter::AddCredits(MxElement& root)
                 element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
                 element->AddAttribute(QStringLiteral("justify"), justify);
                 element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
-                const CMTE_FontInfo& font = text->GetTextProperty();
+                const CMTE_FontInfo font = text->GetFontInfo();
                 const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
                 if (!family.isEmpty())
                     element->AddAttribute(QStringLiteral("font-family"), family);
@@ -578,7 +578,7 @@ std::unique_ptr<MxElement> Exporter::BarTextWords(CScTextMsg* text, CScBar* bar)
     element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
     element->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
     element->AddAttribute(QStringLiteral("valign"), QStringLiteral("middle"));
-    const CMTE_FontInfo& font = text->GetTextProperty();
+    const CMTE_FontInfo font = text->GetFontInfo();
     QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
     if (family.isEmpty() && m_pScore->GetHeadFont() && m_pScore->GetHeadFont()->GetFontText())
         family = CMusicXML3::SanitizeXmlText(m_pScore->GetHeadFont()->GetFontText()->GetFaceName()).trimmed();

@@ -67,8 +67,8 @@ TEST_F(TextSymbolTest, MadeTextIsDrawnInsideItsFrameAtEveryZoom)
     CScTextMsg* text =
         CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("Allegro"), QStringLiteral("con brio")}, Font(12), 0);
     ASSERT_TRUE(text);
-    EXPECT_FALSE(text->GetBuffer().isEmpty());
-    EXPECT_EQ(CMTextEditor::GetPlainText(text->GetBuffer()), CMString(QStringLiteral("Allegro\ncon brio")));
+    EXPECT_TRUE(text->IsOlded());
+    EXPECT_EQ(text->GetText(), CMString(QStringLiteral("Allegro\ncon brio")));
     ASSERT_GT(text->GetWidth(), 0);
     ASSERT_GT(text->GetHeight(), 0);
 
@@ -91,15 +91,16 @@ TEST_F(TextSymbolTest, MadeTextIsDrawnInsideItsFrameAtEveryZoom)
     EXPECT_NEAR(largeInk.height(), smallInk.height() * 4, smallInk.height() / 5 + 4);
 }
 
-// A text of which only lines and a font are known (as earlier builds and plain setters leave it) is drawn
-// from them, and its frame is measured on the way.
-TEST_F(TextSymbolTest, TextWithoutBlockDrawsItsLines)
+// A text given plain lines and a font by a setter (as earlier builds' files leave it) is drawn from its
+// old-layout block, and its frame is measured on the way.
+TEST_F(TextSymbolTest, TextOfPlainLinesDrawsThem)
 {
     auto* text = new CScTextMsg(m_column);
     m_column->AddSubObject(text);
     text->SetFontInfo(Font(14));
     text->SetText(CMString(QStringLiteral("Sonata")));
-    ASSERT_TRUE(text->GetBuffer().isEmpty());
+    ASSERT_TRUE(text->IsOlded());
+    ASSERT_EQ(text->GetWidth(), 0);
 
     const QImage image = DrawAt(text, 100);
     EXPECT_GT(kit::InkCount(image), 40);
