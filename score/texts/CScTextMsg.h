@@ -215,6 +215,13 @@ public:
     // The block that is drawn: the stored one, an olded one converted (kept until the block changes).
     QByteArray GetDrawBlock() const;
 
+    // Under a guide bar the text finds its bar, staff, system and page through the column's first visible bar.
+    CScObject* GetSuperObjectOfKind(int kind) override;
+    // The same text in another score of the book follows an edit: "MOFS" (content) takes the edited text's
+    // block, height and layout flag and keeps its own width; "TxMv" (a column text moved) takes its frame and
+    // layout flag, not its place. data is the edited text.
+    void CompleteAction(int code, void* data) override;
+
     // A copied title, subtitle or composer line becomes a common text.
     CScObject* Clone(CScObject* super) override;
     void CopyData(CScObject* other) override;

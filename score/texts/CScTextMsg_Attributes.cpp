@@ -164,6 +164,28 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
     return 0;
 }
 
+void CScTextMsg::CompleteAction(int code, void* data)
+{
+    auto* edited = qobject_cast<CScTextMsg*>(static_cast<CScObject*>(data));
+    if (!edited || edited == this)
+        return;
+    if (code == MakeActionCode("MOFS")) {
+        Invalidate();
+        const bool olded = edited->IsOlded();
+        if (SetBuffer(edited->GetBuffer())) {
+            SetHeight(edited->GetHeight());
+            SetOlded(olded);
+        }
+        Invalidate();
+    } else if (code == MakeActionCode("TxMv")) {
+        Invalidate();
+        SetWidth(edited->GetWidth());
+        SetHeight(edited->GetHeight());
+        SetOlded(edited->IsOlded());
+        Invalidate();
+    }
+}
+
 int CScTextMsg::ApplyPlayingTechnique()
 {
     if (m_nKind != kKindCommon && m_nKind != kKindExpression)

@@ -160,6 +160,14 @@ CMRect CScTextMsg::GetBoundRect()
     return GetFrameRect();
 }
 
+CScObject* CScTextMsg::GetSuperObjectOfKind(int kind)
+{
+    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+    if (CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr)
+        return bar->IsKindOf(kind) ? bar : bar->GetSuperObjectOfKind(kind);
+    return CScObject::GetSuperObjectOfKind(kind);
+}
+
 int CScTextMsg::GetTimePosition()
 {
     if (m_nKind >= kKindTitle && m_nKind <= kKindCoverSubTitle)

@@ -505,3 +505,35 @@ TEST(FontPropertyRecord, RoundTripsAndReadsDefaults)
     lowerCase.SetFontName(CMString("liberation serif"));
     EXPECT_FALSE(lowerCase == record);
 }
+
+// The same text in another score follows an edit: "MOFS" takes the block, height and layout flag but keeps
+// the width; "TxMv" takes width, height and flag but not the place.
+TEST_F(TextSymbolStreamTest, OtherScoresCopiesFollowAnEditedText)
+{
+    CScTextMsg* edited = CScTextMsg::CreateFromString(QStringLiteral("Allegro"), Font("Liberation Sans", 14));
+    ASSERT_TRUE(edited);
+    std::unique_ptr<CScTextMsg> owner(edited);
+    edited->SetWidth(900);
+    edited->SetHeight(120);
+    struct Case
+    {
+        const char* code;
+        int width;
+        bool takesBlock;
+    } cases[] = {{"MOFS", 500, true}, {"TxMv", 900, false}};
+    for (const Case& c : cases) {
+        CScTextMsg* copy = CScTextMsg::MakeTextMsg(m_bar, {QStringLiteral("Andante")}, Font("Liberation Sans", 14), 0);
+        ASSERT_TRUE(copy);
+        copy->SetWidth(500);
+        copy->SetPosX(77);
+        const QByteArray before = copy->GetBuffer();
+        const char code[5] = {c.code[0], c.code[1], c.code[2], c.code[3], 0};
+        copy->CompleteAction(MakeActionCode(code), edited);
+        EXPECT_EQ(copy->GetWidth(), c.width) << c.code;
+        EXPECT_EQ(copy->GetHeight(), 120) << c.code;
+        EXPECT_FALSE(copy->IsOlded()) << c.code;
+        EXPECT_EQ(copy->GetBuffer() == edited->GetBuffer(), c.takesBlock) << c.code;
+        EXPECT_EQ(copy->GetBuffer() == before, !c.takesBlock) << c.code;
+        EXPECT_EQ(copy->GetPosX(), 77) << c.code;
+    }
+}
