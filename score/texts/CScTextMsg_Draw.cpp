@@ -7,6 +7,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
 #include "score/core/KindCode.h"
+#include "score/core/SelectionFeedback.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScPreferenceStates.h"
@@ -208,8 +209,16 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
     if (marked && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
         CMPen pen(1, 1, gColorSelection);
         const QPen old = *dc->SelectPen(&pen);
-        dc->FrameRect(GetFrameRect());
+        const CMRect frame = GetFrameRect();
+        dc->FrameRect(frame);
         dc->SelectPen(&old);
+        // The corners a drag resizes; an old-layout text is resized only once it is converted, so it has none.
+        if (!IsOlded()) {
+            DrawCtrlPoint(dc, frame.left(), frame.top(), gColorControlPoint);
+            DrawCtrlPoint(dc, frame.right(), frame.top(), gColorControlPoint);
+            DrawCtrlPoint(dc, frame.left(), frame.bottom(), gColorControlPoint);
+            DrawCtrlPoint(dc, frame.right(), frame.bottom(), gColorControlPoint);
+        }
     }
     CMRect cached = GetFrameRect();
     cached.InflateRect(8, 8);
