@@ -365,6 +365,8 @@ private:
     std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
     // Page texts by the bar they are written in.
     std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
+    // Page texts written as credits, which no bar then takes as words.
+    std::set<CScTextMsg*> m_creditTexts;
     // The number each open slur of a part goes by, from its start to its stop, and the numbers in use.
     std::map<const CScSlur*, int> m_slurNumbers;
     std::map<const CScPart*, std::set<int>> m_slurNumbersInUse;
@@ -409,10 +411,34 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
 void Exporter::AddHeader(MxElement& root)
 {
     CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
-    const QString title = info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString();
-    if (!title.isEmpty())
-        root.AddChild(kWork)->AddChild(kWorkTitle, title);
-    root.AddChild(kMovementTitle, title);
+    QString title = info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString();
+    // The first column's title and subtitle are the work and the movement: a file read back gets each as
+    // it was, not the one title twice.
+    QString workTitle;
+    QString movementTitle;
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (!text || sub->IsDeleted())
+            continue;
+        QString* slot = text->GetKind() == CScTextMsg::kKindTitle      ? &workTitle
+                        : text->GetKind() == CScTextMsg::kKindSubTitle ? &movementTitle
+                                                                       : nullptr;
+        if (slot && slot->isEmpty())
+            *slot = CMusicXML3::SanitizeXmlText(QString(text->GetText()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+    if (workTitle.isEmpty() && movementTitle.isEmpty()) {
+        workTitle = title;
+        movementTitle = title;
+    } else if (movementTitle.isEmpty()) {
+        movementTitle = title == workTitle ? QString() : title;
+    }
+    if (!workTitle.isEmpty())
+        root.AddChild(kWork)->AddChild(kWorkTitle, workTitle);
+    if (!movementTitle.isEmpty() || workTitle.isEmpty())
+        root.AddChild(kMovementTitle, movementTitle);
     MxElement* identification = root.AddChild(kIdentification);
     if (info) {
         const std::pair<const char*, QString> creators[] = {{"composer", info->GetComposer()},
@@ -466,19 +492,29 @@ void Exporter::AddCredits(MxElement& root)
         CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
         if (!holder)
             continue;
-        // Titles first, then subtitles, then composers, each in the page's order.
-        for (unsigned char kind : {3, 4, 7}) {
+        // A common text above the page's first system heads the page as the titles do: a credit of no type.
+        CScSystem* firstSystem = page->GetSystemAt(0);
+        const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
+        // Titles first, then subtitles, then composers, then header texts, each in the page's order.
+        for (unsigned char kind : {3, 4, 7, 0}) {
             for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 auto* text = qobject_cast<CScTextMsg*>(sub);
-                if (!text || text->GetKind() != kind)
+                if (!text || text->IsDeleted() || text->GetKind() != kind)
+                    continue;
+                if (kind == 0 && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
                 QString words = text->GetText();
                 words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
                 words = CMusicXML3::SanitizeXmlText(words);
                 if (words.trimmed().isEmpty())
                     continue;
+                m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
                 double x = width / 2.0;
+                if (kind == 0) {
+                    // The header text's middle, where it stands.
+                    x = tenthsOfUnits(text->GetBasePosX() + text->GetWidth() / 2);
+                }
                 if (kind == 7) {
                     // A composer's name keeps to its side of the page, within the margins.
                     if (tenthsOfUnits(text->GetBasePosX() + text->GetWidth()) >= width - right) {
@@ -492,15 +528,16 @@ void Exporter::AddCredits(MxElement& root)
                 const double y = height - tenthsOfUnits(text->GetBasePosY() - text->GetHeight());
                 MxElement* credit = root.AddChild(kCredit);
                 credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
-                credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
-                                              : kind == 4 ? QStringLiteral("subtitle")
-                                                          : QStringLiteral("composer"));
+                if (kind != 0)
+                    credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
+                                                  : kind == 4 ? QStringLiteral("subtitle")
+                                                              : QStringLiteral("composer"));
                 MxElement* element = credit->AddChild(kCreditWords, words);
                 element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
                 element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
                 element->AddAttribute(QStringLiteral("justify"), justify);
                 element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
-                const CMTE_FontInfo& font = text->GetTextProperty();
+                const CMTE_FontInfo font = text->GetFontInfo();
                 const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
                 if (!family.isEmpty())
                     element->AddAttribute(QStringLiteral("font-family"), family);
@@ -525,7 +562,7 @@ void Exporter::CollectBarTexts(CScPage* page)
     for (unsigned char kind : {5, 6, 8, 0}) {
         for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
             auto* text = qobject_cast<CScTextMsg*>(sub);
-            if (!text || text->GetKind() != kind)
+            if (!text || text->GetKind() != kind || m_creditTexts.count(text) != 0)
                 continue;
             // The text's middle, kept a little inside the page.
             constexpr int kInset = 12;
@@ -578,7 +615,7 @@ std::unique_ptr<MxElement> Exporter::BarTextWords(CScTextMsg* text, CScBar* bar)
     element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
     element->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
     element->AddAttribute(QStringLiteral("valign"), QStringLiteral("middle"));
-    const CMTE_FontInfo& font = text->GetTextProperty();
+    const CMTE_FontInfo font = text->GetFontInfo();
     QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
     if (family.isEmpty() && m_pScore->GetHeadFont() && m_pScore->GetHeadFont()->GetFontText())
         family = CMusicXML3::SanitizeXmlText(m_pScore->GetHeadFont()->GetFontText()->GetFaceName()).trimmed();

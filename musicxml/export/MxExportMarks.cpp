@@ -245,7 +245,7 @@ std::unique_ptr<MxElement> BarTextDirection(CScTextMsg& text, int staffHeight)
         words->AddAttribute(QStringLiteral("default-y"), QString::number(-y * 40 / staffHeight));
     words->AddAttribute(QStringLiteral("justify"), QStringLiteral("left"));
     words->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
-    const CMTE_FontInfo& font = text.GetTextProperty();
+    const CMTE_FontInfo font = text.GetFontInfo();
     const QString family = CMusicXML3::SanitizeXmlText(font.faceName).trimmed();
     if (!family.isEmpty())
         words->AddAttribute(QStringLiteral("font-family"), family);

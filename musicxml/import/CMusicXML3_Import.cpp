@@ -37,6 +37,7 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QHash>
@@ -90,6 +91,18 @@ struct OpenTuplet
 };
 
 // The reading state of one part.
+namespace {
+
+// A font size in points from a file: 0 for what is no number, at most 500.
+double FiniteSize(const QString& text)
+{
+    bool ok = false;
+    const double size = text.toDouble(&ok);
+    return ok && std::isfinite(size) ? std::clamp(size, 0.0, 500.0) : 0.0;
+}
+
+} // namespace
+
 struct PartState
 {
     CScPart* part = nullptr;
@@ -259,6 +272,23 @@ private:
     std::vector<const MxElement*> m_credits;
     void AddHeaderTexts();
     void PlaceCredits();
+    // Lyrics: read with their notes, placed once the chords stand where the layout puts them.
+    struct PendingLyric
+    {
+        CScBaseNote* chord = nullptr;
+        short verse = 0;
+        QString text;
+        bool goesOn = false; // begin or middle: a hyphen carries the word on to the next syllable
+        QString face;
+        short size = 0;
+        unsigned char style = 0;
+    };
+    std::vector<PendingLyric> m_lyrics;
+    QHash<QString, short> m_lyricNumbers; // a number that is no verse number, to the verse it stands for
+    QString m_lyricFace;
+    short m_nLyricSize = 0;
+    void ReadLyrics(const MxElement& note, CScBaseNote* chord);
+    void PlaceLyrics();
     void MarkGroups();
     // Directions, bar lines and harmonies, made once the score has its bars.
     std::unique_ptr<MxMeasureSymbols> m_symbols;
@@ -333,8 +363,13 @@ bool Importer::Prepare(const MxElement& root, QString* error)
         return false;
     }
     m_nMeasures = std::max(m_nMeasures, 1);
-    if (const MxElement* defaults = root.GetChild(MxKind::kDefaults))
+    if (const MxElement* defaults = root.GetChild(MxKind::kDefaults)) {
         ReadDefaults(*defaults);
+        if (const MxElement* font = defaults->GetChild(MxKind::kLyricFont)) {
+            m_lyricFace = font->GetAttribute("font-family").trimmed();
+            m_nLyricSize = static_cast<short>(std::lround(FiniteSize(font->GetAttribute("font-size"))));
+        }
+    }
     ReadHeader(root);
     return true;
 }
@@ -839,6 +874,87 @@ void Importer::Build()
         }
     }
     PlaceCredits();
+    PlaceLyrics();
+}
+
+void Importer::ReadLyrics(const MxElement& element, CScBaseNote* chord)
+{
+    for (const auto& child : element.GetChildren()) {
+        if (child->GetKind() != MxKind::kLyric || child->GetAttribute("print-object") == QLatin1String("no"))
+            continue;
+        // Verse numbers count from 1; a number that is a name gets the next verse of its own.
+        const QString number = child->GetAttribute("number").trimmed();
+        bool numeric = false;
+        const int n = number.toInt(&numeric);
+        short verse = 0;
+        if (numeric && n >= 1)
+            verse = static_cast<short>(std::min(n - 1, 63));
+        else if (!number.isEmpty())
+            verse = m_lyricNumbers.contains(number) ? m_lyricNumbers.value(number)
+                                                    : m_lyricNumbers.insert(number, static_cast<short>(std::min<int>(m_lyricNumbers.size(), 63))).value();
+        PendingLyric lyric;
+        lyric.chord = chord;
+        lyric.verse = verse;
+        lyric.face = m_lyricFace;
+        lyric.size = m_nLyricSize;
+        QString syllabic;
+        for (const auto& part : child->GetChildren()) {
+            if (part->GetKind() == MxKind::kSyllabic)
+                syllabic = part->GetText().trimmed();
+            if (part->GetKind() != MxKind::kText)
+                continue;
+            // Syllables an elision joins are sung on one note: one text with the tie between them.
+            if (!lyric.text.isEmpty())
+                lyric.text += QChar(0x203F);
+            lyric.text += part->GetText();
+            if (!part->GetAttribute("font-family").trimmed().isEmpty())
+                lyric.face = part->GetAttribute("font-family").trimmed();
+            const double size = FiniteSize(part->GetAttribute("font-size"));
+            if (size >= 1.0)
+                lyric.size = static_cast<short>(std::lround(size));
+            lyric.style = static_cast<unsigned char>((part->GetAttribute("font-weight") == QLatin1String("bold") ? 1 : 0) |
+                                                     (part->GetAttribute("font-style") == QLatin1String("italic") ? 2 : 0));
+        }
+        // The last syllable of a word that goes on ("begin", "middle") a hyphen follows.
+        lyric.goesOn = syllabic == QLatin1String("begin") || syllabic == QLatin1String("middle");
+        if (lyric.text.trimmed().isEmpty())
+            continue;
+        // A chord sings one syllable of a verse.
+        const bool taken = std::any_of(m_lyrics.begin(), m_lyrics.end(), [&](const PendingLyric& other) {
+            return other.chord == chord && other.verse == verse;
+        });
+        if (!taken)
+            m_lyrics.push_back(lyric);
+    }
+}
+
+void Importer::PlaceLyrics()
+{
+    for (const PendingLyric& pending : m_lyrics) {
+        auto* bar = qobject_cast<CScBar*>(pending.chord->GetSuperObject());
+        if (!bar)
+            continue;
+        auto* lyric = new CScLyricMsg(bar);
+        lyric->SetTextRun(pending.face.isEmpty() ? QStringLiteral("Verdana") : pending.face,
+                          pending.size > 0 ? pending.size : 12, pending.style, CMColorRef(0, 0, 0), pending.text);
+        lyric->SetVerse(pending.verse);
+        lyric->SetVoice(pending.chord->GetVoice());
+        lyric->SetTimePosition(pending.chord->GetTimePosition());
+        lyric->SetPosX(pending.chord->GetPosX());
+        bar->AddSubObject(lyric);
+        if (!pending.goesOn)
+            continue;
+        // The hyphen stands just after the syllable, so that the word goes on to the next chord of the verse.
+        auto* hyphen = new CScLyricMsg(bar);
+        hyphen->SetTextRun(pending.face.isEmpty() ? QStringLiteral("Verdana") : pending.face,
+                           pending.size > 0 ? pending.size : 12, pending.style, CMColorRef(0, 0, 0), QStringLiteral("-"));
+        hyphen->SetVerse(pending.verse);
+        hyphen->SetVoice(pending.chord->GetVoice());
+        hyphen->SetTimePosition(pending.chord->GetTimePosition());
+        hyphen->SetPosX(pending.chord->GetPosX() + 1);
+        bar->AddSubObject(hyphen);
+    }
+    m_lyrics.clear();
 }
 
 // The widths the file gives its measures, in proportion within each system, which keeps spanning its page.
@@ -1307,6 +1423,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             m_stemDirs.insert(chord, state.lastStemDir);
         note = chord;
         state.lastChord = chord;
+        ReadLyrics(element, chord);
 
         // Ties: a stop ties to the open start of the same key.
         bool tieStart = false;

@@ -663,7 +663,7 @@ void CLoadSem::CreateTextObjects(const GroupBlocks& blocks, QList<CScTextMsg*>* 
                 }
             }
             bool bMove = existing.isEmpty();
-            if (!bMove && kind == 3 && existing.first()->GetTextProperty().nSize < f.fontSize) {
+            if (!bMove && kind == 3 && existing.first()->GetFontInfo().nSize < f.fontSize) {
                 // A larger title takes the place of the one found before, which becomes a subtitle.
                 existing.first()->SetKind(4);
                 existing.first()->Invalidate();

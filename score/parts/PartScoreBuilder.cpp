@@ -313,7 +313,7 @@ void PartScoreBuilder::CopyPageTexts(CScPage* target, CScPage* source)
         if (kind != 0 && (kind < 3 || kind > 8))
             continue;
         const QStringList lines = QString(text->GetText()).split(QLatin1Char('\n'));
-        CMTE_FontInfo font = text->GetTextProperty();
+        CMTE_FontInfo font = text->GetFontInfo();
         if (font.faceName.isEmpty())
             font.faceName = CMString(text->GetFont().family());
         font.color = text->GetColor();

@@ -79,7 +79,7 @@ CScTextMsg* MakeCoverTitleFrom(CScScore* source, CScScore* target, CScPage* page
     for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         auto* text = qobject_cast<CScTextMsg*>(sub);
         if (text && text->GetKind() != 2 &&
-            (!largest || text->GetTextProperty().nSize > largest->GetTextProperty().nSize))
+            (!largest || text->GetFontInfo().nSize > largest->GetFontInfo().nSize))
             largest = text;
     }
     if (!largest)
@@ -88,8 +88,8 @@ CScTextMsg* MakeCoverTitleFrom(CScScore* source, CScScore* target, CScPage* page
     if (!into)
         return nullptr;
     CMTE_FontInfo font;
-    font.faceName = largest->GetTextProperty().faceName;
-    font.nStyle = largest->GetTextProperty().nStyle;
+    font.faceName = largest->GetFontInfo().faceName;
+    font.nStyle = largest->GetFontInfo().nStyle;
     font.nSize = static_cast<short>(target->GetHeadFont()->GetFontTitle()->GetSize());
     return CScTextMsg::MakeTextMsg(into, QString(largest->GetText()).split(QLatin1Char('\n')), font, 5);
 }

@@ -370,6 +370,15 @@ void CompleteDragMove(CScScore* score, int, void* data)
         if (qobject_cast<CScBaseNote*>(container))
             container->Invalidate();
     }
+    // A text moved onto the page of a score with another print width is set smaller there, never larger.
+    if (auto* text = qobject_cast<CScTextMsg*>(copy)) {
+        auto* source = qobject_cast<CScTextMsg*>(pattern);
+        const int to = text->GetPagePrintWidth();
+        const int from = source ? source->GetPagePrintWidth() : 1;
+        // Without a page on either side (1) there is no width to compare.
+        if (to > 1 && from > 1)
+            text->AdjustSizePercent(to, from);
+    }
     if (auto* lyric = qobject_cast<CScLyricMsg*>(copy); lyric && !lyricBlock.isEmpty())
         lyric->SetTextBlock(reinterpret_cast<const unsigned char*>(lyricBlock.constData()), lyricBlock.size());
     copy->Invalidate();

@@ -398,7 +398,7 @@ void CScScore::RepairTextFonts()
         auto* text = qobject_cast<CScTextMsg*>(static_cast<CScObject*>(texts->GetAt(i)));
         if (!text)
             continue;
-        CMTE_FontInfo font = text->GetTextProperty();
+        CMTE_FontInfo font = text->GetFontInfo();
         const bool knownFamily = IsKnownFontFamily(font.faceName);
         if (knownFamily && font.nSize != 0)
             continue;

@@ -71,6 +71,17 @@ QVector<CScBaseNote*> CScLyricMsg::GetNotes()
         if (note && !qobject_cast<CScRest*>(note) && !note->IsGrace())
             chords.push_back(note);
     }
+    // A lyric of a voice is sung by that voice's chords where the bar has any: two voices singing at once
+    // each keep their own syllables.
+    if (m_nVoice != 0) {
+        QVector<CScBaseNote*> own;
+        for (CScBaseNote* chord : chords) {
+            if (chord->GetVoice() == m_nVoice)
+                own.push_back(chord);
+        }
+        if (!own.isEmpty())
+            chords = own;
+    }
     if (chords.isEmpty())
         return notes;
     std::stable_sort(chords.begin(), chords.end(), [](CScBaseNote* a, CScBaseNote* b) { return a->GetPosX() < b->GetPosX(); });

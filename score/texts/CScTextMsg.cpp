@@ -2,9 +2,13 @@
 
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/CTextEditView.h"
+#include "score/texts/NumberedIndentRepair.h"
+#include "score/texts/OldTextLayout.h"
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/draw/CMFontSize.h"
 #include "foundation/draw/CMPen.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/effects/CScMarkEffects.h"
@@ -33,6 +37,10 @@
 CScTextMsg::CScTextMsg(CScObject* superObject) : CScObject(superObject)
 {
     SetObjectKind(ScKind::kText);
+    // The record starts at 15 points while the size field says 14: reading and SetFontSize bring them
+    // together, and a new text written at once stores the record's 15.
+    m_font = QFont(QStringLiteral("Calibri"));
+    m_font.setPointSize(15);
 }
 
 void CScTextMsg::SetKind(unsigned char kind)
@@ -41,6 +49,31 @@ void CScTextMsg::SetKind(unsigned char kind)
         return;
     ChangeMember<unsigned char>(this, kPropKind, m_nKind, kind);
 }
+
+namespace {
+
+bool HasGuiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+short ClampToShort(int value)
+{
+    return static_cast<short>(std::clamp(value, -32768, 32767));
+}
+
+int StyleOfFont(const QFont& font)
+{
+    return (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0);
+}
+
+unsigned short StreamVersionOf(void* context)
+{
+    auto* stream = static_cast<CScStreamContext*>(context);
+    return stream ? stream->nVersion : CScStreamContext::kWriteVersion;
+}
+
+} // namespace
 
 CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines, const CMTE_FontInfo& font,
                                     unsigned char kind)
@@ -51,51 +84,70 @@ CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const QStringList& lines,
     // Lines that are all empty would make a text nobody can see or pick.
     if (std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.isEmpty(); }))
         return nullptr;
+    CMTE_FontInfo used = font;
+    if (used.nSize < 1)
+        used.nSize = 10;
+    const QByteArray block = OldTextLayout::Make(lines, used);
+    // More text than a stored text can hold: nothing is made rather than a text the score cannot save.
+    if (block.size() > kMaxBlockSize)
+        return nullptr;
     // Made through the class registry so that the creation is one with the caller's undo step.
     auto* text = static_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, parent));
     if (!text)
         return nullptr;
-    CMTE_FontInfo used = font;
-    if (used.nSize < 1)
-        used.nSize = 10;
     text->SetFontInfo(used);
-    text->SetText(CMString(lines.join(QLatin1Char('\n'))));
+    text->SetBuffer(block);
+    text->SetOlded(true);
     list->AddSubObject(text);
     if (kind != 255)
         text->SetKind(kind);
-    // Fonts can be measured only in a GUI application (a command-line tool has none): the block and the
-    // frame stay empty, and the text is drawn from its lines and font where it is shown.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return text;
-    const QByteArray block = MakeBlock(lines, used);
-    if (block.isEmpty())
-        return text;
-    text->SetBuffer(block);
-    CMDC measuring;
-    if (!measuring.BeginPaint(nullptr, CMRect()))
-        return text;
-    const CMRect extent = CMTextEditor::GetDataExtent(&measuring, block, nullptr, nullptr, 100);
-    measuring.EndPaint();
-    // A little room on the right and below keeps the last glyph's overhang inside the frame.
-    text->SetWidth(extent.Width() + 16);
-    text->SetHeight(extent.Height() + 16);
+    text->MeasureFrame();
     return text;
 }
 
-QByteArray CScTextMsg::MakeBlock(const QStringList& lines, const CMTE_FontInfo& font)
+CScTextMsg* CScTextMsg::MakeTextMsg(CScObject* parent, const char* utf8, const CMTE_FontInfo& font,
+                                    unsigned char kind)
 {
-    if (lines.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return {};
+    if (!utf8)
+        return nullptr;
+    return MakeTextMsg(parent, QStringList{QString::fromUtf8(utf8)}, font, kind);
+}
+
+void CScTextMsg::MeasureFrame()
+{
+    // Fonts can be measured only in a GUI application (a command-line tool has none): the frame stays empty,
+    // and the text takes its laid-out size where it is first drawn.
+    if (!HasGuiApplication())
+        return;
+    const QByteArray block = GetDrawBlock();
+    if (block.isEmpty())
+        return;
+    CMDC measuring;
+    if (!measuring.BeginPaint(nullptr, CMRect()))
+        return;
+    const CMRect extent = CMTextEditor::GetDataExtent(&measuring, block, nullptr, nullptr, 100);
+    measuring.EndPaint();
+    // A little room on the right and below keeps the last glyph's overhang inside the frame.
+    SetWidth(extent.Width() + 16);
+    SetHeight(extent.Height() + 16);
+}
+
+namespace {
+
+// The throw-away editor of the creation operations, prepared in the font.
+QByteArray CreationBlock(const QStringList& paragraphs, bool joinAsOne, int lineAdjust, const CMTE_FontInfo& font)
+{
     CMTextEditor editor;
     editor.InitEdit();
-    CMTE_FontInfo used = font;
-    if (used.nSize < 1)
-        used.nSize = 10;
-    editor.SetFontInfo(used, used.color.isValid() ? 0x0F : 0x07);
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i > 0)
+    editor.SetLineAdjust(lineAdjust);
+    editor.SetFontInfo(font, 0x0F);
+    editor.SetVSpaceMode(true);
+    editor.SetVSpaceValue(0);
+    editor.SetHSpace(0);
+    for (int i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0 && !joinAsOne)
             editor.InsertReturn();
-        editor.InsertText(lines.at(i));
+        editor.InsertText(paragraphs.at(i));
     }
     QByteArray block;
     if (!editor.GetData(&block))
@@ -103,387 +155,580 @@ QByteArray CScTextMsg::MakeBlock(const QStringList& lines, const CMTE_FontInfo& 
     return block;
 }
 
-void CScTextMsg::DrawColumnTexts(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column)
+struct Extents
 {
-    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
-    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
-    if (!dc || !system || !shown || shown->GetSystem() != system)
-        return;
-    const bool locked = score && score->IsScoreLocked();
-    // A bar's absolute position leaves out the system that shows it: the column's origin is the bar's origin
-    // on the page, made relative to the system.
-    CMPoint origin = CScPage::GetBarOriginOnPage(bar);
-    origin.Offset(-system->GetOffsetPoint().x(), -system->GetOffsetPoint().y());
-    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* text = qobject_cast<CScTextMsg*>(sub);
-        if (!text || text->IsDeleted())
-            continue;
-        const bool hidden = !text->IsVisible();
-        if (hidden && (!ScPreferenceStates::Get()->GetState_HidenObjectVisible() || locked))
-            continue;
-        const CMColorRef savedColor = text->GetColor();
-        if (hidden)
-            text->SetColor(gColorHidden, false);
-        CMPoint offset = origin;
-        offset.Offset(text->GetPosX(), text->GetPosY());
-        if (score)
-            score->OffsetClipRects(-offset.x(), -offset.y());
-        const CMPoint savedOrigin = dc->GetWindowOrg();
-        dc->OffsetWindowOrg(offset);
-        text->Draw(dc, score);
-        dc->SetWindowOrg(savedOrigin);
-        if (score)
-            score->OffsetClipRects(offset.x(), offset.y());
-        if (hidden)
-            text->SetColor(savedColor, false);
-    }
+    CMFontSize first;
+    CMFontSize second;
+};
+
+bool MeasureStrings(const CMTE_FontInfo& font, const QString& first, const QString& second, Extents* out)
+{
+    CMDC measuring;
+    if (!measuring.BeginPaint(nullptr, CMRect()))
+        return false;
+    CMFont face(font.faceName, font.nSize > 0 ? font.nSize : 10, font.nStyle);
+    QFont* previous = measuring.SelectFont(&face);
+    out->first = measuring.GetTextExtent(CMString(first));
+    if (!second.isEmpty())
+        out->second = measuring.GetTextExtent(CMString(second));
+    measuring.SelectFont(previous);
+    measuring.EndPaint();
+    return true;
 }
 
-QByteArray CScTextMsg::GetDrawBlock() const
+// One more average character of room: the extent's width over the number of UTF-16 units.
+int RoomyWidth(const CMFontSize& extent, int units)
 {
-    if (!m_buffer.isEmpty())
-        return m_buffer;
-    return MakeBlock(GetLines(), m_fontInfo);
+    return units > 0 ? extent.GetWidth() + extent.GetWidth() / units : extent.GetWidth();
 }
 
-int CScTextMsg::GetPosX()
+int LineHeight(const CMFontSize& extent)
 {
-    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
-    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
-    auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
-    if (!page)
-        return CScObject::GetPosX();
-    const int width = m_nWidth * GetSizePercent() / 100;
-    const int d = CScPage::GetBarOriginOnPage(bar).x();
-    switch (m_nKind) {
-    case kKindTitle:
-    case kKindSubTitle:
-        return page->GetLeftMargin() + (page->GetPrintWidth() - width) / 2 - d;
-    case kKindComposer:
-    case kKindCoverComposer:
-        return page->GetWidth() - page->GetRightMargin() - d - width;
-    default:
-        return CScObject::GetPosX();
-    }
+    return extent.GetAscent() + extent.GetDescent() + extent.GetLeading() + 8;
 }
 
-namespace {
-
-// The half staff height that measures a column text's height; 0 when the column shows no bar in a staff.
-int ColumnStepHeight(CScObject* super)
+CScTextMsg* NewUnattached(const QByteArray& block, int width, int height, int ascent, const CMTE_FontInfo& font)
 {
-    auto* column = qobject_cast<CScGuideBar*>(super);
-    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
-    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
-    return shown ? shown->GetStaffHeightPt() / 2 : 0;
+    if (block.isEmpty() || block.size() > CScTextMsg::kMaxBlockSize)
+        return nullptr;
+    auto* text = static_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, nullptr));
+    if (!text)
+        return nullptr;
+    text->SetBuffer(block);
+    text->GetFont().setFamily(font.faceName);
+    text->SetFontSize(font.nSize > 0 ? font.nSize : 10);
+    text->SetWidth(width);
+    text->SetHeight(height);
+    // The text's y reference is its first baseline.
+    text->SetStaffStepOffsetY(ClampToShort(-ascent));
+    return text;
 }
 
 } // namespace
 
-int CScTextMsg::GetPosY()
+CScTextMsg* CScTextMsg::CreateFromString(const QString& text, const CMTE_FontInfo& font)
 {
-    const int h = ColumnStepHeight(GetSuperObject());
-    if (h <= 0)
-        return CScObject::GetPosY();
-    return h * GetStaffStep() + GetStaffStepOffsetY();
+    if (text.isEmpty() || !HasGuiApplication())
+        return nullptr;
+    const QByteArray block = CreationBlock({text}, false, 0, font);
+    Extents e;
+    if (!MeasureStrings(font, text, QString(), &e))
+        return nullptr;
+    return NewUnattached(block, RoomyWidth(e.first, text.size()), LineHeight(e.first), e.first.GetAscent(), font);
 }
 
-void CScTextMsg::SetPosY(int y)
+CScTextMsg* CScTextMsg::CreateFromStrings(bool rightAligned, const CMString& firstLine, const CMString& secondLine,
+                                          const CMTE_FontInfo& font)
 {
-    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
-    if (!column || !column->GetFirstVisibleBar()) {
-        CScObject::SetPosY(y);
-        return;
+    QString first = firstLine;
+    QString second = secondLine;
+    if (first.isEmpty() && second.isEmpty())
+        return nullptr;
+    if (first.isEmpty())
+        std::swap(first, second);
+    if (!HasGuiApplication())
+        return nullptr;
+    QStringList paragraphs{first};
+    if (!second.isEmpty())
+        paragraphs.append(second);
+    const QByteArray block = CreationBlock(paragraphs, false, rightAligned ? 2 : 1, font);
+    Extents e;
+    if (!MeasureStrings(font, first, second, &e))
+        return nullptr;
+    int width = RoomyWidth(e.first, first.size());
+    const int h = LineHeight(e.first);
+    int height = h;
+    if (!second.isEmpty()) {
+        width = std::max(width, RoomyWidth(e.second, second.size()));
+        height = 2 * h + h / 3;
     }
-    const int h = ColumnStepHeight(column);
-    if (h <= 0)
-        return;
-    SetStaffStep(static_cast<short>(y / h));
-    SetStaffStepOffsetY(static_cast<short>(y - (y / h) * h));
+    return NewUnattached(block, width, height, e.first.GetAscent(), font);
 }
 
-CMRect CScTextMsg::GetFrameRect()
+CScTextMsg* CScTextMsg::CreateFromLines(const QStringList& lines, const CMTE_FontInfo& font)
 {
-    const int width = m_nWidth * GetSizePercent() / 100;
-    const int height = m_nHeight * GetSizePercent() / 100;
-    // A text not measured yet occupies nothing: it counts by its position alone.
-    if (width <= 0 || height <= 0)
-        return CMRect();
-    CMRect frame(0, 0, width, height);
-    if (m_nKind == kKindHilite)
-        frame.InflateRect(16, 16);
-    return frame;
+    int longest = 0;
+    for (const QString& line : lines)
+        longest = std::max(longest, static_cast<int>(line.size()));
+    // Only empty lines would divide the width by a length of 0 and make a text nobody can see.
+    if (longest == 0 || !HasGuiApplication())
+        return nullptr;
+    const QByteArray block = CreationBlock(lines, true, 0, font);
+    Extents e;
+    if (!MeasureStrings(font, lines.first(), QString(), &e))
+        return nullptr;
+    const int width = e.first.GetWidth() + e.first.GetWidth() / longest;
+    return NewUnattached(block, width, LineHeight(e.first) * lines.size(), e.first.GetAscent(), font);
 }
 
-CMRect CScTextMsg::GetBoundRect()
+QByteArray CScTextMsg::MakeBlock(const QStringList& lines, const CMTE_FontInfo& font)
 {
-    return GetFrameRect();
+    if (lines.isEmpty() || !HasGuiApplication())
+        return {};
+    CMTE_FontInfo used = font;
+    if (used.nSize < 1)
+        used.nSize = 10;
+    return CreationBlock(lines, false, 0, used);
 }
 
-void CScTextMsg::Draw(CMDC* dc, CScScore* score)
+CMString CScTextMsg::GetRawPlainText() const
 {
-    if (!dc || !dc->isActive() || m_fontInfo.nSize <= 0)
-        return;
-    const QByteArray block = GetDrawBlock();
-    if (block.isEmpty())
-        return;
-    // A text whose frame was never measured (made where no fonts could be measured) takes the laid-out size
-    // once; the frame is derived, so this is no change of the user's.
-    if (m_nWidth <= 0 || m_nHeight <= 0) {
-        const CMRect extent = CMTextEditor::GetDataExtent(dc, block, nullptr, nullptr, 100);
-        m_nWidth = extent.Width() + 16;
-        m_nHeight = extent.Height() + 16;
+    if (m_buffer.isEmpty())
+        return CMString();
+    if (IsOlded())
+        return CMString(OldTextLayout::PlainText(m_buffer, false));
+    return CMTextEditor::GetPlainText(m_buffer);
+}
+
+CMString CScTextMsg::GetPlainText(bool keepLineFeeds) const
+{
+    QString text = IsOlded() ? OldTextLayout::PlainText(m_buffer, keepLineFeeds) : QString(GetRawPlainText());
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return CMString(text);
+}
+
+CMString CScTextMsg::GetText() const
+{
+    if (m_buffer.isEmpty())
+        return CMString();
+    QString text = IsOlded() ? OldTextLayout::PlainText(m_buffer, true) : QString(GetRawPlainText());
+    // Lines end in line feeds, whichever layout ended them.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The old layout doubles a leading space; the lines are given back as they were made.
+    if (IsOlded()) {
+        QStringList lines;
+        for (const OldTextLayout::Run& run : OldTextLayout::Read(m_buffer).runs)
+            lines.append(run.text);
+        text = lines.join(QString());
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const int zero = text.indexOf(QChar(0));
+        if (zero >= 0)
+            text.truncate(zero);
     }
-    CMRect frame(0, 0, m_nWidth, m_nHeight);
-    const bool marked = score && IsSelected() && !dc->IsPrinting();
-    if (marked && m_nKind != kKindExpression && m_nKind != kKindLyricText && m_nKind != kKindHilite) {
-        CMRect ground = GetFrameRect();
-        ground.InflateRect(8, 8);
-        dc->FillSolidRect(ground, CMColorRef(255, 255, 255));
-    }
-    CMColorRef colour = GetColor();
-    const CMColorRef* override = nullptr;
-    if (marked)
-        colour = gColorSelection;
-    // Black is every object's colour until the user gives it one: then the block's own colours hold.
-    if (marked || (colour.isValid() && colour != CMColorRef(0, 0, 0)))
-        override = &colour;
-    const int zoom = dc->GetZoom() * GetSizePercent() / 100;
-    CMTextEditor::DrawData(dc, block, nullptr, nullptr, frame, zoom, override);
-    if (marked && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
-        CMPen pen(1, 1, gColorSelection);
-        const QPen old = *dc->SelectPen(&pen);
-        dc->FrameRect(GetFrameRect());
-        dc->SelectPen(&old);
-    }
-    CMRect cached = GetFrameRect();
-    cached.InflateRect(8, 8);
-    SetCachedRect(cached);
+    return CMString(text);
 }
 
 QStringList CScTextMsg::GetLines() const
 {
-    if (m_text.isEmpty())
+    const CMString text = GetText();
+    if (text.isEmpty())
         return {};
-    return m_text.split(QLatin1Char('\n'));
-}
-
-int CScTextMsg::FindPlayingTechnique(const QString& text)
-{
-    // The text without spaces and full stops, lower case, and where each of its words starts and ends there.
-    QString squeezed;
-    QVector<int> starts;
-    QVector<int> ends;
-    bool inWord = false;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            if (inWord)
-                ends.append(squeezed.size());
-            inWord = false;
-            continue;
-        }
-        if (c == QLatin1Char('.'))
-            continue;
-        if (!inWord)
-            starts.append(squeezed.size());
-        inWord = true;
-        squeezed.append(c.toLower());
-    }
-    if (inWord)
-        ends.append(squeezed.size());
-
-    struct Word
-    {
-        const char* text;
-        bool whole;
-    };
-    struct Group
-    {
-        int soundKind;
-        std::initializer_list<Word> words;
-    };
-    // The first group with a word in the text decides.
-    static const Group kGroups[] = {
-        {0, {{"pizz", false}}},
-        {1, {{"consord", false}, {"mute", false}}},
-        {100, {{"arco", true}, {"senzasord", false}, {"open", true}}},
-    };
-    for (const Group& group : kGroups) {
-        for (const Word& word : group.words) {
-            const QLatin1String w(word.text);
-            for (const int start : starts) {
-                if (!QStringView(squeezed).mid(start).startsWith(w))
-                    continue;
-                if (!word.whole || ends.contains(start + w.size()))
-                    return group.soundKind;
-            }
-        }
-    }
-    return -1;
-}
-
-int CScTextMsg::ApplyPlayingTechnique()
-{
-    if (m_nKind != kKindCommon && m_nKind != kKindExpression)
-        return -1;
-    const int soundKind = FindPlayingTechnique(GetLines().join(QLatin1Char(' ')));
-    if (soundKind < 0)
-        return -1;
-    auto* effect = new CScSoundEffect;
-    effect->SetSoundKind(static_cast<short>(soundKind));
-    SetEffect(effect);
-    SetKind(kKindExpression);
-    return soundKind;
+    return text.split(QLatin1Char('\n'));
 }
 
 void CScTextMsg::SetText(const CMString& text)
 {
-    if (text != m_text)
-        ChangeMember<CMString>(this, kPropText, m_text, text);
+    if (text == GetText() && (IsOlded() || text.isEmpty()))
+        return;
+    const QByteArray block = text.isEmpty() ? QByteArray() : OldTextLayout::Make(text.split(QLatin1Char('\n')), GetFontInfo());
+    if (SetBuffer(block))
+        SetOlded(!block.isEmpty());
+}
+
+void CScTextMsg::SetFontSize(int size)
+{
+    int value = size;
+    ChangeMember<int>(this, kPropFontSize, m_nFontSize, value);
+    m_font.setPointSize(std::max(1, m_nFontSize));
+}
+
+void CScTextMsg::ApplyStyleToFont(int style)
+{
+    m_font.setBold((style & 1) != 0);
+    m_font.setItalic((style & 2) != 0);
+    m_font.setUnderline((style & 4) != 0);
+}
+
+CMTE_FontInfo CScTextMsg::GetFontInfo() const
+{
+    CMTE_FontInfo info;
+    info.faceName = CMString(m_font.family());
+    info.nSize = ClampToShort(m_nFontSize);
+    info.nStyle = static_cast<unsigned char>(StyleOfFont(m_font));
+    info.color = GetTextProperty().GetColor();
+    return info;
 }
 
 void CScTextMsg::SetFontInfo(const CMTE_FontInfo& font)
 {
-    m_fontInfo = font;
-    m_font = QFont(font.faceName);
-    m_font.setPointSize(qMax(1, static_cast<int>(font.nSize)));
-    m_font.setBold((font.nStyle & 1) != 0);
-    m_font.setItalic((font.nStyle & 2) != 0);
-    m_font.setUnderline((font.nStyle & 4) != 0);
+    m_font.setFamily(font.faceName);
+    // A size of 0 stays 0 (nothing is drawn): the repairs after loading give such a text the score's size.
+    m_nFontSize = std::max<int>(0, font.nSize);
+    m_font.setPointSize(std::max(1, m_nFontSize));
+    ApplyStyleToFont(font.nStyle);
+    // An old-layout block carries its own size, style and colour records: they follow the font given.
+    if (IsOlded() && !m_buffer.isEmpty()) {
+        m_buffer = OldTextLayout::Restyled(m_buffer, font.nStyle, m_nFontSize, font.color);
+        m_convertedBlock.clear();
+        ResetCachedRect();
+    }
+}
+
+CMTE_Property CScTextMsg::GetTextProperty() const
+{
+    CMTE_Property property;
+    if (m_buffer.isEmpty())
+        return property;
+    if (!IsOlded()) {
+        CMTextEditor::GetDataProperty(m_buffer, &property, nullptr);
+        return property;
+    }
+    const OldTextLayout::Layout layout = OldTextLayout::Read(m_buffer);
+    if (!layout.runs.isEmpty()) {
+        property.SetFontStyle(layout.runs.first().nStyle);
+        property.SetFontSize(layout.runs.first().nSize);
+        property.SetColor(CMColorRef(QColor::fromRgb(layout.runs.first().nColour)));
+    }
+    property.SetLineAdjust(layout.nAlignment);
+    property.SetVSpaceMode(!layout.bLineSpaceFixed);
+    property.SetVSpaceValue(layout.nLineSpace);
+    return property;
+}
+
+int CScTextMsg::GetAlignment() const
+{
+    return GetTextProperty().GetLineAdjust();
 }
 
 void CScTextMsg::SetWidth(int width)
 {
-    ChangeMember<int>(this, kPropWidth, m_nWidth, width);
+    const short value = ClampToShort(width);
+    if (value == m_nWidth)
+        return;
+    ChangeMember<short>(this, kPropWidth, m_nWidth, value);
+    ResetCachedRect();
 }
 
 void CScTextMsg::SetHeight(int height)
 {
-    ChangeMember<int>(this, kPropHeight, m_nHeight, height);
+    const short value = ClampToShort(height);
+    if (value == m_nHeight)
+        return;
+    ChangeMember<short>(this, kPropHeight, m_nHeight, value);
+    ResetCachedRect();
 }
 
-void CScTextMsg::SetBuffer(const QByteArray& block)
+void CScTextMsg::SetSizePercent(short percent)
 {
-    if (block != m_buffer)
-        ChangeMember<QByteArray>(this, kPropBuffer, m_buffer, block);
+    if (percent == m_nSizePercent)
+        return;
+    ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
+    ResetCachedRect();
+}
+
+int CScTextMsg::GetPagePrintWidth()
+{
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    return page ? page->GetPrintWidth() : 1;
+}
+
+void CScTextMsg::AdjustSizePercent(int newWidth, int oldWidth)
+{
+    if (oldWidth == 0)
+        return;
+    const int p = m_nSizePercent;
+    const int c = std::max(20, p * newWidth / oldWidth);
+    int percent = 0;
+    if (c <= 60)
+        percent = std::min(static_cast<int>(1.5 * c), p);
+    else if (c <= 75)
+        percent = std::min(p, 75);
+    else
+        percent = std::min(p, c);
+    SetSizePercent(ClampToShort(percent));
+}
+
+bool CScTextMsg::SetBuffer(const QByteArray& block)
+{
+    if (block.size() > kMaxBlockSize)
+        return false;
+    QByteArray value = block;
+    // Earlier builds' recognition stored blocks in a form of their own; one that converts is kept converted,
+    // one that does not is kept as it is, so that nothing of the file is lost.
+    QByteArray converted;
+    if (CTextEditView::IsLegacyBlock(value) && CTextEditView::ConvertLegacyBlock(value, &converted) &&
+        converted.size() <= kMaxBlockSize)
+        value = converted;
+    if (value != m_buffer) {
+        ChangeMember<QByteArray>(this, kPropBuffer, m_buffer, value);
+        m_convertedBlock.clear();
+        ResetCachedRect();
+    }
+    if (IsOlded() && OldTextLayout::IsStoredBlock(m_buffer))
+        SetOlded(false);
+    return true;
+}
+
+void CScTextMsg::SetOlded(bool olded)
+{
+    SetFlag(kFlagOlded, olded, true);
+    m_convertedBlock.clear();
+}
+
+void CScTextMsg::SetUnDrawed(bool undrawn)
+{
+    SetFlag(kFlagUnDrawed, undrawn, false);
 }
 
 void CScTextMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
+    case kPropWidth:
+        m_nWidth = *static_cast<const short*>(value);
+        ResetCachedRect();
+        break;
+    case kPropHeight:
+        m_nHeight = *static_cast<const short*>(value);
+        ResetCachedRect();
+        break;
     case kPropBuffer:
         m_buffer = *static_cast<const QByteArray*>(value);
+        m_convertedBlock.clear();
+        ResetCachedRect();
+        break;
+    case kPropSizePercent:
+        m_nSizePercent = *static_cast<const short*>(value);
+        ResetCachedRect();
         break;
     case kPropKind:
         m_nKind = *static_cast<const unsigned char*>(value);
         break;
-    case kPropText:
-        m_text = *static_cast<const CMString*>(value);
+    case kPropFontSize:
+        m_nFontSize = *static_cast<const int*>(value);
+        m_font.setPointSize(std::max(1, m_nFontSize));
         break;
-    case kPropWidth:
-        m_nWidth = *static_cast<const int*>(value);
+    case kPropHSpace:
+        m_nHSpace = *static_cast<const int*>(value);
         break;
-    case kPropHeight:
-        m_nHeight = *static_cast<const int*>(value);
+    case kPropVSpace:
+        m_nVSpace = *static_cast<const int*>(value);
         break;
     default:
         CScObject::SetProperty(id, value);
+        // The olded flag travels as a base flag change: the converted copy belongs to the old state.
+        m_convertedBlock.clear();
+        SetUnDrawed(false);
     }
+}
+
+CScObject* CScTextMsg::Clone(CScObject* super)
+{
+    auto* copy = static_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, super));
+    if (!copy)
+        return nullptr;
+    copy->CopyData(this);
+    if (copy->m_nKind == kKindTitle || copy->m_nKind == kKindSubTitle || copy->m_nKind == kKindComposer)
+        copy->SetKind(kKindCommon);
+    return copy;
 }
 
 void CScTextMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
-    if (auto* source = qobject_cast<CScTextMsg*>(other)) {
-        m_nKind = source->m_nKind;
-        m_text = source->m_text;
-        SetFontInfo(source->m_fontInfo);
-        m_font = source->m_font;
-        m_nWidth = source->m_nWidth;
-        m_nHeight = source->m_nHeight;
-        m_buffer = source->m_buffer;
-    }
+    auto* source = qobject_cast<CScTextMsg*>(other);
+    if (!source)
+        return;
+    m_nWidth = source->m_nWidth;
+    m_nHeight = source->m_nHeight;
+    m_nSizePercent = source->m_nSizePercent;
+    m_nKind = source->m_nKind;
+    m_nFontSize = source->m_nFontSize;
+    m_font = source->m_font;
+    m_nHSpace = source->m_nHSpace;
+    m_nVSpace = source->m_nVSpace;
+    m_nBarNumberLift = source->m_nBarNumberLift;
+    SetUnDrawed(false);
+    m_buffer = source->m_buffer;
+    m_convertedBlock = source->m_convertedBlock;
 }
 
 bool CScTextMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
-    switch (static_cast<unsigned char>(tag)) {
-    case kPropText:
-        return m_text.Read(device, ScTagged::StringKind(context));
-    case kPropKind:
+    const unsigned char t = static_cast<unsigned char>(tag);
+    m_nReadStyle = 0;
+    bool read = false;
+    if (StreamVersionOf(context) == kPreviousFormVersion) {
+        read = ReadPreviousFormProperty(device, t, context);
+    } else {
+        switch (t) {
+        case kTagWidth:
+            read = ScStreamReadValue<qint16>(device, &m_nWidth);
+            break;
+        case kTagHeight:
+            read = ScStreamReadValue<qint16>(device, &m_nHeight);
+            break;
+        case kTagBuffer: {
+            qint16 count = 0;
+            if (!ScStreamReadValue<qint16>(device, &count) || count < 0 || count > ScStreamBytesLeft(device))
+                return false;
+            m_buffer = device->read(count);
+            m_convertedBlock.clear();
+            read = m_buffer.size() == count;
+            break;
+        }
+        case kTagSizePercent:
+            read = ScStreamReadValue<qint16>(device, &m_nSizePercent);
+            break;
+        case kTagKind:
+            read = ScStreamReadValue<quint8>(device, &m_nKind);
+            break;
+        case kTagFontSize:
+            read = ScStreamReadValue<qint32>(device, &m_nFontSize);
+            break;
+        case kTagStyle:
+            read = ScStreamReadValue<quint8>(device, &m_nReadStyle);
+            break;
+        case kTagHSpace:
+            read = ScStreamReadValue<qint32>(device, &m_nHSpace);
+            break;
+        case kTagVSpace:
+            read = ScStreamReadValue<qint32>(device, &m_nVSpace);
+            break;
+        case kTagFamily: {
+            CMString family;
+            read = family.Read(device, ScTagged::StringKind(context));
+            if (read)
+                m_font.setFamily(family);
+            break;
+        }
+        default:
+            read = CScObject::ReadProperty(device, tag, context);
+        }
+    }
+    if (!read)
+        return false;
+    if (m_nReadStyle != 0)
+        ApplyStyleToFont(m_nReadStyle);
+    m_font.setPointSize(std::max(1, m_nFontSize));
+    return true;
+}
+
+bool CScTextMsg::ReadPreviousFormProperty(QIODevice* device, unsigned char tag, void* context)
+{
+    // Tags 52 text, 54 kind, 55 and 56 a 32-bit frame, 57 the block with a 32-bit count, 58 family, 59 size,
+    // 60 style.
+    switch (tag) {
+    case 52:
+        return m_previousText.Read(device, ScTagged::StringKind(context));
+    case 54:
         return ScStreamReadValue<quint8>(device, &m_nKind);
-    case kPropWidth:
-        return ScStreamReadValue<qint32>(device, &m_nWidth);
-    case kPropHeight:
-        return ScStreamReadValue<qint32>(device, &m_nHeight);
-    case kPropBuffer: {
+    case 55:
+    case 56: {
+        qint32 value = 0;
+        if (!ScStreamReadValue<qint32>(device, &value))
+            return false;
+        (tag == 55 ? m_nWidth : m_nHeight) = ClampToShort(value);
+        return true;
+    }
+    case 57: {
         qint32 length = 0;
         if (!ScStreamReadValue<qint32>(device, &length) || length < 0 || length > ScStreamBytesLeft(device))
             return false;
-        m_buffer = device->read(length);
-        if (m_buffer.size() != length)
+        QByteArray block = device->read(length);
+        if (block.size() != length)
             return false;
-        // Earlier builds stored recognised texts in a block form of their own; it reads into a stored block.
-        // One that does not convert is kept as read, so that nothing of the file is lost.
         QByteArray converted;
-        if (CTextEditView::IsLegacyBlock(m_buffer) && CTextEditView::ConvertLegacyBlock(m_buffer, &converted))
-            m_buffer = converted;
+        if (CTextEditView::IsLegacyBlock(block) && CTextEditView::ConvertLegacyBlock(block, &converted))
+            block = converted;
+        m_buffer = block;
+        m_convertedBlock.clear();
         return true;
     }
-    case kPropFontName: {
-        CMTE_FontInfo font = m_fontInfo;
-        if (!font.faceName.Read(device, ScTagged::StringKind(context)))
+    case 58: {
+        CMString family;
+        if (!family.Read(device, ScTagged::StringKind(context)))
             return false;
-        SetFontInfo(font);
+        m_font.setFamily(family);
         return true;
     }
-    case kPropFontSize: {
-        CMTE_FontInfo font = m_fontInfo;
-        if (!ScStreamReadValue<qint16>(device, &font.nSize))
+    case 59: {
+        qint16 size = 0;
+        if (!ScStreamReadValue<qint16>(device, &size))
             return false;
-        SetFontInfo(font);
+        m_nFontSize = size;
         return true;
     }
-    case kPropFontStyle: {
-        CMTE_FontInfo font = m_fontInfo;
-        if (!ScStreamReadValue<quint8>(device, &font.nStyle))
+    case 60: {
+        quint8 style = 0;
+        if (!ScStreamReadValue<quint8>(device, &style))
             return false;
-        SetFontInfo(font);
+        ApplyStyleToFont(style);
         return true;
     }
     default:
-        return CScObject::ReadProperty(device, tag, context);
+        return CScObject::ReadProperty(device, static_cast<char>(tag), context);
     }
 }
 
 bool CScTextMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if ((!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropText, m_text)) ||
-        (m_nKind != 0 && !Write<quint8>(device, kPropKind, m_nKind)) ||
-        (m_nWidth != 0 && !Write<qint32>(device, kPropWidth, m_nWidth)) ||
-        (m_nHeight != 0 && !Write<qint32>(device, kPropHeight, m_nHeight)))
+    // A block the count cannot hold never reaches the stream (SetBuffer refuses one); a longer one here
+    // would be a corrupt stream, so the write fails instead.
+    if (m_buffer.size() > kMaxBlockSize)
         return false;
-    if (!m_buffer.isEmpty()) {
-        if (!Write<qint32>(device, kPropBuffer, static_cast<qint32>(m_buffer.size())) ||
-            device->write(m_buffer) != m_buffer.size())
-            return false;
-    }
-    const CMTE_FontInfo standard;
-    if ((m_fontInfo.faceName != standard.faceName &&
-         !ScTagged::WriteString(device, kPropFontName, m_fontInfo.faceName)) ||
-        (m_fontInfo.nSize != standard.nSize && !Write<qint16>(device, kPropFontSize, m_fontInfo.nSize)) ||
-        (m_fontInfo.nStyle != standard.nStyle && !Write<quint8>(device, kPropFontStyle, m_fontInfo.nStyle)))
+    if ((m_nWidth != 0 && !Write<qint16>(device, kTagWidth, m_nWidth)) ||
+        (m_nHeight != 0 && !Write<qint16>(device, kTagHeight, m_nHeight)) ||
+        !Write<qint16>(device, kTagBuffer, static_cast<qint16>(m_buffer.size())) ||
+        device->write(m_buffer) != m_buffer.size() ||
+        (m_nSizePercent != 100 && !Write<qint16>(device, kTagSizePercent, m_nSizePercent)) ||
+        (m_nKind != 0 && !Write<quint8>(device, kTagKind, m_nKind)))
+        return false;
+    // The record's point size, as the form has it; a size field of 0 (a font not known yet) is kept as 0,
+    // which a point size cannot be.
+    const qint32 pointSize = m_nFontSize <= 0 ? 0 : m_font.pointSize();
+    if ((pointSize != 14 && !Write<qint32>(device, kTagFontSize, pointSize)) ||
+        !Write<quint8>(device, kTagStyle, static_cast<quint8>(StyleOfFont(m_font))) ||
+        (m_nHSpace != 0 && !Write<qint32>(device, kTagHSpace, m_nHSpace)) ||
+        (m_nVSpace != 0 && !Write<qint32>(device, kTagVSpace, m_nVSpace)) ||
+        (m_font.family() != QLatin1String("Calibri") &&
+         !ScTagged::WriteString(device, kTagFamily, CMString(m_font.family()))))
         return false;
     return CScObject::WriteProperties(device, context);
 }
 
 bool CScTextMsg::ReadObject(QIODevice* device, int length, void* context)
 {
+    m_previousText = CMString();
     if (!CScObject::ReadObject(device, length, context))
         return false;
+    const unsigned short version = StreamVersionOf(context);
+    const bool quiet = IsNoUndoable();
+    SetNoUndoable(true);
+    if (version == kPreviousFormVersion) {
+        // The earlier form kept the lines beside a block that was left empty where no fonts could be
+        // measured; such a text becomes an old-layout one of its lines.
+        if (m_buffer.isEmpty() && !m_previousText.isEmpty()) {
+            CMTE_FontInfo font = GetFontInfo();
+            m_buffer = OldTextLayout::Make(QString(m_previousText).split(QLatin1Char('\n')), font);
+            SetFlag(kFlagOlded, true, false);
+        }
+        m_previousText = CMString();
+    }
+    if (context && version < kFirstVersionWithKinds) {
+        unsigned char kind = kKindCommon;
+        if (qobject_cast<CScGuideBar*>(GetSuperObject()))
+            kind = GetFlag(kFlagOldTitle) ? kKindTitle : kKindComposer;
+        else if (GetFlag(kFlagOldHilite))
+            kind = kKindHilite;
+        m_nKind = kind;
+    }
+    if (context && version < kFirstVersionWithTechniques)
+        ApplyPlayingTechnique();
+    if (context && version == kIndentRepairVersion && !IsOlded()) {
+        const CMRect frame(0, 0, m_nWidth * m_nSizePercent / 100 / 4, m_nHeight * m_nSizePercent / 100 / 4);
+        RepairNumberedIndent(&m_buffer, frame);
+    }
+    SetNoUndoable(quiet);
+    m_convertedBlock.clear();
+    SetUnDrawed(false);
     CScScore* score = GetScore();
-    if (CMPtrArray* texts = score ? score->GetTempTextArray() : nullptr)
-        texts->Add(this);
+    if (CMPtrArray* texts = score ? score->GetTempTextArray() : nullptr) {
+        if (texts->Find(this) < 0)
+            texts->Add(this);
+    }
     return true;
 }

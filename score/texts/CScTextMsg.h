@@ -2,6 +2,7 @@
 
 #include "score/core/CScObject.h"
 #include "score/texts/CMTE_FontInfo.h"
+#include "score/texts/CMTE_Property.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -12,6 +13,10 @@ class CScSystem;
 
 // A text symbol (kind "TEXT"). The share the object core needs: the text kind, which decides among other
 // things whether part scores mirror the text (kind 2). Content, fonts and editing are completed with texts.
+// A free text on the page: a title, subtitle or composer line, a cover-page line, an expression or technique
+// word, a highlighted comment, a block of lyric text or a bar number. Its content is one block, either a stored
+// rich-text block or the old record layout of texts made from plain strings (OldTextLayout.h, flag "olded"),
+// with a frame at size percent 100, a size percent, a kind and a font record that measures and draws it.
 class CScTextMsg : public CScObject
 {
     Q_OBJECT
@@ -19,15 +24,45 @@ class CScTextMsg : public CScObject
 public:
     enum Property
     {
-        kPropText = 52,
+        kPropWidth = 50,
+        kPropHeight = 51,
+        kPropBuffer = 52,
+        kPropSizePercent = 53,
         kPropKind = 54,
-        kPropWidth = 55,
-        kPropHeight = 56,
-        kPropBuffer = 57,
-        kPropFontName = 58,
-        kPropFontSize = 59,
-        kPropFontStyle = 60,
+        kPropFontSize = 55,
+        // The spacing mirrors, changed by the text-property commands.
+        kPropHSpace = 56,
+        kPropVSpace = 57,
     };
+    enum Tag : unsigned char
+    {
+        kTagWidth = 50,
+        kTagHeight = 51,
+        kTagBuffer = 52,
+        kTagSizePercent = 53,
+        kTagKind = 54,
+        kTagFontSize = 55,
+        kTagStyle = 56,
+        kTagHSpace = 57,
+        kTagVSpace = 58,
+        kTagFamily = 59,
+    };
+    enum TextFlag : unsigned int
+    {
+        kFlagOlded = 0x200,
+        kFlagUnDrawed = 0x400,
+        // Files before kinds were stored marked titles and comments with these.
+        kFlagOldTitle = 0x800,
+        kFlagOldHilite = 0x1000,
+    };
+    // Stream versions whose reading differs.
+    static constexpr unsigned short kFirstVersionWithKinds = 1024;
+    static constexpr unsigned short kFirstVersionWithTechniques = 1027;
+    static constexpr unsigned short kIndentRepairVersion = 1029;
+    // Builds before this form wrote the text, a 32-bit frame and the font under tags 52 to 60.
+    static constexpr unsigned short kPreviousFormVersion = 1043;
+    // The signed 16-bit count of the stream limits a block.
+    static constexpr int kMaxBlockSize = 32767;
     // Texts of this kind exist in every related score.
     static constexpr unsigned char kMirroredKind = 2;
 
@@ -53,18 +88,39 @@ public:
         kKindLyricText = 9,
         kKindBarNumber = 10,
     };
-    // Makes a text of the lines in the font (a size below 1 becomes 10), adds it to the parent, gives it the
-    // kind unless the kind is 255, and sizes its frame to the laid-out lines (left empty where fonts cannot
-    // be measured: in a program without a GUI application). Null without a parent that holds objects and for
-    // no line or only empty ones. Recorded as a creation in the open step.
+
+    // ---- creation
+    // Makes a text of the lines in the font under the parent in the old layout (one run per line, a line too
+    // long for one run over several), olded, with the kind unless it is 255, through the class registry so
+    // that the creation is one with the caller's undo step. The frame is the laid-out size where fonts can be
+    // measured (a GUI application) and left empty otherwise. Null without a parent that holds objects and
+    // for no line or only empty ones.
     static CScTextMsg* MakeTextMsg(CScObject* parent, const QStringList& lines, const CMTE_FontInfo& font,
                                    unsigned char kind);
+    static CScTextMsg* MakeTextMsg(CScObject* parent, const char* utf8, const CMTE_FontInfo& font,
+                                   unsigned char kind);
+    // A text without super object in the current layout, laid out left-aligned in the font: the frame is
+    // the text's extent and one average character more wide, one line of the font and 8 high, its y reference
+    // the baseline. None for an empty text, without a GUI application, or when its block is too long to store.
+    static CScTextMsg* CreateFromString(const QString& text, const CMTE_FontInfo& font);
+    // A line and a second one (the title with its subtitle), centred or right-aligned.
+    static CScTextMsg* CreateFromStrings(bool rightAligned, const CMString& first, const CMString& second,
+                                         const CMTE_FontInfo& font);
+    // The lines in one paragraph; none for no line or only empty ones.
+    static CScTextMsg* CreateFromLines(const QStringList& lines, const CMTE_FontInfo& font);
 
-    // The text (lines joined by line feeds) and its font.
-    CMString GetText() const { return m_text; }
-    void SetText(const CMString& text);
-    // The text's lines (none for an empty text).
+    // ---- plain text
+    // The text on one line: CR LF and CR become spaces; line feeds stay when kept (an old-layout run's line
+    // feed becomes two spaces otherwise).
+    CMString GetPlainText(bool keepLineFeeds) const;
+    // The text as stored.
+    CMString GetRawPlainText() const;
+    // The text with its lines joined by line feeds, and the lines (none for an empty text).
+    CMString GetText() const;
     QStringList GetLines() const;
+    // Replaces the content by plain lines (line feeds) in the text's font, in the old layout; recorded.
+    void SetText(const CMString& text);
+
     // A common or expression text that names a playing technique (pizzicato, muted, arco and their short
     // forms) becomes an expression with the sound effect that switches to it, in the open step; any other
     // text, and a text naming none, is left as it is (an effect it has stays). The sound kind found, or -1.
@@ -73,27 +129,68 @@ public:
     // of the text starts ("Commute" is no mute), "open" and "arco" only as whole words ("Marco", "Opening"
     // are none); spaces and full stops between words do not count ("con sord." names muted).
     static int FindPlayingTechnique(const QString& text);
+
+    // ---- font
+    // The font record that measures and draws the text; its point size follows the font size field.
     QFont& GetFont() { return m_font; }
-    const CMTE_FontInfo& GetFontInfo() const { return m_fontInfo; }
-    const CMTE_FontInfo& GetTextProperty() const { return m_fontInfo; }
+    int GetFontSize() const { return m_nFontSize; }
+    // Recorded through property 55; the font record follows also when the value is unchanged.
+    void SetFontSize(int size);
+    // The font record as a font description (colour: the text's first colour), and a thin setter for makers
+    // of texts: the record takes family, size and style, an old-layout block its size, style and colour, not
+    // recorded.
+    CMTE_FontInfo GetFontInfo() const;
     void SetFontInfo(const CMTE_FontInfo& font);
-    // The text frame (model units).
+    // The text's properties: of the block for the current layout, of the records before the first run for
+    // the old one.
+    CMTE_Property GetTextProperty() const;
+    int GetAlignment() const;
+    int GetHSpaceText() const { return m_nHSpace; }
+    int GetVSpaceText() const { return m_nVSpace; }
+
+    // ---- frame and scale (model units at size percent 100)
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
+    // Recorded; a value beyond the 16-bit field is clamped, never wrapped.
     void SetWidth(int width);
     void SetHeight(int height);
-    // The stored rich-text block of the text (CTextEditView::SaveRichText), recorded. A block in the form the
-    // recognition builder of earlier builds stored ("CTXB") is read into a stored block.
+    int GetSizePercent() override { return m_nSizePercent; }
+    void SetSizePercent(short percent);
+    // The print width of the text's page, 1 without a page.
+    int GetPagePrintWidth();
+    // A text copied onto a page of another print width shrinks, less than in proportion where the page is
+    // much narrower, and never grows: newWidth and oldWidth are the two print widths.
+    void AdjustSizePercent(int newWidth, int oldWidth);
+
+    // ---- block
+    // The stored rich-text block of the text (CTextEditView::SaveRichText) or, olded, its old-layout records.
     const QByteArray& GetBuffer() const { return m_buffer; }
-    void SetBuffer(const QByteArray& block);
+    int GetBufferSize() const { return m_buffer.size(); }
+    // Recorded. A block the stream cannot hold (kMaxBlockSize bytes or more) is refused: the text stays as it
+    // was and the answer is false. A block in the current layout given to an olded text clears the flag in
+    // the same step. A block in the form the recognition builder of earlier builds stored ("CTXB") is read
+    // into a stored block.
+    bool SetBuffer(const QByteArray& block);
+    bool IsOlded() const { return GetFlag(kFlagOlded); }
+    // Recorded.
+    void SetOlded(bool olded);
+    bool IsUnDrawed() const { return GetFlag(kFlagUnDrawed); }
+    // Never recorded: the in-place editor hides the text it shows.
+    void SetUnDrawed(bool undrawn);
     // How far the view has moved the text up to clear a bar-number object (model units); not stored, not
     // recorded: the view sets it while it paints.
     int GetBarNumberLift() const { return m_nBarNumberLift; }
     void SetBarNumberLift(int lift) { m_nBarNumberLift = lift; }
 
     // Builds the stored block of plain lines in one font (a line feed between lines, no trailing one) with
-    // the editor's own document, so that creation and measuring never need a widget. Empty for no lines.
+    // the editor's own document, so that creation and measuring never need a widget. Empty for no lines and
+    // without a GUI application.
     static QByteArray MakeBlock(const QStringList& lines, const CMTE_FontInfo& font);
+
+    // ---- attribute commands
+    // "FtSz", "FtNm", "FtSt", "Alig", "HSpc", "VSpc", "FtUp" (text properties; an olded text is converted
+    // first), "SetC", "ChSS", "ZomC", "SymZ", "StTK"; each change recorded. Other codes go to the base.
+    int SetAttribute(int code, int value, void* data) override;
 
     // ---- geometry (model units, relative to the text's position)
     // Titles and subtitles under a guide bar stand centred between the page margins, the other kinds of
@@ -103,35 +200,65 @@ public:
     // staff (half its height) and an offset, so that the text moves with the staff's size.
     int GetPosY() override;
     void SetPosY(int y) override;
+    // Titles, subtitles and cover-page lines stand at no time.
+    int GetTimePosition() override;
     // The frame, grown for a highlighted comment by the margin its background takes.
     CMRect GetFrameRect() override;
     CMRect GetBoundRect() override;
     // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
-    // user has coloured in its colour; a text of which only plain lines are known draws them in its font.
+    // user has coloured in its colour. An undrawn text draws nothing.
     void Draw(CMDC* dc, CScScore* score) override;
     // Texts under a guide bar (titles, composer lines, free texts of a column) belong to no page object: the
     // system that shows the column's first visible bar draws them. system is the one being drawn, the
     // context's origin at its place.
     static void DrawColumnTexts(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column);
-    // The block that is drawn: the stored one, else one made of the plain lines.
+    // The block that is drawn: the stored one, an olded one converted (kept until the block changes).
     QByteArray GetDrawBlock() const;
 
+    // Under a guide bar the text finds its bar, staff, system and page through the column's first visible bar.
+    CScObject* GetSuperObjectOfKind(int kind) override;
+    // The same text in another score of the book follows an edit: "MOFS" (content) takes the edited text's
+    // block, height and layout flag and keeps its own width; "TxMv" (a column text moved) takes its frame and
+    // layout flag, not its place. data is the edited text.
+    void CompleteAction(int code, void* data) override;
+
+    // A copied title, subtitle or composer line becomes a common text.
+    CScObject* Clone(CScObject* super) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
-    // Stream: tags 52 text, 54 kind (byte), 55 width and 56 height (int32), 57 rich-text block (int32 length,
-    // then the bytes), 58 font family, 59 font size (int16), 60 font style (byte); each only when set.
+    // Stream: tags 50 width, 51 height (int16), 52 block (int16 count, then the bytes), 53 size percent
+    // (int16), 54 kind (byte), 55 the font record's point size (int32), 56 style byte (always), 57 character
+    // and 58 line spacing (int32), 59 the font family (ours: the record's family outlives a save); each but
+    // 52 and 56 only when not its default. Streams of kPreviousFormVersion read the earlier form.
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
-    // A text read as part of a score waits in the score's text list for the repairs after loading.
+    // The upgrades of early streams (kinds, technique words, the numbered-indent repair); a text read as part
+    // of a score waits in the score's text list for the repairs after loading.
     bool ReadObject(QIODevice* device, int length, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
-    unsigned char m_nKind = 0;
-    CMString m_text;
-    CMTE_FontInfo m_fontInfo;
-    QFont m_font;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    QByteArray m_buffer;
+    bool ReadPreviousFormProperty(QIODevice* device, unsigned char tag, void* context);
+    // The frame from the laid-out block where fonts can be measured.
+    void MeasureFrame();
+    // Converts an olded block to the current layout (recorded) before a text-property change.
+    void ConvertIfOlded();
+    // Frame from the laid-out block after a property change, not recorded.
+    void RefitFrame();
+    void ApplyStyleToFont(int style);
+
+    int m_nHSpace = 0;
+    int m_nVSpace = 0;
     int m_nBarNumberLift = 0;
+    short m_nWidth = 0;
+    short m_nHeight = 0;
+    QByteArray m_buffer;
+    short m_nSizePercent = 100;
+    unsigned char m_nKind = 0;
+    int m_nFontSize = 14;
+    QFont m_font;
+    // Style byte read by the current tag read (tag 56), applied to the font record after each tag.
+    unsigned char m_nReadStyle = 0;
+    // The plain lines of the previous form, made into a block when the object's read ends.
+    CMString m_previousText;
+    mutable QByteArray m_convertedBlock;
 };

@@ -497,7 +497,7 @@ CMFontProperty CTextsCorrector::GetSourceTextProperty(CScObject* source)
     if (!score)
         return property;
     if (auto* text = qobject_cast<CScTextMsg*>(source)) {
-        const CMTE_FontInfo& font = text->GetTextProperty();
+        const CMTE_FontInfo font = text->GetFontInfo();
         property.SetFontName(font.faceName);
         property.SetFontSize(font.nSize);
         property.SetFontStyle(font.nStyle);
@@ -799,7 +799,7 @@ CScObject* CTextsCorrector::ConvertToExpression(CScObject* source)
     expression->SetOffsetPoint(anchor);
     expression->SetText(text);
     if (auto* sourceText = qobject_cast<CScTextMsg*>(source)) {
-        const CMTE_FontInfo& font = sourceText->GetTextProperty();
+        const CMTE_FontInfo font = sourceText->GetFontInfo();
         expression->SetFontName(font.faceName.IsEmpty() ? CMString(sourceText->GetFont().family())
                                                         : font.faceName);
         expression->SetFontSize(font.nSize);

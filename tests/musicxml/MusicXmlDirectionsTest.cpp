@@ -24,6 +24,7 @@
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
@@ -786,6 +787,68 @@ TEST_F(MusicXmlDirections, SuiteHairpinsOctaveAndTrillLinesSurviveAWriteAndARead
         CMusicXML3 reader(&again);
         ASSERT_TRUE(reader.ReadBytes(bytes, QString::fromLatin1(f.file))) << reader.GetErrorText().toStdString();
         EXPECT_EQ(SpannersOf(&again).join(QLatin1Char('\n')).toStdString(), spanners.join(QLatin1Char('\n')).toStdString())
+            << f.file;
+    }
+}
+
+
+// Every text of the score, kind and text, sorted: titles and credits under pages and columns, words under
+// bars.
+void CollectTexts(CScObject* object, QStringList* out)
+{
+    auto* list = qobject_cast<CScObjectList*>(object);
+    for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (sub->IsDeleted())
+            continue;
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            out->append(QStringLiteral("%1 %2").arg(text->GetKind()).arg(QString(text->GetText())));
+    }
+}
+
+QStringList TextsOf(CScScore* score)
+{
+    QStringList texts;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        for (int b = 0; b < score->GetStaffAt(s)->GetBarCount(); ++b)
+            CollectTexts(score->GetStaffAt(s)->GetBarAt(b), &texts);
+    }
+    for (int b = 0; score->GetPartList() && b < score->GetPartList()->GetBarCount(); ++b)
+        CollectTexts(score->GetPartList()->GetGuideBarAt(b), &texts);
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        CollectTexts(score->GetPage(p), &texts);
+        CollectTexts(score->GetPage(p)->GetAuxiSystemFirstBar(), &texts);
+    }
+    texts.sort();
+    return texts;
+}
+
+TEST_F(MusicXmlDirections, SuiteWordsTitlesAndCreditsSurviveAWriteAndARead)
+{
+    const struct
+    {
+        const char* file;
+        const char* oneText; // a text the file must give
+    } files[] = {{"31a-Directions.xml", "subito"},
+                 {"32b-Articulations-Texts.xml", nullptr},
+                 {"51b-Header-Quotes.xml", "\"Quotes\" in header fields"},
+                 {"52a-PageLayout.xml", "Layout options"}};
+    for (const auto& f : files) {
+        std::unique_ptr<CScScore> score = ImportPath(SuiteFile(f.file));
+        ASSERT_TRUE(score) << f.file;
+        const QStringList texts = TextsOf(score.get());
+        EXPECT_FALSE(texts.isEmpty()) << f.file;
+        if (f.oneText) {
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+                return t.contains(QString::fromUtf8(f.oneText));
+            })) << f.file << "\n" << texts.join(QLatin1Char('\n')).toStdString();
+        }
+        CMusicXML3 writer(score.get());
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(mxtest::IsSchemaValid(bytes)) << f.file;
+        CScScore again;
+        CMusicXML3 reader(&again);
+        ASSERT_TRUE(reader.ReadBytes(bytes, QString::fromLatin1(f.file))) << reader.GetErrorText().toStdString();
+        EXPECT_EQ(TextsOf(&again).join(QLatin1Char('\n')).toStdString(), texts.join(QLatin1Char('\n')).toStdString())
             << f.file;
     }
 }

@@ -6,6 +6,7 @@
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxReader.h"
 #include "musicxml/tree/MxWriter.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScRest.h"
@@ -14,6 +15,7 @@
 #include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
 
+#include <QDir>
 #include <QtEndian>
 
 #include <memory>
@@ -178,6 +180,77 @@ TEST_F(MusicXmlExportLyrics, AChordSingsItsSyllableOnce)
     std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
     EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
     EXPECT_EQ(LyricsOfNotes(*root).join(" | ").toStdString(), "m1 1:single:Amen end-line end-paragraph | m1  | m1 ");
+}
+
+
+QString SuiteFile(const char* name)
+{
+    const QByteArray env = qgetenv("CANTIVO_CORPUS");
+    const QString root = env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
+    return QDir(root).filePath(QStringLiteral("musicxml-suite/") + QLatin1String(name));
+}
+
+// Each part's sung syllables in document order: verse (numbered by first appearance), syllabic and text, an
+// elision's texts joined by its tie.
+QStringList SungSyllables(const MxElement& root)
+{
+    QStringList sung;
+    QStringList numbers;
+    for (const auto& part : root.GetChildren()) {
+        if (part->GetKind() != MxKind::kPart)
+            continue;
+        for (const auto& measure : part->GetChildren()) {
+            for (const auto& note : measure->GetChildren()) {
+                if (note->GetKind() != MxKind::kNote)
+                    continue;
+                for (const auto& lyric : note->GetChildren()) {
+                    if (lyric->GetKind() != MxKind::kLyric || lyric->GetAttribute("print-object") == QLatin1String("no"))
+                        continue;
+                    QString text;
+                    QString syllabic = QStringLiteral("single");
+                    for (const auto& piece : lyric->GetChildren()) {
+                        if (piece->GetKind() == MxKind::kSyllabic)
+                            syllabic = piece->GetText().trimmed();
+                        if (piece->GetKind() == MxKind::kText)
+                            text += (text.isEmpty() ? QString() : QString(QChar(0x203F))) + piece->GetText();
+                    }
+                    if (text.trimmed().isEmpty())
+                        continue;
+                    const QString number = lyric->GetAttribute("number");
+                    if (!numbers.contains(number))
+                        numbers << number;
+                    sung << QStringLiteral("%1:%2:%3").arg(numbers.indexOf(number)).arg(syllabic, text.trimmed());
+                }
+            }
+        }
+    }
+    return sung;
+}
+
+// Lyrics read from the suite's files come back out as they went in: verses, syllables and the hyphens
+// that join a word, in a file that stays valid. (61g gives one note two syllables of one verse number under
+// different names, which a verse line cannot hold.)
+TEST_F(MusicXmlExportLyrics, SuiteLyricsSurviveAReadAndAWrite)
+{
+    for (const char* file : {"61a-Lyrics.xml", "61b-MultipleLyrics.xml", "61c-Lyrics-Pianostaff.xml", "61d-Lyrics-Melisma.xml",
+                             "61e-Lyrics-Chords.xml", "61f-Lyrics-GracedNotes.xml",
+                             "61h-Lyrics-BeamsMelismata.xml", "61i-Lyrics-Chords.xml", "61j-Lyrics-Elisions.xml",
+                             "61k-Lyrics-SpannersExtenders.xml", "42a-MultiVoice-TwoVoicesOnStaff-Lyrics.xml"}) {
+        QString error;
+        std::unique_ptr<MxElement> original = MxReader::ReadFile(SuiteFile(file), &error);
+        ASSERT_TRUE(original) << file << " " << error.toStdString();
+        const QStringList expected = SungSyllables(*original);
+        ASSERT_FALSE(expected.isEmpty()) << file;
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadFile(SuiteFile(file))) << file << " " << reader.GetErrorText().toStdString();
+        CMusicXML3 writer(&score);
+        std::unique_ptr<MxElement> written = writer.BuildScorePartwise();
+        EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*written))) << file;
+        EXPECT_EQ(SungSyllables(*written).join(QLatin1String(" | ")).toStdString(),
+                  expected.join(QLatin1String(" | ")).toStdString())
+            << file;
+    }
 }
 
 } // namespace

@@ -1115,9 +1115,9 @@ TEST_F(PartScoreBuilderTest, APartScoreWithoutTitleTakesTheLargestTextOfTheCover
     }
     ASSERT_EQ(titles.size(), 1);
     EXPECT_EQ(QString(titles[0]->GetText()), QStringLiteral("Night Music"));
-    EXPECT_EQ(QString(titles[0]->GetTextProperty().faceName), QStringLiteral("Serif"));
-    EXPECT_EQ(titles[0]->GetTextProperty().nStyle, 1);
-    EXPECT_EQ(titles[0]->GetTextProperty().nSize, part->GetHeadFont()->GetFontTitle()->GetSize());
+    EXPECT_EQ(QString(titles[0]->GetFontInfo().faceName), QStringLiteral("Serif"));
+    EXPECT_EQ(titles[0]->GetFontInfo().nStyle, 1);
+    EXPECT_EQ(titles[0]->GetFontInfo().nSize, part->GetHeadFont()->GetFontTitle()->GetSize());
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -744,3 +745,34 @@ TEST_F(PlacementReplaysTest, NullRecordsAndMissingTemplatesChangeNothing)
 }
 
 } // namespace
+
+// A text dragged in the main score lands in a part score whose page prints narrower set smaller there, and
+// at its own size where the page is as wide.
+TEST_F(PlacementReplaysTest, ADraggedTextShrinksOnANarrowerPartPage)
+{
+    CScBar* flutePartBar = m_flute->GetStaffAt(0)->GetBarAt(1);
+    auto* partPage = qobject_cast<CScPage*>(flutePartBar->GetSuperObjectOfKind(ScKind::kPage));
+    auto* mainPage = qobject_cast<CScPage*>(m_main->GetStaffAt(0)->GetBarAt(1)->GetSuperObjectOfKind(ScKind::kPage));
+    ASSERT_TRUE(partPage && mainPage);
+    // Half the main page's print width: 50 % would be too small to read, the text is set at 75 %.
+    partPage->SetRightMargin(partPage->GetWidth() - partPage->GetLeftMargin() - mainPage->GetPrintWidth() / 2);
+    ASSERT_EQ(partPage->GetPrintWidth(), mainPage->GetPrintWidth() / 2);
+    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute)}) {
+        CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+        auto* text = new CScTextMsg(bar);
+        text->SetText(CMString("dolce"));
+        bar->AddSubObject(text);
+        score->GetSelect()->AddSelectObject(text);
+    }
+    CScTextMsg pattern(m_main->GetStaffAt(0)->GetBarAt(3));
+    pattern.SetText(CMString("dolce"));
+    CScContainerActionData drag{m_main->GetStaffAt(0)->GetBarAt(3), &pattern, 0};
+    Edit(m_main.get(), "MgMv", &drag);
+    const auto movedIn = [](CScScore* score) {
+        return qobject_cast<CScTextMsg*>(score->GetStaffAt(0)->GetBarAt(3)->FindSubObject(ScKind::kText));
+    };
+    ASSERT_NE(movedIn(m_main.get()), nullptr);
+    ASSERT_NE(movedIn(m_flute), nullptr);
+    EXPECT_EQ(movedIn(m_main.get())->GetSizePercent(), 100);
+    EXPECT_EQ(movedIn(m_flute)->GetSizePercent(), 75);
+}

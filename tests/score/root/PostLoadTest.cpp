@@ -235,13 +235,13 @@ TEST_F(PostLoadTest, TextsKeepFamiliesTheSystemDrawsAndOthersTakeTheScoresGlobal
             texts.append(text);
     }
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0]->GetTextProperty().faceName, QStringLiteral("Times New Roman"));
-    EXPECT_EQ(texts[0]->GetTextProperty().nSize, 12);
-    EXPECT_EQ(texts[1]->GetTextProperty().faceName, QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(texts[1]->GetTextProperty().nSize, 12);
-    EXPECT_EQ(texts[1]->GetTextProperty().nStyle, 2);
-    EXPECT_EQ(texts[2]->GetTextProperty().faceName, QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(texts[2]->GetTextProperty().nSize, 17);
+    EXPECT_EQ(texts[0]->GetFontInfo().faceName, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(texts[0]->GetFontInfo().nSize, 12);
+    EXPECT_EQ(texts[1]->GetFontInfo().faceName, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(texts[1]->GetFontInfo().nSize, 12);
+    EXPECT_EQ(texts[1]->GetFontInfo().nStyle, 2);
+    EXPECT_EQ(texts[2]->GetFontInfo().faceName, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(texts[2]->GetFontInfo().nSize, 17);
 }
 
 TEST_F(PostLoadTest, LyricsBecomeChordSymbolsOnlyInAScoreFromTheRecognitionEditor)

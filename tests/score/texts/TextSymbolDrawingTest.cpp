@@ -1,10 +1,12 @@
 #include "foundation/core/Colors.h"
+#include "kit/HeadlessHost.h"
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -67,8 +69,8 @@ TEST_F(TextSymbolTest, MadeTextIsDrawnInsideItsFrameAtEveryZoom)
     CScTextMsg* text =
         CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("Allegro"), QStringLiteral("con brio")}, Font(12), 0);
     ASSERT_TRUE(text);
-    EXPECT_FALSE(text->GetBuffer().isEmpty());
-    EXPECT_EQ(CMTextEditor::GetPlainText(text->GetBuffer()), CMString(QStringLiteral("Allegro\ncon brio")));
+    EXPECT_TRUE(text->IsOlded());
+    EXPECT_EQ(text->GetText(), CMString(QStringLiteral("Allegro\ncon brio")));
     ASSERT_GT(text->GetWidth(), 0);
     ASSERT_GT(text->GetHeight(), 0);
 
@@ -91,15 +93,16 @@ TEST_F(TextSymbolTest, MadeTextIsDrawnInsideItsFrameAtEveryZoom)
     EXPECT_NEAR(largeInk.height(), smallInk.height() * 4, smallInk.height() / 5 + 4);
 }
 
-// A text of which only lines and a font are known (as earlier builds and plain setters leave it) is drawn
-// from them, and its frame is measured on the way.
-TEST_F(TextSymbolTest, TextWithoutBlockDrawsItsLines)
+// A text given plain lines and a font by a setter (as earlier builds' files leave it) is drawn from its
+// old-layout block, and its frame is measured on the way.
+TEST_F(TextSymbolTest, TextOfPlainLinesDrawsThem)
 {
     auto* text = new CScTextMsg(m_column);
     m_column->AddSubObject(text);
     text->SetFontInfo(Font(14));
     text->SetText(CMString(QStringLiteral("Sonata")));
-    ASSERT_TRUE(text->GetBuffer().isEmpty());
+    ASSERT_TRUE(text->IsOlded());
+    ASSERT_EQ(text->GetWidth(), 0);
 
     const QImage image = DrawAt(text, 100);
     EXPECT_GT(kit::InkCount(image), 40);
@@ -303,4 +306,108 @@ TEST_F(TextSymbolTest, ATechniqueWordBecomesAnExpressionThatSwitchesTheSoundInTh
     actions->Undo();
     EXPECT_EQ(pizz->GetEffect(), nullptr);
     EXPECT_EQ(pizz->GetKind(), CScTextMsg::kKindCommon);
+}
+
+namespace {
+
+// The horizontal middle of the ink in the rows from top to bottom (exclusive), or -1.
+int InkMiddle(const QImage& image, int top, int bottom)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right < 0 ? -1 : (left + right) / 2;
+}
+
+struct ShownControlPoints : HeadlessScPreferenceStates
+{
+    bool GetState_CtrlPointVisible() const override { return true; }
+};
+
+} // namespace
+
+// A centred two-line text, an old-layout text of two sizes and a selected title with its control points,
+// each at 100 % and 400 %: the lines of the centred one share their middle, the old one's larger run inks
+// taller, the title's frame and corners are in the selection and control-point colours.
+TEST_F(TextSymbolTest, CentredOldLayoutAndSelectedTextsAreDrawnAtBothZooms)
+{
+    std::unique_ptr<CScTextMsg> centred(
+        CScTextMsg::CreateFromStrings(false, CMString("Sonata"), CMString("in C"), Font(14)));
+    ASSERT_TRUE(centred);
+    auto* old = new CScTextMsg(m_column);
+    m_column->AddSubObject(old);
+    old->SetFontInfo(Font(10));
+    // "CD" at 24 points, then "ab" at 8: each run in its own size.
+    ASSERT_TRUE(old->SetBuffer(QByteArray::fromHex("04001806000243440400080600026162")));
+    old->SetOlded(true);
+    CScTextMsg* title = CScTextMsg::CreateFromString(QStringLiteral("Menuetto"), Font(20));
+    ASSERT_TRUE(title);
+    m_column->AddSubObject(title);
+    title->SetSuperObject(m_column);
+    title->SetKind(CScTextMsg::kKindTitle);
+    title->SetSelected(true);
+    ShownControlPoints shown;
+    ScPreferenceStates::Register(&shown);
+    for (const int zoom : {100, 400}) {
+        const int size = zoom == 100 ? 400 : 1000;
+        const QImage lines = DrawAt(centred.get(), zoom, nullptr, size);
+        kit::SaveTestImage(lines, QStringLiteral("centred-%1").arg(zoom));
+        const QRect ink = kit::InkBounds(lines);
+        ASSERT_FALSE(ink.isNull()) << zoom;
+        const int split = ink.top() + ink.height() / 2;
+        const int first = InkMiddle(lines, ink.top(), split);
+        const int second = InkMiddle(lines, split, ink.bottom() + 1);
+        EXPECT_NEAR(first, second, 2 * zoom / 100) << zoom;
+        EXPECT_GT(ink.height(), 14 * zoom / 100 * 3 / 2) << zoom;
+
+        const QImage runs = DrawAt(old, zoom, nullptr, size);
+        kit::SaveTestImage(runs, QStringLiteral("old-layout-%1").arg(zoom));
+        const QRect runInk = kit::InkBounds(runs);
+        ASSERT_FALSE(runInk.isNull()) << zoom;
+        const int middle = runInk.left() + runInk.width() * 5 / 6;
+        const QRect large = kit::InkBounds(runs.copy(0, 0, middle, runs.height()));
+        const QRect small = kit::InkBounds(runs.copy(middle, 0, runs.width() - middle, runs.height()));
+        EXPECT_GT(large.height(), small.height() * 2) << zoom;
+
+        const QImage marked = DrawAt(title, zoom, m_score.get(), size);
+        kit::SaveTestImage(marked, QStringLiteral("selected-title-%1").arg(zoom));
+        EXPECT_GT(kit::ColourCount(marked, gColorSelection.GetRGB()), 100) << zoom;
+        EXPECT_GT(kit::ColourCount(marked, gColorControlPoint.GetRGB()), 4) << zoom;
+        // A selected old-layout text has its frame but no corners to drag.
+        old->SetSelected(true);
+        const QImage oldMarked = DrawAt(old, zoom, m_score.get(), size);
+        old->SetSelected(false);
+        EXPECT_GT(kit::ColourCount(oldMarked, gColorSelection.GetRGB()), 0) << zoom;
+        EXPECT_EQ(kit::ColourCount(oldMarked, gColorControlPoint.GetRGB()), 0) << zoom;
+    }
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+}
+
+// Drawing an old-layout text starts from its own font record and black, whatever was drawn before it.
+TEST_F(TextSymbolTest, AnOldLayoutTextDoesNotTakeOverTheTextDrawnBefore)
+{
+    auto* loud = new CScTextMsg(m_column);
+    m_column->AddSubObject(loud);
+    // Bold, red, 30 points.
+    ASSERT_TRUE(loud->SetBuffer(QByteArray::fromHex("0301041e0500ff000006000346463f")));
+    loud->SetOlded(true);
+    auto* plain = new CScTextMsg(m_column);
+    m_column->AddSubObject(plain);
+    plain->SetFontInfo(Font(12));
+    // A run with no size, style or colour records of its own.
+    ASSERT_TRUE(plain->SetBuffer(QByteArray::fromHex("060004706c6179")));
+    plain->SetOlded(true);
+    const QImage alone = DrawAt(plain, 100);
+    DrawAt(loud, 100);
+    const QImage after = DrawAt(plain, 100);
+    EXPECT_EQ(kit::InkBounds(after), kit::InkBounds(alone));
+    EXPECT_EQ(kit::ColourCount(after, qRgb(255, 0, 0)), 0);
+    EXPECT_GT(kit::InkCount(after), 20);
 }

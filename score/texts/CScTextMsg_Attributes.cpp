@@ -1,0 +1,201 @@
+#include "score/texts/CScTextMsg.h"
+
+#include "score/texts/CMTextEditor.h"
+#include "score/texts/OldTextLayout.h"
+
+#include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
+#include "score/effects/CScMarkEffects.h"
+#include "score/spacing/CScGuideBar.h"
+
+#include <algorithm>
+
+namespace {
+
+int NumberOf(const void* data)
+{
+    return *static_cast<const int*>(data);
+}
+
+// The line-spacing argument of "VSpc": a mode (not 0: automatic) and a value.
+struct LineSpacing
+{
+    qint32 nMode;
+    double fValue;
+};
+
+} // namespace
+
+void CScTextMsg::ConvertIfOlded()
+{
+    if (!IsOlded())
+        return;
+    QByteArray converted = m_buffer;
+    if (!OldTextLayout::Convert(&converted, true, CMString(m_font.family())))
+        return;
+    // SetBuffer clears the flag in the same step once the block is a stored one.
+    if (SetBuffer(converted))
+        SetOlded(false);
+}
+
+void CScTextMsg::RefitFrame()
+{
+    MeasureFrame();
+}
+
+int CScTextMsg::SetAttribute(int code, int value, void* data)
+{
+    CMTE_Property property;
+    int mask = 0;
+    switch (code) {
+    case MakeActionCode("Alig"):
+        if (!data)
+            return 0;
+        property.SetLineAdjust(NumberOf(data));
+        mask = CMTE_Property::kLineAdjust;
+        break;
+    case MakeActionCode("FtNm"):
+        if (!data)
+            return 0;
+        property.SetFontName(*static_cast<const CMString*>(data));
+        mask = CMTE_Property::kFontName;
+        break;
+    case MakeActionCode("FtSt"):
+        if (!data)
+            return 0;
+        property.SetFontStyle(*static_cast<const unsigned char*>(data));
+        mask = CMTE_Property::kFontStyle;
+        break;
+    case MakeActionCode("FtSz"):
+        if (!data || NumberOf(data) < 1)
+            return 0;
+        property.SetFontSize(NumberOf(data));
+        mask = CMTE_Property::kFontSize;
+        break;
+    case MakeActionCode("HSpc"):
+        if (!data)
+            return 0;
+        property.SetHSpace(NumberOf(data));
+        mask = CMTE_Property::kHSpace;
+        break;
+    case MakeActionCode("VSpc"): {
+        if (!data)
+            return 0;
+        const auto* spacing = static_cast<const LineSpacing*>(data);
+        property.SetVSpaceMode(spacing->nMode != 0);
+        property.SetVSpaceValue(static_cast<int>(spacing->fValue));
+        mask = CMTE_Property::kVSpaceMode | CMTE_Property::kVSpaceValue;
+        break;
+    }
+    case MakeActionCode("FtUp"):
+        if (!data)
+            return 0;
+        property = *static_cast<const CMTE_Property*>(data);
+        mask = CMTE_Property::kAll;
+        break;
+    case MakeActionCode("SetC"): {
+        if (!data)
+            return 0;
+        SetColor(*static_cast<const CMColorRef*>(data), true);
+        const CMColorRef colour = GetColor();
+        QByteArray recoloured = m_buffer;
+        if (IsOlded()) {
+            // An olded text stays olded: only its colour records change.
+            recoloured = OldTextLayout::Restyled(m_buffer, -1, -1, colour);
+        } else {
+            CMTE_Property coloured;
+            coloured.SetColor(colour);
+            CMTextEditor::SetDataProperty(&recoloured, coloured, CMTE_Property::kColor);
+        }
+        SetBuffer(recoloured);
+        Invalidate();
+        return 0;
+    }
+    case MakeActionCode("ChSS"): {
+        if (!data || qobject_cast<CScGuideBar*>(GetSuperObject()))
+            return 0;
+        const int n = NumberOf(data);
+        if (n < 1000)
+            return 0;
+        const int a = n / 1000;
+        const int b = n % 1000;
+        SetSizePercent(static_cast<short>(std::max(1, m_nSizePercent * b / a)));
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * b / a));
+        return 0;
+    }
+    case MakeActionCode("ZomC"):
+        if (data)
+            SetSizePercent(static_cast<short>(m_nSizePercent * NumberOf(data) / 100));
+        return 0;
+    case MakeActionCode("SymZ"):
+        if (value != -1 && data)
+            SetSizePercent(static_cast<short>(NumberOf(data) & 0xFFFF));
+        return 0;
+    case MakeActionCode("StTK"):
+        if (data)
+            SetKind(*static_cast<const unsigned char*>(data));
+        return 0;
+    default:
+        return CScObject::SetAttribute(code, value, data);
+    }
+
+    // A text-property command: the whole text takes the field, in the current layout.
+    Invalidate();
+    ConvertIfOlded();
+    if (IsOlded())
+        return 0;
+    QByteArray block = m_buffer;
+    if (!CMTextEditor::SetDataProperty(&block, property, mask))
+        return 0;
+    if (!SetBuffer(block))
+        return 0;
+    if (mask & CMTE_Property::kFontName)
+        m_font.setFamily(property.GetFontName());
+    if (mask & CMTE_Property::kFontSize)
+        SetFontSize(property.GetFontSize());
+    if (mask & CMTE_Property::kFontStyle)
+        ApplyStyleToFont(property.GetFontStyle());
+    if (mask & CMTE_Property::kHSpace)
+        ChangeMember<int>(this, kPropHSpace, m_nHSpace, property.GetHSpace());
+    if (mask & CMTE_Property::kVSpaceValue)
+        ChangeMember<int>(this, kPropVSpace, m_nVSpace, property.GetVSpaceValue());
+    RefitFrame();
+    Invalidate();
+    return 0;
+}
+
+void CScTextMsg::CompleteAction(int code, void* data)
+{
+    auto* edited = qobject_cast<CScTextMsg*>(static_cast<CScObject*>(data));
+    if (!edited || edited == this)
+        return;
+    if (code == MakeActionCode("MOFS")) {
+        Invalidate();
+        const bool olded = edited->IsOlded();
+        if (SetBuffer(edited->GetBuffer())) {
+            SetHeight(edited->GetHeight());
+            SetOlded(olded);
+        }
+        Invalidate();
+    } else if (code == MakeActionCode("TxMv")) {
+        Invalidate();
+        SetWidth(edited->GetWidth());
+        SetHeight(edited->GetHeight());
+        SetOlded(edited->IsOlded());
+        Invalidate();
+    }
+}
+
+int CScTextMsg::ApplyPlayingTechnique()
+{
+    if (m_nKind != kKindCommon && m_nKind != kKindExpression)
+        return -1;
+    const int soundKind = FindPlayingTechnique(GetPlainText(false));
+    if (soundKind < 0)
+        return -1;
+    auto* effect = new CScSoundEffect;
+    effect->SetSoundKind(static_cast<short>(soundKind));
+    SetEffect(effect);
+    SetKind(kKindExpression);
+    return soundKind;
+}

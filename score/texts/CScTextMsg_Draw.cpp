@@ -1,0 +1,282 @@
+#include "score/texts/CScTextMsg.h"
+
+#include "score/texts/CMTextEditor.h"
+#include "score/texts/OldTextLayout.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMPen.h"
+#include "score/core/KindCode.h"
+#include "score/core/SelectionFeedback.h"
+#include "score/effects/CScMarkEffects.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+
+bool HasGuiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+short ClampToShort(int value)
+{
+    return static_cast<short>(std::clamp(value, -32768, 32767));
+}
+
+} // namespace
+
+void CScTextMsg::DrawColumnTexts(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column)
+{
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!dc || !system || !shown || shown->GetSystem() != system)
+        return;
+    const bool locked = score && score->IsScoreLocked();
+    // A bar's absolute position leaves out the system that shows it: the column's origin is the bar's origin
+    // on the page, made relative to the system.
+    CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+    origin.Offset(-system->GetOffsetPoint().x(), -system->GetOffsetPoint().y());
+    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (!text || text->IsDeleted())
+            continue;
+        const bool hidden = !text->IsVisible();
+        if (hidden && (!ScPreferenceStates::Get()->GetState_HidenObjectVisible() || locked))
+            continue;
+        const CMColorRef savedColor = text->GetColor();
+        if (hidden)
+            text->SetColor(gColorHidden, false);
+        CMPoint offset = origin;
+        offset.Offset(text->GetPosX(), text->GetPosY());
+        if (score)
+            score->OffsetClipRects(-offset.x(), -offset.y());
+        const CMPoint savedOrigin = dc->GetWindowOrg();
+        dc->OffsetWindowOrg(offset);
+        text->Draw(dc, score);
+        dc->SetWindowOrg(savedOrigin);
+        if (score)
+            score->OffsetClipRects(offset.x(), offset.y());
+        if (hidden)
+            text->SetColor(savedColor, false);
+    }
+}
+
+QByteArray CScTextMsg::GetDrawBlock() const
+{
+    if (!IsOlded() || m_buffer.isEmpty())
+        return m_buffer;
+    // One layout engine draws both layouts: an old block is converted once, each run in its own size, style
+    // and colour and in the text's own family, never in what the text drawn before left behind.
+    if (m_convertedBlock.isEmpty() && HasGuiApplication()) {
+        QByteArray converted = m_buffer;
+        if (OldTextLayout::Convert(&converted, true, CMString(m_font.family())))
+            m_convertedBlock = converted;
+    }
+    return m_convertedBlock;
+}
+
+int CScTextMsg::GetPosX()
+{
+    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+    if (!page)
+        return CScObject::GetPosX();
+    const int width = m_nWidth * GetSizePercent() / 100;
+    const int d = CScPage::GetBarOriginOnPage(bar).x();
+    switch (m_nKind) {
+    case kKindTitle:
+    case kKindSubTitle:
+        return page->GetLeftMargin() + (page->GetPrintWidth() - width) / 2 - d;
+    case kKindComposer:
+    case kKindCoverComposer:
+        return page->GetWidth() - page->GetRightMargin() - d - width;
+    default:
+        return CScObject::GetPosX();
+    }
+}
+
+namespace {
+
+// The half staff height that measures a column text's height; 0 when the column shows no bar in a staff.
+int ColumnStepHeight(CScObject* super)
+{
+    auto* column = qobject_cast<CScGuideBar*>(super);
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return shown ? shown->GetStaffHeightPt() / 2 : 0;
+}
+
+} // namespace
+
+int CScTextMsg::GetPosY()
+{
+    const int h = ColumnStepHeight(GetSuperObject());
+    if (h <= 0)
+        return CScObject::GetPosY();
+    return h * GetStaffStep() + GetStaffStepOffsetY();
+}
+
+void CScTextMsg::SetPosY(int y)
+{
+    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+    if (!column || !column->GetFirstVisibleBar()) {
+        CScObject::SetPosY(y);
+        return;
+    }
+    const int h = ColumnStepHeight(column);
+    if (h <= 0)
+        return;
+    SetStaffStep(static_cast<short>(y / h));
+    SetStaffStepOffsetY(static_cast<short>(y - (y / h) * h));
+}
+
+CMRect CScTextMsg::GetFrameRect()
+{
+    const int width = m_nWidth * GetSizePercent() / 100;
+    const int height = m_nHeight * GetSizePercent() / 100;
+    // A text not measured yet occupies nothing: it counts by its position alone.
+    if (width <= 0 || height <= 0)
+        return CMRect();
+    CMRect frame(0, 0, width, height);
+    if (m_nKind == kKindHilite)
+        frame.InflateRect(16, 16);
+    return frame;
+}
+
+CMRect CScTextMsg::GetBoundRect()
+{
+    return GetFrameRect();
+}
+
+CScObject* CScTextMsg::GetSuperObjectOfKind(int kind)
+{
+    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+    if (CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr)
+        return bar->IsKindOf(kind) ? bar : bar->GetSuperObjectOfKind(kind);
+    return CScObject::GetSuperObjectOfKind(kind);
+}
+
+int CScTextMsg::GetTimePosition()
+{
+    if (m_nKind >= kKindTitle && m_nKind <= kKindCoverSubTitle)
+        return -1;
+    return CScObject::GetTimePosition();
+}
+
+void CScTextMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc || !dc->isActive() || m_nFontSize <= 0 || IsUnDrawed())
+        return;
+    const QByteArray block = GetDrawBlock();
+    if (block.isEmpty())
+        return;
+    // A text whose frame was never measured (made where no fonts could be measured) takes the laid-out size
+    // once; the frame is derived, so this is no change of the user's.
+    if (m_nWidth <= 0 || m_nHeight <= 0) {
+        const CMRect extent = CMTextEditor::GetDataExtent(dc, block, nullptr, nullptr, 100);
+        m_nWidth = ClampToShort(extent.Width() + 16);
+        m_nHeight = ClampToShort(extent.Height() + 16);
+    }
+    CMRect frame(0, 0, m_nWidth, m_nHeight);
+    const bool marked = score && IsSelected() && !dc->IsPrinting();
+    if (marked && m_nKind != kKindExpression && m_nKind != kKindLyricText && m_nKind != kKindHilite) {
+        CMRect ground = GetFrameRect();
+        ground.InflateRect(8, 8);
+        dc->FillSolidRect(ground, CMColorRef(255, 255, 255));
+    }
+    CMColorRef colour = GetColor();
+    const CMColorRef* override = nullptr;
+    if (marked)
+        colour = gColorSelection;
+    // Black is every object's colour until the user gives it one: then the block's own colours hold.
+    if (marked || (colour.isValid() && colour != CMColorRef(0, 0, 0)))
+        override = &colour;
+    const int zoom = dc->GetZoom() * GetSizePercent() / 100;
+    CMTextEditor::DrawData(dc, block, nullptr, nullptr, frame, zoom, override);
+    if (marked && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
+        CMPen pen(1, 1, gColorSelection);
+        const QPen old = *dc->SelectPen(&pen);
+        const CMRect frame = GetFrameRect();
+        dc->FrameRect(frame);
+        dc->SelectPen(&old);
+        // The corners a drag resizes; an old-layout text is resized only once it is converted, so it has none.
+        if (!IsOlded()) {
+            DrawCtrlPoint(dc, frame.left(), frame.top(), gColorControlPoint);
+            DrawCtrlPoint(dc, frame.right(), frame.top(), gColorControlPoint);
+            DrawCtrlPoint(dc, frame.left(), frame.bottom(), gColorControlPoint);
+            DrawCtrlPoint(dc, frame.right(), frame.bottom(), gColorControlPoint);
+        }
+    }
+    CMRect cached = GetFrameRect();
+    cached.InflateRect(8, 8);
+    SetCachedRect(cached);
+}
+
+
+int CScTextMsg::FindPlayingTechnique(const QString& text)
+{
+    // The text without spaces and full stops, lower case, and where each of its words starts and ends there.
+    QString squeezed;
+    QVector<int> starts;
+    QVector<int> ends;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (inWord)
+                ends.append(squeezed.size());
+            inWord = false;
+            continue;
+        }
+        if (c == QLatin1Char('.'))
+            continue;
+        if (!inWord)
+            starts.append(squeezed.size());
+        inWord = true;
+        squeezed.append(c.toLower());
+    }
+    if (inWord)
+        ends.append(squeezed.size());
+
+    struct Word
+    {
+        const char* text;
+        bool whole;
+    };
+    struct Group
+    {
+        int soundKind;
+        std::initializer_list<Word> words;
+    };
+    // The first group with a word in the text decides.
+    static const Group kGroups[] = {
+        {0, {{"pizz", false}}},
+        {1, {{"consord", false}, {"mute", false}}},
+        {100, {{"arco", true}, {"senzasord", false}, {"open", true}}},
+    };
+    for (const Group& group : kGroups) {
+        for (const Word& word : group.words) {
+            const QLatin1String w(word.text);
+            for (const int start : starts) {
+                if (!QStringView(squeezed).mid(start).startsWith(w))
+                    continue;
+                if (!word.whole || ends.contains(start + w.size()))
+                    return group.soundKind;
+            }
+        }
+    }
+    return -1;
+}
+
