@@ -1,7 +1,14 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 
+#include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/dynamics/MarkDrawing.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "score/notes/NoteGlyphBoxes.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
 CScMeasReprizeMsg::CScMeasReprizeMsg(CScObject* superObject) : CScObject(superObject)
@@ -9,42 +16,137 @@ CScMeasReprizeMsg::CScMeasReprizeMsg(CScObject* superObject) : CScObject(superOb
     SetObjectKind(ScKind::kMeasReprize);
 }
 
-void CScMeasReprizeMsg::SetKind(unsigned char kind)
+void CScMeasReprizeMsg::SetKind(short kind)
 {
-    if (kind > 1)
+    if (kind == m_nKind)
         return;
-    ChangeMember<unsigned char>(this, kPropKind, m_nKind, kind);
+    ChangeMember<short>(this, kPropKind, m_nKind, kind);
+    ResetCachedRect();
+}
+
+void CScMeasReprizeMsg::SetSizePercent(short percent)
+{
+    if (percent == m_nSizePercent)
+        return;
+    ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
+    ResetCachedRect();
+}
+
+CMRect CScMeasReprizeMsg::GetGlyphRect()
+{
+    const QChar glyph = CScKayFontCode::GetInstance()->GetMeasureRepeat(m_nKind);
+    const tagRECT box = NoteGlyphBoxes::GetGlyphBoxRect(glyph.unicode());
+    const double s = (GetLineSpace() * m_nSizePercent * 4 / 100) / 100.0;
+    CMRect rect;
+    rect.SetRect(static_cast<int>(box.left * s - 2), static_cast<int>(box.top * s - 2),
+                 static_cast<int>(box.right * s + 2), static_cast<int>(box.bottom * s + 2));
+    rect.NormalizeRect();
+    rect.OffsetRect(-(rect.Width() >> 1), 0);
+    return rect;
+}
+
+CMRect CScMeasReprizeMsg::GetBoundRect()
+{
+    if (GetCachedRect().IsRectEmpty())
+        MarkDrawing::MeasureMark(this);
+    const CMRect glyph = GetGlyphRect();
+    return GetCachedRect().IsRectEmpty() ? glyph : GetCachedRect();
+}
+
+void CScMeasReprizeMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+        return;
+    const QChar glyph = CScKayFontCode::GetInstance()->GetMeasureRepeat(m_nKind);
+    // The glyph stands centred on the sign's x, its baseline at the sign's y.
+    CMRect drawn = MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)),
+                                                CMDC::kAlignCenter | CMDC::kAlignBaseline);
+    CMRect rect = GetGlyphRect();
+    rect.UnionRect(&rect, &drawn, false);
+    SetCachedRect(rect);
+}
+
+int CScMeasReprizeMsg::SetAttribute(int code, int value, void* data)
+{
+    const int word = data ? *static_cast<const int*>(data) : value;
+    if (code == MakeActionCode("SymZ")) {
+        Invalidate();
+        SetSizePercent(static_cast<short>(word));
+        Invalidate();
+        return 0;
+    }
+    if (code == MakeActionCode("ChSS")) {
+        const int oldSize = word / 1000;
+        if (oldSize > 0)
+            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+        return 0;
+    }
+    return CScObject::SetAttribute(code, value, data);
 }
 
 void CScMeasReprizeMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
-    if (auto* source = qobject_cast<CScMeasReprizeMsg*>(other))
+    if (auto* source = qobject_cast<CScMeasReprizeMsg*>(other)) {
         m_nKind = source->m_nKind;
+        m_nSizePercent = source->m_nSizePercent;
+    }
 }
 
 void CScMeasReprizeMsg::SetProperty(int id, const void* value)
 {
     if (id == kPropKind)
-        m_nKind = *static_cast<const unsigned char*>(value);
+        m_nKind = *static_cast<const short*>(value);
+    else if (id == kPropSizePercent)
+        m_nSizePercent = *static_cast<const short*>(value);
     else
         CScObject::SetProperty(id, value);
+    ResetCachedRect();
+}
+
+bool CScMeasReprizeMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    auto* stream = static_cast<CScStreamContext*>(context);
+    const int version = stream ? stream->nVersion : CScStreamContext::kWriteVersion;
+    m_bReadingByteKind = version < kFirstVersionWithWideKind;
+    const bool read = CScObject::ReadObject(device, length, context);
+    m_bReadingByteKind = false;
+    if (!read)
+        return false;
+    if (version < kFirstVersionWithCentredX) {
+        const int shift = GetGlyphRect().Width() >> 1;
+        auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+        if (bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar))
+            SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + shift));
+        else
+            SetPosX(GetPosX() + shift);
+    }
+    return true;
 }
 
 bool CScMeasReprizeMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
-    if (static_cast<unsigned char>(tag) != kPropKind)
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropKind:
+        if (m_bReadingByteKind) {
+            quint8 kind = 0;
+            if (!ScStreamReadValue<quint8>(device, &kind))
+                return false;
+            m_nKind = kind;
+            return true;
+        }
+        return ScStreamReadValue<qint16>(device, &m_nKind);
+    case kPropSizePercent:
+        return ScStreamReadValue<qint16>(device, &m_nSizePercent);
+    default:
         return CScObject::ReadProperty(device, tag, context);
-    quint8 kind = 0;
-    if (!ScStreamReadValue<quint8>(device, &kind) || kind > 1)
-        return false;
-    m_nKind = kind;
-    return true;
+    }
 }
 
 bool CScMeasReprizeMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (m_nKind != 0 && !ScTagged::Write<quint8>(device, kPropKind, m_nKind))
+    if (!ScTagged::Write<qint16>(device, kPropKind, m_nKind) ||
+        (m_nSizePercent != 100 && !ScTagged::Write<qint16>(device, kPropSizePercent, m_nSizePercent)))
         return false;
     return CScObject::WriteProperties(device, context);
 }

@@ -2,11 +2,13 @@
 
 #include "score/core/CScObject.h"
 
-// A measure-repeat sign in a bar (kind "BREP"): kind 0 repeats the bar before, kind 1 the two bars before
-// (it stands over the bar line between the two bars it fills). The share note input and the long rests need:
-// its kind; drawing and playback come with the bar-level symbols' work.
+// A measure-repeat sign in a bar (kind "BREP"): kind 0 repeats the bar before and stands in the middle of its
+// bar, kind 1 repeats the two bars before and stands over the bar line at its bar's end, between the two bars
+// it fills; other kinds show the two-bar sign and play nothing. One glyph of the music font, its x at the
+// glyph's middle.
 //
-// Stream: tag 50 kind (byte, when not 0).
+// Stream: tag 50 kind (int16, always), 51 size percent (int16) when not 100. Streams before version 1044
+// wrote the kind as a byte when not 0; before 785 the sign's x was the glyph's left end.
 class CScMeasReprizeMsg : public CScObject
 {
     Q_OBJECT
@@ -15,19 +17,36 @@ public:
     enum Property
     {
         kPropKind = 50,
+        kPropSizePercent = 51,
     };
+    static constexpr unsigned short kFirstVersionWithWideKind = 1044;
+    static constexpr unsigned short kFirstVersionWithCentredX = 785;
 
     Q_INVOKABLE explicit CScMeasReprizeMsg(CScObject* superObject = nullptr);
 
-    unsigned char GetKind() const { return m_nKind; }
-    // Recorded; kinds above 1 are refused.
-    void SetKind(unsigned char kind);
+    short GetKind() const { return m_nKind; }
+    // Recorded.
+    void SetKind(short kind);
+    int GetSizePercent() override { return m_nSizePercent; }
+    void SetSizePercent(short percent);
+
+    // The glyph's box at the sign's size, widened by 2 units on every side and centred on x = 0.
+    CMRect GetGlyphRect();
+    void Draw(CMDC* dc, CScScore* score) override;
+    CMRect GetBoundRect() override;
+    // "SymZ" sets the size percent; "ChSS" (old size x 1000 + new) scales the staff-step offset, a change
+    // from size 0 changes nothing.
+    int SetAttribute(int code, int value, void* data) override;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
-    unsigned char m_nKind = 0;
+    short m_nKind = 0;
+    short m_nSizePercent = 100;
+    // Set while an older stream is read: its kind is one byte.
+    bool m_bReadingByteKind = false;
 };

@@ -1,14 +1,18 @@
 #include "score/dynamics/CScDynamicMsg.h"
 
 #include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMFont.h"
+#include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadPlay.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
@@ -16,6 +20,8 @@
 CScDynamicMsg::CScDynamicMsg(CScObject* superObject) : CScObject(superObject)
 {
     SetObjectKind(ScKind::kDynamic);
+    // No velocity yet: a mark read from a stream takes the one it stored, a new one the one its kind gives
+    // when the kind is set.
 }
 
 CMString CScDynamicMsg::GetDisplayText() const
@@ -90,12 +96,40 @@ void CScDynamicMsg::SetDynamicString(const CMString& text)
     ChangeMember<CMString>(this, kPropString, m_text, text);
 }
 
+void CScDynamicMsg::SetSizePercent(short percent)
+{
+    if (percent == m_nSizePercent)
+        return;
+    ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
+    ResetCachedRect();
+}
+
+int CScDynamicMsg::GetTextWidth() const
+{
+    const QString text = GetDisplayText();
+    const CMString glyphs = MarkDrawing::DynamicGlyphs(CMString(text));
+    if (text.isEmpty() || glyphs.IsEmpty())
+        return 0;
+    int width = 0;
+    BarSymbolDrawing::MeasureByDrawing([&](CMDC* dc) {
+        CMFont font;
+        font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), 100, dc, 0);
+        QFont* old = dc->SelectFont(&font);
+        width = dc->GetTextExtent(glyphs).GetWidth();
+        dc->SelectFont(old);
+    });
+    // Our music font's letters start at their origin and end at their advance, so the extent is the drawn
+    // width: no allowance for swashes reaching outside the boxes is needed.
+    return width;
+}
+
 void CScDynamicMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
     if (auto* source = qobject_cast<CScDynamicMsg*>(other)) {
         m_nKind = source->m_nKind;
         m_text = source->m_text;
+        m_nSizePercent = source->m_nSizePercent;
         // The copy plays as the original does.
         SetVelocity(source->GetVelocity());
     }
@@ -110,6 +144,10 @@ void CScDynamicMsg::SetProperty(int id, const void* value)
     case kPropString:
         m_text = *static_cast<const CMString*>(value);
         break;
+    case kPropSizePercent:
+        m_nSizePercent = *static_cast<const short*>(value);
+        ResetCachedRect();
+        break;
     default:
         CScObject::SetProperty(id, value);
     }
@@ -122,15 +160,36 @@ bool CScDynamicMsg::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint16>(device, &m_nKind);
     case kPropString:
         return m_text.Read(device, ScTagged::StringKind(context));
+    case kPropSizePercent:
+        return ScStreamReadValue<qint16>(device, &m_nSizePercent);
     default:
         return CScObject::ReadProperty(device, tag, context);
     }
 }
 
+bool CScDynamicMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    auto* stream = static_cast<CScStreamContext*>(context);
+    if (stream && stream->nVersion < kFirstVersionWithKindAlways)
+        m_nKind = 0;
+    if (!CScObject::ReadObject(device, length, context))
+        return false;
+    if (stream && stream->nVersion < kFirstVersionWithCentredX) {
+        const int shift = GetTextWidth() * GetLineSpace() * 2 / 100 * m_nSizePercent / 100;
+        auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+        if (bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar))
+            SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + shift));
+        else
+            SetPosX(GetPosX() + shift);
+    }
+    return true;
+}
+
 bool CScDynamicMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if ((m_nKind != 0 && !ScTagged::Write<qint16>(device, kPropKind, m_nKind)) ||
-        (!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropString, m_text)))
+    if (!ScTagged::Write<qint16>(device, kPropKind, m_nKind) ||
+        (!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropString, m_text)) ||
+        (m_nSizePercent != 100 && !ScTagged::Write<qint16>(device, kPropSizePercent, m_nSizePercent)))
         return false;
     return CScObject::WriteProperties(device, context);
 }

@@ -5,7 +5,8 @@
 // A dynamic mark in a bar (kind "DYNA"): one of the fixed marks, or kind 0, which shows its free text. The
 // share recognition needs: what the mark says; drawing and its playback effect come with the dynamics' work.
 //
-// Stream: tags 50 kind (int16) when not 0, 51 free text when not empty.
+// Stream: tag 50 kind (int16, always), 51 free text when not empty, 52 size percent (int16) when not 100.
+// Streams before version 1044 wrote the kind only when it was not 0, the kind a mark had then by default.
 class CScDynamicMsg : public CScObject
 {
     Q_OBJECT
@@ -15,7 +16,12 @@ public:
     {
         kPropKind = 50,
         kPropString = 51,
+        kPropSizePercent = 52,
     };
+    // The first stream version in which the kind is always written.
+    static constexpr unsigned short kFirstVersionWithKindAlways = 1044;
+    // Streams before this one kept a mark's x at the left end of its letters, not at their middle.
+    static constexpr unsigned short kFirstVersionWithCentredX = 772;
     // Kinds 1 to 17: ppp, pp, p, mp, mf, f, ff, fff, sfz, sffz, fp, fz, sf, sfp, sp, sff, ffz.
     static constexpr short kMaxKind = 17;
 
@@ -28,6 +34,11 @@ public:
     // Recorded setters; the text is changed only when it differs.
     void SetDynamicKind(short kind);
     void SetDynamicString(const CMString& text);
+    int GetSizePercent() override { return m_nSizePercent; }
+    void SetSizePercent(short percent);
+    // Width of the mark's letters in the music font at size 100; 0 for an empty text or one that is not
+    // made of dynamic letters.
+    int GetTextWidth() const;
 
     // The playback velocity, kept in the mark's effect; kNoVelocity when it has none.
     static constexpr unsigned char kNoVelocity = 128;
@@ -42,7 +53,10 @@ public:
     bool GetClosedToStem() const { return m_bClosedToStem; }
     void SetClosedToStem(bool on) { m_bClosedToStem = on; }
 
-    // "RpDy": the selection's dynamics take the kind the data points to (a short), recorded.
+    // "RpDy": the selection's dynamics take the kind the data points to (a short), recorded. "ChKn" the next
+    // fixed mark (after ffz ppp; a free text keeps its text), "DyVa" the velocity in the value's low byte,
+    // "DSPl" the score's velocity again for ppp to fff, "SymZ" the size percent; "ChSS" (old size x 1000 +
+    // new) scales the offsets, a change from size 0 changes nothing.
     int SetAttribute(int code, int value, void* data) override;
     // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
@@ -53,11 +67,14 @@ public:
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    // Streams that wrote no kind for a free text read as one; older ones move the mark to its middle.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
     bool m_bClosedToStem = false;
-    short m_nKind = 0;
+    short m_nKind = 1;
+    short m_nSizePercent = 100;
     CMString m_text;
 };

@@ -1,9 +1,13 @@
 #include "score/dynamics/CScDynamicMsg.h"
 
 #include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadPlay.h"
 
 int CScDynamicMsg::SetAttribute(int code, int value, void* data)
 {
+    // "RpDy" hands a short; the other codes hand a 32-bit word, or only the value.
+    auto word = [&] { return data ? *static_cast<const int*>(data) : value; };
     if (code == MakeActionCode("RpDy")) {
         if (data) {
             const short kind = *static_cast<const short*>(data);
@@ -14,6 +18,41 @@ int CScDynamicMsg::SetAttribute(int code, int value, void* data)
                 Invalidate();
             }
         }
+        return 0;
+    }
+    if (code == MakeActionCode("ChKn")) {
+        // A free text has no next mark.
+        if (m_nKind != 0) {
+            Invalidate();
+            SetDynamicKind(static_cast<short>(m_nKind >= kMaxKind ? 1 : m_nKind + 1));
+            Invalidate();
+        }
+        return 0;
+    }
+    if (code == MakeActionCode("ChSS")) {
+        const int oldSize = word() / 1000;
+        const int newSize = word() % 1000;
+        // A staff that had no size gives no factor: the mark stays where it is.
+        if (oldSize <= 0)
+            return 0;
+        SetTimeSliceOffsetX(static_cast<short>(newSize * GetTimeSliceOffsetX() / oldSize));
+        SetStaffStepOffsetY(static_cast<short>(newSize * GetStaffStepOffsetY() / oldSize));
+        return 0;
+    }
+    if (code == MakeActionCode("DyVa")) {
+        SetVelocity(static_cast<unsigned char>(word() & 0xFF));
+        return 0;
+    }
+    if (code == MakeActionCode("DSPl")) {
+        CScScore* score = GetScore();
+        if (score && score->GetHeadPlay() && m_nKind >= 1 && m_nKind <= 8)
+            SetVelocity(score->GetHeadPlay()->GetDynamicValue(m_nKind - 1));
+        return 0;
+    }
+    if (code == MakeActionCode("SymZ")) {
+        Invalidate();
+        SetSizePercent(static_cast<short>(word()));
+        Invalidate();
         return 0;
     }
     return CScObject::SetAttribute(code, value, data);

@@ -3,6 +3,7 @@
 #include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
@@ -30,7 +31,7 @@ void CScExpressionMsg::SetFontName(const CMString& name)
 
 void CScExpressionMsg::SetFontSize(int size)
 {
-    ChangeMember<short>(this, kPropFontSize, m_nFontSize, static_cast<short>(size));
+    ChangeMember<int>(this, kPropFontSize, m_nFontSize, size);
 }
 
 void CScExpressionMsg::SetFontStyle(unsigned char style)
@@ -59,7 +60,7 @@ void CScExpressionMsg::SetProperty(int id, const void* value)
         m_fontName = *static_cast<const CMString*>(value);
         break;
     case kPropFontSize:
-        m_nFontSize = *static_cast<const short*>(value);
+        m_nFontSize = *static_cast<const int*>(value);
         break;
     case kPropFontStyle:
         m_nFontStyle = *static_cast<const unsigned char*>(value);
@@ -77,7 +78,14 @@ bool CScExpressionMsg::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropFontName:
         return m_fontName.Read(device, ScTagged::StringKind(context));
     case kPropFontSize:
-        return ScStreamReadValue<qint16>(device, &m_nFontSize);
+        if (m_bReadingShortSize) {
+            qint16 size = 0;
+            if (!ScStreamReadValue<qint16>(device, &size))
+                return false;
+            m_nFontSize = size;
+            return true;
+        }
+        return ScStreamReadValue<qint32>(device, &m_nFontSize);
     case kPropFontStyle:
         return ScStreamReadValue<quint8>(device, &m_nFontStyle);
     default:
@@ -85,11 +93,20 @@ bool CScExpressionMsg::ReadProperty(QIODevice* device, char tag, void* context)
     }
 }
 
+bool CScExpressionMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    auto* stream = static_cast<CScStreamContext*>(context);
+    m_bReadingShortSize = stream && stream->nVersion < kFirstVersionWithWideSize;
+    const bool read = CScObject::ReadObject(device, length, context);
+    m_bReadingShortSize = false;
+    return read;
+}
+
 bool CScExpressionMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (!ScTagged::WriteString(device, kPropText, m_text) ||
-        (!m_fontName.IsEmpty() && !ScTagged::WriteString(device, kPropFontName, m_fontName)) ||
-        !ScTagged::Write<qint16>(device, kPropFontSize, m_nFontSize) ||
+    if ((!m_fontName.IsEmpty() && !ScTagged::WriteString(device, kPropFontName, m_fontName)) ||
+        (!m_text.IsEmpty() && !ScTagged::WriteString(device, kPropText, m_text)) ||
+        !ScTagged::Write<qint32>(device, kPropFontSize, m_nFontSize) ||
         !ScTagged::Write<quint8>(device, kPropFontStyle, m_nFontStyle))
         return false;
     return CScObject::WriteProperties(device, context);

@@ -6,7 +6,8 @@
 // own font. The share recognition needs: the text and its font; drawing and editing come with the dynamics'
 // work.
 //
-// Stream: tags 50 text, 51 font family (when not empty), 52 size (int16), 53 style bits (byte).
+// Stream: tags 51 font family (when not empty), 50 text (when not empty), 52 size (int32, always), 53 style
+// bits (byte, always), in that order. Streams before version 1044 wrote the size in two bytes.
 class CScExpressionMsg : public CScObject
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
         kPropFontSize = 52,
         kPropFontStyle = 53,
     };
+    static constexpr unsigned short kFirstVersionWithWideSize = 1044;
 
     Q_INVOKABLE explicit CScExpressionMsg(CScObject* superObject = nullptr);
 
@@ -41,12 +43,15 @@ public:
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
     CMString m_text;
     CMString m_fontName;
-    short m_nFontSize = 12;
+    int m_nFontSize = 12;
     unsigned char m_nFontStyle = 0;
+    // Set while an older stream is read: its size is two bytes.
+    bool m_bReadingShortSize = false;
 };

@@ -21,17 +21,28 @@ void CScSingleMarkMsg::SetKind(short kind)
     ChangeMember<short>(this, kPropKind, m_nKind, kind);
 }
 
+void CScSingleMarkMsg::SetSizePercent(short percent)
+{
+    if (percent == m_nSizePercent)
+        return;
+    ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
+    ResetCachedRect();
+}
+
 void CScSingleMarkMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
-    if (auto* source = qobject_cast<CScSingleMarkMsg*>(other))
+    if (auto* source = qobject_cast<CScSingleMarkMsg*>(other)) {
         m_nKind = source->m_nKind;
+        m_nSizePercent = source->m_nSizePercent;
+    }
 }
 
 void CScSingleMarkMsg::SetProperty(int id, const void* value)
 {
-    if (id == kPropKind) {
-        m_nKind = *static_cast<const short*>(value);
+    if (id == kPropKind || id == kPropSizePercent) {
+        (id == kPropKind ? m_nKind : m_nSizePercent) = *static_cast<const short*>(value);
+        ResetCachedRect();
         return;
     }
     CScObject::SetProperty(id, value);
@@ -41,12 +52,15 @@ bool CScSingleMarkMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
     if (static_cast<unsigned char>(tag) == kPropKind)
         return ScStreamReadValue<qint16>(device, &m_nKind);
+    if (static_cast<unsigned char>(tag) == kPropSizePercent)
+        return ScStreamReadValue<qint16>(device, &m_nSizePercent);
     return CScObject::ReadProperty(device, tag, context);
 }
 
 bool CScSingleMarkMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (m_nKind != 0 && !ScTagged::Write<qint16>(device, kPropKind, m_nKind))
+    if (!ScTagged::Write<qint16>(device, kPropKind, m_nKind) ||
+        (m_nSizePercent != 100 && !ScTagged::Write<qint16>(device, kPropSizePercent, m_nSizePercent)))
         return false;
     return CScObject::WriteProperties(device, context);
 }

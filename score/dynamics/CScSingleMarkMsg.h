@@ -5,7 +5,7 @@
 // A single playing mark in a bar (kind "SING"), such as the pedal start (kind 3) and the pedal release
 // (kind 2). The share recognition needs: the kind; drawing and the pedal effect come with the dynamics' work.
 //
-// Stream: tag 50 kind (int16) when not 0.
+// Stream: tag 50 kind (int16, always), 51 size percent (int16) when not 100.
 class CScSingleMarkMsg : public CScObject
 {
     Q_OBJECT
@@ -14,6 +14,7 @@ public:
     enum Property
     {
         kPropKind = 50,
+        kPropSizePercent = 51,
     };
     enum Kind : short
     {
@@ -25,6 +26,8 @@ public:
 
     short GetKind() const { return m_nKind; }
     void SetKind(short kind);
+    int GetSizePercent() override { return m_nSizePercent; }
+    void SetSizePercent(short percent);
 
     // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
@@ -38,4 +41,5 @@ public:
 
 private:
     short m_nKind = 0;
+    short m_nSizePercent = 100;
 };

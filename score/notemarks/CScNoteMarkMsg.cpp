@@ -9,6 +9,10 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/effects/CScFermataEffect.h"
+#include "score/effects/CScNoteAttrEffect.h"
+#include "score/effects/CScRongumEffect.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
@@ -17,6 +21,7 @@
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -55,7 +60,85 @@ CScNoteMarkMsg::CScNoteMarkMsg(CScObject* superObject) : CScObject(superObject)
 
 void CScNoteMarkMsg::SetKind(short kind)
 {
+    if (kind == m_nKind && GetEffect())
+        return;
     ChangeMember<short>(this, kPropKind, m_nKind, kind);
+    DeriveEffect();
+    ResetCachedRect();
+}
+
+void CScNoteMarkMsg::DeriveEffect()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    CScScoreHeadPlay* play = score->GetHeadPlay();
+    CScBaseEffect* effect = nullptr;
+    if (m_nKind >= 57 && m_nKind <= 64) {
+        static const unsigned char kFigureKinds[8] = {0, 1, 4, 5, 6, 7, 2, 3};
+        const unsigned char figure = kFigureKinds[m_nKind - 57];
+        auto* own = dynamic_cast<CScNoteRongumEffect*>(GetEffect());
+        if (own && own->GetEffectKind() == figure && own->GetRongumKind() == 0 && own->GetPlayDepth() == 0 &&
+            own->GetDelay() == 0 && own->GetPlayLength() == 0)
+            return;
+        auto* rongum = new CScNoteRongumEffect;
+        rongum->SetEffectKind(figure);
+        effect = rongum;
+    } else if (m_nKind >= 65 && m_nKind <= 68) {
+        const auto wave = static_cast<unsigned char>(m_nKind - 65);
+        auto* own = dynamic_cast<CScRongumEffect*>(GetEffect());
+        if (own && own->GetRongumKind() == wave && own->GetPlayDepth() == 0 && own->GetDelay() == 0 &&
+            own->GetPlayCycle() == 0)
+            return;
+        auto* rongum = new CScRongumEffect;
+        rongum->SetRongumKind(wave);
+        effect = rongum;
+    } else {
+        effect = CreateNoteMarkEffect(m_nKind);
+        // The score's articulation values stand in for the table's: 0 marcato and 1 accent velocity, 2
+        // tenuto, 3 staccato and 4 staccatissimo length, 5 fermata tempo.
+        auto artic = [play](int index, int fallback) {
+            return play ? static_cast<int>(play->GetArticValue(index)) : fallback;
+        };
+        if (auto* attr = dynamic_cast<CScNoteAttrEffect*>(effect)) {
+            if (m_nKind == 0 || m_nKind == 1)
+                attr->SetDynamicScale(static_cast<short>(artic(0, attr->GetDynamicScale())));
+            else if (m_nKind == 29)
+                attr->SetDynamicScale(static_cast<short>(artic(1, attr->GetDynamicScale())));
+            else if (m_nKind == 25)
+                attr->SetDurationScale(static_cast<unsigned char>(artic(2, attr->GetDurationScale()) & 0xFF));
+            else if (m_nKind == 31)
+                attr->SetDurationScale(static_cast<unsigned char>(artic(3, attr->GetDurationScale()) & 0xFF));
+            else if (m_nKind == 14 || m_nKind == 15)
+                attr->SetDurationScale(static_cast<unsigned char>(artic(4, attr->GetDurationScale()) & 0xFF));
+        } else if (auto* fermata = dynamic_cast<CScFermataEffect*>(effect)) {
+            fermata->SetTempoScale(static_cast<short>(artic(5, fermata->GetTempoScale())));
+        }
+    }
+    SetEffect(effect);
+}
+
+unsigned char CScNoteMarkMsg::GetVoice()
+{
+    CScObject* parent = GetSuperObject();
+    if (qobject_cast<CScBaseNote*>(parent))
+        return parent->GetVoice();
+    return 0;
+}
+
+bool CScNoteMarkMsg::IsPlacedAbove() const
+{
+    if (m_nPlacement != kUnplaced)
+        return m_nPlacement == kAbove;
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    bool above = !IsFlipped();
+    if (note && note->GetSuperBar() && !IsTremoloStroke()) {
+        const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
+        bool decided = true;
+        if (DecideSide(SideCode(m_nKind, VoiceContextOf(note)), GetStemSide(note), atRest, &decided))
+            above = decided;
+    }
+    return above;
 }
 
 void CScNoteMarkMsg::SetSizePercent(short percent)
@@ -816,6 +899,9 @@ bool CScNoteMarkMsg::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropVoice:
         return ScStreamReadValue<quint8>(device, &m_nVoice);
     case kPropPlacement:
+        // The side the layout had found, kept by older streams only; the layout finds it again.
+        if (!m_bReadingPlacementTag)
+            return CScObject::ReadProperty(device, tag, context);
         if (!ScStreamReadValue<quint8>(device, &m_nPlacement))
             return false;
         return m_nPlacement <= kBelow;
@@ -824,13 +910,39 @@ bool CScNoteMarkMsg::ReadProperty(QIODevice* device, char tag, void* context)
     }
 }
 
+bool CScNoteMarkMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    auto* stream = static_cast<CScStreamContext*>(context);
+    const int version = stream ? stream->nVersion : CScStreamContext::kWriteVersion;
+    if (version < kFirstVersionWithFlagSides) {
+        m_nKind = 0;
+        m_nVoice = 0;
+    }
+    m_bReadingPlacementTag = version < kFirstVersionWithFlagSides;
+    const bool read = CScObject::ReadObject(device, length, context);
+    m_bReadingPlacementTag = false;
+    if (!read)
+        return false;
+    if (version < kFirstVersionWithCentredHarmonic && m_nKind == 26) {
+        CMRect box = GetGlyphRect();
+        const int shift = (box.right() - box.left()) / 6;
+        if (qobject_cast<CScBar*>(GetSuperObject()))
+            SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() - shift));
+        else
+            SetPosX(GetPosX() - shift);
+    }
+    if (version < kFirstVersionWithMordentEffects &&
+        (m_nKind == 24 || m_nKind == 26 || (m_nKind >= 44 && m_nKind <= 46)))
+        DeriveEffect();
+    return true;
+}
+
 bool CScNoteMarkMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if ((m_nKind != 0 && !Write<qint16>(device, kPropKind, m_nKind)) ||
+    if (!Write<qint16>(device, kPropKind, m_nKind) ||
         (m_nSizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_nSizePercent)) ||
-        (m_nVoice != 0 && !Write<quint8>(device, kPropVoice, m_nVoice)) ||
-        (m_nPlacement != kUnplaced && !Write<quint8>(device, kPropPlacement, m_nPlacement)))
+        (m_nVoice != 1 && !Write<quint8>(device, kPropVoice, m_nVoice)))
         return false;
     return CScObject::WriteProperties(device, context);
 }

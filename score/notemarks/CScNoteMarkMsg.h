@@ -11,8 +11,9 @@ class CScStem;
 // chord or rest its x and y are offsets from that note, set by the placement each time the note's marks are
 // applied again; the glyph's origin (left end, baseline) stands there.
 //
-// Stream: tags 50 kind (int16) when not 0, 51 size (int16) when not 100, 52 voice (byte) when not 0,
-// 53 placement (byte) when placed.
+// Stream: tags 50 kind (int16, always), 51 size (int16) when not 100, 52 voice (byte) when not 1; the side
+// lives in the flags (8 flipped, 9 taken out of a chord, 10 anchored at the heads). Streams before version
+// 1044 wrote the kind when not 0, the voice when not 0, and the side the layout had found under tag 53.
 class CScNoteMarkMsg : public CScObject
 {
     Q_OBJECT
@@ -25,6 +26,11 @@ public:
         kPropVoice = 52,
         kPropPlacement = 53,
     };
+    static constexpr unsigned short kFirstVersionWithFlagSides = 1044;
+    // Streams before these placed a natural harmonic by its glyph's left end and gave no effect to stopped
+    // notes, harmonics and mordents that the kind table now decides.
+    static constexpr unsigned short kFirstVersionWithCentredHarmonic = 1024;
+    static constexpr unsigned short kFirstVersionWithMordentEffects = 1026;
 
     // Kinds the recognition makes (meanings as the MusicXML export writes them).
     enum Kind : short
@@ -55,10 +61,13 @@ public:
 
     short GetKind() const { return m_nKind; }
     int GetSizePercent() override { return m_nSizePercent; }
-    unsigned char GetVoice() override { return m_nVoice; }
+    // The voice recorded for the mark; GetVoice answers the voice of its chord or rest, 0 without one.
+    unsigned char GetMarkVoice() const { return m_nVoice; }
+    unsigned char GetVoice() override;
     unsigned char GetPlacement() const { return m_nPlacement; }
-    // The side the layout gives the mark: above when placed above, or not yet placed and not flipped.
-    bool IsPlacedAbove() const { return m_nPlacement == kAbove || (m_nPlacement == kUnplaced && !IsFlipped()); }
+    // The side the layout gave the mark; before it has been placed (as after reading), the side its kind,
+    // voices, stem and flip flag give at its note, else above unless flipped.
+    bool IsPlacedAbove() const;
     // Kinds 20 to 23: one to four tremolo strokes across the stem.
     bool IsTremoloStroke() const { return m_nKind >= 20 && m_nKind <= 23; }
     // Whether a mark of the kind may not stand beside this one on a note: the same kind, the other member of
@@ -70,11 +79,23 @@ public:
     static constexpr unsigned int kFlagFlipped = 1u << 8;
     bool IsFlipped() const { return GetFlag(kFlagFlipped) && !(m_nKind >= 57 && m_nKind <= 68); }
     void SetFlipped(bool on);
+    // Flag 9: the mark was copied out of a chord, and a paste hands it back to one. Flag 10: the mark is
+    // anchored at the note-head side of its chord.
+    static constexpr unsigned int kFlagSubOfStem = 1u << 9;
+    static constexpr unsigned int kFlagNoteHeadDir = 1u << 10;
+    void SetSubOfStem(bool on) { SetFlag(kFlagSubOfStem, on, true); }
+    bool IsNoteHeadDir() const { return GetFlag(kFlagNoteHeadDir); }
+    void SetNoteHeadDir(bool on) { SetFlag(kFlagNoteHeadDir, on, true); }
     // Places the mark on the note above or below whatever the note's voices would choose: the placement is
     // set, and the flip flag is set exactly when that side is not the one the mark takes by itself.
     void PlaceByVoice(QObject* note, bool above);
-    // Recorded setters.
+    // Recorded setters. A new kind gives the mark the playback effect of that kind; the same kind again only
+    // gives one to a mark that has none.
     void SetKind(short kind);
+    // The playback effect of the kind, with the score's articulation values for marcato, accent, tenuto,
+    // staccato, staccatissimo and fermata; stopped notes and natural harmonics have none. Nothing without a
+    // score.
+    void DeriveEffect();
     void SetSizePercent(short percent);
     void SetVoice(unsigned char voice);
     void SetPlacement(unsigned char placement);
@@ -125,6 +146,8 @@ public:
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    // The older forms: defaults of their time, the side of tag 53, the harmonic's shift, effects derived again.
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
@@ -148,6 +171,8 @@ private:
     bool m_bClosedToStem = false;
     short m_nKind = 0;
     short m_nSizePercent = 100;
-    unsigned char m_nVoice = 0;
+    unsigned char m_nVoice = 1;
+    // Set while an older stream is read: it alone may carry tag 53.
+    bool m_bReadingPlacementTag = false;
     unsigned char m_nPlacement = kUnplaced;
 };

@@ -149,8 +149,11 @@ TEST_F(MusicXmlExportMarks, DynamicsWriteTheirOwnMarkOrTheirLettersBeforeTheirNo
     // Kinds 1 to 17 in order, then free texts; an empty free text says nothing.
     for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind)
         AddTo<CScDynamicMsg>(bar, 0)->SetDynamicKind(kind);
-    for (const char* text : {"fffff", "pppp", "molto f", ""})
-        AddTo<CScDynamicMsg>(bar, 0)->SetDynamicString(CMString(QString::fromLatin1(text)));
+    for (const char* text : {"fffff", "pppp", "molto f", ""}) {
+        auto* free = AddTo<CScDynamicMsg>(bar, 0);
+        free->SetDynamicKind(0);
+        free->SetDynamicString(CMString(QString::fromLatin1(text)));
+    }
     auto root = Exported(score.get());
     const MxElement* measure = MeasureOf(*root, 0, 0);
     QStringList marks;

@@ -3,6 +3,7 @@
 
 #include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
@@ -69,6 +70,12 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
              mark->SetKind(static_cast<short>(kind));
              return mark;
          }},
+        {"reprise sign", 3, false,
+         [&](int kind) -> CScObject* {
+             auto* sign = Add<CScMeasReprizeMsg>();
+             sign->SetKind(static_cast<short>(kind));
+             return sign;
+         }},
         {"note mark", 69, false,
          [&](int kind) -> CScObject* {
              auto* mark = Add<CScNoteMarkMsg>();
@@ -89,7 +96,7 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
             EXPECT_GT(largeInk, smallInk) << "the mark follows the zoom";
             EXPECT_FALSE(mark->GetBoundRect().IsRectEmpty());
             // The ink stays inside the box that placement and hit tests use (4 units to a pixel at 100 %).
-            if (qobject_cast<CScNoteMarkMsg*>(mark)) {
+            if (qobject_cast<CScNoteMarkMsg*>(mark) || qobject_cast<CScMeasReprizeMsg*>(mark)) {
                 const CMRect box = mark->GetBoundRect();
                 const QRect ink = kit::InkBounds(small);
                 EXPECT_GE(ink.left(), 150 + box.left() / 4 - 2);
@@ -100,6 +107,17 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
             for (int other = 0; row.distinct && other < seen.size(); ++other)
                 EXPECT_FALSE(seen[other] == large) << "the same picture as kind " << other;
             seen.append(large);
+            if (qobject_cast<CScMeasReprizeMsg*>(mark))
+                EXPECT_NEAR(kit::InkBounds(small).center().x(), 150, 2) << "the sign stands centred on its x";
+            // The two-bar sign is the wider; other kinds show it too.
+            if (qobject_cast<CScMeasReprizeMsg*>(mark)) {
+                if (kind == 1)
+                    EXPECT_GT(kit::InkBounds(large).width(), kit::InkBounds(seen[0]).width() + 10);
+                if (kind > 1)
+                    EXPECT_EQ(large, seen[1]) << "kind " << kind << " shows the two-bar sign";
+                if (kind < 2)
+                    kit::SaveTestImage(large, QString("reprise-sign-%1").arg(kind));
+            }
             if (kind == 5 || kind == 3 || kind == 31 || kind == 29 || kind == 18 || kind == 57 || kind == 66)
                 kit::SaveTestImage(large, QString("%1-%2").arg(row.name).arg(kind).replace(' ', '-'));
         }

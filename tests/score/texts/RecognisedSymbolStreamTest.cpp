@@ -123,6 +123,7 @@ TEST(RecognisedSymbolStreamTest, ChordsEndingsJumpMarksAndDynamicsKeepWhatRecogn
     EXPECT_EQ(codaBack->GetTop(), 3);
 
     CScDynamicMsg dynamic;
+    dynamic.SetDynamicKind(0);
     dynamic.SetDynamicString(CMString("ffff"));
     const auto dynamicBack = ReadBack(&dynamic);
     EXPECT_EQ(dynamicBack->GetDynamicKind(), 0);
