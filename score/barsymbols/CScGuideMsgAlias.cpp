@@ -23,9 +23,11 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/RelatedScores.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/root/ActionData.h"
 #include "score/root/PlacementRecords.h"
+#include "score/selection/CPtrConvertor.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/structure/CScPage.h"
@@ -75,6 +77,65 @@ void CScGuideMsgAlias::LinkAliasesAfterRead(CScPartList* partList, int version)
             }
         }
     }
+}
+
+namespace {
+
+// The target column's jump mark a pasted one joins: its first when both are numbered codas or both are not,
+// else its second.
+CScGuideMsg* JumpMarkToJoin(CScGuideBar* column, CScCodaMsg* pasted)
+{
+    QVector<CScCodaMsg*> marks;
+    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* mark = qobject_cast<CScCodaMsg*>(sub); mark && !mark->IsDeleted())
+            marks.append(mark);
+    }
+    if (marks.isEmpty() || !pasted)
+        return nullptr;
+    const bool numbered = pasted->GetCodaKind() == CScCodaMsg::kNumberedCoda;
+    if ((marks.first()->GetCodaKind() == CScCodaMsg::kNumberedCoda) == numbered)
+        return marks.first();
+    return marks.size() > 1 ? marks.at(1) : nullptr;
+}
+
+} // namespace
+
+CScGuideMsgAlias* CScGuideMsgAlias::CloneForPaste(CScBar* target, CPtrConvertor* map)
+{
+    CScGuideMsg* symbol = GetOriginalMsg();
+    CScGuideBar* column = target ? target->GetSuperGuideBar() : nullptr;
+    if (!symbol || !column || !map || symbol->IsKindOf(ScKind::kLongRest))
+        return nullptr;
+    auto* joined = qobject_cast<CScGuideMsg*>(map->GetNewObject(symbol));
+    if (!joined && symbol->IsKindOf(ScKind::kBarNumber)) {
+        joined = qobject_cast<CScGuideMsg*>(column->FindSubObject(ScKind::kBarNumber));
+        if (!joined)
+            return nullptr;
+    }
+    for (CScObject* sub = joined ? nullptr : column->GetFirstSubObject(); sub && !joined; sub = sub->GetNextObject()) {
+        auto* made = qobject_cast<CScGuideMsg*>(sub);
+        if (made && !made->IsDeleted() && made->GetPastedFrom() == symbol)
+            joined = made;
+    }
+    if (!joined && symbol->IsKindOf(ScKind::kCoda))
+        joined = JumpMarkToJoin(column, qobject_cast<CScCodaMsg*>(symbol));
+    if (!joined) {
+        joined = qobject_cast<CScGuideMsg*>(CreateScObject(symbol->metaObject(), column));
+        if (!joined)
+            return nullptr;
+        joined->CopyData(symbol);
+        joined->SetPastedFrom(symbol);
+        column->AddSubObject(joined);
+        map->AddPair(symbol, joined);
+    }
+    if (joined->HasAliasIn(target))
+        return nullptr;
+    auto* alias = qobject_cast<CScGuideMsgAlias*>(CreateScObject(&CScGuideMsgAlias::staticMetaObject, target));
+    if (!alias)
+        return nullptr;
+    alias->CopyData(this);
+    alias->SetOriginalMsg(joined);
+    return alias;
 }
 
 void CScGuideMsgAlias::CopyData(CScObject* other)

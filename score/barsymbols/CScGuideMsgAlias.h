@@ -5,7 +5,9 @@
 #include "foundation/core/CMPoint.h"
 
 class CScGuideMsg;
+class CScBar;
 class CScPartList;
+class CPtrConvertor;
 struct ScDeletionRecord;
 
 // The form in which a bar-level symbol is present in one bar (kind "GMAs"): a child of the bar with a
@@ -37,6 +39,13 @@ public:
     // Links every alias of the part list's bars to its symbol in the column of the same index, by the id it
     // was read with (or, for a stream of an older version, by its order among the bar's aliases).
     static void LinkAliasesAfterRead(CScPartList* partList, int version);
+
+    // The paste form: an alias in the target bar for the symbol this one stands for in the pasted bars. The
+    // symbol is the one the paste already made for it, else (for a jump mark) the target column's own of the
+    // same kind, else a copy made in the target column and entered in the map. Null for a multi-bar rest, a
+    // bar number (the layout's own; the column's number is used when it has one), without a symbol or column,
+    // and when the bar already shows that symbol.
+    CScGuideMsgAlias* CloneForPaste(CScBar* target, CPtrConvertor* map);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
