@@ -242,6 +242,8 @@ constexpr int kActionMoveAlias = MakeActionCode("MvGA");
 constexpr int kAxisLockModifierKind = 13;
 constexpr int kEditActionNames = 4;
 constexpr int kMoveActionName = 3;
+// A dropped alias ends at least this far inside its page.
+constexpr int kPageMargin = 12;
 
 // The bar the alias's origin would join at a point of the drawing plane, and the point relative to it.
 CScBar* BarAtPlanePoint(CScScore* score, CMPoint point, CMPoint* inBar)
@@ -332,6 +334,10 @@ bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int)
     // Where the alias's origin ended, found before the alias goes back to where it was.
     const CMPoint end = GetPositionOnPages(this);
     RestoreDragStart();
+    if (score->IsPartScore()) {
+        MoveWithinPart(end);
+        return true;
+    }
     CMPoint inBar;
     CScBar* target = BarAtPlanePoint(score, end, &inBar);
     CScGuideBar* column = target ? target->GetSuperGuideBar() : nullptr;
@@ -370,6 +376,39 @@ bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int)
     score->CompleteAction(kActionMoveAlias, &record);
     CScActionProcess::EndProcess(everyScore, score, everyScore ? &record : nullptr, true);
     return true;
+}
+
+void CScGuideMsgAlias::MoveWithinPart(CMPoint end)
+{
+    // A part score lays its own marks out: the alias keeps its bar and symbol and takes only new offsets
+    // there, kept inside its page, in this score alone.
+    CScScore* score = GetScore();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!score || !bar || !page)
+        return;
+    ClampPointToPage(page, &end, kPageMargin);
+    const CMPoint inBar = end - bar->GetPositionOnPages();
+    CScActionManager* manager = GetActionManager();
+    const bool recordable = manager && manager->GetActionRecordable();
+    if (manager)
+        manager->SetActionRecordable(false);
+    CScGuideMsgAlias probe(bar);
+    probe.SetOffsetPoint(inBar.x(), inBar.y());
+    if (manager)
+        manager->SetActionRecordable(recordable);
+    CMString name = GetKindName() + LoadTableString(kEditActionNames, kMoveActionName);
+    if (!CScActionProcess::StartProcess(kActionMoveAlias, score, &name, true))
+        return;
+    Invalidate();
+    SetTimePosition(probe.GetStoredTimePosition());
+    SetTimeSliceOffsetX(probe.GetTimeSliceOffsetX());
+    SetStaffStep(probe.GetStaffStep());
+    SetStaffStepOffsetY(probe.GetStaffStepOffsetY());
+    if (CScGuideMsg* symbol = GetOriginalMsg())
+        symbol->ResetCachedRect();
+    Invalidate();
+    CScActionProcess::EndProcess(false, score, nullptr, false);
 }
 
 // ---- attributes

@@ -81,6 +81,8 @@ private:
     bool m_bDragging = false;
     DragStart m_dragStart;
     void RestoreDragStart();
+    // The release of a drag in a part score (end: the alias's new origin in the drawing plane).
+    void MoveWithinPart(CMPoint end);
     // Takes the symbol's score defaults of colour and, for a text-bearing kind, font (the "...Ds" codes).
     void TakeScoreDefaults(int code);
     void DeleteByRequest(ScDeletionRecord* request);

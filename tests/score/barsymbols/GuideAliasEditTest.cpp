@@ -58,21 +58,24 @@ protected:
 
     CScBar* Bar(int staff, int index) { return m_main->GetStaffAt(staff)->GetBarAt(index); }
 
-    // A press on the middle of the alias, moves to the point a distance away and the release there.
-    void Drag(CScGuideMsgAlias* alias, CMPoint distance)
+    // A press on the middle of the mark's label (its box may reach into the next bar), moves to the point a
+    // distance away and the release there.
+    void Drag(CScGuideMsgAlias* alias, CMPoint distance) { DragIn(m_main.get(), alias, distance); }
+    static void DragIn(CScScore* score, CScGuideMsgAlias* alias, CMPoint distance)
     {
-        const CMRect box = alias->GetBoundRect();
-        ASSERT_FALSE(box.IsRectEmpty());
+        ASSERT_FALSE(alias->GetBoundRect().IsRectEmpty());
+        auto* tempo = qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg());
+        const CMRect box = tempo && !tempo->GetLabelRect().IsRectEmpty() ? tempo->GetLabelRect() : alias->GetBoundRect();
         const CMPoint press = GetPositionOnPages(alias) + box.CenterPoint();
         QPoint at(press.x(), press.y());
-        ASSERT_TRUE(m_main->MouseDown(nullptr, &at, 0));
+        ASSERT_TRUE(score->MouseDown(nullptr, &at, 0));
         ASSERT_EQ(CScObject::GetCurrentEditObject(), alias);
         for (int step = 1; step <= 4; ++step) {
             QPoint to(press.x() + distance.x() * step / 4, press.y() + distance.y() * step / 4);
-            m_main->MouseMove(nullptr, &to, 0);
+            score->MouseMove(nullptr, &to, 0);
         }
         QPoint release(press.x() + distance.x(), press.y() + distance.y());
-        m_main->MouseUp(nullptr, &release, 0);
+        score->MouseUp(nullptr, &release, 0);
     }
 
     std::unique_ptr<CScScore> m_main;
@@ -127,6 +130,37 @@ TEST_F(GuideAliasEditTest, AnAliasDraggedUpInItsBarMovesOnlyThatAliasAndTheOther
     CScTempoMsg* back = TempoIn(m_main.get(), 2);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->FindAliasIn(Bar(0, 2))->GetPosY(), before);
+}
+
+TEST_F(GuideAliasEditTest, AnAliasDraggedInAPartScoreTakesNewOffsetsInItsBarThereOnly)
+{
+    PlaceTempo(1);
+    CScTempoMsg* inPart = TempoIn(m_part, 1);
+    ASSERT_NE(inPart, nullptr);
+    CScGuideMsgAlias* alias = inPart->FindAliasIn(m_part->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(alias, nullptr);
+    const int y = alias->GetPosY();
+    CScGuideMsgAlias* inMain = TempoIn(m_main.get(), 1)->FindAliasIn(Bar(0, 1));
+    const int mainY = inMain->GetPosY();
+    // The moves of a drag in the part, as its selection hands them on (the part's layout is not drawn here,
+    // so the press goes to the alias itself).
+    alias->SetHitPartID(0);
+    CScSelect* select = m_part->GetSelect();
+    const CMPoint start = select->GetDragStartPos();
+    for (int dy : {-10, -20, -30}) {
+        select->SetCurMousePos(start + CMPoint(600, dy));
+        QPoint unused;
+        ASSERT_TRUE(alias->MouseMove(nullptr, &unused, 0));
+    }
+    QPoint unused;
+    ASSERT_TRUE(alias->MouseUp(nullptr, &unused, 0));
+    EXPECT_EQ(TempoIn(m_part, 1), inPart);
+    EXPECT_EQ(inPart->FindAliasIn(m_part->GetStaffAt(0)->GetBarAt(1)), alias);
+    EXPECT_EQ(alias->GetPosY(), y - 30);
+    EXPECT_EQ(TempoIn(m_main.get(), 1)->FindAliasIn(Bar(0, 1)), inMain);
+    EXPECT_EQ(inMain->GetPosY(), mainY);
+    m_part->Undo();
+    EXPECT_EQ(alias->GetPosY(), y);
 }
 
 TEST_F(GuideAliasEditTest, AMultiBarRestIsNotDraggedAndAPressWithoutAMoveChangesNothing)
