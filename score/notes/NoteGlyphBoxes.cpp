@@ -80,6 +80,8 @@ constexpr CodeBox kCodeBoxes[] = {
     {0xF08A, {0, -147, 102, 41}}, // double G clef
     {0xF08C, {0, -35, 71, 0}},    // octave sign "8va"
     {0xF08D, {0, -35, 70, 1}},    // octave sign "8vb"
+    {0xF08F, {0, -52, 86, 0}},    // two-bar measure repeat
+    {0xF090, {0, -52, 64, 0}},    // one-bar measure repeat
     {0xF0B3, {0, -25, 15, 0}},    // breve rest
     {0xF0B4, {0, -15, 38, 0}},    // whole and half rest
     {0xF0B5, {0, 0, 38, 15}},     // whole rest below the origin
