@@ -3,6 +3,7 @@
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScObject.h"
 
+#include <QPointer>
 #include <QVector>
 
 class CMDC;
@@ -60,6 +61,10 @@ public:
     // The number its column gives it before writing, by which the per-staff aliases find it again.
     int GetGuideMsgID() const { return m_nGuideMsgID; }
     void SetGuideMsgID(int id) { m_nGuideMsgID = id; }
+    // The clipboard's symbol a paste made this one from, while that clipboard score lives: the staves of one
+    // paste each paste with a map of their own, and their aliases of one symbol must find one copy.
+    CScObject* GetPastedFrom() const { return m_pPastedFrom.data(); }
+    void SetPastedFrom(CScObject* source) { m_pPastedFrom = source; }
     bool IsUnDrawed() const { return GetFlag(kFlagUnDrawed); }
     void SetUnDrawed(bool on) { SetFlag(kFlagUnDrawed, on, true); }
 
@@ -89,4 +94,5 @@ public:
 
 private:
     int m_nGuideMsgID = 0;
+    QPointer<CScObject> m_pPastedFrom;
 };

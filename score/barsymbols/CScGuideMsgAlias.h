@@ -2,9 +2,13 @@
 
 #include "score/core/CScObject.h"
 #include "score/core/KindCode.h"
+#include "foundation/core/CMPoint.h"
 
 class CScGuideMsg;
+class CScBar;
 class CScPartList;
+class CPtrConvertor;
+struct ScDeletionRecord;
 
 // The form in which a bar-level symbol is present in one bar (kind "GMAs"): a child of the bar with a
 // position of its own (time position, x offset from the time slice, staff step and its y offset), standing
@@ -36,6 +40,13 @@ public:
     // was read with (or, for a stream of an older version, by its order among the bar's aliases).
     static void LinkAliasesAfterRead(CScPartList* partList, int version);
 
+    // The paste form: an alias in the target bar for the symbol this one stands for in the pasted bars. The
+    // symbol is the one the paste already made for it, else (for a jump mark) the target column's own of the
+    // same kind, else a copy made in the target column and entered in the map. Null for a multi-bar rest, a
+    // bar number (the layout's own; the column's number is used when it has one), without a symbol or column,
+    // and when the bar already shows that symbol.
+    CScGuideMsgAlias* CloneForPaste(CScBar* target, CPtrConvertor* map);
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -45,8 +56,37 @@ public:
     void Draw(CMDC* dc, CScScore* score) override;
     short HitPart(CMDC* dc, QPoint* point) override;
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // A body drag moves the alias while the button is down without recording anything; the release takes it
+    // back and makes the move one "MvGA" step onto the bar under its new place, in this score and its related
+    // ones (bar numbers only here). Multi-bar rests stay where their columns are.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // Attributes of the property inspector and of the edits of selections. The symbol's own settings go to
+    // the symbol; the alias keeps its place and colour. "DelO" deletes the alias, and the symbol with its
+    // last alias (a multi-bar rest at once); in a part score it only hides aliases of the marks the full
+    // score owns.
+    int SetAttribute(int code, int value, void* data) override;
 
 private:
+    // Where the alias stood when its drag began, put back before the move is recorded.
+    struct DragStart
+    {
+        int nTime = 0;
+        short nSliceOffsetX = 0;
+        short nStaffStep = 0;
+        short nStepOffsetY = 0;
+        CMPoint ptOffset;
+    };
+    bool m_bDragging = false;
+    DragStart m_dragStart;
+    void RestoreDragStart();
+    // The release of a drag in a part score (end: the alias's new origin in the drawing plane).
+    void MoveWithinPart(CMPoint end);
+    // Takes the symbol's score defaults of colour and, for a text-bearing kind, font (the "...Ds" codes).
+    void TakeScoreDefaults(int code);
+    void DeleteByRequest(ScDeletionRecord* request);
+
     QPointer<CScObject> m_pOriginalMsg;
     // The id read from tag 50 until the part list links the alias; kNotRead when the stream had none.
     static constexpr int kNotRead = -2;

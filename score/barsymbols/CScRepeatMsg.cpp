@@ -1,6 +1,7 @@
 #include "score/barsymbols/CScRepeatMsg.h"
 
 #include "score/barsymbols/BarSymbolDrawing.h"
+#include "score/notes/NoteGlyphBoxes.h"
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
@@ -121,13 +122,43 @@ void CScRepeatMsg::DrawRepeat(CMDC* dc, CScScore* score)
     const QChar glyph = table->GetRepeatSign(m_nKind);
     const CMFontSize extent = dc->DrawChar(0, 0, glyph, false);
     m_nGlyphWidth = static_cast<short>(extent.GetWidth());
-    CMRect rect(0, -extent.GetAscent(), extent.GetWidth(), extent.GetDescent());
-    rect.NormalizeRect();
-    rect.InflateRect(4, 4);
+    CMRect rect = GetGlyphRect();
+    if (rect.IsRectEmpty()) {
+        // A glyph the box table does not know: the font's extent, from its ascent to its descent.
+        rect = CMRect(0, -extent.GetAscent(), extent.GetWidth(), extent.GetDescent());
+        rect.NormalizeRect();
+        rect.InflateRect(4, 4);
+    }
+    // The bracket mark's sides stand at the glyph's edges, reaching 8 units past it above and below.
+    QColor ink = color;
+    QPoint openTop(rect.left(), rect.top() - 8);
+    QPoint openBottom(rect.left(), rect.bottom() + 8);
+    QPoint closeTop(rect.right(), rect.top() - 8);
+    QPoint closeBottom(rect.right(), rect.bottom() + 8);
+    const short size = static_cast<short>(GetSizePercent());
+    const CMRect opening = DrawBracketSide(dc, &openTop, &openBottom, &ink, true, size);
+    const CMRect closing = DrawBracketSide(dc, &closeTop, &closeBottom, &ink, false, size);
+    if (!opening.IsRectNull())
+        rect.UnionRect(&rect, &opening, false);
+    if (!closing.IsRectNull())
+        rect.UnionRect(&rect, &closing, false);
     SetCachedRect(rect);
     dc->SetTextAlign(oldAlign);
     dc->SetTextColor(oldColor);
     (void)score;
+}
+
+CMRect CScRepeatMsg::GetGlyphRect()
+{
+    // The glyph's own outline at the drawn size (four line spaces to the em), not the font's line height.
+    const int fontSize = GetLineSpace() * GetSizePercent() * 4 / 100;
+    const QChar glyph = CScKayFontCode::GetInstance()->GetRepeatSign(m_nKind);
+    CMRect box = NoteGlyphBoxes::GetScaledGlyphBox(glyph.unicode(), fontSize);
+    if (box.IsRectEmpty())
+        return CMRect();
+    box.NormalizeRect();
+    box.InflateRect(4, 4);
+    return box;
 }
 
 void CScRepeatMsg::SetRepeatMsgInBar(CScBar* bar, CScRepeatMsg* sign, bool clear)
@@ -304,6 +335,13 @@ int CScRepeatMsg::SetAttribute(int code, int value, void* data)
         ResetCachedRect();
         Invalidate();
         return 0;
+    }
+    if (code == MakeActionCode("BRAC")) {
+        // The bracket sides widen the sign's area: measured again at the next drawing.
+        const int result = CScObject::SetAttribute(code, value, data);
+        ResetCachedRect();
+        Invalidate();
+        return result;
     }
     if (code == MakeActionCode("DelO")) {
         CScBar* bar = BarOf(this);

@@ -47,6 +47,8 @@ public:
     // the bar holds notes. False, with nothing changed, when the bar cannot take the sign (a two-bar sign in
     // the last bar, a bar that repeats already) or the user cancels.
     bool PlaceWithQuestion(CScBar* bar);
+    // The box of the kind's glyph at the sign's size, grown by 4; empty for a glyph without a box.
+    CMRect GetGlyphRect();
     // The warning shown before a placement deletes notes.
     static QString WarningText(short kind);
 

@@ -2,6 +2,7 @@
 #include "score/parts/PartScoreBuilder.h"
 
 #include "foundation/draw/CMFont.h"
+#include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScDefPartScoreList.h"
@@ -133,8 +134,8 @@ void PartScoreBuilder::ApplyPageSettings()
     fonts->SetFontLongRest(ScaledFont(*fonts->GetFontLongRest(), 50, 35));
     fonts->SetFontTempo(ScaledFont(*fonts->GetFontTempo(), 14, 16));
 
-    // Tempo marks take the part's tempo font and colour (multi-bar rests draw with the score's long-rest font
-    // as they stand).
+    // Tempo marks take the part's tempo font and colour, multi-bar rests the part's long-rest font: their
+    // numbers are what a player counts by.
     CScGuideStaff* guide = target->GetPartList() ? target->GetPartList()->GetGuideStaff() : nullptr;
     for (int i = 0; guide && i < guide->GetGuideBarCount(); ++i) {
         CScGuideBar* column = guide->GetGuideBarAt(i);
@@ -144,6 +145,13 @@ void PartScoreBuilder::ApplyPageSettings()
                 tempo->SetFontName(font->GetFaceName());
                 tempo->SetFontSize(font->GetSize());
                 tempo->SetColor(fonts->GetColorTempo(), true);
+            } else if (auto* rest = qobject_cast<CScLongRest*>(sub)) {
+                const CMFont* font = fonts->GetFontLongRest();
+                rest->SetFontName(font->GetFaceName());
+                if (font->GetSize() > 0)
+                    rest->SetFontSize(font->GetSize());
+                rest->SetFontStyle(static_cast<unsigned char>(font->GetStyle()));
+                rest->ResetCachedRect();
             }
         }
     }

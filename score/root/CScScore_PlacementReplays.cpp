@@ -450,6 +450,44 @@ CScObject* AddAliasIn(CScGuideMsg* symbol, CScBar* bar, CScObject* model)
     return alias;
 }
 
+// In the score where the user dragged: the alias goes to the bar it was dropped on, with the offsets it took
+// there; within its column the symbol keeps its other aliases except one in that bar's staff, onto another
+// column it leaves them with the old symbol (which goes when the dragged alias was its only one). A rehearsal
+// mark is one mark across the staves, so all its aliases take the dropped alias's time and x offset.
+void DropDraggedAlias(CScGuideMsg* old, CScGuideMsg* moved, CScGuideMsgAlias* dragged, CScBar* drop,
+                      const ScColumnSymbolMoveRecord* record)
+{
+    auto* column = qobject_cast<CScGuideBar*>(old->GetSuperObject());
+    CScGuideBar* target = drop->GetSuperGuideBar();
+    CScObject* alias = AddAliasIn(moved, drop, dragged);
+    alias->SetTimePosition(record->nTime);
+    alias->SetTimeSliceOffsetX(record->nSliceOffsetX);
+    alias->SetStaffStep(record->nStaffStep);
+    alias->SetStaffStepOffsetY(record->nStepOffsetY);
+    const bool rehearsal = qobject_cast<CScRehearsalMark*>(moved) != nullptr;
+    if (target == column) {
+        for (CScGuideMsgAlias* other : old->GetAliases()) {
+            auto* bar = qobject_cast<CScBar*>(other->GetSuperObject());
+            if (other == dragged || !bar || bar == drop)
+                continue;
+            CScObject* kept = AddAliasIn(moved, bar, other);
+            if (rehearsal) {
+                kept->SetTimePosition(record->nTime);
+                kept->SetTimeSliceOffsetX(record->nSliceOffsetX);
+            }
+        }
+        old->Delete(true);
+    } else if (old->GetAliasCount() <= 1) {
+        old->Delete(true);
+    } else {
+        dragged->Delete(true);
+    }
+    target->AddSubObject(moved);
+    moved->Invalidate();
+    if (CScSelect* select = drop->GetScore() ? drop->GetScore()->GetSelect() : nullptr)
+        select->SelectObject(alias, 0, false);
+}
+
 // A symbol dragged within its column is replaced by a new one shown where it was; dragged onto another
 // column, the new one shows in that column's first visible bar, and the old one goes only when that was the
 // one bar it was shown in.
@@ -479,6 +517,15 @@ void CompleteColumnSymbolDrag(CScScore* score, int, void* data)
     moved->SetFlags(static_cast<int>(old->GetFlag()), true);
     moved->CopyData(old);
     moved->SetTimePosition(record->nTime);
+    auto* dragged = qobject_cast<CScGuideMsgAlias*>(record->pAlias);
+    CScBar* drop = record->pTargetBar;
+    if (dragged && drop && dragged->GetOriginalMsg() == old && drop->GetScore() == score &&
+        drop->GetSuperGuideBar() == target) {
+        DropDraggedAlias(old, moved, dragged, drop, record);
+        if (qobject_cast<CScRehearsalMark*>(moved) && score->GetPartList() && score->GetPartList()->GetGuideStaff())
+            score->GetPartList()->GetGuideStaff()->UpdateRehearsalMarks();
+        return;
+    }
     if (target == column) {
         for (CScObject* alias : AliasesOf(old, column, score)) {
             if (auto* bar = qobject_cast<CScBar*>(alias->GetSuperObject()))

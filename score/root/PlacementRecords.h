@@ -31,13 +31,20 @@ struct ScKeyMoveRecord
 };
 
 // "MvGA": a bar-column symbol dragged onto a column. The list holds the dragged symbol and its counterparts in
-// the main score and every part score; each score takes its own.
+// the main score and every part score; each score takes its own. The score the alias was dragged in also has
+// the alias and the bar it was dropped on, with the offsets it takes there; the others show the moved symbol
+// where they showed it (within its column) or in the new column's first shown bar.
 struct ScColumnSymbolMoveRecord
 {
     CMPtrArray* pSymbols = nullptr;
     qint32 nTargetColumn = -1; // -1: dropped on no column
     qint32 nAliasCount = 0;    // the aliases the symbol had before the drag
     qint32 nTime = 0;          // the time position in the column, in ticks
+    CScObject* pAlias = nullptr;
+    CScBar* pTargetBar = nullptr;
+    qint16 nSliceOffsetX = 0;
+    qint16 nStaffStep = 0;
+    qint16 nStepOffsetY = 0;
 };
 
 // "UnGp": entry i of the templates goes into entry i of the containers.

@@ -1,5 +1,7 @@
 #include "score/selection/CPtrConvertor.h"
 
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/structure/CScBar.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/CScObject.h"
 #include "score/core/KindCode.h"
@@ -24,6 +26,8 @@ CScObject* CPtrConvertor::CloneInto(CScObject* source, CScObject* super)
     CScObject* copy = nullptr;
     if (auto* note = qobject_cast<CScBaseNote*>(source))
         copy = note->Clone(super, this);
+    else if (auto* alias = qobject_cast<CScGuideMsgAlias*>(source))
+        copy = alias->CloneForPaste(qobject_cast<CScBar*>(super), this);
     else
         copy = source->Clone(super);
     if (copy)

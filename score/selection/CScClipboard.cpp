@@ -1,5 +1,8 @@
 #include "score/selection/CScClipboard.h"
 
+#include "score/barsymbols/CScGuideMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScObjectAlias.h"
@@ -333,8 +336,12 @@ void CScClipboard::CopyRangeItem(CScScore* temp, CScSelectRangeItem* item, int f
         if (!from || !to)
             break;
         for (CScObject* sub = from->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (!IsCopyable(sub) || sub->IsKindOf(ScKind::kGuideMsgAlias))
+            if (!IsCopyable(sub))
                 continue;
+            if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub)) {
+                CopyColumnSymbolAlias(temp, alias, to, shift + i);
+                continue;
+            }
             CScObject* copy = m_map.CloneInto(sub, to);
             if (!copy)
                 continue;
@@ -342,6 +349,32 @@ void CScClipboard::CopyRangeItem(CScScore* temp, CScSelectRangeItem* item, int f
             to->AddSubObject(copy);
         }
     }
+}
+
+void CScClipboard::CopyColumnSymbolAlias(CScScore* temp, CScGuideMsgAlias* alias, CScBar* to, int column)
+{
+    // Multi-bar rests and bar numbers are made by the layout of the score they are in, never pasted.
+    CScGuideMsg* symbol = alias->GetOriginalMsg();
+    CScGuideBar* into = temp->GetPartList() ? temp->GetPartList()->GetGuideBarAt(column) : nullptr;
+    if (!symbol || !into || symbol->IsKindOf(ScKind::kLongRest) || symbol->IsKindOf(ScKind::kBarNumber))
+        return;
+    // The symbol is copied once, with its first alias, into the clipboard's column; the aliases of the
+    // other copied staves show that one copy.
+    auto* copied = qobject_cast<CScGuideMsg*>(m_map.GetNewObject(symbol));
+    if (!copied) {
+        copied = qobject_cast<CScGuideMsg*>(CreateScObject(symbol->metaObject(), into));
+        if (!copied)
+            return;
+        copied->CopyData(symbol);
+        into->AddSubObject(copied);
+        m_map.AddPair(symbol, copied);
+    }
+    auto* copy = qobject_cast<CScGuideMsgAlias*>(CreateScObject(&CScGuideMsgAlias::staticMetaObject, to));
+    if (!copy)
+        return;
+    copy->CopyData(alias);
+    copy->SetOriginalMsg(copied);
+    to->AddSubObject(copy);
 }
 
 void CScClipboard::CopyPageObject(CScScore* temp, CScObject* object)

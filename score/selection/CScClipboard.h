@@ -9,6 +9,7 @@
 class QIODevice;
 class CMPtrArray;
 class CScBar;
+class CScGuideMsgAlias;
 class CScObject;
 class CScObjectList;
 class CScPage;
@@ -104,6 +105,8 @@ private:
     void WriteRangeKind(QIODevice* device, int kind);
     void WriteObjectSelection(QIODevice* device, const QVector<CScObject*>& objects);
     void CopyRangeItem(CScScore* temp, CScSelectRangeItem* item, int firstStaff);
+    // An alias of a copied bar, with the symbol it shows copied into the clipboard's column of that index.
+    void CopyColumnSymbolAlias(CScScore* temp, CScGuideMsgAlias* alias, CScBar* to, int column);
     void CopyPageObject(CScScore* temp, CScObject* object);
     void AttachCopy(CScObject* source, CScObjectList* container);
     void TrackVoice(CScObject* copy);

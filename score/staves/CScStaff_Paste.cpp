@@ -1,5 +1,8 @@
 #include "score/staves/CScStaff.h"
 
+#include "score/barsymbols/CScGuideMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
@@ -189,6 +192,11 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
             continue;
         copy->SetTimePosition(at);
         copy->SetBasePosX(at);
+        // A symbol the paste made for its column stands at its alias's time there.
+        if (auto* alias = qobject_cast<CScGuideMsgAlias*>(copy)) {
+            if (CScGuideMsg* symbol = alias->GetOriginalMsg(); symbol && symbol->GetAliasCount() == 0)
+                symbol->SetTimePosition(at);
+        }
         FinishPastedObject(copy, source, this, voice, transpose);
         bar->AddSubObject(copy);
         if (!changed.contains(bar))

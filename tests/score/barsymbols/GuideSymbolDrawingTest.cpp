@@ -137,6 +137,39 @@ TEST_F(GuideSymbolDrawingTest, ASelectedMeasureRepeatSignPrintsInItsOwnColour)
     EXPECT_GT(printed.ink, 30);
 }
 
+TEST_F(GuideSymbolDrawingTest, AMeasureRepeatSignInBracketsDrawsThemBesideItsGlyphAndIsHitThere)
+{
+    auto* sign = new CScRepeatMsg(Bar(0, 2));
+    Bar(0, 2)->AddSubObject(sign);
+    const Drawn bare = DrawAlias(sign, false);
+    const CMRect glyph = sign->GetBoundRect();
+    ASSERT_FALSE(glyph.IsRectEmpty());
+    // The sign covers its glyph's outline, about two line spaces high, not the font's whole line height.
+    const int space = sign->GetLineSpace();
+    EXPECT_EQ(glyph, sign->GetGlyphRect());
+    EXPECT_NEAR(glyph.Height(), 2 * space + 8, 4);
+    EXPECT_NEAR(glyph.bottom(), 4, 1) << "the glyph stands on its baseline";
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        int value = kind;
+        sign->SetAttribute(MakeActionCode("BRAC"), 0, &value);
+        const Drawn bracketed = DrawAlias(sign, false);
+        EXPECT_GT(bracketed.ink, bare.ink);
+        const CMRect box = sign->GetBoundRect();
+        EXPECT_LT(box.left(), glyph.left());
+        EXPECT_GT(box.right(), glyph.right());
+        EXPECT_LE(box.top(), glyph.top() - 8);
+        // A press on the bracket's side, left of the glyph, reaches the sign.
+        QPoint side(box.left() + 1, (glyph.top() + glyph.bottom()) / 2);
+        EXPECT_EQ(sign->HitPart(nullptr, &side), 0);
+        if (kind == 1)
+            kit::SaveTestImage(bracketed.image, QStringLiteral("repeat-sign-brackets"));
+    }
+    int none = 0;
+    sign->SetAttribute(MakeActionCode("BRAC"), 0, &none);
+    EXPECT_EQ(sign->GetBoundRect(), glyph);
+}
+
 // Shows hidden objects, as the view option does.
 class HiddenShown : public HeadlessScPreferenceStates
 {

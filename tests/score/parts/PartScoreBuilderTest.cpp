@@ -8,6 +8,7 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
@@ -254,6 +255,17 @@ TEST_P(PartScoreFontTest, MarksThatSteerTheReadingAreResizedInThePart)
     EXPECT_EQ(taken->GetFontExpression()->GetSize(), c.expressionAfter);
     EXPECT_EQ(taken->GetFontLongRest()->GetSize(), c.longRestAfter);
     EXPECT_EQ(taken->GetFontTempo()->GetSize(), c.tempoAfter);
+    // The part's multi-bar rests count in its long-rest font.
+    int rests = 0;
+    for (int b = 0; b < part->GetBarCount(); ++b) {
+        CScGuideBar* column = part->GetPartList()->GetGuideBarAt(b);
+        if (auto* rest = column ? qobject_cast<CScLongRest*>(column->GetLongRest()) : nullptr) {
+            ++rests;
+            EXPECT_EQ(rest->GetFontSize(), c.longRestAfter) << b;
+            EXPECT_EQ(QString(rest->GetFontName()), QString(face)) << b;
+        }
+    }
+    EXPECT_GT(rests, 0);
     // Face and style stay those of the full score.
     EXPECT_EQ(taken->GetFontExpression()->GetStyle(), 2);
     EXPECT_EQ(taken->GetFontRehearsalMark()->GetFaceName(), face);

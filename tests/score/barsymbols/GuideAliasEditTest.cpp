@@ -1,0 +1,277 @@
+// What the user does to a bar-column symbol through one of its aliases: drags it by the mouse (one "MvGA"
+// step in every score of the family), changes it from the inspector, deletes it.
+#include "../root/ScoreWalksFixture.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/parts/CScPartScore.h"
+#include "score/root/ActionData.h"
+#include "score/root/PlacementRecords.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QPoint>
+
+#include <memory>
+
+namespace {
+
+class GuideAliasEditTest : public ScoreWalksTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreWalksTest::SetUp();
+        m_main = kit::MakeNewScore({"Flute", "Oboe"}, 6);
+        m_part = m_main->CreatePartScore(0);
+        ASSERT_NE(m_part, nullptr);
+    }
+
+    // A tempo mark put into a column of every score of the family, as the tool puts it.
+    CScTempoMsg* PlaceTempo(int column, bool bothStaves = false)
+    {
+        if (bothStaves)
+            m_main->GetStaffAt(1)->SetGuideMsgShow(true);
+        auto* pattern = new CScTempoMsg;
+        pattern->SetLabel(QStringLiteral("Allegro"));
+        pattern->SetPlayValue(132);
+        m_pattern.reset(pattern);
+        ScColumnMarkRecord record{nullptr, m_main->GetPartList()->GetGuideBarAt(column), pattern};
+        const int action = MakeActionCode("AdTp");
+        EXPECT_TRUE(CScActionProcess::StartProcess(action, m_main.get(), nullptr, true));
+        m_main->CompleteAction(action, &record);
+        CScActionProcess::EndProcess(true, m_main.get(), &record, true);
+        return TempoIn(m_main.get(), column);
+    }
+
+    static CScTempoMsg* TempoIn(CScScore* score, int column)
+    {
+        CScGuideBar* bar = score->GetPartList()->GetGuideBarAt(column);
+        return bar ? qobject_cast<CScTempoMsg*>(bar->FindSubObject(ScKind::kTempo)) : nullptr;
+    }
+
+    CScBar* Bar(int staff, int index) { return m_main->GetStaffAt(staff)->GetBarAt(index); }
+
+    // A press on the middle of the mark's label (its box may reach into the next bar), moves to the point a
+    // distance away and the release there.
+    void Drag(CScGuideMsgAlias* alias, CMPoint distance) { DragIn(m_main.get(), alias, distance); }
+    static void DragIn(CScScore* score, CScGuideMsgAlias* alias, CMPoint distance)
+    {
+        ASSERT_FALSE(alias->GetBoundRect().IsRectEmpty());
+        auto* tempo = qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg());
+        const CMRect box = tempo && !tempo->GetLabelRect().IsRectEmpty() ? tempo->GetLabelRect() : alias->GetBoundRect();
+        const CMPoint press = GetPositionOnPages(alias) + box.CenterPoint();
+        QPoint at(press.x(), press.y());
+        ASSERT_TRUE(score->MouseDown(nullptr, &at, 0));
+        ASSERT_EQ(CScObject::GetCurrentEditObject(), alias);
+        for (int step = 1; step <= 4; ++step) {
+            QPoint to(press.x() + distance.x() * step / 4, press.y() + distance.y() * step / 4);
+            score->MouseMove(nullptr, &to, 0);
+        }
+        QPoint release(press.x() + distance.x(), press.y() + distance.y());
+        score->MouseUp(nullptr, &release, 0);
+    }
+
+    std::unique_ptr<CScScore> m_main;
+    std::unique_ptr<CScObject> m_pattern;
+    CScPartScore* m_part = nullptr;
+};
+
+TEST_F(GuideAliasEditTest, AnAliasDraggedIntoAnotherColumnTakesItsMarkThereInEveryScoreInOneStep)
+{
+    CScTempoMsg* mark = PlaceTempo(2);
+    ASSERT_NE(mark, nullptr);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    const CMPoint distance = Bar(0, 4)->GetPositionOnPages() - Bar(0, 2)->GetPositionOnPages();
+    ASSERT_NE(distance.x(), 0);
+    Drag(alias, distance);
+
+    for (CScScore* score : {m_main.get(), static_cast<CScScore*>(m_part)}) {
+        SCOPED_TRACE(score == m_main.get() ? "main" : "part");
+        EXPECT_EQ(TempoIn(score, 2), nullptr);
+        CScTempoMsg* moved = TempoIn(score, 4);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->GetPlayTempo(), 132);
+        EXPECT_EQ(moved->GetAliasCount(), 1);
+    }
+    EXPECT_NE(TempoIn(m_main.get(), 4)->FindAliasIn(Bar(0, 4)), nullptr);
+    m_main->Undo();
+    EXPECT_EQ(TempoIn(m_main.get(), 4), nullptr);
+    EXPECT_EQ(TempoIn(m_part, 4), nullptr);
+    ASSERT_NE(TempoIn(m_main.get(), 2), nullptr);
+    EXPECT_NE(TempoIn(m_main.get(), 2)->FindAliasIn(Bar(0, 2)), nullptr) << "one undo step for the drag";
+}
+
+TEST_F(GuideAliasEditTest, AnAliasDraggedUpInItsBarMovesOnlyThatAliasAndTheOtherStaffKeepsItsOwn)
+{
+    CScTempoMsg* mark = PlaceTempo(2, true);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->GetAliasCount(), 2);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    const int before = alias->GetPosY();
+    const int otherBefore = mark->FindAliasIn(Bar(1, 2))->GetPosY();
+    Drag(alias, CMPoint(0, -30));
+
+    CScTempoMsg* now = TempoIn(m_main.get(), 2);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->GetAliasCount(), 2);
+    ASSERT_NE(now->FindAliasIn(Bar(0, 2)), nullptr);
+    EXPECT_EQ(now->FindAliasIn(Bar(0, 2))->GetPosY(), before - 30);
+    EXPECT_EQ(now->FindAliasIn(Bar(1, 2))->GetPosY(), otherBefore);
+    m_main->Undo();
+    CScTempoMsg* back = TempoIn(m_main.get(), 2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->FindAliasIn(Bar(0, 2))->GetPosY(), before);
+}
+
+TEST_F(GuideAliasEditTest, AnAliasDraggedInAPartScoreTakesNewOffsetsInItsBarThereOnly)
+{
+    PlaceTempo(1);
+    CScTempoMsg* inPart = TempoIn(m_part, 1);
+    ASSERT_NE(inPart, nullptr);
+    CScGuideMsgAlias* alias = inPart->FindAliasIn(m_part->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(alias, nullptr);
+    const int y = alias->GetPosY();
+    CScGuideMsgAlias* inMain = TempoIn(m_main.get(), 1)->FindAliasIn(Bar(0, 1));
+    const int mainY = inMain->GetPosY();
+    // The moves of a drag in the part, as its selection hands them on (the part's layout is not drawn here,
+    // so the press goes to the alias itself).
+    alias->SetHitPartID(0);
+    CScSelect* select = m_part->GetSelect();
+    const CMPoint start = select->GetDragStartPos();
+    for (int dy : {-10, -20, -30}) {
+        select->SetCurMousePos(start + CMPoint(600, dy));
+        QPoint unused;
+        ASSERT_TRUE(alias->MouseMove(nullptr, &unused, 0));
+    }
+    QPoint unused;
+    ASSERT_TRUE(alias->MouseUp(nullptr, &unused, 0));
+    EXPECT_EQ(TempoIn(m_part, 1), inPart);
+    EXPECT_EQ(inPart->FindAliasIn(m_part->GetStaffAt(0)->GetBarAt(1)), alias);
+    EXPECT_EQ(alias->GetPosY(), y - 30);
+    EXPECT_EQ(TempoIn(m_main.get(), 1)->FindAliasIn(Bar(0, 1)), inMain);
+    EXPECT_EQ(inMain->GetPosY(), mainY);
+    m_part->Undo();
+    EXPECT_EQ(alias->GetPosY(), y);
+}
+
+TEST_F(GuideAliasEditTest, AMultiBarRestIsNotDraggedAndAPressWithoutAMoveChangesNothing)
+{
+    m_main->GetPartList()->GetGuideBarAt(1)->MakeLongRest(2, true);
+    auto* rest = qobject_cast<CScLongRest*>(m_main->GetPartList()->GetGuideBarAt(1)->GetLongRest());
+    ASSERT_NE(rest, nullptr);
+    CScGuideMsgAlias* alias = rest->FindAliasIn(Bar(0, 1));
+    ASSERT_NE(alias, nullptr);
+    const int x = alias->GetPosX();
+    const int y = alias->GetPosY();
+    Drag(alias, CMPoint(200, 40));
+    EXPECT_EQ(rest->FindAliasIn(Bar(0, 1)), alias);
+    EXPECT_EQ(alias->GetPosX(), x);
+    EXPECT_EQ(alias->GetPosY(), y);
+    EXPECT_EQ(m_main->GetPartList()->GetGuideBarAt(1)->GetLongRest(), rest);
+}
+
+TEST_F(GuideAliasEditTest, InspectorCodesChangeTheAliasOrItsMark)
+{
+    CScTempoMsg* mark = PlaceTempo(2);
+    ASSERT_NE(mark, nullptr);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    auto edit = [&](const char* code, int value, void* data) {
+        const char text[5] = {code[0], code[1], code[2], code[3], 0};
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode(text), m_main.get(), nullptr, true));
+        alias->SetAttribute(MakeActionCode(text), value, data);
+        CScActionProcess::EndProcess(false, m_main.get(), nullptr, false);
+    };
+    alias->SetStaffStepOffsetY(40);
+    int sizes = 100 * 1000 + 80;
+    edit("ChSS", 0, &sizes);
+    EXPECT_EQ(alias->GetStaffStepOffsetY(), 32);
+
+    const short x = alias->GetTimeSliceOffsetX();
+    int move[3] = {0, 0, 15};
+    edit("OffX", 0, move);
+    EXPECT_EQ(alias->GetTimeSliceOffsetX(), x + 15);
+    edit("OffY", 0, move);
+    EXPECT_EQ(alias->GetStaffStepOffsetY(), 32 + 15);
+
+    const CMColorRef markColour = mark->GetColor();
+    CMColorRef red(200, 0, 0);
+    edit("SetC", 0, &red);
+    EXPECT_EQ(alias->GetColor(), red);
+    EXPECT_EQ(mark->GetSymbolColor(), red);
+    EXPECT_EQ(mark->GetColor(), markColour) << "the mark's own colour stays";
+
+    CMString face(QStringLiteral("Liberation Serif"));
+    edit("FtNm", 0, &face);
+    int size = 21;
+    edit("FtSz", 0, &size);
+    EXPECT_EQ(QString(mark->GetFontName()), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(QString(mark->GetTempoValueFontName()), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(mark->GetFontSize(), 21);
+    EXPECT_EQ(mark->GetTempoValueFontSize(), 21);
+    int ignored = 5;
+    edit("FtSz", -1, &ignored);
+    EXPECT_EQ(mark->GetFontSize(), 21) << "-1 leaves the size";
+
+    m_main->Undo();
+    m_main->Undo();
+    EXPECT_NE(QString(mark->GetFontName()), QStringLiteral("Liberation Serif"));
+}
+
+TEST_F(GuideAliasEditTest, DeletingTheLastAliasDeletesTheMarkInEveryScoreAndAPartOnlyHidesItsOwn)
+{
+    // Deleted in a part score: the part stops showing it, the full score keeps it.
+    PlaceTempo(2);
+    CScGuideMsgAlias* inPart = TempoIn(m_part, 2)->FindAliasIn(m_part->GetStaffAt(0)->GetBarAt(2));
+    ASSERT_NE(inPart, nullptr);
+    m_part->GetSelect()->SelectObject(inPart, 0, false);
+    ScDeletionRecord fromPart;
+    fromPart.option = 1;
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelO"), m_part, nullptr, true));
+    m_part->DeleteSelectedObjects(&fromPart, true);
+    CScActionProcess::EndProcess(true, m_part, &fromPart, true);
+    ASSERT_NE(TempoIn(m_part, 2), nullptr);
+    EXPECT_FALSE(inPart->IsDeleted());
+    EXPECT_FALSE(inPart->IsVisible());
+    ASSERT_NE(TempoIn(m_main.get(), 2), nullptr);
+    CScGuideMsgAlias* inMain = TempoIn(m_main.get(), 2)->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(inMain, nullptr);
+    EXPECT_TRUE(inMain->IsVisible());
+
+    // Deleted in the full score: the mark goes with its last alias, in the part too, and stops playing.
+    m_main->GetSelect()->SelectObject(inMain, 0, false);
+    ScDeletionRecord fromMain;
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelO"), m_main.get(), nullptr, true));
+    m_main->DeleteSelectedObjects(&fromMain, false);
+    CScActionProcess::EndProcess(true, m_main.get(), &fromMain, true);
+    EXPECT_EQ(TempoIn(m_main.get(), 2), nullptr);
+    EXPECT_EQ(TempoIn(m_part, 2), nullptr);
+    m_main->Undo();
+    EXPECT_NE(TempoIn(m_main.get(), 2), nullptr);
+}
+
+TEST_F(GuideAliasEditTest, DeletingOneOfTwoAliasesKeepsTheMarkWithTheOther)
+{
+    CScTempoMsg* mark = PlaceTempo(2, true);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->GetAliasCount(), 2);
+    m_main->GetSelect()->SelectObject(mark->FindAliasIn(Bar(1, 2)), 0, false);
+    ScDeletionRecord record;
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelO"), m_main.get(), nullptr, true));
+    m_main->DeleteSelectedObjects(&record, false);
+    CScActionProcess::EndProcess(true, m_main.get(), &record, true);
+    ASSERT_EQ(TempoIn(m_main.get(), 2), mark);
+    EXPECT_EQ(mark->GetAliasCount(), 1);
+    EXPECT_NE(mark->FindAliasIn(Bar(0, 2)), nullptr);
+}
+
+} // namespace
