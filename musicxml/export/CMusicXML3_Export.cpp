@@ -29,6 +29,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBraceMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -363,6 +364,8 @@ private:
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingTrillEnds;
     // Notations of the bar being written, by the chord whose notes carry them.
     std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
+    // Chords of the bar with a bracket before them: not rolled, "non-arpeggiate" on the top and bottom notes.
+    std::set<CScBaseNote*> m_nonArpeggioChords;
     // Page texts by the bar they are written in.
     std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
     // The number each open slur of a part goes by, from its start to its stop, and the numbers in use.
@@ -911,13 +914,14 @@ void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr
 void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
 {
     m_noteNotations.clear();
+    m_nonArpeggioChords.clear();
     CScStaff* staff = bar->GetStaff();
     const int index = barIndex;
     auto ends = m_pendingTrillEnds.find({staff, index});
     bool any = ends != m_pendingTrillEnds.end();
     for (CScObject* sub = bar->GetFirstSubObject(); sub && !any; sub = sub->GetNextObject())
         any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub) ||
-              qobject_cast<CScArpeggioMsg*>(sub);
+              qobject_cast<CScArpeggioMsg*>(sub) || qobject_cast<CScBraceMsg*>(sub);
     if (!any)
         return;
     std::vector<CScBaseNote*> chords;
@@ -990,6 +994,20 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         } else if (auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub)) {
             // The chord it rolls: the first at or after its time.
             give(from(arpeggio->GetTimePosition()), MxExport::ArpeggioNotations(*arpeggio));
+        } else if (auto* bracket = qobject_cast<CScBraceMsg*>(sub)) {
+            // A bracket opening towards a chord at its own time, beside its heads, keeps it from rolling; any
+            // other bracket is a drawing of the user's and stays out of the file.
+            CScBaseNote* chord = from(bracket->GetTimePosition());
+            auto* stem = qobject_cast<CScStem*>(chord);
+            if (stem && bracket->GetWidth() > 0 && stem->GetNoteHeadCount() > 1 &&
+                chord->GetTimePosition() == bracket->GetTimePosition()) {
+                CMRect heads = stem->GetHeadsRect();
+                heads.NormalizeRect();
+                const int top = std::min<int>(bracket->GetPosY(), bracket->GetPosY() + bracket->GetHeight());
+                const int bottom = std::max<int>(bracket->GetPosY(), bracket->GetPosY() + bracket->GetHeight());
+                if (top <= heads.bottom() && bottom >= heads.top())
+                    m_nonArpeggioChords.insert(chord);
+            }
         }
     }
     ends = m_pendingTrillEnds.find({staff, index});
@@ -1514,6 +1532,10 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     if (held != m_noteNotations.end()) {
         for (const std::unique_ptr<MxElement>& notations : held->second)
             element->AddChild(MxExport::Copy(*notations));
+    }
+    if (head && m_nonArpeggioChords.count(note)) {
+        if (const char* end = MxExport::NonArpeggioEnd(*qobject_cast<CScStem*>(note), head))
+            element->AddChild(MxExport::NonArpeggioNotations(QLatin1String(end)));
     }
     // Every note of a chord carries the chord's visible marks, one notations element each.
     for (CScObject* sub = note->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {

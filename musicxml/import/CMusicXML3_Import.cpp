@@ -245,6 +245,8 @@ private:
     QHash<CScStem*, unsigned char> m_stemDirs;
     // Chords the file rolls ("arpeggiate" on one of their notes): true when from the top down.
     QHash<CScStem*, bool> m_arpeggioChords;
+    // Chords the file marks as not rolled ("non-arpeggiate"): a bracket before each.
+    QSet<CScStem*> m_nonArpeggioChords;
     // The side the file gives each note mark (1 above, 2 below, 0 the layout's), applied once the bar's
     // voices and stems are known.
     QHash<CScNoteMarkMsg*, int> m_markSides;
@@ -819,6 +821,10 @@ void Importer::Build()
         if (CScArpeggioMsg* arpeggio = it.key()->CreateArpeggio(false))
             arpeggio->SetPlayToDown(it.value());
     }
+    for (CScStem* chord : m_nonArpeggioChords) {
+        if (!m_arpeggioChords.contains(chord))
+            chord->CreateNonArpeggio();
+    }
 
     for (const TiePair& pair : m_ties) {
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
@@ -1342,6 +1348,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             for (const auto& child : notations->GetChildren()) {
                 if (child->GetKind() == MxKind::kArpeggiate)
                     m_arpeggioChords.insert(chord, child->GetAttribute("direction") == QLatin1String("down"));
+                else if (child->GetKind() == MxKind::kNonArpeggiate)
+                    m_nonArpeggioChords.insert(chord);
             }
         }
     }
