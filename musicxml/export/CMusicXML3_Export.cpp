@@ -30,6 +30,7 @@
 #include "score/notes/CScRest.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/graphics/CScBraceMsg.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -56,6 +57,12 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -281,6 +288,7 @@ public:
     }
 
     std::unique_ptr<MxElement> BuildScorePartwise();
+    std::vector<CMusicXML3::PictureFile> TakePictures() { return std::move(m_pictures); }
 
 private:
     // Ticks of the score in divisions, rounded: used only for the places of marks.
@@ -366,6 +374,10 @@ private:
     std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
     // Chords of the bar with a bracket before them: not rolled, "non-arpeggiate" on the top and bottom notes.
     std::set<CScBaseNote*> m_nonArpeggioChords;
+    // The pictures the document names, in the order of their numbers.
+    std::vector<CMusicXML3::PictureFile> m_pictures;
+    void AddCreditImages(MxElement& root, CScBar* holder, int pageIndex, double pageHeight,
+                         const std::function<double(double)>& tenthsOfUnits);
     // Page texts by the bar they are written in.
     std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
     // The number each open slur of a part goes by, from its start to its stop, and the numbers in use.
@@ -518,7 +530,67 @@ void Exporter::AddCredits(MxElement& root)
                     element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
             }
         }
+        // Counted from the page's own bottom edge, as the import counts it.
+        AddCreditImages(root, holder, p, tenthsOfUnits(page->GetHeight()), tenthsOfUnits);
         CollectBarTexts(page);
+    }
+}
+
+namespace {
+
+// The file type and MIME type of picture bytes, by their content; empty for bytes no reader takes.
+std::pair<QString, QString> PictureTypeOf(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
+    if (format == "png")
+        return {QStringLiteral("png"), QStringLiteral("image/png")};
+    if (format == "jpeg" || format == "jpg")
+        return {QStringLiteral("jpg"), QStringLiteral("image/jpeg")};
+    if (format == "gif")
+        return {QStringLiteral("gif"), QStringLiteral("image/gif")};
+    if (format == "bmp")
+        return {QStringLiteral("bmp"), QStringLiteral("image/bmp")};
+    if (format == "tif" || format == "tiff")
+        return {QStringLiteral("tif"), QStringLiteral("image/tiff")};
+    return {};
+}
+
+} // namespace
+
+void Exporter::AddCreditImages(MxElement& root, CScBar* holder, int pageIndex, double pageHeight,
+                               const std::function<double(double)>& tenthsOfUnits)
+{
+    for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* image = qobject_cast<CScImageMsg*>(sub);
+        if (!image || image->GetImageData().GetBufferSize() <= 0)
+            continue;
+        const CMMemBuffer& data = image->GetImageData();
+        const QByteArray bytes(reinterpret_cast<const char*>(data.GetBuffer()), data.GetBufferSize());
+        const std::pair<QString, QString> type = PictureTypeOf(bytes);
+        // Bytes that are no picture have no file type to name: they stay in the program's own files.
+        if (type.first.isEmpty())
+            continue;
+        const QString source = QStringLiteral("%1-%2.%3")
+                                   .arg(m_tables.m_pictureBaseName)
+                                   .arg(static_cast<int>(m_pictures.size()) + 1)
+                                   .arg(type.first);
+        m_pictures.push_back({source, bytes});
+        MxElement* credit = root.AddChild(kCredit);
+        credit->AddAttribute(QStringLiteral("page"), QString::number(pageIndex + 1));
+        MxElement* element = credit->AddChild(kCreditImage);
+        element->AddAttribute(QStringLiteral("source"), source);
+        element->AddAttribute(QStringLiteral("type"), type.second);
+        // Its top-left corner, counted up from the page's bottom edge.
+        element->AddAttribute(QStringLiteral("default-x"), QString::number(tenthsOfUnits(image->GetPosX()), 'f', 2));
+        element->AddAttribute(QStringLiteral("default-y"),
+                              QString::number(pageHeight - tenthsOfUnits(image->GetPosY()), 'f', 2));
+        element->AddAttribute(QStringLiteral("width"), QString::number(tenthsOfUnits(image->GetWidth()), 'f', 2));
+        element->AddAttribute(QStringLiteral("height"), QString::number(tenthsOfUnits(image->GetHeight()), 'f', 2));
+        element->AddAttribute(QStringLiteral("halign"), QStringLiteral("left"));
+        element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     }
 }
 
@@ -1673,18 +1745,33 @@ std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
 {
     if (!m_pScore)
         return nullptr;
-    return Exporter(m_pScore, *this).BuildScorePartwise();
+    Exporter exporter(m_pScore, *this);
+    std::unique_ptr<MxElement> root = exporter.BuildScorePartwise();
+    m_pictures = exporter.TakePictures();
+    return root;
 }
 
 bool CMusicXML3::WriteFile(const QString& path, int exportTarget)
 {
     m_nExportTarget = exportTarget;
+    m_pictureBaseName = QFileInfo(path).completeBaseName();
+    if (m_pictureBaseName.isEmpty())
+        m_pictureBaseName = QStringLiteral("image");
     std::unique_ptr<MxElement> root = BuildScorePartwise();
     if (!root) {
         m_errorText = QStringLiteral("Could not write file: %1\nthere is no score to write").arg(path);
         return false;
     }
     QString reason;
+    // The pictures first, beside the document, each written whole and renamed into place.
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (const PictureFile& picture : m_pictures) {
+        QSaveFile file(folder.filePath(picture.source));
+        if (!file.open(QIODevice::WriteOnly) || file.write(picture.bytes) != picture.bytes.size() || !file.commit()) {
+            m_errorText = QStringLiteral("Could not write file: %1\n%2").arg(folder.filePath(picture.source), file.errorString());
+            return false;
+        }
+    }
     if (!MxWriter::WriteFile(*root, path, &reason)) {
         m_errorText = QStringLiteral("Could not write file: %1\n%2").arg(path, reason);
         return false;
