@@ -246,7 +246,9 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
         QMenu* graphics = AddStyledSubMenu(menu.get(), ViewText("Graphics"));
         AddActions(graphics,
                    {"actionGraphic_Rectangle", "actionGraphic_RoundRectangle", "actionGraphic_Ellipse",
-                    "actionGraphic_Line", "actionGraphic_Curve", "actionGraphic_MultipleLine", "actionGraphic_Polygon", "actionGraphic_RotatedText", "actionGraphic_Image"},
+                    "actionGraphic_Line", "actionGraphic_Curve", "actionGraphic_MultipleLine",
+                    "actionGraphic_Bracket", "actionGraphic_CurlyBrace", "actionGraphic_RoundBrace",
+                    "actionGraphic_Polygon", "actionGraphic_RotatedText", "actionGraphic_Image"},
                    find);
         graphics->addSeparator();
         AddActions(graphics, {"actionGraphic_Group", "actionGraphic_Ungroup"}, find);

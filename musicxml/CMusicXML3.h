@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CScScore;
 class MxElement;
@@ -37,6 +38,20 @@ public:
     bool WriteFile(const QString& path, int exportTarget);
     // The document the export writes, sorted into the schema's order.
     std::unique_ptr<MxElement> BuildScorePartwise();
+
+    // A picture the document names by its source: WriteFile writes it beside the document.
+    struct PictureFile
+    {
+        QString source;
+        QByteArray bytes;
+    };
+    // The pictures of the last BuildScorePartwise.
+    const std::vector<PictureFile>& GetPictureFiles() const { return m_pictures; }
+    // What the names of the pictures begin with; WriteFile takes the document's base name.
+    QString m_pictureBaseName = QStringLiteral("image");
+    // Reads a file the document being imported names; set by ReadFile and ReadBytes (which reads none from a
+    // plain document in memory, having no folder to read them from).
+    std::function<bool(const QString& source, QByteArray* bytes)> m_readResource;
     // The text with every character XML forbids (control characters, lone surrogate halves, U+FFFE and
     // U+FFFF) replaced by a space; each half of a character outside the Basic Multilingual Plane counts as
     // one, so such a character becomes two spaces.
@@ -61,4 +76,5 @@ private:
     int m_nExportTarget = 7;
     ProgressCallback m_progress;
     QString m_errorText;
+    std::vector<PictureFile> m_pictures;
 };

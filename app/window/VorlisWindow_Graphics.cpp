@@ -5,7 +5,9 @@
 #include "editor/CFrameView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScBezierBraceMsg.h"
 #include "score/graphics/CScBezierMsg.h"
+#include "score/graphics/CScBraceMsg.h"
 #include "score/graphics/CScEllipseMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
@@ -13,6 +15,7 @@
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
+#include "score/graphics/CScRoundBraceMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -39,6 +42,11 @@ const DrawingTool kDrawingTools[] = {
     {"actionGraphic_Curve", QT_TRANSLATE_NOOP("VorlisScanClass", "Curve"), &CScBezierMsg::staticMetaObject},
     {"actionGraphic_MultipleLine", QT_TRANSLATE_NOOP("VorlisScanClass", "Double Line"),
      &CScMultiLineMsg::staticMetaObject},
+    {"actionGraphic_Bracket", QT_TRANSLATE_NOOP("VorlisScanClass", "Bracket"), &CScBraceMsg::staticMetaObject},
+    {"actionGraphic_CurlyBrace", QT_TRANSLATE_NOOP("VorlisScanClass", "Curly Brace"),
+     &CScBezierBraceMsg::staticMetaObject},
+    {"actionGraphic_RoundBrace", QT_TRANSLATE_NOOP("VorlisScanClass", "Round Brace"),
+     &CScRoundBraceMsg::staticMetaObject},
     {"actionGraphic_Polygon", QT_TRANSLATE_NOOP("VorlisScanClass", "Polygon"), &CScPolygonMsg::staticMetaObject},
     {"actionGraphic_RotatedText", QT_TRANSLATE_NOOP("VorlisScanClass", "Rotated Text"),
      &CScRotatedTextMsg::staticMetaObject},

@@ -29,6 +29,8 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBraceMsg.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -55,6 +57,12 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -280,6 +288,7 @@ public:
     }
 
     std::unique_ptr<MxElement> BuildScorePartwise();
+    std::vector<CMusicXML3::PictureFile> TakePictures() { return std::move(m_pictures); }
 
 private:
     // Ticks of the score in divisions, rounded: used only for the places of marks.
@@ -363,6 +372,12 @@ private:
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingTrillEnds;
     // Notations of the bar being written, by the chord whose notes carry them.
     std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_noteNotations;
+    // Chords of the bar with a bracket before them: not rolled, "non-arpeggiate" on the top and bottom notes.
+    std::set<CScBaseNote*> m_nonArpeggioChords;
+    // The pictures the document names, in the order of their numbers.
+    std::vector<CMusicXML3::PictureFile> m_pictures;
+    void AddCreditImages(MxElement& root, CScBar* holder, int pageIndex, double pageHeight,
+                         const std::function<double(double)>& tenthsOfUnits);
     // Page texts by the bar they are written in.
     std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
     // Page texts written as credits, which no bar then takes as words.
@@ -552,7 +567,67 @@ void Exporter::AddCredits(MxElement& root)
                     element->AddAttribute(QStringLiteral("font-size"), QString::number(points));
             }
         }
+        // Counted from the page's own bottom edge, as the import counts it.
+        AddCreditImages(root, holder, p, tenthsOfUnits(page->GetHeight()), tenthsOfUnits);
         CollectBarTexts(page);
+    }
+}
+
+namespace {
+
+// The file type and MIME type of picture bytes, by their content; empty for bytes no reader takes.
+std::pair<QString, QString> PictureTypeOf(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
+    if (format == "png")
+        return {QStringLiteral("png"), QStringLiteral("image/png")};
+    if (format == "jpeg" || format == "jpg")
+        return {QStringLiteral("jpg"), QStringLiteral("image/jpeg")};
+    if (format == "gif")
+        return {QStringLiteral("gif"), QStringLiteral("image/gif")};
+    if (format == "bmp")
+        return {QStringLiteral("bmp"), QStringLiteral("image/bmp")};
+    if (format == "tif" || format == "tiff")
+        return {QStringLiteral("tif"), QStringLiteral("image/tiff")};
+    return {};
+}
+
+} // namespace
+
+void Exporter::AddCreditImages(MxElement& root, CScBar* holder, int pageIndex, double pageHeight,
+                               const std::function<double(double)>& tenthsOfUnits)
+{
+    for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* image = qobject_cast<CScImageMsg*>(sub);
+        if (!image || image->GetImageData().GetBufferSize() <= 0)
+            continue;
+        const CMMemBuffer& data = image->GetImageData();
+        const QByteArray bytes(reinterpret_cast<const char*>(data.GetBuffer()), data.GetBufferSize());
+        const std::pair<QString, QString> type = PictureTypeOf(bytes);
+        // Bytes that are no picture have no file type to name: they stay in the program's own files.
+        if (type.first.isEmpty())
+            continue;
+        const QString source = QStringLiteral("%1-%2.%3")
+                                   .arg(m_tables.m_pictureBaseName)
+                                   .arg(static_cast<int>(m_pictures.size()) + 1)
+                                   .arg(type.first);
+        m_pictures.push_back({source, bytes});
+        MxElement* credit = root.AddChild(kCredit);
+        credit->AddAttribute(QStringLiteral("page"), QString::number(pageIndex + 1));
+        MxElement* element = credit->AddChild(kCreditImage);
+        element->AddAttribute(QStringLiteral("source"), source);
+        element->AddAttribute(QStringLiteral("type"), type.second);
+        // Its top-left corner, counted up from the page's bottom edge.
+        element->AddAttribute(QStringLiteral("default-x"), QString::number(tenthsOfUnits(image->GetPosX()), 'f', 2));
+        element->AddAttribute(QStringLiteral("default-y"),
+                              QString::number(pageHeight - tenthsOfUnits(image->GetPosY()), 'f', 2));
+        element->AddAttribute(QStringLiteral("width"), QString::number(tenthsOfUnits(image->GetWidth()), 'f', 2));
+        element->AddAttribute(QStringLiteral("height"), QString::number(tenthsOfUnits(image->GetHeight()), 'f', 2));
+        element->AddAttribute(QStringLiteral("halign"), QStringLiteral("left"));
+        element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     }
 }
 
@@ -948,13 +1023,14 @@ void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr
 void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
 {
     m_noteNotations.clear();
+    m_nonArpeggioChords.clear();
     CScStaff* staff = bar->GetStaff();
     const int index = barIndex;
     auto ends = m_pendingTrillEnds.find({staff, index});
     bool any = ends != m_pendingTrillEnds.end();
     for (CScObject* sub = bar->GetFirstSubObject(); sub && !any; sub = sub->GetNextObject())
         any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub) ||
-              qobject_cast<CScArpeggioMsg*>(sub);
+              qobject_cast<CScArpeggioMsg*>(sub) || qobject_cast<CScBraceMsg*>(sub);
     if (!any)
         return;
     std::vector<CScBaseNote*> chords;
@@ -1027,6 +1103,20 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         } else if (auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub)) {
             // The chord it rolls: the first at or after its time.
             give(from(arpeggio->GetTimePosition()), MxExport::ArpeggioNotations(*arpeggio));
+        } else if (auto* bracket = qobject_cast<CScBraceMsg*>(sub)) {
+            // A bracket opening towards a chord at its own time, beside its heads, keeps it from rolling; any
+            // other bracket is a drawing of the user's and stays out of the file.
+            CScBaseNote* chord = from(bracket->GetTimePosition());
+            auto* stem = qobject_cast<CScStem*>(chord);
+            if (stem && bracket->GetWidth() > 0 && stem->GetNoteHeadCount() > 1 &&
+                chord->GetTimePosition() == bracket->GetTimePosition()) {
+                CMRect heads = stem->GetHeadsRect();
+                heads.NormalizeRect();
+                const int top = std::min<int>(bracket->GetPosY(), bracket->GetPosY() + bracket->GetHeight());
+                const int bottom = std::max<int>(bracket->GetPosY(), bracket->GetPosY() + bracket->GetHeight());
+                if (top <= heads.bottom() && bottom >= heads.top())
+                    m_nonArpeggioChords.insert(chord);
+            }
         }
     }
     ends = m_pendingTrillEnds.find({staff, index});
@@ -1552,6 +1642,10 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         for (const std::unique_ptr<MxElement>& notations : held->second)
             element->AddChild(MxExport::Copy(*notations));
     }
+    if (head && m_nonArpeggioChords.count(note)) {
+        if (const char* end = MxExport::NonArpeggioEnd(*qobject_cast<CScStem*>(note), head))
+            element->AddChild(MxExport::NonArpeggioNotations(QLatin1String(end)));
+    }
     // Every note of a chord carries the chord's visible marks, one notations element each.
     for (CScObject* sub = note->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* mark = qobject_cast<CScNoteMarkMsg*>(sub);
@@ -1688,18 +1782,33 @@ std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
 {
     if (!m_pScore)
         return nullptr;
-    return Exporter(m_pScore, *this).BuildScorePartwise();
+    Exporter exporter(m_pScore, *this);
+    std::unique_ptr<MxElement> root = exporter.BuildScorePartwise();
+    m_pictures = exporter.TakePictures();
+    return root;
 }
 
 bool CMusicXML3::WriteFile(const QString& path, int exportTarget)
 {
     m_nExportTarget = exportTarget;
+    m_pictureBaseName = QFileInfo(path).completeBaseName();
+    if (m_pictureBaseName.isEmpty())
+        m_pictureBaseName = QStringLiteral("image");
     std::unique_ptr<MxElement> root = BuildScorePartwise();
     if (!root) {
         m_errorText = QStringLiteral("Could not write file: %1\nthere is no score to write").arg(path);
         return false;
     }
     QString reason;
+    // The pictures first, beside the document, each written whole and renamed into place.
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (const PictureFile& picture : m_pictures) {
+        QSaveFile file(folder.filePath(picture.source));
+        if (!file.open(QIODevice::WriteOnly) || file.write(picture.bytes) != picture.bytes.size() || !file.commit()) {
+            m_errorText = QStringLiteral("Could not write file: %1\n%2").arg(folder.filePath(picture.source), file.errorString());
+            return false;
+        }
+    }
     if (!MxWriter::WriteFile(*root, path, &reason)) {
         m_errorText = QStringLiteral("Could not write file: %1\n%2").arg(path, reason);
         return false;

@@ -13,6 +13,8 @@
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -437,6 +439,33 @@ std::unique_ptr<MxElement> ArpeggioNotations(const CScArpeggioMsg& arpeggio)
     notations->AddChild(kArpeggiate)
         ->AddAttribute(QStringLiteral("direction"),
                        arpeggio.IsPlayToDown() ? QStringLiteral("down") : QStringLiteral("up"));
+    return notations;
+}
+
+const char* NonArpeggioEnd(const CScStem& chord, const CScNoteHead* head)
+{
+    // Higher heads stand higher on the page: the smallest y is the top.
+    CScNoteHead* top = nullptr;
+    CScNoteHead* bottom = nullptr;
+    for (CScNoteHead* each = chord.GetFirstNoteHead(); each; each = each->GetNextNoteHead()) {
+        if (!top || each->GetPosY() < top->GetPosY())
+            top = each;
+        if (!bottom || each->GetPosY() >= bottom->GetPosY())
+            bottom = each;
+    }
+    if (top == bottom)
+        return nullptr;
+    if (head == top)
+        return "top";
+    if (head == bottom)
+        return "bottom";
+    return nullptr;
+}
+
+std::unique_ptr<MxElement> NonArpeggioNotations(const QString& end)
+{
+    auto notations = std::make_unique<MxElement>(kNotations);
+    notations->AddChild(kNonArpeggiate)->AddAttribute(QStringLiteral("type"), end);
     return notations;
 }
 

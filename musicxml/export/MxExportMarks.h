@@ -10,9 +10,11 @@ class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScDynamicMsg;
 class CSc8VABMsg;
+class CScNoteHead;
 class CScNoteMarkMsg;
 class CScRehearsalMark;
 class CScSingleMarkMsg;
+class CScStem;
 class CScTempoMsg;
 class CScTextMsg;
 class MxElement;
@@ -55,6 +57,11 @@ std::unique_ptr<MxElement> TrillNotations(bool start);
 std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark);
 // The roll of a chord: "arpeggiate", "down" from the top, else "up".
 std::unique_ptr<MxElement> ArpeggioNotations(const CScArpeggioMsg& arpeggio);
+// The end of a chord's bracket that a head is: "top" for its highest head, "bottom" for its lowest, null
+// for the heads between.
+const char* NonArpeggioEnd(const CScStem& chord, const CScNoteHead* head);
+// "non-arpeggiate" of one end of the bracket.
+std::unique_ptr<MxElement> NonArpeggioNotations(const QString& end);
 // A deep copy of an element, for what several notes of one chord carry alike.
 std::unique_ptr<MxElement> Copy(const MxElement& element);
 

@@ -16,8 +16,10 @@
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
@@ -40,12 +42,15 @@
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace MxImport;
 
@@ -160,6 +165,7 @@ public:
 
     bool Prepare(const MxElement& root, QString* error);
     void Build();
+    void SetResourceReader(std::function<bool(const QString&, QByteArray*)> reader) { m_readResource = std::move(reader); }
 
 private:
     void ReadPartList(const MxElement& partList);
@@ -258,6 +264,11 @@ private:
     QHash<CScStem*, unsigned char> m_stemDirs;
     // Chords the file rolls ("arpeggiate" on one of their notes): true when from the top down.
     QHash<CScStem*, bool> m_arpeggioChords;
+    // Chords the file marks as not rolled ("non-arpeggiate"): a bracket before each.
+    QSet<CScStem*> m_nonArpeggioChords;
+    std::function<bool(const QString&, QByteArray*)> m_readResource;
+    // A picture the document names on a page ("credit-image"), placed in the page's holder bar.
+    void PlaceCreditImage(const MxElement& image, CScPage* page);
     // The side the file gives each note mark (1 above, 2 below, 0 the layout's), applied once the bar's
     // voices and stems are known.
     QHash<CScNoteMarkMsg*, int> m_markSides;
@@ -615,6 +626,10 @@ void Importer::PlaceCredits()
         const int pageNumber = BoundedInt(credit.GetAttributeLong("page", 0), 0, 100000);
         CScPage* page = m_pScore->GetPage(pageNumber >= 1 ? pageNumber - 1 : 0);
         const MxElement* words = credit.GetChild(MxKind::kCreditWords);
+        if (page && !words) {
+            if (const MxElement* image = credit.GetChild(MxKind::kCreditImage))
+                PlaceCreditImage(*image, page);
+        }
         if (!page || !words)
             continue;
         // Credits stand on the page, outside the systems of bars: in the holder bar of its auxiliary system.
@@ -664,6 +679,58 @@ void Importer::PlaceCredits()
         message->SetBasePosX(x);
         message->SetBasePosY(y);
     }
+}
+
+void Importer::PlaceCreditImage(const MxElement& element, CScPage* page)
+{
+    QByteArray bytes;
+    CScBar* bar = page->GetAuxiSystemFirstBar();
+    // A picture that cannot be read, or does not decode, leaves nothing behind.
+    if (!bar || !m_readResource || !m_readResource(element.GetAttribute("source"), &bytes))
+        return;
+    auto* image = qobject_cast<CScImageMsg*>(CreateScObject(&CScImageMsg::staticMetaObject, bar));
+    if (!image)
+        return;
+    if (!image->LoadImageBytes(bytes)) {
+        delete image;
+        return;
+    }
+    auto units = [this](long tenths) {
+        return m_pScore->ConvertMMToUnits(std::clamp(tenths, -100000L, 100000L) * m_fMMPerTenth);
+    };
+    // Only one side given scales the other in proportion.
+    const long tenthsWide = element.GetAttributeLong("width", 0);
+    const long tenthsHigh = element.GetAttributeLong("height", 0);
+    const double ratio = image->GetWidth() > 0 ? double(image->GetHeight()) / image->GetWidth() : 1.0;
+    int width = image->GetWidth();
+    int height = image->GetHeight();
+    if (tenthsWide > 0 && tenthsHigh > 0) {
+        width = units(tenthsWide);
+        height = units(tenthsHigh);
+    } else if (tenthsWide > 0) {
+        width = units(tenthsWide);
+        height = static_cast<int>(width * ratio);
+    } else if (tenthsHigh > 0) {
+        height = units(tenthsHigh);
+        width = ratio > 0.0 ? static_cast<int>(height / ratio) : height;
+    }
+    image->SetWidth(static_cast<short>(std::clamp(width, 1, 32767)));
+    image->SetHeight(static_cast<short>(std::clamp(height, 1, 32767)));
+    int x = units(element.GetAttributeLong("default-x", 0));
+    const QString halign = element.GetAttribute("halign");
+    if (halign == QLatin1String("center"))
+        x -= image->GetWidth() / 2;
+    else if (halign == QLatin1String("right"))
+        x -= image->GetWidth();
+    // Counted up from the page's bottom edge; by default the picture stands on that point.
+    int y = page->GetHeight() - units(element.GetAttributeLong("default-y", 0));
+    const QString valign = element.GetAttribute("valign");
+    if (valign == QLatin1String("middle"))
+        y -= image->GetHeight() / 2;
+    else if (valign != QLatin1String("top"))
+        y -= image->GetHeight();
+    image->SetOffsetPoint(x, y);
+    bar->AddSubObject(image);
 }
 
 void Importer::MarkGroups()
@@ -853,6 +920,10 @@ void Importer::Build()
     for (auto it = m_arpeggioChords.begin(); it != m_arpeggioChords.end(); ++it) {
         if (CScArpeggioMsg* arpeggio = it.key()->CreateArpeggio(false))
             arpeggio->SetPlayToDown(it.value());
+    }
+    for (CScStem* chord : m_nonArpeggioChords) {
+        if (!m_arpeggioChords.contains(chord))
+            chord->CreateNonArpeggio();
     }
 
     for (const TiePair& pair : m_ties) {
@@ -1459,6 +1530,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             for (const auto& child : notations->GetChildren()) {
                 if (child->GetKind() == MxKind::kArpeggiate)
                     m_arpeggioChords.insert(chord, child->GetAttribute("direction") == QLatin1String("down"));
+                else if (child->GetKind() == MxKind::kNonArpeggiate)
+                    m_nonArpeggioChords.insert(chord);
             }
         }
     }
@@ -1702,6 +1775,23 @@ bool CMusicXML3::ReadFile(const QString& path)
         m_errorText = QStringLiteral("Could not open file: %1\n%2").arg(path, reason);
         return false;
     }
+    // Pictures come from beside the document, or from inside its archive: never from anywhere else.
+    QFile probe(path);
+    const bool archive = probe.open(QIODevice::ReadOnly) && probe.peek(4) == QByteArray("PK\x03\x04", 4);
+    probe.close();
+    if (archive) {
+        m_readResource = [path](const QString& source, QByteArray* bytes) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() > MxReader::Limits().maxFileBytes)
+                return false;
+            return MxReader::ReadResourceInArchive(file.readAll(), source, bytes);
+        };
+    } else {
+        const QString folder = QFileInfo(path).absolutePath();
+        m_readResource = [folder](const QString& source, QByteArray* bytes) {
+            return MxReader::ReadResourceInFolder(folder, source, bytes);
+        };
+    }
     return ImportDocument(*root, path);
 }
 
@@ -1709,7 +1799,11 @@ bool CMusicXML3::ReadBytes(const QByteArray& bytes, const QString& name)
 {
     QString reason;
     std::unique_ptr<MxElement> root;
+    m_readResource = nullptr;
     if (bytes.startsWith("PK\x03\x04")) {
+        m_readResource = [bytes](const QString& source, QByteArray* out) {
+            return MxReader::ReadResourceInArchive(bytes, source, out);
+        };
         QByteArray score;
         if (MxReader::ExtractArchiveScore(bytes, &score, &reason))
             root = MxReader::ParseBytes(score, &reason);
@@ -1730,6 +1824,7 @@ bool CMusicXML3::ImportDocument(const MxElement& root, const QString& name)
         return false;
     }
     Importer importer(m_pScore, m_progress);
+    importer.SetResourceReader(m_readResource);
     QString reason;
     if (!importer.Prepare(root, &reason)) {
         m_errorText = QStringLiteral("Could not open file: %1\n%2").arg(name, reason);

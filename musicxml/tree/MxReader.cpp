@@ -3,7 +3,10 @@
 #include "foundation/io/ZipEntries.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <quazip/quazip.h>
@@ -196,6 +199,57 @@ std::unique_ptr<MxElement> ReadFile(const QString& path, QString* error, const L
     if (!ExtractArchiveScore(bytes, &score, &reason, limits))
         return nullptr;
     return ParseBytes(score, &reason, limits);
+}
+
+namespace {
+
+// The source as a path inside a folder, empty when it could lead anywhere else.
+QString InnerPathOf(const QString& source)
+{
+    const QString path = QUrl::fromPercentEncoding(source.toUtf8());
+    return ZipEntries::IsInnerEntryPath(path) ? path : QString();
+}
+
+} // namespace
+
+bool ReadResourceInFolder(const QString& folder, const QString& source, QByteArray* bytes, qint64 limit)
+{
+    const QString path = InnerPathOf(source);
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty() || root.isEmpty() || !bytes)
+        return false;
+    // A link inside the folder may point out of it: the file's real place decides.
+    const QString target = QFileInfo(QDir(root).filePath(path)).canonicalFilePath();
+    if (target.isEmpty() || !target.startsWith(root + QLatin1Char('/')))
+        return false;
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return false;
+    *bytes = file.readAll();
+    return true;
+}
+
+bool ReadResourceInArchive(const QByteArray& archive, const QString& source, QByteArray* bytes, qint64 limit)
+{
+    const QString path = InnerPathOf(source);
+    if (path.isEmpty() || !bytes)
+        return false;
+    QByteArray data = archive;
+    QBuffer buffer(&data);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    QByteArray container;
+    QString error;
+    if (!zip.setCurrentFile(QStringLiteral("META-INF/container.xml")) ||
+        !ZipEntries::ReadCurrentEntry(&zip, 1024 * 1024, &container))
+        return false;
+    const QString rootFile = RootFileOf(container, Limits(), &error);
+    const int slash = rootFile.lastIndexOf(QLatin1Char('/'));
+    const QString entry = slash < 0 ? path : rootFile.left(slash + 1) + path;
+    if (!ZipEntries::IsInnerEntryPath(entry) || !zip.setCurrentFile(entry))
+        return false;
+    return ZipEntries::ReadCurrentEntry(&zip, limit, bytes);
 }
 
 } // namespace MxReader

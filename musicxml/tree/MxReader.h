@@ -33,4 +33,14 @@ std::unique_ptr<MxElement> ReadFile(const QString& path, QString* error, const L
 bool ExtractArchiveScore(const QByteArray& archive, QByteArray* score, QString* error,
                          const Limits& limits = Limits());
 
+// A file a document names (a picture's "source"), read whole. Only a relative path that stays inside the
+// folder is followed, after percent-decoding: no scheme, no absolute path, no "..", and no link leading out of
+// it. False when the file is missing, outside the folder or longer than the limit.
+bool ReadResourceInFolder(const QString& folder, const QString& source, QByteArray* bytes,
+                          qint64 limit = 64LL * 1024 * 1024);
+
+// The same inside .mxl archive bytes: the entry at the source relative to the folder of the archive's score.
+bool ReadResourceInArchive(const QByteArray& archive, const QString& source, QByteArray* bytes,
+                           qint64 limit = 64LL * 1024 * 1024);
+
 } // namespace MxReader

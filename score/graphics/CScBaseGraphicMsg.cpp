@@ -253,7 +253,7 @@ bool CScBaseGraphicMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     Invalidate();
     const CMPoint origin = GetPositionOnPages(this);
     ClampPointToPage(GetPage(), &p, kPageMargin);
-    if (GetHitPartID() == 2) {
+    if (GetHitPartID() == EndHandle()) {
         SetExtentX(static_cast<short>(p.x() - origin.x()));
         SetExtentY(static_cast<short>(p.y() - origin.y()));
         if (proportional && !KeepsDirection()) {
@@ -465,17 +465,19 @@ void CScBaseGraphicMsg::AlignOnPage(int code)
     CScPage* page = GetPage();
     if (!page || !IsPageAnchored())
         return;
+    SetOffsetPoint(AlignedPosX(code, page), GetPosY());
+}
+
+int CScBaseGraphicMsg::AlignedPosX(int code, CScPage* page)
+{
     const CMRect r = ExtentRect();
     const int halfLine = GetStrokeWidth() / 2;
-    int x = GetPosX();
     if (code == MakeActionCode("FixL"))
-        x = page->GetLeftMargin() - r.left() + halfLine;
-    else if (code == MakeActionCode("FixR"))
-        x = page->GetWidth() - page->GetRightMargin() - r.right() - halfLine;
-    else
-        x = page->GetLeftMargin() + (page->GetWidth() - page->GetLeftMargin() - page->GetRightMargin()) / 2 -
-            (r.left() + r.right()) / 2;
-    SetOffsetPoint(x, GetPosY());
+        return page->GetLeftMargin() - r.left() + halfLine;
+    if (code == MakeActionCode("FixR"))
+        return page->GetWidth() - page->GetRightMargin() - r.right() - halfLine;
+    return page->GetLeftMargin() + (page->GetWidth() - page->GetLeftMargin() - page->GetRightMargin()) / 2 -
+           (r.left() + r.right()) / 2;
 }
 
 int CScBaseGraphicMsg::SetAttribute(int code, int value, void* data)

@@ -76,7 +76,10 @@ public:
     virtual void ResetPrototype();
     // After the last step of a handle drag, before its step closes.
     virtual void OnHandleDragEnd() {}
-    // Moves a handle other than the end handle 2 to a point (the symbol's owner frame) during a drag.
+    // The handle that sets the extent from the origin while it is dragged (-1 for none: every handle moves
+    // through DragOtherHandle).
+    virtual short EndHandle() const { return 2; }
+    // Moves a handle other than the end handle to a point (the symbol's owner frame) during a drag.
     virtual void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute);
     // Undo names (entries of string table 4).
     virtual int InsertionActionName() const { return 164; }
@@ -104,6 +107,8 @@ protected:
     static CScObject* ContainerAt(CScPage* page, CMPoint onPage, CMPoint* local);
     // A copy of this prototype in a container at a local point, in one "MgCr" step.
     void CreatePlacedCopy(CScScore* score, CScObject* container, CMPoint local);
+    // The x a page-anchored symbol takes on its page for "FixL", "FixC" or "FixR".
+    virtual int AlignedPosX(int code, CScPage* page);
 
 private:
     // The end of a body move: into the bar under the symbol, or the page's holder bar. False without a page.

@@ -9,6 +9,7 @@ class CMDC;
 class CScScore;
 
 class CScArpeggioMsg;
+class CScBraceMsg;
 class CMRectsBound;
 class CScBaseEffect;
 class CScNoteHead;
@@ -218,6 +219,9 @@ public:
     CScObject* ToggleArpeggio(short thick, bool force);
     // A new arpeggio before the chord, as long as its heads span, at the chord's time (recorded).
     CScArpeggioMsg* CreateArpeggio(bool thick);
+    // A square bracket before the heads, as long as they span, opening towards them: the chord is not
+    // rolled. Null outside a bar.
+    CScBraceMsg* CreateNonArpeggio();
     bool AddTremoloToNext(unsigned char kind);
     // The chord name of the heads' pitch classes against the chord-type table; empty when none matches.
     CMString GetChordName();

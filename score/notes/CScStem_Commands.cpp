@@ -14,6 +14,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBraceMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
@@ -23,6 +24,7 @@
 #include "settings/env/CIniFile_Chord.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 #include <cstring>
 
@@ -278,37 +280,78 @@ CScObject* CScStem::ToggleArpeggio(short thick, bool force)
     return arpeggio;
 }
 
-CScArpeggioMsg* CScStem::CreateArpeggio(bool thick)
+namespace {
+
+// Where a mark before a chord's heads stands: half a staff size before them, a quarter more when an
+// accidental stands before them; x relative to the time's column, y and height those of the heads.
+struct BeforeHeads
 {
-    CScBar* bar = GetSuperBar();
-    if (!bar)
-        return nullptr;
-    const int time = GetTimePosition();
-    CMRect r = GetHeadsRect();
-    r.NormalizeRect();
-    const int s = GetStaffSize();
-    // Half a staff size before the heads, a quarter more when an accidental stands before them.
+    int time;
+    CMRect heads;
+    int offsetX;
+};
+
+BeforeHeads PlaceBeforeHeads(CScStem* chord, CScBar* bar)
+{
+    BeforeHeads place;
+    place.time = chord->GetTimePosition();
+    place.heads = chord->GetHeadsRect();
+    place.heads.NormalizeRect();
+    const int s = chord->GetStaffSize();
     int gap = s / 2;
-    for (CScNoteHead* head = GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
+    for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead()) {
         if (head->CalcVarietyKind(true) != 0) {
             gap += s / 4;
             break;
         }
     }
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int columnX = column ? column->GetPosXAtTime(place.time, 0) : 0;
+    place.offsetX = place.heads.left() + chord->GetPosX() - columnX - gap;
+    return place;
+}
+
+} // namespace
+
+CScArpeggioMsg* CScStem::CreateArpeggio(bool thick)
+{
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return nullptr;
+    const BeforeHeads place = PlaceBeforeHeads(this, bar);
     auto* arpeggio = qobject_cast<CScArpeggioMsg*>(CreateScObject(&CScArpeggioMsg::staticMetaObject, bar));
     if (!arpeggio)
         return nullptr;
-    arpeggio->SetPosY(r.top());
-    arpeggio->SetHeight(static_cast<short>(r.Height()));
+    arpeggio->SetPosY(place.heads.top());
+    arpeggio->SetHeight(static_cast<short>(place.heads.Height()));
     arpeggio->SetWidth(0);
     arpeggio->SetColor(GetColor(), true);
     arpeggio->SetThicked(thick);
-    arpeggio->SetTimePosition(time);
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    const int columnX = column ? column->GetPosXAtTime(time, 0) : 0;
-    arpeggio->SetTimeSliceOffsetX(static_cast<short>(r.left() + GetPosX() - columnX - gap));
+    arpeggio->SetTimePosition(place.time);
+    arpeggio->SetTimeSliceOffsetX(static_cast<short>(place.offsetX));
     bar->AddSubObject(arpeggio);
     return arpeggio;
+}
+
+CScBraceMsg* CScStem::CreateNonArpeggio()
+{
+    CScBar* bar = GetSuperBar();
+    if (!bar)
+        return nullptr;
+    const BeforeHeads place = PlaceBeforeHeads(this, bar);
+    auto* bracket = qobject_cast<CScBraceMsg*>(CreateScObject(&CScBraceMsg::staticMetaObject, bar));
+    if (!bracket)
+        return nullptr;
+    // Its arms a quarter of a staff size long, reaching towards the heads.
+    const int arm = std::max(4, GetStaffSize() / 4);
+    bracket->SetPosY(place.heads.top());
+    bracket->SetHeight(static_cast<short>(place.heads.Height()));
+    bracket->SetWidth(static_cast<short>(arm));
+    bracket->SetColor(GetColor(), true);
+    bracket->SetTimePosition(place.time);
+    bracket->SetTimeSliceOffsetX(static_cast<short>(place.offsetX - arm));
+    bar->AddSubObject(bracket);
+    return bracket;
 }
 
 // ---- two-chord tremolo

@@ -1,5 +1,6 @@
 // Rolled chords through MusicXML: "arpeggiate" on a chord's notes becomes one arpeggio before it, its
-// direction the play order, and the export writes it back on every note of the chord.
+// direction the play order, and the export writes it back on every note of the chord. "non-arpeggiate"
+// becomes a bracket before the chord and goes back out on its top and bottom notes.
 
 #include "SchemaCheck.h"
 #include "kit/score/ScoreBuilder.h"
@@ -7,6 +8,7 @@
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBraceMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
@@ -59,6 +61,32 @@ QStringList ArpeggiosOf(CScScore* score)
     return found;
 }
 
+// Each bracket that keeps a chord from rolling as "staff.bar@time", and that it stands before the heads.
+QStringList NonArpeggiosOf(CScScore* score)
+{
+    QStringList found;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* bracket = qobject_cast<CScBraceMsg*>(sub);
+                if (!bracket)
+                    continue;
+                bool beforeChord = false;
+                for (CScObject* other = bar->GetFirstSubObject(); other; other = other->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(other);
+                    beforeChord |= chord && chord->GetTimePosition() == bracket->GetTimePosition() &&
+                                   bracket->GetPosX() + bracket->GetWidth() < chord->GetPosX() &&
+                                   bracket->GetHeight() > 0 && bracket->GetWidth() > 0;
+                }
+                found << QStringLiteral("%1.%2@%3%4").arg(s).arg(b).arg(bracket->GetTimePosition()).arg(beforeChord ? "" : " astray");
+            }
+        }
+    }
+    return found;
+}
+
 TEST_F(MusicXmlArpeggios, SuiteFilesKeepTheirRolledChordsThroughAWriteAndARead)
 {
     const struct
@@ -66,7 +94,8 @@ TEST_F(MusicXmlArpeggios, SuiteFilesKeepTheirRolledChordsThroughAWriteAndARead)
         const char* file;
         int rolled;
         int down;
-    } files[] = {{"32d-Arpeggio.xml", 6, 1}, {"32a-Notations.xml", 1, 0}};
+        int notRolled;
+    } files[] = {{"32d-Arpeggio.xml", 6, 1, 1}, {"32a-Notations.xml", 1, 0, 1}};
     for (const auto& f : files) {
         auto score = std::make_unique<CScScore>();
         CMusicXML3 reader(score.get());
@@ -75,6 +104,9 @@ TEST_F(MusicXmlArpeggios, SuiteFilesKeepTheirRolledChordsThroughAWriteAndARead)
         EXPECT_EQ(arpeggios.size(), f.rolled) << f.file;
         EXPECT_EQ(arpeggios.filter(QStringLiteral(" down")).size(), f.down) << f.file;
         EXPECT_TRUE(arpeggios.filter(QStringLiteral("astray")).isEmpty()) << arpeggios.join(", ").toStdString();
+        const QStringList brackets = NonArpeggiosOf(score.get());
+        EXPECT_EQ(brackets.size(), f.notRolled) << f.file;
+        EXPECT_TRUE(brackets.filter(QStringLiteral("astray")).isEmpty()) << brackets.join(", ").toStdString();
 
         CMusicXML3 writer(score.get());
         const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
@@ -82,10 +114,14 @@ TEST_F(MusicXmlArpeggios, SuiteFilesKeepTheirRolledChordsThroughAWriteAndARead)
         // Every note of a rolled chord carries the roll.
         EXPECT_EQ(bytes.count("<arpeggiate direction=\"down\"/>"), 3 * f.down) << f.file;
         EXPECT_EQ(bytes.count("<arpeggiate "), 3 * f.rolled) << f.file;
+        // The bracket's two ends, on the chord's highest and lowest notes.
+        EXPECT_EQ(bytes.count("<non-arpeggiate type=\"top\"/>"), f.notRolled) << f.file;
+        EXPECT_EQ(bytes.count("<non-arpeggiate type=\"bottom\"/>"), f.notRolled) << f.file;
         CScScore again;
         CMusicXML3 rereader(&again);
         ASSERT_TRUE(rereader.ReadBytes(bytes, QString::fromLatin1(f.file))) << rereader.GetErrorText().toStdString();
         EXPECT_EQ(ArpeggiosOf(&again).join(", ").toStdString(), arpeggios.join(", ").toStdString()) << f.file;
+        EXPECT_EQ(NonArpeggiosOf(&again).join(", ").toStdString(), brackets.join(", ").toStdString()) << f.file;
     }
 }
 

@@ -5,7 +5,9 @@
 #include "score/services/ScEditorHost.h"
 #include "score/core/ObjectStream.h"
 #include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBezierBraceMsg.h"
 #include "score/graphics/CScBezierMsg.h"
+#include "score/graphics/CScBraceMsg.h"
 #include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/graphics/CScEllipseMsg.h"
 #include "score/graphics/CScImageMsg.h"
@@ -15,6 +17,7 @@
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
+#include "score/graphics/CScRoundBraceMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -88,6 +91,28 @@ const QVector<KindCase>& AllKinds()
              b->SetLineWidth(3);
              for (int i = 0; i < 4; ++i)
                  b->SetPoint(i, CMPoint(i * 50, i % 2 ? -40 : 0));
+         }},
+        {"BRAC", &CScBraceMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* b = qobject_cast<CScBraceMsg*>(o);
+             b->SetWidth(-300);
+             b->SetHeight(120);
+             b->SetLineWidth(0);
+             b->SetLineStyle(3);
+         }},
+        {"BEBR", &CScBezierBraceMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* b = qobject_cast<CScBezierBraceMsg*>(o);
+             b->SetWidth(40);
+             b->SetHeight(-480);
+             b->SetLineWidth(9);
+         }},
+        {"RUBR", &CScRoundBraceMsg::staticMetaObject,
+         [](CScObject* o) {
+             auto* b = qobject_cast<CScRoundBraceMsg*>(o);
+             b->SetWidth(-35);
+             b->SetHeight(200);
+             b->SetLineStyle(1);
          }},
         {"ARPE", &CScArpeggioMsg::staticMetaObject,
          [](CScObject* o) {
@@ -210,7 +235,8 @@ TEST_F(GraphicSymbolsTest, DefaultsWriteNoneOfTheirOwnTags)
     const QByteArray base = OwnProperties(std::make_unique<CScObject>(nullptr).get());
     for (const QMetaObject* meta : {&CScRectMsg::staticMetaObject, &CScRoundRectMsg::staticMetaObject,
                                     &CScEllipseMsg::staticMetaObject, &CScLineMsg::staticMetaObject,
-                                    &CScMultiLineMsg::staticMetaObject}) {
+                                    &CScMultiLineMsg::staticMetaObject, &CScBraceMsg::staticMetaObject,
+                                    &CScBezierBraceMsg::staticMetaObject, &CScRoundBraceMsg::staticMetaObject}) {
         std::unique_ptr<CScObject> object(CreateScObject(meta, nullptr));
         EXPECT_EQ(OwnProperties(object.get()).toHex(), base.toHex()) << meta->className();
     }
@@ -248,7 +274,7 @@ TEST_F(GraphicSymbolsTest, ADragWithTheToolMakesOneSymbolInTheBarInOneStep)
     for (const KindCase& kind : AllKinds()) {
         if ( QString(kind.code) == "ARPE" ||
             QString(kind.code) == "CuSy" || QString(kind.code) == "IMAG" || QString(kind.code) == "POLY" ||
-            QString(kind.code) == "MUSY")
+            QString(kind.code) == "MUSY" || QString(kind.code) == "RUBR")
             continue; // placed by their own gestures
         SCOPED_TRACE(kind.code);
         CScBar* bar = Bar(0, 1);
@@ -1140,6 +1166,237 @@ TEST_F(GraphicSymbolsTest, ALeftToRightCurveDragArchesLikeASlurAndIsDrawnWhereIt
     EXPECT_LE(std::abs(ink.left() - 10), 2);
     EXPECT_LE(std::abs(ink.right() - 85), 2);
     EXPECT_LT(ink.top(), 10) << "the arch rises above its ends";
+}
+
+} // namespace
+
+namespace {
+
+// Drawn on a canvas at 4 units to a pixel with unit (0, 0) at pixel (x, 10).
+QImage DrawAt(CScObject* object, int x, int width = 120, int height = 120)
+{
+    kit::Canvas canvas(width, height);
+    canvas.DC()->SetWindowOrg(x * 4, 40);
+    object->Draw(canvas.DC(), nullptr);
+    return canvas.Finish().copy();
+}
+
+TEST_F(GraphicSymbolsTest, BracesKeepTheSidesTheyWereDrawnToAndTurnOverWithBaPl)
+{
+    for (const QMetaObject* meta : {&CScBraceMsg::staticMetaObject, &CScBezierBraceMsg::staticMetaObject}) {
+        SCOPED_TRACE(meta->className());
+        const QPoint from = InBar(0, 300, 60);
+        std::unique_ptr<CScObject> probe(CreateScObject(meta, nullptr));
+        const int kind = probe->GetObjectKind();
+        const int steps = Done();
+        DrawWithTool(meta, from, QPoint(-200, -40));
+        Edit()->EndEdit(true);
+        EXPECT_EQ(Done(), steps + 1);
+        CScObject* made = nullptr;
+        for (int b = 0; b < 4 && !made; ++b)
+            made = OfKind(Bar(0, b), kind).value(0);
+        auto* brace = qobject_cast<CScBraceShapeMsg*>(made);
+        ASSERT_NE(brace, nullptr);
+        EXPECT_EQ(brace->GetWidth(), -200);
+        EXPECT_EQ(brace->GetHeight(), -40);
+        EXPECT_EQ(GetPositionOnPages(brace), CMPoint(from.x(), from.y())) << "the origin at the press";
+        brace->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
+        EXPECT_EQ(brace->GetWidth(), 200);
+        brace->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
+        EXPECT_EQ(brace->GetWidth(), -200);
+    }
+    // A negative width travels signed.
+    CScBraceMsg bracket(nullptr);
+    bracket.SetWidth(-300);
+    EXPECT_EQ(OwnProperties(&bracket).left(3).toHex(), QByteArray("32d4fe"));
+}
+
+TEST_F(GraphicSymbolsTest, ASquareBracketIsDrawnSharpAndOpenOnItsArmsSide)
+{
+    CScBraceMsg bracket(nullptr);
+    bracket.SetWidth(100);
+    bracket.SetHeight(200);
+    bracket.SetLineWidth(8);
+    kit::Canvas canvas(120, 120);
+    canvas.DC()->SetWindowOrg(40, 40);
+    canvas.DC()->SetAntialiasing(true);
+    bracket.Draw(canvas.DC(), nullptr);
+    EXPECT_TRUE(canvas.DC()->IsAntialiasing()) << "the view's setting comes back";
+    const QImage image = canvas.Finish().copy();
+    // The stroke on x = 0 (pixel 10) from row 10 to 60, the arms to pixel 35.
+    const QRect ink = kit::InkBounds(image);
+    EXPECT_LE(std::abs(ink.left() - 10), 2);
+    EXPECT_LE(std::abs(ink.right() - 35), 2);
+    EXPECT_LE(std::abs(ink.top() - 10), 2);
+    EXPECT_LE(std::abs(ink.bottom() - 60), 2);
+    EXPECT_GT(kit::InkCount(image, QRect(9, 30, 3, 10)), 0) << "the vertical stroke";
+    EXPECT_EQ(kit::InkCount(image, QRect(25, 25, 10, 20)), 0) << "open on the right";
+    if (::testing::Test::HasFailure())
+        kit::SaveTestImage(image);
+
+    // Smaller than twice the tolerance: the origin corner wins; then (W, H), (0, H), (W, 0).
+    CScBraceMsg small(nullptr);
+    small.SetWidth(10);
+    small.SetHeight(10);
+    QPoint middle(5, 5);
+    EXPECT_EQ(small.HitPart(nullptr, &middle), 1);
+    struct
+    {
+        QPoint at;
+        short part;
+    } const corners[] = {{{100, 200}, 2}, {{100, 0}, 3}, {{0, 200}, 4}, {{0, 0}, 1}};
+    for (const auto& c : corners) {
+        QPoint at = c.at;
+        EXPECT_EQ(bracket.HitPart(nullptr, &at), c.part) << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST_F(GraphicSymbolsTest, ACurlyBraceBendsByItsHeightAndIsABandWidestInTheMiddleOfEachHalf)
+{
+    CScBezierBraceMsg brace(nullptr);
+    brace.SetWidth(100);
+    brace.SetHeight(48);
+    CMPoint points[7];
+    brace.OuterCurve(points);
+    EXPECT_EQ(points[1], CMPoint(-50, 2));
+    EXPECT_EQ(points[2], CMPoint(150, 22));
+    EXPECT_EQ(points[3], CMPoint(0, 24));
+    EXPECT_EQ(points[4], CMPoint(150, 26));
+    EXPECT_EQ(points[5], CMPoint(-50, 46));
+    brace.SetHeight(23);
+    brace.OuterCurve(points);
+    EXPECT_EQ(points[1].y(), 0) << "e is 0";
+    EXPECT_EQ(points[2].y(), 11) << "on the middle line";
+
+    brace.SetHeight(400);
+    brace.SetLineWidth(24);
+    const QImage band = DrawAt(&brace, 10);
+    const QRect ink = kit::InkBounds(band);
+    // The tip at pixel 10, the ends at 35, from row 10 to 110.
+    EXPECT_LE(std::abs(ink.left() - 10), 2);
+    EXPECT_LE(std::abs(ink.right() - 35), 3);
+    EXPECT_LE(std::abs(ink.top() - 10), 2);
+    EXPECT_LE(std::abs(ink.bottom() - 110), 2);
+    brace.SetLineWidth(2);
+    const QImage thin = DrawAt(&brace, 10);
+    EXPECT_GT(kit::InkCount(band), kit::InkCount(thin) + 100) << "the band widens with the line width";
+    brace.SetLineStyle(2);
+    brace.SetLineWidth(24);
+    const QImage stroked = DrawAt(&brace, 10);
+    EXPECT_GT(kit::InkCount(stroked), 0);
+    if (::testing::Test::HasFailure()) {
+        kit::SaveTestImage(band, "band");
+        kit::SaveTestImage(stroked, "stroked");
+    }
+
+    // Turned over, the tip lies right of the ends.
+    brace.SetLineStyle(0);
+    brace.SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
+    const QRect turned = kit::InkBounds(DrawAt(&brace, 60));
+    EXPECT_LE(std::abs(turned.right() - 60), 2);
+    EXPECT_LE(std::abs(turned.left() - 35), 3);
+}
+
+TEST_F(GraphicSymbolsTest, DraggingABraceHandleMovesOnlyItsOwnPoints)
+{
+    // A curly brace's tip moves sideways only; a round brace's first end keeps the far point in place.
+    auto* curly = new CScBezierBraceMsg(Bar(0, 1));
+    curly->SetWidth(60);
+    curly->SetHeight(200);
+    curly->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(curly);
+    auto* round = new CScRoundBraceMsg(Bar(0, 2));
+    round->SetWidth(60);
+    round->SetHeight(200);
+    round->SetLineStyle(1);
+    round->SetOffsetPoint(40, 10);
+    Bar(0, 2)->AddSubObject(round);
+    struct
+    {
+        CScBraceShapeMsg* brace;
+        QPoint handle;
+        short part;
+    } const cases[] = {{curly, {0, 100}, 1}, {round, {0, 0}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.brace->metaObject()->className());
+        Select()->SelectObject(c.brace, 0, true);
+        const CMPoint origin = GetPositionOnPages(c.brace);
+        const CMPoint far = origin + CMPoint(c.brace->GetWidth(), c.brace->GetHeight());
+        QPoint press(origin.x() + c.handle.x(), origin.y() + c.handle.y());
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+        EXPECT_EQ(c.brace->GetHitPartID(), c.part);
+        const int steps = Steps();
+        QPoint to(press.x() - 20, press.y() - 30);
+        Select()->MouseMove(nullptr, &to, 0);
+        Select()->MouseUp(nullptr, &to, 0);
+        EXPECT_EQ(Steps(), steps + 1);
+        const CMPoint moved = GetPositionOnPages(c.brace);
+        const CMPoint movedFar = moved + CMPoint(c.brace->GetWidth(), c.brace->GetHeight());
+        if (c.brace == curly) {
+            EXPECT_EQ(moved, origin - CMPoint(20, 0)) << "the tip moves sideways only";
+            EXPECT_EQ(movedFar, far) << "the ends stay";
+        } else {
+            EXPECT_EQ(moved, origin - CMPoint(20, 30));
+            EXPECT_EQ(movedFar, far) << "the far point stays";
+        }
+        score.GetActionManager()->Undo();
+        EXPECT_EQ(GetPositionOnPages(c.brace), origin);
+    }
+}
+
+TEST_F(GraphicSymbolsTest, ARoundBraceIsInsertedFromItsBulgeAndBentWithControlHeld)
+{
+    const QPoint from = InBar(0, 300, 20);
+    const int steps = Done();
+    DrawWithTool(&CScRoundBraceMsg::staticMetaObject, from, QPoint(200, 100));
+    Edit()->EndEdit(true);
+    EXPECT_EQ(Done(), steps + 1);
+    CScObject* made = nullptr;
+    for (int b = 0; b < 4 && !made; ++b)
+        made = OfKind(Bar(0, b), ScKind::kRoundBrace).value(0);
+    auto* brace = qobject_cast<CScRoundBraceMsg*>(made);
+    ASSERT_NE(brace, nullptr);
+    // The ends at the mouse's x, the bulge at the pressed x.
+    EXPECT_EQ(GetPositionOnPages(brace), CMPoint(from.x() + 200, from.y()));
+    EXPECT_EQ(brace->GetWidth(), -200);
+    EXPECT_EQ(brace->GetHeight(), 100);
+
+    // Control held on the body: the drag bends the bulge, the ends stay, in one step.
+    Select()->SelectObject(brace, 0, true);
+    const CMPoint origin = GetPositionOnPages(brace);
+    // On the curve: three quarters of the width out at half the height.
+    QPoint body(origin.x() - 150, origin.y() + 50);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &body, CShortKeyPress::kControl));
+    EXPECT_EQ(brace->GetHitPartID(), 0);
+    EXPECT_TRUE(brace->IsDirCtrl());
+    const int before = Steps();
+    QPoint to(body.x() + 10, body.y() + 7);
+    Select()->MouseMove(nullptr, &to, CShortKeyPress::kControl);
+    Select()->MouseUp(nullptr, &to, CShortKeyPress::kControl);
+    EXPECT_EQ(brace->GetWidth(), -190);
+    EXPECT_EQ(GetPositionOnPages(brace), origin);
+    EXPECT_FALSE(brace->IsDirCtrl());
+    EXPECT_EQ(Steps(), before + 1);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(brace->GetWidth(), -200);
+
+    // The crescent's controls lie the larger half of the line width inside the bulge, the smaller outside.
+    CScRoundBraceMsg shape(nullptr);
+    shape.SetWidth(40);
+    shape.SetHeight(100);
+    CMPoint curve[4];
+    shape.CurvePoints(curve);
+    EXPECT_EQ(curve[1], CMPoint(40, 20));
+    EXPECT_EQ(curve[2], CMPoint(40, 80));
+    shape.SetLineWidth(2);
+    EXPECT_EQ(shape.GetShapeRect().right(), 40);
+    shape.SetLineWidth(5);
+    EXPECT_EQ(shape.GetShapeRect().right(), 42);
+    EXPECT_GT(kit::InkCount(DrawAlone(&shape)), 0);
+    qint32 tenth = 10;
+    shape.SetLineWidth(2);
+    shape.SetAttribute(MakeActionCode("ZomC"), 0, &tenth);
+    EXPECT_EQ(shape.GetLineWidth(), 0);
 }
 
 } // namespace
