@@ -124,6 +124,8 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     FillShortVoices();
     if (!m_bSplitVoices)
         MergeVoices();
+    else
+        StartLateVoices();
     m_pScore->SetSharedNoteMode(m_bSharedNotes);
     m_pScore->PrepareStaffNames();
 }

@@ -265,6 +265,11 @@ public:
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
     void FillShortVoices();
+    // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
+    // the second beat) is printed without a rest before it: where its first chord stands over a chord of
+    // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start
+    // moved is written to the diagnostic log.
+    void StartLateVoices();
     void MergeVoices();
 
     // Steps of a page that later work fills (empty calls).
