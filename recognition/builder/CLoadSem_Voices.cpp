@@ -317,7 +317,7 @@ void CLoadSem::StartLateVoices()
         QList<QPair<CScBaseNote*, int>> voices[CScBar::kVoiceCount + 1];
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v)
             voices[v] = TimedVoiceNotes(bar, v);
-        for (unsigned char v = 2; v <= CScBar::kVoiceCount; ++v) {
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             if (voices[v].isEmpty())
                 continue;
             CScBaseNote* first = voices[v].first().first;

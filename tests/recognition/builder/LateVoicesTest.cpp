@@ -27,28 +27,49 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
     struct Case
     {
         const char* name;
+        int voice; // the voice that may enter late
         int up;
         std::vector<SEMMsg> notes;
-        int start;       // quarters before the second voice's first note
+        int start;       // quarters before the voice's first note
         int hiddenRests; // rests made to hold them
     };
     const Case cases[] = {
-        {"a half note under the second quarter of 3/4", 3, {Up(60), Up(160), Down(160, kHalf), Up(260)}, 1, 1},
+        {"a half note under the second quarter of 3/4",
+         2,
+         3,
+         {Up(60), Up(160), Down(160, kHalf), Up(260)},
+         1,
+         1},
         {"two quarters under the last half of 4/4",
+         2,
          4,
          {Up(60), Up(130), Up(200), Down(200), Up(270), Down(270)},
          2,
          1},
         {"a quarter under the fourth quarter of 4/4",
+         2,
          4,
          {Up(60), Up(130), Up(200), Up(270), Down(270)},
          3,
          1},
+        // The upper voice enters late over a lower one that plays from the bar's start.
+        {"a half note over the second quarter of 3/4",
+         1,
+         3,
+         {Down(60), Down(160), Up(160, kHalf), Down(260)},
+         1,
+         1},
         // Entering with the bar, the voice needs no rest.
-        {"a half note under the first quarter of 3/4", 3, {Up(60), Down(60, kHalf), Up(160), Up(260)}, 0, 0},
+        {"a half note under the first quarter of 3/4",
+         2,
+         3,
+         {Up(60), Down(60, kHalf), Up(160), Up(260)},
+         0,
+         0},
         // Started at the chord above it, the voice would overfill its bar: its notes were read wrong, not its
         // start.
         {"a half and a quarter from the second quarter of 3/4",
+         2,
          3,
          {Up(60), Up(160), Down(160, kHalf), Up(260), Down(300)},
          0,
@@ -69,7 +90,7 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
         int hidden = 0;
         int start = -1;
         for (CScBaseNote* note : Notes(built)) {
-            if (note->GetVoice() != 2)
+            if (note->GetVoice() != c.voice)
                 continue;
             if (!note->IsVisible() && qobject_cast<CScRest*>(note)) {
                 ++hidden;
