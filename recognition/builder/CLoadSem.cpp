@@ -122,6 +122,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     FillVoicesToMeter();
     RemoveWholeNotesInOverfullVoices();
     FillShortVoices();
+    DropFlagsInShortVoices();
     if (!m_bSplitVoices)
         MergeVoices();
     else

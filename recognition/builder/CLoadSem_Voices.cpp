@@ -300,6 +300,79 @@ void CLoadSem::MergeVoices()
     });
 }
 
+void CLoadSem::DropFlagsInShortVoices()
+{
+    CScScore* score = m_pScore;
+    CScPartList* partList = score ? score->GetPartList() : nullptr;
+    if (!partList)
+        return;
+    ForEachScoreBar(score, [score, partList](CScBar* bar) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
+        if (meter <= 0)
+            return;
+        int index = -1;
+        CScStaff* own = bar->GetStaff();
+        for (int b = 0; own && b < own->GetBarCount() && index < 0; ++b)
+            index = own->GetBarAt(b) == bar ? b : -1;
+        if (index < 0)
+            return;
+        // The bar's length is the column's as read only where another voice of the column fills it exactly.
+        auto otherVoiceFills = [&](unsigned char voice) {
+            for (int s = 0; s < partList->GetStaffCount(); ++s) {
+                CScStaff* staff = partList->GetStaffAt(s);
+                CScBar* other = staff && index < staff->GetBarCount() ? staff->GetBarAt(index) : nullptr;
+                for (unsigned char w = 1; other && w <= CScBar::kVoiceCount; ++w) {
+                    if ((other != bar || w != voice) && other->GetVoiceDuration(w, true) == meter)
+                        return true;
+                }
+            }
+            return false;
+        };
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int duration = bar->GetVoiceDuration(v, true);
+            if (duration <= 0 || duration >= meter)
+                continue;
+            const int shortfall = meter - duration;
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(v, &notes, true);
+            CScBaseNote* found = nullptr;
+            unsigned char foundType = 0;
+            int count = 0;
+            for (CScObject* object : notes) {
+                auto* note = static_cast<CScBaseNote*>(object);
+                // A voice an eighth short lost an eighth rest or note more often than a plain eighth had a
+                // flag read where none is printed: only a chord of two flags or more, or a dotted one, gives
+                // its flags up.
+                if (note->IsKindOf(ScKind::kRest) || note->IsGrace() || note->GetBeam() ||
+                    note->GetTupletCount() > 0 || note->GetNoteType() < 4 ||
+                    (note->GetNoteType() == 4 && note->GetDotCount() == 0))
+                    continue;
+                const char dots = static_cast<char>(note->GetDotCount());
+                const int ticks = score->GetNoteTicks(note->GetNoteType(), dots);
+                for (unsigned char type = 3; type < note->GetNoteType(); ++type) {
+                    if (score->GetNoteTicks(type, dots) - ticks == shortfall) {
+                        found = note;
+                        foundType = type;
+                        ++count;
+                    }
+                }
+            }
+            if (count != 1 || !otherVoiceFills(v))
+                continue;
+            const int from = found->GetNoteType();
+            found->SetNoteDuration(foundType, static_cast<unsigned char>(found->GetDotCount()));
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a chord read with %3 flags keeps %4 to fill the bar")
+                    .arg(bar->GetBarNo())
+                    .arg(v)
+                    .arg(from - 3)
+                    .arg(foundType - 3));
+        }
+    });
+}
+
 void CLoadSem::StartLateVoices()
 {
     CScScore* score = m_pScore;
