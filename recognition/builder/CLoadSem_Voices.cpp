@@ -424,8 +424,17 @@ void CLoadSem::StartLateVoices()
             const QList<QPair<int, int>> rests = RestsForSilence(nWholeTicks, start);
             if (rests.isEmpty())
                 continue;
-            // Hidden, the rests stand just left of the chord they lead to, so the bar keeps them in order.
-            int restX = x - 1;
+            // Grace notes before the chord lead to it: the rests go before them. The voice's notes before its
+            // first chord can only be grace notes.
+            for (CScObject* sub = bar->GetFirstSubObject(); sub && sub != first; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (note && note->IsGrace() && note->GetVoice() == v) {
+                    first = note;
+                    break;
+                }
+            }
+            // Hidden, the rests stand just left of what they lead to, so the bar keeps them in order.
+            int restX = first->GetBasePosX() - 1;
             for (int i = rests.size() - 1; i >= 0; --i) {
                 auto* rest = new CScRest(bar);
                 rest->SetNoteDuration(static_cast<unsigned char>(rests[i].first),

@@ -5,6 +5,8 @@
 
 #include "score/notes/CScRest.h"
 
+#include <algorithm>
+
 namespace {
 
 using LateVoicesTest = BuilderTest;
@@ -21,6 +23,7 @@ SEMMsg Down(int x, int shape = 3)
 }
 
 constexpr int kHalf = 2;
+constexpr int kGrace = 4;
 
 TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
 {
@@ -51,6 +54,13 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
          4,
          {Up(60), Up(130), Up(200), Up(270), Down(270)},
          3,
+         1},
+        // The hidden rest goes before the grace note that leads to the voice's first chord.
+        {"a grace note before a half note under the second quarter of 3/4",
+         2,
+         3,
+         {Up(60), Down(140, kGrace), Up(160), Down(160, kHalf), Up(260)},
+         1,
          1},
         // The upper voice enters late over a lower one that plays from the bar's start.
         {"a half note over the second quarter of 3/4",
@@ -89,9 +99,15 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
         int time = 0;
         int hidden = 0;
         int start = -1;
+        int graces = 0;
         for (CScBaseNote* note : Notes(built)) {
             if (note->GetVoice() != c.voice)
                 continue;
+            if (note->IsGrace()) {
+                EXPECT_EQ(hidden, c.hiddenRests);
+                ++graces;
+                continue;
+            }
             if (!note->IsVisible() && qobject_cast<CScRest*>(note)) {
                 ++hidden;
             } else if (start < 0) {
@@ -102,6 +118,11 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
         const int quarter = score->GetWholeNoteTicks() / 4;
         EXPECT_EQ(start, c.start * quarter);
         EXPECT_EQ(hidden, c.hiddenRests);
+        const int printedGraces =
+            static_cast<int>(std::count_if(c.notes.begin(), c.notes.end(), [](const SEMMsg& msg) {
+                return msg.payload.chord.notes[0].nShape == kGrace;
+            }));
+        EXPECT_EQ(graces, printedGraces);
     }
 }
 
