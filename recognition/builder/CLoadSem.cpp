@@ -122,8 +122,11 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     FillVoicesToMeter();
     RemoveWholeNotesInOverfullVoices();
     FillShortVoices();
+    DropFlagsInShortVoices();
     if (!m_bSplitVoices)
         MergeVoices();
+    else
+        StartLateVoices();
     m_pScore->SetSharedNoteMode(m_bSharedNotes);
     m_pScore->PrepareStaffNames();
 }

@@ -265,6 +265,16 @@ public:
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
     void FillShortVoices();
+    // A voice that falls short of its bar by just what one unbeamed chord's flags take from it, in a column
+    // whose other voices fill the bar, had ink read as those flags (a word or a slur crossing the stem's
+    // end): that chord loses them. Only where a single chord's flags make up the shortfall; each change is
+    // written to the diagnostic log.
+    void DropFlagsInShortVoices();
+    // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
+    // the second beat) is printed without a rest before it: where its first chord stands over a chord of
+    // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start
+    // moved is written to the diagnostic log.
+    void StartLateVoices();
     void MergeVoices();
 
     // Steps of a page that later work fills (empty calls).

@@ -1,10 +1,13 @@
 #include "recognition/builder/CLoadSem.h"
 
+#include "recognition/diag/DiagLog.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScRest.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -31,6 +34,46 @@ template <class Visit> void ForEachScoreBar(CScScore* score, Visit visit)
 int NoteTicks(CScScore* score, CScBaseNote* note)
 {
     return score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
+}
+
+// A voice's notes and rests that take time, in order, each with the time it starts at in the bar.
+QList<QPair<CScBaseNote*, int>> TimedVoiceNotes(CScBar* bar, unsigned char voice)
+{
+    QList<CScObject*> notes;
+    bar->GetVoiceNotes(voice, &notes, true);
+    QList<QPair<CScBaseNote*, int>> timed;
+    int time = 0;
+    for (CScObject* object : notes) {
+        auto* note = static_cast<CScBaseNote*>(object);
+        if (note->IsGrace())
+            continue;
+        timed.append({note, time});
+        time += note->GetDuration(true);
+    }
+    return timed;
+}
+
+// The rests, longest first, a silence of the given ticks is written with (a value may take one dot): the
+// note type (1 a whole, each halving one more) and dots of each. Empty where no three rests make it.
+QList<QPair<int, int>> RestsForSilence(int nWholeTicks, int nTicks)
+{
+    QList<QPair<int, int>> rests;
+    int left = nTicks;
+    for (int type = 1; type <= 8 && left > 0 && rests.size() < 3; ++type) {
+        const int value = nWholeTicks >> (type - 1);
+        if (value <= 0)
+            break;
+        if (left >= value + value / 2 && value % 2 == 0) {
+            rests.append({type, 1});
+            left -= value + value / 2;
+        } else if (left >= value) {
+            rests.append({type, 0});
+            left -= value;
+        }
+    }
+    if (left != 0)
+        rests.clear();
+    return rests;
 }
 
 } // namespace
@@ -253,6 +296,162 @@ void CLoadSem::MergeVoices()
             bar->GetVoiceNotes(voice, &notes, true);
             for (CScObject* object : notes)
                 static_cast<CScBaseNote*>(object)->SetVoice(1);
+        }
+    });
+}
+
+void CLoadSem::DropFlagsInShortVoices()
+{
+    CScScore* score = m_pScore;
+    CScPartList* partList = score ? score->GetPartList() : nullptr;
+    if (!partList)
+        return;
+    ForEachScoreBar(score, [score, partList](CScBar* bar) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
+        if (meter <= 0)
+            return;
+        int index = -1;
+        CScStaff* own = bar->GetStaff();
+        for (int b = 0; own && b < own->GetBarCount() && index < 0; ++b)
+            index = own->GetBarAt(b) == bar ? b : -1;
+        if (index < 0)
+            return;
+        // The bar's length is the column's as read only where another voice of the column fills it exactly.
+        auto otherVoiceFills = [&](unsigned char voice) {
+            for (int s = 0; s < partList->GetStaffCount(); ++s) {
+                CScStaff* staff = partList->GetStaffAt(s);
+                CScBar* other = staff && index < staff->GetBarCount() ? staff->GetBarAt(index) : nullptr;
+                for (unsigned char w = 1; other && w <= CScBar::kVoiceCount; ++w) {
+                    if ((other != bar || w != voice) && other->GetVoiceDuration(w, true) == meter)
+                        return true;
+                }
+            }
+            return false;
+        };
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int duration = bar->GetVoiceDuration(v, true);
+            if (duration <= 0 || duration >= meter)
+                continue;
+            const int shortfall = meter - duration;
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(v, &notes, true);
+            CScBaseNote* found = nullptr;
+            unsigned char foundType = 0;
+            int count = 0;
+            for (CScObject* object : notes) {
+                auto* note = static_cast<CScBaseNote*>(object);
+                // A voice an eighth short lost an eighth rest or note more often than a plain eighth had a
+                // flag read where none is printed: only a chord of two flags or more, or a dotted one, gives
+                // its flags up.
+                if (note->IsKindOf(ScKind::kRest) || note->IsGrace() || note->GetBeam() ||
+                    note->GetTupletCount() > 0 || note->GetNoteType() < 4 ||
+                    (note->GetNoteType() == 4 && note->GetDotCount() == 0))
+                    continue;
+                const char dots = static_cast<char>(note->GetDotCount());
+                const int ticks = score->GetNoteTicks(note->GetNoteType(), dots);
+                for (unsigned char type = 3; type < note->GetNoteType(); ++type) {
+                    if (score->GetNoteTicks(type, dots) - ticks == shortfall) {
+                        found = note;
+                        foundType = type;
+                        ++count;
+                    }
+                }
+            }
+            if (count != 1 || !otherVoiceFills(v))
+                continue;
+            const int from = found->GetNoteType();
+            found->SetNoteDuration(foundType, static_cast<unsigned char>(found->GetDotCount()));
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a chord read with %3 flags keeps %4 to fill the bar")
+                    .arg(bar->GetBarNo())
+                    .arg(v)
+                    .arg(from - 3)
+                    .arg(foundType - 3));
+        }
+    });
+}
+
+void CLoadSem::StartLateVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    const int nWholeTicks = score->GetWholeNoteTicks();
+    ForEachScoreBar(score, [score, nWholeTicks](CScBar* bar) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int meter = column ? column->GetBarDuration() : 0;
+        if (meter <= 0 || nWholeTicks <= 0 || !bar->HasMultipleVoices())
+            return;
+        // Heads of two voices sounding together stand in one column, at most a head's width apart (a second
+        // between the voices).
+        const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+        QList<QPair<CScBaseNote*, int>> voices[CScBar::kVoiceCount + 1];
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v)
+            voices[v] = TimedVoiceNotes(bar, v);
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            if (voices[v].isEmpty())
+                continue;
+            CScBaseNote* first = voices[v].first().first;
+            // Each page's build looks at the whole score again: a voice led by a hidden rest was started.
+            if (!first->IsVisible())
+                continue;
+            const int x = first->GetBasePosX();
+            const int duration = bar->GetVoiceDuration(v, true);
+            // The time this voice's first chord shares with a chord of another voice that fills no more than
+            // its bar; 0 while this voice's first chord has no such partner, or another voice's notes
+            // disagree about the time they sound together at, or none stands before it.
+            int start = 0;
+            bool agreed = true;
+            bool anyBefore = false;
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount; ++w) {
+                if (w == v || voices[w].isEmpty() || bar->GetVoiceDuration(w, true) > meter)
+                    continue;
+                for (const QPair<CScBaseNote*, int>& timed : voices[w]) {
+                    const int other = timed.first->GetBasePosX();
+                    if (other < x - nColumn)
+                        anyBefore = true;
+                    if (std::abs(other - x) >= nColumn || timed.second <= 0)
+                        continue;
+                    if (start != 0 && start != timed.second)
+                        agreed = false;
+                    start = timed.second;
+                }
+            }
+            if (start <= 0 || !agreed || !anyBefore || start + duration > meter)
+                continue;
+            const QList<QPair<int, int>> rests = RestsForSilence(nWholeTicks, start);
+            if (rests.isEmpty())
+                continue;
+            // Grace notes before the chord lead to it: the rests go before them. The voice's notes before its
+            // first chord can only be grace notes.
+            for (CScObject* sub = bar->GetFirstSubObject(); sub && sub != first; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (note && note->IsGrace() && note->GetVoice() == v) {
+                    first = note;
+                    break;
+                }
+            }
+            // Hidden, the rests stand just left of what they lead to, so the bar keeps them in order.
+            int restX = first->GetBasePosX() - 1;
+            for (int i = rests.size() - 1; i >= 0; --i) {
+                auto* rest = new CScRest(bar);
+                rest->SetNoteDuration(static_cast<unsigned char>(rests[i].first),
+                                      static_cast<unsigned char>(rests[i].second));
+                rest->SetVoice(v);
+                rest->SetPosX(restX);
+                rest->SetVisible(false);
+                bar->InsertSubObjectBefore(first, rest);
+                first = rest;
+                --restX;
+            }
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2 starts at %3 ticks, over a chord of another voice")
+                    .arg(bar->GetBarNo())
+                    .arg(v)
+                    .arg(start));
         }
     });
 }

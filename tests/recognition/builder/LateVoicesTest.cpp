@@ -1,0 +1,129 @@
+// A voice that enters after its bar's start is printed without a rest before it: it starts at the time of
+// the other voice's chord it stands over, and hidden rests hold the time before it.
+
+#include "BuilderFixture.h"
+
+#include "score/notes/CScRest.h"
+
+#include <algorithm>
+
+namespace {
+
+using LateVoicesTest = BuilderTest;
+
+// The engine places a chord at its stem: an up stem stands a head's width right of the head's left edge.
+SEMMsg Up(int x, int shape = 3)
+{
+    return semkit::Chord(x + 8, true, shape, {0});
+}
+
+SEMMsg Down(int x, int shape = 3)
+{
+    return semkit::Chord(x, false, shape, {4});
+}
+
+constexpr int kHalf = 2;
+constexpr int kGrace = 4;
+
+TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
+{
+    struct Case
+    {
+        const char* name;
+        int voice; // the voice that may enter late
+        int up;
+        std::vector<SEMMsg> notes;
+        int start;       // quarters before the voice's first note
+        int hiddenRests; // rests made to hold them
+    };
+    const Case cases[] = {
+        {"a half note under the second quarter of 3/4",
+         2,
+         3,
+         {Up(60), Up(160), Down(160, kHalf), Up(260)},
+         1,
+         1},
+        {"two quarters under the last half of 4/4",
+         2,
+         4,
+         {Up(60), Up(130), Up(200), Down(200), Up(270), Down(270)},
+         2,
+         1},
+        {"a quarter under the fourth quarter of 4/4",
+         2,
+         4,
+         {Up(60), Up(130), Up(200), Up(270), Down(270)},
+         3,
+         1},
+        // The hidden rest goes before the grace note that leads to the voice's first chord.
+        {"a grace note before a half note under the second quarter of 3/4",
+         2,
+         3,
+         {Up(60), Down(140, kGrace), Up(160), Down(160, kHalf), Up(260)},
+         1,
+         1},
+        // The upper voice enters late over a lower one that plays from the bar's start.
+        {"a half note over the second quarter of 3/4",
+         1,
+         3,
+         {Down(60), Down(160), Up(160, kHalf), Down(260)},
+         1,
+         1},
+        // Entering with the bar, the voice needs no rest.
+        {"a half note under the first quarter of 3/4",
+         2,
+         3,
+         {Up(60), Down(60, kHalf), Up(160), Up(260)},
+         0,
+         0},
+        // Started at the chord above it, the voice would overfill its bar: its notes were read wrong, not its
+        // start.
+        {"a half and a quarter from the second quarter of 3/4",
+         2,
+         3,
+         {Up(60), Up(160), Down(160, kHalf), Up(260), Down(300)},
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(c.up, 4, false)};
+        bar.insert(bar.end(), c.notes.begin(), c.notes.end());
+        bar.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {bar});
+        Build(tree);
+        CScBar* built = Bar(0, 0);
+        ASSERT_NE(built, nullptr);
+        int time = 0;
+        int hidden = 0;
+        int start = -1;
+        int graces = 0;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note->GetVoice() != c.voice)
+                continue;
+            if (note->IsGrace()) {
+                EXPECT_EQ(hidden, c.hiddenRests);
+                ++graces;
+                continue;
+            }
+            if (!note->IsVisible() && qobject_cast<CScRest*>(note)) {
+                ++hidden;
+            } else if (start < 0) {
+                start = time;
+            }
+            time += note->GetDuration(true);
+        }
+        const int quarter = score->GetWholeNoteTicks() / 4;
+        EXPECT_EQ(start, c.start * quarter);
+        EXPECT_EQ(hidden, c.hiddenRests);
+        const int printedGraces =
+            static_cast<int>(std::count_if(c.notes.begin(), c.notes.end(), [](const SEMMsg& msg) {
+                return msg.payload.chord.notes[0].nShape == kGrace;
+            }));
+        EXPECT_EQ(graces, printedGraces);
+    }
+}
+
+} // namespace
