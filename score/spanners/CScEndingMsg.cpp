@@ -6,6 +6,7 @@
 #include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/SelectionFeedback.h"
+#include "score/root/CScScore.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystemStaff.h"
@@ -381,4 +382,84 @@ void CScEndingMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* a
     rect.InflateRect(margin, margin);
     alias->SetCachedRect(rect);
     CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
+}
+
+CMString CScEndingMsg::MakeDefaultLabel(int verses)
+{
+    QString label;
+    for (int pass = 0; pass < 8; ++pass) {
+        if (verses & (1 << pass))
+            label += QStringLiteral("%1. ").arg(pass + 1);
+    }
+    return CMString(label);
+}
+
+int CScEndingMsg::SetAttribute(int code, int value, void* data)
+{
+    auto intOf = [&] { return data ? *static_cast<const int*>(data) : value; };
+    // The same line type on the bracket over these bars in every staff: they stand for one volta.
+    auto typeInEveryStaff = [&](unsigned char type) {
+        Invalidate();
+        SetLineType(type);
+        CScBar* start = GetStartBar();
+        CScScore* score = GetScore();
+        for (int s = 0; start && score && s < score->GetStaffCount(); ++s) {
+            CScBar* bar = score->GetStaffAt(s)->GetBarAt(start->GetBarNo());
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                auto* other = qobject_cast<CScEndingMsg*>(sub);
+                if (!other || other->IsDeleted())
+                    continue;
+                if (other != this) {
+                    other->Invalidate();
+                    other->SetLineType(type);
+                    other->Invalidate();
+                }
+                break;
+            }
+        }
+        Invalidate();
+    };
+    switch (code) {
+    case MakeActionCode("ChKn"): {
+        static const unsigned char next[] = {2, 3, 4, 1, 5, 0};
+        typeInEveryStaff(m_nLineType <= 5 ? next[m_nLineType] : m_nLineType);
+        return 0;
+    }
+    case MakeActionCode("EnTp"):
+        typeInEveryStaff(static_cast<unsigned char>(intOf()));
+        return 0;
+    case MakeActionCode("ChSS"): {
+        const int sizes = intOf();
+        const int oldSize = sizes / 1000;
+        const int newSize = sizes % 1000;
+        if (oldSize > 0) {
+            Invalidate();
+            m_nStaHeight = static_cast<short>(m_nStaHeight * newSize / oldSize);
+            m_nEndHeight = static_cast<short>(m_nEndHeight * newSize / oldSize);
+            SetFont(m_fontName, m_nFontSize * newSize / oldSize, m_nFontStyle);
+            m_nLabelX = static_cast<short>(m_nLabelX * newSize / oldSize);
+            m_nLabelY = static_cast<short>(m_nLabelY * newSize / oldSize);
+        }
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+    case MakeActionCode("OffY"):
+        // The pieces move; the bracket keeps its own height.
+        if (const auto* request = static_cast<const CScMoveRequest*>(data)) {
+            CScBar* bar = GetStartBar();
+            for (int i = 0; bar && i <= GetInterBarNum(); ++i, bar = bar->GetNextBar()) {
+                if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar)) {
+                    alias->Invalidate();
+                    alias->SetPosY(alias->GetPosY() + request->nStep);
+                    alias->Invalidate();
+                }
+            }
+        }
+        return 0;
+    case MakeActionCode("OffX"):
+    case MakeActionCode("EdBk"):
+    case MakeActionCode("EdFr"):
+        return 0;
+    default:
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
 }

@@ -1122,3 +1122,66 @@ TEST_F(LineSpannersAcrossBarsTest, AVoltaDrawsItsHooksLabelAndBreakByLineType)
     const int x0 = (Bar(1)->GetPosX() - Bar(0)->GetPosX() + 40) / 4 + 3;
     EXPECT_GT(kit::InkCount(unbroken, QRect(x0, 0, 20, unbroken.height())), 0);
 }
+
+// The volta's own edits: its label from its passes, its line type stepped on every staff's bracket of the
+// same bars, sizes scaled with the staff, and nudges that leave it in its bars.
+TEST_F(LineSpannersAcrossBarsTest, AVoltaStepsItsLineTypeOnEveryStaffAndStaysInItsBars)
+{
+    EXPECT_EQ(QString(CScEndingMsg::MakeDefaultLabel(5)), QStringLiteral("1. 3. "));
+    EXPECT_EQ(QString(CScEndingMsg::MakeDefaultLabel(0)), QString());
+    EXPECT_EQ(QString(CScEndingMsg::MakeDefaultLabel(0x82)), QStringLiteral("2. 8. "));
+
+    CScScore own;
+    kit::BuildParts(&own, {2}, 8);
+    CScPage* page = kit::AppendPage(&own);
+    kit::AppendSystem(page, 4);
+    kit::AppendSystem(page, 4);
+    QVector<CScEndingMsg*> voltas;
+    for (int s = 0; s < 2; ++s) {
+        CScBar* bar = own.GetStaffAt(s)->GetBarAt(2);
+        auto* volta = new CScEndingMsg(bar);
+        bar->AddSubObject(volta);
+        volta->SetInterBarNum(1);
+        volta->CreateAliases(false);
+        voltas.append(volta);
+    }
+    QVector<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        voltas[0]->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+        visited.append(voltas[0]->GetLineType());
+        EXPECT_EQ(voltas[1]->GetLineType(), voltas[0]->GetLineType()) << "the other staff's bracket follows";
+    }
+    EXPECT_EQ(visited, (QVector<int>{2, 4, 5, 0}));
+    voltas[0]->SetLineType(1);
+    voltas[0]->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+    EXPECT_EQ(voltas[0]->GetLineType(), 3);
+    voltas[0]->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+    EXPECT_EQ(voltas[0]->GetLineType(), 1);
+
+    CScEndingMsg* volta = voltas[0];
+    volta->SetStaHeight(48);
+    volta->SetEndHeight(40);
+    volta->SetLabelPos(12, 48);
+    volta->SetFont(CMString(QStringLiteral("Times New Roman")), 12, 0);
+    int sizes = 4 * 1000 + 3;
+    volta->SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
+    EXPECT_EQ(volta->GetStaHeight(), 36);
+    EXPECT_EQ(volta->GetEndHeight(), 30);
+    EXPECT_EQ(volta->GetLabelPos(), CMPoint(9, 36));
+    EXPECT_EQ(volta->GetFontSize(), 9);
+
+    // A nudge sideways leaves it; one up or down moves its pieces and keeps the bracket's own height.
+    CMPtrArray results;
+    CScMoveRequest request{&results, 4, CMPoint()};
+    own.GetSelect()->SelectObject(volta, 0, false);
+    const int y = volta->GetPosY();
+    const int aliasY = volta->GetAliasInBar(own.GetStaffAt(0)->GetBarAt(3))->GetPosY();
+    volta->SetAttribute(MakeActionCode("OffX"), 0, &request);
+    volta->SetAttribute(MakeActionCode("EdBk"), 0, nullptr);
+    EXPECT_EQ(results.GetSize(), 0);
+    EXPECT_FALSE(volta->IsDeleted());
+    EXPECT_EQ(volta->GetInterBarNum(), 1);
+    volta->SetAttribute(MakeActionCode("OffY"), 0, &request);
+    EXPECT_EQ(volta->GetPosY(), y);
+    EXPECT_EQ(volta->GetAliasInBar(own.GetStaffAt(0)->GetBarAt(3))->GetPosY(), aliasY + 4);
+}
