@@ -73,6 +73,16 @@ public:
     void SetBrkEndTimeSlice(short time) { SetBreakValue(4, time); }
     void SetBrkEndTimeSliceOffsetX(short offset) { SetBreakValue(5, offset); }
 
+    // Makes the brackets of every staff agree with this one over its run: the widest range of bars around its
+    // own bars whose columns carry its passes once its own columns have them. In its own staff no other
+    // bracket starts in the run and one reaching in from the left with other passes ends before it (one
+    // reaching past it is split around it); in every other staff one bracket covers exactly the run with
+    // these passes and label, and brackets running past the run start after it. This bracket is left as it
+    // is. The run's first and last bar numbers come back through the pointers that are given.
+    void SyncStaves(int* first, int* last);
+    // The first alias in a bar whose spanner is a volta bracket, or null.
+    static CScMultiBarMsgAlias* FindEndingAliasInBar(CScBar* bar);
+
     // The bars the break of line types 4 and 5 starts and ends in: the start bar's staff's bars the break
     // counts after the start and before the end. Null when the staff has no such bar, or the bar lies outside
     // the bracket (counts from a file written elsewhere): the bracket then draws without a break.

@@ -1185,3 +1185,95 @@ TEST_F(LineSpannersAcrossBarsTest, AVoltaStepsItsLineTypeOnEveryStaffAndStaysInI
     EXPECT_EQ(volta->GetPosY(), y);
     EXPECT_EQ(volta->GetAliasInBar(own.GetStaffAt(0)->GetBarAt(3))->GetPosY(), aliasY + 4);
 }
+
+namespace {
+
+// Two staves of twelve bars in systems of four.
+struct TwoStaffVoltas
+{
+    TwoStaffVoltas()
+    {
+        kit::BuildParts(&score, {2}, 12);
+        CScPage* page = kit::AppendPage(&score);
+        for (int i = 0; i < 3; ++i)
+            kit::AppendSystem(page, 4);
+    }
+    CScBar* Bar(int staff, int number) { return score.GetStaffAt(staff)->GetBarAt(number); }
+    CScEndingMsg* Volta(int staff, int from, int to, int verses)
+    {
+        CScBar* bar = Bar(staff, from);
+        auto* volta = new CScEndingMsg(bar);
+        bar->AddSubObject(volta);
+        volta->SetVerses(verses);
+        volta->SetLabel(CScEndingMsg::MakeDefaultLabel(verses));
+        volta->SetInterBarNum(to - from);
+        volta->CreateAliases(false);
+        volta->ApplyVersesToColumns();
+        return volta;
+    }
+    // (first bar, last bar, passes) of the live brackets of a staff, in bar order.
+    QVector<QVector<int>> Brackets(int staff)
+    {
+        QVector<QVector<int>> found;
+        for (int b = 0; b < 12; ++b) {
+            for (CScObject* sub = Bar(staff, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* volta = qobject_cast<CScEndingMsg*>(sub);
+                if (!volta || volta->IsDeleted())
+                    continue;
+                found.append({b, b + volta->GetInterBarNum(), volta->GetVerses()});
+                EXPECT_EQ(volta->GetAliasCount(), volta->GetInterBarNum() + 1) << "one piece per bar";
+            }
+        }
+        return found;
+    }
+    CScScore score;
+};
+
+} // namespace
+
+// A new bracket makes the other staff's brackets agree with it: one of other passes reaching into its bars is
+// cut back or split around them, one of the same passes grows over the whole run.
+TEST(VoltaStaffSyncTest, OtherStavesBracketsAreCutSplitOrExtendedToTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        int from, to, verses;                   // staff 2's bracket before
+        QVector<QVector<int>> after;            // staff 2's brackets after
+        int first, last;                        // the run
+    };
+    const QVector<Case> cases = {
+        {"other passes ending inside: cut", 3, 6, 1, {{3, 4, 1}}, 5, 6},
+        {"other passes past the run: split", 3, 9, 1, {{3, 4, 1}, {7, 9, 1}}, 5, 6},
+        {"same passes from before: grows over the run", 3, 5, 2, {{3, 6, 2}}, 3, 6},
+        {"other passes inside the run: takes the run", 5, 5, 1, {{5, 6, 2}}, 5, 6},
+        {"other passes from inside past the run: after it", 6, 8, 1, {{7, 8, 1}}, 5, 6},
+    };
+    for (const Case& c : cases) {
+        TwoStaffVoltas fixture;
+        fixture.Volta(1, c.from, c.to, c.verses);
+        CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
+        int first = -1;
+        int last = -1;
+        placed->SyncStaves(&first, &last);
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_EQ(last, c.last) << c.name;
+        EXPECT_EQ(fixture.Brackets(1), c.after) << c.name;
+        EXPECT_EQ(fixture.Brackets(0), (QVector<QVector<int>>{{5, 6, 2}})) << c.name << ": the placed one stays";
+    }
+}
+
+// In its own staff no other bracket starts in the run, and one with the same passes before it goes.
+TEST(VoltaStaffSyncTest, TheOwnStaffKeepsOnlyTheNewBracketInItsRun)
+{
+    TwoStaffVoltas fixture;
+    fixture.Volta(0, 3, 4, 2);
+    fixture.Volta(0, 6, 6, 1);
+    CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
+    placed->SyncStaves(nullptr, nullptr);
+    EXPECT_EQ(fixture.Brackets(0), (QVector<QVector<int>>{{5, 6, 2}}));
+    // The saved score reads back: every bracket has one alias per bar.
+    bool ok = false;
+    kit::Written([&](QIODevice* device) { return fixture.score.WriteObject(device, nullptr); }, &ok);
+    EXPECT_TRUE(ok);
+}
