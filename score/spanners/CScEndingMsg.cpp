@@ -665,3 +665,50 @@ void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
     if (pLast)
         *pLast = last;
 }
+
+void CScEndingMsg::AdjustToNeighbours()
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    if (!start || !end)
+        return;
+    // A gap between brackets of neighbouring bars: the earlier ends this far before the bar line, the later
+    // starts this far after it.
+    constexpr int kEndBefore = 12;
+    constexpr int kStartAfter = 8;
+    Invalidate();
+    AttachStartAt(StartXIn(start), GetPosY());
+    CScBar* next = end->GetNextBar();
+    if (next && next->GetSuperSystemStaff() == end->GetSuperSystemStaff()) {
+        for (CScObject* sub = next->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* later = qobject_cast<CScEndingMsg*>(sub);
+            if (!later || later->IsDeleted() || later->GetPosX() >= kStartAfter)
+                continue;
+            later->Invalidate();
+            later->AttachStartAt(kStartAfter, later->GetPosY());
+            // The end stops before the bar line; an end already clear of it stays, so placing again moves
+            // nothing.
+            const CMPoint e = GetEndPoint();
+            if (e.x() > end->GetBarRealWidth() - kEndBefore)
+                SetEndPoint(end, CMPoint(end->GetBarRealWidth() - kEndBefore, e.y()));
+            later->Invalidate();
+        }
+    }
+    CScBar* before = start->GetPrevBar();
+    if (before && before->GetSuperSystemStaff() == start->GetSuperSystemStaff()) {
+        for (CScObject* sub = before->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
+            auto* earlier = alias ? qobject_cast<CScEndingMsg*>(alias->GetOriginalMsg()) : nullptr;
+            if (!earlier || earlier == this || earlier->IsDeleted() || earlier->GetEndBar() != before)
+                continue;
+            const CMPoint e = earlier->GetEndPoint();
+            if (e.x() < before->GetBarRealWidth() - kEndBefore || GetPosX() >= kStartAfter)
+                continue;
+            earlier->Invalidate();
+            earlier->SetEndPoint(before, CMPoint(before->GetBarRealWidth() - kEndBefore, e.y()));
+            AttachStartAt(kStartAfter, GetPosY());
+            earlier->Invalidate();
+        }
+    }
+    Invalidate();
+}

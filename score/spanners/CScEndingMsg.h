@@ -80,6 +80,11 @@ public:
     // these passes and label, and brackets running past the run start after it. This bracket is left as it
     // is. The run's first and last bar numbers come back through the pointers that are given.
     void SyncStaves(int* first, int* last);
+    // Starts the bracket at its bar's left (after a system's opening signs) and keeps gaps to the brackets
+    // beside it in the same system: a bracket starting in the next bar moves 8 right and this one's end 12
+    // left; a bracket ending in the previous bar within 12 of its bar line ends 12 before it and this one
+    // starts 8 in. Nothing outside a bar or without an end bar.
+    void AdjustToNeighbours();
     // The first alias in a bar whose spanner is a volta bracket, or null.
     static CScMultiBarMsgAlias* FindEndingAliasInBar(CScBar* bar);
 

@@ -1277,3 +1277,26 @@ TEST(VoltaStaffSyncTest, TheOwnStaffKeepsOnlyTheNewBracketInItsRun)
     kit::Written([&](QIODevice* device) { return fixture.score.WriteObject(device, nullptr); }, &ok);
     EXPECT_TRUE(ok);
 }
+
+// Brackets in consecutive bars of one system leave a gap at the bar line between them.
+TEST(VoltaStaffSyncTest, BracketsInNeighbouringBarsLeaveAGap)
+{
+    TwoStaffVoltas fixture;
+    CScEndingMsg* first = fixture.Volta(0, 1, 1, 1);
+    CScBar* bar = fixture.Bar(0, 1);
+    first->SetEndPoint(bar, CMPoint(bar->GetBarRealWidth(), 0));
+    ASSERT_EQ(first->GetEndX(), bar->GetBarRealWidth());
+    CScEndingMsg* second = fixture.Volta(0, 2, 2, 2);
+    second->AdjustToNeighbours();
+    EXPECT_EQ(second->GetPosX(), 8);
+    EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
+    // Placed again: the gaps are there already and stay as they are.
+    second->AdjustToNeighbours();
+    first->AdjustToNeighbours();
+    EXPECT_EQ(second->GetPosX(), 8);
+    EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
+    // At a system's start a bracket starts where the notes start, with no neighbour before it.
+    CScEndingMsg* opening = fixture.Volta(0, 4, 4, 1);
+    opening->AdjustToNeighbours();
+    EXPECT_EQ(opening->GetPosX(), fixture.Bar(0, 4)->GetSuperGuideBar()->GetNoteStart());
+}
