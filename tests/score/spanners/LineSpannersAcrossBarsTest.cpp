@@ -20,6 +20,7 @@
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
@@ -1299,4 +1300,39 @@ TEST(VoltaStaffSyncTest, BracketsInNeighbouringBarsLeaveAGap)
     CScEndingMsg* opening = fixture.Volta(0, 4, 4, 1);
     opening->AdjustToNeighbours();
     EXPECT_EQ(opening->GetPosX(), fixture.Bar(0, 4)->GetSuperGuideBar()->GetNoteStart());
+}
+
+// A glissando draws its wave on both sides of a break, inside the band around its line, and is hit anywhere
+// on that band.
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoDrawsItsWaveOnBothSidesOfABreakAndIsHitOnIt)
+{
+    auto* glissando = Span<CScGlissandoMsg>(2, 0, 5, 960);
+    glissando->SetStaffStep(-4);
+    glissando->SetEndStaffStep(-4);
+    for (int b : {2, 5}) {
+        CScMultiBarMsgAlias* alias = glissando->GetAliasInBar(Bar(b));
+        kit::Canvas canvas(600, 120);
+        canvas.DC()->SetWindowOrg(CMPoint(40 + (b == 5 ? Bar(5)->GetPosX() : 0), 240));
+        alias->DrawAlias(canvas.DC(), &score);
+        const QImage& image = canvas.Finish();
+        EXPECT_GT(kit::InkCount(image), 20) << "bar " << b;
+        // The wave stays inside its band: the line at -48, half a band of 8 above and below.
+        const QRect ink = kit::InkBounds(image);
+        const int half = glissando->WaveHalfHeight();
+        EXPECT_GE(ink.top(), (240 - 48 - half) / 4 - 1) << b;
+        EXPECT_LE(ink.bottom(), (240 - 48 + half) / 4 + 1) << b;
+    }
+    EXPECT_EQ(kit::InkCount([&] {
+                  kit::Canvas canvas(600, 120);
+                  canvas.DC()->SetWindowOrg(CMPoint(40, 240));
+                  glissando->GetAliasInBar(Bar(3))->DrawAlias(canvas.DC(), &score);
+                  return canvas.Finish();
+              }()),
+              0);
+    // A point a little off the line, still on the band, is the body; one well clear of it is not.
+    CScMultiBarMsgAlias* first = glissando->GetStartAlias();
+    QPoint onBand(glissando->GetPosX() + 60, glissando->GetPosY() + glissando->WaveHalfHeight() / 2);
+    EXPECT_EQ(first->HitPart(nullptr, &onBand), 0);
+    QPoint clear(glissando->GetPosX() + 60, glissando->GetPosY() + 40);
+    EXPECT_EQ(first->HitPart(nullptr, &clear), -1);
 }
