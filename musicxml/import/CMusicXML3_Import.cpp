@@ -1376,6 +1376,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             if (notations->GetKind() != MxKind::kNotations)
                 continue;
             for (const auto& child : notations->GetChildren()) {
+                if (child->GetKind() == MxKind::kGlissando || child->GetKind() == MxKind::kSlide)
+                    m_symbols->ReadGlissando(*child, note);
                 if (child->GetKind() != MxKind::kOrnaments)
                     continue;
                 for (const auto& ornament : child->GetChildren()) {

@@ -21,6 +21,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -791,3 +792,21 @@ TEST_F(MusicXmlDirections, SuiteHairpinsOctaveAndTrillLinesSurviveAWriteAndARead
 }
 
 } // namespace
+
+// Glissandi and slides become glissandi from their start note to their stop note; a slide plays in semitones.
+TEST_F(MusicXmlDirections, GlissandiAndSlidesBecomeGlissandiBetweenTheirNotes)
+{
+    std::unique_ptr<CScScore> score = ImportPath(SuiteFile("33h-Spanners-Glissando.xml"));
+    ASSERT_TRUE(score);
+    std::vector<CScGlissandoMsg*> glissandi = ObjectsInBars<CScGlissandoMsg>(score.get());
+    ASSERT_EQ(glissandi.size(), 10u);
+    int slides = 0;
+    for (CScGlissandoMsg* glissando : glissandi) {
+        EXPECT_EQ(glissando->GetAliasCount(), glissando->GetInterBarNum() + 1);
+        EXPECT_GE(glissando->GetEndX() + glissando->GetEndBar()->GetPosX(),
+                  glissando->GetPosX() + glissando->GetStartBar()->GetPosX());
+        slides += glissando->GetPlayMode() == 1 ? 1 : 0;
+    }
+    EXPECT_GE(slides, 1);
+    EXPECT_LT(slides, 10);
+}
