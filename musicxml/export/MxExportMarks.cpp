@@ -421,6 +421,16 @@ std::unique_ptr<MxElement> TrillNotations(bool start)
     return notations;
 }
 
+std::unique_ptr<MxElement> GlissandoNotations(bool start, bool slide)
+{
+    auto notations = std::make_unique<MxElement>(kNotations);
+    MxElement* line = notations->AddChild(slide ? kSlide : kGlissando);
+    line->AddAttribute(QStringLiteral("line-type"), slide ? QStringLiteral("solid") : QStringLiteral("wavy"));
+    line->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+    line->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    return notations;
+}
+
 std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark)
 {
     const int kind = mark.GetKind();

@@ -809,4 +809,23 @@ TEST_F(MusicXmlDirections, GlissandiAndSlidesBecomeGlissandiBetweenTheirNotes)
     }
     EXPECT_GE(slides, 1);
     EXPECT_LT(slides, 10);
+
+    // Written out they stay valid and read back as the same glissandi.
+    CMusicXML3 writer(score.get());
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    ASSERT_NE(root, nullptr);
+    const QByteArray bytes = MxWriter::ToBytes(*root);
+    EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+    CScScore back;
+    CMusicXML3 reader(&back);
+    ASSERT_TRUE(reader.ReadBytes(bytes, QStringLiteral("glissandi.xml"))) << reader.GetErrorText().toStdString();
+    std::vector<CScGlissandoMsg*> read = ObjectsInBars<CScGlissandoMsg>(&back);
+    ASSERT_EQ(read.size(), glissandi.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i]->GetStartBar()->GetBarNo(), glissandi[i]->GetStartBar()->GetBarNo()) << i;
+        EXPECT_EQ(read[i]->GetTimePosition(), glissandi[i]->GetTimePosition()) << i;
+        EXPECT_EQ(read[i]->GetInterBarNum(), glissandi[i]->GetInterBarNum()) << i;
+        EXPECT_EQ(read[i]->GetEndTimeSlice(), glissandi[i]->GetEndTimeSlice()) << i;
+        EXPECT_EQ(read[i]->GetPlayMode(), glissandi[i]->GetPlayMode()) << i;
+    }
 }
