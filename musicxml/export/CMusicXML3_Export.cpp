@@ -989,12 +989,12 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
             // From the chord at its start to the chord at its end time.
             const bool slide = glissando->GetPlayMode() == 1;
             CScBaseNote* startChord = from(glissando->GetTimePosition());
-            give(startChord, MxExport::GlissandoNotations(true, slide));
+            give(startChord, MxExport::GlissandoNotations(true, slide, glissando->IsSolid(), QString(glissando->GetLabel())));
             const int end = staff ? std::min(index + std::max(0, glissando->GetInterBarNum()), staff->GetBarCount() - 1) : index;
             if (end == index)
-                sameBarEnds.push_back({glissando->GetEndTimeSlice(), startChord, MxExport::GlissandoNotations(false, slide)});
+                sameBarEnds.push_back({glissando->GetEndTimeSlice(), startChord, MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
             else
-                m_pendingTrillEnds[{staff, end}].push_back({glissando->GetEndTimeSlice(), MxExport::GlissandoNotations(false, slide)});
+                m_pendingTrillEnds[{staff, end}].push_back({glissando->GetEndTimeSlice(), MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             // A breath or a pause follows the chord sounding before it.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));

@@ -511,11 +511,15 @@ void MxMeasureSymbols::ReadGlissando(const MxElement& line, CScBaseNote* note)
     const int key = (std::clamp(staff->GetStaffIndexInPart(), 0, 1023) * 16 + number) * 2 + (slide ? 1 : 0);
     const QString type = line.GetAttribute("type");
     if (type == QLatin1String("start")) {
-        m_openGlissandi.insert(key, note);
+        // A glissando is wavy unless it names another line; a slide is straight unless it is wavy.
+        const QString lineType = line.GetAttribute("line-type");
+        const bool solid = slide ? lineType != QLatin1String("wavy") : !lineType.isEmpty() && lineType != QLatin1String("wavy");
+        m_openGlissandi.insert(key, {note, solid, line.GetText().trimmed()});
     } else if (type == QLatin1String("stop")) {
         // A stop that closes nothing makes no line.
-        if (CScBaseNote* from = m_openGlissandi.take(key))
-            m_glissandi.push_back(GlissandoLine{from, note, static_cast<unsigned char>(slide ? 1 : 0)});
+        const OpenGlissando open = m_openGlissandi.take(key);
+        if (open.from)
+            m_glissandi.push_back(GlissandoLine{open.from, note, static_cast<unsigned char>(slide ? 1 : 0), open.solid, open.label});
     }
 }
 
@@ -533,6 +537,8 @@ void MxMeasureSymbols::MakeGlissandi()
         CScGlissandoMsg pattern;
         pattern.SetNoUndoable(true);
         pattern.SetPlayMode(line.playMode);
+        pattern.SetSolid(line.solid);
+        pattern.SetLabel(CMString(line.label));
         m_pScore->CreateSpannerBetweenNotes(&pattern, line.from, line.to);
     }
     m_glissandi.clear();

@@ -148,9 +148,18 @@ private:
         CScBaseNote* from;
         CScBaseNote* to;
         unsigned char playMode;
+        bool solid;
+        QString label;
     };
-    // Open glissandi and slides by staff * 16 + number, each kind apart.
-    QMap<int, CScBaseNote*> m_openGlissandi;
+    // Open glissandi and slides by staff * 16 + number, each kind apart: the start note, straight or not,
+    // the text.
+    struct OpenGlissando
+    {
+        CScBaseNote* from = nullptr;
+        bool solid = false;
+        QString label;
+    };
+    QMap<int, OpenGlissando> m_openGlissandi;
     std::vector<GlissandoLine> m_glissandi;
 
     struct Ending

@@ -809,6 +809,23 @@ TEST_F(MusicXmlDirections, GlissandiAndSlidesBecomeGlissandiBetweenTheirNotes)
     }
     EXPECT_GE(slides, 1);
     EXPECT_LT(slides, 10);
+    // A glissando is wavy unless it names a straight line type (solid, dashed, dotted), a slide straight
+    // unless it says wavy: the file has one of each kind without a type, then solid, dashed, dotted, wavy.
+    int wavy[2] = {};
+    int straight[2] = {};
+    for (CScGlissandoMsg* glissando : glissandi) {
+        const int kind = glissando->GetPlayMode() == 1 ? 1 : 0;
+        (glissando->IsSolid() ? straight : wavy)[kind] += 1;
+    }
+    EXPECT_EQ(wavy[0], 2);
+    EXPECT_EQ(straight[0], 3);
+    EXPECT_EQ(wavy[1], 1);
+    EXPECT_EQ(straight[1], 4);
+    // The solid glissando and the solid slide carry a text: their labels.
+    const int labelled = static_cast<int>(std::count_if(glissandi.begin(), glissandi.end(), [](CScGlissandoMsg* g) {
+        return g->GetLabel() == CMString("text") && g->IsSolid();
+    }));
+    EXPECT_EQ(labelled, 2);
 
     // Written out they stay valid and read back as the same glissandi.
     CMusicXML3 writer(score.get());
@@ -827,5 +844,7 @@ TEST_F(MusicXmlDirections, GlissandiAndSlidesBecomeGlissandiBetweenTheirNotes)
         EXPECT_EQ(read[i]->GetInterBarNum(), glissandi[i]->GetInterBarNum()) << i;
         EXPECT_EQ(read[i]->GetEndTimeSlice(), glissandi[i]->GetEndTimeSlice()) << i;
         EXPECT_EQ(read[i]->GetPlayMode(), glissandi[i]->GetPlayMode()) << i;
+        EXPECT_EQ(read[i]->IsSolid(), glissandi[i]->IsSolid()) << i;
+        EXPECT_EQ(read[i]->GetLabel(), glissandi[i]->GetLabel()) << i;
     }
 }

@@ -17,6 +17,7 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -1335,4 +1336,147 @@ TEST_F(LineSpannersAcrossBarsTest, AGlissandoDrawsItsWaveOnBothSidesOfABreakAndI
     EXPECT_EQ(first->HitPart(nullptr, &onBand), 0);
     QPoint clear(glissando->GetPosX() + 60, glissando->GetPosY() + 40);
     EXPECT_EQ(first->HitPart(nullptr, &clear), -1);
+}
+
+// "ChKn" turns a wavy glissando straight and back, "GlDT" sets it (1 straight), each undoable; a straight one
+// draws a thin line, where the wave fills its band.
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoTurnsStraightByItsAttributesAndDrawsAThinLine)
+{
+    auto* glissando = Span<CScGlissandoMsg>(1, 0, 1, 960);
+    EXPECT_FALSE(glissando->IsSolid());
+    auto inkRows = [&] {
+        kit::Canvas canvas(600, 120);
+        canvas.DC()->SetWindowOrg(CMPoint(40, 240));
+        glissando->GetStartAlias()->DrawAlias(canvas.DC(), &score);
+        return kit::InkBounds(canvas.Finish()).height();
+    };
+    const int waveRows = inkRows();
+    CScActionManager* undo = score.GetActionManager();
+    CMString name("kind");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("ChKn"), &score, &name, true));
+    EXPECT_EQ(glissando->SetAttribute(MakeActionCode("ChKn"), 0, nullptr), 0);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    EXPECT_TRUE(glissando->IsSolid());
+    const int lineRows = inkRows();
+    EXPECT_GT(lineRows, 0);
+    EXPECT_LT(lineRows, waveRows);
+    // The straight glissando still writes its flag and reads back straight.
+    bool ok = false;
+    const QByteArray bytes = Written(&score, &ok);
+    ASSERT_TRUE(ok);
+    std::unique_ptr<CScScore> back = Read(bytes, &ok);
+    ASSERT_TRUE(ok);
+    auto* read = FirstIn<CScGlissandoMsg>(back->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsSolid());
+
+    ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
+    EXPECT_FALSE(glissando->IsSolid());
+    for (const auto& [value, solid] : {std::pair<int, bool>{1, true}, {0, false}, {2, false}}) {
+        int data = value;
+        glissando->SetAttribute(MakeActionCode("GlDT"), 0, &data);
+        EXPECT_EQ(glissando->IsSolid(), solid) << value;
+    }
+}
+
+// A glissando made in a score is wavy, plays whole tones from the notes at its ends, takes the score's
+// glissando text and writes of its own tags only its font; a label and a font read back as written.
+TEST_F(LineSpannersAcrossBarsTest, ANewGlissandoTakesTheScoresTextAndWritesOnlyItsFont)
+{
+    CScScoreHeadFont* fonts = score.GetHeadFont();
+    ASSERT_NE(fonts, nullptr);
+    fonts->SetFontGlissText(CMFont(CMString("Georgia"), 14, 2));
+    auto* glissando = Span<CScGlissandoMsg>(1, 0, 1, 960);
+    EXPECT_FALSE(glissando->IsSolid());
+    EXPECT_EQ(glissando->GetPlayMode(), 0);
+    EXPECT_EQ(glissando->GetStartPitch(), CScGlissandoMsg::kAtNote);
+    EXPECT_EQ(glissando->GetEndPitch(), CScGlissandoMsg::kAtNote);
+    EXPECT_TRUE(glissando->GetLabel().IsEmpty());
+    EXPECT_EQ(glissando->GetFont().GetFaceName(), CMString("Georgia"));
+    EXPECT_EQ(glissando->GetFont().GetSize(), 14);
+    EXPECT_EQ(glissando->GetColor(), fonts->GetColorGlissText());
+
+    bool ok = false;
+    const QByteArray own = kit::Written([&](QIODevice* device) { return glissando->WriteProperties(device, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_EQ(static_cast<unsigned char>(own[0]), CScGlissandoMsg::kPropFont);
+    kit::ReadDevice device(own.mid(1));
+    CMFont font;
+    ASSERT_TRUE(font.Read(device.get(), 0));
+    char next = 0;
+    ASSERT_TRUE(device.get()->getChar(&next));
+    EXPECT_LT(static_cast<unsigned char>(next), 100) << "a glissando tag after the font";
+
+    glissando->SetLabel(CMString("gliss."));
+    glissando->SetFont(CMFont(CMString("Arial"), 10, 1));
+    const QByteArray bytes = Written(&score, &ok);
+    ASSERT_TRUE(ok);
+    std::unique_ptr<CScScore> back = Read(bytes, &ok);
+    ASSERT_TRUE(ok);
+    auto* read = FirstIn<CScGlissandoMsg>(back->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetLabel(), CMString("gliss."));
+    EXPECT_EQ(read->GetFont().GetFaceName(), CMString("Arial"));
+    EXPECT_EQ(read->GetFont().GetSize(), 10);
+    EXPECT_EQ(read->GetFont().GetStyle(), 1);
+}
+
+// "ChME" carries play mode, pitches, straightness and label over to a related glissando but not the font;
+// "ChSS" scales the font, "FtSz" with -1 leaves it.
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoTakesAnEditedOnesValuesButKeepsItsFont)
+{
+    auto* edited = Span<CScGlissandoMsg>(1, 0, 1, 960);
+    auto* related = Span<CScGlissandoMsg>(3, 0, 3, 960);
+    edited->SetPlayMode(2);
+    edited->SetStartPitch(60);
+    edited->SetEndPitch(67);
+    edited->SetSolid(true);
+    edited->SetLabel(CMString("gl."));
+    edited->SetFont(CMFont(CMString("Arial"), 20, 0));
+    related->SetFont(CMFont(CMString("Georgia"), 12, 0));
+    related->CompleteAction(MakeActionCode("ChME"), edited);
+    EXPECT_EQ(related->GetPlayMode(), 2);
+    EXPECT_EQ(related->GetStartPitch(), 60);
+    EXPECT_EQ(related->GetEndPitch(), 67);
+    EXPECT_TRUE(related->IsSolid());
+    EXPECT_EQ(related->GetLabel(), CMString("gl."));
+    EXPECT_EQ(related->GetFont().GetFaceName(), CMString("Georgia"));
+
+    int sizes = 100075;
+    related->SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
+    EXPECT_EQ(related->GetFont().GetSize(), 9);
+    int below = 75;
+    related->SetAttribute(MakeActionCode("ChSS"), 0, &below);
+    EXPECT_EQ(related->GetFont().GetSize(), 9);
+    EXPECT_EQ(related->SetAttribute(MakeActionCode("FtSz"), -1, nullptr), 0);
+    EXPECT_EQ(related->GetFont().GetSize(), 9);
+    EXPECT_EQ(related->SetAttribute(MakeActionCode("FtSz"), 16, nullptr), 0);
+    EXPECT_EQ(related->GetFont().GetSize(), 16);
+}
+
+// The label stands centred over the middle of the line, lifted off it; a continuation too short for it
+// shows none, a first piece shows it whatever its length.
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoLabelStandsOverTheLineMiddleAndOnlyWhereItFits)
+{
+    auto* glissando = Span<CScGlissandoMsg>(1, 0, 1, 960);
+    glissando->SetLabel(CMString("glissando"));
+    glissando->SetFont(CMFont(CMString("Arial"), 12, 0));
+    kit::Canvas canvas(600, 200);
+    const CMRect level = glissando->DrawLabel(canvas.DC(), CMPoint(0, 400), CMPoint(800, 400), CScMultiBarMsg::SegmentWhole, 4);
+    ASSERT_FALSE(level.IsRectEmpty());
+    EXPECT_NEAR((level.left() + level.right()) / 2, 400, 2);
+    EXPECT_LT(level.bottom(), 400 - 4);
+    EXPECT_GT(level.bottom(), 400 - 4 - level.Height());
+    const struct
+    {
+        int kind;
+        int length;
+        bool shown;
+    } cases[] = {{CScMultiBarMsg::SegmentLast, 40, false},   {CScMultiBarMsg::SegmentMiddle, 40, false},
+                 {CScMultiBarMsg::SegmentFirst, 40, true},   {CScMultiBarMsg::SegmentLast, level.Width() + 40, true}};
+    for (const auto& c : cases) {
+        const CMRect rect = glissando->DrawLabel(canvas.DC(), CMPoint(0, 400), CMPoint(c.length, 400), c.kind, 4);
+        EXPECT_EQ(!rect.IsRectEmpty(), c.shown) << c.kind << ' ' << c.length;
+    }
 }
