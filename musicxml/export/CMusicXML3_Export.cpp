@@ -43,6 +43,7 @@
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -1029,8 +1030,9 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     auto ends = m_pendingTrillEnds.find({staff, index});
     bool any = ends != m_pendingTrillEnds.end();
     for (CScObject* sub = bar->GetFirstSubObject(); sub && !any; sub = sub->GetNextObject())
-        any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScSingleMarkMsg*>(sub) ||
-              qobject_cast<CScArpeggioMsg*>(sub) || qobject_cast<CScBraceMsg*>(sub);
+        any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScGlissandoMsg*>(sub) ||
+              qobject_cast<CScSingleMarkMsg*>(sub) || qobject_cast<CScArpeggioMsg*>(sub) ||
+              qobject_cast<CScBraceMsg*>(sub);
     if (!any)
         return;
     std::vector<CScBaseNote*> chords;
@@ -1097,6 +1099,16 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
                 sameBarEnds.push_back({trill->GetEndTimeSlice(), startChord, MxExport::TrillNotations(false)});
             else
                 m_pendingTrillEnds[{staff, end}].push_back({trill->GetEndTimeSlice(), MxExport::TrillNotations(false)});
+        } else if (auto* glissando = qobject_cast<CScGlissandoMsg*>(sub)) {
+            // From the chord at its start to the chord at its end time.
+            const bool slide = glissando->GetPlayMode() == 1;
+            CScBaseNote* startChord = from(glissando->GetTimePosition());
+            give(startChord, MxExport::GlissandoNotations(true, slide, glissando->IsSolid(), QString(glissando->GetLabel())));
+            const int end = staff ? std::min(index + std::max(0, glissando->GetInterBarNum()), staff->GetBarCount() - 1) : index;
+            if (end == index)
+                sameBarEnds.push_back({glissando->GetEndTimeSlice(), startChord, MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
+            else
+                m_pendingTrillEnds[{staff, end}].push_back({glissando->GetEndTimeSlice(), MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             // A breath or a pause follows the chord sounding before it.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));

@@ -423,6 +423,18 @@ std::unique_ptr<MxElement> TrillNotations(bool start)
     return notations;
 }
 
+std::unique_ptr<MxElement> GlissandoNotations(bool start, bool slide, bool solid, const QString& label)
+{
+    auto notations = std::make_unique<MxElement>(kNotations);
+    MxElement* line = notations->AddChild(slide ? kSlide : kGlissando);
+    line->AddAttribute(QStringLiteral("line-type"), solid ? QStringLiteral("solid") : QStringLiteral("wavy"));
+    line->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+    line->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    if (start && !label.isEmpty())
+        line->SetText(label);
+    return notations;
+}
+
 std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark)
 {
     const int kind = mark.GetKind();

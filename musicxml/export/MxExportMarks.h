@@ -53,6 +53,9 @@ std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo);
 std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start);
 // The notations of a trill line's first chord (the trill sign and the wavy line's start) or its last.
 std::unique_ptr<MxElement> TrillNotations(bool start);
+// The notations of a glissando's start or stop note: a slide for one that plays in semitones, else a
+// glissando; solid or wavy as it is drawn; the start carries the label.
+std::unique_ptr<MxElement> GlissandoNotations(bool start, bool slide, bool solid, const QString& label = QString());
 // A breath mark or caesura as the notations of the chord it follows; null for other single marks.
 std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark);
 // The roll of a chord: "arpeggiate", "down" from the top, else "up".

@@ -1566,6 +1566,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             if (notations->GetKind() != MxKind::kNotations)
                 continue;
             for (const auto& child : notations->GetChildren()) {
+                if (child->GetKind() == MxKind::kGlissando || child->GetKind() == MxKind::kSlide)
+                    m_symbols->ReadGlissando(*child, note);
                 if (child->GetKind() != MxKind::kOrnaments)
                     continue;
                 for (const auto& ornament : child->GetChildren()) {

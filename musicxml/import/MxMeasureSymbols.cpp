@@ -17,6 +17,7 @@
 #include "score/notes/CScBaseNote.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -73,6 +74,7 @@ void MxMeasureSymbols::StartPart(CScPart* part, int firstStaff)
     m_openShifts.clear();
     m_openWedges.clear();
     m_openWavyLines.clear();
+    m_openGlissandi.clear();
 }
 
 void MxMeasureSymbols::StartMeasure(int measure)
@@ -498,6 +500,50 @@ void MxMeasureSymbols::ReadWavyLine(const MxElement& wavy, CScBaseNote* note)
     }
 }
 
+void MxMeasureSymbols::ReadGlissando(const MxElement& line, CScBaseNote* note)
+{
+    CScBar* bar = note ? note->GetSuperBar() : nullptr;
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (!staff)
+        return;
+    const bool slide = line.GetKind() == MxKind::kSlide;
+    const int number = static_cast<int>(std::clamp<long>(line.GetAttributeLong("number", 1), 0, 15));
+    const int key = (std::clamp(staff->GetStaffIndexInPart(), 0, 1023) * 16 + number) * 2 + (slide ? 1 : 0);
+    const QString type = line.GetAttribute("type");
+    if (type == QLatin1String("start")) {
+        // A glissando is wavy unless it names another line; a slide is straight unless it is wavy.
+        const QString lineType = line.GetAttribute("line-type");
+        const bool solid = slide ? lineType != QLatin1String("wavy") : !lineType.isEmpty() && lineType != QLatin1String("wavy");
+        m_openGlissandi.insert(key, {note, solid, line.GetText().trimmed()});
+    } else if (type == QLatin1String("stop")) {
+        // A stop that closes nothing makes no line.
+        const OpenGlissando open = m_openGlissandi.take(key);
+        if (open.from)
+            m_glissandi.push_back(GlissandoLine{open.from, note, static_cast<unsigned char>(slide ? 1 : 0), open.solid, open.label});
+    }
+}
+
+void MxMeasureSymbols::MakeGlissandi()
+{
+    for (const GlissandoLine& line : m_glissandi) {
+        CScBar* bar = line.from->GetSuperBar();
+        CScBar* endBar = line.to->GetSuperBar();
+        if (!bar || !endBar || bar->GetStaff() != endBar->GetStaff() || line.from == line.to)
+            continue;
+        if (endBar->GetBarNo() < bar->GetBarNo() ||
+            (endBar == bar && line.to->GetTimePosition() < line.from->GetTimePosition()))
+            continue;
+        // Placed from note to note as the between-notes command places one.
+        CScGlissandoMsg pattern;
+        pattern.SetNoUndoable(true);
+        pattern.SetPlayMode(line.playMode);
+        pattern.SetSolid(line.solid);
+        pattern.SetLabel(CMString(line.label));
+        m_pScore->CreateSpannerBetweenNotes(&pattern, line.from, line.to);
+    }
+    m_glissandi.clear();
+}
+
 void MxMeasureSymbols::MakeTrillLines()
 {
     for (const TrillLine& line : m_trillLines) {
@@ -564,5 +610,6 @@ void MxMeasureSymbols::Finish()
     MakeOctaveLines();
     MakeHairpins();
     MakeTrillLines();
+    MakeGlissandi();
     PlaceJumpMarks();
 }

@@ -38,6 +38,9 @@ public:
     // A wavy line of a note's ornaments: a start opens a trill line at the note, a stop ends the open one of
     // its number (and staff) there.
     void ReadWavyLine(const MxElement& wavy, CScBaseNote* note);
+    // A glissando or slide of a note's notations: a start opens one at the note, a stop ends the open one of
+    // its number (and staff) there; a slide plays in semitones, a glissando in whole tones.
+    void ReadGlissando(const MxElement& line, CScBaseNote* note);
 
     // The system distance of a system-layout: the defaults' one, then a print's own from its measure on.
     void ReadSystemLayout(const MxElement& systemLayout);
@@ -80,6 +83,7 @@ private:
     void MakeOctaveLines();
     void MakeHairpins();
     void MakeTrillLines();
+    void MakeGlissandi();
     void PlaceJumpMarks();
 
     CScScore* m_pScore;
@@ -139,6 +143,24 @@ private:
     // Open wavy lines by staff * 16 + number: a part's staves number their lines apart.
     QMap<int, CScBaseNote*> m_openWavyLines;
     std::vector<TrillLine> m_trillLines;
+    struct GlissandoLine
+    {
+        CScBaseNote* from;
+        CScBaseNote* to;
+        unsigned char playMode;
+        bool solid;
+        QString label;
+    };
+    // Open glissandi and slides by staff * 16 + number, each kind apart: the start note, straight or not,
+    // the text.
+    struct OpenGlissando
+    {
+        CScBaseNote* from = nullptr;
+        bool solid = false;
+        QString label;
+    };
+    QMap<int, OpenGlissando> m_openGlissandi;
+    std::vector<GlissandoLine> m_glissandi;
 
     struct Ending
     {

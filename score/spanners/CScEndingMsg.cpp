@@ -6,6 +6,8 @@
 #include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/SelectionFeedback.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/root/CScScore.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystemStaff.h"
@@ -381,4 +383,332 @@ void CScEndingMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* a
     rect.InflateRect(margin, margin);
     alias->SetCachedRect(rect);
     CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
+}
+
+CMString CScEndingMsg::MakeDefaultLabel(int verses)
+{
+    QString label;
+    for (int pass = 0; pass < 8; ++pass) {
+        if (verses & (1 << pass))
+            label += QStringLiteral("%1. ").arg(pass + 1);
+    }
+    return CMString(label);
+}
+
+int CScEndingMsg::SetAttribute(int code, int value, void* data)
+{
+    auto intOf = [&] { return data ? *static_cast<const int*>(data) : value; };
+    // The same line type on the bracket over these bars in every staff: they stand for one volta.
+    auto typeInEveryStaff = [&](unsigned char type) {
+        Invalidate();
+        SetLineType(type);
+        CScBar* start = GetStartBar();
+        CScScore* score = GetScore();
+        for (int s = 0; start && score && s < score->GetStaffCount(); ++s) {
+            CScBar* bar = score->GetStaffAt(s)->GetBarAt(start->GetBarNo());
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                auto* other = qobject_cast<CScEndingMsg*>(sub);
+                if (!other || other->IsDeleted())
+                    continue;
+                if (other != this) {
+                    other->Invalidate();
+                    other->SetLineType(type);
+                    other->Invalidate();
+                }
+                break;
+            }
+        }
+        Invalidate();
+    };
+    switch (code) {
+    case MakeActionCode("ChKn"): {
+        static const unsigned char next[] = {2, 3, 4, 1, 5, 0};
+        typeInEveryStaff(m_nLineType <= 5 ? next[m_nLineType] : m_nLineType);
+        return 0;
+    }
+    case MakeActionCode("EnTp"):
+        typeInEveryStaff(static_cast<unsigned char>(intOf()));
+        return 0;
+    case MakeActionCode("ChSS"): {
+        const int sizes = intOf();
+        const int oldSize = sizes / 1000;
+        const int newSize = sizes % 1000;
+        if (oldSize > 0) {
+            Invalidate();
+            m_nStaHeight = static_cast<short>(m_nStaHeight * newSize / oldSize);
+            m_nEndHeight = static_cast<short>(m_nEndHeight * newSize / oldSize);
+            SetFont(m_fontName, m_nFontSize * newSize / oldSize, m_nFontStyle);
+            m_nLabelX = static_cast<short>(m_nLabelX * newSize / oldSize);
+            m_nLabelY = static_cast<short>(m_nLabelY * newSize / oldSize);
+        }
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+    case MakeActionCode("OffY"):
+        // The pieces move; the bracket keeps its own height.
+        if (const auto* request = static_cast<const CScMoveRequest*>(data)) {
+            CScBar* bar = GetStartBar();
+            for (int i = 0; bar && i <= GetInterBarNum(); ++i, bar = bar->GetNextBar()) {
+                if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar)) {
+                    alias->Invalidate();
+                    alias->SetPosY(alias->GetPosY() + request->nStep);
+                    alias->Invalidate();
+                }
+            }
+        }
+        return 0;
+    case MakeActionCode("OffX"):
+    case MakeActionCode("EdBk"):
+    case MakeActionCode("EdFr"):
+        return 0;
+    default:
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+}
+
+namespace {
+
+CScEndingMsg* FirstEndingIn(CScBar* bar)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* ending = qobject_cast<CScEndingMsg*>(sub); ending && !ending->IsDeleted())
+            return ending;
+    }
+    return nullptr;
+}
+
+int StartXIn(CScBar* bar)
+{
+    // The first bar of a system opens with its clef and key: a bracket starts where its notes start.
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    return bar->GetBarIndexInSystem() == 0 && column ? column->GetNoteStart() : 0;
+}
+
+// A bracket's pieces stand at its start piece's height.
+void LevelPieces(CScEndingMsg* ending)
+{
+    CScMultiBarMsgAlias* start = ending->GetStartAlias();
+    const int y = start ? start->GetPosY() : 0;
+    CScBar* bar = ending->GetStartBar();
+    for (int i = 0; bar && i <= ending->GetInterBarNum(); ++i, bar = bar->GetNextBar()) {
+        if (CScMultiBarMsgAlias* alias = ending->GetAliasInBar(bar); alias && alias != start)
+            alias->SetPosY(y);
+    }
+}
+
+// The bracket over a new range of bars of its staff, its pieces made again; it stays in its start bar.
+void Reach(CScEndingMsg* ending, int barCount)
+{
+    ending->Invalidate();
+    CScMultiBarMsgAlias* start = ending->GetStartAlias();
+    const int y = start ? start->GetPosY() : 0;
+    ending->DeleteAliases();
+    ending->SetInterBarNum(barCount);
+    ending->CreateAliases(false);
+    if (CScMultiBarMsgAlias* made = ending->GetStartAlias())
+        made->SetPosY(y);
+    LevelPieces(ending);
+    ending->Invalidate();
+}
+
+// The bracket ends at the end of its last bar.
+void EndAtBarEnd(CScEndingMsg* ending)
+{
+    if (CScBar* end = ending->GetEndBar()) {
+        ending->SetEndTimeSlice(end->GetGuideBarMaxDuration());
+        ending->SetEndTimeSliceOffsetX(0);
+    }
+}
+
+// A copy of the bracket that starts in another bar over a number of bars; the bracket itself is deleted
+// (undo brings it back). The copy keeps the start piece's height.
+CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
+{
+    auto* copy = qobject_cast<CScEndingMsg*>(CreateScObject(ending->metaObject(), bar));
+    if (!copy)
+        return nullptr;
+    CScMultiBarMsgAlias* start = ending->GetStartAlias();
+    const bool sameSystem = ending->GetStartBar() && ending->GetStartBar()->GetSuperSystemStaff() == bar->GetSuperSystemStaff();
+    const int y = start && sameSystem ? start->GetPosY() : 0;
+    ending->Invalidate();
+    copy->CopyData(ending);
+    bar->AddSubObject(copy);
+    copy->SetTimePosition(-1);
+    copy->AttachToBar(StartXIn(bar), ending->GetPosY());
+    copy->SetInterBarNum(barCount);
+    ending->Delete(true);
+    copy->CreateAliases(false);
+    if (CScMultiBarMsgAlias* made = copy->GetStartAlias())
+        made->SetPosY(y);
+    LevelPieces(copy);
+    copy->Invalidate();
+    return copy;
+}
+
+} // namespace
+
+CScMultiBarMsgAlias* CScEndingMsg::FindEndingAliasInBar(CScBar* bar)
+{
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
+        if (alias && !alias->IsDeleted() && qobject_cast<CScEndingMsg*>(alias->GetOriginalMsg()))
+            return alias;
+    }
+    return nullptr;
+}
+
+void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
+{
+    CScBar* own = GetStartBar();
+    CScStaff* ownStaff = own ? own->GetStaff() : nullptr;
+    CScScore* score = GetScore();
+    if (!ownStaff || !score)
+        return;
+    ApplyVersesToColumns();
+    const int sb = own->GetBarNo();
+    auto sharesPasses = [&](int number) {
+        CScBar* bar = ownStaff->GetBarAt(number);
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        return !bar || (column && column->GetPlayPassMask() == m_nVerses);
+    };
+    int first = sb;
+    for (int i = sb - 1; i >= 0 && sharesPasses(i); --i) {
+        if (ownStaff->GetBarAt(i))
+            first = i;
+    }
+    int last = sb + GetInterBarNum();
+    for (int i = last + 1; i < ownStaff->GetBarCount() && sharesPasses(i); ++i) {
+        if (ownStaff->GetBarAt(i))
+            last = i;
+    }
+
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        const bool ownOne = staff == ownStaff;
+        // A bracket reaching into the run from the left.
+        CScMultiBarMsgAlias* entering = first > 0 ? FindEndingAliasInBar(staff->GetBarAt(first - 1)) : nullptr;
+        if (auto* p = entering ? qobject_cast<CScEndingMsg*>(entering->GetOriginalMsg()) : nullptr; p && p != this) {
+            const int ps = p->GetStartBar() ? p->GetStartBar()->GetBarNo() : first - 1;
+            const int pe = ps + p->GetInterBarNum();
+            if (!p->GetEndAlias()) {
+                p->Delete(true);
+            } else if (p->GetVerses() == m_nVerses) {
+                if (ownOne) {
+                    p->Delete(true);
+                } else {
+                    // Another staff's bracket of these passes covers the run up to its last bar: one piece per bar.
+                    Reach(p, std::max(pe, last) - ps);
+                    if (pe < last)
+                        EndAtBarEnd(p);
+                }
+            } else if (pe >= first) {
+                const short endTime = static_cast<short>(p->GetEndTimeSlice());
+                const short endOffset = p->GetEndTimeSliceOffsetX();
+                Reach(p, first - ps - 1);
+                EndAtBarEnd(p);
+                CScBar* after = staff->GetBarAt(last + 1);
+                if (pe > last && after) {
+                    // Split around the run: the part after it keeps the old end.
+                    auto* tail = qobject_cast<CScEndingMsg*>(CreateScObject(p->metaObject(), after));
+                    if (tail) {
+                        tail->CopyData(p);
+                        after->AddSubObject(tail);
+                        tail->SetTimePosition(-1);
+                        tail->AttachToBar(StartXIn(after), p->GetPosY());
+                        tail->SetInterBarNum(pe - last - 1);
+                        tail->SetEndTimeSlice(endTime);
+                        tail->SetEndTimeSliceOffsetX(endOffset);
+                        tail->CreateAliases(false);
+                        LevelPieces(tail);
+                        tail->Invalidate();
+                    }
+                }
+            }
+        }
+        // The brackets that start inside the run.
+        bool handled = false;
+        for (int m = first; m <= last; ++m) {
+            CScEndingMsg* r = FirstEndingIn(staff->GetBarAt(m));
+            if (!r || r == this)
+                continue;
+            CScBar* h = staff->GetBarAt(m + r->GetInterBarNum());
+            if ((r->GetVerses() == m_nVerses && ownOne) || !h) {
+                r->Delete(true);
+                continue;
+            }
+            if (h->GetBarNo() > last) {
+                CScBar* after = staff->GetBarAt(last + 1);
+                if (handled || !after)
+                    r->Delete(true);
+                else
+                    MoveToStartIn(r, after, h->GetBarNo() - last - 1);
+                handled = true;
+                continue;
+            }
+            if (ownOne || handled) {
+                r->Delete(true);
+                continue;
+            }
+            // The staff's bracket for the run: these passes and label, exactly over the run.
+            if (r->GetVerses() != m_nVerses) {
+                r->SetVerses(m_nVerses);
+                r->SetLabel(m_label);
+            }
+            if (first < m)
+                r = MoveToStartIn(r, staff->GetBarAt(first), last - first);
+            else
+                Reach(r, last - first);
+            handled = true;
+        }
+    }
+    if (pFirst)
+        *pFirst = first;
+    if (pLast)
+        *pLast = last;
+}
+
+void CScEndingMsg::AdjustToNeighbours()
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    if (!start || !end)
+        return;
+    // A gap between brackets of neighbouring bars: the earlier ends this far before the bar line, the later
+    // starts this far after it.
+    constexpr int kEndBefore = 12;
+    constexpr int kStartAfter = 8;
+    Invalidate();
+    AttachStartAt(StartXIn(start), GetPosY());
+    CScBar* next = end->GetNextBar();
+    if (next && next->GetSuperSystemStaff() == end->GetSuperSystemStaff()) {
+        for (CScObject* sub = next->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* later = qobject_cast<CScEndingMsg*>(sub);
+            if (!later || later->IsDeleted() || later->GetPosX() >= kStartAfter)
+                continue;
+            later->Invalidate();
+            later->AttachStartAt(kStartAfter, later->GetPosY());
+            // The end stops before the bar line; an end already clear of it stays, so placing again moves
+            // nothing.
+            const CMPoint e = GetEndPoint();
+            if (e.x() > end->GetBarRealWidth() - kEndBefore)
+                SetEndPoint(end, CMPoint(end->GetBarRealWidth() - kEndBefore, e.y()));
+            later->Invalidate();
+        }
+    }
+    CScBar* before = start->GetPrevBar();
+    if (before && before->GetSuperSystemStaff() == start->GetSuperSystemStaff()) {
+        for (CScObject* sub = before->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
+            auto* earlier = alias ? qobject_cast<CScEndingMsg*>(alias->GetOriginalMsg()) : nullptr;
+            if (!earlier || earlier == this || earlier->IsDeleted() || earlier->GetEndBar() != before)
+                continue;
+            const CMPoint e = earlier->GetEndPoint();
+            if (e.x() < before->GetBarRealWidth() - kEndBefore || GetPosX() >= kStartAfter)
+                continue;
+            earlier->Invalidate();
+            earlier->SetEndPoint(before, CMPoint(before->GetBarRealWidth() - kEndBefore, e.y()));
+            AttachStartAt(kStartAfter, GetPosY());
+            earlier->Invalidate();
+        }
+    }
+    Invalidate();
 }

@@ -73,6 +73,21 @@ public:
     void SetBrkEndTimeSlice(short time) { SetBreakValue(4, time); }
     void SetBrkEndTimeSliceOffsetX(short offset) { SetBreakValue(5, offset); }
 
+    // Makes the brackets of every staff agree with this one over its run: the widest range of bars around its
+    // own bars whose columns carry its passes once its own columns have them. In its own staff no other
+    // bracket starts in the run and one reaching in from the left with other passes ends before it (one
+    // reaching past it is split around it); in every other staff one bracket covers exactly the run with
+    // these passes and label, and brackets running past the run start after it. This bracket is left as it
+    // is. The run's first and last bar numbers come back through the pointers that are given.
+    void SyncStaves(int* first, int* last);
+    // Starts the bracket at its bar's left (after a system's opening signs) and keeps gaps to the brackets
+    // beside it in the same system: a bracket starting in the next bar moves 8 right and this one's end 12
+    // left; a bracket ending in the previous bar within 12 of its bar line ends 12 before it and this one
+    // starts 8 in. Nothing outside a bar or without an end bar.
+    void AdjustToNeighbours();
+    // The first alias in a bar whose spanner is a volta bracket, or null.
+    static CScMultiBarMsgAlias* FindEndingAliasInBar(CScBar* bar);
+
     // The bars the break of line types 4 and 5 starts and ends in: the start bar's staff's bars the break
     // counts after the start and before the end. Null when the staff has no such bar, or the bar lies outside
     // the bracket (counts from a file written elsewhere): the bracket then draws without a break.
@@ -84,6 +99,13 @@ public:
     // The label at its offset from the start point, in the label's font; the label's rectangle is kept.
     void DrawLabel(CMDC* dc, CMPoint start);
     CMRect GetLabelRect() const { return m_rectLabel; }
+
+    // "1. " for pass 1, "2. " for pass 2 ... in pass order, for each pass of the mask; empty for mask 0.
+    static CMString MakeDefaultLabel(int verses);
+    // "ChKn" steps the line type 0, 2, 4, 5, 0 (and 1, 3, 1), "EnTp" sets it, both on the bracket of the same
+    // bar in every staff; "ChSS" scales hooks, label place and font size; "OffY" moves every piece.
+    // Horizontal nudges and the end-to-chord steps leave a bracket alone: it belongs to its bars.
+    int SetAttribute(int code, int value, void* data) override;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "foundation/draw/CMFont.h"
 #include "score/spanners/CScMultiBarMsg.h"
 
 // A glissando (kind "GLIS"): a line from one note to another. Besides the geometry of every line spanner it
 // holds how it plays: a run of short notes from its start to its end pitch in whole tones (play mode 0),
-// semitones (1) or white keys (2); a pitch of 128 is the note at that end. Its drawing comes with the line
-// spanners' work.
+// semitones (1) or white keys (2); a pitch of 128 is the note at that end. It is drawn as a wavy or a straight
+// line, with an optional label centred over it in its own font (the score's glissando-text font when made).
 //
-// Stream: tags 100 play mode, 101 start pitch, 102 end pitch (bytes, each when not its default), then the
-// spanner's.
+// Stream: tags 100 play mode, 101 start pitch, 102 end pitch (bytes, each when not its default), 105 font
+// (always), 104 label (when not empty), then the spanner's; 103 is read and dropped.
 class CScGlissandoMsg : public CScMultiBarMsg
 {
     Q_OBJECT
@@ -19,8 +20,14 @@ public:
         kPropPlayMode = 100,
         kPropStartPitch = 101,
         kPropEndPitch = 102,
+        // Read and dropped: earlier files kept a byte here.
+        kPropRetiredKind = 103,
+        kPropLabel = 104,
+        kPropFont = 105,
     };
     static constexpr unsigned char kAtNote = 128;
+    // Drawn as a straight line instead of a wave (kept in the object's flag word).
+    static constexpr unsigned int kFlagSolid = 1u << 16;
 
     Q_INVOKABLE explicit CScGlissandoMsg(CScObject* superObject = nullptr);
 
@@ -31,6 +38,33 @@ public:
     void SetPlayMode(unsigned char mode);
     void SetStartPitch(unsigned char key);
     void SetEndPitch(unsigned char key);
+    const CMString& GetLabel() const { return m_label; }
+    // Recorded when the text differs.
+    void SetLabel(const CMString& label);
+    const CMFont& GetFont() const { return m_font; }
+    // Recorded.
+    void SetFont(const CMFont& font);
+    bool IsSolid() const { return GetFlag(kFlagSolid); }
+    // Recorded through the flag word.
+    void SetSolid(bool solid) { SetFlag(kFlagSolid, solid, true); }
+    // "ChKn" turns a straight line into a wave and back, "GlDT" makes it straight for 1 and wavy otherwise;
+    // "GlPM", "GlSP", "GlEP" set play mode and pitches, "GlTE" the label; "FtNm", "FtSz" (not for a second
+    // argument of -1), "FtSt" the font's family, size and style; "GlDs" the score's glissando-text font and
+    // colour; "ChSS" scales the font with the staff size.
+    int SetAttribute(int code, int value, void* data) override;
+    // "ChME" in the related scores: play mode, pitches, straightness and label of the edited glissando; the
+    // font stays.
+    void CompleteAction(int code, void* data) override;
+
+    // The line from the segment's start to its end: straight, or copies of the music font's wave clipped to
+    // the band around the line; in a hit test the band itself, so that the whole wave counts as the body.
+    // Nothing without a score.
+    void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // Half the height of the wave band (model units).
+    int WaveHalfHeight();
+    // The label centred on the segment's middle, lifted off the line by its descent and the lift; on a
+    // continuation only when it is shorter than the segment. The rectangle it covers, empty when not drawn.
+    CMRect DrawLabel(CMDC* dc, CMPoint start, CMPoint end, int kind, int lift);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
@@ -41,4 +75,6 @@ private:
     unsigned char m_nPlayMode = 0;
     unsigned char m_nStartPitch = kAtNote;
     unsigned char m_nEndPitch = kAtNote;
+    CMString m_label;
+    CMFont m_font;
 };

@@ -21,6 +21,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -854,3 +855,59 @@ TEST_F(MusicXmlDirections, SuiteWordsTitlesAndCreditsSurviveAWriteAndARead)
 }
 
 } // namespace
+
+// Glissandi and slides become glissandi from their start note to their stop note; a slide plays in semitones.
+TEST_F(MusicXmlDirections, GlissandiAndSlidesBecomeGlissandiBetweenTheirNotes)
+{
+    std::unique_ptr<CScScore> score = ImportPath(SuiteFile("33h-Spanners-Glissando.xml"));
+    ASSERT_TRUE(score);
+    std::vector<CScGlissandoMsg*> glissandi = ObjectsInBars<CScGlissandoMsg>(score.get());
+    ASSERT_EQ(glissandi.size(), 10u);
+    int slides = 0;
+    for (CScGlissandoMsg* glissando : glissandi) {
+        EXPECT_EQ(glissando->GetAliasCount(), glissando->GetInterBarNum() + 1);
+        EXPECT_GE(glissando->GetEndX() + glissando->GetEndBar()->GetPosX(),
+                  glissando->GetPosX() + glissando->GetStartBar()->GetPosX());
+        slides += glissando->GetPlayMode() == 1 ? 1 : 0;
+    }
+    EXPECT_GE(slides, 1);
+    EXPECT_LT(slides, 10);
+    // A glissando is wavy unless it names a straight line type (solid, dashed, dotted), a slide straight
+    // unless it says wavy: the file has one of each kind without a type, then solid, dashed, dotted, wavy.
+    int wavy[2] = {};
+    int straight[2] = {};
+    for (CScGlissandoMsg* glissando : glissandi) {
+        const int kind = glissando->GetPlayMode() == 1 ? 1 : 0;
+        (glissando->IsSolid() ? straight : wavy)[kind] += 1;
+    }
+    EXPECT_EQ(wavy[0], 2);
+    EXPECT_EQ(straight[0], 3);
+    EXPECT_EQ(wavy[1], 1);
+    EXPECT_EQ(straight[1], 4);
+    // The solid glissando and the solid slide carry a text: their labels.
+    const int labelled = static_cast<int>(std::count_if(glissandi.begin(), glissandi.end(), [](CScGlissandoMsg* g) {
+        return g->GetLabel() == CMString("text") && g->IsSolid();
+    }));
+    EXPECT_EQ(labelled, 2);
+
+    // Written out they stay valid and read back as the same glissandi.
+    CMusicXML3 writer(score.get());
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    ASSERT_NE(root, nullptr);
+    const QByteArray bytes = MxWriter::ToBytes(*root);
+    EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+    CScScore back;
+    CMusicXML3 reader(&back);
+    ASSERT_TRUE(reader.ReadBytes(bytes, QStringLiteral("glissandi.xml"))) << reader.GetErrorText().toStdString();
+    std::vector<CScGlissandoMsg*> read = ObjectsInBars<CScGlissandoMsg>(&back);
+    ASSERT_EQ(read.size(), glissandi.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i]->GetStartBar()->GetBarNo(), glissandi[i]->GetStartBar()->GetBarNo()) << i;
+        EXPECT_EQ(read[i]->GetTimePosition(), glissandi[i]->GetTimePosition()) << i;
+        EXPECT_EQ(read[i]->GetInterBarNum(), glissandi[i]->GetInterBarNum()) << i;
+        EXPECT_EQ(read[i]->GetEndTimeSlice(), glissandi[i]->GetEndTimeSlice()) << i;
+        EXPECT_EQ(read[i]->GetPlayMode(), glissandi[i]->GetPlayMode()) << i;
+        EXPECT_EQ(read[i]->IsSolid(), glissandi[i]->IsSolid()) << i;
+        EXPECT_EQ(read[i]->GetLabel(), glissandi[i]->GetLabel()) << i;
+    }
+}

@@ -17,9 +17,11 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
@@ -1121,4 +1123,360 @@ TEST_F(LineSpannersAcrossBarsTest, AVoltaDrawsItsHooksLabelAndBreakByLineType)
     const QImage unbroken = draw(broken->GetStartAlias(), 40);
     const int x0 = (Bar(1)->GetPosX() - Bar(0)->GetPosX() + 40) / 4 + 3;
     EXPECT_GT(kit::InkCount(unbroken, QRect(x0, 0, 20, unbroken.height())), 0);
+}
+
+// The volta's own edits: its label from its passes, its line type stepped on every staff's bracket of the
+// same bars, sizes scaled with the staff, and nudges that leave it in its bars.
+TEST_F(LineSpannersAcrossBarsTest, AVoltaStepsItsLineTypeOnEveryStaffAndStaysInItsBars)
+{
+    EXPECT_EQ(QString(CScEndingMsg::MakeDefaultLabel(5)), QStringLiteral("1. 3. "));
+    EXPECT_EQ(QString(CScEndingMsg::MakeDefaultLabel(0)), QString());
+    EXPECT_EQ(QString(CScEndingMsg::MakeDefaultLabel(0x82)), QStringLiteral("2. 8. "));
+
+    CScScore own;
+    kit::BuildParts(&own, {2}, 8);
+    CScPage* page = kit::AppendPage(&own);
+    kit::AppendSystem(page, 4);
+    kit::AppendSystem(page, 4);
+    QVector<CScEndingMsg*> voltas;
+    for (int s = 0; s < 2; ++s) {
+        CScBar* bar = own.GetStaffAt(s)->GetBarAt(2);
+        auto* volta = new CScEndingMsg(bar);
+        bar->AddSubObject(volta);
+        volta->SetInterBarNum(1);
+        volta->CreateAliases(false);
+        voltas.append(volta);
+    }
+    QVector<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        voltas[0]->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+        visited.append(voltas[0]->GetLineType());
+        EXPECT_EQ(voltas[1]->GetLineType(), voltas[0]->GetLineType()) << "the other staff's bracket follows";
+    }
+    EXPECT_EQ(visited, (QVector<int>{2, 4, 5, 0}));
+    voltas[0]->SetLineType(1);
+    voltas[0]->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+    EXPECT_EQ(voltas[0]->GetLineType(), 3);
+    voltas[0]->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+    EXPECT_EQ(voltas[0]->GetLineType(), 1);
+
+    CScEndingMsg* volta = voltas[0];
+    volta->SetStaHeight(48);
+    volta->SetEndHeight(40);
+    volta->SetLabelPos(12, 48);
+    volta->SetFont(CMString(QStringLiteral("Times New Roman")), 12, 0);
+    int sizes = 4 * 1000 + 3;
+    volta->SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
+    EXPECT_EQ(volta->GetStaHeight(), 36);
+    EXPECT_EQ(volta->GetEndHeight(), 30);
+    EXPECT_EQ(volta->GetLabelPos(), CMPoint(9, 36));
+    EXPECT_EQ(volta->GetFontSize(), 9);
+
+    // A nudge sideways leaves it; one up or down moves its pieces and keeps the bracket's own height.
+    CMPtrArray results;
+    CScMoveRequest request{&results, 4, CMPoint()};
+    own.GetSelect()->SelectObject(volta, 0, false);
+    const int y = volta->GetPosY();
+    const int aliasY = volta->GetAliasInBar(own.GetStaffAt(0)->GetBarAt(3))->GetPosY();
+    volta->SetAttribute(MakeActionCode("OffX"), 0, &request);
+    volta->SetAttribute(MakeActionCode("EdBk"), 0, nullptr);
+    EXPECT_EQ(results.GetSize(), 0);
+    EXPECT_FALSE(volta->IsDeleted());
+    EXPECT_EQ(volta->GetInterBarNum(), 1);
+    volta->SetAttribute(MakeActionCode("OffY"), 0, &request);
+    EXPECT_EQ(volta->GetPosY(), y);
+    EXPECT_EQ(volta->GetAliasInBar(own.GetStaffAt(0)->GetBarAt(3))->GetPosY(), aliasY + 4);
+}
+
+namespace {
+
+// Two staves of twelve bars in systems of four.
+struct TwoStaffVoltas
+{
+    TwoStaffVoltas()
+    {
+        kit::BuildParts(&score, {2}, 12);
+        CScPage* page = kit::AppendPage(&score);
+        for (int i = 0; i < 3; ++i)
+            kit::AppendSystem(page, 4);
+    }
+    CScBar* Bar(int staff, int number) { return score.GetStaffAt(staff)->GetBarAt(number); }
+    CScEndingMsg* Volta(int staff, int from, int to, int verses)
+    {
+        CScBar* bar = Bar(staff, from);
+        auto* volta = new CScEndingMsg(bar);
+        bar->AddSubObject(volta);
+        volta->SetVerses(verses);
+        volta->SetLabel(CScEndingMsg::MakeDefaultLabel(verses));
+        volta->SetInterBarNum(to - from);
+        volta->CreateAliases(false);
+        volta->ApplyVersesToColumns();
+        return volta;
+    }
+    // (first bar, last bar, passes) of the live brackets of a staff, in bar order.
+    QVector<QVector<int>> Brackets(int staff)
+    {
+        QVector<QVector<int>> found;
+        for (int b = 0; b < 12; ++b) {
+            for (CScObject* sub = Bar(staff, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* volta = qobject_cast<CScEndingMsg*>(sub);
+                if (!volta || volta->IsDeleted())
+                    continue;
+                found.append({b, b + volta->GetInterBarNum(), volta->GetVerses()});
+                EXPECT_EQ(volta->GetAliasCount(), volta->GetInterBarNum() + 1) << "one piece per bar";
+            }
+        }
+        return found;
+    }
+    CScScore score;
+};
+
+} // namespace
+
+// A new bracket makes the other staff's brackets agree with it: one of other passes reaching into its bars is
+// cut back or split around them, one of the same passes grows over the whole run.
+TEST(VoltaStaffSyncTest, OtherStavesBracketsAreCutSplitOrExtendedToTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        int from, to, verses;                   // staff 2's bracket before
+        QVector<QVector<int>> after;            // staff 2's brackets after
+        int first, last;                        // the run
+    };
+    const QVector<Case> cases = {
+        {"other passes ending inside: cut", 3, 6, 1, {{3, 4, 1}}, 5, 6},
+        {"other passes past the run: split", 3, 9, 1, {{3, 4, 1}, {7, 9, 1}}, 5, 6},
+        {"same passes from before: grows over the run", 3, 5, 2, {{3, 6, 2}}, 3, 6},
+        {"other passes inside the run: takes the run", 5, 5, 1, {{5, 6, 2}}, 5, 6},
+        {"other passes from inside past the run: after it", 6, 8, 1, {{7, 8, 1}}, 5, 6},
+    };
+    for (const Case& c : cases) {
+        TwoStaffVoltas fixture;
+        fixture.Volta(1, c.from, c.to, c.verses);
+        CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
+        int first = -1;
+        int last = -1;
+        placed->SyncStaves(&first, &last);
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_EQ(last, c.last) << c.name;
+        EXPECT_EQ(fixture.Brackets(1), c.after) << c.name;
+        EXPECT_EQ(fixture.Brackets(0), (QVector<QVector<int>>{{5, 6, 2}})) << c.name << ": the placed one stays";
+    }
+}
+
+// In its own staff no other bracket starts in the run, and one with the same passes before it goes.
+TEST(VoltaStaffSyncTest, TheOwnStaffKeepsOnlyTheNewBracketInItsRun)
+{
+    TwoStaffVoltas fixture;
+    fixture.Volta(0, 3, 4, 2);
+    fixture.Volta(0, 6, 6, 1);
+    CScEndingMsg* placed = fixture.Volta(0, 5, 6, 2);
+    placed->SyncStaves(nullptr, nullptr);
+    EXPECT_EQ(fixture.Brackets(0), (QVector<QVector<int>>{{5, 6, 2}}));
+    // The saved score reads back: every bracket has one alias per bar.
+    bool ok = false;
+    kit::Written([&](QIODevice* device) { return fixture.score.WriteObject(device, nullptr); }, &ok);
+    EXPECT_TRUE(ok);
+}
+
+// Brackets in consecutive bars of one system leave a gap at the bar line between them.
+TEST(VoltaStaffSyncTest, BracketsInNeighbouringBarsLeaveAGap)
+{
+    TwoStaffVoltas fixture;
+    CScEndingMsg* first = fixture.Volta(0, 1, 1, 1);
+    CScBar* bar = fixture.Bar(0, 1);
+    first->SetEndPoint(bar, CMPoint(bar->GetBarRealWidth(), 0));
+    ASSERT_EQ(first->GetEndX(), bar->GetBarRealWidth());
+    CScEndingMsg* second = fixture.Volta(0, 2, 2, 2);
+    second->AdjustToNeighbours();
+    EXPECT_EQ(second->GetPosX(), 8);
+    EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
+    // Placed again: the gaps are there already and stay as they are.
+    second->AdjustToNeighbours();
+    first->AdjustToNeighbours();
+    EXPECT_EQ(second->GetPosX(), 8);
+    EXPECT_EQ(first->GetEndX(), bar->GetBarRealWidth() - 12);
+    // At a system's start a bracket starts where the notes start, with no neighbour before it.
+    CScEndingMsg* opening = fixture.Volta(0, 4, 4, 1);
+    opening->AdjustToNeighbours();
+    EXPECT_EQ(opening->GetPosX(), fixture.Bar(0, 4)->GetSuperGuideBar()->GetNoteStart());
+}
+
+// A glissando draws its wave on both sides of a break, inside the band around its line, and is hit anywhere
+// on that band.
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoDrawsItsWaveOnBothSidesOfABreakAndIsHitOnIt)
+{
+    auto* glissando = Span<CScGlissandoMsg>(2, 0, 5, 960);
+    glissando->SetStaffStep(-4);
+    glissando->SetEndStaffStep(-4);
+    for (int b : {2, 5}) {
+        CScMultiBarMsgAlias* alias = glissando->GetAliasInBar(Bar(b));
+        kit::Canvas canvas(600, 120);
+        canvas.DC()->SetWindowOrg(CMPoint(40 + (b == 5 ? Bar(5)->GetPosX() : 0), 240));
+        alias->DrawAlias(canvas.DC(), &score);
+        const QImage& image = canvas.Finish();
+        EXPECT_GT(kit::InkCount(image), 20) << "bar " << b;
+        // The wave stays inside its band: the line at -48, half a band of 8 above and below.
+        const QRect ink = kit::InkBounds(image);
+        const int half = glissando->WaveHalfHeight();
+        EXPECT_GE(ink.top(), (240 - 48 - half) / 4 - 1) << b;
+        EXPECT_LE(ink.bottom(), (240 - 48 + half) / 4 + 1) << b;
+    }
+    EXPECT_EQ(kit::InkCount([&] {
+                  kit::Canvas canvas(600, 120);
+                  canvas.DC()->SetWindowOrg(CMPoint(40, 240));
+                  glissando->GetAliasInBar(Bar(3))->DrawAlias(canvas.DC(), &score);
+                  return canvas.Finish();
+              }()),
+              0);
+    // A point a little off the line, still on the band, is the body; one well clear of it is not.
+    CScMultiBarMsgAlias* first = glissando->GetStartAlias();
+    QPoint onBand(glissando->GetPosX() + 60, glissando->GetPosY() + glissando->WaveHalfHeight() / 2);
+    EXPECT_EQ(first->HitPart(nullptr, &onBand), 0);
+    QPoint clear(glissando->GetPosX() + 60, glissando->GetPosY() + 40);
+    EXPECT_EQ(first->HitPart(nullptr, &clear), -1);
+}
+
+// "ChKn" turns a wavy glissando straight and back, "GlDT" sets it (1 straight), each undoable; a straight one
+// draws a thin line, where the wave fills its band.
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoTurnsStraightByItsAttributesAndDrawsAThinLine)
+{
+    auto* glissando = Span<CScGlissandoMsg>(1, 0, 1, 960);
+    EXPECT_FALSE(glissando->IsSolid());
+    auto inkRows = [&] {
+        kit::Canvas canvas(600, 120);
+        canvas.DC()->SetWindowOrg(CMPoint(40, 240));
+        glissando->GetStartAlias()->DrawAlias(canvas.DC(), &score);
+        return kit::InkBounds(canvas.Finish()).height();
+    };
+    const int waveRows = inkRows();
+    CScActionManager* undo = score.GetActionManager();
+    CMString name("kind");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("ChKn"), &score, &name, true));
+    EXPECT_EQ(glissando->SetAttribute(MakeActionCode("ChKn"), 0, nullptr), 0);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    EXPECT_TRUE(glissando->IsSolid());
+    const int lineRows = inkRows();
+    EXPECT_GT(lineRows, 0);
+    EXPECT_LT(lineRows, waveRows);
+    // The straight glissando still writes its flag and reads back straight.
+    bool ok = false;
+    const QByteArray bytes = Written(&score, &ok);
+    ASSERT_TRUE(ok);
+    std::unique_ptr<CScScore> back = Read(bytes, &ok);
+    ASSERT_TRUE(ok);
+    auto* read = FirstIn<CScGlissandoMsg>(back->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsSolid());
+
+    ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
+    EXPECT_FALSE(glissando->IsSolid());
+    for (const auto& [value, solid] : {std::pair<int, bool>{1, true}, {0, false}, {2, false}}) {
+        int data = value;
+        glissando->SetAttribute(MakeActionCode("GlDT"), 0, &data);
+        EXPECT_EQ(glissando->IsSolid(), solid) << value;
+    }
+}
+
+// A glissando made in a score is wavy, plays whole tones from the notes at its ends, takes the score's
+// glissando text and writes of its own tags only its font; a label and a font read back as written.
+TEST_F(LineSpannersAcrossBarsTest, ANewGlissandoTakesTheScoresTextAndWritesOnlyItsFont)
+{
+    CScScoreHeadFont* fonts = score.GetHeadFont();
+    ASSERT_NE(fonts, nullptr);
+    fonts->SetFontGlissText(CMFont(CMString("Georgia"), 14, 2));
+    auto* glissando = Span<CScGlissandoMsg>(1, 0, 1, 960);
+    EXPECT_FALSE(glissando->IsSolid());
+    EXPECT_EQ(glissando->GetPlayMode(), 0);
+    EXPECT_EQ(glissando->GetStartPitch(), CScGlissandoMsg::kAtNote);
+    EXPECT_EQ(glissando->GetEndPitch(), CScGlissandoMsg::kAtNote);
+    EXPECT_TRUE(glissando->GetLabel().IsEmpty());
+    EXPECT_EQ(glissando->GetFont().GetFaceName(), CMString("Georgia"));
+    EXPECT_EQ(glissando->GetFont().GetSize(), 14);
+    EXPECT_EQ(glissando->GetColor(), fonts->GetColorGlissText());
+
+    bool ok = false;
+    const QByteArray own = kit::Written([&](QIODevice* device) { return glissando->WriteProperties(device, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_EQ(static_cast<unsigned char>(own[0]), CScGlissandoMsg::kPropFont);
+    kit::ReadDevice device(own.mid(1));
+    CMFont font;
+    ASSERT_TRUE(font.Read(device.get(), 0));
+    char next = 0;
+    ASSERT_TRUE(device.get()->getChar(&next));
+    EXPECT_LT(static_cast<unsigned char>(next), 100) << "a glissando tag after the font";
+
+    glissando->SetLabel(CMString("gliss."));
+    glissando->SetFont(CMFont(CMString("Arial"), 10, 1));
+    const QByteArray bytes = Written(&score, &ok);
+    ASSERT_TRUE(ok);
+    std::unique_ptr<CScScore> back = Read(bytes, &ok);
+    ASSERT_TRUE(ok);
+    auto* read = FirstIn<CScGlissandoMsg>(back->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetLabel(), CMString("gliss."));
+    EXPECT_EQ(read->GetFont().GetFaceName(), CMString("Arial"));
+    EXPECT_EQ(read->GetFont().GetSize(), 10);
+    EXPECT_EQ(read->GetFont().GetStyle(), 1);
+}
+
+// "ChME" carries play mode, pitches, straightness and label over to a related glissando but not the font;
+// "ChSS" scales the font, "FtSz" with -1 leaves it.
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoTakesAnEditedOnesValuesButKeepsItsFont)
+{
+    auto* edited = Span<CScGlissandoMsg>(1, 0, 1, 960);
+    auto* related = Span<CScGlissandoMsg>(3, 0, 3, 960);
+    edited->SetPlayMode(2);
+    edited->SetStartPitch(60);
+    edited->SetEndPitch(67);
+    edited->SetSolid(true);
+    edited->SetLabel(CMString("gl."));
+    edited->SetFont(CMFont(CMString("Arial"), 20, 0));
+    related->SetFont(CMFont(CMString("Georgia"), 12, 0));
+    related->CompleteAction(MakeActionCode("ChME"), edited);
+    EXPECT_EQ(related->GetPlayMode(), 2);
+    EXPECT_EQ(related->GetStartPitch(), 60);
+    EXPECT_EQ(related->GetEndPitch(), 67);
+    EXPECT_TRUE(related->IsSolid());
+    EXPECT_EQ(related->GetLabel(), CMString("gl."));
+    EXPECT_EQ(related->GetFont().GetFaceName(), CMString("Georgia"));
+
+    int sizes = 100075;
+    related->SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
+    EXPECT_EQ(related->GetFont().GetSize(), 9);
+    int below = 75;
+    related->SetAttribute(MakeActionCode("ChSS"), 0, &below);
+    EXPECT_EQ(related->GetFont().GetSize(), 9);
+    EXPECT_EQ(related->SetAttribute(MakeActionCode("FtSz"), -1, nullptr), 0);
+    EXPECT_EQ(related->GetFont().GetSize(), 9);
+    EXPECT_EQ(related->SetAttribute(MakeActionCode("FtSz"), 16, nullptr), 0);
+    EXPECT_EQ(related->GetFont().GetSize(), 16);
+}
+
+// The label stands centred over the middle of the line, lifted off it; a continuation too short for it
+// shows none, a first piece shows it whatever its length.
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoLabelStandsOverTheLineMiddleAndOnlyWhereItFits)
+{
+    auto* glissando = Span<CScGlissandoMsg>(1, 0, 1, 960);
+    glissando->SetLabel(CMString("glissando"));
+    glissando->SetFont(CMFont(CMString("Arial"), 12, 0));
+    kit::Canvas canvas(600, 200);
+    const CMRect level = glissando->DrawLabel(canvas.DC(), CMPoint(0, 400), CMPoint(800, 400), CScMultiBarMsg::SegmentWhole, 4);
+    ASSERT_FALSE(level.IsRectEmpty());
+    EXPECT_NEAR((level.left() + level.right()) / 2, 400, 2);
+    EXPECT_LT(level.bottom(), 400 - 4);
+    EXPECT_GT(level.bottom(), 400 - 4 - level.Height());
+    const struct
+    {
+        int kind;
+        int length;
+        bool shown;
+    } cases[] = {{CScMultiBarMsg::SegmentLast, 40, false},   {CScMultiBarMsg::SegmentMiddle, 40, false},
+                 {CScMultiBarMsg::SegmentFirst, 40, true},   {CScMultiBarMsg::SegmentLast, level.Width() + 40, true}};
+    for (const auto& c : cases) {
+        const CMRect rect = glissando->DrawLabel(canvas.DC(), CMPoint(0, 400), CMPoint(c.length, 400), c.kind, 4);
+        EXPECT_EQ(!rect.IsRectEmpty(), c.shown) << c.kind << ' ' << c.length;
+    }
 }
