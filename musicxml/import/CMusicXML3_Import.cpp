@@ -941,6 +941,13 @@ void Importer::PlaceLyrics()
         lyric->SetVoice(pending.chord->GetVoice());
         lyric->SetTimePosition(pending.chord->GetTimePosition());
         lyric->SetPosX(pending.chord->GetPosX());
+        // Verse lines below the staff, one lyric line apart: the baseline of the first a little more than a
+        // line of text under the bottom line.
+        CScSystemStaff* shown = bar->GetSuperSystemStaff();
+        const int bottom = shown ? shown->GetStaffHeight() : 96;
+        const int line = 4 * (pending.size > 0 ? pending.size : 12) * 3 / 2;
+        const int y = bottom + line + pending.verse * line;
+        lyric->SetPosY(y);
         bar->AddSubObject(lyric);
         if (!pending.goesOn)
             continue;
@@ -952,6 +959,7 @@ void Importer::PlaceLyrics()
         hyphen->SetVoice(pending.chord->GetVoice());
         hyphen->SetTimePosition(pending.chord->GetTimePosition());
         hyphen->SetPosX(pending.chord->GetPosX() + 1);
+        hyphen->SetPosY(y);
         bar->AddSubObject(hyphen);
     }
     m_lyrics.clear();
