@@ -5,6 +5,8 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +104,34 @@ TEST_F(LyricDrawingTest, ASyllableIsDrawnCentredOnItsAnchor)
     lyric->SetSelected(false);
     lyric->SetUnDrawed(true);
     EXPECT_EQ(kit::InkCount(DrawCentred(lyric, 100, m_score.get(), 300)), 0);
+}
+
+// A chord or a hyphen deleted from the bar stays there only for an undo: the syllable is sung on the chords
+// that are left, the word no longer goes on over the deleted hyphen, and the syllable still draws.
+TEST_F(LyricDrawingTest, DeletedChordsAndHyphensAreLeftOut)
+{
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 2; ++i) {
+        auto* chord = new CScStem(m_bar);
+        chord->SetTimePosition(i * 480);
+        chord->SetNoteDuration(4, 0);
+        m_bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(30);
+        head->SetMIDIKey(60);
+        chord->InsertNoteHead(head);
+        chords.append(chord);
+    }
+    ASSERT_NE(chords[0]->GetPosX(), chords[1]->GetPosX());
+    CScLyricMsg* lyric = AddSyllable(m_bar, QStringLiteral("Hal"), 0, chords[0]->GetPosX(), 150);
+    CScLyricMsg* hyphen =
+        AddSyllable(m_bar, QStringLiteral("-"), 0, (chords[0]->GetPosX() + chords[1]->GetPosX()) / 2, 150);
+    ASSERT_EQ(lyric->GetNotes(), QVector<CScBaseNote*>({chords[0]}));
+    ASSERT_EQ(lyric->GetFollowingHyphen(), hyphen);
+
+    chords[0]->Delete(false);
+    hyphen->Delete(false);
+    EXPECT_EQ(lyric->GetNotes(), QVector<CScBaseNote*>({chords[1]}));
+    EXPECT_EQ(lyric->GetFollowingHyphen(), nullptr);
+    EXPECT_GT(kit::InkCount(DrawCentred(lyric, 100, m_score.get(), 300)), 0);
 }
