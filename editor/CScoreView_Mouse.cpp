@@ -180,9 +180,11 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
     CScScore* score = GetScore();
     if (!score)
         return true;
-    if (IsShowOnlyMode() && !score->GetSearchLyricString().IsEmpty()) {
+    // A press ends a lyric search in either application mode.
+    if (!score->GetSearchLyricString().IsEmpty()) {
         score->ClearLyricSearchRects();
         score->SetSearchLyricString(CMString());
+        score->Invalidate();
         RefreshScoreViews(true);
     }
     gMouseDown = true;

@@ -39,6 +39,7 @@ constexpr DirectConnection kDirect[] = {
     {"actionImportScanner", "", "cmd_ImportGraphicsFromScanner()"},
     {"actionGo_to_Bar", "", "cmd_actionJumpMeas()"},
     {"actionGo_to_Page", "", "cmd_actionJumpPage()"},
+    {"actionFind_in_Lyrics", "", "OnCmd_FindInLyrics()"},
     {"actionPageSize", "", "cmd_ChangePageSize()"},
     {"actionChange_TimeSign", "", "OnCmd_actionChangeTimeSign()"},
     {"actionSet_Ending_Msg", "", "cmd_SetEndingMsgSign()"},

@@ -505,6 +505,7 @@ public slots:
     void OnCmd_SubTitle();
     void OnCmd_Composer();
     void OnCmd_ToggleLyricType();
+    void OnCmd_FindInLyrics();
     void OnCmd_RehearsalMark();
     void pageSelected(int);
     void barNumberChanged(int);

@@ -17,9 +17,12 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScSearchLyric.h"
 #include "score/texts/CScTextMsg.h"
 #include "score/texts/CTextsCorrector.h"
 
+#include <QCoreApplication>
+#include <QInputDialog>
 #include <QPointer>
 
 using namespace editcommands;
@@ -226,6 +229,26 @@ void VorlisWindow::OnCmd_ToggleLyricType()
         lyric->Invalidate();
     }
     CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    RefreshViews();
+}
+
+// Asks for a word and shades where the lyrics sing it; the shading stays until the next press in the view.
+void VorlisWindow::OnCmd_FindInLyrics()
+{
+    CScScore* score = ScoreWithEditEnded(Frame());
+    if (!score)
+        return;
+    bool accepted = false;
+    const QString word = QInputDialog::getText(this, QCoreApplication::translate("VorlisWindow", "Find in Lyrics"),
+                                               QCoreApplication::translate("VorlisWindow", "Word to find in the lyrics:"),
+                                               QLineEdit::Normal, score->GetSearchLyricString(), &accepted);
+    if (!accepted)
+        return;
+    CScSearchLyric search(score, CMString(word));
+    if (!search.Search())
+        return;
+    // The shading lies on the pages under the music: the whole score is drawn again.
+    score->Invalidate();
     RefreshViews();
 }
 

@@ -338,6 +338,7 @@ void VorlisWindow::RefreshCommandStates()
            bNoteTarget && !bPlaying);
 
     m_ui.actionGo_to_Page->setEnabled(pScore->GetPageCount() > 1);
+    m_ui.actionFind_in_Lyrics->setEnabled(!bPlaying);
     const bool bSeveralBars = pScore->GetBarCount() > 1;
     m_ui.actionGo_to_Bar->setEnabled(bSeveralBars);
     m_ui.actionSelect_All->setEnabled(bSeveralBars);

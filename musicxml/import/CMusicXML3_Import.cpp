@@ -1012,17 +1012,37 @@ void Importer::PlaceLyrics()
         lyric->SetVoice(pending.chord->GetVoice());
         lyric->SetTimePosition(pending.chord->GetTimePosition());
         lyric->SetPosX(pending.chord->GetPosX());
+        // Verse lines below the staff, one lyric line apart: the baseline of the first a little more than a
+        // line of text under the bottom line.
+        CScSystemStaff* shown = bar->GetSuperSystemStaff();
+        const int bottom = shown ? shown->GetStaffHeight() : 96;
+        const int line = 4 * (pending.size > 0 ? pending.size : 12) * 3 / 2;
+        const int y = bottom + line + pending.verse * line;
+        lyric->SetPosY(y);
         bar->AddSubObject(lyric);
         if (!pending.goesOn)
             continue;
-        // The hyphen stands just after the syllable, so that the word goes on to the next chord of the verse.
+        // The hyphen stands halfway to the next chord of the voice (or a little after the syllable at the
+        // bar's end), so that the word goes on there.
+        int next = pending.chord->GetPosX() + 120;
+        bool found = false;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* other = qobject_cast<CScBaseNote*>(sub);
+            if (!other || other == pending.chord || other->GetVoice() != pending.chord->GetVoice() ||
+                other->GetPosX() <= pending.chord->GetPosX())
+                continue;
+            if (!found || other->GetPosX() < next)
+                next = other->GetPosX();
+            found = true;
+        }
         auto* hyphen = new CScLyricMsg(bar);
         hyphen->SetTextRun(pending.face.isEmpty() ? QStringLiteral("Verdana") : pending.face,
                            pending.size > 0 ? pending.size : 12, pending.style, CMColorRef(0, 0, 0), QStringLiteral("-"));
         hyphen->SetVerse(pending.verse);
         hyphen->SetVoice(pending.chord->GetVoice());
         hyphen->SetTimePosition(pending.chord->GetTimePosition());
-        hyphen->SetPosX(pending.chord->GetPosX() + 1);
+        hyphen->SetPosX(std::max(pending.chord->GetPosX() + 1, (pending.chord->GetPosX() + next) / 2));
+        hyphen->SetPosY(y);
         bar->AddSubObject(hyphen);
     }
     m_lyrics.clear();

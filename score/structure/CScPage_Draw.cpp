@@ -19,6 +19,11 @@ void CScPage::Draw(CMDC* dc, CScScore* score)
                 text->DrawOnPage(dc, this);
         }
     }
+    // Places the lyric search found lie under the music.
+    if (score && !dc->IsPrinting() && !score->GetSearchLyricString().IsEmpty()) {
+        for (const CMRect& hit : m_searchLyricRects)
+            dc->FillSolidRect(hit, CMColorRef(181, 213, 255));
+    }
     CScObjectList::Draw(dc, score);
     const CMRect paper = GetBoundRect();
     CMRect cached = GetCachedRect();

@@ -1,5 +1,7 @@
 #include "score/structure/CScSystemStaff.h"
 
+#include "score/texts/CScLyricMsg.h"
+
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/LayoutScope.h"
@@ -148,6 +150,20 @@ CScBar* CScSystemStaff::GetFirstBar()
     if (staff && system)
         return staff->GetBarAt(system->GetFirstBarNo());
     return qobject_cast<CScBar*>(m_pFirstBar.data());
+}
+
+int CScSystemStaff::GetVerseLineY(int verse)
+{
+    const int count = GetBarCount();
+    for (int i = 0; i < count; ++i) {
+        CScBar* bar = GetBarAt(i);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+            if (lyric && !lyric->IsDeleted() && lyric->GetVerse() == verse)
+                return lyric->CScObject::GetPosY();
+        }
+    }
+    return kNoVerseLine;
 }
 
 void CScSystemStaff::SetFirstBar(CScBar* bar)

@@ -64,6 +64,9 @@ public:
     // Bar i of the system (0-based), null outside the system's bars.
     CScBar* GetBarAt(int index);
     int GetBarCount();
+    // Lyrics: a verse's line is the stored y of its first syllable in the bars shown, kNoVerseLine without one.
+    static constexpr int kNoVerseLine = 0x7fff;
+    int GetVerseLineY(int verse);
 
     // Geometry. The line space: the staff's value at the system's first bar; 24 in a page's auxiliary
     // system; 0 outside a system.

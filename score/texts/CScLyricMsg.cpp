@@ -70,6 +70,7 @@ void CScLyricMsg::SetTextBlock(const unsigned char* block, int count)
         return;
     QByteArray bytes(reinterpret_cast<const char*>(block), count);
     ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, bytes);
+    m_textRect = CMRect();
 }
 
 void CScLyricMsg::SetText(const QString& text)
@@ -91,6 +92,7 @@ void CScLyricMsg::SetText(const QString& text)
     AppendBlockString(&block, text);
     if (block.size() <= kMaxBlockBytes)
         ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
+        m_textRect = CMRect();
 }
 
 void CScLyricMsg::SetVoice(unsigned char voice)
@@ -122,6 +124,31 @@ void CScLyricMsg::SetTextRun(const QString& face, short size, unsigned char styl
     AppendBlockString(&block, text);
     if (block.size() <= kMaxBlockBytes)
         ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
+        m_textRect = CMRect();
+}
+
+QVector<CScLyricMsg::Run> CScLyricMsg::GetRuns() const
+{
+    QVector<Run> runs;
+    int at = 0;
+    while (at < m_textBlock.size()) {
+        Run run;
+        if (!ReadBlockString(m_textBlock, &at, &run.face) || at + 7 > m_textBlock.size())
+            break;
+        const auto byte = [this](int i) { return static_cast<quint8>(m_textBlock[i]); };
+        // The size is big-endian, the packed colour little-endian.
+        run.size = static_cast<short>((byte(at) << 8) | byte(at + 1));
+        run.style = byte(at + 2);
+        const unsigned int packed = byte(at + 3) | (byte(at + 4) << 8) | (byte(at + 5) << 16) |
+                                    (static_cast<unsigned int>(byte(at + 6)) << 24);
+        run.color.SetRGB(packed);
+        at += 7;
+        if (at >= m_textBlock.size())
+            break;
+        ReadBlockString(m_textBlock, &at, &run.text);
+        runs.append(run);
+    }
+    return runs;
 }
 
 QString CScLyricMsg::GetText() const
@@ -167,6 +194,7 @@ void CScLyricMsg::SetProperty(int id, const void* value)
         return;
     case kPropTextBlock:
         m_textBlock = *static_cast<const QByteArray*>(value);
+        m_textRect = CMRect();
         return;
     case kPropVoice:
         m_nVoice = *static_cast<const unsigned char*>(value);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "score/core/CScObject.h"
+#include "foundation/core/CMColorRef.h"
+#include "foundation/core/CMRect.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -76,6 +78,35 @@ public:
     // when it is a lone hyphen (the word goes on); null otherwise.
     CScLyricMsg* GetFollowingHyphen();
 
+    // ---- layout and drawing (model units; the anchor is the middle of the baseline)
+    enum LyricFlag : unsigned int
+    {
+        kFlagUnDrawed = 0x100,
+        kFlagOlded = 0x200,
+    };
+    bool IsUnDrawed() const { return GetFlag(kFlagUnDrawed); }
+    // Never recorded: the lyric editor hides the syllable it shows.
+    void SetUnDrawed(bool undrawn) { SetFlag(kFlagUnDrawed, undrawn, false); }
+    // One run of the block.
+    struct Run
+    {
+        QString face;
+        short size = 12;
+        unsigned char style = 0;
+        CMColorRef color = CMColorRef(0, 0, 0);
+        QString text;
+    };
+    QVector<Run> GetRuns() const;
+    // The text around the anchor, measured in the runs' fonts at size percent 100.
+    CMRect GetBoundRect() override;
+    // Measures the runs on the context and keeps the text rectangle; the width and the ascent.
+    CMPoint CalcTextRect(CMDC* dc);
+    // The rectangle of the characters first to last of the text, relative to the anchor.
+    CMRect GetCharRangeRect(int first, int last);
+    // Paints the runs centred on the anchor: selected in the selection colour on screen, hidden ones grey
+    // while hidden objects are shown; an undrawn or dragged syllable paints nothing.
+    void Draw(CMDC* dc, CScScore* score) override;
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -90,4 +121,5 @@ private:
     unsigned char m_nVSpaceMode = 0;
     short m_nSizePercent = 100;
     unsigned char m_nLyricType = 0;
+    CMRect m_textRect;
 };

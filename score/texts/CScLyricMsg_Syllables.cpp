@@ -26,7 +26,8 @@ QVector<CScLyricMsg*> LyricsOfVerse(CScBar* bar, short verse)
     QVector<CScLyricMsg*> lyrics;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* lyric = qobject_cast<CScLyricMsg*>(sub);
-        if (lyric && lyric->GetVerse() == verse)
+        // A deleted syllable stays in its bar only for an undo: it joins no word.
+        if (lyric && !lyric->IsDeleted() && lyric->GetVerse() == verse)
             lyrics.push_back(lyric);
     }
     std::stable_sort(lyrics.begin(), lyrics.end(), [](CScLyricMsg* a, CScLyricMsg* b) { return a->GetPosX() < b->GetPosX(); });
@@ -68,7 +69,8 @@ QVector<CScBaseNote*> CScLyricMsg::GetNotes()
     QVector<CScBaseNote*> chords;
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* note = qobject_cast<CScBaseNote*>(sub);
-        if (note && !qobject_cast<CScRest*>(note) && !note->IsGrace())
+        // A deleted chord stays in its bar only for an undo: nothing is sung on it.
+        if (note && !note->IsDeleted() && !qobject_cast<CScRest*>(note) && !note->IsGrace())
             chords.push_back(note);
     }
     // A lyric of a voice is sung by that voice's chords where the bar has any: two voices singing at once

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QStringList>
 
+class CMRectArray;
 class CScGuideBar;
 class CScSystem;
 
@@ -208,6 +209,13 @@ public:
     // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
     // user has coloured in its colour. An undrawn text draws nothing.
     void Draw(CMDC* dc, CScScore* score) override;
+    // The lyric search's hits in this text, one rectangle per line a hit covers, relative to the text; the
+    // text is measured as drawn and read as the search reads it (verse numbers, hyphens and punctuation
+    // out). Returns the number of hits.
+    int GetSearchHitRects(const CMString& searchString, CMRectArray* out, CMDC* dc);
+    // Shades the hits of the score's lyric search under a text that stands below the last system of its
+    // page, where the lyric search reads texts as lyrics.
+    void DrawSearchHits(CMDC* dc, CScScore* score);
     // Texts under a guide bar (titles, composer lines, free texts of a column) belong to no page object: the
     // system that shows the column's first visible bar draws them. system is the one being drawn, the
     // context's origin at its place.

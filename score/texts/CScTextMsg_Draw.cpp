@@ -2,7 +2,10 @@
 
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/OldTextLayout.h"
+#include "score/texts/CScSearchLyric.h"
+#include "score/texts/CTextEditView.h"
 
+#include "foundation/containers/CMRectArray.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
@@ -205,6 +208,7 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
     if (marked || (colour.isValid() && colour != CMColorRef(0, 0, 0)))
         override = &colour;
     const int zoom = dc->GetZoom() * GetSizePercent() / 100;
+    DrawSearchHits(dc, score);
     CMTextEditor::DrawData(dc, block, nullptr, nullptr, frame, zoom, override);
     if (marked && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
         CMPen pen(1, 1, gColorSelection);
@@ -280,3 +284,84 @@ int CScTextMsg::FindPlayingTechnique(const QString& text)
     return -1;
 }
 
+
+int CScTextMsg::GetSearchHitRects(const CMString& searchString, CMRectArray* out, CMDC* dc)
+{
+    if (!out || !dc || searchString.isEmpty())
+        return 0;
+    const QByteArray block = GetDrawBlock();
+    if (block.isEmpty())
+        return 0;
+    CMRectArray boxes;
+    std::vector<short> lines;
+    QString characters;
+    CTextEditView::InstallCharBoxCollection(&boxes, &lines, &characters);
+    CMTextEditor::DrawData(dc, block, nullptr, nullptr, CMRect(0, 0, m_nWidth, m_nHeight),
+                           dc->GetZoom() * GetSizePercent() / 100, nullptr);
+    CTextEditView::InstallCharBoxCollection(nullptr, nullptr, nullptr);
+    // A character the view leaves out of the collection would shift every box after it against its
+    // character: then nothing is shaded rather than the wrong place.
+    if (characters.size() != boxes.GetSize() || static_cast<int>(lines.size()) != boxes.GetSize())
+        return 0;
+    QVector<int> lineOf(lines.begin(), lines.end());
+    QVector<CMRect> charBoxes(boxes.begin(), boxes.end());
+    CScSearchLyric::NormalizeSearchText(&characters, nullptr, &lineOf, &charBoxes, false);
+    // Each box takes its line's full height, so that a hit is one even band.
+    for (int i = 0; i < charBoxes.size(); ++i) {
+        for (int j = 0; j < charBoxes.size(); ++j) {
+            if (lineOf.at(j) != lineOf.at(i))
+                continue;
+            charBoxes[i].setTop(std::min(charBoxes.at(i).top(), charBoxes.at(j).top()));
+            charBoxes[i].setBottom(std::max(charBoxes.at(i).bottom(), charBoxes.at(j).bottom()));
+        }
+    }
+    int hits = 0;
+    const int length = searchString.size();
+    for (int p = characters.indexOf(searchString, 0, Qt::CaseInsensitive); p >= 0;
+         p = characters.indexOf(searchString, p + length, Qt::CaseInsensitive)) {
+        CMRect band(0, 0, -1, -1);
+        int previousLine = -2;
+        for (int k = p; k < p + length && k < charBoxes.size(); ++k) {
+            CMRect box = charBoxes.at(k);
+            if (lineOf.at(k) != previousLine) {
+                if (!band.IsRectEmpty())
+                    out->Add(band);
+                if (box.left() == box.right())
+                    box.setRight(box.right() + 1);
+                band = box;
+                previousLine = lineOf.at(k);
+            } else {
+                if (box.left() == box.right())
+                    box.setLeft(box.left() - 1);
+                band.UnionRect(&band, &box, false);
+            }
+        }
+        if (!band.IsRectEmpty())
+            out->Add(band);
+        ++hits;
+    }
+    return hits;
+}
+
+void CScTextMsg::DrawSearchHits(CMDC* dc, CScScore* score)
+{
+    if (!dc || !score || !IsVisible() || dc->IsPrinting())
+        return;
+    const CMString search = score->GetSearchLyricString();
+    if (search.isEmpty())
+        return;
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!page)
+        return;
+    const int y = CScSearchLyric::GetPositionOnPage(this, page).y();
+    if (page->GetSystemCount() > 0) {
+        CScSystem* last = page->GetSystemAt(page->GetSystemCount() - 1);
+        if (last && y < last->GetBoundRect().bottom() + last->GetPosY())
+            return;
+    }
+    CMRectArray hits;
+    if (GetSearchHitRects(search, &hits, dc) == 0)
+        return;
+    for (int i = 0; i < hits.GetSize(); ++i)
+        dc->FillSolidRect(hits.GetAt(i), CMColorRef(181, 213, 255));
+}

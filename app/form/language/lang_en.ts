@@ -2044,7 +2044,22 @@
         <translation>Add Lyrics</translation>
     </message>
     <message>
+        <source>Find in Lyrics...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Show Program Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VorlisWindow</name>
+    <message>
+        <source>Find in Lyrics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Word to find in the lyrics:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2044,12 +2044,24 @@
         <translation>Liedtext hinzufügen</translation>
     </message>
     <message>
+        <source>Find in Lyrics...</source>
+        <translation>Im Liedtext suchen ...</translation>
+    </message>
+    <message>
         <source>Show Program Log</source>
         <translation>Programmprotokoll anzeigen</translation>
     </message>
 </context>
 <context>
     <name>VorlisWindow</name>
+    <message>
+        <source>Find in Lyrics</source>
+        <translation>Im Liedtext suchen</translation>
+    </message>
+    <message>
+        <source>Word to find in the lyrics:</source>
+        <translation>Gesuchtes Wort:</translation>
+    </message>
     <message>
         <source>Close Scan View</source>
         <translation>Scan-Ansicht schließen</translation>

@@ -26,7 +26,7 @@ TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
 {
     BuiltForm form;
     const QList<QAction*> actions = FormActions(form.window);
-    EXPECT_EQ(actions.size(), 407);
+    EXPECT_EQ(actions.size(), 408);
     int nWindow = 0;
     int nPalette = 0;
     QSet<QString> names;
@@ -40,8 +40,8 @@ TEST(MainWindowFormTest, BuildsEveryActionToolBarAndMenuWithItsParent)
             ADD_FAILURE() << qPrintable(pAction->objectName()) << " has the parent "
                           << qPrintable(pAction->parent()->objectName());
     }
-    EXPECT_EQ(names.size(), 407); // object names are unique
-    EXPECT_EQ(nWindow, 268);
+    EXPECT_EQ(names.size(), 408); // object names are unique
+    EXPECT_EQ(nWindow, 269);
     EXPECT_EQ(nPalette, 139);
     // The actions shown on the second accent row belong to the first.
     int nAccents = 0;

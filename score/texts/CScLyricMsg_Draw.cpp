@@ -1,0 +1,141 @@
+#include "score/texts/CScLyricMsg.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/draw/CMFontSize.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+// Model units are 288 an inch, four to a point.
+void SelectRunFont(CMDC* dc, CMFont* font, const CScLyricMsg::Run& run, int percent)
+{
+    font->SetFontForDC(run.face.isEmpty() ? CMString(QStringLiteral("Verdana")) : CMString(run.face),
+                       std::max(1, run.size * 4 * percent / 100), dc, run.style);
+    dc->SelectFont(font);
+}
+
+// Measures on a scratch context where fonts can be measured (a GUI application).
+template <typename Measure> void WithScratchContext(Measure measure)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    CMDC dc;
+    if (!dc.BeginPaint(nullptr, CMRect()))
+        return;
+    measure(&dc);
+    dc.EndPaint();
+}
+
+} // namespace
+
+CMPoint CScLyricMsg::CalcTextRect(CMDC* dc)
+{
+    if (!dc)
+        return CMPoint();
+    CMDCState state(dc);
+    int width = 0;
+    int ascent = 0;
+    int descent = 0;
+    for (const Run& run : GetRuns()) {
+        CMFont font;
+        SelectRunFont(dc, &font, run, 100);
+        const CMFontSize extent = dc->GetTextExtent(CMString(run.text));
+        width += extent.GetWidth();
+        ascent = std::max(ascent, extent.GetAscent());
+        descent = std::max(descent, extent.GetDescent());
+    }
+    m_textRect.SetRect(-(width / 2), -ascent, width / 2, descent);
+    return CMPoint(width, ascent);
+}
+
+CMRect CScLyricMsg::GetBoundRect()
+{
+    if (m_textRect.IsRectEmpty())
+        WithScratchContext([this](CMDC* dc) { CalcTextRect(dc); });
+    CMRect rect = m_textRect;
+    rect.NormalizeRect();
+    return rect;
+}
+
+CMRect CScLyricMsg::GetCharRangeRect(int first, int last)
+{
+    CMRect range(0, 0, -1, -1);
+    bool found = false;
+    WithScratchContext([&](CMDC* dc) {
+        CMDCState state(dc);
+        int before = 0;
+        int width = 0;
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+        for (const Run& run : GetRuns()) {
+            CMFont font;
+            SelectRunFont(dc, &font, run, 100);
+            const int n = run.text.size();
+            const CMFontSize extent = dc->GetTextExtent(CMString(run.text));
+            if (before == first)
+                left = width;
+            else if (before < first && first < before + n)
+                left = width + dc->GetTextExtent(CMString(run.text.left(first - before))).GetWidth();
+            if (before <= last && last < before + n)
+                right = width + dc->GetTextExtent(CMString(run.text.left(last - before + 1))).GetWidth();
+            if (before <= last && first < before + n) {
+                top = std::min(top, -extent.GetAscent());
+                bottom = std::max(bottom, extent.GetDescent());
+                found = true;
+            }
+            before += n;
+            width += extent.GetWidth();
+        }
+        range.SetRect(left - width / 2, top, right - width / 2, bottom);
+    });
+    return found ? range : CMRect(0, 0, -1, -1);
+}
+
+void CScLyricMsg::Draw(CMDC* dc, CScScore* score)
+{
+    if (!dc || !dc->isActive() || IsUnDrawed())
+        return;
+    // A syllable being dragged is painted by its drag copy.
+    if (score && !score->IsEditStatus() && IsEditStarted())
+        return;
+    const QVector<Run> runs = GetRuns();
+    if (runs.isEmpty() || GetText().isEmpty())
+        return;
+    if (m_textRect.IsRectEmpty())
+        CalcTextRect(dc);
+    const bool marked = score && IsSelected() && !dc->IsPrinting();
+    const bool hidden = !IsVisible() && ScPreferenceStates::Get()->GetState_HidenObjectVisible();
+    CMDCState state(dc);
+    const int oldAlign = dc->SetTextAlign(CMDC::kAlignDefault);
+    // The text is scaled about the anchor: its runs start half the scaled width to the left.
+    const int percent = std::max(1, static_cast<int>(m_nSizePercent));
+    int x = m_textRect.left() * percent / 100;
+    for (const Run& run : runs) {
+        CMFont font;
+        SelectRunFont(dc, &font, run, percent);
+        const CMColorRef oldColor = dc->SetTextColor(marked ? gColorSelection : hidden ? gColorHidden : run.color);
+        const CMFontSize extent = dc->TextOut(x, 0, CMString(run.text));
+        dc->SetTextColor(oldColor);
+        x += extent.GetWidth();
+    }
+    dc->SetTextAlign(oldAlign);
+    CMRect cached = m_textRect;
+    cached.NormalizeRect();
+    cached.InflateRect(4, 4);
+    if (!dc->IsPrinting())
+        SetCachedRect(cached);
+}

@@ -1,0 +1,137 @@
+#include "foundation/core/Colors.h"
+#include "kit/InkCanvas.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/texts/CScLyricMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class LyricDrawingTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        m_score = kit::MakeNewScore({QStringLiteral("Voice")}, 2);
+        ASSERT_TRUE(m_score);
+        m_bar = m_score->GetStaffAt(0)->GetBarAt(0);
+        ASSERT_TRUE(m_bar && m_bar->GetSuperSystemStaff());
+    }
+
+    CScLyricMsg* AddSyllable(CScBar* bar, const QString& text, short verse, int x, int y)
+    {
+        auto* lyric = new CScLyricMsg(bar);
+        lyric->SetTextRun(QStringLiteral("Liberation Sans"), 12, 0, CMColorRef(0, 0, 0), text);
+        lyric->SetVerse(verse);
+        lyric->SetPosX(x);
+        lyric->SetPosY(y);
+        bar->AddSubObject(lyric);
+        return lyric;
+    }
+
+    std::unique_ptr<CScScore> m_score;
+    CScBar* m_bar = nullptr;
+};
+
+// Drawn at its anchor (the canvas middle), a syllable's ink is centred on it and sits on the baseline.
+QImage DrawCentred(CScLyricMsg* lyric, int zoom, CScScore* score, int size)
+{
+    kit::Canvas canvas(size, size);
+    canvas.DC()->SetZoom(zoom);
+    const int middle = size / 2 * 4 * 100 / zoom;
+    canvas.DC()->OffsetWindowOrg(CMPoint(middle, middle));
+    lyric->Draw(canvas.DC(), score);
+    return canvas.Finish();
+}
+
+} // namespace
+
+// A verse's line is the y of its first syllable in the system staff; a verse without one has none.
+TEST_F(LyricDrawingTest, AVersesLineIsItsFirstSyllables)
+{
+    AddSyllable(m_bar, QStringLiteral("Hal"), 0, 100, 150);
+    AddSyllable(m_bar, QStringLiteral("lo"), 0, 300, 320);
+    AddSyllable(m_bar, QStringLiteral("Hey"), 1, 100, 250);
+    CScSystemStaff* shown = m_bar->GetSuperSystemStaff();
+    EXPECT_EQ(shown->GetVerseLineY(0), 150);
+    EXPECT_EQ(shown->GetVerseLineY(1), 250);
+    EXPECT_EQ(shown->GetVerseLineY(5), CScSystemStaff::kNoVerseLine);
+}
+
+// A syllable is inked centred on its anchor, on its baseline, in its colour, and in the selection colour
+// when selected; at 400 % it is four times as wide. A character range lies inside the text.
+TEST_F(LyricDrawingTest, ASyllableIsDrawnCentredOnItsAnchor)
+{
+    CScLyricMsg* lyric = AddSyllable(m_bar, QStringLiteral("Hallelujah"), 0, 100, 150);
+    const CMRect bound = lyric->GetBoundRect();
+    ASSERT_GT(bound.Width(), 0);
+    EXPECT_NEAR(bound.left() + bound.right(), 0, 2);
+    EXPECT_LT(bound.top(), 0);
+    const CMRect range = lyric->GetCharRangeRect(0, 2);
+    EXPECT_EQ(range.left(), bound.left());
+    EXPECT_GT(range.right(), range.left());
+    EXPECT_LT(range.right(), bound.right() - bound.Width() / 2);
+
+    QRect small;
+    for (const int zoom : {100, 400}) {
+        const int size = zoom == 100 ? 300 : 1000;
+        const QImage image = DrawCentred(lyric, zoom, nullptr, size);
+        kit::SaveTestImage(image, QStringLiteral("%1").arg(zoom));
+        const QRect ink = kit::InkBounds(image);
+        ASSERT_FALSE(ink.isNull()) << zoom;
+        EXPECT_NEAR(ink.center().x(), size / 2, 2 * zoom / 100) << zoom;
+        EXPECT_LE(ink.bottom(), size / 2 + 4 * zoom / 100) << zoom;
+        EXPECT_LT(ink.top(), size / 2) << zoom;
+        if (zoom == 100)
+            small = ink;
+        else
+            EXPECT_NEAR(ink.width(), small.width() * 4, small.width() / 4 + 4);
+    }
+    lyric->SetSelected(true);
+    const QImage marked = DrawCentred(lyric, 100, m_score.get(), 300);
+    kit::SaveTestImage(marked, QStringLiteral("selected"));
+    EXPECT_GT(kit::ColourCount(marked, gColorSelection.GetRGB()), 10);
+    EXPECT_EQ(kit::ColourCount(marked, qRgb(0, 0, 0)), 0);
+    lyric->SetSelected(false);
+    lyric->SetUnDrawed(true);
+    EXPECT_EQ(kit::InkCount(DrawCentred(lyric, 100, m_score.get(), 300)), 0);
+}
+
+// A chord or a hyphen deleted from the bar stays there only for an undo: the syllable is sung on the chords
+// that are left, the word no longer goes on over the deleted hyphen, and the syllable still draws.
+TEST_F(LyricDrawingTest, DeletedChordsAndHyphensAreLeftOut)
+{
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 2; ++i) {
+        auto* chord = new CScStem(m_bar);
+        chord->SetTimePosition(i * 480);
+        chord->SetNoteDuration(4, 0);
+        m_bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(30);
+        head->SetMIDIKey(60);
+        chord->InsertNoteHead(head);
+        chords.append(chord);
+    }
+    ASSERT_NE(chords[0]->GetPosX(), chords[1]->GetPosX());
+    CScLyricMsg* lyric = AddSyllable(m_bar, QStringLiteral("Hal"), 0, chords[0]->GetPosX(), 150);
+    CScLyricMsg* hyphen =
+        AddSyllable(m_bar, QStringLiteral("-"), 0, (chords[0]->GetPosX() + chords[1]->GetPosX()) / 2, 150);
+    ASSERT_EQ(lyric->GetNotes(), QVector<CScBaseNote*>({chords[0]}));
+    ASSERT_EQ(lyric->GetFollowingHyphen(), hyphen);
+
+    chords[0]->Delete(false);
+    hyphen->Delete(false);
+    EXPECT_EQ(lyric->GetNotes(), QVector<CScBaseNote*>({chords[1]}));
+    EXPECT_EQ(lyric->GetFollowingHyphen(), nullptr);
+    EXPECT_GT(kit::InkCount(DrawCentred(lyric, 100, m_score.get(), 300)), 0);
+}
