@@ -9,6 +9,7 @@ class CScArpeggioMsg;
 class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScDynamicMsg;
+class CScGuitarMsg;
 class CSc8VABMsg;
 class CScNoteMarkMsg;
 class CScRehearsalMark;
@@ -53,6 +54,9 @@ std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool sta
 std::unique_ptr<MxElement> TrillNotations(bool start);
 // A breath mark or caesura as the notations of the chord it follows; null for other single marks.
 std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark);
+// A hammer-on or a pull-off as the start of one in the technical notations of the chord it stands at; null for
+// the other guitar marks, which a file has no place for.
+std::unique_ptr<MxElement> GuitarNotations(const CScGuitarMsg& mark);
 // The roll of a chord: "arpeggiate", "down" from the top, else "up".
 std::unique_ptr<MxElement> ArpeggioNotations(const CScArpeggioMsg& arpeggio);
 // A deep copy of an element, for what several notes of one chord carry alike.

@@ -4,6 +4,7 @@
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
@@ -93,6 +94,11 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
          },
          [](CScObject* made) {
              EXPECT_EQ(qobject_cast<CScSingleMarkMsg*>(made)->GetKind(), CScSingleMarkMsg::kPedalStart);
+         }},
+        {"hammer-on", &CScGuitarMsg::staticMetaObject, ScKind::kGuitar,
+         [](CScObject* pattern) { qobject_cast<CScGuitarMsg*>(pattern)->SetKind(CScGuitarMsg::kHammerOn); },
+         [](CScObject* made) {
+             EXPECT_EQ(qobject_cast<CScGuitarMsg*>(made)->GetKind(), CScGuitarMsg::kHammerOn);
          }},
     };
     for (const ToolRow& row : rows) {
