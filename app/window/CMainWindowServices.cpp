@@ -6,6 +6,7 @@
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "recognition/services/AskClassAndCopies.h"
 #include "recognition/services/InstrumentQuestion.h"
+#include "score/chordsymbols/CScChordSymbolDefInfo.h"
 #include "score/services/ScLoadingProgress.h"
 #include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CExpressionEdit.h"
@@ -297,6 +298,21 @@ void CMainWindowServices::OpenTupletDialog(CScObject* tuplet)
 void CMainWindowServices::InitNoteMarkOffsets()
 {
     DefaultTieSlurWidths::Reset();
+}
+
+int CMainWindowServices::GetChordDefCount() const
+{
+    return CScChordSymbolDefInfo::GetDefChordCount();
+}
+
+CMString CMainWindowServices::GetChordDefName(int index) const
+{
+    return CScChordSymbolDefInfo::GetDefChordName(index);
+}
+
+int CMainWindowServices::GetChordDefKeyNum(int index) const
+{
+    return CScChordSymbolDefInfo::GetDefChordKeyNum(index);
 }
 
 bool WindowEditorHost::IsDragMode() const

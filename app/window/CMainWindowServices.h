@@ -118,10 +118,10 @@ public:
     void SetRememberedZoom(short zoom) override { m_nRememberedZoom = zoom; }
     // The tie and slur widths go back to their defaults; the note-mark offsets are the score's built-in ones.
     void InitNoteMarkOffsets() override;
-    // The window keeps no chord-suffix table of its own: the environment files write an empty one.
-    int GetChordDefCount() const override { return 0; }
-    CMString GetChordDefName(int) const override { return CMString(); }
-    int GetChordDefKeyNum(int) const override { return -1; }
+    // The chord library is filled from the score's built-in suffix table.
+    int GetChordDefCount() const override;
+    CMString GetChordDefName(int index) const override;
+    int GetChordDefKeyNum(int index) const override;
     // The command tables are the editor's built-in ones; none is counted here.
     int CountCommandInTable(int, int) const override { return 0; }
 

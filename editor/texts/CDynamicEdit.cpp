@@ -13,6 +13,7 @@
 #include "score/texts/CTextEditView.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 
 namespace {
 
@@ -80,6 +81,36 @@ bool CDynamicEdit::OnKeyDown(int key, int modifiers)
         return true;
     }
     return false;
+}
+
+void CDynamicEdit::FillDynamicsMenu(QMenu* menu)
+{
+    for (short kind = 1; kind <= CScDynamicMsg::kMaxKind; ++kind) {
+        CScDynamicMsg probe;
+        probe.SetDynamicKind(kind);
+        menu->addAction(QString(probe.GetDisplayText()));
+    }
+}
+
+bool CDynamicEdit::ApplyDynamicsRow(int row)
+{
+    if (row < 0 || row >= CScDynamicMsg::kMaxKind)
+        return false;
+    CScDynamicMsg probe;
+    probe.SetDynamicKind(static_cast<short>(row + 1));
+    ReplaceText(QString(probe.GetDisplayText()));
+    // The letters are chosen whole: a key typed next goes on from them.
+    m_bFresh = false;
+    return true;
+}
+
+bool CDynamicEdit::OnContextMenu(const QPoint& point, int flags)
+{
+    QMenu menu;
+    FillDynamicsMenu(&menu);
+    if (QAction* chosen = menu.exec(point))
+        ApplyDynamicsRow(menu.actions().indexOf(chosen));
+    return CMTextEdit::OnContextMenu(point, flags);
 }
 
 void CDynamicEdit::CloseEdit()

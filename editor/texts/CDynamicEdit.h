@@ -6,6 +6,7 @@
 
 class CScObject;
 class CScScore;
+class QMenu;
 
 // The in-place entry of a dynamic: a text box over the view that shows the mark's letters and takes only
 // dynamic letters. Closing it gives the mark the kind its letters name, as one undoable step; letters that
@@ -27,6 +28,12 @@ public:
     // Letters that no dynamic is made of are refused; editing and moving keys pass. The first letter typed
     // replaces the letters the mark had.
     bool OnKeyDown(int key, int modifiers) override;
+    // The box's context menu: the seventeen marks' letters at the point; a chosen one replaces the box's
+    // letters, which the close then gives the mark.
+    bool OnContextMenu(const QPoint& point, int flags) override;
+    static void FillDynamicsMenu(QMenu* menu);
+    // Row 0 is ppp, row 16 ffz; false outside them.
+    bool ApplyDynamicsRow(int row);
 
 private:
     QPointer<CScScore> m_pScore;

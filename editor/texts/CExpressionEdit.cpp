@@ -2,6 +2,7 @@
 
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScExpressionMsg.h"
@@ -9,6 +10,7 @@
 #include "score/selection/CScSelect.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 
 namespace {
 
@@ -41,6 +43,56 @@ ScInPlaceEditor* CExpressionEdit::Make(const ScEditorRequest& request)
     return edit;
 }
 
+namespace {
+
+struct TechniqueRow
+{
+    const char* text;
+    int fontEntry; // of string table 2; 0 for a separator
+    unsigned char style;
+};
+
+const TechniqueRow kTechniqueRows[CExpressionEdit::kTechniqueRowCount] = {
+    {"pizz.", 1, 3},     {"arco.", 1, 3},     {"-", 0, 0},         {"con sord.", 1, 1}, {"senza sord.", 1, 1},
+    {"-", 0, 0},         {"mute", 1, 1},      {"open", 1, 1},      {"-", 0, 0},         {"div.", 1, 0},
+    {"divisi", 1, 0},    {"unis.", 1, 0},     {"-", 0, 0},         {"l.v.", 1, 0},      {"nat.", 1, 0},
+    {"solo", 1, 0},      {"sul pont.", 1, 0}, {"sul tasto", 1, 0}, {"tre corde", 1, 0}, {"tremolo", 1, 0},
+    {"tutti", 1, 0},     {"una corda", 1, 0}, {"-", 0, 0},
+};
+
+} // namespace
+
+void CExpressionEdit::FillTechniqueMenu(QMenu* menu)
+{
+    for (const TechniqueRow& row : kTechniqueRows)
+        menu->addAction(QString::fromLatin1(row.text));
+}
+
+bool CExpressionEdit::ApplyTechniqueRow(int row)
+{
+    if (row < 0 || row >= kTechniqueRowCount || kTechniqueRows[row].fontEntry == 0)
+        return false;
+    const TechniqueRow& chosen = kTechniqueRows[row];
+    m_strChosenFamily = LoadTableString(2, chosen.fontEntry);
+    m_nChosenStyle = chosen.style;
+    CMTE_FontInfo font;
+    GetCurFontInfo(&font);
+    font.faceName = CMString(m_strChosenFamily);
+    font.nStyle = chosen.style;
+    SetFontInfo(font, 1 | 2);
+    ReplaceText(QString::fromLatin1(chosen.text));
+    return true;
+}
+
+bool CExpressionEdit::OnContextMenu(const QPoint& point, int flags)
+{
+    QMenu menu;
+    FillTechniqueMenu(&menu);
+    if (QAction* chosen = menu.exec(point))
+        ApplyTechniqueRow(menu.actions().indexOf(chosen));
+    return CMTextEdit::OnContextMenu(point, flags);
+}
+
 void CExpressionEdit::CloseEdit()
 {
     hide();
@@ -52,7 +104,10 @@ void CExpressionEdit::CloseEdit()
     if (!score || !expression || expression->IsDeleted())
         return;
     const QString text = QString(GetText()).trimmed();
-    if (text == m_strOriginal)
+    const bool fontChosen = !m_strChosenFamily.isEmpty() && !text.isEmpty() &&
+                            (CMString(m_strChosenFamily) != expression->GetFontName() ||
+                             m_nChosenStyle != expression->GetFontStyle());
+    if (text == m_strOriginal && !fontChosen)
         return;
     CMString name(text.isEmpty() ? QCoreApplication::translate("CExpressionEdit", "Delete Text")
                                  : QCoreApplication::translate("CExpressionEdit", "Change Text"));
@@ -65,6 +120,10 @@ void CExpressionEdit::CloseEdit()
         expression->Delete(true);
     } else {
         expression->SetText(CMString(text));
+        if (fontChosen) {
+            expression->SetFontName(CMString(m_strChosenFamily));
+            expression->SetFontStyle(m_nChosenStyle);
+        }
         expression->ResetCachedRect();
         expression->Invalidate();
     }

@@ -6,6 +6,7 @@
 
 class CScObject;
 class CScScore;
+class QMenu;
 
 // The in-place entry of a technique text ("con sord.", "pizz."): a text box over the view in the text's
 // own font. Closing it writes the changed words as one undoable step; emptied, the text is deleted in one
@@ -22,9 +23,21 @@ public:
 
     void CloseEdit() override;
 
+    // The technique words offered by the box's context menu, "-" rows between their groups.
+    static constexpr int kTechniqueRowCount = 23;
+    static void FillTechniqueMenu(QMenu* menu);
+    // A chosen row replaces the box's words and takes its font family and style (not its size); the close
+    // then writes them to the text. False for a separator or a row outside the table.
+    bool ApplyTechniqueRow(int row);
+    // The box's context menu: the technique words at the point; a chosen one is applied.
+    bool OnContextMenu(const QPoint& point, int flags) override;
+
 private:
     QPointer<CScScore> m_pScore;
     QPointer<CScObject> m_pExpression;
     QString m_strOriginal;
+    // The family and style of a row taken from the menu; empty family while none was taken.
+    QString m_strChosenFamily;
+    unsigned char m_nChosenStyle = 0;
     bool m_bClosed = false;
 };

@@ -23,6 +23,7 @@
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
@@ -350,7 +351,7 @@ private:
     // Hairpins and octave lines start in their bar; their ends wait for the bar they end in.
     void AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr<MxElement> start,
                     std::unique_ptr<MxElement> stop, std::vector<BarMark>& marks);
-    // The notations a bar's trill lines, breath marks and caesuras give the chords they belong to.
+    // The notations a bar's trill lines, breath marks, caesuras and guitar slurs give the chords they belong to.
     void CollectNoteNotations(CScBar* bar, int barIndex);
     // Files the syllables of a staff's bar under the chords they are sung on, for the note writer.
     void CollectLyrics(CScBar* bar);
@@ -1032,7 +1033,7 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
     for (CScObject* sub = bar->GetFirstSubObject(); sub && !any; sub = sub->GetNextObject())
         any = qobject_cast<CScTrillMsg*>(sub) || qobject_cast<CScGlissandoMsg*>(sub) ||
               qobject_cast<CScSingleMarkMsg*>(sub) || qobject_cast<CScArpeggioMsg*>(sub) ||
-              qobject_cast<CScBraceMsg*>(sub);
+              qobject_cast<CScBraceMsg*>(sub) || qobject_cast<CScGuitarMsg*>(sub);
     if (!any)
         return;
     std::vector<CScBaseNote*> chords;
@@ -1112,6 +1113,10 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             // A breath or a pause follows the chord sounding before it.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));
+        } else if (auto* guitar = qobject_cast<CScGuitarMsg*>(sub)) {
+            // A hammer-on or pull-off starts at the chord under it: the first at or after its time.
+            if (guitar->IsVisible())
+                give(from(guitar->GetTimePosition()), MxExport::GuitarNotations(*guitar));
         } else if (auto* arpeggio = qobject_cast<CScArpeggioMsg*>(sub)) {
             // The chord it rolls: the first at or after its time.
             give(from(arpeggio->GetTimePosition()), MxExport::ArpeggioNotations(*arpeggio));

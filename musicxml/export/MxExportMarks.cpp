@@ -10,6 +10,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -442,6 +443,19 @@ std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark)
         return nullptr;
     auto notations = std::make_unique<MxElement>(kNotations);
     notations->AddChild(kArticulations)->AddChild(kind == 6 ? kBreathMark : kCaesura);
+    return notations;
+}
+
+std::unique_ptr<MxElement> GuitarNotations(const CScGuitarMsg& mark)
+{
+    const short kind = mark.GetKind();
+    if (kind != CScGuitarMsg::kHammerOn && kind != CScGuitarMsg::kPullOff)
+        return nullptr;
+    auto notations = std::make_unique<MxElement>(kNotations);
+    MxElement* slur = notations->AddChild(kTechnical)
+                          ->AddChild(kind == CScGuitarMsg::kHammerOn ? kHammerOn : kPullOff,
+                                     QString(CScGuitarMsg::GuitarCharacter(kind)));
+    slur->AddAttribute(QStringLiteral("type"), QStringLiteral("start"));
     return notations;
 }
 

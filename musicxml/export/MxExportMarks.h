@@ -9,6 +9,7 @@ class CScArpeggioMsg;
 class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScDynamicMsg;
+class CScGuitarMsg;
 class CSc8VABMsg;
 class CScNoteHead;
 class CScNoteMarkMsg;
@@ -58,6 +59,9 @@ std::unique_ptr<MxElement> TrillNotations(bool start);
 std::unique_ptr<MxElement> GlissandoNotations(bool start, bool slide, bool solid, const QString& label = QString());
 // A breath mark or caesura as the notations of the chord it follows; null for other single marks.
 std::unique_ptr<MxElement> BreathNotations(const CScSingleMarkMsg& mark);
+// A hammer-on or a pull-off as the start of one in the technical notations of the chord it stands at; null for
+// the other guitar marks, which a file has no place for.
+std::unique_ptr<MxElement> GuitarNotations(const CScGuitarMsg& mark);
 // The roll of a chord: "arpeggiate", "down" from the top, else "up".
 std::unique_ptr<MxElement> ArpeggioNotations(const CScArpeggioMsg& arpeggio);
 // The end of a chord's bracket that a head is: "top" for its highest head, "bottom" for its lowest, null

@@ -295,10 +295,10 @@ public:
     static void InitHitTestDC();
     static void FreeHitTestDC();
     static CScHitTestSurface* GetHitTestSurface();
-
-protected:
     // Symbols that stay at their time in their bar while dragged: only their offsets change.
     bool IsBarBoundWhileDragged();
+
+protected:
 
     // Called on the owner whenever a link of one of its sub-objects (or its own first sub-object link)
     // changes, whoever changes it: an undo writing a link back, a setter called from outside the list. A list

@@ -42,6 +42,7 @@
 #include "score/graphics/CScRoundRectMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/graphics/CScArpeggioMsg.h"

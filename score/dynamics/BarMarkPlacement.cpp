@@ -11,9 +11,13 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QCoreApplication>
 #include <QPoint>
+
+#include <algorithm>
 
 namespace BarMarkPlacement {
 
@@ -36,10 +40,74 @@ CScBar* BarAt(CScObject* pattern, QPoint* point, CMPoint* local)
 
 } // namespace
 
-CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsideWarning)
+CScBar* BarOfStaffAbove(CScBar* bar, CMPoint* local)
+{
+    CScSystemStaff* own = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!own || !local)
+        return bar;
+    CScSystemStaff* above = own->GetPrevVisibleSystemStaff();
+    for (CScSystem* system = own->GetSystem() ? own->GetSystem()->GetPrevSystemInPage() : nullptr;
+         !above && system; system = system->GetPrevSystemInPage())
+        above = system->GetLastVisibleSystemStaff();
+    if (!above || above == own)
+        return bar;
+    const CMPoint onPages = bar->GetPositionOnPages() + *local;
+    CScBar* best = nullptr;
+    int bestDistance = 0;
+    for (int i = 0; i < above->GetBarCount(); ++i) {
+        CScBar* candidate = above->GetBarAt(i);
+        if (!candidate)
+            continue;
+        const int left = candidate->GetPositionOnPages().x();
+        const int right = left + std::max(0, candidate->GetBarRealWidth());
+        const int distance = onPages.x() < left ? left - onPages.x() : std::max(0, onPages.x() - right);
+        if (!best || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    if (!best)
+        return bar;
+    *local = onPages - best->GetPositionOnPages();
+    return best;
+}
+
+CScBar* OwnerBar(CScBar* bar, CMPoint* local, Owner rule)
+{
+    CScSystemStaff* staff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (rule == Owner::kBarUnderClick || !staff || !local)
+        return bar;
+    // A staff height in points is the line space in model units: h is half a line space.
+    const int h = staff->GetStaffHeightPt() / 2;
+    if (h <= 0)
+        return bar;
+    const int halfSpaces = local->y() / h;
+    if (rule == Owner::kPedalRule)
+        return halfSpaces >= -8 ? bar : BarOfStaffAbove(bar, local);
+    if (halfSpaces >= -9)
+        return bar;
+    // Left of the first bar's first slice (over the clef and key) the mark stays with its own staff.
+    if (bar->GetBarIndexInSystem() == 0) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        if (column && column->FindTimeAtPosX(local->x(), 1, nullptr) < 0)
+            return bar;
+    }
+    return BarOfStaffAbove(bar, local);
+}
+
+int BeatGrid(int duration, int numerator)
+{
+    int n = numerator < 2 ? 4 : numerator;
+    if (n < 4)
+        n *= 2;
+    return static_cast<int>(static_cast<float>(duration) / static_cast<float>(n) + 0.5f);
+}
+
+CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsideWarning, Owner rule,
+                        const std::function<void(CScBar*, CMPoint*)>& place)
 {
     CMPoint local;
-    CScBar* bar = BarAt(pattern, point, &local);
+    CScBar* bar = OwnerBar(BarAt(pattern, point, &local), &local, rule);
     if (!bar) {
         if (pattern && point)
             ScEditorHost::Get()->ShowWarning(outsideWarning);
@@ -57,6 +125,8 @@ CScObject* PlaceAtPoint(CScObject* pattern, QPoint* point, const QString& outsid
         const int time = column->FindTimeAtPosX(local.x(), 0, nullptr);
         pattern->SetTimePosition(time < 0 ? 0 : time);
     }
+    if (place)
+        place(bar, &local);
     CMString name(QCoreApplication::translate("BarMarkPlacement", "Create"));
     const int code = MakeActionCode("MgCr");
     const bool opened = CScActionProcess::StartProcess(code, score, &name, true);

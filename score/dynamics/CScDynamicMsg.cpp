@@ -2,6 +2,8 @@
 
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -10,12 +12,15 @@
 #include "score/dynamics/MarkDrawing.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadPlay.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 CScDynamicMsg::CScDynamicMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -85,8 +90,80 @@ bool CScDynamicMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
         return CScObject::MouseDown(dc, point, modifiers);
-    BarMarkPlacement::PlaceAtPoint(this, point, tr("A dynamic cannot be placed outside a bar."));
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A dynamic cannot be placed outside a bar."),
+                                   BarMarkPlacement::Owner::kDynamicRule,
+                                   [&](CScBar* bar, CMPoint* local) { PlaceInBar(bar, local, true, modifiers); });
     return true;
+}
+
+void CScDynamicMsg::PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modifiers)
+{
+    // Modifier rule 23 puts the mark above the staff; by default it goes below.
+    const bool above = CShortKeyPress::CheckModifierKind(modifiers, 23);
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    auto* timeSign = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr;
+    if (!point || !column || !timeSign)
+        return;
+    const int ls = std::max(1, bar->GetLineSpace());
+    int t = std::max(0, column->FindTimeAtPosX(point->x(), 1, nullptr));
+    const int grid = BarMarkPlacement::BeatGrid(bar->GetGuideBarMaxDuration(), timeSign->GetTimeUp());
+    if (grid != 0)
+        t = (grid / 2 + t) / grid * grid;
+
+    CScBaseNote* nearest = nullptr;
+    int nearestDistance = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (!note || note->IsDeleted())
+            continue;
+        const int distance = std::abs(note->GetPosX() - point->x());
+        if (!nearest || distance < nearestDistance) {
+            nearest = note;
+            nearestDistance = distance;
+        }
+    }
+    int xt = column->GetPosXAtTime(t, 0);
+    const CMRect box = GetBoundRect();
+    if (nearest && std::abs(xt - point->x()) >= nearestDistance) {
+        t = nearest->GetTimePosition();
+        // Of the chords at that time the one reaching lowest (or highest, above) decides.
+        CScStem* decisive = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* chord = qobject_cast<CScStem*>(sub);
+            if (!chord || chord->IsDeleted() || chord->GetTimePosition() != t)
+                continue;
+            if (!decisive || (above ? chord->GetTopPoint().y() < decisive->GetTopPoint().y()
+                                    : chord->GetBottomPoint().y() > decisive->GetBottomPoint().y()))
+                decisive = chord;
+        }
+        int offset = 0;
+        int reach = 0;
+        if (decisive) {
+            const CMPoint edge = above ? decisive->GetTopPoint() : decisive->GetBottomPoint();
+            offset = edge.x() - (GetSizePercent() * 8 / 100) * ls / 24 + decisive->GetTimeSliceOffsetX();
+            reach = edge.y();
+        }
+        xt = column->GetPosXAtTime(t, 0) + offset;
+        point->setY(static_cast<int>(2.5 * ls + (decisive && decisive->GetBottomPoint().y() >= 1
+                                                      ? decisive->GetBottomPoint().y()
+                                                      : 0)));
+        if (apply) {
+            SetPosX(xt);
+            SetTimePosition(t);
+            SetTimeSliceOffsetX(static_cast<short>(offset));
+            SetPosY(above ? std::min(reach, -4 * ls) - ls / 2 - box.bottom()
+                          : std::max(reach, 0) + ls / 2 - box.top());
+        }
+    } else {
+        point->setY(static_cast<int>(2.5 * ls));
+        if (apply) {
+            SetPosX(xt);
+            SetTimePosition(t);
+            SetTimeSliceOffsetX(0);
+            SetPosY(above ? -4 * ls - ls / 2 - box.bottom() : ls / 2 - box.top());
+        }
+    }
+    point->setX(xt);
 }
 
 void CScDynamicMsg::SetDynamicString(const CMString& text)

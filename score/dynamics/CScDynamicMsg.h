@@ -2,6 +2,8 @@
 
 #include "score/core/CScObject.h"
 
+class CScBar;
+
 // A dynamic mark in a bar (kind "DYNA"): one of the fixed marks, or kind 0, which shows its free text. The
 // share recognition needs: what the mark says; drawing and its playback effect come with the dynamics' work.
 //
@@ -52,6 +54,13 @@ public:
     // change. A run-time state: neither stored, copied nor recorded.
     bool GetClosedToStem() const { return m_bClosedToStem; }
     void SetClosedToStem(bool on) { m_bClosedToStem = on; }
+
+    // Snaps the mark in a bar to the chord nearest the point, or to the bar's beat grid when a beat lies
+    // nearer; with apply it takes that time, x and x offset from the time slice, and stands half a line
+    // space below the staff (or the chord reaching under it), above it when the modifiers ask. The point
+    // gets the snapped x and the entry's y, 2.5 line spaces under the staff or the chord. Nothing without a
+    // time signature.
+    void PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modifiers);
 
     // "RpDy": the selection's dynamics take the kind the data points to (a short), recorded. "ChKn" the next
     // fixed mark (after ffz ppp; a free text keeps its text), "DyVa" the velocity in the value's low byte,

@@ -86,6 +86,10 @@ bool CScSingleMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
         return CScObject::MouseDown(dc, point, modifiers);
-    BarMarkPlacement::PlaceAtPoint(this, point, tr("A mark cannot be placed outside a bar."));
+    // Pedal marks clicked far above a staff belong to the staff above; the other marks to the bar clicked.
+    const bool pedal = m_nKind == kPedalRelease || m_nKind == kPedalStart;
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A mark cannot be placed outside a bar."),
+                                   pedal ? BarMarkPlacement::Owner::kPedalRule
+                                         : BarMarkPlacement::Owner::kBarUnderClick);
     return true;
 }

@@ -533,10 +533,10 @@ public:
     // Removes the spanner of the template's kind that starts at the first note, or creates one from the
     // template between the notes. True when one was removed.
     bool CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* first, CScObject* last);
-    // A hairpin put on or taken off a note lines the dynamic at that note up with its chord: at the end
-    // the dynamic of the note's own time, at the start the last one up to the note in its system
-    // (CScScore_LineSpanners.cpp).
-    void AlignDynamicToHairpin(CScObject* note, bool atEnd);
+    // A hairpin put on or taken off re-places the dynamic at its end: at the end note's time in its bar, or,
+    // for the start, the last one at or before the note (back through the system's earlier bars). The
+    // dynamic snaps to its chord as a click there would place it.
+    void AlignDynamicToHairpin(CScObject* note, bool end);
 
     // ---- Note input at the caret (CScScore_NoteInput.cpp).
     void InsertNoteAtCaret(int mode, char* keys, int count, int spelling, bool play);

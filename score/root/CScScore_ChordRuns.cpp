@@ -1,6 +1,8 @@
 // Commands that act on runs of selected chords: the chords of a selection scope in reading order, cut into
 // runs of chords that follow each other in one voice.
 #include "score/root/CScScore.h"
+
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/root/LineSpannerPlacement.h"
 
 #include "foundation/containers/CMPtrArray.h"
@@ -18,6 +20,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QVector>
 
@@ -252,6 +255,43 @@ bool CScScore::CreateSpannerBetweenNotes(CScObject* templateSpanner, CScObject* 
     }
     bar->Invalidate();
     return true;
+}
+
+void CScScore::AlignDynamicToHairpin(CScObject* note, bool end)
+{
+    auto* base = qobject_cast<CScBaseNote*>(note);
+    CScBar* bar = base ? base->GetSuperBar() : nullptr;
+    CScSystemStaff* staff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!bar)
+        return;
+    const int firstBarNo = staff && staff->GetBarAt(0) ? staff->GetBarAt(0)->GetBarNo() : bar->GetBarNo();
+    const int time = base->GetTimePosition();
+    CScDynamicMsg* dynamic = nullptr;
+    CScBar* found = nullptr;
+    for (CScBar* b = bar; b && !dynamic && b->GetBarNo() >= firstBarNo; b = end ? nullptr : b->GetPrevBar()) {
+        for (CScObject* sub = b->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* candidate = qobject_cast<CScDynamicMsg*>(sub);
+            if (!candidate || candidate->IsDeleted())
+                continue;
+            const int at = candidate->GetTimePosition();
+            // The end looks for one at its note; the start for the last one not after its note.
+            if (end ? at == time : (b != bar || at <= time))
+                dynamic = candidate;
+        }
+        found = b;
+    }
+    if (!dynamic)
+        return;
+    for (CScObject* sub = found->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* chord = qobject_cast<CScStem*>(sub);
+        if (!chord || chord->IsDeleted() || chord->IsGrace() || chord->GetTimePosition() != dynamic->GetTimePosition())
+            continue;
+        CMPoint point(chord->GetPosX() + chord->GetTopPoint().x(), 0);
+        dynamic->Invalidate();
+        dynamic->PlaceInBar(found, &point, true, 0);
+        dynamic->Invalidate();
+        return;
+    }
 }
 
 void CScScore::JoinSelectedChords(int scope)

@@ -200,6 +200,9 @@ private:
     // 1 the release), and the end of that drag's undo step.
     void TakePress(CScObject* object, int modifiers);
     bool DragObject(CScObject* object, QPoint* point, int modifiers, int mode);
+    // A dropped bar mark (dynamic, technique text, single mark, reprise sign) replaced by a new copy in the
+    // bar it was dropped in; answers the copy, or the object itself when it is not replaced.
+    CScObject* ReplaceDroppedMarkByCopy(CScObject* object);
     void CloseDragTransaction();
     void CloseMoveTransaction();
     // The band from the drag start to the pointer, framed on the view's context while it paints.

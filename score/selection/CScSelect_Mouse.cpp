@@ -114,6 +114,43 @@ void CScSelect::TakePress(CScObject* object, int modifiers)
         SelectObject(object, modifiers, true);
 }
 
+namespace {
+
+// Marks that hang in a bar at a time are made again where they are dropped: the copy joins its new bar as a
+// new object, and the one the drag began with is deleted, so that one undo gives back the old mark in its
+// old bar whatever the drag did to it on the way.
+bool IsReplacedByCopyOnDrop(CScObject* object)
+{
+    return object->IsKindOf(ScKind::kDynamic) || object->IsKindOf(ScKind::kExpression) ||
+           object->IsKindOf(ScKind::kSingleMark) || object->IsKindOf(ScKind::kMeasReprize);
+}
+
+} // namespace
+
+CScObject* CScSelect::ReplaceDroppedMarkByCopy(CScObject* object)
+{
+    auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+    if (!IsReplacedByCopyOnDrop(object) || !bar || object->IsPageAnchored())
+        return object;
+    CScObject* copy = CreateScObject(object->metaObject(), bar);
+    if (!copy)
+        return object;
+    copy->CopyData(object);
+    const int time = object->GetTimePosition();
+    const short sliceOffset = object->GetTimeSliceOffsetX();
+    copy->SetOffsetPoint(object->GetOffsetPoint());
+    copy->SetTimePosition(time);
+    copy->SetTimeSliceOffsetX(sliceOffset);
+    bar->AddSubObject(copy);
+    RemoveSelectObject(object, false);
+    object->Delete(false);
+    AddSelectObject(copy, true);
+    if (CScObject::GetCurrentEditObject() == object)
+        CScObject::SetCurrentEditObject(copy);
+    copy->Invalidate();
+    return copy;
+}
+
 bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int mode)
 {
     if (IsNoteKind(object))
@@ -128,8 +165,11 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
         m_bDragTransactionOpen = CScActionProcess::StartProcess(kDragActionCode, score, &name, true);
     }
     object->Invalidate();
+    const bool barBound = object->IsBarBoundWhileDragged();
     object->DragMoveTo(score, CMPoint(point->x(), point->y()) - m_ptMouseDown, modifiers, mode);
     object->Invalidate();
+    if (mode == 1 && m_bDragTransactionOpen && !barBound)
+        object = ReplaceDroppedMarkByCopy(object);
     if (mode == 1 && m_bDragTransactionOpen) {
         m_bDragTransactionOpen = false;
         CScActionProcess::EndProcess(true, object, nullptr, true);

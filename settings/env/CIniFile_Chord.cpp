@@ -41,16 +41,29 @@ bool CIniFile_Chord::LoadOrCreate(const CMString& name)
         CreateEnvFolders();
         CMFile::TestCreate(GetPath());
         RemoveAll();
-        const CEnvServices* services = CEnvServices::Get();
-        const int count = services->GetChordDefCount();
-        AddAllChordCount(count);
-        for (int i = 0; i < count; ++i)
-            AddAllChord(i, services->GetChordDefName(i), services->GetChordDefKeyNum(i));
+        AddBuiltInChords();
     }
     // The new file is empty until the defaults are saved, so loading it adds nothing to them.
     if (!Load().IsUsable())
         return false;
-    return !create || SaveIfModified();
+    // Earlier builds knew no suffixes and wrote a library without them, which names no chord: it gets the
+    // built-in rows, the user's own section kept.
+    bool repaired = false;
+    if (!create && GetAllChordCount() <= 0 && CEnvServices::Get()->GetChordDefCount() > 0) {
+        RemoveSection(kAllChord);
+        AddBuiltInChords();
+        repaired = true;
+    }
+    return !(create || repaired) || SaveIfModified();
+}
+
+void CIniFile_Chord::AddBuiltInChords()
+{
+    const CEnvServices* services = CEnvServices::Get();
+    const int count = services->GetChordDefCount();
+    AddAllChordCount(count);
+    for (int i = 0; i < count; ++i)
+        AddAllChord(i, services->GetChordDefName(i), services->GetChordDefKeyNum(i));
 }
 
 int CIniFile_Chord::GetAllChordCount()

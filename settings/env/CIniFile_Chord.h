@@ -17,7 +17,8 @@ public:
     // The sections now held are dropped and the file of that name below the environment root is read; a
     // missing file is created and filled with the built-in definitions, which are saved at once. False when
     // the name leads outside the environment root, the file cannot be read or the definitions could not be
-    // saved (they are kept in memory then).
+    // saved (they are kept in memory then). A library without built-in rows (an earlier build's) gets them
+    // and is saved.
     virtual bool LoadOrCreate(const CMString& name);
 
     int GetAllChordCount();
@@ -31,6 +32,7 @@ public:
     void AddUserChord(int index, const CMString& name, int keyNum);
 
 private:
+    void AddBuiltInChords();
     bool GetChord(const CMString& section, int index, CMString* name, int* keyNum);
     void AddChord(const CMString& section, int index, const CMString& name, int keyNum);
 };

@@ -16,6 +16,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
@@ -545,6 +546,29 @@ TEST_F(MusicXmlExportMarks, EveryNoteOfAChordCarriesItsVisibleMarksInOrder)
         EXPECT_EQ(marks.join(" | ").toStdString(),
                   "notations [fermata type=upright] | notations [articulations [staccato placement=above]]");
     }
+}
+
+TEST_F(MusicXmlExportMarks, HammerOnsAndPullOffsStartAtTheirChordOtherGuitarMarksWriteNothing)
+{
+    auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter});
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    const int quarter = score->GetQuarterTicks();
+    AddTo<CScGuitarMsg>(bar, 0)->SetKind(CScGuitarMsg::kHammerOn);
+    AddTo<CScGuitarMsg>(bar, quarter + 1)->SetKind(CScGuitarMsg::kPullOff);
+    AddTo<CScGuitarMsg>(bar, 3 * quarter)->SetKind(12);
+    AddTo<CScGuitarMsg>(bar, 3 * quarter)->SetKind(2);
+    auto root = Exported(score.get());
+    const auto notes = ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote);
+    ASSERT_EQ(notes.size(), 4u);
+    QStringList written;
+    for (const MxElement* note : notes) {
+        QStringList marks;
+        for (const MxElement* notations : ChildrenOf(note, MxKind::kNotations))
+            marks << Describe(*notations);
+        written << marks.join(" ");
+    }
+    EXPECT_EQ(written, (QStringList{"notations [technical [hammer-on type=start 'H']]", "",
+                                    "notations [technical [pull-off type=start 'P']]", ""}));
 }
 
 TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)

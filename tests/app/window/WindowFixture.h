@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QSettings>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,6 +18,15 @@ namespace windowtest {
 class WindowTest : public ::testing::Test
 {
 protected:
+    // A key click with Ctrl or Shift leaves that modifier in the application's keyboard state (the click's
+    // release still carries it), which commands that read the held modifiers, such as a note mark's side,
+    // would take from an earlier test. Each window test starts with no key held.
+    WindowTest()
+    {
+        QWidget receiver;
+        for (Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt, Qt::Key_Meta})
+            QTest::keyRelease(&receiver, key);
+    }
     // Values the store holds before the window is built.
     void Store(const QString& key, const QVariant& value) { Settings().setValue(key, value); }
     void Build() { m_pWindow = std::make_unique<VorlisWindow>(); }

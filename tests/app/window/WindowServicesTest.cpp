@@ -6,6 +6,7 @@
 #include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/InstrumentQuestion.h"
 #include "dialogs/recognition/CDlgErrorInstrument.h"
+#include "settings/env/CIniFile_Chord.h"
 #include "settings/services/CEnvServices.h"
 #include "editor/CFrameView.h"
 #include "kit/SourceTree.h"
@@ -50,6 +51,21 @@ TEST_F(WindowTest, RecognitionMatchesStaffNamesAgainstTheSoundLibrarysCatalogue)
         EXPECT_TRUE(found) << c.name;
     }
     EXPECT_EQ(pCatalogue->GetAt(pCatalogue->GetCount()), nullptr);
+}
+
+// The chord library the window's program writes holds the built-in suffixes, so that chords are named from
+// their notes.
+TEST_F(WindowTest, TheChordLibraryIsWrittenWithTheBuiltInSuffixes)
+{
+    Build();
+    CIniFile_Chord library;
+    ASSERT_EQ(library.GetAllChordCount(), 43);
+    CMString name;
+    int keyNum = 0;
+    ASSERT_TRUE(library.GetAllChord(33, &name, &keyNum));
+    EXPECT_EQ(QString(name), QStringLiteral("m7"));
+    EXPECT_EQ(keyNum, 343);
+    EXPECT_EQ(library.GetUserChordCount(), 0);
 }
 
 // The hand tool (D) puts the view in drag mode, which scrolls by dragging; the arrow takes it back.

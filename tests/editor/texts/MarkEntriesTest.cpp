@@ -5,15 +5,19 @@
 #include "editor/texts/CExpressionEdit.h"
 #include "editor/texts/CTextEditWidget.h"
 #include "kit/score/ScoreBuilder.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "settings/strings/StringTables.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +153,70 @@ TEST_F(MarkEntriesTest, AChangedTechniqueTextIsOneStepAndAnEmptiedOneGoes)
     score->GetActionManager()->Undo();
     EXPECT_FALSE(text->IsDeleted());
     EXPECT_EQ(QString(text->GetText()), QStringLiteral("pizz."));
+}
+
+// Chooses a row of the next context menu that opens, as a click on it would: the menu runs its own loop.
+void ChooseInNextMenu(int row)
+{
+    QTimer::singleShot(0, [row] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_LT(row, menu->actions().size());
+        menu->setActiveAction(menu->actions().at(row));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+    });
+}
+
+TEST_F(MarkEntriesTest, TheDynamicsMenuOffersTheSeventeenMarksAndAChosenOneIsWhatTheCloseGives)
+{
+    QMenu menu;
+    CDynamicEdit::FillDynamicsMenu(&menu);
+    ASSERT_EQ(menu.actions().size(), 17);
+    EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("ppp"));
+    EXPECT_EQ(menu.actions().at(16)->text(), QStringLiteral("ffz"));
+
+    auto* dynamic = Add<CScDynamicMsg>();
+    dynamic->SetDynamicKind(5);
+    CDynamicEdit edit(Request(ScEditorRequest::kDynamic, dynamic));
+    EXPECT_FALSE(edit.ApplyDynamicsRow(17));
+    ChooseInNextMenu(6);
+    edit.OnContextMenu(QPoint(10, 10), 0);
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("ff")) << "the chosen row replaces the box's letters";
+    const int before = Steps();
+    edit.CloseEdit();
+    EXPECT_EQ(dynamic->GetDynamicKind(), 7);
+    EXPECT_EQ(Steps() - before, 1);
+}
+
+TEST_F(MarkEntriesTest, TheTechniqueMenuReplacesTheWordsAndTheirFontAndTheCloseWritesBoth)
+{
+    // The rows name their family by the font table's entry.
+    CreateStringTableRegistry();
+    ASSERT_EQ(QString(LoadTableString(2, 1)), QStringLiteral("Arial"));
+    QMenu menu;
+    CExpressionEdit::FillTechniqueMenu(&menu);
+    ASSERT_EQ(menu.actions().size(), CExpressionEdit::kTechniqueRowCount);
+    EXPECT_EQ(menu.actions().at(3)->text(), QStringLiteral("con sord."));
+
+    auto* text = Add<CScExpressionMsg>();
+    text->SetText(CMString(QStringLiteral("pizz.")));
+    text->SetFontName(CMString(QStringLiteral("Times New Roman")));
+    text->SetFontSize(14);
+    CExpressionEdit edit(Request(ScEditorRequest::kExpression, text));
+    EXPECT_FALSE(edit.ApplyTechniqueRow(2)) << "a separator row";
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("pizz."));
+    ChooseInNextMenu(3);
+    edit.OnContextMenu(QPoint(10, 10), 0);
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("con sord."));
+    const int before = Steps();
+    edit.CloseEdit();
+    EXPECT_EQ(Steps() - before, 1);
+    EXPECT_EQ(QString(text->GetText()), QStringLiteral("con sord."));
+    EXPECT_EQ(text->GetFontName(), LoadTableString(2, 1));
+    EXPECT_EQ(text->GetFontStyle(), 1) << "the row's style";
+    EXPECT_EQ(text->GetFontSize(), 14) << "the size is the text's own";
+    CMStringList::DeleteGlobal();
 }
 
 } // namespace

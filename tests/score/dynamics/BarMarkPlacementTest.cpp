@@ -1,10 +1,14 @@
 #include "../selection/SelectionFixture.h"
 
 #include "score/core/CScActionManager.h"
+#include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/services/ScEditorHost.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScCrescendoMsg.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -78,14 +82,23 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
              EXPECT_EQ(dynamic->GetVelocity(), 75);
          }},
         {"technique text", &CScExpressionMsg::staticMetaObject, ScKind::kExpression,
-         [](CScObject* pattern) { qobject_cast<CScExpressionMsg*>(pattern)->SetText(CMString(QStringLiteral("pizz."))); },
+         [](CScObject* pattern) {
+             qobject_cast<CScExpressionMsg*>(pattern)->SetText(CMString(QStringLiteral("pizz.")));
+         },
          [](CScObject* made) {
              EXPECT_EQ(QString(qobject_cast<CScExpressionMsg*>(made)->GetText()), QStringLiteral("pizz."));
          }},
         {"pedal", &CScSingleMarkMsg::staticMetaObject, ScKind::kSingleMark,
-         [](CScObject* pattern) { qobject_cast<CScSingleMarkMsg*>(pattern)->SetKind(CScSingleMarkMsg::kPedalStart); },
+         [](CScObject* pattern) {
+             qobject_cast<CScSingleMarkMsg*>(pattern)->SetKind(CScSingleMarkMsg::kPedalStart);
+         },
          [](CScObject* made) {
              EXPECT_EQ(qobject_cast<CScSingleMarkMsg*>(made)->GetKind(), CScSingleMarkMsg::kPedalStart);
+         }},
+        {"hammer-on", &CScGuitarMsg::staticMetaObject, ScKind::kGuitar,
+         [](CScObject* pattern) { qobject_cast<CScGuitarMsg*>(pattern)->SetKind(CScGuitarMsg::kHammerOn); },
+         [](CScObject* made) {
+             EXPECT_EQ(qobject_cast<CScGuitarMsg*>(made)->GetKind(), CScGuitarMsg::kHammerOn);
          }},
     };
     for (const ToolRow& row : rows) {
@@ -100,7 +113,9 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
         ASSERT_EQ(made.size(), 1);
         EXPECT_NE(made[0], pattern) << "the tool keeps its template for the next click";
         row.check(made[0]);
-        EXPECT_NEAR(made[0]->GetOffsetPoint().x(), 300, 1);
+        // An empty bar has no beat grid and no chord: the mark stays where it was clicked (a dynamic at the
+        // x of the time there, a unit or two off).
+        EXPECT_NEAR(made[0]->GetOffsetPoint().x(), 300, 3);
         EXPECT_GT(made[0]->GetOffsetPoint().y(), 0) << "below the bottom line, where it was clicked";
         for (int b : {1, 3})
             EXPECT_TRUE(OfKind(Bar(0, b), row.kind).isEmpty());
@@ -115,7 +130,8 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
 
 TEST_F(BarMarkPlacementTest, AClickOffEveryPageWarnsAndMakesNothing)
 {
-    auto* pattern = qobject_cast<CScDynamicMsg*>(score.GetEdit()->BeginCreateObject(&CScDynamicMsg::staticMetaObject));
+    auto* pattern =
+        qobject_cast<CScDynamicMsg*>(score.GetEdit()->BeginCreateObject(&CScDynamicMsg::staticMetaObject));
     ASSERT_NE(pattern, nullptr);
     pattern->SetDynamicKind(5);
     const int before = Done();
@@ -137,7 +153,12 @@ TEST_F(BarMarkPlacementTest, TheVelocityFollowsTheKindAndOnlyPpToFffHaveOne)
     {
         short kind;
         int velocity;
-    } cases[] = {{1, 23}, {5, 75}, {7, 101}, {8, 114}, {9, CScDynamicMsg::kNoVelocity}, {0, CScDynamicMsg::kNoVelocity}};
+    } cases[] = {{1, 23},
+                 {5, 75},
+                 {7, 101},
+                 {8, 114},
+                 {9, CScDynamicMsg::kNoVelocity},
+                 {0, CScDynamicMsg::kNoVelocity}};
     for (const auto& c : cases) {
         dynamic->SetDynamicKind(c.kind);
         EXPECT_EQ(dynamic->GetVelocity(), c.velocity) << "kind " << c.kind;
@@ -148,6 +169,137 @@ TEST_F(BarMarkPlacementTest, TheVelocityFollowsTheKindAndOnlyPpToFffHaveOne)
     Bar(0, 2)->AddSubObject(copy);
     copy->CopyData(dynamic);
     EXPECT_EQ(copy->GetVelocity(), 40) << "a copy plays as its original";
+}
+
+TEST(BarMarkGridTest, TheBeatGridIsAQuarterOfTheBarBelowTwoBeatsAndHalfABeatForTwoAndThree)
+{
+    const struct
+    {
+        int duration, numerator, grid;
+    } rows[] = {{1440, 3, 240}, {1920, 4, 480}, {1920, 2, 480}, {1920, 1, 480},
+                {1440, 6, 240}, {0, 4, 0},      {1200, 7, 171}};
+    for (const auto& row : rows)
+        EXPECT_EQ(BarMarkPlacement::BeatGrid(row.duration, row.numerator), row.grid)
+            << row.duration << " ticks in " << row.numerator;
+}
+
+TEST_F(BarMarkPlacementTest, ADynamicSnapsToTheNearerOfTheBeatGridAndTheNearestChord)
+{
+    CScBar* bar = Bar(0, 2);
+    ASSERT_NE(bar->GetTimeSign(), nullptr);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    // Chords stand at the x of their time, as the layout puts them.
+    for (CScStem* chord : {AddChord(bar, 0, {4}), AddChord(bar, 1440, {4})}) {
+        const int time = chord->GetTimePosition();
+        chord->SetPosX(column->GetPosXAtTime(time, 0));
+        chord->SetTimePosition(time);
+    }
+    CScStem* last = qobject_cast<CScStem*>(bar->GetLastSubObject());
+    ASSERT_EQ(BarMarkPlacement::BeatGrid(bar->GetGuideBarMaxDuration(), 4), 480);
+    const int beat = column->GetPosXAtTime(480, 0);
+    const struct
+    {
+        int x;
+        int time;
+        bool atChord;
+    } rows[] = {
+        {beat + 10, 480, false},           // the grid's 480 is nearer than either chord
+        {last->GetPosX() - 5, 1440, true}, // at the chord
+    };
+    for (const auto& row : rows) {
+        CScDynamicMsg mark(bar);
+        mark.SetDynamicKind(5);
+        CMPoint point(row.x, 40);
+        mark.PlaceInBar(bar, &point, true, 0);
+        EXPECT_EQ(mark.GetTimePosition(), row.time) << row.x;
+        EXPECT_EQ(point.x(), mark.GetPosX()) << "the entry opens where the mark went";
+        if (!row.atChord)
+            EXPECT_EQ(mark.GetTimeSliceOffsetX(), 0);
+        // Half a line space below the bottom line (or the chord), whatever the click's y.
+        const int ls = bar->GetLineSpace();
+        EXPECT_GE(mark.GetPosY() + mark.GetBoundRect().top(), ls / 2) << row.x;
+    }
+}
+
+TEST_F(BarMarkPlacementTest, AHairpinPutOnNotesPlacesTheDynamicsAtItsEndsAtTheirChords)
+{
+    CScBar* bar = Bar(0, 2);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    QVector<CScStem*> chords;
+    for (int time : {0, 480, 960, 1440}) {
+        CScStem* chord = AddChord(bar, time, {30}); // a head inside the staff
+        chord->SetPosX(column->GetPosXAtTime(time, 0));
+        chord->SetTimePosition(time);
+        chords.append(chord);
+    }
+    // A dynamic at the start note's time but dragged far off it, one at the end note's time, one elsewhere.
+    auto add = [&](int time, int x) {
+        auto* mark = new CScDynamicMsg(bar);
+        bar->AddSubObject(mark);
+        mark->SetDynamicKind(3);
+        mark->SetTimePosition(time);
+        mark->SetTimeSliceOffsetX(static_cast<short>(x));
+        mark->SetBasePosY(300);
+        return mark;
+    };
+    CScDynamicMsg* start = add(0, 90);
+    CScDynamicMsg* end = add(1440, -70);
+    CScDynamicMsg* other = add(960, 50);
+    CScCrescendoMsg pattern;
+    score.CreateSpannerBetweenNotes(&pattern, chords[0], chords[3]);
+    const int ls = bar->GetLineSpace();
+    for (CScDynamicMsg* mark : {start, end}) {
+        EXPECT_LT(std::abs(mark->GetTimeSliceOffsetX()), 40) << "it stands at its chord again";
+        // Its box's top half a line space under the staff (the head stands inside it).
+        EXPECT_EQ(mark->GetPosY() + mark->GetBoundRect().top(),
+                  std::max(chords[0]->GetBottomPoint().y(), 0) + ls / 2);
+    }
+    EXPECT_EQ(start->GetTimePosition(), 0);
+    EXPECT_EQ(end->GetTimePosition(), 1440);
+    EXPECT_EQ(other->GetTimeSliceOffsetX(), 50) << "a dynamic inside the hairpin is left alone";
+}
+
+TEST_F(BarMarkPlacementTest, MarksClickedHighAboveAStaffBelongToTheStaffAboveByTheirOwnRule)
+{
+    CScBar* lower = Bar(1, 1);
+    ASSERT_EQ(lower->GetSuperSystemStaff()->GetStaffHeightPt(), 24);
+    const struct
+    {
+        BarMarkPlacement::Owner rule;
+        int y;
+        bool above;
+    } rows[] = {
+        {BarMarkPlacement::Owner::kPedalRule, -108, true},
+        {BarMarkPlacement::Owner::kPedalRule, -107, false},
+        {BarMarkPlacement::Owner::kDynamicRule, -120, true},
+        {BarMarkPlacement::Owner::kDynamicRule, -119, false},
+        {BarMarkPlacement::Owner::kBarUnderClick, -500, false},
+    };
+    for (const auto& row : rows) {
+        CMPoint local(100, row.y);
+        CScBar* owner = BarMarkPlacement::OwnerBar(lower, &local, row.rule);
+        EXPECT_EQ(owner, row.above ? Bar(0, 1) : lower) << row.y;
+        // The point is the same place on the pages, in the owner's frame.
+        EXPECT_EQ(owner->GetPositionOnPages() + local, lower->GetPositionOnPages() + CMPoint(100, row.y))
+            << row.y;
+    }
+    // The top staff of the first system has nothing above it.
+    CMPoint high(100, -300);
+    EXPECT_EQ(BarMarkPlacement::OwnerBar(Bar(0, 1), &high, BarMarkPlacement::Owner::kPedalRule), Bar(0, 1));
+}
+
+TEST_F(BarMarkPlacementTest, APedalToolClickedHighAboveTheLowerStaffMakesTheMarkInTheStaffAbove)
+{
+    auto* pattern = qobject_cast<CScSingleMarkMsg*>(
+        score.GetEdit()->BeginCreateObject(&CScSingleMarkMsg::staticMetaObject));
+    ASSERT_NE(pattern, nullptr);
+    pattern->SetKind(CScSingleMarkMsg::kPedalStart);
+    const CMPoint page = pages[0]->GetAbsolutePos();
+    const CMPoint at = Bar(1, 2)->GetPositionOnPages();
+    QPoint click(page.x() + at.x() + 300, page.y() + at.y() - 108);
+    score.GetEdit()->MouseDown(nullptr, &click, 0);
+    EXPECT_EQ(OfKind(Bar(0, 2), ScKind::kSingleMark).size(), 1);
+    EXPECT_TRUE(OfKind(Bar(1, 2), ScKind::kSingleMark).isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 
@@ -70,6 +71,12 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
              mark->SetKind(static_cast<short>(kind));
              return mark;
          }},
+        {"guitar mark", CScGuitarMsg::kLastKind + 1, true,
+         [&](int kind) -> CScObject* {
+             auto* mark = Add<CScGuitarMsg>();
+             mark->SetKind(static_cast<short>(kind));
+             return mark;
+         }},
         {"reprise sign", 3, false,
          [&](int kind) -> CScObject* {
              auto* sign = Add<CScMeasReprizeMsg>();
@@ -96,7 +103,8 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
             EXPECT_GT(largeInk, smallInk) << "the mark follows the zoom";
             EXPECT_FALSE(mark->GetBoundRect().IsRectEmpty());
             // The ink stays inside the box that placement and hit tests use (4 units to a pixel at 100 %).
-            if (qobject_cast<CScNoteMarkMsg*>(mark) || qobject_cast<CScMeasReprizeMsg*>(mark)) {
+            if (qobject_cast<CScNoteMarkMsg*>(mark) || qobject_cast<CScMeasReprizeMsg*>(mark) ||
+                qobject_cast<CScGuitarMsg*>(mark)) {
                 const CMRect box = mark->GetBoundRect();
                 const QRect ink = kit::InkBounds(small);
                 EXPECT_GE(ink.left(), 150 + box.left() / 4 - 2);
@@ -118,6 +126,8 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
                 if (kind < 2)
                     kit::SaveTestImage(large, QString("reprise-sign-%1").arg(kind));
             }
+            if (qobject_cast<CScGuitarMsg*>(mark) && (kind == 6 || kind == 12))
+                kit::SaveTestImage(large, QString("guitar-mark-%1").arg(kind));
             if (kind == 5 || kind == 3 || kind == 31 || kind == 29 || kind == 18 || kind == 57 || kind == 66)
                 kit::SaveTestImage(large, QString("%1-%2").arg(row.name).arg(kind).replace(' ', '-'));
         }

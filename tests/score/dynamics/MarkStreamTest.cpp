@@ -3,6 +3,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 
@@ -100,6 +101,20 @@ TEST(MarkStreamTest, EachClassWritesItsTagsAsItsFormSays)
              return Body(&mark);
          },
          "32 00 00"},
+        {"a guitar mark at 100 % writes only its kind",
+         [] {
+             CScGuitarMsg mark;
+             return Body(&mark);
+         },
+         "32 00 00"},
+        {"a guitar digit at 120 % writes its kind and its size",
+         [] {
+             CScGuitarMsg mark;
+             mark.SetKind(11);
+             mark.SetSizePercent(120);
+             return Body(&mark);
+         },
+         "32 0b 00 33 78 00"},
         {"a one-bar reprise sign writes its kind 0 in two bytes, a size when not 100",
          [] {
              CScMeasReprizeMsg sign;
@@ -133,6 +148,13 @@ TEST(MarkStreamTest, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(textBack->GetFontName(), CMString("Arial"));
     EXPECT_EQ(textBack->GetFontSize(), 70000) << "four bytes of size";
     EXPECT_EQ(textBack->GetFontStyle(), 2);
+
+    CScGuitarMsg guitar;
+    guitar.SetKind(CScGuitarMsg::kPullOff);
+    guitar.SetSizePercent(90);
+    auto guitarBack = ReadAs<CScGuitarMsg>(Body(&guitar), CScStreamContext::kWriteVersion);
+    EXPECT_EQ(guitarBack->GetKind(), CScGuitarMsg::kPullOff);
+    EXPECT_EQ(guitarBack->GetSizePercent(), 90);
 
     CScMeasReprizeMsg sign;
     sign.SetKind(2);
@@ -219,6 +241,14 @@ TEST(MarkStreamTest, ABodyCutInsideATagIsRefused)
          [] {
              auto mark = std::make_unique<CScSingleMarkMsg>();
              mark->SetKind(3);
+             mark->SetSizePercent(80);
+             return std::unique_ptr<CScObject>(std::move(mark));
+         },
+         {1, 2, 4, 5}},
+        {"GUIT", // 32 kind, 33 size
+         [] {
+             auto mark = std::make_unique<CScGuitarMsg>();
+             mark->SetKind(7);
              mark->SetSizePercent(80);
              return std::unique_ptr<CScObject>(std::move(mark));
          },

@@ -1,4 +1,5 @@
 #include "SelectionFixture.h"
+#include "../barattributes/SignatureDrawing.h"
 
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMFont.h"
@@ -495,6 +496,57 @@ TEST_F(ObjectInteractionTest, ANudgedSymbolIsMadeAgainInTheBarItLandsIn)
     EXPECT_FALSE(dynamic->IsDeleted());
     EXPECT_GE(Bar(0, 1)->GetSubObjectIndex(dynamic), 0);
     EXPECT_EQ(Bar(0, 2)->GetSubObjectIndex(copy), -1);
+}
+
+TEST_F(ObjectInteractionTest, ADynamicDraggedToTheNextStaffIsReplacedByACopyThereThatOneUndoTakesBack)
+{
+    PrepareMusicDrawing(); // the press meets the mark's drawn letters
+    CScDynamicMsg* dynamic = AddDynamic(Bar(0, 1), 480);
+    dynamic->SetVelocity(80);
+    kit::Canvas canvas;
+    const CMRect box = dynamic->GetBoundRect();
+    const CMPoint origin = GetPositionOnPages(dynamic);
+    // A press meets the letters' ink: the first point of the box, row by row, that takes it.
+    QPoint press;
+    bool pressed = false;
+    for (int y = box.top(); y <= box.bottom() && !pressed; y += 2)
+        for (int x = box.left(); x <= box.right() && !pressed; x += 2) {
+            press = QPoint(origin.x() + x, origin.y() + y);
+            pressed = score.MouseDown(canvas.DC(), &press, 0) && CScObject::GetCurrentEditObject() == dynamic;
+            if (!pressed)
+                score.MouseUp(canvas.DC(), &press, 0);
+        }
+    ASSERT_TRUE(pressed);
+    // Straight down by the distance between the two staves' bars.
+    const int down = Bar(1, 1)->GetPositionOnPages().y() - Bar(0, 1)->GetPositionOnPages().y();
+    QPoint halfway(press.x(), press.y() + down / 2);
+    QPoint drop(press.x(), press.y() + down);
+    const int before = Steps();
+    score.MouseMove(canvas.DC(), &halfway, 0);
+    score.MouseMove(canvas.DC(), &drop, 0);
+    score.MouseUp(canvas.DC(), &drop, 0);
+    EXPECT_EQ(Steps(), before + 1) << "one undoable step";
+
+    EXPECT_TRUE(dynamic->IsDeleted()) << "the dragged mark itself is not moved";
+    QVector<CScDynamicMsg*> there;
+    for (CScObject* sub = Bar(1, 1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        if (auto* copy = qobject_cast<CScDynamicMsg*>(sub); copy && !copy->IsDeleted())
+            there.append(copy);
+    ASSERT_EQ(there.size(), 1);
+    CScDynamicMsg* copy = there[0];
+    EXPECT_NE(copy, dynamic);
+    EXPECT_EQ(copy->GetDynamicKind(), 5);
+    EXPECT_EQ(copy->GetVelocity(), 80);
+    // Straight down: the time its x gives back, a tick or two off.
+    EXPECT_NEAR(copy->GetTimePosition(), 480, 3);
+    EXPECT_EQ(GetPositionOnPages(copy), origin + CMPoint(0, down));
+    EXPECT_TRUE(Select()->IsObjectSelected(copy));
+
+    Undo();
+    EXPECT_FALSE(dynamic->IsDeleted());
+    EXPECT_GE(Bar(0, 1)->GetSubObjectIndex(dynamic), 0);
+    EXPECT_EQ(GetPositionOnPages(dynamic), origin);
+    EXPECT_EQ(Bar(1, 1)->GetSubObjectIndex(copy), -1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "settings/env/CIniFile_Rhythm.h"
 #include "settings/env/CIniFile_ToolBar.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace envtest {
@@ -47,6 +48,33 @@ TEST_F(LibraryFilesTest, ChordLibraryIsCreatedFromTheBuiltInDefinitions)
     chords.AddUserChord(0, QStringLiteral("sus4"), -1);
     EXPECT_FALSE(chords.GetUserChord(0, &name, &keyNum));
     EXPECT_FALSE(chords.LoadOrCreate(QStringLiteral("/../../Chords.ini")));
+}
+
+TEST_F(LibraryFilesTest, AChordLibraryWithoutBuiltInRowsGetsThemAndKeepsTheUsersChords)
+{
+    // What earlier builds wrote: no suffixes of their own, one chord of the user's.
+    QDir().mkpath(EnvPath("/KelEnv/Library"));
+    WriteBytes(EnvPath("/KelEnv/Library/ChordInfo.ini"),
+               "[All Chord]\rCount=0\r[All Chord_End]\r\r[User Chord]\rCount=1\rName0=sus2\rKeyNum0=25\r"
+               "[User Chord_End]\r\r");
+    m_Services.m_ChordNames = QStringList{"(major)", "m"};
+    m_Services.m_ChordKeyNums = QList<int>{43, 34};
+    {
+        CIniFile_Chord chords;
+        EXPECT_EQ(chords.GetAllChordCount(), 2);
+        CMString name;
+        int keyNum = 0;
+        ASSERT_TRUE(chords.GetAllChord(1, &name, &keyNum));
+        EXPECT_EQ(name, QStringLiteral("m"));
+        EXPECT_EQ(keyNum, 34);
+        ASSERT_TRUE(chords.GetUserChord(0, &name, &keyNum));
+        EXPECT_EQ(name, QStringLiteral("sus2"));
+    }
+    // Saved: the next opening reads the rows even when nothing would fill them.
+    m_Services.m_ChordNames.clear();
+    CIniFile_Chord again;
+    EXPECT_EQ(again.GetAllChordCount(), 2);
+    EXPECT_EQ(again.GetUserChordCount(), 1);
 }
 
 TEST_F(LibraryFilesTest, DrumTablesRoundTripPerInstrument)
