@@ -1559,3 +1559,11 @@ CScNativeTrapEffect* CScStem::GetNativeTrapEffect()
     }
     return nullptr;
 }
+
+void CScStem::CollectChannelEvents(QVector<void*>* list)
+{
+    CScBar* bar = GetSuperBar();
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (staff && list)
+        staff->CollectChannelEvents(bar->GetColumnBarNo(), GetTimePosition(), list);
+}

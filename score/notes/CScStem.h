@@ -56,6 +56,9 @@ public:
     // symbol on the chord's side of the staff (step -4 or less for an up stem, -4 or more for a down one).
     // Null on other staves or when none is found.
     CScNativeTrapEffect* GetNativeTrapEffect();
+    // The channel messages in force at the chord in its staff (CScStaff::CollectChannelEvents): new play
+    // events appended to the list, owned by the caller. Nothing outside a staff.
+    void CollectChannelEvents(QVector<void*>* list);
     void SetStemType(unsigned char type);
     void SetStemJoinType(unsigned char type);
     void SetStemEndPointIncludeBar(unsigned char bar);
