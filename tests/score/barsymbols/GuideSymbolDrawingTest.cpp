@@ -10,9 +10,11 @@
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/settings/CScScoreHeadView.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -260,6 +262,24 @@ TEST_F(GuideSymbolDrawingTest, ATempoChangeShowsInGreyOverItsColumnOnTheScreenOn
     CScSerialTempoMsg::DrawColumnMarkers(&other.dc, &score, Column(3), Column(4)->GetFirstVisibleBar());
     EXPECT_EQ(kit::InkCount(other.Finish()), 0);
     ScPreferenceStates::Register(nullptr);
+}
+
+TEST_F(GuideSymbolDrawingTest, ACopiedTempoChangeKeepsBothTempiAndRecordsNothing)
+{
+    CScSerialTempoMsg ramp(Column(2));
+    ramp.SetStartTempo(132);
+    ramp.SetEndTempo(66);
+    const int actions = score.GetActionManager()->GetActionCount();
+    std::unique_ptr<CScObject> clone(ramp.Clone(Column(3)));
+    auto* copy = qobject_cast<CScSerialTempoMsg*>(clone.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetStartTempo(), 132);
+    EXPECT_EQ(copy->GetEndTempo(), 66);
+    CScSerialTempoMsg other(Column(3));
+    other.CopyFrom(&ramp);
+    EXPECT_EQ(other.GetStartTempo(), 132);
+    EXPECT_EQ(other.GetEndTempo(), 66);
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), actions);
 }
 
 } // namespace
