@@ -1,5 +1,6 @@
 #include "app/window/CMainWindowServices.h"
 
+#include "app/window/EditCommandHelpers.h"
 #include "app/window/VorlisWindow.h"
 #include "dialogs/bars/CDlgAskTempo.h"
 #include "dialogs/export/CExportXMLDialog.h"
@@ -60,7 +61,7 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
       m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
                          // The frame redraws the score laid out again once it holds the score view.
                          [pWindow](CScScore*) { pWindow->GetFrameView()->update(); }),
-      m_symbolDialogs([pWindow]() -> QWidget* { return pWindow; }),
+      m_symbolDialogs([pWindow]() -> QWidget* { return pWindow; }, [] { editcommands::RefreshViews(); }),
       m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); },
                          [pWindow](int nPage) {
                              CFilesList* pFiles = pWindow->GetFilesList();

@@ -96,5 +96,6 @@ bool CDlgRehearsalMark::Apply()
     mark->Invalidate();
     CScActionProcess::EndProcess(true, mark, mark, true);
     m_pText->setText(mark->GetText());
+    emit applied();
     return true;
 }

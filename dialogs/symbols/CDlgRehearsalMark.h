@@ -24,12 +24,16 @@ public:
     void SetRehearsalMark(CScRehearsalMark* mark);
     CScRehearsalMark* GetMark() const;
     void ForgetMark(CScRehearsalMark* mark);
-    // Writes the controls into the mark; false without a mark.
+    // Writes the controls into the mark; false without a mark. The dialog is not modal: nothing else
+    // redraws the view after the change, so it says that it applied one.
     bool Apply();
 
     QLineEdit* GetTextEdit() const { return m_pText; }
     QCheckBox* GetAutoBox() const { return m_pAuto; }
     QComboBox* GetShapeBox() const { return m_pShape; }
+
+signals:
+    void applied();
 
 private:
     QPointer<QObject> m_pMark;

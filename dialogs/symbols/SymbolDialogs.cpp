@@ -6,7 +6,10 @@
 #include "dialogs/symbols/CDlgRehearsalMark.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 
-SymbolDialogs::SymbolDialogs(std::function<QWidget*()> parent) : m_parent(std::move(parent)) {}
+SymbolDialogs::SymbolDialogs(std::function<QWidget*()> parent, std::function<void()> refresh)
+    : m_parent(std::move(parent)), m_refresh(std::move(refresh))
+{
+}
 
 bool SymbolDialogs::EditTempoMsg(CScTempoMsg* working)
 {
@@ -41,5 +44,7 @@ void SymbolDialogs::OpenRehearsalMarkDialog(CScRehearsalMark* mark)
     }
     auto* dialog = new CDlgRehearsalMark(m_parent ? m_parent() : nullptr);
     dialog->SetRehearsalMark(mark);
+    if (m_refresh)
+        QObject::connect(dialog, &CDlgRehearsalMark::applied, dialog, m_refresh);
     dialog->show();
 }

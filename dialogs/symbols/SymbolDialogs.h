@@ -10,7 +10,8 @@ class QWidget;
 class SymbolDialogs : public ScSymbolDialogs
 {
 public:
-    explicit SymbolDialogs(std::function<QWidget*()> parent);
+    // refresh redraws the views after a change made by a dialog that stays open.
+    explicit SymbolDialogs(std::function<QWidget*()> parent, std::function<void()> refresh = {});
 
     bool EditTempoMsg(CScTempoMsg* working) override;
     bool EditCodaMsg(CScCodaMsg* working, int barCount) override;
@@ -19,4 +20,5 @@ public:
 
 private:
     std::function<QWidget*()> m_parent;
+    std::function<void()> m_refresh;
 };

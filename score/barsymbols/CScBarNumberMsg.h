@@ -31,6 +31,8 @@ public:
     void UpdateOffsetNumber();
 
     CMRect GetAliasRect(CScObject* alias) override;
+    // Its whole rectangle takes a press, not only its ink.
+    short HitTestAlias(CMDC*, QPoint* point, CScObject* alias) override { return HitTestAliasRect(point, alias); }
     // Above the staff, a third of its width to the left of the column's start.
     void PlaceAlias(CScObject* alias) override;
     // In the score's bar-number font and colour, framed as the view settings' frame style says.

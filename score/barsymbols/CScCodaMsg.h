@@ -82,6 +82,8 @@ public:
     bool IsSameJump(const CScCodaMsg* other) const;
 
     CMRect GetAliasRect(CScObject* alias) override;
+    // Its whole rectangle takes a press, not only its ink.
+    short HitTestAlias(CMDC*, QPoint* point, CScObject* alias) override { return HitTestAliasRect(point, alias); }
     // Over the staff, nine half spaces up, at the mark's time.
     void PlaceAlias(CScObject* alias) override;
     // The label in its font and, beside it (or as the main part of a sign-based mark), the sign in the music

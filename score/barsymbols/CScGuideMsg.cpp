@@ -161,11 +161,24 @@ void CScGuideMsg::PlaceAlias(CScObject* alias)
 
 void CScGuideMsg::DrawSymbol(CMDC*, CScScore*, CScObject*) {}
 
-short CScGuideMsg::HitTestAlias(CMDC*, QPoint* point, CScObject* alias)
+short CScGuideMsg::HitTestAliasRect(QPoint* point, CScObject* alias)
 {
-    if (!point)
+    if (!point || !alias)
         return -1;
     return GetAliasRect(alias).PtInRect(CMPoint(point->x(), point->y())) ? 0 : -1;
+}
+
+short CScGuideMsg::HitTestAlias(CMDC* dc, QPoint* point, CScObject* alias)
+{
+    if (HitTestAliasRect(point, alias) == -1)
+        return -1;
+    // The alias draws the symbol in its own colour; black ink tells on the white test surface whatever
+    // colour the user gave it.
+    const CMColorRef colour = alias->GetColor();
+    alias->SetColor(CMColorRef(0, 0, 0), false);
+    const short hit = alias->CScObject::HitPart(dc, point);
+    alias->SetColor(colour, false);
+    return hit;
 }
 
 void CScGuideMsg::SetProperty(int id, const void* value)

@@ -77,8 +77,10 @@ public:
     // draws nothing.
     virtual void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias);
     // Hit part at a point relative to the alias: -1 none, 0 the body, higher numbers for handles. The base
-    // answers 0 inside the alias rectangle.
+    // answers 0 where the symbol, drawn in black for the alias, inks the pixel under the point inside the
+    // alias rectangle; the text-bearing kinds answer for their whole rectangle (HitTestAliasRect).
     virtual short HitTestAlias(CMDC* dc, QPoint* point, CScObject* alias);
+    short HitTestAliasRect(QPoint* point, CScObject* alias);
     // Opens the symbol's property dialog (a double click on an alias); false when the symbol has none or the
     // dialog was cancelled.
     virtual bool EditProperties() { return false; }

@@ -15,8 +15,16 @@
 #include "score/core/CScActionProcess.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/structure/CScBar.h"
+#include "score/parts/CScPartList.h"
+#include "score/spacing/CScAutoLayout.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <algorithm>
 
 #include <QBrush>
+#include <QVector>
 #include <QIODevice>
 #include <QPen>
 
@@ -280,6 +288,42 @@ bool CScLongRest::MouseDown(CMDC*, QPoint* point, int)
     return PlaceInColumnOf(bar);
 }
 
+namespace {
+
+QVector<bool> ColumnsShown(CScGuideStaff* guide)
+{
+    QVector<bool> shown;
+    for (int i = 0; guide && i < guide->GetGuideBarCount(); ++i)
+        shown.append(guide->GetGuideBarAt(i)->IsVisible());
+    return shown;
+}
+
+// A column the change hid or showed again leaves its system's width to share anew: a column shown again had
+// no width while it was covered.
+void JustifySystemsOfChangedColumns(CScPartList* partList, const QVector<bool>& before)
+{
+    CScGuideStaff* guide = partList ? partList->GetGuideStaff() : nullptr;
+    CScStaff* first = partList ? partList->GetStaffAt(0) : nullptr;
+    if (!guide || !first)
+        return;
+    const QVector<bool> after = ColumnsShown(guide);
+    CScSystem* justified = nullptr;
+    for (int i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before[i] == after[i])
+            continue;
+        CScBar* bar = first->GetBarAt(i);
+        CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+        CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+        if (!system || system == justified)
+            continue;
+        CScAutoLayout::JustifySystem(system, true);
+        system->Invalidate();
+        justified = system;
+    }
+}
+
+} // namespace
+
 bool CScLongRest::PlaceInColumnOf(CScBar* bar)
 {
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
@@ -299,7 +343,10 @@ bool CScLongRest::PlaceInColumnOf(CScBar* bar)
     working.m_nBarCount = static_cast<short>(std::clamp<int>(working.m_nBarCount, 1, score->GetBarCount() - column->GetBarIndex()));
     CopyData(&working);
     CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, nullptr, true);
+    CScPartList* partList = score->GetPartList();
+    const QVector<bool> shown = ColumnsShown(partList ? partList->GetGuideStaff() : nullptr);
     column->UpdateLongRest(this, true);
+    JustifySystemsOfChangedColumns(partList, shown);
     score->UpdateBarNumberMsgs();
     CScActionProcess::EndProcess(false, nullptr, nullptr, true);
     score->Invalidate();

@@ -82,6 +82,8 @@ public:
     void Delete(bool invalidate) override;
 
     CMRect GetAliasRect(CScObject* alias) override;
+    // Its whole rectangle takes a press, not only its ink.
+    short HitTestAlias(CMDC*, QPoint* point, CScObject* alias) override { return HitTestAliasRect(point, alias); }
     void PlaceAlias(CScObject* alias) override;
     void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
     bool EditProperties() override;

@@ -45,6 +45,20 @@ void CScSerialTempoMsg::SetEndTempo(short tempo)
     ChangeMember<short>(this, kPropEndTempo, m_nEndTempo, tempo);
 }
 
+void CScSerialTempoMsg::CopyData(CScObject* other)
+{
+    CScObject::CopyData(other);
+    if (auto* source = qobject_cast<CScSerialTempoMsg*>(other)) {
+        m_nStartTempo = source->m_nStartTempo;
+        m_nEndTempo = source->m_nEndTempo;
+    }
+}
+
+void CScSerialTempoMsg::CopyFrom(CScObject* other)
+{
+    CopyData(other);
+}
+
 void CScSerialTempoMsg::SetProperty(int id, const void* value)
 {
     switch (id) {

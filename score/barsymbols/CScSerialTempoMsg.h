@@ -26,6 +26,11 @@ public:
     void SetStartTempo(short tempo);
     void SetEndTempo(short tempo);
 
+    // A copy takes both tempi; neither form records anything, the marker is made and replaced whole by the
+    // score-wide tempo edits.
+    void CopyData(CScObject* other) override;
+    void CopyFrom(CScObject* other) override;
+
     // At the column's origin, whatever was stored.
     int GetPosX() override { return 0; }
     int GetPosY() override { return 0; }

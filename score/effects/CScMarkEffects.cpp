@@ -113,7 +113,10 @@ void CScNativeTrapEffect::Apply(CScPlayEvents* events)
 {
     if (!events)
         return;
+    // Strokes stand on drum staves, whose notes sound the key their program field carries: both change.
     for (int i = 0; i < events->GetSize(); ++i)
-        if (CScPlayEvent* event = events->GetAt(i); event && event->m_nStatus == 0x90)
+        if (CScPlayEvent* event = events->GetAt(i); event && event->m_nStatus == 0x90) {
             event->m_nData1 = static_cast<uint8_t>(GetTrapKey());
+            event->m_nProgram = static_cast<int16_t>(GetTrapKey());
+        }
 }

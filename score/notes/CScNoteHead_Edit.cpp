@@ -588,5 +588,8 @@ void CScNoteHead::PlayOnEdit()
     const unsigned char key = GetMIDIKey();
     const unsigned char velocity = GetVelocity();
     QVector<void*> messages;
+    if (CScStem* chord = GetSuperStem())
+        chord->CollectChannelEvents(&messages);
     preview->PlayNotes(program, &key, &velocity, 1, kPreviewDurationMs, channel, &messages);
+    FreePreviewChannelEvents(&messages);
 }

@@ -1,5 +1,7 @@
 #include "score/notes/CScStem.h"
 
+#include "score/effects/CScMarkEffects.h"
+
 #include "foundation/containers/CMRectArray.h"
 #include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScBeam.h"
@@ -1529,4 +1531,39 @@ void CScStem::DestroyObject()
 {
     // The destructor frees the owned slur list (and the base's tuplet list) with the chord.
     CScBaseNote::DestroyObject();
+}
+
+CScNativeTrapEffect* CScStem::GetNativeTrapEffect()
+{
+    CScBar* bar = GetSuperBar();
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (!staff || staff->GetStaffType() != CScStaff::kTypeDrumMap)
+        return nullptr;
+    const int time = GetTimePosition();
+    bool shared = false;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !shared; sub = sub->GetNextObject()) {
+        auto* other = qobject_cast<CScStem*>(sub);
+        shared = other && other != this && !other->IsDeleted() && other->GetVoice() == GetVoice() &&
+                 other->GetTimePosition() == time;
+    }
+    // Two chords of one voice at one time: a stroke belongs to the chord on whose side of the staff it stands.
+    const bool up = GetVoiceStemDirection() != 2;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsDeleted() || sub->GetTimePosition() != time)
+            continue;
+        auto* effect = dynamic_cast<CScNativeTrapEffect*>(sub->GetEffect());
+        if (!effect)
+            continue;
+        if (!shared || (up ? sub->GetStaffStep() <= -4 : sub->GetStaffStep() >= -4))
+            return effect;
+    }
+    return nullptr;
+}
+
+void CScStem::CollectChannelEvents(QVector<void*>* list)
+{
+    CScBar* bar = GetSuperBar();
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (staff && list)
+        staff->CollectChannelEvents(bar->GetColumnBarNo(), GetTimePosition(), list);
 }

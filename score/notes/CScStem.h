@@ -15,6 +15,7 @@ class CScBaseEffect;
 class CScNoteHead;
 class CScSlur;
 class CScSystemStaff;
+class CScNativeTrapEffect;
 class CScTremolo;
 
 // A chord (kind "STEM"): one rhythmic event of one voice with its note heads on a common stem. Its heads are
@@ -51,6 +52,14 @@ public:
     unsigned char GetStemJoinType() const { return m_nStemJoinType; }
     unsigned char GetStemEndPointIncludeBar() const { return m_nStemEndPointIncludeBar; }
     CScTremolo* GetTremolo() const;
+    // On a drum-map staff, the stroke a symbol standing in the bar at the chord's time plays for it: the
+    // first such native-trap effect when no other chord of the voice stands there; otherwise the first of a
+    // symbol on the chord's side of the staff (step -4 or less for an up stem, -4 or more for a down one).
+    // Null on other staves or when none is found.
+    CScNativeTrapEffect* GetNativeTrapEffect();
+    // The channel messages in force at the chord in its staff (CScStaff::CollectChannelEvents): new play
+    // events appended to the list, owned by the caller. Nothing outside a staff.
+    void CollectChannelEvents(QVector<void*>* list);
     void SetStemType(unsigned char type);
     void SetStemJoinType(unsigned char type);
     void SetStemEndPointIncludeBar(unsigned char bar);

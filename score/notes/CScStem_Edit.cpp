@@ -4,6 +4,8 @@
 
 #include "score/notes/CScStem.h"
 
+#include "score/notes/ChordEditPreview.h"
+
 #include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/connectors/CScBeam.h"
@@ -420,6 +422,8 @@ void CScStem::PlayNotesWhenEditing()
         ++count;
     }
     QVector<void*> setup;
+    CollectChannelEvents(&setup);
     preview->PlaybackNotify();
     preview->PlayNotes(program, keys, velocities, count, 500, channel, &setup);
+    FreePreviewChannelEvents(&setup);
 }

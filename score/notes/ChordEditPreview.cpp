@@ -3,6 +3,7 @@
 #include "score/notes/ChordEditPreview.h"
 
 #include "score/core/KindCode.h"
+#include "score/effects/CScPlayEvent.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -27,4 +28,13 @@ bool GetEditPreviewSound(CScObject* note, short* program, unsigned char* channel
             *channel = CScStaff::kDrumChannel;
     }
     return true;
+}
+
+void FreePreviewChannelEvents(QVector<void*>* list)
+{
+    if (!list)
+        return;
+    for (void* event : *list)
+        delete static_cast<CScPlayEvent*>(event);
+    list->clear();
 }

@@ -1,6 +1,8 @@
 #include "score/parts/CScPartList.h"
 
+#include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScLongRest.h"
 
 #include "foundation/util/PaletteColor.h"
 #include "score/core/KindCode.h"
@@ -17,6 +19,7 @@
 #include "score/structure/CScSystemStaff.h"
 
 #include <QIODevice>
+#include <QPointer>
 
 CScPartList::CScPartList(CScObject* superObject) : CScObjectList(superObject)
 {
@@ -153,6 +156,7 @@ CScPart* CScPartList::AddPart()
     CScStaff* staff = part->GetStaffAt(0);
     if (CScStaff* previous = staff ? staff->GetPrevStaff() : nullptr)
         staff->CopyBarAttributes(previous);
+    ShowLongRestsIn(staff);
     return part;
 }
 
@@ -171,6 +175,7 @@ CScPart* CScPartList::InsertPart(int index)
             model = staff->GetNextStaff();
         if (model)
             staff->CopyBarAttributes(model);
+        ShowLongRestsIn(staff);
     }
     return part;
 }
@@ -200,13 +205,43 @@ void CScPartList::InsertPartAt(int index, CScPart* part)
     }
 }
 
+void CScPartList::KeepColumnSymbolsShown()
+{
+    CScGuideStaff* guide = GetGuideStaff();
+    for (int c = 0; guide && c < guide->GetGuideBarCount(); ++c) {
+        CScGuideBar* column = guide->GetGuideBarAt(c);
+        // Deleting changes the chain: walk a guarded copy of it.
+        QVector<QPointer<CScGuideMsg>> symbols;
+        for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* symbol = qobject_cast<CScGuideMsg*>(sub); symbol && !symbol->IsDeleted())
+                symbols.append(symbol);
+        }
+        for (const QPointer<CScGuideMsg>& symbol : symbols) {
+            if (!symbol || symbol->IsDeleted() || symbol->GetAliasCount() > 0)
+                continue;
+            symbol->CreateAliases();
+            if (symbol->GetAliasCount() == 0)
+                symbol->Delete(true);
+        }
+    }
+}
+
+void CScPartList::ShowLongRestsIn(CScStaff* staff)
+{
+    CScGuideStaff* guide = GetGuideStaff();
+    for (int c = 0; guide && staff && c < guide->GetGuideBarCount(); ++c) {
+        CScGuideBar* column = guide->GetGuideBarAt(c);
+        auto* rest = column ? qobject_cast<CScLongRest*>(column->GetLongRest()) : nullptr;
+        if (rest && !rest->IsDeleted())
+            rest->CreateAlias(staff->GetBarAt(c), false);
+    }
+}
+
 void CScPartList::RemovePart(int index)
 {
     CScPart* part = GetPartAt(index);
     if (!part)
         return;
-    // Rehearsal marks are bar-level symbols this build cannot create yet, so the part's bars hold no
-    // rehearsal-mark alias that another staff would have to take over.
     const QVector<CScSystem*> systems = CollectShowingSystems(GetFirstSystem());
     for (int k = 0; k < part->GetStaffCount(); ++k) {
         for (CScSystem* system : systems)
@@ -216,12 +251,11 @@ void CScPartList::RemovePart(int index)
         part->GetStaffAt(k)->DetachConnections();
     for (int k = 0; k < part->GetStaffCount(); ++k) {
         CScStaff* staff = part->GetStaffAt(k);
-        const int bars = staff->GetBarCount();
-        // The bars go with their guide-symbol aliases; a symbol keeps no count of its aliases yet, so one
-        // whose only alias lay here stays in its column.
-        staff->DeleteBars(0, bars);
+        // The bars go with their column-symbol aliases.
+        staff->DeleteBars(0, staff->GetBarCount());
     }
     RemoveSubObject(part, true);
+    KeepColumnSymbolsShown();
 }
 
 void CScPartList::MovePartUp(int index)

@@ -69,6 +69,11 @@ public:
     void BreakLongRest(CScGuideBar* column, int count, bool refit);
     void BreakLongRestOf(CScObject* longRest);
     void RefitLongRestSystem(int index, int count);
+    // After staves went: a column symbol whose every alias went with them is shown again where its kind
+    // shows (a tempo or rehearsal mark in the new first staff), and deleted when it can be shown nowhere.
+    void KeepColumnSymbolsShown();
+    // A staff just added shows the multi-bar rests of the columns, as every staff does.
+    void ShowLongRestsIn(CScStaff* staff);
 
     // CScObject and CScObjectList operations.
     void CopyData(CScObject* other) override;

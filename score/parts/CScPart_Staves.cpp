@@ -67,6 +67,8 @@ CScStaff* CScPart::AddStaff()
     }
     if (CScStaff* first = GetStaffAt(0))
         staff->CopyBarAttributes(first);
+    if (partList)
+        partList->ShowLongRestsIn(staff);
     EmitInstrumentChanged();
     return staff;
 }
@@ -81,6 +83,8 @@ CScStaff* CScPart::InsertStaff(int index)
     InsertStaffAt(index, staff, true);
     if (CScStaff* first = GetStaffAt(0))
         staff->CopyBarAttributes(first);
+    if (partList)
+        partList->ShowLongRestsIn(staff);
     EmitInstrumentChanged();
     return staff;
 }
@@ -107,20 +111,20 @@ void CScPart::RemoveStaff(int index, bool removeEmptyPart)
     CScStaff* staff = GetStaffAt(index);
     if (!staff)
         return;
-    // Rehearsal marks are bar-level symbols this build cannot create yet, so no bar holds one to hand over.
     for (CScSystem* system : SystemsShowingPartList(GetPartList()))
         system->RemoveSystemStaff(staff);
     staff->DetachConnections();
-    const int bars = staff->GetBarCount();
-    // The bars go with their guide-symbol aliases; a symbol keeps no count of its aliases yet, so one
-    // whose only alias lay here stays in its column.
-    staff->DeleteBars(0, bars);
+    // The bars go with their column-symbol aliases.
+    staff->DeleteBars(0, staff->GetBarCount());
     RemoveSubObject(staff, true);
     CScScore* score = GetScore();
+    CScPartList* partList = GetPartList();
     if (removeEmptyPart && GetStaffCount() == 0) {
         if (auto* list = qobject_cast<CScObjectList*>(GetSuperObject()))
             list->RemoveSubObject(this, true);
     }
+    if (partList)
+        partList->KeepColumnSymbolsShown();
     if (score)
         emit score->instrumentChanged();
 }

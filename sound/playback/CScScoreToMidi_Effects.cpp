@@ -263,6 +263,10 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
     for (SpannerEffect& line : inForce)
         underTrillLine = underTrillLine || line.pEffect->GetKind() == CScTrillEffect::kKind;
 
+    // A percussion text's stroke plays the chord's notes on its key (the worker's own copy).
+    if (auto stroke = CopyAs<CScNativeTrapEffect>(chord->GetNativeTrapEffect()))
+        chordEffects->push_back(std::move(stroke));
+
     if (CScTremolo* tremolo = chord->GetTremolo())
         if (auto effect = CopyAs<CScTremoloEffect>(tremolo->GetEffect())) {
             effect->SetTremoloEnd(tremolo->GetLastStem() == chord && tremolo->GetStartStem() != chord);

@@ -59,8 +59,7 @@ void PlayerNotePreview::PlayNotes(short program, const unsigned char* keys, cons
     CMusicDevice* device = m_pPlayer->GetMusicDevice();
     if (!device)
         return;
-    // The editor hands an empty list while the staff's channel events are not collected yet; the sound then
-    // comes from the program, as without a list.
+    // A note outside a staff hands an empty list; the sound then comes from the program, as without a list.
     if (!channelMessages || channelMessages->isEmpty()) {
         device->PlayNotes(program, keys, velocities, count, durationMs, channel, nullptr);
         return;

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 class CDlgRehearsalMarkTest : public kit::ScoreTest
@@ -82,6 +84,24 @@ TEST_F(CDlgRehearsalMarkTest, AskingAgainForAnOpenMarkBringsTheSameDialogForward
     EXPECT_EQ(mark->GetDialog(), first.data());
     delete first.data();
     EXPECT_EQ(mark->GetDialog(), nullptr);
+}
+
+TEST_F(CDlgRehearsalMarkTest, TheOpenDialogsApplyRedrawsTheViews)
+{
+    // Nothing else redraws while a non-modal dialog stays open: the change stayed unseen until the next edit.
+    int refreshes = 0;
+    SymbolDialogs dialogs([]() -> QWidget* { return nullptr; }, [&refreshes] { ++refreshes; });
+    dialogs.OpenRehearsalMarkDialog(mark);
+    std::unique_ptr<CDlgRehearsalMark> dialog(qobject_cast<CDlgRehearsalMark*>(mark->GetDialog()));
+    ASSERT_TRUE(dialog);
+    dialog->GetShapeBox()->setCurrentIndex(1);
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(mark->GetFrameShape(), 1);
+    EXPECT_EQ(refreshes, 1);
+    // Without a mark nothing changes and nothing is redrawn.
+    dialog->ForgetMark(mark);
+    EXPECT_FALSE(dialog->Apply());
+    EXPECT_EQ(refreshes, 1);
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/settings/CScScoreHeadView.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -170,6 +172,54 @@ TEST_F(GuideSymbolDrawingTest, AMeasureRepeatSignInBracketsDrawsThemBesideItsGly
     EXPECT_EQ(sign->GetBoundRect(), glyph);
 }
 
+TEST_F(GuideSymbolDrawingTest, AMultiBarRestIsHitWhereItInksAndTheMarksOverTheirWholeBox)
+{
+    Column(3)->MakeLongRest(4, true);
+    auto* rest = qobject_cast<CScLongRest*>(Column(3)->GetLongRest());
+    ASSERT_NE(rest, nullptr);
+    CScGuideMsgAlias* alias = rest->FindAliasIn(Bar(0, 3));
+    ASSERT_NE(alias, nullptr);
+    alias->SetColor(CMColorRef(255, 255, 255), false); // drawn white, hit all the same
+    const CMRect box = alias->GetBoundRect();
+    ASSERT_FALSE(box.IsRectEmpty());
+    alias->SetColor(CMColorRef(0, 0, 0), false);
+    const Drawn drawn = DrawAlias(alias, false);
+    alias->SetColor(CMColorRef(255, 255, 255), false);
+    // The hit test asks with the drawing's own context as its model, as the view does.
+    kit::Canvas model(900, 420);
+    model.dc.SetZoom(400);
+    int inkedPoints = 0;
+    int inkedHits = 0;
+    int hits = 0;
+    int misses = 0;
+    for (int y = box.top(); y <= box.bottom(); y += 3) {
+        for (int x = box.left(); x <= box.right(); x += 3) {
+            QPoint at(x, y);
+            const bool hit = alias->HitPart(&model.dc, &at) == 0;
+            const bool inked = drawn.image.valid(200 + x, 300 + y) && qGray(drawn.image.pixel(200 + x, 300 + y)) < 128;
+            inkedPoints += inked ? 1 : 0;
+            inkedHits += inked && hit ? 1 : 0;
+            (hit ? hits : misses) += 1;
+        }
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0) << "the blank inside its box takes no press";
+    // The hit drawing is a little bolder than the screen's: every inked point is hit, and more around it.
+    EXPECT_GT(inkedPoints, 0);
+    EXPECT_GE(inkedHits * 100, inkedPoints * 95);
+
+    auto* coda = Add<CScCodaMsg>(8);
+    coda->SetCodaKind(CScCodaMsg::kDalSegno);
+    coda->SetLabelStr(QStringLiteral("D.S. al Coda"));
+    coda->ResetCachedRect();
+    CScGuideMsgAlias* codaAlias = coda->FindAliasIn(Bar(0, 8));
+    ASSERT_NE(codaAlias, nullptr);
+    const CMRect codaBox = codaAlias->GetBoundRect();
+    ASSERT_FALSE(codaBox.IsRectEmpty());
+    QPoint corner(codaBox.left(), codaBox.top());
+    EXPECT_EQ(codaAlias->HitPart(nullptr, &corner), 0);
+}
+
 // Shows hidden objects, as the view option does.
 class HiddenShown : public HeadlessScPreferenceStates
 {
@@ -212,6 +262,24 @@ TEST_F(GuideSymbolDrawingTest, ATempoChangeShowsInGreyOverItsColumnOnTheScreenOn
     CScSerialTempoMsg::DrawColumnMarkers(&other.dc, &score, Column(3), Column(4)->GetFirstVisibleBar());
     EXPECT_EQ(kit::InkCount(other.Finish()), 0);
     ScPreferenceStates::Register(nullptr);
+}
+
+TEST_F(GuideSymbolDrawingTest, ACopiedTempoChangeKeepsBothTempiAndRecordsNothing)
+{
+    CScSerialTempoMsg ramp(Column(2));
+    ramp.SetStartTempo(132);
+    ramp.SetEndTempo(66);
+    const int actions = score.GetActionManager()->GetActionCount();
+    std::unique_ptr<CScObject> clone(ramp.Clone(Column(3)));
+    auto* copy = qobject_cast<CScSerialTempoMsg*>(clone.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetStartTempo(), 132);
+    EXPECT_EQ(copy->GetEndTempo(), 66);
+    CScSerialTempoMsg other(Column(3));
+    other.CopyFrom(&ramp);
+    EXPECT_EQ(other.GetStartTempo(), 132);
+    EXPECT_EQ(other.GetEndTempo(), 66);
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), actions);
 }
 
 } // namespace

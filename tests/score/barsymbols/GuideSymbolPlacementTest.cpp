@@ -167,6 +167,29 @@ TEST_F(GuideSymbolPlacementTest, AMultiBarRestPlacedByClickAsksItsBarsAndIsOneSt
     ScSymbolDialogs::Reset();
 }
 
+TEST_F(GuideSymbolPlacementTest, ARestPlacedByClickOverAnotherRestLaysTheBarsItShowsAgainOut)
+{
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    Column(4)->MakeLongRest(3, true);
+    system->UpdateStaffBars(false, true);
+    ASSERT_FALSE(Column(5)->IsVisible());
+    // Two bars from column 3 take in column 4, whose own rest goes: columns 5 and 6 are shown again.
+    dialogs.bars = 2;
+    CScLongRest pattern(Column(0));
+    ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(0, 3)));
+    EXPECT_FALSE(Column(4)->IsVisible());
+    EXPECT_EQ(Column(4)->GetLongRest(), nullptr);
+    int right = Bar(0, 3)->GetPosX() + Bar(0, 3)->GetBarRealWidth();
+    for (int c = 5; c <= 7; ++c) {
+        ASSERT_TRUE(Column(c)->IsVisible()) << c;
+        EXPECT_GT(Bar(0, c)->GetBarRealWidth(), 0) << c;
+        EXPECT_GE(Bar(0, c)->GetPosX(), right) << c;
+        right = Bar(0, c)->GetPosX() + Bar(0, c)->GetBarRealWidth();
+    }
+    ScSymbolDialogs::Reset();
+}
+
 TEST_F(GuideSymbolPlacementTest, AClickBelowTheMiddleOfAStaffMeansTheStaffBelow)
 {
     CMPoint above(40, 10);

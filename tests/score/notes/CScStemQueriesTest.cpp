@@ -3,8 +3,11 @@
 #include "foundation/outline/CMRectsBound.h"
 #include "score/connectors/CScBeam.h"
 #include "score/effects/CScDynamicEffect.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/parts/CScPart.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/staves/CScStaff.h"
+#include "score/texts/CScTextMsg.h"
 
 namespace {
 
@@ -130,6 +133,47 @@ TEST_F(CScStemMarkTest, MarksWithAnEffectAreFoundOnTheChordOrAtItsTime)
     EXPECT_EQ(chord->FindMarkWithEffect(CScDynamicEffect::kKind), ownMark);
     EXPECT_EQ(chord->GetMarkEffect(CScDynamicEffect::kKind), ownMark->GetEffect());
     EXPECT_EQ(chord->FindMarkWithEffect(static_cast<char>(CScDynamicEffect::kKind + 1)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using NativeTrapEffectTest = NotesTest;
+
+CScTextMsg* AddStrokeText(CScBar* bar, int time, short step, short playKind)
+{
+    auto* text = new CScTextMsg(bar);
+    text->SetTimePosition(time);
+    text->SetStaffStep(step);
+    auto* stroke = new CScNativeTrapEffect;
+    stroke->SetPlayKind(playKind);
+    text->SetEffect(stroke);
+    bar->AddSubObject(text);
+    return text;
+}
+
+int StrokeKindOf(CScStem* chord)
+{
+    CScNativeTrapEffect* effect = chord->GetNativeTrapEffect();
+    return effect ? effect->GetPlayKind() : -1;
+}
+
+TEST_F(NativeTrapEffectTest, AChordOnADrumMapStaffTakesTheStrokeOfATextAtItsTime)
+{
+    CScStem* chord = AddChord(Bar(0), 480, 3, {30});
+    AddStrokeText(Bar(0), 0, -6, 1); // another time
+    AddStrokeText(Bar(0), 480, 2, 3);
+    EXPECT_EQ(StrokeKindOf(chord), -1) << "an ordinary staff plays its own keys";
+    Bar(0)->GetStaff()->SetStaffType(CScStaff::kTypeDrumMap, false);
+    EXPECT_EQ(StrokeKindOf(chord), 3);
+
+    // Two chords of the voice at one time: the stroke on the stem's side of the staff.
+    CScStem* twin = AddChord(Bar(0), 480, 3, {34});
+    AddStrokeText(Bar(0), 480, -6, 5);
+    const bool up = chord->GetVoiceStemDirection() != 2;
+    EXPECT_EQ(StrokeKindOf(chord), up ? 5 : 3);
+    EXPECT_EQ(StrokeKindOf(twin), up ? 5 : 3);
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 
 #include "foundation/strings/CMStringList.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/chordsymbols/CScMIDIEventMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/effects/CScPlayEvent.h"
 #include "score/notes/CScVarietyMsg.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScPreferenceStates.h"
@@ -22,17 +25,26 @@ class RecordingPreview : public HeadlessScNotePreview
 public:
     bool HasPlayer() const override { return true; }
     void PlayNotes(short program, const unsigned char* keys, const unsigned char*, int count, int durationMs,
-                   unsigned char channel, QVector<void*>*) override
+                   unsigned char channel, QVector<void*>* messages) override
     {
         calls.append(QVector<int>(keys, keys + count));
         lastProgram = program;
         lastDuration = durationMs;
         lastChannel = channel;
+        // The caller frees its messages after the call: keep what they said.
+        lastMessages.clear();
+        for (void* message : messages ? *messages : QVector<void*>()) {
+            const auto* event = static_cast<const CScPlayEvent*>(message);
+            const int value = event->m_nStatus == 0xC0 ? event->m_nProgram : event->m_nData2;
+            lastMessages.append({event->m_nStatus, event->m_nData1, value});
+        }
     }
     QVector<QVector<int>> calls;
     int lastProgram = -1;
     int lastDuration = 0;
     int lastChannel = -1;
+    // Status, first data byte, and the program of a program change or the second data byte.
+    QVector<QVector<int>> lastMessages;
 };
 
 class Silent : public HeadlessScPreferenceStates
@@ -134,6 +146,40 @@ TEST_F(ChordEditingTest, ThePreviewSoundsAtMostSixteenKeys)
     cluster->PlayNotesWhenEditing();
     ASSERT_EQ(preview.calls.size(), 1);
     EXPECT_EQ(preview.calls[0].size(), ScNotePreview::kMaxKeys);
+}
+
+TEST_F(ChordEditingTest, APreviewSendsTheChannelMessagesInForceAtItsChordFirst)
+{
+    upper->GetPart()->SetProgramNo(33);
+    auto message = [&](int time, int shortMsg) {
+        auto* symbol = new CScMIDIEventMsg(Bar(1));
+        symbol->SetTimePosition(time);
+        symbol->SetShortMsg(shortMsg);
+        Bar(1)->AddSubObject(symbol);
+    };
+    message(0, 0xB0 | 7 << 8 | 100 << 16);  // volume 100
+    message(0, 0xE0 | 0 << 8 | 80 << 16);   // a pitch bend sets up nothing
+    CScStem* chord = AddChord(Bar(1), 240, 3, {30});
+    message(240, 0xB0 | 11 << 8 | 64 << 16); // at the chord's time: played before it
+    message(480, 0xB0 | 10 << 8 | 0 << 16);  // after it
+    // Another bar's message is not in force here.
+    auto* elsewhere = new CScMIDIEventMsg(Bar(0));
+    elsewhere->SetShortMsg(0xB0 | 1 << 8 | 5 << 16);
+    Bar(0)->AddSubObject(elsewhere);
+
+    // Controllers only: the part's program still comes first, since the device then sends none of its own.
+    const QVector<QVector<int>> expected = {{0xC0, 33, 33}, {0xB0, 7, 100}, {0xB0, 11, 64}};
+    chord->PlayNotesWhenEditing();
+    EXPECT_EQ(preview.lastMessages, expected);
+    chord->GetFirstNoteHead()->PlayOnEdit();
+    ASSERT_EQ(preview.calls.size(), 2);
+    EXPECT_EQ(preview.lastMessages, expected) << "a head sounds as its chord";
+
+    // A drum staff sounds its kit's program alone.
+    upper->SetStaffType(CScStaff::kTypeDrum1, false);
+    chord->PlayNotesWhenEditing();
+    EXPECT_EQ(preview.lastMessages, (QVector<QVector<int>>{{0xC0, 33, 33}}));
+    EXPECT_EQ(preview.lastChannel, CScStaff::kDrumChannel);
 }
 
 // The chord-type table holds the plain major chord (and a minor one that matches none of the cases).

@@ -12,6 +12,7 @@
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <map>
@@ -206,6 +207,29 @@ TEST_F(ExpressivePlaybackTest, LightSwingDelaysTheOffbeatEighth)
     // Moved notes keep their lengths.
     EXPECT_EQ(lengths.at({0, 60}), 240u);
     EXPECT_EQ(lengths.at({271, 61}), 240u);
+}
+
+TEST_F(ExpressivePlaybackTest, APercussionTextsStrokeGivesTheChordItsKey)
+{
+    MakeScore({1}, 1);
+    staves[0]->SetStaffType(CScStaff::kTypeDrumMap, false);
+    CScBar* bar = staves[0]->GetBarAt(0);
+    AddNote(bar, 0, 3, 38);
+    CScStem* struck = AddNote(bar, 480, 3, 38);
+    auto* text = new CScTextMsg(bar);
+    text->SetTimePosition(480);
+    bar->AddSubObject(text);
+    auto* stroke = new CScNativeTrapEffect;
+    stroke->SetPlayKind(3);
+    text->SetEffect(stroke);
+    ASSERT_EQ(struck->GetNativeTrapEffect(), stroke);
+
+    const kit::SmfFile file = Export();
+    const auto notes = NoteOns(file.tracks[1]);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].key, 38) << "no stroke at its time";
+    EXPECT_EQ(notes[1].key, stroke->GetTrapKey());
+    EXPECT_EQ(stroke->GetPlayKind(), 3) << "the renderer plays a copy and leaves the score's effect alone";
 }
 
 TEST_F(ExpressivePlaybackTest, GlissandiPlayRunsOfTheirMode)
