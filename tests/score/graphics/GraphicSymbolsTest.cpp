@@ -23,6 +23,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QFile>
 #include <QPoint>
 
@@ -1397,6 +1398,67 @@ TEST_F(GraphicSymbolsTest, ARoundBraceIsInsertedFromItsBulgeAndBentWithControlHe
     shape.SetLineWidth(2);
     shape.SetAttribute(MakeActionCode("ZomC"), 0, &tenth);
     EXPECT_EQ(shape.GetLineWidth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// One curve object as a stream of a version holds it: its kind, its length and the properties.
+QByteArray CurveStream(const QByteArray& ownTags)
+{
+    CScBezierMsg probe(nullptr);
+    const QByteArray kind = WriteObjectBytes(&probe, nullptr).left(4);
+    const QByteArray body = ownTags + OwnProperties(std::make_unique<CScObject>(nullptr).get());
+    QByteArray length(4, '\0');
+    qToLittleEndian<qint32>(body.size(), length.data());
+    return kind + length + body;
+}
+
+TEST_F(GraphicSymbolsTest, ACurveWritesItsPointsInOneBlockAndStillReadsTheFormerTags)
+{
+    // Defaults: tag 52 alone, the count 4 and sixteen bytes.
+    CScBezierMsg curve(nullptr);
+    curve.SetPoint(3, CMPoint(300, -2));
+    const QByteArray own = OwnProperties(&curve);
+    EXPECT_EQ(own.left(18).toHex(), QByteArray("3404" "00000000" "00000000" "00000000" "2c01feff"));
+    EXPECT_EQ(curve.GetLineWidth(), 2);
+    CScBezierMsg thin(nullptr);
+    thin.SetLineWidth(0);
+    thin.SetLineStyle(1);
+    EXPECT_EQ(OwnProperties(&thin).left(4).toHex(), QByteArray("32003301"));
+
+    // The former form: the width only when not 0, each coordinate under its own tag.
+    const struct
+    {
+        QByteArray tags;
+        int width;
+        CMPoint end;
+    } former[] = {{QByteArray::fromHex("3a2c013bfeff"), 0, CMPoint(300, -2)},
+                  {QByteArray::fromHex("32053a0a00"), 5, CMPoint(10, 0)}};
+    for (const auto& f : former) {
+        SCOPED_TRACE(f.tags.toHex().toStdString());
+        StreamContextHolder context(false);
+        static_cast<CScStreamContext*>(context.Get())->nVersion = 1043;
+        std::unique_ptr<CScObject> read(ReadObjectBytes(CurveStream(f.tags), nullptr, context.Get()));
+        auto* old = qobject_cast<CScBezierMsg*>(read.get());
+        ASSERT_NE(old, nullptr);
+        EXPECT_EQ(old->GetLineWidth(), f.width);
+        EXPECT_EQ(old->GetPoint(3), f.end);
+    }
+
+    // A count above four is read past, never into anything beyond the points.
+    StreamContextHolder context(false);
+    QByteArray many = QByteArray::fromHex("3406");
+    for (int i = 0; i < 6; ++i)
+        many += QByteArray::fromHex("0100") + QByteArray::fromHex("0200");
+    std::unique_ptr<CScObject> read(ReadObjectBytes(CurveStream(many), nullptr, context.Get()));
+    auto* six = qobject_cast<CScBezierMsg*>(read.get());
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(six->GetPoint(3), CMPoint(1, 2));
+    // One pair short fails the read.
+    std::unique_ptr<CScObject> cut(ReadObjectBytes(CurveStream(QByteArray::fromHex("340401000200")), nullptr, context.Get()));
+    EXPECT_EQ(cut, nullptr);
 }
 
 } // namespace
