@@ -661,6 +661,30 @@ TEST_F(GraphicSymbolsTest, AnArpeggioIsDrawnAsAWaveDownItsLength)
         kit::SaveTestImage(tall);
     arpeggio.SetHeight(48);
     EXPECT_EQ(kit::InkCount(DrawAlone(&arpeggio)), 0) << "two line spaces or less show no wave";
+
+    // Arrowheads with their tips on the ends: above the first wave at the start, down to the end point.
+    arpeggio.SetHeight(300);
+    const QRect start(4, 10, 12, 5);
+    const QRect end(4, 80, 12, 5);
+    struct
+    {
+        unsigned char kind;
+        bool atStart;
+        bool atEnd;
+    } const heads[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+    const int plainEnd = kit::InkCount(DrawAlone(&arpeggio), end);
+    for (const auto& h : heads) {
+        arpeggio.SetArrowKind(h.kind);
+        const QImage drawn = DrawAlone(&arpeggio);
+        EXPECT_EQ(kit::InkCount(drawn, start) > 0, h.atStart) << int(h.kind);
+        EXPECT_EQ(kit::InkCount(drawn, end) > plainEnd, h.atEnd) << int(h.kind);
+        if (::testing::Test::HasFailure())
+            kit::SaveTestImage(drawn, QStringLiteral("arrow%1").arg(h.kind));
+    }
+    // A line of no length with heads draws them without dividing by its length.
+    CScArpeggioMsg point(nullptr);
+    point.SetArrowKind(3);
+    EXPECT_GT(kit::InkCount(DrawAlone(&point)), 0);
 }
 
 } // namespace
