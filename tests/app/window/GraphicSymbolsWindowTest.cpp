@@ -115,6 +115,23 @@ TEST_F(GraphicSymbolsWindowTest, TheRectangleToolOfTheContextMenuDrawsOneRectang
     ASSERT_NE(pTool, nullptr) << "the Graphics submenu offers the rectangle";
     EXPECT_NE(FindInSubMenu(pMenu.get(), QStringLiteral("Graphics"), "actionGraphic_Group"), nullptr);
     EXPECT_NE(FindInSubMenu(pMenu.get(), QStringLiteral("Graphics"), "actionGraphic_Ungroup"), nullptr);
+    // The braces' tools start their own prototypes.
+    const struct
+    {
+        const char* action;
+        int kind;
+    } braces[] = {{"actionGraphic_Bracket", ScKind::kBrace},
+                  {"actionGraphic_CurlyBrace", ScKind::kBezierBrace},
+                  {"actionGraphic_RoundBrace", ScKind::kRoundBrace}};
+    for (const auto& brace : braces) {
+        QAction* pBrace = FindInSubMenu(pMenu.get(), QStringLiteral("Graphics"), brace.action);
+        ASSERT_NE(pBrace, nullptr) << brace.action;
+        pBrace->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(Score()->IsEditStatus()) << brace.action;
+        EXPECT_EQ(Score()->GetEdit()->GetEditObject()->GetObjectKind(), brace.kind) << brace.action;
+        Score()->GetEdit()->EndEdit(true);
+    }
     pTool->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(Score()->IsEditStatus());

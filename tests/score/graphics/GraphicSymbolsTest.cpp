@@ -1486,3 +1486,39 @@ TEST_F(GraphicSymbolsTest, ACurveWritesItsPointsInOneBlockAndStillReadsTheFormer
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, AnAltPressCopiesASelectedBraceToThePointInOneStep)
+{
+    for (const QMetaObject* meta : {&CScBraceMsg::staticMetaObject, &CScBezierBraceMsg::staticMetaObject,
+                                    &CScRoundBraceMsg::staticMetaObject}) {
+        SCOPED_TRACE(meta->className());
+        auto* brace = qobject_cast<CScBraceShapeMsg*>(CreateScObject(meta, Bar(0, 1)));
+        ASSERT_NE(brace, nullptr);
+        brace->SetWidth(-40);
+        brace->SetHeight(160);
+        brace->SetLineWidth(6);
+        brace->SetOffsetPoint(40, 10);
+        Bar(0, 1)->AddSubObject(brace);
+        Select()->SelectObject(brace, 0, true);
+        const int kind = brace->GetObjectKind();
+        const int steps = Steps();
+        QPoint to = InBar(2, 60, 20);
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &to, CShortKeyPress::kAlt));
+        Select()->MouseUp(nullptr, &to, CShortKeyPress::kAlt);
+        const QVector<CScObject*> copies = OfKind(Bar(2, 1), kind);
+        ASSERT_EQ(copies.size(), 1);
+        auto* copy = qobject_cast<CScBraceShapeMsg*>(copies.first());
+        EXPECT_EQ(GetPositionOnPages(copy), CMPoint(to.x(), to.y()));
+        EXPECT_EQ(copy->GetWidth(), -40) << "the side it opens to travels";
+        EXPECT_EQ(copy->GetHeight(), 160);
+        EXPECT_EQ(copy->GetLineWidth(), 6);
+        EXPECT_EQ(Steps(), steps + 1);
+        score.GetActionManager()->Undo();
+        EXPECT_TRUE(OfKind(Bar(2, 1), kind).isEmpty());
+        Select()->ClearSelection(false);
+    }
+}
+
+} // namespace
