@@ -12,7 +12,6 @@
 #include "score/structure/TaggedValue.h"
 
 #include <QBrush>
-#include <QPen>
 
 #include <algorithm>
 #include <cstdlib>
