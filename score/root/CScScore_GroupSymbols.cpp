@@ -141,12 +141,18 @@ int CScScore::GroupSelectedSymbols()
             if (!container)
                 continue;
             const CMPoint origin = group->GetOffsetPoint();
+            // The members leave at the size and place the symbol showed them.
+            qint32 percent = group->GetSizePercent();
             for (CScObject* member = group->GetFirstSubObject(); member; member = member->GetNextObject()) {
                 CScObject* pattern = member->Clone(nullptr);
                 if (!pattern)
                     continue;
                 owned.emplace_back(pattern);
-                PlaceTemplate(pattern, container, origin + member->GetOffsetPoint());
+                if (percent != 100)
+                    pattern->SetAttribute(MakeActionCode("ZomC"), 0, &percent);
+                const CMPoint place = member->GetOffsetPoint();
+                PlaceTemplate(pattern, container,
+                              origin + CMPoint(place.x() * percent / 100, place.y() * percent / 100));
                 templates.Add(pattern);
                 containers.Add(container);
             }

@@ -586,6 +586,11 @@ void AddEveryGraphicKind(CScScore* score)
                 auto* member = new CScLineMsg(group);
                 member->SetWidth(70);
                 group->AddSubObject(member);
+                auto* words = new CScRotatedTextMsg(group);
+                words->SetWidth(90);
+                words->SetLineTexts({QStringLiteral("a tempo")});
+                group->AddSubObject(words);
+                group->SetSizePercent(150);
             }
             owner->AddSubObject(symbol);
         }
