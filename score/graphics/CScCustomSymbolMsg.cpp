@@ -205,7 +205,8 @@ bool CScCustomSymbolMsg::SetMouseCursor(CMDC* dc, QPoint* point, int)
         ScEditorHost::Get()->SetBusyCursor(kCursorIBeam);
         return true;
     }
-    const short part = HitPart(dc, point);
+    // A corner being dragged keeps its part wherever the pointer is.
+    const short part = m_bScaling ? GetHitPartID() : HitPart(dc, point);
     SetHitPartID(part);
     if (part < 0)
         return false;

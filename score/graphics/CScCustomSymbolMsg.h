@@ -35,6 +35,9 @@ public:
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
+    // A member's shape at its place, unscaled: a drawn symbol's extent (widened by half its line with
+    // withLines), else its bound rectangle.
+    static CMRect MemberRect(CScObject* member, bool withLines);
     // The union of the members' shapes at their places, unscaled; the null rectangle without members.
     CMRect GetChildrenRect();
     // The children rectangle at the size percent: where the corner handles are.
@@ -57,8 +60,6 @@ public:
 private:
     // The members at a percent about the context's origin, which the caller has put at the symbol's origin.
     void DrawMembers(CMDC* dc, CScScore* score, int percent);
-    // The member's shape at its place, unscaled.
-    static CMRect MemberRect(CScObject* member, bool withLines);
     // The percent and the new origin (owner frame) a corner drag to a page point gives.
     void TrackCorner(CMPoint onPages);
 
