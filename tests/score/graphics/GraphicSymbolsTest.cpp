@@ -472,6 +472,29 @@ TEST_F(GraphicSymbolsTest, AttributesScaleAlignAndRestyle)
     EXPECT_EQ(rect.GetLineWidth(), 20);
 }
 
+TEST_F(GraphicSymbolsTest, ARubberBandSelectsSymbolsInBarsAndOnThePageAlike)
+{
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* onPage = new CScRectMsg(holder);
+    onPage->SetWidth(100);
+    onPage->SetHeight(50);
+    onPage->SetOffsetPoint(300, 1500);
+    holder->AddSubObject(onPage);
+    auto* inStaff = new CScRectMsg(Bar(0, 1));
+    inStaff->SetWidth(100);
+    inStaff->SetHeight(50);
+    inStaff->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(inStaff);
+    CMRect band = GetRectOnPages(onPage);
+    const CMRect other = GetRectOnPages(inStaff);
+    band.UnionRect(&band, &other, true);
+    band.InflateRect(20, 20);
+    Select()->SelectInRect(band, false);
+    EXPECT_TRUE(onPage->IsSelected()) << "a symbol drawn outside every staff";
+    EXPECT_TRUE(inStaff->IsSelected());
+}
+
 TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
 {
     CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
