@@ -91,9 +91,9 @@ QString VorlisWindow::AskMusicGlyph()
     pList->setViewMode(QListView::IconMode);
     pList->setResizeMode(QListView::Adjust);
     pList->setUniformItemSizes(true);
-    pList->setGridSize(QSize(48, 56));
+    pList->setGridSize(QSize(56, 72));
     QFont font(CScKayFontCode::GetInstance()->GetMusicFontName());
-    font.setPixelSize(28);
+    font.setPixelSize(40);
     pList->setFont(font);
     const QFontMetrics metrics(font);
     for (ushort code = kFirstMusicGlyph; code <= kLastMusicGlyph; ++code) {

@@ -285,7 +285,8 @@ bool CScCustomSymbolMsg::MouseMove(CMDC*, QPoint* point, int)
     }
     Invalidate();
     TrackCorner(CMPoint(origin.x() + point->x(), origin.y() + point->y()));
-    ResetCachedRect();
+    // The area to repaint holds the symbol and the box it would become.
+    SetCachedRect(DragArea());
     Invalidate();
     return true;
 }
@@ -374,22 +375,33 @@ void CScCustomSymbolMsg::Draw(CMDC* dc, CScScore* score)
         const CMPoint window = dc->GetWindowOrg();
         dc->OffsetWindowOrg(shift);
         DrawMembers(dc, score, m_nPreviewPercent);
-        CMRect box = Scaled(GetChildrenRect(), m_nPreviewPercent);
         {
             CMDCState state(dc);
             CMPen pen(0, 0, gColorSelection);
             dc->SelectPen(&pen);
-            dc->FrameRect(box);
+            dc->FrameRect(Scaled(GetChildrenRect(), m_nPreviewPercent));
         }
         dc->SetWindowOrg(window);
-        const int margin = GetHandleMargin();
-        box.InflateRect(margin, margin);
-        box.OffsetRect(shift);
-        cached.UnionRect(&cached, &box, true);
+        SetCachedRect(DragArea());
+        return;
     }
     const int margin = GetHandleMargin();
     cached.InflateRect(margin, margin);
     SetCachedRect(cached);
+}
+
+CMRect CScCustomSymbolMsg::DragArea()
+{
+    const int margin = GetHandleMargin();
+    CMRect area = GetBoundRect();
+    area.InflateRect(margin, margin);
+    CMRect box = Scaled(GetChildrenRect(), m_nPreviewPercent);
+    box.InflateRect(2 * margin, 2 * margin);
+    box.OffsetRect(m_ptPreviewOrigin - GetOffsetPoint());
+    if (area.IsRectNull())
+        return box;
+    area.UnionRect(&area, &box, true);
+    return area;
 }
 
 // ---- attributes ---------------------------------------------------------------------------------------------

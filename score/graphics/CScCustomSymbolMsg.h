@@ -60,6 +60,8 @@ public:
 private:
     // The members at a percent about the context's origin, which the caller has put at the symbol's origin.
     void DrawMembers(CMDC* dc, CScScore* score, int percent);
+    // What a corner drag repaints (own frame): the symbol and the box it would become.
+    CMRect DragArea();
     // The percent and the new origin (owner frame) a corner drag to a page point gives.
     void TrackCorner(CMPoint onPages);
 
