@@ -248,7 +248,8 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
                    {"actionGraphic_Rectangle", "actionGraphic_RoundRectangle", "actionGraphic_Ellipse",
                     "actionGraphic_Line", "actionGraphic_Curve", "actionGraphic_MultipleLine",
                     "actionGraphic_Bracket", "actionGraphic_CurlyBrace", "actionGraphic_RoundBrace",
-                    "actionGraphic_Polygon", "actionGraphic_RotatedText", "actionGraphic_Image"},
+                    "actionGraphic_Polygon", "actionGraphic_RotatedText", "actionGraphic_Image",
+                    "actionGraphic_MusicSymbol", "actionGraphic_Arpeggio"},
                    find);
         graphics->addSeparator();
         AddActions(graphics, {"actionGraphic_Group", "actionGraphic_Ungroup"}, find);

@@ -2,6 +2,9 @@
 // length). A read must either fail cleanly or give a score whose chunk reads back; after one such trip (text
 // fonts without a family settle on their default) writing and reading again must give the very same bytes.
 // The preview reader runs over the same bytes and must agree with the score on the page count.
+// Seeds: fuzz/seeds/score_chunk (graphics.chunk holds every graphic symbol in a bar and on a page; the score
+// chunk test writes it again when CANTIVO_FUZZ_SEED_DIR names a folder), e.g.
+//   build-fuzz/fuzz/score_chunk_fuzz -max_total_time=300 fuzz/seeds/score_chunk
 
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"

@@ -705,6 +705,9 @@ private:
     CScScore* GetWorkingScore() const;
     // The actions of the drawing tools and of Group and Ungroup, children of the window.
     void CreateGraphicActions();
+    // The music-symbol tool's question: a glyph of the music font, picked in a dialog over the window; the
+    // empty text when cancelled.
+    QString AskMusicGlyph();
     // One step of a hairpin button: crescendo or decrescendo.
     void RunHairpinCommand(QAction* pButton, bool bInversed);
     // Left or right from the selected stems to the neighbouring stem of the voice.

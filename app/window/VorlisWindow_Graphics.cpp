@@ -12,6 +12,7 @@
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScMusicSymbolMsg.h"
 #include "score/graphics/CScPolygonMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
@@ -19,10 +20,16 @@
 #include "score/graphics/CScRoundRectMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/selection/CScSelect.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -67,7 +74,49 @@ bool SelectionHoldsGroup(CScScore* score)
     return false;
 }
 
+// The music font's glyphs the music-symbol tool can place.
+constexpr ushort kFirstMusicGlyph = 0xF021;
+constexpr ushort kLastMusicGlyph = 0xF0FF;
+// A glyph's em spans a staff's four line spaces.
+constexpr int kMusicSymbolPoints = 24;
+
 } // namespace
+
+QString VorlisWindow::AskMusicGlyph()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QCoreApplication::translate("VorlisScanClass", "Music Symbol"));
+    auto* pList = new QListWidget(&dialog);
+    pList->setObjectName(QStringLiteral("listWidget_MusicGlyphs"));
+    pList->setViewMode(QListView::IconMode);
+    pList->setResizeMode(QListView::Adjust);
+    pList->setUniformItemSizes(true);
+    pList->setGridSize(QSize(56, 72));
+    QFont font(CScKayFontCode::GetInstance()->GetMusicFontName());
+    font.setPixelSize(40);
+    pList->setFont(font);
+    const QFontMetrics metrics(font);
+    for (ushort code = kFirstMusicGlyph; code <= kLastMusicGlyph; ++code) {
+        if (!metrics.inFont(QChar(code)) || metrics.boundingRect(QChar(code)).isEmpty())
+            continue;
+        auto* pItem = new QListWidgetItem(QString(QChar(code)), pList);
+        pItem->setTextAlignment(Qt::AlignCenter);
+        pItem->setToolTip(QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')).toUpper());
+    }
+    if (pList->count() > 0)
+        pList->setCurrentRow(0);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(pList, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto* pLayout = new QVBoxLayout(&dialog);
+    pLayout->addWidget(pList);
+    pLayout->addWidget(pButtons);
+    dialog.resize(480, 360);
+    if (dialog.exec() != QDialog::Accepted || !pList->currentItem())
+        return QString();
+    return pList->currentItem()->text();
+}
 
 CScObject* VorlisWindow::StartDrawingTool(const QMetaObject* pClass, bool bStop)
 {
@@ -99,6 +148,26 @@ void VorlisWindow::CreateGraphicActions()
         const QMetaObject* pClass = tool.pClass;
         connect(pAction, &QAction::triggered, this, [this, pClass] { StartDrawingTool(pClass, false); });
     }
+    // The music-symbol tool places the glyph the user picks, a click at a time; no pick, no tool.
+    auto* pMusic = new QAction(QCoreApplication::translate("VorlisScanClass", "Music Symbol..."), this);
+    pMusic->setObjectName(QStringLiteral("actionGraphic_MusicSymbol"));
+    connect(pMusic, &QAction::triggered, this, [this] {
+        const QString glyph = AskMusicGlyph();
+        if (glyph.isEmpty())
+            return;
+        if (auto* pSymbol =
+                qobject_cast<CScMusicSymbolMsg*>(StartDrawingTool(&CScMusicSymbolMsg::staticMetaObject, false))) {
+            pSymbol->SetText(CMString(glyph));
+            pSymbol->SetFontSize(kMusicSymbolPoints);
+        }
+    });
+    // The arpeggio is a palette tool; the menu starts the same one.
+    auto* pArpeggio = new QAction(QCoreApplication::translate("VorlisScanClass", "Arpeggio"), this);
+    pArpeggio->setObjectName(QStringLiteral("actionGraphic_Arpeggio"));
+    connect(pArpeggio, &QAction::triggered, this, [this] {
+        if (auto* pButton = findChild<QAction*>(QStringLiteral("pushButton_Arpeggio_1")))
+            pButton->trigger();
+    });
     auto* pGroup = new QAction(QCoreApplication::translate("VorlisScanClass", "Group"), this);
     pGroup->setObjectName(QStringLiteral("actionGraphic_Group"));
     connect(pGroup, &QAction::triggered, this, [this] {

@@ -380,6 +380,10 @@ private:
     std::vector<CMusicXML3::PictureFile> m_pictures;
     void AddCreditImages(MxElement& root, CScBar* holder, int pageIndex, double pageHeight,
                          const std::function<double(double)>& tenthsOfUnits);
+    // Names a picture's file and keeps its bytes to be written; false for no picture.
+    bool NamePicture(const CScImageMsg& image, QString* source, QString* type);
+    // A picture in a bar, as a direction at its time.
+    std::unique_ptr<MxElement> ImageDirection(CScImageMsg& image);
     // Page texts by the bar they are written in.
     std::map<CScBar*, std::vector<CScTextMsg*>> m_barTexts;
     // Page texts written as credits, which no bar then takes as words.
@@ -599,29 +603,39 @@ std::pair<QString, QString> PictureTypeOf(const QByteArray& bytes)
 
 } // namespace
 
+bool Exporter::NamePicture(const CScImageMsg& image, QString* source, QString* type)
+{
+    const CMMemBuffer& data = image.GetImageData();
+    if (data.GetBufferSize() <= 0)
+        return false;
+    const QByteArray bytes(reinterpret_cast<const char*>(data.GetBuffer()), data.GetBufferSize());
+    const std::pair<QString, QString> kind = PictureTypeOf(bytes);
+    // Bytes that are no picture have no file type to name: they stay in the program's own files.
+    if (kind.first.isEmpty())
+        return false;
+    *source = QStringLiteral("%1-%2.%3")
+                  .arg(m_tables.m_pictureBaseName)
+                  .arg(static_cast<int>(m_pictures.size()) + 1)
+                  .arg(kind.first);
+    *type = kind.second;
+    m_pictures.push_back({*source, bytes});
+    return true;
+}
+
 void Exporter::AddCreditImages(MxElement& root, CScBar* holder, int pageIndex, double pageHeight,
                                const std::function<double(double)>& tenthsOfUnits)
 {
     for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         auto* image = qobject_cast<CScImageMsg*>(sub);
-        if (!image || image->GetImageData().GetBufferSize() <= 0)
+        QString source;
+        QString type;
+        if (!image || !NamePicture(*image, &source, &type))
             continue;
-        const CMMemBuffer& data = image->GetImageData();
-        const QByteArray bytes(reinterpret_cast<const char*>(data.GetBuffer()), data.GetBufferSize());
-        const std::pair<QString, QString> type = PictureTypeOf(bytes);
-        // Bytes that are no picture have no file type to name: they stay in the program's own files.
-        if (type.first.isEmpty())
-            continue;
-        const QString source = QStringLiteral("%1-%2.%3")
-                                   .arg(m_tables.m_pictureBaseName)
-                                   .arg(static_cast<int>(m_pictures.size()) + 1)
-                                   .arg(type.first);
-        m_pictures.push_back({source, bytes});
         MxElement* credit = root.AddChild(kCredit);
         credit->AddAttribute(QStringLiteral("page"), QString::number(pageIndex + 1));
         MxElement* element = credit->AddChild(kCreditImage);
         element->AddAttribute(QStringLiteral("source"), source);
-        element->AddAttribute(QStringLiteral("type"), type.second);
+        element->AddAttribute(QStringLiteral("type"), type);
         // Its top-left corner, counted up from the page's bottom edge.
         element->AddAttribute(QStringLiteral("default-x"), QString::number(tenthsOfUnits(image->GetPosX()), 'f', 2));
         element->AddAttribute(QStringLiteral("default-y"),
@@ -631,6 +645,26 @@ void Exporter::AddCreditImages(MxElement& root, CScBar* holder, int pageIndex, d
         element->AddAttribute(QStringLiteral("halign"), QStringLiteral("left"));
         element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     }
+}
+
+std::unique_ptr<MxElement> Exporter::ImageDirection(CScImageMsg& image)
+{
+    QString source;
+    QString type;
+    if (m_fUnitsPerMM <= 0.0 || m_fStaffMM <= 0.0 || !NamePicture(image, &source, &type))
+        return nullptr;
+    // The picture's top is measured up from the staff's top line.
+    auto tenths = [this](int units) { return QString::number(units / m_fUnitsPerMM * 40.0 / m_fStaffMM, 'f', 2); };
+    auto direction = std::make_unique<MxElement>(kDirection);
+    MxElement* element = direction->AddChild(kDirectionType)->AddChild(kImage);
+    element->AddAttribute(QStringLiteral("source"), source);
+    element->AddAttribute(QStringLiteral("type"), type);
+    element->AddAttribute(QStringLiteral("default-y"), tenths(-image.GetPosY()));
+    element->AddAttribute(QStringLiteral("width"), tenths(image.GetWidth()));
+    element->AddAttribute(QStringLiteral("height"), tenths(image.GetHeight()));
+    element->AddAttribute(QStringLiteral("halign"), QStringLiteral("left"));
+    element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
+    return direction;
 }
 
 void Exporter::CollectBarTexts(CScPage* page)
@@ -1180,6 +1214,8 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
             CScSystemStaff* shown = bar->GetSuperSystemStaff();
             add(sub, MxExport::BarTextDirection(*text, shown ? shown->GetStaffHeightPt() : 0));
+        } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
+            add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
             AddSpanner(hairpin, barIndex, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
                        marks);

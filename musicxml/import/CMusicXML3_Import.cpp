@@ -798,6 +798,7 @@ void Importer::Build()
     m_nQuarter = std::max(1, m_pScore->GetQuarterTicks());
     m_symbols = std::make_unique<MxMeasureSymbols>(m_pScore);
     m_symbols->SetScaling(m_fMMPerTenth, m_fStaffSizeMM);
+    m_symbols->SetResourceReader(m_readResource);
     if (m_pSystemLayout)
         m_symbols->ReadSystemLayout(*m_pSystemLayout);
 

@@ -3,6 +3,9 @@
 
 #include "musicxml/import/MxMeasureSymbols.h"
 
+#include "score/core/VRObjectClassTable.h"
+#include "score/graphics/CScImageMsg.h"
+
 #include "musicxml/import/MxDirectionTables.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
@@ -169,6 +172,40 @@ void MxMeasureSymbols::Leave(const MxElement& element)
         if (CScBar* bar = BarOfStaff(DirectionStaff(), m_nBar)) {
             ImportWords(bar);
             ImportMetronome(bar);
+            ImportImages(bar, element);
+        }
+    }
+}
+
+void MxMeasureSymbols::ImportImages(CScBar* bar, const MxElement& direction)
+{
+    for (const auto& type : direction.GetChildren()) {
+        if (type->GetKind() != MxKind::kDirectionType)
+            continue;
+        for (const auto& child : type->GetChildren()) {
+            QByteArray bytes;
+            // A picture that cannot be read, or does not decode, leaves nothing behind.
+            if (child->GetKind() != MxKind::kImage || !m_readResource ||
+                !m_readResource(child->GetAttribute("source"), &bytes))
+                continue;
+            auto* image = qobject_cast<CScImageMsg*>(CreateScObject(&CScImageMsg::staticMetaObject, bar));
+            if (!image)
+                continue;
+            if (!image->LoadImageBytes(bytes)) {
+                delete image;
+                continue;
+            }
+            const long wide = Tenths(child->GetAttributeLong("width", 0));
+            const long high = Tenths(child->GetAttributeLong("height", 0));
+            if (wide > 0 && high > 0) {
+                image->SetWidth(static_cast<short>(std::clamp(Units(wide * m_fMMPerTenth), 1, 32767)));
+                image->SetHeight(static_cast<short>(std::clamp(Units(high * m_fMMPerTenth), 1, 32767)));
+            }
+            image->SetTimePosition(m_nTime);
+            // Its top, counted up from the staff's top line.
+            image->SetPosY(-Units(Tenths(child->GetAttributeLong("default-y", 0)) * m_fMMPerTenth));
+            image->SetTimeSliceOffsetX(static_cast<short>(Units(Tenths(child->GetAttributeLong("relative-x", 0)) * m_fMMPerTenth)));
+            bar->AddSubObject(image);
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "musicxml/import/MxDirectionVisitor.h"
 
 #include <QMap>
@@ -26,6 +28,8 @@ public:
 
     // Millimetres per tenth and the printed staff size; the document's defaults when it has them.
     void SetScaling(double mmPerTenth, double staffSizeMM);
+    // Reads a picture file a direction's "image" names; none is read without one.
+    void SetResourceReader(std::function<bool(const QString&, QByteArray*)> reader) { m_readResource = std::move(reader); }
     // The part being read, with the score-wide index of its first staff.
     void StartPart(CScPart* part, int firstStaff);
     void StartMeasure(int measure);
@@ -66,6 +70,8 @@ private:
     int FontSizeOf(int points, int fallback) const;
     void ImportWords(CScBar* bar);
     void ImportMetronome(CScBar* bar);
+    // The pictures of the direction's types ("image") at the direction's time.
+    void ImportImages(CScBar* bar, const MxElement& direction);
     void ImportJumpMarks(const MxElement& directionType);
     CScCodaMsg* AddJumpMark(CScGuideBar* column, short symbolKind, int jumpKind, const QString& label);
     void ImportPedal(const MxElement& pedal);
@@ -87,6 +93,7 @@ private:
     void PlaceJumpMarks();
 
     CScScore* m_pScore;
+    std::function<bool(const QString&, QByteArray*)> m_readResource;
     CScPart* m_pPart = nullptr;
     int m_nFirstStaff = 0;
     int m_nBar = -1;

@@ -1,8 +1,10 @@
 #include "score/graphics/CScArpeggioMsg.h"
 
+#include "foundation/core/CMBrush.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
+#include "foundation/draw/CMPen.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
@@ -16,6 +18,8 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 CScArpeggioMsg::CScArpeggioMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
@@ -87,10 +91,39 @@ void CScArpeggioMsg::DrawShape(CMDC* dc, CScScore* score)
         for (int y = 2 * s; y < m_nHeight; y += s)
             dc->TextOut(0, y, glyph);
         dc->SetTextColor(oldText);
+        DrawArrowHeads(dc, OutlineColor(dc, score));
     }
     const CMPoint ends[] = {{m_nWidth, m_nHeight}, {0, 0}};
     DrawHandles(dc, score, ends, 2);
     SetCachedRect(GetBoundRect());
+}
+
+void CScArpeggioMsg::DrawArrowHeads(CMDC* dc, const CMColorRef& color)
+{
+    if (m_nArrowKind == 0)
+        return;
+    // Filled triangles a line space long and wide, their tips on the ends, pointing along the line away from
+    // it: the fonts hold no arrowhead character to rely on.
+    const int s = std::max(1, GetLineSpace());
+    const double length = std::sqrt(double(m_nWidth) * m_nWidth + double(m_nHeight) * m_nHeight);
+    // The line's direction from the start to the end; a line of no length points down.
+    const double ux = length > 0.0 ? m_nWidth / length : 0.0;
+    const double uy = length > 0.0 ? m_nHeight / length : 1.0;
+    auto head = [&](CMPoint tip, double dx, double dy) {
+        const CMPoint base(static_cast<int>(tip.x() - dx * s), static_cast<int>(tip.y() - dy * s));
+        const int half = s / 2;
+        const CMPoint corners[] = {tip, CMPoint(static_cast<int>(base.x() - dy * half), static_cast<int>(base.y() + dx * half)),
+                                   CMPoint(static_cast<int>(base.x() + dy * half), static_cast<int>(base.y() - dx * half))};
+        dc->FillPolygon(corners, 3, 1);
+    };
+    const CMBrush fill(color, false);
+    dc->SelectBrush(&fill);
+    CMPen outline(0, 1, color);
+    dc->SelectPen(&outline);
+    if (m_nArrowKind == 2 || m_nArrowKind == 3)
+        head(CMPoint(m_nWidth, m_nHeight), ux, uy);
+    if (m_nArrowKind == 1 || m_nArrowKind == 3)
+        head(CMPoint(0, 0), -ux, -uy);
 }
 
 bool CScArpeggioMsg::PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage)

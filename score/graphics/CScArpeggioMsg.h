@@ -67,6 +67,8 @@ protected:
     void ApplyProperty(int id, const void* value) override;
 
 private:
+    // The heads of the arrow kind: 1 at the start, 2 at the end, 3 at both.
+    void DrawArrowHeads(CMDC* dc, const CMColorRef& color);
     short m_nWidth = 0;
     short m_nHeight = 0;
     short m_nDivPerBeat = kDefaultDivPerBeat;

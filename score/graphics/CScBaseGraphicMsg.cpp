@@ -348,7 +348,7 @@ bool CScBaseGraphicMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
             const bool moved = GetHitPartID() == 0 && CScObject::GetCurrentEditObject() == this &&
                                CScActionProcess::GetActionProcessingFlag() &&
                                CScActionProcess::GetActionCode() == MakeActionCode("MgMv");
-            if (moved && PlaceAfterMove(score))
+            if (moved && PlaceAfterMove(this, score))
                 return true;
             return CScObject::MouseUp(dc, point, modifiers);
         }
@@ -395,9 +395,9 @@ CScObject* CScBaseGraphicMsg::ContainerAt(CScPage* page, CMPoint onPage, CMPoint
     return holder;
 }
 
-bool CScBaseGraphicMsg::PlaceAfterMove(CScScore* score)
+bool CScBaseGraphicMsg::PlaceAfterMove(CScObject* object, CScScore* score)
 {
-    const CMPoint absolute = GetPositionOnPages(this);
+    const CMPoint absolute = GetPositionOnPages(object);
     QPoint at(absolute.x(), absolute.y());
     QPoint inPage;
     CScPage* page = score->GetPageAtPoint(&at, &inPage);
@@ -407,7 +407,7 @@ bool CScBaseGraphicMsg::PlaceAfterMove(CScScore* score)
     CMPoint local;
     // Over a staff a bar-anchored symbol joins the bar there; anywhere else, and a page-anchored one always,
     // it belongs to the page.
-    CScBar* bar = IsBarAnchored() ? page->FindStaffAtPoint(&onPage, &local) : nullptr;
+    CScBar* bar = object->IsBarAnchored() ? page->FindStaffAtPoint(&onPage, &local) : nullptr;
     page->SetTempSystemStaff(nullptr);
     if (!bar) {
         bar = page->GetAuxiSystemFirstBar();
@@ -415,14 +415,14 @@ bool CScBaseGraphicMsg::PlaceAfterMove(CScScore* score)
             return false;
         local = onPage - CScPage::GetBarOriginOnPage(bar);
     }
-    Invalidate();
-    if (auto* owner = qobject_cast<CScObjectList*>(GetSuperObject()))
-        owner->RemoveSubObject(this, false);
-    SetSuperObject(bar);
-    SetOffsetPoint(local);
-    bar->AddSubObject(this);
-    ResetCachedRect();
-    Invalidate();
+    object->Invalidate();
+    if (auto* owner = qobject_cast<CScObjectList*>(object->GetSuperObject()))
+        owner->RemoveSubObject(object, false);
+    object->SetSuperObject(bar);
+    object->SetOffsetPoint(local);
+    bar->AddSubObject(object);
+    object->ResetCachedRect();
+    object->Invalidate();
     return true;
 }
 

@@ -85,6 +85,9 @@ public:
     virtual int InsertionActionName() const { return 164; }
     virtual int DragActionName(bool resize) const { return resize ? 294 : 293; }
 
+    // The end of a body move of a free symbol: into the bar under its origin (a bar-anchored one over a staff),
+    // else the page's holder bar. False without a page.
+    static bool PlaceAfterMove(CScObject* object, CScScore* score);
     // The tolerance of handle hits in model units for a context (12 at 100 % without one).
     static int HandleTolerance(CMDC* dc);
     // Device pixels of a length in a context (a quarter of the units without one: 100 %).
@@ -111,8 +114,6 @@ protected:
     virtual int AlignedPosX(int code, CScPage* page);
 
 private:
-    // The end of a body move: into the bar under the symbol, or the page's holder bar. False without a page.
-    bool PlaceAfterMove(CScScore* score);
     void BeginHandleDrag(CScScore* score);
     void EndHandleDrag(CScScore* score);
     void AlignOnPage(int code);

@@ -2,15 +2,16 @@
 
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/connectors/CScSlur.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/selection/CScSelectItem.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QBrush>
-#include <QPen>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +34,11 @@ void CScBezierMsg::SetLineWidth(unsigned char width)
         return;
     ChangeMember<unsigned char>(this, kPropLineWidth, m_nLineWidth, width);
     ResetCachedRect();
+}
+
+void CScBezierMsg::SetLineStyle(unsigned char style)
+{
+    ChangeMember<unsigned char>(this, kPropLineStyle, m_nLineStyle, style);
 }
 
 void CScBezierMsg::SetPoint(int index, CMPoint point)
@@ -107,7 +113,7 @@ void CScBezierMsg::DrawShape(CMDC* dc, CScScore* score)
         points[i] = GetPoint(i);
     {
         CMDCState state(dc);
-        QPen pen(OutlineColor(dc, score), std::max<int>(m_nLineWidth, 1));
+        CMPen pen(m_nLineStyle, std::max<int>(m_nLineWidth, 1), OutlineColor(dc, score));
         dc->SelectPen(&pen);
         QBrush brush(Qt::NoBrush);
         dc->SelectBrush(&brush);
@@ -134,6 +140,7 @@ void CScBezierMsg::CopyData(CScObject* other)
         m_bDownward = source->m_bDownward;
     if (auto* source = qobject_cast<CScBezierMsg*>(other)) {
         m_nLineWidth = source->m_nLineWidth;
+        m_nLineStyle = source->m_nLineStyle;
         std::copy(&source->m_points[0][0], &source->m_points[0][0] + 2 * kPointCount, &m_points[0][0]);
     }
 }
@@ -144,6 +151,10 @@ void CScBezierMsg::ApplyProperty(int id, const void* value)
         m_nLineWidth = *static_cast<const unsigned char*>(value);
         return;
     }
+    if (id == kPropLineStyle) {
+        m_nLineStyle = *static_cast<const unsigned char*>(value);
+        return;
+    }
     if (id >= kPropFirstPoint && id < kPropFirstPoint + 2 * kPointCount) {
         const int index = id - kPropFirstPoint;
         m_points[index / 2][index % 2] = *static_cast<const short*>(value);
@@ -152,14 +163,54 @@ void CScBezierMsg::ApplyProperty(int id, const void* value)
     CScBaseGraphicMsg::ApplyProperty(id, value);
 }
 
+namespace {
+
+bool IsPointBlockStream(void* context)
+{
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    return !stream || stream->nVersion >= CScBezierMsg::kFirstVersionWithPointBlock;
+}
+
+} // namespace
+
+bool CScBezierMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    // Older streams left out a line width of 0, their default.
+    if (!IsPointBlockStream(context))
+        m_nLineWidth = 0;
+    return CScBaseGraphicMsg::ReadObject(device, length, context);
+}
+
 bool CScBezierMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
     const int id = static_cast<unsigned char>(tag);
     if (id == kPropLineWidth)
         return ScStreamReadValue<quint8>(device, &m_nLineWidth);
-    if (id >= kPropFirstPoint && id < kPropFirstPoint + 2 * kPointCount) {
-        const int index = id - kPropFirstPoint;
-        return ScStreamReadValue<qint16>(device, &m_points[index / 2][index % 2]);
+    if (!IsPointBlockStream(context)) {
+        if (id >= kPropFirstPoint && id < kPropFirstPoint + 2 * kPointCount) {
+            const int index = id - kPropFirstPoint;
+            return ScStreamReadValue<qint16>(device, &m_points[index / 2][index % 2]);
+        }
+        return CScObject::ReadProperty(device, tag, context);
+    }
+    if (id == kPropLineStyle)
+        return ScStreamReadValue<quint8>(device, &m_nLineStyle);
+    if (id == kPropFirstPoint) {
+        quint8 count = 0;
+        if (!ScStreamReadValue<quint8>(device, &count))
+            return false;
+        // A count beyond the four points is read past, never into anything.
+        for (int i = 0; i < count; ++i) {
+            qint16 x = 0;
+            qint16 y = 0;
+            if (!ScStreamReadValue<qint16>(device, &x) || !ScStreamReadValue<qint16>(device, &y))
+                return false;
+            if (i < kPointCount) {
+                m_points[i][0] = x;
+                m_points[i][1] = y;
+            }
+        }
+        return true;
     }
     return CScObject::ReadProperty(device, tag, context);
 }
@@ -167,11 +218,14 @@ bool CScBezierMsg::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScBezierMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if (m_nLineWidth != 0 && !Write<quint8>(device, kPropLineWidth, m_nLineWidth))
+    if (m_nLineWidth != kDefaultLineWidth && !Write<quint8>(device, kPropLineWidth, m_nLineWidth))
         return false;
-    for (int i = 0; i < 2 * kPointCount; ++i) {
-        const short value = m_points[i / 2][i % 2];
-        if (value != 0 && !Write<qint16>(device, kPropFirstPoint + i, value))
+    if (m_nLineStyle != 0 && !Write<quint8>(device, kPropLineStyle, m_nLineStyle))
+        return false;
+    if (!device->putChar(static_cast<char>(kPropFirstPoint)) || !ScStreamWriteValue<quint8>(device, kPointCount))
+        return false;
+    for (int i = 0; i < kPointCount; ++i) {
+        if (!ScStreamWriteValue<qint16>(device, m_points[i][0]) || !ScStreamWriteValue<qint16>(device, m_points[i][1]))
             return false;
     }
     return CScObject::WriteProperties(device, context);

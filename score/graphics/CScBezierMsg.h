@@ -7,8 +7,9 @@
 // a slur-shaped arch from the press to the release (upward, downward with Ctrl), and its end points are
 // handles (1 the start, 2 the end).
 //
-// Stream form: 50 line width (byte), 52 + 2i and 53 + 2i x and y of point i (int16), each when not zero,
-// then the base tags.
+// Stream form: 50 line width, 51 line style (byte), each when not the default (2, 0); 52 always: a count
+// byte (4) and the four points, int16 x then y each; then the base tags. Streams before version 1044 wrote
+// 50 only when not 0 (their default) and 52 + 2i, 53 + 2i for x and y of point i, each when not zero.
 class CScBezierMsg : public CScBaseGraphicMsg
 {
     Q_OBJECT
@@ -17,16 +18,22 @@ public:
     enum Property
     {
         kPropLineWidth = 50,
+        kPropLineStyle = 51,
         kPropFirstPoint = 52,
     };
     static constexpr int kPointCount = 4;
+    static constexpr unsigned char kDefaultLineWidth = 2;
+    // The first stream version with the points in one block under tag 52.
+    static constexpr unsigned short kFirstVersionWithPointBlock = 1044;
 
     Q_INVOKABLE explicit CScBezierMsg(CScObject* superObject = nullptr);
 
     unsigned char GetLineWidth() const { return m_nLineWidth; }
+    unsigned char GetLineStyle() const { return m_nLineStyle; }
     CMPoint GetPoint(int index) const;
     // Recorded, each only when it changes.
     void SetLineWidth(unsigned char width);
+    void SetLineStyle(unsigned char style);
     void SetPoint(int index, CMPoint point);
 
     // The extent is the end point; setting it arches the curve from the start to there.
@@ -36,6 +43,7 @@ public:
     void SetExtentY(short y) override;
     unsigned char GetStrokeWidth() const override { return m_nLineWidth; }
     void SetStrokeWidth(unsigned char width) override { SetLineWidth(width); }
+    void SetStrokeStyle(unsigned char style) override { SetLineStyle(style); }
     bool KeepsDirection() const override { return true; }
     void ConstrainExtent() override {}
     short HitHandle(CMPoint point, int tolerance) override;
@@ -47,6 +55,7 @@ public:
     void DrawShape(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
     void CopyData(CScObject* other) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
@@ -58,6 +67,7 @@ private:
     void ArchTo(CMPoint end);
 
     bool m_bDownward = false;
-    unsigned char m_nLineWidth = 0;
+    unsigned char m_nLineWidth = kDefaultLineWidth;
+    unsigned char m_nLineStyle = 0;
     short m_points[kPointCount][2] = {};
 };

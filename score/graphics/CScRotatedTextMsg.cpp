@@ -11,18 +11,20 @@
 #include "score/selection/CScEdit.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+#include "score/texts/CMTE_Property.h"
+#include "score/texts/CMTextEditor.h"
 #include "score/texts/RichTextLine.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
 
 constexpr int kRecordHeaderBytes = 8;
-// A quarter of a 12-point line's height (about 14 points, four units a point) in each half of the word.
-constexpr int kQuarterLineHeight = 14;
 
 void AppendWord(QByteArray* bytes, quint32 value)
 {
@@ -76,8 +78,13 @@ CMMemBuffer CScRotatedTextMsg::MakeLineList(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
-        const CMMemBuffer content = RichTextLine::MakeContent(line);
-        AppendWord(&bytes, quint32(kQuarterLineHeight) << 16 | quint32(kQuarterLineHeight));
+        CMTextEditor editor;
+        editor.InitEdit();
+        if (!line.isEmpty())
+            editor.InsertText(line);
+        const CMMemBuffer content = RichTextLine::Save(editor);
+        const quint32 quarter = static_cast<quint32>(RichTextLine::QuarterLineHeight(editor));
+        AppendWord(&bytes, quarter << 16 | quarter);
         AppendWord(&bytes, static_cast<quint32>(content.GetBufferSize()));
         bytes.append(reinterpret_cast<const char*>(content.GetBuffer()), content.GetBufferSize());
     }
@@ -107,6 +114,7 @@ bool CScRotatedTextMsg::ReadLines(QVector<Line>* lines) const
             return false;
         Line line;
         line.nMetricsSum = first + second;
+        line.nMetricsWord = qFromBigEndian<qint32>(bytes + at - kRecordHeaderBytes);
         line.content.SetBuffer(bytes + at, count);
         lines->append(line);
         at += count;
@@ -128,6 +136,19 @@ QStringList CScRotatedTextMsg::GetLineTexts() const
     return texts;
 }
 
+void CScRotatedTextMsg::GetTextProperty(CMTE_Property* property) const
+{
+    QVector<Line> lines;
+    if (!property || !ReadLines(&lines) || lines.isEmpty()) {
+        if (property)
+            *property = CMTE_Property();
+        return;
+    }
+    const CMMemBuffer& content = lines.first().content;
+    CMTextEditor::GetDataProperty(
+        QByteArray(reinterpret_cast<const char*>(content.GetBuffer()), content.GetBufferSize()), property, nullptr);
+}
+
 void CScRotatedTextMsg::EnsureOneLine()
 {
     if (m_text.GetBufferSize() == 0)
@@ -141,6 +162,109 @@ void CScRotatedTextMsg::ConstrainExtent()
     CScLineMsg::SnapToAngle(&w, &h);
     SetWidth(static_cast<short>(w));
     SetHeight(static_cast<short>(h));
+}
+
+int CScRotatedTextMsg::SetAttribute(int code, int value, void* data)
+{
+    switch (code) {
+    case MakeActionCode("FtNm"):
+    case MakeActionCode("FtSt"):
+    case MakeActionCode("FtSz"):
+    case MakeActionCode("HSpc"):
+    case MakeActionCode("VSpc"):
+        // Inside a user symbol the text keeps the look it was grouped with.
+        if (data && !(GetSuperObject() && GetSuperObject()->IsKindOf(ScKind::kCustomSymbol)))
+            ApplyFontCommand(code, data);
+        return 0;
+    case MakeActionCode("SetC"):
+        if (data)
+            ApplyColor(*static_cast<const CMColorRef*>(data));
+        return 0;
+    case MakeActionCode("SymZ"): {
+        const int percent = data ? *static_cast<const int*>(data) : value;
+        Invalidate();
+        SetSizePercent(static_cast<short>(percent));
+        Invalidate();
+        return 0;
+    }
+    default:
+        return CScBaseGraphicMsg::SetAttribute(code, value, data);
+    }
+}
+
+bool CScRotatedTextMsg::RebuildLines(const std::function<bool(CMTextEditor*, int*)>& change)
+{
+    QVector<Line> lines;
+    if (!ReadLines(&lines))
+        return false;
+    QByteArray bytes;
+    for (const Line& line : lines) {
+        CMTextEditor editor;
+        editor.InitEdit();
+        CMMemBuffer content = line.content;
+        int metrics = line.nMetricsWord;
+        // A content the editor does not load is kept as it is.
+        if (RichTextLine::Load(&editor, line.content) && change(&editor, &metrics))
+            content = RichTextLine::Save(editor);
+        AppendWord(&bytes, static_cast<quint32>(metrics));
+        AppendWord(&bytes, static_cast<quint32>(content.GetBufferSize()));
+        bytes.append(reinterpret_cast<const char*>(content.GetBuffer()), content.GetBufferSize());
+    }
+    CMMemBuffer list;
+    list.SetBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    Invalidate();
+    const bool kept = SetTextBuffer(list);
+    Invalidate();
+    return kept;
+}
+
+void CScRotatedTextMsg::ApplyFontCommand(int code, void* data)
+{
+    ResetCachedRect();
+    RebuildLines([code, data](CMTextEditor* editor, int* metrics) {
+        bool measured = false;
+        switch (code) {
+        case MakeActionCode("FtNm"):
+            editor->SetFontName(*static_cast<const CMString*>(data));
+            break;
+        case MakeActionCode("FtSt"):
+            // The underline bit is not a text's own style here.
+            editor->SetFontStyle(*static_cast<const unsigned char*>(data) & 0xFB);
+            break;
+        case MakeActionCode("FtSz"):
+            editor->SetFontSize(std::min(*static_cast<const int*>(data), kMaximumFontSize));
+            measured = true;
+            break;
+        case MakeActionCode("HSpc"):
+            editor->SetHSpace(*static_cast<const int*>(data));
+            break;
+        default: {
+            const auto* record = static_cast<const unsigned char*>(data);
+            double spacing = 0.0;
+            std::memcpy(&spacing, record + 8, sizeof spacing);
+            editor->SetVSpaceMode(*reinterpret_cast<const qint32*>(record) != 0);
+            editor->SetVSpaceValue(static_cast<int>(spacing));
+            measured = true;
+            break;
+        }
+        }
+        if (measured) {
+            const int quarter = RichTextLine::QuarterLineHeight(*editor);
+            *metrics = quarter * 65537;
+        }
+        return true;
+    });
+}
+
+void CScRotatedTextMsg::ApplyColor(const CMColorRef& color)
+{
+    Invalidate();
+    SetColor(color, true);
+    const CMColorRef own = GetColor();
+    RebuildLines([own](CMTextEditor* editor, int*) {
+        editor->SetColor(own);
+        return true;
+    });
 }
 
 void CScRotatedTextMsg::ScaleBy(int percent)
@@ -199,8 +323,8 @@ void CScRotatedTextMsg::DrawShape(CMDC* dc, CScScore* score)
         for (const Line& line : lines) {
             const int scaled = sum * m_nSizePercent / 100;
             const CMPoint start(static_cast<int>(-2.0 * scaled * h / length), static_cast<int>(2.0 * scaled * w / length));
-            RichTextLine::Draw(dc, line.content, start, start + CMPoint(w, h), kPointSize * m_nSizePercent / 100,
-                               override ? override : &own);
+            RichTextLine::Draw(dc, line.content, start, start + CMPoint(w, h), static_cast<int>(length),
+                               dc->GetZoom() * m_nSizePercent / 100, override ? override : &own);
             sum += line.nMetricsSum;
         }
         if (IsDrawnWithHandles(dc, score)) {

@@ -5,6 +5,11 @@
 
 #include <QStringList>
 
+#include <functional>
+
+class CMTE_Property;
+class CMTextEditor;
+
 // A block of text whose lines run along a direction (kind "ROTE"): the baseline from the origin to origin +
 // (width, height) carries the first line, every further line runs parallel to it on the right-hand side of
 // the direction of writing, and the whole block scales by its size percent about the origin. The tool draws
@@ -32,6 +37,8 @@ public:
     // A click places a level baseline of this length.
     static constexpr short kClickedWidth = 400;
     static constexpr int kPointSize = 12;
+    // Font sizes above this are taken as this.
+    static constexpr int kMaximumFontSize = 90;
 
     Q_INVOKABLE explicit CScRotatedTextMsg(CScObject* superObject = nullptr);
 
@@ -48,6 +55,8 @@ public:
     QStringList GetLineTexts() const;
     bool SetLineTexts(const QStringList& lines);
     static CMMemBuffer MakeLineList(const QStringList& lines);
+    // The text properties of the first line (font, style, size, colour, spacing); the defaults without one.
+    void GetTextProperty(CMTE_Property* property) const;
     int GetSizePercent() override { return m_nSizePercent; }
 
     short GetExtentX() const override { return m_nWidth; }
@@ -62,6 +71,11 @@ public:
     int InsertionActionName() const override { return 157; }
     int DragActionName(bool resize) const override { return resize ? 292 : 291; }
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // Besides the family's codes: the font commands "FtNm" (CMString), "FtSt" (one byte), "FtSz" (int32, at
+    // most 90), "HSpc" (int32) and "VSpc" (int32 mode, a double value at byte 8) change every line, not while
+    // the text is inside a user symbol; "SetC" colours the text and every line; "SymZ" sets the size percent.
+    // Each is one recorded change of the text.
+    int SetAttribute(int code, int value, void* data) override;
 
     void DrawShape(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
@@ -76,10 +90,16 @@ private:
     struct Line
     {
         int nMetricsSum = 0;
+        int nMetricsWord = 0;
         CMMemBuffer content;
     };
     // The records of the line list; false when the bytes do not hold whole records.
     bool ReadLines(QVector<Line>* lines) const;
+    // Every line loaded into an editor, changed and saved again (a change may set the metrics word), as one
+    // recorded change of the text. False when the text does not read or the new one would be too long.
+    bool RebuildLines(const std::function<bool(CMTextEditor*, int*)>& change);
+    void ApplyFontCommand(int code, void* data);
+    void ApplyColor(const CMColorRef& color);
     // The text of one empty line, which a new text starts from.
     void EnsureOneLine();
 

@@ -171,7 +171,8 @@ bool CScRoundBraceMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 bool CScRoundBraceMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
-    if (!score || !point || score->IsEditStatus() || !IsDirCtrl() || GetHitPartID() != 0 ||
+    // Once the bulge follows the mouse it goes on doing so, whatever the cursor's hit tests say meanwhile.
+    if (!score || !point || score->IsEditStatus() || !IsDirCtrl() || (!m_bBulgeDrag && GetHitPartID() != 0) ||
         CScObject::GetCurrentEditObject() != this)
         return CScBraceShapeMsg::MouseMove(dc, point, modifiers);
     // Direction control: the bulge follows the mouse horizontally, the ends stay.

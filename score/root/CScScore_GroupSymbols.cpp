@@ -141,12 +141,18 @@ int CScScore::GroupSelectedSymbols()
             if (!container)
                 continue;
             const CMPoint origin = group->GetOffsetPoint();
+            // The members leave at the size and place the symbol showed them.
+            qint32 percent = group->GetSizePercent();
             for (CScObject* member = group->GetFirstSubObject(); member; member = member->GetNextObject()) {
                 CScObject* pattern = member->Clone(nullptr);
                 if (!pattern)
                     continue;
                 owned.emplace_back(pattern);
-                PlaceTemplate(pattern, container, origin + member->GetOffsetPoint());
+                if (percent != 100)
+                    pattern->SetAttribute(MakeActionCode("ZomC"), 0, &percent);
+                const CMPoint place = member->GetOffsetPoint();
+                PlaceTemplate(pattern, container,
+                              origin + CMPoint(place.x() * percent / 100, place.y() * percent / 100));
                 templates.Add(pattern);
                 containers.Add(container);
             }
@@ -177,15 +183,13 @@ int CScScore::GroupSelectedSymbols()
     }
     if (!group->GetFirstSubObject())
         return 0;
-    // The members move together so that the symbol's extent starts at 0,0; the symbol stands where that
-    // extent began on the page.
+    // The members move together so that the symbol's shapes start at 0,0, where its corner handles are; the
+    // symbol stands where they began on the page.
     bool any = false;
     int left = 0;
     int top = 0;
     for (CScObject* member = group->GetFirstSubObject(); member; member = member->GetNextObject()) {
-        CMRect rect = member->GetBoundRect();
-        rect.OffsetRect(member->GetPosX(), member->GetPosY());
-        rect.NormalizeRect();
+        const CMRect rect = CScCustomSymbolMsg::MemberRect(member, false);
         if (!any || rect.left() < left)
             left = rect.left();
         if (!any || rect.top() < top)

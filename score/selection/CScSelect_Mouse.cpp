@@ -628,25 +628,26 @@ void CScSelect::AddObjectsInRect(const CMRect& band)
         CScPage* page = score->GetPage(p);
         if (!page || !page->IsVisible() || !page->GetAbsoluteRect().IntersectRect(band))
             continue;
+        // Only what lies wholly inside: both corners.
+        const auto addInside = [this, &band](CScBar* bar) {
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                const CMRect rect = GetRectOnPages(sub);
+                if (!rect.IsRectEmpty() && band.PtInRect(rect.topLeft()) && band.PtInRect(rect.bottomRight()))
+                    AddSelectObject(sub, false);
+            }
+        };
         for (int s = 0; s < page->GetSystemCount(); ++s) {
             CScSystem* system = page->GetSystemAt(s);
             for (int i = 0; system && i < system->GetSystemStaffCount(); ++i) {
                 CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
                 if (!systemStaff || !systemStaff->IsVisible())
                     continue;
-                for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
-                    CScBar* bar = systemStaff->GetBarAt(b);
-                    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub;
-                         sub = sub->GetNextObject()) {
-                        const CMRect rect = GetRectOnPages(sub);
-                        // Only what lies wholly inside: both corners.
-                        if (!rect.IsRectEmpty() && band.PtInRect(rect.topLeft()) &&
-                            band.PtInRect(rect.bottomRight()))
-                            AddSelectObject(sub, false);
-                    }
-                }
+                for (int b = 0; b < systemStaff->GetBarCount(); ++b)
+                    addInside(systemStaff->GetBarAt(b));
             }
         }
+        // What was drawn outside every staff belongs to the page's holder bar.
+        addInside(page->GetAuxiSystemFirstBar());
     }
 }
 

@@ -7,21 +7,27 @@
 #include <QString>
 
 class CMDC;
+class CMTextEditor;
 
-// One line of rich-text content as the rotated text keeps it: a 32-bit big-endian byte count and the
-// UTF-16 (big-endian) text, then a 32-bit big-endian count and the style block. These are the least forms of
-// the rich-text services: they read and write the text and an empty style block, and draw the plain text
-// along a segment in the default text font; the runs' own fonts and colours come with the rich-text editor's
-// work on them.
+// One line of rich-text content as the rotated text keeps it: the block the in-place rich-text editor loads
+// and saves (a 32-bit big-endian byte count and the UTF-16 text, then a 32-bit big-endian count and the style
+// runs). The rotated text never looks inside a content; it goes through these, which go through the editor.
 namespace RichTextLine {
 
-// The content of a plain line.
+// The content of a plain line in the editor's default style.
 CMMemBuffer MakeContent(const QString& text);
-// The text of a content; false for bytes that are no content (counts beyond the bytes, an odd text count).
+// The text of a content; false for bytes the editor does not load.
 bool ReadText(const CMMemBuffer& content, QString* text);
-// Draws a content's text from a to b (model units, the context's frame) at a font size in points, rotated to
-// the segment's direction, in the override colour when one is given (else black). Nothing for a segment of
-// no length or a content that does not read.
-void Draw(CMDC* dc, const CMMemBuffer& content, CMPoint a, CMPoint b, int pointSize, const CMColorRef* color);
+// Loads a content into an editor (made with InitEdit); false when it does not load.
+bool Load(CMTextEditor* editor, const CMMemBuffer& content);
+// The editor's whole content.
+CMMemBuffer Save(const CMTextEditor& editor);
+// A quarter of the height of the editor's first line, in model units.
+int QuarterLineHeight(const CMTextEditor& editor);
+// Draws a content along the segment from a to b (model units, the context's frame) in a box of a width, at a
+// zoom in percent, in the override colour when one is given (else each run's own). Nothing for a segment of no
+// length.
+void Draw(CMDC* dc, const CMMemBuffer& content, CMPoint a, CMPoint b, int width, int zoom,
+          const CMColorRef* color);
 
 } // namespace RichTextLine

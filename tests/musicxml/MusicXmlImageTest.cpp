@@ -12,6 +12,7 @@
 #include "score/root/CScScore.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/staves/CScStaff.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -120,6 +121,56 @@ TEST_F(MusicXmlImages, APictureBesideTheDocumentComesInAndGoesBackOutBesideTheCo
     const int below = score->GetPage(0)->GetHeight() - at.y();
     EXPECT_LE(std::abs(again->GetPage(0)->GetHeight() - back[0]->GetPosY() - below), 2)
         << score->GetPage(0)->GetHeight() << " " << again->GetPage(0)->GetHeight();
+}
+
+QVector<CScImageMsg*> BarPictures(CScScore* score)
+{
+    QVector<CScImageMsg*> found;
+    CScBar* bar = score->GetStaffAt(0) ? score->GetStaffAt(0)->GetBarAt(0) : nullptr;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (auto* image = qobject_cast<CScImageMsg*>(sub))
+            found.append(image);
+    }
+    return found;
+}
+
+TEST_F(MusicXmlImages, APictureInAMeasureIsADirectionImageBothWays)
+{
+    kit::TempFolder in;
+    const QByteArray png = Png(30, 10);
+    Write(in.file(QStringLiteral("logo.png")), png);
+    Write(in.file(QStringLiteral("score.musicxml")),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"4.0\"><part-list><score-part "
+          "id=\"P1\"><part-name>P</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+          "<attributes><divisions>1</divisions></attributes><direction><direction-type><image source=\"logo.png\" "
+          "type=\"image/png\" default-y=\"30\" width=\"60\" height=\"20\"/></direction-type></direction><note><rest/>"
+          "<duration>4</duration></note></measure></part></score-partwise>");
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadFile(in.file(QStringLiteral("score.musicxml")))) << reader.GetErrorText().toStdString();
+    const QVector<CScImageMsg*> pictures = BarPictures(score.get());
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(BytesOf(pictures[0]), png);
+    EXPECT_LT(pictures[0]->GetPosY(), 0) << "above the staff's top line";
+    EXPECT_LE(std::abs(pictures[0]->GetWidth() - 3 * pictures[0]->GetHeight()), 3) << "the size the direction gives";
+    const int y = pictures[0]->GetPosY();
+    const int width = pictures[0]->GetWidth();
+
+    kit::TempFolder out;
+    CMusicXML3 writer(score.get());
+    ASSERT_TRUE(writer.WriteFile(out.file(QStringLiteral("copy.musicxml")), 7)) << writer.GetErrorText().toStdString();
+    EXPECT_EQ(ReadAll(out.file(QStringLiteral("copy-1.png"))), png);
+    const QByteArray document = ReadAll(out.file(QStringLiteral("copy.musicxml")));
+    EXPECT_TRUE(document.contains("<image source=\"copy-1.png\" type=\"image/png\""));
+    EXPECT_TRUE(mxtest::IsSchemaValid(document));
+    auto again = std::make_unique<CScScore>();
+    CMusicXML3 rereader(again.get());
+    ASSERT_TRUE(rereader.ReadFile(out.file(QStringLiteral("copy.musicxml"))));
+    const QVector<CScImageMsg*> back = BarPictures(again.get());
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(BytesOf(back[0]), png);
+    EXPECT_LE(std::abs(back[0]->GetPosY() - y), 2);
+    EXPECT_LE(std::abs(back[0]->GetWidth() - width), 2);
 }
 
 TEST_F(MusicXmlImages, OnlyPicturesInsideTheDocumentsFolderAreRead)

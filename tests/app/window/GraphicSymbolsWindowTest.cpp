@@ -12,7 +12,9 @@
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScCustomSymbolMsg.h"
 #include "score/graphics/CScImageMsg.h"
+#include "score/graphics/CScMusicSymbolMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -22,7 +24,9 @@
 
 #include "kit/ModalDriver.h"
 
+#include <QDialog>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -115,6 +119,23 @@ TEST_F(GraphicSymbolsWindowTest, TheRectangleToolOfTheContextMenuDrawsOneRectang
     ASSERT_NE(pTool, nullptr) << "the Graphics submenu offers the rectangle";
     EXPECT_NE(FindInSubMenu(pMenu.get(), QStringLiteral("Graphics"), "actionGraphic_Group"), nullptr);
     EXPECT_NE(FindInSubMenu(pMenu.get(), QStringLiteral("Graphics"), "actionGraphic_Ungroup"), nullptr);
+    // The braces' tools start their own prototypes.
+    const struct
+    {
+        const char* action;
+        int kind;
+    } braces[] = {{"actionGraphic_Bracket", ScKind::kBrace},
+                  {"actionGraphic_CurlyBrace", ScKind::kBezierBrace},
+                  {"actionGraphic_RoundBrace", ScKind::kRoundBrace}};
+    for (const auto& brace : braces) {
+        QAction* pBrace = FindInSubMenu(pMenu.get(), QStringLiteral("Graphics"), brace.action);
+        ASSERT_NE(pBrace, nullptr) << brace.action;
+        pBrace->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(Score()->IsEditStatus()) << brace.action;
+        EXPECT_EQ(Score()->GetEdit()->GetEditObject()->GetObjectKind(), brace.kind) << brace.action;
+        Score()->GetEdit()->EndEdit(true);
+    }
     pTool->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(Score()->IsEditStatus());
@@ -226,6 +247,136 @@ TEST_F(GraphicSymbolsWindowTest, ThePictureToolAsksForTheFileThroughTheWindowsDi
     // The picture's blue shows where it stands: 100 by 50 pixels at full size.
     const QPoint middle = DevicePoint(Bar(1), CMPoint(40 + 200, 10 + 100));
     EXPECT_EQ(shown.pixelColor(middle), QColor(0, 90, 200));
+}
+
+} // namespace
+
+namespace {
+
+// The music-symbol tool asks for its glyph in the window's dialog and places it by a click; a cancel starts
+// no tool. The arpeggio entry starts the palette's arpeggio tool.
+TEST_F(GraphicSymbolsWindowTest, TheMusicSymbolToolPlacesTheGlyphPickedInItsDialog)
+{
+    const QPoint at = DevicePoint(Bar(1), CMPoint(40, 10));
+    std::unique_ptr<QMenu> pMenu(View()->BuildContextMenu(at, 0));
+    ASSERT_NE(pMenu, nullptr);
+    QAction* pTool = FindInSubMenu(pMenu.get(), QStringLiteral("Graphics"), "actionGraphic_MusicSymbol");
+    ASSERT_NE(pTool, nullptr);
+    QAction* pArpeggio = FindInSubMenu(pMenu.get(), QStringLiteral("Graphics"), "actionGraphic_Arpeggio");
+    ASSERT_NE(pArpeggio, nullptr);
+
+    QString picked;
+    bool bAccept = true;
+    int nDialogs = 0;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pList = pModal->findChild<QListWidget*>(QStringLiteral("listWidget_MusicGlyphs"));
+        auto* pDialog = qobject_cast<QDialog*>(pModal);
+        if (!pList || !pDialog) {
+            pModal->close();
+            return;
+        }
+        ++nDialogs;
+        if (!bAccept || pList->count() < 3) {
+            pDialog->reject();
+            return;
+        }
+        pList->setCurrentRow(2);
+        picked = pList->currentItem()->text();
+        QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+    });
+
+    pTool->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(nDialogs, 1);
+    ASSERT_FALSE(picked.isEmpty()) << "the dialog lists the music font's glyphs";
+    ASSERT_TRUE(Score()->IsEditStatus());
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QVector<CScMusicSymbolMsg*> symbols;
+    for (CScObject* pSub = Bar(1)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+        if (auto* pSymbol = qobject_cast<CScMusicSymbolMsg*>(pSub))
+            symbols << pSymbol;
+    }
+    ASSERT_EQ(symbols.size(), 1);
+    EXPECT_EQ(QString(symbols[0]->GetText()), picked);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    Score()->GetEdit()->EndEdit(true);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("graphics_music_symbol.png"))));
+
+    bAccept = false;
+    pTool->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(nDialogs, 2);
+    EXPECT_FALSE(Score()->IsEditStatus()) << "cancelled: no tool";
+    EXPECT_FALSE(driver.TimedOut());
+
+    pArpeggio->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Score()->IsEditStatus());
+    EXPECT_EQ(Score()->GetEdit()->GetEditObject()->GetObjectKind(), ScKind::kArpeggio);
+    Score()->GetEdit()->EndEdit(true);
+}
+
+} // namespace
+
+namespace {
+
+// Two rectangles grouped through the Graphics menu make one user symbol; its corner dragged with the mouse
+// scales it in one step, and Ungroup leaves rectangles of the size shown.
+TEST_F(GraphicSymbolsWindowTest, AGroupedSymbolIsScaledByItsCornerWithTheMouseInOneStep)
+{
+    CScBar* pBar = Bar(1);
+    for (int i = 0; i < 2; ++i) {
+        auto* pRect = new CScRectMsg(pBar);
+        pRect->SetOffsetPoint(40 + 120 * i, 10);
+        pRect->SetWidth(80);
+        pRect->SetHeight(40);
+        pBar->AddSubObject(pRect);
+        if (i == 0)
+            Score()->GetSelect()->SelectObject(pRect, 0, true);
+        else
+            Score()->GetSelect()->AddSelectObject(pRect, true);
+    }
+    ASSERT_EQ(Score()->GetSelect()->GetSelectedCount(), 2);
+    Action("actionGraphic_Group")->trigger();
+    QApplication::processEvents();
+    CScCustomSymbolMsg* pGroup = nullptr;
+    for (CScObject* pSub = pBar->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+        if (auto* pFound = qobject_cast<CScCustomSymbolMsg*>(pSub))
+            pGroup = pFound;
+    }
+    ASSERT_NE(pGroup, nullptr);
+    ASSERT_TRUE(RectanglesOf(Score()).isEmpty()) << "the rectangles went into the symbol";
+
+    const CMRect box = pGroup->GetRect();
+    const CMPoint origin = pGroup->GetOffsetPoint();
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    // Pressed on the bottom-right corner, pulled to twice the height.
+    const QPoint corner = DevicePoint(pBar, origin + CMPoint(box.right(), box.bottom()));
+    EXPECT_EQ(box.topLeft(), QPoint(0, 0)) << "the symbol stands where its shapes begin";
+    const QPoint doubled =
+        DevicePoint(pBar, origin + CMPoint(box.left() + 2 * box.Width(), box.top() + 2 * box.Height()));
+    Mouse(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    EXPECT_EQ(pGroup->GetHitPartID(), 2) << "the corner handle takes the press";
+    Mouse(QEvent::MouseMove, (corner + doubled) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, doubled, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, doubled, Qt::NoButton);
+    EXPECT_NEAR(pGroup->GetSizePercent(), 200, 8);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("graphics_symbol_scaled.png"))));
+
+    Score()->GetSelect()->ClearSelection(false);
+    Score()->GetSelect()->SelectObject(pGroup, 0, true);
+    Action("actionGraphic_Ungroup")->trigger();
+    QApplication::processEvents();
+    const QVector<CScRectMsg*> rectangles = RectanglesOf(Score());
+    ASSERT_EQ(rectangles.size(), 2);
+    EXPECT_NEAR(rectangles[0]->GetWidth(), 160, 8);
 }
 
 } // namespace

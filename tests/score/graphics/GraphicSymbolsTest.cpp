@@ -3,6 +3,7 @@
 #include "kit/InkCanvas.h"
 #include "kit/TempFolder.h"
 #include "score/services/ScEditorHost.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/ObjectStream.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/graphics/CScBezierBraceMsg.h"
@@ -19,10 +20,12 @@
 #include "score/graphics/CScRotatedTextMsg.h"
 #include "score/graphics/CScRoundBraceMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
+#include "score/texts/CMTE_Property.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QFile>
 #include <QPoint>
 
@@ -161,6 +164,7 @@ const QVector<KindCase>& AllKinds()
         {"CuSy", &CScCustomSymbolMsg::staticMetaObject,
          [](CScObject* o) {
              auto* group = qobject_cast<CScCustomSymbolMsg*>(o);
+             group->SetSizePercent(150);
              auto* r = new CScRectMsg(group);
              r->SetWidth(50);
              r->SetHeight(30);
@@ -468,6 +472,29 @@ TEST_F(GraphicSymbolsTest, AttributesScaleAlignAndRestyle)
     EXPECT_EQ(rect.GetLineWidth(), 20);
 }
 
+TEST_F(GraphicSymbolsTest, ARubberBandSelectsSymbolsInBarsAndOnThePageAlike)
+{
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* onPage = new CScRectMsg(holder);
+    onPage->SetWidth(100);
+    onPage->SetHeight(50);
+    onPage->SetOffsetPoint(300, 1500);
+    holder->AddSubObject(onPage);
+    auto* inStaff = new CScRectMsg(Bar(0, 1));
+    inStaff->SetWidth(100);
+    inStaff->SetHeight(50);
+    inStaff->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(inStaff);
+    CMRect band = GetRectOnPages(onPage);
+    const CMRect other = GetRectOnPages(inStaff);
+    band.UnionRect(&band, &other, true);
+    band.InflateRect(20, 20);
+    Select()->SelectInRect(band, false);
+    EXPECT_TRUE(onPage->IsSelected()) << "a symbol drawn outside every staff";
+    EXPECT_TRUE(inStaff->IsSelected());
+}
+
 TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
 {
     CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
@@ -660,6 +687,30 @@ TEST_F(GraphicSymbolsTest, AnArpeggioIsDrawnAsAWaveDownItsLength)
         kit::SaveTestImage(tall);
     arpeggio.SetHeight(48);
     EXPECT_EQ(kit::InkCount(DrawAlone(&arpeggio)), 0) << "two line spaces or less show no wave";
+
+    // Arrowheads with their tips on the ends: above the first wave at the start, down to the end point.
+    arpeggio.SetHeight(300);
+    const QRect start(4, 10, 12, 5);
+    const QRect end(4, 80, 12, 5);
+    struct
+    {
+        unsigned char kind;
+        bool atStart;
+        bool atEnd;
+    } const heads[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+    const int plainEnd = kit::InkCount(DrawAlone(&arpeggio), end);
+    for (const auto& h : heads) {
+        arpeggio.SetArrowKind(h.kind);
+        const QImage drawn = DrawAlone(&arpeggio);
+        EXPECT_EQ(kit::InkCount(drawn, start) > 0, h.atStart) << int(h.kind);
+        EXPECT_EQ(kit::InkCount(drawn, end) > plainEnd, h.atEnd) << int(h.kind);
+        if (::testing::Test::HasFailure())
+            kit::SaveTestImage(drawn, QStringLiteral("arrow%1").arg(h.kind));
+    }
+    // A line of no length with heads draws them without dividing by its length.
+    CScArpeggioMsg point(nullptr);
+    point.SetArrowKind(3);
+    EXPECT_GT(kit::InkCount(DrawAlone(&point)), 0);
 }
 
 } // namespace
@@ -955,25 +1006,25 @@ TEST_F(GraphicSymbolsTest, ACustomSymbolScaledByItsCornerAndTakenApartLeavesMemb
 
     // A press on a member takes the whole symbol.
     const CMPoint origin = GetPositionOnPages(group);
-    QPoint onEdge(origin.x() + 50, origin.y());
     QPoint local(50, 0);
     EXPECT_EQ(group->HitPart(nullptr, &local), 0);
     Select()->SelectObject(group, 0, true);
-    const CMRect box = group->GetBoundRect();
+    const CMRect box = group->GetRect();
+    ASSERT_EQ(box.bottom() - box.top(), 60);
     QPoint corner(origin.x() + box.right(), origin.y() + box.bottom());
     ASSERT_TRUE(Select()->MouseDown(nullptr, &corner, 0));
-    EXPECT_EQ(group->GetHitPartID(), CScCustomSymbolMsg::kScaleHandle);
+    EXPECT_EQ(group->GetHitPartID(), 2);
     const int steps = Steps();
-    QPoint doubled(origin.x() + box.left() + 2 * (box.right() - box.left()), corner.y() + 40);
+    QPoint doubled(corner.x() + 100, origin.y() + box.top() + 2 * box.Height());
     Select()->MouseMove(nullptr, &doubled, 0);
     Select()->MouseUp(nullptr, &doubled, 0);
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(rect->GetWidth(), 200);
-    EXPECT_EQ(rect->GetHeight(), 100);
-    EXPECT_EQ(line->GetWidth(), 160);
-    EXPECT_EQ(line->GetOffsetPoint(), CMPoint(0, 120)) << "its place in the symbol scales too";
+    EXPECT_EQ(group->GetSizePercent(), 200);
+    EXPECT_EQ(GetPositionOnPages(group), origin) << "the grabbed corner's opposite stays";
+    EXPECT_EQ(rect->GetWidth(), 100) << "the members keep their own size while grouped";
+    EXPECT_EQ(group->GetRect().right(), 2 * box.right());
 
-    // Taken apart, the members keep that size.
+    // Taken apart, the members take the size and the places they were shown at.
     Select()->ClearSelection(true);
     Select()->SelectObject(group, 0, true);
     ASSERT_EQ(score.GroupSelectedSymbols(), 1);
@@ -982,7 +1033,126 @@ TEST_F(GraphicSymbolsTest, ACustomSymbolScaledByItsCornerAndTakenApartLeavesMemb
     ASSERT_EQ(rects.size(), 1);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(qobject_cast<CScRectMsg*>(rects.first())->GetWidth(), 200);
+    EXPECT_EQ(qobject_cast<CScRectMsg*>(rects.first())->GetHeight(), 100);
     EXPECT_EQ(qobject_cast<CScLineMsg*>(lines.first())->GetWidth(), 160);
+    EXPECT_EQ(GetPositionOnPages(lines.first()), origin + CMPoint(0, 120));
+}
+
+TEST_F(GraphicSymbolsTest, ACustomSymbolsCornerDragScalesBetweenOneAndFourHundredPercentAboutTheOppositeCorner)
+{
+    // Grabbed at its top-left corner and pulled up: the bottom-right corner stays; 100 units of members pulled
+    // to 200 are 200 %, to 700 stop at 400 %, to no height are 1 %.
+    struct Case
+    {
+        int dy;
+        int percent;
+    } cases[] = {{-100, 200}, {-600, 400}, {100, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dy);
+        CScBar* bar = Bar(2, 1);
+        auto* group = new CScCustomSymbolMsg(bar);
+        group->SetOffsetPoint(300, 100);
+        auto* rect = new CScRectMsg(group);
+        rect->SetWidth(50);
+        rect->SetHeight(100);
+        group->AddSubObject(rect);
+        bar->AddSubObject(group);
+        Select()->SelectObject(group, 0, true);
+        const CMPoint origin = GetPositionOnPages(group);
+        const CMRect box = group->GetRect();
+        const CMPoint bottomRight(origin.x() + box.right(), origin.y() + box.bottom());
+        const int steps = Steps();
+        QPoint press(origin.x(), origin.y());
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+        EXPECT_EQ(group->GetHitPartID(), 1);
+        QPoint to(press.x() - 5, origin.y() + c.dy);
+        Select()->MouseMove(nullptr, &to, 0);
+        Select()->MouseUp(nullptr, &to, 0);
+        EXPECT_EQ(Steps(), steps + 1);
+        EXPECT_EQ(group->GetSizePercent(), c.percent);
+        if (c.percent == 200) {
+            const CMRect scaled = group->GetRect();
+            const CMPoint now = GetPositionOnPages(group);
+            EXPECT_NEAR(now.x() + scaled.right(), bottomRight.x(), 2);
+            EXPECT_NEAR(now.y() + scaled.bottom(), bottomRight.y(), 2);
+        }
+        Select()->ClearSelection(true);
+    }
+}
+
+TEST_F(GraphicSymbolsTest, ACustomSymbolsPercentScalesItsBoxAndReachesTheStreamAndItsMembersTakeItsCommands)
+{
+    CScCustomSymbolMsg group(nullptr);
+    auto* rect = new CScRectMsg(&group);
+    rect->SetWidth(200);
+    rect->SetHeight(100);
+    group.AddSubObject(rect);
+    auto* text = new CScRotatedTextMsg(&group);
+    text->SetWidth(100);
+    group.AddSubObject(text);
+
+    StreamContextHolder context(false);
+    const QByteArray plain = WriteObjectBytes(&group, context.Get());
+    group.SetSizePercent(50);
+    const CMRect half = group.GetRect();
+    EXPECT_EQ(half.left(), 0);
+    EXPECT_EQ(half.top(), 0);
+    EXPECT_EQ(half.right(), 99);
+    EXPECT_EQ(half.bottom(), 49);
+    const QByteArray scaled = WriteObjectBytes(&group, context.Get());
+    EXPECT_EQ(scaled.size(), plain.size() + 3) << "tag 50 and two bytes, only when not 100";
+    std::unique_ptr<CScObject> read(ReadObjectBytes(scaled, nullptr, context.Get()));
+    auto* back = qobject_cast<CScCustomSymbolMsg*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSizePercent(), 50);
+    ASSERT_NE(qobject_cast<CScRectMsg*>(back->GetFirstSubObject()), nullptr);
+
+    group.SetSizePercent(150);
+    qint32 doubled = 200;
+    group.SetAttribute(MakeActionCode("ZomC"), 0, &doubled);
+    EXPECT_EQ(group.GetSizePercent(), 300);
+    qint32 set = 80;
+    group.SetAttribute(MakeActionCode("SymZ"), 0, &set);
+    EXPECT_EQ(group.GetSizePercent(), 80);
+    EXPECT_EQ(rect->GetWidth(), 200) << "the percent is the symbol's own";
+
+    CMColorRef red(200, 0, 0);
+    group.SetAttribute(MakeActionCode("SetC"), 0, &red);
+    EXPECT_EQ(group.GetColor(), red);
+    EXPECT_EQ(rect->GetColor(), red);
+    qint32 width = 6;
+    group.SetAttribute(MakeActionCode("LWid"), 0, &width);
+    EXPECT_EQ(rect->GetLineWidth(), 6);
+
+    // Font commands leave a rotated text inside a symbol as it is.
+    const CMMemBuffer before = text->GetTextBuffer();
+    CMString font(QStringLiteral("Liberation Serif"));
+    group.SetAttribute(MakeActionCode("FtNm"), 0, &font);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(text->GetTextBuffer().GetBuffer()),
+                         text->GetTextBuffer().GetBufferSize()),
+              QByteArray(reinterpret_cast<const char*>(before.GetBuffer()), before.GetBufferSize()));
+}
+
+TEST_F(GraphicSymbolsTest, ACustomSymbolDrawsItsMembersAtItsPercent)
+{
+    CScCustomSymbolMsg group(nullptr);
+    auto* rect = new CScRectMsg(&group);
+    rect->SetWidth(400);
+    rect->SetHeight(200);
+    rect->SetLineWidth(4);
+    group.AddSubObject(rect);
+    for (int percent : {100, 50}) {
+        SCOPED_TRACE(percent);
+        group.SetSizePercent(static_cast<short>(percent));
+        kit::Canvas canvas(200, 120);
+        canvas.DC()->SetWindowOrg(20, 20);
+        group.Draw(canvas.DC(), nullptr);
+        // Four units a pixel: 100 by 50 pixels at 100 %, half of that at 50 %, from the origin at (5, 5).
+        const QRect ink = kit::InkBounds(canvas.Finish());
+        EXPECT_NEAR(ink.left(), 5, 2);
+        EXPECT_NEAR(ink.right(), 5 + 100 * percent / 100, 2);
+        EXPECT_NEAR(ink.bottom(), 5 + 50 * percent / 100, 2);
+    }
 }
 
 TEST_F(GraphicSymbolsTest, NestedCustomSymbolsCopyDeeply)
@@ -1006,7 +1176,8 @@ TEST_F(GraphicSymbolsTest, NestedCustomSymbolsCopyDeeply)
     // Empty: no box, nothing to scale, no division.
     CScCustomSymbolMsg empty(nullptr);
     EXPECT_TRUE(empty.GetBoundRect().IsRectNull());
-    empty.ScaleBy(200);
+    qint32 doubled = 200;
+    empty.SetAttribute(MakeActionCode("ZomC"), 0, &doubled);
     QPoint anywhere(5, 5);
     EXPECT_EQ(empty.HitPart(nullptr, &anywhere), -1);
 }
@@ -1082,24 +1253,73 @@ TEST_F(GraphicSymbolsTest, ARotatedTextStartsAsOneEmptyLineInOneStepAndRefusesAn
 
 TEST_F(GraphicSymbolsTest, ARotatedTextIsDrawnAlongItsBaseline)
 {
+    // The origin at (60, 20) pixels: a line turned downward hangs to the left of its baseline.
+    auto draw = [](CScObject* object) {
+        kit::Canvas canvas(160, 160);
+        canvas.DC()->SetWindowOrg(240, 80);
+        object->Draw(canvas.DC(), nullptr);
+        return canvas.Finish().copy();
+    };
     CScRotatedTextMsg level(nullptr);
-    level.SetWidth(300);
-    level.SetLineTexts({QStringLiteral("MMMMMMMM")});
-    const QRect across = kit::InkBounds(DrawAlone(&level));
+    // The line is laid out in a box as wide as the baseline is long.
+    level.SetWidth(400);
+    level.SetLineTexts({QStringLiteral("MMM")});
+    const QRect across = kit::InkBounds(draw(&level));
     ASSERT_FALSE(across.isNull());
     EXPECT_GT(across.width(), 2 * across.height()) << "a level line runs across";
+    EXPECT_GE(across.left(), 58) << "from its origin";
 
     CScRotatedTextMsg upright(nullptr);
-    upright.SetHeight(300);
-    upright.SetLineTexts({QStringLiteral("MMMMMMMM")});
-    const QRect down = kit::InkBounds(DrawAlone(&upright));
+    upright.SetHeight(400);
+    upright.SetLineTexts({QStringLiteral("MMM")});
+    const QRect down = kit::InkBounds(draw(&upright));
     ASSERT_FALSE(down.isNull());
     EXPECT_GT(down.height(), 2 * down.width()) << "a baseline pointing down turns the line down";
-    EXPECT_GE(down.top(), 8) << "it starts at its origin";
+    EXPECT_GE(down.top(), 18) << "it starts at its origin";
 
     CScRotatedTextMsg none(nullptr);
     none.SetLineTexts({QStringLiteral("MMMM")});
-    EXPECT_EQ(kit::InkCount(DrawAlone(&none)), 0) << "no baseline, nothing drawn";
+    EXPECT_EQ(kit::InkCount(draw(&none)), 0) << "no baseline, nothing drawn";
+}
+
+TEST_F(GraphicSymbolsTest, FontCommandsChangeEveryLineOfARotatedTextInOneRecordedChange)
+{
+    CScBar* bar = Bar(2, 1);
+    auto* text = new CScRotatedTextMsg(bar);
+    text->SetWidth(300);
+    bar->AddSubObject(text);
+    ASSERT_TRUE(text->SetLineTexts({QStringLiteral("pizz."), QStringLiteral("arco")}));
+    const QByteArray before = QByteArray(reinterpret_cast<const char*>(text->GetTextBuffer().GetBuffer()),
+                                         text->GetTextBuffer().GetBufferSize());
+    const auto firstWord = [text] { return qFromBigEndian<qint32>(text->GetTextBuffer().GetBuffer()); };
+    const qint32 wordBefore = firstWord();
+
+    const int done = Done();
+    CMString name("Font");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Test"), &score, &name, true));
+    CMString font(QStringLiteral("Liberation Serif"));
+    text->SetAttribute(MakeActionCode("FtNm"), 0, &font);
+    qint32 size = 200;
+    text->SetAttribute(MakeActionCode("FtSz"), 0, &size);
+    CMColorRef red(200, 0, 0);
+    text->SetAttribute(MakeActionCode("SetC"), 0, &red);
+    CScActionProcess::EndProcess(true, &score, nullptr, false);
+    EXPECT_EQ(Done(), done + 1);
+    EXPECT_EQ(text->GetLineTexts(), (QStringList{QStringLiteral("pizz."), QStringLiteral("arco")}));
+    CMTE_Property property;
+    text->GetTextProperty(&property);
+    EXPECT_EQ(QString(property.GetFontName()), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(property.GetFontSize(), CScRotatedTextMsg::kMaximumFontSize) << "sizes above 90 are 90";
+    EXPECT_EQ(property.GetColor(), red);
+    EXPECT_EQ(text->GetColor(), red);
+    EXPECT_GT(firstWord(), wordBefore) << "a bigger font makes a higher line";
+    EXPECT_EQ(firstWord() >> 16, firstWord() & 0xFFFF) << "both halves a quarter of the line";
+
+    while (Done() > done)
+        score.GetActionManager()->Undo();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(text->GetTextBuffer().GetBuffer()),
+                         text->GetTextBuffer().GetBufferSize()),
+              before);
 }
 
 } // namespace
@@ -1110,7 +1330,7 @@ TEST_F(GraphicSymbolsTest, AMusicSymbolDrawsItsGlyphsAtItsSizeAndHasNoHandles)
 {
     CScMusicSymbolMsg symbol(nullptr);
     symbol.SetText(CMString(QString(QChar(0xF026))));
-    symbol.SetFontSize(96);
+    symbol.SetFontSize(24);
     // Glyphs stand on their baseline: the origin low on the canvas.
     auto draw = [](CScObject* object) {
         kit::Canvas canvas(160, 160);
@@ -1130,6 +1350,53 @@ TEST_F(GraphicSymbolsTest, AMusicSymbolDrawsItsGlyphsAtItsSizeAndHasNoHandles)
     CScMusicSymbolMsg fresh(nullptr);
     EXPECT_EQ(fresh.GetSizePercent(), 100);
     EXPECT_EQ(fresh.GetFontSize(), 12);
+}
+
+TEST_F(GraphicSymbolsTest, AMusicSymbolsBarredVariantsKeepTheBarOnTheLineAndTheToolPlacesByAClick)
+{
+    auto drawn = [](CScMusicSymbolMsg* symbol) {
+        kit::Canvas canvas(160, 160);
+        canvas.DC()->SetWindowOrg(40, 320);
+        symbol->Draw(canvas.DC(), nullptr);
+        return kit::InkBounds(canvas.Finish());
+    };
+    CScMusicSymbolMsg standing(nullptr);
+    standing.SetFontSize(24);
+    standing.SetVariant(2);
+    CScMusicSymbolMsg lowered(nullptr);
+    lowered.SetFontSize(24);
+    lowered.SetVariant(1);
+    const QRect high = drawn(&standing);
+    const QRect low = drawn(&lowered);
+    ASSERT_FALSE(high.isNull());
+    ASSERT_FALSE(low.isNull());
+    // The bar runs across y = -1 (pixel 80) in both; the first glyph stands on it, the second hangs below.
+    EXPECT_LE(high.top(), 79);
+    EXPECT_GE(low.bottom(), high.bottom());
+    EXPECT_GT(lowered.GetBoundRect().bottom(), standing.GetBoundRect().bottom());
+    const int depth = standing.GetBoundRect().bottom() - 4;
+    EXPECT_NEAR(lowered.GetBoundRect().top(), standing.GetBoundRect().top() + depth, 1)
+        << "moved down by its depth";
+
+    // A click of the tool places what the prototype holds, in one step; without glyphs nothing.
+    CScBar* bar = Bar(0, 1);
+    const int steps = Done();
+    auto* prototype = qobject_cast<CScMusicSymbolMsg*>(Edit()->BeginCreateObject(&CScMusicSymbolMsg::staticMetaObject));
+    ASSERT_NE(prototype, nullptr);
+    QPoint click = InBar(0, 80, 10);
+    Edit()->MouseDown(nullptr, &click, 0);
+    Edit()->MouseUp(nullptr, &click, 0);
+    EXPECT_TRUE(OfKind(bar, ScKind::kMusicSymbol).isEmpty());
+    EXPECT_EQ(Done(), steps);
+    prototype->SetText(CMString(QString(QChar(0xF026))));
+    Edit()->MouseDown(nullptr, &click, 0);
+    Edit()->MouseUp(nullptr, &click, 0);
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kMusicSymbol);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(Done(), steps + 1);
+    EXPECT_EQ(GetPositionOnPages(made.first()), CMPoint(click.x(), click.y()));
+    EXPECT_EQ(qobject_cast<CScMusicSymbolMsg*>(made.first())->GetText(), prototype->GetText());
+    Edit()->EndEdit(true);
 }
 
 } // namespace
@@ -1397,6 +1664,137 @@ TEST_F(GraphicSymbolsTest, ARoundBraceIsInsertedFromItsBulgeAndBentWithControlHe
     shape.SetLineWidth(2);
     shape.SetAttribute(MakeActionCode("ZomC"), 0, &tenth);
     EXPECT_EQ(shape.GetLineWidth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// One curve object as a stream of a version holds it: its kind, its length and the properties.
+QByteArray CurveStream(const QByteArray& ownTags)
+{
+    CScBezierMsg probe(nullptr);
+    const QByteArray kind = WriteObjectBytes(&probe, nullptr).left(4);
+    const QByteArray body = ownTags + OwnProperties(std::make_unique<CScObject>(nullptr).get());
+    QByteArray length(4, '\0');
+    qToLittleEndian<qint32>(body.size(), length.data());
+    return kind + length + body;
+}
+
+TEST_F(GraphicSymbolsTest, ACurveWritesItsPointsInOneBlockAndStillReadsTheFormerTags)
+{
+    // Defaults: tag 52 alone, the count 4 and sixteen bytes.
+    CScBezierMsg curve(nullptr);
+    curve.SetPoint(3, CMPoint(300, -2));
+    const QByteArray own = OwnProperties(&curve);
+    EXPECT_EQ(own.left(18).toHex(), QByteArray("3404" "00000000" "00000000" "00000000" "2c01feff"));
+    EXPECT_EQ(curve.GetLineWidth(), 2);
+    CScBezierMsg thin(nullptr);
+    thin.SetLineWidth(0);
+    thin.SetLineStyle(1);
+    EXPECT_EQ(OwnProperties(&thin).left(4).toHex(), QByteArray("32003301"));
+
+    // The former form: the width only when not 0, each coordinate under its own tag.
+    const struct
+    {
+        QByteArray tags;
+        int width;
+        CMPoint end;
+    } former[] = {{QByteArray::fromHex("3a2c013bfeff"), 0, CMPoint(300, -2)},
+                  {QByteArray::fromHex("32053a0a00"), 5, CMPoint(10, 0)}};
+    for (const auto& f : former) {
+        SCOPED_TRACE(f.tags.toHex().toStdString());
+        StreamContextHolder context(false);
+        static_cast<CScStreamContext*>(context.Get())->nVersion = 1043;
+        std::unique_ptr<CScObject> read(ReadObjectBytes(CurveStream(f.tags), nullptr, context.Get()));
+        auto* old = qobject_cast<CScBezierMsg*>(read.get());
+        ASSERT_NE(old, nullptr);
+        EXPECT_EQ(old->GetLineWidth(), f.width);
+        EXPECT_EQ(old->GetPoint(3), f.end);
+    }
+
+    // A count above four is read past, never into anything beyond the points.
+    StreamContextHolder context(false);
+    QByteArray many = QByteArray::fromHex("3406");
+    for (int i = 0; i < 6; ++i)
+        many += QByteArray::fromHex("0100") + QByteArray::fromHex("0200");
+    std::unique_ptr<CScObject> read(ReadObjectBytes(CurveStream(many), nullptr, context.Get()));
+    auto* six = qobject_cast<CScBezierMsg*>(read.get());
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(six->GetPoint(3), CMPoint(1, 2));
+    // One pair short fails the read.
+    std::unique_ptr<CScObject> cut(ReadObjectBytes(CurveStream(QByteArray::fromHex("340401000200")), nullptr, context.Get()));
+    EXPECT_EQ(cut, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicSymbolsTest, AnAltPressCopiesEveryKindToTheBarUnderThePointInOneStep)
+{
+    for (const KindCase& kind : AllKinds()) {
+        SCOPED_TRACE(kind.code);
+        CScObject* original = CreateScObject(kind.meta, Bar(0, 1));
+        ASSERT_NE(original, nullptr);
+        kind.shape(original);
+        original->SetOffsetPoint(40, 10);
+        Bar(0, 1)->AddSubObject(original);
+        Select()->SelectObject(original, 0, true);
+        const int code = original->GetObjectKind();
+        const int steps = Steps();
+        QPoint to = InBar(2, 60, 20);
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &to, CShortKeyPress::kAlt));
+        Select()->MouseUp(nullptr, &to, CShortKeyPress::kAlt);
+        const QVector<CScObject*> copies = OfKind(Bar(2, 1), code);
+        ASSERT_EQ(copies.size(), 1);
+        CScObject* copy = copies.first();
+        EXPECT_EQ(GetPositionOnPages(copy), CMPoint(to.x(), to.y()));
+        if (auto* graphic = qobject_cast<CScBaseGraphicMsg*>(copy)) {
+            EXPECT_EQ(graphic->GetExtentX(), qobject_cast<CScBaseGraphicMsg*>(original)->GetExtentX());
+            EXPECT_EQ(graphic->GetExtentY(), qobject_cast<CScBaseGraphicMsg*>(original)->GetExtentY());
+        }
+        if (auto* group = qobject_cast<CScCustomSymbolMsg*>(copy)) {
+            EXPECT_EQ(group->GetSizePercent(), 150);
+            EXPECT_NE(group->GetFirstSubObject(), nullptr) << "the members travel";
+        }
+        EXPECT_EQ(Steps(), steps + 1);
+        score.GetActionManager()->Undo();
+        EXPECT_TRUE(OfKind(Bar(2, 1), code).isEmpty());
+        Select()->ClearSelection(false);
+    }
+}
+
+TEST_F(GraphicSymbolsTest, AnAltPressCopiesASelectedBraceToThePointInOneStep)
+{
+    for (const QMetaObject* meta : {&CScBraceMsg::staticMetaObject, &CScBezierBraceMsg::staticMetaObject,
+                                    &CScRoundBraceMsg::staticMetaObject}) {
+        SCOPED_TRACE(meta->className());
+        auto* brace = qobject_cast<CScBraceShapeMsg*>(CreateScObject(meta, Bar(0, 1)));
+        ASSERT_NE(brace, nullptr);
+        brace->SetWidth(-40);
+        brace->SetHeight(160);
+        brace->SetLineWidth(6);
+        brace->SetOffsetPoint(40, 10);
+        Bar(0, 1)->AddSubObject(brace);
+        Select()->SelectObject(brace, 0, true);
+        const int kind = brace->GetObjectKind();
+        const int steps = Steps();
+        QPoint to = InBar(2, 60, 20);
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &to, CShortKeyPress::kAlt));
+        Select()->MouseUp(nullptr, &to, CShortKeyPress::kAlt);
+        const QVector<CScObject*> copies = OfKind(Bar(2, 1), kind);
+        ASSERT_EQ(copies.size(), 1);
+        auto* copy = qobject_cast<CScBraceShapeMsg*>(copies.first());
+        EXPECT_EQ(GetPositionOnPages(copy), CMPoint(to.x(), to.y()));
+        EXPECT_EQ(copy->GetWidth(), -40) << "the side it opens to travels";
+        EXPECT_EQ(copy->GetHeight(), 160);
+        EXPECT_EQ(copy->GetLineWidth(), 6);
+        EXPECT_EQ(Steps(), steps + 1);
+        score.GetActionManager()->Undo();
+        EXPECT_TRUE(OfKind(Bar(2, 1), kind).isEmpty());
+        Select()->ClearSelection(false);
+    }
 }
 
 } // namespace

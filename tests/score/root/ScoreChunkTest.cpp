@@ -6,6 +6,21 @@
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBezierBraceMsg.h"
+#include "score/graphics/CScBezierMsg.h"
+#include "score/graphics/CScBraceMsg.h"
+#include "score/graphics/CScCustomSymbolMsg.h"
+#include "score/graphics/CScEllipseMsg.h"
+#include "score/graphics/CScImageMsg.h"
+#include "score/graphics/CScLineMsg.h"
+#include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScMusicSymbolMsg.h"
+#include "score/graphics/CScPolygonMsg.h"
+#include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
+#include "score/graphics/CScRoundBraceMsg.h"
+#include "score/graphics/CScRoundRectMsg.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
@@ -24,6 +39,8 @@
 #include "score/structure/CScSystemStaff.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QVector>
 #include <QtEndian>
 #include <functional>
@@ -525,3 +542,90 @@ TEST_F(ScoreChunkTest, ThePreviewReadsTitleCreditsYearAndPagesWithoutAScore)
     short pages = 0;
     EXPECT_FALSE(ReadScoreChunkPreview(cut.get(), chunk.size() - 8, &pages, nullptr, nullptr, nullptr));
 }
+
+namespace {
+
+// One of every graphic symbol, with a shape, in a bar and on the page.
+void AddEveryGraphicKind(CScScore* score)
+{
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* holder = score->GetPage(0)->GetAuxiSystemFirstBar();
+    ASSERT_TRUE(bar && holder);
+    const QMetaObject* kinds[] = {
+        &CScRectMsg::staticMetaObject,        &CScRoundRectMsg::staticMetaObject,   &CScEllipseMsg::staticMetaObject,
+        &CScLineMsg::staticMetaObject,        &CScMultiLineMsg::staticMetaObject,   &CScBraceMsg::staticMetaObject,
+        &CScBezierBraceMsg::staticMetaObject, &CScRoundBraceMsg::staticMetaObject,  &CScBezierMsg::staticMetaObject,
+        &CScArpeggioMsg::staticMetaObject,    &CScPolygonMsg::staticMetaObject,     &CScRotatedTextMsg::staticMetaObject,
+        &CScMusicSymbolMsg::staticMetaObject, &CScImageMsg::staticMetaObject,       &CScCustomSymbolMsg::staticMetaObject,
+    };
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    for (CScBar* owner : {bar, holder}) {
+        for (const QMetaObject* meta : kinds) {
+            CScObject* symbol = CreateScObject(meta, owner);
+            ASSERT_NE(symbol, nullptr) << meta->className();
+            symbol->SetOffsetPoint(40, 30);
+            if (auto* drawn = qobject_cast<CScBaseGraphicMsg*>(symbol)) {
+                drawn->SetExtentX(120);
+                drawn->SetExtentY(-60);
+            }
+            if (auto* polygon = qobject_cast<CScPolygonMsg*>(symbol)) {
+                for (CMPoint node : {CMPoint(0, 0), CMPoint(50, 10), CMPoint(20, 40)})
+                    polygon->AddNode(node);
+            } else if (auto* text = qobject_cast<CScRotatedTextMsg*>(symbol)) {
+                text->SetLineTexts({QStringLiteral("rit.")});
+            } else if (auto* glyphs = qobject_cast<CScMusicSymbolMsg*>(symbol)) {
+                glyphs->SetText(CMString(QString(QChar(0xF026))));
+            } else if (auto* image = qobject_cast<CScImageMsg*>(symbol)) {
+                image->LoadImageBytes(png);
+            } else if (auto* group = qobject_cast<CScCustomSymbolMsg*>(symbol)) {
+                auto* member = new CScLineMsg(group);
+                member->SetWidth(70);
+                group->AddSubObject(member);
+                auto* words = new CScRotatedTextMsg(group);
+                words->SetWidth(90);
+                words->SetLineTexts({QStringLiteral("a tempo")});
+                group->AddSubObject(words);
+                group->SetSizePercent(150);
+            }
+            owner->AddSubObject(symbol);
+        }
+    }
+}
+
+int CountGraphics(CScObjectList* list)
+{
+    int count = 0;
+    for (CScObject* sub = list->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        count += qobject_cast<CScBaseGraphicMsg*>(sub) || qobject_cast<CScCustomSymbolMsg*>(sub) ? 1 : 0;
+    return count;
+}
+
+TEST_F(ScoreChunkTest, EveryGraphicKindTravelsInTheChunkInABarAndOnThePage)
+{
+    auto original = MakeNewScore({"Piano"}, 4);
+    original->PostLoad(nullptr);
+    AddEveryGraphicKind(original.get());
+    const QByteArray chunk = ChunkOf(original.get());
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(chunk, &copy));
+    EXPECT_EQ(CountGraphics(copy.GetStaffAt(0)->GetBarAt(0)), 15);
+    EXPECT_EQ(CountGraphics(copy.GetPage(0)->GetAuxiSystemFirstBar()), 15);
+    CScScore again;
+    ASSERT_TRUE(ReadChunk(ChunkOf(&copy), &again));
+    EXPECT_EQ(kit::Hex(ChunkOf(&again)).toStdString(), kit::Hex(ChunkOf(&copy)).toStdString());
+    // The score-chunk fuzzer starts from this chunk (its body, as the fuzzer feeds it): set the variable to a
+    // folder to write it there.
+    const QString seeds = qEnvironmentVariable("CANTIVO_FUZZ_SEED_DIR");
+    if (!seeds.isEmpty()) {
+        QFile seed(seeds + QStringLiteral("/graphics.chunk"));
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write(ChunkOf(&copy).mid(8));
+    }
+}
+
+} // namespace
