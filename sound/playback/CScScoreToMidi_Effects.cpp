@@ -41,6 +41,8 @@
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
+#include "sound/player/CMusicPort.h"
+#include "sound/player/CMusicPortTrack.h"
 
 #include <QList>
 #include <algorithm>
@@ -683,17 +685,21 @@ bool CScScoreToMidi::ApplyTechnique(unsigned tick, int staffNo, const QString& t
         return false;
     CMidiTrack* track = m_pSequence->GetTrack(staffNo);
     const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
-    int sound = track->GetProgramAt(tick);
+    // In a play the messages go to the port's queue of the channel; the track keeps them only for a file.
+    CMusicPort* port = track->GetMusicPort();
+    const CMusicPortTrack* queue = port ? port->GetChannelTrack(static_cast<unsigned char>(channel & 0x0F)) : nullptr;
+    const int playing = queue ? queue->GetProgramAt(tick) : track->GetProgramAt(tick);
+    int sound = playing;
     QString id = db->GetSoundID(sound);
     QString asked = technique;
     if (asked.isEmpty() || asked == QLatin1String("reset")) {
-        const int plain = track->GetPlainProgramAt(tick);
+        const int plain = queue ? queue->GetPlainProgramAt(tick) : track->GetPlainProgramAt(tick);
         CScPart* part = m_staves[static_cast<size_t>(staffNo)]->GetPart();
         sound = plain >= 0 ? plain : (part ? part->GetProgramNo() : 0);
         id = db->GetSoundID(sound);
         asked.clear();
     }
-    const auto* midi = dynamic_cast<const CSDVoxariumMIDI*>(GetDevicePatch(0, track->GetProgramAt(tick), true));
+    const auto* midi = dynamic_cast<const CSDVoxariumMIDI*>(GetDevicePatch(0, playing, true));
     if (!midi)
         // The built-in sampled synthesizer's key switches need its own patches, which no device here plays.
         return false;
@@ -710,7 +716,7 @@ bool CScScoreToMidi::ApplyTechnique(unsigned tick, int staffNo, const QString& t
     if (patch) {
         // A switch to the sound already playing (a vibrato curve's "-vibrato" on a sound without a built-in
         // vibrato) sends nothing.
-        if (!silent && variant != track->GetProgramAt(tick)) {
+        if (!silent && variant != playing) {
             if (patch->GetBankHigh() != 0) {
                 track->AddChannelMsg(tick, c, 0xB0, 0, static_cast<unsigned char>(patch->GetBankHigh()));
                 if (patch->GetBankLow() != 0)
