@@ -1,6 +1,6 @@
 // A score of 400 bars on 20 staves (eighths in the upper ten, quarters in the lower ten, a repeat every
 // 8 bars) rendered into a sequence as the MIDI file export renders it, and exported as a whole; then the same
-// score with a dynamic and an articulation on every chord, a hairpin in every bar and a trill line over every
+// score with a dynamic and an articulation on every chord, a hairpin in every bar and a vibrato line over every
 // bar of one staff.
 
 #include "QuietLogging.h"
@@ -10,7 +10,7 @@
 #include "score/effects/CScDynamicEffect.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
-#include "score/spanners/CScTrillMsg.h"
+#include "score/spanners/CScRongumMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -93,10 +93,12 @@ void AddMarks(CScScore* score)
             hairpin->SetTimePosition(0);
             hairpin->SetEndTimeSlice(1440);
             if (s == 0) {
-                auto* trill = new CScTrillMsg(bar);
-                bar->AddSubObject(trill);
-                trill->SetTimePosition(0);
-                trill->SetEndTimeSlice(1920);
+                auto* vibrato = new CScRongumMsg(bar);
+                bar->AddSubObject(vibrato);
+                vibrato->SetTimePosition(0);
+                vibrato->SetEndTimeSlice(1920);
+                vibrato->SetPlayDepth(50);
+                vibrato->SetPlayCycle(60);
             }
         }
     }

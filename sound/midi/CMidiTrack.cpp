@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QString>
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +84,12 @@ void CMidiTrack::InsertMsg(unsigned time, CMidiBaseMsg* msg)
 {
     msg->SetTime(time);
     msg->m_pPrev = msg->m_pNext = nullptr;
+    if (msg->GetKind() == CMidiBaseMsg::kChannel && (static_cast<CMidiChannelMsg*>(msg)->GetStatus() & 0xF0) == 0xC0) {
+        // After every change at or before its time, as the message itself goes after every message there.
+        const auto at = std::upper_bound(m_programChanges.begin(), m_programChanges.end(), time,
+                                         [](unsigned t, const CMidiChannelMsg* m) { return t < m->GetTime(); });
+        m_programChanges.insert(at, static_cast<CMidiChannelMsg*>(msg));
+    }
     if (!m_pLast) {
         m_pFirst = m_pLast = msg;
         return;
@@ -144,15 +151,9 @@ CMidiChannelMsg* CMidiTrack::FindLastChannelMsg(unsigned before, short channel, 
 
 short CMidiTrack::GetProgramAt(unsigned tick) const
 {
-    short program = 0;
-    for (const CMidiBaseMsg* msg = m_pFirst; msg && msg->GetTime() <= tick; msg = msg->m_pNext) {
-        if (msg->GetKind() != CMidiBaseMsg::kChannel)
-            continue;
-        const auto* channelMsg = static_cast<const CMidiChannelMsg*>(msg);
-        if ((channelMsg->GetStatus() & 0xF0) == 0xC0)
-            program = channelMsg->GetData1();
-    }
-    return program;
+    const auto after = std::upper_bound(m_programChanges.begin(), m_programChanges.end(), tick,
+                                        [](unsigned t, const CMidiChannelMsg* m) { return t < m->GetTime(); });
+    return after == m_programChanges.begin() ? 0 : (*(after - 1))->GetData1();
 }
 
 bool CMidiTrack::IsArticulationSound(const QString& soundId)
@@ -167,16 +168,14 @@ bool CMidiTrack::IsArticulationSound(const QString& soundId)
 
 short CMidiTrack::GetPlainProgramAt(unsigned tick) const
 {
-    short program = -1;
-    for (const CMidiBaseMsg* msg = m_pFirst; msg && msg->GetTime() <= tick; msg = msg->m_pNext) {
-        if (msg->GetKind() != CMidiBaseMsg::kChannel)
-            continue;
-        const auto* channelMsg = static_cast<const CMidiChannelMsg*>(msg);
-        if ((channelMsg->GetStatus() & 0xF0) == 0xC0 &&
-            !IsArticulationSound(ScSoundCatalogue::Get()->GetSoundID(channelMsg->GetData1())))
-            program = channelMsg->GetData1();
+    auto at = std::upper_bound(m_programChanges.begin(), m_programChanges.end(), tick,
+                               [](unsigned t, const CMidiChannelMsg* m) { return t < m->GetTime(); });
+    while (at != m_programChanges.begin()) {
+        --at;
+        if (!IsArticulationSound(ScSoundCatalogue::Get()->GetSoundID((*at)->GetData1())))
+            return (*at)->GetData1();
     }
-    return program;
+    return -1;
 }
 
 short CMidiTrack::GetChannelProgram(short channel) const
@@ -187,15 +186,10 @@ short CMidiTrack::GetChannelProgram(short channel) const
         if (program != 0)
             return program;
     }
-    short program = -1;
-    for (const CMidiBaseMsg* msg = m_pFirst; msg; msg = msg->m_pNext) {
-        if (msg->GetKind() != CMidiBaseMsg::kChannel)
-            continue;
-        const auto* channelMsg = static_cast<const CMidiChannelMsg*>(msg);
-        if ((channelMsg->GetStatus() & 0xF0) == 0xC0 && channelMsg->GetChannel() == channel)
-            program = channelMsg->GetData1();
-    }
-    return program;
+    for (auto at = m_programChanges.rbegin(); at != m_programChanges.rend(); ++at)
+        if ((*at)->GetChannel() == channel)
+            return (*at)->GetData1();
+    return -1;
 }
 
 bool CMidiTrack::WriteChunk(QIODevice* out) const

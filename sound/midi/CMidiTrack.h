@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 class CMidiBaseMsg;
 class CMidiChannelMsg;
@@ -67,6 +68,9 @@ private:
     CMusicPort* m_pPort = nullptr;
     CMidiBaseMsg* m_pFirst = nullptr;
     CMidiBaseMsg* m_pLast = nullptr;
+    // The program changes among the messages, in the messages' order: the sound at a tick is looked up for
+    // every technique switch, and a track of a long score holds millions of messages.
+    std::vector<const CMidiChannelMsg*> m_programChanges;
     bool m_bSolo = false;
     bool m_bMute = false;
     std::atomic<bool> m_bPlay{true};

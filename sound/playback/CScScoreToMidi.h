@@ -18,6 +18,7 @@ class CScBaseEffect;
 class CScBar;
 class CScCrescendoMsg;
 class CScDynamicMsg;
+class CScMIDIEventMsg;
 class CScFeelEffect;
 class CScGlissandoMsg;
 class CScMultiBarMsg;
@@ -171,12 +172,18 @@ private:
     // tremolo or any trill). Writes the fermata's tempo change and the slurs' legato controller.
     void BeginChordEffects(int staffNo, int column, CScStem* chord,
                            std::vector<std::unique_ptr<CScBaseEffect>>* chordEffects);
-    void EndChordEffects(int staffNo, CScStem* chord);
+    void EndChordEffects(int staffNo, CScStem* chord, const std::vector<std::unique_ptr<CScBaseEffect>>& chordEffects);
+    // A bend or vibrato follows the part's instrument family, the tempo and the expression at its tick.
+    void PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect);
+    // Where a drawn vibrato or bend ends, a sound with a built-in vibrato switches back to it.
+    void EndModulation(int staffNo, unsigned tick);
+    // A MIDI-event symbol sends its own message at its tick on the staff's channel.
+    void RenderMIDIEvent(int staffNo, CScMIDIEventMsg* symbol);
     // A dynamic sets the channel's expression (controller 11) to its velocity.
     void RenderDynamic(int staffNo, CScDynamicMsg* mark);
     // A hairpin writes its whole expression ramp from the expression in force at its start.
     void RenderHairpin(int staffNo, int column, CScCrescendoMsg* hairpin);
-    // Trill and octave lines stay in force over the chords they cover.
+    // Trill, octave and modulation lines stay in force over the chords they cover.
     void BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg* spanner);
     // Pedal marks press (released first, so a held pedal takes again) and release the sustain pedal.
     void RenderSingleMark(int staffNo, CScSingleMarkMsg* mark);

@@ -4,9 +4,11 @@
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
+#include "score/chordsymbols/CScMIDIEventMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScFeelEffect.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/effects/CScTremoloEffect.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
@@ -127,6 +129,8 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
         default:
             if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object))
                 RenderDynamic(staffNo, dynamic);
+            else if (auto* message = qobject_cast<CScMIDIEventMsg*>(object))
+                RenderMIDIEvent(staffNo, message);
             else if (auto* pedal = qobject_cast<CScSingleMarkMsg*>(object))
                 RenderSingleMark(staffNo, pedal);
             else if (auto* glissando = qobject_cast<CScGlissandoMsg*>(object))
@@ -307,10 +311,16 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         effect->Apply(&m_events);
     for (auto& line : m_spannerEffects[static_cast<size_t>(staffNo)])
         line.pEffect->Apply(&m_events);
-    for (auto& effect : chordEffects)
+    for (auto& effect : chordEffects) {
         effect->Apply(&m_events);
+        // A drum staff's note plays the sound its event names; a percussion stroke names another.
+        if (drums && effect->GetKind() == CScNativeTrapEffect::kKind)
+            for (int i = 0; i < m_events.GetSize(); ++i)
+                if (CScPlayEvent* e = m_events.GetAt(i); e && e->m_nStatus == 0x90)
+                    e->m_nProgram = e->m_nData1;
+    }
     FlushPlayEvents(staffNo, staff);
-    EndChordEffects(staffNo, chord);
+    EndChordEffects(staffNo, chord, chordEffects);
 }
 
 void CScScoreToMidi::UpdatePatchAtBar(int staffNo, CScStaff* staff, int column, int tick, int channel)

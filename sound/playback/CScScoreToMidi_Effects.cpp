@@ -5,6 +5,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTremolo.h"
+#include "score/chordsymbols/CScMIDIEventMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScCrescendoEffect.h"
@@ -29,6 +30,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScRongumMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -39,6 +41,8 @@
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTrack.h"
+#include "sound/player/CMusicPort.h"
+#include "sound/player/CMusicPortTrack.h"
 
 #include <QList>
 #include <algorithm>
@@ -176,9 +180,21 @@ void CScScoreToMidi::RenderHairpin(int staffNo, int column, CScCrescendoMsg* hai
     const auto* effect = hairpin ? dynamic_cast<const CScCrescendoEffect*>(hairpin->GetEffect()) : nullptr;
     if (!effect || !play || !play->IsPlayDynamicMsg())
         return;
-    // The silent start writes no ramps: the expression at the first heard bar is what the last dynamic set.
-    if (m_nState.load() == kPreRoll)
+    // The silent start keeps only where the ramp arrives: a later dynamic or hairpin of the pre-roll takes
+    // over from it, and the first heard bar starts from what was reached.
+    if (m_nState.load() == kPreRoll) {
+        const int from = GetExpressionAt(staffNo, GetAbsoluteTick(hairpin->GetTimePosition()));
+        auto* event = new CScPlayEvent;
+        event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(hairpin->GetTimePosition()));
+        event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
+        event->m_nStatus = 0xB0;
+        event->m_nData1 = 11;
+        event->m_nData2 = static_cast<uint8_t>(std::clamp(from * effect->GetScale() / 100, 1, 127));
+        m_events.DeleteAll();
+        m_events.Add(event);
+        FlushPlayEvents(staffNo, m_staves[static_cast<size_t>(staffNo)]);
         return;
+    }
     CScCrescendoRun run;
     run.nStartTime = static_cast<int>(GetAbsoluteTick(hairpin->GetTimePosition()));
     run.nEndTime = run.nStartTime + GetSpannerLength(column, hairpin);
@@ -206,12 +222,22 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
             const short size = static_cast<short>(std::abs(transpose->GetTranspose()));
             transpose->SetTranspose(octave->GetPosY() < 0 ? size : static_cast<short>(-size));
         }
+    } else if (qobject_cast<CScRongumMsg*>(spanner)) {
+        if (copy->GetKind() != CScRongumEffect::kKind)
+            return;
+        // The line's own curve takes the place of the sound's built-in vibrato.
+        const unsigned start = GetAbsoluteTick(spanner->GetTimePosition());
+        ApplyTechnique(start, staffNo, QStringLiteral("-vibrato"));
+        PrepareModulation(staffNo, start, copy.get());
     } else if (!qobject_cast<CScTrillMsg*>(spanner)) {
         return;
     }
     auto& inForce = m_spannerEffects[static_cast<size_t>(staffNo)];
     // A later line of the same kind takes over from an earlier one still in force.
     const unsigned char kind = copy->GetKind();
+    for (SpannerEffect& earlier : inForce)
+        if (earlier.pEffect->GetKind() == kind && kind == CScRongumEffect::kKind)
+            EndModulation(staffNo, GetAbsoluteTick(spanner->GetTimePosition()));
     inForce.erase(std::remove_if(inForce.begin(), inForce.end(), [kind](const SpannerEffect& e) { return e.pEffect->GetKind() == kind; }),
                   inForce.end());
     SpannerEffect entry;
@@ -257,6 +283,9 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
 
     // Lines that end before this chord are over; those in force shape it.
     auto& inForce = m_spannerEffects[static_cast<size_t>(staffNo)];
+    for (const SpannerEffect& line : inForce)
+        if (line.nEndTick < tick && line.pEffect->GetKind() == CScRongumEffect::kKind)
+            EndModulation(staffNo, line.nEndTick);
     inForce.erase(std::remove_if(inForce.begin(), inForce.end(), [tick](const SpannerEffect& e) { return e.nEndTick < tick; }),
                   inForce.end());
     bool underTrillLine = false;
@@ -316,26 +345,13 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
                 chordEffects->push_back(std::move(effect));
                 break;
             }
-    // Bends and vibratos of the chord's marks follow the part's instrument family, tempo and expression.
+    // Bends and vibratos of the chord's marks follow the part's instrument family, tempo and expression; their
+    // curve takes the place of the sound's built-in vibrato while the chord sounds.
     for (auto& effect : marks) {
-        auto* bend = dynamic_cast<CScNoteRongumEffect*>(effect.get());
-        auto* vibrato = dynamic_cast<CScRongumEffect*>(effect.get());
-        if (!bend && !vibrato)
+        if (!effect || (effect->GetKind() != CScNoteRongumEffect::kKind && effect->GetKind() != CScRongumEffect::kKind))
             continue;
-        CScPart* part = staff->GetPart();
-        CSoundDB* db = CSoundDB::GetInstance();
-        const int kind = db && part ? db->GetNativeInstrumentKind(part->GetProgramNo()) : 0;
-        const int tempo = GetTempoAtTick(tick);
-        const auto expression = static_cast<unsigned char>(GetExpressionAt(staffNo, tick));
-        if (bend) {
-            bend->SetSoundType(kind);
-            bend->SetTempo(tempo);
-            bend->SetExpValue(expression);
-        } else {
-            vibrato->SetSoundType(kind);
-            vibrato->SetTempo(tempo);
-            vibrato->SetExpValue(expression);
-        }
+        ApplyTechnique(tick, staffNo, QStringLiteral("-vibrato"));
+        PrepareModulation(staffNo, tick, effect.get());
         chordEffects->push_back(std::move(effect));
     }
     for (SpannerEffect& line : inForce)
@@ -352,8 +368,52 @@ void CScScoreToMidi::BeginChordEffects(int staffNo, int column, CScStem* chord,
         m_pSequence->GetTrack(staffNo)->AddChannelMsg(tick, channel, 0xB0, 68, 127);
 }
 
-void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord)
+void CScScoreToMidi::PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect)
 {
+    CScPart* part = m_staves[static_cast<size_t>(staffNo)]->GetPart();
+    CSoundDB* db = CSoundDB::GetInstance();
+    const int kind = db && part ? db->GetNativeInstrumentKind(part->GetProgramNo()) : 0;
+    const int tempo = GetTempoAtTick(tick);
+    const auto expression = static_cast<unsigned char>(GetExpressionAt(staffNo, tick));
+    if (auto* bend = dynamic_cast<CScNoteRongumEffect*>(effect)) {
+        bend->SetSoundType(kind);
+        bend->SetTempo(tempo);
+        bend->SetExpValue(expression);
+    } else if (auto* vibrato = dynamic_cast<CScRongumEffect*>(effect)) {
+        vibrato->SetSoundType(kind);
+        vibrato->SetTempo(tempo);
+        vibrato->SetExpValue(expression);
+    }
+}
+
+void CScScoreToMidi::EndModulation(int staffNo, unsigned tick)
+{
+    // A sound that has a built-in vibrato gets it back where a drawn curve ends.
+    CScPart* part = m_staves[static_cast<size_t>(staffNo)]->GetPart();
+    CSoundDB* db = CSoundDB::GetInstance();
+    if (db && part && db->GetSoundID(part->GetProgramNo()).contains(QLatin1String(".vibrato"), Qt::CaseInsensitive))
+        ApplyTechnique(tick, staffNo, QStringLiteral("vibrato"));
+}
+
+void CScScoreToMidi::RenderMIDIEvent(int staffNo, CScMIDIEventMsg* symbol)
+{
+    auto effect = symbol ? CopyAs<CScMIDIEventEffect>(symbol->GetEffect()) : nullptr;
+    if (!effect)
+        return;
+    // The effect fills the event from its message; the event keeps the symbol's tick and the staff's channel.
+    auto* event = new CScPlayEvent;
+    event->m_nTime = static_cast<int32_t>(GetAbsoluteTick(symbol->GetTimePosition()));
+    event->m_nChannel = static_cast<int16_t>(m_staffChannels[static_cast<size_t>(staffNo)]);
+    m_events.DeleteAll();
+    m_events.Add(event);
+    effect->Apply(&m_events);
+    FlushPlayEvents(staffNo, m_staves[static_cast<size_t>(staffNo)]);
+}
+
+void CScScoreToMidi::EndChordEffects(int staffNo, CScStem* chord, const std::vector<std::unique_ptr<CScBaseEffect>>& chordEffects)
+{
+    if (HasKind(chordEffects, CScNoteRongumEffect::kKind) || HasKind(chordEffects, CScRongumEffect::kKind))
+        EndModulation(staffNo, GetAbsoluteTick(chord->GetTimePosition() + chord->GetDuration(true)));
     int& open = m_legatoCounts[static_cast<size_t>(staffNo)];
     if (open <= 0)
         return;
@@ -591,17 +651,21 @@ bool CScScoreToMidi::ApplyTechnique(unsigned tick, int staffNo, const QString& t
         return false;
     CMidiTrack* track = m_pSequence->GetTrack(staffNo);
     const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
-    int sound = track->GetProgramAt(tick);
+    // In a play the messages go to the port's queue of the channel; the track keeps them only for a file.
+    CMusicPort* port = track->GetMusicPort();
+    const CMusicPortTrack* queue = port ? port->GetChannelTrack(static_cast<unsigned char>(channel & 0x0F)) : nullptr;
+    const int playing = queue ? queue->GetProgramAt(tick) : track->GetProgramAt(tick);
+    int sound = playing;
     QString id = db->GetSoundID(sound);
     QString asked = technique;
     if (asked.isEmpty() || asked == QLatin1String("reset")) {
-        const int plain = track->GetPlainProgramAt(tick);
+        const int plain = queue ? queue->GetPlainProgramAt(tick) : track->GetPlainProgramAt(tick);
         CScPart* part = m_staves[static_cast<size_t>(staffNo)]->GetPart();
         sound = plain >= 0 ? plain : (part ? part->GetProgramNo() : 0);
         id = db->GetSoundID(sound);
         asked.clear();
     }
-    const auto* midi = dynamic_cast<const CSDVoxariumMIDI*>(GetDevicePatch(0, track->GetProgramAt(tick), true));
+    const auto* midi = dynamic_cast<const CSDVoxariumMIDI*>(GetDevicePatch(0, playing, true));
     if (!midi)
         // The built-in sampled synthesizer's key switches need its own patches, which no device here plays.
         return false;
@@ -616,7 +680,9 @@ bool CScScoreToMidi::ApplyTechnique(unsigned tick, int staffNo, const QString& t
     const bool silent = m_nState.load() == kPreRoll;
     const auto c = static_cast<short>(channel);
     if (patch) {
-        if (!silent) {
+        // A switch to the sound already playing (a vibrato curve's "-vibrato" on a sound without a built-in
+        // vibrato) sends nothing.
+        if (!silent && variant != playing) {
             if (patch->GetBankHigh() != 0) {
                 track->AddChannelMsg(tick, c, 0xB0, 0, static_cast<unsigned char>(patch->GetBankHigh()));
                 if (patch->GetBankLow() != 0)

@@ -217,26 +217,25 @@ unsigned CMusicPortTrack::ResolveNoteOverlap(CMidiTrack*, unsigned startTime, un
 short CMusicPortTrack::GetProgramAt(unsigned time) const
 {
     auto lock = Lock();
-    short program = 0;
-    for (const CMidiBaseMsg* msg = m_pFirstMidiMsg; msg && msg->GetTime() <= time; msg = msg->m_pNext) {
-        if (msg->GetKind() == CMidiBaseMsg::kChannel &&
+    // From the end: a queue rendered ahead holds many messages and the change sought is a late one.
+    for (const CMidiBaseMsg* msg = m_pLastMidiMsg; msg; msg = msg->m_pPrev) {
+        if (msg->GetTime() <= time && msg->GetKind() == CMidiBaseMsg::kChannel &&
             (static_cast<const CMidiChannelMsg*>(msg)->GetStatus() & 0xF0) == 0xC0)
-            program = static_cast<const CMidiChannelMsg*>(msg)->GetData1();
+            return static_cast<const CMidiChannelMsg*>(msg)->GetData1();
     }
-    return program;
+    return 0;
 }
 
 short CMusicPortTrack::GetPlainProgramAt(unsigned time) const
 {
     auto lock = Lock();
-    short program = -1;
-    for (const CMidiBaseMsg* msg = m_pFirstMidiMsg; msg && msg->GetTime() <= time; msg = msg->m_pNext) {
-        if (msg->GetKind() != CMidiBaseMsg::kChannel)
+    for (const CMidiBaseMsg* msg = m_pLastMidiMsg; msg; msg = msg->m_pPrev) {
+        if (msg->GetTime() > time || msg->GetKind() != CMidiBaseMsg::kChannel)
             continue;
         const auto* change = static_cast<const CMidiChannelMsg*>(msg);
         if ((change->GetStatus() & 0xF0) == 0xC0 &&
             !CMidiTrack::IsArticulationSound(ScSoundCatalogue::Get()->GetSoundID(change->GetData1())))
-            program = change->GetData1();
+            return change->GetData1();
     }
-    return program;
+    return -1;
 }

@@ -1,5 +1,6 @@
 #include "ScoreToMidiFixture.h"
 
+#include "score/chordsymbols/CScMIDIEventMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
@@ -7,12 +8,14 @@
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScFermataEffect.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/spanners/CScRongumMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <map>
@@ -352,6 +355,97 @@ TEST_F(ExpressivePlaybackTest, ArpeggioRollsTheChordItReaches)
         EXPECT_EQ(startOf[72], 480u) << c.what;
         const auto lengths = Lengths(Export().tracks[1]);
         EXPECT_EQ(lengths.at({c.starts[2], 67}) + c.starts[2], 480u) << c.what; // the roll keeps the chord's end
+    }
+}
+
+// A modulation line bends every note it covers and no other: the bend range goes to one semitone at the
+// note's start, a bend every tick follows, and the range returns to two at the note's last tick.
+TEST_F(ExpressivePlaybackTest, ModulationLineBendsTheNotesItCovers)
+{
+    MakeScore({1}, 1);
+    AddQuarters(staves[0], {60, 62, 64, 65});
+    CScBar* bar = staves[0]->GetBarAt(0);
+    auto* line = new CScRongumMsg(bar);
+    bar->AddSubObject(line);
+    line->SetTimePosition(480);
+    line->SetEndTimeSlice(480);
+    line->SetPlayDepth(50);
+    line->SetPlayCycle(60);
+
+    const kit::SmfFile file = Export();
+    std::vector<unsigned> bends;
+    for (const kit::SmfEvent& e : file.tracks[1].events)
+        if (e.bytes.size() == 3 && (e.bytes[0] & 0xF0) == 0xE0)
+            bends.push_back(e.nTick);
+    // 479 ticks of curve from the note's start, then the centre at its last tick.
+    ASSERT_EQ(bends.size(), 480u);
+    EXPECT_EQ(bends.front(), 480u);
+    EXPECT_EQ(bends.back(), 959u);
+    EXPECT_EQ(Controllers(file.tracks[1], 6), (std::vector<std::pair<unsigned, int>>{{480, 1}, {959, 2}}));
+    EXPECT_EQ(Controllers(file.tracks[1], 101), (std::vector<std::pair<unsigned, int>>{{480, 0}, {959, 0}}));
+    // The part's sound has no built-in vibrato to switch off: no program change.
+    for (const kit::SmfEvent& e : file.tracks[1].events)
+        EXPECT_FALSE(e.nTick > 0 && !e.bytes.empty() && (e.bytes[0] & 0xF0) == 0xC0) << e.nTick;
+
+    // Without a depth the line plays nothing of its own.
+    line->SetPlayDepth(0);
+    const kit::SmfFile plain = Export();
+    for (const kit::SmfEvent& e : plain.tracks[1].events)
+        EXPECT_FALSE(e.bytes.size() == 3 && (e.bytes[0] & 0xF0) == 0xE0) << e.nTick;
+}
+
+TEST_F(ExpressivePlaybackTest, MidiEventSymbolsSendTheirMessageOnTheStaffsChannel)
+{
+    MakeScore({1, 1}, 1);
+    AddQuarters(staves[1], {60, 62});
+    CScBar* bar = staves[1]->GetBarAt(0);
+    auto* volume = new CScMIDIEventMsg(bar);
+    bar->AddSubObject(volume);
+    volume->SetTimePosition(480);
+    volume->SetShortMsg(0xB5 | 7 << 8 | 100 << 16); // the channel of the message itself is not used
+    auto* bend = new CScMIDIEventMsg(bar);
+    bar->AddSubObject(bend);
+    bend->SetTimePosition(960);
+    bend->SetShortMsg(0xE0 | 0 << 8 | 96 << 16);
+
+    const kit::SmfFile file = Export();
+    ASSERT_EQ(file.tracks.size(), 3u);
+    const auto volumes = Controllers(file.tracks[2], 7);
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.back(), (std::pair<unsigned, int>{480, 100}));
+    std::vector<std::vector<unsigned char>> bends;
+    int channel = -1;
+    for (const kit::SmfEvent& e : file.tracks[2].events) {
+        if (e.bytes.size() == 3 && (e.bytes[0] & 0xF0) == 0x90)
+            channel = e.bytes[0] & 0x0F;
+        if (e.bytes.size() == 3 && (e.bytes[0] & 0xF0) == 0xE0 && e.nTick == 960)
+            bends.push_back(e.bytes);
+    }
+    ASSERT_EQ(bends.size(), 1u);
+    EXPECT_EQ(bends[0], (std::vector<unsigned char>{static_cast<unsigned char>(0xE0 | channel), 0, 96}));
+    EXPECT_EQ(Controllers(file.tracks[1], 7).size(), Controllers(file.tracks[2], 7).size() - 1); // the other staff has none
+}
+
+// A stroke text on a drum-map staff makes the chord at its time play the stroke's key; other staves ignore it.
+TEST_F(ExpressivePlaybackTest, PercussionStrokesPlayTheirKeyOnADrumMapStaff)
+{
+    for (const bool drumMap : {true, false}) {
+        MakeScore({1}, 1);
+        if (drumMap)
+            staves[0]->SetStaffType(CScStaff::kTypeDrumMap, false);
+        CScBar* bar = staves[0]->GetBarAt(0);
+        AddNote(bar, 0, 3, 38);
+        AddNote(bar, 480, 3, 38);
+        auto* text = new CScTextMsg(bar);
+        bar->AddSubObject(text);
+        text->SetTimePosition(0);
+        auto* stroke = new CScNativeTrapEffect;
+        stroke->SetPlayKind(5);
+        text->SetEffect(stroke);
+        std::vector<int> keys;
+        for (const Note& n : NoteOns(Export().tracks[1]))
+            keys.push_back(n.key);
+        EXPECT_EQ(keys, (drumMap ? std::vector<int>{50, 38} : std::vector<int>{38, 38})) << drumMap;
     }
 }
 

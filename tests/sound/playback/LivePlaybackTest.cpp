@@ -13,9 +13,12 @@
 #include "score/connectors/CScTie.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/effects/CScDynamicEffect.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTempoMsg.h"
@@ -152,6 +155,31 @@ TEST_F(LivePlaybackTest, StartedMidScoreKeepsTheEarlierTempoButNoneOfItsNotes)
     ASSERT_FALSE(tempi.empty());
     EXPECT_EQ(tempi.front().first, 0u);
     EXPECT_DOUBLE_EQ(tempi.front().second, 90.0);
+}
+
+// Started after a dynamic and a hairpin, the play begins at the loudness the hairpin reached.
+TEST_F(LivePlaybackTest, StartedAfterAHairpinKeepsTheLoudnessItReached)
+{
+    MakeScore({1}, 2);
+    CScBar* first = staves[0]->GetBarAt(0);
+    AddNote(first, 0, 1, 50);
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+    auto* dynamic = new CScDynamicMsg(first);
+    first->AddSubObject(dynamic);
+    auto* level = new CScDynamicEffect;
+    level->SetVelocity(80);
+    dynamic->SetEffect(level);
+    auto* hairpin = new CScCrescendoMsg(first);
+    first->AddSubObject(hairpin);
+    hairpin->SetTimePosition(0);
+    hairpin->SetEndTimeSlice(1440);
+    hairpin->SetScale(120);
+    PlayFrom(1);
+    int expression = -1;
+    for (const Queued& q : QueuedMessages())
+        if (q.staff == 0 && (q.status & 0xF0) == 0xB0 && q.data1 == 11 && q.tick <= 1)
+            expression = q.data2;
+    EXPECT_EQ(expression, 96);
 }
 
 TEST_F(LivePlaybackTest, ARangeSelectionSoundsOnlyItsStavesAndBars)
