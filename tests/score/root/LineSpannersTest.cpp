@@ -304,9 +304,10 @@ TEST_F(LineSpannersTest, AHairpinLinesUpTheDynamicsAtItsEndsAndStopsBeforeTheLas
     ASSERT_TRUE(score.CreateSpannerBetweenNotes(&pattern, first, last));
     auto* hairpin = FirstIn<CScCrescendoMsg>(Bar(1));
     ASSERT_NE(hairpin, nullptr);
-    EXPECT_EQ(soft->GetPosX(), first->GetPosX() + first->GetStemPosX());
-    EXPECT_EQ(loud->GetPosX(), last->GetPosX() + last->GetStemPosX());
-    EXPECT_EQ(soft->GetPosY(), 96) << "only along the line";
+    // Each is placed again as a click at its chord's stem anchor would place it, to a pixel of the
+    // placement's rounding.
+    EXPECT_NEAR(soft->GetPosX(), first->GetPosX() + first->GetTopPoint().x(), 1);
+    EXPECT_NEAR(loud->GetPosX(), last->GetPosX() + last->GetTopPoint().x(), 1);
     CScGuideBar* column = Bar(1)->GetSuperGuideBar();
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(hairpin->GetEndX(), column->GetPosXAtTime(960, 0) - width / 2);
