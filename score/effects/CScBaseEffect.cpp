@@ -58,7 +58,53 @@ CScBaseEffect* CreateEffectOfKind(unsigned char kind)
     }
 }
 
+template <class T> CScBaseEffect* CopyAs(const CScBaseEffect* effect)
+{
+    const auto* typed = dynamic_cast<const T*>(effect);
+    return typed ? new T(*typed) : nullptr;
+}
+
 } // namespace
+
+CScBaseEffect* CScBaseEffect::CreateCopy(const CScBaseEffect* effect)
+{
+    if (!effect)
+        return nullptr;
+    switch (effect->GetKind()) {
+    case CScDynamicEffect::kKind:
+        return CopyAs<CScDynamicEffect>(effect);
+    case CScTremoloEffect::kKind:
+        return CopyAs<CScTremoloEffect>(effect);
+    case CScFeelEffect::kKind:
+        return CopyAs<CScFeelEffect>(effect);
+    case CScNoteTransposeEffect::kKind:
+        return CopyAs<CScNoteTransposeEffect>(effect);
+    case CScCrescendoEffect::kKind:
+        return CopyAs<CScCrescendoEffect>(effect);
+    case CScTrillEffect::kKind:
+        return CopyAs<CScTrillEffect>(effect);
+    case CScNoteAttrEffect::kKind:
+        return CopyAs<CScNoteAttrEffect>(effect);
+    case CScFermataEffect::kKind:
+        return CopyAs<CScFermataEffect>(effect);
+    case CScNoteTremoloEffect::kKind:
+        return CopyAs<CScNoteTremoloEffect>(effect);
+    case CScNoteTrillEffect::kKind:
+        return CopyAs<CScNoteTrillEffect>(effect);
+    case CScRongumEffect::kKind:
+        return CopyAs<CScRongumEffect>(effect);
+    case CScNoteRongumEffect::kKind:
+        return CopyAs<CScNoteRongumEffect>(effect);
+    case CScMIDIEventEffect::kKind:
+        return CopyAs<CScMIDIEventEffect>(effect);
+    case CScSoundEffect::kKind:
+        return CopyAs<CScSoundEffect>(effect);
+    case CScNativeTrapEffect::kKind:
+        return CopyAs<CScNativeTrapEffect>(effect);
+    default:
+        return nullptr;
+    }
+}
 
 bool CScBaseEffect::Load(QIODevice* device, void* context)
 {

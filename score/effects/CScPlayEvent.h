@@ -2,6 +2,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // One event of the score renderer before it becomes a MIDI message: what a chord, an effect or a mark wants
@@ -9,6 +10,11 @@
 // before its note-off exists. The note preview of the device plays lists of them too.
 struct CScPlayEvent
 {
+    // A render makes and drops these by the million (a vibrato is two a tick): each thread keeps the records
+    // it dropped for its next ones rather than handing them back to the allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     CScPlayEvent() = default;
     CScPlayEvent(int32_t time, int16_t channel, uint8_t status, uint8_t data1, uint8_t data2,
                  int32_t duration, int16_t program, bool keepDuration, uint8_t noteValue, uint32_t scoreTime)

@@ -177,6 +177,15 @@ void GenerateModulation(CScPlayEvents* out, int tempo, int time, int duration, i
         AppendBend(out, time, channel, target);
     }
 
+    // The expression follows the curve, but a value the channel already has is not sent again: most ticks of
+    // a period repeat the one before, and each message costs the output a slot.
+    int sentExpression = -1;
+    const auto expressionAt = [&](int tick, int value) {
+        if (value == sentExpression)
+            return;
+        Append(out, tick, channel, 0xB0, 11, value);
+        sentExpression = value;
+    };
     for (int i = 0; i < steps; ++i) {
         const int tick = time + dT + i;
         int bend = 0;
@@ -191,7 +200,7 @@ void GenerateModulation(CScPlayEvents* out, int tempo, int time, int duration, i
             if (rate == 0) {
                 // A stage without a rate has no period: the pitch rests at the centre, the expression as it was.
                 AppendBend(out, tick, channel, 0);
-                Append(out, tick, channel, 0xB0, 11, std::clamp(X, 10, 127));
+                expressionAt(tick, std::clamp(X, 10, 127));
                 continue;
             }
             int amplitude = full;
@@ -245,7 +254,7 @@ void GenerateModulation(CScPlayEvents* out, int tempo, int time, int duration, i
             if (i < leadIn)
                 bend = 0;
             AppendBend(out, tick, channel, bend);
-            Append(out, tick, channel, 0xB0, 11, std::clamp(static_cast<int>(value), 10, 127));
+            expressionAt(tick, std::clamp(static_cast<int>(value), 10, 127));
             if (period < phase) {
                 origin += period;
                 if (mode == 1)

@@ -1,6 +1,5 @@
 #include "sound/playback/CScScoreToMidi.h"
 
-#include "foundation/io/CMMemBuffer.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/connectors/CScSlur.h"
@@ -52,11 +51,7 @@ namespace {
 
 std::unique_ptr<CScBaseEffect> CopyEffect(const CScBaseEffect* effect)
 {
-    if (!effect)
-        return nullptr;
-    CMMemBuffer bytes;
-    effect->WriteToBuffer(&bytes);
-    return std::unique_ptr<CScBaseEffect>(CScBaseEffect::CreateFromBuffer(&bytes, nullptr));
+    return std::unique_ptr<CScBaseEffect>(CScBaseEffect::CreateCopy(effect));
 }
 
 template <class T> std::unique_ptr<T> CopyAs(const CScBaseEffect* effect)

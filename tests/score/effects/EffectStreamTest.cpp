@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -102,7 +103,14 @@ TEST(EffectStreamTest, EachClassWritesItsTagsAndReadsThemBack)
         EXPECT_EQ(copy->GetKind(), effect->GetKind()) << c.what;
         EXPECT_EQ(copy->GetSpare(), effect->GetSpare()) << c.what;
         EXPECT_EQ(BlockOf(*copy), QLatin1String(c.bytes)) << c.what;
+        // The renderer's copy holds the same values in an object of the same class.
+        std::unique_ptr<CScBaseEffect> direct(CScBaseEffect::CreateCopy(effect.get()));
+        ASSERT_NE(direct, nullptr) << c.what;
+        EXPECT_NE(direct.get(), effect.get());
+        EXPECT_EQ(typeid(*direct), typeid(*effect)) << c.what;
+        EXPECT_EQ(BlockOf(*direct), QLatin1String(c.bytes)) << c.what;
     }
+    EXPECT_EQ(CScBaseEffect::CreateCopy(nullptr), nullptr);
 }
 
 TEST(EffectStreamTest, BlocksThatAreNoEffectOfTheseClassesGiveNone)
