@@ -61,6 +61,7 @@ QByteArray BlockOfRuns(const QVector<CScLyricMsg::Run>& runs)
         block.append(static_cast<char>((run.size >> 8) & 0xFF));
         block.append(static_cast<char>(run.size & 0xFF));
         block.append(static_cast<char>(run.style));
+        // The packed colour in the byte order of a fresh run's black (0, 0, 0, 0xFF).
         const unsigned int packed = run.color.GetRGB();
         for (int shift = 0; shift <= 24; shift += 8)
             block.append(static_cast<char>((packed >> shift) & 0xFF));
@@ -138,19 +139,17 @@ void CScLyricMsg::SetTextRun(const QString& face, short size, unsigned char styl
 {
     if (text.isEmpty())
         return;
-    QByteArray block;
-    AppendBlockString(&block, face);
-    block.append(static_cast<char>((size >> 8) & 0xFF));
-    block.append(static_cast<char>(size & 0xFF));
-    block.append(static_cast<char>(style));
-    // The packed colour in the byte order of the fresh run's black (0, 0, 0, 0xFF).
-    const unsigned int packed = color.GetRGB();
-    for (int shift = 0; shift <= 24; shift += 8)
-        block.append(static_cast<char>((packed >> shift) & 0xFF));
-    AppendBlockString(&block, text);
-    if (block.size() <= kMaxBlockBytes)
-        ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
-        m_textRect = CMRect();
+    Run run;
+    run.face = face;
+    run.size = size;
+    run.style = style;
+    run.color = color;
+    run.text = text;
+    const QByteArray block = BlockOfRuns({run});
+    if (block.size() > kMaxBlockBytes)
+        return;
+    ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
+    m_textRect = CMRect();
 }
 
 QVector<CScLyricMsg::Run> CScLyricMsg::GetRuns() const
