@@ -229,8 +229,11 @@ void VorlisWindow::cmd_ShowLyricAnchors()
     if (!pScore)
         return;
     CScScore::SetLyricAnchorsVisible(m_ui.actionShow_Lyric_Anchors->isChecked());
-    GetFrameView()->update();
     pScore->Invalidate();
+    // The syllables draw their arrows into the score's picture, which is made again at once.
+    if (CScoreView* pView = GetFrameView()->GetScoreView())
+        pView->RefreshScoreViews(true);
+    GetFrameView()->update();
 }
 
 void VorlisWindow::UnifyPageSizes()

@@ -7,6 +7,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 // The longest block whose length a stream carries (a signed 16-bit count).
@@ -49,6 +51,31 @@ void AppendBlockString(QByteArray* block, const QString& text)
         block->append(static_cast<char>(c.unicode() >> 8));
     }
 }
+
+// The block of the runs in their stored form: face, size (big-endian), style, packed colour, text.
+QByteArray BlockOfRuns(const QVector<CScLyricMsg::Run>& runs)
+{
+    QByteArray block;
+    for (const CScLyricMsg::Run& run : runs) {
+        AppendBlockString(&block, run.face);
+        block.append(static_cast<char>((run.size >> 8) & 0xFF));
+        block.append(static_cast<char>(run.size & 0xFF));
+        block.append(static_cast<char>(run.style));
+        // The packed colour in the byte order of a fresh run's black (0, 0, 0, 0xFF).
+        const unsigned int packed = run.color.GetRGB();
+        for (int shift = 0; shift <= 24; shift += 8)
+            block.append(static_cast<char>((packed >> shift) & 0xFF));
+        AppendBlockString(&block, run.text);
+    }
+    return block;
+}
+
+// The line-spacing argument of "VSpc": a mode (not 0: automatic) and a value.
+struct LineSpacing
+{
+    qint32 nMode;
+    double fValue;
+};
 
 } // namespace
 
@@ -112,19 +139,17 @@ void CScLyricMsg::SetTextRun(const QString& face, short size, unsigned char styl
 {
     if (text.isEmpty())
         return;
-    QByteArray block;
-    AppendBlockString(&block, face);
-    block.append(static_cast<char>((size >> 8) & 0xFF));
-    block.append(static_cast<char>(size & 0xFF));
-    block.append(static_cast<char>(style));
-    // The packed colour in the byte order of the fresh run's black (0, 0, 0, 0xFF).
-    const unsigned int packed = color.GetRGB();
-    for (int shift = 0; shift <= 24; shift += 8)
-        block.append(static_cast<char>((packed >> shift) & 0xFF));
-    AppendBlockString(&block, text);
-    if (block.size() <= kMaxBlockBytes)
-        ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
-        m_textRect = CMRect();
+    Run run;
+    run.face = face;
+    run.size = size;
+    run.style = style;
+    run.color = color;
+    run.text = text;
+    const QByteArray block = BlockOfRuns({run});
+    if (block.size() > kMaxBlockBytes)
+        return;
+    ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
+    m_textRect = CMRect();
 }
 
 QVector<CScLyricMsg::Run> CScLyricMsg::GetRuns() const
@@ -171,6 +196,90 @@ QString CScLyricMsg::GetText() const
     return text;
 }
 
+int CScLyricMsg::SetAttribute(int code, int value, void* data)
+{
+    QVector<Run> runs = GetRuns();
+    const auto storeRuns = [&] {
+        const QByteArray block = BlockOfRuns(runs);
+        if (runs.isEmpty() || block.size() > kMaxBlockBytes)
+            return;
+        Invalidate();
+        ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
+        m_textRect = CMRect();
+        Invalidate();
+    };
+    const auto number = [data] { return *static_cast<const int*>(data); };
+    switch (code) {
+    case MakeActionCode("FtNm"):
+        if (!data)
+            return 0;
+        for (Run& run : runs)
+            run.face = *static_cast<const CMString*>(data);
+        storeRuns();
+        return 0;
+    case MakeActionCode("FtSz"):
+        if (!data || number() < 1 || number() > 0x7FFF)
+            return 0;
+        for (Run& run : runs)
+            run.size = static_cast<short>(number());
+        storeRuns();
+        return 0;
+    case MakeActionCode("FtSt"):
+        if (!data)
+            return 0;
+        for (Run& run : runs)
+            run.style = *static_cast<const unsigned char*>(data);
+        storeRuns();
+        return 0;
+    case MakeActionCode("SetC"):
+        if (!data)
+            return 0;
+        SetColor(*static_cast<const CMColorRef*>(data), true);
+        for (Run& run : runs)
+            run.color = GetColor();
+        storeRuns();
+        return 0;
+    case MakeActionCode("HSpc"):
+        if (!data)
+            return 0;
+        ChangeMember<short>(this, kPropHSpace, m_nHSpace, static_cast<short>(number()));
+        m_textRect = CMRect();
+        Invalidate();
+        return 0;
+    case MakeActionCode("VSpc"): {
+        if (!data)
+            return 0;
+        const auto* spacing = static_cast<const LineSpacing*>(data);
+        ChangeMember<unsigned char>(this, kPropVSpaceMode, m_nVSpaceMode, spacing->nMode != 0 ? 1 : 0);
+        ChangeMember<float>(this, kPropVSpace, m_fVSpace, static_cast<float>(spacing->fValue));
+        Invalidate();
+        return 0;
+    }
+    case MakeActionCode("SymZ"):
+        if (!data)
+            return 0;
+        Invalidate();
+        SetSizePercent(static_cast<short>(number()));
+        Invalidate();
+        return 0;
+    case MakeActionCode("ChSS"): {
+        if (!data || number() < 1000)
+            return 0;
+        const int from = number() / 1000;
+        const int to = number() % 1000;
+        for (Run& run : runs)
+            run.size = static_cast<short>(std::max(1, run.size * to / from));
+        storeRuns();
+        SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() * to / from));
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * to / from));
+        return 0;
+    }
+    default:
+        break;
+    }
+    return CScObject::SetAttribute(code, value, data);
+}
+
 void CScLyricMsg::CopyData(CScObject* other)
 {
     CScObject::CopyData(other);
@@ -201,6 +310,16 @@ void CScLyricMsg::SetProperty(int id, const void* value)
         return;
     case kPropSizePercent:
         m_nSizePercent = *static_cast<const short*>(value);
+        return;
+    case kPropHSpace:
+        m_nHSpace = *static_cast<const short*>(value);
+        m_textRect = CMRect();
+        return;
+    case kPropVSpace:
+        m_fVSpace = *static_cast<const float*>(value);
+        return;
+    case kPropVSpaceMode:
+        m_nVSpaceMode = *static_cast<const unsigned char*>(value);
         return;
     case kPropLyricType:
         m_nLyricType = *static_cast<const unsigned char*>(value);

@@ -107,6 +107,16 @@ public:
     // while hidden objects are shown; an undrawn or dragged syllable paints nothing.
     void Draw(CMDC* dc, CScScore* score) override;
 
+    // ---- attribute commands (data points at the argument; every change recorded)
+    // "FtNm" (CMString), "FtSz" (int), "FtSt" (byte) and "SetC" (CMColorRef) rewrite every run, each keeping
+    // its other fields; "HSpc" (int) the character spacing, "VSpc" ({int32 mode, double value}) the line
+    // spacing, "SymZ" (int) the size percent; "ChSS" (int a × 1000 + b, a staff size change from a to b)
+    // scales every run's size and the offsets by b / a. Other codes go to the base.
+    int SetAttribute(int code, int value, void* data) override;
+    short GetHSpace() const { return m_nHSpace; }
+    float GetVSpace() const { return m_fVSpace; }
+    unsigned char GetVSpaceMode() const { return m_nVSpaceMode; }
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

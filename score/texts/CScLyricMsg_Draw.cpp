@@ -7,6 +7,8 @@
 #include "foundation/draw/CMFontSize.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
@@ -36,6 +38,51 @@ template <typename Measure> void WithScratchContext(Measure measure)
         return;
     measure(&dc);
     dc.EndPaint();
+}
+
+// Dashed arrows from the syllable to the chords it is sung on; the area they cover, in the syllable's frame.
+CMRect DrawNoteArrows(CScLyricMsg* lyric, CMDC* dc)
+{
+    auto* bar = qobject_cast<CScBar*>(lyric->GetSuperObjectOfKind(ScKind::kBar));
+    QVector<CScBaseNote*> notes = lyric->GetNotes();
+    const CMRect textRect = lyric->GetBoundRect();
+    // A lone hyphen carries a word on and is sung on nothing.
+    if (!bar || notes.isEmpty() || lyric->GetSyllables().isEmpty())
+        return CMRect(0, 0, -1, -1);
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](CScBaseNote* a, CScBaseNote* b) { return a->GetPosX() < b->GetPosX(); });
+    // The middle of each syllable from the text's left edge: a word of several syllables points each to
+    // its own chord.
+    QVector<int> centres;
+    const QString text = lyric->GetText();
+    const QStringList syllables = lyric->GetKind() == 1 ? lyric->GetSyllables() : QStringList();
+    int from = 0;
+    for (const QString& syllable : syllables) {
+        const int at = text.indexOf(syllable, from);
+        if (at < 0)
+            break;
+        from = at + syllable.size();
+        const CMRect range = lyric->GetCharRangeRect(at, from - 1);
+        centres.append(range.IsRectEmpty() ? 0 : (range.left() + range.right()) / 2 - textRect.left());
+    }
+    if (centres.isEmpty())
+        centres.append(textRect.Width() / 2);
+    // The arrows are drawn in the pages' frame from the top-left of the text; the context stands at the
+    // syllable, so it steps back to the pages' origin for them.
+    const CMPoint at(bar->GetPositionOnPages().x() + lyric->GetPosX() + textRect.left(),
+                     bar->GetPositionOnPages().y() + lyric->GetPosY() + textRect.top());
+    const CMPoint origin = dc->GetWindowOrg();
+    dc->OffsetWindowOrg(CMPoint(-(lyric->GetPosX() + bar->GetPositionOnPages().x()),
+                                -(lyric->GetPosY() + bar->GetPositionOnPages().y())));
+    CMRect covered(0, 0, -1, -1);
+    const int count = std::min(centres.size(), notes.size());
+    for (int i = 0; i < count; ++i) {
+        CMRect arrow = lyric->DrawArrowToNote(dc, bar, at, notes[i], centres[i]);
+        arrow.OffsetRect(textRect.left(), textRect.top());
+        covered.UnionRect(&covered, &arrow, false);
+    }
+    dc->SetWindowOrg(origin);
+    return covered;
 }
 
 } // namespace
@@ -136,6 +183,13 @@ void CScLyricMsg::Draw(CMDC* dc, CScScore* score)
     CMRect cached = m_textRect;
     cached.NormalizeRect();
     cached.InflateRect(4, 4);
-    if (!dc->IsPrinting())
-        SetCachedRect(cached);
+    if (dc->IsPrinting())
+        return;
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (CScScore::IsLyricAnchorsVisible() || (marked && !(select && select->IsMultiSelected())))
+    {
+        const CMRect arrows = DrawNoteArrows(this, dc);
+        cached.UnionRect(&cached, &arrows, false);
+    }
+    SetCachedRect(cached);
 }

@@ -106,9 +106,10 @@ TEST_F(LyricDrawingTest, ASyllableIsDrawnCentredOnItsAnchor)
     EXPECT_EQ(kit::InkCount(DrawCentred(lyric, 100, m_score.get(), 300)), 0);
 }
 
-// A chord or a hyphen deleted from the bar stays there only for an undo: the syllable is sung on the chords
-// that are left, the word no longer goes on over the deleted hyphen, and the syllable still draws.
-TEST_F(LyricDrawingTest, DeletedChordsAndHyphensAreLeftOut)
+// Shown anchors point a syllable to its chord. A chord or a hyphen deleted from the bar stays there only for
+// an undo: the syllable is sung on the chords that are left, the word no longer goes on over the deleted
+// hyphen, and the syllable still draws.
+TEST_F(LyricDrawingTest, AnchorsPointToTheChordsLeftInTheBar)
 {
     QVector<CScStem*> chords;
     for (int i = 0; i < 2; ++i) {
@@ -128,6 +129,20 @@ TEST_F(LyricDrawingTest, DeletedChordsAndHyphensAreLeftOut)
         AddSyllable(m_bar, QStringLiteral("-"), 0, (chords[0]->GetPosX() + chords[1]->GetPosX()) / 2, 150);
     ASSERT_EQ(lyric->GetNotes(), QVector<CScBaseNote*>({chords[0]}));
     ASSERT_EQ(lyric->GetFollowingHyphen(), hyphen);
+
+    // Shown anchors point from the syllable up to its chord: ink above the text, none without them.
+    const auto inkAbove = [&](CScLyricMsg* drawn) {
+        const QImage image = DrawCentred(drawn, 100, m_score.get(), 300);
+        return kit::InkCount(image, QRect(0, 0, 300, 150 - 12));
+    };
+    const bool shown = CScScore::IsLyricAnchorsVisible();
+    CScScore::SetLyricAnchorsVisible(false);
+    EXPECT_EQ(inkAbove(lyric), 0);
+    CScScore::SetLyricAnchorsVisible(true);
+    EXPECT_GT(inkAbove(lyric), 5);
+    // A lone hyphen is sung on nothing.
+    EXPECT_EQ(inkAbove(hyphen), 0);
+    CScScore::SetLyricAnchorsVisible(shown);
 
     chords[0]->Delete(false);
     hyphen->Delete(false);
