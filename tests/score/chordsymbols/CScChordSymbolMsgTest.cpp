@@ -19,7 +19,7 @@ TEST(ChordKeysTest, SemitonesOfLettersAndAccidentals)
                  {'A', 0, 9},  {'B', 0, 11}, {'H', 0, 11}, {'X', 0, 0}, {'C', 1, 1},
                  {'C', 2, 11}, {'B', 1, 0},  {'C', 5, 10}, {'A', 4, 11}};
     for (const auto& c : cases)
-        EXPECT_EQ(GetKeyCharSemitone(c.letter, c.acci), c.semitone) << c.letter << int(c.acci);
+        EXPECT_EQ(GetKeyPitchClass(c.letter, c.acci), c.semitone) << c.letter << int(c.acci);
 }
 
 TEST(ChordKeysTest, SpellingBySharpsOrFlats)
