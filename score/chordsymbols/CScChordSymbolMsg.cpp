@@ -106,6 +106,18 @@ bool CScChordSymbolMsg::SetChordText(const CMString& typed)
     return true;
 }
 
+int CScChordSymbolMsg::SetAttribute(int code, int value, void* data)
+{
+    if (code != MakeActionCode("ChSS"))
+        return CScObject::SetAttribute(code, value, data);
+    const int word = data ? *static_cast<const int*>(data) : value;
+    const int oldSize = word / 1000;
+    // A staff that had no size gives no factor: the symbol stays where it is.
+    if (oldSize >= 1)
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+    return 0;
+}
+
 void CScChordSymbolMsg::SetStringOfFrets(unsigned char strings)
 {
     ChangeMember<unsigned char>(this, kPropStringOfFrets, m_nStringOfFrets,

@@ -95,6 +95,9 @@ public:
     void SetFingerPos(const unsigned char* bytes, int count);
     void SetFlag9(bool on) { SetFlag(kFlag9, on, true); }
 
+    // "ChSS" rescales the height offset to a new staff size (old size * 1000 + new size); an old size of
+    // nothing leaves it. Other codes: the base.
+    int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -2,6 +2,7 @@
 
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/KindCode.h"
 #include "score/spanners/CScEndingMsg.h"
 
 namespace {
@@ -37,6 +38,19 @@ TEST(ChordKeysTest, SpellingBySharpsOrFlats)
             EXPECT_EQ(spelled, kind == 1 ? sharps[i] : flats[i]) << i << " kind " << int(kind);
         }
     }
+}
+
+TEST(ChordSymbolAttributesTest, AStaffSizeChangeScalesTheHeightOffsetAndASizeFromNothingLeavesIt)
+{
+    CScChordSymbolMsg symbol(nullptr);
+    symbol.SetStaffStepOffsetY(-40);
+    for (int fromNothing : {0, 75, 999}) {
+        symbol.SetAttribute(MakeActionCode("ChSS"), fromNothing, &fromNothing);
+        EXPECT_EQ(symbol.GetStaffStepOffsetY(), -40) << fromNothing;
+    }
+    int halved = 100050;
+    symbol.SetAttribute(MakeActionCode("ChSS"), halved, &halved);
+    EXPECT_EQ(symbol.GetStaffStepOffsetY(), -20);
 }
 
 TEST_F(CScChordSymbolMsgTest, RootsRoundTripAndDamagedLettersAreRefused)
