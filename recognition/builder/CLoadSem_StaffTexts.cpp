@@ -122,17 +122,13 @@ bool CLoadSem::RecognizeCapoChord(const char* pszText, QString* pChord)
 {
     if (!m_bRecognizeChords || !pszText)
         return false;
-    QString text = QString::fromLatin1(pszText);
-    text.remove(QLatin1Char(' '));
-    if (!IsCapoChordName(text))
-        return false;
-    // The shape chord is the name before the bracket; the sounding chord stays in the bracket.
-    const int bracket = text.indexOf(QLatin1Char('('));
-    const QString shape = bracket > 0 ? text.left(bracket) : text;
-    if (!ParseChordName(shape.toLatin1().constData(), nullptr))
+    // The shape chord with the sounding chord in brackets, a misread character set right ("G(a)" reads
+    // "G(A)"); the chord symbol keeps the bracket in its suffix.
+    QString corrected;
+    if (!ParseCapoChordName(QString::fromLatin1(pszText), &corrected))
         return false;
     if (pChord)
-        *pChord = shape;
+        *pChord = corrected;
     return true;
 }
 
@@ -181,7 +177,7 @@ void CLoadSem::LoadStaffTexts(CScSystem* system, CScStaff* staff, const SEMStaff
         if (RecognizeCapoChord(bytes.constData(), &capo)) {
             auto* chord = new CScChordSymbolMsg(bar);
             chord->SetCapoChord(true);
-            chord->SetChordString(CMString(capo));
+            chord->SetChordText(CMString(capo));
             chord->SetPosX(offset);
             chord->SetPosY(y);
             chord->SetFlag8(true);

@@ -146,7 +146,7 @@ bool HasMoreThanOneVoice(CScBar* bar)
 // A semitone moved by d and spelled in the key kind.
 void MoveLetter(char* letter, char* acci, int d, unsigned char keyKind)
 {
-    int semitone = GetKeyCharSemitone(*letter, *acci) + d;
+    int semitone = GetKeyPitchClass(*letter, *acci) + d;
     while (semitone < 0)
         semitone += 12;
     SpellSemitone(semitone % 12, letter, acci, keyKind);

@@ -27,11 +27,28 @@ CScChordSymbolMsg::CScChordSymbolMsg(CScObject* superObject) : CScObject(superOb
     SetObjectKind(ScKind::kChordSymbol);
 }
 
-CMString CScChordSymbolMsg::GetChordString() const
+CMString CScChordSymbolMsg::GetRootText() const
 {
-    QString text = QString(QChar::fromLatin1(m_cRootKey)) + AccidentalText(m_nRootAcci) + m_suffix;
+    return CMString(QString(QChar::fromLatin1(m_cRootKey)) + AccidentalText(m_nRootAcci));
+}
+
+CMString CScChordSymbolMsg::GetBaseText() const
+{
+    QString accidental = AccidentalText(m_nBaseAcci);
+    if (m_nBaseAcci == 4)
+        accidental = QStringLiteral("x");
+    else if (m_nBaseAcci == 5)
+        accidental = QStringLiteral("bb");
+    return CMString(QString(QChar::fromLatin1(m_cBaseKey)) + accidental);
+}
+
+CMString CScChordSymbolMsg::GetChordText() const
+{
+    QString text = GetRootText();
+    if (!QString(m_suffix).contains(QLatin1String("(major)"), Qt::CaseInsensitive))
+        text += m_suffix;
     if (m_cBaseKey)
-        text += QLatin1Char('/') + QString(QChar::fromLatin1(m_cBaseKey)) + AccidentalText(m_nBaseAcci);
+        text += QLatin1Char('/') + QString(GetBaseText());
     return CMString(text);
 }
 
@@ -61,18 +78,44 @@ void CScChordSymbolMsg::SetSuffixString(const CMString& suffix)
         ChangeMember<CMString>(this, kPropSuffix, m_suffix, suffix);
 }
 
-bool CScChordSymbolMsg::SetChordString(const CMString& text)
+bool CScChordSymbolMsg::SetChordText(const CMString& typed)
 {
-    ChordNameParts parts;
-    const QByteArray bytes = text.toLatin1();
-    if (!ParseChordName(bytes.constData(), &parts) || parts.cRoot < 'A' || parts.cRoot > 'G')
+    CMString text = typed;
+    const int rootLength = GetChordRootLength(text);
+    if (rootLength == 0)
         return false;
-    SetRootKeyChar(parts.cRoot);
-    SetRootAcci(static_cast<char>(parts.nRootAccidental));
-    SetSuffixString(CMString(parts.suffix));
-    SetBaseKeyChar(parts.cBass);
-    SetBaseAcci(static_cast<char>(parts.nBassAccidental));
+    const CMString root = CMString(text.left(rootLength));
+    CMString rest = CMString(text.mid(rootLength));
+    CMString suffix;
+    const int suffixLength = GetChordSuffixLength(rest);
+    if (suffixLength > 0) {
+        suffix = CMString(rest.left(suffixLength));
+        rest = CMString(rest.mid(suffixLength));
+    }
+    const int bassLength = GetChordBassLength(rest);
+    const CMString bass = CMString(rest.mid(1, bassLength));
+    char letter = 0;
+    char accidental = 0;
+    ParseKeyName(root, &letter, &accidental);
+    SetRootKeyChar(letter);
+    SetRootAcci(accidental);
+    SetSuffixString(suffix.isEmpty() ? CMString(QStringLiteral("(major)")) : suffix);
+    ParseKeyName(bass, &letter, &accidental);
+    SetBaseKeyChar(letter);
+    SetBaseAcci(accidental);
     return true;
+}
+
+int CScChordSymbolMsg::SetAttribute(int code, int value, void* data)
+{
+    if (code != MakeActionCode("ChSS"))
+        return CScObject::SetAttribute(code, value, data);
+    const int word = data ? *static_cast<const int*>(data) : value;
+    const int oldSize = word / 1000;
+    // A staff that had no size gives no factor: the symbol stays where it is.
+    if (oldSize >= 1)
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
+    return 0;
 }
 
 void CScChordSymbolMsg::SetStringOfFrets(unsigned char strings)
@@ -305,7 +348,7 @@ bool CScChordSymbolMsg::SetFretFromLibrary(CFretBoardData* library)
     return true;
 }
 
-int GetKeyCharSemitone(char letter, char acci)
+int GetKeyPitchClass(char letter, char acci)
 {
     int semitone = 0;
     switch (letter) {
@@ -375,14 +418,20 @@ CScChordSymbolMsg* CScChordSymbolMsg::PlaceInBar(CScObject* bar, const CMString&
     auto* chord = qobject_cast<CScChordSymbolMsg*>(CreateScObject(&CScChordSymbolMsg::staticMetaObject, bar));
     if (!chord)
         return nullptr;
-    if (!chord->SetChordString(name)) {
-        // A capo chord name reads through its shape chord, the part before the parenthesis.
-        const int open = name.indexOf(QLatin1Char('('));
-        if (open <= 0 || !chord->SetChordString(CMString(name.left(open)))) {
-            chord->DestroyObject();
-            return nullptr;
-        }
+    ChordNameParts parts;
+    QString capo;
+    if (ParseChordName(name.toLatin1().constData(), &parts)) {
+        chord->SetRootKeyChar(parts.cRoot);
+        chord->SetRootAcci(static_cast<char>(parts.nRootAccidental));
+        chord->SetSuffixString(CMString(parts.suffix.isEmpty() ? QStringLiteral("(major)") : parts.suffix));
+        chord->SetBaseKeyChar(parts.cBass);
+        chord->SetBaseAcci(static_cast<char>(parts.nBassAccidental));
+    } else if (ParseCapoChordName(name, &capo) && chord->SetChordText(CMString(capo))) {
+        // The shape chord with the sounding chord in brackets after it, which the suffix keeps.
         chord->SetCapoChord(true);
+    } else {
+        chord->DestroyObject();
+        return nullptr;
     }
     chord->SetFlag8(true);
     chord->SetFlag9(false);

@@ -44,8 +44,11 @@ public:
     char GetBaseAcci() const { return m_nBaseAcci; }
     CMString GetSuffixString() const { return m_suffix; }
     bool IsCapoChord() const { return m_bCapo; }
-    // The chord as text: root, accidental ("#", "b"), suffix and "/bass".
-    CMString GetChordString() const;
+    // The root and the bass as text (an accidental "#", "b", for the bass also "x" and "bb").
+    CMString GetRootText() const;
+    CMString GetBaseText() const;
+    // The chord as text: root, suffix (none for the major mark "(major)") and "/bass".
+    CMString GetChordText() const;
 
     // Recorded setters. Accidentals: 0 none, 1 sharp, 2 flat.
     void SetRootKeyChar(char key);
@@ -55,9 +58,10 @@ public:
     void SetSuffixString(const CMString& suffix);
     void SetFlag8(bool on) { SetFlag(kFlag8, on, true); }
     void SetCapoChord(bool on) { m_bCapo = on; }
-    // Sets root, accidental, suffix and bass from a chord text; false (and nothing changed) when the text is
-    // no chord name. For a capo chord the text is the shape chord.
-    bool SetChordString(const CMString& text);
+    // Sets root, suffix and bass from a typed chord name, each recorded: a root letter A to H (either case)
+    // with one accidental, the suffix up to a "/" ("(major)" when there is none) and the bass after it; what
+    // fits no part is dropped. False, and nothing changed, when the text starts with no root letter.
+    bool SetChordText(const CMString& text);
     // A chord symbol of a checked chord name placed in a bar at a time (ticks from the bar's start) with an
     // offset point in the bar: name, flag 8 on, flag 9 off, time, offset and the score's chord-symbol colour,
     // then appended to the bar, all recorded. Null (nothing made) without a bar or for a text that is no
@@ -91,6 +95,9 @@ public:
     void SetFingerPos(const unsigned char* bytes, int count);
     void SetFlag9(bool on) { SetFlag(kFlag9, on, true); }
 
+    // "ChSS" rescales the height offset to a new staff size (old size * 1000 + new size); an old size of
+    // nothing leaves it. Other codes: the base.
+    int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -114,6 +121,6 @@ private:
 
 // The semitone 0..11 of a letter and an accidental: C 0, D 2, E 4, F 5, G 7, A 9, B and H 11 (any other
 // letter 0); a sharp adds 1, a flat takes 1, a double sharp adds 2, a double flat takes 2.
-int GetKeyCharSemitone(char letter, char acci);
+int GetKeyPitchClass(char letter, char acci);
 // Spells a semitone (taken modulo 12) with sharps for key kind 1 and with flats for any other kind.
 void SpellSemitone(int semitone, char* letter, char* acci, unsigned char keyKind);

@@ -67,7 +67,16 @@ bool ParseChordName(const char* pszText, ChordNameParts* pParts)
     QString m = FindLongestChordName(text);
     if (m.isEmpty())
         return false;
-    m.remove(QLatin1Char('5'));
+    // A plain fifth says nothing a chord symbol keeps ("C5", "Cdim5", "Caug5"), but an altered one does: the
+    // "5" after "b", "#", "+" or "-" stays ("Am7b5" keeps "m7b5").
+    for (int i = m.size() - 1; i >= 0; --i) {
+        if (m.at(i) != QLatin1Char('5'))
+            continue;
+        const QChar before = i > 0 ? m.at(i - 1) : QChar();
+        if (before != QLatin1Char('b') && before != QLatin1Char('#') && before != QLatin1Char('+') &&
+            before != QLatin1Char('-'))
+            m.remove(i, 1);
+    }
     QString head = m;
     QString bassPart;
     static const QRegularExpression bassRe(QStringLiteral("/([A-G][b#]?)$"));
@@ -107,4 +116,132 @@ bool IsChordName(const QString& text)
     if (text.isEmpty() || !StartsWithKeyName(text))
         return false;
     return ParseChordName(text.toLatin1().constData(), nullptr) || IsCapoChordName(text);
+}
+
+namespace {
+
+bool IsRootLetter(QChar c)
+{
+    const char letter = c.toLatin1();
+    return (letter >= 'A' && letter <= 'H') || (letter >= 'a' && letter <= 'h');
+}
+
+const QRegularExpression& StrictCapoRegex()
+{
+    static const QRegularExpression re(
+        QStringLiteral("(([A-G]+([1-7]|m[1-7]|m|))+(\\([A-Ga-g]+(#|b|m|bm|#m|)\\)))"));
+    return re;
+}
+
+} // namespace
+
+int GetChordRootLength(CMString& text)
+{
+    if (text.isEmpty() || !IsRootLetter(text.at(0)))
+        return 0;
+    text[0] = text.at(0).toUpper();
+    return text.size() > 1 && (text.at(1) == QLatin1Char('#') || text.at(1) == QLatin1Char('b')) ? 2 : 1;
+}
+
+int GetChordSuffixLength(const CMString& rest)
+{
+    if (rest.isEmpty())
+        return 0;
+    const int slash = rest.indexOf(QLatin1Char('/'));
+    return slash >= 0 ? slash : rest.size();
+}
+
+int GetChordBassLength(CMString& rest)
+{
+    if (rest.size() < 2 || rest.at(0) != QLatin1Char('/') || !IsRootLetter(rest.at(1)))
+        return 0;
+    rest[1] = rest.at(1).toUpper();
+    if (rest.size() <= 2)
+        return 1;
+    const QChar third = rest.at(2);
+    if (third == QLatin1Char('#') || third == QLatin1Char('x'))
+        return 2;
+    if (third == QLatin1Char('b'))
+        return rest.size() > 3 && rest.at(3) == QLatin1Char('b') ? 3 : 2;
+    return 1;
+}
+
+void ParseKeyName(const CMString& text, char* letter, char* accidental)
+{
+    if (letter)
+        *letter = 0;
+    if (accidental)
+        *accidental = 0;
+    if (text.isEmpty())
+        return;
+    const char first = text.at(0).toLatin1();
+    if (first < 'A' || first > 'H')
+        return;
+    if (letter)
+        *letter = first;
+    if (!accidental || text.size() < 2)
+        return;
+    const QChar second = text.at(1);
+    if (second == QLatin1Char('#'))
+        *accidental = 1;
+    else if (second == QLatin1Char('b'))
+        *accidental = text.size() > 2 && text.at(2) == QLatin1Char('b') ? 5 : 2;
+    else if (second == QLatin1Char('x'))
+        *accidental = 4;
+}
+
+bool IsChordRootValid(CMString& text)
+{
+    return GetChordRootLength(text) != 0;
+}
+
+bool MatchCapoChordName(const QString& text, QString& result)
+{
+    result.clear();
+    for (const char* name : ChordNameTable) {
+        QString escaped = QString::fromLatin1(name);
+        const int open = escaped.indexOf(QLatin1Char('('));
+        if (open >= 0)
+            escaped.replace(open, 1, QStringLiteral("\\("));
+        const int close = escaped.indexOf(QLatin1Char(')'));
+        if (close >= 0)
+            escaped.replace(close, 1, QStringLiteral("\\)"));
+        // Any one character of the name, a parenthesis included, may have been misread.
+        for (int j = 0; j < escaped.size(); ++j) {
+            QString pattern = escaped;
+            if (pattern.at(j) == QLatin1Char('\\') && j + 1 < pattern.size())
+                pattern.replace(j, 2, QStringLiteral("."));
+            else if (j > 0 && pattern.at(j - 1) == QLatin1Char('\\'))
+                continue;
+            else
+                pattern.replace(j, 1, QStringLiteral("."));
+            const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+            if (m.hasMatch() && m.capturedLength() > 0) {
+                result = QString::fromLatin1(name);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ParseCapoChordName(const QString& text, QString* corrected)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    const QRegularExpressionMatch m = LooseCapoRegex().match(t);
+    if (!m.hasMatch() || m.capturedLength() == 0)
+        return false;
+    QString out = m.captured();
+    const int open = out.indexOf(QLatin1Char('('));
+    if (open >= 0 && open + 1 < out.size() && out.indexOf(QLatin1Char(')'), open) > open)
+        out[open + 1] = out.at(open + 1).toUpper();
+    if (!StrictCapoRegex().match(out).hasMatch()) {
+        QString found;
+        if (MatchCapoChordName(out, found) && found != out)
+            out = found;
+    }
+    if (corrected)
+        *corrected = out;
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "foundation/services/UnregisteredService.h"
 
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/chordsymbols/ChordNames.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/selection/CScSelect.h"
@@ -59,8 +60,12 @@ CScObject* HeadlessScTextsCorrector::ConvertToChord(CScObject* text, bool keepPo
     auto* bar = text ? qobject_cast<CScBar*>(text->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
     if (!bar)
         return nullptr;
+    // Only a word that reads as a chord name becomes one: the typed-name reader takes any word with a root.
+    const QString word = PlainTextOf(text).trimmed();
+    if (!IsChordName(word))
+        return nullptr;
     auto* chord = new CScChordSymbolMsg(bar);
-    if (!chord->SetChordString(PlainTextOf(text).trimmed())) {
+    if (!chord->SetChordText(CMString(word))) {
         delete chord;
         return nullptr;
     }

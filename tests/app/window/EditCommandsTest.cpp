@@ -404,7 +404,7 @@ TEST_F(EditCommandsTest, ASelectedChordNameBecomesAChordSymbol)
     Trigger("actionText_to_Chord_Symbol");
     const QVector<CScChordSymbolMsg*> chords = Live<CScChordSymbolMsg>(Bar(2));
     ASSERT_EQ(chords.size(), 1);
-    EXPECT_EQ(QString(chords.first()->GetChordString()), QStringLiteral("Am7"));
+    EXPECT_EQ(QString(chords.first()->GetChordText()), QStringLiteral("Am7"));
     EXPECT_TRUE(text->IsDeleted());
 }
 

@@ -2,6 +2,7 @@
 
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/KindCode.h"
 #include "score/spanners/CScEndingMsg.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST(ChordKeysTest, SemitonesOfLettersAndAccidentals)
                  {'A', 0, 9},  {'B', 0, 11}, {'H', 0, 11}, {'X', 0, 0}, {'C', 1, 1},
                  {'C', 2, 11}, {'B', 1, 0},  {'C', 5, 10}, {'A', 4, 11}};
     for (const auto& c : cases)
-        EXPECT_EQ(GetKeyCharSemitone(c.letter, c.acci), c.semitone) << c.letter << int(c.acci);
+        EXPECT_EQ(GetKeyPitchClass(c.letter, c.acci), c.semitone) << c.letter << int(c.acci);
 }
 
 TEST(ChordKeysTest, SpellingBySharpsOrFlats)
@@ -37,6 +38,19 @@ TEST(ChordKeysTest, SpellingBySharpsOrFlats)
             EXPECT_EQ(spelled, kind == 1 ? sharps[i] : flats[i]) << i << " kind " << int(kind);
         }
     }
+}
+
+TEST(ChordSymbolAttributesTest, AStaffSizeChangeScalesTheHeightOffsetAndASizeFromNothingLeavesIt)
+{
+    CScChordSymbolMsg symbol(nullptr);
+    symbol.SetStaffStepOffsetY(-40);
+    for (int fromNothing : {0, 75, 999}) {
+        symbol.SetAttribute(MakeActionCode("ChSS"), fromNothing, &fromNothing);
+        EXPECT_EQ(symbol.GetStaffStepOffsetY(), -40) << fromNothing;
+    }
+    int halved = 100050;
+    symbol.SetAttribute(MakeActionCode("ChSS"), halved, &halved);
+    EXPECT_EQ(symbol.GetStaffStepOffsetY(), -20);
 }
 
 TEST_F(CScChordSymbolMsgTest, RootsRoundTripAndDamagedLettersAreRefused)

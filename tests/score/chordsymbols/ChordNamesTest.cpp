@@ -1,3 +1,4 @@
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/chordsymbols/ChordNames.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,92 @@ TEST(ChordNamesTest, RecognisedTextsThatAreChordNames)
 
 TEST(ChordNamesTest, PartsOfAnOrdinaryChordName)
 {
-    ChordNameParts parts;
-    ASSERT_TRUE(ParseChordName("Am7b5", &parts));
-    EXPECT_EQ(parts.cRoot, 'A');
-    EXPECT_EQ(parts.suffix, QStringLiteral("m7b")); // every 5 is removed
-    ASSERT_TRUE(ParseChordName("Bbm7/F", &parts));
-    EXPECT_EQ(parts.cRoot, 'B');
-    EXPECT_EQ(parts.nRootAccidental, 2);
-    EXPECT_EQ(parts.suffix, QStringLiteral("m7"));
-    EXPECT_EQ(parts.cBass, 'F');
-    ASSERT_TRUE(ParseChordName("C6/9", &parts));
-    EXPECT_EQ(parts.suffix, QStringLiteral("6/9"));
-    EXPECT_EQ(parts.cBass, 0);
+    struct Case
+    {
+        const char* text;
+        char root;
+        int rootAccidental;
+        const char* suffix;
+        char bass;
+    } cases[] = {
+        // An altered fifth stays; a plain fifth goes.
+        {"Am7b5", 'A', 0, "m7b5", 0},
+        {"C7#5", 'C', 0, "7#5", 0},
+        {"C7+5", 'C', 0, "7+5", 0},
+        {"Cdim5", 'C', 0, "dim", 0},
+        {"C5", 'C', 0, "", 0},
+        {"Bbm7/F", 'B', 2, "m7", 'F'},
+        {"C6/9", 'C', 0, "6/9", 0},
+        {"C 7", 'C', 0, "7", 0},
+    };
+    for (const Case& c : cases) {
+        ChordNameParts parts;
+        ASSERT_TRUE(ParseChordName(c.text, &parts)) << c.text;
+        EXPECT_EQ(parts.cRoot, c.root) << c.text;
+        EXPECT_EQ(parts.nRootAccidental, c.rootAccidental) << c.text;
+        EXPECT_EQ(parts.suffix, QString::fromLatin1(c.suffix)) << c.text;
+        EXPECT_EQ(parts.cBass, c.bass) << c.text;
+    }
+    EXPECT_FALSE(ParseChordName("Cm(maj7)", nullptr));
+}
+
+TEST(ChordNamesTest, RecognisedCapoChordNamesAreSetRight)
+{
+    const struct
+    {
+        const char* text;
+        const char* corrected; // null: no capo chord name
+    } cases[] = {
+        {"G(a)", "G(A)"}, {"G (A)", "G(A)"}, {"G(Az)", "G(Ab)"}, {"Am(Bz)", "Am(Bm)"}, {"G(A", nullptr},
+        {"G(X)", nullptr},
+    };
+    for (const auto& c : cases) {
+        QString corrected = QStringLiteral("untouched");
+        EXPECT_EQ(ParseCapoChordName(QString::fromLatin1(c.text), &corrected), c.corrected != nullptr) << c.text;
+        EXPECT_EQ(corrected, c.corrected ? QString::fromLatin1(c.corrected) : QStringLiteral("untouched"))
+            << c.text;
+    }
+}
+
+TEST(ChordNamesTest, TypedNamesGiveRootSuffixAndBass)
+{
+    const struct
+    {
+        const char* typed;
+        char root;
+        char rootAccidental;
+        const char* suffix;
+        char bass;
+        char bassAccidental;
+        const char* text; // as the symbol gives it back
+    } cases[] = {
+        {"cm7/g", 'C', 0, "m7", 'G', 0, "Cm7/G"},
+        {"Bb", 'B', 2, "(major)", 0, 0, "Bb"},
+        {"Bbb", 'B', 2, "b", 0, 0, "Bbb"},
+        {"C/Bbb", 'C', 0, "(major)", 'B', 5, "C/Bbb"},
+        {"C/Fx", 'C', 0, "(major)", 'F', 4, "C/Fx"},
+        {"C6/9", 'C', 0, "6", 0, 0, "C6"},
+        {"H7", 'H', 0, "7", 0, 0, "H7"},
+        {"am7/g", 'A', 0, "m7", 'G', 0, "Am7/G"},
+        {"F#m7/A", 'F', 1, "m7", 'A', 0, "F#m7/A"},
+    };
+    for (const auto& c : cases) {
+        CScChordSymbolMsg symbol(nullptr);
+        ASSERT_TRUE(symbol.SetChordText(CMString(QString::fromLatin1(c.typed)))) << c.typed;
+        EXPECT_EQ(symbol.GetRootKeyChar(), c.root) << c.typed;
+        EXPECT_EQ(symbol.GetRootAcci(), c.rootAccidental) << c.typed;
+        EXPECT_EQ(QString(symbol.GetSuffixString()), QString::fromLatin1(c.suffix)) << c.typed;
+        EXPECT_EQ(symbol.GetBaseKeyChar(), c.bass) << c.typed;
+        EXPECT_EQ(symbol.GetBaseAcci(), c.bassAccidental) << c.typed;
+        EXPECT_EQ(QString(symbol.GetChordText()), QString::fromLatin1(c.text)) << c.typed;
+    }
+    CScChordSymbolMsg symbol(nullptr);
+    symbol.SetChordText(CMString(QStringLiteral("Dm")));
+    EXPECT_FALSE(symbol.SetChordText(CMString(QStringLiteral("x7"))));
+    EXPECT_EQ(QString(symbol.GetChordText()), QStringLiteral("Dm")) << "a name without a root changes nothing";
+    CMString raised(QStringLiteral("cm7/g"));
+    EXPECT_TRUE(IsChordRootValid(raised));
+    EXPECT_EQ(QString(raised), QStringLiteral("Cm7/g")) << "only the root letter is raised in the text";
 }
 
 } // namespace

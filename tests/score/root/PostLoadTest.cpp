@@ -261,7 +261,7 @@ TEST_F(PostLoadTest, LyricsBecomeChordSymbolsOnlyInAScoreFromTheRecognitionEdito
             for (CScObject* sub = copied->GetFirstSubObject(); sub && !chord; sub = sub->GetNextObject())
                 chord = qobject_cast<CScChordSymbolMsg*>(sub);
             ASSERT_NE(chord, nullptr);
-            EXPECT_EQ(chord->GetChordString(), QStringLiteral("Am"));
+            EXPECT_EQ(chord->GetChordText(), QStringLiteral("Am"));
         }
     }
 }
@@ -280,7 +280,7 @@ TEST_F(PostLoadTest, AChordSymbolWithoutADiagramTakesTheFretboardLibrarys)
     kit::BuildParts(&score, {1}, 1);
     CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
     auto* bare = new CScChordSymbolMsg(bar);
-    ASSERT_TRUE(bare->SetChordString(QStringLiteral("Am")));
+    ASSERT_TRUE(bare->SetChordText(QStringLiteral("Am")));
     bar->AddSubObject(bare);
     auto copy = ReadBack(&score);
     auto* chord = qobject_cast<CScChordSymbolMsg*>(copy->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject());

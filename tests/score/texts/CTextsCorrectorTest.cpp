@@ -394,7 +394,7 @@ TEST_F(TextsCorrectorTest, AChordNameBecomesAChordSymbolAtTheTimeItsXGivesInItsB
 
     const QVector<CScChordSymbolMsg*> chords = Live<CScChordSymbolMsg>(bar);
     ASSERT_EQ(chords.size(), 1);
-    EXPECT_EQ(QString(chords.first()->GetChordString()), QStringLiteral("Am7"));
+    EXPECT_EQ(QString(chords.first()->GetChordText()), QStringLiteral("Am7"));
     EXPECT_EQ(chords.first()->GetTimePosition(), 960);
     EXPECT_TRUE(chords.first()->GetFlag(CScChordSymbolMsg::kFlag8));
     EXPECT_TRUE(text->IsDeleted());
@@ -430,7 +430,7 @@ TEST_F(TextsCorrectorTest, TheChordTakesTheFirstLineAndTheOtherLinesStayAText)
     corrector.OnChordSymbol();
     const QVector<CScChordSymbolMsg*> chords = Live<CScChordSymbolMsg>(Bar(1));
     ASSERT_EQ(chords.size(), 1);
-    EXPECT_EQ(QString(chords.first()->GetChordString()), QStringLiteral("C"));
+    EXPECT_EQ(QString(chords.first()->GetChordText()), QStringLiteral("C"));
     const QVector<CScTextMsg*> texts = Live<CScTextMsg>(Bar(1));
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(QString(texts.first()->GetText()), QStringLiteral("Fine"));
@@ -560,7 +560,7 @@ TEST_F(TextsCorrectorTest, TheScoresCorrectorMakesAChordOfALyricAndKeepsItsHeigh
         EXPECT_EQ(lyric->IsDeleted(), c.bChord) << c.word;
         EXPECT_TRUE(m_host.warnings.isEmpty()) << c.word;
         if (auto* chord = qobject_cast<CScChordSymbolMsg*>(made)) {
-            EXPECT_EQ(QString(chord->GetChordString()), QLatin1String(c.word));
+            EXPECT_EQ(QString(chord->GetChordText()), QLatin1String(c.word));
             if (c.bKeepPosition)
                 EXPECT_EQ(chord->GetBasePosY(), 345) << c.word;
         } else {

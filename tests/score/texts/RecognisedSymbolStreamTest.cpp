@@ -95,10 +95,10 @@ TEST(RecognisedSymbolStreamTest, ATextBlockLongerThanTheStreamIsRefused)
 TEST(RecognisedSymbolStreamTest, ChordsEndingsJumpMarksAndDynamicsKeepWhatRecognitionGaveThem)
 {
     CScChordSymbolMsg chord;
-    ASSERT_TRUE(chord.SetChordString(CMString("F#m7/C#")));
+    ASSERT_TRUE(chord.SetChordText(CMString("F#m7/C#")));
     chord.SetCapoChord(true);
     const auto chordBack = ReadBack(&chord);
-    EXPECT_EQ(chordBack->GetChordString(), CMString("F#m7/C#"));
+    EXPECT_EQ(chordBack->GetChordText(), CMString("F#m7/C#"));
     EXPECT_TRUE(chordBack->IsCapoChord());
 
     CScEndingMsg ending;
