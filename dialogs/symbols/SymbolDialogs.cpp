@@ -1,6 +1,7 @@
 #include "dialogs/symbols/SymbolDialogs.h"
 
 #include "dialogs/symbols/CDlgCoda.h"
+#include "dialogs/symbols/CDlgEnding.h"
 #include "dialogs/symbols/CDlgLongRest.h"
 #include "dialogs/symbols/CDlgMetronome.h"
 #include "dialogs/symbols/CDlgRehearsalMark.h"
@@ -42,4 +43,17 @@ void SymbolDialogs::OpenRehearsalMarkDialog(CScRehearsalMark* mark)
     auto* dialog = new CDlgRehearsalMark(m_parent ? m_parent() : nullptr);
     dialog->SetRehearsalMark(mark);
     dialog->show();
+}
+
+bool SymbolDialogs::EditEnding(CScEndingMsg* working, bool existing, int barCount, int* from, int* to)
+{
+    if (!working || !from || !to)
+        return false;
+    CDlgEnding dialog(m_parent ? m_parent() : nullptr, barCount);
+    dialog.Init(working, existing, *from, *to);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *from = dialog.GetFromBar();
+    *to = dialog.GetToBar();
+    return true;
 }
