@@ -250,6 +250,8 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
                    find);
         graphics->addSeparator();
         AddActions(graphics, {"actionGraphic_Group", "actionGraphic_Ungroup"}, find);
+        QMenu* lines = AddStyledSubMenu(menu.get(), ViewText("Lines"));
+        AddActions(lines, {"actionLine_Glissando", "actionLine_Highlight"}, find);
         AddVoiceMenus(menu.get(), true, true);
         // A recognised word in the wrong role: the kinds it can become. The corrector owns the entries and
         // goes with the menu.
