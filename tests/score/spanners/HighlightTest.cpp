@@ -1,14 +1,21 @@
-// Highlights: a frame around bars of one staff, drawn on screen only while edited, open at a system break,
-// its edges the handles; the tool gives the same highlight whichever way it is dragged.
+// Highlights and other lines: a highlight is a frame around bars of one staff, drawn on screen only while
+// edited, open at a system break, its edges the handles, the same whichever way the tool drags it; an other
+// line carries sticks by its kind.
+#include "kit/Bytes.h"
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -158,6 +165,123 @@ TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
     EXPECT_EQ(tool.GetPosY(), 0);
     tool.FinishCreation(0, 0);
     score.SetEditStatusObject(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Other lines: the sticks by kind, pointing up or down, in the first and the last piece; "ChKn" steps the
+// kind; kind and pen style read back; "ChSS" scales the stick.
+using OtherLineDrawingTest = HighlightTest;
+
+// The line and its pieces at the staff's reference line.
+void AtReferenceLine(CScOtherLineMsg* line)
+{
+    line->SetStaffStep(0);
+    line->SetEndStaffStep(0);
+    line->SetEndStaffStepOffsetY(0);
+    for (int i = 0; i < line->GetAliasCount(); ++i) {
+        line->GetAliasAt(i)->SetStaffStep(0);
+        line->GetAliasAt(i)->SetPosY(0);
+    }
+}
+
+TEST_F(OtherLineDrawingTest, TheSticksStandWhereTheKindSaysAndAcrossABreakInTheirPieces)
+{
+    const struct
+    {
+        unsigned char kind;
+        bool startStick;
+        bool endStick;
+        bool up;
+    } cases[] = {{0, true, false, true}, {1, false, true, true}, {2, true, true, true},
+                 {3, true, false, false}, {4, false, true, false}, {5, true, true, false}};
+    for (const auto& c : cases) {
+        auto* line = new CScOtherLineMsg(Bar(1));
+        Bar(1)->AddSubObject(line);
+        line->SetTimePosition(-1);
+        line->AttachToBar(40, 0);
+        line->SetEndPoint(Bar(1), CMPoint(240, 0));
+        line->CreateAliases(false);
+        AtReferenceLine(line);
+        line->SetKind(c.kind);
+        EXPECT_EQ(line->GetStickHeight(), 30);
+        const QImage shown = Drawn(line->GetStartAlias());
+        const QRect ink = kit::InkBounds(shown);
+        ASSERT_FALSE(ink.isEmpty()) << int(c.kind);
+        // The line at the reference line (row 60), the sticks 30 units (7 rows) up or down from it.
+        const int stickRow = (240 + (c.up ? -20 : 20)) / 4;
+        const std::vector<int> columns = InkedColumns(shown, stickRow);
+        const bool atStart = std::any_of(columns.begin(), columns.end(), [](int x) { return std::abs(x - (40 + 40) / 4) <= 1; });
+        const bool atEnd = std::any_of(columns.begin(), columns.end(), [](int x) { return std::abs(x - (240 + 40) / 4) <= 1; });
+        EXPECT_EQ(atStart, c.startStick) << int(c.kind);
+        EXPECT_EQ(atEnd, c.endStick) << int(c.kind);
+        line->Delete(true);
+    }
+
+    // Over a break the start stick stands in the first piece only.
+    auto* across = new CScOtherLineMsg(Bar(2));
+    Bar(2)->AddSubObject(across);
+    across->SetTimePosition(-1);
+    across->AttachToBar(40, 0);
+    across->SetInterBarNum(3);
+    across->SetEndPoint(Bar(5), CMPoint(150, 0));
+    across->CreateAliases(false);
+    AtReferenceLine(across);
+    across->SetKind(3);
+    const QImage first = Drawn(across->GetAliasInBar(Bar(2)));
+    const QImage last = Drawn(across->GetAliasInBar(Bar(5)), false, Bar(5)->GetPosX());
+    EXPECT_GT(kit::InkCount(first, QRect(0, (240 + 8) / 4, 400, 8)), 0);
+    EXPECT_EQ(kit::InkCount(last, QRect(0, (240 + 8) / 4, 400, 8)), 0);
+}
+
+TEST_F(OtherLineDrawingTest, KindStyleAndStickTravelAndStep)
+{
+    CScOtherLineMsg line(Bar(0));
+    std::vector<int> kinds;
+    for (int i = 0; i < 6; ++i) {
+        line.SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+        kinds.push_back(line.GetKind());
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{4, 0, 2, 1, 3, 5}));
+    line.SetKind(2);
+    int dashed = 1;
+    line.SetAttribute(MakeActionCode("LSty"), 0, &dashed);
+    EXPECT_EQ(line.GetLineStyle(), 1);
+    int sizes = 100075;
+    line.SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
+    EXPECT_EQ(line.GetStickHeight(), 22);
+    int below = 75;
+    line.SetAttribute(MakeActionCode("ChSS"), 0, &below);
+    EXPECT_EQ(line.GetStickHeight(), 22);
+
+    bool ok = false;
+    const QByteArray bytes = kit::Written([&](QIODevice* device) { return line.WriteObject(device, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &kind) && ScStreamReadValue<qint32>(device.get(), &length));
+    CScOtherLineMsg read;
+    ASSERT_TRUE(read.ReadObject(device.get(), length, nullptr));
+    EXPECT_EQ(read.GetKind(), 2);
+    EXPECT_EQ(read.GetLineStyle(), 1);
+    EXPECT_EQ(read.GetStickHeight(), 22);
+
+    // An older writer left out a stick of 0 (and the kind 5): the same object without its tag 102 reads
+    // with no stick.
+    CScOtherLineMsg plain;
+    QByteArray old = kit::Written([&](QIODevice* out) { return plain.WriteObject(out, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(static_cast<unsigned char>(old[8]), CScOtherLineMsg::kPropStickHeight);
+    old.remove(8, 3);
+    kit::ReadDevice oldDevice(old);
+    ASSERT_TRUE(ScStreamReadValue<qint32>(oldDevice.get(), &kind) && ScStreamReadValue<qint32>(oldDevice.get(), &length));
+    CScOtherLineMsg older;
+    ASSERT_TRUE(older.ReadObject(oldDevice.get(), length - 3, nullptr));
+    EXPECT_EQ(older.GetStickHeight(), 0);
+    EXPECT_EQ(older.GetKind(), 5);
 }
 
 } // namespace
