@@ -26,6 +26,12 @@
 CScEndingMsg::CScEndingMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
 {
     SetObjectKind(ScKind::kEnding);
+    // The hooks and the label's place are not stored: a bracket read back takes them from its staff's line
+    // space as a new one does.
+    const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
+    m_nStaHeight = m_nEndHeight = static_cast<short>(2 * space);
+    m_nLabelX = static_cast<short>(space / 2);
+    m_nLabelY = static_cast<short>(2 * space);
 }
 
 void CScEndingMsg::SetLabel(const QString& label)

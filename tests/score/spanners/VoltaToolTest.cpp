@@ -1,6 +1,8 @@
 // The volta tool: the bars and passes come from the volta dialog, one step places a bracket in every staff and
 // stamps the columns' passes, which the play order follows; a double click edits label and line type.
+#include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/core/ObjectStream.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPartList.h"
 #include "score/playback/CScPlayOrder.h"
@@ -190,6 +192,31 @@ TEST_F(VoltaToolTest, ADoubleClickChangesLabelAndLineTypeInOneStep)
     ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
     EXPECT_EQ(ending->GetLabel(), CMString("1."));
     EXPECT_EQ(ending->GetLineType(), 0);
+}
+
+// A bracket read back has its hooks and its label's place again: they are laid out, not stored.
+TEST_F(VoltaToolTest, APlacedBracketReadBackKeepsItsHooksAndLabelPlace)
+{
+    CScEndingMsg* placed = Place(3, 4, 1, "1.");
+    ASSERT_NE(placed, nullptr);
+    const int space = placed->GetLineSpace();
+    ASSERT_GT(space, 0);
+    bool ok = false;
+    const QByteArray bytes = kit::Written([&](QIODevice* device) { return score.WriteObject(device, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &kind) && ScStreamReadValue<qint32>(device.get(), &length));
+    CScScore back;
+    ASSERT_TRUE(back.ReadObject(device.get(), length, nullptr));
+    CScEndingMsg* read = EndingIn(back.GetStaffAt(0)->GetBarAt(3));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetStaHeight(), placed->GetStaHeight());
+    EXPECT_EQ(read->GetEndHeight(), 2 * space);
+    EXPECT_EQ(read->GetLabelPos(), CMPoint(space / 2, 2 * space));
+    EXPECT_EQ(read->GetVerses(), 1);
+    EXPECT_EQ(read->GetInterBarNum(), 1);
 }
 
 } // namespace
