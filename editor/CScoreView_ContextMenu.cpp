@@ -188,6 +188,9 @@ void CScoreView::FillNotesMenu(QMenu* menu, bool drumStaff, bool withLastGroup)
     beams->addSeparator();
     AddActions(beams, {"action8th_Tremolo", "action16th_Tremolo", "action32nd_Tremolo", "action64th_Tremolo"},
                find);
+    // The lines put over the selected notes.
+    QMenu* lines = AddStyledSubMenu(menu, ViewText("Lines"));
+    AddActions(lines, {"actionLine_Glissando"}, find);
     if (withLastGroup) {
         menu->addSeparator();
         AddActions(menu, {"actionProperties_menu", "actionColor"}, find);
@@ -253,6 +256,8 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
                    find);
         graphics->addSeparator();
         AddActions(graphics, {"actionGraphic_Group", "actionGraphic_Ungroup"}, find);
+        QMenu* lines = AddStyledSubMenu(menu.get(), ViewText("Lines"));
+        AddActions(lines, {"actionLine_Glissando", "actionLine_Highlight"}, find);
         AddVoiceMenus(menu.get(), true, true);
         // A recognised word in the wrong role: the kinds it can become. The corrector owns the entries and
         // goes with the menu.

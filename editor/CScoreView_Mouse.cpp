@@ -25,6 +25,7 @@
 #include "score/structure/CScSystemStaff.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -507,6 +508,12 @@ void CScoreView::mouseDoubleClickEvent(QMouseEvent* event)
         // double click has just opened.
         CScScore* score = GetScore();
         if (score && score->GetEdit() && score->GetEdit()->GetActiveEditWidget()) {
+            event->accept();
+            return;
+        }
+        // A dialog the double click opened (a volta's) took the button's release: a press handed on now would
+        // never end, and the next move would drag what the double click hit.
+        if (event->spontaneous() && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
             event->accept();
             return;
         }

@@ -1,5 +1,6 @@
-// The drawing tools of the graphic symbols. The form has no actions for them, so the window makes its own,
-// named like form actions, which the score view's context menu shows in its "Graphics" submenu.
+// The drawing tools of the graphic symbols and the lines put over selected notes. The form has no actions for
+// them, so the window makes its own, named like form actions, which the score view's context menu shows in its
+// "Graphics" and "Lines" submenus.
 #include "app/window/VorlisWindow.h"
 
 #include "editor/CFrameView.h"
@@ -22,6 +23,9 @@
 #include "score/selection/CScEdit.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScHighlightMsg.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,6 +34,8 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -174,6 +180,28 @@ void VorlisWindow::CreateGraphicActions()
         if (!SelectionHoldsGroup(GetWorkingScore()))
             GetFrameView()->GroupSymbols();
     });
+    // A glissando from the first selected note to the last one; glissandi are not drawn by dragging.
+    auto* pGlissando = new QAction(QCoreApplication::translate("VorlisScanClass", "Glissando"), this);
+    pGlissando->setObjectName(QStringLiteral("actionLine_Glissando"));
+    connect(pGlissando, &QAction::triggered, this, [this] {
+        CScScore* pScore = GetWorkingScore();
+        if (!pScore)
+            return;
+        CScSelect* pSelect = pScore->GetSelect();
+        if (!pSelect || pSelect->GetTargetCount() <= 0) {
+            ScEditorHost::Get()->ShowWarning(
+                QCoreApplication::translate("VorlisScanClass", "Select the notes the glissando joins first."));
+            return;
+        }
+        // A second time over the same notes takes the glissando off again.
+        auto pPrototype = std::make_unique<CScGlissandoMsg>(pScore);
+        ApplySpannerToSelection(pPrototype.get(), false);
+        setChanged();
+    });
+    // The highlight tool: a frame dragged over bars of a staff.
+    auto* pHighlight = new QAction(QCoreApplication::translate("VorlisScanClass", "Highlight"), this);
+    pHighlight->setObjectName(QStringLiteral("actionLine_Highlight"));
+    connect(pHighlight, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScHighlightMsg::staticMetaObject, false); });
     auto* pUngroup = new QAction(QCoreApplication::translate("VorlisScanClass", "Ungroup"), this);
     pUngroup->setObjectName(QStringLiteral("actionGraphic_Ungroup"));
     connect(pUngroup, &QAction::triggered, this, [this] {

@@ -1,6 +1,7 @@
 #include "dialogs/symbols/SymbolDialogs.h"
 
 #include "dialogs/symbols/CDlgCoda.h"
+#include "dialogs/symbols/CDlgEnding.h"
 #include "dialogs/symbols/CDlgLongRest.h"
 #include "dialogs/symbols/CDlgMetronome.h"
 #include "dialogs/symbols/CDlgRehearsalMark.h"
@@ -47,4 +48,17 @@ void SymbolDialogs::OpenRehearsalMarkDialog(CScRehearsalMark* mark)
     if (m_refresh)
         QObject::connect(dialog, &CDlgRehearsalMark::applied, dialog, m_refresh);
     dialog->show();
+}
+
+bool SymbolDialogs::EditEnding(CScEndingMsg* working, bool existing, int barCount, int* from, int* to)
+{
+    if (!working || !from || !to)
+        return false;
+    CDlgEnding dialog(m_parent ? m_parent() : nullptr, barCount);
+    dialog.Init(working, existing, *from, *to);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *from = dialog.GetFromBar();
+    *to = dialog.GetToBar();
+    return true;
 }

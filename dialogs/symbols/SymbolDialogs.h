@@ -17,6 +17,7 @@ public:
     bool EditCodaMsg(CScCodaMsg* working, int barCount) override;
     bool EditLongRest(CScLongRest* working) override;
     void OpenRehearsalMarkDialog(CScRehearsalMark* mark) override;
+    bool EditEnding(CScEndingMsg* working, bool existing, int barCount, int* from, int* to) override;
 
 private:
     std::function<QWidget*()> m_parent;

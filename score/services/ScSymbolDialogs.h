@@ -1,6 +1,7 @@
 #pragma once
 
 class CScCodaMsg;
+class CScEndingMsg;
 class CScLongRest;
 class CScRehearsalMark;
 class CScTempoMsg;
@@ -33,6 +34,10 @@ public:
     // Shows the non-modal rehearsal-mark dialog for a placed mark. The dialog and the mark each hold a guarded
     // pointer to the other, so either may go first.
     virtual void OpenRehearsalMarkDialog(CScRehearsalMark* mark) = 0;
+    // Runs the volta dialog over the working bracket: its label, line type and passes, and for a new bracket
+    // the bars it covers, *from and *to (from 0, kept inside the score's barCount bars and put in order). An
+    // existing bracket keeps its bars and passes. True when accepted.
+    virtual bool EditEnding(CScEndingMsg* working, bool existing, int barCount, int* from, int* to) = 0;
 };
 
 // The answers without a window: every modal dialog counts as cancelled and no dialog opens, so a score
@@ -44,4 +49,5 @@ public:
     bool EditCodaMsg(CScCodaMsg*, int) override { return false; }
     bool EditLongRest(CScLongRest*) override { return false; }
     void OpenRehearsalMarkDialog(CScRehearsalMark*) override {}
+    bool EditEnding(CScEndingMsg*, bool, int, int*, int*) override { return false; }
 };

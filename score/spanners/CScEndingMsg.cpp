@@ -4,10 +4,14 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSymbolDialogs.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScSystemStaff.h"
@@ -22,6 +26,12 @@
 CScEndingMsg::CScEndingMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
 {
     SetObjectKind(ScKind::kEnding);
+    // The hooks and the label's place are not stored: a bracket read back takes them from its staff's line
+    // space as a new one does.
+    const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
+    m_nStaHeight = m_nEndHeight = static_cast<short>(2 * space);
+    m_nLabelX = static_cast<short>(space / 2);
+    m_nLabelY = static_cast<short>(2 * space);
 }
 
 void CScEndingMsg::SetLabel(const QString& label)
@@ -519,6 +529,19 @@ void EndAtBarEnd(CScEndingMsg* ending)
     }
 }
 
+// The bracket ends at the right edge of its last bar: the time there and the rest of the way as its offset.
+void EndAtRightEdge(CScEndingMsg* ending)
+{
+    CScBar* end = ending->GetEndBar();
+    CScGuideBar* column = end ? end->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    int remainder = 0;
+    const int time = column->GetTimeFromPosX(end->GetBarRealWidth(), 1, &remainder);
+    ending->SetEndTimeSlice(time);
+    ending->SetEndTimeSliceOffsetX(static_cast<short>(remainder));
+}
+
 // A copy of the bracket that starts in another bar over a number of bars; the bracket itself is deleted
 // (undo brings it back). The copy keeps the start piece's height.
 CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
@@ -711,4 +734,222 @@ void CScEndingMsg::AdjustToNeighbours()
         }
     }
     Invalidate();
+}
+
+void CScEndingMsg::SetDefaultBreak()
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    CScGuideBar* column = start ? start->GetSuperGuideBar() : nullptr;
+    SetBrkStaInterBarNum(0);
+    SetBrkEndInterBarNum(0);
+    SetBrkStaTimeSlice(static_cast<short>(column ? column->GetMaxVisibleBarDuration() : 0));
+    SetBrkStaTimeSliceOffsetX(0);
+    // A last bar that opens a system has its clef and key first: the line comes back where its notes start.
+    SetBrkEndTimeSlice(static_cast<short>(end && end->GetBarIndexInSystem() == 0 ? 0 : -1));
+    SetBrkEndTimeSliceOffsetX(0);
+}
+
+bool CScEndingMsg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
+{
+    if (!CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers))
+        return false;
+    // A bracket covers whole bars: the preview ends at the right edge of the bar it reaches.
+    EndAtRightEdge(this);
+    return true;
+}
+
+bool CScEndingMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
+        return CScMultiBarMsg::MouseUp(dc, point, modifiers);
+    if (!IsEditStarted())
+        return false;
+    SetEditStarted(false);
+    CScBar* bar = GetStartBar();
+    const int from = bar ? bar->GetBarNo() : -1;
+    const int to = from + std::max(0, GetInterBarNum());
+    DeleteAliases();
+    if (bar)
+        PlaceOverBars(bar->GetStaff(), from, to);
+    return true;
+}
+
+CScEndingMsg* CScEndingMsg::PlaceOverBars(CScStaff* staff, int from, int to)
+{
+    CScScore* score = staff ? qobject_cast<CScScore*>(staff->GetScore()) : nullptr;
+    CScBar* proposed = staff ? staff->GetBarAt(from) : nullptr;
+    CScEndingMsg* placed = nullptr;
+    if (score && proposed) {
+        // The dialog proposes what a bracket starting here already says, else the template's choice.
+        CScEndingMsg working(proposed);
+        const CScEndingMsg* model = FirstEndingIn(proposed);
+        if (!model)
+            model = this;
+        working.m_nVerses = model->m_nVerses;
+        working.m_label = model->m_label;
+        working.m_nLineType = model->m_nLineType;
+        working.m_fontName = model->m_fontName;
+        working.m_nFontSize = model->m_nFontSize;
+        working.m_nFontStyle = model->m_nFontStyle;
+        if (working.m_label.IsEmpty())
+            working.m_label = MakeDefaultLabel(working.m_nVerses);
+        int first = from;
+        int last = std::max(from, to);
+        if (ScSymbolDialogs::Get()->EditEnding(&working, false, score->GetBarCount(), &first, &last)) {
+            CScBar* bar = staff->GetBarAt(first);
+            if (bar)
+                placed = PlaceCopy(score, bar, &working, last - first);
+        } else {
+            score->Invalidate();
+        }
+    }
+    // The tool starts the next bracket afresh.
+    SetEndTimeSlice(0);
+    SetEndTimeSliceOffsetX(0);
+    SetEndStaffStep(0);
+    SetEndStaffStepOffsetY(0);
+    SetInterBarNum(0);
+    m_nLineType = 0;
+    m_nVerses = 0;
+    m_label = CMString();
+    return placed;
+}
+
+CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEndingMsg* chosen, int barCount)
+{
+    CMString name = GetKindName() + LoadTableString(4, 1);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("AdEd"), score, &name, true);
+    auto* made = qobject_cast<CScEndingMsg*>(CreateScObject(metaObject(), bar));
+    if (!made) {
+        if (opened)
+            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        return nullptr;
+    }
+    made->SetNoUndoable(false);
+    made->m_fontName = chosen->m_fontName;
+    made->m_nFontSize = chosen->m_nFontSize;
+    made->m_nFontStyle = chosen->m_nFontStyle;
+    made->m_label = chosen->m_label;
+    made->m_nLineType = chosen->m_nLineType;
+    made->m_nVerses = chosen->m_nVerses;
+    const int space = made->GetLineSpace() > 0 ? made->GetLineSpace() : 24;
+    made->m_nStaHeight = made->m_nEndHeight = static_cast<short>(2 * space);
+    made->m_nLabelX = static_cast<short>(space / 2);
+    made->m_nLabelY = static_cast<short>(2 * space);
+    bar->AddSubObject(made);
+    made->SetTimePosition(-1);
+    made->AttachToBar(StartXIn(bar), -7 * space);
+    made->SetInterBarNum(barCount);
+    made->CreateAliases(false);
+    EndAtRightEdge(made);
+    made->SetEndStaffStep(made->GetStaffStep());
+    made->SetEndStaffStepOffsetY(made->GetStaffStepOffsetY());
+    LevelPieces(made);
+
+    // Every staff agrees with it; it then covers the whole run of bars that play in its passes.
+    int first = bar->GetBarNo();
+    int last = first + made->GetInterBarNum();
+    made->SyncStaves(&first, &last);
+    CScStaff* staff = bar->GetStaff();
+    CScBar* runStart = staff ? staff->GetBarAt(first) : nullptr;
+    if (runStart && runStart != bar)
+        made = MoveToStartIn(made, runStart, last - first);
+    else if (last - first != made->GetInterBarNum())
+        Reach(made, last - first);
+    if (!made) {
+        if (opened)
+            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        return nullptr;
+    }
+    EndAtRightEdge(made);
+    made->ApplyVersesToColumns();
+    score->UpdateEndingVerses();
+    made->SetDefaultBreak();
+    made->AdjustToNeighbours();
+    made->Invalidate();
+    // Every staff shows the volta: a staff left without a bracket over the run gets one like it.
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* other = score->GetStaffAt(s);
+        CScBar* at = other && other != staff ? other->GetBarAt(first) : nullptr;
+        if (!at || FirstEndingIn(at))
+            continue;
+        auto* copy = qobject_cast<CScEndingMsg*>(CreateScObject(made->metaObject(), at));
+        if (!copy)
+            continue;
+        copy->CopyData(made);
+        at->AddSubObject(copy);
+        copy->SetTimePosition(-1);
+        copy->AttachToBar(StartXIn(at), made->GetPosY());
+        copy->SetInterBarNum(last - first);
+        copy->CreateAliases(false);
+        EndAtRightEdge(copy);
+        if (CScMultiBarMsgAlias* alias = copy->GetStartAlias(); alias && made->GetStartAlias())
+            alias->SetPosY(made->GetStartAlias()->GetPosY());
+        LevelPieces(copy);
+        copy->SetDefaultBreak();
+        copy->AdjustToNeighbours();
+        copy->Invalidate();
+    }
+    static CScContainerActionData record;
+    record.pContainer = made->GetStartBar();
+    record.pTemplate = made;
+    record.nValue = made->GetStartBar() ? made->GetStartBar()->GetBarNo() : 0;
+    if (opened)
+        CScActionProcess::EndProcess(true, score, &record, true);
+    score->RecalcPlaybackTimes();
+    return made;
+}
+
+bool CScEndingMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    CScBar* start = GetStartBar();
+    if (!score || score->IsEditStatus() || !point || !start)
+        return CScMultiBarMsg::MouseDoubleClick(dc, point, modifiers);
+    const CMPoint absolute = CMPoint(point->x(), point->y()) + start->GetPositionOnPages() + GetOffsetPoint();
+    for (int i = 0; i < GetAliasCount(); ++i) {
+        CScMultiBarMsgAlias* alias = GetAliasAt(i);
+        CScBar* bar = alias ? alias->GetSuperBar() : nullptr;
+        if (!bar)
+            continue;
+        const CMPoint local = absolute - bar->GetPositionOnPages() - alias->GetOffsetPoint();
+        QPoint at(local.x(), local.y());
+        if (alias->HitPart(dc, &at) != -1) {
+            OnAliasDoubleClick();
+            return true;
+        }
+    }
+    return CScMultiBarMsg::MouseDoubleClick(dc, point, modifiers);
+}
+
+void CScEndingMsg::OnAliasDoubleClick()
+{
+    CScScore* score = GetScore();
+    CScBar* start = GetStartBar();
+    if (!score || !start)
+        return;
+    CScEndingMsg working(start);
+    working.m_nVerses = m_nVerses;
+    working.m_label = m_label;
+    working.m_nLineType = m_nLineType;
+    int first = start->GetBarNo();
+    int last = first + GetInterBarNum();
+    if (!ScSymbolDialogs::Get()->EditEnding(&working, true, score->GetBarCount(), &first, &last))
+        return;
+    const int oldType = m_nLineType;
+    const int newType = working.m_nLineType;
+    if (QString(working.m_label) == QString(m_label) && newType == oldType)
+        return;
+    CMString name = LoadTableString(4, 138);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChME"), score, &name, true);
+    Invalidate();
+    if (!(IsBreakType(oldType) && IsBreakType(newType)))
+        SetDefaultBreak();
+    SetLabel(working.m_label);
+    SetLineType(static_cast<unsigned char>(newType));
+    Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
 }

@@ -2,6 +2,8 @@
 
 #include "score/spanners/CScMultiBarMsg.h"
 
+class CScStaff;
+
 // A volta bracket (kind "ENDI"): the label printed in it ("1.", "1,2.", "1-3."), the line type, the label's
 // font and the passes of a repeat in which the bracketed bars are played (bit n - 1 for pass n).
 //
@@ -100,6 +102,29 @@ public:
     void DrawLabel(CMDC* dc, CMPoint start);
     CMRect GetLabelRect() const { return m_rectLabel; }
 
+    // ---- the volta tool (this object is the tool's template while the score is in edit status)
+    // The press starts the template in the bar under the pointer, the drag shows it up to the right edge of
+    // the bar under the pointer (never before its start bar), and the release asks the volta dialog about
+    // these bars: OK places the bracket, Cancel nothing. Outside the tool the handles drag as every spanner's.
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;
+    // Asks the volta dialog about a new bracket over bars from .. to of a staff (from 0), proposing the
+    // template's passes, label and line type, or those of the bracket already starting in the first bar. On OK
+    // one "AdEd" step places the bracket over the bars the dialog gave, makes every staff agree with it
+    // (SyncStaves), stamps the columns' passes, gives it the default break and the gaps to its neighbours.
+    // The template is reset either way. The placed bracket, null when nothing was placed.
+    CScEndingMsg* PlaceOverBars(CScStaff* staff, int from, int to);
+    // A double click: the volta dialog over this bracket, its bars and passes fixed; OK changes label and line
+    // type in one "ChME" step (a change between line types without a break and with one gives the default
+    // break).
+    void OnAliasDoubleClick() override;
+    // The double click on a selected bracket (a point in its own frame) opens the dialog when it falls on one
+    // of its pieces.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // The gap of line types 4 and 5 from the end of the first bar to the start of the last one (to the first
+    // time of the last bar when that bar opens a system).
+    void SetDefaultBreak();
+
     // "1. " for pass 1, "2. " for pass 2 ... in pass order, for each pass of the mask; empty for mask 0.
     static CMString MakeDefaultLabel(int verses);
     // "ChKn" steps the line type 0, 2, 4, 5, 0 (and 1, 3, 1), "EnTp" sets it, both on the bracket of the same
@@ -114,6 +139,9 @@ public:
 
 private:
     void SetBreakValue(int index, short value);
+    // The "AdEd" step of PlaceOverBars: a bracket of the chosen passes, label, line type and font over a bar
+    // and the bar count after it.
+    CScEndingMsg* PlaceCopy(CScScore* score, CScBar* bar, const CScEndingMsg* chosen, int barCount);
     short m_aBreak[6] = {};
     CMString m_label;
     CMString m_fontName;

@@ -325,6 +325,20 @@ bool CScMultiBarMsgAlias::MouseMove(CMDC*, QPoint*, int)
     return true;
 }
 
+bool CScMultiBarMsgAlias::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScMultiBarMsg* spanner = GetOriginalMsg();
+    CScScore* score = GetScore();
+    if (!spanner || !score || score->IsEditStatus() || !point)
+        return CScObject::MouseDoubleClick(dc, point, modifiers);
+    QPoint moved = *point;
+    CScMultiBarMsgAlias* piece = FindPieceAlias(&moved);
+    if (piece->HitPart(dc, &moved) == -1)
+        return false;
+    spanner->OnAliasDoubleClick();
+    return true;
+}
+
 bool CScMultiBarMsgAlias::MouseUp(CMDC*, QPoint* point, int)
 {
     CScMultiBarMsg* spanner = GetOriginalMsg();

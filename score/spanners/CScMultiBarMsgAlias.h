@@ -60,6 +60,8 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // A double click on the piece hands the spanner its double click (a volta's dialog).
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     void Invalidate() override;
     // The anchor arrows of the piece, in the alias's frame: refreshed with a selected spanner.
     CMRect GetAnchorLineRect() override;

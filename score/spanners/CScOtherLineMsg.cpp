@@ -1,12 +1,21 @@
 #include "score/spanners/CScOtherLineMsg.h"
 
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/core/SelectionFeedback.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
+#include <vector>
 
 CScOtherLineMsg::CScOtherLineMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
 {
     SetObjectKind(ScKind::kOtherLine);
+    const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
+    m_nStickHeight = static_cast<short>(1.25 * space);
 }
 
 void CScOtherLineMsg::SetStickHeight(short height)
@@ -14,31 +23,156 @@ void CScOtherLineMsg::SetStickHeight(short height)
     ChangeMember<short>(this, kPropStickHeight, m_nStickHeight, height);
 }
 
+void CScOtherLineMsg::SetKind(unsigned char kind)
+{
+    ChangeMember<unsigned char>(this, kPropKind, m_nKind, kind);
+}
+
+void CScOtherLineMsg::SetLineStyle(unsigned char style)
+{
+    ChangeMember<unsigned char>(this, kPropLineStyle, m_nLineStyle, style);
+}
+
+int CScOtherLineMsg::SetAttribute(int code, int value, void* data)
+{
+    auto intOf = [&] { return data ? *static_cast<const int*>(data) : value; };
+    switch (code) {
+    case MakeActionCode("ChKn"): {
+        // 5 -> 4 -> 0 -> 2 -> 1 -> 3 -> 5.
+        static const unsigned char next[] = {2, 3, 1, 5, 0, 4};
+        Invalidate();
+        SetKind(m_nKind <= 5 ? next[m_nKind] : 5);
+        Invalidate();
+        return 0;
+    }
+    case MakeActionCode("LSty"):
+        SetLineStyle(static_cast<unsigned char>(intOf() & 0xff));
+        return 0;
+    case MakeActionCode("ChSS"): {
+        short stick = m_nStickHeight;
+        if (ScaleBySizeChange(intOf(), &stick))
+            SetStickHeight(stick);
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+    case MakeActionCode("CgSu"):
+        return 0;
+    default:
+        return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+}
+
+void CScOtherLineMsg::CompleteAction(int code, void* data)
+{
+    if (code == MakeActionCode("ChMP") && data) {
+        SetStickHeight(*static_cast<const short*>(data));
+        Invalidate();
+        return;
+    }
+    CScMultiBarMsg::CompleteAction(code, data);
+}
+
+void CScOtherLineMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)
+{
+    if (!dc || !alias || kind >= SegmentNone)
+        return;
+    CMPoint s;
+    CMPoint e;
+    GetSegmentPoints(alias, &s, &e, kind);
+    const int h = m_nStickHeight;
+    const int type = m_nKind <= 5 ? m_nKind : 0;
+    const bool up = type <= 2;
+    const int lift = up ? -h : h;
+    // Which sticks this piece shows: the start's in the first piece, the end's in the last.
+    const bool startStick = (kind == SegmentWhole || kind == SegmentFirst) && (type == 0 || type == 2 || type == 3 || type == 5);
+    const bool endStick = (kind == SegmentWhole || kind == SegmentLast) && (type == 1 || type == 2 || type == 4 || type == 5);
+    std::vector<CMPoint> line;
+    if (startStick)
+        line.emplace_back(s.x(), s.y() + lift);
+    line.push_back(s);
+    line.push_back(e);
+    if (endStick)
+        line.emplace_back(e.x(), e.y() + lift);
+    const int width = GetLineWidth(dc);
+    CMPen pen(m_nLineStyle, width, GetSegmentColor(dc, alias));
+    QPen* old = dc->SelectPen(&pen);
+    dc->Polyline(line.data(), static_cast<int>(line.size()));
+    dc->SelectPen(old);
+    const bool handles = score && IsShowHandles(dc, score, alias);
+    if (handles) {
+        if (startStick)
+            DrawCtrlPoint(dc, line.front(), CMColorRef(34, 40, 159));
+        if (endStick)
+            DrawCtrlPoint(dc, line.back(), CMColorRef(34, 40, 159));
+    }
+    CMRect rect(s.x(), s.y(), e.x(), e.y());
+    rect.NormalizeRect();
+    if (startStick || endStick) {
+        if (up)
+            rect.setTop(rect.top() - h);
+        else
+            rect.setBottom(rect.bottom() + h);
+    }
+    rect.NormalizeRect();
+    const int margin = std::max(width / 2 + 1, GetHandleMargin());
+    rect.InflateRect(margin, margin);
+    alias->SetCachedRect(rect);
+    CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
+}
+
 void CScOtherLineMsg::CopyData(CScObject* other)
 {
     CScMultiBarMsg::CopyData(other);
-    if (auto* source = qobject_cast<CScOtherLineMsg*>(other))
+    if (auto* source = qobject_cast<CScOtherLineMsg*>(other)) {
         m_nStickHeight = source->m_nStickHeight;
+        m_nKind = source->m_nKind;
+        m_nLineStyle = source->m_nLineStyle;
+    }
 }
 
 void CScOtherLineMsg::SetProperty(int id, const void* value)
 {
-    if (id == kPropStickHeight)
+    switch (id) {
+    case kPropStickHeight:
         m_nStickHeight = *static_cast<const short*>(value);
-    else
+        break;
+    case kPropKind:
+        m_nKind = *static_cast<const unsigned char*>(value);
+        break;
+    case kPropLineStyle:
+        m_nLineStyle = *static_cast<const unsigned char*>(value);
+        break;
+    default:
         CScMultiBarMsg::SetProperty(id, value);
+    }
+}
+
+bool CScOtherLineMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    m_nStickHeight = 0;
+    return CScMultiBarMsg::ReadObject(device, length, context);
 }
 
 bool CScOtherLineMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
-    if (static_cast<unsigned char>(tag) == kPropStickHeight)
+    switch (static_cast<unsigned char>(tag)) {
+    case kPropStickHeight:
         return ScStreamReadValue<qint16>(device, &m_nStickHeight);
-    return CScMultiBarMsg::ReadProperty(device, tag, context);
+    case kPropKind:
+        return ScStreamReadValue<quint8>(device, &m_nKind);
+    case kPropLineStyle:
+        return ScStreamReadValue<quint8>(device, &m_nLineStyle);
+    default:
+        return CScMultiBarMsg::ReadProperty(device, tag, context);
+    }
 }
 
 bool CScOtherLineMsg::WriteProperties(QIODevice* device, void* context)
 {
-    if (m_nStickHeight != 0 && !ScTagged::Write<qint16>(device, kPropStickHeight, m_nStickHeight))
+    if (m_nLineStyle != 0 && !ScTagged::Write<quint8>(device, kPropLineStyle, m_nLineStyle))
+        return false;
+    if (m_nKind != 5 && !ScTagged::Write<quint8>(device, kPropKind, m_nKind))
+        return false;
+    if (!ScTagged::Write<qint16>(device, kPropStickHeight, m_nStickHeight))
         return false;
     return CScMultiBarMsg::WriteProperties(device, context);
 }

@@ -194,7 +194,7 @@ TEST_F(ViewMouseAndMenuTest, TheMenuFitsTheSelectionAndIsWithheldWhilePlaying)
     const QVector<Case> cases = {
         {"chords",
          {chords[0], chords[1]},
-         {"Cut", "Note value", "Dotted Note", "Accidental", "Voice", "Hide or Show", "Group Beams", "Color"},
+         {"Cut", "Note value", "Dotted Note", "Accidental", "Voice", "Hide or Show", "Group Beams", "Lines", "Color"},
          {"Edit Chord", "Change Key"}},
         {"chord symbol", {symbol}, {"Cut", "Hide or Show", "Edit Chord", "Properties"}, {"Note value", "Change Key"}},
         {"chords with a chord symbol", {chords[0], symbol}, {"Change Key", "Text", "Change Voice"}, {"Note value"}},

@@ -19,6 +19,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScTrillMsg.h"
@@ -334,6 +335,38 @@ TEST_F(LineSpannerWindowTest, AClickedImportedHairpinIsDeletedAndUndoBringsItBac
     QApplication::processEvents();
     const QImage shown = View()->grab().toImage();
     EXPECT_GT(InkInAliasBox(shown, hairpins[0]->GetStartAlias()), 10);
+}
+
+// Lines > Glissando joins the first and the last selected note in one step; Undo takes it away.
+TEST_F(LineSpannerWindowTest, AGlissandoJoinsTheSelectedNotesInOneStep)
+{
+    auto glissandi = [this] {
+        int count = 0;
+        for (int b = 0; b < Score()->GetStaffAt(0)->GetBarCount(); ++b) {
+            for (CScObject* pSub = Bar(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
+                count += qobject_cast<CScGlissandoMsg*>(pSub) && !pSub->IsDeleted() ? 1 : 0;
+        }
+        return count;
+    };
+    CScSelect* pSelect = Score()->GetSelect();
+    pSelect->SelectStaffRange(Score()->GetStaffAt(0), Score()->GetStaffAt(0)->GetPart()->GetPartID(), 2, 3, 0);
+    ASSERT_GT(pSelect->GetTargetCount(), 0);
+    QAction* pLine = Window().findChild<QAction*>(QStringLiteral("actionLine_Glissando"));
+    ASSERT_NE(pLine, nullptr);
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    pLine->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(glissandi(), 1);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    CScGlissandoMsg* pGlissando = nullptr;
+    for (CScObject* pSub = Bar(2)->GetFirstSubObject(); pSub && !pGlissando; pSub = pSub->GetNextObject())
+        pGlissando = qobject_cast<CScGlissandoMsg*>(pSub);
+    ASSERT_NE(pGlissando, nullptr);
+    EXPECT_EQ(pGlissando->GetInterBarNum(), 1);
+    EXPECT_EQ(pGlissando->GetAliasCount(), 2);
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(glissandi(), 0);
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#include "dialogs/symbols/CDlgEnding.h"
+
+#include "score/spanners/CScEndingMsg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <utility>
+
+CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
+    : QDialog(parent), m_nBarCount(std::max(1, barCount)), m_pFrom(new QSpinBox(this)), m_pTo(new QSpinBox(this)),
+      m_pLabel(new QLineEdit(this)), m_pLineType(new QComboBox(this))
+{
+    setWindowTitle(tr("Volta Bracket"));
+    setObjectName(QStringLiteral("CDlgEnding"));
+    // Checked on OK, so that a wrong number can be shown and said.
+    m_pFrom->setRange(0, 32000);
+    m_pTo->setRange(0, 32000);
+    m_pLineType->addItems({tr("Solid"), tr("Solid, open end"), tr("Dashed"), tr("Dashed, open end"),
+                           tr("Solid, first and last bar"), tr("Dashed, first and last bar")});
+    auto* passes = new QHBoxLayout;
+    for (int pass = 0; pass < 8; ++pass) {
+        m_aPasses[pass] = new QCheckBox(QString::number(pass + 1), this);
+        passes->addWidget(m_aPasses[pass]);
+        connect(m_aPasses[pass], &QCheckBox::toggled, this, &CDlgEnding::OnPassesChanged);
+    }
+    auto* form = new QFormLayout(this);
+    form->addRow(tr("From bar:"), m_pFrom);
+    form->addRow(tr("To bar:"), m_pTo);
+    form->addRow(tr("Played in pass:"), passes);
+    form->addRow(tr("Label:"), m_pLabel);
+    form->addRow(tr("Line:"), m_pLineType);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgEnding::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgEnding::reject);
+}
+
+void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
+{
+    m_pWorking = working;
+    m_bExisting = existing;
+    m_nFrom = from;
+    m_nTo = to;
+    m_pFrom->setValue(from + 1);
+    m_pTo->setValue(to + 1);
+    m_pFrom->setEnabled(!existing);
+    m_pTo->setEnabled(!existing);
+    const int mask = working ? working->GetVerses() : 0;
+    for (int pass = 0; pass < 8; ++pass) {
+        const QSignalBlocker quiet(m_aPasses[pass]);
+        m_aPasses[pass]->setChecked((mask & (1 << pass)) != 0);
+        m_aPasses[pass]->setEnabled(!existing);
+    }
+    m_nShownMask = mask;
+    m_pLabel->setText(working ? QString(working->GetLabel()) : QString());
+    m_pLineType->setCurrentIndex(working ? std::clamp<int>(working->GetLineType(), 0, 5) : 0);
+}
+
+int CDlgEnding::GetPassMask() const
+{
+    int mask = 0;
+    for (int pass = 0; pass < 8; ++pass)
+        mask |= m_aPasses[pass]->isChecked() ? 1 << pass : 0;
+    return mask;
+}
+
+void CDlgEnding::OnPassesChanged()
+{
+    // A label still naming the passes as they were follows them; a typed one stays.
+    const int mask = GetPassMask();
+    if (m_pLabel->text() == QString(CScEndingMsg::MakeDefaultLabel(m_nShownMask)))
+        m_pLabel->setText(CScEndingMsg::MakeDefaultLabel(mask));
+    m_nShownMask = mask;
+}
+
+void CDlgEnding::accept()
+{
+    m_refusal.clear();
+    int from = m_pFrom->value();
+    int to = m_pTo->value();
+    if (!m_bExisting) {
+        for (int bar : {from, to}) {
+            if (bar < 1 || bar > m_nBarCount) {
+                m_refusal = tr("Bar %1 is not in the score: give a bar from 1 to %2.").arg(bar).arg(m_nBarCount);
+                break;
+            }
+        }
+    }
+    if (!m_refusal.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), m_refusal);
+        return;
+    }
+    if (from > to)
+        std::swap(from, to);
+    if (!m_bExisting) {
+        m_nFrom = from - 1;
+        m_nTo = to - 1;
+    }
+    if (m_pWorking) {
+        m_pWorking->SetLabel(m_pLabel->text());
+        m_pWorking->SetLineType(static_cast<unsigned char>(m_pLineType->currentIndex()));
+        if (!m_bExisting)
+            m_pWorking->SetVerses(GetPassMask());
+    }
+    QDialog::accept();
+}

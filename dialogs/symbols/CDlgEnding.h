@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class CScEndingMsg;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+// The volta dialog: the bars a bracket covers ("From", "To", from 1), the passes of the repeat they are played
+// in, the label and the line type. A new bracket's label follows the passes until it is typed over. For an
+// existing bracket the bars and the passes are shown but cannot be changed. OK wants both bar numbers inside
+// the score, puts them in order and writes label, line type and, for a new bracket, the passes into the working
+// bracket.
+class CDlgEnding : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgEnding(QWidget* parent = nullptr, int barCount = 1);
+
+    // The working bracket and its bars (from 0).
+    void Init(CScEndingMsg* working, bool existing, int from, int to);
+    CScEndingMsg* GetResultEndingMsg() const { return m_pWorking; }
+    // The chosen bars, from 0, in order (valid after OK).
+    int GetFromBar() const { return m_nFrom; }
+    int GetToBar() const { return m_nTo; }
+    int GetPassMask() const;
+
+    QSpinBox* GetFromSpin() const { return m_pFrom; }
+    QSpinBox* GetToSpin() const { return m_pTo; }
+    QCheckBox* GetPassBox(int pass) const { return m_aPasses[pass]; }
+    QLineEdit* GetLabelEdit() const { return m_pLabel; }
+    QComboBox* GetLineTypeBox() const { return m_pLineType; }
+    // Why OK was refused, empty when it was not.
+    QString GetRefusal() const { return m_refusal; }
+
+    void accept() override;
+
+private:
+    void OnPassesChanged();
+
+    CScEndingMsg* m_pWorking = nullptr;
+    bool m_bExisting = false;
+    int m_nBarCount;
+    int m_nFrom = 0;
+    int m_nTo = 0;
+    int m_nShownMask = 0;
+    QString m_refusal;
+    QSpinBox* m_pFrom;
+    QSpinBox* m_pTo;
+    QCheckBox* m_aPasses[8];
+    QLineEdit* m_pLabel;
+    QComboBox* m_pLineType;
+};

@@ -1,0 +1,108 @@
+// The volta dialog: OK keeps bar numbers inside the score and in order and writes label, line type and passes
+// into the working bracket; the label follows the passes until it is typed over; an existing bracket keeps its
+// bars and passes.
+#include "dialogs/symbols/CDlgEnding.h"
+
+#include "kit/ModalDriver.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/root/CScScore.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
+
+namespace {
+
+class CDlgEndingTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        score = kit::MakeNewScore({QStringLiteral("Flute")}, 10);
+        working = std::make_unique<CScEndingMsg>(score->GetStaffAt(0)->GetBarAt(0));
+    }
+    void TearDown() override { working.reset(); }
+    std::unique_ptr<CScScore> score;
+    std::unique_ptr<CScEndingMsg> working;
+};
+
+TEST_F(CDlgEndingTest, OkOrdersTheBarsAndWritesTheChoicesIntoTheBracket)
+{
+    working->SetVerses(0);
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), false, 6, 7);
+    EXPECT_EQ(dialog.GetFromSpin()->value(), 7);
+    EXPECT_EQ(dialog.GetToSpin()->value(), 8);
+    // An empty label names the passes as they are ticked.
+    dialog.GetPassBox(0)->setChecked(true);
+    dialog.GetPassBox(2)->setChecked(true);
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("1. 3. "));
+    dialog.GetFromSpin()->setValue(9);
+    dialog.GetToSpin()->setValue(4);
+    dialog.GetLineTypeBox()->setCurrentIndex(2);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetFromBar(), 3);
+    EXPECT_EQ(dialog.GetToBar(), 8);
+    EXPECT_EQ(working->GetVerses(), 5);
+    EXPECT_EQ(working->GetLabel(), CMString("1. 3. "));
+    EXPECT_EQ(working->GetLineType(), 2);
+}
+
+TEST_F(CDlgEndingTest, ATypedLabelStaysWhenThePassesChange)
+{
+    working->SetVerses(1);
+    working->SetLabel(QStringLiteral("1."));
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), false, 0, 0);
+    dialog.GetPassBox(1)->setChecked(true);
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("1."));
+}
+
+TEST_F(CDlgEndingTest, ABarOutsideTheScoreIsRefusedAndSaid)
+{
+    struct Case
+    {
+        int from;
+        int to;
+    } const cases[] = {{0, 3}, {2, 11}};
+    for (const Case& c : cases) {
+        CDlgEnding dialog(nullptr, 10);
+        dialog.Init(working.get(), false, 0, 0);
+        dialog.GetFromSpin()->setValue(c.from);
+        dialog.GetToSpin()->setValue(c.to);
+        int said = 0;
+        uitest::ModalDriver driver([&said](QWidget* modal) {
+            said += qobject_cast<QMessageBox*>(modal) ? 1 : 0;
+            modal->close();
+        });
+        dialog.accept();
+        EXPECT_EQ(said, 1) << c.from << ' ' << c.to;
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.from << ' ' << c.to;
+        EXPECT_FALSE(dialog.GetRefusal().isEmpty());
+    }
+}
+
+TEST_F(CDlgEndingTest, AnExistingBracketKeepsItsBarsAndPasses)
+{
+    working->SetVerses(2);
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), true, 4, 5);
+    EXPECT_FALSE(dialog.GetFromSpin()->isEnabled());
+    EXPECT_FALSE(dialog.GetPassBox(0)->isEnabled());
+    EXPECT_TRUE(dialog.GetPassBox(1)->isChecked());
+    dialog.GetLabelEdit()->setText(QStringLiteral("2nd"));
+    dialog.accept();
+    EXPECT_EQ(dialog.GetFromBar(), 4);
+    EXPECT_EQ(dialog.GetToBar(), 5);
+    EXPECT_EQ(working->GetVerses(), 2);
+    EXPECT_EQ(working->GetLabel(), CMString("2nd"));
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// Highlights and other lines: a highlight is a frame around bars of one staff, drawn on screen only while
+// edited, open at a system break, its edges the handles, the same whichever way the tool drags it; an other
+// line carries sticks by its kind.
+#include "kit/Bytes.h"
+#include "kit/InkCanvas.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/root/CScScore.h"
+#include "score/spanners/CScHighlightMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScOtherLineMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// One staff of eight bars in two systems of four.
+class HighlightTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        kit::BuildParts(&score, {1}, 8);
+        CScPage* page = kit::AppendPage(&score);
+        kit::AppendSystem(page, 4);
+        kit::AppendSystem(page, 4);
+    }
+    CScBar* Bar(int number) { return score.GetStaffAt(0)->GetBarAt(number); }
+    CScHighlightMsg* Highlight(int from, int to, int endX)
+    {
+        auto* highlight = new CScHighlightMsg(Bar(from));
+        Bar(from)->AddSubObject(highlight);
+        highlight->SetTimePosition(-1);
+        highlight->AttachToBar(0, 0);
+        highlight->SetInterBarNum(to - from);
+        highlight->SetEndPoint(Bar(to), CMPoint(endX, 0));
+        highlight->CreateAliases(false);
+        return highlight;
+    }
+    // The piece an alias draws, four model units a pixel, the reference line at row 60.
+    QImage Drawn(CScMultiBarMsgAlias* alias, bool printing = false, int shift = 0)
+    {
+        kit::Canvas canvas(400, 120);
+        canvas.DC()->SetWindowOrg(CMPoint(40 + shift, 240));
+        canvas.DC()->SetPrintingState(printing);
+        alias->DrawAlias(canvas.DC(), &score);
+        return canvas.Finish();
+    }
+    // The inked columns of one row.
+    static std::vector<int> InkedColumns(const QImage& image, int row)
+    {
+        std::vector<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            if (kit::IsInk(image.pixel(x, row)))
+                columns.push_back(x);
+        }
+        return columns;
+    }
+
+    CScScore score;
+};
+
+TEST_F(HighlightTest, AOneBarHighlightIsAClosedFrameShownOnlyWhileEditedAndNeverPrinted)
+{
+    CScHighlightMsg* highlight = Highlight(1, 1, 200);
+    CScMultiBarMsgAlias* alias = highlight->GetStartAlias();
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(kit::InkCount(Drawn(alias)), 0);
+    highlight->SetEditStarted(true);
+    const QImage shown = Drawn(alias);
+    const QRect ink = kit::InkBounds(shown);
+    // From x 0 to 200, six line spaces above the reference line to two below.
+    EXPECT_NEAR(ink.left(), (0 + 40) / 4, 1);
+    EXPECT_NEAR(ink.right(), (200 + 40) / 4, 1);
+    EXPECT_NEAR(ink.top(), (240 - 6 * 24) / 4, 1);
+    EXPECT_NEAR(ink.bottom(), (240 + 2 * 24) / 4, 1);
+    // Closed: both sides are inked halfway down.
+    const std::vector<int> middle = InkedColumns(shown, (240 - 2 * 24) / 4);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_LE(middle.front(), ink.left() + 1);
+    EXPECT_GE(middle.back(), ink.right() - 1);
+    EXPECT_EQ(kit::InkCount(Drawn(alias, true)), 0);
+
+    // Its step stays at the staff.
+    highlight->SetStaffStep(6);
+    EXPECT_EQ(highlight->GetStaffStep(), 0);
+}
+
+TEST_F(HighlightTest, AHighlightOverTwoSystemsIsOpenAtTheBreak)
+{
+    CScHighlightMsg* highlight = Highlight(2, 5, 150);
+    highlight->SetEditStarted(true);
+    const struct
+    {
+        int bar;
+        bool leftSide;
+    } pieces[] = {{2, true}, {5, false}};
+    for (const auto& piece : pieces) {
+        // A last piece is drawn from its system's start.
+        const QImage shown = Drawn(highlight->GetAliasInBar(Bar(piece.bar)), false, piece.leftSide ? 0 : Bar(piece.bar)->GetPosX());
+        const QRect ink = kit::InkBounds(shown);
+        ASSERT_FALSE(ink.isEmpty()) << piece.bar;
+        const std::vector<int> middle = InkedColumns(shown, (240 - 2 * 24) / 4);
+        ASSERT_FALSE(middle.empty()) << piece.bar;
+        // Only the closed side is inked halfway down.
+        if (piece.leftSide) {
+            EXPECT_LE(middle.back(), ink.left() + 2) << piece.bar;
+        } else {
+            EXPECT_GE(middle.front(), ink.right() - 2) << piece.bar;
+        }
+    }
+}
+
+TEST_F(HighlightTest, TheEdgesAreTheHandlesAndTheInsideIsNotHit)
+{
+    CScHighlightMsg* highlight = Highlight(1, 1, 200);
+    CScMultiBarMsgAlias* alias = highlight->GetStartAlias();
+    const struct
+    {
+        CMPoint at;
+        short part;
+    } cases[] = {{{0, -40}, 1}, {{200, -40}, 2}, {{100, -144}, 0}, {{100, -40}, -1}};
+    for (const auto& c : cases) {
+        CMPoint at = c.at;
+        EXPECT_EQ(highlight->AliasHitPart(nullptr, &at, alias), c.part) << c.at.x() << ' ' << c.at.y();
+    }
+}
+
+TEST_F(HighlightTest, TheToolDraggedBackwardsGivesTheSameHighlightAsForwards)
+{
+    CScPage* page = score.GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScHighlightMsg tool(page);
+    tool.SetNoUndoable(true);
+    score.SetEditStatusObject(&tool);
+    ASSERT_TRUE(score.IsEditStatus());
+    auto press = [&](int bar, int x) {
+        const CMPoint p = Bar(bar)->GetPositionOnPages() - page->GetOffsetPoint() + CMPoint(x, 20);
+        QPoint at(p.x(), p.y());
+        tool.SetSuperObject(page);
+        return tool.MouseDown(nullptr, &at, 0);
+    };
+    ASSERT_TRUE(press(3, 100));
+    ASSERT_TRUE(tool.ExtendCreationTo(Bar(1), CMPoint(50, 30), 0));
+    EXPECT_EQ(tool.GetStartBar(), Bar(1));
+    const int backX = tool.GetPosX();
+    EXPECT_EQ(tool.GetInterBarNum(), 2);
+    const int backEnd = tool.GetEndX();
+    EXPECT_EQ(tool.GetAliasCount(), 3);
+    tool.FinishCreation(0, 0);
+
+    ASSERT_TRUE(press(1, 50));
+    ASSERT_TRUE(tool.ExtendCreationTo(Bar(3), CMPoint(100, 30), 0));
+    EXPECT_EQ(tool.GetStartBar(), Bar(1));
+    EXPECT_EQ(tool.GetPosX(), backX);
+    EXPECT_EQ(tool.GetInterBarNum(), 2);
+    EXPECT_EQ(tool.GetEndX(), backEnd);
+    EXPECT_EQ(tool.GetPosY(), 0);
+    tool.FinishCreation(0, 0);
+    score.SetEditStatusObject(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Other lines: the sticks by kind, pointing up or down, in the first and the last piece; "ChKn" steps the
+// kind; kind and pen style read back; "ChSS" scales the stick.
+using OtherLineDrawingTest = HighlightTest;
+
+// The line and its pieces at the staff's reference line.
+void AtReferenceLine(CScOtherLineMsg* line)
+{
+    line->SetStaffStep(0);
+    line->SetEndStaffStep(0);
+    line->SetEndStaffStepOffsetY(0);
+    for (int i = 0; i < line->GetAliasCount(); ++i) {
+        line->GetAliasAt(i)->SetStaffStep(0);
+        line->GetAliasAt(i)->SetPosY(0);
+    }
+}
+
+TEST_F(OtherLineDrawingTest, TheSticksStandWhereTheKindSaysAndAcrossABreakInTheirPieces)
+{
+    const struct
+    {
+        unsigned char kind;
+        bool startStick;
+        bool endStick;
+        bool up;
+    } cases[] = {{0, true, false, true}, {1, false, true, true}, {2, true, true, true},
+                 {3, true, false, false}, {4, false, true, false}, {5, true, true, false}};
+    for (const auto& c : cases) {
+        auto* line = new CScOtherLineMsg(Bar(1));
+        Bar(1)->AddSubObject(line);
+        line->SetTimePosition(-1);
+        line->AttachToBar(40, 0);
+        line->SetEndPoint(Bar(1), CMPoint(240, 0));
+        line->CreateAliases(false);
+        AtReferenceLine(line);
+        line->SetKind(c.kind);
+        EXPECT_EQ(line->GetStickHeight(), 30);
+        const QImage shown = Drawn(line->GetStartAlias());
+        const QRect ink = kit::InkBounds(shown);
+        ASSERT_FALSE(ink.isEmpty()) << int(c.kind);
+        // The line at the reference line (row 60), the sticks 30 units (7 rows) up or down from it.
+        const int stickRow = (240 + (c.up ? -20 : 20)) / 4;
+        const std::vector<int> columns = InkedColumns(shown, stickRow);
+        const bool atStart = std::any_of(columns.begin(), columns.end(), [](int x) { return std::abs(x - (40 + 40) / 4) <= 1; });
+        const bool atEnd = std::any_of(columns.begin(), columns.end(), [](int x) { return std::abs(x - (240 + 40) / 4) <= 1; });
+        EXPECT_EQ(atStart, c.startStick) << int(c.kind);
+        EXPECT_EQ(atEnd, c.endStick) << int(c.kind);
+        line->Delete(true);
+    }
+
+    // Over a break the start stick stands in the first piece only.
+    auto* across = new CScOtherLineMsg(Bar(2));
+    Bar(2)->AddSubObject(across);
+    across->SetTimePosition(-1);
+    across->AttachToBar(40, 0);
+    across->SetInterBarNum(3);
+    across->SetEndPoint(Bar(5), CMPoint(150, 0));
+    across->CreateAliases(false);
+    AtReferenceLine(across);
+    across->SetKind(3);
+    const QImage first = Drawn(across->GetAliasInBar(Bar(2)));
+    const QImage last = Drawn(across->GetAliasInBar(Bar(5)), false, Bar(5)->GetPosX());
+    EXPECT_GT(kit::InkCount(first, QRect(0, (240 + 8) / 4, 400, 8)), 0);
+    EXPECT_EQ(kit::InkCount(last, QRect(0, (240 + 8) / 4, 400, 8)), 0);
+}
+
+TEST_F(OtherLineDrawingTest, KindStyleAndStickTravelAndStep)
+{
+    CScOtherLineMsg line(Bar(0));
+    std::vector<int> kinds;
+    for (int i = 0; i < 6; ++i) {
+        line.SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+        kinds.push_back(line.GetKind());
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{4, 0, 2, 1, 3, 5}));
+    line.SetKind(2);
+    int dashed = 1;
+    line.SetAttribute(MakeActionCode("LSty"), 0, &dashed);
+    EXPECT_EQ(line.GetLineStyle(), 1);
+    int sizes = 100075;
+    line.SetAttribute(MakeActionCode("ChSS"), 0, &sizes);
+    EXPECT_EQ(line.GetStickHeight(), 22);
+    int below = 75;
+    line.SetAttribute(MakeActionCode("ChSS"), 0, &below);
+    EXPECT_EQ(line.GetStickHeight(), 22);
+
+    bool ok = false;
+    const QByteArray bytes = kit::Written([&](QIODevice* device) { return line.WriteObject(device, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &kind) && ScStreamReadValue<qint32>(device.get(), &length));
+    CScOtherLineMsg read;
+    ASSERT_TRUE(read.ReadObject(device.get(), length, nullptr));
+    EXPECT_EQ(read.GetKind(), 2);
+    EXPECT_EQ(read.GetLineStyle(), 1);
+    EXPECT_EQ(read.GetStickHeight(), 22);
+
+    // An older writer left out a stick of 0 (and the kind 5): the same object without its tag 102 reads
+    // with no stick.
+    CScOtherLineMsg plain;
+    QByteArray old = kit::Written([&](QIODevice* out) { return plain.WriteObject(out, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(static_cast<unsigned char>(old[8]), CScOtherLineMsg::kPropStickHeight);
+    old.remove(8, 3);
+    kit::ReadDevice oldDevice(old);
+    ASSERT_TRUE(ScStreamReadValue<qint32>(oldDevice.get(), &kind) && ScStreamReadValue<qint32>(oldDevice.get(), &length));
+    CScOtherLineMsg older;
+    ASSERT_TRUE(older.ReadObject(oldDevice.get(), length - 3, nullptr));
+    EXPECT_EQ(older.GetStickHeight(), 0);
+    EXPECT_EQ(older.GetKind(), 5);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in every staff and
+// stamps the columns' passes, which the play order follows; a double click edits label and line type.
+#include "kit/Bytes.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/ObjectStream.h"
+#include "score/core/CScActionManager.h"
+#include "score/parts/CScPartList.h"
+#include "score/playback/CScPlayOrder.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScSymbolDialogs.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+
+#include <vector>
+
+namespace {
+
+// The volta dialog as a person answers it: bars, passes, label and line type typed in, or Cancel.
+class ScriptedEndingDialog : public HeadlessSymbolDialogs
+{
+public:
+    bool EditEnding(CScEndingMsg* working, bool existing, int barCount, int* from, int* to) override
+    {
+        ++asked;
+        askedExisting = existing;
+        proposedFrom = *from;
+        proposedTo = *to;
+        proposedLabel = working->GetLabel();
+        if (!accept)
+            return false;
+        if (!existing) {
+            *from = std::clamp(bars.first, 0, barCount - 1);
+            *to = std::clamp(bars.second, 0, barCount - 1);
+            working->SetVerses(passes);
+        }
+        working->SetLabel(label);
+        working->SetLineType(lineType);
+        return true;
+    }
+    bool accept = true;
+    std::pair<int, int> bars{0, 0};
+    int passes = 1;
+    QString label;
+    unsigned char lineType = 0;
+    int asked = 0;
+    bool askedExisting = false;
+    int proposedFrom = -1;
+    int proposedTo = -1;
+    CMString proposedLabel;
+};
+
+// Two staves of twelve bars in two systems of six, a repeat back to the start after bar 8.
+class VoltaToolTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        kit::BuildParts(&score, {1, 1}, 12);
+        CScPage* page = kit::AppendPage(&score);
+        kit::AppendSystem(page, 6);
+        kit::AppendSystem(page, 6);
+        Column(7)->SetRepeatBarLine(2);
+        ScSymbolDialogs::Register(&dialogs);
+        tool = std::make_unique<CScEndingMsg>(page);
+    }
+    void TearDown() override
+    {
+        tool.reset();
+        ScSymbolDialogs::Reset();
+    }
+
+    CScGuideBar* Column(int index) { return score.GetPartList()->GetGuideStaff()->GetGuideBarAt(index); }
+    CScBar* Bar(int number, int staff = 0) { return score.GetStaffAt(staff)->GetBarAt(number); }
+    static CScEndingMsg* EndingIn(CScBar* bar)
+    {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* ending = qobject_cast<CScEndingMsg*>(sub); ending && !ending->IsDeleted())
+                return ending;
+        }
+        return nullptr;
+    }
+    // The order as the placement left it.
+    std::vector<int> PlayOrder()
+    {
+        CScPlayOrder* order = score.GetPlayOrder();
+        return std::vector<int>(order->GetEntries().begin(), order->GetEntries().end());
+    }
+    CScEndingMsg* Place(int from, int to, int passes, const char* label)
+    {
+        dialogs.bars = {from, to};
+        dialogs.passes = passes;
+        dialogs.label = QString::fromLatin1(label);
+        return tool->PlaceOverBars(score.GetStaffAt(0), from, from);
+    }
+
+    CScScore score;
+    ScriptedEndingDialog dialogs;
+    std::unique_ptr<CScEndingMsg> tool;
+};
+
+TEST_F(VoltaToolTest, FirstAndSecondEndingsStampTheColumnsAndThePlayOrderFollowsThem)
+{
+    CScActionManager* undo = score.GetActionManager();
+    const int steps = undo->GetActionCount();
+    CScEndingMsg* first = Place(6, 7, 1, "1.");
+    ASSERT_NE(first, nullptr);
+    CScEndingMsg* second = Place(8, 8, 2, "2.");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(undo->GetActionCount(), steps + 2);
+    EXPECT_EQ(dialogs.asked, 2);
+    EXPECT_FALSE(dialogs.askedExisting);
+
+    const int masks[] = {0, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 0};
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(Column(c)->GetPlayPassMask(), masks[c]) << c;
+    // Both staves carry each bracket over its bars, with its passes and label.
+    for (int s = 0; s < 2; ++s) {
+        CScEndingMsg* one = EndingIn(Bar(6, s));
+        CScEndingMsg* two = EndingIn(Bar(8, s));
+        ASSERT_NE(one, nullptr) << s;
+        ASSERT_NE(two, nullptr) << s;
+        EXPECT_EQ(one->GetInterBarNum(), 1) << s;
+        EXPECT_EQ(one->GetVerses(), 1) << s;
+        EXPECT_EQ(one->GetLabel(), CMString("1.")) << s;
+        EXPECT_EQ(one->GetAliasCount(), 2) << s;
+        EXPECT_EQ(two->GetInterBarNum(), 0) << s;
+        EXPECT_EQ(two->GetVerses(), 2) << s;
+        EXPECT_EQ(two->GetLabel(), CMString("2.")) << s;
+    }
+    // In one system the first bracket ends short of the bar line between them and the second starts after
+    // it; the first opens the system and starts where the notes start.
+    EXPECT_EQ(first->GetEndPoint().x(), Bar(7)->GetBarRealWidth() - 12);
+    EXPECT_EQ(second->GetPosX(), 8);
+    EXPECT_EQ(first->GetPosX(), Column(6)->GetNoteStart());
+    EXPECT_EQ(first->GetBrkStaTimeSlice(), Column(6)->GetMaxVisibleBarDuration());
+
+    const std::vector<int> order = PlayOrder();
+    const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
+    EXPECT_EQ(order, expected);
+
+    // One undo takes the second bracket away from both staves and its column's passes with it.
+    ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(EndingIn(Bar(8, 0)), nullptr);
+    EXPECT_EQ(EndingIn(Bar(8, 1)), nullptr);
+    EXPECT_EQ(Column(8)->GetPlayPassMask(), 0);
+    EXPECT_EQ(Column(7)->GetPlayPassMask(), 1);
+}
+
+TEST_F(VoltaToolTest, TheDialogGetsTheDraggedBarsAndACancelPlacesNothing)
+{
+    dialogs.accept = false;
+    const int steps = score.GetActionManager()->GetActionCount();
+    EXPECT_EQ(tool->PlaceOverBars(score.GetStaffAt(0), 2, 4), nullptr);
+    EXPECT_EQ(dialogs.proposedFrom, 2);
+    EXPECT_EQ(dialogs.proposedTo, 4);
+    EXPECT_EQ(score.GetActionManager()->GetActionCount(), steps);
+    for (int b = 0; b < 12; ++b)
+        EXPECT_EQ(EndingIn(Bar(b)), nullptr) << b;
+
+    // Over a bar that already starts a bracket the dialog proposes that bracket's label.
+    dialogs.accept = true;
+    ASSERT_NE(Place(2, 3, 3, "1.-2."), nullptr);
+    dialogs.accept = false;
+    tool->PlaceOverBars(score.GetStaffAt(1), 2, 2);
+    EXPECT_EQ(dialogs.proposedLabel, CMString("1.-2."));
+}
+
+TEST_F(VoltaToolTest, ADoubleClickChangesLabelAndLineTypeInOneStep)
+{
+    CScEndingMsg* ending = Place(9, 11, 1, "1.");
+    ASSERT_NE(ending, nullptr);
+    CScActionManager* undo = score.GetActionManager();
+    const int steps = undo->GetActionCount();
+    dialogs.label = QStringLiteral("1. 3.");
+    dialogs.lineType = 4;
+    ending->OnAliasDoubleClick();
+    EXPECT_TRUE(dialogs.askedExisting);
+    EXPECT_EQ(undo->GetActionCount(), steps + 1);
+    EXPECT_EQ(ending->GetLabel(), CMString("1. 3."));
+    EXPECT_EQ(ending->GetLineType(), 4);
+    EXPECT_EQ(ending->GetVerses(), 1);
+    // The gap of the new line type runs from the end of the first bar to the start of the last.
+    EXPECT_EQ(ending->GetBrkStaTimeSlice(), Column(9)->GetMaxVisibleBarDuration());
+    EXPECT_EQ(ending->GetBrkEndTimeSlice(), -1);
+
+    ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(ending->GetLabel(), CMString("1."));
+    EXPECT_EQ(ending->GetLineType(), 0);
+}
+
+// A bracket read back has its hooks and its label's place again: they are laid out, not stored.
+TEST_F(VoltaToolTest, APlacedBracketReadBackKeepsItsHooksAndLabelPlace)
+{
+    CScEndingMsg* placed = Place(3, 4, 1, "1.");
+    ASSERT_NE(placed, nullptr);
+    const int space = placed->GetLineSpace();
+    ASSERT_GT(space, 0);
+    bool ok = false;
+    const QByteArray bytes = kit::Written([&](QIODevice* device) { return score.WriteObject(device, nullptr); }, &ok);
+    ASSERT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &kind) && ScStreamReadValue<qint32>(device.get(), &length));
+    CScScore back;
+    ASSERT_TRUE(back.ReadObject(device.get(), length, nullptr));
+    CScEndingMsg* read = EndingIn(back.GetStaffAt(0)->GetBarAt(3));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetStaHeight(), placed->GetStaHeight());
+    EXPECT_EQ(read->GetEndHeight(), 2 * space);
+    EXPECT_EQ(read->GetLabelPos(), CMPoint(space / 2, 2 * space));
+    EXPECT_EQ(read->GetVerses(), 1);
+    EXPECT_EQ(read->GetInterBarNum(), 1);
+}
+
+} // namespace
