@@ -1315,6 +1315,16 @@ TEST_F(GraphicSymbolsTest, FontCommandsChangeEveryLineOfARotatedTextInOneRecorde
     EXPECT_GT(firstWord(), wordBefore) << "a bigger font makes a higher line";
     EXPECT_EQ(firstWord() >> 16, firstWord() & 0xFFFF) << "both halves a quarter of the line";
 
+    // A finished in-place edit hands the text its new lines in one more step.
+    CScRotatedTextMsg typed(nullptr);
+    ASSERT_TRUE(typed.SetLineTexts({QStringLiteral("rit.")}));
+    CMString edit("Edit");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MOFS"), &score, &edit, true));
+    text->CompleteAction(MakeActionCode("MOFS"), &typed);
+    CScActionProcess::EndProcess(true, &score, nullptr, false);
+    EXPECT_EQ(text->GetLineTexts(), QStringList{QStringLiteral("rit.")});
+    EXPECT_EQ(Done(), done + 2);
+
     while (Done() > done)
         score.GetActionManager()->Undo();
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(text->GetTextBuffer().GetBuffer()),
