@@ -493,6 +493,18 @@ TEST_F(GraphicSymbolsTest, ARubberBandSelectsSymbolsInBarsAndOnThePageAlike)
     Select()->SelectInRect(band, false);
     EXPECT_TRUE(onPage->IsSelected()) << "a symbol drawn outside every staff";
     EXPECT_TRUE(inStaff->IsSelected());
+
+    // Dragged with the mouse from empty space.
+    Select()->ClearSelection(true);
+    QPoint from(band.left(), band.top());
+    QPoint to(band.right(), band.bottom());
+    QPoint halfway = (from + to) / 2;
+    Select()->MouseDown(nullptr, &from, 0);
+    Select()->MouseMove(nullptr, &halfway, 0);
+    Select()->MouseMove(nullptr, &to, 0);
+    Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_TRUE(onPage->IsSelected());
+    EXPECT_TRUE(inStaff->IsSelected());
 }
 
 TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
