@@ -172,6 +172,8 @@ public:
     static bool IsMouseDown();
     static void SetMouseDown(bool down);
     bool OnLeftButtonDownBody(QPoint point, int modifiers);
+    // Whether a press nothing took starts a rubber band: on a page, outside the tools' edit status.
+    static bool IsRubberBandStart(CScScore* score, QPoint logical);
     bool OnLeftButtonUpBody(QPoint point, int modifiers);
     bool OnMouseMoveBody(QPoint point, int modifiers);
     bool OnDoubleClickBody(QPoint point, int modifiers);

@@ -219,11 +219,21 @@ bool CScoreView::OnLeftButtonDownBody(QPoint point, int modifiers)
         UpdateRulers();
         m_mouseState = kMouseIdle;
         update();
-    } else {
+    } else if (!IsRubberBandStart(score, m_dc.DPtoLP(CMPoint(point)))) {
         // Nothing took the press: the release comes at once, so no gesture is left half open.
         OnLeftButtonUpBody(point, modifiers);
     }
+    // Otherwise the press was on empty space of a page and the selection waits for the moves of a rubber band;
+    // the real release ends it (or clears the selection when the pointer did not move).
     return true;
+}
+
+bool CScoreView::IsRubberBandStart(CScScore* score, QPoint logical)
+{
+    if (score->IsEditStatus() || !score->GetSelect() || score->GetSelect()->GetMouseState() != 1)
+        return false;
+    QPoint inPage;
+    return score->GetPageAtPoint(&logical, &inPage) != nullptr;
 }
 
 bool CScoreView::OnLeftButtonUpBody(QPoint point, int modifiers)

@@ -192,6 +192,19 @@ int CScRotatedTextMsg::SetAttribute(int code, int value, void* data)
     }
 }
 
+void CScRotatedTextMsg::CompleteAction(int code, void* data)
+{
+    auto* edited = code == MakeActionCode("MOFS") ? qobject_cast<CScRotatedTextMsg*>(static_cast<CScObject*>(data))
+                                                  : nullptr;
+    if (!edited) {
+        CScBaseGraphicMsg::CompleteAction(code, data);
+        return;
+    }
+    Invalidate();
+    SetTextBuffer(edited->GetTextBuffer());
+    Invalidate();
+}
+
 bool CScRotatedTextMsg::RebuildLines(const std::function<bool(CMTextEditor*, int*)>& change)
 {
     QVector<Line> lines;

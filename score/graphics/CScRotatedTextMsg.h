@@ -76,6 +76,8 @@ public:
     // the text is inside a user symbol; "SetC" colours the text and every line; "SymZ" sets the size percent.
     // Each is one recorded change of the text.
     int SetAttribute(int code, int value, void* data) override;
+    // A "MOFS" step that ends with a rotated text as its data hands this text that text's lines.
+    void CompleteAction(int code, void* data) override;
 
     void DrawShape(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;

@@ -341,6 +341,10 @@ TEST_F(GraphicSymbolsWindowTest, AGroupedSymbolIsScaledByItsCornerWithTheMouseIn
             Score()->GetSelect()->AddSelectObject(pRect, true);
     }
     ASSERT_EQ(Score()->GetSelect()->GetSelectedCount(), 2);
+    // A rubber band from empty space gathers them too.
+    Score()->GetSelect()->ClearSelection(true);
+    Drag(DevicePoint(pBar, CMPoint(20, -10)), DevicePoint(pBar, CMPoint(300, 70)));
+    ASSERT_EQ(Score()->GetSelect()->GetSelectedCount(), 2) << "the band selects both rectangles";
     Action("actionGraphic_Group")->trigger();
     QApplication::processEvents();
     CScCustomSymbolMsg* pGroup = nullptr;

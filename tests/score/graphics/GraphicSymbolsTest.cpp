@@ -493,6 +493,18 @@ TEST_F(GraphicSymbolsTest, ARubberBandSelectsSymbolsInBarsAndOnThePageAlike)
     Select()->SelectInRect(band, false);
     EXPECT_TRUE(onPage->IsSelected()) << "a symbol drawn outside every staff";
     EXPECT_TRUE(inStaff->IsSelected());
+
+    // Dragged with the mouse from empty space.
+    Select()->ClearSelection(true);
+    QPoint from(band.left(), band.top());
+    QPoint to(band.right(), band.bottom());
+    QPoint halfway = (from + to) / 2;
+    Select()->MouseDown(nullptr, &from, 0);
+    Select()->MouseMove(nullptr, &halfway, 0);
+    Select()->MouseMove(nullptr, &to, 0);
+    Select()->MouseUp(nullptr, &to, 0);
+    EXPECT_TRUE(onPage->IsSelected());
+    EXPECT_TRUE(inStaff->IsSelected());
 }
 
 TEST_F(GraphicSymbolsTest, PageAlignmentOnlyForPageAnchoredSymbols)
@@ -1314,6 +1326,16 @@ TEST_F(GraphicSymbolsTest, FontCommandsChangeEveryLineOfARotatedTextInOneRecorde
     EXPECT_EQ(text->GetColor(), red);
     EXPECT_GT(firstWord(), wordBefore) << "a bigger font makes a higher line";
     EXPECT_EQ(firstWord() >> 16, firstWord() & 0xFFFF) << "both halves a quarter of the line";
+
+    // A finished in-place edit hands the text its new lines in one more step.
+    CScRotatedTextMsg typed(nullptr);
+    ASSERT_TRUE(typed.SetLineTexts({QStringLiteral("rit.")}));
+    CMString edit("Edit");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MOFS"), &score, &edit, true));
+    text->CompleteAction(MakeActionCode("MOFS"), &typed);
+    CScActionProcess::EndProcess(true, &score, nullptr, false);
+    EXPECT_EQ(text->GetLineTexts(), QStringList{QStringLiteral("rit.")});
+    EXPECT_EQ(Done(), done + 2);
 
     while (Done() > done)
         score.GetActionManager()->Undo();
