@@ -123,6 +123,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     RemoveWholeNotesInOverfullVoices();
     FillShortVoices();
     DropFlagsInShortVoices();
+    SplitColumnChordsInOverfullVoices();
     if (!m_bSplitVoices)
         MergeVoices();
     else

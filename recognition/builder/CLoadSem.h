@@ -270,6 +270,11 @@ public:
     // end): that chord loses them. Only where a single chord's flags make up the shortfall; each change is
     // written to the diagnostic log.
     void DropFlagsInShortVoices();
+    // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
+    // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which
+    // then starts with its partner. Only where a single chord makes up the excess; written to the diagnostic
+    // log.
+    void SplitColumnChordsInOverfullVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
     // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start

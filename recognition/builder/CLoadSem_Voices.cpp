@@ -373,6 +373,59 @@ void CLoadSem::DropFlagsInShortVoices()
     });
 }
 
+void CLoadSem::SplitColumnChordsInOverfullVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    ForEachScoreBar(score, [score](CScBar* bar) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
+        if (meter <= 0)
+            return;
+        // Heads a second apart stand at most a head's width from each other.
+        const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, v);
+            const int excess = bar->GetVoiceDuration(v, true) - meter;
+            if (timed.isEmpty() || excess <= 0)
+                continue;
+            CScBaseNote* found = nullptr;
+            int count = 0;
+            for (int i = 0; i + 1 < timed.size(); ++i) {
+                CScBaseNote* a = timed[i].first;
+                CScBaseNote* b = timed[i + 1].first;
+                if (a->IsKindOf(ScKind::kRest) || b->IsKindOf(ScKind::kRest) || a->GetBeam() ||
+                    b->GetBeam() || std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn)
+                    continue;
+                // The one taken out sounds from its partner's time, so it must end within the bar.
+                for (CScBaseNote* own : {a, b}) {
+                    if (NoteTicks(score, own) == excess && timed[i].second + excess <= meter) {
+                        found = own;
+                        ++count;
+                    }
+                }
+            }
+            unsigned char free = 0;
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount && free == 0; ++w) {
+                QList<CScObject*> notes;
+                bar->GetVoiceNotes(w, &notes, true);
+                free = notes.isEmpty() ? w : 0;
+            }
+            if (count != 1 || free == 0)
+                continue;
+            found->SetVoice(free);
+            bar->UpdateLayout(v, false);
+            bar->UpdateLayout(free, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a chord beside another in its column is voice %3")
+                    .arg(bar->GetBarNo())
+                    .arg(v)
+                    .arg(free));
+        }
+    });
+}
+
 void CLoadSem::StartLateVoices()
 {
     CScScore* score = m_pScore;

@@ -1,0 +1,82 @@
+// Two chords of one voice standing in one column, heads a second apart on stems of their own, sound together:
+// where the voice overfills its bar by just one of them, that one is a voice of its own and starts with its
+// partner.
+
+#include "BuilderFixture.h"
+
+namespace {
+
+using ColumnChordsTest = BuilderTest;
+
+constexpr int kHalf = 2;
+
+SEMMsg Down(int x, int shape = 3, int step = 4)
+{
+    return semkit::Chord(x, false, shape, {step});
+}
+
+TEST_F(ColumnChordsTest, AChordBesideAnotherInAnOverfullVoiceIsAVoiceOfItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> notes;
+        int apart;    // the index of the chord expected in a voice of its own, -1 for none
+        int startsAt; // in quarters, where that chord starts
+    };
+    const Case cases[] = {
+        {"a half beside the first quarter of 3/4",
+         {Down(60), Down(68, kHalf, 3), Down(160), Down(260)},
+         1,
+         0},
+        // Which of the two goes is the one the excess is: here the quarter, over the half that fills the bar.
+        {"a quarter beside the half after the first quarter",
+         {Down(60), Down(160), Down(168, kHalf, 3)},
+         1,
+         1},
+        // Standing apart, the chords follow each other: the voice was read wrong in some other way.
+        {"a half a beat after the quarter", {Down(60), Down(120, kHalf, 3), Down(200), Down(300)}, -1, 0},
+        // Where either chord of the column makes up the excess, the page does not say which voice is which.
+        {"two halves in one column", {Down(60, kHalf), Down(68, kHalf, 3), Down(200)}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(3, 4, false)};
+        bar.insert(bar.end(), c.notes.begin(), c.notes.end());
+        bar.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {bar});
+        Build(tree);
+        CScBar* built = Bar(0, 0);
+        ASSERT_NE(built, nullptr);
+        // The printed chords in page order, and where each starts in its voice.
+        QList<CScBaseNote*> chords;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note->IsVisible())
+                chords.append(note);
+        }
+        std::sort(chords.begin(), chords.end(),
+                  [](CScBaseNote* a, CScBaseNote* b) { return a->GetBasePosX() < b->GetBasePosX(); });
+        ASSERT_EQ(chords.size(), static_cast<int>(c.notes.size()));
+        const int first = chords.front()->GetVoice();
+        for (int i = 0; i < chords.size(); ++i)
+            EXPECT_EQ(chords[i]->GetVoice() != first, i == c.apart) << "chord " << i;
+        if (c.apart < 0)
+            continue;
+        const unsigned char own = static_cast<unsigned char>(chords[c.apart]->GetVoice());
+        int time = 0;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note->GetVoice() != own || note->IsGrace())
+                continue;
+            if (note == chords[c.apart])
+                break;
+            time += note->GetDuration(true);
+        }
+        const int quarter = score->GetWholeNoteTicks() / 4;
+        EXPECT_EQ(time, c.startsAt * quarter);
+        EXPECT_EQ(built->GetVoiceDuration(static_cast<unsigned char>(first), true), 3 * quarter);
+    }
+}
+
+} // namespace
