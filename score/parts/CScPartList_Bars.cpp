@@ -6,6 +6,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -13,6 +14,8 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -158,16 +161,36 @@ void CScPartList::InsertBarsAt(int index, int count, bool createPage, bool after
         return;
     }
     const int bars = system->GetBarCount();
-    // Grown by the new bars, the following systems are renumbered behind them.
+    // Grown by the new bars, the following systems are renumbered behind them; then the system goes back to
+    // its own bars and the page layout flows the new ones into the systems as wide as the page allows.
     system->SetBarCount(bars + count, false, true);
-    bool markedBreak = false;
-    if (keptLast && keptLast->GetLayoutMarkKind() == 0) {
-        keptLast->SetLayoutMarkKind(kSystemBreak);
-        markedBreak = true;
+    if (keepInSystem) {
+        // The system takes the new bars up to the break after its old last bar.
+        bool markedBreak = false;
+        if (keptLast && keptLast->GetLayoutMarkKind() == 0) {
+            keptLast->SetLayoutMarkKind(kSystemBreak);
+            markedBreak = true;
+        }
+        ReflowFrom(system);
+        if (markedBreak)
+            keptLast->SetLayoutMarkKind(0);
+        return;
     }
-    ReflowFrom(system);
-    if (markedBreak)
-        keptLast->SetLayoutMarkKind(0);
+    system->SetBarCount(bars, true, false);
+    QPointer<CScSystem> kept(system);
+    CScSystem* last = system;
+    while (CScSystem* next = last->GetNextFlowSystem())
+        last = next;
+    QPointer<CScPage> lastPage(last->GetPage());
+    QPointer<CScPage> page(system->GetPage());
+    if (page)
+        ReflowSystems(page, system, -1, -1, false, -1, false);
+    // Systems the re-flow added may overfill the page: the pages from the system's on are fitted again, up to
+    // the first that keeps its systems.
+    auto* score = qobject_cast<CScScore*>(GetSuperObject());
+    CScPage* refitFrom = kept && kept->GetPage() ? kept->GetPage() : page.data();
+    if (score && refitFrom)
+        score->FitPagesFrom(refitFrom, true, -1, true, lastPage && lastPage != refitFrom, true);
 }
 
 // ---- deleting
