@@ -53,6 +53,24 @@ void ReflowFrom(CScSystem* system)
         system->SetBarCount(partList->GetBarCount() - system->GetFirstBarNo(), true, true);
 }
 
+// Flows the bars from the system on into the systems of its page as wide as the page allows, adding systems
+// for bars left over; systems added may overfill the page, so the pages from the system's on are fitted again,
+// up to the first that keeps its systems (on to the end when the flow already went past that page).
+void ReflowPagesFromImpl(CScScore* score, CScSystem* system)
+{
+    QPointer<CScSystem> kept(system);
+    CScSystem* last = system;
+    while (CScSystem* next = last->GetNextFlowSystem())
+        last = next;
+    QPointer<CScPage> lastPage(last->GetPage());
+    QPointer<CScPage> page(system->GetPage());
+    if (page)
+        ReflowSystems(page, system, -1, -1, false, -1, false);
+    CScPage* refitFrom = kept && kept->GetPage() ? kept->GetPage() : page.data();
+    if (score && refitFrom)
+        score->FitPagesFrom(refitFrom, true, -1, true, lastPage && lastPage != refitFrom, true);
+}
+
 } // namespace
 
 // ---- adding and inserting
@@ -177,20 +195,13 @@ void CScPartList::InsertBarsAt(int index, int count, bool createPage, bool after
         return;
     }
     system->SetBarCount(bars, true, false);
-    QPointer<CScSystem> kept(system);
-    CScSystem* last = system;
-    while (CScSystem* next = last->GetNextFlowSystem())
-        last = next;
-    QPointer<CScPage> lastPage(last->GetPage());
-    QPointer<CScPage> page(system->GetPage());
-    if (page)
-        ReflowSystems(page, system, -1, -1, false, -1, false);
-    // Systems the re-flow added may overfill the page: the pages from the system's on are fitted again, up to
-    // the first that keeps its systems.
-    auto* score = qobject_cast<CScScore*>(GetSuperObject());
-    CScPage* refitFrom = kept && kept->GetPage() ? kept->GetPage() : page.data();
-    if (score && refitFrom)
-        score->FitPagesFrom(refitFrom, true, -1, true, lastPage && lastPage != refitFrom, true);
+    ReflowPagesFrom(system);
+}
+
+void CScPartList::ReflowPagesFrom(CScSystem* system)
+{
+    if (system)
+        ReflowPagesFromImpl(qobject_cast<CScScore*>(GetSuperObject()), system);
 }
 
 // ---- deleting
