@@ -58,6 +58,12 @@ void VorlisWindow::onScoreChanged(CScScore* pScore)
     connect(pScore, &CScScore::caretBarChanged, m_ui.scrollArea, &CScrollAreaWithToolbar::setBarNumber,
             Qt::UniqueConnection);
     connect(pScore, &CScScore::instrumentChanged, this, &VorlisWindow::InstrumentsChanged, Qt::UniqueConnection);
+    // The tempo field follows the first tempo of whatever score the frame shows, however it came there (opened,
+    // imported, recognised or replaced), and starts from the one it has.
+    connect(pScore, &CScScore::firstTempoBarChanged, this, &VorlisWindow::cmd_firstTempoBarChanged,
+            Qt::UniqueConnection);
+    if (!IsRecognitionRunning())
+        cmd_firstTempoBarChanged(GetScoreTempo());
     // A score to lose: from now on a backup is written every five minutes.
     if (!m_pAutoSaveTimer->isActive())
         m_pAutoSaveTimer->start();

@@ -86,3 +86,8 @@ bool GeneralPreferenceStates::GetState_MIDIMessageVisible() const
 {
     return CDlgPreference_General::GetState_MIDIMessageVisible();
 }
+
+int GeneralPreferenceStates::GetState_RehearsalMarkPos() const
+{
+    return CDlgPreference_General::GetState_RehearsalMarkPos();
+}

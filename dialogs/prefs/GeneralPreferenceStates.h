@@ -24,4 +24,5 @@ public:
     CScTupletDefInfo* GetTupletDefInfo() const override;
     int GetState_Edit_MIDIInputKind() const override;
     bool GetState_MIDIMessageVisible() const override;
+    int GetState_RehearsalMarkPos() const override;
 };

@@ -364,6 +364,12 @@ bool CScGuideMsgAlias::MouseUp(CMDC*, QPoint*, int)
     record.pAlias = this;
     record.pTargetBar = target;
     record.nSliceOffsetX = probe.GetTimeSliceOffsetX();
+    if (auto* mark = qobject_cast<CScRehearsalMark*>(symbol)) {
+        // The frame is drawn shifted past the clef in a system's first bar: where it is dropped is where it
+        // shows, whichever bar it leaves or joins.
+        record.nSliceOffsetX = static_cast<short>(record.nSliceOffsetX + mark->GetHorizontalShift(this) -
+                                                  mark->GetHorizontalShift(&probe));
+    }
     record.nStaffStep = probe.GetStaffStep();
     record.nStepOffsetY = probe.GetStaffStepOffsetY();
     // Bar numbers are the layout's own in each score; the marks move in every score of the family.

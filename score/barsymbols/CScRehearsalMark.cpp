@@ -10,7 +10,10 @@
 #include "score/root/CScScore.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -154,6 +157,9 @@ CScRehearsalMark* CScRehearsalMark::AddToColumn(CScBar* bar, CScGuideBar* column
     mark->SetFlags(static_cast<int>(GetFlag()), false);
     mark->CopyData(this);
     column->AddSubObject(mark);
+    // Numbered before its aliases are placed: the frame's width follows the text.
+    if (auto* guide = qobject_cast<CScGuideStaff*>(column->GetSuperObject()))
+        guide->UpdateRehearsalMarks();
     mark->CreateAliases();
     mark->Invalidate();
     return mark;
@@ -273,6 +279,32 @@ void CScRehearsalMark::Delete(bool invalidate)
         guide->UpdateRehearsalMarks();
 }
 
+namespace {
+
+struct FrameMargins
+{
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// The score's frame margins (hundredths of a millimetre) in model units, at least a tenth of the font size
+// above and below and a fifth of it at the sides.
+FrameMargins MarginsOf(CScScore* score, int S)
+{
+    CScScoreHeadSpacing* spacing = score ? score->GetHeadSpacing() : nullptr;
+    auto units = [](int v) { return static_cast<int>(v / 100.0 * 72.0 / 25.4 * 4.0); };
+    FrameMargins m;
+    m.top = std::max(spacing ? units(spacing->GetRUpMargin()) : 0, S / 10);
+    m.bottom = std::max(spacing ? units(spacing->GetRDownMargin()) : 0, S / 10);
+    m.left = std::max(spacing ? units(spacing->GetRLeftMargin()) : 0, S / 5);
+    m.right = std::max(spacing ? units(spacing->GetRRightMargin()) : 0, S / 5);
+    return m;
+}
+
+} // namespace
+
 // ---- drawing
 // -----------------------------------------------------------------------------------------------------
 
@@ -302,24 +334,82 @@ CMRect CScRehearsalMark::GetAliasRect(CScObject* alias)
     return GetCachedRect();
 }
 
-void CScRehearsalMark::PlaceAlias(CScObject* alias)
+int CScRehearsalMark::GetIndexInColumn() const
 {
-    if (!alias)
-        return;
-    alias->SetTimePosition(GetTimePosition());
-    alias->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
-    // Marks of one column stack upwards, each above the one before it.
     int index = 0;
     for (CScObject* sub = GetColumn() ? GetColumn()->GetFirstSubObject() : nullptr; sub && sub != this;
          sub = sub->GetNextObject()) {
-        if (sub->IsKindOf(ScKind::kRehearsalMark))
+        if (sub->IsKindOf(ScKind::kRehearsalMark) && !sub->IsDeleted())
             ++index;
     }
-    alias->SetStaffStep(static_cast<short>(-12 - 6 * index));
-    alias->SetStaffStepOffsetY(0);
+    return index;
 }
 
-void CScRehearsalMark::DrawSymbol(CMDC* dc, CScScore* score, CScObject*)
+int CScRehearsalMark::GetHalfFrameWidth()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return 0;
+    const int S = 4 * GetFontSize();
+    const FrameMargins m = MarginsOf(score, S);
+    const int n = m_text.length();
+    const int T = n > 1 ? std::max(S, S * n * 2 / 3) : S;
+    int w = 0;
+    int h = 0;
+    CalcFrameSize(m_nFrameShape, S, T, m.top, m.bottom, m.left, m.right, &w, &h);
+    return (w + m.left + m.right - 1) / 2;
+}
+
+int CScRehearsalMark::GetHorizontalShift(CScObject* alias)
+{
+    auto* bar = alias ? qobject_cast<CScBar*>(alias->GetSuperObject()) : nullptr;
+    CScScore* score = GetScore();
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!bar || !score || !column || bar->GetBarIndexInSystem() != 0)
+        return 0;
+    CScScoreHeadSpacing* spacing = score->GetHeadSpacing();
+    CScScoreHeadSize* size = score->GetHeadSize();
+    // A column whose key-signature place the spacing has not given keeps the mark at the bar's start rather
+    // than pulling it left of the system.
+    if (!spacing || !size || column->GetPosKeySign() <= 0)
+        return 0;
+    return column->GetPosKeySign() - size->GetStaffHeightPt() * spacing->GetSpaceBeforeKey() / 4;
+}
+
+void CScRehearsalMark::PlaceAlias(CScObject* alias)
+{
+    // A part score lays its marks out centred; the preference is the full score's.
+    CScScore* score = alias ? alias->GetScore() : nullptr;
+    const bool part = score && score->IsPartScore();
+    PlaceAliasAt(alias, part || ScPreferenceStates::Get()->GetState_RehearsalMarkPos() != 0);
+}
+
+void CScRehearsalMark::PlaceAliasCentered(CScObject* alias)
+{
+    PlaceAliasAt(alias, true);
+}
+
+void CScRehearsalMark::PlaceAliasAt(CScObject* alias, bool centred)
+{
+    if (!alias)
+        return;
+    auto* bar = qobject_cast<CScBar*>(alias->GetSuperObject());
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    const int s = systemStaff ? systemStaff->GetStaffHeight() : 0;
+    // The drawing centres the frame on the alias's point; half its width more puts its left edge there.
+    const int e = centred ? 0 : GetHalfFrameWidth();
+    int d = GetFontSize() * 64 / 10;
+    if (d < 1)
+        d = s / 2;
+    const int x = GetPosX() + e;
+    alias->SetOffsetPoint(x, GetPosY() - s - s / 2 - GetIndexInColumn() * d);
+    // Measured from the bar's start, not from a note.
+    alias->SetTimePosition(-1);
+    if (bar)
+        alias->SetTimeSliceOffsetX(static_cast<short>(x));
+}
+
+void CScRehearsalMark::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
 {
     if (!dc || !GetColumn() || !score)
         return;
@@ -334,17 +424,13 @@ void CScRehearsalMark::DrawSymbol(CMDC* dc, CScScore* score, CScObject*)
     const int oldAlign = dc->SetTextAlign(1 | 0x40);
     const CMFontSize extent = dc->GetTextExtent(m_text);
 
-    // The score's margins are hundredths of a millimetre.
     CScScoreHeadSpacing* spacing = score->GetHeadSpacing();
-    auto units = [](int v) { return static_cast<int>(v / 100.0 * 72.0 / 25.4 * 4.0); };
-    int top = spacing ? units(spacing->GetRUpMargin()) : 0;
-    int bottom = spacing ? units(spacing->GetRDownMargin()) : 0;
-    int left = spacing ? units(spacing->GetRLeftMargin()) : 0;
-    int right = spacing ? units(spacing->GetRRightMargin()) : 0;
-    top = std::max(top, S / 10);
-    bottom = std::max(bottom, S / 10);
-    left = std::max(left, S / 5);
-    right = std::max(right, S / 5);
+    const FrameMargins margins = MarginsOf(score, S);
+    const int top = margins.top;
+    const int bottom = margins.bottom;
+    const int left = margins.left;
+    const int right = margins.right;
+    const int xs = GetHorizontalShift(alias);
     int w0 = 0;
     int h0 = 0;
     CalcFrameSize(m_nFrameShape, S, extent.GetWidth(), top, bottom, left, right, &w0, &h0);
@@ -359,10 +445,10 @@ void CScRehearsalMark::DrawSymbol(CMDC* dc, CScScore* score, CScObject*)
     CalcFrameSize(m_nFrameShape, S, extent.GetWidth(), pt, pb, pl, pr, &w1, &h1);
     const int dW = w1 + pl + pr - W0;
     const int dH = h1 + pt + pb - H0;
-    CMRect frame(-dW / 2, -(H0 + dH / 2), W0 + (dW + 1) / 2, (dH + 1) / 2);
+    CMRect frame(xs - dW / 2, -(H0 + dH / 2), xs + W0 + (dW + 1) / 2, (dH + 1) / 2);
     frame.NormalizeRect();
     const int eh = extent.GetAscent() + extent.GetDescent();
-    int tx = left + (w0 - extent.GetWidth()) / 2;
+    int tx = left + (w0 - extent.GetWidth()) / 2 + xs;
     int ty = top - H0 + (h0 - eh) / 2 + extent.GetAscent();
     if (m_nFrameShape == 2) {
         tx = frame.left() + (frame.Width() - extent.GetWidth()) / 2;

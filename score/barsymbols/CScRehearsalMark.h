@@ -84,7 +84,20 @@ public:
     CMRect GetAliasRect(CScObject* alias) override;
     // Its whole rectangle takes a press, not only its ink.
     short HitTestAlias(CMDC*, QPoint* point, CScObject* alias) override { return HitTestAliasRect(point, alias); }
+    // The alias stands one and a half staff heights above the mark's own offset point, each further mark of
+    // the column one step (font size × 6.4) higher, at the bar's start. By the position preference its frame
+    // starts at that point (0) or is centred on it.
     void PlaceAlias(CScObject* alias) override;
+    // Placed centred whatever the preference says: a part score lays its marks out so.
+    void PlaceAliasCentered(CScObject* alias);
+    // How many rehearsal marks precede this one in its column; 0 outside a column.
+    int GetIndexInColumn() const;
+    // Half the outer width of the frame, from an estimate of the text's width (the font size per character,
+    // two thirds of it each for longer texts); 0 without a score.
+    int GetHalfFrameWidth();
+    // In the first bar of a system the mark moves right past the clef, to where the key signature begins:
+    // the column's key-signature position less the space before the key. 0 elsewhere.
+    int GetHorizontalShift(CScObject* alias);
     void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
     bool EditProperties() override;
     // While the score places a rehearsal mark, a click in a bar adds a mark of the score's rehearsal colour to
@@ -97,6 +110,8 @@ public:
     static void CalcFrameSize(int shape, int S, int T, int top, int bottom, int left, int right, int* w, int* h);
 
 private:
+    void PlaceAliasAt(CScObject* alias, bool centred);
+
     CMString m_text;
     CMFont m_font;
     short m_nFrameThickness = kDefaultFrameThickness;

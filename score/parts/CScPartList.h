@@ -67,6 +67,9 @@ public:
     int FindLayoutBreakBar(int index, bool pageBreaksOnly);
     void MakeLongRest(CScGuideBar* column, int count, bool flag, bool refit);
     void BreakLongRest(CScGuideBar* column, int count, bool refit);
+    // The bars from the system on flow into the systems of its page as wide as the page allows, systems added
+    // for the bars left over, and the pages are fitted again.
+    void ReflowPagesFrom(CScSystem* system);
     void BreakLongRestOf(CScObject* longRest);
     void RefitLongRestSystem(int index, int count);
     // After staves went: a column symbol whose every alias went with them is shown again where its kind

@@ -6,6 +6,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -13,6 +14,8 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -48,6 +51,24 @@ void ReflowFrom(CScSystem* system)
         system->SetBarCount(end - system->GetFirstBarNo(), true, true);
     else if (CScPartList* partList = system->GetPartList())
         system->SetBarCount(partList->GetBarCount() - system->GetFirstBarNo(), true, true);
+}
+
+// Flows the bars from the system on into the systems of its page as wide as the page allows, adding systems
+// for bars left over; systems added may overfill the page, so the pages from the system's on are fitted again,
+// up to the first that keeps its systems (on to the end when the flow already went past that page).
+void ReflowPagesFromImpl(CScScore* score, CScSystem* system)
+{
+    QPointer<CScSystem> kept(system);
+    CScSystem* last = system;
+    while (CScSystem* next = last->GetNextFlowSystem())
+        last = next;
+    QPointer<CScPage> lastPage(last->GetPage());
+    QPointer<CScPage> page(system->GetPage());
+    if (page)
+        ReflowSystems(page, system, -1, -1, false, -1, false);
+    CScPage* refitFrom = kept && kept->GetPage() ? kept->GetPage() : page.data();
+    if (score && refitFrom)
+        score->FitPagesFrom(refitFrom, true, -1, true, lastPage && lastPage != refitFrom, true);
 }
 
 } // namespace
@@ -158,16 +179,29 @@ void CScPartList::InsertBarsAt(int index, int count, bool createPage, bool after
         return;
     }
     const int bars = system->GetBarCount();
-    // Grown by the new bars, the following systems are renumbered behind them.
+    // Grown by the new bars, the following systems are renumbered behind them; then the system goes back to
+    // its own bars and the page layout flows the new ones into the systems as wide as the page allows.
     system->SetBarCount(bars + count, false, true);
-    bool markedBreak = false;
-    if (keptLast && keptLast->GetLayoutMarkKind() == 0) {
-        keptLast->SetLayoutMarkKind(kSystemBreak);
-        markedBreak = true;
+    if (keepInSystem) {
+        // The system takes the new bars up to the break after its old last bar.
+        bool markedBreak = false;
+        if (keptLast && keptLast->GetLayoutMarkKind() == 0) {
+            keptLast->SetLayoutMarkKind(kSystemBreak);
+            markedBreak = true;
+        }
+        ReflowFrom(system);
+        if (markedBreak)
+            keptLast->SetLayoutMarkKind(0);
+        return;
     }
-    ReflowFrom(system);
-    if (markedBreak)
-        keptLast->SetLayoutMarkKind(0);
+    system->SetBarCount(bars, true, false);
+    ReflowPagesFrom(system);
+}
+
+void CScPartList::ReflowPagesFrom(CScSystem* system)
+{
+    if (system)
+        ReflowPagesFromImpl(qobject_cast<CScScore*>(GetSuperObject()), system);
 }
 
 // ---- deleting

@@ -104,6 +104,7 @@ public:
     // Finishing.
     void FinishPages();
     void HideRepeatedTempoMarks();
+    void CentreRehearsalMarks();
     void KeepCodasInColumns();
     void RemoveCutMultiLines();
     void ArrangeStaffSymbols();

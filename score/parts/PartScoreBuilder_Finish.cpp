@@ -105,6 +105,7 @@ void PartScoreBuilder::FinishPages()
         partScore->RecalcAfterBuild();
     HideRepeatedTempoMarks();
     KeepCodasInColumns();
+    CentreRehearsalMarks();
     RemoveCutMultiLines();
     ArrangeStaffSymbols();
     LayoutPagesVertically();
@@ -146,6 +147,18 @@ void PartScoreBuilder::KeepCodasInColumns()
                 alias->SetTimeSliceOffsetX(static_cast<short>(-e));
             else if (x + right > column->GetViewWidth())
                 alias->SetTimeSliceOffsetX(static_cast<short>(column->GetViewWidth() - e - right));
+        }
+    });
+}
+
+void PartScoreBuilder::CentreRehearsalMarks()
+{
+    // A part's rehearsal marks stand centred on their place, whatever the editor's preference.
+    ForEachBar(m_pTarget, [](CScBar* bar) {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* alias = qobject_cast<CScGuideMsgAlias*>(sub);
+            if (auto* mark = alias ? qobject_cast<CScRehearsalMark*>(alias->GetOriginalMsg()) : nullptr)
+                mark->PlaceAliasCentered(alias);
         }
     });
 }

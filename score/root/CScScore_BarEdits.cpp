@@ -83,7 +83,14 @@ void CScScore::InsertBars(CScPartList* partList, int index, int count, bool part
             partList->InsertBars(index, count, true, false);
         lastNew = index + count - 1;
     } else {
+        // Appended bars join the last system only as far as the page allows.
+        CScSystem* last = SystemOfBar(staff0->GetBarAt(staff0->GetBarCount() - 1));
+        const int kept = last ? last->GetBarCount() : 0;
         partList->AddBars(count, true);
+        if (last && last->IsKindOf(ScKind::kSystem) && !last->IsKindOf(ScKind::kOssiaSystem)) {
+            last->SetBarCount(kept, true, false);
+            partList->ReflowPagesFrom(last);
+        }
     }
     // The systems from the one before the new bars on link the bars they show now, so that the caret and
     // the notes entered there find their system.

@@ -3,6 +3,7 @@
 
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/CScActionProcess.h"
@@ -315,6 +316,24 @@ bool IsNoteCursor(CScObject* object)
     return qobject_cast<CScStem*>(object) || qobject_cast<CScRest*>(object);
 }
 
+// A note entered into a bar that a multi-bar rest covers ends the rest, so that its columns show again and the
+// note is seen. A part score keeps the runs on either side as rests of their own, as its linked entry does.
+void BreakLongRestUnder(CScScore* score, CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!score || !column || !column->IsLongRestBar())
+        return;
+    if (score->IsPartScore()) {
+        score->RemakeLongRest(column, true, false);
+        return;
+    }
+    CScLongRest* rest = nullptr;
+    for (CScGuideBar* each = column; each && each->IsLongRestBar() && !rest; each = each->GetPrevBar())
+        rest = each->GetLongRest();
+    if (CScPartList* partList = rest ? score->GetPartList() : nullptr)
+        partList->BreakLongRestOf(rest);
+}
+
 } // namespace
 
 void CScScore::InsertNoteAtCaret(int mode, char* keys, int count, int spelling, bool play)
@@ -373,6 +392,8 @@ void CScScore::InsertNoteAtCaret(int mode, char* keys, int count, int spelling, 
         record.nSpellingMode = static_cast<unsigned char>(mode);
         record.pNewNote = chord;
     }
+    if (chord)
+        BreakLongRestUnder(this, bar);
     if (opened)
         CScActionProcess::EndProcess(chord != nullptr, bar, chord ? &record : nullptr, true);
     if (chord) {

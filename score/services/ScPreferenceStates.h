@@ -51,6 +51,8 @@ public:
     virtual int GetState_Edit_MIDIInputKind() const = 0;
     // MIDI-event symbols show their message as text on the screen.
     virtual bool GetState_MIDIMessageVisible() const = 0;
+    // Where a rehearsal mark stands by its anchor: 0 its frame to the right of it, any other value centred on it.
+    virtual int GetState_RehearsalMarkPos() const = 0;
 };
 
 // The values the preferences start with, for a tool or a test without preference dialogs. The re-flow choices
@@ -78,6 +80,7 @@ public:
     CScTupletDefInfo* GetTupletDefInfo() const override { return m_pTupletDefInfo.get(); }
     int GetState_Edit_MIDIInputKind() const override { return 0; }
     bool GetState_MIDIMessageVisible() const override { return false; }
+    int GetState_RehearsalMarkPos() const override { return 0; }
 
 private:
     bool m_bChangeMeasWidth = false;

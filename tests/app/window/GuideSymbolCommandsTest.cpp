@@ -106,6 +106,34 @@ TEST_F(GuideSymbolCommandsTest, AMetronomeMarkPlacedThroughTheDialogPlaysAndIsSa
     EXPECT_NE(back->FindAliasIn(reopened.GetStaffAt(0)->GetBarAt(5)), nullptr);
 }
 
+TEST_F(GuideSymbolCommandsTest, AMetronomeMarkPlacedAtTheScoresStartShowsItsTempoInTheToolbarField)
+{
+    // The score came into the frame as an imported or recognised one does, not through opening a project.
+    EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("120"));
+    Action("actionAdd_TempoMsg")->trigger();
+    auto* pattern = qobject_cast<CScTempoMsg*>(m_pScore->GetEdit()->GetEditObject());
+    ASSERT_NE(pattern, nullptr);
+    uitest::ModalDriver driver([](QWidget* modal) {
+        auto* dialog = qobject_cast<CDlgMetronome*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->GetTempoSpin()->setValue(132);
+        dialog->accept();
+    });
+    ASSERT_TRUE(pattern->PlaceInColumnOf(m_pScore->GetStaffAt(0)->GetBarAt(0)));
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(m_pScore->GetTempoAt(0, 0), 132);
+    EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("132"));
+    m_pScore->GetEdit()->EndEdit(true);
+    // Another score in the frame shows its own first tempo.
+    std::unique_ptr<CScScore> other = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(other.get(), false));
+    EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("120"));
+    Window().GetFrameView()->DeleteDocument();
+}
+
 TEST_F(GuideSymbolCommandsTest, CancellingTheTempoDialogChangesNothing)
 {
     Action("actionAdd_TempoMsg")->trigger();

@@ -152,10 +152,8 @@ TEST_F(PlaybackTempoTest, TypedTempoSetsTheFirstTempoMarkAndSelectsTheTempoNameA
 
 TEST_F(PlaybackTempoTest, ANewFirstTempoOfTheScoreShowsInTheFieldAndTheBox)
 {
-    // As when the first tempo is asked for before playing, or the playback panel changes it; the window
-    // connects an opened score the same way.
-    QObject::connect(m_pScore.get(), &CScScore::firstTempoBarChanged, &Window(), &VorlisWindow::cmd_firstTempoBarChanged,
-            Qt::UniqueConnection);
+    // As when the first tempo is asked for before playing, or the playback panel changes it: the window
+    // follows every score the frame shows.
     const int before = UndoPosition();
     emit m_pScore->firstTempoBarChanged(72);
     EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("72"));

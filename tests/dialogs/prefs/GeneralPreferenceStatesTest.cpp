@@ -56,6 +56,9 @@ const StateCase kStates[] = {
     {"PlaySet_NoteUnit", [] { return Pref::GetState_PlaySet_NoteUnit(); },
      [](const ScPreferenceStates& s) { return s.GetState_PlaySet_NoteUnit(); },
      [] { Pref::SetState_PlaySet_NoteUnit(Pref::GetState_PlaySet_NoteUnit() + 3); }},
+    {"RehearsalMarkPos", [] { return Pref::GetState_RehearsalMarkPos(); },
+     [](const ScPreferenceStates& s) { return s.GetState_RehearsalMarkPos(); },
+     [] { Pref::SetState_RehearsalMarkPos(1 - Pref::GetState_RehearsalMarkPos()); }},
 };
 
 class GeneralPreferenceStatesTest : public ::testing::Test

@@ -11,6 +11,7 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/settings/CScScoreHeadView.h"
 
 #include <functional>
@@ -262,6 +263,98 @@ TEST_F(GuideSymbolDrawingTest, ATempoChangeShowsInGreyOverItsColumnOnTheScreenOn
     CScSerialTempoMsg::DrawColumnMarkers(&other.dc, &score, Column(3), Column(4)->GetFirstVisibleBar());
     EXPECT_EQ(kit::InkCount(other.Finish()), 0);
     ScPreferenceStates::Register(nullptr);
+}
+
+// The editor's choice of where a rehearsal mark stands by its place.
+class MarkPosition : public HeadlessScPreferenceStates
+{
+public:
+    int GetState_RehearsalMarkPos() const override { return position; }
+    int position = 0;
+};
+
+// The drawn frame of the alias in its bar's frame, without the margin its rectangle keeps round it.
+CMRect FrameInBar(CScGuideMsgAlias* alias)
+{
+    CMRect frame = alias->GetBoundRect();
+    frame.InflateRect(-12, -12);
+    frame.OffsetRect(alias->GetPosX(), alias->GetPosY());
+    return frame;
+}
+
+TEST_F(GuideSymbolDrawingTest, ARehearsalMarkStandsAboveTheBarStartBesideOrCentredOnItByThePreference)
+{
+    MarkPosition preferences;
+    ScPreferenceStates::Register(&preferences);
+    CScRehearsalMark pattern;
+    pattern.SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
+    const int space = Bar(0, 3)->GetSuperSystemStaff()->GetStaffHeightPt();
+    const int S = 4 * pattern.GetFontSize();
+    struct Row
+    {
+        int position;
+        const char* text;
+    };
+    for (const Row& row : {Row{0, "A"}, Row{0, "ABCD"}, Row{1, "A"}, Row{1, "ABCD"}}) {
+        SCOPED_TRACE(std::to_string(row.position) + row.text);
+        preferences.position = row.position;
+        pattern.SetText(QString::fromLatin1(row.text), false);
+        CScRehearsalMark* mark = pattern.AddToColumn(Bar(0, 3));
+        ASSERT_NE(mark, nullptr);
+        CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 3));
+        ASSERT_NE(alias, nullptr);
+        // From the bar's start, not from a note; one and a half staff heights up, on the frame's foot.
+        EXPECT_EQ(alias->GetStoredTimePosition(), -1);
+        EXPECT_EQ(alias->GetPosY(), -6 * space);
+        const CMRect frame = FrameInBar(alias);
+        EXPECT_NEAR(frame.bottom(), -6 * space, 2);
+        if (row.position == 0)
+            EXPECT_NEAR(frame.left(), 0, S / 5) << "the frame starts at the bar's start";
+        else
+            EXPECT_NEAR(frame.left() + frame.right(), 0, 2) << "the frame is centred on the bar's start";
+        // A second mark of the column stands a step of 6.4 times the font size higher.
+        CScRehearsalMark* second = pattern.AddToColumn(Bar(0, 3));
+        CScGuideMsgAlias* above = second->FindAliasIn(Bar(0, 3));
+        ASSERT_NE(above, nullptr);
+        EXPECT_EQ(above->GetPosY(), alias->GetPosY() - pattern.GetFontSize() * 64 / 10);
+        second->Delete(false);
+        mark->Delete(false);
+    }
+    ScPreferenceStates::Register(nullptr);
+}
+
+TEST_F(GuideSymbolDrawingTest, ARehearsalMarkInASystemsFirstBarMovesPastTheClefToTheKeySignature)
+{
+    score.GetHeadSpacing()->SetSpaceBeforeKey(4);
+    Column(0)->SetPosKeySign(200);
+    Column(1)->SetPosKeySign(200);
+    const int space = Bar(0, 0)->GetSuperSystemStaff()->GetStaffHeightPt();
+    CScRehearsalMark pattern;
+    CScRehearsalMark* first = pattern.AddToColumn(Bar(0, 0));
+    CScRehearsalMark* second = pattern.AddToColumn(Bar(0, 1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    CScGuideMsgAlias* opening = first->FindAliasIn(Bar(0, 0));
+    CScGuideMsgAlias* inner = second->FindAliasIn(Bar(0, 1));
+    ASSERT_NE(opening, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(first->GetHorizontalShift(opening), 200 - space);
+    EXPECT_EQ(second->GetHorizontalShift(inner), 0);
+    EXPECT_EQ(opening->GetPosX(), inner->GetPosX()) << "the alias keeps its place; only the drawing moves";
+    // The same texts in frames of the same size, one of them moved right by the shift.
+    const CMRect moved = FrameInBar(opening);
+    const CMRect kept = FrameInBar(inner);
+    EXPECT_EQ(moved.Width(), kept.Width());
+    EXPECT_EQ(moved.left() - kept.left(), 200 - space);
+    kit::Canvas canvas(900, 420);
+    canvas.dc.SetZoom(400);
+    canvas.dc.SetViewportOrg(200, 300);
+    opening->Draw(&canvas.dc, &score);
+    const QRect ink = kit::InkBounds(canvas.Finish());
+    // The canvas puts the alias's origin at x 200.
+    EXPECT_NEAR(ink.left() - 200 + opening->GetPosX(), moved.left(), 3) << "the ink is where the rectangle says";
+    Column(0)->SetPosKeySign(0);
+    EXPECT_EQ(first->GetHorizontalShift(opening), 0) << "no key-signature place known: no shift";
 }
 
 TEST_F(GuideSymbolDrawingTest, ACopiedTempoChangeKeepsBothTempiAndRecordsNothing)

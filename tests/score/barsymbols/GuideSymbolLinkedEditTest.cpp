@@ -168,6 +168,31 @@ TEST_F(GuideSymbolLinkedEditTest, AJumpMarkEditedOrDraggedChangesEveryPart)
     }
 }
 
+TEST_F(GuideSymbolLinkedEditTest, PartScoresCentreTheirRehearsalMarksWhereTheFullScoreStartsTheFrameThere)
+{
+    // The preference starts at 0: the full score's frame begins at the bar's start.
+    CScRehearsalMark* mark = Place(new CScRehearsalMark, "AdRM");
+    ASSERT_NE(mark, nullptr);
+    auto firstAlias = [](CScScore* score) {
+        CScRehearsalMark* own = In<CScRehearsalMark>(score);
+        QVector<CScGuideMsgAlias*> aliases = own ? own->GetAliases() : QVector<CScGuideMsgAlias*>();
+        return aliases.isEmpty() ? nullptr : aliases.first();
+    };
+    ASSERT_NE(firstAlias(m_main.get()), nullptr);
+    EXPECT_EQ(firstAlias(m_main.get())->GetPosX(), mark->GetHalfFrameWidth());
+    EXPECT_GT(mark->GetHalfFrameWidth(), 0);
+    for (CScScore* part : Parts()) {
+        ASSERT_NE(firstAlias(part), nullptr);
+        EXPECT_EQ(firstAlias(part)->GetPosX(), 0) << "placed in the part as the mark was added";
+    }
+    // A part score built later lays the mark out centred too.
+    CScPartScore* rebuilt = m_main->CreatePartScore(0);
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_NE(firstAlias(rebuilt), nullptr);
+    EXPECT_EQ(firstAlias(rebuilt)->GetStoredTimePosition(), -1);
+    EXPECT_EQ(firstAlias(rebuilt)->GetPosX(), 0);
+}
+
 TEST_F(GuideSymbolLinkedEditTest, ARehearsalMarkEditedInTheFullScoreTakesTextFrameAndFlagsInEveryPart)
 {
     CScRehearsalMark* mark = Place(new CScRehearsalMark, "AdRM");

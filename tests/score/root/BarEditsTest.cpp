@@ -2,6 +2,7 @@
 // long rests, repeats and breaks, bar numbers, staff names, tempo ranges, breaks and pages.
 #include "ScoreWalksFixture.h"
 #include "kit/score/BarEditScores.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
@@ -280,6 +281,37 @@ TEST_F(BarEditsTest, BarsInsertedIntoALongRestLeaveARestOnEachSide)
     EXPECT_EQ(score->GetBarCount(), 18);
     EXPECT_EQ(score->GetStaffAt(1)->GetBarCount(), 18);
     EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{2, 3}, {7, 5}}));
+}
+
+TEST_F(BarEditsTest, BarsInsertedIntoAFullSystemFlowIntoSystemsThatStayOnThePage)
+{
+    // Inserted among the bars, and appended after the last one.
+    for (int at : {2, 8}) {
+        SCOPED_TRACE(at);
+        auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 8);
+        CScPage* page = score->GetPage(0);
+        ASSERT_NE(page, nullptr);
+        const int systemsBefore = page->GetSystemCount();
+        score->InsertBars(score->GetPartList(), at, 12, false);
+        ASSERT_EQ(score->GetBarCount(), 20);
+        // Every bar stands in one system, in order, and no system is wider than its page allows.
+        int expectedFirst = 0;
+        int systems = 0;
+        for (int p = 0; p < score->GetPageCount(); ++p) {
+            CScPage* each = score->GetPage(p);
+            for (int i = 0; i < each->GetSystemCount(); ++i, ++systems) {
+                CScSystem* system = each->GetSystemAt(i);
+                EXPECT_EQ(system->GetFirstBarNo(), expectedFirst) << p << "/" << i;
+                int width = 0;
+                for (int b = system->GetFirstBarNo(); b < system->GetFirstBarNo() + system->GetBarCount(); ++b)
+                    width += Column(score.get(), b)->GetViewWidth();
+                EXPECT_LE(system->GetPosX() + width, each->GetWidth()) << p << "/" << i;
+                expectedFirst += system->GetBarCount();
+            }
+        }
+        EXPECT_EQ(expectedFirst, 20);
+        EXPECT_GT(systems, systemsBefore) << "the new bars took new systems";
+    }
 }
 
 TEST_F(BarEditsTest, InsertingAtTheEndAppendsAndPutsTheCaretOnTheNewLastBar)

@@ -253,6 +253,31 @@ TEST_F(NoteInputTest, ANoteEnteredUnderThePartScoresLongRestCutsItsBarOut)
     EXPECT_EQ(Notes(part->GetStaffAt(0)->GetBarAt(3))[0]->GetTimePosition(), 0);
 }
 
+TEST_F(NoteInputTest, ANoteEnteredUnderTheFullScoresMultiBarRestEndsItInTheSameStep)
+{
+    CScPartList* parts = score->GetPartList();
+    parts->MakeLongRest(parts->GetGuideBarAt(2), 4, true, true);
+    ASSERT_EQ(parts->GetGuideBarAt(2)->GetLongRestBarCount(), 4);
+    ASSERT_FALSE(parts->GetGuideBarAt(4)->IsVisible());
+    score->GetEdit()->ResumeEdit();
+    for (int column : {2, 4}) {
+        SCOPED_TRACE(column);
+        score->SetCaretBarAndTime(Bar(column), 0);
+        Type({60});
+        ASSERT_EQ(Notes(Bar(column)).size(), 1);
+        EXPECT_EQ(parts->GetGuideBarAt(2)->GetLongRest(), nullptr);
+        for (int i = 2; i < 6; ++i) {
+            EXPECT_TRUE(parts->GetGuideBarAt(i)->IsVisible()) << i;
+            EXPECT_FALSE(parts->GetGuideBarAt(i)->IsLongRestBar()) << i;
+        }
+        // One undo takes the note and gives the rest back.
+        score->GetActionManager()->Undo();
+        EXPECT_EQ(Notes(Bar(column)).size(), 0u);
+        EXPECT_EQ(parts->GetGuideBarAt(2)->GetLongRestBarCount(), 4);
+        EXPECT_FALSE(parts->GetGuideBarAt(4)->IsVisible());
+    }
+}
+
 TEST_F(NoteInputTest, ANoteThatWouldReachPastTheBarsEndIsCutThere)
 {
     score->SetCaretBarAndTime(Bar(1), 1440);
