@@ -11,6 +11,7 @@
 #include "score/services/ScLoadingProgress.h"
 #include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CExpressionEdit.h"
+#include "editor/texts/CTextEdit.h"
 #include "editor/CFrameView.h"
 #include "editor/CMCustomMenu.h"
 #include "editor/commands/CommandTable.h"
@@ -91,6 +92,7 @@ void CMainWindowServices::RegisterAll()
     // The in-place entries of marks built so far; the other kinds stay empty slots.
     m_editorFactory.SetMaker(ScEditorRequest::kDynamic, &CDynamicEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kExpression, &CExpressionEdit::Make);
+    m_editorFactory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
     ScEditWidgets::Register(&m_editorFactory);
     // The recognition asks about staff names that match no instrument; the window answers with its dialogs.
     InstrumentQuestion::Connect(m_pWindow);

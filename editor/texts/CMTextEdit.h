@@ -52,6 +52,9 @@ public:
     // The frame takes the size of the text widget and the margins around it.
     void FitToView();
 
+    // An editor that ends on Escape takes the key before the window's commands do.
+    virtual bool ClosesOnEscape() const { return false; }
+
     virtual void OnLButtonDown();
     virtual void OnMouseMove(CMPoint point);
     void OnTextChanged() override;

@@ -93,7 +93,10 @@ int CTextEditWidget::GetHWidth() const
 
 bool CTextEditWidget::event(QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && IsEditorKey(static_cast<QKeyEvent*>(event))) {
+    auto* frame = qobject_cast<CMTextEdit*>(parentWidget());
+    if (event->type() == QEvent::ShortcutOverride &&
+        (IsEditorKey(static_cast<QKeyEvent*>(event)) ||
+         (frame && frame->ClosesOnEscape() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape))) {
         // "T", "C", Space and digits are window shortcuts too; while the editor has the focus they are text.
         event->accept();
         return true;

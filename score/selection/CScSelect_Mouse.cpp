@@ -418,6 +418,10 @@ bool CScSelect::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
         return false;
     if (page->MouseDoubleClick(dc, &inPage, modifiers))
         return true;
+    // Titles and composer lines of a column lie in no list of the page; the one under the point opens.
+    CMPoint columnOrigin;
+    if (CScTextMsg* text = CScTextMsg::FindColumnTextAt(page, CMPoint(inPage.x(), inPage.y()), &columnOrigin))
+        return text->OpenEditor(columnOrigin);
     // The marks with an in-place entry hang in a bar, which the page's own lists do not hold: the one under
     // the point in the bar under it takes the double click.
     CMPoint onPage(inPage.x(), inPage.y());

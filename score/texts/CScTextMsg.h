@@ -10,6 +10,7 @@
 
 class CMRectArray;
 class CScGuideBar;
+class CScPage;
 class CScSystem;
 
 // A text symbol (kind "TEXT"). The share the object core needs: the text kind, which decides among other
@@ -209,6 +210,17 @@ public:
     // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
     // user has coloured in its colour. An undrawn text draws nothing.
     void Draw(CMDC* dc, CScScore* score) override;
+    // A double click inside the frame of a selected text opens the in-place editor over it (point relative
+    // to the text).
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // Opens the in-place editor over the frame, the text drawn at origin (page coordinates of the view).
+    bool OpenEditor(CMPoint origin);
+    // Where the text is drawn in the view's page coordinates: a text under a guide bar stands at the place
+    // of the column's first visible bar on its page.
+    CMPoint GetOriginOnPages();
+    // The text of a column shown on the page whose frame holds the point (page coordinates of the view),
+    // and where it is drawn; none when no column text is there. Column texts lie in no list of the page.
+    static CScTextMsg* FindColumnTextAt(CScPage* page, CMPoint point, CMPoint* origin);
     // The lyric search's hits in this text, one rectangle per line a hit covers, relative to the text; the
     // text is measured as drawn and read as the search reads it (verse numbers, hyphens and punctuation
     // out). Returns the number of hits.

@@ -13,6 +13,8 @@
 #include "score/core/SelectionFeedback.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -364,4 +366,70 @@ void CScTextMsg::DrawSearchHits(CMDC* dc, CScScore* score)
         return;
     for (int i = 0; i < hits.GetSize(); ++i)
         dc->FillSolidRect(hits.GetAt(i), CMColorRef(181, 213, 255));
+}
+
+CMPoint CScTextMsg::GetOriginOnPages()
+{
+    auto* column = qobject_cast<CScGuideBar*>(GetSuperObject());
+    CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+    CScObject* page = bar ? bar->CScObject::GetSuperObjectOfKind(ScKind::kPage) : nullptr;
+    if (!page)
+        return GetPositionOnPages(this);
+    CMPoint origin = page->GetAbsolutePos() + CScPage::GetBarOriginOnPage(bar);
+    origin.Offset(GetPosX(), GetPosY());
+    return origin;
+}
+
+CScTextMsg* CScTextMsg::FindColumnTextAt(CScPage* page, CMPoint point, CMPoint* origin)
+{
+    if (!page)
+        return nullptr;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int b = 0; system && b < system->GetBarCount(); ++b) {
+            CScGuideBar* column = system->GetBarColumn(b);
+            CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+            CScSystemStaff* shown = bar ? bar->GetSuperSystemStaff() : nullptr;
+            if (!shown || shown->GetSystem() != system)
+                continue;
+            for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* text = qobject_cast<CScTextMsg*>(sub);
+                if (!text || text->IsDeleted() || !text->IsVisible())
+                    continue;
+                CMPoint at = CScPage::GetBarOriginOnPage(bar);
+                at.Offset(text->GetPosX(), text->GetPosY());
+                if (text->GetFrameRect().PtInRect(point - at)) {
+                    if (origin)
+                        *origin = page->GetAbsolutePos() + at;
+                    return text;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool CScTextMsg::OpenEditor(CMPoint origin)
+{
+    CScScore* score = GetScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    CMDC* viewDC = edit ? edit->GetEditViewDC() : nullptr;
+    if (!edit || !viewDC || score->IsEditStatus() || IsDeleted())
+        return false;
+    CMRect onPages = GetFrameRect();
+    onPages.OffsetRect(origin);
+    const QRect device =
+        QRect(QPoint(viewDC->LPtoDP(onPages.TopLeft())), QPoint(viewDC->LPtoDP(onPages.BottomRight())))
+            .normalized();
+    // The editor shows the text as large as the view draws it.
+    edit->OpenTextEdit(device, this, std::max(1, viewDC->GetZoom() * GetSizePercent() / 100));
+    return edit->GetTextEdit() != nullptr;
+}
+
+bool CScTextMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    // Every selected object is handed the view's double click: only one inside this frame opens its editor.
+    if (point && GetFrameRect().PtInRect(CMPoint(point->x(), point->y())) && OpenEditor(GetOriginOnPages()))
+        return true;
+    return CScObject::MouseDoubleClick(dc, point, modifiers);
 }

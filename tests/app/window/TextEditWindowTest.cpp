@@ -1,0 +1,248 @@
+// A text on the page opened in place by a double click in the window's score view, typed into with real key
+// presses and closed by a click elsewhere: one undo step, and undo gives the old words back.
+#include "WindowFixture.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "editor/texts/CTextEdit.h"
+#include "editor/texts/CTextEditWidget.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/InkCanvas.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class TextEditWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        while (QWidget* pModal = QApplication::activeModalWidget())
+            pModal->close();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 3);
+        CScPage* page = m_pScore->GetFirstPageWithSystem();
+        ASSERT_NE(page, nullptr);
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("DejaVu Sans"));
+        font.nSize = 14;
+        m_pText = CScTextMsg::MakeTextMsg(page, {QStringLiteral("Sonata")}, font, CScTextMsg::kKindCommon);
+        ASSERT_NE(m_pText, nullptr);
+        m_pText->SetPosX(600);
+        m_pText->SetPosY(60);
+        m_pText->SetSizePercent(50);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+        m_pScore->GetActionManager()->Reset();
+        VorlisWindow::SetSaved(true);
+        Window().show();
+        QApplication::setActiveWindow(&Window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+        View()->OnCmd_ChangeZoom(200);
+        ASSERT_EQ(View()->GetZoomPercent(), 200);
+    }
+    void TearDown() override
+    {
+        if (m_pWindow) {
+            m_pScore->GetEdit()->CloseEditWidgets();
+            Window().GetFrameView()->DeleteDocument();
+        }
+        windowtest::WindowTest::TearDown();
+    }
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    // The text's frame in the view's device units.
+    QRect TextFrame()
+    {
+        CMRect frame = m_pText->GetFrameRect();
+        frame.OffsetRect(GetPositionOnPages(m_pText));
+        return QRect(QPoint(View()->GetMDC()->LPtoDP(frame.TopLeft())),
+                     QPoint(View()->GetMDC()->LPtoDP(frame.BottomRight())));
+    }
+    QPoint TextCentre() { return TextFrame().center(); }
+    void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, point, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(View(), &event);
+        QApplication::processEvents();
+    }
+    CTextEdit* DoubleClickText()
+    {
+        const QPoint at = TextCentre();
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        return dynamic_cast<CTextEdit*>(m_pScore->GetEdit()->GetTextEdit());
+    }
+    void ClickElsewhere()
+    {
+        const QPoint away =
+            QPoint(View()->GetMDC()->LPtoDP(GetPositionOnPages(m_pText) + CMPoint(-400, 900)));
+        Mouse(QEvent::MouseButtonPress, away, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, away, Qt::NoButton);
+    }
+    void Type(QWidget* field, const QString& keys)
+    {
+        for (QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    }
+
+    std::unique_ptr<CScScore> m_pScore;
+    CScTextMsg* m_pText = nullptr;
+};
+
+TEST_F(TextEditWindowTest, ADoubleClickedTextTakesWhatIsTypedInOneUndoStep)
+{
+    ASSERT_GT(m_pText->GetWidth(), 0);
+    CTextEdit* edit = DoubleClickText();
+    ASSERT_NE(edit, nullptr) << "the double click opens the editor over the text";
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->parentWidget(), View());
+    // Over the frame, as large as the view draws the text: 200 % of a text at 50 %.
+    EXPECT_EQ(edit->GetTextEditView()->GetViewZoom(), 100);
+    EXPECT_LE((edit->geometry().topLeft() - TextFrame().topLeft()).manhattanLength(), 4);
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Sonata"));
+    EXPECT_TRUE(m_pText->IsUnDrawed());
+    CTextEditWidget* field = edit->GetTextWidget();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    Type(field, QStringLiteral(" in G"));
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Sonata in G"));
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("text_editor_open.png"))));
+    const QImage box = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(kit::InkCount(box), 50);
+
+    const int before = m_pScore->GetActionManager()->GetPosition();
+    ClickElsewhere();
+    EXPECT_EQ(m_pScore->GetEdit()->GetTextEdit(), nullptr);
+    EXPECT_FALSE(m_pText->IsUnDrawed());
+    EXPECT_FALSE(m_pText->IsDeleted());
+    EXPECT_EQ(QString(m_pText->GetText()), QStringLiteral("Sonata in G"));
+    EXPECT_FALSE(m_pText->IsOlded());
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), before + 1);
+
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(QString(m_pText->GetText()), QStringLiteral("Sonata"));
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), before);
+}
+
+TEST_F(TextEditWindowTest, EscapeClosesTheEditorKeepingWhatWasTypedAndReturnStartsALine)
+{
+    CTextEdit* edit = DoubleClickText();
+    ASSERT_NE(edit, nullptr);
+    CTextEditWidget* field = edit->GetTextWidget();
+    QTest::keyClick(field, Qt::Key_Return);
+    Type(field, QStringLiteral("Op. 2"));
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Sonata\nOp. 2"));
+    const int before = m_pScore->GetActionManager()->GetPosition();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(m_pScore->GetEdit()->GetTextEdit(), nullptr);
+    EXPECT_EQ(QString(m_pText->GetText()), QStringLiteral("Sonata\nOp. 2"));
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), before + 1);
+}
+
+// A title stands under the first column of the page, in no list of the page, and is never selected by a
+// click: a double click straight on it opens it all the same.
+TEST_F(TextEditWindowTest, ADoubleClickOnAColumnTitleOpensItsEditor)
+{
+    CScPage* page = m_pScore->GetFirstPageWithSystem();
+    CScGuideBar* column = page->GetSystemAt(0)->GetBarColumn(0);
+    ASSERT_NE(column, nullptr);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("DejaVu Serif"));
+    font.nSize = 20;
+    CScTextMsg* title =
+        CScTextMsg::MakeTextMsg(column, {QStringLiteral("Rondo")}, font, CScTextMsg::kKindTitle);
+    ASSERT_NE(title, nullptr);
+    title->SetPosY(-300);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    CMRect frame = title->GetFrameRect();
+    frame.OffsetRect(title->GetOriginOnPages());
+    const QPoint at(View()->GetMDC()->LPtoDP(frame.CenterPoint()));
+    // The title is drawn where the double click goes.
+    const QImage before = View()->grab().toImage();
+    const QRect box(QPoint(View()->GetMDC()->LPtoDP(frame.TopLeft())),
+                    QPoint(View()->GetMDC()->LPtoDP(frame.BottomRight())));
+    ASSERT_GT(kit::InkCount(before, box), 20);
+    Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    auto* edit = dynamic_cast<CTextEdit*>(m_pScore->GetEdit()->GetTextEdit());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Rondo"));
+    EXPECT_TRUE(title->IsUnDrawed());
+    Type(edit->GetTextWidget(), QStringLiteral(" in C"));
+    ClickElsewhere();
+    EXPECT_EQ(QString(title->GetText()), QStringLiteral("Rondo in C"));
+    EXPECT_EQ(title->GetSuperObject(), column);
+}
+
+// What closing records: nothing for a current-layout text left as it was, the deletion alone for an emptied
+// one (undone, the text is back), the typed words for an old-layout text.
+TEST_F(TextEditWindowTest, ClosingRecordsOnlyWhatChanged)
+{
+    struct Case
+    {
+        const char* name;
+        bool convertFirst;
+        bool empty;
+        QString typed;
+        int steps;
+        QString result;
+    };
+    const Case cases[] = {
+        {"unchanged", true, false, QString(), 0, QStringLiteral("Sonata")},
+        {"emptied", false, true, QString(), 1, QString()},
+        {"blank", false, true, QStringLiteral("   "), 1, QString()},
+        {"typed into an old-layout text", false, false, QStringLiteral("!"), 1, QStringLiteral("Sonata!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pScore->GetActionManager()->Reset();
+        if (c.convertFirst) {
+            // Opened and closed once, the old-layout text is in the current layout.
+            ASSERT_NE(DoubleClickText(), nullptr);
+            ClickElsewhere();
+            ASSERT_FALSE(m_pText->IsOlded());
+        } else {
+            ASSERT_TRUE(m_pText->IsOlded());
+        }
+        const int before = m_pScore->GetActionManager()->GetPosition();
+        CTextEdit* edit = DoubleClickText();
+        ASSERT_NE(edit, nullptr);
+        if (c.empty) {
+            edit->SelectAll();
+            QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(edit->GetTextWidget(), &erase);
+        }
+        Type(edit->GetTextWidget(), c.typed);
+        ClickElsewhere();
+        EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), before + c.steps);
+        EXPECT_EQ(m_pText->IsDeleted(), c.empty);
+        if (!c.empty)
+            EXPECT_EQ(QString(m_pText->GetText()), c.result);
+        // Each case starts from the old-layout text again.
+        while (m_pScore->GetActionManager()->CanUndo())
+            m_pScore->GetActionManager()->Undo();
+        EXPECT_FALSE(m_pText->IsDeleted());
+        EXPECT_EQ(QString(m_pText->GetText()), QStringLiteral("Sonata"));
+    }
+}
+
+} // namespace
