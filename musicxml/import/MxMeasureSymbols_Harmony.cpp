@@ -62,7 +62,9 @@ void MxMeasureSymbols::ReadHarmony(const MxElement& harmony, int time)
     symbol->SetFlag8(true);
     // A harmony names the chord of the note that follows it.
     symbol->SetTimePosition(std::max(time, 0));
-    symbol->SetBasePosY(-200);
+    // A line space above the staff's top line, clear of the notes, where a new chord symbol stands when no
+    // other one gives its height; in staff steps, so that it follows the staff's size.
+    symbol->SetStaffStep(-10);
     bar->AddSubObject(symbol);
     for (const auto& child : harmony.GetChildren()) {
         switch (child->GetKind()) {

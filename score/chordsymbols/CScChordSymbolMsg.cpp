@@ -54,26 +54,31 @@ CMString CScChordSymbolMsg::GetChordText() const
 
 void CScChordSymbolMsg::SetRootKeyChar(char key)
 {
+    ForgetLayout();
     ChangeMember<char>(this, kPropRootKey, m_cRootKey, key);
 }
 
 void CScChordSymbolMsg::SetRootAcci(char acci)
 {
+    ForgetLayout();
     ChangeMember<char>(this, kPropRootAcci, m_nRootAcci, acci);
 }
 
 void CScChordSymbolMsg::SetBaseKeyChar(char key)
 {
+    ForgetLayout();
     ChangeMember<char>(this, kPropBaseKey, m_cBaseKey, key);
 }
 
 void CScChordSymbolMsg::SetBaseAcci(char acci)
 {
+    ForgetLayout();
     ChangeMember<char>(this, kPropBaseAcci, m_nBaseAcci, acci);
 }
 
 void CScChordSymbolMsg::SetSuffixString(const CMString& suffix)
 {
+    ForgetLayout();
     if (suffix != m_suffix)
         ChangeMember<CMString>(this, kPropSuffix, m_suffix, suffix);
 }
@@ -120,22 +125,26 @@ int CScChordSymbolMsg::SetAttribute(int code, int value, void* data)
 
 void CScChordSymbolMsg::SetStringOfFrets(unsigned char strings)
 {
+    ForgetLayout();
     ChangeMember<unsigned char>(this, kPropStringOfFrets, m_nStringOfFrets,
                                 std::min<unsigned char>(strings, kMaxFrameStrings));
 }
 
 void CScChordSymbolMsg::SetNumOfFrets(unsigned char frets)
 {
+    ForgetLayout();
     ChangeMember<unsigned char>(this, kPropNumOfFrets, m_nNumOfFrets, frets);
 }
 
 void CScChordSymbolMsg::SetFretBaseLineNo(unsigned char base)
 {
+    ForgetLayout();
     ChangeMember<unsigned char>(this, kPropFretBaseLineNo, m_nFretBaseLineNo, base);
 }
 
 void CScChordSymbolMsg::SetFingerPos(const unsigned char* bytes, int count)
 {
+    ForgetLayout();
     FingerBytes fingers = m_aFingerPos;
     for (int i = 0; bytes && i < std::min(count, kMaxFrameStrings); ++i)
         fingers[static_cast<size_t>(i)] = bytes[i];
@@ -162,8 +171,17 @@ void CScChordSymbolMsg::CopyData(CScObject* other)
     }
 }
 
+void CScChordSymbolMsg::ForgetLayout()
+{
+    // A change of the name or the diagram, an undone one too, makes the next drawing measure again.
+    m_rcText = m_rcTextFret = CMRect();
+    m_nNameWidth = -1;
+}
+
 void CScChordSymbolMsg::SetProperty(int id, const void* value)
 {
+    if (id >= kPropRootKey && id <= kPropFingerPos)
+        ForgetLayout();
     switch (id) {
     case kPropRootKey:
         m_cRootKey = *static_cast<const char*>(value);

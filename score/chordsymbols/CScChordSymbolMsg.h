@@ -56,7 +56,11 @@ public:
     void SetBaseKeyChar(char key);
     void SetBaseAcci(char acci);
     void SetSuffixString(const CMString& suffix);
-    void SetFlag8(bool on) { SetFlag(kFlag8, on, true); }
+    void SetFlag8(bool on)
+    {
+        ForgetLayout();
+        SetFlag(kFlag8, on, true);
+    }
     void SetCapoChord(bool on) { m_bCapo = on; }
     // Sets root, suffix and bass from a typed chord name, each recorded: a root letter A to H (either case)
     // with one accidental, the suffix up to a "/" ("(major)" when there is none) and the bass after it; what
@@ -95,6 +99,24 @@ public:
     void SetFingerPos(const unsigned char* bytes, int count);
     void SetFlag9(bool on) { SetFlag(kFlag9, on, true); }
 
+    // Drawing: the name (root and accidental, suffix with its raised text and stacked alterations, "/" and
+    // the bass) in the score's chord font with its baseline at the symbol's position, in the selection colour
+    // when selected on the screen. Not drawn while the in-place entry edits it (flag 10) or, outside edit
+    // status, while it is dragged. The rectangles it leaves are in the symbol's frame.
+    static constexpr unsigned int kFlagInEdit = 1u << 10;
+    void Draw(CMDC* dc, CScScore* score) override;
+    void DrawChordSymbol(CMDC* dc, CScScore* score);
+    CMRect GetBoundRect() override;
+    // Draws on a scratch surface to fill the rectangles before the first drawing.
+    void Measure();
+    CMRect GetTextRect() const { return m_rcText; }
+    CMRect GetTextFretRect() const { return m_rcTextFret; }
+    int GetNameWidth() const { return m_nNameWidth; }
+    // The suffix split into its main text, its raised text and its list of alterations: '~' raises what
+    // follows, '_' lowers it again; a raised "(9,#11)" is a list. The major mark empties all three.
+    static void SplitSuffix(const CMString& suffix, QString* main, QString* raised, QString* alterations);
+    static bool IsAlterationList(const QString& text);
+
     // "ChSS" rescales the height offset to a new staff size (old size * 1000 + new size); an old size of
     // nothing leaves it. Other codes: the base.
     int SetAttribute(int code, int value, void* data) override;
@@ -104,6 +126,8 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    void ForgetLayout();
+
     unsigned char m_nStringOfFrets = kMaxFrameStrings;
     unsigned char m_nNumOfFrets = 4;
     unsigned char m_nFretBaseLineNo = 0;
@@ -117,7 +141,17 @@ private:
     CFretDiagramInfo m_fret;
     bool m_bHasFret = false;
     bool m_bFretLoadedFromFile = false;
+    CMRect m_rcText;
+    CMRect m_rcTextFret;
+    int m_nNameWidth = -1;
 };
+
+class CScBar;
+// The y (model units, in the bar's frame) a new chord symbol takes at an x of the bar, so that it lines up
+// with its neighbours: that of the bar's last chord symbol not right of x, else of the last one in the
+// nearest earlier bar, else of the first one in this or the nearest later bar; without any, a little above
+// the staff (144 without a bar or staff).
+int GetChordSymbolPosY(CScBar* bar, int x);
 
 // The semitone 0..11 of a letter and an accidental: C 0, D 2, E 4, F 5, G 7, A 9, B and H 11 (any other
 // letter 0); a sharp adds 1, a flat takes 1, a double sharp adds 2, a double flat takes 2.

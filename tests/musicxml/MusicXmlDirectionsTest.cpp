@@ -518,6 +518,9 @@ TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
         EXPECT_EQ(first[i]->GetTimePosition(), i * quarter) << i;
         EXPECT_TRUE(first[i]->GetFlag(CScChordSymbolMsg::kFlag8));
         EXPECT_FALSE(first[i]->GetFlag9());
+        // Above the staff's top line, clear of the notes.
+        EXPECT_EQ(first[i]->GetStaffStep(), -10) << i;
+        EXPECT_EQ(first[i]->GetStaffStepOffsetY(), 0) << i;
     }
 
     using Fingers = CScChordSymbolMsg::FingerBytes;

@@ -1,0 +1,210 @@
+#include "../barattributes/SignatureDrawing.h"
+#include "../barsymbols/GuideSymbolsFixture.h"
+
+#include "foundation/core/Colors.h"
+#include "kit/InkCanvas.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/selection/CScSelect.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ChordSuffixSplit, MarkersSeparateMainRaisedAndAlterationTexts)
+{
+    struct Row
+    {
+        const char* suffix;
+        const char* main;
+        const char* raised;
+        const char* alterations;
+    };
+    const Row rows[] = {
+        {"", "", "", ""},
+        {"m7", "m7", "", ""},
+        {"7~(9,#11)", "7", "", "(9,#11)"},
+        {"~(b5)", "", "", "(b5)"},
+        {"m~b5_x", "mx", "b5", ""},
+        {"_m7", "m7", "", ""},
+        {"7~(9)~b13", "7", "b13", "(9)"},
+        {"(major)", "", "", ""},
+        {"(MAJOR)~(9)", "", "", ""},
+    };
+    for (const Row& row : rows) {
+        QString main, raised, alterations;
+        CScChordSymbolMsg::SplitSuffix(CMString(QString::fromLatin1(row.suffix)), &main, &raised, &alterations);
+        EXPECT_EQ(main, QString::fromLatin1(row.main)) << row.suffix;
+        EXPECT_EQ(raised, QString::fromLatin1(row.raised)) << row.suffix;
+        EXPECT_EQ(alterations, QString::fromLatin1(row.alterations)) << row.suffix;
+    }
+}
+
+TEST(ChordSuffixSplit, AnAlterationListHoldsOnlyNumbersWithOneAccidentalEach)
+{
+    const std::pair<const char*, bool> rows[] = {
+        {"(9)", true},    {"(9,#11,13)", true}, {"(b5,$7)", true}, {"(9,)", true}, {"()", false},
+        {"(x)", false},   {"(#)", false},       {"(9,,11)", false}, {"9", false},  {"(9", false},
+        {"(##9)", false}, {"(b9 )", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CScChordSymbolMsg::IsAlterationList(QString::fromLatin1(row.first)), row.second) << row.first;
+}
+
+class ChordSymbolDrawingTest : public GuideSymbolsTest
+{
+protected:
+    void SetUp() override
+    {
+        GuideSymbolsTest::SetUp();
+        PrepareMusicDrawing();
+    }
+
+    CScChordSymbolMsg* Add(const char* name)
+    {
+        auto* chord = new CScChordSymbolMsg(Bar(0, 1));
+        Bar(0, 1)->AddSubObject(chord);
+        EXPECT_TRUE(chord->SetChordText(CMString(QString::fromLatin1(name))));
+        chord->SetFlag8(true);
+        chord->SetColor(CMColorRef(0, 0, 0), false);
+        return chord;
+    }
+
+    // One model unit to a pixel, the symbol's origin at device (100, 150).
+    QImage Draw(CScChordSymbolMsg* chord, bool printing = false)
+    {
+        kit::Canvas canvas(600, 300);
+        canvas.dc.SetZoom(400);
+        canvas.dc.SetViewportOrg(100, 150);
+        canvas.dc.SetPrintingState(printing);
+        chord->Draw(&canvas.dc, &score);
+        return canvas.Finish().copy();
+    }
+};
+
+TEST_F(ChordSymbolDrawingTest, TheNameStandsOnItsBaselineAndGrowsWithItsSuffixAndBass)
+{
+    const char* names[] = {"C", "Am7", "Am7/G", "Bbm7/F#"};
+    QRect previous;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        CScChordSymbolMsg* chord = Add(name);
+        const QImage image = Draw(chord);
+        kit::SaveTestImage(image, QString::fromLatin1(name).replace(QLatin1Char('/'), QLatin1Char('-')));
+        const QRect ink = kit::InkBounds(image);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_NEAR(ink.left(), 100, 6) << "starts at the symbol";
+        EXPECT_LT(ink.top(), 150 - 20) << "the letters rise above the baseline";
+        EXPECT_LT(ink.bottom(), 150 + 20);
+        if (!previous.isNull())
+            EXPECT_GT(ink.right(), previous.right() + 10) << "each longer name reaches further";
+        previous = ink;
+
+        // The remembered rectangle covers the ink, in the symbol's frame.
+        const CMRect text = chord->GetTextRect();
+        EXPECT_EQ(text.left(), 0);
+        EXPECT_NEAR(text.right(), ink.right() - 100, 10);
+        EXPECT_LE(text.top(), ink.top() - 150 + 2);
+        EXPECT_GT(chord->GetNameWidth(), 0);
+        EXPECT_LE(chord->GetNameWidth(), text.Width());
+        EXPECT_EQ(kit::ColourCount(image, gColorSelection.rgb()), 0);
+        chord->Delete(false);
+    }
+}
+
+TEST_F(ChordSymbolDrawingTest, TheSeventhOfAMinorSeventhSitsBelowTheBaseline)
+{
+    CScChordSymbolMsg* minor = Add("Am");
+    const QRect plain = kit::InkBounds(Draw(minor));
+    minor->SetSuffixString(CMString(QStringLiteral("m7")));
+    const QImage image = Draw(minor);
+    kit::SaveTestImage(image);
+    const QRect seventh = kit::InkBounds(image);
+    EXPECT_GT(seventh.right(), plain.right() + 10);
+    EXPECT_GT(seventh.bottom(), plain.bottom() + 1) << "the 7 is lowered";
+}
+
+TEST_F(ChordSymbolDrawingTest, AlterationsStackAboveTheMainTextStartingWhereItStarts)
+{
+    CScChordSymbolMsg* dominant = Add("C7");
+    const QImage plainImage = Draw(dominant);
+    const QRect plain = kit::InkBounds(plainImage);
+    const CMRect plainText = dominant->GetTextRect();
+
+    dominant->SetSuffixString(CMString(QStringLiteral("7~(9)")));
+    const QRect one = kit::InkBounds(Draw(dominant));
+    dominant->SetSuffixString(CMString(QStringLiteral("7~(9,#11,13)")));
+    const QImage image = Draw(dominant);
+    kit::SaveTestImage(image);
+    const QRect three = kit::InkBounds(image);
+    const CMRect threeText = dominant->GetTextRect();
+
+    EXPECT_LT(one.top(), plain.top() - 5) << "a raised list stands above the name";
+    EXPECT_LT(three.top(), one.top() - 20) << "three items stack higher than one";
+    EXPECT_GT(three.right(), plain.right() + 10);
+    EXPECT_LT(threeText.top(), plainText.top() - 20);
+    // The list starts over the 7, not after it: the raised ink begins left of the plain name's end.
+    const QRect above(plain.left(), three.top(), three.width(), plain.top() - three.top() - 2);
+    const QImage aboveImage = image.copy(above);
+    const QRect raisedInk = kit::InkBounds(aboveImage);
+    ASSERT_FALSE(raisedInk.isNull());
+    EXPECT_LT(raisedInk.left() + above.left(), plain.right());
+}
+
+TEST_F(ChordSymbolDrawingTest, SelectionColourOnTheScreenOnlyAndNothingWhileEditedOrNameHidden)
+{
+    CScChordSymbolMsg* chord = Add("Am7/G");
+    score.GetSelect()->AddSelectObject(chord, true);
+    ASSERT_TRUE(chord->IsSelected());
+    const QImage screen = Draw(chord);
+    kit::SaveTestImage(screen);
+    EXPECT_GT(kit::ColourCount(screen, gColorSelection.rgb()), 20);
+    const QImage print = Draw(chord, true);
+    EXPECT_GT(kit::InkCount(print), 20);
+    EXPECT_EQ(kit::ColourCount(print, gColorSelection.rgb()), 0);
+    score.GetSelect()->ClearSelection(false);
+
+    chord->SetFlag(CScChordSymbolMsg::kFlagInEdit, true, false);
+    EXPECT_EQ(kit::InkCount(Draw(chord)), 0) << "the entry shows it while it is edited";
+    chord->SetFlag(CScChordSymbolMsg::kFlagInEdit, false, false);
+
+    chord->SetFlag8(false);
+    EXPECT_EQ(kit::InkCount(Draw(chord)), 0);
+    EXPECT_TRUE(chord->GetTextRect().IsRectNull());
+}
+
+TEST_F(ChordSymbolDrawingTest, AChangeForgetsTheBoundsAndMeasuringFillsThemAgain)
+{
+    CScChordSymbolMsg* chord = Add("A");
+    EXPECT_TRUE(chord->GetBoundRect().IsRectEmpty()) << "not drawn yet";
+    chord->Measure();
+    const CMRect bare = chord->GetBoundRect();
+    EXPECT_GT(bare.Width(), 10);
+    chord->SetSuffixString(CMString(QStringLiteral("m7")));
+    EXPECT_TRUE(chord->GetBoundRect().IsRectEmpty());
+    chord->Measure();
+    const CMRect minor = chord->GetBoundRect();
+    EXPECT_GT(minor.Width(), bare.Width());
+    chord->SetBaseKeyChar('G');
+    chord->Measure();
+    EXPECT_GT(chord->GetBoundRect().Width(), minor.Width());
+}
+
+TEST_F(ChordSymbolDrawingTest, ANewSymbolTakesTheHeightOfItsNeighbours)
+{
+    CScSystemStaff* systemStaff = Bar(0, 1)->GetSuperSystemStaff();
+    ASSERT_NE(systemStaff, nullptr);
+    const int aboveStaff = -systemStaff->GetStaffHeight() - 24;
+    EXPECT_EQ(GetChordSymbolPosY(nullptr, 0), 144);
+    EXPECT_EQ(GetChordSymbolPosY(Bar(0, 3), 100), aboveStaff) << "no chord symbol anywhere";
+
+    CScChordSymbolMsg* first = Add("C");
+    first->SetPosY(-300);
+    const int firstX = first->GetPosX();
+    EXPECT_EQ(GetChordSymbolPosY(Bar(0, 1), firstX + 50), -300) << "the one left of x in the bar";
+    EXPECT_EQ(GetChordSymbolPosY(Bar(0, 3), 0), -300) << "the last of an earlier bar";
+    EXPECT_EQ(GetChordSymbolPosY(Bar(0, 0), 0), -300) << "the first of a later bar";
+    EXPECT_EQ(GetChordSymbolPosY(Bar(1, 1), firstX), -systemStaff->GetStaffHeight() - 24) << "another staff";
+}
+
+} // namespace
