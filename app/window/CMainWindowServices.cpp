@@ -478,6 +478,18 @@ QString CMainWindowServices::AskImageFileName()
     return QFileDialog::getOpenFileName(m_pWindow, title, QString(), filter);
 }
 
+bool CMainWindowServices::AskRotatedTextLines(QStringList* lines)
+{
+    bool ok = false;
+    const QString words = QInputDialog::getMultiLineText(m_pWindow, QStringLiteral("Rotated Text"),
+                                                         QStringLiteral("Text:"), QString(), &ok);
+    if (!ok)
+        return false;
+    if (lines)
+        *lines = words.isEmpty() ? QStringList() : words.split(QLatin1Char('\n'));
+    return true;
+}
+
 bool CMainWindowServices::AskOkCancel(const QString& message)
 {
     QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok | QMessageBox::Cancel, m_pWindow,

@@ -144,6 +144,7 @@ public:
     bool AskOkCancel(const QString& message) override;
     // The window's file dialog over the picture kinds the image tool reads.
     QString AskImageFileName() override;
+    bool AskRotatedTextLines(QStringList* lines) override;
 
 private:
     VorlisWindow* m_pWindow;

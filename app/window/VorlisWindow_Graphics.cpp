@@ -61,7 +61,7 @@ const DrawingTool kDrawingTools[] = {
     {"actionGraphic_RoundBrace", QT_TRANSLATE_NOOP("VorlisScanClass", "Round Brace"),
      &CScRoundBraceMsg::staticMetaObject},
     {"actionGraphic_Polygon", QT_TRANSLATE_NOOP("VorlisScanClass", "Polygon"), &CScPolygonMsg::staticMetaObject},
-    {"actionGraphic_RotatedText", QT_TRANSLATE_NOOP("VorlisScanClass", "Rotated Text"),
+    {"actionGraphic_RotatedText", QT_TRANSLATE_NOOP("VorlisScanClass", "Rotated Text..."),
      &CScRotatedTextMsg::staticMetaObject},
     {"actionGraphic_Image", QT_TRANSLATE_NOOP("VorlisScanClass", "Picture..."), &CScImageMsg::staticMetaObject},
 };

@@ -2,6 +2,8 @@
 
 #include "editor/CScoreView.h"
 
+#include <QStringList>
+
 CMDC* EditorScoreHost::GetWorkingViewMDC() const
 {
     CScoreView* view = CScoreView::GetWorkingScoreView();
@@ -17,4 +19,11 @@ void EditorScoreHost::FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool 
 QString HeadlessEditorScoreHost::AskImageFileName()
 {
     return QString();
+}
+
+bool HeadlessEditorScoreHost::AskRotatedTextLines(QStringList* lines)
+{
+    if (lines)
+        lines->clear();
+    return true;
 }

@@ -31,4 +31,5 @@ public:
     void ReleaseInputTools() override {}
     bool AskOkCancel(const QString&) override { return false; }
     QString AskImageFileName() override;
+    bool AskRotatedTextLines(QStringList* lines) override;
 };

@@ -9,6 +9,7 @@
 #include "score/graphics/CScLineMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/services/ScEditorHost.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CMTE_Property.h"
@@ -147,6 +148,35 @@ void CScRotatedTextMsg::GetTextProperty(CMTE_Property* property) const
     const CMMemBuffer& content = lines.first().content;
     CMTextEditor::GetDataProperty(
         QByteArray(reinterpret_cast<const char*>(content.GetBuffer()), content.GetBufferSize()), property, nullptr);
+}
+
+namespace {
+CMTE_Property FirstLineProperty(const CScRotatedTextMsg& text)
+{
+    CMTE_Property property;
+    text.GetTextProperty(&property);
+    return property;
+}
+} // namespace
+
+int CScRotatedTextMsg::GetLineAdjust() const
+{
+    return FirstLineProperty(*this).GetLineAdjust();
+}
+
+int CScRotatedTextMsg::GetHSpace() const
+{
+    return FirstLineProperty(*this).GetHSpace();
+}
+
+int CScRotatedTextMsg::GetVSpaceValue() const
+{
+    return FirstLineProperty(*this).GetVSpaceValue();
+}
+
+bool CScRotatedTextMsg::GetVSpaceMode() const
+{
+    return FirstLineProperty(*this).GetVSpaceMode();
 }
 
 void CScRotatedTextMsg::EnsureOneLine()
@@ -298,11 +328,32 @@ short CScRotatedTextMsg::HitHandle(CMPoint point, int tolerance)
 
 bool CScRotatedTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
-    // What the tool places starts as one empty line, ready to be typed into.
     CScScore* score = GetScore();
-    if (score && score->IsEditStatus() && score->GetEdit()->GetEditObject() == this)
-        EnsureOneLine();
-    return CScBaseGraphicMsg::MouseUp(dc, point, modifiers);
+    if (!score || !score->IsEditStatus() || score->GetEdit()->GetEditObject() != this || !IsEditStarted())
+        return CScBaseGraphicMsg::MouseUp(dc, point, modifiers);
+    // The words of the text the tool places are asked for first; a cancel, or words too many for the text,
+    // place nothing. No words give one empty line.
+    QStringList words;
+    CMMemBuffer lines;
+    bool place = ScEditorHost::Get()->AskRotatedTextLines(&words);
+    if (place) {
+        lines = MakeLineList(words.isEmpty() ? QStringList{QString()} : words);
+        place = lines.GetBufferSize() <= kMaximumTextBytes;
+    }
+    if (!place) {
+        SetEditStarted(false);
+        ResetPrototype();
+        ResetCachedRect();
+        // The rubber baseline goes.
+        if (CScObject* page = GetSuperObjectOfKind(ScKind::kPage))
+            page->Invalidate();
+        return true;
+    }
+    m_text = lines;
+    const bool placed = CScBaseGraphicMsg::MouseUp(dc, point, modifiers);
+    // The prototype asks again for the next text.
+    m_text = CMMemBuffer();
+    return placed;
 }
 
 bool CScRotatedTextMsg::PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage)

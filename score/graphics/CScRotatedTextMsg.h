@@ -13,7 +13,8 @@ class CMTextEditor;
 // A block of text whose lines run along a direction (kind "ROTE"): the baseline from the origin to origin +
 // (width, height) carries the first line, every further line runs parallel to it on the right-hand side of
 // the direction of writing, and the whole block scales by its size percent about the origin. The tool draws
-// the baseline (a click gives a level one) and places a text of one empty line in one "MgCr" step.
+// the baseline (a click gives a level one), asks for the words and places the text in one "MgCr" step (no
+// words: one empty line; a cancel: nothing).
 //
 // The text is a line list: per line a 32-bit big-endian metrics word (two 16-bit halves, each a quarter of
 // the line's height), a 32-bit big-endian byte count and the line's rich-text content. The list stays below
@@ -57,6 +58,11 @@ public:
     static CMMemBuffer MakeLineList(const QStringList& lines);
     // The text properties of the first line (font, style, size, colour, spacing); the defaults without one.
     void GetTextProperty(CMTE_Property* property) const;
+    // Single values of the first line's properties, as the font page of the inspector reads them.
+    int GetLineAdjust() const;
+    int GetHSpace() const;
+    int GetVSpaceValue() const;
+    bool GetVSpaceMode() const;
     int GetSizePercent() override { return m_nSizePercent; }
 
     short GetExtentX() const override { return m_nWidth; }

@@ -3,6 +3,7 @@
 #include "foundation/services/UnregisteredService.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace {
 // Set once at start-up by the main window (GUI thread); tests register and reset it.
@@ -41,4 +42,11 @@ void ScEditorHost::Reset()
 QString HeadlessScEditorHost::AskImageFileName()
 {
     return QString();
+}
+
+bool HeadlessScEditorHost::AskRotatedTextLines(QStringList* lines)
+{
+    if (lines)
+        lines->clear();
+    return true;
 }

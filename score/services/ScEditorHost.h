@@ -4,6 +4,7 @@ class CMDC;
 class CScObject;
 class QMenu;
 class QString;
+class QStringList;
 
 // What undo records ask of the main window, a higher layer than the score model. The main window registers
 // its services at start-up; a tool or a test without a window registers HeadlessScEditorHost. The form is
@@ -56,6 +57,9 @@ public:
     // The picture file the image tool places: a path, or the empty text when the user cancelled. Without a
     // window nobody is asked and the answer is the empty text.
     virtual QString AskImageFileName() = 0;
+    // The words of the rotated text the tool places, one entry a line; false when the user cancelled. Without
+    // a window nobody is asked: true with no lines, so the text starts as one empty line.
+    virtual bool AskRotatedTextLines(QStringList* lines) = 0;
 };
 
 // No window and no working view: the requests do nothing, as in batch conversion and tests of the model.
@@ -77,4 +81,5 @@ public:
     void ReleaseInputTools() override {}
     bool AskOkCancel(const QString& message) override { return false; }
     QString AskImageFileName() override;
+    bool AskRotatedTextLines(QStringList* lines) override;
 };

@@ -16,6 +16,7 @@
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScMusicSymbolMsg.h"
 #include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -26,6 +27,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -247,6 +249,71 @@ TEST_F(GraphicSymbolsWindowTest, ThePictureToolAsksForTheFileThroughTheWindowsDi
     // The picture's blue shows where it stands: 100 by 50 pixels at full size.
     const QPoint middle = DevicePoint(Bar(1), CMPoint(40 + 200, 10 + 100));
     EXPECT_EQ(shown.pixelColor(middle), QColor(0, 90, 200));
+}
+
+} // namespace
+
+namespace {
+
+// The rotated-text tool asks for the words in the window's dialog after its baseline is drawn; a cancel places
+// nothing.
+TEST_F(GraphicSymbolsWindowTest, TheRotatedTextToolPlacesTheWordsTypedInTheWindowsDialog)
+{
+    QStringList answers{QStringLiteral("dolce\nsempre"), QString()};
+    int nDialogs = 0;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QInputDialog*>(pModal);
+        if (!pDialog) {
+            pModal->close();
+            return;
+        }
+        ++nDialogs;
+        const QString words = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (words.isEmpty()) {
+            pDialog->reject();
+            return;
+        }
+        pDialog->setTextValue(words);
+        QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+    });
+
+    Action("actionGraphic_RotatedText")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Score()->IsEditStatus());
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    Drag(DevicePoint(Bar(1), CMPoint(40, 10)), DevicePoint(Bar(1), CMPoint(440, 10)));
+    EXPECT_EQ(nDialogs, 1);
+    const auto texts = [this] {
+        QVector<CScRotatedTextMsg*> found;
+        for (CScObject* pSub = Bar(1)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+            if (auto* pText = qobject_cast<CScRotatedTextMsg*>(pSub))
+                found << pText;
+        }
+        return found;
+    };
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(texts()[0]->GetLineTexts(), (QStringList{QStringLiteral("dolce"), QStringLiteral("sempre")}));
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+
+    Drag(DevicePoint(Bar(1), CMPoint(40, 200)), DevicePoint(Bar(1), CMPoint(440, 200)));
+    EXPECT_EQ(nDialogs, 2);
+    EXPECT_EQ(texts().size(), 1) << "the cancel placed nothing";
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    EXPECT_FALSE(driver.TimedOut());
+
+    Score()->GetEdit()->EndEdit(true);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("graphics_rotated_text.png"))));
+    // The words stand on their baseline: ink just above it.
+    const QPoint from = DevicePoint(Bar(1), CMPoint(40, 10));
+    int nInk = 0;
+    for (int x = from.x(); x < from.x() + 40; ++x) {
+        for (int y = from.y() - 12; y < from.y(); ++y)
+            nInk += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(nInk, 20);
 }
 
 } // namespace

@@ -21,11 +21,15 @@
 #include "score/graphics/CScRoundBraceMsg.h"
 #include "score/graphics/CScRoundRectMsg.h"
 #include "score/texts/CMTE_Property.h"
+#include "score/texts/RichTextLine.h"
+#include "score/texts/CMTextEditor.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <QBuffer>
 #include <QtEndian>
+
+#include <cstring>
 #include <QFile>
 #include <QPoint>
 
@@ -1261,6 +1265,87 @@ TEST_F(GraphicSymbolsTest, ARotatedTextStartsAsOneEmptyLineInOneStepAndRefusesAn
     CMMemBuffer largest;
     largest.SetBufferSize(CScRotatedTextMsg::kMaximumTextBytes);
     EXPECT_TRUE(text->SetTextBuffer(largest));
+}
+
+// The host of a window that answers the rotated text's question with lines, or cancels.
+class WordsAnsweringHost : public HeadlessScEditorHost
+{
+public:
+    bool AskRotatedTextLines(QStringList* lines) override
+    {
+        ++nAsked;
+        *lines = answer;
+        return !cancel;
+    }
+    QStringList answer;
+    bool cancel = false;
+    int nAsked = 0;
+};
+
+TEST_F(GraphicSymbolsTest, TheRotatedTextToolPlacesTheWordsItAsksForAndNothingOnACancel)
+{
+    WordsAnsweringHost host;
+    ScEditorHost::Register(&host);
+    CScBar* bar = Bar(0, 1);
+    const int steps = Done();
+    host.cancel = true;
+    DrawWithTool(&CScRotatedTextMsg::staticMetaObject, InBar(0), QPoint(300, 0));
+    EXPECT_TRUE(OfKind(bar, ScKind::kRotatedText).isEmpty());
+    EXPECT_EQ(Done(), steps);
+
+    host.cancel = false;
+    host.answer = QStringList{QStringLiteral("dolce"), QStringLiteral("sempre")};
+    DrawWithTool(&CScRotatedTextMsg::staticMetaObject, InBar(0), QPoint(300, 0));
+    // Too many words for a text place nothing either.
+    host.answer = QStringList{QString(CScRotatedTextMsg::kMaximumTextBytes / 2, QLatin1Char('x'))};
+    DrawWithTool(&CScRotatedTextMsg::staticMetaObject, InBar(0), QPoint(300, 0));
+    EXPECT_EQ(host.nAsked, 3);
+    const QVector<CScObject*> made = OfKind(bar, ScKind::kRotatedText);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(Done(), steps + 1);
+    EXPECT_EQ(qobject_cast<CScRotatedTextMsg*>(made.first())->GetLineTexts(),
+              (QStringList{QStringLiteral("dolce"), QStringLiteral("sempre")}));
+    Edit()->EndEdit(true);
+    ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicSymbolsTest, ARotatedTextAnswersTheSpacingAndAdjustmentOfItsFirstLine)
+{
+    CScRotatedTextMsg text(nullptr);
+    EXPECT_EQ(text.GetLineAdjust(), 0) << "no line: the defaults";
+    EXPECT_FALSE(text.GetVSpaceMode());
+
+    // Two lines adjusted differently: the first one answers.
+    QByteArray bytes;
+    for (int adjust : {2, 1}) {
+        CMTextEditor editor;
+        editor.InitEdit();
+        ASSERT_TRUE(RichTextLine::Load(&editor, RichTextLine::MakeContent(QStringLiteral("tr"))));
+        editor.SetLineAdjust(adjust);
+        const CMMemBuffer content = RichTextLine::Save(editor);
+        const quint32 header[2] = {qToBigEndian<quint32>(20 * 65537),
+                                   qToBigEndian<quint32>(static_cast<quint32>(content.GetBufferSize()))};
+        bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+        bytes.append(reinterpret_cast<const char*>(content.GetBuffer()), content.GetBufferSize());
+    }
+    CMMemBuffer lines;
+    lines.SetBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    ASSERT_TRUE(text.SetTextBuffer(lines));
+    EXPECT_EQ(text.GetLineAdjust(), 2);
+
+    qint32 space = 6;
+    text.SetAttribute(MakeActionCode("HSpc"), 0, &space);
+    unsigned char spacing[16] = {};
+    const qint32 mode = 1;
+    // An automatic spacing is a step of 0 to 3.
+    const double value = 2.0;
+    std::memcpy(spacing, &mode, sizeof mode);
+    std::memcpy(spacing + 8, &value, sizeof value);
+    text.SetAttribute(MakeActionCode("VSpc"), 0, spacing);
+    EXPECT_EQ(text.GetHSpace(), 6);
+    EXPECT_TRUE(text.GetVSpaceMode());
+    EXPECT_EQ(text.GetVSpaceValue(), 2);
+    EXPECT_EQ(text.GetLineAdjust(), 2) << "the spacing leaves the adjustment";
 }
 
 TEST_F(GraphicSymbolsTest, ARotatedTextIsDrawnAlongItsBaseline)
