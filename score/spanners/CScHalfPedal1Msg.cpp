@@ -3,9 +3,11 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
@@ -75,6 +77,61 @@ void CScHalfPedal1Msg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlia
     rect.InflateRect(margin, margin);
     alias->SetCachedRect(rect);
     CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
+}
+
+CScMultiBarMsg* CScHalfPedal1Msg::DragStartHandle(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    if (!bar || !start || !end)
+        return this;
+    const CMPoint oldEnd = GetEndPoint();
+    const int to = bar->GetBarNo();
+    const int last = end->GetBarNo();
+    if (to < last || (to == last && point.x() <= oldEnd.x()))
+        return CScMultiBarMsg::DragStartHandle(bar, point, modifiers);
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    const bool inversed = IsInversed();
+    CScMultiBarMsg* moved = ReplaceInBar(end, [&](CScMultiBarMsg* copy) {
+        copy->AttachStartAt(oldEnd.x(), oldEnd.y());
+        copy->SetInterBarNum(to - last);
+        copy->SetEndPoint(bar, point);
+        if (level) {
+            copy->SetEndStaffStep(copy->GetStaffStep());
+            copy->SetEndStaffStepOffsetY(copy->GetStaffStepOffsetY());
+        }
+        copy->SetFlag(kFlagInversed, !inversed, true);
+    });
+    if (moved)
+        moved->SetHitPartID(2);
+    return moved ? moved : this;
+}
+
+CScMultiBarMsg* CScHalfPedal1Msg::DragEndHandle(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* start = GetStartBar();
+    if (!bar || !start)
+        return this;
+    const int from = start->GetBarNo();
+    const int to = bar->GetBarNo();
+    if (to > from || (to == from && point.x() >= GetPosX()))
+        return CScMultiBarMsg::DragEndHandle(bar, point, modifiers);
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    const bool inversed = IsInversed();
+    const CMPoint oldStart(GetPosX(), GetPosY());
+    CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
+        copy->AttachStartAt(point.x(), point.y());
+        copy->SetInterBarNum(from - to);
+        copy->SetEndPoint(start, oldStart);
+        if (level) {
+            copy->SetStaffStep(copy->GetEndStaffStep());
+            copy->SetStaffStepOffsetY(copy->GetEndStaffStepOffsetY());
+        }
+        copy->SetFlag(kFlagInversed, !inversed, true);
+    });
+    if (moved)
+        moved->SetHitPartID(1);
+    return moved ? moved : this;
 }
 
 void CScHalfPedal1Msg::CopyData(CScObject* other)

@@ -34,6 +34,10 @@ public:
     // is accepted and ignored.
     int SetAttribute(int code, int value, void* data) override;
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // An end dragged past the other end does not stop there: the line runs from the other end to the
+    // pointer and is turned over, so the hook at the end that stayed keeps its direction.
+    CScMultiBarMsg* DragStartHandle(CScBar* bar, CMPoint point, int modifiers) override;
+    CScMultiBarMsg* DragEndHandle(CScBar* bar, CMPoint point, int modifiers) override;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

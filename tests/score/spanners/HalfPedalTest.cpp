@@ -224,4 +224,43 @@ TEST_F(HalfPedalTest, AcrossABreakOnlyThePieceOfThePeaksSystemDrawsThePeak)
     EXPECT_GE(above.left(), (150 + 40 + shift) / 4 - 2);
 }
 
+TEST_F(HalfPedalTest, AnEndDraggedPastTheOtherMirrorsTheFirstForm)
+{
+    struct Case {
+        bool dragStart;
+        int bar;
+        int x;
+        int startBar;
+        int count;
+    };
+    // The line runs over bars 2 and 3, from x 100 to x 200.
+    const Case cases[] = {
+        {false, 1, 150, 1, 1}, // the end before the start bar: the line runs from there to the old start
+        {false, 2, 50, 2, 0},  // the end before the start in its bar
+        {true, 5, 80, 3, 2},   // the start past the end bar: from the old end to there
+        {true, 2, 150, 2, 1},  // the start moved but not past the end: as any line, not turned over
+    };
+    for (const Case& c : cases) {
+        auto* line = new CScHalfPedal1Msg(Bar(2));
+        Bar(2)->AddSubObject(line);
+        line->SetTimePosition(-1);
+        line->AttachToBar(100, 0);
+        line->SetInterBarNum(1);
+        line->SetEndPoint(Bar(3), CMPoint(200, 0));
+        line->CreateAliases(false);
+        CScMultiBarMsg* standing =
+            c.dragStart ? line->DragStartHandle(Bar(c.bar), CMPoint(c.x, 0), 0) : line->DragEndHandle(Bar(c.bar), CMPoint(c.x, 0), 0);
+        auto* mirrored = qobject_cast<CScHalfPedal1Msg*>(standing);
+        ASSERT_NE(mirrored, nullptr);
+        const bool past = !(c.dragStart && c.bar == 2);
+        EXPECT_EQ(mirrored->GetStartBar(), Bar(c.startBar)) << c.bar;
+        EXPECT_EQ(mirrored->GetInterBarNum(), c.count) << c.bar;
+        EXPECT_EQ(mirrored->IsInversed(), past) << c.bar;
+        EXPECT_EQ(mirrored->GetAliasCount(), c.count + 1) << c.bar;
+        if (past)
+            EXPECT_EQ(mirrored->GetHitPartID(), c.dragStart ? 2 : 1) << c.bar;
+        mirrored->Delete(false);
+    }
+}
+
 } // namespace
