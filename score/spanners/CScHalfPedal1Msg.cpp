@@ -6,6 +6,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
+#include "score/root/CScScore.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
@@ -77,6 +78,54 @@ void CScHalfPedal1Msg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlia
     rect.InflateRect(margin, margin);
     alias->SetCachedRect(rect);
     CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
+}
+
+bool CScHalfPedal1Msg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    const bool taken = CScMultiBarMsg::MouseDown(dc, point, modifiers);
+    CScScore* score = GetScore();
+    if (taken && score && score->IsEditStatus()) {
+        m_pAnchorBar = GetStartBar();
+        m_ptAnchor = CMPoint(GetPosX(), GetPosY());
+        SetDragFlipped(false);
+    }
+    return taken;
+}
+
+bool CScHalfPedal1Msg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
+{
+    CScBar* anchor = m_pAnchorBar.data();
+    if (!bar || !anchor)
+        return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
+    const int n = bar->GetBarNo() - anchor->GetBarNo();
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    if (n < 0 || (n == 0 && point.x() < m_ptAnchor.x())) {
+        DeleteAliases();
+        if (!GetFlag(kFlagDragFlipped)) {
+            SetFlag(kFlagInversed, !IsInversed(), true);
+            SetDragFlipped(true);
+        }
+        SetSuperObject(bar);
+        AttachStartAt(point.x(), point.y());
+        SetInterBarNum(-n);
+        SetEndPoint(anchor, m_ptAnchor);
+        if (level) {
+            SetStaffStep(GetEndStaffStep());
+            SetStaffStepOffsetY(GetEndStaffStepOffsetY());
+        }
+        CreateAliases(false);
+        return true;
+    }
+    if (GetFlag(kFlagDragFlipped)) {
+        SetFlag(kFlagInversed, !IsInversed(), true);
+        SetDragFlipped(false);
+    }
+    if (GetStartBar() != anchor) {
+        DeleteAliases();
+        SetSuperObject(anchor);
+        AttachStartAt(m_ptAnchor.x(), m_ptAnchor.y());
+    }
+    return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
 }
 
 CScMultiBarMsg* CScHalfPedal1Msg::DragStartHandle(CScBar* bar, CMPoint point, int modifiers)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/structure/CScBar.h"
+
+#include <QPointer>
 
 // The first half-pedal line (kind "HPE1"): a line from its start to its end, which may slope, with a hook one
 // line space long at each end, the start hook rising and the end hook falling; an inverted line reverses both.
@@ -34,6 +37,11 @@ public:
     // is accepted and ignored.
     int SetAttribute(int code, int value, void* data) override;
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // The press of the tool's drag records where the line began; the drag runs the line from the earlier to
+    // the later of that place and the pointer, turned over while the pointer lies before it, so the hook at
+    // the press keeps its direction.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;
     // An end dragged past the other end does not stop there: the line runs from the other end to the
     // pointer and is turned over, so the hook at the end that stayed keeps its direction.
     CScMultiBarMsg* DragStartHandle(CScBar* bar, CMPoint point, int modifiers) override;
@@ -46,4 +54,7 @@ public:
 
 private:
     unsigned char m_nLineStyle = 0;
+    // Where a creation drag began; neither stored nor copied.
+    QPointer<CScBar> m_pAnchorBar;
+    CMPoint m_ptAnchor;
 };

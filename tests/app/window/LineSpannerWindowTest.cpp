@@ -20,6 +20,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScHalfPedal1Msg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
@@ -431,6 +432,32 @@ TEST_F(LineSpannerWindowTest, AHalfPedalLineIsDrawnWithTheToolAndItsPeakDraggedI
     Action("actionUndo")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(pedals()[0]->GetAcuteInterBarNum(), 0);
+}
+
+TEST_F(LineSpannerWindowTest, TheFirstHalfPedalFormDraggedBackwardsRunsFromThePointerToThePressTurnedOver)
+{
+    View()->SetZoomPercent(100);
+    QAction* pTool = Window().findChild<QAction*>(QStringLiteral("actionLine_HalfPedal1"));
+    ASSERT_NE(pTool, nullptr);
+    pTool->trigger();
+    QApplication::processEvents();
+    const int nSpace = Bar(1)->GetSuperSystemStaff()->GetStaffHeightPt();
+    const QPoint from = DevicePoint(Bar(2), CMPoint(Bar(2)->GetBoundRect().width() / 2, 5 * nSpace));
+    const QPoint to = DevicePoint(Bar(1), CMPoint(60, 5 * nSpace));
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    CScHalfPedal1Msg* pLine = nullptr;
+    for (int b = 0; b < 4 && !pLine; ++b) {
+        for (CScObject* pSub = Bar(b)->GetFirstSubObject(); pSub && !pLine; pSub = pSub->GetNextObject())
+            pLine = pSub->IsDeleted() ? nullptr : qobject_cast<CScHalfPedal1Msg*>(pSub);
+    }
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->GetStartBar(), Bar(1));
+    EXPECT_EQ(pLine->GetInterBarNum(), 1);
+    EXPECT_TRUE(pLine->IsInversed());
+    EXPECT_EQ(pLine->GetAliasCount(), 2);
 }
 
 } // namespace
