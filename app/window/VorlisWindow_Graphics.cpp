@@ -25,6 +25,8 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScHalfPedal1Msg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScHighlightMsg.h"
 
 #include <QAction>
@@ -202,6 +204,13 @@ void VorlisWindow::CreateGraphicActions()
     auto* pHighlight = new QAction(QCoreApplication::translate("VorlisScanClass", "Highlight"), this);
     pHighlight->setObjectName(QStringLiteral("actionLine_Highlight"));
     connect(pHighlight, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScHighlightMsg::staticMetaObject, false); });
+    // The half-pedal tools: a line dragged under bars of a staff, plain or with its peak.
+    auto* pHalfPedal1 = new QAction(QCoreApplication::translate("VorlisScanClass", "Half-Pedal Line"), this);
+    pHalfPedal1->setObjectName(QStringLiteral("actionLine_HalfPedal1"));
+    connect(pHalfPedal1, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScHalfPedal1Msg::staticMetaObject, false); });
+    auto* pHalfPedal2 = new QAction(QCoreApplication::translate("VorlisScanClass", "Half-Pedal Line with Peak"), this);
+    pHalfPedal2->setObjectName(QStringLiteral("actionLine_HalfPedal2"));
+    connect(pHalfPedal2, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScHalfPedal2Msg::staticMetaObject, false); });
     auto* pUngroup = new QAction(QCoreApplication::translate("VorlisScanClass", "Ungroup"), this);
     pUngroup->setObjectName(QStringLiteral("actionGraphic_Ungroup"));
     connect(pUngroup, &QAction::triggered, this, [this] {

@@ -83,6 +83,8 @@
 #include "score/spacing/CScTimeSlice.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScHalfPedal1Msg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScRongumMsg.h"

@@ -13,6 +13,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScOtherLineMsg.h"
@@ -86,6 +87,8 @@ void PlaceLineSpannerByKind(CScMultiBarMsg* spanner, CScBaseNote* start, CScBase
         hairpin->SetGapWidth(static_cast<short>((opening * lineSpace / 4 + 1) / 2));
     } else if (auto* line = qobject_cast<CScOtherLineMsg*>(spanner)) {
         line->SetStickHeight(static_cast<short>(1.25 * lineSpace));
+    } else if (auto* pedal = qobject_cast<CScHalfPedal2Msg*>(spanner)) {
+        pedal->PlaceAcuteAfterStart();
     }
 }
 

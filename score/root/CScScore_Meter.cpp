@@ -17,6 +17,7 @@
 #include "score/selection/CScSelectRangeItem.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
@@ -125,12 +126,26 @@ void CScScore::ApplyTimeSignChange(void* data)
     // The scan layout keeps the scanned page's places: there an end keeps its x, elsewhere its share of
     // the bar.
     QVector<QPointer<CScMultiBarMsg>> keptEnds;
+    QVector<QPointer<CScHalfPedal2Msg>> keptPeaks;
     if (record->bWholeScore) {
         // Where every spanner that may end inside the range ends, before the lengths change.
         for (CScStaff* staff : staves) {
             for (CScBar* bar : BarsFrom(staff, 0, n + count)) {
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                     auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
+                    // A half-pedal peak in the range keeps its place in its bar as the end does.
+                    if (auto* pedal = qobject_cast<CScHalfPedal2Msg*>(sub)) {
+                        CScBar* peakBar = pedal->GetAcuteBar();
+                        const int peakNo = peakBar ? peakBar->GetBarNo() : -1;
+                        if (peakNo >= n && peakNo < n + count) {
+                            if (IsScanLayout()) {
+                                pedal->StoreAcutePosX();
+                                keptPeaks.append(pedal);
+                            } else {
+                                pedal->StoreAcuteBarOldDuration();
+                            }
+                        }
+                    }
                     CScBar* endBar = spanner ? spanner->GetEndBar() : nullptr;
                     if (!endBar)
                         continue;
@@ -190,6 +205,9 @@ void CScScore::ApplyTimeSignChange(void* data)
                     CScMultiBarMsg* spanner = alias ? alias->GetOriginalMsg() : nullptr;
                     if (spanner && alias->IsEndAlias())
                         spanner->RescaleEnd(duration);
+                    auto* pedal = qobject_cast<CScHalfPedal2Msg*>(spanner);
+                    if (pedal && pedal->GetAcuteBar() == bar)
+                        pedal->RescaleAcute(duration);
                 }
             }
         }
@@ -209,6 +227,10 @@ void CScScore::ApplyTimeSignChange(void* data)
     for (CScMultiBarMsg* spanner : keptEnds) {
         if (spanner && !spanner->IsDeleted())
             spanner->SetEndTimeFromX(spanner->GetEndPosX());
+    }
+    for (CScHalfPedal2Msg* pedal : keptPeaks) {
+        if (pedal && !pedal->IsDeleted())
+            pedal->SetAcutePoint(pedal->GetAcuteBar(), CMPoint(pedal->GetAcutePosX(), 0));
     }
     Invalidate();
 }

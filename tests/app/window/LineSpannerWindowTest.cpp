@@ -20,6 +20,8 @@
 #include "score/selection/CScSelect.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScHalfPedal1Msg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScTrillMsg.h"
@@ -367,6 +369,95 @@ TEST_F(LineSpannerWindowTest, AGlissandoJoinsTheSelectedNotesInOneStep)
     Action("actionUndo")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(glissandi(), 0);
+}
+
+TEST_F(LineSpannerWindowTest, AHalfPedalLineIsDrawnWithTheToolAndItsPeakDraggedInOneStep)
+{
+    auto pedals = [this] {
+        QVector<CScHalfPedal2Msg*> found;
+        for (int b = 0; b < Score()->GetStaffAt(0)->GetBarCount(); ++b) {
+            for (CScObject* pSub = Bar(b)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+                if (auto* pPedal = qobject_cast<CScHalfPedal2Msg*>(pSub); pPedal && !pPedal->IsDeleted())
+                    found << pPedal;
+            }
+        }
+        return found;
+    };
+    View()->SetZoomPercent(100);
+    QAction* pTool = Window().findChild<QAction*>(QStringLiteral("actionLine_HalfPedal2"));
+    ASSERT_NE(pTool, nullptr);
+    pTool->trigger();
+    QApplication::processEvents();
+    const int nSpace = Bar(1)->GetSuperSystemStaff()->GetStaffHeightPt();
+    const QPoint from = DevicePoint(Bar(1), CMPoint(60, 5 * nSpace));
+    const QPoint to = DevicePoint(Bar(2), CMPoint(Bar(2)->GetBoundRect().width() / 2, 5 * nSpace));
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_EQ(pedals().size(), 1);
+    CScHalfPedal2Msg* pPedal = pedals()[0];
+    EXPECT_EQ(pPedal->GetStartBar(), Bar(1));
+    EXPECT_EQ(pPedal->GetInterBarNum(), 1);
+    EXPECT_TRUE(pPedal->IsHorizoned());
+    // The peak starts a line space after the start.
+    EXPECT_EQ(pPedal->GetAcuteInterBarNum(), 0);
+    EXPECT_EQ(pPedal->GetAcutePoint().x(), pPedal->GetPosX() + pPedal->GetLineSpace());
+
+    // Out of the tool, selected, the peak is pressed and dragged into the end bar: one step.
+    View()->OnCmd_ESC();
+    QApplication::processEvents();
+    ASSERT_FALSE(Score()->IsEditStatus());
+    CScSelect* pSelect = Score()->GetSelect();
+    pSelect->ClearSelection(false);
+    pSelect->AddSelectObject(pPedal, true);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const CMPoint peak(pPedal->GetAcutePoint().x(), pPedal->GetPosY());
+    const QPoint press = DevicePoint(Bar(1), peak);
+    const QPoint release = DevicePoint(Bar(2), CMPoint(40, pPedal->GetPosY()));
+    const int nBefore = Score()->GetActionManager()->GetPosition();
+    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (press + release) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, release, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, release, Qt::NoButton);
+    ASSERT_EQ(pedals().size(), 1);
+    pPedal = pedals()[0];
+    EXPECT_EQ(pPedal->GetAcuteInterBarNum(), 1);
+    EXPECT_NEAR(pPedal->GetAcutePoint().x(), 40, 2);
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("half_pedal_peak_dragged.png"))));
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(pedals()[0]->GetAcuteInterBarNum(), 0);
+}
+
+TEST_F(LineSpannerWindowTest, TheFirstHalfPedalFormDraggedBackwardsRunsFromThePointerToThePressTurnedOver)
+{
+    View()->SetZoomPercent(100);
+    QAction* pTool = Window().findChild<QAction*>(QStringLiteral("actionLine_HalfPedal1"));
+    ASSERT_NE(pTool, nullptr);
+    pTool->trigger();
+    QApplication::processEvents();
+    const int nSpace = Bar(1)->GetSuperSystemStaff()->GetStaffHeightPt();
+    const QPoint from = DevicePoint(Bar(2), CMPoint(Bar(2)->GetBoundRect().width() / 2, 5 * nSpace));
+    const QPoint to = DevicePoint(Bar(1), CMPoint(60, 5 * nSpace));
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    CScHalfPedal1Msg* pLine = nullptr;
+    for (int b = 0; b < 4 && !pLine; ++b) {
+        for (CScObject* pSub = Bar(b)->GetFirstSubObject(); pSub && !pLine; pSub = pSub->GetNextObject())
+            pLine = pSub->IsDeleted() ? nullptr : qobject_cast<CScHalfPedal1Msg*>(pSub);
+    }
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->GetStartBar(), Bar(1));
+    EXPECT_EQ(pLine->GetInterBarNum(), 1);
+    EXPECT_TRUE(pLine->IsInversed());
+    EXPECT_EQ(pLine->GetAliasCount(), 2);
 }
 
 } // namespace

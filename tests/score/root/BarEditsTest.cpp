@@ -18,6 +18,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/parts/CScPartScore.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScPage.h"
@@ -142,6 +143,36 @@ TEST_F(BarEditsTest, AWholeScoreMeterChangeShortensTheColumnsMovesHairpinEndsAnd
     }
     EXPECT_EQ(hairpin->GetEndTimeSlice(), 960);
     EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1920);
+}
+
+TEST_F(BarEditsTest, AHalfPedalPeakInAShortenedBarKeepsItsShareOfTheBarInsideTheLine)
+{
+    auto score = MakeScore(2, {8}, 1);
+    for (int column = 0; column < 8; ++column)
+        FillColumn(score.get(), column);
+    CScBar* start = score->GetStaffAt(0)->GetBarAt(3);
+    auto* pedal = new CScHalfPedal2Msg(start);
+    start->AddSubObject(pedal);
+    pedal->SetInterBarNum(2);
+    pedal->SetEndTimeSlice(1440);
+    pedal->CreateAliases(false);
+    pedal->SetAcuteInterBarNum(1);
+    pedal->SetAcuteTimeSlice(960);
+    pedal->SetAcuteTimeSliceOffsetX(40);
+
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+    EXPECT_EQ(pedal->GetAcuteBar(), score->GetStaffAt(0)->GetBarAt(4));
+    EXPECT_EQ(pedal->GetAcuteTimeSlice(), 720);
+    EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 30);
+
+    score->Undo();
+    EXPECT_EQ(pedal->GetAcuteTimeSlice(), 960);
+    EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 40);
 }
 
 TEST_F(BarEditsTest, AOneStaffMeterChangeKeepsColumnTimesAndSpanners)

@@ -26,6 +26,8 @@
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/ScoreChunk.h"
+#include "score/spanners/CScHalfPedal1Msg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadSpacing.h"
@@ -625,6 +627,50 @@ TEST_F(ScoreChunkTest, EveryGraphicKindTravelsInTheChunkInABarAndOnThePage)
         QFile seed(seeds + QStringLiteral("/graphics.chunk"));
         ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
         seed.write(ChunkOf(&copy).mid(8));
+    }
+}
+
+// Both half-pedal forms over three bars travel in the chunk with their aliases, the turned-over flag and the
+// peak; the chunk is a seed of the score-chunk fuzzer too (written as the graphics chunk is).
+TEST_F(ScoreChunkTest, HalfPedalLinesTravelInTheChunkWithTheirPeak)
+{
+    auto original = MakeNewScore({"Piano"}, 4);
+    original->PostLoad(nullptr);
+    CScBar* bar = original->GetStaffAt(0)->GetBarAt(0);
+    auto* first = new CScHalfPedal1Msg(bar);
+    bar->AddSubObject(first);
+    first->SetInterBarNum(2);
+    first->SetEndTimeSlice(480);
+    first->SetFlag(CScHalfPedal1Msg::kFlagInversed, true, false);
+    first->CreateAliases(false);
+    auto* second = new CScHalfPedal2Msg(bar);
+    bar->AddSubObject(second);
+    second->SetInterBarNum(2);
+    second->SetEndTimeSlice(960);
+    second->SetAcuteInterBarNum(1);
+    second->SetAcuteTimeSlice(480);
+    second->SetLineStyle(2);
+    second->CreateAliases(false);
+    const QByteArray chunk = ChunkOf(original.get());
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(chunk, &copy));
+    CScBar* read = copy.GetStaffAt(0)->GetBarAt(0);
+    auto* firstRead = qobject_cast<CScHalfPedal1Msg*>(read->FindSubObject(ScKind::kHalfPedal1));
+    auto* secondRead = qobject_cast<CScHalfPedal2Msg*>(read->FindSubObject(ScKind::kHalfPedal2));
+    ASSERT_NE(firstRead, nullptr);
+    ASSERT_NE(secondRead, nullptr);
+    EXPECT_TRUE(firstRead->IsInversed());
+    EXPECT_EQ(firstRead->GetAliasCount(), 3);
+    EXPECT_EQ(secondRead->GetAliasCount(), 3);
+    EXPECT_EQ(secondRead->GetAcuteBar(), copy.GetStaffAt(0)->GetBarAt(1));
+    EXPECT_EQ(secondRead->GetAcuteTimeSlice(), 480);
+    EXPECT_EQ(secondRead->GetLineStyle(), 2);
+    EXPECT_EQ(kit::Hex(ChunkOf(&copy)).toStdString(), kit::Hex(chunk).toStdString());
+    const QString seeds = qEnvironmentVariable("CANTIVO_FUZZ_SEED_DIR");
+    if (!seeds.isEmpty()) {
+        QFile seed(seeds + QStringLiteral("/spanner-half-pedal.bin"));
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write(chunk.mid(8));
     }
 }
 
