@@ -4,7 +4,7 @@
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
-#include "score/chordsymbols/CScMIDIEventMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScFeelEffect.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
-#include "score/chordsymbols/CScMIDIEventMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
 
