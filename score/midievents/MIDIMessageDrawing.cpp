@@ -59,10 +59,13 @@ CMRect DrawMessageText(CMDC* dc, CScScore* score, const CMColorRef& colour, cons
     const QFont oldFont = *dc->SelectFont(&font);
     const int oldAlign = dc->SetTextAlign(CMDC::kAlignDefault);
     const CMFontSize extent = dc->TextOut(0, 0, text);
+    // A text of nothing (a program change) still stands as tall as the font: the line at the origin is what
+    // a click or a rubber band meets.
+    const CMFontSize height = text.IsEmpty() ? dc->GetTextExtent(CMString("(")) : extent;
     dc->SetTextAlign(oldAlign);
     dc->SelectFont(&oldFont);
     dc->SetTextColor(oldColor);
-    return CMRect(0, -extent.GetAscent(), extent.GetWidth(), extent.GetDescent());
+    return CMRect(0, -height.GetAscent(), extent.GetWidth(), height.GetDescent());
 }
 
 CMRect UniteWithArrow(const CMRect& rect, const CMRect& arrow)

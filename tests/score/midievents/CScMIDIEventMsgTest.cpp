@@ -3,6 +3,11 @@
 #include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
 #include "score/midievents/CScMIDIEventMsg.h"
+#include "kit/Bytes.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/effects/CScMIDIEventEffect.h"
+#include "score/effects/CScPlayEvent.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
 
@@ -123,6 +128,167 @@ TEST_F(CScMIDIEventMsgDrawingTest, AProgramChangeShowsNothingAndANewMessageIsMea
     symbol->SetShortMsg(0x0005C0);
     EXPECT_EQ(kit::InkCount(Draw(false)), 0);
     EXPECT_EQ(width(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The body of an object as the stream holds it, and the object read back from such a body.
+QByteArray BodyOf(CScObject* object)
+{
+    CScStreamContext context;
+    return kit::Written([&](QIODevice* device) { return object->WriteProperties(device, &context); });
+}
+
+bool ReadBody(CScObject* object, const QByteArray& body)
+{
+    CScStreamContext context;
+    kit::ReadDevice in(body);
+    return object->ReadObject(in.get(), body.size(), &context);
+}
+
+TEST(CScMIDIEventMsgModel, WithoutAnEffectTheMessageIsZeroAndASetMessageTravelsInTheEffect)
+{
+    CScMIDIEventMsg symbol;
+    EXPECT_EQ(symbol.GetShortMsg(), 0);
+    EXPECT_EQ(symbol.GetEffect(), nullptr);
+    EXPECT_EQ(symbol.GetProgramPatchID(), -2);
+
+    symbol.SetShortMsg(0x6407B0);
+    CScBaseEffect* installed = symbol.GetEffect();
+    ASSERT_NE(installed, nullptr);
+    symbol.SetShortMsg(0x6407B0);
+    EXPECT_EQ(symbol.GetEffect(), installed) << "the same message again installs no new effect";
+
+    const QByteArray body = BodyOf(&symbol);
+    EXPECT_EQ(static_cast<unsigned char>(body.at(0)), CScObject::kPropEffect) << "only the base's effect block";
+    CScMIDIEventMsg copy;
+    ASSERT_TRUE(ReadBody(&copy, body));
+    EXPECT_EQ(copy.GetShortMsg(), 0x6407B0);
+
+    // A message of 0 without an effect is still installed: the symbol then has an effect of its own.
+    CScMIDIEventMsg zero;
+    zero.SetShortMsg(0);
+    EXPECT_NE(zero.GetEffect(), nullptr);
+}
+
+TEST(CScMIDIEventMsgModel, AProgramChangeSoundsThePresetsPatchAndAPresetOutsideTheListChangesNothing)
+{
+    const int violin = CScMIDIEventEffect::GetPresetPatchID(40);
+    ASSERT_GE(violin, 0);
+    ASSERT_LT(CScMIDIEventEffect::GetPresetPatchID(5), 0) << "the catalogue lacks preset 5";
+    struct Row
+    {
+        int message;
+        int patch;   // GetProgramPatchID
+        int program; // the play event's sound afterwards; it held 999
+    } rows[] = {
+        {0x0028C3, violin, violin},
+        {0x0005C0, -2, 999},
+        // Bit 15 set: no MIDI program, taken as preset 0.
+        {0x0080C0, CScMIDIEventEffect::GetPresetPatchID(0), CScMIDIEventEffect::GetPresetPatchID(0)},
+        {0x6407B0, -2, 999},
+    };
+    for (const Row& row : rows) {
+        CScMIDIEventMsg symbol;
+        symbol.SetShortMsg(row.message);
+        EXPECT_EQ(symbol.GetProgramPatchID(), row.patch) << std::hex << row.message;
+        CScPlayEvents events;
+        auto* event = new CScPlayEvent;
+        event->m_nProgram = 999;
+        event->m_nChannel = 4;
+        events.Add(event);
+        symbol.GetEffect()->Apply(&events);
+        EXPECT_EQ(event->m_nProgram, row.program) << std::hex << row.message;
+        EXPECT_EQ(event->m_nStatus, row.message & 0xF0) << "the type only: the staff gives the channel";
+        EXPECT_EQ(event->m_nChannel, 4);
+        events.DeleteAll();
+    }
+}
+
+TEST(CScMIDIEventMsgModel, AnOldMessageTagIsReadAndACutOneFailsTheObject)
+{
+    CScMIDIEventMsg symbol;
+    ASSERT_TRUE(ReadBody(&symbol, kit::FromHex("32 b0 0a 40 00")));
+    EXPECT_EQ(symbol.GetShortMsg(), 0x400AB0);
+    EXPECT_FALSE(BodyOf(&symbol).contains('\x32')) << "tag 50 is never written";
+
+    CScMIDIEventMsg cut;
+    EXPECT_FALSE(ReadBody(&cut, kit::FromHex("32 b0 0a")));
+}
+
+TEST(CScMIDIEventMsgModel, TheByteAttributesChangeOneByteEach)
+{
+    struct Row
+    {
+        const char* code;
+        int value;
+        int before;
+        int after;
+    } rows[] = {
+        {"MDFB", 0x91, 0x0A4090, 0x0A4091},
+        {"MDMB", 0x3C, 0x0A4090, 0x0A3C90},
+        {"MDBB", 0x7F, 0x0A4090, 0x7F4090},
+        // The status attribute also clears whatever stood above the three bytes.
+        {"MDFB", 0xB0, 0x7F0A4090, 0x0A40B0},
+    };
+    for (const Row& row : rows) {
+        CScMIDIEventMsg symbol;
+        symbol.SetShortMsg(row.before);
+        int value = row.value;
+        const char code[5] = {row.code[0], row.code[1], row.code[2], row.code[3], 0};
+        EXPECT_EQ(symbol.SetAttribute(MakeActionCode(code), 0, &value), 0);
+        EXPECT_EQ(symbol.GetShortMsg(), row.after) << row.code << " " << std::hex << row.before;
+    }
+}
+
+TEST(CScMIDIEventMsgModel, AStaffSizeChangeScalesTheOffsetAndAZeroOldSizeChangesNothing)
+{
+    CScMIDIEventMsg symbol;
+    symbol.SetStaffStepOffsetY(-40);
+    int change = 100 * 1000 + 75;
+    symbol.SetAttribute(MakeActionCode("ChSS"), 0, &change);
+    EXPECT_EQ(symbol.GetStaffStepOffsetY(), -30);
+    change = 75;
+    symbol.SetAttribute(MakeActionCode("ChSS"), 0, &change);
+    EXPECT_EQ(symbol.GetStaffStepOffsetY(), -30);
+}
+
+TEST(CScMIDIEventMsgModel, CompletingAChangeTakesTheOtherSymbolsMessage)
+{
+    CScMIDIEventMsg symbol;
+    symbol.SetShortMsg(0x0040E0);
+    CScMIDIEventMsg edited;
+    edited.SetShortMsg(0x0A07B0);
+    symbol.CompleteAction(MakeActionCode("MOFS"), &edited);
+    EXPECT_EQ(symbol.GetShortMsg(), 0x0A07B0);
+    symbol.CompleteAction(MakeActionCode("MgMv"), nullptr);
+    EXPECT_EQ(symbol.GetShortMsg(), 0x0A07B0);
+}
+
+TEST_F(CScMIDIEventMsgDrawingTest, HiddenMessagesAreNeitherHitNorTakenByARubberBand)
+{
+    QPoint inside(4, -4);
+    ASSERT_EQ(symbol->HitPart(nullptr, &inside), 0);
+    QPoint outside(-40, -4);
+    EXPECT_EQ(symbol->HitPart(nullptr, &outside), -1);
+    preferences.shown = false;
+    EXPECT_EQ(symbol->HitPart(nullptr, &inside), -1);
+    symbol->IntersectsRect(CMRect(-1000, -1000, 1000, 1000));
+    EXPECT_FALSE(symbol->IsSelected());
+    preferences.shown = true;
+    symbol->IntersectsRect(CMRect(-1000, -1000, 1000, 1000));
+    EXPECT_TRUE(symbol->IsSelected()) << "shown, a band around it takes it";
+    score.GetSelect()->ClearSelection(false);
+
+    // A program change has no width: it is hit only on its own vertical line.
+    preferences.shown = true;
+    symbol->SetShortMsg(0x0005C0);
+    QPoint onLine(0, -2);
+    QPoint beside(2, -2);
+    EXPECT_EQ(symbol->HitPart(nullptr, &onLine), 0);
+    EXPECT_EQ(symbol->HitPart(nullptr, &beside), -1);
 }
 
 } // namespace
