@@ -176,13 +176,12 @@ TEST_F(ChordSymbolDrawingTest, SelectionColourOnTheScreenOnlyAndNothingWhileEdit
 TEST_F(ChordSymbolDrawingTest, AChangeForgetsTheBoundsAndMeasuringFillsThemAgain)
 {
     CScChordSymbolMsg* chord = Add("A");
-    EXPECT_TRUE(chord->GetBoundRect().IsRectEmpty()) << "not drawn yet";
-    chord->Measure();
+    EXPECT_TRUE(chord->GetTextFretRect().IsRectEmpty()) << "not drawn yet";
     const CMRect bare = chord->GetBoundRect();
+    EXPECT_FALSE(chord->GetTextFretRect().IsRectEmpty()) << "asking measures it";
     EXPECT_GT(bare.Width(), 10);
     chord->SetSuffixString(CMString(QStringLiteral("m7")));
-    EXPECT_TRUE(chord->GetBoundRect().IsRectEmpty());
-    chord->Measure();
+    EXPECT_TRUE(chord->GetTextFretRect().IsRectEmpty());
     const CMRect minor = chord->GetBoundRect();
     EXPECT_GT(minor.Width(), bare.Width());
     chord->SetBaseKeyChar('G');
