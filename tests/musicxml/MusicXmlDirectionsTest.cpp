@@ -648,7 +648,7 @@ TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAnd
         for (CScChordSymbolMsg* symbol : ObjectsInBars<CScChordSymbolMsg>(score.get()))
             suffixes.push_back(symbol->GetSuffixString());
         ASSERT_EQ(suffixes.size(), 8u);
-        for (const char* expected : {"m", "+", "-7"})
+        for (const char* expected : {"m", "aug", "dim7"})
             EXPECT_NE(std::find(suffixes.begin(), suffixes.end(), QString::fromLatin1(expected)), suffixes.end()) << expected;
     }
 }
