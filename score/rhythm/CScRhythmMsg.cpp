@@ -194,28 +194,32 @@ short CScRhythmMsg::HitPart(CMDC* dc, QPoint* point)
     return MIDIMessageDrawing::Contains(GetBoundRect(), *point) ? 0 : -1;
 }
 
+void CScRhythmMsg::PlaceForClick(CScBar* bar, CMPoint local)
+{
+    // On a chord symbol the pattern starts with the chord, a little above it.
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!sub->IsKindOf(ScKind::kChordSymbol))
+            continue;
+        CMRect box = sub->GetBoundRect();
+        box.translate(sub->GetPosX(), sub->GetPosY());
+        if (MIDIMessageDrawing::Contains(box, QPoint(local.x(), local.y()))) {
+            SetTimePosition(sub->GetTimePosition());
+            SetTimeSliceOffsetX(sub->GetTimeSliceOffsetX());
+            SetPosY(sub->GetPosY() - kAboveChordSymbol);
+            return;
+        }
+    }
+    PlaceInBar(bar, local);
+}
+
 bool CScRhythmMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
         return CScObject::MouseDown(dc, point, modifiers);
     BarMarkPlacement::PlaceAtPoint(this, point, tr("A rhythm pattern can only be placed in a bar."),
-                                   BarMarkPlacement::Owner::kBarUnderClick, [this](CScBar* bar, CMPoint* local) {
-                                       // On a chord symbol the pattern starts with the chord.
-                                       for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                                           if (!sub->IsKindOf(ScKind::kChordSymbol))
-                                               continue;
-                                           CMRect box = sub->GetBoundRect();
-                                           box.translate(sub->GetPosX(), sub->GetPosY());
-                                           if (MIDIMessageDrawing::Contains(box, QPoint(local->x(), local->y()))) {
-                                               SetTimePosition(sub->GetTimePosition());
-                                               SetTimeSliceOffsetX(sub->GetTimeSliceOffsetX());
-                                               SetPosY(sub->GetPosY() - kAboveChordSymbol);
-                                               return;
-                                           }
-                                       }
-                                       PlaceInBar(bar, *local);
-                                   });
+                                   BarMarkPlacement::Owner::kBarUnderClick,
+                                   [this](CScBar* bar, CMPoint* local) { PlaceForClick(bar, *local); });
     return true;
 }
 

@@ -114,6 +114,8 @@ private:
     // the program its messages set before its first note.
     void FixUpPrograms(bool oldForm);
     void ReplaceAfterNudge();
+    // Where a placement click puts the prototype: with a chord symbol under the point, else on the grid.
+    void PlaceForClick(CScBar* bar, CMPoint local);
 
     CMString m_strName;
     short m_nSizePercent = 100;
