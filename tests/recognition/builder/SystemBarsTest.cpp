@@ -162,6 +162,73 @@ TEST_F(SystemBarsTest, ASystemOpeningWithTheFirstSignsOfTheKeyKeepsTheKey)
     }
 }
 
+// Signs stand in a fixed order, so a later system showing more signs of the kind in force than the systems
+// before it, with no change printed between, shows what the reading lost there; the notes of those systems
+// are read in its key.
+TEST_F(SystemBarsTest, ASystemOpeningWithMoreSignsOfTheKeyGivesThemToTheSystemsBefore)
+{
+    struct Case
+    {
+        const char* name;
+        int firstKey;
+        int changeKey; // a key read after the first system's bar line, 0 for none
+        int secondKey;
+        int expectedFirst; // the first system's key as read, flats negative
+    };
+    const Case cases[] = {
+        {"one flat, then three", -1, 0, -3, -3},
+        {"two sharps, then four", 2, 0, 4, 4},
+        {"one flat, then two sharps", -1, 0, 2, -1},
+        {"three flats changed to one inside the first system, then three", -3, -1, -3, -3},
+    };
+    auto keyOf = [](CScBar* bar) {
+        return bar->GetKeyAcciKind() == 2 ? -bar->GetKeyAcciCount() : bar->GetKeyAcciCount();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        // A head on each step of an octave, in the first bar of each system.
+        auto scale = [](int x) {
+            std::vector<SEMMsg> heads;
+            for (int step = 0; step < 7; ++step)
+                heads.push_back(semkit::Chord(x + 14 * step, true, 3, {step - 4}));
+            return heads;
+        };
+        const int first = tree.AddSystem(100, 40, 400, 64);
+        tree.AddStaff(first, 100, kStaffSize);
+        std::vector<SEMMsg> opening{semkit::Clef(2, 0), semkit::Key(c.firstKey)};
+        for (const SEMMsg& head : scale(90))
+            opening.push_back(head);
+        opening.push_back(semkit::Barline(200));
+        tree.AddBar(first, 0, opening);
+        if (c.changeKey != 0)
+            tree.AddBar(first, 0, {semkit::Key(c.changeKey), semkit::Barline(400)});
+        else
+            tree.AddBar(first, 0, {semkit::Barline(400)});
+        const int second = tree.AddSystem(300, 40, 400, 64);
+        tree.AddStaff(second, 300, kStaffSize);
+        std::vector<SEMMsg> later{semkit::Clef(2, 0), semkit::Key(c.secondKey)};
+        for (const SEMMsg& head : scale(90))
+            later.push_back(head);
+        later.push_back(semkit::Barline(400));
+        tree.AddBar(second, 0, later);
+        Build(tree);
+        EXPECT_EQ(keyOf(Bar(0, 0)), c.expectedFirst);
+        EXPECT_EQ(keyOf(Bar(0, 2)), c.secondKey);
+        if (c.expectedFirst == c.secondKey && c.changeKey == 0) {
+            QList<int> firstPitches;
+            QList<int> laterPitches;
+            for (CScBaseNote* note : Notes(Bar(0, 0)))
+                firstPitches.append(static_cast<CScStem*>(note)->GetNoteHead(0)->GetMIDIKey());
+            for (CScBaseNote* note : Notes(Bar(0, 2)))
+                laterPitches.append(static_cast<CScStem*>(note)->GetNoteHead(0)->GetMIDIKey());
+            EXPECT_EQ(firstPitches.size(), 7);
+            EXPECT_EQ(firstPitches, laterPitches);
+        }
+    }
+}
+
 TEST_F(SystemBarsTest, AnEighthsColumnListsItsBarsWithoutASignatureForTheWholeNoteCheck)
 {
     semkit::SemTree tree = DefaultTree();
