@@ -6,7 +6,18 @@
 
 namespace {
 
-using ShortVoiceFlagsTest = BuilderTest;
+class ShortVoiceFlagsTest : public BuilderTest
+{
+protected:
+    // A bar's note types, a quarter 3, each flag one more.
+    QList<int> NoteTypes(CScBar* bar)
+    {
+        QList<int> types;
+        for (CScBaseNote* note : Notes(bar))
+            types.append(note->GetNoteType());
+        return types;
+    }
+};
 
 SEMMsg Flagged(int x, int flags, int dots = 0)
 {
@@ -66,10 +77,7 @@ TEST_F(ShortVoiceFlagsTest, AChordWhoseFlagsLeaveTheBarShortLosesThem)
             tree.AddBar(system, staff, bar);
         }
         Build(tree);
-        QList<int> types;
-        for (CScBaseNote* note : Notes(Bar(0, 0)))
-            types.append(note->GetNoteType());
-        EXPECT_EQ(types, c.expected);
+        EXPECT_EQ(NoteTypes(Bar(0, 0)), c.expected);
     }
 }
 
@@ -106,10 +114,7 @@ TEST_F(ShortVoiceFlagsTest, ALoneLineIsMeasuredByItsMeter)
         second.push_back(semkit::Barline(800));
         tree.AddBar(system, staff, second);
         Build(tree);
-        QList<int> types;
-        for (CScBaseNote* note : Notes(Bar(0, 1)))
-            types.append(note->GetNoteType());
-        EXPECT_EQ(types, c.expected);
+        EXPECT_EQ(NoteTypes(Bar(0, 1)), c.expected);
     }
 }
 

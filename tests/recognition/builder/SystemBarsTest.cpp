@@ -122,6 +122,35 @@ TEST_F(SystemBarsTest, ClefKeyAndTimeCarryOnButKeysStartAgainOnANewSystem)
     EXPECT_EQ(score->GetPage(0)->GetSystemAt(1)->GetFirstBarNo(), 2);
 }
 
+// Two systems of one staff: the first of two bars opening with firstKey (the second bar printing changeKey
+// unless it is 0), the second of one bar opening with secondKey; the first bar of each system holds a head on
+// each step of an octave.
+semkit::SemTree TwoSystemsWithKeys(int firstKey, int changeKey, int secondKey)
+{
+    auto opening = [](int key) {
+        std::vector<SEMMsg> bar{semkit::Clef(4, 0), semkit::Key(key)};
+        for (int step = 0; step < 7; ++step)
+            bar.push_back(semkit::Chord(90 + 14 * step, true, 3, {step - 4}));
+        return bar;
+    };
+    semkit::SemTree tree = DefaultTree();
+    const int first = tree.AddSystem(100, 40, 400, 64);
+    tree.AddStaff(first, 100, BuilderTest::kStaffSize);
+    std::vector<SEMMsg> firstBar = opening(firstKey);
+    firstBar.push_back(semkit::Barline(200));
+    tree.AddBar(first, 0, firstBar);
+    if (changeKey != 0)
+        tree.AddBar(first, 0, {semkit::Key(changeKey), semkit::Barline(400)});
+    else
+        tree.AddBar(first, 0, {semkit::Barline(400)});
+    const int second = tree.AddSystem(300, 40, 400, 64);
+    tree.AddStaff(second, 300, BuilderTest::kStaffSize);
+    std::vector<SEMMsg> secondBar = opening(secondKey);
+    secondBar.push_back(semkit::Barline(400));
+    tree.AddBar(second, 0, secondBar);
+    return tree;
+}
+
 // A later system that opens with only the first few signs of the key in force shows that key with some of
 // its signs lost; a key of more signs, of the other kind or changed in the system before is read as shown.
 TEST_F(SystemBarsTest, ASystemOpeningWithTheFirstSignsOfTheKeyKeepsTheKey)
@@ -145,17 +174,7 @@ TEST_F(SystemBarsTest, ASystemOpeningWithTheFirstSignsOfTheKeyKeepsTheKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        const int first = tree.AddSystem(100, 40, 400, 64);
-        tree.AddStaff(first, 100, kStaffSize);
-        tree.AddBar(first, 0, {semkit::Clef(4, 0), semkit::Key(c.firstKey), semkit::Barline(200)});
-        if (c.changeKey != 0)
-            tree.AddBar(first, 0, {semkit::Key(c.changeKey), semkit::Barline(400)});
-        else
-            tree.AddBar(first, 0, {semkit::Barline(400)});
-        const int second = tree.AddSystem(300, 40, 400, 64);
-        tree.AddStaff(second, 300, kStaffSize);
-        tree.AddBar(second, 0, {semkit::Clef(4, 0), semkit::Key(c.secondKey), semkit::Barline(400)});
+        semkit::SemTree tree = TwoSystemsWithKeys(c.firstKey, c.changeKey, c.secondKey);
         Build(tree);
         EXPECT_EQ(Bar(0, 2)->GetKeyAcciKind(), c.expectedKind);
         EXPECT_EQ(Bar(0, 2)->GetKeyAcciCount(), c.expectedCount);
@@ -187,32 +206,7 @@ TEST_F(SystemBarsTest, ASystemOpeningWithMoreSignsOfTheKeyGivesThemToTheSystemsB
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        // A head on each step of an octave, in the first bar of each system.
-        auto scale = [](int x) {
-            std::vector<SEMMsg> heads;
-            for (int step = 0; step < 7; ++step)
-                heads.push_back(semkit::Chord(x + 14 * step, true, 3, {step - 4}));
-            return heads;
-        };
-        const int first = tree.AddSystem(100, 40, 400, 64);
-        tree.AddStaff(first, 100, kStaffSize);
-        std::vector<SEMMsg> opening{semkit::Clef(2, 0), semkit::Key(c.firstKey)};
-        for (const SEMMsg& head : scale(90))
-            opening.push_back(head);
-        opening.push_back(semkit::Barline(200));
-        tree.AddBar(first, 0, opening);
-        if (c.changeKey != 0)
-            tree.AddBar(first, 0, {semkit::Key(c.changeKey), semkit::Barline(400)});
-        else
-            tree.AddBar(first, 0, {semkit::Barline(400)});
-        const int second = tree.AddSystem(300, 40, 400, 64);
-        tree.AddStaff(second, 300, kStaffSize);
-        std::vector<SEMMsg> later{semkit::Clef(2, 0), semkit::Key(c.secondKey)};
-        for (const SEMMsg& head : scale(90))
-            later.push_back(head);
-        later.push_back(semkit::Barline(400));
-        tree.AddBar(second, 0, later);
+        semkit::SemTree tree = TwoSystemsWithKeys(c.firstKey, c.changeKey, c.secondKey);
         Build(tree);
         EXPECT_EQ(keyOf(Bar(0, 0)), c.expectedFirst);
         EXPECT_EQ(keyOf(Bar(0, 2)), c.secondKey);
