@@ -157,7 +157,8 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                     // The other way round, a system that opens with more signs of the kind in force, no
                     // change shown before it, shows what the systems before lost: those of this page, whose
                     // notes are still to be read, take its key.
-                    if (before && kind != 0 && before->GetKeyAcciKind() == kind && count > before->GetKeyAcciCount())
+                    if (before && kind != 0 && before->GetKeyAcciKind() == kind &&
+                        count > before->GetKeyAcciCount())
                         GiveKeyToSystemsBefore(system, staff, F, kind, count);
                     break;
                 }

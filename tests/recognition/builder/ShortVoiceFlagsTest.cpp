@@ -97,7 +97,10 @@ TEST_F(ShortVoiceFlagsTest, ALoneLineIsMeasuredByItsMeter)
          4,
          {Flagged(460, 0), Flagged(520, 0), Flagged(580, 0), Flagged(640, 2), Flagged(700, 1)},
          {3, 3, 3, 4, 4}},
-        {"an eighth short stays: a rest was lost", 3, {Flagged(460, 0), Flagged(560, 0), Flagged(660, 1)}, {3, 3, 4}},
+        {"an eighth short stays: a rest was lost",
+         3,
+         {Flagged(460, 0), Flagged(560, 0), Flagged(660, 1)},
+         {3, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
