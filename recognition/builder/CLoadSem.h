@@ -262,6 +262,9 @@ public:
     // The same check over two staves' voices of one bar column that take turns (no note of one above a note
     // of the other) and each leave room in the bar, weighed as the one line they make together.
     bool FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CScBar* lower, unsigned char lowerVoice);
+    // The same check over each pair of the two bars' voices that hold notes, first voices first, until one
+    // pair makes a line.
+    bool FillStaffPairVoicesToMeter(CScBar* upper, CScBar* lower);
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
     void FillShortVoices();
