@@ -60,37 +60,24 @@ void CScHalfPedal2Msg::SetAcuteInterBarNum(short count)
 
 CScBar* CScHalfPedal2Msg::GetAcuteBar() const
 {
-    CScBar* start = GetStartBar();
-    if (!start || m_nAcuteInterBarNum < 0)
-        return nullptr;
-    if (m_nAcuteInterBarNum == 0)
-        return start;
-    if (CScStaff* staff = start->GetStaff())
-        return staff->GetBarAt(start->GetBarNo() + m_nAcuteInterBarNum);
-    CScBar* bar = start;
-    for (int i = 0; bar && i < m_nAcuteInterBarNum; ++i)
-        bar = bar->GetNextBar();
-    return bar;
+    return GetBarAfterStart(m_nAcuteInterBarNum);
 }
 
 CMPoint CScHalfPedal2Msg::GetAcutePoint()
 {
     CScBar* bar = GetAcuteBar();
-    if (!bar)
-        return CMPoint(0, 0);
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    return CMPoint((column ? column->GetPosXAtTime(m_nAcuteTimeSlice, 0) : 0) + m_nAcuteTimeSliceOffsetX, 0);
+    return bar ? CMPoint(GetXAtTimeInBar(bar, m_nAcuteTimeSlice, m_nAcuteTimeSliceOffsetX), 0) : CMPoint(0, 0);
 }
 
 void CScHalfPedal2Msg::SetAcutePoint(CScBar* bar, CMPoint point)
 {
     if (!bar)
         return;
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    int remainder = point.x();
-    const int time = column ? column->GetTimeFromPosX(point.x(), 1, &remainder) : 0;
-    SetAcuteTimeSlice(static_cast<short>(time));
-    SetAcuteTimeSliceOffsetX(static_cast<short>(remainder));
+    short time = 0;
+    short remainder = 0;
+    GetTimeAtXInBar(bar, point.x(), &time, &remainder);
+    SetAcuteTimeSlice(time);
+    SetAcuteTimeSliceOffsetX(remainder);
 }
 
 void CScHalfPedal2Msg::PlaceAcuteAfterStart()

@@ -1322,6 +1322,124 @@ CScMultiBarMsg* CScMultiBarMsg::ReplaceInBar(CScBar* bar, const std::function<vo
     return copy;
 }
 
+CScBar* CScMultiBarMsg::GetBarAfterStart(int count) const
+{
+    CScBar* start = GetStartBar();
+    if (!start || count < 0)
+        return nullptr;
+    if (count == 0)
+        return start;
+    if (CScStaff* staff = start->GetStaff())
+        return staff->GetBarAt(start->GetBarNo() + count);
+    CScBar* bar = start;
+    for (int i = 0; bar && i < count; ++i)
+        bar = bar->GetNextBar();
+    return bar;
+}
+
+int CScMultiBarMsg::GetXAtTimeInBar(CScBar* bar, int ticks, int offset)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    return (column ? column->GetPosXAtTime(ticks, 0) : 0) + offset;
+}
+
+void CScMultiBarMsg::GetTimeAtXInBar(CScBar* bar, int x, short* ticks, short* offset)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    int remainder = x;
+    const int time = column ? column->GetTimeFromPosX(x, 1, &remainder) : 0;
+    *ticks = static_cast<short>(time);
+    *offset = static_cast<short>(remainder);
+}
+
+bool CScMultiBarMsg::ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint, CScBar* bar, CMPoint point,
+                                             int modifiers, bool* reversed)
+{
+    if (reversed)
+        *reversed = false;
+    if (!bar || !anchor)
+        return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
+    const int n = bar->GetBarNo() - anchor->GetBarNo();
+    if (n < 0 || (n == 0 && point.x() < anchorPoint.x())) {
+        if (reversed)
+            *reversed = true;
+        DeleteAliases();
+        SetSuperObject(bar);
+        AttachStartAt(point.x(), point.y());
+        SetInterBarNum(-n);
+        SetEndPoint(anchor, anchorPoint);
+        if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned()) {
+            SetStaffStep(m_nEndStep);
+            SetStaffStepOffsetY(m_nEndStepOffset);
+        }
+        CreateAliases(false);
+        return true;
+    }
+    if (GetStartBar() != anchor) {
+        DeleteAliases();
+        SetSuperObject(anchor);
+        AttachStartAt(anchorPoint.x(), anchorPoint.y());
+    }
+    return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
+}
+
+CScMultiBarMsg* CScMultiBarMsg::SwapStartPastEnd(CScBar* bar, CMPoint point, int modifiers,
+                                                 const std::function<void(CScMultiBarMsg*)>& finish)
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    if (!bar || !start || !end)
+        return nullptr;
+    const CMPoint oldEnd = GetEndPoint();
+    const int to = bar->GetBarNo();
+    const int last = end->GetBarNo();
+    if (to < last || (to == last && point.x() <= oldEnd.x()))
+        return nullptr;
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    CScMultiBarMsg* moved = ReplaceInBar(end, [&](CScMultiBarMsg* copy) {
+        copy->AttachStartAt(oldEnd.x(), oldEnd.y());
+        copy->SetInterBarNum(to - last);
+        copy->SetEndPoint(bar, point);
+        if (level) {
+            copy->SetEndStaffStep(copy->GetStaffStep());
+            copy->SetEndStaffStepOffsetY(copy->GetStaffStepOffsetY());
+        }
+        if (finish)
+            finish(copy);
+    });
+    if (moved)
+        moved->SetHitPartID(2);
+    return moved;
+}
+
+CScMultiBarMsg* CScMultiBarMsg::SwapEndPastStart(CScBar* bar, CMPoint point, int modifiers,
+                                                 const std::function<void(CScMultiBarMsg*)>& finish)
+{
+    CScBar* start = GetStartBar();
+    if (!bar || !start)
+        return nullptr;
+    const int from = start->GetBarNo();
+    const int to = bar->GetBarNo();
+    if (to > from || (to == from && point.x() >= GetPosX()))
+        return nullptr;
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    const CMPoint oldStart(GetPosX(), GetPosY());
+    CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
+        copy->AttachStartAt(point.x(), point.y());
+        copy->SetInterBarNum(from - to);
+        copy->SetEndPoint(start, oldStart);
+        if (level) {
+            copy->SetStaffStep(copy->GetEndStaffStep());
+            copy->SetStaffStepOffsetY(copy->GetEndStaffStepOffsetY());
+        }
+        if (finish)
+            finish(copy);
+    });
+    if (moved)
+        moved->SetHitPartID(1);
+    return moved;
+}
+
 CScMultiBarMsg* CScMultiBarMsg::MoveBodyTo(CScBar* bar, CMPoint point)
 {
     CScBar* start = GetStartBar();

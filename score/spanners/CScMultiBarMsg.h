@@ -117,6 +117,14 @@ public:
     // fall before the start collapses onto it, one past the staff's end clings to its last bar's end.
     void UpdateEndFromInterDuration();
 
+    // ---- third points (a half-pedal peak, a modulation line's sustain point), anchored as the end is
+    // The staff's bar a count of bars after the start bar; null outside the staff.
+    CScBar* GetBarAfterStart(int count) const;
+    // The x relative to a bar of a time in its column plus an offset; the offset alone without a column.
+    static int GetXAtTimeInBar(CScBar* bar, int ticks, int offset);
+    // The time under a bar-relative x (snapped) and what x lies beyond that time's column x.
+    static void GetTimeAtXInBar(CScBar* bar, int x, short* ticks, short* offset);
+
     // ---- meter changes
     int GetEndBarOldDuration() const { return m_nEndBarOldDuration; }
     void SetEndBarOldDuration(int ticks) { m_nEndBarOldDuration = ticks; }
@@ -274,6 +282,19 @@ protected:
     // Ends a handle drag's step: a spanner replaced by another is recorded as the new one in its bar.
     void EndHandleStep(bool opened, CScScore* score, CScMultiBarMsg* standing);
     CScMultiBarMsg* ReplaceInBar(CScBar* bar, const std::function<void(CScMultiBarMsg*)>& place);
+    // The creation drag of a kind drawn either way: the line runs from the earlier to the later of the
+    // press (a bar and a point in it) and the pointer. *reversed tells whether the pointer lies before the
+    // press, the line then ending at the press. With the rule-13 modifiers or the horizontal flag the end
+    // that moves takes the fixed end's height.
+    bool ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint, CScBar* bar, CMPoint point, int modifiers,
+                                 bool* reversed);
+    // A handle dragged past the other end swaps the ends: a copy runs from the other end to the pointer, and
+    // its hit part becomes the other handle's so that the rest of the drag moves the pointer's end. The
+    // callback finishes the copy's own fields. Null when the pointer is not past the other end.
+    CScMultiBarMsg* SwapStartPastEnd(CScBar* bar, CMPoint point, int modifiers,
+                                     const std::function<void(CScMultiBarMsg*)>& finish);
+    CScMultiBarMsg* SwapEndPastStart(CScBar* bar, CMPoint point, int modifiers,
+                                     const std::function<void(CScMultiBarMsg*)>& finish);
     // The end bar moved later or earlier inside the staff, the aliases made or deleted on the way; the new
     // end piece keeps the old end piece's height.
     void ExtendEndToBar(CScBar* target);
