@@ -1223,6 +1223,10 @@ CScMultiBarMsg* CScMultiBarMsg::DragEndHandle(CScBar* bar, CMPoint point, int mo
     CScBar* start = GetStartBar();
     if (!bar || !start)
         return this;
+    if (IsSwappingEnds()) {
+        if (CScMultiBarMsg* swapped = SwapEndPastStart(bar, point, modifiers, nullptr))
+            return swapped;
+    }
     DeleteAliases();
     const int count = bar->GetBarNo() - start->GetBarNo();
     if (count < 0 || (count == 0 && point.x() < GetPosX())) {
@@ -1277,6 +1281,10 @@ CScMultiBarMsg* CScMultiBarMsg::DragStartHandle(CScBar* bar, CMPoint point, int 
     CScBar* endBar = GetEndBar();
     if (!bar || !start || !endBar)
         return this;
+    if (IsSwappingEnds()) {
+        if (CScMultiBarMsg* swapped = SwapStartPastEnd(bar, point, modifiers, nullptr))
+            return swapped;
+    }
     const int last = start->GetBarNo() + m_nInterBarNum;
     const int to = bar->GetBarNo();
     const CMPoint end = GetEndPoint();

@@ -219,6 +219,9 @@ public:
     // afterwards (a kind may replace itself by one anchored elsewhere).
     virtual CScMultiBarMsg* DragStartHandle(CScBar* bar, CMPoint point, int modifiers);
     virtual CScMultiBarMsg* DragEndHandle(CScBar* bar, CMPoint point, int modifiers);
+    // Whether a handle dragged past the other end swaps the ends (the drag going on with the other handle)
+    // instead of pushing the end along or stopping at the start.
+    virtual bool IsSwappingEnds() const { return false; }
 
     // How far a pointer in the spanner's frame lies below the end point, measured in the frame of the alias
     // that draws the end (the start alias when both share a system staff), and below the start.

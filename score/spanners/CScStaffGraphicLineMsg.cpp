@@ -73,18 +73,6 @@ bool CScStaffGraphicLineMsg::ExtendCreationTo(CScBar* bar, CMPoint point, int mo
     return ExtendCreationEitherWay(m_pInsertBar.data(), m_ptInsert, bar, point, modifiers, nullptr);
 }
 
-CScMultiBarMsg* CScStaffGraphicLineMsg::DragStartHandle(CScBar* bar, CMPoint point, int modifiers)
-{
-    CScMultiBarMsg* moved = SwapStartPastEnd(bar, point, modifiers, nullptr);
-    return moved ? moved : CScMultiBarMsg::DragStartHandle(bar, point, modifiers);
-}
-
-CScMultiBarMsg* CScStaffGraphicLineMsg::DragEndHandle(CScBar* bar, CMPoint point, int modifiers)
-{
-    CScMultiBarMsg* moved = SwapEndPastStart(bar, point, modifiers, nullptr);
-    return moved ? moved : CScMultiBarMsg::DragEndHandle(bar, point, modifiers);
-}
-
 void CScStaffGraphicLineMsg::CopyData(CScObject* other)
 {
     CScMultiBarMsg::CopyData(other);

@@ -34,8 +34,7 @@ public:
     // place and the pointer.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;
-    CScMultiBarMsg* DragStartHandle(CScBar* bar, CMPoint point, int modifiers) override;
-    CScMultiBarMsg* DragEndHandle(CScBar* bar, CMPoint point, int modifiers) override;
+    bool IsSwappingEnds() const override { return true; }
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

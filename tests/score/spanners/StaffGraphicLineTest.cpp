@@ -1,9 +1,16 @@
 // Staff graphic lines: the stream form, the insertion drag in either direction (level with the rule-13
-// modifiers), the handles dragged past each other swapping the ends, and the line drawn across a break.
+// modifiers), the handles dragged past each other swapping the ends (as glissandi and highlights do), and the
+// line drawn across a break.
 #include "EightBarLineTest.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
+#include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScStaffGraphicLineMsg.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <Qt>
 
@@ -87,6 +94,7 @@ TEST_F(StaffGraphicLineTest, TheInsertionDragRunsFromTheEarlierToTheLaterPoint)
     score.SetEditStatusObject(nullptr);
 }
 
+// Staff graphic lines, glissandi and highlights alike: a handle dragged past the other end swaps the ends.
 TEST_F(StaffGraphicLineTest, AHandleDraggedPastTheOtherSwapsTheEnds)
 {
     struct Case {
@@ -106,33 +114,54 @@ TEST_F(StaffGraphicLineTest, AHandleDraggedPastTheOtherSwapsTheEnds)
         {false, 2, 50, 2, 0, true},   // before the start in its bar
         {false, 2, 150, 2, 0, false}, // an ordinary end drag
     };
-    for (const Case& c : cases) {
-        auto* line = Line<CScStaffGraphicLineMsg>(2, 3, 100, 200);
-        line->SetEndPoint(Bar(3), CMPoint(200, 48));
-        const int endY = line->GetEndPoint().y();
-        const int startY = line->GetPosY();
-        ASSERT_NE(endY, startY);
-        line->SetHitPartID(c.dragStart ? 1 : 2);
-        CScMultiBarMsg* standing =
-            c.dragStart ? line->DragStartHandle(Bar(c.bar), CMPoint(c.x, 10), 0) : line->DragEndHandle(Bar(c.bar), CMPoint(c.x, 10), 0);
-        auto* moved = qobject_cast<CScStaffGraphicLineMsg*>(standing);
-        ASSERT_NE(moved, nullptr);
-        const std::string label = std::to_string(c.dragStart) + " " + std::to_string(c.bar) + " " + std::to_string(c.x);
-        EXPECT_EQ(moved->GetStartBar(), Bar(c.startBar)) << label;
-        EXPECT_EQ(moved->GetInterBarNum(), c.count) << label;
-        EXPECT_EQ(moved->GetAliasCount(), c.count + 1) << label;
-        if (c.swapped) {
-            // The rest of the drag belongs to the other handle, and the fixed end keeps its height.
-            EXPECT_EQ(moved->GetHitPartID(), c.dragStart ? 2 : 1) << label;
-            if (c.dragStart) {
-                EXPECT_NEAR(moved->GetPosY(), endY, 2) << label;
-                EXPECT_NEAR(moved->GetEndX(), c.x, 1) << label;
-            } else {
-                EXPECT_NEAR(moved->GetEndPoint().y(), startY, 2) << label;
-                EXPECT_NEAR(moved->GetPosX(), c.x, 1) << label;
+    const std::vector<std::function<CScMultiBarMsg*()>> kinds = {
+        [&] { return Line<CScStaffGraphicLineMsg>(2, 3, 100, 200); },
+        [&] {
+            auto* glissando = Line<CScGlissandoMsg>(2, 3, 100, 200);
+            glissando->SetPlayMode(1);
+            glissando->SetSolid(true);
+            return glissando;
+        },
+        [&] { return Line<CScHighlightMsg>(2, 3, 100, 200); },
+    };
+    for (const auto& make : kinds) {
+        for (const Case& c : cases) {
+            CScMultiBarMsg* line = make();
+            const bool level = qobject_cast<CScHighlightMsg*>(line) != nullptr;
+            line->SetEndPoint(Bar(3), CMPoint(200, 48));
+            const int endY = line->GetEndPoint().y();
+            const int startY = line->GetPosY();
+            line->SetHitPartID(c.dragStart ? 1 : 2);
+            // A drag that swaps replaces the line by one anchored at the other end.
+            const QMetaObject* kind = line->metaObject();
+            CScMultiBarMsg* moved = c.dragStart ? line->DragStartHandle(Bar(c.bar), CMPoint(c.x, 10), 0)
+                                                : line->DragEndHandle(Bar(c.bar), CMPoint(c.x, 10), 0);
+            ASSERT_NE(moved, nullptr);
+            ASSERT_EQ(moved->metaObject(), kind);
+            const std::string label = std::string(moved->metaObject()->className()) + " " + std::to_string(c.dragStart) +
+                                      " " + std::to_string(c.bar) + " " + std::to_string(c.x);
+            EXPECT_EQ(moved->GetStartBar(), Bar(c.startBar)) << label;
+            EXPECT_EQ(moved->GetInterBarNum(), c.count) << label;
+            EXPECT_EQ(moved->GetAliasCount(), c.count + 1) << label;
+            if (c.swapped) {
+                // The rest of the drag belongs to the other handle, and the fixed end keeps its height.
+                EXPECT_EQ(moved->GetHitPartID(), c.dragStart ? 2 : 1) << label;
+                if (c.dragStart) {
+                    EXPECT_NEAR(moved->GetEndX(), c.x, 1) << label;
+                    if (!level)
+                        EXPECT_NEAR(moved->GetPosY(), endY, 2) << label;
+                } else {
+                    EXPECT_NEAR(moved->GetPosX(), c.x, 1) << label;
+                    if (!level)
+                        EXPECT_NEAR(moved->GetEndPoint().y(), startY, 2) << label;
+                }
             }
+            if (auto* glissando = qobject_cast<CScGlissandoMsg*>(moved)) {
+                EXPECT_EQ(glissando->GetPlayMode(), 1) << label;
+                EXPECT_TRUE(glissando->IsSolid()) << label;
+            }
+            moved->Delete(false);
         }
-        moved->Delete(false);
     }
 }
 
