@@ -110,24 +110,18 @@ void CScHalfPedal2Msg::KeepAcuteInside()
         SetAcutePoint(end, CMPoint(GetEndX() - h, 0));
 }
 
-void CScHalfPedal2Msg::StoreAcuteBarOldDuration()
+void CScHalfPedal2Msg::GetOwnPoint(int, int* count, int* ticks, int* offset) const
 {
-    if (CScBar* bar = GetAcuteBar())
-        m_nAcuteBarOldDuration = bar->GetGuideBarMaxDuration();
+    *count = m_nAcuteInterBarNum;
+    *ticks = m_nAcuteTimeSlice;
+    *offset = m_nAcuteTimeSliceOffsetX;
 }
 
-void CScHalfPedal2Msg::StoreAcutePosX()
+void CScHalfPedal2Msg::SetOwnPoint(int, int count, int ticks, int offset)
 {
-    m_nAcutePosX = GetAcutePoint().x();
-}
-
-void CScHalfPedal2Msg::RescaleAcute(int newDuration)
-{
-    const int old = m_nAcuteBarOldDuration;
-    if (old <= 0 || newDuration <= 0)
-        return;
-    SetAcuteTimeSlice(static_cast<short>(m_nAcuteTimeSlice * newDuration / old));
-    SetAcuteTimeSliceOffsetX(static_cast<short>(m_nAcuteTimeSliceOffsetX * newDuration / old));
+    SetAcuteInterBarNum(static_cast<short>(count));
+    SetAcuteTimeSlice(static_cast<short>(ticks));
+    SetAcuteTimeSliceOffsetX(static_cast<short>(offset));
 }
 
 bool CScHalfPedal2Msg::DragAcuteToBar(CScBar* bar, CMPoint point)

@@ -1360,6 +1360,120 @@ void CScMultiBarMsg::GetTimeAtXInBar(CScBar* bar, int x, short* ticks, short* of
     *offset = static_cast<short>(remainder);
 }
 
+void CScMultiBarMsg::GetOwnPoint(int, int* count, int* ticks, int* offset) const
+{
+    *count = 0;
+    *ticks = 0;
+    *offset = 0;
+}
+
+void CScMultiBarMsg::SetOwnPoint(int, int, int, int) {}
+
+void CScMultiBarMsg::FollowInsertedBars(int firstBarNo, int barCount)
+{
+    CScBar* start = GetStartBar();
+    if (!start || barCount <= 0)
+        return;
+    for (int i = 0; i < GetOwnPointCount(); ++i) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        if (!IsOwnPointFromEnd(i) && start->GetBarNo() + count >= firstBarNo)
+            SetOwnPoint(i, count + barCount, ticks, offset);
+    }
+}
+
+void CScMultiBarMsg::FollowDeletedBars(int firstBarNo, int barCount)
+{
+    CScBar* start = GetStartBar();
+    if (!start || barCount <= 0)
+        return;
+    const int startNo = start->GetBarNo();
+    for (int i = 0; i < GetOwnPointCount(); ++i) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        const int barNo = startNo + count;
+        if (IsOwnPointFromEnd(i)) {
+            continue;
+        } else if (barNo >= firstBarNo + barCount) {
+            SetOwnPoint(i, count - barCount, ticks, offset);
+        } else if (barNo >= firstBarNo) {
+            const int before = std::max(0, firstBarNo - 1 - startNo);
+            CScBar* bar = GetBarAfterStart(before);
+            SetOwnPoint(i, before, bar ? bar->GetGuideBarMaxDuration() : ticks, 0);
+        }
+    }
+    KeepOwnPointsInside();
+}
+
+void CScMultiBarMsg::FollowSplitBar(int barNo, int splitTime)
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    for (int i = 0; i < GetOwnPointCount(); ++i) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        if (start->GetBarNo() + count == barNo && ticks >= splitTime)
+            SetOwnPoint(i, count + 1, ticks - splitTime, offset);
+    }
+    KeepOwnPointsInside();
+}
+
+void CScMultiBarMsg::StoreOwnPointsForMeter(int firstBarNo, int barCount, bool keepX)
+{
+    m_ownPointMemory.clear();
+    for (int i = 0; i < GetOwnPointCount(); ++i) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        CScBar* bar = GetBarAfterStart(count);
+        if (!bar || bar->GetBarNo() < firstBarNo || bar->GetBarNo() >= firstBarNo + barCount)
+            continue;
+        m_ownPointMemory.push_back({i, bar->GetGuideBarMaxDuration(), GetXAtTimeInBar(bar, ticks, offset), keepX});
+    }
+}
+
+void CScMultiBarMsg::RescaleOwnPoints(CScBar* bar, int newDuration)
+{
+    for (const OwnPointMemory& memory : m_ownPointMemory) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(memory.index, &count, &ticks, &offset);
+        if (memory.keepX || memory.oldDuration <= 0 || newDuration <= 0 || GetBarAfterStart(count) != bar)
+            continue;
+        // A negative time is a mark of its own (an ending's break where the bar's notes start), not a share.
+        const int scaled = ticks > 0 ? ticks * newDuration / memory.oldDuration : ticks;
+        SetOwnPoint(memory.index, count, scaled, offset * newDuration / memory.oldDuration);
+    }
+    KeepOwnPointsInside();
+}
+
+void CScMultiBarMsg::RestoreOwnPointsX()
+{
+    for (const OwnPointMemory& memory : m_ownPointMemory) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(memory.index, &count, &ticks, &offset);
+        CScBar* bar = GetBarAfterStart(count);
+        if (!memory.keepX || !bar)
+            continue;
+        short time = 0;
+        short remainder = 0;
+        GetTimeAtXInBar(bar, memory.oldX, &time, &remainder);
+        SetOwnPoint(memory.index, count, time, remainder);
+    }
+    m_ownPointMemory.clear();
+}
+
 bool CScMultiBarMsg::ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint, CScBar* bar, CMPoint point,
                                              int modifiers, bool* reversed)
 {

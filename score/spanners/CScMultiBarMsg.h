@@ -3,6 +3,7 @@
 #include "score/core/CScObject.h"
 
 #include <functional>
+#include <vector>
 
 class CScBar;
 class CScGuideBar;
@@ -124,6 +125,33 @@ public:
     static int GetXAtTimeInBar(CScBar* bar, int ticks, int offset);
     // The time under a bar-relative x (snapped) and what x lies beyond that time's column x.
     static void GetTimeAtXInBar(CScBar* bar, int x, short* ticks, short* offset);
+
+    // A leaf's own points anchored so (a half-pedal peak, a modulation line's sustain point, an ending's break
+    // points): each a bar count from the start bar, a time in that bar (ticks) and an x offset. They follow bar
+    // insertion, deletion and splitting and meter changes as the end does.
+    virtual int GetOwnPointCount() const { return 0; }
+    virtual void GetOwnPoint(int index, int* count, int* ticks, int* offset) const;
+    // Recorded.
+    virtual void SetOwnPoint(int index, int count, int ticks, int offset);
+    // A point counted back from the end bar goes with the end through bar insertion and deletion.
+    virtual bool IsOwnPointFromEnd(int) const { return false; }
+    // Pulls points that lie outside the line back into it.
+    virtual void KeepOwnPointsInside() {}
+    // Bars firstBarNo .. + barCount were inserted after the start bar: later points count them.
+    void FollowInsertedBars(int firstBarNo, int barCount);
+    // Bars firstBarNo .. + barCount were deleted after the start bar (the line already shrank by those it
+    // crossed): a point in one of them goes to the end of the bar before them, a later one counts fewer bars.
+    void FollowDeletedBars(int firstBarNo, int barCount);
+    // Bar barNo was split at splitTime into itself and the bar after it: a point at or after that time goes
+    // into the new bar.
+    void FollowSplitBar(int barNo, int splitTime);
+    // Before a meter change of the bars firstBarNo .. + barCount: each point in them remembers its bar's
+    // longest filled duration, or, keeping x (the scan layout), its x.
+    void StoreOwnPointsForMeter(int firstBarNo, int barCount, bool keepX);
+    // Once a bar has its new duration: each remembered point in it keeps its share of the bar.
+    void RescaleOwnPoints(CScBar* bar, int newDuration);
+    // Once the columns are laid out again: each point that kept its x takes the time there.
+    void RestoreOwnPointsX();
 
     // ---- meter changes
     int GetEndBarOldDuration() const { return m_nEndBarOldDuration; }
@@ -322,4 +350,13 @@ private:
     short m_nLegacyEndX = 0;
     QPointer<CScMultiBarMsgAlias> m_pClickedAlias;
     CMPoint m_ptCreationStart;
+    // What a meter change remembers of each own point; never stored or copied.
+    struct OwnPointMemory
+    {
+        int index;
+        int oldDuration;
+        int oldX;
+        bool keepX;
+    };
+    std::vector<OwnPointMemory> m_ownPointMemory;
 };

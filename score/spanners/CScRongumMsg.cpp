@@ -294,6 +294,20 @@ void CScRongumMsg::KeepSustainInside()
     }
 }
 
+void CScRongumMsg::GetOwnPoint(int, int* count, int* ticks, int* offset) const
+{
+    *count = m_nSustainInterBarNum;
+    *ticks = m_nSustainTimeSlice;
+    *offset = m_nSustainTimeSliceOffsetX;
+}
+
+void CScRongumMsg::SetOwnPoint(int, int count, int ticks, int offset)
+{
+    SetSustainInterBarNum(static_cast<short>(count));
+    SetSustainTimeSlice(static_cast<short>(ticks));
+    SetSustainTimeSliceOffsetX(static_cast<short>(offset));
+}
+
 void CScRongumMsg::DragDepthTo(int heightBelowLine)
 {
     const int space = GetLineSpace();

@@ -66,6 +66,11 @@ public:
     bool DragSustainToBar(CScBar* bar, CMPoint point);
     // A sustain count outside the line's bars (a damaged stream, deleted bars) is pulled to its nearest bar.
     void KeepSustainInside();
+    // The sustain point as the line's one own point, following bar edits and meter changes.
+    int GetOwnPointCount() const override { return 1; }
+    void GetOwnPoint(int index, int* count, int* ticks, int* offset) const override;
+    void SetOwnPoint(int index, int count, int ticks, int offset) override;
+    void KeepOwnPointsInside() override { KeepSustainInside(); }
     // The handle drags' results: the depth from the pointer's height below the wave's line, between a
     // quarter and two line spaces; the cycle from the pointer's distance after the wave's origin, the handle
     // standing one period (two cycles) from it, that distance kept between half a line space and four.

@@ -18,7 +18,9 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
+#include "score/spanners/CScRongumMsg.h"
 #include "score/parts/CScPartScore.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScPage.h"
@@ -173,6 +175,98 @@ TEST_F(BarEditsTest, AHalfPedalPeakInAShortenedBarKeepsItsShareOfTheBarInsideThe
     score->Undo();
     EXPECT_EQ(pedal->GetAcuteTimeSlice(), 960);
     EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 40);
+}
+
+// The sustain point of a modulation line and the break points of an ending keep their share of a shortened
+// bar as the half-pedal peak does; undo restores them.
+TEST_F(BarEditsTest, SustainAndBreakPointsInAShortenedBarKeepTheirShareOfTheBar)
+{
+    auto score = MakeScore(2, {8}, 1);
+    for (int column = 0; column < 8; ++column)
+        FillColumn(score.get(), column);
+    CScBar* start = score->GetStaffAt(0)->GetBarAt(3);
+    auto* vibrato = new CScRongumMsg(start);
+    start->AddSubObject(vibrato);
+    vibrato->SetInterBarNum(2);
+    vibrato->SetEndTimeSlice(1440);
+    vibrato->CreateAliases(false);
+    vibrato->SetSustainInterBarNum(1);
+    vibrato->SetSustainTimeSlice(960);
+    vibrato->SetSustainTimeSliceOffsetX(40);
+    auto* ending = new CScEndingMsg(start);
+    start->AddSubObject(ending);
+    ending->SetInterBarNum(2);
+    ending->SetEndTimeSlice(1920);
+    ending->CreateAliases(false);
+    ending->SetBrkStaInterBarNum(1);
+    ending->SetBrkStaTimeSlice(1920);
+    ending->SetBrkEndInterBarNum(0);
+    ending->SetBrkEndTimeSlice(-1);
+
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+    EXPECT_EQ(vibrato->GetSustainBar(), score->GetStaffAt(0)->GetBarAt(4));
+    EXPECT_EQ(vibrato->GetSustainTimeSlice(), 720);
+    EXPECT_EQ(vibrato->GetSustainTimeSliceOffsetX(), 30);
+    EXPECT_EQ(ending->GetBrkStaTimeSlice(), 1440);
+    EXPECT_EQ(ending->GetBrkEndTimeSlice(), -1) << "the mark for where the notes start is no share";
+
+    score->Undo();
+    EXPECT_EQ(vibrato->GetSustainTimeSlice(), 960);
+    EXPECT_EQ(vibrato->GetSustainTimeSliceOffsetX(), 40);
+    EXPECT_EQ(ending->GetBrkStaTimeSlice(), 1920);
+}
+
+// Bars deleted under a line: a peak or sustain point in them goes to the end of the bar before them, one
+// after them counts fewer bars; bars inserted into the line are counted by the points after them.
+TEST_F(BarEditsTest, PeaksAndSustainPointsFollowDeletedAndInsertedBars)
+{
+    struct Case {
+        int pointBars; // from the start bar 1
+        int deleteFrom;
+        int deleteCount;
+        int bars; // afterwards
+        int ticks;
+    };
+    const Case cases[] = {
+        {3, 3, 2, 1, 1920}, // in the deleted bars 3 and 4: the end of bar 2
+        {5, 2, 2, 3, 480},  // after them: two bars fewer
+        {1, 4, 1, 1, 480},  // before them: unchanged
+    };
+    for (const Case& c : cases) {
+        auto score = MakeScore(1, {8}, 1);
+        for (int column = 0; column < 8; ++column)
+            FillColumn(score.get(), column);
+        CScBar* start = score->GetStaffAt(0)->GetBarAt(1);
+        auto* pedal = new CScHalfPedal2Msg(start);
+        start->AddSubObject(pedal);
+        pedal->SetInterBarNum(5);
+        pedal->SetEndTimeSlice(960);
+        pedal->CreateAliases(false);
+        pedal->SetAcuteInterBarNum(static_cast<short>(c.pointBars));
+        pedal->SetAcuteTimeSlice(480);
+        auto* vibrato = new CScRongumMsg(start);
+        start->AddSubObject(vibrato);
+        vibrato->SetInterBarNum(5);
+        vibrato->SetEndTimeSlice(960);
+        vibrato->CreateAliases(false);
+        vibrato->SetSustainInterBarNum(static_cast<short>(c.pointBars));
+        vibrato->SetSustainTimeSlice(480);
+        score->DeleteBars(score->GetPartList(), c.deleteFrom, c.deleteCount, false, false);
+        EXPECT_EQ(pedal->GetInterBarNum(), 5 - c.deleteCount) << c.pointBars;
+        EXPECT_EQ(pedal->GetAcuteInterBarNum(), c.bars) << c.pointBars;
+        EXPECT_EQ(vibrato->GetSustainInterBarNum(), c.bars) << c.pointBars;
+        EXPECT_EQ(vibrato->GetSustainTimeSlice(), c.ticks) << c.pointBars;
+        // Two bars inserted before the point's bar: it counts them.
+        const int before = vibrato->GetSustainInterBarNum();
+        score->GetPartList()->InsertBars(2, 2, false, false);
+        EXPECT_EQ(vibrato->GetSustainInterBarNum(), before + (1 + before >= 2 ? 2 : 0)) << c.pointBars;
+        EXPECT_EQ(pedal->GetAcuteInterBarNum(), vibrato->GetSustainInterBarNum()) << c.pointBars;
+    }
 }
 
 TEST_F(BarEditsTest, AOneStaffMeterChangeKeepsColumnTimesAndSpanners)

@@ -221,4 +221,23 @@ TEST_F(RongumDrawingTest, AStaffSizeChangeScalesTheDepthOnly)
     EXPECT_EQ(line->GetDepth(), 9) << "a value below 1000 changes nothing";
 }
 
+TEST_F(RongumDrawingTest, ASplitBarTakesTheSustainPointBehindTheSplit)
+{
+    CScRongumMsg* line = Rongum(1, 4, 100, 200, 1);
+    struct Case {
+        int ticks;
+        int bars;
+        int after;
+    };
+    // The sustain point in bar 2, split at 480: behind the split it goes into the new bar 3.
+    const Case cases[] = {{960, 2, 480}, {480, 2, 0}, {240, 1, 240}};
+    for (const Case& c : cases) {
+        line->SetSustainInterBarNum(1);
+        line->SetSustainTimeSlice(static_cast<short>(c.ticks));
+        line->FollowSplitBar(2, 480);
+        EXPECT_EQ(line->GetSustainInterBarNum(), c.bars) << c.ticks;
+        EXPECT_EQ(line->GetSustainTimeSlice(), c.after) << c.ticks;
+    }
+}
+
 } // namespace
