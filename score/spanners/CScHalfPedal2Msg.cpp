@@ -60,24 +60,17 @@ void CScHalfPedal2Msg::SetAcuteInterBarNum(short count)
 
 CScBar* CScHalfPedal2Msg::GetAcuteBar() const
 {
-    return GetBarAfterStart(m_nAcuteInterBarNum);
+    return GetOwnPointBar(0);
 }
 
 CMPoint CScHalfPedal2Msg::GetAcutePoint()
 {
-    CScBar* bar = GetAcuteBar();
-    return bar ? CMPoint(GetXAtTimeInBar(bar, m_nAcuteTimeSlice, m_nAcuteTimeSliceOffsetX), 0) : CMPoint(0, 0);
+    return GetOwnPointInBar(0);
 }
 
 void CScHalfPedal2Msg::SetAcutePoint(CScBar* bar, CMPoint point)
 {
-    if (!bar)
-        return;
-    short time = 0;
-    short remainder = 0;
-    GetTimeAtXInBar(bar, point.x(), &time, &remainder);
-    SetAcuteTimeSlice(time);
-    SetAcuteTimeSliceOffsetX(remainder);
+    SetOwnPointX(0, bar, point.x());
 }
 
 void CScHalfPedal2Msg::PlaceAcuteAfterStart()

@@ -1369,6 +1369,39 @@ void CScMultiBarMsg::GetOwnPoint(int, int* count, int* ticks, int* offset) const
 
 void CScMultiBarMsg::SetOwnPoint(int, int, int, int) {}
 
+CScBar* CScMultiBarMsg::GetOwnPointBar(int index) const
+{
+    int count = 0;
+    int ticks = 0;
+    int offset = 0;
+    GetOwnPoint(index, &count, &ticks, &offset);
+    return GetBarAfterStart(count);
+}
+
+CMPoint CScMultiBarMsg::GetOwnPointInBar(int index)
+{
+    int count = 0;
+    int ticks = 0;
+    int offset = 0;
+    GetOwnPoint(index, &count, &ticks, &offset);
+    CScBar* bar = GetBarAfterStart(count);
+    return bar ? CMPoint(GetXAtTimeInBar(bar, ticks, offset), 0) : CMPoint(0, 0);
+}
+
+void CScMultiBarMsg::SetOwnPointX(int index, CScBar* bar, int x)
+{
+    if (!bar)
+        return;
+    int count = 0;
+    int ticks = 0;
+    int offset = 0;
+    GetOwnPoint(index, &count, &ticks, &offset);
+    short time = 0;
+    short remainder = 0;
+    GetTimeAtXInBar(bar, x, &time, &remainder);
+    SetOwnPoint(index, count, time, remainder);
+}
+
 void CScMultiBarMsg::FollowInsertedBars(int firstBarNo, int barCount)
 {
     CScBar* start = GetStartBar();
@@ -1472,6 +1505,26 @@ void CScMultiBarMsg::RestoreOwnPointsX()
         SetOwnPoint(memory.index, count, time, remainder);
     }
     m_ownPointMemory.clear();
+}
+
+bool CScMultiBarMsg::BeginOwnHandleDrag(CScScore* score)
+{
+    if (IsEditStarted() || !score)
+        return false;
+    CMString name = GetKindName() + LoadTableString(4, 2);
+    CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
+    score->SelectObject(this);
+    SetEditStarted(true);
+    return true;
+}
+
+void CScMultiBarMsg::EndOwnHandleDrag(CScScore* score)
+{
+    if (!IsEditStarted())
+        return;
+    SetEditStarted(false);
+    CScActionProcess::EndProcess(false, score, nullptr, false);
+    Invalidate();
 }
 
 bool CScMultiBarMsg::ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint, CScBar* bar, CMPoint point,

@@ -133,6 +133,11 @@ public:
     virtual void GetOwnPoint(int index, int* count, int* ticks, int* offset) const;
     // Recorded.
     virtual void SetOwnPoint(int index, int count, int ticks, int offset);
+    // An own point's bar (null outside the staff) and its place relative to that bar, y 0 ((0, 0) without a
+    // bar); its time and offset from an x of a bar's column (snapped), its bar count kept.
+    CScBar* GetOwnPointBar(int index) const;
+    CMPoint GetOwnPointInBar(int index);
+    void SetOwnPointX(int index, CScBar* bar, int x);
     // A point counted back from the end bar goes with the end through bar insertion and deletion.
     virtual bool IsOwnPointFromEnd(int) const { return false; }
     // Pulls points that lie outside the line back into it.
@@ -307,6 +312,11 @@ public:
 
 protected:
     void DrawCtrlPointAt(CMDC* dc, CMPoint point);
+    // A drag of a leaf's own handle (a stick, a hook, a label, a gap) is one "ChMP" step: the first move
+    // opens it and selects the spanner (true from the move that opened it), the release closes it without
+    // completion.
+    bool BeginOwnHandleDrag(CScScore* score);
+    void EndOwnHandleDrag(CScScore* score);
     // A copy of this spanner put into a bar in its place: the copy is placed by the function before its
     // aliases are made, this one is deleted (undo restores it with its aliases) and the copy is selected.
     // Null when no copy could be made.

@@ -2,8 +2,6 @@
 
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMPen.h"
-#include "foundation/strings/CMStringList.h"
-#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
@@ -170,12 +168,7 @@ bool CScOtherLineMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     const short part = GetHitPartID();
     if (!point || !score || score->IsEditStatus() || (part != kHitStartStick && part != kHitEndStick))
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
-    if (!IsEditStarted()) {
-        CMString name = GetKindName() + LoadTableString(4, 2);
-        CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
-        score->SelectObject(this);
-        SetEditStarted(true);
-    }
+    BeginOwnHandleDrag(score);
     const CMPoint at(point->x(), point->y());
     const int below = part == kHitStartStick ? HeightBelowStart(at) : HeightBelowEnd(at);
     Invalidate();
@@ -190,11 +183,7 @@ bool CScOtherLineMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     const short part = GetHitPartID();
     if (!point || !score || score->IsEditStatus() || (part != kHitStartStick && part != kHitEndStick))
         return CScMultiBarMsg::MouseUp(dc, point, modifiers);
-    if (IsEditStarted()) {
-        SetEditStarted(false);
-        CScActionProcess::EndProcess(false, score, nullptr, false);
-        Invalidate();
-    }
+    EndOwnHandleDrag(score);
     return true;
 }
 

@@ -234,24 +234,17 @@ int CScRongumMsg::GetDrawnDepth() const
 
 CScBar* CScRongumMsg::GetSustainBar() const
 {
-    return GetBarAfterStart(m_nSustainInterBarNum);
+    return GetOwnPointBar(0);
 }
 
 CMPoint CScRongumMsg::GetSustainPoint()
 {
-    CScBar* bar = GetSustainBar();
-    return bar ? CMPoint(GetXAtTimeInBar(bar, m_nSustainTimeSlice, m_nSustainTimeSliceOffsetX), 0) : CMPoint(0, 0);
+    return GetOwnPointInBar(0);
 }
 
 void CScRongumMsg::SetSustainPoint(CScBar* bar, CMPoint point)
 {
-    if (!bar)
-        return;
-    short time = 0;
-    short offset = 0;
-    GetTimeAtXInBar(bar, point.x(), &time, &offset);
-    SetSustainTimeSlice(time);
-    SetSustainTimeSliceOffsetX(offset);
+    SetOwnPointX(0, bar, point.x());
 }
 
 bool CScRongumMsg::DragSustainToBar(CScBar* bar, CMPoint point)

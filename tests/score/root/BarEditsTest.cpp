@@ -147,57 +147,34 @@ TEST_F(BarEditsTest, AWholeScoreMeterChangeShortensTheColumnsMovesHairpinEndsAnd
     EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1920);
 }
 
-TEST_F(BarEditsTest, AHalfPedalPeakInAShortenedBarKeepsItsShareOfTheBarInsideTheLine)
+// A line spanner of a kind in a bar, over a count of bars after it, with its aliases.
+template <class T> T* AddSpanner(CScBar* bar, int barCount, int endTime)
+{
+    auto* spanner = new T(bar);
+    bar->AddSubObject(spanner);
+    spanner->SetInterBarNum(barCount);
+    spanner->SetEndTimeSlice(endTime);
+    spanner->CreateAliases(false);
+    return spanner;
+}
+
+// A half-pedal peak, a modulation line's sustain point and an ending's break points keep their share of a
+// shortened bar inside the line; an ending's break where the notes start stays; undo restores them.
+TEST_F(BarEditsTest, PeaksSustainAndBreakPointsInAShortenedBarKeepTheirShareOfTheBarInsideTheLine)
 {
     auto score = MakeScore(2, {8}, 1);
     for (int column = 0; column < 8; ++column)
         FillColumn(score.get(), column);
     CScBar* start = score->GetStaffAt(0)->GetBarAt(3);
-    auto* pedal = new CScHalfPedal2Msg(start);
-    start->AddSubObject(pedal);
-    pedal->SetInterBarNum(2);
-    pedal->SetEndTimeSlice(1440);
-    pedal->CreateAliases(false);
+    auto* pedal = AddSpanner<CScHalfPedal2Msg>(start, 2, 1440);
     pedal->SetAcuteInterBarNum(1);
     pedal->SetAcuteTimeSlice(960);
     pedal->SetAcuteTimeSliceOffsetX(40);
-
-    CScTimeSignMsg time;
-    ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
-    CMString name(QStringLiteral("Meter"));
-    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
-    score->ApplyTimeSignChange(&record);
-    CScActionProcess::EndProcess(true, score.get(), &record, true);
-    EXPECT_EQ(pedal->GetAcuteBar(), score->GetStaffAt(0)->GetBarAt(4));
-    EXPECT_EQ(pedal->GetAcuteTimeSlice(), 720);
-    EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 30);
-
-    score->Undo();
-    EXPECT_EQ(pedal->GetAcuteTimeSlice(), 960);
-    EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 40);
-}
-
-// The sustain point of a modulation line and the break points of an ending keep their share of a shortened
-// bar as the half-pedal peak does; undo restores them.
-TEST_F(BarEditsTest, SustainAndBreakPointsInAShortenedBarKeepTheirShareOfTheBar)
-{
-    auto score = MakeScore(2, {8}, 1);
-    for (int column = 0; column < 8; ++column)
-        FillColumn(score.get(), column);
-    CScBar* start = score->GetStaffAt(0)->GetBarAt(3);
-    auto* vibrato = new CScRongumMsg(start);
-    start->AddSubObject(vibrato);
-    vibrato->SetInterBarNum(2);
-    vibrato->SetEndTimeSlice(1440);
-    vibrato->CreateAliases(false);
+    auto* vibrato = AddSpanner<CScRongumMsg>(start, 2, 1440);
     vibrato->SetSustainInterBarNum(1);
     vibrato->SetSustainTimeSlice(960);
     vibrato->SetSustainTimeSliceOffsetX(40);
-    auto* ending = new CScEndingMsg(start);
-    start->AddSubObject(ending);
-    ending->SetInterBarNum(2);
-    ending->SetEndTimeSlice(1920);
-    ending->CreateAliases(false);
+    auto* ending = AddSpanner<CScEndingMsg>(start, 2, 1920);
     ending->SetBrkStaInterBarNum(1);
     ending->SetBrkStaTimeSlice(1920);
     ending->SetBrkEndInterBarNum(0);
@@ -209,6 +186,9 @@ TEST_F(BarEditsTest, SustainAndBreakPointsInAShortenedBarKeepTheirShareOfTheBar)
     ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
     score->ApplyTimeSignChange(&record);
     CScActionProcess::EndProcess(true, score.get(), &record, true);
+    EXPECT_EQ(pedal->GetAcuteBar(), score->GetStaffAt(0)->GetBarAt(4));
+    EXPECT_EQ(pedal->GetAcuteTimeSlice(), 720);
+    EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 30);
     EXPECT_EQ(vibrato->GetSustainBar(), score->GetStaffAt(0)->GetBarAt(4));
     EXPECT_EQ(vibrato->GetSustainTimeSlice(), 720);
     EXPECT_EQ(vibrato->GetSustainTimeSliceOffsetX(), 30);
@@ -216,6 +196,8 @@ TEST_F(BarEditsTest, SustainAndBreakPointsInAShortenedBarKeepTheirShareOfTheBar)
     EXPECT_EQ(ending->GetBrkEndTimeSlice(), -1) << "the mark for where the notes start is no share";
 
     score->Undo();
+    EXPECT_EQ(pedal->GetAcuteTimeSlice(), 960);
+    EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 40);
     EXPECT_EQ(vibrato->GetSustainTimeSlice(), 960);
     EXPECT_EQ(vibrato->GetSustainTimeSliceOffsetX(), 40);
     EXPECT_EQ(ending->GetBrkStaTimeSlice(), 1920);
@@ -242,18 +224,10 @@ TEST_F(BarEditsTest, PeaksAndSustainPointsFollowDeletedAndInsertedBars)
         for (int column = 0; column < 8; ++column)
             FillColumn(score.get(), column);
         CScBar* start = score->GetStaffAt(0)->GetBarAt(1);
-        auto* pedal = new CScHalfPedal2Msg(start);
-        start->AddSubObject(pedal);
-        pedal->SetInterBarNum(5);
-        pedal->SetEndTimeSlice(960);
-        pedal->CreateAliases(false);
+        auto* pedal = AddSpanner<CScHalfPedal2Msg>(start, 5, 960);
         pedal->SetAcuteInterBarNum(static_cast<short>(c.pointBars));
         pedal->SetAcuteTimeSlice(480);
-        auto* vibrato = new CScRongumMsg(start);
-        start->AddSubObject(vibrato);
-        vibrato->SetInterBarNum(5);
-        vibrato->SetEndTimeSlice(960);
-        vibrato->CreateAliases(false);
+        auto* vibrato = AddSpanner<CScRongumMsg>(start, 5, 960);
         vibrato->SetSustainInterBarNum(static_cast<short>(c.pointBars));
         vibrato->SetSustainTimeSlice(480);
         score->DeleteBars(score->GetPartList(), c.deleteFrom, c.deleteCount, false, false);
