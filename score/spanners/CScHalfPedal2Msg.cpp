@@ -251,49 +251,19 @@ bool CScHalfPedal2Msg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (!point || !score || score->IsEditStatus() || !IsEditStarted() || GetHitPartID() != kHitPeak)
         return CScMultiBarMsg::MouseUp(dc, point, modifiers);
     SetEditStarted(false);
-    CScBar* start = GetStartBar();
-    if (!start)
-        return true;
-    // The point is in the line's frame; pages and bars are found in the page frame.
-    const CMPoint absolute = CMPoint(point->x(), point->y()) + start->GetPositionOnPages() + GetOffsetPoint();
-    QPoint at(absolute.x(), absolute.y());
-    QPoint inPage;
-    CScPage* page = score->GetPageAtPoint(&at, &inPage);
-    if (!page)
-        return true;
-    CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
-    CScBar* bar = FindBarAtPoint(page, &onPage, &local);
+    CScBar* bar = GetStartBar() ? FindOwnStaffBarAt(score, OwnFrameToPages(CMPoint(point->x(), point->y())), &local) : nullptr;
     if (!bar || !HasAliasInBar(bar))
         return true;
-    CMString name = GetKindName() + LoadTableString(4, 2);
-    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChME"), score, &name, true);
-    Invalidate();
-    DragAcuteToBar(bar, local);
-    Invalidate();
-    if (opened)
-        CScActionProcess::EndProcess(false, this, nullptr, false);
+    ChangeInOneStep(score, [&] { DragAcuteToBar(bar, local); });
     return true;
 }
 
 bool CScHalfPedal2Msg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
 {
-    CScBar* start = GetStartBar();
-    if (!bar || !start)
-        return false;
     const int space = GetLineSpace();
-    const int count = bar->GetBarNo() - start->GetBarNo();
-    if (count < 0 || (count == 0 && point.x() - 2 * space < GetPosX())) {
-        DeleteAliases();
-        SetInterBarNum(0);
-        SetEndTimeSlice(GetStoredTimePosition());
-        SetEndTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + 2 * space));
-        SetEndStaffStep(GetStaffStep());
-        SetEndStaffStepOffsetY(GetStaffStepOffsetY());
-        CreateAliases(false);
-    } else if (!CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers)) {
+    if (!ExtendCreationForward(bar, point, modifiers, 2 * space, 2 * space))
         return false;
-    }
     PlaceAcuteAfterStart();
     return true;
 }

@@ -1527,6 +1527,52 @@ void CScMultiBarMsg::EndOwnHandleDrag(CScScore* score)
     Invalidate();
 }
 
+CMPoint CScMultiBarMsg::OwnFrameToPages(CMPoint point)
+{
+    CScBar* start = GetStartBar();
+    return start ? point + start->GetPositionOnPages() + GetOffsetPoint() : point;
+}
+
+CScBar* CScMultiBarMsg::FindOwnStaffBarAt(CScScore* score, CMPoint onPages, CMPoint* local)
+{
+    QPoint at(onPages.x(), onPages.y());
+    QPoint inPage;
+    CScPage* page = score ? score->GetPageAtPoint(&at, &inPage) : nullptr;
+    if (!page)
+        return nullptr;
+    CMPoint onPage(inPage.x(), inPage.y());
+    return FindBarAtPoint(page, &onPage, local);
+}
+
+void CScMultiBarMsg::ChangeInOneStep(CScScore* score, const std::function<void()>& change)
+{
+    CMString name = GetKindName() + LoadTableString(4, 2);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChME"), score, &name, true);
+    Invalidate();
+    change();
+    Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(false, this, nullptr, false);
+}
+
+bool CScMultiBarMsg::ExtendCreationForward(CScBar* bar, CMPoint point, int modifiers, int nearest, int length)
+{
+    CScBar* start = GetStartBar();
+    if (!bar || !start)
+        return false;
+    const int count = bar->GetBarNo() - start->GetBarNo();
+    if (count >= 0 && (count > 0 || point.x() - nearest >= GetPosX()))
+        return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
+    DeleteAliases();
+    SetInterBarNum(0);
+    SetEndTimeSlice(GetStoredTimePosition());
+    SetEndTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + length));
+    SetEndStaffStep(GetStaffStep());
+    SetEndStaffStepOffsetY(GetStaffStepOffsetY());
+    CreateAliases(false);
+    return true;
+}
+
 bool CScMultiBarMsg::ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint, CScBar* bar, CMPoint point,
                                              int modifiers, bool* reversed)
 {

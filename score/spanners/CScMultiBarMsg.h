@@ -317,6 +317,12 @@ protected:
     // completion.
     bool BeginOwnHandleDrag(CScScore* score);
     void EndOwnHandleDrag(CScScore* score);
+    // A point in the spanner's own frame (as the mouse hands it) on the pages, and the bar of the spanner's
+    // staff under it with the point in that bar; null off every page or bar.
+    CMPoint OwnFrameToPages(CMPoint point);
+    CScBar* FindOwnStaffBarAt(CScScore* score, CMPoint onPages, CMPoint* local);
+    // One "ChME" step for the release of a leaf's own handle, closed without completion.
+    void ChangeInOneStep(CScScore* score, const std::function<void()>& change);
     // A copy of this spanner put into a bar in its place: the copy is placed by the function before its
     // aliases are made, this one is deleted (undo restores it with its aliases) and the copy is selected.
     // Null when no copy could be made.
@@ -329,6 +335,9 @@ protected:
     // that moves takes the fixed end's height.
     bool ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint, CScBar* bar, CMPoint point, int modifiers,
                                  bool* reversed);
+    // The creation drag of a level kind that never runs backwards: an end before the start, or less than
+    // nearest after it, stands length after the start, in the start bar at the start's height.
+    bool ExtendCreationForward(CScBar* bar, CMPoint point, int modifiers, int nearest, int length);
     // A handle dragged past the other end swaps the ends: a copy runs from the other end to the pointer, and
     // its hit part becomes the other handle's so that the rest of the drag moves the pointer's end. The
     // callback finishes the copy's own fields. Null when the pointer is not past the other end.

@@ -497,53 +497,32 @@ bool CScRongumMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (!start || !aliasBar)
         return true;
     // The point is in the line's frame; the handles are measured in the frame of the piece that was pressed.
-    const CMPoint absolute = CMPoint(point->x(), point->y()) + start->GetPositionOnPages() + GetOffsetPoint();
+    const CMPoint absolute = OwnFrameToPages(CMPoint(point->x(), point->y()));
     const CMPoint inPiece = absolute - aliasBar->GetPositionOnPages() - alias->GetOffsetPoint();
     const WavePiece piece = GetWavePiece(alias, GetSegmentKind(alias));
     CScBar* bar = nullptr;
     CMPoint local;
     if (part == kHitSustain) {
-        QPoint at(absolute.x(), absolute.y());
-        QPoint inPage;
-        CScPage* page = score->GetPageAtPoint(&at, &inPage);
-        CMPoint onPage(inPage.x(), inPage.y());
-        bar = page ? FindBarAtPoint(page, &onPage, &local) : nullptr;
+        bar = FindOwnStaffBarAt(score, absolute, &local);
         if (!bar || !HasAliasInBar(bar))
             return true;
     }
-    CMString name = GetKindName() + LoadTableString(4, 2);
-    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChME"), score, &name, true);
-    Invalidate();
-    if (part == kHitDepth)
-        DragDepthTo(inPiece.y() - piece.end.y());
-    else if (part == kHitCycle)
-        DragCycleTo(inPiece.x() - piece.origin.x());
-    else
-        DragSustainToBar(bar, local);
-    Invalidate();
-    if (opened)
-        CScActionProcess::EndProcess(false, this, nullptr, false);
+    ChangeInOneStep(score, [&] {
+        if (part == kHitDepth)
+            DragDepthTo(inPiece.y() - piece.end.y());
+        else if (part == kHitCycle)
+            DragCycleTo(inPiece.x() - piece.origin.x());
+        else
+            DragSustainToBar(bar, local);
+    });
     return true;
 }
 
 bool CScRongumMsg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
 {
-    CScBar* start = GetStartBar();
-    if (!bar || !start)
-        return false;
     const int space = GetLineSpace();
-    const int count = bar->GetBarNo() - start->GetBarNo();
-    if (count < 0 || (count == 0 && point.x() - 2 * space < GetPosX())) {
-        DeleteAliases();
-        SetInterBarNum(0);
-        SetEndTimeSlice(GetStoredTimePosition());
-        SetEndTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + space));
-        SetEndStaffStep(GetStaffStep());
-        SetEndStaffStepOffsetY(GetStaffStepOffsetY());
-        CreateAliases(false);
-    } else if (!CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers)) {
+    if (!ExtendCreationForward(bar, point, modifiers, 2 * space, space))
         return false;
-    }
     SetSustainTimeSlice(static_cast<short>(GetStoredTimePosition()));
     SetSustainTimeSliceOffsetX(GetTimeSliceOffsetX());
     SetSustainInterBarNum(0);

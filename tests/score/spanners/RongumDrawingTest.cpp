@@ -240,4 +240,24 @@ TEST_F(RongumDrawingTest, ASplitBarTakesTheSustainPointBehindTheSplit)
     }
 }
 
+TEST_F(RongumDrawingTest, ADepthDragIsOneUndoableStep)
+{
+    CScRongumMsg* line = Rongum(1, 1, 40, 300, 0);
+    CScMultiBarMsgAlias* alias = line->GetStartAlias();
+    line->SetClickedAlias(alias);
+    line->SetHitPartID(CScRongumMsg::kHitDepth);
+    CMPoint p1;
+    CMPoint p2;
+    line->GetSegmentPoints(alias, &p1, &p2, line->GetSegmentKind(alias));
+    // The pointer 30 below the wave's end, in the line's own frame.
+    const CMPoint inLine = CMPoint(p2.x(), p2.y() + 30) + alias->GetOffsetPoint() - line->GetOffsetPoint();
+    QPoint pointer(inLine.x(), inLine.y());
+    ASSERT_TRUE(line->MouseMove(nullptr, &pointer, 0));
+    ASSERT_TRUE(line->MouseUp(nullptr, &pointer, 0));
+    EXPECT_EQ(line->GetDepth(), 30);
+    EXPECT_FALSE(line->IsEditStarted());
+    score.Undo();
+    EXPECT_EQ(line->GetDepth(), 12);
+}
+
 } // namespace
