@@ -28,6 +28,8 @@
 #include "score/spanners/CScHalfPedal1Msg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScHighlightMsg.h"
+#include "score/spanners/CScRongumMsg.h"
+#include "score/spanners/CScStaffGraphicLineMsg.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -211,6 +213,13 @@ void VorlisWindow::CreateGraphicActions()
     auto* pHalfPedal2 = new QAction(QCoreApplication::translate("VorlisScanClass", "Half-Pedal Line with Peak"), this);
     pHalfPedal2->setObjectName(QStringLiteral("actionLine_HalfPedal2"));
     connect(pHalfPedal2, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScHalfPedal2Msg::staticMetaObject, false); });
+    // A free straight line dragged in any direction on a staff; a modulation (vibrato) line dragged along one.
+    auto* pStaffLine = new QAction(QCoreApplication::translate("VorlisScanClass", "Staff Line"), this);
+    pStaffLine->setObjectName(QStringLiteral("actionLine_StaffLine"));
+    connect(pStaffLine, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScStaffGraphicLineMsg::staticMetaObject, false); });
+    auto* pVibrato = new QAction(QCoreApplication::translate("VorlisScanClass", "Vibrato Line"), this);
+    pVibrato->setObjectName(QStringLiteral("actionLine_Vibrato"));
+    connect(pVibrato, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScRongumMsg::staticMetaObject, false); });
     auto* pUngroup = new QAction(QCoreApplication::translate("VorlisScanClass", "Ungroup"), this);
     pUngroup->setObjectName(QStringLiteral("actionGraphic_Ungroup"));
     connect(pUngroup, &QAction::triggered, this, [this] {

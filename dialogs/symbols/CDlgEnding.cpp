@@ -1,12 +1,15 @@
 #include "dialogs/symbols/CDlgEnding.h"
 
+#include "foundation/draw/CMFont.h"
 #include "score/spanners/CScEndingMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -16,7 +19,9 @@
 
 CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     : QDialog(parent), m_nBarCount(std::max(1, barCount)), m_pFrom(new QSpinBox(this)), m_pTo(new QSpinBox(this)),
-      m_pLabel(new QLineEdit(this)), m_pLineType(new QComboBox(this))
+      m_pLabel(new QLineEdit(this)), m_pLineType(new QComboBox(this)), m_pFontFamily(new QFontComboBox(this)),
+      m_pFontSize(new QSpinBox(this)), m_pBold(new QCheckBox(tr("Bold"), this)),
+      m_pItalic(new QCheckBox(tr("Italic"), this)), m_pPreview(new QLabel(this))
 {
     setWindowTitle(tr("Volta Bracket"));
     setObjectName(QStringLiteral("CDlgEnding"));
@@ -37,6 +42,24 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     form->addRow(tr("Played in pass:"), passes);
     form->addRow(tr("Label:"), m_pLabel);
     form->addRow(tr("Line:"), m_pLineType);
+    m_pFontSize->setRange(4, 96);
+    m_pFontSize->setSuffix(tr(" pt"));
+    auto* font = new QHBoxLayout;
+    font->addWidget(m_pFontFamily, 1);
+    font->addWidget(m_pFontSize);
+    font->addWidget(m_pBold);
+    font->addWidget(m_pItalic);
+    form->addRow(tr("Font:"), font);
+    // Tall enough for the largest size, so the dialog does not jump while the size changes.
+    m_pPreview->setMinimumSize(260, 60);
+    m_pPreview->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pPreview->setFrameShape(QFrame::StyledPanel);
+    form->addRow(tr("Preview:"), m_pPreview);
+    connect(m_pLabel, &QLineEdit::textChanged, this, &CDlgEnding::UpdatePreview);
+    connect(m_pFontFamily, &QFontComboBox::currentFontChanged, this, &CDlgEnding::UpdatePreview);
+    connect(m_pFontSize, qOverload<int>(&QSpinBox::valueChanged), this, &CDlgEnding::UpdatePreview);
+    connect(m_pBold, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
+    connect(m_pItalic, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgEnding::accept);
@@ -62,6 +85,35 @@ void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
     m_nShownMask = mask;
     m_pLabel->setText(working ? QString(working->GetLabel()) : QString());
     m_pLineType->setCurrentIndex(working ? std::clamp<int>(working->GetLineType(), 0, 5) : 0);
+    if (working) {
+        const QSignalBlocker quietFamily(m_pFontFamily);
+        const QSignalBlocker quietSize(m_pFontSize);
+        const QSignalBlocker quietBold(m_pBold);
+        const QSignalBlocker quietItalic(m_pItalic);
+        m_pFontFamily->setCurrentFont(QFont(QString(working->GetFontName())));
+        m_strFontName = working->GetFontName();
+        m_strShownFamily = m_pFontFamily->currentFont().family();
+        m_pFontSize->setValue(working->GetFontSize());
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        CMFont::SplitStyle(working->GetFontStyle(), &bold, &italic, &underline);
+        m_pBold->setChecked(bold);
+        m_pItalic->setChecked(italic);
+        m_bUnderline = underline;
+    }
+    UpdatePreview();
+}
+
+void CDlgEnding::UpdatePreview()
+{
+    QFont font = m_pFontFamily->currentFont();
+    font.setPointSize(m_pFontSize->value());
+    font.setBold(m_pBold->isChecked());
+    font.setItalic(m_pItalic->isChecked());
+    font.setUnderline(m_bUnderline);
+    m_pPreview->setFont(font);
+    m_pPreview->setText(m_pLabel->text());
 }
 
 int CDlgEnding::GetPassMask() const
@@ -107,6 +159,9 @@ void CDlgEnding::accept()
     if (m_pWorking) {
         m_pWorking->SetLabel(m_pLabel->text());
         m_pWorking->SetLineType(static_cast<unsigned char>(m_pLineType->currentIndex()));
+        const QString shown = m_pFontFamily->currentFont().family();
+        m_pWorking->SetFont(CMString(shown == m_strShownFamily ? m_strFontName : shown), m_pFontSize->value(),
+                            CMFont::MakeStyle(m_pBold->isChecked(), m_pItalic->isChecked(), m_bUnderline));
         if (!m_bExisting)
             m_pWorking->SetVerses(GetPassMask());
     }

@@ -5,11 +5,14 @@
 class CScEndingMsg;
 class QCheckBox;
 class QComboBox;
+class QFontComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
 // The volta dialog: the bars a bracket covers ("From", "To", from 1), the passes of the repeat they are played
-// in, the label and the line type. A new bracket's label follows the passes until it is typed over. For an
+// in, the label, the line type and the label's font (family, size in points, bold, italic), with a preview of
+// the label in that font. A new bracket's label follows the passes until it is typed over. For an
 // existing bracket the bars and the passes are shown but cannot be changed. OK wants both bar numbers inside
 // the score, puts them in order and writes label, line type and, for a new bracket, the passes into the working
 // bracket.
@@ -33,6 +36,11 @@ public:
     QCheckBox* GetPassBox(int pass) const { return m_aPasses[pass]; }
     QLineEdit* GetLabelEdit() const { return m_pLabel; }
     QComboBox* GetLineTypeBox() const { return m_pLineType; }
+    QFontComboBox* GetFontBox() const { return m_pFontFamily; }
+    QSpinBox* GetFontSizeSpin() const { return m_pFontSize; }
+    QCheckBox* GetBoldBox() const { return m_pBold; }
+    QCheckBox* GetItalicBox() const { return m_pItalic; }
+    QLabel* GetPreview() const { return m_pPreview; }
     // Why OK was refused, empty when it was not.
     QString GetRefusal() const { return m_refusal; }
 
@@ -40,6 +48,8 @@ public:
 
 private:
     void OnPassesChanged();
+    // The label as the chosen font shows it.
+    void UpdatePreview();
 
     CScEndingMsg* m_pWorking = nullptr;
     bool m_bExisting = false;
@@ -47,10 +57,21 @@ private:
     int m_nFrom = 0;
     int m_nTo = 0;
     int m_nShownMask = 0;
+    // Kept as the bracket has it: the dialog offers no control for it.
+    bool m_bUnderline = false;
+    // The bracket's family and the one the family box shows for it: a family the system maps to another
+    // font (Arial to Liberation Sans) is kept unless the user picks another.
+    QString m_strFontName;
+    QString m_strShownFamily;
     QString m_refusal;
     QSpinBox* m_pFrom;
     QSpinBox* m_pTo;
     QCheckBox* m_aPasses[8];
     QLineEdit* m_pLabel;
     QComboBox* m_pLineType;
+    QFontComboBox* m_pFontFamily;
+    QSpinBox* m_pFontSize;
+    QCheckBox* m_pBold;
+    QCheckBox* m_pItalic;
+    QLabel* m_pPreview;
 };

@@ -45,6 +45,7 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -1221,6 +1222,10 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                        marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
+                       marks);
+        } else if (auto* line = qobject_cast<CScOtherLineMsg*>(sub)) {
+            const int space = bar->GetLineSpace();
+            AddSpanner(line, barIndex, MxExport::BracketDirection(*line, true, space), MxExport::BracketDirection(*line, false, space),
                        marks);
         }
     }

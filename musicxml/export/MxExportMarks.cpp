@@ -18,7 +18,10 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/spanners/CSc8VABMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/texts/CScTextMsg.h"
+
+#include <algorithm>
 
 namespace MxExport {
 
@@ -441,6 +444,31 @@ std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool sta
     MxElement* shift = NewDirection(direction, nullptr)->AddChild(kOctaveShift);
     shift->AddAttribute(QStringLiteral("size"), fifteen ? QStringLiteral("15") : QStringLiteral("8"));
     shift->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop") : up ? QStringLiteral("up") : QStringLiteral("down"));
+    return direction;
+}
+
+std::unique_ptr<MxElement> BracketDirection(CScOtherLineMsg& line, bool start, int staffSpace)
+{
+    const int kind = line.GetKind() <= 5 ? line.GetKind() : 0;
+    const bool stickHere = line.GetStickHeight() > 0 && (start ? kind == 0 || kind == 2 || kind == 3 || kind == 5
+                                                               : kind == 1 || kind == 2 || kind == 4 || kind == 5);
+    const QString lineEnd = !stickHere ? QStringLiteral("none") : kind <= 2 ? QStringLiteral("up") : QStringLiteral("down");
+    // A bar's y counts from the staff's bottom line upwards negative: above the staff's middle is above.
+    const bool above = line.GetPosY() < -2 * std::max(staffSpace, 1);
+    std::unique_ptr<MxElement> direction;
+    MxElement* bracket = NewDirection(direction, above ? "above" : "below")->AddChild(kBracket);
+    bracket->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+    bracket->AddAttribute(QStringLiteral("line-end"), lineEnd);
+    // Ten tenths make a line space; a stick of the length a new line has, which a reader gives a bracket
+    // without one, is left to the reader.
+    if (stickHere && staffSpace > 0 && line.GetStickHeight() != static_cast<int>(1.25 * staffSpace))
+        bracket->AddAttribute(QStringLiteral("end-length"), QString::number(line.GetStickHeight() * 10 / staffSpace));
+    if (start) {
+        const int style = line.GetLineStyle();
+        bracket->AddAttribute(QStringLiteral("line-type"), style == 0 ? QStringLiteral("solid")
+                                                           : style == 2 ? QStringLiteral("dotted")
+                                                                        : QStringLiteral("dashed"));
+    }
     return direction;
 }
 

@@ -11,6 +11,7 @@ class CScCodaMsg;
 class CScDynamicMsg;
 class CScGuitarMsg;
 class CSc8VABMsg;
+class CScOtherLineMsg;
 class CScNoteHead;
 class CScNoteMarkMsg;
 class CScRehearsalMark;
@@ -52,6 +53,10 @@ std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark);
 std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo);
 // The start or the stop of an octave line by its kind; null for a kind without a shift.
 std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start);
+// The start or the stop of an other line as a bracket: its stick at that end up or down (none where the
+// kind has no stick there, or its sticks have no length), its pen as solid, dashed or dotted, above or
+// below the staff as it stands (staffSpace: the staff's line space in model units).
+std::unique_ptr<MxElement> BracketDirection(CScOtherLineMsg& line, bool start, int staffSpace);
 // The notations of a trill line's first chord (the trill sign and the wavy line's start) or its last.
 std::unique_ptr<MxElement> TrillNotations(bool start);
 // The notations of a glissando's start or stop note: a slide for one that plays in semitones, else a

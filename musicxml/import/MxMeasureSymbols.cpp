@@ -21,6 +21,7 @@
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -76,6 +77,7 @@ void MxMeasureSymbols::StartPart(CScPart* part, int firstStaff)
     m_nEndingFirstBar = -1;
     m_openShifts.clear();
     m_openWedges.clear();
+    m_openBrackets.clear();
     m_openWavyLines.clear();
     m_openGlissandi.clear();
 }
@@ -152,6 +154,9 @@ void MxMeasureSymbols::Enter(const MxElement& element)
         break;
     case MxKind::kWedge:
         ImportWedge(element);
+        break;
+    case MxKind::kBracket:
+        ImportBracket(element);
         break;
     case MxKind::kRehearsal:
         ImportRehearsal(element);
@@ -519,6 +524,94 @@ void MxMeasureSymbols::MakeHairpins()
     }
 }
 
+namespace {
+
+// Where a bracket's end points its stick: -1 up, 1 down, 0 none (an arrow or nothing).
+int StickOfLineEnd(const QString& lineEnd)
+{
+    if (lineEnd == QLatin1String("up"))
+        return -1;
+    if (lineEnd == QLatin1String("down") || lineEnd == QLatin1String("both"))
+        return 1;
+    return 0;
+}
+
+// The other line's kind for sticks at its ends; a pair pointing two ways takes the start's way.
+unsigned char OtherLineKindOf(int startEnd, int stopEnd, bool* plain)
+{
+    *plain = startEnd == 0 && stopEnd == 0;
+    const bool up = startEnd != 0 ? startEnd < 0 : stopEnd < 0;
+    if (startEnd != 0 && stopEnd != 0)
+        return up ? 2 : 5;
+    if (startEnd != 0)
+        return up ? 0 : 3;
+    if (stopEnd != 0)
+        return up ? 1 : 4;
+    return 5;
+}
+
+} // namespace
+
+void MxMeasureSymbols::ImportBracket(const MxElement& bracket)
+{
+    if (!m_pPart || m_nBar < 0 || m_pPart->GetStaffCount() <= 0)
+        return;
+    const QString type = bracket.GetAttribute("type");
+    const int number = static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("number", 1), INT_MIN, INT_MAX));
+    const int time = std::max(OffsetTicks(getDirectionOffset()) + m_nTime, 0);
+    const int end = StickOfLineEnd(bracket.GetAttribute("line-end"));
+    if (type == QLatin1String("start")) {
+        const int staff = m_nFirstStaff + std::min(DirectionStaff(), m_pPart->GetStaffCount() - 1);
+        const QString lineType = bracket.GetAttribute("line-type");
+        const int style = lineType == QLatin1String("dashed") ? 3 : lineType == QLatin1String("dotted") ? 2 : 0;
+        const int tenths = static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("end-length", 0), 0, 400));
+        m_openBrackets.insert(number, OpenBracket{m_nBar, time, staff, getDirectionPlacement() != QLatin1String("below"),
+                                                  end, tenths, style});
+        return;
+    }
+    if (type != QLatin1String("stop"))
+        return;
+    // A stop that closes nothing makes no line; neither does one before its start.
+    auto it = m_openBrackets.find(number);
+    if (it == m_openBrackets.end())
+        return;
+    const OpenBracket start = it.value();
+    m_openBrackets.erase(it);
+    if (m_nBar < start.measure || (m_nBar == start.measure && time < start.time))
+        return;
+    m_brackets.push_back(Bracket{start, m_nBar, time, end});
+}
+
+void MxMeasureSymbols::MakeBrackets()
+{
+    for (const Bracket& bracket : m_brackets) {
+        CScStaff* staff = m_pScore->GetStaffAt(bracket.start.staff);
+        CScBar* bar = staff ? staff->GetBarAt(bracket.start.measure) : nullptr;
+        CScBar* endBar = staff ? staff->GetBarAt(bracket.endMeasure) : nullptr;
+        if (!bar || !endBar)
+            continue;
+        const int space = std::max(bar->GetLineSpace(), 1);
+        // Above the staff two line spaces over its top line, below it three under its bottom one.
+        const int y = bracket.start.above ? -6 * space : 3 * space;
+        bool plain = false;
+        const unsigned char kind = OtherLineKindOf(bracket.start.startEnd, bracket.stopEnd, &plain);
+        auto* line = new CScOtherLineMsg(bar);
+        line->SetTimePosition(std::min(bracket.start.time, 32767));
+        line->SetPosY(y);
+        line->SetInterBarNum(bracket.endMeasure - bracket.start.measure);
+        line->SetKind(kind);
+        line->SetLineStyle(static_cast<unsigned char>(bracket.start.lineStyle));
+        // Ten tenths make a line space; a line without sticks keeps sticks of no length.
+        const int stick = plain ? 0 : bracket.start.stickTenths > 0 ? bracket.start.stickTenths * space / 10
+                                                                    : static_cast<int>(1.25 * space);
+        line->SetStickHeight(static_cast<short>(std::min(stick, 32767)));
+        bar->AddSubObject(line);
+        line->SetEndTimeSlice(std::min(bracket.endTime, 32767));
+        line->SetEndPosYInBar(endBar, y);
+        line->CreateAliases(false);
+    }
+}
+
 void MxMeasureSymbols::ReadWavyLine(const MxElement& wavy, CScBaseNote* note)
 {
     CScBar* bar = note ? note->GetSuperBar() : nullptr;
@@ -646,6 +739,7 @@ void MxMeasureSymbols::Finish()
     MakeEndings();
     MakeOctaveLines();
     MakeHairpins();
+    MakeBrackets();
     MakeTrillLines();
     MakeGlissandi();
     PlaceJumpMarks();

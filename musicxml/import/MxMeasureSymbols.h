@@ -80,6 +80,9 @@ private:
     void ImportDynamics(const MxElement& dynamics);
     void ImportOctaveShift(const MxElement& shift);
     void ImportWedge(const MxElement& wedge);
+    // A bracket's start or stop; a stop closes the open bracket of its number, and the pair makes an other
+    // line whose sticks stand where the two ends' line-end says.
+    void ImportBracket(const MxElement& bracket);
     void ImportRehearsal(const MxElement& rehearsal);
     void ImportBarStyle(const QString& style, bool left);
     void ImportRepeat(const MxElement& repeat, bool left);
@@ -88,6 +91,7 @@ private:
     void MakeEndings();
     void MakeOctaveLines();
     void MakeHairpins();
+    void MakeBrackets();
     void MakeTrillLines();
     void MakeGlissandi();
     void PlaceJumpMarks();
@@ -141,6 +145,26 @@ private:
     };
     QMap<int, OpenWedge> m_openWedges; // by the wedge's number
     std::vector<Wedge> m_wedges;
+
+    struct OpenBracket
+    {
+        int measure;
+        int time;
+        int staff; // score-wide
+        bool above;
+        int startEnd;     // -1 a stick pointing up, 1 down, 0 none
+        int stickTenths;  // the end-length, 0 when not given
+        int lineStyle;    // a pen style code
+    };
+    struct Bracket
+    {
+        OpenBracket start;
+        int endMeasure;
+        int endTime;
+        int stopEnd;
+    };
+    QMap<int, OpenBracket> m_openBrackets; // by the bracket's number
+    std::vector<Bracket> m_brackets;
 
     struct TrillLine
     {

@@ -89,6 +89,7 @@
 #include "score/spanners/CScHighlightMsg.h"
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScRongumMsg.h"
+#include "score/spanners/CScStaffGraphicLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"

@@ -22,6 +22,8 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 
+#include <QVector>
+
 namespace {
 
 // Bar lines 0 (none), 1 (single) and 16 are ordinary; repeats, double and final bar lines are not, and a
@@ -259,11 +261,16 @@ void CScScore::UpdateEndingVerses()
     CScGuideStaff* guide = partList ? partList->GetGuideStaff() : nullptr;
     if (!guide)
         return;
+    // The staves once: every column asks each of them.
+    QVector<CScStaff*> staves;
+    for (int s = 0; s < GetStaffCount(); ++s)
+        staves.append(GetStaffAt(s));
     for (int i = 0; i < guide->GetGuideBarCount(); ++i) {
         CScGuideBar* column = guide->GetGuideBarAt(i);
-        column->SetPlayPassMask(0);
-        for (int s = 0; s < GetStaffCount(); ++s) {
-            CScBar* bar = GetStaffAt(s)->GetBarAt(i);
+        // The passes of the first staff's bracket over the column; a column no bracket covers plays always.
+        int mask = 0;
+        for (CScStaff* staff : staves) {
+            CScBar* bar = staff ? staff->GetBarAt(i) : nullptr;
             CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr;
             while (sub) {
                 CScObject* next = sub->GetNextObject();
@@ -272,13 +279,16 @@ void CScScore::UpdateEndingVerses()
                     if (!alias->GetOriginalObject()) {
                         alias->Delete(true);
                     } else if (auto* ending = qobject_cast<CScEndingMsg*>(symbol)) {
-                        if (column->GetPlayPassMask() == 0)
-                            column->SetPlayPassMask(ending->GetVerses());
+                        if (mask == 0)
+                            mask = ending->GetVerses();
                     }
                 }
                 sub = next;
             }
         }
+        // Recorded only where it changes.
+        if (column->GetPlayPassMask() != mask)
+            column->SetPlayPassMask(mask);
     }
 }
 

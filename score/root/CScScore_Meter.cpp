@@ -17,7 +17,6 @@
 #include "score/selection/CScSelectRangeItem.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
-#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
@@ -126,25 +125,18 @@ void CScScore::ApplyTimeSignChange(void* data)
     // The scan layout keeps the scanned page's places: there an end keeps its x, elsewhere its share of
     // the bar.
     QVector<QPointer<CScMultiBarMsg>> keptEnds;
-    QVector<QPointer<CScHalfPedal2Msg>> keptPeaks;
+    // Spanners with points of their own (half-pedal peaks, sustain points, ending breaks) in the range.
+    QVector<QPointer<CScMultiBarMsg>> ownPoints;
     if (record->bWholeScore) {
         // Where every spanner that may end inside the range ends, before the lengths change.
         for (CScStaff* staff : staves) {
             for (CScBar* bar : BarsFrom(staff, 0, n + count)) {
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                     auto* spanner = qobject_cast<CScMultiBarMsg*>(sub);
-                    // A half-pedal peak in the range keeps its place in its bar as the end does.
-                    if (auto* pedal = qobject_cast<CScHalfPedal2Msg*>(sub)) {
-                        CScBar* peakBar = pedal->GetAcuteBar();
-                        const int peakNo = peakBar ? peakBar->GetBarNo() : -1;
-                        if (peakNo >= n && peakNo < n + count) {
-                            if (IsScanLayout()) {
-                                pedal->StoreAcutePosX();
-                                keptPeaks.append(pedal);
-                            } else {
-                                pedal->StoreAcuteBarOldDuration();
-                            }
-                        }
+                    // Points of the spanner's own in the range keep their place in their bars as the end does.
+                    if (spanner && spanner->GetOwnPointCount() > 0) {
+                        spanner->StoreOwnPointsForMeter(n, count, IsScanLayout());
+                        ownPoints.append(spanner);
                     }
                     CScBar* endBar = spanner ? spanner->GetEndBar() : nullptr;
                     if (!endBar)
@@ -205,9 +197,8 @@ void CScScore::ApplyTimeSignChange(void* data)
                     CScMultiBarMsg* spanner = alias ? alias->GetOriginalMsg() : nullptr;
                     if (spanner && alias->IsEndAlias())
                         spanner->RescaleEnd(duration);
-                    auto* pedal = qobject_cast<CScHalfPedal2Msg*>(spanner);
-                    if (pedal && pedal->GetAcuteBar() == bar)
-                        pedal->RescaleAcute(duration);
+                    if (spanner)
+                        spanner->RescaleOwnPoints(bar, duration);
                 }
             }
         }
@@ -228,9 +219,9 @@ void CScScore::ApplyTimeSignChange(void* data)
         if (spanner && !spanner->IsDeleted())
             spanner->SetEndTimeFromX(spanner->GetEndPosX());
     }
-    for (CScHalfPedal2Msg* pedal : keptPeaks) {
-        if (pedal && !pedal->IsDeleted())
-            pedal->SetAcutePoint(pedal->GetAcuteBar(), CMPoint(pedal->GetAcutePosX(), 0));
+    for (CScMultiBarMsg* spanner : ownPoints) {
+        if (spanner && !spanner->IsDeleted())
+            spanner->RestoreOwnPointsX();
     }
     Invalidate();
 }

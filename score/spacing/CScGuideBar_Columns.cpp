@@ -139,7 +139,9 @@ int CScGuideBar::GetMaxVisibleBarDuration()
     if (!partList || index < 0)
         return 0;
     int longest = 0;
-    for (int i = 0; i < partList->GetStaffCount(); ++i) {
+    // Counting the staves walks the parts: once per column, not once per staff.
+    const int staffCount = partList->GetStaffCount();
+    for (int i = 0; i < staffCount; ++i) {
         CScStaff* staff = partList->GetStaffAt(i);
         CScBar* bar = staff ? staff->GetBarAt(index) : nullptr;
         if (!bar)

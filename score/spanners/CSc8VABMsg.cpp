@@ -382,13 +382,8 @@ bool CSc8VABMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     if (!point || !score || score->IsEditStatus() || (part != kPartLabel && part != kPartHook))
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
     const CMPoint at(point->x(), point->y());
-    if (!IsEditStarted()) {
-        CMString name = GetKindName() + LoadTableString(4, 2);
-        CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
-        score->SelectObject(this);
-        SetEditStarted(true);
+    if (BeginOwnHandleDrag(score))
         m_nLabelGrabY = PressInOwnFrame().y() - m_nLabelHeight;
-    }
     if (part == kPartHook) {
         SetStickHeight(static_cast<short>(HeightBelowEnd(at)));
     } else {
@@ -407,10 +402,6 @@ bool CSc8VABMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     const short part = GetHitPartID();
     if (!point || !score || score->IsEditStatus() || (part != kPartLabel && part != kPartHook))
         return CScMultiBarMsg::MouseUp(dc, point, modifiers);
-    if (IsEditStarted()) {
-        SetEditStarted(false);
-        CScActionProcess::EndProcess(false, score, nullptr, false);
-        Invalidate();
-    }
+    EndOwnHandleDrag(score);
     return true;
 }

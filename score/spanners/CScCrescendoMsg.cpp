@@ -530,12 +530,7 @@ bool CScCrescendoMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = qobject_cast<CScScore*>(GetScore());
     if (!point || !score || score->IsEditStatus() || GetHitPartID() != 500)
         return CScMultiBarMsg::MouseMove(dc, point, modifiers);
-    if (!IsEditStarted()) {
-        CMString name = GetKindName() + LoadTableString(4, 2);
-        CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
-        score->SelectObject(this);
-        SetEditStarted(true);
-    }
+    BeginOwnHandleDrag(score);
     SetGapWidth(GapWidthAtPoint(CMPoint(point->x(), point->y())));
     Invalidate();
     return true;
@@ -546,11 +541,7 @@ bool CScCrescendoMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = qobject_cast<CScScore*>(GetScore());
     if (!point || !score || score->IsEditStatus() || GetHitPartID() != 500)
         return CScMultiBarMsg::MouseUp(dc, point, modifiers);
-    if (IsEditStarted()) {
-        SetEditStarted(false);
-        CScActionProcess::EndProcess(false, score, nullptr, false);
-        Invalidate();
-    }
+    EndOwnHandleDrag(score);
     return true;
 }
 

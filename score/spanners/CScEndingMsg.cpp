@@ -221,6 +221,22 @@ CScBar* CScEndingMsg::GetBrkEndBar() const
     return staff->GetBarAt(start->GetBarNo() + GetInterBarNum() - m_aBreak[1]);
 }
 
+void CScEndingMsg::GetOwnPoint(int index, int* count, int* ticks, int* offset) const
+{
+    const bool end = index == 1;
+    *count = end ? GetInterBarNum() - m_aBreak[1] : m_aBreak[0];
+    *ticks = m_aBreak[end ? 4 : 2];
+    *offset = m_aBreak[end ? 5 : 3];
+}
+
+void CScEndingMsg::SetOwnPoint(int index, int count, int ticks, int offset)
+{
+    const bool end = index == 1;
+    SetBreakValue(end ? 1 : 0, static_cast<short>(end ? GetInterBarNum() - count : count));
+    SetBreakValue(end ? 4 : 2, static_cast<short>(ticks));
+    SetBreakValue(end ? 5 : 3, static_cast<short>(offset));
+}
+
 void CScEndingMsg::DrawLabel(CMDC* dc, CMPoint start)
 {
     if (!dc || m_label.IsEmpty()) {

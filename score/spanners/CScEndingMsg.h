@@ -95,6 +95,12 @@ public:
     // the bracket (counts from a file written elsewhere): the bracket then draws without a break.
     CScBar* GetBrkStaBar() const;
     CScBar* GetBrkEndBar() const;
+    // The two break points as the bracket's own points: the start break counted from the start bar, the end
+    // break from the end bar (given here from the start bar), so that it goes with the end through bar edits.
+    int GetOwnPointCount() const override { return 2; }
+    void GetOwnPoint(int index, int* count, int* ticks, int* offset) const override;
+    void SetOwnPoint(int index, int count, int ticks, int offset) override;
+    bool IsOwnPointFromEnd(int index) const override { return index == 1; }
     // The line over the piece of one alias: the start hook, the line with its break, the end hook by the line
     // type, and the label in the first piece; the piece's rectangle becomes the alias's cached rectangle.
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;

@@ -60,6 +60,8 @@ public:
     // the band around the line; in a hit test the band itself, so that the whole wave counts as the body.
     // Nothing without a score.
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // A handle dragged past the other end mirrors the glissando; play mode, pitches and label stay.
+    bool IsSwappingEnds() const override { return true; }
     // Half the height of the wave band (model units).
     int WaveHalfHeight();
     // The label centred on the segment's middle, lifted off the line by its descent and the lift; on a

@@ -97,90 +97,30 @@ bool CScHalfPedal1Msg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifier
     CScBar* anchor = m_pAnchorBar.data();
     if (!bar || !anchor)
         return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
-    const int n = bar->GetBarNo() - anchor->GetBarNo();
-    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
-    if (n < 0 || (n == 0 && point.x() < m_ptAnchor.x())) {
-        DeleteAliases();
-        if (!GetFlag(kFlagDragFlipped)) {
-            SetFlag(kFlagInversed, !IsInversed(), true);
-            SetDragFlipped(true);
-        }
-        SetSuperObject(bar);
-        AttachStartAt(point.x(), point.y());
-        SetInterBarNum(-n);
-        SetEndPoint(anchor, m_ptAnchor);
-        if (level) {
-            SetStaffStep(GetEndStaffStep());
-            SetStaffStepOffsetY(GetEndStaffStepOffsetY());
-        }
-        CreateAliases(false);
-        return true;
-    }
-    if (GetFlag(kFlagDragFlipped)) {
+    bool reversed = false;
+    const bool done = ExtendCreationEitherWay(anchor, m_ptAnchor, bar, point, modifiers, &reversed);
+    // Turned over once while the line runs backwards, so the hook at the press keeps its direction.
+    if (reversed != GetFlag(kFlagDragFlipped)) {
         SetFlag(kFlagInversed, !IsInversed(), true);
-        SetDragFlipped(false);
+        SetDragFlipped(reversed);
     }
-    if (GetStartBar() != anchor) {
-        DeleteAliases();
-        SetSuperObject(anchor);
-        AttachStartAt(m_ptAnchor.x(), m_ptAnchor.y());
-    }
-    return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
+    return done;
 }
 
 CScMultiBarMsg* CScHalfPedal1Msg::DragStartHandle(CScBar* bar, CMPoint point, int modifiers)
 {
-    CScBar* start = GetStartBar();
-    CScBar* end = GetEndBar();
-    if (!bar || !start || !end)
-        return this;
-    const CMPoint oldEnd = GetEndPoint();
-    const int to = bar->GetBarNo();
-    const int last = end->GetBarNo();
-    if (to < last || (to == last && point.x() <= oldEnd.x()))
-        return CScMultiBarMsg::DragStartHandle(bar, point, modifiers);
-    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
     const bool inversed = IsInversed();
-    CScMultiBarMsg* moved = ReplaceInBar(end, [&](CScMultiBarMsg* copy) {
-        copy->AttachStartAt(oldEnd.x(), oldEnd.y());
-        copy->SetInterBarNum(to - last);
-        copy->SetEndPoint(bar, point);
-        if (level) {
-            copy->SetEndStaffStep(copy->GetStaffStep());
-            copy->SetEndStaffStepOffsetY(copy->GetStaffStepOffsetY());
-        }
-        copy->SetFlag(kFlagInversed, !inversed, true);
-    });
-    if (moved)
-        moved->SetHitPartID(2);
-    return moved ? moved : this;
+    CScMultiBarMsg* moved = SwapStartPastEnd(bar, point, modifiers,
+                                             [&](CScMultiBarMsg* copy) { copy->SetFlag(kFlagInversed, !inversed, true); });
+    return moved ? moved : CScMultiBarMsg::DragStartHandle(bar, point, modifiers);
 }
 
 CScMultiBarMsg* CScHalfPedal1Msg::DragEndHandle(CScBar* bar, CMPoint point, int modifiers)
 {
-    CScBar* start = GetStartBar();
-    if (!bar || !start)
-        return this;
-    const int from = start->GetBarNo();
-    const int to = bar->GetBarNo();
-    if (to > from || (to == from && point.x() >= GetPosX()))
-        return CScMultiBarMsg::DragEndHandle(bar, point, modifiers);
-    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
     const bool inversed = IsInversed();
-    const CMPoint oldStart(GetPosX(), GetPosY());
-    CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
-        copy->AttachStartAt(point.x(), point.y());
-        copy->SetInterBarNum(from - to);
-        copy->SetEndPoint(start, oldStart);
-        if (level) {
-            copy->SetStaffStep(copy->GetEndStaffStep());
-            copy->SetStaffStepOffsetY(copy->GetEndStaffStepOffsetY());
-        }
-        copy->SetFlag(kFlagInversed, !inversed, true);
-    });
-    if (moved)
-        moved->SetHitPartID(1);
-    return moved ? moved : this;
+    CScMultiBarMsg* moved = SwapEndPastStart(bar, point, modifiers,
+                                             [&](CScMultiBarMsg* copy) { copy->SetFlag(kFlagInversed, !inversed, true); });
+    return moved ? moved : CScMultiBarMsg::DragEndHandle(bar, point, modifiers);
 }
 
 void CScHalfPedal1Msg::CopyData(CScObject* other)

@@ -60,37 +60,17 @@ void CScHalfPedal2Msg::SetAcuteInterBarNum(short count)
 
 CScBar* CScHalfPedal2Msg::GetAcuteBar() const
 {
-    CScBar* start = GetStartBar();
-    if (!start || m_nAcuteInterBarNum < 0)
-        return nullptr;
-    if (m_nAcuteInterBarNum == 0)
-        return start;
-    if (CScStaff* staff = start->GetStaff())
-        return staff->GetBarAt(start->GetBarNo() + m_nAcuteInterBarNum);
-    CScBar* bar = start;
-    for (int i = 0; bar && i < m_nAcuteInterBarNum; ++i)
-        bar = bar->GetNextBar();
-    return bar;
+    return GetOwnPointBar(0);
 }
 
 CMPoint CScHalfPedal2Msg::GetAcutePoint()
 {
-    CScBar* bar = GetAcuteBar();
-    if (!bar)
-        return CMPoint(0, 0);
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    return CMPoint((column ? column->GetPosXAtTime(m_nAcuteTimeSlice, 0) : 0) + m_nAcuteTimeSliceOffsetX, 0);
+    return GetOwnPointInBar(0);
 }
 
 void CScHalfPedal2Msg::SetAcutePoint(CScBar* bar, CMPoint point)
 {
-    if (!bar)
-        return;
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    int remainder = point.x();
-    const int time = column ? column->GetTimeFromPosX(point.x(), 1, &remainder) : 0;
-    SetAcuteTimeSlice(static_cast<short>(time));
-    SetAcuteTimeSliceOffsetX(static_cast<short>(remainder));
+    SetOwnPointX(0, bar, point.x());
 }
 
 void CScHalfPedal2Msg::PlaceAcuteAfterStart()
@@ -123,24 +103,18 @@ void CScHalfPedal2Msg::KeepAcuteInside()
         SetAcutePoint(end, CMPoint(GetEndX() - h, 0));
 }
 
-void CScHalfPedal2Msg::StoreAcuteBarOldDuration()
+void CScHalfPedal2Msg::GetOwnPoint(int, int* count, int* ticks, int* offset) const
 {
-    if (CScBar* bar = GetAcuteBar())
-        m_nAcuteBarOldDuration = bar->GetGuideBarMaxDuration();
+    *count = m_nAcuteInterBarNum;
+    *ticks = m_nAcuteTimeSlice;
+    *offset = m_nAcuteTimeSliceOffsetX;
 }
 
-void CScHalfPedal2Msg::StoreAcutePosX()
+void CScHalfPedal2Msg::SetOwnPoint(int, int count, int ticks, int offset)
 {
-    m_nAcutePosX = GetAcutePoint().x();
-}
-
-void CScHalfPedal2Msg::RescaleAcute(int newDuration)
-{
-    const int old = m_nAcuteBarOldDuration;
-    if (old <= 0 || newDuration <= 0)
-        return;
-    SetAcuteTimeSlice(static_cast<short>(m_nAcuteTimeSlice * newDuration / old));
-    SetAcuteTimeSliceOffsetX(static_cast<short>(m_nAcuteTimeSliceOffsetX * newDuration / old));
+    SetAcuteInterBarNum(static_cast<short>(count));
+    SetAcuteTimeSlice(static_cast<short>(ticks));
+    SetAcuteTimeSliceOffsetX(static_cast<short>(offset));
 }
 
 bool CScHalfPedal2Msg::DragAcuteToBar(CScBar* bar, CMPoint point)
@@ -277,49 +251,19 @@ bool CScHalfPedal2Msg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (!point || !score || score->IsEditStatus() || !IsEditStarted() || GetHitPartID() != kHitPeak)
         return CScMultiBarMsg::MouseUp(dc, point, modifiers);
     SetEditStarted(false);
-    CScBar* start = GetStartBar();
-    if (!start)
-        return true;
-    // The point is in the line's frame; pages and bars are found in the page frame.
-    const CMPoint absolute = CMPoint(point->x(), point->y()) + start->GetPositionOnPages() + GetOffsetPoint();
-    QPoint at(absolute.x(), absolute.y());
-    QPoint inPage;
-    CScPage* page = score->GetPageAtPoint(&at, &inPage);
-    if (!page)
-        return true;
-    CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
-    CScBar* bar = FindBarAtPoint(page, &onPage, &local);
+    CScBar* bar = GetStartBar() ? FindOwnStaffBarAt(score, OwnFrameToPages(CMPoint(point->x(), point->y())), &local) : nullptr;
     if (!bar || !HasAliasInBar(bar))
         return true;
-    CMString name = GetKindName() + LoadTableString(4, 2);
-    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChME"), score, &name, true);
-    Invalidate();
-    DragAcuteToBar(bar, local);
-    Invalidate();
-    if (opened)
-        CScActionProcess::EndProcess(false, this, nullptr, false);
+    ChangeInOneStep(score, [&] { DragAcuteToBar(bar, local); });
     return true;
 }
 
 bool CScHalfPedal2Msg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
 {
-    CScBar* start = GetStartBar();
-    if (!bar || !start)
-        return false;
     const int space = GetLineSpace();
-    const int count = bar->GetBarNo() - start->GetBarNo();
-    if (count < 0 || (count == 0 && point.x() - 2 * space < GetPosX())) {
-        DeleteAliases();
-        SetInterBarNum(0);
-        SetEndTimeSlice(GetStoredTimePosition());
-        SetEndTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + 2 * space));
-        SetEndStaffStep(GetStaffStep());
-        SetEndStaffStepOffsetY(GetStaffStepOffsetY());
-        CreateAliases(false);
-    } else if (!CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers)) {
+    if (!ExtendCreationForward(bar, point, modifiers, 2 * space, 2 * space))
         return false;
-    }
     PlaceAcuteAfterStart();
     return true;
 }

@@ -46,14 +46,11 @@ public:
     // Pulls a peak lying outside the line (a shortened range, a read stream) back a line space inside it.
     void KeepAcuteInside();
 
-    // Remembered around meter and layout changes; never stored or copied.
-    int GetAcuteBarOldDuration() const { return m_nAcuteBarOldDuration; }
-    void StoreAcuteBarOldDuration();
-    int GetAcutePosX() const { return m_nAcutePosX; }
-    void SetAcutePosX(int x) { m_nAcutePosX = x; }
-    void StoreAcutePosX();
-    // The peak keeps its place in a peak bar now newDuration long.
-    void RescaleAcute(int newDuration);
+    // The peak as the line's one own point, following bar edits and meter changes.
+    int GetOwnPointCount() const override { return 1; }
+    void GetOwnPoint(int index, int* count, int* ticks, int* offset) const override;
+    void SetOwnPoint(int index, int count, int ticks, int offset) override;
+    void KeepOwnPointsInside() override { KeepAcuteInside(); }
 
     // Moves the peak to a point relative to a bar of the line's staff, kept a line space inside the ends;
     // nothing when the line has no piece in that bar.
@@ -90,6 +87,4 @@ private:
     short m_nAcuteTimeSlice = 0;
     short m_nAcuteTimeSliceOffsetX = 0;
     short m_nAcuteInterBarNum = 0;
-    int m_nAcuteBarOldDuration = 0;
-    int m_nAcutePosX = 0;
 };

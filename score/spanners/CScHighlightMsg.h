@@ -24,6 +24,8 @@ public:
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
     // 1 the left edge of the first piece, 2 the right edge of the last, else the line spanner's parts.
     short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
+    // An edge dragged past the other turns the highlight around instead of stopping.
+    bool IsSwappingEnds() const override { return true; }
     // The left edge of the start piece inside its bar's column.
     void ClampStartPoint(CScObject* alias, CMPoint* point);
     // The right edge of the last (or only) piece inside the end bar's column, a line space into a bar that

@@ -1223,6 +1223,10 @@ CScMultiBarMsg* CScMultiBarMsg::DragEndHandle(CScBar* bar, CMPoint point, int mo
     CScBar* start = GetStartBar();
     if (!bar || !start)
         return this;
+    if (IsSwappingEnds()) {
+        if (CScMultiBarMsg* swapped = SwapEndPastStart(bar, point, modifiers, nullptr))
+            return swapped;
+    }
     DeleteAliases();
     const int count = bar->GetBarNo() - start->GetBarNo();
     if (count < 0 || (count == 0 && point.x() < GetPosX())) {
@@ -1277,6 +1281,10 @@ CScMultiBarMsg* CScMultiBarMsg::DragStartHandle(CScBar* bar, CMPoint point, int 
     CScBar* endBar = GetEndBar();
     if (!bar || !start || !endBar)
         return this;
+    if (IsSwappingEnds()) {
+        if (CScMultiBarMsg* swapped = SwapStartPastEnd(bar, point, modifiers, nullptr))
+            return swapped;
+    }
     const int last = start->GetBarNo() + m_nInterBarNum;
     const int to = bar->GetBarNo();
     const CMPoint end = GetEndPoint();
@@ -1320,6 +1328,337 @@ CScMultiBarMsg* CScMultiBarMsg::ReplaceInBar(CScBar* bar, const std::function<vo
     if (select)
         select->SelectObject(copy, 0, false);
     return copy;
+}
+
+CScBar* CScMultiBarMsg::GetBarAfterStart(int count) const
+{
+    CScBar* start = GetStartBar();
+    if (!start || count < 0)
+        return nullptr;
+    if (count == 0)
+        return start;
+    if (CScStaff* staff = start->GetStaff())
+        return staff->GetBarAt(start->GetBarNo() + count);
+    CScBar* bar = start;
+    for (int i = 0; bar && i < count; ++i)
+        bar = bar->GetNextBar();
+    return bar;
+}
+
+int CScMultiBarMsg::GetXAtTimeInBar(CScBar* bar, int ticks, int offset)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    return (column ? column->GetPosXAtTime(ticks, 0) : 0) + offset;
+}
+
+void CScMultiBarMsg::GetTimeAtXInBar(CScBar* bar, int x, short* ticks, short* offset)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    int remainder = x;
+    const int time = column ? column->GetTimeFromPosX(x, 1, &remainder) : 0;
+    *ticks = static_cast<short>(time);
+    *offset = static_cast<short>(remainder);
+}
+
+void CScMultiBarMsg::GetOwnPoint(int, int* count, int* ticks, int* offset) const
+{
+    *count = 0;
+    *ticks = 0;
+    *offset = 0;
+}
+
+void CScMultiBarMsg::SetOwnPoint(int, int, int, int) {}
+
+CScBar* CScMultiBarMsg::GetOwnPointBar(int index) const
+{
+    int count = 0;
+    int ticks = 0;
+    int offset = 0;
+    GetOwnPoint(index, &count, &ticks, &offset);
+    return GetBarAfterStart(count);
+}
+
+CMPoint CScMultiBarMsg::GetOwnPointInBar(int index)
+{
+    int count = 0;
+    int ticks = 0;
+    int offset = 0;
+    GetOwnPoint(index, &count, &ticks, &offset);
+    CScBar* bar = GetBarAfterStart(count);
+    return bar ? CMPoint(GetXAtTimeInBar(bar, ticks, offset), 0) : CMPoint(0, 0);
+}
+
+void CScMultiBarMsg::SetOwnPointX(int index, CScBar* bar, int x)
+{
+    if (!bar)
+        return;
+    int count = 0;
+    int ticks = 0;
+    int offset = 0;
+    GetOwnPoint(index, &count, &ticks, &offset);
+    short time = 0;
+    short remainder = 0;
+    GetTimeAtXInBar(bar, x, &time, &remainder);
+    SetOwnPoint(index, count, time, remainder);
+}
+
+void CScMultiBarMsg::FollowInsertedBars(int firstBarNo, int barCount)
+{
+    CScBar* start = GetStartBar();
+    if (!start || barCount <= 0)
+        return;
+    for (int i = 0; i < GetOwnPointCount(); ++i) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        if (!IsOwnPointFromEnd(i) && start->GetBarNo() + count >= firstBarNo)
+            SetOwnPoint(i, count + barCount, ticks, offset);
+    }
+}
+
+void CScMultiBarMsg::FollowDeletedBars(int firstBarNo, int barCount)
+{
+    CScBar* start = GetStartBar();
+    if (!start || barCount <= 0)
+        return;
+    const int startNo = start->GetBarNo();
+    for (int i = 0; i < GetOwnPointCount(); ++i) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        const int barNo = startNo + count;
+        if (IsOwnPointFromEnd(i)) {
+            continue;
+        } else if (barNo >= firstBarNo + barCount) {
+            SetOwnPoint(i, count - barCount, ticks, offset);
+        } else if (barNo >= firstBarNo) {
+            const int before = std::max(0, firstBarNo - 1 - startNo);
+            CScBar* bar = GetBarAfterStart(before);
+            SetOwnPoint(i, before, bar ? bar->GetGuideBarMaxDuration() : ticks, 0);
+        }
+    }
+    KeepOwnPointsInside();
+}
+
+void CScMultiBarMsg::FollowSplitBar(int barNo, int splitTime)
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    for (int i = 0; i < GetOwnPointCount(); ++i) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        if (start->GetBarNo() + count == barNo && ticks >= splitTime)
+            SetOwnPoint(i, count + 1, ticks - splitTime, offset);
+    }
+    KeepOwnPointsInside();
+}
+
+void CScMultiBarMsg::StoreOwnPointsForMeter(int firstBarNo, int barCount, bool keepX)
+{
+    m_ownPointMemory.clear();
+    for (int i = 0; i < GetOwnPointCount(); ++i) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        CScBar* bar = GetBarAfterStart(count);
+        if (!bar || bar->GetBarNo() < firstBarNo || bar->GetBarNo() >= firstBarNo + barCount)
+            continue;
+        m_ownPointMemory.push_back({i, bar->GetGuideBarMaxDuration(), GetXAtTimeInBar(bar, ticks, offset), keepX});
+    }
+}
+
+void CScMultiBarMsg::RescaleOwnPoints(CScBar* bar, int newDuration)
+{
+    for (const OwnPointMemory& memory : m_ownPointMemory) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(memory.index, &count, &ticks, &offset);
+        if (memory.keepX || memory.oldDuration <= 0 || newDuration <= 0 || GetBarAfterStart(count) != bar)
+            continue;
+        // A negative time is a mark of its own (an ending's break where the bar's notes start), not a share.
+        const int scaled = ticks > 0 ? ticks * newDuration / memory.oldDuration : ticks;
+        SetOwnPoint(memory.index, count, scaled, offset * newDuration / memory.oldDuration);
+    }
+    KeepOwnPointsInside();
+}
+
+void CScMultiBarMsg::RestoreOwnPointsX()
+{
+    for (const OwnPointMemory& memory : m_ownPointMemory) {
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(memory.index, &count, &ticks, &offset);
+        CScBar* bar = GetBarAfterStart(count);
+        if (!memory.keepX || !bar)
+            continue;
+        short time = 0;
+        short remainder = 0;
+        GetTimeAtXInBar(bar, memory.oldX, &time, &remainder);
+        SetOwnPoint(memory.index, count, time, remainder);
+    }
+    m_ownPointMemory.clear();
+}
+
+bool CScMultiBarMsg::BeginOwnHandleDrag(CScScore* score)
+{
+    if (IsEditStarted() || !score)
+        return false;
+    CMString name = GetKindName() + LoadTableString(4, 2);
+    CScActionProcess::StartProcess(MakeActionCode("ChMP"), score, &name, true);
+    score->SelectObject(this);
+    SetEditStarted(true);
+    return true;
+}
+
+void CScMultiBarMsg::EndOwnHandleDrag(CScScore* score)
+{
+    if (!IsEditStarted())
+        return;
+    SetEditStarted(false);
+    CScActionProcess::EndProcess(false, score, nullptr, false);
+    Invalidate();
+}
+
+CMPoint CScMultiBarMsg::OwnFrameToPages(CMPoint point)
+{
+    CScBar* start = GetStartBar();
+    return start ? point + start->GetPositionOnPages() + GetOffsetPoint() : point;
+}
+
+CScBar* CScMultiBarMsg::FindOwnStaffBarAt(CScScore* score, CMPoint onPages, CMPoint* local)
+{
+    QPoint at(onPages.x(), onPages.y());
+    QPoint inPage;
+    CScPage* page = score ? score->GetPageAtPoint(&at, &inPage) : nullptr;
+    if (!page)
+        return nullptr;
+    CMPoint onPage(inPage.x(), inPage.y());
+    return FindBarAtPoint(page, &onPage, local);
+}
+
+void CScMultiBarMsg::ChangeInOneStep(CScScore* score, const std::function<void()>& change)
+{
+    CMString name = GetKindName() + LoadTableString(4, 2);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChME"), score, &name, true);
+    Invalidate();
+    change();
+    Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(false, this, nullptr, false);
+}
+
+bool CScMultiBarMsg::ExtendCreationForward(CScBar* bar, CMPoint point, int modifiers, int nearest, int length)
+{
+    CScBar* start = GetStartBar();
+    if (!bar || !start)
+        return false;
+    const int count = bar->GetBarNo() - start->GetBarNo();
+    if (count >= 0 && (count > 0 || point.x() - nearest >= GetPosX()))
+        return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
+    DeleteAliases();
+    SetInterBarNum(0);
+    SetEndTimeSlice(GetStoredTimePosition());
+    SetEndTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + length));
+    SetEndStaffStep(GetStaffStep());
+    SetEndStaffStepOffsetY(GetStaffStepOffsetY());
+    CreateAliases(false);
+    return true;
+}
+
+bool CScMultiBarMsg::ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint, CScBar* bar, CMPoint point,
+                                             int modifiers, bool* reversed)
+{
+    if (reversed)
+        *reversed = false;
+    if (!bar || !anchor)
+        return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
+    const int n = bar->GetBarNo() - anchor->GetBarNo();
+    if (n < 0 || (n == 0 && point.x() < anchorPoint.x())) {
+        if (reversed)
+            *reversed = true;
+        DeleteAliases();
+        SetSuperObject(bar);
+        AttachStartAt(point.x(), point.y());
+        SetInterBarNum(-n);
+        SetEndPoint(anchor, anchorPoint);
+        if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned()) {
+            SetStaffStep(m_nEndStep);
+            SetStaffStepOffsetY(m_nEndStepOffset);
+        }
+        CreateAliases(false);
+        return true;
+    }
+    if (GetStartBar() != anchor) {
+        DeleteAliases();
+        SetSuperObject(anchor);
+        AttachStartAt(anchorPoint.x(), anchorPoint.y());
+    }
+    return CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers);
+}
+
+CScMultiBarMsg* CScMultiBarMsg::SwapStartPastEnd(CScBar* bar, CMPoint point, int modifiers,
+                                                 const std::function<void(CScMultiBarMsg*)>& finish)
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    if (!bar || !start || !end)
+        return nullptr;
+    const CMPoint oldEnd = GetEndPoint();
+    const int to = bar->GetBarNo();
+    const int last = end->GetBarNo();
+    if (to < last || (to == last && point.x() <= oldEnd.x()))
+        return nullptr;
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    CScMultiBarMsg* moved = ReplaceInBar(end, [&](CScMultiBarMsg* copy) {
+        copy->AttachStartAt(oldEnd.x(), oldEnd.y());
+        copy->SetInterBarNum(to - last);
+        copy->SetEndPoint(bar, point);
+        if (level) {
+            copy->SetEndStaffStep(copy->GetStaffStep());
+            copy->SetEndStaffStepOffsetY(copy->GetStaffStepOffsetY());
+        }
+        if (finish)
+            finish(copy);
+    });
+    if (moved)
+        moved->SetHitPartID(2);
+    return moved;
+}
+
+CScMultiBarMsg* CScMultiBarMsg::SwapEndPastStart(CScBar* bar, CMPoint point, int modifiers,
+                                                 const std::function<void(CScMultiBarMsg*)>& finish)
+{
+    CScBar* start = GetStartBar();
+    if (!bar || !start)
+        return nullptr;
+    const int from = start->GetBarNo();
+    const int to = bar->GetBarNo();
+    if (to > from || (to == from && point.x() >= GetPosX()))
+        return nullptr;
+    const bool level = CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kAxisLockDrag) || IsHorizoned();
+    const CMPoint oldStart(GetPosX(), GetPosY());
+    CScMultiBarMsg* moved = ReplaceInBar(bar, [&](CScMultiBarMsg* copy) {
+        copy->AttachStartAt(point.x(), point.y());
+        copy->SetInterBarNum(from - to);
+        copy->SetEndPoint(start, oldStart);
+        if (level) {
+            copy->SetStaffStep(copy->GetEndStaffStep());
+            copy->SetStaffStepOffsetY(copy->GetEndStaffStepOffsetY());
+        }
+        if (finish)
+            finish(copy);
+    });
+    if (moved)
+        moved->SetHitPartID(1);
+    return moved;
 }
 
 CScMultiBarMsg* CScMultiBarMsg::MoveBodyTo(CScBar* bar, CMPoint point)

@@ -3,6 +3,7 @@
 #include "score/core/CScObject.h"
 
 #include <functional>
+#include <vector>
 
 class CScBar;
 class CScGuideBar;
@@ -117,6 +118,46 @@ public:
     // fall before the start collapses onto it, one past the staff's end clings to its last bar's end.
     void UpdateEndFromInterDuration();
 
+    // ---- third points (a half-pedal peak, a modulation line's sustain point), anchored as the end is
+    // The staff's bar a count of bars after the start bar; null outside the staff.
+    CScBar* GetBarAfterStart(int count) const;
+    // The x relative to a bar of a time in its column plus an offset; the offset alone without a column.
+    static int GetXAtTimeInBar(CScBar* bar, int ticks, int offset);
+    // The time under a bar-relative x (snapped) and what x lies beyond that time's column x.
+    static void GetTimeAtXInBar(CScBar* bar, int x, short* ticks, short* offset);
+
+    // A leaf's own points anchored so (a half-pedal peak, a modulation line's sustain point, an ending's break
+    // points): each a bar count from the start bar, a time in that bar (ticks) and an x offset. They follow bar
+    // insertion, deletion and splitting and meter changes as the end does.
+    virtual int GetOwnPointCount() const { return 0; }
+    virtual void GetOwnPoint(int index, int* count, int* ticks, int* offset) const;
+    // Recorded.
+    virtual void SetOwnPoint(int index, int count, int ticks, int offset);
+    // An own point's bar (null outside the staff) and its place relative to that bar, y 0 ((0, 0) without a
+    // bar); its time and offset from an x of a bar's column (snapped), its bar count kept.
+    CScBar* GetOwnPointBar(int index) const;
+    CMPoint GetOwnPointInBar(int index);
+    void SetOwnPointX(int index, CScBar* bar, int x);
+    // A point counted back from the end bar goes with the end through bar insertion and deletion.
+    virtual bool IsOwnPointFromEnd(int) const { return false; }
+    // Pulls points that lie outside the line back into it.
+    virtual void KeepOwnPointsInside() {}
+    // Bars firstBarNo .. + barCount were inserted after the start bar: later points count them.
+    void FollowInsertedBars(int firstBarNo, int barCount);
+    // Bars firstBarNo .. + barCount were deleted after the start bar (the line already shrank by those it
+    // crossed): a point in one of them goes to the end of the bar before them, a later one counts fewer bars.
+    void FollowDeletedBars(int firstBarNo, int barCount);
+    // Bar barNo was split at splitTime into itself and the bar after it: a point at or after that time goes
+    // into the new bar.
+    void FollowSplitBar(int barNo, int splitTime);
+    // Before a meter change of the bars firstBarNo .. + barCount: each point in them remembers its bar's
+    // longest filled duration, or, keeping x (the scan layout), its x.
+    void StoreOwnPointsForMeter(int firstBarNo, int barCount, bool keepX);
+    // Once a bar has its new duration: each remembered point in it keeps its share of the bar.
+    void RescaleOwnPoints(CScBar* bar, int newDuration);
+    // Once the columns are laid out again: each point that kept its x takes the time there.
+    void RestoreOwnPointsX();
+
     // ---- meter changes
     int GetEndBarOldDuration() const { return m_nEndBarOldDuration; }
     void SetEndBarOldDuration(int ticks) { m_nEndBarOldDuration = ticks; }
@@ -211,6 +252,9 @@ public:
     // afterwards (a kind may replace itself by one anchored elsewhere).
     virtual CScMultiBarMsg* DragStartHandle(CScBar* bar, CMPoint point, int modifiers);
     virtual CScMultiBarMsg* DragEndHandle(CScBar* bar, CMPoint point, int modifiers);
+    // Whether a handle dragged past the other end swaps the ends (the drag going on with the other handle)
+    // instead of pushing the end along or stopping at the start.
+    virtual bool IsSwappingEnds() const { return false; }
 
     // How far a pointer in the spanner's frame lies below the end point, measured in the frame of the alias
     // that draws the end (the start alias when both share a system staff), and below the start.
@@ -268,12 +312,39 @@ public:
 
 protected:
     void DrawCtrlPointAt(CMDC* dc, CMPoint point);
+    // A drag of a leaf's own handle (a stick, a hook, a label, a gap) is one "ChMP" step: the first move
+    // opens it and selects the spanner (true from the move that opened it), the release closes it without
+    // completion.
+    bool BeginOwnHandleDrag(CScScore* score);
+    void EndOwnHandleDrag(CScScore* score);
+    // A point in the spanner's own frame (as the mouse hands it) on the pages, and the bar of the spanner's
+    // staff under it with the point in that bar; null off every page or bar.
+    CMPoint OwnFrameToPages(CMPoint point);
+    CScBar* FindOwnStaffBarAt(CScScore* score, CMPoint onPages, CMPoint* local);
+    // One "ChME" step for the release of a leaf's own handle, closed without completion.
+    void ChangeInOneStep(CScScore* score, const std::function<void()>& change);
     // A copy of this spanner put into a bar in its place: the copy is placed by the function before its
     // aliases are made, this one is deleted (undo restores it with its aliases) and the copy is selected.
     // Null when no copy could be made.
     // Ends a handle drag's step: a spanner replaced by another is recorded as the new one in its bar.
     void EndHandleStep(bool opened, CScScore* score, CScMultiBarMsg* standing);
     CScMultiBarMsg* ReplaceInBar(CScBar* bar, const std::function<void(CScMultiBarMsg*)>& place);
+    // The creation drag of a kind drawn either way: the line runs from the earlier to the later of the
+    // press (a bar and a point in it) and the pointer. *reversed tells whether the pointer lies before the
+    // press, the line then ending at the press. With the rule-13 modifiers or the horizontal flag the end
+    // that moves takes the fixed end's height.
+    bool ExtendCreationEitherWay(CScBar* anchor, CMPoint anchorPoint, CScBar* bar, CMPoint point, int modifiers,
+                                 bool* reversed);
+    // The creation drag of a level kind that never runs backwards: an end before the start, or less than
+    // nearest after it, stands length after the start, in the start bar at the start's height.
+    bool ExtendCreationForward(CScBar* bar, CMPoint point, int modifiers, int nearest, int length);
+    // A handle dragged past the other end swaps the ends: a copy runs from the other end to the pointer, and
+    // its hit part becomes the other handle's so that the rest of the drag moves the pointer's end. The
+    // callback finishes the copy's own fields. Null when the pointer is not past the other end.
+    CScMultiBarMsg* SwapStartPastEnd(CScBar* bar, CMPoint point, int modifiers,
+                                     const std::function<void(CScMultiBarMsg*)>& finish);
+    CScMultiBarMsg* SwapEndPastStart(CScBar* bar, CMPoint point, int modifiers,
+                                     const std::function<void(CScMultiBarMsg*)>& finish);
     // The end bar moved later or earlier inside the staff, the aliases made or deleted on the way; the new
     // end piece keeps the old end piece's height.
     void ExtendEndToBar(CScBar* target);
@@ -298,4 +369,13 @@ private:
     short m_nLegacyEndX = 0;
     QPointer<CScMultiBarMsgAlias> m_pClickedAlias;
     CMPoint m_ptCreationStart;
+    // What a meter change remembers of each own point; never stored or copied.
+    struct OwnPointMemory
+    {
+        int index;
+        int oldDuration;
+        int oldX;
+        bool keepX;
+    };
+    std::vector<OwnPointMemory> m_ownPointMemory;
 };

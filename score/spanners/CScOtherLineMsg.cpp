@@ -5,10 +5,13 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScEditorHost.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 CScOtherLineMsg::CScOtherLineMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
@@ -71,6 +74,22 @@ void CScOtherLineMsg::CompleteAction(int code, void* data)
     CScMultiBarMsg::CompleteAction(code, data);
 }
 
+CScOtherLineMsg::Sticks CScOtherLineMsg::GetSticks(CScMultiBarMsgAlias* alias, int kind)
+{
+    Sticks sticks;
+    CMPoint s;
+    CMPoint e;
+    GetSegmentPoints(alias, &s, &e, kind);
+    const int type = m_nKind <= 5 ? m_nKind : 0;
+    const int lift = IsUp() ? -m_nStickHeight : m_nStickHeight;
+    // The start's stick stands in the first piece, the end's in the last.
+    sticks.hasStart = (kind == SegmentWhole || kind == SegmentFirst) && (type == 0 || type == 2 || type == 3 || type == 5);
+    sticks.hasEnd = (kind == SegmentWhole || kind == SegmentLast) && (type == 1 || type == 2 || type == 4 || type == 5);
+    sticks.start = CMPoint(s.x(), s.y() + lift);
+    sticks.end = CMPoint(e.x(), e.y() + lift);
+    return sticks;
+}
+
 void CScOtherLineMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind)
 {
     if (!dc || !alias || kind >= SegmentNone)
@@ -79,19 +98,14 @@ void CScOtherLineMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
     CMPoint e;
     GetSegmentPoints(alias, &s, &e, kind);
     const int h = m_nStickHeight;
-    const int type = m_nKind <= 5 ? m_nKind : 0;
-    const bool up = type <= 2;
-    const int lift = up ? -h : h;
-    // Which sticks this piece shows: the start's in the first piece, the end's in the last.
-    const bool startStick = (kind == SegmentWhole || kind == SegmentFirst) && (type == 0 || type == 2 || type == 3 || type == 5);
-    const bool endStick = (kind == SegmentWhole || kind == SegmentLast) && (type == 1 || type == 2 || type == 4 || type == 5);
+    const Sticks sticks = GetSticks(alias, kind);
     std::vector<CMPoint> line;
-    if (startStick)
-        line.emplace_back(s.x(), s.y() + lift);
+    if (sticks.hasStart)
+        line.push_back(sticks.start);
     line.push_back(s);
     line.push_back(e);
-    if (endStick)
-        line.emplace_back(e.x(), e.y() + lift);
+    if (sticks.hasEnd)
+        line.push_back(sticks.end);
     const int width = GetLineWidth(dc);
     CMPen pen(m_nLineStyle, width, GetSegmentColor(dc, alias));
     QPen* old = dc->SelectPen(&pen);
@@ -99,15 +113,15 @@ void CScOtherLineMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
     dc->SelectPen(old);
     const bool handles = score && IsShowHandles(dc, score, alias);
     if (handles) {
-        if (startStick)
-            DrawCtrlPoint(dc, line.front(), CMColorRef(34, 40, 159));
-        if (endStick)
-            DrawCtrlPoint(dc, line.back(), CMColorRef(34, 40, 159));
+        if (sticks.hasStart)
+            DrawCtrlPoint(dc, sticks.start, CMColorRef(34, 40, 159));
+        if (sticks.hasEnd)
+            DrawCtrlPoint(dc, sticks.end, CMColorRef(34, 40, 159));
     }
     CMRect rect(s.x(), s.y(), e.x(), e.y());
     rect.NormalizeRect();
-    if (startStick || endStick) {
-        if (up)
+    if (sticks.hasStart || sticks.hasEnd) {
+        if (IsUp())
             rect.setTop(rect.top() - h);
         else
             rect.setBottom(rect.bottom() + h);
@@ -117,6 +131,60 @@ void CScOtherLineMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
     rect.InflateRect(margin, margin);
     alias->SetCachedRect(rect);
     CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
+}
+
+short CScOtherLineMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias)
+{
+    if (!point || !alias || !IsDrawable() || !alias->IsDrawable())
+        return -1;
+    const int kind = GetSegmentKind(alias);
+    // A line of one piece whose end has no piece of its own is left to the base.
+    if (kind < SegmentNone && (kind != SegmentWhole || GetEndAlias())) {
+        const Sticks sticks = GetSticks(alias, kind);
+        const int tolerance = dc ? std::max(1, dc->DPtoLP(3)) : 3;
+        auto near = [&](CMPoint p) {
+            return std::abs(point->x() - p.x()) <= tolerance && std::abs(point->y() - p.y()) <= tolerance;
+        };
+        if (sticks.hasEnd && near(sticks.end))
+            return kHitEndStick;
+        if (sticks.hasStart && near(sticks.start))
+            return kHitStartStick;
+    }
+    return CScMultiBarMsg::AliasHitPart(dc, point, alias);
+}
+
+bool CScOtherLineMsg::SetHandleCursor()
+{
+    const short part = GetHitPartID();
+    if (part != kHitStartStick && part != kHitEndStick)
+        return false;
+    ScEditorHost::Get()->SetBusyCursor(Qt::SizeVerCursor);
+    return true;
+}
+
+bool CScOtherLineMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    const short part = GetHitPartID();
+    if (!point || !score || score->IsEditStatus() || (part != kHitStartStick && part != kHitEndStick))
+        return CScMultiBarMsg::MouseMove(dc, point, modifiers);
+    BeginOwnHandleDrag(score);
+    const CMPoint at(point->x(), point->y());
+    const int below = part == kHitStartStick ? HeightBelowStart(at) : HeightBelowEnd(at);
+    Invalidate();
+    SetStickHeight(static_cast<short>(std::max(0, IsUp() ? -below : below)));
+    Invalidate();
+    return true;
+}
+
+bool CScOtherLineMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = qobject_cast<CScScore*>(GetScore());
+    const short part = GetHitPartID();
+    if (!point || !score || score->IsEditStatus() || (part != kHitStartStick && part != kHitEndStick))
+        return CScMultiBarMsg::MouseUp(dc, point, modifiers);
+    EndOwnHandleDrag(score);
+    return true;
 }
 
 void CScOtherLineMsg::CopyData(CScObject* other)

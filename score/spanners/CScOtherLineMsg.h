@@ -37,6 +37,14 @@ public:
     // "ChMP" in related scores: the stick height the data points to.
     void CompleteAction(int code, void* data) override;
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
+    // Hit parts 500 the start stick's tip, 501 the end stick's; either drag sets the one stick height both
+    // share, never below 0, in one "ChMP" step.
+    short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
+    bool SetHandleCursor() override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    static constexpr short kHitStartStick = 500;
+    static constexpr short kHitEndStick = 501;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
@@ -46,6 +54,17 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // The tips of the sticks a piece shows, in the alias's frame.
+    struct Sticks
+    {
+        CMPoint start;
+        CMPoint end;
+        bool hasStart = false;
+        bool hasEnd = false;
+    };
+    Sticks GetSticks(CScMultiBarMsgAlias* alias, int kind);
+    bool IsUp() const { return m_nKind <= 2 || m_nKind > 5; }
+
     short m_nStickHeight = 0;
     unsigned char m_nKind = 5;
     unsigned char m_nLineStyle = 0;

@@ -332,6 +332,7 @@ void CScStaff::InsertBars(int index, int count, bool afterPrevious)
         range.spanner->SetInterBarNum(range.end - range.start + count);
         for (int k = 0; k < count; ++k)
             range.spanner->PlaceAliasAtDefaultStep(range.spanner->CreateAliasInBar(GetBarAt(index + k), false));
+        range.spanner->FollowInsertedBars(index, count);
     }
 }
 
@@ -371,12 +372,14 @@ void CScStaff::DeleteBars(int first, int count)
     }
     for (const Shrinking& change : shrinking) {
         change.spanner->SetInterBarNum(change.count);
-        if (!change.endLost)
-            continue;
-        if (CScBar* last = change.spanner->GetEndBar()) {
-            change.spanner->SetEndTimeSlice(last->GetGuideBarMaxDuration());
-            change.spanner->SetEndTimeSliceOffsetX(0);
+        if (change.endLost) {
+            if (CScBar* last = change.spanner->GetEndBar()) {
+                change.spanner->SetEndTimeSlice(last->GetGuideBarMaxDuration());
+                change.spanner->SetEndTimeSliceOffsetX(0);
+            }
         }
+        // Peaks, sustain points and breaks in the deleted bars go to the end of the bar before them.
+        change.spanner->FollowDeletedBars(first, end - first);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "score/notes/CScBaseNote.h"
 #include "score/parts/CScPartList.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -64,6 +66,12 @@ bool CScSystem::SplitBarAtPosX(int barNo, int x)
         }
         bar->UpdateLayout(0, true);
         target->UpdateLayout(0, true);
+        // Points of the spanners' own (peaks, sustain points, breaks) behind the split go into the new bar.
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub);
+            if (CScMultiBarMsg* spanner = alias ? alias->GetOriginalMsg() : nullptr)
+                spanner->FollowSplitBar(barNo, splitTime);
+        }
     }
     return true;
 }

@@ -22,6 +22,7 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -727,6 +728,11 @@ QStringList SpannersOf(CScScore* score)
                     kind = QStringLiteral("trill");
                 else if (auto* octave = qobject_cast<CSc8VABMsg*>(spanner))
                     kind = QStringLiteral("octave %1").arg(octave->GetKind());
+                else if (auto* bracket = qobject_cast<CScOtherLineMsg*>(spanner))
+                    kind = QStringLiteral("bracket %1 style %2 stick %3")
+                               .arg(bracket->GetKind())
+                               .arg(bracket->GetLineStyle())
+                               .arg(bracket->GetStickHeight());
                 else
                     continue;
                 found << QStringLiteral("%1 staff %2 bar %3 at %4 to +%5 at %6")
@@ -781,6 +787,66 @@ TEST_F(MusicXmlDirections, SuiteHairpinsOctaveAndTrillLinesSurviveAWriteAndARead
     }
 }
 
+
+// The brackets of 33a: down at both ends solid and dashed, only at the stop (down, then up), and none.
+TEST_F(MusicXmlDirections, BracketsBecomeOtherLinesWithTheirSticksAndPens)
+{
+    std::unique_ptr<CScScore> score = ImportPath(SuiteFile("33a-Spanners.xml"));
+    ASSERT_TRUE(score);
+    std::vector<CScOtherLineMsg*> lines = ObjectsInBars<CScOtherLineMsg>(score.get());
+    ASSERT_EQ(lines.size(), 5u);
+    const struct
+    {
+        int kind;
+        int style;
+        bool sticks;
+    } expected[] = {{5, 0, true}, {5, 3, true}, {4, 0, true}, {1, 3, true}, {5, 0, false}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]->GetKind(), expected[i].kind) << i;
+        EXPECT_EQ(lines[i]->GetLineStyle(), expected[i].style) << i;
+        EXPECT_EQ(lines[i]->GetStickHeight() > 0, expected[i].sticks) << i;
+        EXPECT_EQ(lines[i]->GetAliasCount(), lines[i]->GetInterBarNum() + 1) << i;
+        EXPECT_LT(lines[i]->GetPosY(), 0) << "above the staff";
+    }
+}
+
+// Lines, glissandi and endings of the suite's spanner and repeat files, and the passes the endings give the
+// bars, come back the same from a written file, which the schema accepts.
+TEST_F(MusicXmlDirections, SuiteLinesAndEndingsSurviveAWriteAndARead)
+{
+    auto signature = [](CScScore* score) {
+        QStringList lines = SpannersOf(score);
+        for (CScGlissandoMsg* glissando : ObjectsInBars<CScGlissandoMsg>(score))
+            lines << QStringLiteral("glissando bar %1 at %2 to +%3 at %4 mode %5 solid %6")
+                         .arg(glissando->GetStartBar()->GetBarNo())
+                         .arg(glissando->GetTimePosition())
+                         .arg(glissando->GetInterBarNum())
+                         .arg(glissando->GetEndTimeSlice())
+                         .arg(glissando->GetPlayMode())
+                         .arg(glissando->IsSolid());
+        for (CScEndingMsg* ending : ObjectsInBars<CScEndingMsg>(score))
+            lines << QStringLiteral("ending bar %1 to +%2 passes %3 type %4")
+                         .arg(ending->GetStartBar()->GetBarNo())
+                         .arg(ending->GetInterBarNum())
+                         .arg(ending->GetVerses())
+                         .arg(ending->GetLineType());
+        for (int b = 0; b < score->GetPartList()->GetGuideStaff()->GetGuideBarCount(); ++b)
+            lines << QStringLiteral("column %1 passes %2").arg(b).arg(ColumnOf(score, b)->GetPlayPassMask());
+        return lines.join(QLatin1Char('\n')).toStdString();
+    };
+    for (const char* file : {"33a-Spanners.xml", "33h-Spanners-Glissando.xml", "45b-RepeatWithAlternatives.xml",
+                             "45d-Repeats-Nested-Alternatives.xml"}) {
+        std::unique_ptr<CScScore> score = ImportPath(SuiteFile(file));
+        ASSERT_TRUE(score) << file;
+        CMusicXML3 writer(score.get());
+        const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+        EXPECT_TRUE(mxtest::IsSchemaValid(bytes)) << file;
+        CScScore again;
+        CMusicXML3 reader(&again);
+        ASSERT_TRUE(reader.ReadBytes(bytes, QString::fromLatin1(file))) << reader.GetErrorText().toStdString();
+        EXPECT_EQ(signature(&again), signature(score.get())) << file;
+    }
+}
 
 // Every text of the score, kind and text, sorted: titles and credits under pages and columns, words under
 // bars.

@@ -21,6 +21,8 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScHalfPedal1Msg.h"
+#include "score/spanners/CScRongumMsg.h"
+#include "score/spanners/CScStaffGraphicLineMsg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
@@ -458,6 +460,49 @@ TEST_F(LineSpannerWindowTest, TheFirstHalfPedalFormDraggedBackwardsRunsFromThePo
     EXPECT_EQ(pLine->GetInterBarNum(), 1);
     EXPECT_TRUE(pLine->IsInversed());
     EXPECT_EQ(pLine->GetAliasCount(), 2);
+}
+
+// The Lines submenu's staff line and vibrato line tools, each dragged from bar 2 back to bar 1: the staff line
+// runs from the pointer to the press, the vibrato line (kept level, never backwards) a line space from the press.
+TEST_F(LineSpannerWindowTest, TheStaffLineAndVibratoToolsDrawTheirLinesByDragging)
+{
+    View()->SetZoomPercent(100);
+    const int nSpace = Bar(1)->GetSuperSystemStaff()->GetStaffHeightPt();
+    struct Case {
+        const char* action;
+        const QMetaObject* kind;
+        int startBar;
+        int bars;
+    };
+    const Case cases[] = {{"actionLine_StaffLine", &CScStaffGraphicLineMsg::staticMetaObject, 1, 1},
+                          {"actionLine_Vibrato", &CScRongumMsg::staticMetaObject, 2, 0}};
+    for (const Case& c : cases) {
+        QAction* pTool = Window().findChild<QAction*>(QString::fromLatin1(c.action));
+        ASSERT_NE(pTool, nullptr) << c.action;
+        pTool->trigger();
+        QApplication::processEvents();
+        const QPoint from = DevicePoint(Bar(2), CMPoint(Bar(2)->GetBoundRect().width() / 2, -3 * nSpace));
+        const QPoint to = DevicePoint(Bar(1), CMPoint(60, -5 * nSpace));
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        CScMultiBarMsg* pLine = nullptr;
+        for (int b = 0; b < 4 && !pLine; ++b) {
+            for (CScObject* pSub = Bar(b)->GetFirstSubObject(); pSub && !pLine; pSub = pSub->GetNextObject()) {
+                if (!pSub->IsDeleted() && pSub->metaObject() == c.kind)
+                    pLine = qobject_cast<CScMultiBarMsg*>(pSub);
+            }
+        }
+        ASSERT_NE(pLine, nullptr) << c.action;
+        EXPECT_EQ(pLine->GetStartBar(), Bar(c.startBar)) << c.action;
+        EXPECT_EQ(pLine->GetInterBarNum(), c.bars) << c.action;
+        EXPECT_EQ(pLine->GetAliasCount(), c.bars + 1) << c.action;
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        EXPECT_TRUE(Window().grab().toImage().save(
+            kit::OutputImagePath(QStringLiteral("%1.png").arg(QString::fromLatin1(c.action)))));
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // bars and passes.
 #include "dialogs/symbols/CDlgEnding.h"
 
+#include "foundation/draw/CMFont.h"
 #include "kit/ModalDriver.h"
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/root/CScScore.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -12,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -103,6 +106,43 @@ TEST_F(CDlgEndingTest, AnExistingBracketKeepsItsBarsAndPasses)
     EXPECT_EQ(dialog.GetToBar(), 5);
     EXPECT_EQ(working->GetVerses(), 2);
     EXPECT_EQ(working->GetLabel(), CMString("2nd"));
+}
+
+TEST_F(CDlgEndingTest, TheFontIsShownInThePreviewAndWrittenOnOk)
+{
+    working->SetLabel(QStringLiteral("1."));
+    working->SetFont(CMString("Liberation Serif"), 14, CMFont::MakeStyle(false, true, true));
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), true, 0, 1);
+    EXPECT_EQ(dialog.GetFontSizeSpin()->value(), 14);
+    EXPECT_TRUE(dialog.GetItalicBox()->isChecked());
+    EXPECT_FALSE(dialog.GetBoldBox()->isChecked());
+    EXPECT_EQ(dialog.GetPreview()->text(), QStringLiteral("1."));
+    EXPECT_EQ(dialog.GetPreview()->font().pointSize(), 14);
+    EXPECT_TRUE(dialog.GetPreview()->font().italic());
+    // The preview follows every control.
+    dialog.GetFontSizeSpin()->setValue(20);
+    dialog.GetBoldBox()->setChecked(true);
+    dialog.GetLabelEdit()->setText(QStringLiteral("1. 2."));
+    EXPECT_EQ(dialog.GetPreview()->font().pointSize(), 20);
+    EXPECT_TRUE(dialog.GetPreview()->font().bold());
+    EXPECT_EQ(dialog.GetPreview()->text(), QStringLiteral("1. 2."));
+    dialog.show();
+    kit::SaveTestImage(dialog.grab().toImage());
+    dialog.accept();
+    EXPECT_EQ(working->GetFontName(), CMString("Liberation Serif"));
+    EXPECT_EQ(working->GetFontSize(), 20);
+    // Bold and italic as chosen; the underline the dialog has no control for stays.
+    EXPECT_EQ(working->GetFontStyle(), CMFont::MakeStyle(true, true, true));
+}
+
+TEST_F(CDlgEndingTest, AFamilyTheSystemShowsAsAnotherIsKeptUnlessChanged)
+{
+    working->SetFont(CMString("Arial"), 12, 0);
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), true, 0, 1);
+    dialog.accept();
+    EXPECT_EQ(working->GetFontName(), CMString("Arial"));
 }
 
 } // namespace

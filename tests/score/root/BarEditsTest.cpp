@@ -18,7 +18,9 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
+#include "score/spanners/CScRongumMsg.h"
 #include "score/parts/CScPartScore.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScPage.h"
@@ -145,20 +147,38 @@ TEST_F(BarEditsTest, AWholeScoreMeterChangeShortensTheColumnsMovesHairpinEndsAnd
     EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(5)->GetFilledDuration(), 1920);
 }
 
-TEST_F(BarEditsTest, AHalfPedalPeakInAShortenedBarKeepsItsShareOfTheBarInsideTheLine)
+// A line spanner of a kind in a bar, over a count of bars after it, with its aliases.
+template <class T> T* AddSpanner(CScBar* bar, int barCount, int endTime)
+{
+    auto* spanner = new T(bar);
+    bar->AddSubObject(spanner);
+    spanner->SetInterBarNum(barCount);
+    spanner->SetEndTimeSlice(endTime);
+    spanner->CreateAliases(false);
+    return spanner;
+}
+
+// A half-pedal peak, a modulation line's sustain point and an ending's break points keep their share of a
+// shortened bar inside the line; an ending's break where the notes start stays; undo restores them.
+TEST_F(BarEditsTest, PeaksSustainAndBreakPointsInAShortenedBarKeepTheirShareOfTheBarInsideTheLine)
 {
     auto score = MakeScore(2, {8}, 1);
     for (int column = 0; column < 8; ++column)
         FillColumn(score.get(), column);
     CScBar* start = score->GetStaffAt(0)->GetBarAt(3);
-    auto* pedal = new CScHalfPedal2Msg(start);
-    start->AddSubObject(pedal);
-    pedal->SetInterBarNum(2);
-    pedal->SetEndTimeSlice(1440);
-    pedal->CreateAliases(false);
+    auto* pedal = AddSpanner<CScHalfPedal2Msg>(start, 2, 1440);
     pedal->SetAcuteInterBarNum(1);
     pedal->SetAcuteTimeSlice(960);
     pedal->SetAcuteTimeSliceOffsetX(40);
+    auto* vibrato = AddSpanner<CScRongumMsg>(start, 2, 1440);
+    vibrato->SetSustainInterBarNum(1);
+    vibrato->SetSustainTimeSlice(960);
+    vibrato->SetSustainTimeSliceOffsetX(40);
+    auto* ending = AddSpanner<CScEndingMsg>(start, 2, 1920);
+    ending->SetBrkStaInterBarNum(1);
+    ending->SetBrkStaTimeSlice(1920);
+    ending->SetBrkEndInterBarNum(0);
+    ending->SetBrkEndTimeSlice(-1);
 
     CScTimeSignMsg time;
     ScTimeSignRecord record = ThreeFour(score.get(), &time, 4, 4, true);
@@ -169,10 +189,58 @@ TEST_F(BarEditsTest, AHalfPedalPeakInAShortenedBarKeepsItsShareOfTheBarInsideThe
     EXPECT_EQ(pedal->GetAcuteBar(), score->GetStaffAt(0)->GetBarAt(4));
     EXPECT_EQ(pedal->GetAcuteTimeSlice(), 720);
     EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 30);
+    EXPECT_EQ(vibrato->GetSustainBar(), score->GetStaffAt(0)->GetBarAt(4));
+    EXPECT_EQ(vibrato->GetSustainTimeSlice(), 720);
+    EXPECT_EQ(vibrato->GetSustainTimeSliceOffsetX(), 30);
+    EXPECT_EQ(ending->GetBrkStaTimeSlice(), 1440);
+    EXPECT_EQ(ending->GetBrkEndTimeSlice(), -1) << "the mark for where the notes start is no share";
 
     score->Undo();
     EXPECT_EQ(pedal->GetAcuteTimeSlice(), 960);
     EXPECT_EQ(pedal->GetAcuteTimeSliceOffsetX(), 40);
+    EXPECT_EQ(vibrato->GetSustainTimeSlice(), 960);
+    EXPECT_EQ(vibrato->GetSustainTimeSliceOffsetX(), 40);
+    EXPECT_EQ(ending->GetBrkStaTimeSlice(), 1920);
+}
+
+// Bars deleted under a line: a peak or sustain point in them goes to the end of the bar before them, one
+// after them counts fewer bars; bars inserted into the line are counted by the points after them.
+TEST_F(BarEditsTest, PeaksAndSustainPointsFollowDeletedAndInsertedBars)
+{
+    struct Case {
+        int pointBars; // from the start bar 1
+        int deleteFrom;
+        int deleteCount;
+        int bars; // afterwards
+        int ticks;
+    };
+    const Case cases[] = {
+        {3, 3, 2, 1, 1920}, // in the deleted bars 3 and 4: the end of bar 2
+        {5, 2, 2, 3, 480},  // after them: two bars fewer
+        {1, 4, 1, 1, 480},  // before them: unchanged
+    };
+    for (const Case& c : cases) {
+        auto score = MakeScore(1, {8}, 1);
+        for (int column = 0; column < 8; ++column)
+            FillColumn(score.get(), column);
+        CScBar* start = score->GetStaffAt(0)->GetBarAt(1);
+        auto* pedal = AddSpanner<CScHalfPedal2Msg>(start, 5, 960);
+        pedal->SetAcuteInterBarNum(static_cast<short>(c.pointBars));
+        pedal->SetAcuteTimeSlice(480);
+        auto* vibrato = AddSpanner<CScRongumMsg>(start, 5, 960);
+        vibrato->SetSustainInterBarNum(static_cast<short>(c.pointBars));
+        vibrato->SetSustainTimeSlice(480);
+        score->DeleteBars(score->GetPartList(), c.deleteFrom, c.deleteCount, false, false);
+        EXPECT_EQ(pedal->GetInterBarNum(), 5 - c.deleteCount) << c.pointBars;
+        EXPECT_EQ(pedal->GetAcuteInterBarNum(), c.bars) << c.pointBars;
+        EXPECT_EQ(vibrato->GetSustainInterBarNum(), c.bars) << c.pointBars;
+        EXPECT_EQ(vibrato->GetSustainTimeSlice(), c.ticks) << c.pointBars;
+        // Two bars inserted before the point's bar: it counts them.
+        const int before = vibrato->GetSustainInterBarNum();
+        score->GetPartList()->InsertBars(2, 2, false, false);
+        EXPECT_EQ(vibrato->GetSustainInterBarNum(), before + (1 + before >= 2 ? 2 : 0)) << c.pointBars;
+        EXPECT_EQ(pedal->GetAcuteInterBarNum(), vibrato->GetSustainInterBarNum()) << c.pointBars;
+    }
 }
 
 TEST_F(BarEditsTest, AOneStaffMeterChangeKeepsColumnTimesAndSpanners)

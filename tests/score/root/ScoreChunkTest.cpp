@@ -28,6 +28,9 @@
 #include "score/root/ScoreChunk.h"
 #include "score/spanners/CScHalfPedal1Msg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
+#include "score/spanners/CScOtherLineMsg.h"
+#include "score/spanners/CScRongumMsg.h"
+#include "score/spanners/CScStaffGraphicLineMsg.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadSpacing.h"
@@ -669,6 +672,64 @@ TEST_F(ScoreChunkTest, HalfPedalLinesTravelInTheChunkWithTheirPeak)
     const QString seeds = qEnvironmentVariable("CANTIVO_FUZZ_SEED_DIR");
     if (!seeds.isEmpty()) {
         QFile seed(seeds + QStringLiteral("/spanner-half-pedal.bin"));
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write(chunk.mid(8));
+    }
+}
+
+// A staff graphic line, a modulation line of the kind with a straight stretch and an other line with sticks at
+// its start travel in the chunk with their aliases, the sustain point and the effect; the chunk is a seed of
+// the score-chunk fuzzer too.
+TEST_F(ScoreChunkTest, FreeAndModulationLinesTravelInTheChunk)
+{
+    auto original = MakeNewScore({"Piano"}, 4);
+    original->PostLoad(nullptr);
+    CScBar* bar = original->GetStaffAt(0)->GetBarAt(0);
+    auto* free = new CScStaffGraphicLineMsg(bar);
+    bar->AddSubObject(free);
+    free->SetInterBarNum(1);
+    free->SetEndTimeSlice(240);
+    free->SetEndStaffStep(-6);
+    free->SetLineStyle(3);
+    free->CreateAliases(false);
+    auto* vibrato = new CScRongumMsg(bar);
+    bar->AddSubObject(vibrato);
+    vibrato->SetInterBarNum(2);
+    vibrato->SetEndTimeSlice(960);
+    vibrato->SetSustainInterBarNum(1);
+    vibrato->SetSustainTimeSlice(480);
+    vibrato->SetRongumKind(3);
+    vibrato->SetPlayDepth(40);
+    vibrato->CreateAliases(false);
+    auto* bracket = new CScOtherLineMsg(bar);
+    bar->AddSubObject(bracket);
+    bracket->SetInterBarNum(3);
+    bracket->SetKind(3);
+    bracket->SetLineStyle(2);
+    bracket->CreateAliases(false);
+    const QByteArray chunk = ChunkOf(original.get());
+    CScScore copy;
+    ASSERT_TRUE(ReadChunk(chunk, &copy));
+    CScBar* read = copy.GetStaffAt(0)->GetBarAt(0);
+    auto* freeRead = qobject_cast<CScStaffGraphicLineMsg*>(read->FindSubObject(ScKind::kStaffGraphicLine));
+    auto* vibratoRead = qobject_cast<CScRongumMsg*>(read->FindSubObject(ScKind::kRongum));
+    auto* bracketRead = qobject_cast<CScOtherLineMsg*>(read->FindSubObject(ScKind::kOtherLine));
+    ASSERT_NE(freeRead, nullptr);
+    ASSERT_NE(vibratoRead, nullptr);
+    ASSERT_NE(bracketRead, nullptr);
+    EXPECT_EQ(freeRead->GetAliasCount(), 2);
+    EXPECT_EQ(freeRead->GetLineStyle(), 3);
+    EXPECT_EQ(freeRead->GetEndStaffStep(), -6);
+    EXPECT_EQ(vibratoRead->GetAliasCount(), 3);
+    EXPECT_EQ(vibratoRead->GetSustainBar(), copy.GetStaffAt(0)->GetBarAt(1));
+    EXPECT_EQ(vibratoRead->GetRongumKind(), 3);
+    EXPECT_EQ(vibratoRead->GetPlayDepth(), 40);
+    EXPECT_EQ(bracketRead->GetAliasCount(), 4);
+    EXPECT_EQ(bracketRead->GetKind(), 3);
+    EXPECT_EQ(kit::Hex(ChunkOf(&copy)).toStdString(), kit::Hex(chunk).toStdString());
+    const QString seeds = qEnvironmentVariable("CANTIVO_FUZZ_SEED_DIR");
+    if (!seeds.isEmpty()) {
+        QFile seed(seeds + QStringLiteral("/spanner-free-lines.bin"));
         ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
         seed.write(chunk.mid(8));
     }

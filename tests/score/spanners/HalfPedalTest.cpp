@@ -1,8 +1,6 @@
 // Half-pedal lines: both forms through the stream, the first form's reverse command, and the second form's
 // peak kept inside the line by its drag, by the creation drag and by a read stream that points past the end.
-#include "kit/Bytes.h"
-#include "kit/InkCanvas.h"
-#include "kit/score/ScoreBuilder.h"
+#include "EightBarLineTest.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
@@ -18,65 +16,10 @@
 
 namespace {
 
-// One staff of eight bars in two systems of four.
-class HalfPedalTest : public kit::ScoreTest
+class HalfPedalTest : public kit::EightBarLineTest
 {
 protected:
-    void SetUp() override
-    {
-        kit::ScoreTest::SetUp();
-        kit::BuildParts(&score, {1}, 8);
-        CScPage* page = kit::AppendPage(&score);
-        kit::AppendSystem(page, 4);
-        kit::AppendSystem(page, 4);
-    }
-    CScBar* Bar(int number) { return score.GetStaffAt(0)->GetBarAt(number); }
-    CScHalfPedal2Msg* Pedal(int from, int to, int startX, int endX)
-    {
-        auto* pedal = new CScHalfPedal2Msg(Bar(from));
-        Bar(from)->AddSubObject(pedal);
-        pedal->SetTimePosition(-1);
-        pedal->AttachToBar(startX, 0);
-        pedal->SetInterBarNum(to - from);
-        pedal->SetEndPoint(Bar(to), CMPoint(endX, 0));
-        pedal->CreateAliases(false);
-        return pedal;
-    }
-    template <class T> static std::unique_ptr<T> RoundTrip(T* line, QByteArray* written)
-    {
-        bool ok = false;
-        *written = kit::Written([&](QIODevice* device) { return line->WriteObject(device, nullptr); }, &ok);
-        EXPECT_TRUE(ok);
-        kit::ReadDevice device(*written);
-        qint32 kind = 0;
-        qint32 length = 0;
-        EXPECT_TRUE(ScStreamReadValue<qint32>(device.get(), &kind) && ScStreamReadValue<qint32>(device.get(), &length));
-        EXPECT_EQ(kind, line->GetObjectKind());
-        auto read = std::make_unique<T>();
-        EXPECT_TRUE(read->ReadObject(device.get(), length, nullptr));
-        return read;
-    }
-    // The first tag of the class's own body, after the kind and the length.
-    static unsigned char FirstTag(const QByteArray& bytes) { return static_cast<unsigned char>(bytes[8]); }
-
-    // The piece an alias draws, four model units a pixel, the line's row at 60.
-    QImage Drawn(CScMultiBarMsgAlias* alias, int shift = 0)
-    {
-        kit::Canvas canvas(400, 120);
-        canvas.DC()->SetWindowOrg(CMPoint(40 + shift, 240));
-        alias->DrawAlias(canvas.DC(), &score);
-        return canvas.Finish();
-    }
-    static bool InkNear(const QImage& image, int x, int y)
-    {
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (image.valid(x + dx, y + dy) && kit::IsInk(image.pixel(x + dx, y + dy)))
-                    return true;
-        return false;
-    }
-
-    CScScore score;
+    CScHalfPedal2Msg* Pedal(int from, int to, int startX, int endX) { return Line<CScHalfPedal2Msg>(from, to, startX, endX); }
 };
 
 TEST_F(HalfPedalTest, BothFormsWriteOnlyWhatDiffersFromNewAndReadItBack)

@@ -1,9 +1,7 @@
 // Highlights and other lines: a highlight is a frame around bars of one staff, drawn on screen only while
 // edited, open at a system break, its edges the handles, the same whichever way the tool drags it; an other
 // line carries sticks by its kind.
-#include "kit/Bytes.h"
-#include "kit/InkCanvas.h"
-#include "kit/score/ScoreBuilder.h"
+#include "EightBarLineTest.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
@@ -21,18 +19,9 @@
 namespace {
 
 // One staff of eight bars in two systems of four.
-class HighlightTest : public kit::ScoreTest
+class HighlightTest : public kit::EightBarLineTest
 {
 protected:
-    void SetUp() override
-    {
-        kit::ScoreTest::SetUp();
-        kit::BuildParts(&score, {1}, 8);
-        CScPage* page = kit::AppendPage(&score);
-        kit::AppendSystem(page, 4);
-        kit::AppendSystem(page, 4);
-    }
-    CScBar* Bar(int number) { return score.GetStaffAt(0)->GetBarAt(number); }
     CScHighlightMsg* Highlight(int from, int to, int endX)
     {
         auto* highlight = new CScHighlightMsg(Bar(from));
@@ -63,8 +52,6 @@ protected:
         }
         return columns;
     }
-
-    CScScore score;
 };
 
 TEST_F(HighlightTest, AOneBarHighlightIsAClosedFrameShownOnlyWhileEditedAndNeverPrinted)
