@@ -1,5 +1,6 @@
 #include "editor/texts/CTextEdit.h"
 
+#include "editor/CScoreView.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "editor/texts/CTextEditWidget.h"
 #include "foundation/draw/CMDC.h"
@@ -169,8 +170,11 @@ void CTextEdit::GetDefaultFontInfo(CMTE_FontInfo* info) const
 
 bool CTextEdit::GetBoxOrigin(CMPoint* origin) const
 {
+    // The score view's own context maps its pixels at every moment; the edit controller's is set only while
+    // a gesture of the view goes on (a box closed by a command comes after it).
+    auto* scoreView = qobject_cast<CScoreView*>(parentWidget());
     CScEdit* edit = m_pScore ? m_pScore->GetEdit() : nullptr;
-    CMDC* viewDC = edit ? edit->GetEditViewDC() : nullptr;
+    CMDC* viewDC = scoreView ? scoreView->GetMDC() : (edit ? edit->GetEditViewDC() : nullptr);
     if (!viewDC || !origin)
         return false;
     *origin = viewDC->DPtoLP(CMPoint(pos()));

@@ -258,7 +258,7 @@ TEST_F(TextEditWindowTest, TheTextToolsOpenABoxForAClickOrADraggedFrameAndMakeTh
 {
     CScPage* page = m_pScore->GetFirstPageWithSystem();
     CMDC* dc = View()->GetMDC();
-    const CMPoint corner = page->GetAbsolutePos() + CMPoint(800, 2400);
+    const CMPoint corner = page->GetAbsolutePos() + CMPoint(200, 640);
     const QPoint press(dc->LPtoDP(corner));
     struct Click
     {
@@ -314,8 +314,8 @@ TEST_F(TextEditWindowTest, TheTextToolsOpenABoxForAClickOrADraggedFrameAndMakeTh
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(QString(made->GetText()), QStringLiteral("Allegro"));
     EXPECT_EQ(made->GetKind(), CScTextMsg::kKindCommon);
-    EXPECT_NEAR(made->GetOffsetPoint().x(), 800, 2);
-    EXPECT_NEAR(made->GetOffsetPoint().y(), 2400, 2);
+    EXPECT_NEAR(made->GetOffsetPoint().x(), 200, 2);
+    EXPECT_NEAR(made->GetOffsetPoint().y(), 640, 2);
     m_pScore->GetActionManager()->Undo();
     EXPECT_EQ(page->GetSubObjectCount(), textsBefore);
 }

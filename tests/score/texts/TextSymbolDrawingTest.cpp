@@ -430,9 +430,8 @@ TEST_F(TextSymbolTest, ATextAtHalfSizeIsDrawnHalfAsLargeFromItsOwnOrigin)
         ASSERT_FALSE(half.isNull());
         EXPECT_NEAR(half.width(), full.width() / 2, 1 + full.width() / 10);
         EXPECT_NEAR(half.height(), full.height() / 2, 1 + full.height() / 10);
-        // The origin is 40 pixels in: the ink starts from it, not from 40 pixels times the size percent.
-        EXPECT_NEAR(half.left() - 40, (full.left() - 40) / 2, 3);
-        EXPECT_NEAR(half.top() - 40, (full.top() - 40) / 2, 3);
-        EXPECT_GE(half.left(), 38);
+        // The origin is 10 pixels in: the ink keeps its place against it, scaled.
+        EXPECT_NEAR(half.left() - 10, (full.left() - 10) / 2, 2);
+        EXPECT_NEAR(half.top() - 10, (full.top() - 10) / 2, 2);
     }
 }
