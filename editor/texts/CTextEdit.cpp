@@ -318,16 +318,17 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed)
     text->SetHeight(height);
     if (moved) {
         const CMPoint delta = now - m_ptOpenedAt;
-        auto* oldPage = qobject_cast<CScPage*>(text->GetSuperObject());
+        auto* owner = qobject_cast<CScObjectList*>(text->GetSuperObject());
         if (column) {
             // A column's text keeps its place across the page; only its height follows the box.
             text->SetPosY(text->GetPosY() + delta.y());
-        } else if (oldPage && page != oldPage) {
-            oldPage->RemoveSubObject(text, false);
+        } else if (owner && text->IsPageAnchored() && text->GetSuperObjectOfKind(ScKind::kPage) != page) {
+            // A text of the page moved onto another page becomes that page's.
+            owner->RemoveSubObject(text, false);
             page->AddSubObject(text);
             text->SetOffsetPoint(CMPoint(inPage.x(), inPage.y()));
         } else {
-            text->SetOffsetPoint(text->GetBasePosX() + delta.x(), text->CScObject::GetPosY() + delta.y());
+            text->SetOffsetPoint(text->GetPosX() + delta.x(), text->GetPosY() + delta.y());
         }
     }
     text->ResetCachedRect();
@@ -359,6 +360,7 @@ void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
     CScBar* bar = nullptr;
     if (kind == CScTextMsg::kKindLyricText || kind == CScTextMsg::kKindExpression || kind == CScTextMsg::kKindHilite)
         bar = page->FindBarAtPoint(&onPage, &inBar, true, false);
+    const CMPoint place = bar ? inBar : onPage;
     CScObjectList* container = bar ? static_cast<CScObjectList*>(bar) : static_cast<CScObjectList*>(page);
     CMString name = LoadTableString(kEditActionNames, kPlaceTextName);
     const int code = kind == CScTextMsg::kKindHilite ? MakeActionCode("MgCr") : MakeActionCode("GuTx");
@@ -375,7 +377,7 @@ void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
     if (property.GetFontSize() > 0)
         text->SetFontSize(property.GetFontSize());
     container->AddSubObject(text);
-    text->SetOffsetPoint(bar ? inBar : CMPoint(inPage.x(), inPage.y()));
+    text->SetOffsetPoint(place);
     if (kind == CScTextMsg::kKindCommon || kind == CScTextMsg::kKindExpression)
         text->ApplyPlayingTechnique();
     // The frame is the one the tool drew, grown to what was typed.

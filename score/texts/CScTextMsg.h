@@ -212,7 +212,8 @@ public:
     void Draw(CMDC* dc, CScScore* score) override;
     // ---- mouse (CScTextMsg_Mouse.cpp; points relative to the text, or on the drawing plane while a text
     // tool drags a frame)
-    // -1 nothing, 0 the body (its ink; a highlighted comment anywhere within 16 units of its frame), 1 to 4
+    // -1 nothing, 0 the body (the area its lines cover; a highlighted comment anywhere within 16 units of its
+    // frame), 1 to 4
     // the corners top-left, bottom-right, bottom-left, top-right of a single selected text in the current
     // layout while control points are shown.
     short HitPart(CMDC* dc, QPoint* point) override;
@@ -284,6 +285,9 @@ private:
     void ApplyStyleToFont(int style);
     // Opens the in-place editor over the frame drawn at origin, also while a text tool is active.
     bool OpenEditorOverFrame(CMPoint origin);
+    // The area the laid-out lines cover within the frame, relative to the text at its size; empty where
+    // fonts cannot be measured.
+    CMRect GetTextAreaRect();
     void BeginResize(CScScore* score);
     void EndResize(CScScore* score);
 
@@ -306,4 +310,8 @@ private:
     bool m_bResizing = false;
     bool m_bResizeStepOpen = false;
     float m_fDragAspectRatio = 0.0f;
+    // The area of GetTextAreaRect, kept with the block and size it was measured for.
+    QByteArray m_hitAreaBlock;
+    int m_nHitAreaPercent = 0;
+    CMRect m_hitArea;
 };

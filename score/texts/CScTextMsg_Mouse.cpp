@@ -15,6 +15,7 @@
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CMTextEditor.h"
 
 #include <QPoint>
 
@@ -116,7 +117,38 @@ short CScTextMsg::HitPart(CMDC* dc, QPoint* point)
         frame.InflateRect(16, 16);
         return frame.PtInRect(CMPoint(x, y)) ? 0 : -1;
     }
+    // Any other text is grabbed on the area its lines cover, gaps between words included, not only on ink.
+    const CMRect lines = GetTextAreaRect();
+    if (!lines.IsRectEmpty())
+        return lines.PtInRect(CMPoint(x, y)) ? 0 : -1;
     return CScObject::HitPart(dc, point);
+}
+
+CMRect CScTextMsg::GetTextAreaRect()
+{
+    const QByteArray block = GetDrawBlock();
+    // Laid out again only when the block or the size changed since the last question.
+    if (block.constData() != m_hitAreaBlock.constData() || block.size() != m_hitAreaBlock.size() ||
+        m_nHitAreaPercent != GetSizePercent()) {
+        m_hitAreaBlock = block;
+        m_nHitAreaPercent = GetSizePercent();
+        m_hitArea = CMRect();
+        CMDC measuring;
+        if (!block.isEmpty() && measuring.BeginPaint(nullptr, CMRect())) {
+            const CMRect extent = CMTextEditor::GetDataExtent(&measuring, block, nullptr, nullptr, 100);
+            measuring.EndPaint();
+            if (!extent.IsRectEmpty())
+                m_hitArea = CMRect(0, 0, extent.Width() * m_nHitAreaPercent / 100,
+                                   extent.Height() * m_nHitAreaPercent / 100);
+        }
+    }
+    // Never beyond the frame the text stands in.
+    CMRect area = m_hitArea;
+    const int w = m_nWidth * GetSizePercent() / 100;
+    const int h = m_nHeight * GetSizePercent() / 100;
+    if (!area.IsRectEmpty() && w > 0 && h > 0)
+        area = area.intersected(CMRect(0, 0, w, h));
+    return area;
 }
 
 bool CScTextMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
@@ -247,16 +279,16 @@ void CScTextMsg::BeginResize(CScScore* score)
     // The grabbed corner becomes the bottom-right one, so that the opposite corner stays where it is.
     switch (GetHitPartID()) {
     case 1:
-        SetOffsetPoint(GetBasePosX() + w * percent / 100, CScObject::GetPosY() + h * percent / 100);
+        SetOffsetPoint(GetPosX() + w * percent / 100, GetPosY() + h * percent / 100);
         SetWidth(-w);
         SetHeight(-h);
         break;
     case 3:
-        SetOffsetPoint(GetBasePosX() + w * percent / 100, CScObject::GetPosY());
+        SetOffsetPoint(GetPosX() + w * percent / 100, GetPosY());
         SetWidth(-w);
         break;
     case 4:
-        SetOffsetPoint(GetBasePosX(), CScObject::GetPosY() + h * percent / 100);
+        SetOffsetPoint(GetPosX(), GetPosY() + h * percent / 100);
         SetHeight(-h);
         break;
     default:
@@ -273,8 +305,8 @@ void CScTextMsg::EndResize(CScScore* score)
     const int h = m_nHeight;
     if (w < 0 || h < 0) {
         const int percent = GetSizePercent();
-        SetOffsetPoint(GetBasePosX() + std::min(w, 0) * percent / 100,
-                       CScObject::GetPosY() + std::min(h, 0) * percent / 100);
+        SetOffsetPoint(GetPosX() + std::min(w, 0) * percent / 100,
+                       GetPosY() + std::min(h, 0) * percent / 100);
         SetWidth(std::abs(w));
         SetHeight(std::abs(h));
     }

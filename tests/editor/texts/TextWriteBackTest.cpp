@@ -199,6 +199,19 @@ TEST_F(TextWriteBackTest, AReformattedTextTakesAFrameThatFitsItsText)
     ScEditWidgets::Unregister(&factory);
 }
 
+// A line typed wider than the 16-bit frame field can hold gives the widest frame, never a wrapped one.
+TEST_F(TextWriteBackTest, AFrameWiderThanTheFieldIsClampedNotWrapped)
+{
+    CScTextMsg* text = AddText(QStringLiteral("Coda"));
+    ASSERT_NE(text, nullptr);
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    edit->ReplaceText(QString(3000, QLatin1Char('W')));
+    edit->CloseEdit();
+    ASSERT_EQ(QString(text->GetText()).size(), 3000);
+    EXPECT_EQ(text->GetWidth(), 32767);
+    EXPECT_GT(text->GetHeight(), 0);
+}
+
 TEST_F(TextWriteBackTest, ATechniqueTypedOverAnotherTakesItsPlace)
 {
     CScTextMsg* text = AddText(QStringLiteral("pizz."));
@@ -257,6 +270,7 @@ TEST_F(TextWriteBackTest, ANewTextOfAToolIsMadeUnderThePageInOneStep)
         // Where the box stood: 800, 1200 into the page (to the pixel the box stands on).
         EXPECT_NEAR(made->GetOffsetPoint().x(), 800, 2);
         EXPECT_NEAR(made->GetOffsetPoint().y(), 1200, 2);
+        EXPECT_EQ(made->GetSuperObject(), page);
         EXPECT_EQ(made->GetWidth(), 1000);
         EXPECT_GE(made->GetHeight(), 300);
         EXPECT_EQ(Steps(), 1);
