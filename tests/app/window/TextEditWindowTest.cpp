@@ -316,7 +316,19 @@ TEST_F(TextEditWindowTest, TheTextToolsOpenABoxForAClickOrADraggedFrameAndMakeTh
     EXPECT_EQ(made->GetKind(), CScTextMsg::kKindCommon);
     EXPECT_NEAR(made->GetOffsetPoint().x(), 200, 2);
     EXPECT_NEAR(made->GetOffsetPoint().y(), 640, 2);
-    m_pScore->GetActionManager()->Undo();
+    // A double click on the words opens the made text again.
+    const QPoint words(dc->LPtoDP(GetPositionOnPages(made) + CMPoint(60, 30)));
+    Mouse(QEvent::MouseButtonPress, words, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, words, Qt::NoButton);
+    Mouse(QEvent::MouseButtonDblClick, words, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, words, Qt::NoButton);
+    auto* again = dynamic_cast<CTextEdit*>(m_pScore->GetEdit()->GetTextEdit());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(QString(again->GetText()), QStringLiteral("Allegro"));
+    m_pScore->GetEdit()->CloseEditWidgets();
+    // Undone past the click's selection, the text is gone again.
+    while (m_pScore->GetActionManager()->GetPosition() > before)
+        m_pScore->GetActionManager()->Undo();
     EXPECT_EQ(page->GetSubObjectCount(), textsBefore);
 }
 
@@ -328,7 +340,10 @@ TEST_F(TextEditWindowTest, DraggingACornerOfASelectedTextResizesItsFrameInOneSte
     ASSERT_NE(DoubleClickText(), nullptr);
     ClickElsewhere();
     ASSERT_FALSE(m_pText->IsOlded());
-    m_pScore->GetSelect()->SelectObject(m_pText, 0, true);
+    // A click on the words selects the text.
+    const QPoint words(View()->GetMDC()->LPtoDP(GetPositionOnPages(m_pText) + CMPoint(40, 20)));
+    Mouse(QEvent::MouseButtonPress, words, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, words, Qt::NoButton);
     ASSERT_TRUE(m_pText->IsSelected());
     // Handles are offered while control points are shown.
     const bool shown = CDlgPreference_General::GetState_CtrlPointVisible();
