@@ -1,13 +1,23 @@
 #include "editor/texts/CTextEdit.h"
 
+#include "editor/CScoreView.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "editor/texts/CTextEditWidget.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
 #include "score/texts/CTextEditView.h"
 
@@ -16,22 +26,53 @@
 
 namespace {
 
+constexpr int kEditActionNames = 4;
+constexpr int kDeleteTextName = 123;
+constexpr int kChangeTextName = 124;
+constexpr int kMoveTextName = 125;
+constexpr int kPlaceTextName = 126;
+// Room around the laid-out text inside its frame (model units).
+constexpr int kFrameRoom = 16;
+
 // A text is blank when nothing of it would show.
 bool IsBlank(const QString& text)
 {
     return text.trimmed().isEmpty();
 }
 
+// The laid-out size of a block at size percent 100 (model units), empty where fonts cannot be measured.
+CMRect MeasureBlock(const QByteArray& block)
+{
+    CMDC measuring;
+    if (!measuring.BeginPaint(nullptr, CMRect()))
+        return CMRect();
+    const CMRect extent = CMTextEditor::GetDataExtent(&measuring, block, nullptr, nullptr, 100);
+    measuring.EndPaint();
+    return extent;
+}
+
 } // namespace
 
 CTextEdit::CTextEdit(const ScEditorRequest& request)
-    : m_pScore(request.pScore), m_pText(qobject_cast<CScTextMsg*>(request.pObject))
+    : m_pScore(request.pScore), m_pText(qobject_cast<CScTextMsg*>(request.pObject)), m_bLoadOnly(request.bLoadOnly)
 {
     InitEdit();
     SetEditStyle(36);
     CScTextMsg* text = m_pText.data();
-    if (!text)
+    if (!text) {
+        // A text tool's box: empty, in the score's font for the kind being placed.
+        auto* placed = m_pScore && m_pScore->GetEdit() ? qobject_cast<CScTextMsg*>(m_pScore->GetEdit()->GetEditObject())
+                                                       : nullptr;
+        m_pTool = placed;
+        m_bNewText = placed != nullptr;
+        m_nNewKind = placed ? placed->GetKind() : 0;
+        CMTE_FontInfo font;
+        GetDefaultFontInfo(&font);
+        SetFontInfo(font, 255);
+        GetTextEditView()->SetUndoEnable(true);
+        SetChanged(false);
         return;
+    }
     // The block as drawn: an old-layout text is converted, and that conversion is written back on closing
     // even when nothing is typed, so that the text is in the layout its editor shows.
     m_bConverted = text->IsOlded();
@@ -58,8 +99,86 @@ ScInPlaceEditor* CTextEdit::Make(const ScEditorRequest& request)
 {
     auto* edit = new CTextEdit(request);
     // A text opened without a frame (a new one) gets a box for a line of common text.
-    CInPlaceEditorFactory::PlaceOverView(edit, request, 240, 80);
+    CInPlaceEditorFactory::PlaceOverView(edit, request, CScTextMsg::DefaultFrameWidth(0), 80);
+    edit->m_bHasOpenedAt = edit->GetBoxOrigin(&edit->m_ptOpenedAt);
     return edit;
+}
+
+int CTextEdit::GetEditTextKind() const
+{
+    if (m_pText)
+        return m_pText->GetKind();
+    return m_bNewText ? m_nNewKind : 0;
+}
+
+void CTextEdit::GetDefaultFontInfo(CMTE_FontInfo* info) const
+{
+    CScScoreHeadFont* fonts = m_pScore ? m_pScore->GetHeadFont() : nullptr;
+    if (!info || !fonts)
+        return;
+    CMFont* font = nullptr;
+    CMColorRef colour;
+    switch (GetEditTextKind()) {
+    case CScTextMsg::kKindCommon:
+        font = fonts->GetFontText();
+        colour = fonts->GetColorText();
+        break;
+    case CScTextMsg::kKindExpression:
+        font = fonts->GetFontExpression();
+        colour = fonts->GetColorExpression();
+        break;
+    case CScTextMsg::kKindHilite:
+        font = fonts->GetFontComment();
+        colour = fonts->GetColorComment();
+        break;
+    case CScTextMsg::kKindTitle:
+        font = fonts->GetFontTitle();
+        colour = fonts->GetColorTitle();
+        break;
+    case CScTextMsg::kKindSubTitle:
+        font = fonts->GetFontSubTitle();
+        colour = fonts->GetColorSubTitle();
+        break;
+    case CScTextMsg::kKindCoverTitle:
+        font = fonts->GetFontCoverPageTitle();
+        colour = fonts->GetColorCoverPageTitle();
+        break;
+    case CScTextMsg::kKindCoverSubTitle:
+        font = fonts->GetFontCoverPageSubTitle();
+        colour = fonts->GetColorCoverPageSubTitle();
+        break;
+    case CScTextMsg::kKindComposer:
+        font = fonts->GetFontComposer();
+        colour = fonts->GetColorComposer();
+        break;
+    case CScTextMsg::kKindCoverComposer:
+        font = fonts->GetFontCoverPageComposer();
+        colour = fonts->GetColorCoverPageComposer();
+        break;
+    case CScTextMsg::kKindLyricText:
+        font = fonts->GetFontLyricText();
+        colour = fonts->GetColorLyricText();
+        break;
+    default:
+        return;
+    }
+    info->faceName = font->GetFaceName();
+    info->nSize = static_cast<short>(font->GetSize());
+    info->nStyle = static_cast<unsigned char>(font->GetStyle());
+    info->color = colour;
+}
+
+bool CTextEdit::GetBoxOrigin(CMPoint* origin) const
+{
+    // The score view's own context maps its pixels at every moment; the edit controller's is set only while
+    // a gesture of the view goes on (a box closed by a command comes after it).
+    auto* scoreView = qobject_cast<CScoreView*>(parentWidget());
+    CScEdit* edit = m_pScore ? m_pScore->GetEdit() : nullptr;
+    CMDC* viewDC = scoreView ? scoreView->GetMDC() : (edit ? edit->GetEditViewDC() : nullptr);
+    if (!viewDC || !origin)
+        return false;
+    *origin = viewDC->DPtoLP(CMPoint(pos()));
+    return true;
 }
 
 void CTextEdit::ShowTextAgain()
@@ -91,44 +210,193 @@ void CTextEdit::CloseEdit()
     m_bClosed = true;
     ShowTextAgain();
     CScScore* score = m_pScore.data();
-    CScTextMsg* text = m_pText.data();
-    if (!score || !text || text->IsDeleted())
+    if (!score)
         return;
-    if (IsBlank(QString(GetText()))) {
-        CMString name(QCoreApplication::translate("CTextEdit", "Delete Text"));
-        const bool opened = CScActionProcess::StartProcess(MakeActionCode("TxDl"), score, &name, true);
-        text->Invalidate();
-        if (CScSelect* selection = score->GetSelect())
-            selection->RemoveSelectObject(text, false);
-        text->Delete(true);
-        if (opened)
-            CScActionProcess::EndProcess(true, score, nullptr, true);
+    CScTextMsg* text = m_pText.data();
+    QByteArray block;
+    const bool haveBlock = GetData(&block);
+    if (!text) {
+        if (m_bNewText && haveBlock)
+            CreateText(score, block);
         return;
     }
-    QByteArray block;
-    if (!GetData(&block))
+    if (text->IsDeleted())
         return;
-    if (!m_bConverted && block == m_original)
+    if (m_bLoadOnly) {
+        RefitFrame(score, text);
         return;
-    CMString name(QCoreApplication::translate("CTextEdit", "Change Text"));
-    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
-    text->Invalidate();
-    if (text->SetBuffer(block)) {
-        text->SetOlded(false);
-        // The frame grows to what was typed; it never shrinks under a box the user laid out wider.
-        CMDC measuring;
-        if (measuring.BeginPaint(nullptr, CMRect())) {
-            const CMRect extent = CMTextEditor::GetDataExtent(&measuring, block, nullptr, nullptr, 100);
-            measuring.EndPaint();
-            text->SetWidth(std::max(text->GetWidth(), extent.Width() + 16));
-            text->SetHeight(std::max(text->GetHeight(), extent.Height() + 16));
+    }
+    if (IsBlank(QString(GetText()))) {
+        DeleteText(score, text);
+        return;
+    }
+    if (!haveBlock)
+        return;
+    const bool changed = m_bConverted || block != m_original;
+    if (changed) {
+        CMString name = LoadTableString(kEditActionNames, kChangeTextName);
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
+        text->Invalidate();
+        if (text->SetBuffer(block)) {
+            text->SetOlded(false);
+            // The technique the old words named goes with them; the new words name their own, or none.
+            if (text->GetKind() == CScTextMsg::kKindCommon || text->GetKind() == CScTextMsg::kKindExpression) {
+                text->SetEffect(nullptr);
+                text->ApplyPlayingTechnique();
+            }
         }
-        if (text->GetKind() == CScTextMsg::kKindCommon || text->GetKind() == CScTextMsg::kKindExpression)
-            text->ApplyPlayingTechnique();
+        text->ResetCachedRect();
+        text->Invalidate();
+        // The same text in the other scores of the book takes the new block.
+        if (opened)
+            CScActionProcess::EndProcess(true, text, text, true);
+    }
+    WriteFrame(score, text, changed);
+}
+
+void CTextEdit::RefitFrame(CScScore* score, CScTextMsg* text)
+{
+    // After a change of its kind or fonts the frame takes the size of the text as it is laid out now, smaller
+    // as well as larger; the text itself, each character in its own format, stays as it is.
+    const CMRect extent = MeasureBlock(text->GetDrawBlock());
+    if (extent.IsRectEmpty())
+        return;
+    const int width = extent.Width() + kFrameRoom;
+    const int height = extent.Height() + kFrameRoom;
+    if (width == text->GetWidth() && height == text->GetHeight())
+        return;
+    CMString name = LoadTableString(kEditActionNames, kMoveTextName);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
+    text->Invalidate();
+    text->SetWidth(width);
+    text->SetHeight(height);
+    text->ResetCachedRect();
+    text->Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+}
+
+void CTextEdit::DeleteText(CScScore* score, CScTextMsg* text)
+{
+    CMString name = LoadTableString(kEditActionNames, kDeleteTextName);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("TxDl"), score, &name, true);
+    text->Invalidate();
+    if (CScSelect* selection = score->GetSelect())
+        selection->RemoveSelectObject(text, false);
+    text->Delete(true);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, nullptr, true);
+}
+
+void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed)
+{
+    // The frame grows to what was typed; it never shrinks under a box the user laid out wider. The block is
+    // measured at size percent 100, as the frame is kept.
+    const CMRect extent = typed ? MeasureBlock(text->GetDrawBlock()) : CMRect();
+    const int width = extent.IsRectEmpty() ? text->GetWidth() : std::max<int>(text->GetWidth(), extent.Width() + kFrameRoom);
+    const int height =
+        extent.IsRectEmpty() ? text->GetHeight() : std::max<int>(text->GetHeight(), extent.Height() + kFrameRoom);
+    CMPoint now;
+    const bool moved = m_bHasOpenedAt && GetBoxOrigin(&now) && now != m_ptOpenedAt;
+    const bool resized = width != text->GetWidth() || height != text->GetHeight();
+    if (!moved && !resized)
+        return;
+    auto* column = qobject_cast<CScGuideBar*>(text->GetSuperObject());
+    QPoint at(now.x(), now.y());
+    QPoint inPage;
+    CScPage* page = moved ? score->GetPageAtPoint(&at, &inPage) : nullptr;
+    // A box moved off every page takes its text with it, unless a column holds the text.
+    if (moved && !page && !column) {
+        DeleteText(score, text);
+        return;
+    }
+    CMString name = LoadTableString(kEditActionNames, kMoveTextName);
+    const int code = column ? MakeActionCode("TxMv") : MakeActionCode("MgMv");
+    const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
+    text->Invalidate();
+    text->SetWidth(width);
+    text->SetHeight(height);
+    if (moved) {
+        const CMPoint delta = now - m_ptOpenedAt;
+        auto* owner = qobject_cast<CScObjectList*>(text->GetSuperObject());
+        if (column) {
+            // A column's text keeps its place across the page; only its height follows the box.
+            text->SetPosY(text->GetPosY() + delta.y());
+        } else if (owner && text->IsPageAnchored() && text->GetSuperObjectOfKind(ScKind::kPage) != page) {
+            // A text of the page moved onto another page becomes that page's.
+            owner->RemoveSubObject(text, false);
+            page->AddSubObject(text);
+            text->SetOffsetPoint(CMPoint(inPage.x(), inPage.y()));
+        } else {
+            text->SetOffsetPoint(text->GetPosX() + delta.x(), text->GetPosY() + delta.y());
+        }
     }
     text->ResetCachedRect();
     text->Invalidate();
-    // The same text in the other scores of the book takes the new block.
-    if (opened)
-        CScActionProcess::EndProcess(true, text, text, true);
+    if (opened) {
+        if (column)
+            CScActionProcess::EndProcess(true, text, text, true);
+        else
+            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    }
+}
+
+void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
+{
+    if (IsBlank(QString(GetText())))
+        return;
+    CMPoint origin;
+    if (!GetBoxOrigin(&origin))
+        return;
+    QPoint at(origin.x(), origin.y());
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&at, &inPage);
+    if (!page)
+        return;
+    const unsigned char kind = m_nNewKind;
+    // Expressions, comments and lyric text belong to the bar they stand at; the other kinds to the page.
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint inBar;
+    CScBar* bar = nullptr;
+    if (kind == CScTextMsg::kKindLyricText || kind == CScTextMsg::kKindExpression || kind == CScTextMsg::kKindHilite)
+        bar = page->FindBarAtPoint(&onPage, &inBar, true, false);
+    const CMPoint place = bar ? inBar : onPage;
+    CScObjectList* container = bar ? static_cast<CScObjectList*>(bar) : static_cast<CScObjectList*>(page);
+    CMString name = LoadTableString(kEditActionNames, kPlaceTextName);
+    const int code = kind == CScTextMsg::kKindHilite ? MakeActionCode("MgCr") : MakeActionCode("GuTx");
+    const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
+    auto* text = qobject_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, container));
+    if (!text || !text->SetBuffer(block)) {
+        delete text;
+        if (opened)
+            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        return;
+    }
+    text->SetKind(kind);
+    CMTE_Property property = text->GetTextProperty();
+    if (property.GetFontSize() > 0)
+        text->SetFontSize(property.GetFontSize());
+    container->AddSubObject(text);
+    text->SetOffsetPoint(place);
+    if (kind == CScTextMsg::kKindCommon || kind == CScTextMsg::kKindExpression)
+        text->ApplyPlayingTechnique();
+    // The frame is the one the tool drew, grown to what was typed.
+    const int boxWidth = m_pTool ? std::abs(m_pTool->GetWidth()) : 0;
+    const int boxHeight = m_pTool ? std::abs(m_pTool->GetHeight()) : 0;
+    const CMRect extent = MeasureBlock(block);
+    text->SetWidth(std::max(boxWidth, extent.IsRectEmpty() ? 0 : extent.Width() + kFrameRoom));
+    text->SetHeight(std::max(boxHeight, extent.IsRectEmpty() ? 0 : extent.Height() + text->GetFontSize() + 8));
+    text->ResetCachedRect();
+    text->Invalidate();
+    if (!opened)
+        return;
+    if (kind == CScTextMsg::kKindHilite) {
+        // Comments stand in every score of the book: the part scores make the same text in their bar.
+        CScContainerActionData record;
+        record.pContainer = container;
+        record.pTemplate = text;
+        CScActionProcess::EndProcess(true, score, &record, true);
+    } else {
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    }
 }

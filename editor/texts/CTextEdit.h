@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/texts/CMTextEdit.h"
+#include "score/texts/CMTE_FontInfo.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -9,9 +10,13 @@ class CScScore;
 class CScTextMsg;
 
 // The in-place editor of a text on the page (a title, a composer line, a free text): the text's own block
-// in a box over its frame at the view's zoom times the text's size, the text itself hidden meanwhile.
-// Closing writes what was typed back as one undoable step, each character keeping the font, size, style and
-// colour the user gave it; an emptied text is deleted in one step; an unchanged one records nothing.
+// in a box over its frame at the view's zoom times the text's size, the text itself hidden meanwhile; or,
+// opened by a text tool, an empty box in the kind's default font for a new text.
+// Closing writes what was typed back as one undoable step ("MOFS"), each character keeping the font, size,
+// style and colour the user gave it, and a second one ("MgMv") when the frame grew or the box was moved (off
+// every page the text is deleted instead); an emptied text is deleted in one step ("TxDl"); an unchanged one
+// records nothing. A new text is made in one step ("GuTx") under the page where the box stands (an
+// expression or lyric text under the bar there), nothing for a blank one.
 class CTextEdit : public CMTextEdit
 {
     Q_OBJECT
@@ -28,12 +33,34 @@ public:
     bool OnKeyDown(int key, int modifiers) override;
     bool ClosesOnEscape() const override { return true; }
 
+    // The kind of the text a tool is placing, 0 when the score's edit object is no text.
+    int GetEditTextKind() const;
+    // Fills a font record with the score's font and colour for texts of the kind being placed; the record
+    // stays as it was for another kind or without the score's head fonts.
+    void GetDefaultFontInfo(CMTE_FontInfo* info) const;
+
 private:
     void ShowTextAgain();
+    // Where the box stands on the drawing plane (model units); false without the view's context.
+    bool GetBoxOrigin(CMPoint* origin) const;
+    void DeleteText(CScScore* score, CScTextMsg* text);
+    // The frame after the content: grown to what was typed, moved with the box, in a step of its own.
+    void WriteFrame(CScScore* score, CScTextMsg* text, bool typed);
+    void CreateText(CScScore* score, const QByteArray& block);
+    // A text loaded only to be laid out again (ReformatTextObject): its frame fitted to it.
+    void RefitFrame(CScScore* score, CScTextMsg* text);
 
     QPointer<CScScore> m_pScore;
     QPointer<CScTextMsg> m_pText;
     QByteArray m_original;
+    // The box's origin on the drawing plane when it opened: a box that stands elsewhere at closing moved.
+    CMPoint m_ptOpenedAt;
+    bool m_bHasOpenedAt = false;
+    // Opened by a text tool for a new text of this kind.
+    bool m_bNewText = false;
+    QPointer<CScTextMsg> m_pTool;
+    unsigned char m_nNewKind = 0;
+    bool m_bLoadOnly = false;
     bool m_bConverted = false;
     bool m_bClosed = false;
 };

@@ -958,8 +958,10 @@ public:
     void CheckAccidentals(CScObject* partList);
 
     // ---- Texts through the in-place editor (CScScore_Collect.cpp): a text or lyric is loaded into its editor
-    // and committed at once, which writes it back in the current text settings; other kinds open nothing.
-    void PassTextThroughEditor(CScObject* object);
+    // and committed at once, after a change of its kind or fonts: a text's frame is fitted to the text as it
+    // is laid out now (inside the caller's step), a lyric is written back in the current settings; other
+    // kinds open nothing.
+    void ReformatTextObject(CScObject* object);
 
     // ---- Play order and click lookups (CScScore_Lookups.cpp).
     // The first play position of a column, -1 when none; the column at a play position, -1 outside.

@@ -139,7 +139,7 @@ void CScScore::SelectObjectsOfKind(int kind, int textKind)
         select->NormalizeSelection();
 }
 
-void CScScore::PassTextThroughEditor(CScObject* object)
+void CScScore::ReformatTextObject(CScObject* object)
 {
     CScEdit* edit = GetEdit();
     if (!edit || !object)

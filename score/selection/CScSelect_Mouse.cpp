@@ -244,6 +244,18 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     QPoint inPage;
     QPoint at = *point;
     if (CScPage* page = score->GetPageAtPoint(&at, &inPage)) {
+        // The page's own texts lie in no bar: they are asked first, the last drawn first.
+        for (CScObject* sub = page->GetLastSubObject(); sub; sub = sub->GetPrevObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (!text || text->IsDeleted() || !text->IsVisible())
+                continue;
+            QPoint inText = inPage - QPoint(sub->GetOffsetPoint().x(), sub->GetOffsetPoint().y());
+            if (text->MouseDown(dc, &inText, modifiers) && CScObject::GetCurrentEditObject() == text) {
+                TakePress(text, modifiers);
+                SetMouseCursor(dc, point, modifiers);
+                return true;
+            }
+        }
         CMPoint onPage(inPage.x(), inPage.y());
         CMPoint local;
         CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
@@ -416,6 +428,16 @@ bool CScSelect::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
     CScPage* page = score->GetPageAtPoint(&at, &inPage);
     if (!page)
         return false;
+    // A text of the page goes before the systems: a system's staves reach far around their lines and would
+    // take a double click on a text that stands below or beside them.
+    for (CScObject* sub = page->GetLastSubObject(); sub; sub = sub->GetPrevObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (!text || text->IsDeleted() || !text->IsVisible())
+            continue;
+        QPoint inText = inPage - QPoint(sub->GetOffsetPoint().x(), sub->GetOffsetPoint().y());
+        if (text->GetFrameRect().PtInRect(CMPoint(inText.x(), inText.y())))
+            return text->MouseDoubleClick(dc, &inText, modifiers);
+    }
     if (page->MouseDoubleClick(dc, &inPage, modifiers))
         return true;
     // Titles and composer lines of a column lie in no list of the page; the one under the point opens.

@@ -210,6 +210,24 @@ public:
     // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
     // user has coloured in its colour. An undrawn text draws nothing.
     void Draw(CMDC* dc, CScScore* score) override;
+    // ---- mouse (CScTextMsg_Mouse.cpp; points relative to the text, or on the drawing plane while a text
+    // tool drags a frame)
+    // -1 nothing, 0 the body (the area its lines cover; a highlighted comment anywhere within 16 units of its
+    // frame), 1 to 4
+    // the corners top-left, bottom-right, bottom-left, top-right of a single selected text in the current
+    // layout while control points are shown.
+    short HitPart(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    // Normal mode: the press selects; a drag of a corner resizes the frame (the opposite corner stays, Shift
+    // or Ctrl keep its proportions), one "MgMv" step with the release. As a text tool's text: the press
+    // starts a new frame, the drag draws it (a square with Shift or Ctrl), the release opens the in-place
+    // editor over it, a click without a drag over the kind's default box.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // The width of the box a text tool's click opens: 40 for an expression, 160 for lyric text, else 240; the
+    // height is 80.
+    static int DefaultFrameWidth(unsigned char kind);
     // A double click inside the frame of a selected text opens the in-place editor over it (point relative
     // to the text).
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
@@ -221,9 +239,9 @@ public:
     // The text of a column shown on the page whose frame holds the point (page coordinates of the view),
     // and where it is drawn; none when no column text is there. Column texts lie in no list of the page.
     static CScTextMsg* FindColumnTextAt(CScPage* page, CMPoint point, CMPoint* origin);
-    // The lyric search's hits in this text, one rectangle per line a hit covers, relative to the text; the
-    // text is measured as drawn and read as the search reads it (verse numbers, hyphens and punctuation
-    // out). Returns the number of hits.
+    // The lyric search's hits in this text, one rectangle per line a hit covers, relative to the text in its
+    // own units (at size percent 100: a text drawn at 50 % covers half of each); the text is measured as drawn
+    // and read as the search reads it (verse numbers, hyphens and punctuation out). Returns the number of hits.
     int GetSearchHitRects(const CMString& searchString, CMRectArray* out, CMDC* dc);
     // Shades the hits of the score's lyric search under a text that stands below the last system of its
     // page, where the lyric search reads texts as lyrics.
@@ -265,6 +283,13 @@ private:
     // Frame from the laid-out block after a property change, not recorded.
     void RefitFrame();
     void ApplyStyleToFont(int style);
+    // Opens the in-place editor over the frame drawn at origin, also while a text tool is active.
+    bool OpenEditorOverFrame(CMPoint origin);
+    // The area the laid-out lines cover within the frame, relative to the text at its size; empty where
+    // fonts cannot be measured.
+    CMRect GetTextAreaRect();
+    void BeginResize(CScScore* score);
+    void EndResize(CScScore* score);
 
     int m_nHSpace = 0;
     int m_nVSpace = 0;
@@ -281,4 +306,12 @@ private:
     // The plain lines of the previous form, made into a block when the object's read ends.
     CMString m_previousText;
     mutable QByteArray m_convertedBlock;
+    // A corner drag in progress: its step, and width over height when it began (0 for no height).
+    bool m_bResizing = false;
+    bool m_bResizeStepOpen = false;
+    float m_fDragAspectRatio = 0.0f;
+    // The area of GetTextAreaRect, kept with the block and size it was measured for.
+    QByteArray m_hitAreaBlock;
+    int m_nHitAreaPercent = 0;
+    CMRect m_hitArea;
 };

@@ -40,6 +40,33 @@ short ClampToShort(int value)
     return static_cast<short>(std::clamp(value, -32768, 32767));
 }
 
+// A text is laid out and drawn at its own scale: for its lifetime the context's zoom is the view's times the
+// text's size percent, and the viewport is moved so that the text's origin stays on the device point where
+// the page puts it. Positions inside the block and the glyphs then shrink or grow together about that origin.
+class TextScaleScope
+{
+public:
+    TextScaleScope(CMDC* dc, int sizePercent) : m_pDC(dc), m_nZoom(dc->GetZoom()), m_viewport(dc->GetViewportOrg())
+    {
+        const CMPoint before = dc->LPtoDP(CMPoint(0, 0));
+        dc->SetZoom(std::max(1, m_nZoom * sizePercent / 100));
+        const CMPoint after = dc->LPtoDP(CMPoint(0, 0));
+        dc->OffsetViewportOrg(before - after);
+    }
+    ~TextScaleScope()
+    {
+        m_pDC->SetZoom(m_nZoom);
+        m_pDC->SetViewportOrg(m_viewport);
+    }
+    TextScaleScope(const TextScaleScope&) = delete;
+    TextScaleScope& operator=(const TextScaleScope&) = delete;
+
+private:
+    CMDC* m_pDC;
+    int m_nZoom;
+    CMPoint m_viewport;
+};
+
 } // namespace
 
 void CScTextMsg::DrawColumnTexts(CMDC* dc, CScScore* score, CScSystem* system, CScGuideBar* column)
@@ -209,9 +236,11 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
     // Black is every object's colour until the user gives it one: then the block's own colours hold.
     if (marked || (colour.isValid() && colour != CMColorRef(0, 0, 0)))
         override = &colour;
-    const int zoom = dc->GetZoom() * GetSizePercent() / 100;
     DrawSearchHits(dc, score);
-    CMTextEditor::DrawData(dc, block, nullptr, nullptr, frame, zoom, override);
+    {
+        const TextScaleScope scaled(dc, GetSizePercent());
+        CMTextEditor::DrawData(dc, block, nullptr, nullptr, frame, dc->GetZoom(), override);
+    }
     if (marked && ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
         CMPen pen(1, 1, gColorSelection);
         const QPen old = *dc->SelectPen(&pen);
@@ -298,8 +327,11 @@ int CScTextMsg::GetSearchHitRects(const CMString& searchString, CMRectArray* out
     std::vector<short> lines;
     QString characters;
     CTextEditView::InstallCharBoxCollection(&boxes, &lines, &characters);
-    CMTextEditor::DrawData(dc, block, nullptr, nullptr, CMRect(0, 0, m_nWidth, m_nHeight),
-                           dc->GetZoom() * GetSizePercent() / 100, nullptr);
+    {
+        const TextScaleScope scaled(dc, GetSizePercent());
+        CMTextEditor::DrawData(dc, block, nullptr, nullptr, CMRect(0, 0, m_nWidth, m_nHeight), dc->GetZoom(),
+                               nullptr);
+    }
     CTextEditView::InstallCharBoxCollection(nullptr, nullptr, nullptr);
     // A character the view leaves out of the collection would shift every box after it against its
     // character: then nothing is shaded rather than the wrong place.
@@ -364,6 +396,7 @@ void CScTextMsg::DrawSearchHits(CMDC* dc, CScScore* score)
     CMRectArray hits;
     if (GetSearchHitRects(search, &hits, dc) == 0)
         return;
+    const TextScaleScope scaled(dc, GetSizePercent());
     for (int i = 0; i < hits.GetSize(); ++i)
         dc->FillSolidRect(hits.GetAt(i), CMColorRef(181, 213, 255));
 }
@@ -412,9 +445,17 @@ CScTextMsg* CScTextMsg::FindColumnTextAt(CScPage* page, CMPoint point, CMPoint* 
 bool CScTextMsg::OpenEditor(CMPoint origin)
 {
     CScScore* score = GetScore();
+    if (!score || score->IsEditStatus())
+        return false;
+    return OpenEditorOverFrame(origin);
+}
+
+bool CScTextMsg::OpenEditorOverFrame(CMPoint origin)
+{
+    CScScore* score = GetScore();
     CScEdit* edit = score ? score->GetEdit() : nullptr;
     CMDC* viewDC = edit ? edit->GetEditViewDC() : nullptr;
-    if (!edit || !viewDC || score->IsEditStatus() || IsDeleted())
+    if (!edit || !viewDC || IsDeleted())
         return false;
     CMRect onPages = GetFrameRect();
     onPages.OffsetRect(origin);

@@ -14,7 +14,9 @@
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -46,6 +48,9 @@ protected:
         m_pText->SetPosX(600);
         m_pText->SetPosY(60);
         m_pText->SetSizePercent(50);
+        // Room for what the tests type: the frame stays as it is, and closing records the words alone.
+        m_pText->SetWidth(m_pText->GetWidth() * 3);
+        m_pText->SetHeight(m_pText->GetHeight() * 2);
         ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
         m_pScore->GetActionManager()->Reset();
         VorlisWindow::SetSaved(true);
@@ -73,9 +78,11 @@ protected:
                      QPoint(View()->GetMDC()->LPtoDP(frame.BottomRight())));
     }
     QPoint TextCentre() { return TextFrame().center(); }
-    void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
+    void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, point, Qt::LeftButton, buttons, Qt::NoModifier);
+        QMouseEvent event(type, point, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          modifiers);
         QApplication::sendEvent(View(), &event);
         QApplication::processEvents();
     }
@@ -243,6 +250,123 @@ TEST_F(TextEditWindowTest, ClosingRecordsOnlyWhatChanged)
         EXPECT_FALSE(m_pText->IsDeleted());
         EXPECT_EQ(QString(m_pText->GetText()), QStringLiteral("Sonata"));
     }
+}
+
+// The text tools: a click opens the kind's default box, a dragged frame (square with Shift) opens over that
+// frame, and what is typed into it becomes one new text under the page in one step.
+TEST_F(TextEditWindowTest, TheTextToolsOpenABoxForAClickOrADraggedFrameAndMakeTheTypedText)
+{
+    CScPage* page = m_pScore->GetFirstPageWithSystem();
+    CMDC* dc = View()->GetMDC();
+    const CMPoint corner = page->GetAbsolutePos() + CMPoint(200, 640);
+    const QPoint press(dc->LPtoDP(corner));
+    struct Click
+    {
+        const char* tool;
+        int width;
+    };
+    for (const Click& click : {Click{"pushButton_GraphTool_TextEdit_Common", 240},
+                               Click{"pushButton_GraphTool_Expression", 40}}) {
+        SCOPED_TRACE(click.tool);
+        Action(click.tool)->trigger();
+        auto* tool = qobject_cast<CScTextMsg*>(m_pScore->GetEdit()->GetEditObject());
+        ASSERT_NE(tool, nullptr);
+        Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, press, Qt::NoButton);
+        auto* edit = dynamic_cast<CTextEdit*>(m_pScore->GetEdit()->GetTextEdit());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(tool->GetWidth(), click.width);
+        EXPECT_EQ(tool->GetHeight(), 80);
+        EXPECT_LE((edit->geometry().topLeft() - press).manhattanLength(), 4);
+        m_pScore->GetEdit()->CloseEditWidgets();
+        Action(click.tool)->trigger();
+        ASSERT_FALSE(m_pScore->GetEdit()->IsEditStatus());
+    }
+
+    const int before = m_pScore->GetActionManager()->GetPosition();
+    const int textsBefore = page->GetSubObjectCount();
+    Action("pushButton_GraphTool_TextEdit_Common")->trigger();
+    auto* tool = qobject_cast<CScTextMsg*>(m_pScore->GetEdit()->GetEditObject());
+    ASSERT_NE(tool, nullptr);
+    // 300 by 100 model units, Shift held: a square of the shorter side.
+    const QPoint end(dc->LPtoDP(corner + CMPoint(300, 100)));
+    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseMove, (press + end) / 2, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseMove, end, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseButtonRelease, end, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(tool->GetWidth(), 100);
+    EXPECT_EQ(tool->GetHeight(), 100);
+    auto* edit = dynamic_cast<CTextEdit*>(m_pScore->GetEdit()->GetTextEdit());
+    ASSERT_NE(edit, nullptr);
+    CTextEditWidget* field = edit->GetTextWidget();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    Type(field, QStringLiteral("Allegro"));
+    QApplication::processEvents();
+    EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("text_tool_new_text.png"))));
+    EXPECT_GT(kit::InkCount(edit->grab().toImage().convertToFormat(QImage::Format_RGB32)), 50);
+    // Ending the tool closes the box: the text is made.
+    Action("pushButton_GraphTool_TextEdit_Common")->trigger();
+    EXPECT_EQ(m_pScore->GetEdit()->GetTextEdit(), nullptr);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), before + 1);
+    ASSERT_EQ(page->GetSubObjectCount(), textsBefore + 1);
+    auto* made = qobject_cast<CScTextMsg*>(page->GetLastSubObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(QString(made->GetText()), QStringLiteral("Allegro"));
+    EXPECT_EQ(made->GetKind(), CScTextMsg::kKindCommon);
+    EXPECT_NEAR(made->GetOffsetPoint().x(), 200, 2);
+    EXPECT_NEAR(made->GetOffsetPoint().y(), 640, 2);
+    // A double click on the words opens the made text again.
+    const QPoint words(dc->LPtoDP(GetPositionOnPages(made) + CMPoint(60, 30)));
+    Mouse(QEvent::MouseButtonPress, words, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, words, Qt::NoButton);
+    Mouse(QEvent::MouseButtonDblClick, words, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, words, Qt::NoButton);
+    auto* again = dynamic_cast<CTextEdit*>(m_pScore->GetEdit()->GetTextEdit());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(QString(again->GetText()), QStringLiteral("Allegro"));
+    m_pScore->GetEdit()->CloseEditWidgets();
+    // Undone past the click's selection, the text is gone again.
+    while (m_pScore->GetActionManager()->GetPosition() > before)
+        m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(page->GetSubObjectCount(), textsBefore);
+}
+
+// A selected text's bottom-right handle dragged out resizes its frame in one step: at 50 % a drag of 100
+// model units gives 200 more of frame.
+TEST_F(TextEditWindowTest, DraggingACornerOfASelectedTextResizesItsFrameInOneStep)
+{
+    // In the current layout, so that it has handles.
+    ASSERT_NE(DoubleClickText(), nullptr);
+    ClickElsewhere();
+    ASSERT_FALSE(m_pText->IsOlded());
+    // A click on the words selects the text.
+    const QPoint words(View()->GetMDC()->LPtoDP(GetPositionOnPages(m_pText) + CMPoint(40, 20)));
+    Mouse(QEvent::MouseButtonPress, words, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, words, Qt::NoButton);
+    ASSERT_TRUE(m_pText->IsSelected());
+    // Handles are offered while control points are shown.
+    const bool shown = CDlgPreference_General::GetState_CtrlPointVisible();
+    CDlgPreference_General::SetState_CtrlPointVisible(true);
+    m_pScore->GetActionManager()->Reset();
+    const int width = m_pText->GetWidth();
+    const int height = m_pText->GetHeight();
+    const CMPoint origin = GetPositionOnPages(m_pText);
+    CMDC* dc = View()->GetMDC();
+    const CMPoint handle = origin + CMPoint(width / 2, height / 2);
+    const QPoint grab(dc->LPtoDP(handle));
+    const QPoint drop(dc->LPtoDP(handle + CMPoint(100, 50)));
+    Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, drop, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, drop, Qt::NoButton);
+    EXPECT_NEAR(m_pText->GetWidth(), width + 200, 8);
+    EXPECT_NEAR(m_pText->GetHeight(), height + 100, 8);
+    EXPECT_EQ(GetPositionOnPages(m_pText), origin);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), 1);
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(m_pText->GetWidth(), width);
+    EXPECT_EQ(m_pText->GetHeight(), height);
+    CDlgPreference_General::SetState_CtrlPointVisible(shown);
 }
 
 } // namespace

@@ -411,3 +411,27 @@ TEST_F(TextSymbolTest, AnOldLayoutTextDoesNotTakeOverTheTextDrawnBefore)
     EXPECT_EQ(kit::ColourCount(after, qRgb(255, 0, 0)), 0);
     EXPECT_GT(kit::InkCount(after), 20);
 }
+
+// A text at 50 % is drawn at half its size with its origin where the page puts it: glyphs and positions inside
+// the block scale together, about the text's origin, at every zoom.
+TEST_F(TextSymbolTest, ATextAtHalfSizeIsDrawnHalfAsLargeFromItsOwnOrigin)
+{
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("Andante")}, Font(24), 0);
+    ASSERT_TRUE(text);
+    for (const int zoom : {100, 200}) {
+        SCOPED_TRACE(zoom);
+        text->SetSizePercent(100);
+        const QRect full = kit::InkBounds(DrawAt(text, zoom, nullptr, 800));
+        text->SetSizePercent(50);
+        const QImage halfImage = DrawAt(text, zoom, nullptr, 800);
+        const QRect half = kit::InkBounds(halfImage);
+        kit::SaveTestImage(halfImage, QString::number(zoom));
+        ASSERT_FALSE(full.isNull());
+        ASSERT_FALSE(half.isNull());
+        EXPECT_NEAR(half.width(), full.width() / 2, 1 + full.width() / 10);
+        EXPECT_NEAR(half.height(), full.height() / 2, 1 + full.height() / 10);
+        // The origin is 10 pixels in: the ink keeps its place against it, scaled.
+        EXPECT_NEAR(half.left() - 10, (full.left() - 10) / 2, 2);
+        EXPECT_NEAR(half.top() - 10, (full.top() - 10) / 2, 2);
+    }
+}

@@ -1,0 +1,358 @@
+#include "score/texts/CScTextMsg.h"
+
+#include "foundation/core/Colors.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMPen.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CMTextEditor.h"
+
+#include <QPoint>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// The text's share of the mouse. In normal mode a press selects it, a drag of its body is the selection's
+// move and a drag of a corner handle resizes its frame, the whole gesture one "MgMv" step. While a text tool
+// is active the tool's text takes the mouse: a press starts a frame, the drag draws it as a rubber band and
+// the release opens the in-place editor over it; what is typed there becomes the new text when it closes.
+
+namespace {
+
+constexpr int kEditActionNames = 4;
+constexpr int kMoveTextName = 125;
+// Shift alone or Ctrl alone, without Alt: square frames, kept proportions.
+constexpr int kProportionalModifier = 13;
+// Points of a drag stay this far inside their page.
+constexpr int kPageMargin = 12;
+// Handles are hit within three device pixels of their corner.
+constexpr int kHandleTolerancePixels = 3;
+// A frame smaller than this in a direction (model units) takes the tool's default there.
+constexpr int kSmallestFrame = 20;
+constexpr int kDefaultFrameHeight = 80;
+// The rubber band of a new frame: the selection colour, four units wide.
+constexpr int kRubberBandWidth = 4;
+// Qt's cursor shapes over the parts of a text.
+constexpr int kCursorDiagonalUp = 7;
+constexpr int kCursorDiagonalDown = 8;
+constexpr int kCursorSizeAll = 9;
+constexpr short kLimit = 32767;
+
+int Sign(int value)
+{
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+short ClampFrame(int value)
+{
+    return static_cast<short>(std::clamp(value, -int(kLimit), int(kLimit)));
+}
+
+// The frame from the origin to a corner (either side of it), right and bottom exclusive: its width and
+// height are the extent's size.
+CMRect FrameOfExtent(int w, int h)
+{
+    return CMRect(std::min(0, w), std::min(0, h), std::max(0, w), std::max(0, h));
+}
+
+bool IsToolText(CScTextMsg* text, CScScore* score)
+{
+    return score && score->IsEditStatus() && score->GetEdit()->GetEditObject() == text;
+}
+
+} // namespace
+
+int CScTextMsg::DefaultFrameWidth(unsigned char kind)
+{
+    switch (kind) {
+    case kKindExpression:
+        return 40;
+    case kKindLyricText:
+        return 160;
+    default:
+        return 240;
+    }
+}
+
+short CScTextMsg::HitPart(CMDC* dc, QPoint* point)
+{
+    if (!point || !IsDrawable())
+        return -1;
+    const int w = m_nWidth * GetSizePercent() / 100;
+    const int h = m_nHeight * GetSizePercent() / 100;
+    const int x = point->x();
+    const int y = point->y();
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    // Only a single selected text in the current layout shows its handles (an old-layout one is resized once
+    // it is converted); the bottom-right corner wins where corners lie close together.
+    if (!IsOlded() && IsSelected() && select && !select->IsMultiSelected() &&
+        ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
+        const int t = dc ? dc->DPtoLP(kHandleTolerancePixels) : kHandleTolerancePixels * 4;
+        const struct
+        {
+            short part;
+            int cx;
+            int cy;
+        } corners[] = {{2, w, h}, {4, w, 0}, {3, 0, h}, {1, 0, 0}};
+        for (const auto& corner : corners) {
+            if (std::abs(x - corner.cx) <= t && std::abs(y - corner.cy) <= t)
+                return corner.part;
+        }
+    }
+    // A highlighted comment is grabbed anywhere on its background.
+    if (m_nKind == kKindHilite) {
+        CMRect frame(0, 0, w, h);
+        frame.InflateRect(16, 16);
+        return frame.PtInRect(CMPoint(x, y)) ? 0 : -1;
+    }
+    // Any other text is grabbed on the area its lines cover, gaps between words included, not only on ink.
+    const CMRect lines = GetTextAreaRect();
+    if (!lines.IsRectEmpty())
+        return lines.PtInRect(CMPoint(x, y)) ? 0 : -1;
+    return CScObject::HitPart(dc, point);
+}
+
+CMRect CScTextMsg::GetTextAreaRect()
+{
+    const QByteArray block = GetDrawBlock();
+    // Laid out again only when the block or the size changed since the last question.
+    if (block.constData() != m_hitAreaBlock.constData() || block.size() != m_hitAreaBlock.size() ||
+        m_nHitAreaPercent != GetSizePercent()) {
+        m_hitAreaBlock = block;
+        m_nHitAreaPercent = GetSizePercent();
+        m_hitArea = CMRect();
+        CMDC measuring;
+        if (!block.isEmpty() && measuring.BeginPaint(nullptr, CMRect())) {
+            const CMRect extent = CMTextEditor::GetDataExtent(&measuring, block, nullptr, nullptr, 100);
+            measuring.EndPaint();
+            if (!extent.IsRectEmpty())
+                m_hitArea = CMRect(0, 0, extent.Width() * m_nHitAreaPercent / 100,
+                                   extent.Height() * m_nHitAreaPercent / 100);
+        }
+    }
+    // Never beyond the frame the text stands in.
+    CMRect area = m_hitArea;
+    const int w = m_nWidth * GetSizePercent() / 100;
+    const int h = m_nHeight * GetSizePercent() / 100;
+    if (!area.IsRectEmpty() && w > 0 && h > 0)
+        area = area.intersected(CMRect(0, 0, w, h));
+    return area;
+}
+
+bool CScTextMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus())
+        return CScObject::SetMouseCursor(dc, point, modifiers);
+    const short part = HitPart(dc, point);
+    SetHitPartID(part);
+    if (part < 0)
+        return false;
+    const int shape = part == 0 ? kCursorSizeAll : (part == 1 || part == 2 ? kCursorDiagonalDown : kCursorDiagonalUp);
+    ScEditorHost::Get()->SetBusyCursor(shape);
+    return true;
+}
+
+bool CScTextMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!IsToolText(this, score)) {
+        m_bResizing = false;
+        return CScObject::MouseDown(dc, point, modifiers);
+    }
+    if (!point)
+        return false;
+    // The edit controller has put the tool's text on the page under the press; the point is on that page. A
+    // press on a text there opens that text again instead of a new frame.
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    QPoint onPage = *point;
+    auto* hit = page ? qobject_cast<CScTextMsg*>(page->HitTestKind(dc, &onPage, ScKind::kText)) : nullptr;
+    if (hit && hit != this && !hit->IsDeleted() && hit->OpenEditorOverFrame(GetPositionOnPages(hit)))
+        return true;
+    SetEditStarted(true);
+    SetOffsetPoint(point->x(), point->y());
+    if (CScSelect* select = score->GetSelect())
+        select->ClearSelection(true);
+    SetWidth(0);
+    SetHeight(0);
+    return true;
+}
+
+bool CScTextMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !point)
+        return false;
+    const bool proportional = CShortKeyPress::CheckModifierKind(modifiers, kProportionalModifier);
+    if (score->IsEditStatus()) {
+        if (!IsToolText(this, score))
+            return false;
+        // Before its press the tool's text shows nothing at the pointer.
+        if (!IsEditStarted())
+            return true;
+        // The point is on the drawing plane; the frame grows from the press.
+        auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+        CMPoint p(point->x(), point->y());
+        ClampPointToPage(page, &p, kPageMargin);
+        const CMPoint pageOrigin = page ? page->GetAbsolutePos() : CMPoint();
+        int width = p.x() - pageOrigin.x() - GetPosX();
+        int height = p.y() - pageOrigin.y() - GetPosY();
+        if (proportional) {
+            if (std::abs(width) >= std::abs(height))
+                width = Sign(width) * std::abs(height);
+            else
+                height = Sign(height) * std::abs(width);
+        }
+        SetWidth(width);
+        SetHeight(height);
+        if (dc && dc->isActive()) {
+            CMDCState state(dc);
+            const CMPoint origin = dc->GetWindowOrg();
+            dc->SetWindowOrg(origin + pageOrigin + GetOffsetPoint());
+            const CMRect band = FrameOfExtent(m_nWidth, m_nHeight);
+            CMPen pen(0, kRubberBandWidth, gColorSelection);
+            dc->SelectPen(&pen);
+            const QBrush hollow(Qt::NoBrush);
+            dc->SelectBrush(&hollow);
+            dc->FrameRect(band);
+            dc->SetWindowOrg(origin);
+        }
+        return true;
+    }
+    // A placed text: the body is the selection's to move; a corner handle resizes the frame here.
+    const short part = GetHitPartID();
+    if (part <= 0 || CScObject::GetCurrentEditObject() != this)
+        return false;
+    // The point is relative to where the text stood when the move came, before a grabbed corner moved it.
+    const CMPoint pressedOrigin = GetPositionOnPages(this);
+    CMPoint p(pressedOrigin.x() + point->x(), pressedOrigin.y() + point->y());
+    if (!m_bResizing)
+        BeginResize(score);
+    Invalidate();
+    const CMPoint origin = GetPositionOnPages(this);
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    ClampPointToPage(page, &p, kPageMargin);
+    // The pointer gives the frame as drawn; the frame is kept at size percent 100.
+    const int percent = std::max(1, GetSizePercent());
+    int width = (p.x() - origin.x()) * 100 / percent;
+    int height = (p.y() - origin.y()) * 100 / percent;
+    if (proportional) {
+        if (width == 0 || height == 0 || m_fDragAspectRatio == 0.0f) {
+            width = 0;
+            height = 0;
+        } else {
+            width = static_cast<int>(m_fDragAspectRatio * static_cast<float>(std::abs(height))) * Sign(width);
+            CMPoint corner(origin.x() + width * percent / 100, p.y());
+            ClampPointToPage(page, &corner, kPageMargin);
+            width = (corner.x() - origin.x()) * 100 / percent;
+            height = static_cast<int>(static_cast<float>(std::abs(width)) / m_fDragAspectRatio) * Sign(height);
+        }
+    }
+    SetWidth(ClampFrame(width));
+    SetHeight(ClampFrame(height));
+    Invalidate();
+    ScEditorHost::Get()->SetProjectChanged();
+    return true;
+}
+
+void CScTextMsg::BeginResize(CScScore* score)
+{
+    CMString name = LoadTableString(kEditActionNames, kMoveTextName);
+    // Inside a step that is open already the resize joins it.
+    m_bResizeStepOpen = CScActionProcess::StartProcess(MakeActionCode("MgMv"), score, &name, true);
+    m_bResizing = true;
+    const int w = m_nWidth;
+    const int h = m_nHeight;
+    const int percent = GetSizePercent();
+    // The grabbed corner becomes the bottom-right one, so that the opposite corner stays where it is.
+    switch (GetHitPartID()) {
+    case 1:
+        SetOffsetPoint(GetPosX() + w * percent / 100, GetPosY() + h * percent / 100);
+        SetWidth(-w);
+        SetHeight(-h);
+        break;
+    case 3:
+        SetOffsetPoint(GetPosX() + w * percent / 100, GetPosY());
+        SetWidth(-w);
+        break;
+    case 4:
+        SetOffsetPoint(GetPosX(), GetPosY() + h * percent / 100);
+        SetHeight(-h);
+        break;
+    default:
+        break;
+    }
+    SetHitPartID(2);
+    m_fDragAspectRatio = h == 0 ? 0.0f : static_cast<float>(std::abs(w)) / static_cast<float>(std::abs(h));
+}
+
+void CScTextMsg::EndResize(CScScore* score)
+{
+    // A corner dragged past the opposite one leaves a frame of positive size where the drag put it.
+    const int w = m_nWidth;
+    const int h = m_nHeight;
+    if (w < 0 || h < 0) {
+        const int percent = GetSizePercent();
+        SetOffsetPoint(GetPosX() + std::min(w, 0) * percent / 100,
+                       GetPosY() + std::min(h, 0) * percent / 100);
+        SetWidth(std::abs(w));
+        SetHeight(std::abs(h));
+    }
+    m_bResizing = false;
+    ResetCachedRect();
+    if (m_bResizeStepOpen)
+        CScActionProcess::EndProcess(true, score, nullptr, true);
+    m_bResizeStepOpen = false;
+}
+
+bool CScTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return false;
+    if (!score->IsEditStatus()) {
+        if (!m_bResizing)
+            return CScObject::MouseUp(dc, point, modifiers);
+        Invalidate();
+        EndResize(score);
+        Invalidate();
+        return true;
+    }
+    if (!IsToolText(this, score) || !IsEditStarted())
+        return false;
+    SetEditStarted(false);
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    CScEdit* edit = score->GetEdit();
+    CMDC* viewDC = edit->GetEditViewDC();
+    if (!page || !viewDC)
+        return true;
+    // A click without a drag (or a frame too thin to type in) takes the tool's default box.
+    int width = m_nWidth;
+    int height = m_nHeight;
+    if (std::abs(width) < kSmallestFrame)
+        width = DefaultFrameWidth(m_nKind);
+    if (std::abs(height) < kSmallestFrame)
+        height = kDefaultFrameHeight;
+    const CMPoint pageOrigin = page->GetAbsolutePos();
+    CMRect frame = FrameOfExtent(width, height);
+    frame.OffsetRect(pageOrigin + GetOffsetPoint());
+    SetOffsetPoint(frame.TopLeft() - pageOrigin);
+    SetWidth(frame.Width());
+    SetHeight(frame.Height());
+    const QRect device =
+        QRect(QPoint(viewDC->LPtoDP(frame.TopLeft())), QPoint(viewDC->LPtoDP(frame.BottomRight()))).normalized();
+    edit->OpenTextEdit(device, nullptr, viewDC->GetZoom());
+    return true;
+}

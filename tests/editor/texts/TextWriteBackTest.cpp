@@ -1,0 +1,284 @@
+// What closing the in-place text editor writes into the score: the steps it records and the text they leave,
+// for a text left as it was, typed into, emptied, moved, moved off the page, and for a new text of a tool.
+
+#include "editor/texts/CInPlaceEditorFactory.h"
+#include "editor/texts/CTextEdit.h"
+#include "editor/texts/CTextEditWidget.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
+#include "score/texts/CTextEditView.h"
+#include "settings/strings/StringTables.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TextWriteBackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateStringTableRegistry();
+        score = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        page = score->GetFirstPageWithSystem();
+        ASSERT_NE(page, nullptr);
+        score->GetEdit()->SetEditView(&view);
+        score->GetEdit()->SetEditViewDC(&dc);
+    }
+    void TearDown() override
+    {
+        score->GetEdit()->SetEditView(nullptr);
+        score->GetEdit()->SetEditViewDC(nullptr);
+    }
+    CScTextMsg* AddText(const QString& words)
+    {
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("Liberation Sans"));
+        font.nSize = 14;
+        auto* text = CScTextMsg::CreateFromString(words, font);
+        if (!text)
+            return nullptr;
+        text->SetSuperObject(page);
+        page->AddSubObject(text);
+        text->SetOffsetPoint(CMPoint(600, 400));
+        // A frame wider than what is typed: typing alone does not change it.
+        text->SetWidth(2400);
+        text->SetHeight(400);
+        score->GetActionManager()->Reset();
+        return text;
+    }
+    std::unique_ptr<CTextEdit> Open(CScTextMsg* text)
+    {
+        ScEditorRequest request;
+        request.nKind = ScEditorRequest::kText;
+        request.pScore = score.get();
+        request.pObject = text;
+        request.pViewDC = &dc;
+        const CMPoint origin = text ? GetPositionOnPages(text) : page->GetAbsolutePos() + CMPoint(800, 1200);
+        request.rect = QRect(QPoint(dc.LPtoDP(origin)), QSize(200, 40));
+        return std::unique_ptr<CTextEdit>(dynamic_cast<CTextEdit*>(CTextEdit::Make(request)));
+    }
+    int Steps() { return score->GetActionManager()->GetPosition(); }
+    QList<CScTextMsg*> PageTexts()
+    {
+        QList<CScTextMsg*> texts;
+        for (CScObject* sub = page->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->IsDeleted())
+                texts.append(text);
+        }
+        return texts;
+    }
+
+    std::unique_ptr<CScScore> score;
+    CScPage* page = nullptr;
+    QWidget view;
+    CMDC dc;
+};
+
+TEST_F(TextWriteBackTest, ClosingRecordsWhatTheUserDid)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed;     // null: left as it was
+        QPoint moveBy;         // device pixels, at 100 % four model units each
+        bool deleted;
+        int steps;
+        const char* result;
+        CMPoint shift;         // of the text's place
+    };
+    const Case cases[] = {
+        {"unchanged", nullptr, QPoint(), false, 0, "Andante", CMPoint()},
+        {"typed", "Andante cantabile", QPoint(), false, 1, "Andante cantabile", CMPoint()},
+        {"emptied", "", QPoint(), true, 1, "", CMPoint()},
+        {"blank", "   ", QPoint(), true, 1, "", CMPoint()},
+        {"moved", nullptr, QPoint(25, 10), false, 1, "Andante", CMPoint(100, 40)},
+        {"typed and moved", "Largo", QPoint(-10, 5), false, 2, "Largo", CMPoint(-40, 20)},
+        {"off the page", nullptr, QPoint(-20000, 0), true, 1, "", CMPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScTextMsg* text = AddText(QStringLiteral("Andante"));
+        ASSERT_NE(text, nullptr);
+        const CMPoint place = text->GetOffsetPoint();
+        const QByteArray block = text->GetBuffer();
+        std::unique_ptr<CTextEdit> edit = Open(text);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(text->IsUnDrawed());
+        if (c.typed)
+            edit->ReplaceText(QString::fromLatin1(c.typed));
+        edit->move(edit->pos() + c.moveBy);
+        edit->CloseEdit();
+        EXPECT_FALSE(text->IsUnDrawed());
+        EXPECT_EQ(Steps(), c.steps);
+        EXPECT_EQ(text->IsDeleted(), c.deleted);
+        if (!c.deleted) {
+            EXPECT_EQ(QString(text->GetText()), QString::fromLatin1(c.result));
+            EXPECT_EQ(text->GetOffsetPoint(), place + c.shift);
+            EXPECT_EQ(text->GetSuperObject(), page);
+        }
+        // Undo gives the text back as it was.
+        while (score->GetActionManager()->CanUndo())
+            score->GetActionManager()->Undo();
+        EXPECT_FALSE(text->IsDeleted());
+        EXPECT_EQ(text->GetBuffer(), block);
+        EXPECT_EQ(text->GetOffsetPoint(), place);
+        text->SetNoUndoable(true);
+        page->RemoveSubObject(text, true);
+    }
+}
+
+TEST_F(TextWriteBackTest, TypingPastTheFrameGrowsItInAStepOfItsOwnAndKeepsEachCharactersFormat)
+{
+    CScTextMsg* text = AddText(QStringLiteral("Presto"));
+    ASSERT_NE(text, nullptr);
+    text->SetWidth(100);
+    text->SetHeight(40);
+    text->SetSizePercent(50);
+    score->GetActionManager()->Reset();
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    CTextEditView* field = edit->GetTextEditView();
+    field->SetCaretPos(field->GetUnitCount() - 1);
+    CTextStyle bold = *field->GetStyleAt(0);
+    bold.SetFontStyle(1);
+    bold.SetFontSize(30);
+    field->SetInsertStyle(bold);
+    field->InsertString(QStringLiteral(" assai"));
+    edit->CloseEdit();
+    // "MOFS" for the words, "MgMv" for the frame.
+    EXPECT_EQ(Steps(), 2);
+    EXPECT_EQ(QString(text->GetText()), QStringLiteral("Presto assai"));
+    // The frame is kept at size percent 100: the text measured at 100 %, whatever its size on the page.
+    CMDC measuring;
+    ASSERT_TRUE(measuring.BeginPaint(nullptr, CMRect()));
+    const CMRect extent = CMTextEditor::GetDataExtent(&measuring, text->GetBuffer(), nullptr, nullptr, 100);
+    measuring.EndPaint();
+    EXPECT_EQ(text->GetWidth(), extent.Width() + 16);
+    CTextEditView check;
+    check.InitText();
+    ASSERT_TRUE(check.LoadRichText(text->GetBuffer(), nullptr, nullptr));
+    EXPECT_EQ(check.GetStyleAt(0)->GetFontStyle() & 1, 0);
+    EXPECT_EQ(check.GetStyleAt(8)->GetFontStyle() & 1, 1);
+    EXPECT_EQ(check.GetStyleAt(8)->GetFontSize(), 30);
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(text->GetWidth(), 100);
+    EXPECT_EQ(QString(text->GetText()), QStringLiteral("Presto assai"));
+}
+
+// Loaded only to be laid out again after a change of its fonts, a text keeps its words and takes a frame that
+// fits them, smaller as well as larger, in the caller's step.
+TEST_F(TextWriteBackTest, AReformattedTextTakesAFrameThatFitsItsText)
+{
+    CScTextMsg* text = AddText(QStringLiteral("Vivace"));
+    ASSERT_NE(text, nullptr);
+    const QByteArray block = text->GetBuffer();
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+    ScEditWidgets::Register(&factory);
+    score->ReformatTextObject(text);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(text->GetBuffer(), block);
+    EXPECT_LT(text->GetWidth(), 2400);
+    EXPECT_GT(text->GetWidth(), 16);
+    const int fitted = text->GetWidth();
+    score->ReformatTextObject(text);
+    EXPECT_EQ(Steps(), 1) << "a text that fits already records nothing";
+    EXPECT_EQ(text->GetWidth(), fitted);
+    EXPECT_EQ(score->GetEdit()->GetTextEdit(), nullptr);
+    ScEditWidgets::Unregister(&factory);
+}
+
+// A line typed wider than the 16-bit frame field can hold gives the widest frame, never a wrapped one.
+TEST_F(TextWriteBackTest, AFrameWiderThanTheFieldIsClampedNotWrapped)
+{
+    CScTextMsg* text = AddText(QStringLiteral("Coda"));
+    ASSERT_NE(text, nullptr);
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    edit->ReplaceText(QString(3000, QLatin1Char('W')));
+    edit->CloseEdit();
+    ASSERT_EQ(QString(text->GetText()).size(), 3000);
+    EXPECT_EQ(text->GetWidth(), 32767);
+    EXPECT_GT(text->GetHeight(), 0);
+}
+
+TEST_F(TextWriteBackTest, ATechniqueTypedOverAnotherTakesItsPlace)
+{
+    CScTextMsg* text = AddText(QStringLiteral("pizz."));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->ApplyPlayingTechnique(), 0);
+    ASSERT_NE(text->GetEffect(), nullptr);
+    score->GetActionManager()->Reset();
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    edit->ReplaceText(QStringLiteral("dolce"));
+    edit->CloseEdit();
+    // A text that names no technique any more switches no sound.
+    EXPECT_EQ(text->GetEffect(), nullptr);
+    score->GetActionManager()->Undo();
+    EXPECT_NE(text->GetEffect(), nullptr);
+}
+
+TEST_F(TextWriteBackTest, ANewTextOfAToolIsMadeUnderThePageInOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned char kind;
+        const char* typed;
+        bool made;
+    };
+    const Case cases[] = {
+        {"common", CScTextMsg::kKindCommon, "Allegro", true},
+        {"title", CScTextMsg::kKindTitle, "Sonatina", true},
+        {"blank", CScTextMsg::kKindCommon, "   ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* tool = qobject_cast<CScTextMsg*>(score->GetEdit()->BeginCreateObject(&CScTextMsg::staticMetaObject));
+        ASSERT_NE(tool, nullptr);
+        tool->SetKind(c.kind);
+        // The frame the tool's drag drew.
+        tool->SetWidth(1000);
+        tool->SetHeight(300);
+        score->GetActionManager()->Reset();
+        const int before = PageTexts().size();
+        std::unique_ptr<CTextEdit> edit = Open(nullptr);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->GetEditTextKind(), c.kind);
+        edit->ReplaceText(QString::fromLatin1(c.typed));
+        edit->CloseEdit();
+        const QList<CScTextMsg*> texts = PageTexts();
+        if (!c.made) {
+            EXPECT_EQ(texts.size(), before);
+            EXPECT_EQ(Steps(), 0);
+            continue;
+        }
+        ASSERT_EQ(texts.size(), before + 1);
+        CScTextMsg* made = texts.last();
+        EXPECT_EQ(QString(made->GetText()), QString::fromLatin1(c.typed));
+        EXPECT_EQ(made->GetKind(), c.kind);
+        // Where the box stood: 800, 1200 into the page (to the pixel the box stands on).
+        EXPECT_NEAR(made->GetOffsetPoint().x(), 800, 2);
+        EXPECT_NEAR(made->GetOffsetPoint().y(), 1200, 2);
+        EXPECT_EQ(made->GetSuperObject(), page);
+        EXPECT_EQ(made->GetWidth(), 1000);
+        EXPECT_GE(made->GetHeight(), 300);
+        EXPECT_EQ(Steps(), 1);
+        EXPECT_EQ(QString(score->GetActionManager()->GetUndoName(1)), QString(LoadTableString(4, 126)));
+        score->GetActionManager()->Undo();
+        EXPECT_EQ(PageTexts().size(), before);
+    }
+    score->GetEdit()->EndEdit(false);
+}
+
+} // namespace
