@@ -23,11 +23,11 @@
 
 namespace {
 
-using Run = CScLyricMsg::Run;
+using LyricRun = CScLyricMsg::Run;
 
-Run MakeRun(const QString& face, short size, unsigned char style, CMColorRef color, const QString& text)
+LyricRun MakeRun(const QString& face, short size, unsigned char style, CMColorRef color, const QString& text)
 {
-    Run run;
+    LyricRun run;
     run.face = face;
     run.size = size;
     run.style = style;
@@ -80,7 +80,7 @@ TEST(LyricBlankTest, ABlockHoldsWordsUnlessEveryRunIsBlank)
         {{" ", "   "}, false}, {{"  "}, true},     {{"-"}, true},   {{" ", "a"}, true},
     };
     for (const auto& each : cases) {
-        QVector<Run> runs;
+        QVector<LyricRun> runs;
         for (const QString& text : each.texts)
             runs.append(MakeRun("Verdana", 13, 0, CMColorRef(0, 0, 0), text));
         EXPECT_EQ(CScLyricMsg::HasText(CScLyricMsg::BlockOfRuns(runs)), each.words) << each.texts.join('|').toStdString();
@@ -110,7 +110,7 @@ TEST_F(LyricCompletionTest, ACopyTakesTheEditedWordsKeepingItsOwnStyling)
                                                        MakeRun("Verdana", 20, 0, CMColorRef(0, 0, 0), "h")});
     edited.SetTextBlock(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
     InTransaction("MOFS", [&] { m_lyric->CompleteAction(MakeActionCode("MOFS"), &edited); });
-    const QVector<Run> runs = m_lyric->GetRuns();
+    const QVector<LyricRun> runs = m_lyric->GetRuns();
     ASSERT_EQ(runs.size(), 3);
     EXPECT_EQ(m_lyric->GetText(), QStringLiteral("Lujah"));
     EXPECT_EQ(runs[0].face, QStringLiteral("Liberation Sans"));
@@ -154,7 +154,7 @@ TEST_F(LyricCompletionTest, TheScoresLyricStyleAndAStaffSizeChangeRewriteTheRuns
     ASSERT_NE(fonts, nullptr);
     const CMFont* font = fonts->GetFontLyric();
     InTransaction("LyDs", [&] { m_lyric->SetAttribute(MakeActionCode("LyDs"), 0, nullptr); });
-    for (const Run& run : m_lyric->GetRuns()) {
+    for (const LyricRun& run : m_lyric->GetRuns()) {
         EXPECT_EQ(run.face, QString(font->GetFaceName()));
         EXPECT_EQ(run.size, font->GetSize());
         EXPECT_EQ(run.color, fonts->GetColorLyric());
