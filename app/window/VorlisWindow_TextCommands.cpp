@@ -177,6 +177,10 @@ void VorlisWindow::OnCmd_Lyric()
     CScScore* score = WorkingScore();
     if (!score || !score->GetEdit())
         return;
+    // Lyric entry: a syllable is the object being placed, so that a click on a note takes the editor there;
+    // it stays when no editor can open.
+    if (CScObject* placed = score->GetEdit()->BeginCreateObject(&CScLyricMsg::staticMetaObject))
+        placed->SetSuperObject(score);
     CScBar* current = score->GetCurrentBar(false);
     CScSystemStaff* systemStaff = current ? current->GetSuperSystemStaff() : nullptr;
     if (!systemStaff)

@@ -522,8 +522,14 @@ bool CLyricEdit::OnKeyDown(int key, int modifiers)
         hide();
         QPointer<CScScore> score = m_pScore;
         QTimer::singleShot(0, [score]() {
-            if (score && score->GetEdit())
-                score->GetEdit()->CloseEditWidgets();
+            CScEdit* edit = score ? score->GetEdit() : nullptr;
+            if (!edit)
+                return;
+            // Escape ends the lyric entry the editor belongs to, not only the editor.
+            if (qobject_cast<CScLyricMsg*>(edit->GetEditObject()))
+                edit->EndEdit(true);
+            else
+                edit->CloseEditWidgets();
         });
         return true;
     }

@@ -127,6 +127,11 @@ public:
     // Paints the runs centred on the anchor: selected in the selection colour on screen, hidden ones grey
     // while hidden objects are shown; an undrawn or dragged syllable paints nothing.
     void Draw(CMDC* dc, CScScore* score) override;
+    // A double click on the words opens the lyric editor on the syllable, at the view's zoom.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // While lyrics are entered (the syllable is the edit controller's object), a press on a note or a
+    // syllable takes the lyric editor there; otherwise the press of every object.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
 
     // ---- attribute commands (data points at the argument; every change recorded)
     // "FtNm" (CMString), "FtSz" (int), "FtSt" (byte) and "SetC" (CMColorRef) rewrite every run, each keeping

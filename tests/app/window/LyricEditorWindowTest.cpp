@@ -109,6 +109,7 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_EQ(QString(edit->GetText()), QString());
     CTextEditWidget* field = edit->GetTextWidget();
     ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_NE(qobject_cast<CScLyricMsg*>(m_pScore->GetEdit()->GetEditObject()), nullptr);
 
     QTest::keyClicks(field, QStringLiteral("Hal"));
     QApplication::processEvents();
@@ -122,6 +123,7 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_EQ(CLyricEdit::GetCurrentLyricEdit(), nullptr) << "Escape closes the editor";
     EXPECT_EQ(m_pScore->GetEdit()->GetLyricEdit(), nullptr);
     EXPECT_EQ(CLyricsStrip::GetShown(), nullptr);
+    EXPECT_EQ(m_pScore->GetEdit()->GetEditObject(), nullptr) << "Escape ends the lyric entry";
 
     const QList<CScLyricMsg*> syllables = Syllables();
     ASSERT_EQ(syllables.size(), 2);
@@ -132,4 +134,13 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_FALSE(syllables[0]->IsUnDrawed());
     EXPECT_FALSE(syllables[1]->IsUnDrawed());
     EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 2);
+
+    // A double click on a syllable's words opens the editor on that syllable.
+    QPoint onWords(0, -5);
+    ASSERT_TRUE(syllables[0]->MouseDoubleClick(view->GetMDC(), &onWords, 0));
+    CLyricEdit* again = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetSyllable(), syllables[0]);
+    EXPECT_EQ(QString(again->GetText()), QStringLiteral("Hal"));
+    EXPECT_TRUE(syllables[0]->IsUnDrawed());
 }

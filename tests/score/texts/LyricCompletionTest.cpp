@@ -1,11 +1,13 @@
 // What the lyric editor and the other scores of a book do with a syllable's words: blank tests, plain-text
 // rewrites, the copies' merge that keeps their own styling, the score's lyric style, and the notes a
 // syllable is sung on once one of them is deleted.
+#include "kit/Bytes.h"
 #include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -194,4 +196,25 @@ TEST_F(LyricCompletionTest, ASyllableDrawnAfterItsChordWasDeletedPointsAtNoDelet
     ASSERT_EQ(notes.size(), 1);
     EXPECT_FALSE(notes.first()->IsDeleted());
     EXPECT_NE(static_cast<CScObject*>(notes.first()), sungOn);
+}
+
+// Lone hyphens of files written before hyphen runs existed stay ordinary syllables: such syllables read
+// olded, later ones not; a read syllable is drawn whatever it was before.
+TEST(LyricStreamTest, ASyllableOfAFileBefore786ReadsOlded)
+{
+    CScLyricMsg syllable;
+    syllable.SetTextRun(QStringLiteral("Verdana"), 13, 0, CMColorRef(0, 0, 0), QStringLiteral("-"));
+    const QByteArray bytes = kit::Written([&](QIODevice* device) { return syllable.WriteBody(device, nullptr); });
+    ASSERT_GT(bytes.size(), 4);
+    for (unsigned short version : {785, 786}) {
+        CScStreamContext context;
+        context.nVersion = version;
+        kit::ReadDevice in(bytes.mid(4));
+        CScLyricMsg back;
+        back.SetUnDrawed(true);
+        ASSERT_TRUE(back.ReadObject(in.get(), bytes.size() - 4, &context)) << version;
+        EXPECT_EQ(back.IsOlded(), version < 786) << version;
+        EXPECT_FALSE(back.IsUnDrawed());
+        EXPECT_EQ(back.GetText(), QStringLiteral("-"));
+    }
 }
