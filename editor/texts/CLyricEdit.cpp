@@ -149,6 +149,17 @@ void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool 
             break;
         }
     }
+    // A syllable placed by its x may hold a time a little off its chord's: the one sung on the chord at the
+    // time is the syllable there (a lone hyphen is sung on none).
+    CScStem* chord = m_pSyllable ? nullptr : ChordAtTime(bar, time);
+    for (CScObject* sub = chord ? bar->GetFirstSubObject() : nullptr; sub && !m_pSyllable; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (lyric && !lyric->IsDeleted() && lyric->GetVerse() == verse && !lyric->GetSyllables().isEmpty()) {
+            const QVector<CScBaseNote*> notes = lyric->GetNotes();
+            if (!notes.isEmpty() && static_cast<CScObject*>(notes.first()) == chord)
+                m_pSyllable = lyric;
+        }
+    }
     CScScore* score = m_pScore.data();
     CScSelect* select = score ? score->GetSelect() : nullptr;
     if (CScLyricMsg* found = m_pSyllable.data()) {
@@ -399,27 +410,42 @@ bool CLyricEdit::StepTo(CScObject* target)
 {
     if (!target)
         return false;
+    // Writing back refreshes the views; the box shows again at its new place as it showed before.
+    const bool shown = isVisible();
     ApplyEdit();
     auto* bar = qobject_cast<CScBar*>(target->GetSuperObjectOfKind(ScKind::kBar));
     if (!bar)
         return true;
     SetLyricPos(bar, static_cast<short>(target->GetTimePosition()), m_nVerse, true, nullptr);
-    ShowEdit(isVisible());
+    ShowEdit(shown);
     return true;
 }
 
 bool CLyricEdit::MoveToNextLyric()
 {
-    CScBar* bar = GetBar();
-    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
-    return StepTo(staff ? staff->FindNextLyricStop(bar, m_nTime, m_nVerse) : nullptr);
+    return StepTo(FindStop(true));
 }
 
 bool CLyricEdit::MoveToPrevLyric()
 {
+    return StepTo(FindStop(false));
+}
+
+CScObject* CLyricEdit::FindStop(bool forward) const
+{
     CScBar* bar = GetBar();
     CScStaff* staff = bar ? bar->GetStaff() : nullptr;
-    return StepTo(staff ? staff->FindPrevLyricStop(bar, m_nTime, m_nVerse) : nullptr);
+    int time = m_nTime;
+    // The syllable in the box may stand a few ticks off its chord's time: it is no stop of its own.
+    for (int guard = 0; staff && bar && guard < 4; ++guard) {
+        CScObject* stop = forward ? staff->FindNextLyricStop(bar, time, m_nVerse)
+                                  : staff->FindPrevLyricStop(bar, time, m_nVerse);
+        if (!stop || stop != GetSyllable())
+            return stop;
+        bar = qobject_cast<CScBar*>(stop->GetSuperObjectOfKind(ScKind::kBar));
+        time = stop->GetTimePosition();
+    }
+    return nullptr;
 }
 
 bool CLyricEdit::MoveToNextVerse()

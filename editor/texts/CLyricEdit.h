@@ -77,6 +77,8 @@ public:
 
 private:
     bool StepTo(CScObject* target);
+    // The next (previous) chord or syllable of the verse, the one in the box passed over.
+    CScObject* FindStop(bool forward) const;
     // To the nearest verse with a line below (1) or above (-1).
     bool StepToVerse(int direction);
     void ShowSyllableAgain();

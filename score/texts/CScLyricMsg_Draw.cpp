@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -232,8 +233,22 @@ bool CScLyricMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         hit = hit->GetSuperObjectOfKind(ScKind::kStem);
     auto* lyric = qobject_cast<CScLyricMsg*>(hit);
     if (!hit || hit == this || !(lyric || hit->IsKindOf(ScKind::kStem))) {
-        page->Invalidate();
-        return true;
+        // Beside the heads, the press takes the chord of the bar under it nearest to it.
+        hit = nullptr;
+        lyric = nullptr;
+        CMPoint onPage(point->x(), point->y());
+        CMPoint inBar;
+        if (CScBar* under = page->FindBarAtPoint(&onPage, &inBar, false, false)) {
+            for (CScObject* sub = under->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (sub->IsKindOf(ScKind::kStem) && !sub->IsDeleted() &&
+                    (!hit || std::abs(sub->GetPosX() - inBar.x()) < std::abs(hit->GetPosX() - inBar.x())))
+                    hit = sub;
+            }
+        }
+        if (!hit) {
+            page->Invalidate();
+            return true;
+        }
     }
     auto* bar = qobject_cast<CScBar*>(hit->GetSuperObjectOfKind(ScKind::kBar));
     if (!bar)

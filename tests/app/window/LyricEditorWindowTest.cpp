@@ -116,8 +116,22 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     kit::SaveTestImage(Window().grab().toImage());
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(edit->GetTime(), 480) << "Tab steps to the next chord";
+    ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 1);
     QTest::keyClicks(field, QStringLiteral("lo"));
+    // A press on the first chord while lyrics are entered takes the editor back there, "lo" written first.
+    CScBar* bar = qobject_cast<CScBar*>(m_pFirst->GetSuperObject());
+    QPoint atFirst = QPoint(bar->GetPositionOnPages()) + QPoint(m_pFirst->GetPosX() + 10, -48);
+    m_pScore->MouseDown(view->GetMDC(), &atFirst, 0);
+    edit = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetTime(), 0);
+    EXPECT_NE(edit->GetSyllable(), nullptr);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 2);
+    field = edit->GetTextWidget();
+    QApplication::processEvents();
     QTest::keyClick(field, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(CLyricEdit::GetCurrentLyricEdit(), nullptr) << "Escape closes the editor";
@@ -143,4 +157,28 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_EQ(again->GetSyllable(), syllables[0]);
     EXPECT_EQ(QString(again->GetText()), QStringLiteral("Hal"));
     EXPECT_TRUE(syllables[0]->IsUnDrawed());
+}
+
+TEST_F(LyricEditorWindowTest, TabFromTheLastChordOfABarGoesOnInTheNextBar)
+{
+    CScBar* next = m_pScore->GetStaffAt(0)->GetBarAt(1);
+    CScStem* third = AddChord(next, 0);
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    m_pScore->GetEdit()->OpenLyricEdit(m_pSecond->GetSuperObject(), 480, 0, 100, nullptr);
+    CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(edit, nullptr);
+    QApplication::processEvents();
+    CTextEditWidget* field = edit->GetTextWidget();
+    QTest::keyClicks(field, QStringLiteral("lo"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
+    EXPECT_EQ(edit->GetBar(), next);
+    EXPECT_EQ(edit->GetTime(), third->GetTimePosition());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    const QRect box = edit->geometry();
+    EXPECT_TRUE(edit->parentWidget()->rect().intersects(box)) << box.x() << "," << box.y();
 }
