@@ -126,7 +126,16 @@ void CLyricEdit::ShowSyllableAgain()
     if (CScLyricMsg* syllable = m_pSyllable.data(); syllable && syllable->IsUnDrawed()) {
         syllable->SetUnDrawed(false);
         syllable->Invalidate();
+        RefreshViews();
     }
+}
+
+void CLyricEdit::RefreshViews()
+{
+    // The page under the box is drawn from what was invalidated: a syllable hidden or shown again is
+    // painted at once, not only at the next change elsewhere.
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->RefreshScoreViews(false);
 }
 
 void CLyricEdit::SetLyricPos(CScBar* bar, short time, unsigned char verse, bool followSystem,
@@ -295,6 +304,7 @@ void CLyricEdit::LoadLyric()
         // The box stands over the syllable: only one of the two is seen.
         syllable->SetUnDrawed(true);
         syllable->Invalidate();
+        RefreshViews();
     }
     m_strLoaded = text;
     if (!text.isEmpty())
@@ -440,7 +450,11 @@ CScObject* CLyricEdit::FindStop(bool forward) const
     for (int guard = 0; staff && bar && guard < 4; ++guard) {
         CScObject* stop = forward ? staff->FindNextLyricStop(bar, time, m_nVerse)
                                   : staff->FindPrevLyricStop(bar, time, m_nVerse);
-        if (!stop || stop != GetSyllable())
+        CScLyricMsg* own = GetSyllable();
+        // Nor is the chord it is sung on, which is where the box already stands.
+        const bool ownChord = own && stop && stop->IsKindOf(ScKind::kStem) && !own->GetSyllables().isEmpty() &&
+                              own->GetNotes().value(0) == stop;
+        if (!stop || (stop != own && !ownChord))
             return stop;
         bar = qobject_cast<CScBar*>(stop->GetSuperObjectOfKind(ScKind::kBar));
         time = stop->GetTimePosition();

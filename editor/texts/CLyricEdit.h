@@ -82,6 +82,7 @@ private:
     // To the nearest verse with a line below (1) or above (-1).
     bool StepToVerse(int direction);
     void ShowSyllableAgain();
+    void RefreshViews();
     CMDC* ViewDC() const;
     QWidget* View() const;
 

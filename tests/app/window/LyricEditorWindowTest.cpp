@@ -124,7 +124,8 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     // A press on the first chord while lyrics are entered takes the editor back there, "lo" written first.
     CScBar* bar = qobject_cast<CScBar*>(m_pFirst->GetSuperObject());
     QPoint atFirst = QPoint(bar->GetPositionOnPages()) + QPoint(m_pFirst->GetPosX() + 10, -48);
-    m_pScore->MouseDown(view->GetMDC(), &atFirst, 0);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->GetMDC()->LPtoDP(CMPoint(atFirst))));
+    QApplication::processEvents();
     edit = CLyricEdit::GetCurrentLyricEdit();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetTime(), 0);
@@ -132,6 +133,8 @@ TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
     EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 2);
     field = edit->GetTextWidget();
     QApplication::processEvents();
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the editor keeps the keys after the click";
     QTest::keyClick(field, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(CLyricEdit::GetCurrentLyricEdit(), nullptr) << "Escape closes the editor";
