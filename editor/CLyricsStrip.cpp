@@ -1,6 +1,9 @@
 #include "editor/CLyricsStrip.h"
 
+#include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "editor/texts/CLyricEdit.h"
+#include "foundation/containers/CMWordArray.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -18,18 +21,63 @@ namespace {
 // Handle rows: the verse's line and the 9 pixels above it.
 constexpr int kHandleHeight = 10;
 
-template <typename Visit> void ForEachLyric(CScSystemStaff* systemStaff, Visit visit)
+QPointer<CLyricsStrip> gShownStrip;
+
+// The strip in the edit controller's strip slot: shown for the lyric editor's system staff while the slot
+// is held.
+class StripSlot : public ScInPlaceEditor
 {
-    if (!systemStaff)
-        return;
-    for (int i = 0; i < systemStaff->GetBarCount(); ++i) {
-        CScBar* bar = systemStaff->GetBarAt(i);
-        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
-            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
-                visit(lyric);
+public:
+    explicit StripSlot(CLyricsStrip* strip) : m_pStrip(strip)
+    {
+        CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+        CScBar* bar = edit ? edit->GetBar() : nullptr;
+        gShownStrip = strip;
+        strip->SetSystemStaff(bar ? bar->GetSuperSystemStaff() : nullptr);
     }
-}
+    ~StripSlot() override
+    {
+        if (gShownStrip == m_pStrip)
+            gShownStrip = nullptr;
+        if (m_pStrip)
+            m_pStrip->SetSystemStaff(nullptr);
+    }
+    void CloseEdit() override {}
+    void SetZoom(int) override { UpdatePosition(); }
+    void SetEditFocus() override {}
+    void MoveBy(int, int) override { UpdatePosition(); }
+    void UpdatePosition() override
+    {
+        if (m_pStrip)
+            m_pStrip->Reposition();
+    }
+    void Repaint() override
+    {
+        if (m_pStrip)
+            m_pStrip->update();
+    }
+    QRect GetTextRect() const override { return QRect(); }
+
+private:
+    QPointer<CLyricsStrip> m_pStrip;
+};
+
 } // namespace
+
+CLyricsStrip* CLyricsStrip::GetShown()
+{
+    return gShownStrip.data();
+}
+
+ScInPlaceEditor* CLyricsStrip::MakeSlot(const ScEditorRequest&)
+{
+    CScoreView* view = CScoreView::GetWorkingScoreView();
+    CFrameView* frame = view ? view->GetFrameView() : nullptr;
+    CLyricsStrip* strip = frame ? frame->GetLyricsStrip() : nullptr;
+    if (!strip || !CLyricEdit::GetCurrentLyricEdit())
+        return nullptr;
+    return new StripSlot(strip);
+}
 
 CLyricsStrip::CLyricsStrip(CScoreView* view) : QWidget(view), m_pView(view)
 {
@@ -43,11 +91,16 @@ void CLyricsStrip::SetSystemStaff(CScSystemStaff* systemStaff)
 {
     m_pSystemStaff = systemStaff;
     std::fill(std::begin(m_verses), std::end(m_verses), kFree);
-    ForEachLyric(systemStaff, [this](CScLyricMsg* lyric) {
-        const int verse = lyric->GetVerse();
-        if (verse >= 0 && verse < kVerseCount && m_verses[verse] == kFree)
-            m_verses[verse] = static_cast<short>(lyric->GetPosY());
-    });
+    if (!systemStaff) {
+        hide();
+        return;
+    }
+    // The lines of the syllables there, and the line the lyric editor types on.
+    CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+    CMWordArray positions;
+    systemStaff->GetLyricVersePositions(&positions, edit ? edit->GetVerse() : -1);
+    for (int v = 0; v < kVerseCount; ++v)
+        m_verses[v] = positions.GetAt(v);
     Reposition();
 }
 
@@ -156,17 +209,6 @@ bool CLyricsStrip::MoveVerseTo(QPoint point, int verse)
     return true;
 }
 
-void CLyricsStrip::SetLyricVersePos(CScSystemStaff* systemStaff, int verse, short position)
-{
-    ForEachLyric(systemStaff, [&](CScLyricMsg* lyric) {
-        if (lyric->GetVerse() != verse)
-            return;
-        lyric->Invalidate();
-        lyric->SetPosY(position);
-        lyric->Invalidate();
-    });
-}
-
 void CLyricsStrip::DragStep(QPoint point, int verse, Qt::KeyboardModifiers modifiers)
 {
     if (!MoveVerseTo(point, verse) || !m_pSystemStaff)
@@ -189,14 +231,22 @@ void CLyricsStrip::DragStep(QPoint point, int verse, Qt::KeyboardModifiers modif
                 CScSystem* each = other->GetSystemAt(s);
                 for (int k = 0; each && k < each->GetSystemStaffCount(); ++k)
                     if (CScSystemStaff* shown = each->GetSystemStaffAt(k); shown && shown->GetStaff() == staff)
-                        SetLyricVersePos(shown, verse, position);
+                        shown->SetLyricVersePos(verse, position);
             }
         }
     } else {
-        SetLyricVersePos(m_pSystemStaff, verse, position);
+        m_pSystemStaff->SetLyricVersePos(verse, position);
     }
     if (opened)
         CScActionProcess::EndProcess(true, score, nullptr, false);
+    if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit()) {
+        // Working on another verse's line takes the editor to that verse, what was typed written back first;
+        // the editor's own line takes its box along.
+        if (edit->GetVerse() != verse)
+            edit->SwitchVerse(verse, true);
+        else
+            edit->PlaceBox();
+    }
     if (CScoreView* view = CScoreView::GetWorkingScoreView())
         view->RefreshScoreViews(false);
 }
@@ -212,6 +262,8 @@ void CLyricsStrip::mousePressEvent(QMouseEvent* event)
         m_verses[free] = static_cast<short>(m_pView->GetMDC()->DPtoLP(point.y()) - m_nStaffOffset);
         if (!MoveVerseTo(point, free))
             m_verses[free] = kFree;
+        else if (CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit())
+            edit->SwitchVerse(free, false);
         update();
     } else if (m_nMode >= 30 && m_nMode < 30 + kVerseCount) {
         const int free = FirstFreeVerse();

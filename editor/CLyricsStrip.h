@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score/services/ScEditWidgets.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -33,8 +35,11 @@ public:
     int GetMouseMode() const { return m_nMode; }
     // The handle row of a verse in strip pixels (top and bottom).
     QPair<int, int> GetHandleRows(int verse) const;
-    // Gives verse v's position to the system staff: every lyric of that verse in its bars takes it.
-    static void SetLyricVersePos(CScSystemStaff* systemStaff, int verse, short position);
+    // The strip while the lyric editor has it shown, or null.
+    static CLyricsStrip* GetShown();
+    // The factory's maker of the strip slot: the working view's strip beside the lyric editor's staff,
+    // hidden again when the edit controller lets the slot go.
+    static ScInPlaceEditor* MakeSlot(const ScEditorRequest& request);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

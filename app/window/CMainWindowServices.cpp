@@ -11,7 +11,9 @@
 #include "score/services/ScLoadingProgress.h"
 #include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CExpressionEdit.h"
+#include "editor/texts/CLyricEdit.h"
 #include "editor/texts/CTextEdit.h"
+#include "editor/CLyricsStrip.h"
 #include "editor/CFrameView.h"
 #include "editor/CMCustomMenu.h"
 #include "editor/commands/CommandTable.h"
@@ -93,6 +95,8 @@ void CMainWindowServices::RegisterAll()
     m_editorFactory.SetMaker(ScEditorRequest::kDynamic, &CDynamicEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kExpression, &CExpressionEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+    m_editorFactory.SetMaker(ScEditorRequest::kLyric, &CLyricEdit::Make);
+    m_editorFactory.SetMaker(ScEditorRequest::kLyricStrip, &CLyricsStrip::MakeSlot);
     ScEditWidgets::Register(&m_editorFactory);
     // The recognition asks about staff names that match no instrument; the window answers with its dialogs.
     InstrumentQuestion::Connect(m_pWindow);

@@ -3,6 +3,7 @@
 #include "app/window/EditCommandHelpers.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/containers/CMWordArray.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScSlur.h"
@@ -176,38 +177,40 @@ void VorlisWindow::OnCmd_Lyric()
     CScScore* score = WorkingScore();
     if (!score || !score->GetEdit())
         return;
-    // The syllable placement begins first and stays when no editor can open.
+    // Lyric entry: a syllable is the object being placed, so that a click on a note takes the editor there;
+    // it stays when no editor can open.
     if (CScObject* placed = score->GetEdit()->BeginCreateObject(&CScLyricMsg::staticMetaObject))
         placed->SetSuperObject(score);
-    CScBar* bar = score->GetCurrentBar(false);
-    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScBar* current = score->GetCurrentBar(false);
+    CScSystemStaff* systemStaff = current ? current->GetSuperSystemStaff() : nullptr;
     if (!systemStaff)
         return;
-    // The first chord and the first syllable of the system: the earlier one gives the time.
-    CScObject* chord = nullptr;
-    CScObject* lyric = nullptr;
-    int chordBar = -1;
-    int lyricBar = -1;
-    short verse = -1;
-    for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
+    // The first chord or syllable of the system, whichever comes first, in the bar that holds it.
+    CScBar* bar = nullptr;
+    CScObject* first = nullptr;
+    for (int b = 0; b < systemStaff->GetBarCount() && !first; ++b) {
         CScBar* shown = systemStaff->GetBarAt(b);
-        if (!chord && (chord = FirstOfKind<CScStem>(shown)))
-            chordBar = b;
-        if (!lyric && (lyric = FirstOfKind<CScLyricMsg>(shown)))
-            lyricBar = b;
         for (CScObject* sub = shown ? shown->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            if (auto* syllable = qobject_cast<CScLyricMsg*>(sub); syllable && !sub->IsDeleted())
-                verse = verse < 0 ? syllable->GetVerse() : qMin(verse, syllable->GetVerse());
+            if (sub->IsDeleted() || !(sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kLyric)))
+                continue;
+            if (!first || sub->GetTimePosition() < first->GetTimePosition()) {
+                first = sub;
+                bar = shown;
+            }
         }
     }
-    if (!chord && !lyric)
+    if (!first)
         return;
-    CScObject* timed = chord;
-    if (!chord || (lyric && (lyricBar < chordBar ||
-                             (lyricBar == chordBar && lyric->GetTimePosition() < chord->GetTimePosition()))))
-        timed = lyric;
+    // The first verse that has a line in the system staff (verse 0 when none has).
+    CMWordArray positions;
+    systemStaff->GetLyricVersePositions(&positions);
+    int verse = 0;
+    while (verse < CScSystemStaff::kVerseCount && positions.GetAt(verse) == CScSystemStaff::kNoVerseLine)
+        ++verse;
+    if (verse >= CScSystemStaff::kVerseCount)
+        verse = 0;
     CScEdit* edit = score->GetEdit();
-    edit->OpenLyricEdit(bar, timed->GetTimePosition(), verse < 0 ? 0 : verse, EditZoom(edit), nullptr);
+    edit->OpenLyricEdit(bar, first->GetTimePosition(), verse, EditZoom(edit), nullptr);
 }
 
 void VorlisWindow::OnCmd_ToggleLyricType()

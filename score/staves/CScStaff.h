@@ -104,6 +104,11 @@ public:
     // Bar i of the pointer array (i is the bar's column); null out of range.
     CScBar* GetBarAt(int index);
     int GetBarCount();
+    // Where the lyric editor steps to from a place of a verse: the first chord or syllable of the verse after
+    // (before) the time in the bar, else the first (last) one of the following (preceding) bars whatever its
+    // time. Null when the bar is not one of this staff's or nothing follows (precedes).
+    CScObject* FindNextLyricStop(CScBar* bar, int time, int verse);
+    CScObject* FindPrevLyricStop(CScBar* bar, int time, int verse);
     // Appends n bars (recorded), each linked to the guide staff's column of its index when that exists and
     // taking key, time, clef and flags of the previous last bar; a final bar line moves to the new last bar.
     void AddBars(int count);

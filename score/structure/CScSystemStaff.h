@@ -2,6 +2,8 @@
 
 #include "score/core/CScObjectList.h"
 
+class CMColorRef;
+class CMWordArray;
 class CScBar;
 class CScPart;
 class CScStaff;
@@ -64,9 +66,28 @@ public:
     // Bar i of the system (0-based), null outside the system's bars.
     CScBar* GetBarAt(int index);
     int GetBarCount();
-    // Lyrics: a verse's line is the stored y of its first syllable in the bars shown, kNoVerseLine without one.
+    // Lyrics: 16 verse lines, each a y in the bars' frame. A verse's line is the stored y of its first
+    // syllable in the bars shown, kNoVerseLine without one.
     static constexpr int kNoVerseLine = 0x7fff;
+    static constexpr int kVerseCount = 16;
+    // A verse line that nothing else places: 80 units (20 points) under the staff's bottom line.
+    static constexpr int kFirstVerseLineY = 80;
     int GetVerseLineY(int verse);
+    // The 16 verse lines: from the syllables of the bars shown; then, for the verse the open lyric editor
+    // types in (openVerse below 16, -1 none) when it still has no line, the backup position once (which is
+    // then reset); when no verse has a line, verse 0 gets kFirstVerseLineY.
+    void GetLyricVersePositions(CMWordArray* positions, int openVerse = -1);
+    // The first (last false) or the last (last true) verse without a syllable in the bars shown; 0 when every
+    // verse has one.
+    int GetLyricAreaExtent(bool last);
+    // Every syllable of the verse in the bars shown stands on the new line (recorded inside a transaction).
+    void SetLyricVersePos(int verse, int y);
+    // Where the verse the lyric editor carries into this system staff stands; used once, and only when
+    // nothing else gives that verse a line.
+    void SetBackupLyricVerPos(short position) { m_nBackupVersePos = position; }
+    short GetBackupLyricVerPos() const { return m_nBackupVersePos; }
+    // Every syllable of the verse in the bars shown takes the font (recorded).
+    void SetVerseFont(int verse, const QString& face, int size, int style, const CMColorRef& color);
 
     // Geometry. The line space: the staff's value at the system's first bar; 24 in a page's auxiliary
     // system; 0 outside a system.
@@ -120,4 +141,5 @@ private:
     short m_nPartID = -1;
     int m_nRemainSpace = 0;
     bool m_bHighlight = false;
+    short m_nBackupVersePos = kNoVerseLine;
 };

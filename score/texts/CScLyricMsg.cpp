@@ -3,7 +3,12 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/TaggedValue.h"
+#include "score/texts/CMTE_Property.h"
+#include "foundation/draw/CMFont.h"
 
 #include <QIODevice>
 
@@ -52,11 +57,28 @@ void AppendBlockString(QByteArray* block, const QString& text)
     }
 }
 
-// The block of the runs in their stored form: face, size (big-endian), style, packed colour, text.
-QByteArray BlockOfRuns(const QVector<CScLyricMsg::Run>& runs)
+// The line-spacing argument of "VSpc": a mode (not 0: automatic) and a value.
+struct LineSpacing
+{
+    qint32 nMode;
+    double fValue;
+};
+
+// The first stream version whose lone hyphens carry a word on.
+constexpr unsigned short kFirstVersionWithHyphenRuns = 786;
+
+// Blank words of the editors: nothing, one space or three.
+bool IsBlankWords(const QString& text)
+{
+    return text.isEmpty() || text == QLatin1String(" ") || text == QLatin1String("   ");
+}
+
+} // namespace
+
+QByteArray CScLyricMsg::BlockOfRuns(const QVector<Run>& runs)
 {
     QByteArray block;
-    for (const CScLyricMsg::Run& run : runs) {
+    for (const Run& run : runs) {
         AppendBlockString(&block, run.face);
         block.append(static_cast<char>((run.size >> 8) & 0xFF));
         block.append(static_cast<char>(run.size & 0xFF));
@@ -65,19 +87,12 @@ QByteArray BlockOfRuns(const QVector<CScLyricMsg::Run>& runs)
         const unsigned int packed = run.color.GetRGB();
         for (int shift = 0; shift <= 24; shift += 8)
             block.append(static_cast<char>((packed >> shift) & 0xFF));
-        AppendBlockString(&block, run.text);
+        // An empty text is left out of the run altogether.
+        if (!run.text.isEmpty())
+            AppendBlockString(&block, run.text);
     }
     return block;
 }
-
-// The line-spacing argument of "VSpc": a mode (not 0: automatic) and a value.
-struct LineSpacing
-{
-    qint32 nMode;
-    double fValue;
-};
-
-} // namespace
 
 CScLyricMsg::CScLyricMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -117,9 +132,10 @@ void CScLyricMsg::SetText(const QString& text)
         block.append(header, 7);
     }
     AppendBlockString(&block, text);
-    if (block.size() <= kMaxBlockBytes)
-        ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
-        m_textRect = CMRect();
+    if (block.size() > kMaxBlockBytes)
+        return;
+    ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
+    m_textRect = CMRect();
 }
 
 void CScLyricMsg::SetVoice(unsigned char voice)
@@ -152,15 +168,15 @@ void CScLyricMsg::SetTextRun(const QString& face, short size, unsigned char styl
     m_textRect = CMRect();
 }
 
-QVector<CScLyricMsg::Run> CScLyricMsg::GetRuns() const
+QVector<CScLyricMsg::Run> CScLyricMsg::RunsOfBlock(const QByteArray& block)
 {
     QVector<Run> runs;
     int at = 0;
-    while (at < m_textBlock.size()) {
+    while (at < block.size()) {
         Run run;
-        if (!ReadBlockString(m_textBlock, &at, &run.face) || at + 7 > m_textBlock.size())
+        if (!ReadBlockString(block, &at, &run.face) || at + 7 > block.size())
             break;
-        const auto byte = [this](int i) { return static_cast<quint8>(m_textBlock[i]); };
+        const auto byte = [&block](int i) { return static_cast<quint8>(block[i]); };
         // The size is big-endian, the packed colour little-endian.
         run.size = static_cast<short>((byte(at) << 8) | byte(at + 1));
         run.style = byte(at + 2);
@@ -168,32 +184,124 @@ QVector<CScLyricMsg::Run> CScLyricMsg::GetRuns() const
                                     (static_cast<unsigned int>(byte(at + 6)) << 24);
         run.color.SetRGB(packed);
         at += 7;
-        if (at >= m_textBlock.size())
-            break;
-        ReadBlockString(m_textBlock, &at, &run.text);
+        // A run at the block's end may leave its text out.
+        if (at < block.size())
+            ReadBlockString(block, &at, &run.text);
         runs.append(run);
     }
     return runs;
 }
 
+QString CScLyricMsg::TextOfBlock(const QByteArray& block)
+{
+    QString text;
+    for (const Run& run : RunsOfBlock(block))
+        text += run.text;
+    return text;
+}
+
+bool CScLyricMsg::HasText(const QByteArray& block)
+{
+    const QVector<Run> runs = RunsOfBlock(block);
+    return std::any_of(runs.begin(), runs.end(), [](const Run& run) { return !IsBlankWords(run.text); });
+}
+
+void CScLyricMsg::SetPlainText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    Invalidate();
+    SetText(text);
+    Invalidate();
+}
+
+void CScLyricMsg::SetRunsFont(const QString& face, short size, unsigned char style, const CMColorRef& color)
+{
+    QVector<Run> runs = GetRuns();
+    if (runs.isEmpty())
+        return;
+    for (Run& run : runs) {
+        run.face = face;
+        run.size = size;
+        run.style = style;
+        run.color = color;
+    }
+    const QByteArray block = BlockOfRuns(runs);
+    if (block.size() > kMaxBlockBytes || block == m_textBlock)
+        return;
+    Invalidate();
+    ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, block);
+    m_textRect = CMRect();
+    Invalidate();
+}
+
+void CScLyricMsg::MergeTextKeepStyle(const QByteArray& block)
+{
+    if (IsSameText(block))
+        return;
+    const QVector<Run> own = GetRuns();
+    QVector<Run> merged = RunsOfBlock(block);
+    if (!own.isEmpty()) {
+        for (int i = 0; i < merged.size(); ++i) {
+            const Run& style = own[std::min(i, static_cast<int>(own.size()) - 1)];
+            merged[i].face = style.face;
+            merged[i].size = style.size;
+            merged[i].style = style.style;
+            merged[i].color = style.color;
+        }
+    }
+    const QByteArray result = own.isEmpty() ? block : BlockOfRuns(merged);
+    if (result.size() > kMaxBlockBytes)
+        return;
+    Invalidate();
+    ChangeMember<QByteArray>(this, kPropTextBlock, m_textBlock, result);
+    m_textRect = CMRect();
+    Invalidate();
+}
+
+void CScLyricMsg::CompleteAction(int code, void* data)
+{
+    auto* edited = qobject_cast<CScLyricMsg*>(static_cast<CScObject*>(data));
+    switch (code) {
+    case MakeActionCode("MOFS"):
+        if (edited && edited != this)
+            MergeTextKeepStyle(edited->GetTextBlock());
+        return;
+    case MakeActionCode("OSel"):
+        Invalidate();
+        SetOlded(false);
+        if (CScScore* score = GetScore(); score && score->GetSelect())
+            score->GetSelect()->AddSelectObject(this, true);
+        Invalidate();
+        return;
+    case MakeActionCode("MgMv"):
+        // The lyric editor deleted an emptied syllable: its copies go with it, and nothing else does.
+        if (edited && edited != this && edited->IsDeleted() && !IsDeleted()) {
+            Invalidate();
+            if (CScScore* score = GetScore(); score && score->GetSelect())
+                score->GetSelect()->RemoveSelectObject(this, false);
+            Delete(true);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool CScLyricMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    if (!CScObject::ReadObject(device, length, context))
+        return false;
+    auto* stream = static_cast<CScStreamContext*>(context);
+    if (stream && stream->nVersion < kFirstVersionWithHyphenRuns)
+        SetFlag(kFlagOlded, true, false);
+    SetUnDrawed(false);
+    return true;
+}
+
 QString CScLyricMsg::GetText() const
 {
-    // Run: face name, size (2 bytes), style (1), colour (4), text; the text may be left out at the block's
-    // end.
-    QString text;
-    int at = 0;
-    while (at < m_textBlock.size()) {
-        QString face;
-        if (!ReadBlockString(m_textBlock, &at, &face))
-            break;
-        at += 7;
-        if (at >= m_textBlock.size())
-            break;
-        QString part;
-        ReadBlockString(m_textBlock, &at, &part);
-        text += part;
-    }
-    return text;
+    return TextOfBlock(m_textBlock);
 }
 
 int CScLyricMsg::SetAttribute(int code, int value, void* data)
@@ -239,6 +347,38 @@ int CScLyricMsg::SetAttribute(int code, int value, void* data)
             run.color = GetColor();
         storeRuns();
         return 0;
+    case MakeActionCode("FtUp"): {
+        if (!data || value == -1)
+            return 0;
+        const auto* property = static_cast<const CMTE_Property*>(data);
+        for (Run& run : runs) {
+            if (!property->GetFontName().isEmpty())
+                run.face = property->GetFontName();
+            if (property->GetFontSize() > 0)
+                run.size = static_cast<short>(std::min(property->GetFontSize(), 0x7FFF));
+            run.style = static_cast<unsigned char>(property->GetFontStyle());
+            run.color = property->GetColor();
+        }
+        storeRuns();
+        ChangeMember<short>(this, kPropHSpace, m_nHSpace, static_cast<short>(property->GetHSpace()));
+        ChangeMember<float>(this, kPropVSpace, m_fVSpace, static_cast<float>(property->GetVSpaceValue()));
+        ChangeMember<unsigned char>(this, kPropVSpaceMode, m_nVSpaceMode, property->GetVSpaceMode() ? 1 : 0);
+        m_textRect = CMRect();
+        Invalidate();
+        return 0;
+    }
+    case MakeActionCode("LyDs"): {
+        CScScore* score = GetScore();
+        CScScoreHeadFont* fonts = score ? score->GetHeadFont() : nullptr;
+        if (!fonts)
+            return 0;
+        const CMFont* font = fonts->GetFontLyric();
+        const CMColorRef color = fonts->GetColorLyric();
+        SetColor(color, true);
+        SetRunsFont(font->GetFaceName(), static_cast<short>(font->GetSize()),
+                    static_cast<unsigned char>(font->GetStyle()), color);
+        return 0;
+    }
     case MakeActionCode("HSpc"):
         if (!data)
             return 0;
@@ -293,6 +433,8 @@ void CScLyricMsg::CopyData(CScObject* other)
         m_nSizePercent = source->m_nSizePercent;
         m_nLyricType = source->m_nLyricType;
     }
+    // A copy is drawn whatever its source was while an editor stood over it.
+    SetUnDrawed(false);
 }
 
 void CScLyricMsg::SetProperty(int id, const void* value)

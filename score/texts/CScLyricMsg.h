@@ -50,6 +50,19 @@ public:
     // The whole text as one run in the first run's face, size, style and colour (Verdana 12, black, without
     // a run); recorded. Nothing for an empty text.
     void SetText(const QString& text);
+    // The same as an edit of the syllable's words: invalidated before and after. A syllable of several runs
+    // takes the new words as one run in its first run's font, so that no run repeats them.
+    void SetPlainText(const QString& text);
+    // Whether a run block holds words: some run's text is neither empty nor one or three spaces.
+    static bool HasText(const QByteArray& block);
+    // The texts of a block's runs joined in order.
+    static QString TextOfBlock(const QByteArray& block);
+    // Every run takes the font and colour, keeping its text (recorded).
+    void SetRunsFont(const QString& face, short size, unsigned char style, const CMColorRef& color);
+    // Another copy's edited words with this syllable's own styling, run by run (its last run's for runs it
+    // lacks); nothing when the words are the same. Recorded.
+    void MergeTextKeepStyle(const QByteArray& block);
+    bool IsSameText(const QByteArray& block) const { return TextOfBlock(block) == GetText(); }
     unsigned char GetVoice() override { return m_nVoice; }
     int GetSizePercent() override { return m_nSizePercent; }
     unsigned char GetLyricType() const { return m_nLyricType; }
@@ -87,6 +100,10 @@ public:
     bool IsUnDrawed() const { return GetFlag(kFlagUnDrawed); }
     // Never recorded: the lyric editor hides the syllable it shows.
     void SetUnDrawed(bool undrawn) { SetFlag(kFlagUnDrawed, undrawn, false); }
+    // A syllable of a file older than hyphen runs: a lone hyphen of it stays an ordinary syllable until the
+    // lyric editor or a selection of it takes it up. Recorded.
+    bool IsOlded() const { return GetFlag(kFlagOlded); }
+    void SetOlded(bool olded) { SetFlag(kFlagOlded, olded, true); }
     // One run of the block.
     struct Run
     {
@@ -96,7 +113,11 @@ public:
         CMColorRef color = CMColorRef(0, 0, 0);
         QString text;
     };
-    QVector<Run> GetRuns() const;
+    QVector<Run> GetRuns() const { return RunsOfBlock(m_textBlock); }
+    // The runs of a block; reading stops at a run the block ends inside.
+    static QVector<Run> RunsOfBlock(const QByteArray& block);
+    // The block of runs in their stored form.
+    static QByteArray BlockOfRuns(const QVector<Run>& runs);
     // The text around the anchor, measured in the runs' fonts at size percent 100.
     CMRect GetBoundRect() override;
     // Measures the runs on the context and keeps the text rectangle; the width and the ascent.
@@ -106,13 +127,25 @@ public:
     // Paints the runs centred on the anchor: selected in the selection colour on screen, hidden ones grey
     // while hidden objects are shown; an undrawn or dragged syllable paints nothing.
     void Draw(CMDC* dc, CScScore* score) override;
+    // A double click on the words opens the lyric editor on the syllable, at the view's zoom.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // While lyrics are entered (the syllable is the edit controller's object), a press on a note or a
+    // syllable takes the lyric editor there; otherwise the press of every object.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
 
     // ---- attribute commands (data points at the argument; every change recorded)
     // "FtNm" (CMString), "FtSz" (int), "FtSt" (byte) and "SetC" (CMColorRef) rewrite every run, each keeping
-    // its other fields; "HSpc" (int) the character spacing, "VSpc" ({int32 mode, double value}) the line
-    // spacing, "SymZ" (int) the size percent; "ChSS" (int a × 1000 + b, a staff size change from a to b)
-    // scales every run's size and the offsets by b / a. Other codes go to the base.
+    // its other fields; "FtUp" (CMTE_Property) rewrites them all with the property's font and colour and
+    // takes its spacings; "LyDs" gives the runs and the syllable the score's lyric font and colour;
+    // "HSpc" (int) the character spacing, "VSpc" ({int32 mode, double value}) the line spacing, "SymZ" (int)
+    // the size percent; "ChSS" (int a × 1000 + b, a staff size change from a to b) scales every run's size
+    // and the offsets by b / a. Other codes go to the base.
     int SetAttribute(int code, int value, void* data) override;
+    // The copies of a syllable in the other scores of the book: "MOFS" (data the edited syllable) takes its
+    // words keeping the copy's own styling; "OSel" takes the syllable up (no longer olded) and selects it;
+    // "MgMv" with the deleted syllable as data deletes the copy too.
+    void CompleteAction(int code, void* data) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     short GetHSpace() const { return m_nHSpace; }
     float GetVSpace() const { return m_fVSpace; }
     unsigned char GetVSpaceMode() const { return m_nVSpaceMode; }

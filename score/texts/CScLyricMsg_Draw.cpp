@@ -8,15 +8,19 @@
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "foundation/containers/CMWordArray.h"
 #include "score/structure/CScSystemStaff.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -192,4 +196,78 @@ void CScLyricMsg::Draw(CMDC* dc, CScScore* score)
         cached.UnionRect(&cached, &arrows, false);
     }
     SetCachedRect(cached);
+}
+
+bool CScLyricMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+    // Every selected object is handed the view's double click: only the syllable under it opens.
+    CMRect words = GetBoundRect();
+    words.InflateRect(4, 4);
+    if (edit && bar && point && !score->IsEditStatus() && !IsDeleted() &&
+        words.PtInRect(CMPoint(point->x(), point->y()))) {
+        const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
+        edit->OpenLyricEdit(bar, GetTimePosition(), GetVerse(), zoom, this);
+        if (edit->GetLyricEdit())
+            return true;
+    }
+    return CScObject::MouseDoubleClick(dc, point, modifiers);
+}
+
+bool CScLyricMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    if (!edit || edit->GetEditObject() != this || !point)
+        return CScObject::MouseDown(dc, point, modifiers);
+    // The edit controller hands the press over relative to the page under it.
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!page)
+        return true;
+    QPoint onScore = *point + QPoint(page->GetAbsolutePos());
+    CScObject* hit = score->HitTest(dc, &onScore);
+    // A note head stands for its chord.
+    if (hit && hit->IsKindOf(ScKind::kNoteHead))
+        hit = hit->GetSuperObjectOfKind(ScKind::kStem);
+    auto* lyric = qobject_cast<CScLyricMsg*>(hit);
+    if (!hit || hit == this || !(lyric || hit->IsKindOf(ScKind::kStem))) {
+        // Beside the heads, the press takes the chord of the bar under it nearest to it.
+        hit = nullptr;
+        lyric = nullptr;
+        CMPoint onPage(point->x(), point->y());
+        CMPoint inBar;
+        if (CScBar* under = page->FindBarAtPoint(&onPage, &inBar, false, false)) {
+            for (CScObject* sub = under->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (sub->IsKindOf(ScKind::kStem) && !sub->IsDeleted() &&
+                    (!hit || std::abs(sub->GetPosX() - inBar.x()) < std::abs(hit->GetPosX() - inBar.x())))
+                    hit = sub;
+            }
+        }
+        if (!hit) {
+            page->Invalidate();
+            return true;
+        }
+    }
+    auto* bar = qobject_cast<CScBar*>(hit->GetSuperObjectOfKind(ScKind::kBar));
+    if (!bar)
+        return true;
+    int verse = lyric ? lyric->GetVerse() : 0;
+    if (!lyric) {
+        // A chord is sung on the first verse line of its system staff.
+        if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff()) {
+            CMWordArray positions;
+            systemStaff->GetLyricVersePositions(&positions);
+            for (int v = 0; v < CScSystemStaff::kVerseCount; ++v) {
+                if (positions.GetAt(v) != CScSystemStaff::kNoVerseLine) {
+                    verse = v;
+                    break;
+                }
+            }
+        }
+    }
+    const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
+    edit->OpenLyricEdit(bar, hit->GetTimePosition(), verse, zoom, lyric);
+    return true;
 }

@@ -1,0 +1,187 @@
+// Lyrics typed in the window: Ctrl+L opens the lyric editor under the system's first chord, the strip beside
+// the staff; Tab steps to the next chord and Escape closes, each place written back as one undo step.
+#include "WindowFixture.h"
+
+#include "editor/CFrameView.h"
+#include "editor/CLyricsStrip.h"
+#include "editor/CScoreView.h"
+#include "editor/texts/CLyricEdit.h"
+#include "editor/texts/CTextEditWidget.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/InkCanvas.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScLyricMsg.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class LyricEditorWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        m_pScore = kit::MakeNewScore({QStringLiteral("Voice")}, 3);
+        CScBar* bar = m_pScore->GetStaffAt(0)->GetBarAt(0);
+        m_pFirst = AddChord(bar, 0);
+        m_pSecond = AddChord(bar, 480);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+        m_pScore->SetCaretBarAndTime(bar, 0);
+        VorlisWindow::SetSaved(true);
+    }
+    void TearDown() override
+    {
+        if (m_pWindow) {
+            m_pScore->GetEdit()->CloseEditWidgets();
+            Window().GetFrameView()->DeleteDocument();
+        }
+        windowtest::WindowTest::TearDown();
+    }
+
+    static CScStem* AddChord(CScBar* bar, int time)
+    {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(time);
+        chord->SetNoteDuration(3, 0);
+        chord->SetVoice(1);
+        bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(35);
+        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(35, 0)));
+        head->UpdatePosY(false, false, false);
+        chord->InsertNoteHead(head);
+        chord->UpdateStemLayout();
+        return chord;
+    }
+
+    QList<CScLyricMsg*> Syllables()
+    {
+        QList<CScLyricMsg*> found;
+        CScBar* bar = m_pScore->GetStaffAt(0)->GetBarAt(0);
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub); lyric && !lyric->IsDeleted())
+                found.append(lyric);
+        }
+        return found;
+    }
+
+    std::unique_ptr<CScScore> m_pScore;
+    CScStem* m_pFirst = nullptr;
+    CScStem* m_pSecond = nullptr;
+};
+
+} // namespace
+
+TEST_F(LyricEditorWindowTest, CtrlLTypesTwoSyllablesUnderTwoChords)
+{
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    CScoreView* view = Window().GetFrameView()->GetScoreView();
+    view->setFocus();
+    const int steps = m_pScore->GetActionManager()->GetActionCount();
+
+    QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+    QApplication::processEvents();
+    CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(edit, nullptr) << "Ctrl+L opens the lyric editor";
+    EXPECT_EQ(edit->GetBar(), m_pFirst->GetSuperObject());
+    EXPECT_EQ(edit->GetTime(), 0);
+    EXPECT_EQ(edit->GetVerse(), 0);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->parentWidget(), view);
+    ASSERT_NE(CLyricsStrip::GetShown(), nullptr);
+    EXPECT_TRUE(CLyricsStrip::GetShown()->isVisible());
+    // Nothing typed yet: no placeholder stands in the box.
+    EXPECT_EQ(QString(edit->GetText()), QString());
+    CTextEditWidget* field = edit->GetTextWidget();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_NE(qobject_cast<CScLyricMsg*>(m_pScore->GetEdit()->GetEditObject()), nullptr);
+
+    QTest::keyClicks(field, QStringLiteral("Hal"));
+    QApplication::processEvents();
+    kit::SaveTestImage(Window().grab().toImage());
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(edit->GetTime(), 480) << "Tab steps to the next chord";
+    ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 1);
+    QTest::keyClicks(field, QStringLiteral("lo"));
+    // A press on the first chord while lyrics are entered takes the editor back there, "lo" written first.
+    CScBar* bar = qobject_cast<CScBar*>(m_pFirst->GetSuperObject());
+    QPoint atFirst = QPoint(bar->GetPositionOnPages()) + QPoint(m_pFirst->GetPosX() + 10, -48);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->GetMDC()->LPtoDP(CMPoint(atFirst))));
+    QApplication::processEvents();
+    edit = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetTime(), 0);
+    EXPECT_NE(edit->GetSyllable(), nullptr);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 2);
+    field = edit->GetTextWidget();
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the editor keeps the keys after the click";
+    QTest::keyClick(field, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(CLyricEdit::GetCurrentLyricEdit(), nullptr) << "Escape closes the editor";
+    EXPECT_EQ(m_pScore->GetEdit()->GetLyricEdit(), nullptr);
+    EXPECT_EQ(CLyricsStrip::GetShown(), nullptr);
+    EXPECT_EQ(m_pScore->GetEdit()->GetEditObject(), nullptr) << "Escape ends the lyric entry";
+
+    const QList<CScLyricMsg*> syllables = Syllables();
+    ASSERT_EQ(syllables.size(), 2);
+    EXPECT_EQ(syllables[0]->GetText(), QStringLiteral("Hal"));
+    EXPECT_EQ(syllables[0]->GetTimePosition(), 0);
+    EXPECT_EQ(syllables[1]->GetText(), QStringLiteral("lo"));
+    EXPECT_EQ(syllables[1]->GetTimePosition(), 480);
+    EXPECT_FALSE(syllables[0]->IsUnDrawed());
+    EXPECT_FALSE(syllables[1]->IsUnDrawed());
+    EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), steps + 2);
+
+    // A double click on a syllable's words opens the editor on that syllable.
+    QPoint onWords(0, -5);
+    ASSERT_TRUE(syllables[0]->MouseDoubleClick(view->GetMDC(), &onWords, 0));
+    CLyricEdit* again = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetSyllable(), syllables[0]);
+    EXPECT_EQ(QString(again->GetText()), QStringLiteral("Hal"));
+    EXPECT_TRUE(syllables[0]->IsUnDrawed());
+}
+
+TEST_F(LyricEditorWindowTest, TabFromTheLastChordOfABarGoesOnInTheNextBar)
+{
+    CScBar* next = m_pScore->GetStaffAt(0)->GetBarAt(1);
+    CScStem* third = AddChord(next, 0);
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    m_pScore->GetEdit()->OpenLyricEdit(m_pSecond->GetSuperObject(), 480, 0, 100, nullptr);
+    CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(edit, nullptr);
+    QApplication::processEvents();
+    CTextEditWidget* field = edit->GetTextWidget();
+    QTest::keyClicks(field, QStringLiteral("lo"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
+    EXPECT_EQ(edit->GetBar(), next);
+    EXPECT_EQ(edit->GetTime(), third->GetTimePosition());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    const QRect box = edit->geometry();
+    EXPECT_TRUE(edit->parentWidget()->rect().intersects(box)) << box.x() << "," << box.y();
+}

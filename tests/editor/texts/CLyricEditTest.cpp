@@ -1,0 +1,137 @@
+// The lyric editor's write-back at one place after another: what it creates, changes, deletes, and the
+// places it leaves as they were.
+#include "editor/texts/CLyricEdit.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScLyricMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CLyricEditTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        m_score = kit::MakeNewScore({QStringLiteral("Voice")}, 2);
+        ASSERT_TRUE(m_score);
+        m_bar = m_score->GetStaffAt(0)->GetBarAt(0);
+        for (int time : {0, 480, 960}) {
+            auto* chord = new CScStem(m_bar);
+            chord->SetTimePosition(time);
+            m_bar->AddSubObject(chord);
+        }
+    }
+
+    std::unique_ptr<CLyricEdit> Open(int time, CScLyricMsg* syllable = nullptr)
+    {
+        auto edit = std::make_unique<CLyricEdit>(m_score.get());
+        edit->SetLyricPos(m_bar, static_cast<short>(time), 0, true, syllable);
+        edit->ShowEdit(false);
+        return edit;
+    }
+    CScLyricMsg* AddSyllable(int time, const QString& text)
+    {
+        auto* lyric = new CScLyricMsg(m_bar);
+        lyric->SetTextRun(QStringLiteral("Liberation Serif"), 11, 2, CMColorRef(0, 0, 120), text);
+        lyric->SetTimePosition(time);
+        lyric->SetPosY(120);
+        m_bar->AddSubObject(lyric);
+        return lyric;
+    }
+    QList<CScLyricMsg*> Syllables() const
+    {
+        QList<CScLyricMsg*> found;
+        for (CScObject* sub = m_bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub); lyric && !lyric->IsDeleted())
+                found.append(lyric);
+        return found;
+    }
+    int Steps() const { return m_score->GetActionManager()->GetActionCount(); }
+
+    std::unique_ptr<CScScore> m_score;
+    CScBar* m_bar = nullptr;
+};
+
+} // namespace
+
+// "Hal", Tab, "lo" and closing make two syllables at the chords' times, one undo step each, with exactly the
+// typed words; one undo takes the second away.
+TEST_F(CLyricEditTest, TypedWordsBecomeOneSyllablePerChordOneStepEach)
+{
+    const int steps = Steps();
+    auto edit = Open(0);
+    EXPECT_EQ(QString(edit->GetText()), QString()) << "no placeholder";
+    edit->InsertText(QStringLiteral("Hal"));
+    EXPECT_TRUE(edit->OnKeyDown(Qt::Key_Tab, 0));
+    EXPECT_EQ(edit->GetTime(), 480);
+    EXPECT_EQ(Steps(), steps + 1);
+    edit->InsertText(QStringLiteral("lo"));
+    edit->CloseEdit();
+    EXPECT_EQ(Steps(), steps + 2);
+    const QList<CScLyricMsg*> syllables = Syllables();
+    ASSERT_EQ(syllables.size(), 2);
+    EXPECT_EQ(syllables[0]->GetText(), QStringLiteral("Hal"));
+    EXPECT_EQ(syllables[0]->GetTimePosition(), 0);
+    EXPECT_EQ(syllables[1]->GetText(), QStringLiteral("lo"));
+    EXPECT_EQ(syllables[1]->GetTimePosition(), 480);
+    EXPECT_EQ(syllables[1]->GetVerse(), 0);
+    m_score->GetActionManager()->Undo();
+    EXPECT_EQ(Syllables().size(), 1);
+}
+
+// Places left as they were record nothing: an empty place stepped over creates no syllable, a syllable
+// stepped over keeps its own runs, and Shift+Tab steps back.
+TEST_F(CLyricEditTest, PlacesLeftAsTheyWereRecordNothing)
+{
+    CScLyricMsg* kept = AddSyllable(480, QStringLiteral("le"));
+    const QByteArray block = kept->GetTextBlock();
+    const int steps = Steps();
+    auto edit = Open(0);
+    EXPECT_TRUE(edit->MoveToNextLyric());
+    EXPECT_EQ(edit->GetSyllable(), kept);
+    EXPECT_TRUE(kept->IsUnDrawed()) << "the box stands over the syllable";
+    EXPECT_TRUE(edit->MoveToNextLyric());
+    EXPECT_FALSE(kept->IsUnDrawed());
+    EXPECT_TRUE(edit->OnKeyDown(Qt::Key_Backtab, Qt::ShiftModifier));
+    EXPECT_EQ(edit->GetTime(), 480);
+    EXPECT_EQ(edit->GetSyllable(), kept);
+    edit->CloseEdit();
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Syllables().size(), 1);
+    EXPECT_EQ(kept->GetTextBlock(), block);
+}
+
+// Emptying a syllable deletes it alone in one step, whatever else is selected; changing one keeps its face.
+TEST_F(CLyricEditTest, AnEmptiedSyllableGoesAloneAndAChangedOneKeepsItsFace)
+{
+    CScLyricMsg* emptied = AddSyllable(0, QStringLiteral("Hal"));
+    CScLyricMsg* changed = AddSyllable(480, QStringLiteral("le"));
+    CScLyricMsg* selected = AddSyllable(960, QStringLiteral("lu"));
+    const int steps = Steps();
+    auto edit = Open(0, emptied);
+    m_score->GetSelect()->AddSelectObject(selected, true);
+    edit->ReplaceText(QString());
+    edit->MoveToNextLyric();
+    EXPECT_TRUE(emptied->IsDeleted());
+    EXPECT_FALSE(selected->IsDeleted());
+    EXPECT_EQ(Steps(), steps + 1);
+    edit->ReplaceText(QStringLiteral("lo"));
+    edit->CloseEdit();
+    EXPECT_EQ(changed->GetText(), QStringLiteral("lo"));
+    EXPECT_EQ(changed->GetRuns().first().face, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(Steps(), steps + 2);
+    m_score->GetActionManager()->Undo();
+    m_score->GetActionManager()->Undo();
+    EXPECT_FALSE(emptied->IsDeleted());
+    EXPECT_EQ(changed->GetText(), QStringLiteral("le"));
+}
