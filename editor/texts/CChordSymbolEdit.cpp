@@ -134,12 +134,29 @@ CChordSymbolEdit::~CChordSymbolEdit()
     }
 }
 
+namespace {
+
+// The entry lies over the working score view and maps with its drawing context: the score's edit view and
+// its context are only set while a mouse gesture runs, and a command opens the entry without one.
+void FindView(CScScore* score, QWidget** view, CMDC** dc)
+{
+    if (CScoreView* working = CScoreView::GetWorkingScoreView(); working && working->GetScore() == score) {
+        *view = working;
+        *dc = working->GetMDC();
+    }
+}
+
+} // namespace
+
 ScInPlaceEditor* CChordSymbolEdit::Make(const ScEditorRequest& request)
 {
     auto* edit = new CChordSymbolEdit(request);
-    if (request.pViewDC)
-        edit->CMTextEditor::SetZoom(request.pViewDC->GetZoom());
-    edit->Open(request.pViewDC, request.pView);
+    QWidget* view = request.pView;
+    CMDC* dc = request.pViewDC;
+    FindView(edit->Score(), &view, &dc);
+    if (dc)
+        edit->CMTextEditor::SetZoom(dc->GetZoom());
+    edit->Open(dc, view);
     if (request.bLoadOnly)
         edit->hide();
     return edit;
@@ -369,7 +386,9 @@ bool CChordSymbolEdit::MoveTo(CScObject* next)
         score->GetSelect()->ClearSelection(true);
     SetTarget(bar, next, false);
     CScEdit* edit = score ? score->GetEdit() : nullptr;
+    QWidget* view = nullptr;
     CMDC* dc = edit ? edit->GetEditViewDC() : nullptr;
+    FindView(score, &view, &dc);
     const CMRect rect = GetEditRect(dc);
     FillText(nullptr);
     // The frame's margin lies outside the entry's rectangle.

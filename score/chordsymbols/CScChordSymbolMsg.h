@@ -117,6 +117,15 @@ public:
     static void SplitSuffix(const CMString& suffix, QString* main, QString* raised, QString* alterations);
     static bool IsAlterationList(const QString& text);
 
+    // The double click edits the symbol in the chord dialog, except while a symbol is being placed.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // Runs the window's chord dialog over a copy of the symbol; an accepted dialog changes the symbol (and,
+    // when asked, what every chord symbol of the score shows) in one undo step. False when cancelled or not
+    // asked (while placing a symbol, or outside a score).
+    bool EditWithDialog();
+    // Every other chord symbol of the score shows what the source shows (name, diagram), recorded.
+    void ApplyViewFlagsToAll(CScChordSymbolMsg* source);
+
     // "ChSS" rescales the height offset to a new staff size (old size * 1000 + new size); an old size of
     // nothing leaves it. Other codes: the base.
     int SetAttribute(int code, int value, void* data) override;

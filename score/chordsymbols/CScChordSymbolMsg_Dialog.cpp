@@ -1,0 +1,90 @@
+// The chord symbol edited in the window's chord dialog: by a double click and by the Edit Chord command.
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+
+#include "foundation/strings/CMStringList.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScSymbolDialogs.h"
+
+#include <QList>
+
+namespace {
+
+// String table 4: the dialog edit's undo step.
+constexpr int kNameChange = 171;
+
+} // namespace
+
+bool CScChordSymbolMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || score->IsEditStatus() || !CScObject::MouseDoubleClick(dc, point, modifiers))
+        return false;
+    EditWithDialog();
+    return true;
+}
+
+bool CScChordSymbolMsg::EditWithDialog()
+{
+    CScScore* score = GetScore();
+    if (!score || score->IsEditStatus())
+        return false;
+    if (CScSelect* selection = score->GetSelect()) {
+        if (selection->GetSelectedCount() > 1)
+            selection->ClearSelection(true);
+        selection->SelectObject(this, 0, true);
+    }
+    Invalidate();
+
+    // The dialog works on a copy that reaches the score for its fonts but is no part of it; no transaction is
+    // open meanwhile, so its setters record nothing.
+    CScChordSymbolMsg working(GetSuperObject());
+    working.CopyData(this);
+    working.SetNoUndoable(true);
+    bool applyToAll = false;
+    if (!ScSymbolDialogs::Get()->EditChordSymbol(&working, &applyToAll))
+        return false;
+
+    CMString name = LoadTableString(4, kNameChange);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
+    Invalidate();
+    SetRootKeyChar(working.GetRootKeyChar());
+    SetRootAcci(working.GetRootAcci());
+    SetBaseKeyChar(working.GetBaseKeyChar());
+    SetBaseAcci(working.GetBaseAcci());
+    SetFlag8(working.GetFlag(kFlag8));
+    SetFlag9(working.GetFlag9());
+    SetSuffixString(working.GetSuffixString());
+    SetStringOfFrets(working.GetStringOfFrets());
+    SetNumOfFrets(working.GetNumOfFrets());
+    SetFretBaseLineNo(working.GetFretBaseLineNo());
+    SetFingerPos(working.GetFingerPos().data(), kMaxFrameStrings);
+    // A capo chord stays one: the dialog shows the shape and the sounding chord as it found them.
+    SetCapoChord(working.IsCapoChord());
+    if (applyToAll)
+        ApplyViewFlagsToAll(&working);
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    Invalidate();
+    return true;
+}
+
+void CScChordSymbolMsg::ApplyViewFlagsToAll(CScChordSymbolMsg* source)
+{
+    CScScore* score = GetScore();
+    if (!score || !source)
+        return;
+    QList<CScObject*> chords;
+    score->CollectObjectsOfKind(ScKind::kChordSymbol, -1, &chords);
+    for (CScObject* object : chords) {
+        auto* chord = qobject_cast<CScChordSymbolMsg*>(object);
+        if (!chord || chord == this || chord->IsDeleted())
+            continue;
+        chord->Invalidate();
+        chord->SetFlag8(source->GetFlag(kFlag8));
+        chord->SetFlag9(source->GetFlag9());
+        chord->Invalidate();
+    }
+}
