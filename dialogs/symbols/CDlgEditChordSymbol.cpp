@@ -3,6 +3,7 @@
 #include "score/chordsymbols/CScChordSymbolDefInfo.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/chordsymbols/ChordNames.h"
+#include "settings/names/PitchNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,10 +11,6 @@
 #include <QFormLayout>
 
 namespace {
-
-// The notes both lists offer: a letter, then "#" for sharp or "b" for flat.
-const char* const kNoteNames[] = {"B#", "C",  "C#", "Db", "D",  "D#", "Eb", "E",  "E#", "Fb", "F",
-                                  "F#", "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B",  "Cb", "H"};
 
 QString NoteText(char letter, char acci)
 {
@@ -49,9 +46,10 @@ CDlgEditChordSymbol::CDlgEditChordSymbol(QWidget* parent)
     setWindowTitle(tr("Edit Chord Symbol"));
     setObjectName(QStringLiteral("CDlgEditChordSymbol"));
     m_pBass->addItem(QString());
-    for (const char* name : kNoteNames) {
-        m_pRoot->addItem(QString::fromLatin1(name));
-        m_pBass->addItem(QString::fromLatin1(name));
+    // The notes both lists offer: a letter, then "#" for sharp or "b" for flat.
+    for (int i = 0; !GetPitchName(i).IsEmpty(); ++i) {
+        m_pRoot->addItem(GetPitchName(i));
+        m_pBass->addItem(GetPitchName(i));
     }
     for (int i = 0; i < CScChordSymbolDefInfo::GetDefChordCount(); ++i)
         m_pSuffix->addItem(CScChordSymbolDefInfo::GetDefChordName(i));
