@@ -115,7 +115,7 @@ bool StartsWithRootLetter(const QString& text)
 
 } // namespace
 
-CChordSymbolEdit::CChordSymbolEdit(const ScEditorRequest& request)
+CChordSymbolEdit::CChordSymbolEdit(const ScEditorRequest& request) : m_pScore(request.pScore)
 {
     InitEdit();
     SetEditStyle(66);
@@ -127,6 +127,9 @@ CChordSymbolEdit::CChordSymbolEdit(const ScEditorRequest& request)
 
 CChordSymbolEdit::~CChordSymbolEdit()
 {
+    // The view deletes the entry with itself when it goes first; the score's editor must not hold it then.
+    if (CScScore* score = m_pScore.data(); score && score->GetEdit())
+        score->GetEdit()->ForgetEditWidget(this);
     // A symbol hidden under the entry is drawn again however the entry ends.
     if (CScChordSymbolMsg* chord = m_pChord.data(); chord && chord->GetFlag(CScChordSymbolMsg::kFlagInEdit)) {
         chord->SetFlag(CScChordSymbolMsg::kFlagInEdit, false, false);

@@ -9,6 +9,7 @@ class CMDC;
 class CScBar;
 class CScChordSymbolMsg;
 class CScObject;
+class CScScore;
 class QMenu;
 
 // The in-place entry of a chord name: a box of 320 by 100 model units whose bottom-left corner stands where
@@ -76,6 +77,7 @@ private:
     int ColumnX() const;
     void RefreshView();
 
+    QPointer<CScScore> m_pScore;
     QPointer<CScBar> m_pBar;
     short m_nTimePos = 0;
     int m_nPosX = 0;

@@ -392,6 +392,15 @@ void CScEdit::CloseEditWidgets()
     commitAndClose(m_pStaffNameEdit);
 }
 
+void CScEdit::ForgetEditWidget(ScInPlaceEditor* editor)
+{
+    for (auto* field : {&m_pTextEdit, &m_pLyricEdit, &m_pChordSymbolEdit, &m_pExpressionEdit, &m_pDynamicEdit,
+                        &m_pStaffNameEdit, &m_pLyricCtrl}) {
+        if (editor && field->get() == editor)
+            (void)field->release();
+    }
+}
+
 void CScEdit::MoveEditWidgets(int dx, int dy)
 {
     for (auto* editor : {&m_pTextEdit, &m_pLyricEdit, &m_pChordSymbolEdit, &m_pExpressionEdit, &m_pDynamicEdit,
