@@ -325,6 +325,8 @@ void CChordSymbolEdit::ApplyText()
             chord->Invalidate();
             chord->SetChordText(text);
             LoadFretDiagram(chord);
+            // The new name's rectangles are measured before the view is told where to draw it.
+            chord->Measure();
             chord->Invalidate();
             if (opened)
                 CScActionProcess::EndProcess(false, nullptr, nullptr, true);
@@ -364,8 +366,10 @@ void CChordSymbolEdit::ApplyText()
     }
     if (opened)
         CScActionProcess::EndProcess(false, nullptr, nullptr, true);
-    if (chord)
+    if (chord) {
+        chord->Measure();
         chord->Invalidate();
+    }
     RefreshView();
 }
 

@@ -152,7 +152,15 @@ TEST_F(ChordSymbolEntryWindowTest, TheChordButtonTypingAndAClickElsewhereMakeAm7
     View()->RefreshScoreViews(true);
     View()->RenderScoreImages();
     QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
     EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("chord_entry_am7_g.png"))));
+    CMRect name = pChord->GetBoundRect();
+    ASSERT_FALSE(name.IsRectEmpty()) << "the new symbol is measured";
+    name.OffsetRect(Bar(1)->GetPositionOnPages() + pChord->GetOffsetPoint());
+    const QRect device = QRect(View()->GetMDC()->LPtoDP(name.TopLeft()), View()->GetMDC()->LPtoDP(name.BottomRight()))
+                             .normalized()
+                             .intersected(shown.rect());
+    EXPECT_GT(kit::InkCount(shown, device), 20) << "the view draws the name";
     Action("actionUndo")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(SymbolsOf(Bar(1)).isEmpty());
