@@ -252,6 +252,9 @@ void CChordSymbolEdit::Open(CMDC* dc, QWidget* widget)
     // The frame's one-pixel margin makes the box the entry's rectangle grown by a pixel on every side.
     placed.rect = QRect(outer.topLeft(), outer.size() - QSize(2, 2));
     CInPlaceEditorFactory::PlaceOverView(this, placed);
+    // The box keeps its size whatever is typed: the text view fits its widget to the text otherwise.
+    GetTextWidget()->setFixedSize(placed.rect.size());
+    FitToView();
     // The score shows through the box; only its grey border says where typing goes.
     GetTextWidget()->setStyleSheet(QStringLiteral("QTextEdit {background-color: transparent; border: 2px solid gray;}"));
     FillText(dc);

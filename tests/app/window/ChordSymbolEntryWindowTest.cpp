@@ -120,7 +120,9 @@ TEST_F(ChordSymbolEntryWindowTest, TheChordButtonTypingAndAClickElsewhereMakeAm7
     EXPECT_TRUE(entry->isVisible());
     CTextEditWidget* field = entry->GetTextWidget();
     EXPECT_EQ(QApplication::focusWidget(), field);
-    // The box stands above the staff over the note.
+    // The box stands above the staff over the note, 320 by 100 model units and a pixel more on each side.
+    EXPECT_NEAR(entry->width(), View()->GetMDC()->LPtoDP(320) + 2, 2);
+    EXPECT_NEAR(entry->height(), View()->GetMDC()->LPtoDP(100) + 2, 2);
     const QPoint staffTop = DevicePoint(Bar(1), CMPoint(0, -4 * Bar(1)->GetLineSpace()));
     const QPoint noteAt = DevicePoint(Bar(1), CMPoint(Bar(1)->GetFirstNote()->GetPosX(), 0));
     EXPECT_LT(entry->geometry().bottom(), staffTop.y() + 2);
@@ -129,6 +131,7 @@ TEST_F(ChordSymbolEntryWindowTest, TheChordButtonTypingAndAClickElsewhereMakeAm7
 
     QTest::keyClicks(field, QStringLiteral("am7/g"));
     EXPECT_EQ(QString(entry->GetText()), QStringLiteral("am7/g"));
+    EXPECT_NEAR(entry->width(), View()->GetMDC()->LPtoDP(320) + 2, 2) << "typing keeps the box";
     QApplication::processEvents();
     EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("chord_entry_open.png"))));
     EXPECT_TRUE(SymbolsOf(Bar(1)).isEmpty()) << "nothing is made before the entry closes";
