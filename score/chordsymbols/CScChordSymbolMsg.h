@@ -117,6 +117,10 @@ public:
     static void SplitSuffix(const CMString& suffix, QString* main, QString* raised, QString* alterations);
     static bool IsAlterationList(const QString& text);
 
+    // A press while the chord tool places a symbol that shows neither name nor diagram types a name in: the
+    // chord entry opens on the chord symbol under the point, else at the bar's time under the point. A press
+    // beside every bar places nothing and says so.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // The double click edits the symbol in the chord dialog, except while a symbol is being placed.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // Runs the window's chord dialog over a copy of the symbol; an accepted dialog changes the symbol (and,

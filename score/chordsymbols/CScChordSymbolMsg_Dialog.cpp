@@ -1,21 +1,69 @@
-// The chord symbol edited in the window's chord dialog: by a double click and by the Edit Chord command.
+// The chord symbol edited by the mouse: the chord tool's press that opens the chord entry, and the chord
+// dialog of a double click and of the Edit Chord command.
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 
+#include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 
 #include <QList>
+
+#include <cstdlib>
 
 namespace {
 
 // String table 4: the dialog edit's undo step.
 constexpr int kNameChange = 171;
+// String table 5: a press beside every bar.
+constexpr int kMessageNoBar = 90;
 
 } // namespace
+
+bool CScChordSymbolMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!edit || edit->GetEditObject() != this || !page || !point || GetFlag(kFlag8) || GetFlag9())
+        return CScObject::MouseDown(dc, point, modifiers);
+    CMPoint at(*point);
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&at, &local, false, false);
+    if (!bar) {
+        ScEditorHost::Get()->ShowWarning(LoadTableString(5, kMessageNoBar));
+        return true;
+    }
+    const int zoom = dc ? dc->GetZoom() : 100;
+    if (CScObject* hit = page->HitTestKind(dc, point, ScKind::kChordSymbol); hit && hit != this) {
+        edit->OpenChordSymbolEdit(hit->GetSuperObjectOfKind(ScKind::kBar), hit, zoom, false);
+        return true;
+    }
+    // The tool's symbol stands in the bar for as long as the entry takes its time and x from it: a name
+    // belongs to the note or rest nearest the press, else to the column's time under it.
+    SetSuperObject(bar);
+    CScObject* next = nullptr;
+    CScObject* before = bar->FindNoteBeforePos(local.x(), 0, &next, false);
+    CScObject* nearest = before;
+    if (!nearest || (next && std::abs(next->GetPosX() - local.x()) < std::abs(local.x() - before->GetPosX())))
+        nearest = next;
+    if (nearest) {
+        SetTimePosition(nearest->GetTimePosition());
+        SetTimeSliceOffsetX(nearest->GetTimeSliceOffsetX());
+    } else {
+        SetPosX(local.x());
+    }
+    edit->OpenChordSymbolEdit(bar, this, zoom, true);
+    SetSuperObject(page);
+    return true;
+}
 
 bool CScChordSymbolMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
 {

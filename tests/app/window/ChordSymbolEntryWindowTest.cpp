@@ -150,6 +150,11 @@ TEST_F(ChordSymbolEntryWindowTest, TheChordButtonTypingAndAClickElsewhereMakeAm7
     for (int b : {0, 2, 3})
         EXPECT_TRUE(SymbolsOf(Bar(b)).isEmpty()) << b;
 
+    // The click left the tool on: it opened an empty entry there, which makes nothing.
+    auto* again = dynamic_cast<CChordSymbolEdit*>(Score()->GetEdit()->GetChordSymbolEdit());
+    ASSERT_NE(again, nullptr) << "a press with the chord tool types a name in where it was";
+    EXPECT_EQ(again->GetBar(), Bar(3));
+
     // The tool ends, so that the view shows the score without the entry.
     Action("pushButton_GraphTool_ChordSymbol")->trigger();
     View()->RefreshScoreViews(true);
@@ -168,6 +173,50 @@ TEST_F(ChordSymbolEntryWindowTest, TheChordButtonTypingAndAClickElsewhereMakeAm7
     QApplication::processEvents();
     EXPECT_TRUE(SymbolsOf(Bar(1)).isEmpty());
     EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore);
+}
+
+TEST_F(ChordSymbolEntryWindowTest, WithTheChordToolAPressOverANoteTypesANameInThereAndOverASymbolEditsIt)
+{
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Score()->SetCaretBarAndTime(Bar(0), 0);
+    Action("pushButton_GraphTool_ChordSymbol")->trigger();
+    QApplication::processEvents();
+    CScObject* second = nullptr;
+    for (CScObject* pSub = Bar(2)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
+        if (pSub->GetTimePosition() == 960)
+            second = pSub;
+    ASSERT_NE(second, nullptr);
+    const QPoint over = DevicePoint(Bar(2), CMPoint(second->GetPosX() + 4, -6 * Bar(2)->GetLineSpace()));
+    Mouse(QEvent::MouseButtonPress, over, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, over, Qt::NoButton);
+    auto* entry = dynamic_cast<CChordSymbolEdit*>(Score()->GetEdit()->GetChordSymbolEdit());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetBar(), Bar(2));
+    EXPECT_EQ(entry->GetTimePos(), 960);
+    QTest::keyClicks(entry->GetTextWidget(), QStringLiteral("d"));
+    // Space applies and steps on to the next note, the first of the last bar.
+    QTest::keyClick(entry->GetTextWidget(), Qt::Key_Space);
+    EXPECT_EQ(entry->GetBar(), Bar(3));
+    ASSERT_EQ(SymbolsOf(Bar(2)).size(), 1);
+    CScChordSymbolMsg* pChord = SymbolsOf(Bar(2)).first();
+    EXPECT_EQ(QString(pChord->GetChordText()), QStringLiteral("D"));
+    EXPECT_EQ(pChord->GetTimePosition(), 960);
+
+    // A press on the symbol opens it for editing rather than a second one beside it.
+    View()->RefreshScoreViews(true);
+    View()->RenderScoreImages();
+    QApplication::processEvents();
+    const CMRect box = pChord->GetBoundRect();
+    const QPoint on = DevicePoint(Bar(2), pChord->GetOffsetPoint() + box.CenterPoint());
+    Mouse(QEvent::MouseButtonPress, on, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, on, Qt::NoButton);
+    entry = dynamic_cast<CChordSymbolEdit*>(Score()->GetEdit()->GetChordSymbolEdit());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetChord(), pChord);
+    EXPECT_EQ(QString(entry->GetText()), QStringLiteral("D"));
+    Action("pushButton_GraphTool_ChordSymbol")->trigger();
+    EXPECT_EQ(SymbolsOf(Bar(2)).size(), 1);
 }
 
 } // namespace
