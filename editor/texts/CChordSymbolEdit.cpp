@@ -257,6 +257,7 @@ void CChordSymbolEdit::Open(CMDC* dc, QWidget* widget)
     FitToView();
     // The score shows through the box; only its grey border says where typing goes.
     GetTextWidget()->setStyleSheet(QStringLiteral("QTextEdit {background-color: transparent; border: 2px solid gray;}"));
+    GetTextEditView()->SetTransparentFrame(true);
     FillText(dc);
 }
 
@@ -458,6 +459,10 @@ bool CChordSymbolEdit::OnKeyDown(int key, int modifiers)
     default:
         return false;
     }
+}
+
+void CChordSymbolEdit::paintEvent(QPaintEvent*)
+{
 }
 
 void CChordSymbolEdit::FillKeyNameMenu(QMenu* menu)

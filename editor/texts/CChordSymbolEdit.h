@@ -69,6 +69,10 @@ public:
     int GetPosX() const { return m_nPosX; }
     CScChordSymbolMsg* GetChord() const;
 
+protected:
+    // The frame is see-through as its box is: the score shows under the typed name.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     // Applies the text and takes the found object as the new target, the box moved over it.
     bool MoveTo(CScObject* next);

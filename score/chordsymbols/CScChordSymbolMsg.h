@@ -121,6 +121,9 @@ public:
     // chord entry opens on the chord symbol under the point, else at the bar's time under the point. A press
     // beside every bar places nothing and says so.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // Hit parts in the symbol's frame: 0 the name (or a diagram shown alone), 1 a diagram shown beside the
+    // name, -1 elsewhere.
+    short HitPart(CMDC* dc, QPoint* point) override;
     // The double click edits the symbol in the chord dialog, except while a symbol is being placed.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // Runs the window's chord dialog over a copy of the symbol; an accepted dialog changes the symbol (and,

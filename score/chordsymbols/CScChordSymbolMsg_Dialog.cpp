@@ -27,6 +27,21 @@ constexpr int kMessageNoBar = 90;
 
 } // namespace
 
+short CScChordSymbolMsg::HitPart(CMDC*, QPoint* point)
+{
+    if (!point || !IsDrawable())
+        return -1;
+    // A symbol not drawn yet has no rectangles: it is measured first.
+    if (m_rcTextFret.IsRectEmpty())
+        Measure();
+    const CMPoint at(*point);
+    if (GetFlag(kFlag8) && m_rcText.PtInRect(at))
+        return 0;
+    if (GetFlag9() && m_rcTextFret.PtInRect(at))
+        return GetFlag(kFlag8) ? 1 : 0;
+    return -1;
+}
+
 bool CScChordSymbolMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();

@@ -127,3 +127,28 @@ TEST_F(ChordSymbolDialogEditTest, ACancelledDialogAndADialogAskedWhilePlacingCha
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChordSymbolDialogEditTest, TheNameIsWhatAPressHitsAndADoubleClickOnItOpensTheDialog)
+{
+    chord->Measure();
+    const CMRect name = chord->GetTextRect();
+    ASSERT_FALSE(name.IsRectEmpty());
+    QPoint inside = name.CenterPoint();
+    QPoint beside(name.right() + 40, name.CenterPoint().y());
+    EXPECT_EQ(chord->HitPart(nullptr, &inside), 0);
+    EXPECT_EQ(chord->HitPart(nullptr, &beside), -1);
+    // A symbol never drawn is measured by the hit test itself.
+    const short hit = other->HitPart(nullptr, &inside);
+    ASSERT_FALSE(other->GetTextRect().IsRectEmpty());
+    EXPECT_EQ(hit, other->GetTextRect().contains(inside) ? 0 : -1);
+
+    EXPECT_FALSE(chord->MouseDoubleClick(nullptr, &beside, 0));
+    EXPECT_EQ(dialogs.asked, 0);
+    EXPECT_TRUE(chord->MouseDoubleClick(nullptr, &inside, 0));
+    EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_EQ(QString(chord->GetChordText()), QStringLiteral("Dm7/F#"));
+}
+
+} // namespace
