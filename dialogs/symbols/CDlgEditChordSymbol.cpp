@@ -16,11 +16,11 @@ QString NoteText(char letter, char acci)
 {
     if (!letter)
         return QString();
+    // Double accidentals come from typed names and files; the lists lack them but keep them when shown.
+    static const char* const kAccidentals[] = {"", "#", "b", "", "x", "bb"};
     QString text(QChar::fromLatin1(letter));
-    if (acci == 1)
-        text += QLatin1Char('#');
-    else if (acci == 2)
-        text += QLatin1Char('b');
+    if (acci >= 0 && acci <= 5)
+        text += QLatin1String(kAccidentals[static_cast<int>(acci)]);
     return text;
 }
 
