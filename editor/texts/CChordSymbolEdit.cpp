@@ -300,9 +300,9 @@ void CChordSymbolEdit::FillText(CMDC* dc)
 
 void CChordSymbolEdit::LoadFretDiagram(CScChordSymbolMsg* chord)
 {
-    // A chord the library lacks keeps the diagram it has.
+    // A chord the library lacks gets the default diagram.
     if (chord)
-        chord->SetFretFromLibrary(&m_fretBoard);
+        chord->LoadFretDiagram(&m_fretBoard);
 }
 
 void CChordSymbolEdit::ApplyText()

@@ -8,6 +8,7 @@
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "musicxml/common/MxHarmonyKinds.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScGuitarMsg.h"
@@ -69,39 +70,68 @@ int AlterOf(char accidental)
     return accidental == 1 ? 1 : accidental == 2 ? -1 : 0;
 }
 
-// The degrees a suffix adds in its brackets: "(b9)", "(#11)", "(b5,b9)", "('7)('9)" one degree per number,
-// each with its own alteration. Items without a whole number are no degree.
-void AddDegrees(MxElement& harmony, const QString& suffix)
+// A degree of the alteration list: "b9", "#11", "13". A fifth is altered, every other degree added. Items
+// without a whole number are no degree.
+void AddDegree(MxElement& harmony, QString item)
 {
-    if (suffix.contains(QLatin1String("major")))
+    int alter = 0;
+    if (item.startsWith(QLatin1Char('#'))) {
+        alter = 1;
+        item.remove(0, 1);
+    } else if (item.startsWith(QLatin1Char('b'))) {
+        alter = -1;
+        item.remove(0, 1);
+    } else if (item.startsWith(QLatin1Char('\'')) || item.startsWith(QLatin1Char('$'))) {
+        item.remove(0, 1);
+    }
+    bool whole = false;
+    const int value = item.toInt(&whole);
+    if (!whole || value < 1 || value > 99)
         return;
+    MxElement* degree = harmony.AddChild(kDegree);
+    degree->AddChild(kDegreeValue, QString::number(value));
+    degree->AddChild(kDegreeAlter, QString::number(alter));
+    degree->AddChild(kDegreeType, value == 5 && alter != 0 ? QStringLiteral("alter") : QStringLiteral("add"));
+}
+
+// The older spelling of degrees, one bracket each: "('9)(#11)".
+void AddBracketDegrees(MxElement& harmony, const QString& suffix)
+{
     for (int open = suffix.indexOf(QLatin1Char('(')); open >= 0; open = suffix.indexOf(QLatin1Char('('), open + 1)) {
         QString inside = suffix.mid(open + 1);
         const int close = inside.indexOf(QLatin1Char(')'));
         if (close >= 0)
             inside.truncate(close);
-        for (QString item : inside.split(QLatin1Char(','))) {
-            item = item.trimmed();
-            int alter = 0;
-            if (item.startsWith(QLatin1Char('#'))) {
-                alter = 1;
-                item.remove(0, 1);
-            } else if (item.startsWith(QLatin1Char('b'))) {
-                alter = -1;
-                item.remove(0, 1);
-            } else if (item.startsWith(QLatin1Char('\''))) {
-                item.remove(0, 1);
-            }
-            bool whole = false;
-            const int value = item.toInt(&whole);
-            if (!whole || value < 1 || value > 99)
-                continue;
-            MxElement* degree = harmony.AddChild(kDegree);
-            degree->AddChild(kDegreeValue, QString::number(value));
-            degree->AddChild(kDegreeAlter, QString::number(alter));
-            degree->AddChild(kDegreeType, QStringLiteral("add"));
-        }
+        for (const QString& item : inside.split(QLatin1Char(',')))
+            AddDegree(harmony, item.trimmed());
     }
+}
+
+// The diagram as a frame: strings counted from the highest (1), frets from the nut; muted strings are left
+// out. Null when the diagram is damaged or names no string.
+std::unique_ptr<MxElement> Frame(const CScChordSymbolMsg& symbol)
+{
+    const int strings = symbol.GetStringOfFrets();
+    const int frets = symbol.GetNumOfFrets();
+    if (strings < 1 || frets < 1 || symbol.GetFingerPosCount() != strings)
+        return nullptr;
+    const int base = symbol.GetFretBaseLineNo();
+    auto frame = std::make_unique<MxElement>(kFrame);
+    frame->AddChild(kFrameStrings, QString::number(strings));
+    frame->AddChild(kFrameFrets, QString::number(frets));
+    if (base != 0)
+        frame->AddChild(kFirstFret, QString::number(base + 1));
+    bool any = false;
+    for (int i = 0; i < strings; ++i) {
+        const int value = symbol.GetFingerPos()[i];
+        if (value <= 1)
+            continue;
+        MxElement* note = frame->AddChild(kFrameNote);
+        note->AddChild(kString, QString::number(strings - i));
+        note->AddChild(kFret, QString::number(value == 2 ? 0 : base + value - 2));
+        any = true;
+    }
+    return any ? std::move(frame) : nullptr;
 }
 
 } // namespace
@@ -508,11 +538,17 @@ std::unique_ptr<MxElement> Copy(const MxElement& element)
 
 QString HarmonyKindOf(const QString& suffix, const CMusicXML3& tables)
 {
-    QString head = suffix.left(suffix.indexOf(QLatin1Char('(')) < 0 ? suffix.size() : suffix.indexOf(QLatin1Char('(')));
-    // "7~(b9)": the tilde only joins the alteration to the chord.
+    if (const MxHarmonyKinds::KindRow* row = MxHarmonyKinds::FindSuffix(suffix))
+        return QString::fromLatin1(row->kind);
+    QString head;
+    QStringList items;
+    MxHarmonyKinds::SplitAlterations(suffix, &head, &items);
+    if (const MxHarmonyKinds::KindRow* row = MxHarmonyKinds::FindSuffix(head))
+        return QString::fromLatin1(row->kind);
+    head = suffix.left(suffix.indexOf(QLatin1Char('(')) < 0 ? suffix.size() : suffix.indexOf(QLatin1Char('(')));
     while (head.endsWith(QLatin1Char('~')) || head.endsWith(QLatin1Char(' ')))
         head.chop(1);
-    // The import's spellings of augmented, diminished-seventh and altered chords.
+    // The spellings of augmented, diminished-seventh and altered chords that older imports made.
     if (head == QLatin1String("+"))
         return QStringLiteral("augmented");
     if (head == QLatin1String("-7"))
@@ -545,7 +581,22 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
         if (AlterOf(symbol.GetBaseAcci()) != 0)
             bassElement->AddChild(kBassAlter, QString::number(AlterOf(symbol.GetBaseAcci())));
     }
-    AddDegrees(*harmony, suffix);
+    // Degrees beyond those the kind spells: what the alteration list holds past the kind's own list.
+    if (!MxHarmonyKinds::FindSuffix(suffix) && !suffix.contains(QLatin1String("major"))) {
+        QString head;
+        QStringList items;
+        MxHarmonyKinds::SplitAlterations(suffix, &head, &items);
+        if (MxHarmonyKinds::FindSuffix(head) || head.isEmpty()) {
+            for (const QString& item : items)
+                AddDegree(*harmony, item);
+        } else {
+            AddBracketDegrees(*harmony, suffix);
+        }
+    }
+    if (symbol.GetFlag9()) {
+        if (std::unique_ptr<MxElement> frame = Frame(symbol))
+            harmony->AddChild(std::move(frame));
+    }
     return harmony;
 }
 

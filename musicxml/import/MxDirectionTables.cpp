@@ -87,37 +87,6 @@ int BarStyleToKind(const QString& style)
     return 1;
 }
 
-QString HarmonyKindToSuffix(const QString& kind)
-{
-    static const struct
-    {
-        const char* kind;
-        const char* suffix;
-    } kSuffixes[] = {
-        {"dominant", "7"},      {"augmented", "+"},    {"minor", "m"},           {"minor-seventh", "m7"},
-        {"minor-ninth", "m9"},  {"minor-11th", "m11"}, {"major-seventh", "maj7"}, {"diminished-seventh", "-7"},
-    };
-    for (const auto& entry : kSuffixes) {
-        if (kind == QLatin1String(entry.kind))
-            return QString::fromLatin1(entry.suffix);
-    }
-    return QString();
-}
-
-QString DegreeOpening(int alter)
-{
-    switch (alter) {
-    case -1:
-        return QStringLiteral("(b");
-    case 0:
-        return QStringLiteral("('");
-    case 1:
-        return QStringLiteral("(#");
-    default:
-        return QString();
-    }
-}
-
 int EndingPassMask(const QString& number)
 {
     int mask = 0;

@@ -35,13 +35,6 @@ int BarStyleToEndKind(const QString& style, int current);
 // The kind of a bar line standing inside a bar: as above without "dashed", and 1 for every other text.
 int BarStyleToKind(const QString& style);
 
-// The chord suffix of a harmony kind: "dominant" "7", "augmented" "+", "minor" "m", "minor-seventh" "m7",
-// "minor-ninth" "m9", "minor-11th" "m11", "major-seventh" "maj7", "diminished-seventh" "-7"; any other kind
-// none.
-QString HarmonyKindToSuffix(const QString& kind);
-// The text that opens a degree in a chord suffix: alteration -1 "(b", 0 "('", 1 "(#", any other none.
-QString DegreeOpening(int alter);
-
 // The passes an ending number plays in, one bit each (bit n - 1 for number n, numbers 1 to 32): "1, 2"
 // gives 3; 0 when the text names none.
 int EndingPassMask(const QString& number);

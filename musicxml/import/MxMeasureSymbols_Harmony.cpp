@@ -2,11 +2,13 @@
 
 #include "musicxml/import/MxMeasureSymbols.h"
 
+#include "musicxml/common/MxHarmonyKinds.h"
 #include "musicxml/import/MxDirectionTables.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/structure/CScBar.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace MxImport;
 
@@ -14,6 +16,8 @@ namespace {
 
 // Frets beyond this are on no fretted instrument.
 constexpr int kMaxFret = 36;
+// Strings beyond this are on no fretted instrument either.
+constexpr int kMaxStrings = 12;
 
 int BoundedInt(long value, int low, int high)
 {
@@ -31,22 +35,27 @@ void ImportRoot(const MxElement& root, CScChordSymbolMsg* symbol)
     symbol->SetRootAcci(alter == -1 ? 2 : alter == 1 ? 1 : 0);
 }
 
-void ImportDegree(const MxElement& degree, const QString& kind, CScChordSymbolMsg* symbol)
+void ImportBass(const MxElement& bass, CScChordSymbolMsg* symbol)
+{
+    const QString step = bass.FindText(MxKind::kBassStep);
+    const char letter = step.isEmpty() ? '\0' : step.at(0).toLatin1();
+    if (letter < 'A' || letter > 'G')
+        return;
+    symbol->SetBaseKeyChar(letter);
+    const int alter = bass.FindInt(MxKind::kBassAlter, 0);
+    symbol->SetBaseAcci(alter == -1 ? 2 : alter == 1 ? 1 : 0);
+}
+
+// A degree as an item of the alteration list: "b9", "#11", "13". A subtracted degree and an alteration that
+// is no semitone either way add nothing.
+QString DegreeItem(const MxElement& degree)
 {
     const long value = degree.FindInt(MxKind::kDegreeValue, 0);
     const int alter = degree.FindInt(MxKind::kDegreeAlter, 0);
-    const QString type = degree.FindText(MxKind::kDegreeType);
-    // An altered dominant reads as the altered-seventh symbol, whatever its alterations are.
-    if (type == QLatin1String("alter") && kind == QLatin1String("dominant")) {
-        symbol->SetSuffixString(CMString(QStringLiteral("&7")));
-        return;
-    }
-    if (value == 11 && kind == QLatin1String("minor-seventh")) {
-        symbol->SetSuffixString(CMString(QStringLiteral("m11")));
-        return;
-    }
-    const QString suffix = symbol->GetSuffixString() + DegreeOpening(alter) + QString::number(value) + QLatin1Char(')');
-    symbol->SetSuffixString(CMString(suffix));
+    if (value < 1 || value > 99 || alter < -1 || alter > 1 ||
+        degree.FindText(MxKind::kDegreeType) == QLatin1String("subtract"))
+        return QString();
+    return (alter == -1 ? QStringLiteral("b") : alter == 1 ? QStringLiteral("#") : QString()) + QString::number(value);
 }
 
 } // namespace
@@ -57,8 +66,28 @@ void MxMeasureSymbols::ReadHarmony(const MxElement& harmony, int time)
     if (!bar)
         return;
     const QString kind = harmony.GetChild(MxKind::kKind) ? harmony.GetChild(MxKind::kKind)->GetText() : QString();
+    const MxHarmonyKinds::KindRow* row = MxHarmonyKinds::FindKind(kind);
     auto* symbol = new CScChordSymbolMsg(bar);
-    symbol->SetSuffixString(CMString(HarmonyKindToSuffix(kind)));
+    // The kind's own degrees come first, then those the file adds, in its order: a dominant with 9, #11 and 13
+    // is the "7~(9,#11,13)" of the suffix table.
+    QString head;
+    QStringList items;
+    MxHarmonyKinds::SplitAlterations(QString::fromLatin1(row ? row->suffix : "(major)"), &head, &items);
+    for (const auto& child : harmony.GetChildren()) {
+        if (child->GetKind() != MxKind::kDegree)
+            continue;
+        const QString item = DegreeItem(*child);
+        if (!item.isEmpty() && !items.contains(item))
+            items.append(item);
+    }
+    // A major chord with degrees shows them alone; the major mark would hide them.
+    if (head == QLatin1String("(major)") && !items.isEmpty())
+        head.clear();
+    const QString suffix = MxHarmonyKinds::JoinAlterations(head, items);
+    symbol->SetSuffixString(CMString(suffix));
+    // A suffix the chord table lacks still plays as the file's kind.
+    if (row && !FindSuffixKeyNumbers(CMString(suffix), nullptr))
+        symbol->SetKeyNumbers(CMByteArray(QByteArray(row->keys)));
     symbol->SetFlag8(true);
     // A harmony names the chord of the note that follows it.
     symbol->SetTimePosition(std::max(time, 0));
@@ -71,8 +100,8 @@ void MxMeasureSymbols::ReadHarmony(const MxElement& harmony, int time)
         case MxKind::kRoot:
             ImportRoot(*child, symbol);
             break;
-        case MxKind::kDegree:
-            ImportDegree(*child, kind, symbol);
+        case MxKind::kBass:
+            ImportBass(*child, symbol);
             break;
         case MxKind::kFrame:
             ImportFrame(*child, symbol);
@@ -85,24 +114,29 @@ void MxMeasureSymbols::ReadHarmony(const MxElement& harmony, int time)
 
 void MxMeasureSymbols::ImportFrame(const MxElement& frame, CScChordSymbolMsg* symbol)
 {
-    const int strings = BoundedInt(frame.FindInt(MxKind::kFrameStrings, 0), 0, CScChordSymbolMsg::kMaxFrameStrings);
-    const int frets = BoundedInt(frame.FindInt(MxKind::kFrameFrets, 0), 0, kMaxFret);
+    const int strings = BoundedInt(frame.FindInt(MxKind::kFrameStrings, 0), 1, kMaxStrings);
+    const int frets = BoundedInt(frame.FindInt(MxKind::kFrameFrets, 0), 1, kMaxFret);
     const int firstFret = BoundedInt(frame.FindInt(MxKind::kFirstFret, 1), 1, kMaxFret);
+    const int base = firstFret - 1;
     symbol->SetStringOfFrets(static_cast<unsigned char>(strings));
     symbol->SetNumOfFrets(static_cast<unsigned char>(frets));
-    symbol->SetFretBaseLineNo(static_cast<unsigned char>(firstFret - 1));
-    unsigned char fingers[CScChordSymbolMsg::kMaxFrameStrings] = {};
+    symbol->SetFretBaseLineNo(static_cast<unsigned char>(base));
+    // Strings the frame does not name are muted.
+    std::vector<unsigned char> fingers(static_cast<size_t>(strings), 1);
     for (const auto& child : frame.GetChildren()) {
         if (child->GetKind() != MxKind::kFrameNote)
             continue;
         // The file counts strings from the highest (1); the diagram from the lowest.
         const long string = child->FindInt(MxKind::kString, 0);
-        const int fret = BoundedInt(child->FindInt(MxKind::kFret, 1), 0, kMaxFret);
+        const int fret = BoundedInt(child->FindInt(MxKind::kFret, 0), 0, base + kMaxFret);
         if (string < 1 || string > strings)
             continue;
-        const int finger = symbol->GetFretBaseLineNo() != 0 ? fret - 1 : fret + 2;
-        fingers[strings - string] = static_cast<unsigned char>(std::max(finger, 0));
+        // 2 an open string, 3 the diagram's first fret cell: fret base + 1.
+        const int finger = fret == 0 ? 2 : std::clamp(fret - base + 2, 3, 255);
+        fingers[static_cast<size_t>(strings - string)] = static_cast<unsigned char>(finger);
     }
-    symbol->SetFingerPos(fingers, strings);
+    symbol->SetFingerPos(fingers.data(), strings);
+    std::vector<unsigned char> arcs(static_cast<size_t>(2 * frets), 0);
+    symbol->SetArcPos(arcs.data(), 2 * frets);
     symbol->SetFlag9(true);
 }

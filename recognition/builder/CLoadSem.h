@@ -262,13 +262,16 @@ public:
     // The same check over two staves' voices of one bar column that take turns (no note of one above a note
     // of the other) and each leave room in the bar, weighed as the one line they make together.
     bool FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CScBar* lower, unsigned char lowerVoice);
+    // The same check over each pair of the two bars' voices that hold notes, first voices first, until one
+    // pair makes a line.
+    bool FillStaffPairVoicesToMeter(CScBar* upper, CScBar* lower);
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
     void FillShortVoices();
     // A voice that falls short of its bar by just what one unbeamed chord's flags take from it, in a column
-    // whose other voices fill the bar, had ink read as those flags (a word or a slur crossing the stem's
-    // end): that chord loses them. Only where a single chord's flags make up the shortfall; each change is
-    // written to the diagnostic log.
+    // whose other voices fill the bar or that holds no other voice, had ink read as those flags (a word or
+    // a slur crossing the stem's end, a music font's heavy flag read as two): that chord loses them. Only
+    // where a single chord's flags make up the shortfall; each change is written to the diagnostic log.
     void DropFlagsInShortVoices();
     // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
     // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which

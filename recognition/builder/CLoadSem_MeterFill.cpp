@@ -522,6 +522,20 @@ bool CLoadSem::FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CSc
     return true;
 }
 
+bool CLoadSem::FillStaffPairVoicesToMeter(CScBar* upper, CScBar* lower)
+{
+    // The line need not be either staff's first voice: a speck read as a rest, or a second voice's note,
+    // takes that voice in its bar and leaves the figure to another.
+    for (unsigned char u = 1; upper && lower && u <= CScBar::kVoiceCount; ++u) {
+        for (unsigned char l = 1; l <= CScBar::kVoiceCount; ++l) {
+            if (upper->GetVoiceDuration(u, true) > 0 && lower->GetVoiceDuration(l, true) > 0 &&
+                FillStaffPairToMeter(upper, u, lower, l))
+                return true;
+        }
+    }
+    return false;
+}
+
 void CLoadSem::FillVoicesToMeter()
 {
     CScPartList* partList = m_pScore ? m_pScore->GetPartList() : nullptr;
@@ -548,6 +562,6 @@ void CLoadSem::FillVoicesToMeter()
         CScStaff* staff = partList->GetStaffAt(s);
         CScStaff* below = partList->GetStaffAt(s + 1);
         for (int b = 0; staff && below && b < staff->GetBarCount() && b < below->GetBarCount(); ++b)
-            FillStaffPairToMeter(staff->GetBarAt(b), 1, below->GetBarAt(b), 1);
+            FillStaffPairVoicesToMeter(staff->GetBarAt(b), below->GetBarAt(b));
     }
 }

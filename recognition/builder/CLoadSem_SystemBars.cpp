@@ -27,6 +27,41 @@ void TakeTimeSign(CScBar* bar, CScTimeSignMsg* source)
     own->SetSuperObject(parent);
 }
 
+// The system a bar of a staff stands in.
+CScSystem* SystemOfBar(CScBar* bar)
+{
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return systemStaff ? systemStaff->GetSuperSystem() : nullptr;
+}
+
+// The bars before bar nFirst of a staff that hold the key in force before it, back to the system that
+// opened with that key, take the key given, where all of them stand on the page of the system given (their
+// notes not read yet). A run that starts inside a system (a change printed there) or on an earlier page
+// stays as read.
+void GiveKeyToSystemsBefore(CScSystem* system, CScStaff* staff, int nFirst, unsigned char kind,
+                            unsigned char count)
+{
+    CScBar* before = staff->GetBarAt(nFirst - 1);
+    const unsigned char countBefore = before->GetKeyAcciCount();
+    int nStart = nFirst - 1;
+    for (; nStart > 0; --nStart) {
+        CScBar* earlier = staff->GetBarAt(nStart - 1);
+        if (!earlier || earlier->GetKeyAcciKind() != kind || earlier->GetKeyAcciCount() != countBefore)
+            break;
+    }
+    CScSystem* opening = SystemOfBar(staff->GetBarAt(nStart));
+    if (!opening || opening->GetFirstBarNo() != nStart || opening->GetPage() != system->GetPage())
+        return;
+    for (int k = nStart; k < nFirst; ++k) {
+        CScBar* earlier = staff->GetBarAt(k);
+        CScSystem* own = SystemOfBar(earlier);
+        if (!own || own->GetPage() != system->GetPage())
+            return;
+    }
+    for (int k = nStart; k < nFirst; ++k)
+        staff->GetBarAt(k)->SetKeySign(kind, count);
+}
+
 } // namespace
 
 void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
@@ -119,6 +154,12 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                     if (before && kind != 0 && before->GetKeyAcciKind() == kind && count > 0 &&
                         count < before->GetKeyAcciCount())
                         bar->SetKeySign(kind, before->GetKeyAcciCount());
+                    // The other way round, a system that opens with more signs of the kind in force, no
+                    // change shown before it, shows what the systems before lost: those of this page, whose
+                    // notes are still to be read, take its key.
+                    if (before && kind != 0 && before->GetKeyAcciKind() == kind &&
+                        count > before->GetKeyAcciCount())
+                        GiveKeyToSystemsBefore(system, staff, F, kind, count);
                     break;
                 }
                 case kMsgTimeSign:

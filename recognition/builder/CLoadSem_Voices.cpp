@@ -329,6 +329,19 @@ void CLoadSem::DropFlagsInShortVoices()
             }
             return false;
         };
+        // A voice alone in its column (a lead sheet, a solo line) has no other voice to measure the bar by;
+        // there the meter in force is the bar's length.
+        auto aloneInColumn = [&](unsigned char voice) {
+            for (int s = 0; s < partList->GetStaffCount(); ++s) {
+                CScStaff* staff = partList->GetStaffAt(s);
+                CScBar* other = staff && index < staff->GetBarCount() ? staff->GetBarAt(index) : nullptr;
+                for (unsigned char w = 1; other && w <= CScBar::kVoiceCount; ++w) {
+                    if ((other != bar || w != voice) && other->GetVoiceDuration(w, true) > 0)
+                        return false;
+                }
+            }
+            return true;
+        };
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int duration = bar->GetVoiceDuration(v, true);
             if (duration <= 0 || duration >= meter)
@@ -358,7 +371,7 @@ void CLoadSem::DropFlagsInShortVoices()
                     }
                 }
             }
-            if (count != 1 || !otherVoiceFills(v))
+            if (count != 1 || !(otherVoiceFills(v) || aloneInColumn(v)))
                 continue;
             const int from = found->GetNoteType();
             found->SetNoteDuration(foundType, static_cast<unsigned char>(found->GetDotCount()));

@@ -16,8 +16,6 @@
 
 #include <QList>
 
-#include <cstdlib>
-
 namespace {
 
 // String table 4: the dialog edit's undo step.
@@ -35,10 +33,11 @@ short CScChordSymbolMsg::HitPart(CMDC*, QPoint* point)
     if (m_rcTextFret.IsRectEmpty())
         Measure();
     const CMPoint at(*point);
-    if (GetFlag(kFlag8) && m_rcText.PtInRect(at))
+    // Beside a name the diagram is grabbed on its own; shown alone it is the symbol.
+    if (GetFlag9() && m_rcFret.PtInRect(at))
+        return GetFlag8() ? 1 : 0;
+    if (GetFlag8() && m_rcText.PtInRect(at))
         return 0;
-    if (GetFlag9() && m_rcTextFret.PtInRect(at))
-        return GetFlag(kFlag8) ? 1 : 0;
     return -1;
 }
 
@@ -47,7 +46,7 @@ bool CScChordSymbolMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     CScEdit* edit = score ? score->GetEdit() : nullptr;
     auto* page = qobject_cast<CScPage*>(GetSuperObject());
-    if (!edit || edit->GetEditObject() != this || !page || !point || GetFlag(kFlag8) || GetFlag9())
+    if (!edit || edit->GetEditObject() != this || !page || !point || GetFlag8() || GetFlag9())
         return CScObject::MouseDown(dc, point, modifiers);
     CMPoint at(*point);
     CMPoint local;
@@ -61,20 +60,9 @@ bool CScChordSymbolMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         edit->OpenChordSymbolEdit(hit->GetSuperObjectOfKind(ScKind::kBar), hit, zoom, false);
         return true;
     }
-    // The tool's symbol stands in the bar for as long as the entry takes its time and x from it: a name
-    // belongs to the note or rest nearest the press, else to the column's time under it.
-    SetSuperObject(bar);
-    CScObject* next = nullptr;
-    CScObject* before = bar->FindNoteBeforePos(local.x(), 0, &next, false);
-    CScObject* nearest = before;
-    if (!nearest || (next && std::abs(next->GetPosX() - local.x()) < std::abs(local.x() - before->GetPosX())))
-        nearest = next;
-    if (nearest) {
-        SetTimePosition(nearest->GetTimePosition());
-        SetTimeSliceOffsetX(nearest->GetTimeSliceOffsetX());
-    } else {
-        SetPosX(local.x());
-    }
+    // The tool's symbol stands in the bar for as long as the entry takes its time and x from it: the beat or
+    // note nearest the press.
+    PlaceInBar(bar, local);
     edit->OpenChordSymbolEdit(bar, this, zoom, true);
     SetSuperObject(page);
     return true;
@@ -113,18 +101,28 @@ bool CScChordSymbolMsg::EditWithDialog()
     CMString name = LoadTableString(4, kNameChange);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
     Invalidate();
+    // A diagram that appears, or a name that goes so that the diagram stands alone, starts at its own place.
+    if ((GetFlag8() && !working.GetFlag8()) || (!GetFlag9() && working.GetFlag9())) {
+        SetFretLeft(0);
+        SetFretTop(0);
+    }
     SetRootKeyChar(working.GetRootKeyChar());
     SetRootAcci(working.GetRootAcci());
     SetBaseKeyChar(working.GetBaseKeyChar());
     SetBaseAcci(working.GetBaseAcci());
-    SetFlag8(working.GetFlag(kFlag8));
+    SetFlag8(working.GetFlag8());
     SetFlag9(working.GetFlag9());
     SetSuffixString(working.GetSuffixString());
     SetStringOfFrets(working.GetStringOfFrets());
     SetNumOfFrets(working.GetNumOfFrets());
     SetFretBaseLineNo(working.GetFretBaseLineNo());
-    SetFingerPos(working.GetFingerPos().data(), kMaxFrameStrings);
-    // A capo chord stays one: the dialog shows the shape and the sounding chord as it found them.
+    SetFingerPos(working.GetFingerPos(), working.GetFingerPosCount());
+    SetArcPos(working.GetArcPos(), working.GetArcPosCount());
+    // What the dialog does not show is kept as the copy carries it: the sizes, the keys the chord plays
+    // (after the suffix set its row's, the copy's own win) and whether it is a capo chord.
+    SetSizePercent(static_cast<short>(working.GetSizePercent()));
+    SetFretSizePercent(working.GetFretSizePercent());
+    SetKeyNumbers(*working.GetKeyNumbers());
     SetCapoChord(working.IsCapoChord());
     if (applyToAll)
         ApplyViewFlagsToAll(&working);
@@ -146,7 +144,7 @@ void CScChordSymbolMsg::ApplyViewFlagsToAll(CScChordSymbolMsg* source)
         if (!chord || chord == this || chord->IsDeleted())
             continue;
         chord->Invalidate();
-        chord->SetFlag8(source->GetFlag(kFlag8));
+        chord->SetFlag8(source->GetFlag8());
         chord->SetFlag9(source->GetFlag9());
         chord->Invalidate();
     }

@@ -346,6 +346,10 @@ void CScChordSymbolMsg::DrawChordSymbol(CMDC* dc, CScScore* score)
         dc->SelectFont(&oldFont);
     }
     m_rcText = name;
+    if (GetFlag(kFlag9))
+        DrawFretDiagram(dc, score);
+    else
+        m_rcFret = CMRect();
 
     CMRect arrow;
     CScSelect* select = score->GetSelect();
@@ -360,14 +364,19 @@ void CScChordSymbolMsg::DrawChordSymbol(CMDC* dc, CScScore* score)
             dc->SetWindowOrg(origin);
         }
     }
-    m_rcTextFret = name;
-    CMRect cached = name;
-    if (!arrow.IsRectEmpty()) {
-        if (cached.IsRectEmpty())
-            cached = arrow;
+    auto unite = [](CMRect* into, const CMRect& other) {
+        if (other.IsRectEmpty())
+            return;
+        if (into->IsRectEmpty())
+            *into = other;
         else
-            cached.UnionRect(&cached, &arrow, false);
-    }
+            into->UnionRect(into, &other, false);
+    };
+    CMRect both = name;
+    unite(&both, m_rcFret);
+    m_rcTextFret = both;
+    CMRect cached = both;
+    unite(&cached, arrow);
     if (!cached.IsRectEmpty())
         cached.InflateRect(kHitMargin, kHitMargin);
     SetCachedRect(cached);
@@ -375,10 +384,18 @@ void CScChordSymbolMsg::DrawChordSymbol(CMDC* dc, CScScore* score)
 
 CMRect CScChordSymbolMsg::GetBoundRect()
 {
-    // Hit tests and layout ask often: the last drawing's rectangles answer, without the grab margin. A symbol
-    // not drawn yet answers the empty rectangle, so that placing one where a text stood keeps the text's
-    // point; Measure fills the rectangles on request.
+    // Hit tests and layout ask often: the last drawing's rectangles answer. A symbol not drawn yet is drawn
+    // once on a scratch surface to find them.
+    if (m_rcTextFret.IsRectEmpty() && (GetFlag(kFlag8) || GetFlag(kFlag9)))
+        Measure();
     return m_rcTextFret;
+}
+
+CMRect CScChordSymbolMsg::GetExtentRect()
+{
+    CMRect extent = GetBoundRect();
+    extent.InflateRect(kHitMargin, kHitMargin);
+    return extent;
 }
 
 void CScChordSymbolMsg::Measure()

@@ -1,33 +1,12 @@
 #pragma once
 
 #include "score/effects/CScBaseEffect.h"
+#include "score/effects/CScMIDIEventEffect.h"
 
 class QString;
 
-// The small effects of single symbols: a raw MIDI message (kind 5), a technique text's sound (16), the
-// renderer's legato marker of a slur (18) and a percussion stroke (19).
-
-// Kind 5: one channel message, packed status | data1 << 8 | data2 << 16 (the channel nibble ignored). Tag 8
-// with the 32-bit message, written when not the default (controller 100, value 127).
-class CScMIDIEventEffect : public CScBaseEffect
-{
-public:
-    static constexpr unsigned char kKind = 5;
-    static constexpr int kDefaultShortMsg = 0x7F64B0;
-
-    CScMIDIEventEffect() : CScBaseEffect(kKind) {}
-
-    int GetShortMsg() const { return m_nShortMsg; }
-    void SetShortMsg(int message) { m_nShortMsg = message; }
-
-    bool ReadTag(QIODevice* device, unsigned char tag, void* context) override;
-    bool WriteTags(QIODevice* device, void* context) override;
-    // Fills the first event with the message; a program change also takes the sound of that preset.
-    void Apply(CScPlayEvents* events) override;
-
-private:
-    int m_nShortMsg = kDefaultShortMsg;
-};
+// The small effects of single symbols: a technique text's sound (16), the renderer's legato marker of a slur
+// (18) and a percussion stroke (19); the raw MIDI message (kind 5) has its own header.
 
 // Kind 16: the playing technique a text switches to (0 pizzicato, 1 mute, 2 vibrato, 3 saltando, 4 gulim,
 // anything else back to the plain sound). Tag 8 with the 16-bit kind, written when not 100.

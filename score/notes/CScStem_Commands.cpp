@@ -494,7 +494,8 @@ bool CScStem::AddChordSymbol(CMString* choice)
     auto* symbol = new CScChordSymbolMsg(bar);
     symbol->SetTimePosition(t);
     symbol->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
-    symbol->SetPosY(-6 * GetStaffSize());
+    // In line with the chord symbols before it, or a little above the staff when there are none.
+    symbol->SetPosY(GetChordSymbolPosY(bar, GetPosX()));
     // Root letter and accidental, the type, and the bass after "/".
     int i = 0;
     symbol->SetRootKeyChar(plain.at(i++).toLatin1());
@@ -509,6 +510,7 @@ bool CScStem::AddChordSymbol(CMString* choice)
     }
     bar->Invalidate();
     symbol->SetFlag8(true);
+    symbol->SetFlag9(false);
     bar->AddSubObject(symbol);
     bar->Invalidate();
     return true;

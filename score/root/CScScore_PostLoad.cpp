@@ -537,7 +537,7 @@ void CScScore::ApplyFretboardLibrary()
     for (CScObject* object : symbols) {
         auto* symbol = qobject_cast<CScChordSymbolMsg*>(object);
         if (symbol && !symbol->FretLoadedFromFile())
-            symbol->SetFretFromLibrary(&library);
+            symbol->LoadFretDiagram(&library);
     }
 }
 

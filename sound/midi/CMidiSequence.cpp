@@ -108,13 +108,17 @@ bool CMidiSequence::WriteSmf(QIODevice* out, const QVector<unsigned char>&)
         return false;
 
     const bool metronome = m_pMetronomeTrack && CDlgPreference_General::GetState_Play_PlayMetronome();
-    const unsigned count = static_cast<unsigned>(m_apTracks.size()) + 1 + (metronome ? 1 : 0);
+    // The accompaniment goes into the file when it was played: the track is not muted and holds messages.
+    const bool rhythm = m_pRhythmTrack && !m_pRhythmTrack->GetStateMute() && m_pRhythmTrack->GetFirstMidiMsg();
+    const unsigned count = static_cast<unsigned>(m_apTracks.size()) + 1 + (metronome ? 1 : 0) + (rhythm ? 1 : 0);
     if (out->write("MThd", 4) != 4 || !WriteBigEndian(out, 6, 4) || !WriteBigEndian(out, 1, 2) ||
         !WriteBigEndian(out, count, 2) || !WriteBigEndian(out, kTicksPerQuarter, 2))
         return false;
     if (!m_pTempoTrack->WriteChunk(out))
         return false;
     if (metronome && !m_pMetronomeTrack->WriteChunk(out))
+        return false;
+    if (rhythm && !m_pRhythmTrack->WriteChunk(out))
         return false;
     for (const auto& track : m_apTracks) {
         if (!track->WriteChunk(out))

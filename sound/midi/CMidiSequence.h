@@ -45,9 +45,10 @@ public:
     void ApplySoloMute();
 
     // Writes the Standard MIDI File: the tempo track, the metronome track when the metronome preference is
-    // on, then the instrument tracks. Deletes the silent instrument tracks first (all but the first solo one,
-    // or the muted ones), so a sequence is written once. The channel list (one byte per part) is not needed
-    // for the file; the export hands it over all the same. The device must allow seeking back.
+    // on, the accompaniment's rhythm track when it is not muted and holds messages, then the instrument
+    // tracks. Deletes the silent instrument tracks first (all but the first solo one, or the muted ones), so
+    // a sequence is written once. The channel list (one byte per part) is not needed for the file; the export
+    // hands it over all the same. The device must allow seeking back.
     bool WriteSmf(QIODevice* out, const QVector<unsigned char>& channels);
 
 private:

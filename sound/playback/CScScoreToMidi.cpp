@@ -158,6 +158,7 @@ void CScScoreToMidi::ReleaseSequence()
     if (GetState() == kStateRunning && QThread::currentThread() != this && m_nState.load() != kFinished)
         return;
     ReleaseEffectLists();
+    ResetAccompaniment();
     m_pSequence.reset();
 }
 
@@ -375,8 +376,10 @@ void CScScoreToMidi::UpdateTrackPlayStates()
     sequence->GetConductorTrack()->SetStateSolo(anySolo);
     sequence->GetMetronomeTrack()->SetStateSolo(anySolo);
     sequence->GetMetronomeTrack()->SetStateMute(!metronome);
-    sequence->GetRhythmTrack()->SetStateMute(true);
-    sequence->GetRhythmTrack()->SetStateSolo(false);
+    // The accompaniment sounds only when the score asks for it, and then beside a soloed staff too.
+    const bool accompaniment = score->GetHeadPlay()->IsPlayAutoAccompaniment();
+    sequence->GetRhythmTrack()->SetStateMute(!accompaniment);
+    sequence->GetRhythmTrack()->SetStateSolo(accompaniment && anySolo);
     for (CScStaff* staff : m_staves) {
         const unsigned char mode = staff->GetSpecialMode();
         staff->SetRealPlay(mode == 2 || (mode == 0 && !anySolo));
@@ -667,6 +670,7 @@ void CScScoreToMidi::RenderBar(int column)
         if (!m_graceLists[i].empty())
             FlushPendingGraces(static_cast<int>(i), m_staves[i], column, m_graceLists[i]);
     }
+    AdvanceRhythmBar();
     m_nBarTick += static_cast<unsigned short>(duration);
 }
 
@@ -757,6 +761,7 @@ void CScScoreToMidi::Render()
     m_nTimeDn = 4;
     m_nCurBar = -1;
     m_nPrevColumn = -1;
+    ResetAccompaniment();
     m_bRangeSelect = false;
     m_staves.clear();
     for (int i = 0; i < m_pPartList->GetStaffCount(); ++i)
@@ -787,6 +792,8 @@ void CScScoreToMidi::Render()
     if (CScScore* score = GetScore())
         SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
     m_nState.store(kRendering);
+    // A pattern met before the start plays from the start with its channels set up.
+    InitRhythmChannels(0);
     // A tempo mark at the start of the first bar played is the start tempo.
     if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
         for (int i = 0; i < first->GetSubObjectCount(); ++i)

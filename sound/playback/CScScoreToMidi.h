@@ -19,6 +19,9 @@ class CScBar;
 class CScCrescendoMsg;
 class CScDynamicMsg;
 class CScMIDIEventMsg;
+class CScChordSymbolMsg;
+class CScObject;
+class CScRhythmMsg;
 class CScFeelEffect;
 class CScGlissandoMsg;
 class CScMultiBarMsg;
@@ -177,6 +180,21 @@ private:
     void PrepareModulation(int staffNo, unsigned tick, CScBaseEffect* effect);
     // Where a drawn vibrato or bend ends, a sound with a built-in vibrato switches back to it.
     void EndModulation(int staffNo, unsigned tick);
+    // The accompaniment (CScScoreToMidi_Accompaniment.cpp). The chord symbol and the rhythm pattern in force
+    // carry over from bar to bar and staff to staff; the pattern plays only while both stand on the staff of
+    // the bar being rendered, each stretch of the bar (up to the next chord or rhythm symbol) under its chord.
+    void ResetAccompaniment();
+    // After every rendered column the pattern moves on to its next bar, round to its first.
+    void AdvanceRhythmBar();
+    void SetRhythmMsg(CScRhythmMsg* symbol);
+    void RenderChordSymbol(CScBar* bar, CScChordSymbolMsg* symbol);
+    void RenderRhythmMsg(CScBar* bar, CScRhythmMsg* symbol);
+    // At a time of the current bar, each pattern staff's channel gets its sound, the expression 90 and, in a
+    // file or audio export, the volume scaled by the score's rhythm volume.
+    void InitRhythmChannels(int time);
+    // The pattern's messages of the current pattern bar that fall into the stretch opened by start (the bar's
+    // start when null), on the rhythm track.
+    void RenderRhythmPattern(CScBar* bar, CScObject* start);
     // A MIDI-event symbol sends its own message at its tick on the staff's channel.
     void RenderMIDIEvent(int staffNo, CScMIDIEventMsg* symbol);
     // A dynamic sets the channel's expression (controller 11) to its velocity.
@@ -290,5 +308,8 @@ private:
     std::vector<char> m_nativePercussion; // per staff: its part's sound is native pitched percussion
     std::vector<CScStaff*> m_staves;
     CScGuideStaff* m_pColumns = nullptr; // the guide staff the render began with
+    CScChordSymbolMsg* m_pChordAccomp = nullptr; // the chord symbol in force, null before the first
+    CScRhythmMsg* m_pRhythm = nullptr;           // the rhythm pattern in force
+    int m_nRhythmBar = 0;                        // the pattern bar being played
     int m_nColumnCount = 0;
 };

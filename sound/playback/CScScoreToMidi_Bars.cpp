@@ -4,7 +4,9 @@
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
-#include "score/chordsymbols/CScMIDIEventMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
+#include "score/rhythm/CScRhythmMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScFeelEffect.h"
@@ -115,6 +117,8 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
     }
     order.insert(order.end(), continuations.begin(), continuations.end());
     m_nScoreBarTick = m_columnStart[static_cast<size_t>(std::min(column, m_nColumnCount))];
+    if (withAccompaniment)
+        RenderRhythmPattern(bar, nullptr);
     for (CScObject* object : order) {
         if (StopWanted())
             break;
@@ -125,6 +129,14 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
             break;
         case ScKind::kMeasReprize:
             RenderMeasReprize(staffNo, column, static_cast<CScMeasReprizeMsg*>(object));
+            break;
+        case ScKind::kChordSymbol:
+            if (withAccompaniment && !object->IsDeleted())
+                RenderChordSymbol(bar, static_cast<CScChordSymbolMsg*>(object));
+            break;
+        case ScKind::kRhythm:
+            if (withAccompaniment && !object->IsDeleted())
+                RenderRhythmMsg(bar, static_cast<CScRhythmMsg*>(object));
             break;
         default:
             if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object))
@@ -141,11 +153,9 @@ void CScScoreToMidi::RenderBarObjects(int staffNo, int column, bool withAccompan
                 BeginSpannerEffect(staffNo, column, spanner);
             else if (auto* text = qobject_cast<CScTextMsg*>(object))
                 RenderText(staffNo, text);
-            // The accompaniment has no sound of its own yet.
             break;
         }
     }
-    (void)withAccompaniment;
     ReplayCoveredBar(staffNo, column, bar);
     // The second bar of a two-bar repeat plays the bar before the sign.
     if (column > 1)

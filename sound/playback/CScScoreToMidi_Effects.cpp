@@ -4,7 +4,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTremolo.h"
-#include "score/chordsymbols/CScMIDIEventMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScCrescendoEffect.h"

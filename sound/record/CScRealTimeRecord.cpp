@@ -1,6 +1,6 @@
 #include "sound/record/CScRealTimeRecord.h"
 
-#include "score/chordsymbols/CScMIDIEventMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"

@@ -187,23 +187,6 @@ TEST(MusicXmlDirectionTables, StylesShiftsBarStylesChordKindsDegreesAndEndingNum
 
     const struct
     {
-        const char* kind;
-        const char* suffix;
-    } kinds[] = {{"dominant", "7"},       {"augmented", "+"},     {"minor", "m"},
-                 {"minor-seventh", "m7"}, {"minor-ninth", "m9"},  {"minor-11th", "m11"},
-                 {"major-seventh", "maj7"}, {"diminished-seventh", "-7"}, {"major", ""},
-                 {"suspended-fourth", ""}, {"", ""},              {"Dominant", ""}};
-    for (const auto& k : kinds)
-        EXPECT_EQ(HarmonyKindToSuffix(QString::fromLatin1(k.kind)), QString::fromLatin1(k.suffix)) << k.kind;
-
-    EXPECT_EQ(DegreeOpening(-1), QStringLiteral("(b"));
-    EXPECT_EQ(DegreeOpening(0), QStringLiteral("('"));
-    EXPECT_EQ(DegreeOpening(1), QStringLiteral("(#"));
-    EXPECT_EQ(DegreeOpening(2), QString());
-    EXPECT_EQ(DegreeOpening(-2), QString());
-
-    const struct
-    {
         const char* number;
         int mask;
     } endings[] = {{"1", 1}, {"2", 2}, {"1, 2", 3}, {"1,2,3", 7}, {"3", 4}, {"12", 1 << 11}, {"32", 1 << 31},
@@ -505,8 +488,8 @@ TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
     } chords[] = {
         {'C', 0, "7"},
         {'B', 2, "m"},
-        {'G', 0, "&7"},      // an altered dominant
-        {'F', 1, "('9)13)"}, // degrees append in order; an alteration of 2 opens with nothing
+        {'G', 0, "7~(#5,b9)"}, // an altered dominant keeps its degrees
+        {'F', 1, "~(9)"},      // a major chord shows its degrees alone; an alteration of 2 is none
     };
     std::vector<CScChordSymbolMsg*> first = ObjectsIn<CScChordSymbolMsg>(BarOf(score.get(), 0, 0));
     ASSERT_EQ(first.size(), 4u);
@@ -523,7 +506,7 @@ TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
         EXPECT_EQ(first[i]->GetStaffStepOffsetY(), 0) << i;
     }
 
-    using Fingers = CScChordSymbolMsg::FingerBytes;
+    using Fingers = std::vector<int>;
     const struct
     {
         int strings;
@@ -531,10 +514,10 @@ TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
         int base;
         Fingers fingers;
     } frames[] = {
-        {6, 4, 0, Fingers{5, 0, 0, 0, 0, 5}}, // first-fret 1: string 6 and string 1 at fret 3
-        {6, 4, 4, Fingers{2, 0, 0, 0, 0, 0}}, // first-fret 5
-        {4, 4, 0, Fingers{4, 0, 0, 2, 1, 1}}, // four strings, the lowest first; the rest stay as they were
-        {6, 36, 35, Fingers{0, 0, 0, 0, 0, 35}}, // values no instrument has are bounded
+        {6, 4, 0, Fingers{5, 1, 1, 1, 1, 5}}, // first-fret 1: string 6 and string 1 at fret 3, the rest muted
+        {6, 4, 4, Fingers{3, 1, 1, 1, 1, 1}}, // first-fret 5: a fret below the diagram stands on its first cell
+        {4, 4, 0, Fingers{4, 1, 1, 2}},       // four strings, the lowest first; fret 0 is an open string
+        {12, 36, 35, Fingers{1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 38}}, // values no instrument has are bounded
     };
     std::vector<CScChordSymbolMsg*> second = ObjectsIn<CScChordSymbolMsg>(BarOf(score.get(), 0, 1));
     ASSERT_EQ(second.size(), 4u);
@@ -542,7 +525,10 @@ TEST_F(MusicXmlDirections, HarmoniesBecomeChordSymbolsWithTheirFrames)
         EXPECT_EQ(second[i]->GetStringOfFrets(), frames[i].strings) << i;
         EXPECT_EQ(second[i]->GetNumOfFrets(), frames[i].frets) << i;
         EXPECT_EQ(second[i]->GetFretBaseLineNo(), frames[i].base) << i;
-        EXPECT_EQ(second[i]->GetFingerPos(), frames[i].fingers) << i;
+        EXPECT_EQ(Fingers(second[i]->GetFingerPos(), second[i]->GetFingerPos() + second[i]->GetFingerPosCount()),
+                  frames[i].fingers)
+            << i;
+        EXPECT_EQ(second[i]->GetArcPosCount(), 2 * frames[i].frets) << i;
         EXPECT_TRUE(second[i]->GetFlag9()) << i;
     }
 }
@@ -662,7 +648,7 @@ TEST_F(MusicXmlDirections, SuiteFilesKeepTheirEndingsRepeatsOctaveLinesBreaksAnd
         for (CScChordSymbolMsg* symbol : ObjectsInBars<CScChordSymbolMsg>(score.get()))
             suffixes.push_back(symbol->GetSuffixString());
         ASSERT_EQ(suffixes.size(), 8u);
-        for (const char* expected : {"m", "+", "-7"})
+        for (const char* expected : {"m", "aug", "dim7"})
             EXPECT_NE(std::find(suffixes.begin(), suffixes.end(), QString::fromLatin1(expected)), suffixes.end()) << expected;
     }
 }

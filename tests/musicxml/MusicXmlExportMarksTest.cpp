@@ -242,12 +242,12 @@ TEST_F(MusicXmlExportMarks, ChordSymbolsSpellRootKindBassAndDegrees)
         {'E', 0, "7(#11)", 0, 0,
          "harmony [root [root-step 'E'], kind 'dominant', degree [degree-value '11', degree-alter '1', degree-type 'add']]"},
         {'G', 0, "7~(b5,b9)", 0, 0,
-         "harmony [root [root-step 'G'], kind 'dominant', degree [degree-value '5', degree-alter '-1', degree-type 'add'], "
+         "harmony [root [root-step 'G'], kind 'dominant', degree [degree-value '5', degree-alter '-1', degree-type 'alter'], "
          "degree [degree-value '9', degree-alter '-1', degree-type 'add']]"},
         {'A', 0, "7(x)", 0, 0, "harmony [root [root-step 'A'], kind 'dominant']"},
         {'C', 0, "('3)(b5)", 0, 0,
          "harmony [root [root-step 'C'], kind 'major', degree [degree-value '3', degree-alter '0', degree-type 'add'], "
-         "degree [degree-value '5', degree-alter '-1', degree-type 'add']]"},
+         "degree [degree-value '5', degree-alter '-1', degree-type 'alter']]"},
         {'A', 0, "(major)", 0, 0, "harmony [root [root-step 'A'], kind 'major']"},
         {'A', 0, "maj7", 0, 0, "harmony [root [root-step 'A'], kind 'major-seventh']"},
         // The import's own spellings come back as the kinds they were read from.

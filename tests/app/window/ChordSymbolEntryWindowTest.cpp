@@ -13,7 +13,6 @@
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
-#include "score/chordsymbols/CScChordSymbolDefInfo.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScNoteHead.h"
@@ -86,19 +85,6 @@ protected:
         }
         return found;
     }
-    // The key number the suffix table gives a suffix, as its digits: the semitone steps up the chord.
-    QVector<int> KeySteps(const CMString& suffix)
-    {
-        QVector<int> steps;
-        for (int i = 0; i < CScChordSymbolDefInfo::GetDefChordCount(); ++i) {
-            if (CScChordSymbolDefInfo::GetDefChordName(i) != suffix)
-                continue;
-            for (QChar digit : QString::number(CScChordSymbolDefInfo::GetDefChordKeyNum(i)))
-                steps << digit.digitValue();
-        }
-        return steps;
-    }
-
     kit::TempFolder m_folder;
     QString m_path;
 };
@@ -145,7 +131,10 @@ TEST_F(ChordSymbolEntryWindowTest, TheChordButtonTypingAndAClickElsewhereMakeAm7
     CScChordSymbolMsg* pChord = made.first();
     EXPECT_EQ(QString(pChord->GetChordText()), QStringLiteral("Am7/G"));
     EXPECT_EQ(pChord->GetTimePosition(), 0);
-    EXPECT_EQ(KeySteps(pChord->GetSuffixString()), QVector<int>({3, 4, 3}));
+    QVector<int> steps;
+    for (int i = 0; i < pChord->GetKeyNumbers()->GetSize(); ++i)
+        steps << pChord->GetKeyNumbers()->GetAt(i);
+    EXPECT_EQ(steps, QVector<int>({3, 4, 3})) << "the chord plays as minor seventh";
     EXPECT_EQ(Score()->GetActionManager()->GetPosition(), nBefore + 1);
     for (int b : {0, 2, 3})
         EXPECT_TRUE(SymbolsOf(Bar(b)).isEmpty()) << b;

@@ -269,6 +269,57 @@ TEST_F(MeterFillTest, TwoStavesThatTakeTurnsAreOneLine)
     }
 }
 
+// The line two staves make need not be the staves' first voices: a speck under the lower staff read as a
+// rest takes its first voice, and the left hand's groups stand in its second.
+TEST_F(MeterFillTest, TwoStavesTakeTurnsInVoicesOtherThanTheirFirst)
+{
+    for (bool bSpeck : {false, true}) {
+        SCOPED_TRACE(bSpeck ? "a rest read in the lower staff's first voice"
+                            : "the lower staff's second voice only");
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 164);
+        int id = 1;
+        for (const int top : {100, 200}) {
+            const int staff = tree.AddStaff(system, top, kStaffSize);
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(4, 4, false), Quarter(60), Quarter(75), Quarter(90),
+                         Quarter(105), semkit::Barline(120)});
+            std::vector<SEMMsg> bar;
+            // The right hand plays the second and fourth beats, the left hand the first and third.
+            for (const int x : top == 100 ? std::vector<int>{210, 350} : std::vector<int>{140, 280}) {
+                for (int k = 0; k < 3; ++k)
+                    bar.push_back(BeamedEighth(x + 20 * k, id, 3, k));
+                ++id;
+            }
+            bar.push_back(semkit::Barline(436));
+            tree.AddBar(system, staff, bar);
+        }
+        Build(tree);
+        const QList<CScBaseNote*> lowerNotes = Notes(Bar(1, 1));
+        for (CScBaseNote* note : lowerNotes)
+            note->SetVoice(2);
+        if (bSpeck) {
+            auto* speck = new CScRest(Bar(1, 1));
+            speck->SetNoteDuration(5, 0);
+            speck->SetVoice(1);
+            speck->SetPosX(lowerNotes.last()->GetPosX() + 40);
+            Bar(1, 1)->InsertSubObjectAfter(lowerNotes.last(), speck);
+        }
+        Bar(1, 1)->UpdateLayout(1, false);
+        Bar(1, 1)->UpdateLayout(2, false);
+        EXPECT_TRUE(builder->FillStaffPairVoicesToMeter(Bar(0, 1), Bar(1, 1)));
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 1))), QList<int>({0, 3, 3, 3, 0, 3, 3, 3}));
+        QList<CScBaseNote*> lowerLine;
+        for (CScBaseNote* note : Notes(Bar(1, 1))) {
+            if (note->GetVoice() == 2)
+                lowerLine.append(note);
+        }
+        EXPECT_EQ(TupletNumbers(lowerLine), QList<int>({3, 3, 3, 0, 3, 3, 3, 0}));
+        EXPECT_EQ(Sounding(lowerLine), score->GetWholeNoteTicks());
+    }
+}
+
 // Three beamed eighths under a number the engine read (the group's beam number and its ratio), then a
 // quarter: a bar of 2/4 as printed, up to the bar line at 200.
 std::vector<SEMMsg> NumberedBar(int actual, int normal)

@@ -122,6 +122,35 @@ TEST_F(SystemBarsTest, ClefKeyAndTimeCarryOnButKeysStartAgainOnANewSystem)
     EXPECT_EQ(score->GetPage(0)->GetSystemAt(1)->GetFirstBarNo(), 2);
 }
 
+// Two systems of one staff: the first of two bars opening with firstKey (the second bar printing changeKey
+// unless it is 0), the second of one bar opening with secondKey; the first bar of each system holds a head on
+// each step of an octave.
+semkit::SemTree TwoSystemsWithKeys(int firstKey, int changeKey, int secondKey)
+{
+    auto opening = [](int key) {
+        std::vector<SEMMsg> bar{semkit::Clef(4, 0), semkit::Key(key)};
+        for (int step = 0; step < 7; ++step)
+            bar.push_back(semkit::Chord(90 + 14 * step, true, 3, {step - 4}));
+        return bar;
+    };
+    semkit::SemTree tree = DefaultTree();
+    const int first = tree.AddSystem(100, 40, 400, 64);
+    tree.AddStaff(first, 100, BuilderTest::kStaffSize);
+    std::vector<SEMMsg> firstBar = opening(firstKey);
+    firstBar.push_back(semkit::Barline(200));
+    tree.AddBar(first, 0, firstBar);
+    if (changeKey != 0)
+        tree.AddBar(first, 0, {semkit::Key(changeKey), semkit::Barline(400)});
+    else
+        tree.AddBar(first, 0, {semkit::Barline(400)});
+    const int second = tree.AddSystem(300, 40, 400, 64);
+    tree.AddStaff(second, 300, BuilderTest::kStaffSize);
+    std::vector<SEMMsg> secondBar = opening(secondKey);
+    secondBar.push_back(semkit::Barline(400));
+    tree.AddBar(second, 0, secondBar);
+    return tree;
+}
+
 // A later system that opens with only the first few signs of the key in force shows that key with some of
 // its signs lost; a key of more signs, of the other kind or changed in the system before is read as shown.
 TEST_F(SystemBarsTest, ASystemOpeningWithTheFirstSignsOfTheKeyKeepsTheKey)
@@ -145,20 +174,52 @@ TEST_F(SystemBarsTest, ASystemOpeningWithTheFirstSignsOfTheKeyKeepsTheKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        const int first = tree.AddSystem(100, 40, 400, 64);
-        tree.AddStaff(first, 100, kStaffSize);
-        tree.AddBar(first, 0, {semkit::Clef(4, 0), semkit::Key(c.firstKey), semkit::Barline(200)});
-        if (c.changeKey != 0)
-            tree.AddBar(first, 0, {semkit::Key(c.changeKey), semkit::Barline(400)});
-        else
-            tree.AddBar(first, 0, {semkit::Barline(400)});
-        const int second = tree.AddSystem(300, 40, 400, 64);
-        tree.AddStaff(second, 300, kStaffSize);
-        tree.AddBar(second, 0, {semkit::Clef(4, 0), semkit::Key(c.secondKey), semkit::Barline(400)});
+        semkit::SemTree tree = TwoSystemsWithKeys(c.firstKey, c.changeKey, c.secondKey);
         Build(tree);
         EXPECT_EQ(Bar(0, 2)->GetKeyAcciKind(), c.expectedKind);
         EXPECT_EQ(Bar(0, 2)->GetKeyAcciCount(), c.expectedCount);
+    }
+}
+
+// Signs stand in a fixed order, so a later system showing more signs of the kind in force than the systems
+// before it, with no change printed between, shows what the reading lost there; the notes of those systems
+// are read in its key.
+TEST_F(SystemBarsTest, ASystemOpeningWithMoreSignsOfTheKeyGivesThemToTheSystemsBefore)
+{
+    struct Case
+    {
+        const char* name;
+        int firstKey;
+        int changeKey; // a key read after the first system's bar line, 0 for none
+        int secondKey;
+        int expectedFirst; // the first system's key as read, flats negative
+    };
+    const Case cases[] = {
+        {"one flat, then three", -1, 0, -3, -3},
+        {"two sharps, then four", 2, 0, 4, 4},
+        {"one flat, then two sharps", -1, 0, 2, -1},
+        {"three flats changed to one inside the first system, then three", -3, -1, -3, -3},
+    };
+    auto keyOf = [](CScBar* bar) {
+        return bar->GetKeyAcciKind() == 2 ? -bar->GetKeyAcciCount() : bar->GetKeyAcciCount();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = TwoSystemsWithKeys(c.firstKey, c.changeKey, c.secondKey);
+        Build(tree);
+        EXPECT_EQ(keyOf(Bar(0, 0)), c.expectedFirst);
+        EXPECT_EQ(keyOf(Bar(0, 2)), c.secondKey);
+        if (c.expectedFirst == c.secondKey && c.changeKey == 0) {
+            QList<int> firstPitches;
+            QList<int> laterPitches;
+            for (CScBaseNote* note : Notes(Bar(0, 0)))
+                firstPitches.append(static_cast<CScStem*>(note)->GetNoteHead(0)->GetMIDIKey());
+            for (CScBaseNote* note : Notes(Bar(0, 2)))
+                laterPitches.append(static_cast<CScStem*>(note)->GetNoteHead(0)->GetMIDIKey());
+            EXPECT_EQ(firstPitches.size(), 7);
+            EXPECT_EQ(firstPitches, laterPitches);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // A chord symbol edited in the chord dialog: what the answer changes, in how many undo steps, and what the
 // dialog's copy keeps that the dialog does not show.
 
+#include "foundation/containers/CMByteArray.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
@@ -35,6 +36,11 @@ public:
         working->SetBaseAcci(1);
         working->SetFlag9(true);
         working->SetNumOfFrets(5);
+        working->SetSizePercent(150);
+        CMByteArray steps;
+        for (unsigned char step : {3, 4, 4})
+            steps.Add(step);
+        working->SetKeyNumbers(steps);
         *applyToAll = toAll;
         return true;
     }
@@ -87,6 +93,9 @@ TEST_F(ChordSymbolDialogEditTest, AnAcceptedDialogChangesTheSymbolInOneStepThatU
     EXPECT_TRUE(chord->GetFlag9());
     EXPECT_EQ(chord->GetNumOfFrets(), 5);
     EXPECT_TRUE(chord->IsCapoChord()) << "what the dialog does not show stays";
+    EXPECT_EQ(chord->GetSizePercent(), 150) << "the copy's sizes and keys are taken over";
+    ASSERT_EQ(chord->GetKeyNumbers()->GetSize(), 3);
+    EXPECT_EQ(chord->GetKeyNumbers()->GetAt(2), 4);
     EXPECT_TRUE(score->GetSelect()->IsSelectedObject(chord));
     EXPECT_FALSE(other->GetFlag9()) << "the others only when asked";
     EXPECT_EQ(Steps(), 1);
@@ -95,7 +104,9 @@ TEST_F(ChordSymbolDialogEditTest, AnAcceptedDialogChangesTheSymbolInOneStepThatU
     EXPECT_EQ(QString(chord->GetChordText()), QStringLiteral("G7"));
     EXPECT_FALSE(chord->GetFlag9());
     EXPECT_EQ(chord->GetNumOfFrets(), 4);
-}
+    EXPECT_EQ(chord->GetSizePercent(), 100);
+    ASSERT_EQ(chord->GetKeyNumbers()->GetSize(), 3);
+    EXPECT_EQ(chord->GetKeyNumbers()->GetAt(2), 3) << "G7's own keys again";
 
 TEST_F(ChordSymbolDialogEditTest, ApplyToAllGivesEveryChordWhatTheEditedOneShowsInTheSameStep)
 {

@@ -176,18 +176,81 @@ TEST_F(ChordSymbolDrawingTest, SelectionColourOnTheScreenOnlyAndNothingWhileEdit
 TEST_F(ChordSymbolDrawingTest, AChangeForgetsTheBoundsAndMeasuringFillsThemAgain)
 {
     CScChordSymbolMsg* chord = Add("A");
-    EXPECT_TRUE(chord->GetBoundRect().IsRectEmpty()) << "not drawn yet";
-    chord->Measure();
+    EXPECT_TRUE(chord->GetTextFretRect().IsRectEmpty()) << "not drawn yet";
     const CMRect bare = chord->GetBoundRect();
+    EXPECT_FALSE(chord->GetTextFretRect().IsRectEmpty()) << "asking measures it";
     EXPECT_GT(bare.Width(), 10);
     chord->SetSuffixString(CMString(QStringLiteral("m7")));
-    EXPECT_TRUE(chord->GetBoundRect().IsRectEmpty());
-    chord->Measure();
+    EXPECT_TRUE(chord->GetTextFretRect().IsRectEmpty());
     const CMRect minor = chord->GetBoundRect();
     EXPECT_GT(minor.Width(), bare.Width());
     chord->SetBaseKeyChar('G');
     chord->Measure();
     EXPECT_GT(chord->GetBoundRect().Width(), minor.Width());
+}
+
+TEST_F(ChordSymbolDrawingTest, TheFretDiagramStandsBelowTheNameWithItsMarksDotsBarreAndLabel)
+{
+    CScChordSymbolMsg* chord = Add("Am7/G");
+    chord->SetFlag9(true);
+    // x 0 2 0 1 0: the low string muted, two dots, three open strings.
+    const unsigned char shape[] = {1, 2, 4, 2, 3, 2};
+    chord->SetFingerPos(shape, 6);
+    const QImage image = Draw(chord);
+    kit::SaveTestImage(image, QStringLiteral("Am7-G-diagram"));
+    const CMRect name = chord->GetTextRect();
+    const CMRect fret = chord->GetFretRect();
+    ASSERT_FALSE(fret.IsRectEmpty());
+    // At 100 % the grid's top lies 40 units below the baseline, its strings 15 and its frets 20 apart.
+    EXPECT_EQ(fret.top(), -4) << "the diagram hangs from the name's baseline";
+    EXPECT_GT(fret.bottom(), name.bottom() + 100);
+    EXPECT_NEAR(fret.right() - fret.left(), 15 * 5 + 5 + 8, 6);
+    const QRect grid(100, 150 + 40, 76, 80);
+    EXPECT_GT(kit::InkCount(image, grid), 400) << "strings, frets and the nut";
+    // The dots fill the middle of their cells: fret 2 on the third string, fret 1 on the fifth.
+    EXPECT_GT(kit::InkCount(image, QRect(100 + 30 - 3, 190 + 30 - 3, 7, 7)), 30);
+    EXPECT_GT(kit::InkCount(image, QRect(100 + 60 - 3, 190 + 10 - 3, 7, 7)), 30);
+    EXPECT_LT(kit::InkCount(image, QRect(100 + 15 - 3, 190 + 30 - 3, 7, 7)),
+              kit::InkCount(image, QRect(100 + 30 - 3, 190 + 30 - 3, 7, 7)) / 2)
+        << "no dot on an open string";
+    // The marks above the nut: a cross over the muted string, rings over the open ones.
+    EXPECT_GT(kit::InkCount(image, QRect(100 - 5, 190 - 19, 11, 11)), 10);
+    EXPECT_GT(kit::InkCount(image, QRect(100 + 15 - 5, 190 - 19, 11, 11)), 10);
+    const CMRect both = chord->GetTextFretRect();
+    EXPECT_LE(both.top(), name.top());
+    EXPECT_GE(both.bottom(), fret.bottom());
+
+    // A barre over the whole top cell bulges above the grid; a base fret moves the nut into a label.
+    const int aboveWithout = kit::InkCount(image, QRect(100, 150 + 10, 76, 22));
+    const unsigned char barre[] = {0, 5, 0, 0, 0, 0, 0, 0};
+    chord->SetArcPos(barre, 8);
+    chord->SetFretBaseLineNo(4);
+    const QImage barred = Draw(chord);
+    kit::SaveTestImage(barred, QStringLiteral("Am7-G-barre"));
+    EXPECT_GT(kit::InkCount(barred, QRect(100, 150 + 10, 76, 22)), aboveWithout + 40);
+    EXPECT_GT(kit::InkCount(barred, QRect(100 + 75 + 5, 190, 60, 25)), 20) << "the label beside the first fret";
+    EXPECT_GT(chord->GetFretRect().right(), fret.right() + 10) << "the label widens the diagram";
+
+    // Buffers that do not match the counts are a damaged diagram: not drawn, the rectangle kept.
+    const CMRect kept = chord->GetFretRect();
+    const unsigned char four[] = {2, 2, 2, 2};
+    chord->SetFingerPos(four, 4);
+    const QImage damaged = Draw(chord);
+    EXPECT_EQ(kit::InkCount(damaged, grid), 0);
+    EXPECT_EQ(chord->GetFretRect(), kept);
+}
+
+TEST_F(ChordSymbolDrawingTest, TheTightOutlineCoversTheInkOfNameAndDiagram)
+{
+    CScChordSymbolMsg* chord = Add("C7~(9,#11,13)");
+    const CMRect nameOnly = chord->CalcTightRect(&score);
+    EXPECT_FALSE(nameOnly.IsRectEmpty());
+    chord->SetFlag9(true);
+    const CMRect both = chord->CalcTightRect(&score);
+    EXPECT_GT(both.bottom(), nameOnly.bottom() + 60) << "the diagram reaches below the name";
+    EXPECT_LE(both.top(), nameOnly.top() + 4);
+    EXPECT_EQ(both.left() % 4, chord->GetExtentRect().left() % 4);
+    EXPECT_EQ(chord->GetColor(), CMColorRef(0, 0, 0));
 }
 
 TEST_F(ChordSymbolDrawingTest, ANewSymbolTakesTheHeightOfItsNeighbours)

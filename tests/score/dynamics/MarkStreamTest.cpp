@@ -175,7 +175,8 @@ TEST(MarkStreamTest, WhatIsWrittenReadsBackTheSame)
 
 TEST(MarkStreamTest, OlderFormsReadWithTheDefaultsOfTheirTime)
 {
-    const unsigned short old = CScStreamContext::kWriteVersion - 1;
+    // The last version before these marks took their present forms (the stream has moved on since).
+    const unsigned short old = CScDynamicMsg::kFirstVersionWithKindAlways - 1;
     // A free text without a kind tag: the kind it then had by default.
     auto dynamic = ReadAs<CScDynamicMsg>(kit::FromHex("33 02 00 72 00 66 00"), old);
     EXPECT_EQ(dynamic->GetDynamicKind(), 0);

@@ -3,7 +3,7 @@
 
 #include "foundation/strings/CMStringList.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
-#include "score/chordsymbols/CScMIDIEventMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/effects/CScPlayEvent.h"
 #include "score/notes/CScVarietyMsg.h"

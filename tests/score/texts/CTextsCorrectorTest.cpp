@@ -555,9 +555,11 @@ TEST_F(TextsCorrectorTest, TheScoresCorrectorMakesAChordOfALyricAndKeepsItsHeigh
     for (const Case& c : {Case{"G7", true, true}, Case{"Dm", false, true}, Case{"Gloria", true, false}}) {
         CScLyricMsg* lyric = AddLyric(Bar(2), QLatin1String(c.word), 0);
         lyric->SetBasePosY(345);
+        // Outside an edit step a replaced lyric is freed at once: the guard, not the lyric, is asked.
+        const QPointer<CScLyricMsg> guard(lyric);
         CScObject* made = corrector.ConvertToChord(lyric, c.bKeepPosition, false);
         EXPECT_EQ(made != nullptr, c.bChord) << c.word;
-        EXPECT_EQ(lyric->IsDeleted(), c.bChord) << c.word;
+        EXPECT_EQ(!guard || guard->IsDeleted(), c.bChord) << c.word;
         EXPECT_TRUE(m_host.warnings.isEmpty()) << c.word;
         if (auto* chord = qobject_cast<CScChordSymbolMsg*>(made)) {
             EXPECT_EQ(QString(chord->GetChordText()), QLatin1String(c.word));

@@ -1,6 +1,6 @@
 #include "ScoreToMidiFixture.h"
 
-#include "score/chordsymbols/CScMIDIEventMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"

@@ -2,7 +2,7 @@
 // groups, written as chords and rests with ties, and tied pairs that one note value expresses merge back.
 
 #include "kit/score/ScoreBuilder.h"
-#include "score/chordsymbols/CScMIDIEventMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
