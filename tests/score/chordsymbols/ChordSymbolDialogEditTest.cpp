@@ -107,6 +107,7 @@ TEST_F(ChordSymbolDialogEditTest, AnAcceptedDialogChangesTheSymbolInOneStepThatU
     EXPECT_EQ(chord->GetSizePercent(), 100);
     ASSERT_EQ(chord->GetKeyNumbers()->GetSize(), 3);
     EXPECT_EQ(chord->GetKeyNumbers()->GetAt(2), 3) << "G7's own keys again";
+}
 
 TEST_F(ChordSymbolDialogEditTest, ApplyToAllGivesEveryChordWhatTheEditedOneShowsInTheSameStep)
 {
