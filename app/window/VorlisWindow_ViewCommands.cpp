@@ -188,12 +188,19 @@ void VorlisWindow::cmd_ShowFretboards()
     const bool bShow = m_ui.actionShow_Fretboards->isChecked();
     CMString name = LoadTableString(kActionNames, kNameFretboards);
     const bool bOpened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), pScore, &name, true);
-    for (CScChordSymbolMsg* pSymbol : symbols)
+    // Each symbol's bar is drawn again, before (the diagram's old area) and after (its new one).
+    for (CScChordSymbolMsg* pSymbol : symbols) {
+        pSymbol->Invalidate();
         pSymbol->SetFlag9(bShow);
+        pSymbol->Invalidate();
+    }
     if (bOpened)
         CScActionProcess::EndProcess(false, nullptr, nullptr, false);
     pFrame->update();
     pScore->Invalidate();
+    // The score view keeps the page drawn in an image: it must draw it again to show or drop the diagrams.
+    if (CScoreView* pView = CScoreView::GetWorkingScoreView())
+        pView->RefreshScoreViews(false);
 }
 
 void VorlisWindow::OnCmd_actionRehearsalMarkNumberingMode()

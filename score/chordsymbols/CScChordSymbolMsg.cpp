@@ -410,16 +410,9 @@ void CScChordSymbolMsg::TransposeForKey(const unsigned char* record)
     auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
     if (!record || !staff || !bar || staff->IsDrumStaff())
         return;
-    const int index = record[1];
     short kind = 0;
     short count = 0;
-    if (index < 7) {
-        kind = 1;
-        count = static_cast<short>(7 - index);
-    } else if (index > 7) {
-        kind = 2;
-        count = static_cast<short>(std::min(index - 7, 7));
-    }
+    KeySignOfIndex(record[1], &kind, &count);
     if (record[2] == 0) {
         if (auto* part = qobject_cast<CScPart*>(GetSuperObjectOfKind(ScKind::kPart)))
             TransposeKeySign(part->GetCurrentTranspose(), part->GetCurrentDiat(), &kind, &count);

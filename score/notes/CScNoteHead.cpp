@@ -1315,6 +1315,19 @@ void CScNoteHead::ResolveViewBarsAfterRead(CScScore* score, int version)
 // ---- key arithmetic
 // -------------------------------------------------------------------------------------------
 
+void KeySignOfIndex(int index, short* kind, short* count)
+{
+    *kind = 0;
+    *count = 0;
+    if (index < 7) {
+        *kind = 1;
+        *count = static_cast<short>(7 - std::max(index, 0));
+    } else if (index > 7) {
+        *kind = 2;
+        *count = static_cast<short>(std::min(index - 7, 7));
+    }
+}
+
 int GetKeyTonicSemitone(unsigned char kind, unsigned char count)
 {
     return ((kind == 2 ? -7 : 7) * count + 84) % 12;

@@ -329,5 +329,8 @@ private:
 int GetKeyTonicSemitone(unsigned char kind, unsigned char count);
 int GetKeyTonicStep(unsigned char kind, unsigned char count);
 void TransposeKeySign(short semitones, short steps, short* kind, short* count);
+// The key of a key-change index 0 to 14 as the key commands hand it: 7 the key without accidentals, an index
+// i below 7 the key of 7 - i sharps, above 7 the key of i - 7 flats (at most 7).
+void KeySignOfIndex(int index, short* kind, short* count);
 void CalcKeySignInterval(unsigned char fromKind, unsigned char fromCount, unsigned char toKind,
                          unsigned char toCount, char* direction, short* steps, short* semitones);

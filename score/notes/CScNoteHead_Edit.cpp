@@ -230,16 +230,9 @@ void CScNoteHead::TransposeToKeyCmd(void* data)
     if (!data || GetFirstSelectedTiedHead() != this || !staff || staff->IsDrumStaff())
         return;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    const int index = bytes[1];
     short kind = 0;
     short count = 0;
-    if (index < 7) {
-        kind = 1;
-        count = static_cast<short>(7 - index);
-    } else if (index > 7) {
-        kind = 2;
-        count = static_cast<short>(std::min(index - 7, 7));
-    }
+    KeySignOfIndex(bytes[1], &kind, &count);
     CScStem* chord = GetSuperStem();
     if (chord)
         chord->Invalidate();

@@ -70,12 +70,12 @@ protected:
         return chord;
     }
 
-    // One model unit to a pixel, the symbol's origin at device (100, 150).
-    QImage Draw(CScChordSymbolMsg* chord, bool printing = false)
+    // One model unit to a pixel, the symbol's origin at device (100, baseline).
+    QImage Draw(CScChordSymbolMsg* chord, bool printing = false, int baseline = 150)
     {
         kit::Canvas canvas(600, 300);
         canvas.dc.SetZoom(400);
-        canvas.dc.SetViewportOrg(100, 150);
+        canvas.dc.SetViewportOrg(100, baseline);
         canvas.dc.SetPrintingState(printing);
         chord->Draw(&canvas.dc, &score);
         return canvas.Finish().copy();
@@ -126,15 +126,17 @@ TEST_F(ChordSymbolDrawingTest, TheSeventhOfAMinorSeventhSitsBelowTheBaseline)
 
 TEST_F(ChordSymbolDrawingTest, AlterationsStackAboveTheMainTextStartingWhereItStarts)
 {
+    // A baseline low in the picture: three stacked alterations rise far above it.
+    constexpr int kLow = 250;
     CScChordSymbolMsg* dominant = Add("C7");
-    const QImage plainImage = Draw(dominant);
+    const QImage plainImage = Draw(dominant, false, kLow);
     const QRect plain = kit::InkBounds(plainImage);
     const CMRect plainText = dominant->GetTextRect();
 
     dominant->SetSuffixString(CMString(QStringLiteral("7~(9)")));
-    const QRect one = kit::InkBounds(Draw(dominant));
+    const QRect one = kit::InkBounds(Draw(dominant, false, kLow));
     dominant->SetSuffixString(CMString(QStringLiteral("7~(9,#11,13)")));
-    const QImage image = Draw(dominant);
+    const QImage image = Draw(dominant, false, kLow);
     kit::SaveTestImage(image);
     const QRect three = kit::InkBounds(image);
     const CMRect threeText = dominant->GetTextRect();
