@@ -273,6 +273,8 @@ public slots:
     void OnCmd_Clear();
     // Deletes the selection only.
     void OnCmd_Delete();
+    // The first selected object, when it is a chord symbol, edited in the chord dialog.
+    void OnCmd_ChordSymbolEdit();
     void SelectAll();
     // Narrows the selection by a filter code (kind: what "FSim" keeps); the name is entry nameEntry of the
     // action names.

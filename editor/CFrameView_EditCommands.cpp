@@ -5,6 +5,7 @@
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/ActionData.h"
@@ -139,6 +140,15 @@ void CFrameView::OnCmd_Delete()
     if (CScScore* score = GetCurrentScore())
         DeleteSelection(score);
     RefreshFrameViews(this);
+}
+
+void CFrameView::OnCmd_ChordSymbolEdit()
+{
+    CScScore* score = GetCurrentScore();
+    CScSelect* selection = score ? score->GetSelect() : nullptr;
+    auto* chord = qobject_cast<CScChordSymbolMsg*>(selection ? selection->GetFirstSelectedSubject() : nullptr);
+    if (chord && chord->EditWithDialog())
+        RefreshFrameViews(this);
 }
 
 void CFrameView::SelectAll()

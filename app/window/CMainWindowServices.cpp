@@ -9,6 +9,7 @@
 #include "recognition/services/InstrumentQuestion.h"
 #include "score/chordsymbols/CScChordSymbolDefInfo.h"
 #include "score/services/ScLoadingProgress.h"
+#include "editor/texts/CChordSymbolEdit.h"
 #include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CExpressionEdit.h"
 #include "editor/texts/CLyricEdit.h"
@@ -92,6 +93,7 @@ void CMainWindowServices::RegisterAll()
     ScTextsCorrector::Register(&m_textsCorrector);
     InstrumentCatalogue::Register(&m_instrumentCatalogue);
     // The in-place entries of marks built so far; the other kinds stay empty slots.
+    m_editorFactory.SetMaker(ScEditorRequest::kChordSymbol, &CChordSymbolEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kDynamic, &CDynamicEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kExpression, &CExpressionEdit::Make);
     m_editorFactory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);

@@ -20,8 +20,14 @@ void VorlisWindow::OnCmd_actionManage_Parts() {}
 void VorlisWindow::cmd_ImportGraphicsFromScanner() {}
 void VorlisWindow::OnCmd_actionInsert_Ossia() {}
 void VorlisWindow::OnCmd_actionDelete_Ossia() {}
-void VorlisWindow::cmd_editChordSymbol() {}
 void VorlisWindow::on_actionScan_2_triggered() {}
+
+void VorlisWindow::cmd_editChordSymbol()
+{
+    CFrameView* frame = GetFrameView();
+    if (frame && frame->GetCurrentScore())
+        frame->OnCmd_ChordSymbolEdit();
+}
 
 void VorlisWindow::cmd_actionZoomIn()
 {

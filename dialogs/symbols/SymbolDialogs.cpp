@@ -1,6 +1,7 @@
 #include "dialogs/symbols/SymbolDialogs.h"
 
 #include "dialogs/symbols/CDlgCoda.h"
+#include "dialogs/symbols/CDlgEditChordSymbol.h"
 #include "dialogs/symbols/CDlgEnding.h"
 #include "dialogs/symbols/CDlgLongRest.h"
 #include "dialogs/symbols/CDlgMetronome.h"
@@ -60,5 +61,18 @@ bool SymbolDialogs::EditEnding(CScEndingMsg* working, bool existing, int barCoun
         return false;
     *from = dialog.GetFromBar();
     *to = dialog.GetToBar();
+    return true;
+}
+
+bool SymbolDialogs::EditChordSymbol(CScChordSymbolMsg* working, bool* applyToAll)
+{
+    if (!working)
+        return false;
+    CDlgEditChordSymbol dialog(m_parent ? m_parent() : nullptr);
+    dialog.SetChordSymbol(working);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (applyToAll)
+        *applyToAll = dialog.IsApplyToAllChords();
     return true;
 }

@@ -18,6 +18,7 @@ public:
     bool EditLongRest(CScLongRest* working) override;
     void OpenRehearsalMarkDialog(CScRehearsalMark* mark) override;
     bool EditEnding(CScEndingMsg* working, bool existing, int barCount, int* from, int* to) override;
+    bool EditChordSymbol(CScChordSymbolMsg* working, bool* applyToAll) override;
 
 private:
     std::function<QWidget*()> m_parent;

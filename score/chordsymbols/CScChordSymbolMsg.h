@@ -163,6 +163,22 @@ public:
     static void SplitSuffix(const CMString& suffix, QString* main, QString* raised, QString* alterations);
     static bool IsAlterationList(const QString& text);
 
+    // A press while the chord tool places a symbol that shows neither name nor diagram types a name in: the
+    // chord entry opens on the chord symbol under the point, else at the bar's time under the point. A press
+    // beside every bar places nothing and says so.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // Hit parts in the symbol's frame: 0 the name (or a diagram shown alone), 1 a diagram shown beside the
+    // name, -1 elsewhere.
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // The double click edits the symbol in the chord dialog, except while a symbol is being placed.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // Runs the window's chord dialog over a copy of the symbol; an accepted dialog changes the symbol (and,
+    // when asked, what every chord symbol of the score shows) in one undo step. False when cancelled or not
+    // asked (while placing a symbol, or outside a score).
+    bool EditWithDialog();
+    // Every other chord symbol of the score shows what the source shows (name, diagram), recorded.
+    void ApplyViewFlagsToAll(CScChordSymbolMsg* source);
+
     // "SymZ" size percent, "CPbK" key change, "CStC" the score's chord-symbol colour, "ChCV" what is shown
     // (0 name, 1 diagram, 2 both), "ChSS" staff size change (old size * 1000 + new size; an old size of
     // nothing leaves the offset). Other codes: the base.

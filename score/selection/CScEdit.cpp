@@ -97,9 +97,11 @@ void CScEdit::EndEdit(bool refresh)
         m_pEditObject = nullptr;
         m_pEditTarget = nullptr;
     }
-    // The rhythm marks that show the note being placed come with the note-entry drawing; nothing to
-    // refresh before then.
-    (void)refresh;
+    // A rhythm-pattern mark being dragged shows only while a symbol is placed: the marks are drawn anew.
+    if (refresh) {
+        if (CScScore* score = m_pScore.data())
+            score->InvalidateRhythmSlashes();
+    }
 }
 
 void CScEdit::SuspendEditObject(CScObject* object)
@@ -123,6 +125,8 @@ void CScEdit::ResumeEdit()
         suspended->SetEditStarted(false);
         suspended->SetNoUndoable(true);
         m_pEditTarget = nullptr;
+        if (CScScore* score = m_pScore.data())
+            score->InvalidateRhythmSlashes();
         return;
     }
     auto* chord = qobject_cast<CScStem*>(BeginCreateObject(&CScStem::staticMetaObject));
@@ -386,6 +390,15 @@ void CScEdit::CloseEditWidgets()
     commitAndClose(m_pExpressionEdit);
     commitAndClose(m_pDynamicEdit);
     commitAndClose(m_pStaffNameEdit);
+}
+
+void CScEdit::ForgetEditWidget(ScInPlaceEditor* editor)
+{
+    for (auto* field : {&m_pTextEdit, &m_pLyricEdit, &m_pChordSymbolEdit, &m_pExpressionEdit, &m_pDynamicEdit,
+                        &m_pStaffNameEdit, &m_pLyricCtrl}) {
+        if (editor && field->get() == editor)
+            (void)field->release();
+    }
 }
 
 void CScEdit::MoveEditWidgets(int dx, int dy)

@@ -84,6 +84,9 @@ public:
     // elsewhere, a zoom or a page change is kept.
     void CloseEditWidgets();
     void MoveEditWidgets(int dx, int dy);
+    // An editor destroyed from outside (with the view it is a child widget of) is let go without a commit
+    // and without being deleted again.
+    void ForgetEditWidget(ScInPlaceEditor* editor);
 
 private:
     // Passes one mouse operation to the object being edited (the steps they share).

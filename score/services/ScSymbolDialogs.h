@@ -1,5 +1,6 @@
 #pragma once
 
+class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScEndingMsg;
 class CScLongRest;
@@ -38,6 +39,10 @@ public:
     // the bars it covers, *from and *to (from 0, kept inside the score's barCount bars and put in order). An
     // existing bracket keeps its bars and passes. True when accepted.
     virtual bool EditEnding(CScEndingMsg* working, bool existing, int barCount, int* from, int* to) = 0;
+    // Runs the chord-symbol dialog over the working symbol (its root, bass, suffix, what is shown and the fret
+    // diagram); true when accepted, with *applyToAll telling whether every chord symbol of the score is to show
+    // what the working one shows.
+    virtual bool EditChordSymbol(CScChordSymbolMsg* working, bool* applyToAll) = 0;
 };
 
 // The answers without a window: every modal dialog counts as cancelled and no dialog opens, so a score
@@ -50,4 +55,5 @@ public:
     bool EditLongRest(CScLongRest*) override { return false; }
     void OpenRehearsalMarkDialog(CScRehearsalMark*) override {}
     bool EditEnding(CScEndingMsg*, bool, int, int*, int*) override { return false; }
+    bool EditChordSymbol(CScChordSymbolMsg*, bool*) override { return false; }
 };

@@ -292,6 +292,8 @@ public:
     void SetOneStyleMode(bool one) { m_bOneStyleMode = one; }
     bool IsOneStyleMode() const { return m_bOneStyleMode; }
     void SetSingleLineMode(bool single) { m_bSingleLine = single; }
+    // A see-through frame leaves its background unpainted, so that what lies under the editor shows.
+    void SetTransparentFrame(bool transparent) { m_bTransparentFrame = transparent; }
     int GetEnableContextmenuItems() const { return m_nContextMenuItems; }
     void SetEnableContextmenuItems(int mask) { m_nContextMenuItems = mask; }
     int GetViewZoom() const { return m_nViewZoom; }
@@ -335,6 +337,7 @@ private:
     bool m_bIgnoreSpaceKey = false;
     bool m_bOneStyleMode = false;
     bool m_bSingleLine = false;
+    bool m_bTransparentFrame = false;
     bool m_bUndoEnable = false;
     bool m_bBankakOnly = false;
     int m_nLimitLength = kDefaultLimitLength;

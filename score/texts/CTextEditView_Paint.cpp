@@ -59,6 +59,8 @@ void CTextEditView::Paint(CMDC* dc)
 
 void CTextEditView::DrawBackground(CMDC* dc)
 {
+    if (m_bTransparentFrame)
+        return;
     dc->FillRect(GetTextFrame(), kFrameBackground);
 }
 
