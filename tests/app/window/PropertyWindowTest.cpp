@@ -152,9 +152,10 @@ protected:
     {
         // The keys go to the active window's shortcuts first, as a user's do.
         QApplication::setActiveWindow(pBox->window());
+        pBox->setFocus();
         pBox->selectAll();
         QTest::keyClicks(pBox, text);
-        QTest::keyClick(pBox, Qt::Key_Enter);
+        QTest::keyClick(pBox, Qt::Key_Return);
         QApplication::processEvents();
     }
 
