@@ -5,6 +5,10 @@
 // gives a plain frame holding the slot, so that the window lays out, shows and hides all of its pages the same
 // way whichever are built. The window names each page after its slot (m_p<Kind>View).
 
+#include "dialogs/properties/CProperty_AlignView.h"
+#include "dialogs/properties/CProperty_CommonView.h"
+#include "dialogs/properties/CProperty_FontView.h"
+
 #include <QFrame>
 
 namespace PropertyPage {
@@ -98,7 +102,7 @@ inline QWidget* CreateTremoloPage(QWidget* pParent)
 
 inline QWidget* CreateFontPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_FontView(pParent);
 }
 
 inline QWidget* CreatePlayGraphicPage(QWidget* pParent)
@@ -108,7 +112,7 @@ inline QWidget* CreatePlayGraphicPage(QWidget* pParent)
 
 inline QWidget* CreateAlignPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_AlignView(pParent);
 }
 
 inline QWidget* CreateEndingPage(QWidget* pParent)
@@ -123,7 +127,7 @@ inline QWidget* CreateTieSlurPage(QWidget* pParent)
 
 inline QWidget* CreateCommonPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_CommonView(pParent);
 }
 
 } // namespace PropertyPage
