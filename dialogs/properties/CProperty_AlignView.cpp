@@ -163,7 +163,15 @@ void CProperty_AlignView::Align(int nCode, int nNameId)
     CScScore* pScore = PropertyPage::WorkingScore();
     if (!pScore || !pScore->GetSelect() || !pScore->GetSelect()->IsAnySelected())
         return;
-    PropertyPage::ApplyWithoutCompletion(nCode, nNameId);
+    // Completed in the part scores too (the code needs no record there): each aligns its own copy of the
+    // text within its own bar or page, which are laid out apart from the main score's.
+    PropertyPage::ApplyWithScore(nCode, nNameId, nullptr, [nCode](CScScore* pTarget) {
+        CScSelect* pSelect = pTarget->GetSelect();
+        pSelect->InvalidateItems();
+        pSelect->SetAttribute(nCode, 0, nullptr);
+        pSelect->InvalidateItems();
+    });
+    PropertyPage::RefreshWorkingViews();
 }
 
 void CProperty_AlignView::OnCmd_LeftAlign()
@@ -186,5 +194,19 @@ void CProperty_AlignView::OnCmd_SubKind(int nIndex)
     if (m_bUpdating || nIndex < 0)
         return;
     m_nSubKind = nIndex;
-    PropertyPage::DelegateToView(&CScoreView::OnCmd_CombineRelation, 57198 + nIndex);
+    CScScore* pScore = PropertyPage::WorkingScore();
+    CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
+    if (!CScoreView::GetWorkingScoreView() || !pSelect || pScore->IsEditStatus() || !pSelect->IsObjectSelectMode())
+        return;
+    // The view's own command closes without completion, which leaves the part scores' copies where they were;
+    // here the part scores re-anchor their copies in the same step.
+    qint32 nToPage = nIndex != 0 ? 1 : 0;
+    const int nCode = MakeActionCode("CgSu");
+    PropertyPage::ApplyWithScore(nCode, 268, &nToPage, [&](CScScore* pTarget) {
+        CScSelect* pTargetSelect = pTarget->GetSelect();
+        pTargetSelect->InvalidateItems();
+        pTargetSelect->SetAttribute(nCode, 0, &nToPage);
+        pTargetSelect->InvalidateItems();
+    });
+    PropertyPage::RefreshWorkingViews();
 }

@@ -414,6 +414,10 @@ TEST_F(CommonFontAlignPagesTest, LeftAlignOfThreeTextsIsOneUndoStep)
     EXPECT_EQ(GetPositionOnPages(text1).x(), Bar(0, 1)->GetPositionOnPages().x());
     EXPECT_EQ(GetPositionOnPages(text2).x(), Bar(0, 1)->GetPositionOnPages().x());
     EXPECT_EQ(GetPositionOnPages(text3).x(), Bar(0, 2)->GetPositionOnPages().x());
+    CScTextMsg* inPart = PartText(1, QStringLiteral("Allegro"));
+    ASSERT_NE(inPart, nullptr);
+    EXPECT_EQ(GetPositionOnPages(inPart).x(), part->GetStaffAt(0)->GetBarAt(1)->GetPositionOnPages().x())
+        << "the part score aligns its copy too";
 
     Undo();
     EXPECT_EQ(GetPositionOnPages(text1).x(), x1);
@@ -459,12 +463,37 @@ TEST_F(CommonFontAlignPagesTest, PageAnchorsABarTextInOneStepWithoutMovingIt)
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_TRUE(text1->IsPageAnchored());
     EXPECT_EQ(GetPositionOnPages(text1), before);
+    // The part score's copy, selected there with the main score's text, left its bar for its page.
+    auto* inPart = qobject_cast<CScTextMsg*>(part->GetSelect()->GetFirstSelectedSubject());
+    ASSERT_NE(inPart, nullptr);
+    EXPECT_EQ(inPart->GetText(), QStringLiteral("Allegro"));
+    EXPECT_EQ(PartText(1, QStringLiteral("Allegro")), nullptr);
+    EXPECT_TRUE(inPart->IsPageAnchored()) << "the part score follows";
 
     page->OnCmd_Update();
     EXPECT_EQ(page->Form().comboBox_SubKind->currentIndex(), 1);
     EXPECT_EQ(UndoSteps(), steps + 1) << "the refill wrote";
     Undo();
     EXPECT_FALSE(text1->IsPageAnchored());
+}
+
+TEST_F(CommonFontAlignPagesTest, AColourAndSizeGivenToTheChordBeingPlacedReachIt)
+{
+    score->GetEdit()->ResumeEdit();
+    auto* placed = qobject_cast<CScStem*>(score->GetEdit()->GetEditObject());
+    ASSERT_NE(placed, nullptr);
+    auto* page = new CProperty_CommonView(&window);
+    page->OnCmd_Update();
+    EXPECT_TRUE(page->Form().comboBox_Zoom->isEnabled());
+    const int steps = UndoSteps();
+
+    emit page->Form().comboBox_Color->activated(6);
+    EXPECT_EQ(placed->GetFirstNoteHead()->GetColor().rgb(), kRed.rgb());
+    emit page->Form().comboBox_Zoom->activated(1);
+    EXPECT_EQ(placed->GetFirstNoteHead()->GetSizePercent(), 75);
+    // The chord is not in the score yet: placing it is its undo step, and no empty step comes before.
+    EXPECT_EQ(UndoSteps(), steps);
+    score->GetEdit()->EndEdit(false);
 }
 
 } // namespace
