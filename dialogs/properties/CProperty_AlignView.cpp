@@ -101,7 +101,8 @@ CProperty_AlignView::CProperty_AlignView(QWidget* pParent) : QFrame(pParent)
     ui.pushButton_LeftAlign->setIcon(QIcon(QStringLiteral(":/Image/Resources/images/align_left.png")));
     ui.pushButton_CenterAlign->setIcon(QIcon(QStringLiteral(":/Image/Resources/images/align_center.png")));
     ui.pushButton_RightAlign->setIcon(QIcon(QStringLiteral(":/Image/Resources/images/align_right.png")));
-    for (QToolButton* pButton : {ui.pushButton_LeftAlign, ui.pushButton_CenterAlign, ui.pushButton_RightAlign})
+    for (QToolButton* pButton :
+         {ui.pushButton_LeftAlign, ui.pushButton_CenterAlign, ui.pushButton_RightAlign})
         pButton->setIconSize(iconSize);
     SetOwner(this);
     PropertyPage::UpdatingScope updating(m_bUpdating);
@@ -152,7 +153,8 @@ void CProperty_AlignView::OnCmd_Update()
         }
     }
     const bool bAny = !bEditorOpen && pSelect->IsAnySelected();
-    for (QToolButton* pButton : {ui.pushButton_LeftAlign, ui.pushButton_CenterAlign, ui.pushButton_RightAlign})
+    for (QToolButton* pButton :
+         {ui.pushButton_LeftAlign, ui.pushButton_CenterAlign, ui.pushButton_RightAlign})
         pButton->setEnabled(bAny);
 }
 
@@ -196,7 +198,8 @@ void CProperty_AlignView::OnCmd_SubKind(int nIndex)
     m_nSubKind = nIndex;
     CScScore* pScore = PropertyPage::WorkingScore();
     CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
-    if (!CScoreView::GetWorkingScoreView() || !pSelect || pScore->IsEditStatus() || !pSelect->IsObjectSelectMode())
+    if (!CScoreView::GetWorkingScoreView() || !pSelect || pScore->IsEditStatus() ||
+        !pSelect->IsObjectSelectMode())
         return;
     // The view's own command closes without completion, which leaves the part scores' copies where they were;
     // here the part scores re-anchor their copies in the same step.

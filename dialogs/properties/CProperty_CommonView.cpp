@@ -60,7 +60,8 @@ CMTextEdit* OpenTextEditor(CScScore* pScore)
     CScEdit* pEdit = pScore ? pScore->GetEdit() : nullptr;
     if (!pEdit)
         return nullptr;
-    for (ScInPlaceEditor* pEditor : {pEdit->GetTextEdit(), pEdit->GetLyricEdit(), pEdit->GetExpressionEdit()}) {
+    for (ScInPlaceEditor* pEditor :
+         {pEdit->GetTextEdit(), pEdit->GetLyricEdit(), pEdit->GetExpressionEdit()}) {
         if (auto* pText = dynamic_cast<CMTextEdit*>(pEditor))
             return pText;
     }
@@ -154,7 +155,7 @@ void Ui_CProperty_CommonView::retranslateUi(QFrame* pPage)
     pushButton_BraceItalic->setText(QStringLiteral("[  ]"));
     comboBox_BraceKind->setItemText(0, CProperty_CommonView::tr("None"));
     const QStringList brackets = {QStringLiteral("(  \uFF09"), QStringLiteral("[  ]"), QStringLiteral("("),
-                                  QStringLiteral(")"), QStringLiteral("["), QStringLiteral("]")};
+                                  QStringLiteral(")"),         QStringLiteral("["),    QStringLiteral("]")};
     for (int i = 0; i < brackets.size(); ++i)
         comboBox_BraceKind->setItemText(i + 1, brackets.at(i));
 }
@@ -162,9 +163,10 @@ void Ui_CProperty_CommonView::retranslateUi(QFrame* pPage)
 CMColorRef CProperty_CommonView::TableColor(int nIndex)
 {
     static const std::array<CMColorRef, kColorCount> colors = {
-        CMColorRef(0, 0, 0),     CMColorRef(128, 128, 128), CMColorRef(255, 255, 255), CMColorRef(255, 165, 0),
-        CMColorRef(165, 42, 42), CMColorRef(255, 255, 0),   CMColorRef(255, 0, 0),     CMColorRef(255, 192, 203),
-        CMColorRef(0, 0, 255),   CMColorRef(0, 128, 0),     CMColorRef(0, 255, 255),   CMColorRef(255, 0, 255),
+        CMColorRef(0, 0, 0),     CMColorRef(128, 128, 128), CMColorRef(255, 255, 255),
+        CMColorRef(255, 165, 0), CMColorRef(165, 42, 42),   CMColorRef(255, 255, 0),
+        CMColorRef(255, 0, 0),   CMColorRef(255, 192, 203), CMColorRef(0, 0, 255),
+        CMColorRef(0, 128, 0),   CMColorRef(0, 255, 255),   CMColorRef(255, 0, 255),
     };
     return nIndex >= 0 && nIndex < kColorCount ? colors[static_cast<size_t>(nIndex)] : CMColorRef();
 }
@@ -179,10 +181,12 @@ CProperty_CommonView::CProperty_CommonView(QWidget* pParent) : QFrame(pParent)
     ui.setupUi(this);
     SetOwner(this);
 
-    connect(ui.comboBox_Color, QOverload<int>::of(&QComboBox::activated), this, &CProperty_CommonView::OnCmd_Color);
+    connect(ui.comboBox_Color, QOverload<int>::of(&QComboBox::activated), this,
+            &CProperty_CommonView::OnCmd_Color);
     connect(ui.comboBox_ShowHide, QOverload<int>::of(&QComboBox::activated), this,
             [this](int) { OnCmd_ShowHide(); });
-    connect(ui.comboBox_Zoom, QOverload<int>::of(&QComboBox::activated), this, &CProperty_CommonView::OnCmd_Zoom);
+    connect(ui.comboBox_Zoom, QOverload<int>::of(&QComboBox::activated), this,
+            &CProperty_CommonView::OnCmd_Zoom);
     connect(ui.comboBox_BraceKind, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) {
         if (!m_bUpdating)
             OnCmd_BraceKind();
@@ -260,7 +264,8 @@ void CProperty_CommonView::Reset()
 void CProperty_CommonView::SelectZoomEntry(int nRate)
 {
     const auto it = std::find(kRates.begin(), kRates.end(), nRate);
-    ui.comboBox_Zoom->setCurrentIndex(it == kRates.end() ? kAnyZoomEntry : static_cast<int>(it - kRates.begin()));
+    ui.comboBox_Zoom->setCurrentIndex(it == kRates.end() ? kAnyZoomEntry
+                                                         : static_cast<int>(it - kRates.begin()));
     m_nZoomRate = nRate;
 }
 
@@ -306,8 +311,8 @@ void CProperty_CommonView::RefreshZoom(CScScore* pScore)
         }
     } else if (CScObject* pSubject = FirstSubject(pScore)) {
         const int nKind = pSubject->GetObjectKind();
-        if (IsKindIn(nKind, {"DYNA", "NHED", "ROTE", "SING", "LYRI", "BEAM", "BREP", "ChoS", "GUIT", "REST", "TEXT",
-                             "MUSY", "Atic", "Rhyt", "CuSy"})) {
+        if (IsKindIn(nKind, {"DYNA", "NHED", "ROTE", "SING", "LYRI", "BEAM", "BREP", "ChoS", "GUIT", "REST",
+                             "TEXT", "MUSY", "Atic", "Rhyt", "CuSy"})) {
             nRate = pSubject->GetSizePercent();
         } else if (auto* pStem = qobject_cast<CScStem*>(pSubject)) {
             if (CScNoteHead* pHead = pStem->GetFirstNoteHead())

@@ -39,7 +39,7 @@ bool ReadSubjectFont(CScObject* pSubject, CMTE_Property* pProperty)
     if (auto* pText = qobject_cast<CScTextMsg*>(pSubject)) {
         *pProperty = pText->GetTextProperty();
         pProperty->SetFontSize(pText->GetFont().pointSize() > 0 ? pText->GetFont().pointSize()
-                                                               : pProperty->GetFontSize());
+                                                                : pProperty->GetFontSize());
         return true;
     }
     if (auto* pRotated = qobject_cast<CScRotatedTextMsg*>(pSubject)) {
@@ -261,7 +261,8 @@ void CProperty_FontView::SetFontName(const CMString& name)
 {
     m_state.fontName = name;
     // Exact, case-sensitive match; a family the list lacks leaves the combo without a current entry.
-    ui.comboBox_FontName->setCurrentIndex(ui.comboBox_FontName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui.comboBox_FontName->setCurrentIndex(
+        ui.comboBox_FontName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void CProperty_FontView::SetFontSize(int nSize)
@@ -330,7 +331,8 @@ unsigned char CProperty_FontView::GetFontStyle()
     m_bBold = ui.checkBox_Bold->isChecked();
     m_bItalic = ui.checkBox_Italic->isChecked();
     m_bUnderline = ui.checkBox_Underline->isChecked();
-    m_state.nFontStyle = static_cast<unsigned char>((m_bBold ? 1 : 0) + (m_bItalic ? 2 : 0) + (m_bUnderline ? 4 : 0));
+    m_state.nFontStyle =
+        static_cast<unsigned char>((m_bBold ? 1 : 0) + (m_bItalic ? 2 : 0) + (m_bUnderline ? 4 : 0));
     return m_state.nFontStyle;
 }
 
@@ -380,7 +382,8 @@ void CProperty_FontView::OnCmd_Update()
         ui.comboBox_LineAdjust->setEnabled(!bRotated);
         if (property.GetFontStyle() != m_state.nFontStyle)
             SetFontStyle(property.GetFontStyle());
-        if (property.GetFontName() != m_state.fontName || ui.comboBox_FontName->currentText() != m_state.fontName)
+        if (property.GetFontName() != m_state.fontName ||
+            ui.comboBox_FontName->currentText() != m_state.fontName)
             SetFontName(property.GetFontName());
         if (property.GetFontSize() != m_state.nFontSize)
             SetFontSize(property.GetFontSize());
@@ -450,6 +453,15 @@ void CProperty_FontView::ApplyFontToSelection()
     PropertyPage::RefreshWorkingViews();
 }
 
+void CProperty_FontView::ApplyToTarget(const std::function<void(CMTextEdit*)>& toEditor)
+{
+    if (GetSelectedSubject()) {
+        ApplyFontToSelection();
+    } else if (CMTextEdit* pEditor = GetTextEditor()) {
+        toEditor(pEditor);
+    }
+}
+
 void CProperty_FontView::OnCmd_FontName(const QString&)
 {
     if (m_bUpdating || !PropertyPage::WorkingScore())
@@ -457,22 +469,14 @@ void CProperty_FontView::OnCmd_FontName(const QString&)
     const QString text = ui.comboBox_FontName->currentText();
     if (text.isEmpty() || text == m_state.fontName)
         return;
-    if (GetSelectedSubject()) {
-        ApplyFontToSelection();
-    } else if (CMTextEdit* pEditor = GetTextEditor()) {
-        pEditor->SetFontName(GetFontName());
-    }
+    ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetFontName(GetFontName()); });
 }
 
 void CProperty_FontView::OnCmd_FontSizeInput()
 {
     if (m_bUpdating || !PropertyPage::WorkingScore() || ui.spinBox_FontSize->value() == m_state.nFontSize)
         return;
-    if (GetSelectedSubject()) {
-        ApplyFontToSelection();
-    } else if (CMTextEdit* pEditor = GetTextEditor()) {
-        pEditor->SetFontSize(GetFontSize());
-    }
+    ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetFontSize(GetFontSize()); });
 }
 
 void CProperty_FontView::ApplyStyle(bool* pFlag, QCheckBox* pBox)
@@ -480,11 +484,7 @@ void CProperty_FontView::ApplyStyle(bool* pFlag, QCheckBox* pBox)
     *pFlag = pBox->isChecked();
     if (m_bUpdating || !PropertyPage::WorkingScore())
         return;
-    if (GetSelectedSubject()) {
-        ApplyFontToSelection();
-    } else if (CMTextEdit* pEditor = GetTextEditor()) {
-        pEditor->SetFontStyle(GetFontStyle());
-    }
+    ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetFontStyle(GetFontStyle()); });
 }
 
 void CProperty_FontView::OnCmd_FontBold()
@@ -504,13 +504,10 @@ void CProperty_FontView::OnCmd_FontUnderline()
 
 void CProperty_FontView::OnCmd_LineAdjust()
 {
-    if (m_bUpdating || !PropertyPage::WorkingScore() || ui.comboBox_LineAdjust->currentIndex() == m_state.nLineAdjust)
+    if (m_bUpdating || !PropertyPage::WorkingScore() ||
+        ui.comboBox_LineAdjust->currentIndex() == m_state.nLineAdjust)
         return;
-    if (GetSelectedSubject()) {
-        ApplyFontToSelection();
-    } else if (CMTextEdit* pEditor = GetTextEditor()) {
-        pEditor->SetLineAdjust(GetLineAdjust());
-    }
+    ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetLineAdjust(GetLineAdjust()); });
 }
 
 void CProperty_FontView::OnCmd_FontHSpace()
@@ -520,11 +517,7 @@ void CProperty_FontView::OnCmd_FontHSpace()
     const int nValue = std::clamp(ui.spinBox_HSpace->value(), -kSpaceLimit, kSpaceLimit);
     if (nValue == m_state.nHSpace)
         return;
-    if (GetSelectedSubject()) {
-        ApplyFontToSelection();
-    } else if (CMTextEdit* pEditor = GetTextEditor()) {
-        pEditor->SetHSpace(GetHSpace());
-    }
+    ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetHSpace(GetHSpace()); });
 }
 
 void CProperty_FontView::OnCmd_FontVSpace()
@@ -533,11 +526,9 @@ void CProperty_FontView::OnCmd_FontVSpace()
         return;
     if (std::trunc(ui.spinBox_VSpace->value()) == std::trunc(m_state.fVSpace))
         return;
-    if (GetSelectedSubject()) {
-        ApplyFontToSelection();
-    } else if (CMTextEdit* pEditor = GetTextEditor()) {
+    ApplyToTarget([&](CMTextEdit* pEditor) {
         pEditor->SetLineSpace(ui.checkBox_VSpaceMode->isChecked(), static_cast<int>(GetVSpace()));
-    }
+    });
 }
 
 void CProperty_FontView::OnCmd_FontVSpaceMode()
@@ -552,10 +543,8 @@ void CProperty_FontView::OnCmd_FontVSpaceMode()
         PropertyPage::UpdatingScope updating(m_bUpdating);
         SetVSpace(bMode, 0.0);
     }
-    if (GetSelectedSubject()) {
-        ApplyFontToSelection();
-    } else if (CMTextEdit* pEditor = GetTextEditor()) {
+    ApplyToTarget([&](CMTextEdit* pEditor) {
         pEditor->SetLineSpace(bMode, static_cast<int>(ui.spinBox_VSpace->value()));
         pEditor->SetEditFocus();
-    }
+    });
 }

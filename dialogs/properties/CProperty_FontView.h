@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class CMTextEdit;
 class CScObject;
 class CScScore;
@@ -113,6 +115,8 @@ private:
     void EnableAll(bool bEnable);
     void ApplyFontToSelection();
     void ApplyStyle(bool* pFlag, QCheckBox* pBox);
+    // The selection in one undo step when there is a subject, else the open in-place editor's text.
+    void ApplyToTarget(const std::function<void(CMTextEdit*)>& toEditor);
 
     Ui_CProperty_FontView ui;
     PropertyPage::CRefillLink* m_pLink = nullptr;

@@ -20,8 +20,8 @@ int NumberOf(const void* data)
     return *static_cast<const int*>(data);
 }
 
-// How far a text moves sideways to meet the left edge, the middle or the right edge of the room it belongs to:
-// between the page margins when it is anchored to its page, else within its bar.
+// How far a text moves sideways to meet the left edge, the middle or the right edge of the room it belongs
+// to: between the page margins when it is anchored to its page, else within its bar.
 int AlignmentShift(CScTextMsg* text, int code)
 {
     const int width = text->GetFrameRect().width();

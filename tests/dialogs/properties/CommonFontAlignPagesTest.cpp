@@ -24,8 +24,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QGroupBox>
 #include <QFontComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
@@ -65,7 +65,8 @@ protected:
     CScStem* PartChord(int index)
     {
         int seen = 0;
-        for (CScObject* sub = part->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        for (CScObject* sub = part->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject())
             if (auto* chord = qobject_cast<CScStem*>(sub); chord && seen++ == index)
                 return chord;
         return nullptr;
@@ -73,7 +74,8 @@ protected:
 
     CScTextMsg* PartText(int bar, const QString& content)
     {
-        for (CScObject* sub = part->GetStaffAt(0)->GetBarAt(bar)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        for (CScObject* sub = part->GetStaffAt(0)->GetBarAt(bar)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject())
             if (auto* text = qobject_cast<CScTextMsg*>(sub); text && text->GetText() == content)
                 return text;
         return nullptr;
@@ -204,8 +206,9 @@ TEST_F(CommonFontAlignPagesTest, AnObjectAt120PercentShowsAnyAndTheZoomDialogSta
     EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 85);
 
     // Cancelled: nothing changes and the list shows the size again.
-    WithDialog<CDlgZoom>([](CDlgZoom* dialog) { dialog->reject(); },
-                         [&] { emit page->Form().comboBox_Zoom->activated(CProperty_CommonView::kAnyZoomEntry); });
+    WithDialog<CDlgZoom>(
+        [](CDlgZoom* dialog) { dialog->reject(); },
+        [&] { emit page->Form().comboBox_Zoom->activated(CProperty_CommonView::kAnyZoomEntry); });
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 85);
     EXPECT_EQ(page->GetZoomRate(), 85);
@@ -389,9 +392,9 @@ TEST_F(CommonFontAlignPagesTest, NothingSelectedDisablesTheFontControls)
     auto* page = new CProperty_FontView(&window);
     page->OnCmd_Update();
     const Ui_CProperty_FontView& form = page->Form();
-    const QList<QWidget*> controls = {form.comboBox_FontName, form.spinBox_FontSize,  form.groupBox_FontStyle,
-                                      form.comboBox_LineAdjust, form.spinBox_HSpace, form.spinBox_VSpace,
-                                      form.checkBox_VSpaceMode};
+    const QList<QWidget*> controls = {
+        form.comboBox_FontName, form.spinBox_FontSize, form.groupBox_FontStyle, form.comboBox_LineAdjust,
+        form.spinBox_HSpace,    form.spinBox_VSpace,   form.checkBox_VSpaceMode};
     for (QWidget* control : controls)
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_FALSE(page->Form().checkBox_VSpaceMode->isChecked());
