@@ -81,9 +81,6 @@ void Ui_CProperty_AlignView::retranslateUi(QFrame* pPage)
     label_SubKind->setText(CProperty_AlignView::tr("Belong to:"));
     comboBox_SubKind->setItemText(0, CProperty_AlignView::tr("Bar"));
     comboBox_SubKind->setItemText(1, CProperty_AlignView::tr("Page"));
-    pushButton_LeftAlign->setToolTip(CProperty_AlignView::tr("Align left"));
-    pushButton_CenterAlign->setToolTip(CProperty_AlignView::tr("Centre"));
-    pushButton_RightAlign->setToolTip(CProperty_AlignView::tr("Align right"));
 }
 
 CProperty_AlignView::CProperty_AlignView(QWidget* pParent) : QFrame(pParent)

@@ -38,6 +38,9 @@ bool ReadSubjectFont(CScObject* pSubject, CMTE_Property* pProperty)
 {
     if (auto* pText = qobject_cast<CScTextMsg*>(pSubject)) {
         *pProperty = pText->GetTextProperty();
+        // A text without a stored family in its runs still has the family it is drawn in.
+        if (pProperty->GetFontName().isEmpty())
+            pProperty->SetFontName(pText->GetFont().family());
         pProperty->SetFontSize(pText->GetFont().pointSize() > 0 ? pText->GetFont().pointSize()
                                                                 : pProperty->GetFontSize());
         return true;
