@@ -821,6 +821,20 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
                    p.drawLine(QPointF(17, 29), QPointF(21, 29));
                    p.drawRect(QRectF(15, 10, 8, 8));
                });
+    // The property window's alignment buttons: four lines of text of two lengths, flush left, centred or
+    // flush right (0 left, 1 centre, 2 right).
+    const char* const alignNames[] = {"align_left", "align_center", "align_right"};
+    for (int side = 0; side < 3; ++side) {
+        AddLineArt(images, QLatin1String(alignNames[side]), QStringLiteral(".png"), {kNormal},
+                   [side](QPainter& p, const QColor&) {
+                       for (int line = 0; line < 4; ++line) {
+                           const double length = line % 2 == 0 ? 26.0 : 16.0;
+                           const double left = side == 0 ? 6.0 : side == 1 ? 19.0 - length / 2 : 32.0 - length;
+                           const double y = 9.0 + line * 7.0;
+                           p.drawLine(QPointF(left, y), QPointF(left + length, y));
+                       }
+                   });
+    }
     AddLineArt(images, QStringLiteral("white_undo"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},
                [](QPainter& p, const QColor&) { CurvedArrow(p, true); });
     AddLineArt(images, QStringLiteral("white_redo"), QStringLiteral(".png"), {kNormal, kDisable, kSelect},

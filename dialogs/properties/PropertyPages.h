@@ -5,6 +5,9 @@
 // gives a plain frame holding the slot, so that the window lays out, shows and hides all of its pages the same
 // way whichever are built. The window names each page after its slot (m_p<Kind>View).
 
+#include "dialogs/properties/CProperty_AlignView.h"
+#include "dialogs/properties/CProperty_CommonView.h"
+#include "dialogs/properties/CProperty_FontView.h"
 #include "dialogs/properties/CProperty_NoteView.h"
 
 #include <QFrame>
@@ -100,7 +103,7 @@ inline QWidget* CreateTremoloPage(QWidget* pParent)
 
 inline QWidget* CreateFontPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_FontView(pParent);
 }
 
 inline QWidget* CreatePlayGraphicPage(QWidget* pParent)
@@ -110,7 +113,7 @@ inline QWidget* CreatePlayGraphicPage(QWidget* pParent)
 
 inline QWidget* CreateAlignPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_AlignView(pParent);
 }
 
 inline QWidget* CreateEndingPage(QWidget* pParent)
@@ -125,7 +128,7 @@ inline QWidget* CreateTieSlurPage(QWidget* pParent)
 
 inline QWidget* CreateCommonPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_CommonView(pParent);
 }
 
 } // namespace PropertyPage

@@ -404,6 +404,8 @@ const Registration kRegistrations[] = {
     {"FixC", {nullptr, RefreshedAnyVoiceNoData, nullptr}},
     {"FixL", {nullptr, RefreshedAnyVoiceNoData, nullptr}},
     {"FixR", {nullptr, RefreshedAnyVoiceNoData, nullptr}},
+    // A whole font record from the property window.
+    {"FtUp", {nullptr, SelectionAnyVoiceThenRefresh, nullptr}},
     {"FtNm", {nullptr, RefreshedEveryVoice, nullptr}},
     {"FtSt", {nullptr, RefreshedEveryVoice, nullptr}},
     {"FtSz", {nullptr, RefreshedEveryVoice, nullptr}},

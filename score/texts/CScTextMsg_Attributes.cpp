@@ -6,7 +6,10 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 
 #include <algorithm>
 
@@ -15,6 +18,33 @@ namespace {
 int NumberOf(const void* data)
 {
     return *static_cast<const int*>(data);
+}
+
+// How far a text moves sideways to meet the left edge, the middle or the right edge of the room it belongs
+// to: between the page margins when it is anchored to its page, else within its bar.
+int AlignmentShift(CScTextMsg* text, int code)
+{
+    const int width = text->GetFrameRect().width();
+    const int left = GetPositionOnPages(text).x();
+    int roomLeft = 0;
+    int roomRight = 0;
+    auto* page = qobject_cast<CScPage*>(text->GetSuperObjectOfKind(ScKind::kPage));
+    auto* bar = qobject_cast<CScBar*>(text->GetSuperObjectOfKind(ScKind::kBar));
+    if (page && text->IsPageAnchored()) {
+        const int pageLeft = page->GetAbsolutePos().x();
+        roomLeft = pageLeft + page->GetLeftMargin();
+        roomRight = pageLeft + page->GetWidth() - page->GetRightMargin();
+    } else if (bar) {
+        roomLeft = bar->GetPositionOnPages().x();
+        roomRight = roomLeft + bar->GetBarRealWidth();
+    } else {
+        return 0;
+    }
+    if (code == MakeActionCode("FixL"))
+        return roomLeft - left;
+    if (code == MakeActionCode("FixR"))
+        return roomRight - width - left;
+    return (roomLeft + roomRight - width) / 2 - left;
 }
 
 // The line-spacing argument of "VSpc": a mode (not 0: automatic) and a value.
@@ -130,6 +160,22 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
     case MakeActionCode("SymZ"):
         if (value != -1 && data)
             SetSizePercent(static_cast<short>(NumberOf(data) & 0xFFFF));
+        return 0;
+    case MakeActionCode("FixL"):
+    case MakeActionCode("FixC"):
+    case MakeActionCode("FixR"):
+        if (const int shift = AlignmentShift(this, code)) {
+            Invalidate();
+            MoveByX(shift);
+            Invalidate();
+        }
+        return 0;
+    case MakeActionCode("CgSu"):
+        if (data) {
+            Invalidate();
+            SetPageAnchored(NumberOf(data) != 0);
+            Invalidate();
+        }
         return 0;
     case MakeActionCode("StTK"):
         if (data)

@@ -1,0 +1,502 @@
+// The Common, Font and Align pages of the property window over a real score in an offscreen view, with the
+// flute's part score made from it: each change the user makes is one undo step that the part score repeats,
+// and refilling a page from the selection never writes.
+#include "dialogs/prefs/CDlgZoom.h"
+#include "dialogs/properties/CProperty_AlignView.h"
+#include "dialogs/properties/CProperty_CommonView.h"
+#include "dialogs/properties/CProperty_FontView.h"
+#include "dialogs/properties/PropertyPageProtocol.h"
+
+#include "editor/ViewCommandFixture.h"
+
+#include "editor/texts/CInPlaceEditorFactory.h"
+#include "editor/texts/CMTextEdit.h"
+#include "editor/texts/CTextEdit.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/parts/CScPartScore.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CMTE_FontInfo.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+using editortest::ViewCommandTest;
+
+class CommonFontAlignPagesTest : public ViewCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewCommandTest::SetUp();
+        // Two texts in the flute's second bar, of the kind that part scores copy, made before the part score.
+        text1 = AddText(Bar(0, 1), "Allegro", 40, -300);
+        text2 = AddText(Bar(0, 1), "dolce", 400, -300);
+        text3 = AddText(Bar(0, 2), "poco", 100, -300);
+        part = score->CreatePartScore(0);
+        ASSERT_NE(part, nullptr);
+        score->GetActionManager()->Reset();
+    }
+
+    static CScTextMsg* AddText(CScBar* bar, const char* text, int x, int y)
+    {
+        auto* object = new CScTextMsg(bar);
+        object->SetKind(CScTextMsg::kMirroredKind);
+        object->SetText(CMString(QString::fromUtf8(text)));
+        bar->AddSubObject(object);
+        object->SetOffsetPoint(x, y);
+        return object;
+    }
+
+    CScStem* PartChord(int index)
+    {
+        int seen = 0;
+        for (CScObject* sub = part->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject())
+            if (auto* chord = qobject_cast<CScStem*>(sub); chord && seen++ == index)
+                return chord;
+        return nullptr;
+    }
+
+    CScTextMsg* PartText(int bar, const QString& content)
+    {
+        for (CScObject* sub = part->GetStaffAt(0)->GetBarAt(bar)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject())
+            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && text->GetText() == content)
+                return text;
+        return nullptr;
+    }
+
+    // Runs the action while the modal dialog of the class it opens is handled by the handler.
+    template <class Dialog>
+    static void WithDialog(const std::function<void(Dialog*)>& handle, const std::function<void()>& action)
+    {
+        bool handled = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            handled = true;
+            handle(dialog);
+        });
+        action();
+        EXPECT_TRUE(handled) << "the dialog was opened";
+    }
+
+    // A selection as the user makes it: in a transaction of its own, which the part score follows.
+    void Select(const QVector<CScObject*>& objects)
+    {
+        CMPtrArray array;
+        for (CScObject* object : objects)
+            array.Add(object);
+        score->GetSelect()->ClearSelection(true);
+        score->GetSelect()->SelectObjects(1, &array, true);
+    }
+
+    void Undo() { score->GetActionManager()->Undo(); }
+
+    QWidget window;
+    CScPartScore* part = nullptr;
+    CScTextMsg* text1 = nullptr;
+    CScTextMsg* text2 = nullptr;
+    CScTextMsg* text3 = nullptr;
+};
+
+const CMColorRef kRed(255, 0, 0);
+
+// ---- Common page ----
+
+TEST_F(CommonFontAlignPagesTest, RedOnTwoNotesIsOneUndoStepThatThePartScoreRepeats)
+{
+    Select({Chord(0, 0, 0), Chord(0, 0, 1)});
+    auto* page = new CProperty_CommonView(&window);
+    page->OnCmd_Update();
+    const int steps = UndoSteps();
+
+    emit page->Form().comboBox_Color->activated(6);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Chord(0, 0, i)->GetFirstNoteHead()->GetColor().rgb(), kRed.rgb()) << i;
+        ASSERT_NE(PartChord(i), nullptr);
+        EXPECT_EQ(PartChord(i)->GetFirstNoteHead()->GetColor().rgb(), kRed.rgb()) << "part, note " << i;
+    }
+    EXPECT_NE(Chord(0, 0, 2)->GetFirstNoteHead()->GetColor().rgb(), kRed.rgb());
+
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_Color->currentIndex(), 6);
+    Undo();
+    EXPECT_NE(Chord(0, 0, 0)->GetFirstNoteHead()->GetColor().rgb(), kRed.rgb());
+}
+
+TEST_F(CommonFontAlignPagesTest, AColourFromOtherIsAppliedAndACancelledDialogChangesNothing)
+{
+    Select({Chord(0, 0, 0)});
+    auto* page = new CProperty_CommonView(&window);
+    const CMColorRef before = Chord(0, 0, 0)->GetFirstNoteHead()->GetColor();
+    const int steps = UndoSteps();
+
+    WithDialog<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); },
+                             [&] { emit page->Form().comboBox_Color->activated(12); });
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetColor().rgb(), before.rgb());
+
+    const QColor teal(10, 120, 130);
+    WithDialog<QColorDialog>(
+        [&](QColorDialog* dialog) {
+            dialog->setCurrentColor(teal);
+            dialog->accept();
+        },
+        [&] { emit page->Form().comboBox_Color->activated(12); });
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetColor().rgb(), teal.rgb());
+    EXPECT_EQ(PartChord(0)->GetFirstNoteHead()->GetColor().rgb(), teal.rgb());
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_Color->currentIndex(), CProperty_CommonView::kOtherColorEntry);
+}
+
+TEST_F(CommonFontAlignPagesTest, ASizeFromTheListIsOneUndoStepThatThePartScoreRepeats)
+{
+    Select({Chord(0, 0, 0)});
+    auto* page = new CProperty_CommonView(&window);
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_Zoom->currentText(), QStringLiteral("100%"));
+    const int steps = UndoSteps();
+
+    emit page->Form().comboBox_Zoom->activated(3);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 150);
+    Undo();
+    EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 100);
+}
+
+TEST_F(CommonFontAlignPagesTest, AnObjectAt120PercentShowsAnyAndTheZoomDialogStartsAt120)
+{
+    Select({Chord(0, 0, 0)});
+    auto* page = new CProperty_CommonView(&window);
+    qint32 rate = 120;
+    ASSERT_TRUE(PropertyPage::ApplyToSelection(MakeActionCode("SymZ"), 263, &rate));
+    const int steps = UndoSteps();
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_Zoom->currentText(), QStringLiteral("Any"));
+    EXPECT_EQ(UndoSteps(), steps) << "the refill wrote";
+
+    QString shown;
+    WithDialog<CDlgZoom>(
+        [&](CDlgZoom* dialog) {
+            shown = dialog->GetZoomText();
+            dialog->SetZoomText(QStringLiteral("85"));
+            dialog->accept();
+        },
+        [&] { emit page->Form().comboBox_Zoom->activated(CProperty_CommonView::kAnyZoomEntry); });
+    EXPECT_EQ(shown, QStringLiteral("120"));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 85);
+
+    // Cancelled: nothing changes and the list shows the size again.
+    WithDialog<CDlgZoom>(
+        [](CDlgZoom* dialog) { dialog->reject(); },
+        [&] { emit page->Form().comboBox_Zoom->activated(CProperty_CommonView::kAnyZoomEntry); });
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 85);
+    EXPECT_EQ(page->GetZoomRate(), 85);
+}
+
+TEST_F(CommonFontAlignPagesTest, TheZoomDialogTakesOnlyWholeNumbersItCanUse)
+{
+    CDlgZoom dialog;
+    QLineEdit* input = dialog.GetInput();
+    for (const char* bad : {"", "0", "-5", "12a"}) {
+        input->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(input->hasAcceptableInput()) << bad;
+    }
+    dialog.SetZoomText(QStringLiteral("120"));
+    EXPECT_TRUE(input->hasAcceptableInput());
+    EXPECT_EQ(dialog.GetZoomValue(), 120);
+}
+
+TEST_F(CommonFontAlignPagesTest, HidingANoteIsOneUndoStepAndTheRefreshEventShowsIt)
+{
+    Select({Chord(0, 0, 1)});
+    auto* page = new CProperty_CommonView(&window);
+    PropertyPage::SendRefreshEvent(page);
+    EXPECT_EQ(page->Form().comboBox_ShowHide->currentIndex(), 0);
+    const int steps = UndoSteps();
+
+    page->Form().comboBox_ShowHide->setCurrentIndex(1);
+    emit page->Form().comboBox_ShowHide->activated(1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_FALSE(Chord(0, 0, 1)->IsVisible());
+    EXPECT_FALSE(PartChord(1)->IsVisible());
+
+    Undo();
+    EXPECT_TRUE(Chord(0, 0, 1)->IsVisible());
+    Select({Chord(0, 0, 1)});
+    PropertyPage::SendRefreshEvent(page);
+    EXPECT_EQ(page->Form().comboBox_ShowHide->currentIndex(), 0);
+}
+
+TEST_F(CommonFontAlignPagesTest, ABracketIsOneUndoStepAndItalicWritesTheItalicKind)
+{
+    Select({Chord(0, 0, 0)});
+    auto* page = new CProperty_CommonView(&window);
+    page->OnCmd_Update();
+    EXPECT_FALSE(page->Form().comboBox_BraceKind->isHidden()) << "a note shows the bracket controls";
+    const int steps = UndoSteps();
+
+    page->Form().comboBox_BraceKind->setCurrentIndex(3);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Chord(0, 0, 0)->GetBracketKind(), 3);
+    EXPECT_EQ(PartChord(0)->GetBracketKind(), 3);
+
+    emit page->Form().pushButton_BraceItalic->clicked();
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(Chord(0, 0, 0)->GetBracketKind(), 9);
+    page->OnCmd_Update();
+    EXPECT_TRUE(page->IsItalic());
+    EXPECT_EQ(page->Form().comboBox_BraceKind->currentIndex(), 3);
+    EXPECT_EQ(UndoSteps(), steps + 2) << "the refill wrote";
+}
+
+TEST_F(CommonFontAlignPagesTest, OpeningThePagesWithObjectsSelectedLeavesTheUndoListUnchanged)
+{
+    // Objects that differ from every default, so that each refill moves its controls.
+    Select({Chord(0, 0, 0)});
+    qint32 rate = 200;
+    qint32 bracket = 8;
+    CMColorRef blue(0, 0, 255);
+    PropertyPage::ApplyToSelection(MakeActionCode("SymZ"), 263, &rate);
+    PropertyPage::ApplyToSelection(MakeActionCode("BRAC"), 264, &bracket);
+    PropertyPage::ApplyToSelection(MakeActionCode("SetC"), 240, &blue);
+
+    auto* common = new CProperty_CommonView(&window);
+    emit View()->scoreViewChanged(View());
+    PropertyPage::SendRefreshEvent(common);
+    EXPECT_EQ(common->Form().comboBox_Zoom->currentText(), QStringLiteral("200%"));
+    EXPECT_EQ(common->Form().comboBox_BraceKind->currentIndex(), 2);
+    EXPECT_EQ(common->Form().comboBox_Color->currentIndex(), 8);
+
+    const int steps = UndoSteps();
+    emit View()->scoreViewChanged(View());
+    EXPECT_EQ(UndoSteps(), steps);
+
+    Select({text1});
+    text1->SetAttribute(MakeActionCode("FtSz"), 0, &rate); // 200 points: beyond the size list's default
+    const int textSteps = UndoSteps();
+    auto* font = new CProperty_FontView(&window);
+    auto* align = new CProperty_AlignView(&window);
+    emit View()->scoreViewChanged(View());
+    EXPECT_EQ(font->Form().spinBox_FontSize->value(), 127);
+    EXPECT_TRUE(align->Form().pushButton_LeftAlign->isEnabled());
+    EXPECT_EQ(UndoSteps(), textSteps);
+}
+
+TEST_F(CommonFontAlignPagesTest, ASlurLikeKindWithoutASizeDisablesTheZoomAndResetsWithoutAnEdit)
+{
+    Select({Chord(0, 0, 0)});
+    auto* page = new CProperty_CommonView(&window);
+    page->OnCmd_Update();
+    page->Form().comboBox_BraceKind->setCurrentIndex(1);
+    // A bar is served by no size.
+    Select({Bar(0, 3)});
+    const int steps = UndoSteps();
+    page->OnCmd_Update();
+    EXPECT_FALSE(page->Form().comboBox_Zoom->isEnabled());
+    EXPECT_EQ(page->Form().comboBox_Zoom->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(page->Form().comboBox_BraceKind->currentIndex(), 0);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+// ---- Font page ----
+
+TEST_F(CommonFontAlignPagesTest, BoldOnATextIsOneUndoStepThatThePartScoreRepeats)
+{
+    Select({text1});
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    ASSERT_TRUE(page->Form().checkBox_Bold->isEnabled());
+    ASSERT_FALSE(page->Form().checkBox_Bold->isChecked());
+    const int steps = UndoSteps();
+
+    page->Form().checkBox_Bold->click();
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(text1->GetTextProperty().GetFontStyle() & 1, 1);
+    CScTextMsg* inPart = PartText(1, QStringLiteral("Allegro"));
+    ASSERT_NE(inPart, nullptr);
+    EXPECT_EQ(inPart->GetTextProperty().GetFontStyle() & 1, 1);
+
+    Undo();
+    EXPECT_EQ(text1->GetTextProperty().GetFontStyle() & 1, 0);
+}
+
+TEST_F(CommonFontAlignPagesTest, ASizeChangeKeepsAFamilyTheListLacks)
+{
+    const CMString family(QStringLiteral("No Such Family Here"));
+    text1->SetAttribute(MakeActionCode("FtNm"), 0, const_cast<CMString*>(&family));
+    ASSERT_EQ(text1->GetTextProperty().GetFontName(), family);
+    Select({text1});
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_FontName->currentIndex(), -1);
+    const int steps = UndoSteps();
+
+    page->Form().spinBox_FontSize->setValue(20);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(text1->GetTextProperty().GetFontSize(), 20);
+    EXPECT_EQ(text1->GetTextProperty().GetFontName(), family);
+    page->Form().checkBox_Italic->click();
+    EXPECT_EQ(text1->GetTextProperty().GetFontName(), family);
+    EXPECT_EQ(PartText(1, QStringLiteral("Allegro"))->GetTextProperty().GetFontName(), family);
+}
+
+TEST_F(CommonFontAlignPagesTest, WithTheInPlaceEditorOpenBoldGoesIntoTheEditorsText)
+{
+    CInPlaceEditorFactory factory;
+    factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+    ScEditWidgets::Register(&factory);
+    Select({text1});
+    score->GetEdit()->OpenTextEdit(QRect(0, 0, 200, 60), text1, 100);
+    auto* editor = dynamic_cast<CMTextEdit*>(score->GetEdit()->GetTextEdit());
+    ASSERT_NE(editor, nullptr);
+    editor->SelectAll();
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    ASSERT_TRUE(page->Form().checkBox_Bold->isEnabled());
+    const int steps = UndoSteps();
+
+    page->Form().checkBox_Bold->click();
+    EXPECT_EQ(UndoSteps(), steps) << "the score's undo list is unchanged";
+    CMTE_FontInfo info;
+    editor->GetCurFontInfo(&info);
+    EXPECT_EQ(info.nStyle & 1, 1);
+    EXPECT_EQ(text1->GetTextProperty().GetFontStyle() & 1, 0) << "the text changes when the editor closes";
+    score->GetEdit()->CloseEditWidgets();
+    ScEditWidgets::Reset();
+}
+
+TEST_F(CommonFontAlignPagesTest, NothingSelectedDisablesTheFontControls)
+{
+    score->GetSelect()->ClearSelection(false);
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    const Ui_CProperty_FontView& form = page->Form();
+    const QList<QWidget*> controls = {
+        form.comboBox_FontName, form.spinBox_FontSize, form.groupBox_FontStyle, form.comboBox_LineAdjust,
+        form.spinBox_HSpace,    form.spinBox_VSpace,   form.checkBox_VSpaceMode};
+    for (QWidget* control : controls)
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_FALSE(page->Form().checkBox_VSpaceMode->isChecked());
+}
+
+// ---- Align page ----
+
+TEST_F(CommonFontAlignPagesTest, LeftAlignOfThreeTextsIsOneUndoStep)
+{
+    Select({text1, text2, text3});
+    auto* page = new CProperty_AlignView(&window);
+    page->OnCmd_Update();
+    ASSERT_TRUE(page->Form().pushButton_LeftAlign->isEnabled());
+    const int x1 = GetPositionOnPages(text1).x();
+    const int x3 = GetPositionOnPages(text3).x();
+    const int steps = UndoSteps();
+
+    emit page->Form().pushButton_LeftAlign->pressed();
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(GetPositionOnPages(text1).x(), Bar(0, 1)->GetPositionOnPages().x());
+    EXPECT_EQ(GetPositionOnPages(text2).x(), Bar(0, 1)->GetPositionOnPages().x());
+    EXPECT_EQ(GetPositionOnPages(text3).x(), Bar(0, 2)->GetPositionOnPages().x());
+    CScTextMsg* inPart = PartText(1, QStringLiteral("Allegro"));
+    ASSERT_NE(inPart, nullptr);
+    EXPECT_EQ(GetPositionOnPages(inPart).x(), part->GetStaffAt(0)->GetBarAt(1)->GetPositionOnPages().x())
+        << "the part score aligns its copy too";
+
+    Undo();
+    EXPECT_EQ(GetPositionOnPages(text1).x(), x1);
+    EXPECT_EQ(GetPositionOnPages(text3).x(), x3);
+}
+
+TEST_F(CommonFontAlignPagesTest, RightAndCentreMeetTheBarsEdgeAndMiddle)
+{
+    Select({text2});
+    auto* page = new CProperty_AlignView(&window);
+    page->OnCmd_Update();
+    const int width = text2->GetFrameRect().width();
+    const int barLeft = Bar(0, 1)->GetPositionOnPages().x();
+    const int barWidth = Bar(0, 1)->GetBarRealWidth();
+
+    emit page->Form().pushButton_RightAlign->pressed();
+    EXPECT_EQ(GetPositionOnPages(text2).x() + width, barLeft + barWidth);
+    emit page->Form().pushButton_CenterAlign->pressed();
+    EXPECT_NEAR(GetPositionOnPages(text2).x() + width / 2.0, barLeft + barWidth / 2.0, 1.0);
+}
+
+TEST_F(CommonFontAlignPagesTest, ATextWithANoteDisablesTheAlignControls)
+{
+    Select({text1, Chord(0, 0, 0)});
+    auto* page = new CProperty_AlignView(&window);
+    page->OnCmd_Update();
+    EXPECT_FALSE(page->Form().comboBox_SubKind->isEnabled());
+    EXPECT_FALSE(page->Form().pushButton_LeftAlign->isEnabled());
+    EXPECT_FALSE(page->Form().pushButton_CenterAlign->isEnabled());
+    EXPECT_FALSE(page->Form().pushButton_RightAlign->isEnabled());
+}
+
+TEST_F(CommonFontAlignPagesTest, PageAnchorsABarTextInOneStepWithoutMovingIt)
+{
+    Select({text1});
+    auto* page = new CProperty_AlignView(&window);
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_SubKind->currentIndex(), 0);
+    const CMPoint before = GetPositionOnPages(text1);
+    const int steps = UndoSteps();
+
+    page->Form().comboBox_SubKind->setCurrentIndex(1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_TRUE(text1->IsPageAnchored());
+    EXPECT_EQ(GetPositionOnPages(text1), before);
+    // The part score's copy, selected there with the main score's text, left its bar for its page.
+    auto* inPart = qobject_cast<CScTextMsg*>(part->GetSelect()->GetFirstSelectedSubject());
+    ASSERT_NE(inPart, nullptr);
+    EXPECT_EQ(inPart->GetText(), QStringLiteral("Allegro"));
+    EXPECT_EQ(PartText(1, QStringLiteral("Allegro")), nullptr);
+    EXPECT_TRUE(inPart->IsPageAnchored()) << "the part score follows";
+
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().comboBox_SubKind->currentIndex(), 1);
+    EXPECT_EQ(UndoSteps(), steps + 1) << "the refill wrote";
+    Undo();
+    EXPECT_FALSE(text1->IsPageAnchored());
+}
+
+TEST_F(CommonFontAlignPagesTest, AColourAndSizeGivenToTheChordBeingPlacedReachIt)
+{
+    score->GetEdit()->ResumeEdit();
+    auto* placed = qobject_cast<CScStem*>(score->GetEdit()->GetEditObject());
+    ASSERT_NE(placed, nullptr);
+    auto* page = new CProperty_CommonView(&window);
+    page->OnCmd_Update();
+    EXPECT_TRUE(page->Form().comboBox_Zoom->isEnabled());
+    const int steps = UndoSteps();
+
+    emit page->Form().comboBox_Color->activated(6);
+    EXPECT_EQ(placed->GetFirstNoteHead()->GetColor().rgb(), kRed.rgb());
+    emit page->Form().comboBox_Zoom->activated(1);
+    EXPECT_EQ(placed->GetFirstNoteHead()->GetSizePercent(), 75);
+    // The chord is not in the score yet: placing it is its undo step, and no empty step comes before.
+    EXPECT_EQ(UndoSteps(), steps);
+    score->GetEdit()->EndEdit(false);
+}
+
+} // namespace
