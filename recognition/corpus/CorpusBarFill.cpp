@@ -17,26 +17,44 @@
 #include <QXmlStreamReader>
 
 #include <map>
-#include <utility>
 
 namespace {
 
-// One measure of one part as the MusicXML file gives it: the time of each (staff, voice).
-struct MeasureVoices
+// One measure of one part as the MusicXML file gives it: the time of each voice, and of it on each staff. A
+// piano voice may reach into the other hand's staff for some notes; it belongs to the staff that holds most
+// of its time.
+struct VoiceTime
 {
-    std::map<std::pair<int, int>, long long> durations;
+    long long nTotal = 0;
+    std::map<int, long long> byStaff;
+    int HomeStaff() const
+    {
+        int nHome = 1;
+        long long nMost = -1;
+        for (const auto& staff : byStaff) {
+            if (staff.second > nMost) {
+                nMost = staff.second;
+                nHome = staff.first;
+            }
+        }
+        return nHome;
+    }
 };
 
-// Each staff of the measure with some voice counts as a bar; it fills where each of its voices lasts the
-// meter.
+struct MeasureVoices
+{
+    std::map<int, VoiceTime> voices;
+};
+
+// Each staff that is some voice's home counts as a bar; it fills where each of its voices lasts the meter.
 void CountMeasure(const MeasureVoices& measure, long long nMeterDivisions, BarFillCount* pCount)
 {
     std::map<int, bool> staffFills;
-    for (const auto& entry : measure.durations) {
-        if (entry.second <= 0)
+    for (const auto& entry : measure.voices) {
+        if (entry.second.nTotal <= 0)
             continue;
-        auto it = staffFills.emplace(entry.first.first, true).first;
-        it->second = it->second && entry.second == nMeterDivisions;
+        auto it = staffFills.emplace(entry.second.HomeStaff(), true).first;
+        it->second = it->second && entry.second.nTotal == nMeterDivisions;
     }
     for (const auto& staff : staffFills) {
         ++pCount->nBars;
@@ -169,8 +187,11 @@ bool CorpusCheck::CountScoreBarFill(const QString& path, BarFillCount* pCount, Q
             const QStringRef name = xml.name();
             if ((name == QLatin1String("note") && bInNote) ||
                 (name == QLatin1String("forward") && bInForward)) {
-                if (!bChord && !bGrace && nVoice > 0 && nDuration > 0)
-                    measure.durations[{nStaff, nVoice}] += nDuration;
+                if (!bChord && !bGrace && nVoice > 0 && nDuration > 0) {
+                    VoiceTime& time = measure.voices[nVoice];
+                    time.nTotal += nDuration;
+                    time.byStaff[nStaff] += nDuration;
+                }
                 bInNote = false;
                 bInForward = false;
             } else if (name == QLatin1String("measure") && bInMeasure) {

@@ -253,8 +253,10 @@ public:
     // The bars of a built score page whose voices fill their meter (the bar columns' durations).
     static BarFillCount CountBarFill(CScPage* page);
     // The same of a MusicXML score: each measure of each part's staff, its voices' notes, rests and forwards
-    // summed (chord members and grace notes take no time) against the time signature in force. False with a
-    // message when the file cannot be read or is no MusicXML score.
+    // summed (chord members and grace notes take no time) against the time signature in force. A voice is the
+    // staff's that holds most of its time (a few notes of it may cross into the other staff); a forward
+    // without a voice holds no voice's time, so a voice printed in part of the bar does not fill it. False
+    // with a message when the file cannot be read or is no MusicXML score.
     static bool CountScoreBarFill(const QString& path, BarFillCount* pCount, QString* pError);
     // NAME-P is a clean page ("clean"), NAME-P-VARIANT its degraded copy (VARIANT).
     static QString VariantOfPage(const QString& page);

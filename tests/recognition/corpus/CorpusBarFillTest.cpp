@@ -18,9 +18,11 @@ QString WriteFile(const kit::TempFolder& folder, const QString& name, const QByt
     return path;
 }
 
-// A piano part of two staves, two quarters to a division. Bar 1: four quarters (one a chord of two heads)
+// A piano part of two staves, two divisions to a quarter. Bar 1: four quarters (one a chord of two heads)
 // above, a whole note below in voice 5. Bar 2: three quarters and a grace note above, a half and a forward
-// of a half below. Bar 3 in 3/4: a dotted half and, in voice 2, a quarter and a half above; nothing below.
+// of a half below. Bar 3 in 3/4: a dotted half and, in voice 2, a quarter rest and a half above; nothing
+// below. Bar 4: above a half and two quarters of voice 1, the second quarter written in the lower staff;
+// below in voice 5 a forward without a voice and a half: a second voice printed in the bar's second half.
 const char kPianoScore[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <score-partwise version="3.1">
  <part-list><score-part id="P1"><part-name>Piano</part-name></score-part></part-list>
@@ -51,6 +53,15 @@ const char kPianoScore[] = R"(<?xml version="1.0" encoding="UTF-8"?>
    <note><rest/><duration>2</duration><voice>2</voice><staff>1</staff></note>
    <note><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration><voice>2</voice><staff>1</staff></note>
   </measure>
+  <measure number="4">
+   <attributes><time><beats>4</beats><beat-type>4</beat-type></time></attributes>
+   <note><pitch><step>G</step><octave>4</octave></pitch><duration>4</duration><voice>1</voice><staff>1</staff></note>
+   <note><pitch><step>E</step><octave>4</octave></pitch><duration>2</duration><voice>1</voice><staff>1</staff></note>
+   <note><pitch><step>C</step><octave>4</octave></pitch><duration>2</duration><voice>1</voice><staff>2</staff></note>
+   <backup><duration>8</duration></backup>
+   <forward><duration>4</duration></forward>
+   <note><pitch><step>C</step><octave>3</octave></pitch><duration>4</duration><voice>5</voice><staff>2</staff></note>
+  </measure>
  </part>
 </score-partwise>
 )";
@@ -64,9 +75,10 @@ TEST(CorpusBarFill, AScoreCountsEachStaffOfEachMeasureAgainstTheTimeInForce)
         WriteFile(folder, QStringLiteral("piano.musicxml"), kPianoScore), &count, &error))
         << error.toStdString();
     // Bar 2's upper staff lacks a beat (the grace note takes none, the chord's second head none in bar 1);
-    // bar 3's lower staff holds nothing and is no bar.
-    EXPECT_EQ(count.nBars, 5);
-    EXPECT_EQ(count.nFilled, 4);
+    // bar 3's lower staff holds nothing and is no bar. Bar 4's upper voice fills it with its note below; the
+    // lower voice, printed in half the bar, does not.
+    EXPECT_EQ(count.nBars, 7);
+    EXPECT_EQ(count.nFilled, 5);
 }
 
 TEST(CorpusBarFill, AFileThatIsNoScoreIsRefused)
