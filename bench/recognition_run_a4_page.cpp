@@ -1,7 +1,10 @@
 // Corpus pages of A4 at 300 dpi (2480 x 3508 pixels) through the whole recognition run, as the application
 // runs it: page loading with the gamma and the one-bit reduction, the engine with the installed model, the
-// builder with the symbol classifier and the text reader. Two sets: the clean pages and their noisy copies
-// (rotated, blurred, salt and pepper). Each iteration is one page of the set, each page once.
+// builder with the symbol classifier and the text reader. Four sets: the clean pages and their noisy copies
+// (rotated, blurred, salt and pepper), and of those the first pages of songs, clean and noisy: a title block
+// and a line of lyrics under the voice give the text reader the most to do, and such a page is the slowest
+// a user meets, so its figures stand apart from the median of all pages. Each iteration is one page of the
+// set, each page once.
 //
 // One core: the program pins itself to the processor it starts on, and Tesseract's OpenMP threads are held
 // to one (the OpenMP runtime reads its limit when it loads, so the program starts itself once more with it).
@@ -42,18 +45,38 @@ QString CorpusFolder()
     return env.isEmpty() ? QStringLiteral(CANTIVO_DEFAULT_CORPUS) : QString::fromLocal8Bit(env);
 }
 
-// The A4 300 dpi pages whose names end as the set's do ("-2.png" for a clean page, "-2-rot-1.2-noise.png").
-QStringList A4Pages(bool bNoisy)
+// Whether the truth of a page lists lyrics.
+bool TruthHasLyrics(const QString& truthPath)
 {
-    QDir pages(QDir(CorpusFolder()).filePath(QStringLiteral("pages")));
-    const QRegularExpression clean(QStringLiteral("-\\d+\\.png$"));
-    const QRegularExpression noisy(QStringLiteral("-\\d+-rot-1\\.2-noise\\.png$"));
+    PageTruth truth;
+    QVector<TruthSymbol> symbols;
+    QString error;
+    if (!CorpusCheck::ReadPageTruth(truthPath, &truth, &error) ||
+        !CorpusCheck::ReadSymbolTruth(truthPath, truth, &symbols, &error))
+        return false;
+    return std::any_of(symbols.begin(), symbols.end(),
+                       [](const TruthSymbol& symbol) { return symbol.cls == QLatin1String("lyrics"); });
+}
+
+// The A4 300 dpi pages whose names end as the set's do ("-2.png" for a clean page, "-2-rot-1.2-noise.png");
+// with bFirstSongPages, only first pages ("-1") whose truth lists lyrics: a song's opening page, under its
+// title block.
+QStringList A4Pages(bool bNoisy, bool bFirstSongPages = false)
+{
+    const QString folder = CorpusFolder();
+    QDir pages(QDir(folder).filePath(QStringLiteral("pages")));
+    const QString number = bFirstSongPages ? QStringLiteral("1") : QStringLiteral("\\d+");
+    const QRegularExpression clean(QStringLiteral("-%1\\.png$").arg(number));
+    const QRegularExpression noisy(QStringLiteral("-%1-rot-1\\.2-noise\\.png$").arg(number));
     QStringList result;
     for (const QString& name : pages.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
         if (!(bNoisy ? noisy : clean).match(name).hasMatch())
             continue;
-        if (QImageReader(pages.filePath(name)).size() == QSize(2480, 3508))
-            result.append(pages.filePath(name));
+        if (QImageReader(pages.filePath(name)).size() != QSize(2480, 3508))
+            continue;
+        if (bFirstSongPages && !TruthHasLyrics(CorpusCheck::TruthPathFor(folder, pages.filePath(name))))
+            continue;
+        result.append(pages.filePath(name));
     }
     return result;
 }
@@ -166,14 +189,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the installed model or the classifier's networks could not be read\n");
     static const QStringList clean = A4Pages(false);
     static const QStringList noisy = A4Pages(true);
-    benchmark::RegisterBenchmark("BM_RecognitionRun_A4_300dpi/clean",
-                                 [](benchmark::State& state) { RecognitionRun(state, clean, "clean"); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(std::max(1, static_cast<int>(clean.size())));
-    benchmark::RegisterBenchmark("BM_RecognitionRun_A4_300dpi/noisy",
-                                 [](benchmark::State& state) { RecognitionRun(state, noisy, "noisy"); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(std::max(1, static_cast<int>(noisy.size())));
+    static const QStringList firstClean = A4Pages(false, true);
+    static const QStringList firstNoisy = A4Pages(true, true);
+    struct Set
+    {
+        const char* name;
+        const char* label;
+        const QStringList* pages;
+    };
+    static const Set sets[] = {
+        {"BM_RecognitionRun_A4_300dpi/clean", "clean", &clean},
+        {"BM_RecognitionRun_A4_300dpi/noisy", "noisy", &noisy},
+        {"BM_RecognitionRun_A4_300dpi/song_first_pages_clean", "song first pages, clean", &firstClean},
+        {"BM_RecognitionRun_A4_300dpi/song_first_pages_noisy", "song first pages, noisy", &firstNoisy},
+    };
+    for (const Set& set : sets) {
+        benchmark::RegisterBenchmark(
+            set.name, [&set](benchmark::State& state) { RecognitionRun(state, *set.pages, set.label); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(std::max(1, static_cast<int>(set.pages->size())));
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FreeOcrModel();

@@ -2,7 +2,8 @@
 // through the application's recognition run and the score builder (FOLDER/pages/*.png with
 // FOLDER/truth/*.json) and prints one row per page with its staves, a line per page with its symbols by class
 // (matched / expected + extra), a summary line with the peak memory and the symbol table of the whole run
-// with its clefs by kind and their confusion table, also by page variant, then the text figures (lyrics read
+// with its clefs by kind and their confusion table, also by page variant, the share of bars whose voices fill
+// their meter against the truth's, then the text figures (lyrics read
 // exactly, titles, part names) of the clean pages.
 // PATTERNs (wildcards on the page name) restrict the run to some pages; --json writes
 // the symbol counts per page and in sum to FILE. Exit status (the staves alone decide): 0 when every page
@@ -10,11 +11,11 @@
 // The check makes the symbol classifier as the application does at its start, so pieces are classified and
 // texts read as in a real run; without the classifier's files it says so and runs without.
 
-#include "recognition/services/HeadlessServices.h"
 #include "foundation/util/HeapSettings.h"
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/run/OcrModelSetup.h"
+#include "recognition/services/HeadlessServices.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
     out << CorpusCheck::SummaryLine(results, dSeconds)
         << QStringLiteral("; peak memory %1 MB").arg(usage.ru_maxrss / 1024) << "\n";
     for (const QString& line : CorpusCheck::SymbolSummaryLines(results))
+        out << line << "\n";
+    for (const QString& line : CorpusCheck::BarFillLines(folder, results))
         out << line << "\n";
     for (const QString& line : CorpusCheck::TextFigureLines(CorpusCheck::MeasureTextFigures(folder, results)))
         out << line << "\n";

@@ -307,7 +307,7 @@ bool CorpusCheck::EnsureEngineModel()
 }
 
 CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString& truthPath,
-                                        QVector<BuiltSymbol>* pFound)
+                                        QVector<BuiltSymbol>* pFound, BarFillCount* pBarFill)
 {
     CorpusPageResult result;
     result.page = QFileInfo(imagePath).completeBaseName();
@@ -315,6 +315,8 @@ CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString&
     timer.start();
     if (pFound)
         pFound->clear();
+    if (pBarFill)
+        *pBarFill = BarFillCount();
 
     PageTruth truth;
     QString error;
@@ -349,16 +351,19 @@ CorpusPageResult CorpusCheck::CheckPage(const QString& imagePath, const QString&
         attempts.push_back(std::move(kept));
         return page;
     });
-    ocr.SetPageBuilder([pFound](CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pWidths,
-                                std::vector<int>* pHeights) {
+    ocr.SetPageBuilder([pFound, pBarFill](CScScore* pScore, const OcrPageBuildInput& input,
+                                          std::vector<int>* pWidths, std::vector<int>* pHeights) {
         OcrPageBuildInput observed = input;
-        if (pFound && input.pResult && input.pResult->pPages) {
+        if ((pFound || pBarFill) && input.pResult && input.pResult->pPages) {
             // The score is read back through the page's builder, which alone knows the page's scale.
             const SEMPage& enginePage = *input.pResult->pPages;
-            observed.onBuilt = [pFound, &enginePage, &input](const CLoadSem& builder) {
+            observed.onBuilt = [pFound, pBarFill, &enginePage, &input](const CLoadSem& builder) {
                 if (input.onBuilt)
                     input.onBuilt(builder);
-                *pFound = CollectScoreSymbols(builder, enginePage, builder.GetPage());
+                if (pFound)
+                    *pFound = CollectScoreSymbols(builder, enginePage, builder.GetPage());
+                if (pBarFill)
+                    *pBarFill = CountBarFill(builder.GetPage());
             };
         }
         return BuildOcrPage(pScore, observed, pWidths, pHeights);

@@ -129,6 +129,21 @@ struct CorpusTextFigures
     int nPartNames = 0;
 };
 
+// Bars whose voices each fill their meter: a bar of one staff counts where some voice of it holds a note or a
+// rest, and fills where every such voice lasts exactly as long as the bar's time signature gives (hidden
+// rests included). A pickup or a bar cut by a repeat fills none, in the truth as in a recognised score.
+struct BarFillCount
+{
+    int nBars = 0;
+    int nFilled = 0;
+    BarFillCount& operator+=(const BarFillCount& other)
+    {
+        nBars += other.nBars;
+        nFilled += other.nFilled;
+        return *this;
+    }
+};
+
 struct CorpusPageResult
 {
     QString page;    // file name without folder and suffix
@@ -139,6 +154,7 @@ struct CorpusPageResult
     bool bSymbolsMeasured = false; // the score was built and compared by symbol
     SymbolComparison symbols;
     QVector<BuiltSymbol> texts; // the texts the built page shows (lyrics, texts, titles, part names)
+    BarFillCount barFill;       // the bars of the built page
     bool Passed() const;
 };
 
@@ -163,8 +179,10 @@ public:
     // Recognises one page image through the recognition run, which also builds its score, and compares the
     // staves the engine found with the truth; with pFound, the built score's symbols mapped back into
     // page-image pixels (none when no page was built). The model must be loaded (EnsureEngineModel).
+    // With pBarFill, the built page's bars that fill their meter, counted once the builder is done.
     static CorpusPageResult CheckPage(const QString& imagePath, const QString& truthPath,
-                                      QVector<BuiltSymbol>* pFound = nullptr);
+                                      QVector<BuiltSymbol>* pFound = nullptr,
+                                      BarFillCount* pBarFill = nullptr);
 
     // The page images of a corpus folder (pages/*.png, sorted by name); with patterns, only the
     // names (without suffix) that match one of the wildcard patterns.
@@ -231,4 +249,20 @@ public:
     static CorpusTextFigures MeasureTextFigures(const QString& folder,
                                                 const QVector<CorpusPageResult>& results);
     static QStringList TextFigureLines(const CorpusTextFigures& figures);
+
+    // The bars of a built score page whose voices fill their meter (the bar columns' durations).
+    static BarFillCount CountBarFill(CScPage* page);
+    // The same of a MusicXML score: each measure of each part's staff, its voices' notes, rests and forwards
+    // summed (chord members and grace notes take no time) against the time signature in force. A voice is the
+    // staff's that holds most of its time (a few notes of it may cross into the other staff); a forward
+    // without a voice holds no voice's time, so a voice printed in part of the bar does not fill it. False
+    // with a message when the file cannot be read or is no MusicXML score.
+    static bool CountScoreBarFill(const QString& path, BarFillCount* pCount, QString* pError);
+    // NAME-P is a clean page ("clean"), NAME-P-VARIANT its degraded copy (VARIANT).
+    static QString VariantOfPage(const QString& page);
+    // The score a page image belongs to: NAME of NAME-P and of NAME-P-VARIANT.
+    static QString ScoreOfPage(const QString& page);
+    // The share of bars filling their meter: the truth's (FOLDER/scores-pages/NAME.musicxml, the measures the
+    // clean pages hold, of every score the run read a page of), then the recognised pages' by variant.
+    static QStringList BarFillLines(const QString& folder, const QVector<CorpusPageResult>& results);
 };

@@ -262,14 +262,6 @@ QVector<TruthSymbol> JoinAccidentalBrackets(const PageTruth& truth, const QVecto
     return joined;
 }
 
-// NAME-P is a clean page, NAME-P-VARIANT its degraded copy.
-QString VariantOfPage(const QString& page)
-{
-    static const QRegularExpression variantPattern(QStringLiteral("-\\d+(?:-(.+))?$"));
-    const QRegularExpressionMatch match = variantPattern.match(page);
-    return match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : QStringLiteral("clean");
-}
-
 // Whether the score prints the bar's time signature at its start, the bar before being given (the staff's last
 // bar of the system above at a system's start). The score prints times where the column's time changes, in
 // every staff: a staff whose printed time differs from the column's (3/2 over 9/4) shows no change of its
@@ -1233,6 +1225,13 @@ void MeasureTruthInkOfPage(const QString& imagePath, const QString& truthPath, c
 
 } // namespace
 
+QString CorpusCheck::VariantOfPage(const QString& page)
+{
+    static const QRegularExpression variantPattern(QStringLiteral("-\\d+(?:-(.+))?$"));
+    const QRegularExpressionMatch match = variantPattern.match(page);
+    return match.hasMatch() && !match.captured(1).isEmpty() ? match.captured(1) : QStringLiteral("clean");
+}
+
 CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const QString& truthPath)
 {
     QElapsedTimer timer;
@@ -1248,9 +1247,11 @@ CorpusPageResult CorpusCheck::CheckPageSymbols(const QString& imagePath, const Q
     }
     MeasureTruthInkOfPage(imagePath, truthPath, truth, &expected);
     QVector<BuiltSymbol> found;
-    CorpusPageResult result = CheckPage(imagePath, truthPath, &found);
+    BarFillCount barFill;
+    CorpusPageResult result = CheckPage(imagePath, truthPath, &found, &barFill);
     if (!result.problem.isEmpty())
         return result;
+    result.barFill = barFill;
     result.symbols = CompareSymbols(truth, expected, found, result.staves);
     result.bSymbolsMeasured = true;
     for (const BuiltSymbol& symbol : found) {
@@ -1385,6 +1386,8 @@ QByteArray CorpusCheck::SymbolJson(const QVector<CorpusPageResult>& results, dou
         page.insert(QStringLiteral("page"), result.page);
         page.insert(QStringLiteral("seconds"), result.dSeconds);
         page.insert(QStringLiteral("classes"), ClassesJson(result.symbols));
+        page.insert(QStringLiteral("bars"), result.barFill.nBars);
+        page.insert(QStringLiteral("bars_filled"), result.barFill.nFilled);
         pages.append(page);
     }
     QJsonObject summary;
