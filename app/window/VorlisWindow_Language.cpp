@@ -1,6 +1,7 @@
 #include "app/window/VorlisWindow.h"
 
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "foundation/util/SettingsValue.h"
 
@@ -73,6 +74,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
     // The kept tool windows take the new language too.
     if (m_pPlaybackDialog)
         m_pPlaybackDialog->Retranslate();
+    if (m_pPropertiesWindow)
+        m_pPropertiesWindow->Retranslate();
     UpdateWindowTitle();
 
     if (pManager) {

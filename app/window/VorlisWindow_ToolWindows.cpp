@@ -151,9 +151,7 @@ void VorlisWindow::cmd_actionPropertiesMenu()
             pWindow->setModal(false);
             pWindow->setFixedWidth(275);
             connect(pWindow, &QDialog::finished, this, &VorlisWindow::onPropertyDialogFinished);
-            CScScore* pScore = pFrame->GetCurrentScore();
-            CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
-            pWindow->ShowSelection(pSelect ? pSelect->GetSelectedCount() : 0);
+            pWindow->setStyleSheet(GetStyleSheet());
             pWindow->show();
             pWindow->activateWindow();
             pWindow->raise();

@@ -25,6 +25,8 @@
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -230,12 +232,26 @@ TEST_F(ToolWindowsTest, AnEmptiedSelectionEmptiesThePropertyWindowAndTheCursorCo
     CPropertyFloatWindow* pProperties = VorlisWindow::GetPropertyWindow();
     ASSERT_NE(pProperties, nullptr);
     EXPECT_EQ(pProperties->width(), 275);
-    pProperties->ShowSelection(3);
-    EXPECT_TRUE(pProperties->isEnabled());
-    EXPECT_FALSE(pProperties->GetContentText().isEmpty());
+    // A note selected: the note page comes above the common one.
+    m_pScore->GetEdit()->ResumeEdit();
+    m_pScore->SetCaretBarAndTime(m_pScore->GetStaffAt(0)->GetBarAt(0), 0);
+    QVector<char> keys(128, 0);
+    keys[60] = 1;
+    m_pScore->InsertNoteAtCaret(0, keys.data(), keys.size(), 0, false);
+    m_pScore->GetEdit()->EndEdit(false);
+    CScObject* pNote = m_pScore->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject();
+    while (pNote && !pNote->IsKindOf(ScKind::kStem))
+        pNote = pNote->GetNextObject();
+    ASSERT_NE(pNote, nullptr);
+    m_pScore->GetSelect()->SelectObject(pNote, 0, true);
+    pProperties->PollSelection();
+    EXPECT_TRUE(pProperties->ArePagesEnabled());
+    EXPECT_EQ(pProperties->GetShownPageIds(),
+              (QVector<int>{CPropertyFloatWindow::kNotePage, CPropertyFloatWindow::kCommonPage}));
     ScEditorHost::Get()->ResetPropertyWindow();
-    EXPECT_FALSE(pProperties->isEnabled());
-    EXPECT_TRUE(pProperties->GetContentText().isEmpty());
+    EXPECT_FALSE(pProperties->ArePagesEnabled());
+    EXPECT_FALSE(pProperties->GetPage(CPropertyFloatWindow::kCommonPage)->isEnabled());
+    EXPECT_EQ(pProperties->GetShownPageIds(), QVector<int>{CPropertyFloatWindow::kCommonPage});
 
     Window().setCursor(Qt::WaitCursor);
     ScEditorHost::Get()->RestoreCursor();

@@ -1,0 +1,129 @@
+#pragma once
+
+// One factory per page of the property window, in the window's top-to-bottom order. A page whose class is
+// written returns `new CProperty_<Kind>View(pParent)` (and includes its header here); until then the factory
+// gives a plain frame holding the slot, so that the window lays out, shows and hides all of its pages the same
+// way whichever are built. The window names each page after its slot (m_p<Kind>View).
+
+#include <QFrame>
+
+namespace PropertyPage {
+
+// A frame standing in the slot of a page that is not written yet.
+inline QWidget* CreatePlaceholderPage(QWidget* pParent)
+{
+    auto* pFrame = new QFrame(pParent);
+    return pFrame;
+}
+
+inline QWidget* CreateNotePage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateTupletPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateTextPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateCodaPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateTempoPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateLongRestPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateNoteSymPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateFermataPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateTrillPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateNoteTrillPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateNoteMordentPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateOctavePage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateCrescendoPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateArpeggioPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateDynamicPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateTremoloPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateFontPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreatePlayGraphicPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateAlignPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateEndingPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateTieSlurPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+inline QWidget* CreateCommonPage(QWidget* pParent)
+{
+    return CreatePlaceholderPage(pParent);
+}
+
+} // namespace PropertyPage
