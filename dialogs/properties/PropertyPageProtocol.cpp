@@ -9,6 +9,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadVoice.h"
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -151,6 +152,10 @@ void FollowWorkingView(QWidget* pWidget)
 
 void FinishPageSetUp(QWidget* pPage)
 {
+    // A typed number is one change when it is complete (Enter, or leaving the box), not one per digit:
+    // typing 300 is one undo step and never writes 3 and 30 on the way.
+    for (QAbstractSpinBox* pBox : pPage->findChildren<QAbstractSpinBox*>())
+        pBox->setKeyboardTracking(false);
     ApplySpinBoxPrefixes(pPage);
     ApplyComboStyledDelegates(pPage);
     ApplyComboMaxVisibleItems(pPage);

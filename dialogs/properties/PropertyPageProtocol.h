@@ -33,7 +33,7 @@
 //   FollowWorkingView on every poll, so a page built before any view exists, or after the working view has
 //   changed (another document, a part score), is connected to the new view and refilled once at once.
 // - FinishPageSetUp: the three-blank spin-box prefix, styled item delegates and visible counts of the combo
-//   boxes, for every control of the page.
+//   boxes, for every control of the page; a typed number in a spin box applies once it is complete.
 // - RefreshEventType: the registered type of the refresh event that the window sends on each poll to the
 //   pages that take it (SendRefreshEvent delivers it synchronously).
 // - RetranslatePage: a page re-texts its form in a public slot `void Retranslate()`; the window calls it on a

@@ -5,6 +5,8 @@
 // gives a plain frame holding the slot, so that the window lays out, shows and hides all of its pages the same
 // way whichever are built. The window names each page after its slot (m_p<Kind>View).
 
+#include "dialogs/properties/CProperty_NoteView.h"
+
 #include <QFrame>
 
 namespace PropertyPage {
@@ -18,7 +20,7 @@ inline QWidget* CreatePlaceholderPage(QWidget* pParent)
 
 inline QWidget* CreateNotePage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_NoteView(pParent);
 }
 
 inline QWidget* CreateTupletPage(QWidget* pParent)

@@ -1,0 +1,353 @@
+// The property window over a score opened in the main window: the pages a selection brings, the Note page's
+// changes (each one undo step that the part score repeats) and what a refill leaves alone.
+#include "WindowFixture.h"
+
+#include "dialogs/properties/CPropertyFloatWindow.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPartScore.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSpinBox>
+
+namespace {
+
+// A flute of four bars opened from a project: bar 1 a quarter chord of three heads, bar 2 one unbeamed
+// eighth, bar 3 a quarter with a mordent, bar 4 a quarter under a text.
+class PropertyWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        Window().showNormal();
+        Window().resize(1400, 900);
+        COCRMusic project;
+        auto pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        CScStaff* pStaff = pScore->GetStaffAt(0);
+        AddChord(pStaff->GetBarAt(0), 3, {28, 30, 32});
+        AddChord(pStaff->GetBarAt(1), 4, {30});
+        AddChord(pStaff->GetBarAt(2), 3, {30})->ToggleNoteMark(44, false);
+        AddChord(pStaff->GetBarAt(3), 3, {30});
+        auto* pText = new CScTextMsg(pStaff->GetBarAt(3));
+        pText->SetText(CMString(QStringLiteral("dolce")));
+        pText->SetPosY(-300);
+        pStaff->GetBarAt(3)->AddSubObject(pText);
+        project.SetScore(pScore.release(), true);
+        m_path = m_folder.file(QStringLiteral("properties.ctnf"));
+        ASSERT_TRUE(project.SaveProjectArchive(CMString(m_path)));
+        project.DeleteScore();
+        ASSERT_TRUE(Window().OpenNotationProject(m_path, true));
+        QApplication::processEvents();
+        ASSERT_NE(Score(), nullptr);
+        // The project opens with the caret in note entry; a user's first click or Escape ends it.
+        Score()->GetEdit()->EndEdit(false);
+        Score()->GetActionManager()->Reset();
+    }
+    void TearDown() override
+    {
+        Window().closeAllDialogs(-1);
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+    }
+
+    static CScStem* AddChord(CScBar* pBar, int nNoteType, const QVector<int>& diats)
+    {
+        auto* pChord = new CScStem(pBar);
+        pChord->SetTimePosition(0);
+        pChord->SetNoteDuration(static_cast<unsigned char>(nNoteType), 0);
+        pBar->AddSubObject(pChord);
+        for (int nDiat : diats) {
+            auto* pHead = new CScNoteHead(pChord);
+            pHead->SetDiat(static_cast<short>(nDiat));
+            pChord->AddSubObject(pHead);
+        }
+        return pChord;
+    }
+
+    CScScore* Score() { return Window().GetScanProject().GetScore(); }
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    CScBar* Bar(int nBar) { return Score()->GetStaffAt(0)->GetBarAt(nBar); }
+    template <class T> static T* First(CScBar* pBar)
+    {
+        for (CScObject* pSub = pBar->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
+            if (auto* pFound = qobject_cast<T*>(pSub); pFound && !pFound->IsDeleted())
+                return pFound;
+        return nullptr;
+    }
+    static QVector<int> Velocities(CScStem* pChord)
+    {
+        QVector<int> values;
+        for (CScNoteHead* pHead = pChord->GetFirstNoteHead(); pHead; pHead = pHead->GetNextNoteHead())
+            values << pHead->GetVelocity();
+        return values;
+    }
+    // The undo steps the note page made (selection changes make steps of their own, which do not count).
+    int PageSteps()
+    {
+        QStringList names;
+        for (int nId : {43, 80, 203, 204, 206, 209})
+            names << QString(LoadTableString(4, nId));
+        int nSteps = 0;
+        CScActionManager* pManager = Score()->GetActionManager();
+        for (int i = 1; i <= pManager->GetPosition(); ++i)
+            nSteps += names.contains(QString(pManager->GetUndoName(i))) ? 1 : 0;
+        return nSteps;
+    }
+
+    void ClickHead(CScStem* pChord)
+    {
+        CScNoteHead* pHead = pChord->GetFirstNoteHead();
+        CScBar* pBar = qobject_cast<CScBar*>(pChord->GetSuperObjectOfKind(ScKind::kBar));
+        const QPoint at = View()->GetMDC()->LPtoDP(pBar->GetPositionOnPages() +
+                                                   CMPoint(pChord->GetPosX(), pHead->GetHeadPosY()) +
+                                                   pHead->GetAbsoluteRect().center());
+        for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(View(), &event);
+        }
+        QApplication::processEvents();
+    }
+
+    CPropertyFloatWindow* OpenProperties()
+    {
+        QAction* pAction = Action("actionProperties_menu");
+        pAction->setChecked(false);
+        pAction->trigger();
+        QApplication::processEvents();
+        return VorlisWindow::GetPropertyWindow();
+    }
+
+    void Select(const QVector<CScObject*>& objects)
+    {
+        // As a click and Shift-clicks select, so that the part scores' selections follow.
+        Score()->GetSelect()->ClearSelection(false);
+        for (CScObject* pObject : objects)
+            Score()->GetSelect()->SelectObject(pObject, pObject == objects.first() ? 0 : int(Qt::ShiftModifier), true);
+    }
+
+    // A number typed into a spin box and completed with Enter, as a user does.
+    static void Type(QSpinBox* pBox, const QString& text)
+    {
+        // The keys go to the active window's shortcuts first, as a user's do.
+        QApplication::setActiveWindow(pBox->window());
+        pBox->selectAll();
+        QTest::keyClicks(pBox, text);
+        QTest::keyClick(pBox, Qt::Key_Enter);
+        QApplication::processEvents();
+    }
+
+    kit::TempFolder m_folder;
+    QString m_path;
+};
+
+TEST_F(PropertyWindowTest, TypedVelocityOfAChordGivesEveryHeadTheClampedValueInOneUndoStepThePartScoreRepeats)
+{
+    CScPartScore* pPart = Score()->CreatePartScore(0);
+    ASSERT_NE(pPart, nullptr);
+    CScStem* pMirror = First<CScStem>(pPart->GetStaffAt(0)->GetBarAt(0));
+    ASSERT_NE(pMirror, nullptr);
+    Score()->GetActionManager()->Reset();
+
+    CScStem* pChord = First<CScStem>(Bar(0));
+    ClickHead(pChord);
+    ASSERT_TRUE(pChord->IsSelected() || pChord->GetFirstNoteHead()->IsSelected());
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->PollSelection();
+    emit View()->scoreViewChanged(View());
+    const QVector<int> before = Velocities(pChord);
+    EXPECT_EQ(PageSteps(), 0) << "opening the window and refilling write nothing";
+
+    // Every head of the chord is reached even when the click selected only one of them.
+    Select({pChord});
+    emit View()->scoreViewChanged(View());
+    auto* pVelocity = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_Velocity"));
+    ASSERT_NE(pVelocity, nullptr);
+    ASSERT_TRUE(pVelocity->isEnabled());
+    Type(pVelocity, QStringLiteral("300"));
+    EXPECT_EQ(Velocities(pChord), QVector<int>(3, 127));
+    EXPECT_EQ(Velocities(pMirror), QVector<int>(3, 127));
+    EXPECT_EQ(pVelocity->value(), 127);
+    EXPECT_EQ(PageSteps(), 1);
+
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Velocities(pChord), before);
+    EXPECT_EQ(Velocities(pMirror), before);
+}
+
+TEST_F(PropertyWindowTest, StemHeightBiasAndDirectionAreUndoableAndReachThePartScore)
+{
+    CScPartScore* pPart = Score()->CreatePartScore(0);
+    ASSERT_NE(pPart, nullptr);
+    CScStem* pMirror = First<CScStem>(pPart->GetStaffAt(0)->GetBarAt(1));
+    ASSERT_NE(pMirror, nullptr);
+    Score()->GetActionManager()->Reset();
+    CScStem* pChord = First<CScStem>(Bar(1));
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    Select({pChord});
+    emit View()->scoreViewChanged(View());
+
+    auto* pHeight = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_Height"));
+    ASSERT_TRUE(pHeight->isEnabled());
+    const int nHalfStaff = pChord->GetStaffSize() / 2;
+    Type(pHeight, QStringLiteral("500"));
+    EXPECT_EQ(pHeight->value(), 100);
+    EXPECT_EQ(std::abs(pChord->GetStemLengthNow()), 100 * nHalfStaff);
+    EXPECT_EQ(std::abs(pMirror->GetStemLengthNow()), 100 * nHalfStaff);
+    EXPECT_EQ(PageSteps(), 1);
+
+    Type(pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_DeltaX")), QStringLiteral("40"));
+
+    EXPECT_EQ(pChord->GetTimeSliceOffsetX(), 40);
+    EXPECT_EQ(pMirror->GetTimeSliceOffsetX(), 40);
+    EXPECT_EQ(PageSteps(), 2);
+
+    auto* pDirection = pWindow->findChild<QComboBox*>(QStringLiteral("comboBox_StemDirection"));
+    const int nWas = pChord->GetAutoStemType();
+    pDirection->setCurrentIndex(nWas == 1 ? 1 : 0);
+    EXPECT_NE(pChord->GetAutoStemType(), nWas);
+    EXPECT_NE(pMirror->GetAutoStemType(), nWas);
+    EXPECT_EQ(PageSteps(), 3);
+    EXPECT_FALSE(VorlisWindow::IsSaved()) << "the project counts as changed";
+
+    for (int i = 0; i < 3; ++i)
+        Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(pChord->GetAutoStemType(), nWas);
+    EXPECT_EQ(pChord->GetTimeSliceOffsetX(), 0);
+    EXPECT_EQ(pMirror->GetTimeSliceOffsetX(), 0);
+}
+
+TEST_F(PropertyWindowTest, AChosenHeadShapeIsOneUndoStepAndTheBoxShowsWhatTheHeadHolds)
+{
+    CScStem* pChord = First<CScStem>(Bar(1));
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    Select({pChord});
+    emit View()->scoreViewChanged(View());
+    auto* pShapes = pWindow->findChild<QComboBox*>(QStringLiteral("comboBox_NoteHeadType"));
+    const int nHeld = pChord->GetFirstNoteHead()->GetHeadType();
+    EXPECT_EQ(pShapes->currentIndex(), nHeld - 21);
+
+    // The user's pick of the cross head (item 2, type 23).
+    pShapes->setCurrentIndex(2);
+    QMetaObject::invokeMethod(pShapes, "activated", Q_ARG(int, 2));
+    EXPECT_EQ(pChord->GetFirstNoteHead()->GetHeadType(), 23);
+    EXPECT_EQ(pShapes->currentIndex(), 2);
+    EXPECT_EQ(PageSteps(), 1);
+
+    // After the undo the refill shows the head's own shape again, not the last pick.
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    emit View()->scoreViewChanged(View());
+    EXPECT_EQ(pChord->GetFirstNoteHead()->GetHeadType(), nHeld);
+    EXPECT_EQ(pShapes->currentIndex(), nHeld - 21);
+}
+
+struct PageCase
+{
+    const char* pszWhat;
+    std::function<QVector<CScObject*>(PropertyWindowTest&)> select;
+    QVector<int> pages;
+};
+
+class PropertyPagesOfSelectionTest : public PropertyWindowTest
+{
+public:
+    using PropertyWindowTest::Bar;
+    using PropertyWindowTest::First;
+};
+
+TEST_F(PropertyPagesOfSelectionTest, EachSelectionShowsItsPagesInFormOrderWithLinesBetween)
+{
+    using W = CPropertyFloatWindow;
+    auto* self = this;
+    const PageCase cases[] = {
+        {"one unbeamed eighth", [self](PropertyWindowTest&) { return QVector<CScObject*>{First<CScStem>(self->Bar(1))}; },
+         {W::kNotePage, W::kCommonPage}},
+        {"one text", [self](PropertyWindowTest&) { return QVector<CScObject*>{First<CScTextMsg>(self->Bar(3))}; },
+         {W::kTextPage, W::kFontPage, W::kAlignPage, W::kCommonPage}},
+        {"a mordent mark",
+         [self](PropertyWindowTest&) {
+             return QVector<CScObject*>{First<CScStem>(self->Bar(2))->GetNoteMarks().first()};
+         },
+         {W::kNoteMordentPage, W::kCommonPage}},
+    };
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->GetShownPageIds(), QVector<int>{W::kCommonPage}) << "before any poll";
+    for (const PageCase& c : cases) {
+        Select(c.select(*this));
+        pWindow->PollSelection();
+        EXPECT_TRUE(pWindow->ArePagesEnabled()) << c.pszWhat;
+        EXPECT_EQ(pWindow->GetShownPageIds(), c.pages) << c.pszWhat;
+        // A line between two shown pages, none above the first.
+        for (int i = 0; i < c.pages.size(); ++i) {
+            QWidget* pLine = pWindow->GetPage(c.pages[i] + W::kSeparatorOffset);
+            if (pLine)
+                EXPECT_EQ(!pLine->isHidden(), i > 0) << c.pszWhat << " line above page " << c.pages[i];
+        }
+    }
+    EXPECT_EQ(PageSteps(), 0);
+
+    // The screenshots of the two page sets a user meets most.
+    Select({First<CScStem>(Bar(1))});
+    pWindow->PollSelection();
+    emit View()->scoreViewChanged(View());
+    EXPECT_TRUE(pWindow->grab().save(kit::OutputImagePath(QStringLiteral("property_window_note_common.png"))));
+    Select({First<CScTextMsg>(Bar(3))});
+    pWindow->PollSelection();
+    EXPECT_TRUE(pWindow->grab().save(kit::OutputImagePath(QStringLiteral("property_window_text_font_align.png"))));
+
+    // Escape in the score view empties the selection and leaves only the common page, greyed.
+    Select({First<CScStem>(Bar(1))});
+    pWindow->PollSelection();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(View(), &escape);
+    QApplication::processEvents();
+    EXPECT_EQ(pWindow->GetShownPageIds(), QVector<int>{W::kCommonPage});
+    EXPECT_FALSE(pWindow->ArePagesEnabled());
+    pWindow->PollSelection();
+    EXPECT_FALSE(pWindow->GetPage(W::kCommonPage)->isEnabled());
+}
+
+TEST_F(PropertyWindowTest, EscapeInTheWindowOnlyHidesItAndPropertiesShowsTheSameWindowAgain)
+{
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    Select({First<CScStem>(Bar(1))});
+    pWindow->PollSelection();
+    pWindow->reject();
+    EXPECT_FALSE(pWindow->isVisible());
+    EXPECT_FALSE(Action("actionProperties_menu")->isChecked());
+    EXPECT_EQ(OpenProperties(), pWindow);
+    EXPECT_TRUE(pWindow->isVisible());
+    EXPECT_EQ(pWindow->GetShownPageIds(),
+              (QVector<int>{CPropertyFloatWindow::kNotePage, CPropertyFloatWindow::kCommonPage}));
+}
+
+} // namespace
