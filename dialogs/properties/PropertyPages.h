@@ -5,7 +5,15 @@
 // gives a plain frame holding the slot, so that the window lays out, shows and hides all of its pages the same
 // way whichever are built. The window names each page after its slot (m_p<Kind>View).
 
+#include "dialogs/properties/CProperty_ArpeggioView.h"
+#include "dialogs/properties/CProperty_CodaView.h"
+#include "dialogs/properties/CProperty_CrescendoView.h"
+#include "dialogs/properties/CProperty_DynamicView.h"
+#include "dialogs/properties/CProperty_EndingView.h"
+#include "dialogs/properties/CProperty_FermataView.h"
+#include "dialogs/properties/CProperty_LongRestView.h"
 #include "dialogs/properties/CProperty_NoteView.h"
+#include "dialogs/properties/CProperty_PlayGraphicView.h"
 
 #include <QFrame>
 
@@ -35,7 +43,7 @@ inline QWidget* CreateTextPage(QWidget* pParent)
 
 inline QWidget* CreateCodaPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_CodaView(pParent);
 }
 
 inline QWidget* CreateTempoPage(QWidget* pParent)
@@ -45,7 +53,7 @@ inline QWidget* CreateTempoPage(QWidget* pParent)
 
 inline QWidget* CreateLongRestPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_LongRestView(pParent);
 }
 
 inline QWidget* CreateNoteSymPage(QWidget* pParent)
@@ -55,7 +63,7 @@ inline QWidget* CreateNoteSymPage(QWidget* pParent)
 
 inline QWidget* CreateFermataPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_FermataView(pParent);
 }
 
 inline QWidget* CreateTrillPage(QWidget* pParent)
@@ -80,17 +88,17 @@ inline QWidget* CreateOctavePage(QWidget* pParent)
 
 inline QWidget* CreateCrescendoPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_CrescendoView(pParent);
 }
 
 inline QWidget* CreateArpeggioPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_ArpeggioView(pParent);
 }
 
 inline QWidget* CreateDynamicPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_DynamicView(pParent);
 }
 
 inline QWidget* CreateTremoloPage(QWidget* pParent)
@@ -105,7 +113,7 @@ inline QWidget* CreateFontPage(QWidget* pParent)
 
 inline QWidget* CreatePlayGraphicPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_PlayGraphicView(pParent);
 }
 
 inline QWidget* CreateAlignPage(QWidget* pParent)
@@ -115,7 +123,7 @@ inline QWidget* CreateAlignPage(QWidget* pParent)
 
 inline QWidget* CreateEndingPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_EndingView(pParent);
 }
 
 inline QWidget* CreateTieSlurPage(QWidget* pParent)
