@@ -10,9 +10,6 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 
-#include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace {
 
@@ -117,12 +114,8 @@ void CProperty_ArpeggioView::OnCmd_Tempo(int nValue)
 {
     if (m_bUpdating || !PropertyPage::WorkingScore())
         return;
-    m_nSpread = std::clamp(nValue, kMinSpread, kMaxSpread);
-    if (m_nSpread != nValue) {
-        // The box shows what is written; putting it back is no second edit.
-        const QSignalBlocker blocker(ui->spinBox_Tempo);
-        ui->spinBox_Tempo->setValue(m_nSpread);
-    }
+    Q_UNUSED(nValue);
+    m_nSpread = PropertyPage::ReadClamped(ui->spinBox_Tempo, kMinSpread, kMaxSpread);
     qint32 nSpread = m_nSpread;
     PropertyPage::ApplyToSelection(MakeActionCode("ArTp"), kNameSpread, &nSpread);
 }

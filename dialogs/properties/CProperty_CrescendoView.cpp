@@ -10,9 +10,6 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/structure/CScBar.h"
 
-#include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace {
 
@@ -86,11 +83,7 @@ void CProperty_CrescendoView::OnCmd_Scale()
 {
     if (m_bUpdating || !PropertyPage::WorkingScore())
         return;
-    m_nScale = std::clamp(ui->spinBox_Scale->value(), kMinScale, kMaxScale);
-    if (m_nScale != ui->spinBox_Scale->value()) {
-        const QSignalBlocker blocker(ui->spinBox_Scale);
-        ui->spinBox_Scale->setValue(m_nScale);
-    }
+    m_nScale = PropertyPage::ReadClamped(ui->spinBox_Scale, kMinScale, kMaxScale);
     qint32 nScale = m_nScale;
     PropertyPage::ApplyToSelection(MakeActionCode("CrSc"), kNameScale, &nScale);
 }

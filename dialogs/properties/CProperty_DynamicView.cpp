@@ -2,15 +2,13 @@
 
 #include "ui_CProperty_DynamicView.h"
 
+#include "dialogs/properties/PropertyPageItems.h"
 #include "dialogs/properties/PropertyPageProtocol.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 
-#include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace {
 
@@ -70,7 +68,7 @@ void CProperty_DynamicView::OnCmd_Enable()
     if (m_bUpdating || !PropertyPage::WorkingScore())
         return;
     m_bEnable = ui->checkBox_Enable->isChecked();
-    m_nVelocity = std::clamp(ui->spinBox_Value->value(), kMinVelocity, kMaxVelocity);
+    m_nVelocity = PropertyPage::ReadClamped(ui->spinBox_Value, kMinVelocity, kMaxVelocity);
     ApplyVelocity(m_bEnable ? m_nVelocity : kNoVelocity);
 }
 
@@ -78,11 +76,7 @@ void CProperty_DynamicView::OnCmd_Value()
 {
     if (m_bUpdating || !PropertyPage::WorkingScore())
         return;
-    m_nVelocity = std::clamp(ui->spinBox_Value->value(), kMinVelocity, kMaxVelocity);
-    if (m_nVelocity != ui->spinBox_Value->value()) {
-        const QSignalBlocker blocker(ui->spinBox_Value);
-        ui->spinBox_Value->setValue(m_nVelocity);
-    }
+    m_nVelocity = PropertyPage::ReadClamped(ui->spinBox_Value, kMinVelocity, kMaxVelocity);
     m_bEnable = ui->checkBox_Enable->isChecked();
     // Without a velocity of its own the mark keeps none, whatever the box shows.
     if (m_bEnable)

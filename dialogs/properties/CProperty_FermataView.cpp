@@ -2,6 +2,7 @@
 
 #include "ui_CProperty_FermataView.h"
 
+#include "dialogs/properties/PropertyPageItems.h"
 #include "dialogs/properties/PropertyPageProtocol.h"
 #include "score/core/KindCode.h"
 #include "score/effects/CScFermataEffect.h"
@@ -9,9 +10,6 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 
-#include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace {
 
@@ -60,11 +58,7 @@ void CProperty_FermataView::OnCmd_TempoScale()
 {
     if (m_bUpdating || !PropertyPage::WorkingScore())
         return;
-    m_nTempoScale = std::clamp(ui->spinBox_TempoScale->value(), kMinTempoScale, kMaxTempoScale);
-    if (m_nTempoScale != ui->spinBox_TempoScale->value()) {
-        const QSignalBlocker blocker(ui->spinBox_TempoScale);
-        ui->spinBox_TempoScale->setValue(m_nTempoScale);
-    }
+    m_nTempoScale = PropertyPage::ReadClamped(ui->spinBox_TempoScale, kMinTempoScale, kMaxTempoScale);
     qint32 nScale = m_nTempoScale;
     PropertyPage::ApplyToSelection(MakeActionCode("FmSc"), kNameTempoScale, &nScale);
 }

@@ -2,6 +2,7 @@
 
 #include "ui_CProperty_LongRestView.h"
 
+#include "dialogs/properties/PropertyPageItems.h"
 #include "dialogs/properties/PropertyPageProtocol.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
@@ -10,8 +11,6 @@
 #include "score/selection/CScSelect.h"
 
 #include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace {
 
@@ -92,11 +91,7 @@ void CProperty_LongRestView::OnCmd_Percent()
 {
     if (m_bUpdating || !PropertyPage::WorkingScore())
         return;
-    m_nRestLength = std::clamp(ui->spinBox_Percent->value(), kMinLength, kMaxLength);
-    if (m_nRestLength != ui->spinBox_Percent->value()) {
-        const QSignalBlocker blocker(ui->spinBox_Percent);
-        ui->spinBox_Percent->setValue(m_nRestLength);
-    }
+    m_nRestLength = PropertyPage::ReadClamped(ui->spinBox_Percent, kMinLength, kMaxLength);
     qint32 nLength = m_nRestLength;
     if (PropertyPage::ApplyToSelection(MakeActionCode("LRPc"), kNameLongRest, &nLength))
         PropertyPage::RefreshWorkingViews();

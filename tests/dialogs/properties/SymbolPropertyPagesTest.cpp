@@ -11,10 +11,12 @@
 #include "dialogs/properties/CProperty_FermataView.h"
 #include "dialogs/properties/CProperty_LongRestView.h"
 #include "dialogs/properties/CProperty_PlayGraphicView.h"
+#include "dialogs/properties/PropertyPageProtocol.h"
 
 #include "editor/ViewCommandFixture.h"
 
 #include "foundation/strings/CMStringList.h"
+#include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "musicxml/CMusicXML3.h"
 #include "score/barsymbols/CScCodaMsg.h"
@@ -526,22 +528,42 @@ TEST_F(SymbolPropertyPagesTest, TheWindowShowsThePagesOfTheSelectedKinds)
     {
         std::function<CScObject*()> subject;
         QVector<int> pages;
+        const char* picture;
     };
     const std::vector<Case> cases = {
-        {[&] { return arpeggio; }, {W::kArpeggioPage, W::kCommonPage}},
-        {[&] { return hairpin; }, {W::kCrescendoPage, W::kPlayGraphicPage, W::kCommonPage}},
-        {[&] { return dynamic; }, {W::kDynamicPage, W::kCommonPage}},
-        {[&] { return fermata; }, {W::kFermataPage, W::kCommonPage}},
-        {[&] { return ending; }, {W::kFontPage, W::kEndingPage, W::kCommonPage}},
-        {[&] { return AliasOf(coda, Bar(0, 1)); }, {W::kCodaPage, W::kFontPage, W::kCommonPage}},
-        {[&] { return AliasOf(longRest, Bar(0, 2)); }, {W::kLongRestPage, W::kCommonPage}},
+        {[&] { return arpeggio; }, {W::kArpeggioPage, W::kCommonPage}, "property_window_arpeggio.png"},
+        {[&] { return hairpin; }, {W::kCrescendoPage, W::kPlayGraphicPage, W::kCommonPage}, "property_window_crescendo.png"},
+        {[&] { return dynamic; }, {W::kDynamicPage, W::kCommonPage}, "property_window_dynamic.png"},
+        {[&] { return fermata; }, {W::kFermataPage, W::kCommonPage}, "property_window_fermata.png"},
+        {[&] { return ending; }, {W::kFontPage, W::kEndingPage, W::kCommonPage}, "property_window_ending.png"},
+        {[&] { return AliasOf(coda, Bar(0, 1)); }, {W::kCodaPage, W::kFontPage, W::kCommonPage}, "property_window_coda.png"},
+        {[&] { return AliasOf(longRest, Bar(0, 2)); }, {W::kLongRestPage, W::kCommonPage}, "property_window_longrest.png"},
     };
     for (const Case& c : cases) {
         SelectOne(c.subject());
         window.PollSelection();
         EXPECT_EQ(window.GetShownPageIds(), c.pages) << KindCodeText(c.subject()->GetObjectKind()).toStdString();
+        emit View()->scoreViewChanged(View());
+        EXPECT_TRUE(window.grab().save(kit::OutputImagePath(QLatin1String(c.picture))));
     }
     EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(SymbolPropertyPagesTest, ANoteMarkWithoutAFermataIsNoSubjectAndKeepsItsEffect)
+{
+    CScNoteMarkMsg* accent = chord->ToggleNoteMark(0, false);
+    ASSERT_NE(accent, nullptr);
+    if (!accent->GetEffect())
+        accent->DeriveEffect();
+    const CScBaseEffect* effect = accent->GetEffect();
+    SelectOne(accent);
+    auto* page = Build<CProperty_FermataView>();
+    EXPECT_FALSE(Control<QSpinBox>(page, "spinBox_TempoScale")->isEnabled());
+
+    qint32 scale = 300;
+    PropertyPage::ApplyToSelection(MakeActionCode("FmSc"), 340, &scale);
+    EXPECT_EQ(accent->GetEffect(), effect);
+    EXPECT_EQ(Steps(), 0) << "nothing changed, so no undo step";
 }
 
 } // namespace
