@@ -265,7 +265,10 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         if (HasInPlaceTextEditor())
             return QMainWindow::eventFilter(pWatched, pEvent);
     }
-    if (type == QEvent::KeyPress && !QApplication::activeModalWidget() && !IsTextEntry(pWatched)) {
+    // The key reaches the filter first on its way to the window that holds the focus, so the focus widget is
+    // asked too: Return typed into a spin box of a tool window completes the number and never selects a bar.
+    if (type == QEvent::KeyPress && !QApplication::activeModalWidget() && !IsTextEntry(pWatched) &&
+        !IsTextEntry(QApplication::focusWidget())) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
         const QKeySequence sequence = KeySequenceOf(pKey);
         for (QAction* pAction : m_ui.menuHide_actions->actions()) {

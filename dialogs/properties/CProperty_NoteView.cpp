@@ -105,6 +105,11 @@ void CProperty_NoteView::InitPage()
         FillLists();
     }
     PropertyPage::FinishPageSetUp(this);
+    // The lists take the width their column leaves, so that the labels beside them are read in full.
+    for (QComboBox* pBox : findChildren<QComboBox*>()) {
+        pBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        pBox->setMinimumContentsLength(6);
+    }
     m_pLink = new PropertyPage::CRefillLink(this, [this] { OnCmd_Update(); });
 }
 

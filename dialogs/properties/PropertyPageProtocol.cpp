@@ -12,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace PropertyPage {
@@ -20,6 +21,25 @@ namespace {
 
 // Undo step names of the pages are entries of this string table.
 constexpr int kActionNameTable = 4;
+
+// Return and Enter in a spin box of a page complete the typed number. Claimed here, before the main window's
+// actions see them as shortcuts (Return selects the current bar there).
+class CompleteNumberOnReturn : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::ShortcutOverride) {
+            const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+            if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
+                pEvent->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
 
 CScScore* ScoreWithSelection()
 {
@@ -154,8 +174,11 @@ void FinishPageSetUp(QWidget* pPage)
 {
     // A typed number is one change when it is complete (Enter, or leaving the box), not one per digit:
     // typing 300 is one undo step and never writes 3 and 30 on the way.
-    for (QAbstractSpinBox* pBox : pPage->findChildren<QAbstractSpinBox*>())
+    auto* pReturnKey = new CompleteNumberOnReturn(pPage);
+    for (QAbstractSpinBox* pBox : pPage->findChildren<QAbstractSpinBox*>()) {
         pBox->setKeyboardTracking(false);
+        pBox->installEventFilter(pReturnKey);
+    }
     ApplySpinBoxPrefixes(pPage);
     ApplyComboStyledDelegates(pPage);
     ApplyComboMaxVisibleItems(pPage);
