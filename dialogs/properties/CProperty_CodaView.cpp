@@ -78,6 +78,7 @@ CProperty_CodaView::CProperty_CodaView(QWidget* pParent) : QFrame(pParent), ui(n
     PropertyPage::InsertPictureItem(ui->comboBox_Symbol, 1, "Coda1.PNG", tr("Coda"));
     PropertyPage::InsertPictureItem(ui->comboBox_Symbol, 2, "Coda2.PNG", tr("Plain coda"));
     PropertyPage::InsertPictureItem(ui->comboBox_Symbol, 3, "Coda3.PNG", tr("Segno"));
+    m_bSymbolNames = ui->comboBox_Symbol->itemIcon(1).isNull();
     SetOwner(this);
     PropertyPage::FinishPageSetUp(this);
 }
@@ -101,6 +102,12 @@ void CProperty_CodaView::Retranslate()
 {
     PropertyPage::UpdatingScope updating(m_bUpdating);
     FillJumpTypes();
+    // Glyph items that stand as names for want of their pictures.
+    if (m_bSymbolNames) {
+        ui->comboBox_Symbol->setItemText(1, tr("Coda"));
+        ui->comboBox_Symbol->setItemText(2, tr("Plain coda"));
+        ui->comboBox_Symbol->setItemText(3, tr("Segno"));
+    }
     ui->retranslateUi(this);
 }
 

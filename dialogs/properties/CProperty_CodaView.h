@@ -73,6 +73,7 @@ private:
     int m_nCount = 1;
     int m_nTargetBar = 1;
     bool m_bRelative = true;
+    bool m_bSymbolNames = false;
     // Set until the first refill: the page ignores its controls till it has shown a mark.
     bool m_bUpdating = true;
     std::unique_ptr<Ui::CProperty_CodaView> ui;

@@ -72,7 +72,7 @@ void CProperty_LongRestView::OnCmd_Update()
         m_bShowNumber = pRest->IsNumberVisible();
         ui->checkBox_View->setChecked(m_bShowNumber);
     }
-    // A rest shorter than the box goes shows the box's least value and keeps its own length.
+    // A rest shorter than the box's least value shows that value and keeps its own length.
     if (pRest->GetBarWidthPercent() != m_nRestLength)
         ui->spinBox_Percent->setValue(m_nRestLength = pRest->GetBarWidthPercent());
 }
