@@ -188,6 +188,7 @@ TEST_F(PropertyWindowTest, TypedVelocityOfAChordGivesEveryHeadTheClampedValueTha
               (QVector<int>{CPropertyFloatWindow::kNotePage, CPropertyFloatWindow::kCommonPage}));
     // The whole chord, as a click on its stem selects it.
     Select({pChord});
+    pWindow->PollSelection();
     emit View()->scoreViewChanged(View());
     auto* pVelocity = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_Velocity"));
     ASSERT_NE(pVelocity, nullptr);
@@ -214,6 +215,7 @@ TEST_F(PropertyWindowTest, StemHeightBiasAndDirectionAreUndoableAndReachThePartS
     CPropertyFloatWindow* pWindow = OpenProperties();
     ASSERT_NE(pWindow, nullptr);
     Select({pChord});
+    pWindow->PollSelection();
     emit View()->scoreViewChanged(View());
 
     auto* pHeight = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_Height"));
@@ -253,6 +255,7 @@ TEST_F(PropertyWindowTest, AChosenHeadShapeIsOneUndoStepAndTheBoxShowsWhatTheHea
     CPropertyFloatWindow* pWindow = OpenProperties();
     ASSERT_NE(pWindow, nullptr);
     Select({pChord});
+    pWindow->PollSelection();
     emit View()->scoreViewChanged(View());
     auto* pShapes = pWindow->findChild<QComboBox*>(QStringLiteral("comboBox_NoteHeadType"));
     const int nHeld = pChord->GetFirstNoteHead()->GetHeadType();
