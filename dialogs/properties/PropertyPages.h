@@ -6,9 +6,17 @@
 // way whichever are built. The window names each page after its slot (m_p<Kind>View).
 
 #include "dialogs/properties/CProperty_AlignView.h"
+#include "dialogs/properties/CProperty_ArpeggioView.h"
+#include "dialogs/properties/CProperty_CodaView.h"
 #include "dialogs/properties/CProperty_CommonView.h"
+#include "dialogs/properties/CProperty_CrescendoView.h"
+#include "dialogs/properties/CProperty_DynamicView.h"
+#include "dialogs/properties/CProperty_EndingView.h"
+#include "dialogs/properties/CProperty_FermataView.h"
 #include "dialogs/properties/CProperty_FontView.h"
+#include "dialogs/properties/CProperty_LongRestView.h"
 #include "dialogs/properties/CProperty_NoteView.h"
+#include "dialogs/properties/CProperty_PlayGraphicView.h"
 
 #include <QFrame>
 
@@ -38,7 +46,7 @@ inline QWidget* CreateTextPage(QWidget* pParent)
 
 inline QWidget* CreateCodaPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_CodaView(pParent);
 }
 
 inline QWidget* CreateTempoPage(QWidget* pParent)
@@ -48,7 +56,7 @@ inline QWidget* CreateTempoPage(QWidget* pParent)
 
 inline QWidget* CreateLongRestPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_LongRestView(pParent);
 }
 
 inline QWidget* CreateNoteSymPage(QWidget* pParent)
@@ -58,7 +66,7 @@ inline QWidget* CreateNoteSymPage(QWidget* pParent)
 
 inline QWidget* CreateFermataPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_FermataView(pParent);
 }
 
 inline QWidget* CreateTrillPage(QWidget* pParent)
@@ -83,17 +91,17 @@ inline QWidget* CreateOctavePage(QWidget* pParent)
 
 inline QWidget* CreateCrescendoPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_CrescendoView(pParent);
 }
 
 inline QWidget* CreateArpeggioPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_ArpeggioView(pParent);
 }
 
 inline QWidget* CreateDynamicPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_DynamicView(pParent);
 }
 
 inline QWidget* CreateTremoloPage(QWidget* pParent)
@@ -108,7 +116,7 @@ inline QWidget* CreateFontPage(QWidget* pParent)
 
 inline QWidget* CreatePlayGraphicPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_PlayGraphicView(pParent);
 }
 
 inline QWidget* CreateAlignPage(QWidget* pParent)
@@ -118,7 +126,7 @@ inline QWidget* CreateAlignPage(QWidget* pParent)
 
 inline QWidget* CreateEndingPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_EndingView(pParent);
 }
 
 inline QWidget* CreateTieSlurPage(QWidget* pParent)

@@ -20,6 +20,7 @@
 #include "score/structure/CScSystemStaff.h"
 
 #include <QPoint>
+#include <functional>
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
@@ -167,6 +168,49 @@ void CScCodaMsg::CompleteAction(int code, void* data)
         SetLeft(source->GetLeft());
         SetTop(source->GetTop());
         Invalidate();
+    }
+}
+
+int CScCodaMsg::SetAttribute(int code, int value, void* data)
+{
+    const int number = data ? *static_cast<const qint32*>(data) : value;
+    // The flags arrive as one byte.
+    const bool on = data ? (*static_cast<const unsigned char*>(data) & 1) != 0 : (value & 1) != 0;
+    // What is drawn changed: the mark is measured again and repainted where it was and where it is.
+    auto redrawn = [this](const std::function<void()>& change) {
+        Invalidate();
+        change();
+        ResetCachedRect();
+        Invalidate();
+    };
+    switch (code) {
+    case MakeActionCode("CoPM"):
+        redrawn([&] { SetCodaKind(static_cast<unsigned char>(number & 0xFF)); });
+        return 0;
+    case MakeActionCode("CoSy"):
+        redrawn([&] { SetSymbolKind(static_cast<short>(number)); });
+        return 0;
+    case MakeActionCode("CoTE"):
+        if (data)
+            redrawn([&] { SetLabelStr(*static_cast<const CMString*>(data)); });
+        return 0;
+    case MakeActionCode("CoSB"):
+        redrawn([&] { SetSymbolBased(on); });
+        return 0;
+    case MakeActionCode("CoJT"):
+        SetJumpType(static_cast<short>(number));
+        return 0;
+    case MakeActionCode("CoCo"):
+        SetCount(static_cast<short>(number));
+        return 0;
+    case MakeActionCode("CoTB"):
+        SetTargetMeas(static_cast<short>(number));
+        return 0;
+    case MakeActionCode("CoRe"):
+        SetRelatived(on);
+        return 0;
+    default:
+        return CScGuideMsg::SetAttribute(code, value, data);
     }
 }
 

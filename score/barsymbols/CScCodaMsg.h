@@ -95,6 +95,11 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool PlaceInColumnOf(CScBar* bar, CMPoint local);
 
+    // The property page's codes, each through a recorded setter: "CoPM" function, "CoSy" symbol, "CoTE" label
+    // (a CMString), "CoSB" symbol before the label and "CoRe" relative target (one byte each), "CoJT" jump type,
+    // "CoCo" count, "CoTB" target bar (int32 each). A change of what is drawn redraws the mark.
+    int SetAttribute(int code, int value, void* data) override;
+
     void CopyData(CScObject* other) override;
     // "ChGM": the source mark's dialog values; "MOFS": its left and top. Each with the source mark as data.
     void CompleteAction(int code, void* data) override;

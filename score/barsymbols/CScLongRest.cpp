@@ -84,6 +84,27 @@ int CScLongRest::GetShownNumber() const
     return m_nMergedBarCount >= 2 ? m_nMergedBarCount : m_nBarCount;
 }
 
+int CScLongRest::SetAttribute(int code, int value, void* data)
+{
+    switch (code) {
+    case MakeActionCode("LRPc"):
+        Invalidate();
+        SetBarWidthPercent(static_cast<short>(data ? *static_cast<const qint32*>(data) : value));
+        ResetCachedRect();
+        Invalidate();
+        return 0;
+    case MakeActionCode("LRVw"):
+        Invalidate();
+        SetFlag(kFlagNumberVisible, data ? (*static_cast<const unsigned char*>(data) & 1) != 0 : (value & 1) != 0,
+                true);
+        ResetCachedRect();
+        Invalidate();
+        return 0;
+    default:
+        return CScGuideMsg::SetAttribute(code, value, data);
+    }
+}
+
 void CScLongRest::CopyData(CScObject* other)
 {
     CScGuideMsg::CopyData(other);

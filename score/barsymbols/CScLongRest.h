@@ -48,6 +48,9 @@ public:
     unsigned char GetFontStyle() const { return m_nFontStyle; }
     void SetFontStyle(unsigned char style);
     bool IsNumberVisible() const { return GetFlag(kFlagNumberVisible); }
+    // The property page's codes: "LRPc" the drawn bar's width percent (int32), "LRVw" the number shown (one
+    // byte); recorded, the rest redrawn.
+    int SetAttribute(int code, int value, void* data) override;
     // The number drawn: the merged count from 2 on, else the bar count; 0 when no number is drawn.
     int GetShownNumber() const;
 

@@ -177,7 +177,8 @@ int CScArpeggioMsg::SetAttribute(int code, int value, void* data)
         Invalidate();
         return 0;
     case MakeActionCode("ArPD"):
-        SetPlayToDown((number & 1) != 0);
+        // The direction arrives as one byte; reading an int there would read past it.
+        SetPlayToDown(((data ? *static_cast<const unsigned char*>(data) : value) & 1) != 0);
         return 0;
     case MakeActionCode("ArTp"):
         SetDivPerBeat(static_cast<short>(number & 0xFFFF));

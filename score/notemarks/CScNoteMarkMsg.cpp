@@ -825,6 +825,18 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
             SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * newSize / oldSize));
         return 0;
     }
+    if (code == MakeActionCode("FmSc")) {
+        // Only a fermata plays with a tempo scale; the new effect keeps the step undoable.
+        if (data && dynamic_cast<CScFermataEffect*>(GetEffect())) {
+            const short scale = static_cast<short>(std::clamp<qint32>(*static_cast<const qint32*>(data), 1, 400));
+            if (static_cast<CScFermataEffect*>(GetEffect())->GetTempoScale() != scale) {
+                auto* effect = new CScFermataEffect;
+                effect->SetTempoScale(scale);
+                SetEffect(effect);
+            }
+        }
+        return 0;
+    }
     if (code != MakeActionCode("ChKn"))
         return CScObject::SetAttribute(code, value, data);
     const short next = NextFormKind(m_nKind);

@@ -134,7 +134,8 @@ public:
     short HitPart(CMDC* dc, QPoint* point) override;
     // "ChKn": the next form of the same mark (tremolo strokes, trills, accidentals, mordents, fingerings,
     // the jazz figures' pairs), placed again at its note. "ChSS" (old size x 1000 + new): the offsets scale
-    // with a staff size change; from size 0 nothing changes.
+    // with a staff size change; from size 0 nothing changes. "FmSc" (int32, 1 to 400): a fermata's tempo scale,
+    // as a new fermata effect; a mark without a fermata effect stays as it is.
     int SetAttribute(int code, int value, void* data) override;
     // The kind "ChKn" makes of a kind; the kind itself when it has no other form.
     static short NextFormKind(short kind);

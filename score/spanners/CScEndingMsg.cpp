@@ -455,6 +455,14 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
     case MakeActionCode("EnTp"):
         typeInEveryStaff(static_cast<unsigned char>(intOf()));
         return 0;
+    case MakeActionCode("EnTe"):
+        // Only this bracket: the brackets of the other staves may print their own text.
+        if (data) {
+            Invalidate();
+            SetLabel(*static_cast<const CMString*>(data));
+            Invalidate();
+        }
+        return 0;
     case MakeActionCode("ChSS"): {
         const int sizes = intOf();
         const int oldSize = sizes / 1000;

@@ -134,7 +134,7 @@ public:
     // "1. " for pass 1, "2. " for pass 2 ... in pass order, for each pass of the mask; empty for mask 0.
     static CMString MakeDefaultLabel(int verses);
     // "ChKn" steps the line type 0, 2, 4, 5, 0 (and 1, 3, 1), "EnTp" sets it, both on the bracket of the same
-    // bar in every staff; "ChSS" scales hooks, label place and font size; "OffY" moves every piece.
+    // bar in every staff; "EnTe" gives this bracket the label (a CMString); "ChSS" scales hooks, label place and font size; "OffY" moves every piece.
     // Horizontal nudges and the end-to-chord steps leave a bracket alone: it belongs to its bars.
     int SetAttribute(int code, int value, void* data) override;
 
