@@ -24,6 +24,7 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/SpannerRefreshBatch.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -1902,12 +1903,17 @@ void CScMultiBarMsg::ResetCachedRect()
 
 void CScMultiBarMsg::Invalidate()
 {
+    if (SpannerRefreshBatch::Defers(this)) {
+        ResetCachedRect();
+        return;
+    }
     // The aliases cover everything the spanner draws.
     CScBar* bar = GetStartBar();
     for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
         if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar))
             alias->Invalidate();
     }
+    SpannerRefreshBatch::Invalidated(this);
 }
 
 bool CScMultiBarMsg::ScaleBySizeChange(int value, short* target)

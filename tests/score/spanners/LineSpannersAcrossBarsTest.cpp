@@ -1,10 +1,10 @@
 // Line spanners over bars and systems: the aliases in the bars they cover, the pieces each system shows,
 // bar inserts and deletes, the stream form with old streams and damaged ones, the kinds' own values and their
 // drawing across a break, and the creation and move of a spanner by mouse.
-#include "kit/InkCanvas.h"
-#include "kit/Bytes.h"
-#include "kit/score/ScoreBuilder.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "kit/Bytes.h"
+#include "kit/InkCanvas.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -22,7 +22,10 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScOtherLineMsg.h"
+#include "score/spanners/CScRongumMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -441,6 +444,57 @@ TEST_F(LineSpannersAcrossBarsTest, EachKindDrawsItsPiecesOnBothSidesOfABreak)
             }
             EXPECT_FALSE(alias->GetBoundRect().IsRectNull()) << c.name;
         }
+        spanner->Delete(false);
+    }
+}
+
+// A piece not drawn since it changed is measured without painting, as the hit test draws it; the rectangle
+// must be the one that drawing on a painting context leaves.
+TEST_F(LineSpannersAcrossBarsTest, APiecesMeasuredRectangleIsTheOneItsDrawingLeaves)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<CScMultiBarMsg*()> make;
+    } cases[] = {
+        {"hairpin", [&] { return Span<CScCrescendoMsg>(2, 0, 5, 960); }},
+        {"octave line", [&] { return Span<CSc8VABMsg>(2, 0, 5, 960); }},
+        {"trill line", [&] { return Span<CScTrillMsg>(2, 0, 5, 960); }},
+        {"glissando",
+         [&] {
+             auto* glissando = Span<CScGlissandoMsg>(2, 0, 5, 960);
+             glissando->SetLabel(CMString("gliss."));
+             return glissando;
+         }},
+        {"volta with a break",
+         [&] {
+             auto* ending = Span<CScEndingMsg>(2, 0, 5, 960);
+             ending->SetLabel(QStringLiteral("1. 2. "));
+             ending->SetLineType(4);
+             ending->SetDefaultBreak();
+             return ending;
+         }},
+        {"half-pedal", [&] { return Span<CScHalfPedal2Msg>(2, 0, 5, 960); }},
+        {"modulation line", [&] { return Span<CScRongumMsg>(2, 0, 5, 960); }},
+        {"other line", [&] { return Span<CScOtherLineMsg>(2, 0, 5, 960); }},
+    };
+    for (const Case& c : cases) {
+        CScMultiBarMsg* spanner = c.make();
+        spanner->SetStaffStep(-12);
+        spanner->SetEndStaffStep(-12);
+        int measured = 0;
+        for (int b = 2; b <= 5; ++b) {
+            CScMultiBarMsgAlias* alias = spanner->GetAliasInBar(Bar(b));
+            ASSERT_NE(alias, nullptr) << c.name << " " << b;
+            alias->ResetCachedRect();
+            const CMRect rect = alias->GetBoundRect();
+            kit::Canvas canvas(600, 120);
+            canvas.DC()->SetHitDraw(true);
+            alias->DrawAlias(canvas.DC(), &score);
+            EXPECT_EQ(rect, alias->GetCachedRect()) << c.name << ": bar " << b;
+            measured += rect.IsRectNull() ? 0 : 1;
+        }
+        EXPECT_EQ(measured, 2) << c.name << ": the pieces on both sides of the break";
         spanner->Delete(false);
     }
 }
