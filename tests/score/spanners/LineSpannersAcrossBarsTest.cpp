@@ -15,6 +15,7 @@
 #include "score/effects/CScTrillEffect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -497,6 +498,45 @@ TEST_F(LineSpannersAcrossBarsTest, APiecesMeasuredRectangleIsTheOneItsDrawingLea
         EXPECT_EQ(measured, 2) << c.name << ": the pieces on both sides of the break";
         spanner->Delete(false);
     }
+}
+
+// Bar 2 split at 480, the new bar 3 inserted after it: an end behind the split goes into the new bar with a
+// piece there; a point counted from the end stays in its bar.
+TEST_F(LineSpannersAcrossBarsTest, ASplitBarTakesAnEndBehindTheSplitIntoTheNewBar)
+{
+    auto* behind = Span<CScCrescendoMsg>(1, 0, 2, 960);
+    auto* before = Span<CScCrescendoMsg>(0, 0, 2, 240);
+    auto* atSplit = Span<CSc8VABMsg>(2, 0, 2, 480);
+    auto* volta = Span<CScEndingMsg>(1, 0, 2, 720);
+    volta->SetLineType(4);
+    volta->SetBrkEndInterBarNum(0);
+    volta->SetBrkEndTimeSlice(240);
+    score.GetPartList()->InsertBarsInSystem(3, 1, false, true);
+    for (CScMultiBarMsg* spanner : {static_cast<CScMultiBarMsg*>(behind), static_cast<CScMultiBarMsg*>(before),
+                                    static_cast<CScMultiBarMsg*>(atSplit), static_cast<CScMultiBarMsg*>(volta)})
+        spanner->FollowSplitBar(2, 480);
+    struct Case
+    {
+        const char* name;
+        CScMultiBarMsg* spanner;
+        int endBar;
+        int endTime;
+    } cases[] = {
+        {"behind the split", behind, 3, 480},
+        {"before the split", before, 2, 240},
+        {"at the split", atSplit, 3, 0},
+        {"volta", volta, 3, 240},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.spanner->GetEndBar(), nullptr) << c.name;
+        EXPECT_EQ(c.spanner->GetEndBar()->GetBarNo(), c.endBar) << c.name;
+        EXPECT_EQ(c.spanner->GetEndTimeSlice(), c.endTime) << c.name;
+        EXPECT_EQ(c.spanner->GetAliasInBar(Bar(3)) != nullptr, c.endBar == 3) << c.name;
+    }
+    EXPECT_EQ(AliasCount(Bar(3)), 3);
+    ASSERT_NE(volta->GetBrkEndBar(), nullptr);
+    EXPECT_EQ(volta->GetBrkEndBar(), Bar(2)) << "the break's end stays before the split";
+    EXPECT_EQ(volta->GetBrkEndTimeSlice(), 240);
 }
 
 TEST_F(LineSpannersAcrossBarsTest, ACrescendoOverThreeSystemsOpensFullyOnlyAtItsEnd)
