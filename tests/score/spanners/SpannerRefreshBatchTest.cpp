@@ -27,6 +27,14 @@ protected:
         }
         return area;
     }
+    // Into the next system, its pieces made again, invalidated as an edit does.
+    void Lengthen(CScMultiBarMsg* spanner)
+    {
+        spanner->SetEndPoint(Bar(5), CMPoint(150, 0));
+        spanner->DeleteAliases();
+        spanner->CreateAliases(false);
+        spanner->Invalidate();
+    }
     static bool PiecesUnmeasured(CScMultiBarMsg* spanner)
     {
         for (int i = 0; i < spanner->GetAliasCount(); ++i) {
@@ -47,11 +55,8 @@ TEST_F(SpannerRefreshBatchTest, AChangedSpannerAddsItsAreaOnScreenAndItsFinalAre
         SpannerRefreshBatch batch(&score);
         hairpin->Invalidate();
         EXPECT_EQ(score.GetRefreshRect(), before);
-        // Lengthened into the next system: nothing more is added until the close, and nothing is measured.
-        hairpin->SetEndPoint(Bar(5), CMPoint(150, 0));
-        hairpin->DeleteAliases();
-        hairpin->CreateAliases(false);
-        hairpin->Invalidate();
+        // Nothing more is added until the close, and nothing is measured.
+        Lengthen(hairpin);
         hairpin->GetAliasAt(0)->Invalidate();
         EXPECT_EQ(score.GetRefreshRect(), before);
         EXPECT_TRUE(PiecesUnmeasured(hairpin));
@@ -98,10 +103,7 @@ TEST_F(SpannerRefreshBatchTest, WithoutABatchEveryInvalidationMeasuresAndAdds)
     score.SetRefreshRect(nullptr);
     hairpin->Invalidate();
     EXPECT_EQ(score.GetRefreshRect(), before);
-    hairpin->SetEndPoint(Bar(5), CMPoint(150, 0));
-    hairpin->DeleteAliases();
-    hairpin->CreateAliases(false);
-    hairpin->Invalidate();
+    Lengthen(hairpin);
     EXPECT_EQ(score.GetRefreshRect(), CMRect(before.united(Area(hairpin))));
 }
 
