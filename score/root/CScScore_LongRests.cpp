@@ -274,7 +274,11 @@ void CScScore::UpdateEndingVerses()
             CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr;
             while (sub) {
                 CScObject* next = sub->GetNextObject();
-                if (auto* alias = qobject_cast<CScMultiBarMsgAlias*>(sub)) {
+                // The kind code first: a bar is mostly notes, and a cast walks the class chain of each.
+                auto* alias = sub->IsKindOf(ScKind::kMultiBarMsgAlias)
+                                  ? qobject_cast<CScMultiBarMsgAlias*>(sub)
+                                  : nullptr;
+                if (alias) {
                     CScMultiBarMsg* symbol = alias->GetOriginalMsg();
                     if (!alias->GetOriginalObject()) {
                         alias->Delete(true);

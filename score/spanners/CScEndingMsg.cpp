@@ -7,17 +7,18 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
+#include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScSymbolDialogs.h"
-#include "score/spanners/CScMultiBarMsgAlias.h"
-#include "score/staves/CScStaff.h"
-#include "score/structure/CScSystemStaff.h"
-#include "score/core/KindCode.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/SpannerRefreshBatch.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
@@ -573,6 +574,7 @@ CScEndingMsg* MoveToStartIn(CScEndingMsg* ending, CScBar* bar, int barCount)
     auto* copy = qobject_cast<CScEndingMsg*>(CreateScObject(ending->metaObject(), bar));
     if (!copy)
         return nullptr;
+    SpannerRefreshBatch::AddMade(copy);
     CScMultiBarMsgAlias* start = ending->GetStartAlias();
     const bool sameSystem = ending->GetStartBar() && ending->GetStartBar()->GetSuperSystemStaff() == bar->GetSuperSystemStaff();
     const int y = start && sameSystem ? start->GetPosY() : 0;
@@ -657,6 +659,7 @@ void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
                     // Split around the run: the part after it keeps the old end.
                     auto* tail = qobject_cast<CScEndingMsg*>(CreateScObject(p->metaObject(), after));
                     if (tail) {
+                        SpannerRefreshBatch::AddMade(tail);
                         tail->CopyData(p);
                         after->AddSubObject(tail);
                         tail->SetTimePosition(-1);
@@ -845,12 +848,17 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
 {
     CMString name = GetKindName() + LoadTableString(4, 1);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("AdEd"), score, &name, true);
+    // The step cuts, stretches and moves brackets in every staff, each invalidated again and again: each adds
+    // its area on screen and the one it ends up with once.
+    SpannerRefreshBatch refresh(score);
     auto* made = qobject_cast<CScEndingMsg*>(CreateScObject(metaObject(), bar));
     if (!made) {
+        refresh.Close();
         if (opened)
             CScActionProcess::EndProcess(false, nullptr, nullptr, true);
         return nullptr;
     }
+    SpannerRefreshBatch::AddMade(made);
     made->SetNoUndoable(false);
     made->m_fontName = chosen->m_fontName;
     made->m_nFontSize = chosen->m_nFontSize;
@@ -883,6 +891,7 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     else if (last - first != made->GetInterBarNum())
         Reach(made, last - first);
     if (!made) {
+        refresh.Close();
         if (opened)
             CScActionProcess::EndProcess(false, nullptr, nullptr, true);
         return nullptr;
@@ -902,6 +911,7 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
         auto* copy = qobject_cast<CScEndingMsg*>(CreateScObject(made->metaObject(), at));
         if (!copy)
             continue;
+        SpannerRefreshBatch::AddMade(copy);
         copy->CopyData(made);
         at->AddSubObject(copy);
         copy->SetTimePosition(-1);
@@ -920,6 +930,7 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     record.pContainer = made->GetStartBar();
     record.pTemplate = made;
     record.nValue = made->GetStartBar() ? made->GetStartBar()->GetBarNo() : 0;
+    refresh.Close();
     if (opened)
         CScActionProcess::EndProcess(true, score, &record, true);
     score->RecalcPlaybackTimes();

@@ -24,6 +24,7 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/SpannerRefreshBatch.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -32,6 +33,7 @@
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
+#include <QVector>
 #include <cmath>
 #include <cstdlib>
 
@@ -1447,13 +1449,34 @@ void CScMultiBarMsg::FollowSplitBar(int barNo, int splitTime)
     CScBar* start = GetStartBar();
     if (!start)
         return;
-    for (int i = 0; i < GetOwnPointCount(); ++i) {
-        int count = 0;
-        int ticks = 0;
-        int offset = 0;
-        GetOwnPoint(i, &count, &ticks, &offset);
-        if (start->GetBarNo() + count == barNo && ticks >= splitTime)
-            SetOwnPoint(i, count + 1, ticks - splitTime, offset);
+    struct OwnPoint
+    {
+        int count;
+        int ticks;
+        int offset;
+    };
+    // Read before the end moves: a point counted from the end keeps its bar, not its distance to the end.
+    QVector<OwnPoint> points(GetOwnPointCount());
+    for (int i = 0; i < points.size(); ++i)
+        GetOwnPoint(i, &points[i].count, &points[i].ticks, &points[i].offset);
+    // An end at or behind the split time lies in the new bar now, as much earlier as the bar is shorter.
+    CScStaff* staff = StaffOf(start);
+    CScBar* after = staff ? staff->GetBarAt(barNo + 1) : nullptr;
+    const bool endMoves = after && start->GetBarNo() + m_nInterBarNum == barNo && m_nEndTimeSlice >= splitTime;
+    if (endMoves) {
+        SetInterBarNum(m_nInterBarNum + 1);
+        SetEndTimeSlice(m_nEndTimeSlice - splitTime);
+        CreateAliasInBar(after, false);
+    }
+    for (int i = 0; i < points.size(); ++i) {
+        OwnPoint point = points[i];
+        const bool behind = start->GetBarNo() + point.count == barNo && point.ticks >= splitTime;
+        if (behind) {
+            ++point.count;
+            point.ticks -= splitTime;
+        }
+        if (behind || (endMoves && IsOwnPointFromEnd(i)))
+            SetOwnPoint(i, point.count, point.ticks, point.offset);
     }
     KeepOwnPointsInside();
 }
@@ -1902,12 +1925,17 @@ void CScMultiBarMsg::ResetCachedRect()
 
 void CScMultiBarMsg::Invalidate()
 {
+    if (SpannerRefreshBatch::Defers(this)) {
+        ResetCachedRect();
+        return;
+    }
     // The aliases cover everything the spanner draws.
     CScBar* bar = GetStartBar();
     for (int i = 0; bar && i <= m_nInterBarNum; ++i, bar = bar->GetNextBar()) {
         if (CScMultiBarMsgAlias* alias = GetAliasInBar(bar))
             alias->Invalidate();
     }
+    SpannerRefreshBatch::Invalidated(this);
 }
 
 bool CScMultiBarMsg::ScaleBySizeChange(int value, short* target)

@@ -12,12 +12,12 @@
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/SpannerRefreshBatch.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
-#include <QImage>
 
 namespace {
 
@@ -208,9 +208,10 @@ CMRect CScMultiBarMsgAlias::GetBoundRect()
         return CMRect();
     CMRect cached = GetCachedRect();
     if (cached.IsRectNull()) {
-        // Never drawn yet: draw it where nobody sees, to learn its rectangle.
-        QImage scratch(1, 1, QImage::Format_ARGB32);
-        CMDC dc(&scratch);
+        // Not drawn since it changed: the drawing code works the rectangle out on a context without a
+        // painter, which measures text as a painting one does but paints nothing. Every sync of the volta
+        // brackets asks this of each piece it touches, in every staff.
+        CMDC dc;
         dc.SetHitDraw(true);
         DrawAlias(&dc, GetScore());
         cached = GetCachedRect();
@@ -384,6 +385,10 @@ void CScMultiBarMsgAlias::Invalidate()
     CScMultiBarMsg* spanner = GetOriginalMsg();
     if (!spanner)
         return;
+    if (SpannerRefreshBatch::Defers(spanner)) {
+        ResetCachedRect();
+        return;
+    }
     CScObjectAlias::Invalidate();
 }
 

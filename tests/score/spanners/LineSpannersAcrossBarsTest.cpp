@@ -1,10 +1,10 @@
 // Line spanners over bars and systems: the aliases in the bars they cover, the pieces each system shows,
 // bar inserts and deletes, the stream form with old streams and damaged ones, the kinds' own values and their
 // drawing across a break, and the creation and move of a spanner by mouse.
-#include "kit/InkCanvas.h"
-#include "kit/Bytes.h"
-#include "kit/score/ScoreBuilder.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "kit/Bytes.h"
+#include "kit/InkCanvas.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -15,6 +15,7 @@
 #include "score/effects/CScTrillEffect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -22,7 +23,10 @@
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/spanners/CScOtherLineMsg.h"
+#include "score/spanners/CScRongumMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -443,6 +447,96 @@ TEST_F(LineSpannersAcrossBarsTest, EachKindDrawsItsPiecesOnBothSidesOfABreak)
         }
         spanner->Delete(false);
     }
+}
+
+// A piece not drawn since it changed is measured without painting, as the hit test draws it; the rectangle
+// must be the one that drawing on a painting context leaves.
+TEST_F(LineSpannersAcrossBarsTest, APiecesMeasuredRectangleIsTheOneItsDrawingLeaves)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<CScMultiBarMsg*()> make;
+    } cases[] = {
+        {"hairpin", [&] { return Span<CScCrescendoMsg>(2, 0, 5, 960); }},
+        {"octave line", [&] { return Span<CSc8VABMsg>(2, 0, 5, 960); }},
+        {"trill line", [&] { return Span<CScTrillMsg>(2, 0, 5, 960); }},
+        {"glissando",
+         [&] {
+             auto* glissando = Span<CScGlissandoMsg>(2, 0, 5, 960);
+             glissando->SetLabel(CMString("gliss."));
+             return glissando;
+         }},
+        {"volta with a break",
+         [&] {
+             auto* ending = Span<CScEndingMsg>(2, 0, 5, 960);
+             ending->SetLabel(QStringLiteral("1. 2. "));
+             ending->SetLineType(4);
+             ending->SetDefaultBreak();
+             return ending;
+         }},
+        {"half-pedal", [&] { return Span<CScHalfPedal2Msg>(2, 0, 5, 960); }},
+        {"modulation line", [&] { return Span<CScRongumMsg>(2, 0, 5, 960); }},
+        {"other line", [&] { return Span<CScOtherLineMsg>(2, 0, 5, 960); }},
+    };
+    for (const Case& c : cases) {
+        CScMultiBarMsg* spanner = c.make();
+        spanner->SetStaffStep(-12);
+        spanner->SetEndStaffStep(-12);
+        int measured = 0;
+        for (int b = 2; b <= 5; ++b) {
+            CScMultiBarMsgAlias* alias = spanner->GetAliasInBar(Bar(b));
+            ASSERT_NE(alias, nullptr) << c.name << " " << b;
+            alias->ResetCachedRect();
+            const CMRect rect = alias->GetBoundRect();
+            kit::Canvas canvas(600, 120);
+            canvas.DC()->SetHitDraw(true);
+            alias->DrawAlias(canvas.DC(), &score);
+            EXPECT_EQ(rect, alias->GetCachedRect()) << c.name << ": bar " << b;
+            measured += rect.IsRectNull() ? 0 : 1;
+        }
+        EXPECT_EQ(measured, 2) << c.name << ": the pieces on both sides of the break";
+        spanner->Delete(false);
+    }
+}
+
+// Bar 2 split at 480, the new bar 3 inserted after it: an end behind the split goes into the new bar with a
+// piece there; a point counted from the end stays in its bar.
+TEST_F(LineSpannersAcrossBarsTest, ASplitBarTakesAnEndBehindTheSplitIntoTheNewBar)
+{
+    auto* behind = Span<CScCrescendoMsg>(1, 0, 2, 960);
+    auto* before = Span<CScCrescendoMsg>(0, 0, 2, 240);
+    auto* atSplit = Span<CSc8VABMsg>(2, 0, 2, 480);
+    auto* volta = Span<CScEndingMsg>(1, 0, 2, 720);
+    volta->SetLineType(4);
+    volta->SetBrkEndInterBarNum(0);
+    volta->SetBrkEndTimeSlice(240);
+    score.GetPartList()->InsertBarsInSystem(3, 1, false, true);
+    for (CScMultiBarMsg* spanner : {static_cast<CScMultiBarMsg*>(behind), static_cast<CScMultiBarMsg*>(before),
+                                    static_cast<CScMultiBarMsg*>(atSplit), static_cast<CScMultiBarMsg*>(volta)})
+        spanner->FollowSplitBar(2, 480);
+    struct Case
+    {
+        const char* name;
+        CScMultiBarMsg* spanner;
+        int endBar;
+        int endTime;
+    } cases[] = {
+        {"behind the split", behind, 3, 480},
+        {"before the split", before, 2, 240},
+        {"at the split", atSplit, 3, 0},
+        {"volta", volta, 3, 240},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.spanner->GetEndBar(), nullptr) << c.name;
+        EXPECT_EQ(c.spanner->GetEndBar()->GetBarNo(), c.endBar) << c.name;
+        EXPECT_EQ(c.spanner->GetEndTimeSlice(), c.endTime) << c.name;
+        EXPECT_EQ(c.spanner->GetAliasInBar(Bar(3)) != nullptr, c.endBar == 3) << c.name;
+    }
+    EXPECT_EQ(AliasCount(Bar(3)), 3);
+    ASSERT_NE(volta->GetBrkEndBar(), nullptr);
+    EXPECT_EQ(volta->GetBrkEndBar(), Bar(2)) << "the break's end stays before the split";
+    EXPECT_EQ(volta->GetBrkEndTimeSlice(), 240);
 }
 
 TEST_F(LineSpannersAcrossBarsTest, ACrescendoOverThreeSystemsOpensFullyOnlyAtItsEnd)
