@@ -294,6 +294,8 @@ void MxMeasureSymbols::ImportMetronome(CScBar* bar)
             alias->SetPosY(y);
             alias->SetTimePosition(time);
             alias->SetTimeSliceOffsetX(offsetX);
+            // The file's height may put the mark into the clef or onto a rehearsal mark.
+            mark->KeepAliasClear(alias);
         }
     }
     // A tempo the file only plays: a mark that shows no label and no symbol, unless the column has one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/CMPoint.h"
+#include "foundation/core/CMRect.h"
 #include "foundation/core/CMString.h"
 
 #include <QFont>
@@ -31,5 +32,13 @@ bool MeasureByDrawing(const std::function<void(CMDC*)>& draw);
 // The bar under a click on the page of a template being placed (the page it hangs from), with the point in
 // the bar's coordinates; null when the click meets no bar.
 CScBar* BarUnderClick(CScObject* pattern, QPoint* point, CMPoint* local);
+
+// The box of what a drawing inks, in model units, found by drawing it at a quarter scale into an image over
+// the given box (the box its extents give); empty when nothing inks or no image can be painted.
+CMRect InkBoxByDrawing(const CMRect& box, const std::function<void(CMDC*)>& draw);
+// Two marks of one column in one bar: when the later one's box (drawn about the alias's origin) meets the
+// earlier one's, the later alias moves up until its box stands half a line space above the other's. Kinds of
+// the column's children that come before the later mark are looked at; answers whether it moved.
+bool RaiseAboveEarlierMarks(CScObject* later, CScObject* alias, int kind);
 
 } // namespace BarSymbolDrawing

@@ -407,6 +407,8 @@ void CScRehearsalMark::PlaceAliasAt(CScObject* alias, bool centred)
     alias->SetTimePosition(-1);
     if (bar)
         alias->SetTimeSliceOffsetX(static_cast<short>(x));
+    // A tempo mark the column shows before this mark stands at the same height: this frame goes above it.
+    BarSymbolDrawing::RaiseAboveEarlierMarks(this, alias, ScKind::kTempo);
 }
 
 void CScRehearsalMark::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)

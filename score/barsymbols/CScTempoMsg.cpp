@@ -484,6 +484,38 @@ void CScTempoMsg::PlaceAlias(CScObject* alias)
     alias->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
     alias->SetStaffStep(-12);
     alias->SetStaffStepOffsetY(0);
+    KeepAliasClear(alias);
+}
+
+CMRect CScTempoMsg::GetInkRect(CScObject* alias)
+{
+    CMRect box = GetAliasRect(alias);
+    box.InflateRect(8, 8);
+    CScScore* score = GetScore();
+    return BarSymbolDrawing::InkBoxByDrawing(box, [&](CMDC* dc) { DrawSymbol(dc, score, alias); });
+}
+
+bool CScTempoMsg::KeepAliasClear(CScObject* alias)
+{
+    auto* bar = alias ? qobject_cast<CScBar*>(alias->GetSuperObject()) : nullptr;
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!systemStaff || (!IsLabelVisible() && !IsSymbolVisible()))
+        return false;
+    bool moved = false;
+    if (bar->GetBarIndexInSystem() == 0) {
+        // A treble clef, the tallest of the column, rises about one and a half line spaces above the top
+        // line; two spaces keep the mark's foot clear of it.
+        const int inkTop = -2 * systemStaff->GetStaffHeightPt();
+        const CMRect box = GetInkRect(alias);
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int noteStart = column ? column->GetPosNoteStart() : 0;
+        const bool overColumn = noteStart <= 0 || alias->GetPosX() + box.left() < noteStart;
+        if (!box.IsRectEmpty() && overColumn && alias->GetPosY() + box.bottom() > inkTop) {
+            alias->SetPosY(inkTop - box.bottom());
+            moved = true;
+        }
+    }
+    return BarSymbolDrawing::RaiseAboveEarlierMarks(this, alias, ScKind::kRehearsalMark) || moved;
 }
 
 namespace {

@@ -145,7 +145,15 @@ public:
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
     CMRect GetAliasRect(CScObject* alias) override;
+    // The alias stands at staff step -12 (KeepAliasClear then moves it up where it would meet other ink).
     void PlaceAlias(CScObject* alias) override;
+    // Moves the alias up where its box would meet other ink: in a system's first bar above the clef, key
+    // and time column (when the box reaches left of the first note), and above a rehearsal mark that the
+    // column holds before this mark. Answers whether it moved. Placements that set the alias's height
+    // themselves (the MusicXML import) call it after.
+    bool KeepAliasClear(CScObject* alias);
+    // The box of the mark's ink about the alias's origin (its font extents reach well beyond it).
+    CMRect GetInkRect(CScObject* alias);
     void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;
     short HitTestAlias(CMDC* dc, QPoint* point, CScObject* alias) override;
     bool EditProperties() override;

@@ -134,6 +134,9 @@ public:
     // Logical units: the explicit frame when set, otherwise the client rectangle converted.
     CMRect GetTextFrame();
     void SetTextFrame(const CMRect& frame) { m_frame = frame; }
+    // Lines break only between words: a word that does not fit moves whole to the next line, and a word wider
+    // than the frame stands whole on a line of its own. Off, a line breaks at any character.
+    void SetBreakBetweenWords(bool on) { m_bBreakBetweenWords = on; }
     void SetFixedDeviceSize(int width, int height) { m_fixedDeviceRect = CMRect(0, 0, width, height); }
     // The widget tells the view where it is (device units, in its parent).
     void SetWidgetRect(const CMRect& rect) { m_widgetRect = rect; }
@@ -261,12 +264,13 @@ public:
     void DrawUnderlines(CMDC* dc, int line);
     bool HasUnderline() const;
     void DrawCaret(CMDC* dc);
+    // With breakBetweenWords the lines break only between words (SetBreakBetweenWords).
     static int DrawTextBlock(CMDC* dc, const QByteArray& block, CMString* text, QByteArray* summary,
-                             const CMRect& frame, int zoom, const CMColorRef* color);
+                             const CMRect& frame, int zoom, const CMColorRef* color, bool breakBetweenWords = false);
     static CMRect MeasureTextBlock(CMDC* dc, const QByteArray& block, CMString* text, QByteArray* summary,
                                    int zoom);
     // Lays the block out along the line from the first point to the second and draws it rotated about the
-    // first point by that line's angle.
+    // first point by that line's angle; a line wider than the width breaks between words.
     static void DrawTextBlockRotated(CMDC* dc, const QByteArray& block, CMPoint from, CMPoint to, int width,
                                      int zoom, const CMColorRef* color);
     void FitToContent();
@@ -347,6 +351,7 @@ private:
     int m_nDrawZoom = 100;
     CMRect m_fixedDeviceRect;
     CMRect m_frame;
+    bool m_bBreakBetweenWords = false;
     // A new parentless widget's default geometry, until a widget says otherwise.
     CMRect m_widgetRect = CMRect(0, 0, 640, 480);
     bool m_bHasColorOverride = false;

@@ -92,7 +92,31 @@ void CTextEditView::LayoutText()
     while (position < n && position < GetStyleCount() && !full) {
         CTextStyle* node = &m_styles[static_cast<size_t>(position)];
         node->SetParagIndex(static_cast<short>(paragIndex));
-        if (line.nCount > 0 && x + node->GetWidth() + node->GetCharSpacing() > frameWidth) {
+        bool overflows = line.nCount > 0 && x + node->GetWidth() + node->GetCharSpacing() > frameWidth;
+        if (overflows && m_bBreakBetweenWords && !IsSpaceAt(position) && !IsSpaceAt(position - 1)) {
+            // Inside a word: the line closes before the word when an earlier space on it allows; a word
+            // that began the line runs on whole.
+            int wordStart = position;
+            while (wordStart > line.nStart && !IsSpaceAt(wordStart - 1))
+                --wordStart;
+            if (wordStart > line.nStart) {
+                const int moved = position - wordStart;
+                line.nCount -= moved;
+                paragChars -= moved;
+                position = wordStart;
+                node = &m_styles[static_cast<size_t>(position)];
+                line.nAscent = line.nDescent = line.nLeading = 0;
+                for (int k = line.nStart; k < wordStart; ++k) {
+                    const CTextStyle& kept = m_styles[static_cast<size_t>(k)];
+                    line.nAscent = std::max(line.nAscent, kept.GetAscent());
+                    line.nDescent = std::max(line.nDescent, kept.GetDescent());
+                    line.nLeading = std::max(line.nLeading, kept.GetLeading());
+                }
+            } else {
+                overflows = false;
+            }
+        }
+        if (overflows) {
             storeLine(line, m_nLineCount - 1);
             CTextLine closed = line;
             const int closedIndex = m_nLineCount - 1;

@@ -274,7 +274,7 @@ void CTextEditView::DrawCaret(CMDC* dc)
 }
 
 int CTextEditView::DrawTextBlock(CMDC* dc, const QByteArray& block, CMString* text, QByteArray* summary,
-                                 const CMRect& frameIn, int zoom, const CMColorRef* color)
+                                 const CMRect& frameIn, int zoom, const CMColorRef* color, bool breakBetweenWords)
 {
     if (!dc)
         return 0;
@@ -287,6 +287,7 @@ int CTextEditView::DrawTextBlock(CMDC* dc, const QByteArray& block, CMString* te
     CMRect local;
     local.SetRect(0, 0, frame.Width() - 1, frame.Height() - 1);
     view.SetTextFrame(local);
+    view.SetBreakBetweenWords(breakBetweenWords);
     view.SetViewZoom(zoom);
     view.m_nDrawZoom = contextZoom;
     dc->SetZoom(zoom);
@@ -333,7 +334,8 @@ void CTextEditView::DrawTextBlockRotated(CMDC* dc, const QByteArray& block, CMPo
     dc->translate(-pivot);
     CMRect frame;
     frame.SetRect(from.x(), from.y(), from.x() + std::max(1, width) - 1, from.y() + 999);
-    DrawTextBlock(dc, block, nullptr, nullptr, frame, zoom, color);
+    // A rotated text's words stay whole: a word cut at the baseline's end reads as two.
+    DrawTextBlock(dc, block, nullptr, nullptr, frame, zoom, color, true);
     dc->restore();
 }
 

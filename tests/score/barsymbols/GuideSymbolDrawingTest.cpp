@@ -14,6 +14,8 @@
 #include "score/settings/CScScoreHeadSpacing.h"
 #include "score/settings/CScScoreHeadView.h"
 
+#include <QDir>
+
 #include <functional>
 #include <memory>
 
@@ -355,6 +357,95 @@ TEST_F(GuideSymbolDrawingTest, ARehearsalMarkInASystemsFirstBarMovesPastTheClefT
     EXPECT_NEAR(ink.left() - 200 + opening->GetPosX(), moved.left(), 3) << "the ink is where the rectangle says";
     Column(0)->SetPosKeySign(0);
     EXPECT_EQ(first->GetHorizontalShift(opening), 0) << "no key-signature place known: no shift";
+}
+
+// Where a tempo mark's alias inks, in its bar's frame: drawn at one model unit to a pixel, its origin at
+// device (200, 300).
+CMRect TempoBoxInBar(CScTempoMsg*, CScGuideMsgAlias* alias)
+{
+    kit::Canvas canvas(900, 420);
+    canvas.dc.SetZoom(400);
+    canvas.dc.SetViewportOrg(200, 300);
+    alias->Draw(&canvas.dc, alias->GetScore());
+    const QRect ink = kit::InkBounds(canvas.Finish());
+    CMRect box;
+    box.SetRect(ink.left() - 200, ink.top() - 300, ink.right() + 1 - 200, ink.bottom() + 1 - 300);
+    box.OffsetRect(alias->GetPosX(), alias->GetPosY());
+    return box;
+}
+
+TEST_F(GuideSymbolDrawingTest, ATempoMarkSetLowInASystemsFirstBarRisesClearOfTheClefElsewhereItStays)
+{
+    const int space = Bar(0, 0)->GetSuperSystemStaff()->GetStaffHeightPt();
+    auto* opening = Add<CScTempoMsg>(0);
+    auto* inner = Add<CScTempoMsg>(3);
+    CScGuideMsgAlias* first = opening->FindAliasIn(Bar(0, 0));
+    CScGuideMsgAlias* later = inner->FindAliasIn(Bar(0, 3));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(later, nullptr);
+    // Placed by default the mark stands at step -12, high enough over the clef already.
+    EXPECT_EQ(first->GetStaffStep(), -12);
+    EXPECT_EQ(first->GetStaffStepOffsetY(), 0);
+    // A height from a file, one line space above the staff: into the clef's top in the first bar.
+    for (CScGuideMsgAlias* alias : {first, later})
+        alias->SetPosY(-space);
+    EXPECT_TRUE(opening->KeepAliasClear(first));
+    // The mark measures its ink at a quarter of this scale: within one of its pixels.
+    EXPECT_LE(TempoBoxInBar(opening, first).bottom(), -2 * space + 4);
+    EXPECT_FALSE(inner->KeepAliasClear(later));
+    EXPECT_EQ(later->GetPosY(), -space) << "no clef column in a bar inside the system";
+    // A mark that begins right of the column's first note stands clear of the column already.
+    Column(0)->SetPosNoteStart(first->GetPosX() + TempoBoxInBar(opening, first).left() - 10);
+    first->SetPosY(-space);
+    EXPECT_FALSE(opening->KeepAliasClear(first));
+    EXPECT_EQ(first->GetPosY(), -space);
+}
+
+TEST_F(GuideSymbolDrawingTest, ATempoAndARehearsalMarkOfOneColumnStandOneAboveTheOtherTheLaterHigher)
+{
+    struct Order
+    {
+        bool rehearsalFirst;
+    };
+    for (const Order order : {Order{true}, Order{false}}) {
+        SCOPED_TRACE(order.rehearsalFirst ? "rehearsal mark first" : "tempo mark first");
+        CScRehearsalMark pattern;
+        pattern.SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
+        pattern.SetText(QStringLiteral("B"), false);
+        CScRehearsalMark* mark = nullptr;
+        CScTempoMsg* tempo = nullptr;
+        if (order.rehearsalFirst) {
+            mark = pattern.AddToColumn(Bar(0, 3));
+            tempo = Add<CScTempoMsg>(3);
+        } else {
+            tempo = Add<CScTempoMsg>(3);
+            mark = pattern.AddToColumn(Bar(0, 3));
+        }
+        ASSERT_NE(mark, nullptr);
+        CScGuideMsgAlias* frameAlias = mark->FindAliasIn(Bar(0, 3));
+        CScGuideMsgAlias* tempoAlias = tempo->FindAliasIn(Bar(0, 3));
+        ASSERT_NE(frameAlias, nullptr);
+        ASSERT_NE(tempoAlias, nullptr);
+        const CMRect frame = FrameInBar(frameAlias);
+        const CMRect metronome = TempoBoxInBar(tempo, tempoAlias);
+        EXPECT_FALSE(frame.intersects(metronome)) << "the frame and the metronome symbol overlap";
+        // Both in one picture, the bar's origin at device (200, 380), for a person to look at.
+        kit::Canvas canvas(900, 420);
+        canvas.dc.SetZoom(400);
+        for (CScGuideMsgAlias* alias : {frameAlias, tempoAlias}) {
+            canvas.dc.SetViewportOrg(200 + alias->GetPosX(), 380 + alias->GetPosY());
+            alias->Draw(&canvas.dc, &score);
+        }
+        QDir().mkpath(QStringLiteral(CANTIVO_TEST_OUTPUT_DIR "/images"));
+        canvas.Finish().save(QStringLiteral(CANTIVO_TEST_OUTPUT_DIR "/images/tempo_and_rehearsal_%1.png")
+                                 .arg(order.rehearsalFirst ? "rehearsal_first" : "tempo_first"));
+        if (order.rehearsalFirst)
+            EXPECT_LT(metronome.bottom(), frame.top()) << "the later tempo mark stands above the frame";
+        else
+            EXPECT_LT(frame.bottom(), metronome.top()) << "the later frame stands above the tempo mark";
+        mark->Delete(false);
+        tempo->Delete(false);
+    }
 }
 
 TEST_F(GuideSymbolDrawingTest, ACopiedTempoChangeKeepsBothTempiAndRecordsNothing)

@@ -442,6 +442,48 @@ TEST(CTextEditViewLayoutTest, ACommaThatDoesNotFitHangsAtTheEndOfTheLine)
     EXPECT_EQ(fed.GetLine(1).nStart, 3);
 }
 
+// The rotated text's lines break between words: a word that does not fit moves whole, a word wider than the
+// frame stays whole on its own line; without the mode the same frame cuts inside the word.
+TEST(CTextEditViewLayoutTest, BetweenWordsALineBreaksAtASpaceAndALongWordStaysWhole)
+{
+    CTextEditView probe;
+    Fill(&probe, QStringLiteral("abc abc"), PinnedStyle(14));
+    auto advance = [&](int count) {
+        int sum = 0;
+        for (int i = 0; i < count; ++i)
+            sum += probe.GetStyleAt(i)->GetWidth() + probe.GetStyleAt(i)->GetCharSpacing();
+        return sum;
+    };
+    const int three = advance(3);
+    // Room for "abc a": the sixth character no longer fits.
+    const int fiveFit = advance(5);
+    auto starts = [](const QString& text, int frame, bool words) {
+        CTextEditView view;
+        view.SetBreakBetweenWords(words);
+        Fill(&view, text, PinnedStyle(14), frame);
+        QVector<int> found;
+        for (int i = 0; i < view.GetLineCount(); ++i)
+            found.append(view.GetLine(i).nStart);
+        return found;
+    };
+    struct Case
+    {
+        const char* text;
+        int frame;
+        bool words;
+        QVector<int> starts;
+    } cases[] = {
+        // The second word moves whole behind the space instead of leaving its first letter behind.
+        {"abc abc", fiveFit, true, {0, 4}},
+        {"abc abc", fiveFit, false, {0, 5}},
+        // "abcabcabc" is wider than the frame: it stays on one line, the next word begins a line.
+        {"abcabcabc ab", three, true, {0, 9}},
+        {"abcabcabc ab", three, false, {0, 3, 6, 9}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(starts(QString::fromLatin1(c.text), c.frame, c.words), c.starts) << c.text << " " << c.words;
+}
+
 TEST(CTextEditViewLayoutTest, FixedLineSpacingScalesTheNaturalHeight)
 {
     struct Case
