@@ -6,6 +6,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/root/CScScore.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -198,5 +199,13 @@ void VorlisWindow::on_actionScore_triggered()
     m_ui.scrollArea->showScrollBars(true);
     setUpdatesEnabled(true);
     repaint();
+    if (CScScore* pScore = CScoreView::GetWorkingScore()) {
+        // Verse lines the recognition read far below their system would leave the score view's pages
+        // stretched and the syllables out of sight.
+        pScore->FitLyricVersePositions();
+        pScore->Invalidate();
+        if (CScoreView* pView = CScoreView::GetWorkingScoreView())
+            pView->RefreshScoreViews(false);
+    }
     setChanged();
 }

@@ -115,10 +115,11 @@ QWidget* CLyricEdit::View() const
 
 CMDC* CLyricEdit::ViewDC() const
 {
-    if (m_pViewDC)
-        return m_pViewDC;
-    CScoreView* working = CScoreView::GetWorkingScoreView();
-    return working ? working->GetMDC() : nullptr;
+    // A press that opens the editor hands it the context of its gesture, which the view releases when the
+    // gesture ends: the view's own context outlives it, and places the box after a later Tab.
+    if (CScoreView* working = CScoreView::GetWorkingScoreView(); working && working->GetMDC())
+        return working->GetMDC();
+    return m_pViewDC;
 }
 
 void CLyricEdit::ShowSyllableAgain()

@@ -738,6 +738,11 @@ public:
     CScBar* FindBarNearText(CScObject* text);
     // A long rest the scan layout merged n bars into becomes n real bars under one long rest of n.
     void ExpandMergedLongRests();
+    // Verse lines the recognition put far below their system (beyond the system's height with its spaces
+    // above and below, and its distance from the page top) are pulled back under the staff, each keeping its
+    // distance to the line above it; every syllable of a verse then stands on its verse's line. The walk of a
+    // system stops at its first hidden system staff.
+    void FitLyricVersePositions();
     // ---- end of the clean-up block
 
     // ---- Arrow-key moves of notes (CScScore_KeyboardMoves.cpp). The key command is one byte: 1 left,

@@ -4,6 +4,8 @@
 // transaction: what they change is recorded in the caller's, when one is open.
 #include "score/root/CScScore.h"
 
+#include "foundation/containers/CMWordArray.h"
+
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScRehearsalMark.h"
@@ -26,6 +28,9 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -380,5 +385,77 @@ void CScScore::ExpandMergedLongRests()
         Invalidate();
         column->UpdateLongRest(&replacement, true);
         partList->MakeLongRest(column, merged, true, true);
+    }
+}
+
+namespace {
+
+// The space the clean-up keeps above or below a system: its own, else 113 units (10 mm).
+int SystemSpace(int own)
+{
+    return own != -1 ? own : 113;
+}
+
+// Every syllable of each verse stands on the line its first syllable gives.
+void ReapplyVerseLines(CScSystemStaff* staff)
+{
+    CMWordArray positions;
+    staff->GetLyricVersePositions(&positions);
+    for (int v = 0; v < CScSystemStaff::kVerseCount && v < positions.GetSize(); ++v) {
+        if (positions.GetAt(v) != CScSystemStaff::kNoVerseLine)
+            staff->SetLyricVersePos(v, positions.GetAt(v));
+    }
+}
+
+} // namespace
+
+void CScScore::FitLyricVersePositions()
+{
+    for (int p = 0; p < GetPageCount(); ++p) {
+        CScPage* page = GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+            CScSystem* system = page->GetSystemAt(s);
+            if (!system)
+                continue;
+            const int top = system->GetAbsolutePos().y() - SystemSpace(system->GetAboveSpaceDeltaY());
+            const int height = system->GetHeight() + SystemSpace(system->GetAboveSpaceDeltaY()) +
+                               SystemSpace(system->GetBelowSpaceDeltaY());
+            // A line beyond this lies off the system and its page's top: the recognition misread it.
+            const int limit = height + std::abs(top);
+            for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+                CScSystemStaff* staff = system->GetSystemStaffAt(i);
+                if (!staff || !staff->IsVisible())
+                    break;
+                ReapplyVerseLines(staff);
+                CMWordArray positions;
+                staff->GetLyricVersePositions(&positions);
+                // Misread verses stack under the staff keeping the distances they were read with. One that
+                // follows a verse left in place goes a staff height below that verse instead: its distance
+                // to it was misread too, and would put it off the system again.
+                const int staffHeight = staff->GetStaffHeight();
+                int line = staffHeight;
+                int previous = CScSystemStaff::kNoVerseLine;
+                bool previousMoved = false;
+                for (int v = 0; v < CScSystemStaff::kVerseCount && v < positions.GetSize(); ++v) {
+                    const int position = positions.GetAt(v);
+                    if (position == CScSystemStaff::kNoVerseLine)
+                        continue;
+                    const bool moved = position > limit;
+                    if (moved) {
+                        if (previousMoved)
+                            line += std::abs(position - std::max(previous, 0));
+                        else if (previous != CScSystemStaff::kNoVerseLine)
+                            line = previous + staffHeight;
+                        line = std::min(line, limit);
+                        staff->SetLyricVersePos(v, line);
+                    } else {
+                        line = position;
+                    }
+                    previous = position;
+                    previousMoved = moved;
+                }
+                ReapplyVerseLines(staff);
+            }
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include "score/selection/CScSelectObjectItem.h"
 #include "score/selection/CScSelectRectItem.h"
 #include "score/services/ScEditorHost.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -26,6 +27,9 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <QPoint>
+#include <QPointer>
+
+#include <algorithm>
 
 // The mouse share of the selection, as far as the score's interaction needs it: a press goes to the items,
 // then to the bar under the pointer on its page, whose objects decide; the object that takes it receives the
@@ -110,6 +114,11 @@ void CScSelect::TakePress(CScObject* object, int modifiers)
         return;
     // The grab offset: where on the object the pointer took hold.
     m_ptMouseDown = m_ptDragStart - GetPositionOnPages(object);
+    // A syllable's drag is chosen anew by the first move of each gesture.
+    if (auto* lyric = qobject_cast<CScLyricMsg*>(object)) {
+        lyric->SetDragMode(-1);
+        lyric->GetDragRun().clear();
+    }
     if (!IsNoteKind(object) && !IsObjectSelected(object))
         SelectObject(object, modifiers, true);
 }
@@ -122,7 +131,160 @@ namespace {
 bool IsReplacedByCopyOnDrop(CScObject* object)
 {
     return object->IsKindOf(ScKind::kDynamic) || object->IsKindOf(ScKind::kExpression) ||
-           object->IsKindOf(ScKind::kSingleMark) || object->IsKindOf(ScKind::kMeasReprize);
+           object->IsKindOf(ScKind::kSingleMark) || object->IsKindOf(ScKind::kMeasReprize) ||
+           object->IsKindOf(ScKind::kText) || object->IsKindOf(ScKind::kLyric);
+}
+
+// ---- Lyric drags. Along its verse line (no Ctrl at the first move) a syllable changes only its place in
+// time: it goes into the bar of its system staff under the pointer and keeps its verse. With Ctrl held at
+// the first move it goes into the bar under the pointer on any system staff and takes the first verse line
+// there that holds no syllable yet, standing where it is dropped. The other members of its hyphen run move
+// by the same distance and land on the same line.
+
+constexpr int kLyricPageMargin = 12;
+
+CScSystemStaff* SystemStaffOf(CScObject* object)
+{
+    auto* bar = qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar));
+    return bar ? bar->GetSuperSystemStaff() : nullptr;
+}
+
+// The bar of the system staff whose width holds x (positions on the pages), else the nearest one.
+CScBar* BarOfSystemStaffAtX(CScSystemStaff* staff, int x)
+{
+    CScBar* best = nullptr;
+    int bestDistance = 0;
+    for (int i = 0; staff && i < staff->GetBarCount(); ++i) {
+        CScBar* bar = staff->GetBarAt(i);
+        if (!bar)
+            continue;
+        const int left = bar->GetPositionOnPages().x();
+        const int right = left + std::max(0, bar->GetBarRealWidth());
+        const int distance = x < left ? left - x : (x > right ? x - right : 0);
+        // At a shared edge the point belongs to the bar that starts there.
+        if (!best || distance <= bestDistance) {
+            best = bar;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Lyrics stand under their staff: the visible system staff of the page whose top is the nearest at or above
+// y (positions on the pages); the page's first one when y lies above them all.
+CScSystemStaff* SystemStaffAbove(CScPage* page, int y)
+{
+    CScSystemStaff* best = nullptr;
+    CScSystemStaff* first = nullptr;
+    int bestTop = 0;
+    for (int s = 0; s < page->GetSystemCount(); ++s) {
+        CScSystem* system = page->GetSystemAt(s);
+        for (int i = 0; system && i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(i);
+            CScBar* bar = staff && staff->IsVisible() ? staff->GetFirstBar() : nullptr;
+            if (!bar)
+                continue;
+            if (!first)
+                first = staff;
+            const int top = bar->GetPositionOnPages().y();
+            if (top <= y && (!best || top > bestTop)) {
+                best = staff;
+                bestTop = top;
+            }
+        }
+    }
+    return best ? best : first;
+}
+
+// Into the bar at a point of its frame; on the release it joins the bar's chain at its time.
+void PutLyricInBar(CScLyricMsg* lyric, CScBar* bar, CMPoint inBar, bool keepLine, int mode)
+{
+    const int storedY = lyric->CScObject::GetPosY();
+    if (auto* list = qobject_cast<CScObjectList*>(lyric->GetSuperObject()))
+        list->RemoveSubObject(lyric, false);
+    lyric->SetSuperObject(bar);
+    lyric->SetOffsetPoint(CMPoint(inBar.x(), keepLine ? storedY : inBar.y()));
+    // The x gives the time inside the bar; the chords it is sung on follow from there.
+    lyric->SetPosX(inBar.x());
+    lyric->SetPosY(keepLine ? storedY : inBar.y());
+    if (mode == 1)
+        bar->AddSubObject(lyric);
+}
+
+// The first verse line of the system staff without a syllable; -1 when every line has one.
+int FirstFreeVerse(CScSystemStaff* staff)
+{
+    const int verse = staff->GetLyricAreaExtent(false);
+    if (verse == 0 && staff->GetVerseLineY(0) != CScSystemStaff::kNoVerseLine)
+        return -1;
+    return verse;
+}
+
+void DragLyric(CScScore* score, CScLyricMsg* lyric, CMPoint target, int modifiers, int mode)
+{
+    if (lyric->GetDragMode() < 0) {
+        lyric->SetDragMode((modifiers & CShortKeyPress::kControl) != 0 ? 1 : 0);
+        // The run is found while every member still stands in its bar's chain.
+        lyric->GetDragRun().clear();
+        int guard = 0;
+        for (CScLyricMsg* member = lyric->GetFirstHyphen(); member && guard < 100000;
+             member = member->GetNextHyphen(), ++guard) {
+            if (member != lyric)
+                lyric->GetDragRun().append(member);
+        }
+        for (CScLyricMsg* member : lyric->GetDragRun())
+            score->GetSelect()->AddSelectObject(member, true);
+    }
+    auto* page = qobject_cast<CScPage*>(lyric->GetSuperObjectOfKind(ScKind::kPage));
+    CScSystemStaff* staff = SystemStaffOf(lyric);
+    const int startX = GetPositionOnPages(lyric).x();
+    CScBar* bar = nullptr;
+    CMPoint inBar;
+    bool keepLine = true;
+    if (lyric->GetDragMode() == 1) {
+        QPoint at(target.x(), target.y());
+        QPoint local;
+        page = score->GetNearestPage(&at, &local);
+        if (!page)
+            return;
+        ClampPointToPage(page, &target, kLyricPageMargin);
+        CScSystemStaff* landing = SystemStaffAbove(page, target.y());
+        bar = BarOfSystemStaffAtX(landing, target.x());
+        if (!bar)
+            return;
+        inBar = target - bar->GetPositionOnPages();
+        const int verse = FirstFreeVerse(landing);
+        if (verse >= 0 && verse != lyric->GetVerse())
+            lyric->SetVerse(static_cast<short>(verse));
+        keepLine = false;
+        staff = landing;
+    } else {
+        if (!page || !staff)
+            return;
+        ClampPointToPage(page, &target, kLyricPageMargin);
+        bar = BarOfSystemStaffAtX(staff, target.x());
+        if (!bar)
+            return;
+        inBar = target - bar->GetPositionOnPages();
+    }
+    PutLyricInBar(lyric, bar, inBar, keepLine, mode);
+    const int distance = GetPositionOnPages(lyric).x() - startX;
+    for (const QPointer<CScLyricMsg>& member : lyric->GetDragRun()) {
+        if (!member || member->IsDeleted())
+            continue;
+        member->Invalidate();
+        const int x = GetPositionOnPages(member).x() + distance;
+        CScBar* memberBar = BarOfSystemStaffAtX(staff, x);
+        if (!memberBar)
+            continue;
+        if (!keepLine && member->GetVerse() != lyric->GetVerse())
+            member->SetVerse(lyric->GetVerse());
+        const CMPoint memberInBar(x - memberBar->GetPositionOnPages().x(), inBar.y());
+        PutLyricInBar(member, memberBar, memberInBar, keepLine, mode);
+        if (!keepLine)
+            member->SetPosY(lyric->CScObject::GetPosY());
+        member->Invalidate();
+    }
 }
 
 } // namespace
@@ -166,8 +328,22 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     }
     object->Invalidate();
     const bool barBound = object->IsBarBoundWhileDragged();
-    object->DragMoveTo(score, CMPoint(point->x(), point->y()) - m_ptMouseDown, modifiers, mode);
+    auto* lyric = barBound ? nullptr : qobject_cast<CScLyricMsg*>(object);
+    if (lyric)
+        DragLyric(score, lyric, CMPoint(point->x(), point->y()) - m_ptMouseDown, modifiers, mode);
+    else
+        object->DragMoveTo(score, CMPoint(point->x(), point->y()) - m_ptMouseDown, modifiers, mode);
     object->Invalidate();
+    if (lyric && mode == 1) {
+        const QVector<QPointer<CScLyricMsg>> run = lyric->GetDragRun();
+        lyric->GetDragRun().clear();
+        lyric->SetDragMode(-1);
+        // Each member of the run is made again in the bar it lands in, so that one undo gives the run back.
+        for (const QPointer<CScLyricMsg>& member : run) {
+            if (member && !member->IsDeleted() && m_bDragTransactionOpen)
+                ReplaceDroppedMarkByCopy(member);
+        }
+    }
     if (mode == 1 && m_bDragTransactionOpen && !barBound)
         object = ReplaceDroppedMarkByCopy(object);
     if (mode == 1 && m_bDragTransactionOpen) {

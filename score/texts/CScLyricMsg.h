@@ -5,6 +5,7 @@
 #include "foundation/core/CMRect.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QStringList>
 #include <QVector>
 
@@ -90,6 +91,23 @@ public:
     // The lyric of the same verse that comes next in its bar or the following bars of its system staff,
     // when it is a lone hyphen (the word goes on); null otherwise.
     CScLyricMsg* GetFollowingHyphen();
+    // A hyphen syllable: one hyphen character and not olded. A hyphen run is the chain of hyphen syllables
+    // of one verse on successive chords or syllables of one system staff; it moves as one.
+    bool IsHyphen() const;
+    // The neighbouring members of the syllable's run, null at its ends or for a syllable that is not a
+    // hyphen syllable.
+    CScLyricMsg* GetPrevHyphen();
+    CScLyricMsg* GetNextHyphen();
+    // The ends of the run (the syllable itself at an end); null for a syllable that is not a hyphen
+    // syllable.
+    CScLyricMsg* GetFirstHyphen();
+    CScLyricMsg* GetLastHyphen();
+    // A drag of the syllable: -1 between gestures, else fixed by its first move (1 with Ctrl held: onto
+    // another verse line, 0: along the verse line), with the other members of its hyphen run that move with
+    // it. Never stored.
+    signed char GetDragMode() const { return m_nDragMode; }
+    void SetDragMode(signed char mode) { m_nDragMode = mode; }
+    QVector<QPointer<CScLyricMsg>>& GetDragRun() { return m_dragRun; }
 
     // ---- layout and drawing (model units; the anchor is the middle of the baseline)
     enum LyricFlag : unsigned int
@@ -165,4 +183,6 @@ private:
     short m_nSizePercent = 100;
     unsigned char m_nLyricType = 0;
     CMRect m_textRect;
+    signed char m_nDragMode = -1;
+    QVector<QPointer<CScLyricMsg>> m_dragRun;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool IsHyphen(const QString& text)
+bool IsHyphenText(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.size() == 1 && (trimmed[0] == QChar(0x2D) || trimmed[0] == QChar(0xFF0D) || trimmed[0] == QChar(0x207B));
@@ -107,7 +107,7 @@ CScLyricMsg* CScLyricMsg::GetFollowingHyphen()
     const QVector<CScLyricMsg*> own = LyricsOfVerse(bar, m_nVerse);
     const int at = own.indexOf(this);
     if (at + 1 < own.size())
-        return IsHyphen(own[at + 1]->GetText()) ? own[at + 1] : nullptr;
+        return IsHyphenText(own[at + 1]->GetText()) ? own[at + 1] : nullptr;
     // The word may go on in the next bars of the same system staff.
     CScStaff* staff = bar->GetStaff();
     if (!staff)
@@ -121,7 +121,104 @@ CScLyricMsg* CScLyricMsg::GetFollowingHyphen()
             break;
         const QVector<CScLyricMsg*> lyrics = LyricsOfVerse(next, m_nVerse);
         if (!lyrics.isEmpty())
-            return IsHyphen(lyrics.front()->GetText()) ? lyrics.front() : nullptr;
+            return IsHyphenText(lyrics.front()->GetText()) ? lyrics.front() : nullptr;
     }
     return nullptr;
+}
+
+namespace {
+
+bool IsHyphenOfVerse(CScObject* object, short verse)
+{
+    auto* lyric = qobject_cast<CScLyricMsg*>(object);
+    return lyric && !lyric->IsDeleted() && lyric->GetVerse() == verse && lyric->IsHyphen();
+}
+
+CScBar* BarOfObject(CScObject* object)
+{
+    return object ? qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
+}
+
+// The hyphen of the verse among the objects of a bar at the time of one of them: all of them, since a chord
+// and its syllables at one time stand in no fixed order.
+CScLyricMsg* HyphenAtTimeOf(CScObject* at, short verse)
+{
+    const int time = at->GetTimePosition();
+    CScObject* first = at;
+    while (first->GetPrevObject() && first->GetPrevObject()->GetTimePosition() == time)
+        first = first->GetPrevObject();
+    for (CScObject* sub = first; sub && sub->GetTimePosition() == time; sub = sub->GetNextObject()) {
+        if (IsHyphenOfVerse(sub, verse))
+            return static_cast<CScLyricMsg*>(sub);
+    }
+    return nullptr;
+}
+
+// The member of the syllable's run next to it: another hyphen of its verse at its time, else one at the
+// nearest chord or syllable of the verse in that direction, as long as that stands on the same system staff.
+CScLyricMsg* NeighbourHyphen(CScLyricMsg* self, bool forward)
+{
+    CScBar* bar = BarOfObject(self);
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (!self->IsHyphen() || !staff)
+        return nullptr;
+    const short verse = self->GetVerse();
+    // Several hyphens at one time (a word held over a tied note) follow one another in the bar's order.
+    for (CScObject* sub = forward ? self->GetNextObject() : self->GetPrevObject();
+         sub && sub->GetTimePosition() == self->GetTimePosition();
+         sub = forward ? sub->GetNextObject() : sub->GetPrevObject()) {
+        if (IsHyphenOfVerse(sub, verse))
+            return static_cast<CScLyricMsg*>(sub);
+    }
+    CScObject* stop = forward ? staff->FindNextLyricStop(bar, self->GetTimePosition(), verse)
+                              : staff->FindPrevLyricStop(bar, self->GetTimePosition(), verse);
+    CScBar* stopBar = BarOfObject(stop);
+    // A run ends at the system break.
+    if (!stopBar || stopBar->GetSuperSystemStaff() != bar->GetSuperSystemStaff())
+        return nullptr;
+    return HyphenAtTimeOf(stop, verse);
+}
+
+CScLyricMsg* EndOfRun(CScLyricMsg* self, bool forward)
+{
+    if (!self->IsHyphen())
+        return nullptr;
+    CScLyricMsg* end = self;
+    // Bounded: a damaged chain never loops for ever.
+    for (int guard = 0; guard < 100000; ++guard) {
+        CScLyricMsg* next = NeighbourHyphen(end, forward);
+        if (!next || next == self)
+            break;
+        end = next;
+    }
+    return end;
+}
+
+} // namespace
+
+bool CScLyricMsg::IsHyphen() const
+{
+    // Exactly the one character: a hyphen with blanks around it is a syllable of its own.
+    const QString text = GetText();
+    return !IsOlded() && text.size() == 1 && IsHyphenText(text);
+}
+
+CScLyricMsg* CScLyricMsg::GetPrevHyphen()
+{
+    return NeighbourHyphen(this, false);
+}
+
+CScLyricMsg* CScLyricMsg::GetNextHyphen()
+{
+    return NeighbourHyphen(this, true);
+}
+
+CScLyricMsg* CScLyricMsg::GetFirstHyphen()
+{
+    return EndOfRun(this, false);
+}
+
+CScLyricMsg* CScLyricMsg::GetLastHyphen()
+{
+    return EndOfRun(this, true);
 }

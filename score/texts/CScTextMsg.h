@@ -126,6 +126,9 @@ public:
     // A common or expression text that names a playing technique (pizzicato, muted, arco and their short
     // forms) becomes an expression with the sound effect that switches to it, in the open step; any other
     // text, and a text naming none, is left as it is (an effect it has stays). The sound kind found, or -1.
+    // A press with the expression tool holding a prepared expression puts a copy of it at the press, in the
+    // bar under it (else on the page), in one "MgCr" step.
+    bool PlaceExpressionCopy(CScPage* page, CMPoint onPage);
     int ApplyPlayingTechnique();
     // The sound kind a text names (0 pizzicato, 1 muted, 100 normal), or -1. A word counts only where a word
     // of the text starts ("Commute" is no mute), "open" and "arco" only as whole words ("Marco", "Opening"

@@ -7,13 +7,16 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/texts/CMTextEditor.h"
 
@@ -32,6 +35,7 @@ namespace {
 
 constexpr int kEditActionNames = 4;
 constexpr int kMoveTextName = 125;
+constexpr int kPlaceExpressionName = 191;
 // Shift alone or Ctrl alone, without Alt: square frames, kept proportions.
 constexpr int kProportionalModifier = 13;
 // Points of a drag stay this far inside their page.
@@ -177,6 +181,8 @@ bool CScTextMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     // The edit controller has put the tool's text on the page under the press; the point is on that page. A
     // press on a text there opens that text again instead of a new frame.
     auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (m_nKind == kKindExpression && !m_buffer.isEmpty() && page)
+        return PlaceExpressionCopy(page, CMPoint(point->x(), point->y()));
     QPoint onPage = *point;
     auto* hit = page ? qobject_cast<CScTextMsg*>(page->HitTestKind(dc, &onPage, ScKind::kText)) : nullptr;
     if (hit && hit != this && !hit->IsDeleted() && hit->OpenEditorOverFrame(GetPositionOnPages(hit)))
@@ -187,6 +193,38 @@ bool CScTextMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         select->ClearSelection(true);
     SetWidth(0);
     SetHeight(0);
+    return true;
+}
+
+bool CScTextMsg::PlaceExpressionCopy(CScPage* page, CMPoint onPage)
+{
+    CScScore* score = GetScore();
+    // In the bar under the press, at the press; off the staves on the page's own holder bar.
+    CMPoint at = onPage;
+    CMPoint inBar;
+    CScObjectList* holder = page->FindBarAtPoint(&at, &inBar, false, false);
+    if (!holder) {
+        holder = page->GetAuxiSystemFirstBar();
+        inBar = onPage - (holder ? CScPage::GetBarOriginOnPage(static_cast<CScBar*>(holder)) : CMPoint());
+    }
+    if (!holder || !score)
+        return true;
+    SetSuperObject(holder);
+    SetOffsetPoint(inBar);
+    CMString name = LoadTableString(kEditActionNames, kPlaceExpressionName);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true);
+    auto* copy = qobject_cast<CScTextMsg*>(CreateScObject(&CScTextMsg::staticMetaObject, holder));
+    if (copy) {
+        copy->CopyData(this);
+        copy->SetEditStarted(false);
+        copy->SetOffsetPoint(inBar);
+        copy->ApplyPlayingTechnique();
+        holder->AddSubObject(copy);
+    }
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    if (copy)
+        copy->Invalidate();
     return true;
 }
 

@@ -345,8 +345,12 @@ void CTextsCorrector::ConvertSelectionInOpenStep(int target, unsigned char textK
     }
     if (select) {
         select->ClearSelection(false);
-        for (CScObject* result : results)
+        for (CScObject* result : results) {
+            // A new text or lyric is written once through its editor, so that it is laid out (a text's
+            // frame fitted to its words) as one typed in the current settings.
+            score->ReformatTextObject(result);
             select->AddSelectObject(result, false);
+        }
     }
 }
 

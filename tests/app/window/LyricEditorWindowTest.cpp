@@ -185,3 +185,39 @@ TEST_F(LyricEditorWindowTest, TabFromTheLastChordOfABarGoesOnInTheNextBar)
     const QRect box = edit->geometry();
     EXPECT_TRUE(edit->parentWidget()->rect().intersects(box)) << box.x() << "," << box.y();
 }
+
+// The editor opened by a click on a chord during lyric entry, then Tab across the bar line: the box shows at
+// the next bar's chord, inside the view, with the keys.
+TEST_F(LyricEditorWindowTest, AfterAClickATabAcrossTheBarLineShowsTheBoxAtTheNextBar)
+{
+    CScBar* next = m_pScore->GetStaffAt(0)->GetBarAt(1);
+    CScStem* third = AddChord(next, 0);
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    CScoreView* view = Window().GetFrameView()->GetScoreView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_NE(CLyricEdit::GetCurrentLyricEdit(), nullptr);
+    CScBar* bar = qobject_cast<CScBar*>(m_pSecond->GetSuperObject());
+    QPoint atSecond = QPoint(bar->GetPositionOnPages()) + QPoint(m_pSecond->GetPosX() + 10, -48);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->GetMDC()->LPtoDP(CMPoint(atSecond))));
+    QApplication::processEvents();
+    CLyricEdit* edit = CLyricEdit::GetCurrentLyricEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetTime(), 480) << "the click took the editor to the second chord";
+    CTextEditWidget* field = edit->GetTextWidget();
+    QTest::keyClicks(field, QStringLiteral("lo"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(CLyricEdit::GetCurrentLyricEdit(), edit);
+    EXPECT_EQ(edit->GetBar(), next);
+    EXPECT_EQ(edit->GetTime(), third->GetTimePosition());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    const QRect box = edit->geometry();
+    EXPECT_TRUE(edit->parentWidget()->rect().intersects(box)) << box.x() << "," << box.y();
+    kit::SaveTestImage(Window().grab().toImage());
+}

@@ -11,7 +11,9 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/staves/CScStaff.h"
 #include "score/texts/CScTextMsg.h"
 #include "score/texts/CTextEditView.h"
 #include "settings/strings/StringTables.h"
@@ -278,6 +280,45 @@ TEST_F(TextWriteBackTest, ANewTextOfAToolIsMadeUnderThePageInOneStep)
         score->GetActionManager()->Undo();
         EXPECT_EQ(PageTexts().size(), before);
     }
+    score->GetEdit()->EndEdit(false);
+}
+
+// The expression tool holding a prepared expression puts a copy into the bar under each press.
+TEST_F(TextWriteBackTest, APreparedExpressionIsCopiedIntoTheBarUnderEachPressInOneStepEach)
+{
+    auto* tool = qobject_cast<CScTextMsg*>(score->GetEdit()->BeginCreateObject(&CScTextMsg::staticMetaObject));
+    ASSERT_NE(tool, nullptr);
+    tool->SetKind(CScTextMsg::kKindExpression);
+    tool->SetText(CMString(QStringLiteral("dolce")));
+    tool->SetSuperObject(page);
+    score->GetActionManager()->Reset();
+    const auto copiesIn = [](CScBar* bar) {
+        QList<CScTextMsg*> texts;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->IsDeleted())
+                texts.append(text);
+        }
+        return texts;
+    };
+    CScBar* bars[2] = {score->GetStaffAt(0)->GetBarAt(1), score->GetStaffAt(0)->GetBarAt(2)};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CMPoint at = CScPage::GetBarOriginOnPage(bars[i]) + CMPoint(30, 20);
+        QPoint press(at.x(), at.y());
+        EXPECT_TRUE(tool->MouseDown(&dc, &press, 0));
+        const QList<CScTextMsg*> copies = copiesIn(bars[i]);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_NE(copies.first(), tool);
+        EXPECT_EQ(QString(copies.first()->GetText()), QStringLiteral("dolce"));
+        EXPECT_EQ(copies.first()->GetKind(), CScTextMsg::kKindExpression);
+        EXPECT_EQ(copies.first()->GetOffsetPoint(), CMPoint(30, 20));
+        EXPECT_FALSE(copies.first()->IsEditStarted());
+        EXPECT_EQ(Steps(), i + 1);
+        EXPECT_EQ(QString(score->GetActionManager()->GetUndoName(1)), QString(LoadTableString(4, 191)));
+    }
+    score->GetActionManager()->Undo();
+    EXPECT_TRUE(copiesIn(bars[1]).isEmpty());
+    EXPECT_EQ(copiesIn(bars[0]).size(), 1);
     score->GetEdit()->EndEdit(false);
 }
 

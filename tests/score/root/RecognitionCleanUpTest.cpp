@@ -13,6 +13,7 @@
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -443,6 +444,52 @@ TEST_F(RecognitionCleanUpTest, ALongRestWithoutMergedBarsIsLeftAlone)
     m_score->ExpandMergedLongRests();
     EXPECT_EQ(m_score->GetBarCount(), 6);
     EXPECT_EQ(column->GetLongRestBarCount(), 3);
+}
+
+// ---- verse lines
+
+TEST_F(RecognitionCleanUpTest, VersesReadFarBelowTheirSystemAreStackedUnderTheStaff)
+{
+    CScSystemStaff* staff = Bar(0)->GetSuperSystemStaff();
+    ASSERT_NE(staff, nullptr);
+    CScLyricMsg* first = AddLyric(Bar(0), "Hal", 0, 10, 100);
+    CScLyricMsg* stray = AddLyric(Bar(1), "lo", 0, 10, 140);
+    CScLyricMsg* second = AddLyric(Bar(0), "Da", 1, 10, 20000);
+    CScLyricMsg* third = AddLyric(Bar(1), "so", 2, 10, 20090);
+    m_score->FitLyricVersePositions();
+    const int staffHeight = staff->GetStaffHeight();
+    // Verse 0 lies inside the system and keeps its line, which its stray syllable now shares.
+    EXPECT_EQ(first->CScObject::GetPosY(), 100);
+    EXPECT_EQ(stray->CScObject::GetPosY(), 100);
+    // Verse 1 goes a staff height below it, verse 2 keeps the 90 units it was read below verse 1.
+    EXPECT_EQ(second->CScObject::GetPosY(), 100 + staffHeight);
+    EXPECT_EQ(third->CScObject::GetPosY(), 100 + staffHeight + 90);
+}
+
+TEST_F(RecognitionCleanUpTest, AFirstVerseReadFarBelowMovesToTheStaffHeight)
+{
+    CScSystemStaff* staff = Bar(0)->GetSuperSystemStaff();
+    ASSERT_NE(staff, nullptr);
+    CScLyricMsg* first = AddLyric(Bar(0), "Hal", 0, 10, 20000);
+    CScLyricMsg* second = AddLyric(Bar(0), "Da", 1, 10, 20100);
+    m_score->FitLyricVersePositions();
+    EXPECT_EQ(first->CScObject::GetPosY(), staff->GetStaffHeight());
+    EXPECT_EQ(second->CScObject::GetPosY(), staff->GetStaffHeight() + 100);
+}
+
+TEST_F(RecognitionCleanUpTest, AHiddenSystemStaffEndsTheVerseWalkOfItsSystem)
+{
+    std::unique_ptr<CScScore> score = kit::MakeNewScore({"Voice", "Piano"}, 2);
+    CScBar* upper = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* lower = score->GetStaffAt(1)->GetBarAt(0);
+    ASSERT_TRUE(upper && lower && upper->GetSuperSystemStaff() && lower->GetSuperSystemStaff());
+    upper->GetSuperSystemStaff()->SetVisible(false);
+    CScLyricMsg* below = AddLyric(lower, "Hal", 0, 10, 20000);
+    score->FitLyricVersePositions();
+    EXPECT_EQ(below->CScObject::GetPosY(), 20000);
+    upper->GetSuperSystemStaff()->SetVisible(true);
+    score->FitLyricVersePositions();
+    EXPECT_EQ(below->CScObject::GetPosY(), lower->GetSuperSystemStaff()->GetStaffHeight());
 }
 
 } // namespace
