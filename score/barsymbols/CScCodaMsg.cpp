@@ -374,7 +374,8 @@ void CScCodaMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)
         // The sign stands four line spaces high, as a clef does.
         music.SetFontForDC(table->GetMusicFontName(), 4 * (GetLineSpace() > 0 ? GetLineSpace() : 24), dc, 0);
         const QFont old = *dc->SelectFont(&music);
-        const CMString glyph(QString(table->GetJumpSign(m_nSymbolKind)));
+        // Symbol kinds 1 to 3 are the table's jump signs 0 to 2: the coda sign, its second form, the segno.
+        const CMString glyph(QString(table->GetJumpSign(m_nSymbolKind - 1)));
         const CMFontSize extent = dc->TextOut(x, y, glyph);
         merge(CMRect(x, y - extent.GetAscent(), x + extent.GetWidth(), y + extent.GetDescent()));
         dc->SelectFont(&old);

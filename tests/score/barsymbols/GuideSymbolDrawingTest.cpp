@@ -11,6 +11,8 @@
 #include "score/services/ScPreferenceStates.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/fonts/CScKayFontCode.h"
+#include "foundation/draw/CMFont.h"
 #include "score/settings/CScScoreHeadSpacing.h"
 #include "score/settings/CScScoreHeadView.h"
 
@@ -108,6 +110,41 @@ TEST_F(GuideSymbolDrawingTest, EveryKindDrawsItsAliasAndASelectedOneInTheSelecti
         alias->SetSelected(false);
         symbol->SetUnDrawed(true);
         EXPECT_EQ(DrawAlias(alias, false).ink, 0) << "an undrawn symbol acts but shows nothing";
+    }
+}
+
+// A jump mark's symbol kinds 1, 2 and 3 are the coda sign, its second form and the segno: the font table's jump
+// signs 0, 1 and 2. Each is compared with its glyph written straight into the same font at the same size.
+TEST_F(GuideSymbolDrawingTest, AJumpMarkDrawsTheSignOfItsSymbolKind)
+{
+    const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+    const struct
+    {
+        short symbolKind;
+        int sign;
+    } rows[] = {{1, 0}, {2, 1}, {3, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.symbolKind);
+        const int column = 4 + row.symbolKind;
+        auto* mark = Add<CScCodaMsg>(column);
+        mark->SetCodaKind(row.symbolKind == 3 ? CScCodaMsg::kSegno : CScCodaMsg::kCoda);
+        mark->SetSymbolKind(row.symbolKind);
+        mark->SetSymbolBased(true);
+        CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, column));
+        ASSERT_NE(alias, nullptr);
+        const QRect drawn = kit::InkBounds(DrawAlias(alias, true).image);
+
+        kit::Canvas canvas(900, 420);
+        canvas.dc.SetZoom(400);
+        canvas.dc.SetViewportOrg(200, 300);
+        CMFont music;
+        music.SetFontForDC(table->GetMusicFontName(), 4 * 24, &canvas.dc, 0);
+        canvas.dc.SelectFont(&music);
+        canvas.dc.TextOut(0, 0, CMString(QString(table->GetJumpSign(row.sign))));
+        const QRect expected = kit::InkBounds(canvas.Finish());
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_NEAR(drawn.width(), expected.width(), 2);
+        EXPECT_NEAR(drawn.height(), expected.height(), 2);
     }
 }
 
