@@ -9,6 +9,9 @@
 #include "dialogs/properties/CProperty_CommonView.h"
 #include "dialogs/properties/CProperty_FontView.h"
 #include "dialogs/properties/CProperty_NoteView.h"
+#include "dialogs/properties/CProperty_TextView.h"
+#include "dialogs/properties/CProperty_TieSlurView.h"
+#include "dialogs/properties/CProperty_TremoloView.h"
 
 #include <QFrame>
 
@@ -33,7 +36,7 @@ inline QWidget* CreateTupletPage(QWidget* pParent)
 
 inline QWidget* CreateTextPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TextView(pParent);
 }
 
 inline QWidget* CreateCodaPage(QWidget* pParent)
@@ -98,7 +101,7 @@ inline QWidget* CreateDynamicPage(QWidget* pParent)
 
 inline QWidget* CreateTremoloPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TremoloView(pParent);
 }
 
 inline QWidget* CreateFontPage(QWidget* pParent)
@@ -123,7 +126,7 @@ inline QWidget* CreateEndingPage(QWidget* pParent)
 
 inline QWidget* CreateTieSlurPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TieSlurView(pParent);
 }
 
 inline QWidget* CreateCommonPage(QWidget* pParent)
