@@ -12,6 +12,7 @@
 #include "dialogs/properties/CProperty_TextView.h"
 #include "dialogs/properties/CProperty_TieSlurView.h"
 #include "dialogs/properties/CProperty_TremoloView.h"
+#include "dialogs/properties/CProperty_TupletView.h"
 
 #include <QFrame>
 
@@ -31,7 +32,7 @@ inline QWidget* CreateNotePage(QWidget* pParent)
 
 inline QWidget* CreateTupletPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TupletView(pParent);
 }
 
 inline QWidget* CreateTextPage(QWidget* pParent)
