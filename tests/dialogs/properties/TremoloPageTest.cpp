@@ -70,15 +70,7 @@ protected:
     void Click() { page->Form().checkBox_Enable->click(); }
     void Undo() { score->GetActionManager()->Undo(); }
 
-    // A selection as the user makes it: in a transaction of its own, which the part score follows.
-    void Select(const QVector<CScObject*>& objects)
-    {
-        CMPtrArray array;
-        for (CScObject* object : objects)
-            array.Add(object);
-        score->GetSelect()->ClearSelection(true);
-        score->GetSelect()->SelectObjects(1, &array, true);
-    }
+    void Select(const QVector<CScObject*>& objects) { SelectAsUser(objects); }
 
     QWidget window;
     CScPartScore* part = nullptr;

@@ -50,14 +50,7 @@ protected:
         ViewCommandTest::TearDown();
     }
 
-    void Select(const QVector<CScObject*>& objects)
-    {
-        CMPtrArray array;
-        for (CScObject* object : objects)
-            array.Add(object);
-        score->GetSelect()->ClearSelection(true);
-        score->GetSelect()->SelectObjects(1, &array, true);
-    }
+    void Select(const QVector<CScObject*>& objects) { SelectAsUser(objects); }
     CScTuplet* PartTuplet()
     {
         for (CScObject* sub = part->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
