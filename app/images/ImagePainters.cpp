@@ -821,6 +821,29 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
                    p.drawLine(QPointF(17, 29), QPointF(21, 29));
                    p.drawRect(QRectF(15, 10, 8, 8));
                });
+    // The tie and slur page's line shapes, 40 x 17: solid, dashed, dashed on the left half only and dashed on
+    // the right half only (0 solid, 1 dashed, 2 left, 3 right).
+    const char* const tieLineNames[] = {"tie_line_no_dots", "tie_line_dots", "tie_line_left_dots",
+                                        "tie_line_right_dots"};
+    for (int shape = 0; shape < 4; ++shape) {
+        images.push_back({QStringLiteral("images/") + QLatin1String(tieLineNames[shape]) + QStringLiteral(".png"),
+                          [shape]() {
+                              QImage image(40, 17, QImage::Format_ARGB32_Premultiplied);
+                              image.fill(Qt::transparent);
+                              QPainter p(&image);
+                              p.setRenderHint(QPainter::Antialiasing);
+                              QPen solid(Qt::black, 1.5);
+                              QPen dashed = solid;
+                              dashed.setDashPattern({2.0, 1.5});
+                              const bool leftDashed = shape == 1 || shape == 2;
+                              const bool rightDashed = shape == 1 || shape == 3;
+                              p.setPen(leftDashed ? dashed : solid);
+                              p.drawLine(QPointF(2, 8.5), QPointF(20, 8.5));
+                              p.setPen(rightDashed ? dashed : solid);
+                              p.drawLine(QPointF(20, 8.5), QPointF(38, 8.5));
+                              return image;
+                          }});
+    }
     // The property window's alignment buttons: four lines of text of two lengths, flush left, centred or
     // flush right (0 left, 1 centre, 2 right).
     const char* const alignNames[] = {"align_left", "align_center", "align_right"};

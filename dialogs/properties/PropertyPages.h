@@ -17,6 +17,10 @@
 #include "dialogs/properties/CProperty_LongRestView.h"
 #include "dialogs/properties/CProperty_NoteView.h"
 #include "dialogs/properties/CProperty_PlayGraphicView.h"
+#include "dialogs/properties/CProperty_TextView.h"
+#include "dialogs/properties/CProperty_TieSlurView.h"
+#include "dialogs/properties/CProperty_TremoloView.h"
+#include "dialogs/properties/CProperty_TupletView.h"
 
 #include <QFrame>
 
@@ -36,12 +40,12 @@ inline QWidget* CreateNotePage(QWidget* pParent)
 
 inline QWidget* CreateTupletPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TupletView(pParent);
 }
 
 inline QWidget* CreateTextPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TextView(pParent);
 }
 
 inline QWidget* CreateCodaPage(QWidget* pParent)
@@ -106,7 +110,7 @@ inline QWidget* CreateDynamicPage(QWidget* pParent)
 
 inline QWidget* CreateTremoloPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TremoloView(pParent);
 }
 
 inline QWidget* CreateFontPage(QWidget* pParent)
@@ -131,7 +135,7 @@ inline QWidget* CreateEndingPage(QWidget* pParent)
 
 inline QWidget* CreateTieSlurPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TieSlurView(pParent);
 }
 
 inline QWidget* CreateCommonPage(QWidget* pParent)

@@ -556,6 +556,25 @@ int CScBaseTieSlur::SetAttribute(int code, int value, void* data)
             OffsetY(distance);
         return 1;
     }
+    // The property page's three choices, each an int handed by address. Every selected tie and slur takes
+    // them, so the answer lets the selection go on to the next one.
+    static constexpr int kThick = MakeActionCode("CTST");
+    static constexpr int kKind = MakeActionCode("CTSK");
+    static constexpr int kCount = MakeActionCode("CTSC");
+    // More points than the page offers would only crowd the curve; a count from elsewhere is bounded here.
+    static constexpr int kMaxDividingPoints = 7;
+    if ((code == kThick || code == kKind || code == kCount) && data) {
+        Invalidate();
+        const int given = *static_cast<const int*>(data);
+        if (code == kThick && given >= 0 && given <= 0xFF)
+            SetTieSlurThick(static_cast<unsigned char>(given));
+        else if (code == kKind && given >= 0 && given <= 0xFF)
+            ChangeLineKind(static_cast<unsigned char>(given));
+        else if (code == kCount && given >= 0 && given <= kMaxDividingPoints)
+            ChangeCenterCtrlCount(static_cast<short>(given));
+        Invalidate();
+        return 0;
+    }
     return CScObject::SetAttribute(code, value, data);
 }
 

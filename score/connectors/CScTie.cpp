@@ -421,18 +421,6 @@ int CScTie::SetAttribute(int code, int value, void* data)
             Reshape(direction);
         return 1;
     }
-    if (code == MakeActionCode("CTSC")) {
-        ChangeCenterCtrlCount(static_cast<short>(data ? *static_cast<const int*>(data) : value));
-        return 1;
-    }
-    if (code == MakeActionCode("CTSK")) {
-        ChangeLineKind(static_cast<unsigned char>(data ? *static_cast<const int*>(data) : value));
-        return 1;
-    }
-    if (code == MakeActionCode("CTST")) {
-        SetTieSlurThick(static_cast<unsigned char>((data ? *static_cast<const int*>(data) : value) & 0xFF));
-        return 1;
-    }
     return CScBaseTieSlur::SetAttribute(code, value, data);
 }
 

@@ -12,6 +12,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScNoteAttrEffect.h"
+#include "score/effects/CScNoteTremoloEffect.h"
 #include "score/effects/CScRongumEffect.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
@@ -835,6 +836,23 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
                 SetEffect(effect);
             }
         }
+        return 0;
+    }
+    if (code == MakeActionCode("TrVa")) {
+        // A tremolo's period in milliseconds (0: repetitions follow from the strokes and the note value). The
+        // effect is replaced, not edited, so that the one the undo record holds stays as it was.
+        auto* tremolo = dynamic_cast<CScNoteTremoloEffect*>(GetEffect());
+        if (!tremolo || !data)
+            return 0;
+        const int period = *static_cast<const int*>(data);
+        // The page offers up to 999 ms; a longer period would no longer sound as a tremolo.
+        constexpr int kMaxTremoloPeriodMS = 999;
+        if (period < 0 || period > kMaxTremoloPeriodMS)
+            return 0;
+        auto* replacement = new CScNoteTremoloEffect;
+        replacement->SetTailCount(tremolo->GetTailCount());
+        replacement->SetDivMS(static_cast<unsigned short>(period));
+        SetEffect(replacement);
         return 0;
     }
     if (code != MakeActionCode("ChKn"))

@@ -480,6 +480,8 @@ const Registration kRegistrations[] = {
     {"TrST", {nullptr, SelectionWithVoice, nullptr}},
     {"TrSV", {nullptr, SelectionWithVoice, nullptr}},
     {"TrVa", {nullptr, SelectionWithVoice, nullptr}},
+    // A look of the tuplet defaults restyling the selected tuplets, never the tuplet command itself.
+    {"STup", {nullptr, SelectionWithVoice, nullptr}},
     // Follow-ups of selection attributes, deletions, playback settings and edits of the selected notes
     // (ActionCompletions.h, ActionTranslations.h).
     {"CMOO", {nullptr, CompletePitchAction, nullptr}},

@@ -85,6 +85,16 @@ protected:
         score->GetSelect()->SelectObjects(1, &array, false);
     }
 
+    // A selection as the user makes it: in a transaction of its own, which the part scores follow.
+    void SelectAsUser(const QVector<CScObject*>& objects)
+    {
+        CMPtrArray array;
+        for (CScObject* object : objects)
+            array.Add(object);
+        score->GetSelect()->ClearSelection(true);
+        score->GetSelect()->SelectObjects(1, &array, true);
+    }
+
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);

@@ -311,6 +311,9 @@ TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThe
             ++nPalette;
             EXPECT_LE(image.width(), 28) << qPrintable(name);
             EXPECT_LE(image.height(), 28) << qPrintable(name);
+        } else if (name.startsWith(QLatin1String("tie_line_"))) {
+            // The tie and slur page's line shapes fill the icon size of its combo box.
+            EXPECT_EQ(image.size(), QSize(40, 17)) << qPrintable(name);
         } else {
             EXPECT_EQ(image.size(), QSize(38, 38)) << qPrintable(name);
         }
