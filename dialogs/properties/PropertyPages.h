@@ -8,7 +8,12 @@
 #include "dialogs/properties/CProperty_AlignView.h"
 #include "dialogs/properties/CProperty_CommonView.h"
 #include "dialogs/properties/CProperty_FontView.h"
+#include "dialogs/properties/CProperty_NoteMordentView.h"
+#include "dialogs/properties/CProperty_NoteSymView.h"
+#include "dialogs/properties/CProperty_NoteTrillView.h"
 #include "dialogs/properties/CProperty_NoteView.h"
+#include "dialogs/properties/CProperty_OctaveView.h"
+#include "dialogs/properties/CProperty_TrillView.h"
 
 #include <QFrame>
 
@@ -53,7 +58,7 @@ inline QWidget* CreateLongRestPage(QWidget* pParent)
 
 inline QWidget* CreateNoteSymPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_NoteSymView(pParent);
 }
 
 inline QWidget* CreateFermataPage(QWidget* pParent)
@@ -63,22 +68,22 @@ inline QWidget* CreateFermataPage(QWidget* pParent)
 
 inline QWidget* CreateTrillPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TrillView(pParent);
 }
 
 inline QWidget* CreateNoteTrillPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_NoteTrillView(pParent);
 }
 
 inline QWidget* CreateNoteMordentPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_NoteMordentView(pParent);
 }
 
 inline QWidget* CreateOctavePage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_OctaveView(pParent);
 }
 
 inline QWidget* CreateCrescendoPage(QWidget* pParent)
