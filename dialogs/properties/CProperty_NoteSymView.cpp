@@ -91,6 +91,9 @@ void CProperty_NoteSymView::InitPage()
     SetLimitText(ui.spinBox_Velocity, 3);
     SetLimitText(ui.spinBox_Duration, 3);
     PropertyPage::FinishPageSetUp(this);
+    // The designed size is a minimum: where the fonts of this system need more room, the page grows, so
+    // that no control is cut.
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 QSize CProperty_NoteSymView::sizeHint() const

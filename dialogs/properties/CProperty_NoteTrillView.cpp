@@ -111,6 +111,9 @@ void CProperty_NoteTrillView::InitPage()
     ui.spinBox_Step->setValue(m_nStep);
     ui.radioButton_Diatonic->setChecked(m_nPressMode == 0);
     ui.radioButton_Chromatic->setChecked(m_nPressMode != 0);
+    // The designed size is a minimum: where the fonts of this system need more room, the page grows, so
+    // that no control is cut.
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 QSize CProperty_NoteTrillView::sizeHint() const

@@ -108,6 +108,9 @@ void CProperty_OctaveView::InitPage()
 {
     SetOwner(this);
     PropertyPage::FinishPageSetUp(this);
+    // The designed size is a minimum: where the fonts of this system need more room, the page grows, so
+    // that no control is cut.
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 QSize CProperty_OctaveView::sizeHint() const

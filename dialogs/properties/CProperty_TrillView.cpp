@@ -182,6 +182,11 @@ void CProperty_TrillView::InitPage()
     SetLimitText(ui.spinBox_Step, 3);
     PropertyPage::FinishPageSetUp(this);
     FillItems();
+    // The step the page starts with, so that the greyed box shows no step no line could have.
+    ui.spinBox_Step->setValue(m_nStep);
+    // The designed size is a minimum: where the fonts of this system need more room, the page grows, so
+    // that no control is cut.
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void CProperty_TrillView::FillItems()

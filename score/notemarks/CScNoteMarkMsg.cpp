@@ -819,6 +819,8 @@ void CScNoteMarkMsg::ReplacePlaybackEffect(int code, int value)
         if (code != MakeActionCode("VeSc") && code != MakeActionCode("DuSc"))
             return;
         auto* next = static_cast<CScNoteAttrEffect*>(CScBaseEffect::CreateCopy(attr));
+        if (!next)
+            return;
         if (code == MakeActionCode("VeSc"))
             next->SetDynamicScale(static_cast<short>(std::clamp(value, 1, 999)));
         else
@@ -830,6 +832,8 @@ void CScNoteMarkMsg::ReplacePlaybackEffect(int code, int value)
         if (code != MakeActionCode("NtPr") && code != MakeActionCode("NtST"))
             return;
         auto* next = static_cast<CScNoteTrillEffect*>(CScBaseEffect::CreateCopy(trill));
+        if (!next)
+            return;
         if (code == MakeActionCode("NtPr"))
             next->SetPressMode(static_cast<unsigned char>(value & 0xFF));
         else

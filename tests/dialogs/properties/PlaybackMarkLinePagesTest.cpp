@@ -9,6 +9,7 @@
 #include "dialogs/properties/PropertyPageProtocol.h"
 
 #include "editor/ViewCommandFixture.h"
+#include "kit/SourceTree.h"
 
 #include "foundation/io/CMMemBuffer.h"
 #include "score/effects/CScNoteAttrEffect.h"
@@ -26,6 +27,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <functional>
 
 namespace {
 
@@ -401,6 +404,44 @@ TEST_F(PlaybackMarkLinePagesTest, BuildingAndRefillingThePagesChangesNothingSele
     EXPECT_EQ(Octave()->GetKind(), 5);
     EXPECT_EQ(TrillLine()->GetKind(), 2);
     EXPECT_EQ(TrillLine()->GetStep(), 7);
+}
+
+TEST_F(PlaybackMarkLinePagesTest, EachPageShowsItsObjectReadably)
+{
+    struct Shot
+    {
+        const char* pName;
+        std::function<QWidget*()> make;
+        CScObject* pObject;
+    };
+    const Shot shots[] = {
+        {"property-page-notesym", [&] { return new CProperty_NoteSymView(&window); }, MarkOf(0)},
+        {"property-page-notetrill", [&] { return new CProperty_NoteTrillView(&window); }, MarkOf(1)},
+        {"property-page-notemordent", [&] { return new CProperty_NoteMordentView(&window); }, MarkOf(2)},
+        {"property-page-octave", [&] { return new CProperty_OctaveView(&window); }, Octave()},
+        {"property-page-trill", [&] { return new CProperty_TrillView(&window); }, TrillLine()},
+    };
+    window.resize(300, 300);
+    window.show();
+    for (const Shot& shot : shots) {
+        SelectAsUser({shot.pObject});
+        QWidget* page = shot.make();
+        QMetaObject::invokeMethod(page, "OnCmd_Update");
+        page->show();
+        QApplication::processEvents();
+        const QImage image = page->grab().toImage();
+        EXPECT_GE(image.width(), 200) << shot.pName;
+        EXPECT_TRUE(image.save(kit::OutputImagePath(QLatin1String(shot.pName) + QStringLiteral(".png"))))
+            << shot.pName;
+        // Every control fits its page.
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            if (!child->isVisible())
+                continue;
+            const QRect onPage = child->geometry().translated(child->parentWidget()->mapTo(page, QPoint()));
+            EXPECT_TRUE(page->rect().contains(onPage)) << shot.pName << " " << child->objectName().toStdString();
+        }
+        delete page;
+    }
 }
 
 } // namespace
