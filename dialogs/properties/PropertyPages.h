@@ -15,11 +15,16 @@
 #include "dialogs/properties/CProperty_FermataView.h"
 #include "dialogs/properties/CProperty_FontView.h"
 #include "dialogs/properties/CProperty_LongRestView.h"
+#include "dialogs/properties/CProperty_NoteMordentView.h"
+#include "dialogs/properties/CProperty_NoteSymView.h"
+#include "dialogs/properties/CProperty_NoteTrillView.h"
 #include "dialogs/properties/CProperty_NoteView.h"
+#include "dialogs/properties/CProperty_OctaveView.h"
 #include "dialogs/properties/CProperty_PlayGraphicView.h"
 #include "dialogs/properties/CProperty_TextView.h"
 #include "dialogs/properties/CProperty_TieSlurView.h"
 #include "dialogs/properties/CProperty_TremoloView.h"
+#include "dialogs/properties/CProperty_TrillView.h"
 #include "dialogs/properties/CProperty_TupletView.h"
 
 #include <QFrame>
@@ -65,7 +70,7 @@ inline QWidget* CreateLongRestPage(QWidget* pParent)
 
 inline QWidget* CreateNoteSymPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_NoteSymView(pParent);
 }
 
 inline QWidget* CreateFermataPage(QWidget* pParent)
@@ -75,22 +80,22 @@ inline QWidget* CreateFermataPage(QWidget* pParent)
 
 inline QWidget* CreateTrillPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TrillView(pParent);
 }
 
 inline QWidget* CreateNoteTrillPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_NoteTrillView(pParent);
 }
 
 inline QWidget* CreateNoteMordentPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_NoteMordentView(pParent);
 }
 
 inline QWidget* CreateOctavePage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_OctaveView(pParent);
 }
 
 inline QWidget* CreateCrescendoPage(QWidget* pParent)

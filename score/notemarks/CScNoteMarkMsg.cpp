@@ -13,6 +13,7 @@
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScNoteAttrEffect.h"
 #include "score/effects/CScNoteTremoloEffect.h"
+#include "score/effects/CScNoteTrillEffect.h"
 #include "score/effects/CScRongumEffect.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScBaseNote.h"
@@ -810,6 +811,38 @@ void CScNoteMarkMsg::DrawWave(CMDC* dc, CMPoint start, int figure)
     dc->DrawCurve(points.data(), n, 1);
 }
 
+void CScNoteMarkMsg::ReplacePlaybackEffect(int code, int value)
+{
+    // A fresh effect for every change, so that the old one comes back on undo; a mark that plays in another
+    // way (or not at all) keeps what it has.
+    CScBaseEffect* effect = GetEffect();
+    if (auto* attr = dynamic_cast<CScNoteAttrEffect*>(effect)) {
+        if (code != MakeActionCode("VeSc") && code != MakeActionCode("DuSc"))
+            return;
+        auto* next = static_cast<CScNoteAttrEffect*>(CScBaseEffect::CreateCopy(attr));
+        if (!next)
+            return;
+        if (code == MakeActionCode("VeSc"))
+            next->SetDynamicScale(static_cast<short>(std::clamp(value, 1, 999)));
+        else
+            next->SetDurationScale(static_cast<unsigned char>(std::clamp(value, 1, 100)));
+        SetEffect(next);
+        return;
+    }
+    if (auto* trill = dynamic_cast<CScNoteTrillEffect*>(effect)) {
+        if (code != MakeActionCode("NtPr") && code != MakeActionCode("NtST"))
+            return;
+        auto* next = static_cast<CScNoteTrillEffect*>(CScBaseEffect::CreateCopy(trill));
+        if (!next)
+            return;
+        if (code == MakeActionCode("NtPr"))
+            next->SetPressMode(static_cast<unsigned char>(value & 0xFF));
+        else
+            next->SetStep(static_cast<short>(std::clamp(value, -99, 99)));
+        SetEffect(next);
+    }
+}
+
 int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
 {
     if (code == MakeActionCode("ChSS")) {
@@ -853,6 +886,11 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         replacement->SetTailCount(tremolo->GetTailCount());
         replacement->SetDivMS(static_cast<unsigned short>(period));
         SetEffect(replacement);
+        return 0;
+    }
+    if (code == MakeActionCode("VeSc") || code == MakeActionCode("DuSc") || code == MakeActionCode("NtPr") ||
+        code == MakeActionCode("NtST")) {
+        ReplacePlaybackEffect(code, data ? *static_cast<const int*>(data) : value);
         return 0;
     }
     if (code != MakeActionCode("ChKn"))

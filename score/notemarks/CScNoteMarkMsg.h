@@ -153,6 +153,9 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // "VeSc" and "DuSc" (velocity and length scales in percent) reach an articulation effect, "NtPr" and
+    // "NtST" (press mode, step in semitones) a trill or mordent effect; each replaces the effect undoably.
+    void ReplacePlaybackEffect(int code, int value);
     void PlaceAtChord(CScStem* chord, int voiceContext);
     void PlaceAtRest(CScRest* rest, int voiceContext);
     // Above or below the note as the side code, the stem side and the flip decide; false for a side code
