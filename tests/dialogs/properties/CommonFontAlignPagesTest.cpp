@@ -178,8 +178,11 @@ TEST_F(CommonFontAlignPagesTest, ASizeFromTheListIsOneUndoStepThatThePartScoreRe
     emit page->Form().comboBox_Zoom->activated(3);
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 150);
+    ASSERT_NE(PartChord(0), nullptr);
+    EXPECT_EQ(PartChord(0)->GetFirstNoteHead()->GetSizePercent(), 150) << "the part score repeats the size";
     Undo();
     EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 100);
+    EXPECT_EQ(PartChord(0)->GetFirstNoteHead()->GetSizePercent(), 100);
 }
 
 TEST_F(CommonFontAlignPagesTest, AnObjectAt120PercentShowsAnyAndTheZoomDialogStartsAt120)
