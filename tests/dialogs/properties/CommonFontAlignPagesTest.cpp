@@ -13,7 +13,13 @@
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEdit.h"
 #include "foundation/draw/CMFont.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/PlacementRecords.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
@@ -423,6 +429,48 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageReadsAndWritesLyricsEndingsGlissandi
         EXPECT_EQ(c.style(object) & 1, 0) << c.pszWhat;
         delete page;
     }
+}
+
+// A tempo mark is selected through its alias in a staff's bar: the page shows the mark's own font, and Bold
+// on it is one undo step that the part score's mark repeats.
+TEST_F(CommonFontAlignPagesTest, TheFontPageReachesATempoMarkThroughItsAlias)
+{
+    CScTempoMsg pattern;
+    pattern.SetLabel(QStringLiteral("Allegro"));
+    pattern.SetPlayValue(132);
+    ScColumnMarkRecord record{nullptr, score->GetPartList()->GetGuideBarAt(2), &pattern};
+    const int action = MakeActionCode("AdTp");
+    ASSERT_TRUE(CScActionProcess::StartProcess(action, score.get(), nullptr, true));
+    score->CompleteAction(action, &record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+    auto tempoIn = [](CScScore* owner) {
+        CScGuideBar* column = owner->GetPartList()->GetGuideBarAt(2);
+        return column ? qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo)) : nullptr;
+    };
+    CScTempoMsg* mark = tempoIn(score.get());
+    ASSERT_NE(mark, nullptr);
+    CScTempoMsg* inPart = tempoIn(part);
+    ASSERT_NE(inPart, nullptr);
+    mark->SetFontSize(17);
+    mark->SetFontStyle(0);
+    inPart->SetFontStyle(0);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    score->GetActionManager()->Reset();
+    Select({alias});
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().spinBox_FontSize->value(), 17);
+    ASSERT_TRUE(page->Form().checkBox_Bold->isEnabled());
+    const int steps = UndoSteps();
+
+    page->Form().checkBox_Bold->click();
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(mark->GetFontStyle() & 1, 1);
+    EXPECT_EQ(mark->GetFontSize(), 17);
+    EXPECT_EQ(inPart->GetFontStyle() & 1, 1) << "the part score's mark";
+    Undo();
+    EXPECT_EQ(mark->GetFontStyle() & 1, 0);
 }
 
 TEST_F(CommonFontAlignPagesTest, ASizeChangeKeepsAFamilyTheListLacks)
