@@ -198,6 +198,10 @@ void VorlisWindow::cmd_switchToSelectMode()
 {
     CFrameView* pFrame = GetFrameView();
     if (CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr) {
+        // Esc is this action's key, and the window's key filter runs it before the view sees the key: the
+        // view's own Escape (leave a tool, end an in-place edit or empty the selection and reset the property
+        // window) must happen here, or Escape in the view would only switch the tool.
+        pView->OnCmd_ESC();
         pFrame->SelectArrowTool();
         for (QAction* pAction : {m_ui.actionDrag, m_ui.actionZoomIn, m_ui.actionZoomOut, m_ui.actionEraser})
             pAction->setChecked(false);

@@ -5,12 +5,22 @@
 #include "editor/texts/CMTextEdit.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/KindCode.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/dynamics/CScExpressionMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/texts/CMTE_FontInfo.h"
 #include "score/texts/CMTE_Property.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QCheckBox>
@@ -33,6 +43,13 @@ constexpr int kMinFontSize = 7;
 constexpr int kMaxFontSize = 127;
 constexpr int kSpaceLimit = 10;
 
+void SetFontOf(CMTE_Property* pProperty, const CMString& family, int nSize, int nStyle)
+{
+    pProperty->SetFontName(family);
+    pProperty->SetFontSize(nSize);
+    pProperty->SetFontStyle(nStyle);
+}
+
 // The font record of a subject the page shows; false for kinds it does not show.
 bool ReadSubjectFont(CScObject* pSubject, CMTE_Property* pProperty)
 {
@@ -47,6 +64,54 @@ bool ReadSubjectFont(CScObject* pSubject, CMTE_Property* pProperty)
     }
     if (auto* pRotated = qobject_cast<CScRotatedTextMsg*>(pSubject)) {
         pRotated->GetTextProperty(pProperty);
+        return true;
+    }
+    if (auto* pLyric = qobject_cast<CScLyricMsg*>(pSubject)) {
+        // A syllable's runs share one font as the page writes it: the first run speaks for them all.
+        const QVector<CScLyricMsg::Run> runs = pLyric->GetRuns();
+        if (!runs.isEmpty())
+            SetFontOf(pProperty, CMString(runs.first().face), runs.first().size, runs.first().style);
+        pProperty->SetHSpace(pLyric->GetHSpace());
+        pProperty->SetVSpaceMode(pLyric->GetVSpaceMode());
+        pProperty->SetVSpaceValue(static_cast<int>(pLyric->GetVSpace()));
+        return true;
+    }
+    if (auto* pEnding = qobject_cast<CScEndingMsg*>(pSubject)) {
+        SetFontOf(pProperty, pEnding->GetFontName(), pEnding->GetFontSize(), pEnding->GetFontStyle());
+        return true;
+    }
+    if (auto* pBarAlias = qobject_cast<CScMultiBarMsgAlias*>(pSubject)) {
+        // An ending shown again in its later bars; an alias of another spanner has no font to show.
+        CScMultiBarMsg* pOriginal = pBarAlias->GetOriginalMsg();
+        if (!pOriginal)
+            return false;
+        if (auto* pEnding = qobject_cast<CScEndingMsg*>(pOriginal))
+            SetFontOf(pProperty, pEnding->GetFontName(), pEnding->GetFontSize(), pEnding->GetFontStyle());
+        return true;
+    }
+    if (auto* pGlissando = qobject_cast<CScGlissandoMsg*>(pSubject)) {
+        const CMFont& font = pGlissando->GetFont();
+        SetFontOf(pProperty, font.GetFaceName(), font.GetSize(), font.GetStyle());
+        return true;
+    }
+    if (auto* pExpression = qobject_cast<CScExpressionMsg*>(pSubject)) {
+        SetFontOf(pProperty, pExpression->GetFontName(), pExpression->GetFontSize(), pExpression->GetFontStyle());
+        return true;
+    }
+    if (auto* pGuideAlias = qobject_cast<CScGuideMsgAlias*>(pSubject)) {
+        // Tempo marks, codas, long rests and rehearsal marks are selected through their per-staff aliases.
+        CScGuideMsg* pSymbol = pGuideAlias->GetOriginalMsg();
+        if (auto* pCoda = qobject_cast<CScCodaMsg*>(pSymbol))
+            SetFontOf(pProperty, pCoda->GetFontName(), pCoda->GetFontSize(), pCoda->GetFontStyle());
+        else if (auto* pRest = qobject_cast<CScLongRest*>(pSymbol))
+            SetFontOf(pProperty, pRest->GetFontName(), pRest->GetFontSize(), pRest->GetFontStyle());
+        else if (auto* pTempo = qobject_cast<CScTempoMsg*>(pSymbol))
+            SetFontOf(pProperty, pTempo->GetFontName(), pTempo->GetFontSize(), pTempo->GetFontStyle());
+        else if (auto* pMark = qobject_cast<CScRehearsalMark*>(pSymbol))
+            SetFontOf(pProperty, pMark->GetFont().GetFaceName(), pMark->GetFont().GetSize(),
+                      pMark->GetFont().GetStyle());
+        else
+            return false;
         return true;
     }
     return false;

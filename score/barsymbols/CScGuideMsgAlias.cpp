@@ -30,6 +30,8 @@
 #include "score/selection/CPtrConvertor.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/texts/CMTE_Property.h"
+#include "foundation/draw/CMFont.h"
 #include "score/structure/CScPage.h"
 
 #include <QIODevice>
@@ -597,10 +599,37 @@ int CScGuideMsgAlias::SetAttribute(int code, int value, void* data)
         return 0;
     case MakeActionCode("FtUp"):
         if (symbol && data && value != -1) {
+            // The property window's whole font record; an empty family or a size of 0 keeps the symbol's own.
+            const auto* property = static_cast<const CMTE_Property*>(data);
+            const CMString face = property->GetFontName();
+            const int size = property->GetFontSize();
+            const auto style = static_cast<unsigned char>(property->GetFontStyle());
             symbol->Invalidate();
-            if (qobject_cast<CScTempoMsg*>(symbol) || qobject_cast<CScCodaMsg*>(symbol) ||
-                qobject_cast<CScLongRest*>(symbol) || qobject_cast<CScRehearsalMark*>(symbol))
-                symbol->SetAttribute(code, value, data);
+            if (auto* coda = qobject_cast<CScCodaMsg*>(symbol)) {
+                coda->SetFontName(face.isEmpty() ? coda->GetFontName() : face);
+                coda->SetFontSize(size > 0 ? size : coda->GetFontSize());
+                coda->SetFontStyle(style);
+            } else if (auto* rest = qobject_cast<CScLongRest*>(symbol)) {
+                rest->SetFontName(face.isEmpty() ? rest->GetFontName() : face);
+                rest->SetFontSize(size > 0 ? size : rest->GetFontSize());
+                rest->SetFontStyle(style);
+            } else if (auto* tempo = qobject_cast<CScTempoMsg*>(symbol)) {
+                // The tempo's value is written in the mark's font, as the separate font commands keep it.
+                if (!face.isEmpty()) {
+                    tempo->SetFontName(face);
+                    tempo->SetTempoValueFontName(face);
+                }
+                if (size > 0) {
+                    tempo->SetFontSize(size);
+                    tempo->SetTempoValueFontSize(size);
+                }
+                tempo->SetFontStyle(style);
+                tempo->SetTempoValueFontStyle(style);
+            } else if (auto* mark = qobject_cast<CScRehearsalMark*>(symbol)) {
+                const CMFont own = mark->GetFont();
+                mark->SetFont(CMFont(face.isEmpty() ? own.GetFaceName() : face, size > 0 ? size : own.GetSize(),
+                                     style));
+            }
             symbol->ResetCachedRect();
             symbol->Invalidate();
         }

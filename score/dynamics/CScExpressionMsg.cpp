@@ -3,6 +3,7 @@
 #include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/texts/CMTE_Property.h"
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
@@ -37,6 +38,23 @@ void CScExpressionMsg::SetFontSize(int size)
 void CScExpressionMsg::SetFontStyle(unsigned char style)
 {
     ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
+}
+
+int CScExpressionMsg::SetAttribute(int code, int value, void* data)
+{
+    if (code != MakeActionCode("FtUp"))
+        return CScObject::SetAttribute(code, value, data);
+    const auto* property = static_cast<const CMTE_Property*>(data);
+    if (!property || value == -1)
+        return 0;
+    Invalidate();
+    if (!property->GetFontName().isEmpty())
+        SetFontName(property->GetFontName());
+    if (property->GetFontSize() > 0)
+        SetFontSize(property->GetFontSize());
+    SetFontStyle(static_cast<unsigned char>(property->GetFontStyle()));
+    Invalidate();
+    return 0;
 }
 
 void CScExpressionMsg::CopyData(CScObject* other)

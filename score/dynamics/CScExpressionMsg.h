@@ -41,6 +41,9 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // Outside placement a double click opens the mark's in-place entry.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // "FtUp" (CMTE_Property) the property window's font record: family (when not empty), size (when above 0)
+    // and style, each change recorded. Other codes go to the base.
+    int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadObject(QIODevice* device, int length, void* context) override;

@@ -409,7 +409,9 @@ const Registration kRegistrations[] = {
     {"FtNm", {nullptr, RefreshedEveryVoice, nullptr}},
     {"FtSt", {nullptr, RefreshedEveryVoice, nullptr}},
     {"FtSz", {nullptr, RefreshedEveryVoice, nullptr}},
-    {"SymZ", {nullptr, RefreshedEveryVoice, nullptr}},
+    // In the voice the main score's command used: -1 ("every voice") reaches a note as voice 255, which no
+    // note is in, so a part score's notes kept their size.
+    {"SymZ", {nullptr, RefreshedWithVoice, nullptr}},
     {"Mnmd", {nullptr, SelectionAnyVoice, nullptr}},
     {"RpDy", {nullptr, SelectionAnyVoice, nullptr}},
     {"EdBk", {nullptr, SelectionWithVoiceNoData, nullptr}},

@@ -20,6 +20,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
+#include "score/texts/CMTE_Property.h"
 
 #include <algorithm>
 #include <iterator>
@@ -494,6 +495,15 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
     case MakeActionCode("OffX"):
     case MakeActionCode("EdBk"):
     case MakeActionCode("EdFr"):
+        return 0;
+    case MakeActionCode("FtUp"):
+        // The property window's font record; an empty family or a size of 0 keeps the bracket's own.
+        if (const auto* property = static_cast<const CMTE_Property*>(data); property && value != -1) {
+            Invalidate();
+            SetFont(property->GetFontName().isEmpty() ? m_fontName : property->GetFontName(),
+                    property->GetFontSize() > 0 ? property->GetFontSize() : m_nFontSize, property->GetFontStyle());
+            Invalidate();
+        }
         return 0;
     default:
         return CScMultiBarMsg::SetAttribute(code, value, data);

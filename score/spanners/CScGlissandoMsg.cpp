@@ -7,6 +7,7 @@
 #include "foundation/draw/CMPen.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/texts/CMTE_Property.h"
 #include "score/core/ObjectStream.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
@@ -283,6 +284,16 @@ int CScGlissandoMsg::SetAttribute(int code, int value, void* data)
         return 0;
     case MakeActionCode("FtSt"):
         SetFont(CMFont(m_font.GetFaceName(), m_font.GetSize(), data ? *static_cast<const unsigned char*>(data) : value));
+        return 0;
+    case MakeActionCode("FtUp"):
+        // The property window's font record; an empty family or a size of 0 keeps the line's own.
+        if (const auto* property = static_cast<const CMTE_Property*>(data); property && value != -1) {
+            Invalidate();
+            SetFont(CMFont(property->GetFontName().isEmpty() ? m_font.GetFaceName() : property->GetFontName(),
+                           property->GetFontSize() > 0 ? property->GetFontSize() : m_font.GetSize(),
+                           property->GetFontStyle()));
+            Invalidate();
+        }
         return 0;
     case MakeActionCode("GlDs"):
         if (CScScoreHeadFont* fonts = GetScore() ? GetScore()->GetHeadFont() : nullptr) {

@@ -6,6 +6,7 @@
 #include "score/core/CScObjectList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/core/ObjectStream.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -423,6 +424,11 @@ int CScMultiBarMsgAlias::SetAttribute(int code, int value, void* data)
             SetPosY(GetPosY() + static_cast<const CScMoveRequest*>(data)->nStep);
             Invalidate();
         }
+        return 0;
+    case MakeActionCode("FtUp"):
+        // An ending shown again in a later bar takes its font on the ending itself.
+        if (auto* ending = qobject_cast<CScEndingMsg*>(spanner))
+            return ending->SetAttribute(code, value, data);
         return 0;
     case MakeActionCode("SetC"):
         if (spanner && data) {

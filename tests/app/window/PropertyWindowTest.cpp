@@ -343,6 +343,57 @@ TEST_F(PropertyPagesOfSelectionTest, EachSelectionShowsItsPagesInFormOrderWithLi
     EXPECT_FALSE(pWindow->GetPage(W::kCommonPage)->isEnabled());
 }
 
+TEST_F(PropertyWindowTest, TheEscapeKeyInTheViewEmptiesTheSelectionAndLeavesOnlyTheCommonPageGreyed)
+{
+    // The key travels as a user's does: through the window's key filter and the shortcuts to the view.
+    ClickHead(First<CScStem>(Bar(1)));
+    ASSERT_TRUE(Score()->GetSelect()->IsAnySelected());
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->PollSelection();
+    ASSERT_EQ(pWindow->GetShownPageIds(),
+              (QVector<int>{CPropertyFloatWindow::kNotePage, CPropertyFloatWindow::kCommonPage}));
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(Score()->GetSelect()->IsAnySelected());
+    EXPECT_EQ(pWindow->GetShownPageIds(), QVector<int>{CPropertyFloatWindow::kCommonPage});
+    EXPECT_FALSE(pWindow->ArePagesEnabled());
+    pWindow->PollSelection();
+    EXPECT_FALSE(pWindow->GetPage(CPropertyFloatWindow::kCommonPage)->isEnabled());
+}
+
+TEST_F(PropertyWindowTest, AVelocityTypedAfterASelectingClickIsAnUndoStepOfItsOwn)
+{
+    CScStem* pEighth = First<CScStem>(Bar(1));
+    // An imported note's velocity, away from the limit the typed number is clamped to.
+    pEighth->GetFirstNoteHead()->SetVelocity(64);
+    Score()->GetActionManager()->Reset();
+    const QVector<int> before = Velocities(pEighth);
+    ClickHead(pEighth);
+    CScObject* pClicked = Score()->GetSelect()->GetFirstSelectedSubject();
+    ASSERT_NE(pClicked, nullptr);
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->PollSelection();
+    auto* pVelocity = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_Velocity"));
+    ASSERT_NE(pVelocity, nullptr);
+    ASSERT_TRUE(pVelocity->isEnabled());
+    Type(pVelocity, QStringLiteral("300"));
+    ASSERT_EQ(Velocities(pEighth), QVector<int>(1, 127));
+
+    // Ctrl+Z as a user presses it in the view.
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Velocities(pEighth), before);
+    EXPECT_TRUE(Score()->GetSelect()->IsObjectSelected(pClicked)) << "the click's selection is its own step";
+    pWindow->PollSelection();
+    EXPECT_EQ(pVelocity->value(), before.first());
+}
+
 TEST_F(PropertyWindowTest, EscapeInTheWindowOnlyHidesItAndPropertiesShowsTheSameWindowAgain)
 {
     CPropertyFloatWindow* pWindow = OpenProperties();

@@ -12,7 +12,18 @@
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEdit.h"
+#include "foundation/draw/CMFont.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/PlacementRecords.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/dynamics/CScExpressionMsg.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/parts/CScPartScore.h"
 #include "score/selection/CScSelectItem.h"
@@ -178,8 +189,11 @@ TEST_F(CommonFontAlignPagesTest, ASizeFromTheListIsOneUndoStepThatThePartScoreRe
     emit page->Form().comboBox_Zoom->activated(3);
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 150);
+    ASSERT_NE(PartChord(0), nullptr);
+    EXPECT_EQ(PartChord(0)->GetFirstNoteHead()->GetSizePercent(), 150) << "the part score repeats the size";
     Undo();
     EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 100);
+    EXPECT_EQ(PartChord(0)->GetFirstNoteHead()->GetSizePercent(), 100);
 }
 
 TEST_F(CommonFontAlignPagesTest, AnObjectAt120PercentShowsAnyAndTheZoomDialogStartsAt120)
@@ -339,6 +353,124 @@ TEST_F(CommonFontAlignPagesTest, BoldOnATextIsOneUndoStepThatThePartScoreRepeats
 
     Undo();
     EXPECT_EQ(text1->GetTextProperty().GetFontStyle() & 1, 0);
+}
+
+// Each kind the page reads beside plain texts: the box shows its size, Bold is one undo step on it, Undo
+// takes it back.
+TEST_F(CommonFontAlignPagesTest, TheFontPageReadsAndWritesLyricsEndingsGlissandiAndExpressions)
+{
+    struct FontCase
+    {
+        const char* pszWhat;
+        std::function<CScObject*(CScBar*)> make;
+        std::function<int(CScObject*)> size;
+        std::function<int(CScObject*)> style;
+    };
+    const CMString family(QStringLiteral("Liberation Serif"));
+    const FontCase cases[] = {
+        {"lyric",
+         [&](CScBar* bar) {
+             auto* lyric = new CScLyricMsg(bar);
+             lyric->SetText(QStringLiteral("la"));
+             bar->AddSubObject(lyric);
+             lyric->SetRunsFont(QString(family), 17, 0, CMColorRef(0, 0, 0));
+             return static_cast<CScObject*>(lyric);
+         },
+         [](CScObject* o) { return int(static_cast<CScLyricMsg*>(o)->GetRuns().first().size); },
+         [](CScObject* o) { return int(static_cast<CScLyricMsg*>(o)->GetRuns().first().style); }},
+        {"ending",
+         [&](CScBar* bar) {
+             auto* ending = new CScEndingMsg(bar);
+             bar->AddSubObject(ending);
+             ending->SetFont(family, 17, 0);
+             return static_cast<CScObject*>(ending);
+         },
+         [](CScObject* o) { return int(static_cast<CScEndingMsg*>(o)->GetFontSize()); },
+         [](CScObject* o) { return int(static_cast<CScEndingMsg*>(o)->GetFontStyle()); }},
+        {"glissando",
+         [&](CScBar* bar) {
+             auto* glissando = new CScGlissandoMsg(bar);
+             bar->AddSubObject(glissando);
+             glissando->SetFont(CMFont(family, 17, 0));
+             return static_cast<CScObject*>(glissando);
+         },
+         [](CScObject* o) { return static_cast<CScGlissandoMsg*>(o)->GetFont().GetSize(); },
+         [](CScObject* o) { return static_cast<CScGlissandoMsg*>(o)->GetFont().GetStyle(); }},
+        {"expression",
+         [&](CScBar* bar) {
+             auto* expression = new CScExpressionMsg(bar);
+             expression->SetText(CMString(QStringLiteral("L.H.")));
+             bar->AddSubObject(expression);
+             expression->SetFontName(family);
+             expression->SetFontSize(17);
+             expression->SetFontStyle(0);
+             return static_cast<CScObject*>(expression);
+         },
+         [](CScObject* o) { return static_cast<CScExpressionMsg*>(o)->GetFontSize(); },
+         [](CScObject* o) { return int(static_cast<CScExpressionMsg*>(o)->GetFontStyle()); }},
+    };
+    for (const FontCase& c : cases) {
+        CScObject* object = c.make(Bar(0, 2));
+        score->GetActionManager()->Reset();
+        Select({object});
+        auto* page = new CProperty_FontView(&window);
+        page->OnCmd_Update();
+        EXPECT_TRUE(page->Form().spinBox_FontSize->isEnabled()) << c.pszWhat;
+        EXPECT_EQ(page->Form().spinBox_FontSize->value(), 17) << c.pszWhat;
+        EXPECT_EQ(page->Form().comboBox_FontName->currentText(), QString(family)) << c.pszWhat;
+        ASSERT_TRUE(page->Form().checkBox_Bold->isEnabled()) << c.pszWhat;
+        const int steps = UndoSteps();
+
+        page->Form().checkBox_Bold->click();
+        EXPECT_EQ(UndoSteps(), steps + 1) << c.pszWhat;
+        EXPECT_EQ(c.style(object) & 1, 1) << c.pszWhat;
+        EXPECT_EQ(c.size(object), 17) << c.pszWhat << ": the size stays";
+        Undo();
+        EXPECT_EQ(c.style(object) & 1, 0) << c.pszWhat;
+        delete page;
+    }
+}
+
+// A tempo mark is selected through its alias in a staff's bar: the page shows the mark's own font, and Bold
+// on it is one undo step that the part score's mark repeats.
+TEST_F(CommonFontAlignPagesTest, TheFontPageReachesATempoMarkThroughItsAlias)
+{
+    CScTempoMsg pattern;
+    pattern.SetLabel(QStringLiteral("Allegro"));
+    pattern.SetPlayValue(132);
+    ScColumnMarkRecord record{nullptr, score->GetPartList()->GetGuideBarAt(2), &pattern};
+    const int action = MakeActionCode("AdTp");
+    ASSERT_TRUE(CScActionProcess::StartProcess(action, score.get(), nullptr, true));
+    score->CompleteAction(action, &record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+    auto tempoIn = [](CScScore* owner) {
+        CScGuideBar* column = owner->GetPartList()->GetGuideBarAt(2);
+        return column ? qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo)) : nullptr;
+    };
+    CScTempoMsg* mark = tempoIn(score.get());
+    ASSERT_NE(mark, nullptr);
+    CScTempoMsg* inPart = tempoIn(part);
+    ASSERT_NE(inPart, nullptr);
+    mark->SetFontSize(17);
+    mark->SetFontStyle(0);
+    inPart->SetFontStyle(0);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    score->GetActionManager()->Reset();
+    Select({alias});
+    auto* page = new CProperty_FontView(&window);
+    page->OnCmd_Update();
+    EXPECT_EQ(page->Form().spinBox_FontSize->value(), 17);
+    ASSERT_TRUE(page->Form().checkBox_Bold->isEnabled());
+    const int steps = UndoSteps();
+
+    page->Form().checkBox_Bold->click();
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(mark->GetFontStyle() & 1, 1);
+    EXPECT_EQ(mark->GetFontSize(), 17);
+    EXPECT_EQ(inPart->GetFontStyle() & 1, 1) << "the part score's mark";
+    Undo();
+    EXPECT_EQ(mark->GetFontStyle() & 1, 0);
 }
 
 TEST_F(CommonFontAlignPagesTest, ASizeChangeKeepsAFamilyTheListLacks)
