@@ -33,7 +33,7 @@ constexpr int kBoxHeight = 100;
 constexpr int kNoteNearTicks = 10;
 
 // Action names of string table 4.
-constexpr int kNameDelete = 170;
+constexpr int kNameDelete = 365;
 constexpr int kNameChange = 171;
 constexpr int kNameEnter = 172;
 

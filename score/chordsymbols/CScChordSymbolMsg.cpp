@@ -467,6 +467,35 @@ int CScChordSymbolMsg::SetAttribute(int code, int value, void* data)
             SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
         return 0;
     }
+    if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {
+        if (data) {
+            const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
+            // A key moves the whole symbol, whatever part the last press grabbed.
+            const short grabbed = GetHitPartID();
+            SetHitPartID(-1);
+            Invalidate();
+            if (code == MakeActionCode("OffX"))
+                MoveByX(distance);
+            else
+                MoveByY(distance);
+            Invalidate();
+            SetHitPartID(grabbed);
+        }
+        return 0;
+    }
+    if (code == MakeActionCode("MvOb")) {
+        if (data && GetScore() && !IsPageAnchored()) {
+            const CMPoint step = static_cast<const CScMoveRequest*>(data)->ptStep;
+            const short grabbed = GetHitPartID();
+            SetHitPartID(-1);
+            Invalidate();
+            MoveByX(step.x());
+            MoveByY(step.y());
+            Invalidate();
+            SetHitPartID(grabbed);
+        }
+        return 0;
+    }
     if (code == MakeActionCode("SymZ")) {
         SetSizePercent(static_cast<short>(word));
         return 0;

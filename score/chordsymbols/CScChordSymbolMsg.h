@@ -172,6 +172,16 @@ public:
     short HitPart(CMDC* dc, QPoint* point) override;
     // The double click edits the symbol in the chord dialog, except while a symbol is being placed.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // Grabbed by its diagram (hit part 1) the drag moves the diagram alone: only the fret offsets follow the
+    // pointer, from where they stood at the first move, the diagram kept 12 inside the page. Grabbed by its
+    // name it moves as any mark.
+    void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
+    // "MOFS" with a chord symbol as data: this symbol takes the data's name, keys and diagram, recorded, so
+    // that a related score repeats the edit. Other codes and missing data change nothing.
+    void CompleteAction(int code, void* data) override;
+    // Every chord symbol of the bars of this symbol's system (mode 1) or of its whole staff (mode 2) takes
+    // this symbol's staff step and step offset. Returns the mode, 0 without a bar (and for other modes).
+    char AlignOthersVertically(char mode);
     // Runs the window's chord dialog over a copy of the symbol; an accepted dialog changes the symbol (and,
     // when asked, what every chord symbol of the score shows) in one undo step. False when cancelled or not
     // asked (while placing a symbol, or outside a score).
@@ -179,7 +189,8 @@ public:
     // Every other chord symbol of the score shows what the source shows (name, diagram), recorded.
     void ApplyViewFlagsToAll(CScChordSymbolMsg* source);
 
-    // "SymZ" size percent, "CPbK" key change, "CStC" the score's chord-symbol colour, "ChCV" what is shown
+    // "OffX"/"OffY" move the whole symbol by the request's step (never the diagram alone), "MvOb" moves by the request's arrow-key offset (not on a page-anchored symbol), "SymZ" size percent,
+    // "CPbK" key change, "CStC" the score's chord-symbol colour, "ChCV" what is shown
     // (0 name, 1 diagram, 2 both), "ChSS" staff size change (old size * 1000 + new size; an old size of
     // nothing leaves the offset). Other codes: the base.
     int SetAttribute(int code, int value, void* data) override;
@@ -216,6 +227,9 @@ private:
     CMRect m_rcFret;
     CMRect m_rcTextFret;
     int m_nNameWidth = -1;
+    // Fret left and top when the current drag of the diagram began (not streamed).
+    CMPoint m_ptDragFretOrigin;
+    bool m_bFretDragStarted = false;
 };
 
 // The key numbers of a suffix table key number: its decimal digits, most significant first (433 gives 4, 3,

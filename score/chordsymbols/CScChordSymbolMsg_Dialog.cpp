@@ -9,6 +9,9 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScSystem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/structure/CScBar.h"
@@ -46,6 +49,8 @@ bool CScChordSymbolMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     CScEdit* edit = score ? score->GetEdit() : nullptr;
     auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    // Each press begins a drag of its own.
+    m_bFretDragStarted = false;
     if (!edit || edit->GetEditObject() != this || !page || !point || GetFlag8() || GetFlag9())
         return CScObject::MouseDown(dc, point, modifiers);
     CMPoint at(*point);
@@ -148,4 +153,87 @@ void CScChordSymbolMsg::ApplyViewFlagsToAll(CScChordSymbolMsg* source)
         chord->SetFlag9(source->GetFlag9());
         chord->Invalidate();
     }
+}
+
+void CScChordSymbolMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode)
+{
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (GetHitPartID() != 1 || !select) {
+        CScObject::DragMoveTo(score, target, modifiers, mode);
+        return;
+    }
+    if (!m_bFretDragStarted) {
+        m_ptDragFretOrigin = CMPoint(m_nFretLeft, m_nFretTop);
+        m_bFretDragStarted = true;
+    }
+    // Where the symbol stood when the drag began: the pointer's way since then is the diagram's.
+    const CMPoint reference = select->GetDragStartPos() - select->GetMouseDownPos();
+    const CMPoint origin = GetPositionOnPages(this);
+    CMPoint point = origin + m_ptDragFretOrigin + (target - reference);
+    if (CScObject* page = GetSuperObjectOfKind(ScKind::kPage))
+        ClampPointToPage(page, &point, 12);
+    SetFretLeft(static_cast<short>(point.x() - origin.x()));
+    SetFretTop(static_cast<short>(point.y() - origin.y()));
+    if (mode == 1)
+        m_bFretDragStarted = false;
+}
+
+void CScChordSymbolMsg::CompleteAction(int code, void* data)
+{
+    auto* source = code == MakeActionCode("MOFS") ? qobject_cast<CScChordSymbolMsg*>(static_cast<CScObject*>(data))
+                                                  : nullptr;
+    if (!source || source == this)
+        return;
+    Invalidate();
+    SetFretLeft(source->GetFretLeft());
+    SetFretTop(source->GetFretTop());
+    SetRootKeyChar(source->GetRootKeyChar());
+    SetRootAcci(source->GetRootAcci());
+    SetBaseKeyChar(source->GetBaseKeyChar());
+    SetBaseAcci(source->GetBaseAcci());
+    SetFlag8(source->GetFlag8());
+    SetFlag9(source->GetFlag9());
+    SetSuffixString(source->GetSuffixString());
+    SetKeyNumbers(*source->GetKeyNumbers());
+    SetStringOfFrets(source->GetStringOfFrets());
+    SetNumOfFrets(source->GetNumOfFrets());
+    SetFretBaseLineNo(source->GetFretBaseLineNo());
+    SetFingerPos(source->GetFingerPos(), source->GetFingerPosCount());
+    SetArcPos(source->GetArcPos(), source->GetArcPosCount());
+    Invalidate();
+}
+
+char CScChordSymbolMsg::AlignOthersVertically(char mode)
+{
+    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    if (!bar || !staff)
+        return 0;
+    QList<CScBar*> bars;
+    if (mode == 1) {
+        CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+        CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+        if (!system)
+            return mode;
+        for (int no = system->GetFirstBarNo(); no < system->GetFirstBarNo() + system->GetBarCount(); ++no)
+            if (CScBar* each = staff->GetBarAt(no))
+                bars.append(each);
+    } else if (mode == 2) {
+        for (int i = 0; i < staff->GetBarCount(); ++i)
+            if (CScBar* each = staff->GetBarAt(i))
+                bars.append(each);
+    }
+    const short step = GetStaffStep();
+    const short offset = GetStaffStepOffsetY();
+    for (CScBar* each : bars) {
+        for (CScObject* sub = each->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (!sub->IsKindOf(ScKind::kChordSymbol) || sub->IsDeleted())
+                continue;
+            sub->Invalidate();
+            sub->SetStaffStep(step);
+            sub->SetStaffStepOffsetY(offset);
+            sub->Invalidate();
+        }
+    }
+    return mode;
 }

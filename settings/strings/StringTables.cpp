@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int kTableCount = 12;
-constexpr int kEntryCounts[kTableCount] = {1, 44, 5, 91, 365, 133, 57, 534, 411, 87, 25, 134};
+constexpr int kEntryCounts[kTableCount] = {1, 44, 5, 91, 366, 133, 57, 534, 411, 87, 25, 134};
 
 struct TableEntry
 {
@@ -43,7 +43,7 @@ CMString gStringTable0[1];
 CMString gStringTable1[44];
 CMString gStringTable2[5];
 CMString gStringTable3[91];
-CMString gStringTable4[365];
+CMString gStringTable4[366];
 CMString gStringTable5[133];
 CMString gStringTable6[57];
 CMString gStringTable7[534];
@@ -54,7 +54,7 @@ CMString gStringTable11[134];
 
 const CMStringList::TableRef kTables[kTableCount] = {
     {gStringTable0, 1},   {gStringTable1, 44},  {gStringTable2, 5},   {gStringTable3, 91},
-    {gStringTable4, 365}, {gStringTable5, 133}, {gStringTable6, 57},  {gStringTable7, 534},
+    {gStringTable4, 366}, {gStringTable5, 133}, {gStringTable6, 57},  {gStringTable7, 534},
     {gStringTable8, 411}, {gStringTable9, 87},  {gStringTable10, 25}, {gStringTable11, 134},
 };
 

@@ -189,6 +189,7 @@ TEST_F(ChordSymbolEntryTest, AnExistingSymbolIsChangedOrDeletedInOneStepAndUntou
     EXPECT_FALSE(chord->GetFlag(CScChordSymbolMsg::kFlagInEdit));
     EXPECT_FALSE(score->GetSelect()->IsAnySelected());
     EXPECT_EQ(Steps(), 2);
+    EXPECT_EQ(QString(score->GetActionManager()->GetUndoName(Steps())), QStringLiteral("Delete Chord Symbol"));
     score->GetActionManager()->Undo();
     EXPECT_FALSE(chord->IsDeleted());
     EXPECT_EQ(QString(chord->GetChordText()), QStringLiteral("Am7/G"));

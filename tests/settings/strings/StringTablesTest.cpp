@@ -24,7 +24,7 @@ const Skeleton kSkeletons[] = {
 #undef SKELETON
 };
 
-const int kEntryCounts[] = {1, 44, 5, 91, 365, 133, 57, 534, 411, 87, 25, 134};
+const int kEntryCounts[] = {1, 44, 5, 91, 366, 133, 57, 534, 411, 87, 25, 134};
 
 // The picture dialog of image objects hands this entry to the file dialog as its name filter.
 constexpr int kImageFilterTable = 7;
