@@ -64,7 +64,7 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
     : m_pWindow(pWindow),
       m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
                          // The frame redraws the score laid out again once it holds the score view.
-                         [pWindow](CScScore*) { pWindow->GetFrameView()->update(); }),
+                         [](CScScore*) { editcommands::RefreshViews(); }, [] { VorlisWindow::setChanged(); }),
       m_symbolDialogs([pWindow]() -> QWidget* { return pWindow; }, [] { editcommands::RefreshViews(); }),
       m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); },
                          [pWindow](int nPage) {

@@ -2,6 +2,7 @@
 // score make the edit transactions; the window finds them, opens a dialog or calls the frame.
 
 #include "app/window/VorlisWindow.h"
+#include "app/window/EditCommandHelpers.h"
 
 #include "dialogs/bars/CDlgBarProperties.h"
 #include "dialogs/bars/CDlgBarStartValue.h"
@@ -329,6 +330,10 @@ void VorlisWindow::OnCmd_actionEdit_Header_and_Footer()
         return;
     CDlgEditHeaderFooter dialog(this);
     dialog.SetHeaderFooter(pScore, 1);
-    if (dialog.exec() == QDialog::Accepted)
-        pFrame->update();
+    // Each write (OK, or Yes to the save question) redraws the score laid out again and marks the project.
+    connect(&dialog, &CDlgEditHeaderFooter::saved, this, []() {
+        editcommands::RefreshViews();
+        VorlisWindow::setChanged();
+    });
+    dialog.exec();
 }
