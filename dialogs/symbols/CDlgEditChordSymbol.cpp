@@ -123,7 +123,9 @@ CDlgEditChordSymbol::CDlgEditChordSymbol(QWidget* parent)
     m_pSuffix->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pSuffix->setAlternatingRowColors(true);
     m_pSuffix->setCornerButtonEnabled(false);
-    m_pSuffix->setStyleSheet(QStringLiteral("alternate-background-color: rgb(25,25,25);\ncolor : white;"));
+    // White text on both row colours, whatever the window style gives the plain rows.
+    m_pSuffix->setStyleSheet(
+        QStringLiteral("background-color: rgb(45,45,45);\nalternate-background-color: rgb(25,25,25);\ncolor : white;"));
     m_pSuffix->horizontalHeader()->setDefaultSectionSize(92);
 
     // The preview stands on white.

@@ -73,7 +73,7 @@ protected:
         QApplication::processEvents();
         ASSERT_NE(Score(), nullptr);
         CScBar* bar = Score()->GetStaffAt(0)->GetBarAt(0);
-        m_pChord = CScChordSymbolMsg::PlaceInBar(bar, CMString("C7"), 0, CMPoint(40, -100));
+        m_pChord = CScChordSymbolMsg::PlaceInBar(bar, CMString("C7"), 0, CMPoint(40, -360));
         ASSERT_NE(m_pChord, nullptr);
         Score()->GetActionManager()->Reset();
         RefreshView();
