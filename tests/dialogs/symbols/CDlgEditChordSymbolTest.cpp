@@ -7,6 +7,7 @@
 #include "dialogs/symbols/fretboard/CDlgSelectFretboard.h"
 #include "kit/ModalDriver.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/chordsymbols/CScChordSymbolDefInfo.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -162,6 +164,36 @@ TEST_F(CDlgEditChordSymbolTest, ClickingACellWritesItsSuffixAndTypingIntoTheGrid
     emit grid->cellClicked(0, 9);
     EXPECT_EQ(QString(dialog.GetChordSymbol()->GetSuffixString()), QStringLiteral("(major)")) << "an empty cell";
     EXPECT_EQ(QString(chord->GetSuffixString()), QStringLiteral("7")) << "the score's chord is untouched";
+}
+
+TEST_F(CDlgEditChordSymbolTest, TheGridOffersEachChordKindOnceAndNoInternalSuffix)
+{
+    CDlgEditChordSymbol dialog;
+    dialog.SetChordSymbol(chord);
+    QTableWidget* grid = dialog.GetSuffixTable();
+    std::set<int> ids;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            QTableWidgetItem* cell = grid->item(row, column);
+            ASSERT_NE(cell, nullptr);
+            const QVariant id = cell->data(Qt::UserRole);
+            if (cell->text().isEmpty()) {
+                EXPECT_FALSE(id.isValid()) << "an empty cell writes nothing: " << row << "," << column;
+                continue;
+            }
+            // An internal suffix such as "Dr" is no chord kind a user picks.
+            EXPECT_NE(cell->text(), QStringLiteral("Dr")) << row << "," << column;
+            ASSERT_TRUE(id.isValid()) << cell->text().toStdString();
+            EXPECT_TRUE(ids.insert(id.toInt()).second) << "twice: " << cell->text().toStdString();
+            emit grid->cellClicked(row, column);
+            const QString written = QString(dialog.GetChordSymbol()->GetSuffixString());
+            EXPECT_EQ(written, QString(CScChordSymbolDefInfo::GetDefChordName(id.toInt())));
+            EXPECT_FALSE(written.isEmpty()) << cell->text().toStdString();
+        }
+    }
+    EXPECT_EQ(int(ids.size()), CScChordSymbolDefInfo::GetDefChordCount());
+    EXPECT_EQ(*ids.begin(), 0);
+    EXPECT_EQ(*ids.rbegin(), CScChordSymbolDefInfo::GetDefChordCount() - 1);
 }
 
 TEST_F(CDlgEditChordSymbolTest, TypedBassNotesAreReadAsTypedAndStrayCharactersRemoved)
