@@ -7,6 +7,7 @@
 #include "dialogs/symbols/fretboard/CDlgEditFretboard.h"
 #include "dialogs/symbols/fretboard/CDlgFret_Preview.h"
 #include "kit/ModalDriver.h"
+#include "kit/PrivateSettingsStore.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/root/CScScore.h"
@@ -14,6 +15,7 @@
 #include "score/structure/CScBar.h"
 
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -202,6 +204,28 @@ TEST_F(CDlgSelectFretboardTest, OkHandsBackTheChosenDiagramWithTheScoreChordsFla
     EXPECT_FALSE(chosen->GetFlag9());
     EXPECT_EQ(chosen->GetFingerPos()[0], 5);
     EXPECT_EQ(chosen->GetArcPosCount(), 8);
+}
+
+TEST_F(CDlgSelectFretboardTest, StoredDiagramsAreKeptInMemoryOnlySoANewRunStartsEmpty)
+{
+    kit::PrivateSettingsStore store;
+    ASSERT_TRUE(store.IsValid());
+    {
+        CDlgSelectFretboard chooser;
+        chooser.SetChordSymbol(working.get(), original.get(), kKey);
+        RunEditorOn(chooser.GetAddButton(), [](CDlgEditFretboard* editor) { PressDot(editor, 0, 2); });
+        chooser.GetListWidget()->setCurrentRow(0);
+        RunEditorOn(chooser.GetChangeButton(), [](CDlgEditFretboard* editor) { PressDot(editor, 1, 1); });
+        chooser.GetOkButton()->click();
+    }
+    ASSERT_EQ(Stored().size(), 1);
+    // Neither the settings store nor the user's data folder (where the environment files live) got anything.
+    QStringList written;
+    for (const QString& folder : {store.Path(), store.DataHome()}) {
+        for (QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();)
+            written << files.next();
+    }
+    EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(ChordSettingsTest, RecordsCompareTheirStringsBytesOnlyAndCopyDeeply)
