@@ -1,5 +1,7 @@
 // A fret diagram drawn through the chord dialogs goes out in MusicXML as the harmony's frame, valid against
 // the schema, and comes back as the same diagram.
+#include "ChordEditorSteps.h"
+
 #include "dialogs/symbols/CDlgEditChordSymbol.h"
 #include "dialogs/symbols/SymbolDialogs.h"
 #include "dialogs/symbols/fretboard/CDlgEditFretboard.h"
@@ -79,12 +81,7 @@ TEST_F(ChordDiagramExportTest, ADiagramDrawnInTheDialogsIsExportedAsAValidFrameA
     int chooserVisits = 0;
     uitest::ModalDriver driver([&](QWidget* modal) {
         if (auto* editor = qobject_cast<CDlgEditChordSymbol*>(modal)) {
-            if (editorVisits++ == 0) {
-                editor->GetShowFretboardCheck()->setChecked(true);
-                QTimer::singleShot(0, editor->GetEditButton(), &QPushButton::click);
-            } else {
-                editor->GetButtonBox()->button(QDialogButtonBox::Ok)->click();
-            }
+            chordtest::StepChordEditor(editor, editorVisits++, QDialogButtonBox::Ok);
         } else if (auto* chooser = qobject_cast<CDlgSelectFretboard*>(modal)) {
             if (chooserVisits++ == 0) {
                 QTimer::singleShot(0, chooser->GetAddButton(), &QPushButton::click);

@@ -1,6 +1,8 @@
 // Every chord symbol the chord editor, the fretboard chooser and the fretboard editor make for their work
 // (working copies, the library row's copy, the row copies, the chosen diagram) is freed when the dialogs
 // close, after OK as after Cancel, and no dialog or preview is left behind.
+#include "ChordEditorSteps.h"
+
 #include "dialogs/symbols/CDlgEditChordSymbol.h"
 #include "dialogs/symbols/SymbolDialogs.h"
 #include "dialogs/symbols/fretboard/CDlgEditFretboard.h"
@@ -115,12 +117,8 @@ protected:
         int chooserVisits = 0;
         uitest::ModalDriver driver([&](QWidget* modal) {
             if (auto* editor = qobject_cast<CDlgEditChordSymbol*>(modal)) {
-                if (editorVisits++ == 0) {
-                    editor->GetShowFretboardCheck()->setChecked(true);
-                    QTimer::singleShot(0, editor->GetEditButton(), &QPushButton::click);
-                } else {
-                    editor->GetButtonBox()->button(acceptEditor ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-                }
+                chordtest::StepChordEditor(editor, editorVisits++,
+                                           acceptEditor ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
             } else if (auto* chooser = qobject_cast<CDlgSelectFretboard*>(modal)) {
                 QListWidget* list = chooser->GetListWidget();
                 switch (chooserVisits++) {
