@@ -7,6 +7,7 @@
 #include "dialogs/symbols/CDlgMetronome.h"
 #include "dialogs/symbols/CDlgRehearsalMark.h"
 #include "score/barsymbols/CScRehearsalMark.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 
 SymbolDialogs::SymbolDialogs(std::function<QWidget*()> parent, std::function<void()> refresh)
     : m_parent(std::move(parent)), m_refresh(std::move(refresh))
@@ -70,8 +71,16 @@ bool SymbolDialogs::EditChordSymbol(CScChordSymbolMsg* working, bool* applyToAll
         return false;
     CDlgEditChordSymbol dialog(m_parent ? m_parent() : nullptr);
     dialog.SetChordSymbol(working);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetChordSymbol())
         return false;
+    // The dialog's copy draws its diagram larger and at its own place; the score keeps its size and offsets.
+    const short diagramPercent = working->GetFretSizePercent();
+    const short fretLeft = working->GetFretLeft();
+    const short fretTop = working->GetFretTop();
+    working->CopyData(dialog.GetChordSymbol());
+    working->SetFretSizePercent(diagramPercent);
+    working->SetFretLeft(fretLeft);
+    working->SetFretTop(fretTop);
     if (applyToAll)
         *applyToAll = dialog.IsApplyToAllChords();
     return true;
