@@ -2063,4 +2063,18 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CDlgChangeTime</name>
+    <message>
+        <source>Bar range if from 1 to </source>
+        <translation>Bar range is from 1 to </translation>
+    </message>
+</context>
+<context>
+    <name>CDlgBeamGroups</name>
+    <message>
+        <source>Are you shure you want to set the beam group as default?</source>
+        <translation>Are you sure you want to set the beam group as default?</translation>
+    </message>
+</context>
 </TS>
