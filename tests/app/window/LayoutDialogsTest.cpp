@@ -24,6 +24,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QRegularExpression>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +52,23 @@ template <typename T> T* Child(QDialog* pDialog, const char* pszName)
     T* pChild = pDialog->findChild<T*>(QLatin1String(pszName));
     EXPECT_NE(pChild, nullptr) << pszName;
     return pChild;
+}
+
+// Presses OK (or Cancel) of the dialog's button box as the user does, whatever slot the box is wired to; a
+// dialog without a box is accepted or rejected.
+void PressButton(QDialog* pDialog, bool bAccept)
+{
+    if (auto* pBox = pDialog->findChild<QDialogButtonBox*>()) {
+        QPushButton* pButton = pBox->button(bAccept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        if (pButton) {
+            pButton->click();
+            return;
+        }
+    }
+    if (bAccept)
+        pDialog->accept();
+    else
+        pDialog->reject();
 }
 
 // Answers the dialog the first time with the values and OK (or Cancel), any message box with OK, and the
@@ -69,7 +93,8 @@ public:
                   return;
               }
               fill(pDialog);
-              QMetaObject::invokeMethod(pDialog, bAccept ? "accept" : "reject", Qt::QueuedConnection);
+              QMetaObject::invokeMethod(
+                  pDialog, [pDialog, bAccept]() { PressButton(pDialog, bAccept); }, Qt::QueuedConnection);
           })
     {
     }
@@ -250,7 +275,38 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
     QStringList barsAfter = firstPage;
     barsAfter[0] = QStringLiteral("2");
 
+    auto barCounts = [](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        return QStringLiteral("%1 bars, %2 and %3 in the staves")
+            .arg(pScore->GetBarCount())
+            .arg(pScore->GetStaffAt(0)->GetBarCount())
+            .arg(pScore->GetStaffAt(1)->GetBarCount());
+    };
+    auto pageCounts = [barCounts](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        return barCounts(pTest) + QStringLiteral(", %1 pages").arg(pScore->GetPageCount());
+    };
+    const int nPages = m_pScore->GetPageCount();
     const DialogCase cases[] = {
+        {"actionInsert_Bars", false,
+         [](QDialog* pDialog) {
+             Child<QSpinBox>(pDialog, "spinBoxBars")->setValue(3);
+             Child<QRadioButton>(pDialog, "radioButtonAfterLast")->setChecked(true);
+         },
+         barCounts, QStringLiteral("123 bars, 123 and 123 in the staves")},
+        {"actionDelte_Bars", false,
+         [](QDialog* pDialog) {
+             Child<QRadioButton>(pDialog, "radioButtonFrom")->setChecked(true);
+             Child<QSpinBox>(pDialog, "spinBoxFirstBar")->setValue(5);
+             Child<QSpinBox>(pDialog, "spinBoxLastBar")->setValue(3);
+         },
+         barCounts, QStringLiteral("117 bars, 117 and 117 in the staves")},
+        {"actionInsert_Page", false,
+         [](QDialog* pDialog) {
+             Child<QSpinBox>(pDialog, "spinBox_Pages")->setValue(2);
+             Child<QCheckBox>(pDialog, "checkBox_Blank")->setChecked(true);
+         },
+         pageCounts, QStringLiteral("120 bars, 120 and 120 in the staves, %1 pages").arg(nPages + 2)},
         {"actionBar_Properties", false,
          [](QDialog* pDialog) {
              Child<QComboBox>(pDialog, "comboBox_Key")->setCurrentIndex(2);
@@ -306,20 +362,23 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
     for (const DialogCase& c : cases) {
         const QString original = c.probe(this);
         const int nBefore = Steps();
+        VorlisWindow::SetSaved(true);
 
         const Seen cancelled = Run(c.pszAction, c.fill, false, c.bModeless);
         EXPECT_EQ(cancelled.dialogs, 1) << c.pszAction;
         EXPECT_EQ(c.probe(this), original) << c.pszAction << " cancelled";
         EXPECT_EQ(Steps(), nBefore) << c.pszAction << " cancelled";
+        EXPECT_TRUE(VorlisWindow::IsSaved()) << c.pszAction << " cancelled";
 
         const Seen accepted = Run(c.pszAction, c.fill, true, c.bModeless);
+        EXPECT_FALSE(VorlisWindow::IsSaved()) << c.pszAction << ": the change marks the project changed";
         EXPECT_EQ(accepted.dialogs, 1) << c.pszAction;
         EXPECT_TRUE(accepted.boxes.isEmpty())
             << c.pszAction << ": " << accepted.boxes.join('|').toStdString();
         const QString changed = c.probe(this);
         EXPECT_NE(changed, original) << c.pszAction;
         if (!c.expected.isEmpty())
-            EXPECT_EQ(changed, c.expected) << c.pszAction;
+            EXPECT_EQ(changed.toStdString(), c.expected.toStdString()) << c.pszAction;
         EXPECT_EQ(Steps(), nBefore + 1) << c.pszAction;
 
         m_pScore->GetActionManager()->Undo();
