@@ -96,6 +96,12 @@ void CDlgDeleteBars::InitControls()
     spinBoxFirstBar->setValue(at + 1);
     spinBoxLastBar->setValue(bars);
     spinBoxBarsCount->setValue(1);
+    // Without a caret only an explicit range means bars.
+    if (!caret) {
+        radioButtonFrom->setChecked(true);
+        radioButtonFromCurrentBar->setEnabled(false);
+        radioButtonFromCurrentToLastBar->setEnabled(false);
+    }
     if (radioButtonFrom->isChecked())
         On_ClickedRadioButtonFrom();
     else if (radioButtonFromCurrentBar->isChecked())
@@ -145,10 +151,12 @@ void CDlgDeleteBars::On_PushButtonOK()
         start = first - 1;
         count = last - first + 1;
     } else {
-        // The caret's choices mean nothing without a caret.
+        // The caret's choices mean nothing without a caret: the dialog closes and nothing changes.
         CScBar* caret = m_pScore->GetSettedCaretBar();
-        if (!caret)
+        if (!caret) {
+            reject();
             return;
+        }
         start = caret->GetBarNo();
         count = radioButtonFromCurrentBar->isChecked() ? spinBoxBarsCount->value() : before - start;
     }
