@@ -806,6 +806,19 @@ TEST_F(LayoutDialogsTable, AStartValueGivesEveryNumberFromItsColumnTheOffset)
     EXPECT_GT(nNumbers, 100);
     EXPECT_EQ(ShownNumbers(12).toStdString(), "1 2 3 4 5 6 7 8 9 5 6 7");
     EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    // With the numbers hidden OK closes the dialog and the project has not changed.
+    m_pScore->GetHeadView()->SetViewFlag0(false);
+    m_pScore->UpdateBarNumberMsgs();
+    VorlisWindow::SetSaved(true);
+    const int nBefore = Steps();
+    const Seen seen = Run(
+        "actionStart_value_setting",
+        [](QDialog* pDialog) { Child<QLineEdit>(pDialog, "lineEdit_ToBar")->setText(QStringLiteral("30")); },
+        true, false);
+    EXPECT_EQ(seen.dialogs, 1);
+    EXPECT_EQ(Steps(), nBefore);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
 }
 
 TEST_F(LayoutDialogsTable, AlwaysHidingTheTimeOverEveryBarAndStaffIsOneUndoStep)
