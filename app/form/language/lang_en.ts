@@ -2077,4 +2077,31 @@
         <translation>Are you sure you want to set the beam group as default?</translation>
     </message>
 </context>
+<context>
+    <name>CDlgChangeKey</name>
+    <message>
+        <source>H</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>Bb</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>b</translation>
+    </message>
+    <message>
+        <source>b</source>
+        <translation>bb</translation>
+    </message>
+    <message>
+        <source>major</source>
+        <translation> major</translation>
+    </message>
+    <message>
+        <source>minor</source>
+        <translation> minor</translation>
+    </message>
+</context>
 </TS>

@@ -40,8 +40,10 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -773,7 +775,8 @@ TEST_F(EditingCommandsTest, ChangeKeyOpensOneDialogFromTheFirstBarAndItsKeyRunsT
     const int nBefore = Steps();
     VorlisWindow::SetSaved(true);
     pDialog->SetKeyValue(-3);
-    pDialog->accept();
+    pDialog->findChild<QCheckBox*>(QStringLiteral("checkBox_ChangeAllStaves"))->setChecked(true);
+    pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     QApplication::processEvents();
     for (int nStaff : {0, 1}) {
         for (int nBar : {0, 50, m_pScore->GetStaffAt(0)->GetBarCount() - 1}) {

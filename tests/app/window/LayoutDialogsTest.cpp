@@ -5,6 +5,8 @@
 #include "WindowFixture.h"
 
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
@@ -33,9 +35,12 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QPointer>
+#include <QTest>
 #include <QStringList>
 #include <functional>
 
@@ -143,7 +148,7 @@ protected:
         QStringList boxes;
     };
     // Triggers the action and answers its dialog: modal ones through the driver, the modeless staff
-    // properties by finding it among the window's children.
+    // properties and key signature by finding them among the window's children.
     Seen Run(const char* pszAction, const std::function<void(QDialog*)>& fill, bool bAccept, bool bModeless)
     {
         DialogAnswer answer(fill, bAccept);
@@ -155,14 +160,18 @@ protected:
         QApplication::processEvents();
         if (bModeless) {
             QDialog* pDialog = nullptr;
-            for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgStaffProperties")))
-                if (pEach->isVisible())
+            for (auto* pEach : Window().findChildren<QDialog*>())
+                if (pEach->isVisible() && (pEach->objectName() == QLatin1String("CDlgStaffProperties") ||
+                                           pEach->objectName() == QLatin1String("CDlgChangeKey")))
                     pDialog = pEach;
             EXPECT_NE(pDialog, nullptr);
             if (pDialog) {
                 ++seen.dialogs;
                 fill(pDialog);
-                if (bAccept)
+                // The key dialog changes the score from its OK button, not from accept().
+                if (pDialog->objectName() == QLatin1String("CDlgChangeKey"))
+                    PressButton(pDialog, bAccept);
+                else if (bAccept)
                     pDialog->accept();
                 else
                     pDialog->reject();
@@ -286,8 +295,27 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
         CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
         return barCounts(pTest) + QStringLiteral(", %1 pages").arg(pScore->GetPageCount());
     };
+    auto keys = [](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        QStringList keys;
+        for (int s = 0; s < 2; ++s)
+            for (int b = 0; b < 6; ++b) {
+                CScBar* pBar = pScore->GetStaffAt(s)->GetBarAt(b);
+                keys << QStringLiteral("%1%2").arg(pBar->GetKeyAcciKind() == 2 ? "-" : "").arg(pBar->GetKeyAcciCount());
+            }
+        return keys.join(QLatin1Char(' '));
+    };
     const int nPages = m_pScore->GetPageCount();
     const DialogCase cases[] = {
+        {"actionChange_Key", true,
+         [](QDialog* pDialog) {
+             Child<QListWidget>(pDialog, "listWidget")->setCurrentRow(9);
+             Child<QRadioButton>(pDialog, "radioButton_FromTo")->click();
+             Child<QLineEdit>(pDialog, "lineEdit_FromBar")->setText(QStringLiteral("4"));
+             Child<QLineEdit>(pDialog, "lineEdit_ToBar")->setText(QStringLiteral("2"));
+             Child<QCheckBox>(pDialog, "checkBox_ChangeAllStaves")->setChecked(true);
+         },
+         keys, QStringLiteral("0 -2 -2 -2 0 0 0 -2 -2 -2 0 0")},
         {"actionInsert_Bars", false,
          [](QDialog* pDialog) {
              Child<QSpinBox>(pDialog, "spinBoxBars")->setValue(3);
@@ -1005,4 +1033,68 @@ TEST_F(LayoutDialogsTable, MeasureTempoOpensFromTheTempoDialogAndTakesKeysAsTaps
     QApplication::processEvents();
     EXPECT_EQ(titles.join('|').toStdString(), "Tempo|Measure Tempo");
     EXPECT_EQ(shown.toStdString(), "=  120");
+}
+
+TEST_F(LayoutDialogsTable, TheKeyDialogFollowsAClickInTheViewAndClosesWithItsDocument)
+{
+    for (int b = 6; b < 10; ++b)
+        m_pScore->GetStaffAt(0)->GetBarAt(b)->SetKeySign(1, 2);
+    Action("actionChange_Key")->trigger();
+    QApplication::processEvents();
+    QPointer<QDialog> pDialog;
+    for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgChangeKey")))
+        if (pEach->isVisible())
+            pDialog = pEach;
+    ASSERT_FALSE(pDialog.isNull());
+    EXPECT_EQ(pDialog->windowTitle(), QStringLiteral("Key Signature"));
+    EXPECT_FALSE(pDialog->isModal());
+    auto* pField = Child<QLineEdit>(pDialog, "lineEdit_FromToNextKeyChange");
+    auto* pList = Child<QListWidget>(pDialog, "listWidget");
+    EXPECT_EQ(pField->text(), QStringLiteral("1"));
+    EXPECT_EQ(pList->currentRow(), 7);
+
+    // A click inside bar 8 of the flute, on its staff's middle line.
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    ASSERT_NE(pView, nullptr);
+    CScBar* pBar = m_pScore->GetStaffAt(0)->GetBarAt(7);
+    const QPoint at = QPoint(pBar->GetPositionOnPages()) + QPoint(pBar->GetBarRealWidth() / 2, 0);
+    QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, QPoint(pView->GetMDC()->LPtoDP(CMPoint(at))));
+    QApplication::processEvents();
+    ASSERT_EQ(m_pScore->GetCurrentBar(false), pBar) << "the click puts the caret into the bar";
+    EXPECT_EQ(pField->text(), QStringLiteral("8"));
+    EXPECT_EQ(Child<QLineEdit>(pDialog, "lineEdit_FromBar")->text(), QStringLiteral("8"));
+    EXPECT_EQ(pList->currentRow(), 5) << "two sharps";
+
+    static const QRegularExpression identifier(QStringLiteral("^\\w*_\\w*$|^TextLabel$|^PushButton$|^RadioButton$"));
+    QStringList bare;
+    for (auto* pLabel : pDialog->findChildren<QLabel*>())
+        if (identifier.match(pLabel->text()).hasMatch())
+            bare << pLabel->text();
+    for (auto* pButton : pDialog->findChildren<QAbstractButton*>())
+        if (identifier.match(pButton->text()).hasMatch() && !pButton->text().isEmpty())
+            bare << pButton->text();
+    EXPECT_TRUE(bare.isEmpty()) << bare.join('|').toStdString();
+    EXPECT_TRUE(pDialog->grab().toImage().save(kit::OutputImagePath(QStringLiteral("layout_dialog_key_signature.png"))));
+
+    // Each apply marks the project changed; the dialog then closes.
+    VorlisWindow::SetSaved(true);
+    pList->setCurrentRow(8);
+    PressButton(pDialog, true);
+    QApplication::processEvents();
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarAt(7)->GetKeyAcciKind(), 2);
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarAt(9)->GetKeyAcciKind(), 2);
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarAt(10)->GetKeyAcciCount(), 0) << "the run ends at the next key change";
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pDialog.isNull());
+
+    // Opened again, it goes when its document does.
+    Action("actionChange_Key")->trigger();
+    QApplication::processEvents();
+    pDialog = Window().findChild<QDialog*>(QStringLiteral("CDlgChangeKey"));
+    ASSERT_FALSE(pDialog.isNull());
+    Window().GetFrameView()->DeleteDocument();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pDialog.isNull()) << "no key dialog outlives its document";
 }
