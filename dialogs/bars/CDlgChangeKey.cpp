@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -220,6 +221,9 @@ CDlgChangeKey::~CDlgChangeKey() = default;
 
 void CDlgChangeKey::RetranslateUi()
 {
+    // A language change can reach the dialog before the constructor has made its controls.
+    if (!comboBox)
+        return;
     setWindowTitle(tr("Key Signature"));
     groupBox_Mode->setTitle(QString());
     radioButton->setText(tr("Major"));
@@ -243,6 +247,13 @@ void CDlgChangeKey::RetranslateUi()
     comboBox->setItemText(1, tr("Hide"));
     comboBox->setItemText(2, tr("Show after first bar"));
     comboBox->setItemText(3, tr("Show before current  bar"));
+}
+
+void CDlgChangeKey::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
+    QDialog::changeEvent(event);
 }
 
 int CDlgChangeKey::RowOfKey(int kind, int count)

@@ -50,6 +50,10 @@ public slots:
     void OnCmd_ShowKeyChange(bool on);
     void OnCmd_ClickedOk();
 
+protected:
+    // A language switch renames the controls; the key names follow at the next rebuild of the list.
+    void changeEvent(QEvent* event) override;
+
 private:
     void FillMajorKeys();
     void FillMinorKeys();
