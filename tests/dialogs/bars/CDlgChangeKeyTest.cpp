@@ -11,7 +11,9 @@
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -317,6 +319,27 @@ TEST_F(CDlgChangeKeyTest, TheFirstBarTakesTheWarningAndTheNaturalsChosenOrTheMod
         EXPECT_EQ(Bar(0, 1)->GetViewAttrField16(), c.nStored) << c.nChosen;
         EXPECT_EQ(Bar(0, 2)->GetViewAttrField16(), 0) << "only the first bar of the run";
     }
+}
+
+TEST_F(CDlgChangeKeyTest, ARangeSelectionOpensOnTheBarToBarRowAndChangesItsStaffOnly)
+{
+    // Bars 4 to 7 of the flute selected.
+    CScStaff* pFlute = m_pScore->GetStaffAt(0);
+    m_pScore->GetSelect()->AddRangeItem(pFlute, 3, 6, pFlute->GetPart()->GetPartID());
+    ASSERT_EQ(m_pScore->GetCurrentBar(false), Bar(0, 3));
+    const QString flute = Keys(0);
+    const QString clarinet = Keys(1);
+    CDlgChangeKey dialog(nullptr, m_pScore.get());
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "radioButton_FromTo")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, "lineEdit_FromBar")->text(), QStringLiteral("4"));
+    EXPECT_EQ(Child<QLineEdit>(dialog, "lineEdit_ToBar")->text(), QStringLiteral("7"));
+    EXPECT_TRUE(Child<QLineEdit>(dialog, "lineEdit_FromBar")->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(dialog, "lineEdit_ToBar")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "lineEdit_FromToNextKeyChange")->isEnabled());
+    Child<QListWidget>(dialog, "listWidget")->setCurrentRow(6);
+    Ok(dialog)->click();
+    EXPECT_EQ(Keys(0).toStdString(), KeysWith(flute, 3, 6, 1).toStdString());
+    EXPECT_EQ(Keys(1).toStdString(), clarinet.toStdString());
 }
 
 } // namespace
