@@ -2131,4 +2131,15 @@
         <translation>Score Modus</translation>
     </message>
 </context>
+<context>
+    <name>CDlgChangeKey</name>
+    <message>
+        <source>major</source>
+        <translation> Dur</translation>
+    </message>
+    <message>
+        <source>minor</source>
+        <translation> Moll</translation>
+    </message>
+</context>
 </TS>
