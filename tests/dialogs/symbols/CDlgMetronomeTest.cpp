@@ -219,8 +219,9 @@ TEST_F(CDlgMetronomeTest, TheStyleButtonChangesTheWordFontOnlyWhenItsDialogIsAcc
         EXPECT_EQ(title, QStringLiteral("Font Style"));
         dialog.Accept();
         EXPECT_EQ(dialog.GetResultTempoMsg()->GetFontStyle(), accept ? 1 : 0);
-        if (accept)
+        if (accept) {
             EXPECT_TRUE(dialog.GetWordStyleLabel()->text().endsWith(QStringLiteral(", 14, Bold")));
+        }
     }
 }
 
