@@ -135,8 +135,11 @@ void CDlgMetronome::BuildForm()
     buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttonBox->setCenterButtons(false);
 
-    for (QComboBox* box : {comboBox_Play_HeadType, comboBox_Left_HeadType, comboBox_Kiho_HeadType})
+    for (QComboBox* box : {comboBox_Play_HeadType, comboBox_Left_HeadType, comboBox_Kiho_HeadType}) {
+        // The notes fill most of the 30-pixel box, larger than the property page's.
+        box->setIconSize(QSize(24, 22));
         TempoNoteValues::FillCombo(box, TempoNoteValues::Pictures::kDialog);
+    }
     Retranslate();
 }
 

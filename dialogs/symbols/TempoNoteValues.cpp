@@ -1,10 +1,15 @@
 #include "dialogs/symbols/TempoNoteValues.h"
 
+#include "foundation/draw/MusicFonts.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/fonts/CScKayFontCode.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -46,7 +51,8 @@ QString PicturePath(int nIndex, Pictures set)
 {
     // The dialog's files carry the palette numbers of the notes they show (51641 whole to 51645 sixteenth,
     // 51649 dotted half to 51652 dotted sixteenth).
-    static constexpr int kDialogNumbers[kCount] = {51641, 51642, 51643, 51644, 51645, 51649, 51650, 51651, 51652};
+    static constexpr int kDialogNumbers[kCount] = {51641, 51642, 51643, 51644, 51645,
+                                                   51649, 51650, 51651, 51652};
     if (nIndex < 0 || nIndex >= kCount)
         return QString();
     if (set == Pictures::kDialog)
@@ -72,6 +78,38 @@ QString Name(int nIndex)
     return QCoreApplication::translate("TempoNoteValues", kNames[nIndex]);
 }
 
+QPixmap DrawnPicture(int nIndex, const QSize& size)
+{
+    if (nIndex < 0 || nIndex >= kCount || size.isEmpty() || !RegisterMusicFonts())
+        return QPixmap();
+    // The same glyphs a tempo mark draws its notes with, the dotted values with the dot after the note.
+    const CScScoreFontCode* table = CScKayFontCode::GetInstance();
+    QString glyphs(table->GetTempoNote(nIndex));
+    const bool dotted = nIndex >= 5;
+    if (dotted)
+        glyphs += QChar(0x2009) + QString(table->GetDot());
+    QFont font(QString(table->GetMusicFontName()));
+    // Measured large once, then scaled so that the ink fills the picture's height less a pixel each side.
+    font.setPixelSize(100);
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(glyphs);
+    if (ink.isEmpty())
+        return QPixmap();
+    const qreal scale = std::min((size.height() - 2) / ink.height(), (size.width() - 2) / ink.width());
+    font.setPixelSize(std::max(1, static_cast<int>(100 * scale)));
+    const QRectF fitted = QFontMetricsF(font).tightBoundingRect(glyphs);
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QPointF origin((size.width() - fitted.width()) / 2 - fitted.left(),
+                         (size.height() - fitted.height()) / 2 - fitted.top());
+    painter.drawText(origin, glyphs);
+    painter.end();
+    return picture;
+}
+
 void FillCombo(QComboBox* pBox, Pictures set)
 {
     if (!pBox)
@@ -79,8 +117,14 @@ void FillCombo(QComboBox* pBox, Pictures set)
     const QSignalBlocker blocker(pBox);
     pBox->clear();
     for (int i = 0; i < kCount; ++i) {
-        const QIcon icon(PicturePath(i, set));
-        if (icon.availableSizes().isEmpty())
+        QIcon icon(PicturePath(i, set));
+        // Without the picture files the notes are drawn from the music font; only without that font too do
+        // the items show the names.
+        if (icon.availableSizes().isEmpty()) {
+            const QPixmap drawn = DrawnPicture(i, pBox->iconSize());
+            icon = drawn.isNull() ? QIcon() : QIcon(drawn);
+        }
+        if (icon.isNull())
             pBox->addItem(Name(i));
         else
             pBox->addItem(icon, QString());

@@ -3,6 +3,8 @@
 #include <QString>
 
 class QComboBox;
+class QPixmap;
+class QSize;
 
 // The nine note values a tempo is counted in, by index as a tempo mark stores its beat note and its second
 // note: 0 whole, 1 half, 2 quarter, 3 eighth, 4 sixteenth, 5 dotted half, 6 dotted quarter, 7 dotted eighth,
@@ -38,8 +40,11 @@ enum class Pictures
 QString PicturePath(int nIndex, Pictures set);
 // The note value's name ("Dotted quarter"), for a list item whose picture is missing and as its tool tip.
 QString Name(int nIndex);
-// Puts the nine items into the box (after clearing it), with its signals blocked: pictures without texts,
-// or the names where the pictures are missing.
+// The note value drawn in the music font, centred in a transparent picture of the size; null when the index
+// is outside the table or the music font cannot be had.
+QPixmap DrawnPicture(int nIndex, const QSize& size);
+// Puts the nine items into the box (after clearing it), with its signals blocked: pictures of the box's icon
+// size without texts (drawn ones where the picture files are missing), the names where neither can be had.
 void FillCombo(QComboBox* pBox, Pictures set);
 
 } // namespace TempoNoteValues

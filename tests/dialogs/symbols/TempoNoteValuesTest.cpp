@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
+#include <QPixmap>
 #include <QSet>
+#include <QVector>
 
 namespace {
 
@@ -23,17 +26,10 @@ struct ConversionCase
 const ConversionCase kConversions[] = {
     {120, 2, 120, 120}, // the quarter is the stored unit
     {120, 3, 240, 120}, // eighth notes count twice as many beats
-    {120, 4, 480, 120},
-    {120, 0, 30, 120},
-    {120, 1, 60, 120},
-    {120, 5, 40, 120},
-    {120, 6, 80, 120},
-    {120, 7, 160, 120},
-    {120, 8, 320, 120},
-    {100, 6, 66, 99}, // 100 quarters are 66.7 dotted quarters: whole beats lose a quarter on the way back
-    {100, 0, 25, 100},
-    {101, 1, 50, 100},
-    {120, 9, 120, 120}, // outside the table counts as the quarter
+    {120, 4, 480, 120},  {120, 0, 30, 120},  {120, 1, 60, 120},  {120, 5, 40, 120}, {120, 6, 80, 120},
+    {120, 7, 160, 120},  {120, 8, 320, 120}, {100, 6, 66, 99}, // 100 quarters are 66.7 dotted quarters: whole
+                                                               // beats lose a quarter on the way back
+    {100, 0, 25, 100},   {101, 1, 50, 100},  {120, 9, 120, 120}, // outside the table counts as the quarter
     {120, -1, 120, 120},
 };
 
@@ -68,6 +64,22 @@ TEST(TempoNoteValuesTest, EveryListItemIsAPictureOrAName)
         EXPECT_TRUE(!box.itemIcon(i).isNull() || !box.itemText(i).isEmpty()) << i;
         EXPECT_EQ(box.itemData(i, Qt::ToolTipRole).toString(), TempoNoteValues::Name(i));
     }
+    // Without picture files the notes are drawn from the music font: ink in each, and a dotted value is
+    // not its plain one.
+    QVector<QImage> drawn;
+    for (int i = 0; i < TempoNoteValues::kCount; ++i) {
+        const QImage image = TempoNoteValues::DrawnPicture(i, QSize(24, 22)).toImage();
+        ASSERT_EQ(image.size(), QSize(24, 22)) << i;
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(inked, 8) << i;
+        drawn << image;
+    }
+    for (int plain = 1; plain <= 4; ++plain)
+        EXPECT_NE(drawn[plain], drawn[plain + 4]) << plain;
+    EXPECT_TRUE(TempoNoteValues::DrawnPicture(9, QSize(24, 22)).isNull());
     EXPECT_EQ(TempoNoteValues::PicturePath(6, TempoNoteValues::Pictures::kDialog),
               QStringLiteral(":/Image/Resources/images/51650_2.PNG"));
     EXPECT_EQ(TempoNoteValues::PicturePath(6, TempoNoteValues::Pictures::kPage),
