@@ -72,6 +72,25 @@ TEST_F(CDlgMetronomeTest, AnEighthUnitShowsTwiceTheTempoAndOkStoresItInQuarters)
     EXPECT_EQ(mark->GetTempoValueString(), CMString("120"));
 }
 
+TEST_F(CDlgMetronomeTest, ControlsChangedBeforeTheSetUpLeaveTheConstructedValues)
+{
+    CDlgMetronome dialog;
+    // Before a mark is given nothing a control shows is taken over.
+    dialog.GetTempoSpin()->setValue(200);
+    dialog.GetBracketsBox()->setChecked(false);
+    dialog.GetWordShownBox()->setChecked(true);
+    dialog.GetEntryUnitBox()->setCurrentIndex(4);
+    dialog.SetTempoMsg(nullptr);
+    EXPECT_EQ(dialog.GetTempoSpin()->value(), 120);
+    EXPECT_EQ(dialog.GetValueTextEdit()->text(), QStringLiteral("120"));
+    EXPECT_EQ(dialog.GetEntryUnitBox()->currentIndex(), 2);
+    EXPECT_EQ(dialog.GetBeatNoteBox()->currentIndex(), 2);
+    EXPECT_TRUE(dialog.GetBracketsBox()->isChecked());
+    EXPECT_TRUE(dialog.GetSymbolShownBox()->isChecked());
+    EXPECT_FALSE(dialog.GetWordShownBox()->isChecked());
+    EXPECT_EQ(dialog.GetWordStyleLabel()->text(), QStringLiteral("Arial, 14, Regular"));
+}
+
 TEST_F(CDlgMetronomeTest, ATempoAbove350IsHeldAt350AtOnce)
 {
     CDlgMetronome dialog;
