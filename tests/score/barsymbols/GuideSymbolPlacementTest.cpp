@@ -199,6 +199,9 @@ TEST_F(GuideSymbolPlacementTest, AClickBelowTheMiddleOfAStaffMeansTheStaffBelow)
     CScBar* target = CScTempoMsg::GetPlacementBar(Bar(0, 2), &below);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->GetStaff(), staves[1]);
+    // The point keeps its column: the staff below's bar under it, not the one its bar-list position gives.
+    EXPECT_EQ(target->GetSuperGuideBar(), Bar(0, 2)->GetSuperGuideBar());
+    EXPECT_EQ(below.x(), 40);
     // In the lowest staff of the page's last system the mark stays.
     CMPoint lowest(40, 3 * half);
     EXPECT_EQ(CScTempoMsg::GetPlacementBar(Bar(2, 2), &lowest), Bar(2, 2));
