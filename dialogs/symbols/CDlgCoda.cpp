@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <algorithm>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -286,6 +288,12 @@ void CDlgCoda::LoadFromCodaMsg()
     m_nTargetMeas = m_pCodaMsg->GetTargetMeas();
     m_bRelative = m_pCodaMsg->IsRelatived();
     m_nSignPosition = m_pCodaMsg->IsSymbolBased() ? 0 : 1;
+    // A mark just placed has no jump rule yet (count and target 0), which OK would refuse for every kind:
+    // it starts from the first pass and the first bar, as the empty form does.
+    if (m_bNewMark) {
+        m_nCount = std::max(m_nCount, 1);
+        m_nTargetMeas = std::max(m_nTargetMeas, 1);
+    }
 }
 
 void CDlgCoda::InitDialog()

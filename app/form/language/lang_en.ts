@@ -2063,4 +2063,11 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CDlgLongRest</name>
+    <message>
+        <source>confirmElementsDelMessageBoxText</source>
+        <translation>The multimeasure symbol should only be applied to empty bars. This command will delete all elements.</translation>
+    </message>
+</context>
 </TS>

@@ -2131,4 +2131,11 @@
         <translation>Score Modus</translation>
     </message>
 </context>
+<context>
+    <name>CDlgLongRest</name>
+    <message>
+        <source>confirmElementsDelMessageBoxText</source>
+        <translation>Das Mehrtaktpausen-Zeichen gehört nur in leere Takte. Dieser Befehl löscht alle Elemente darin.</translation>
+    </message>
+</context>
 </TS>
