@@ -318,7 +318,9 @@ void CDlgCoda::EnableJumpControls(bool jumpActive)
 
 void CDlgCoda::UpdateStyleLabel()
 {
-    m_pStyle->setText(FormatFontDescription(m_strFontName, m_nFontSize, m_nFontStyle));
+    // A mark without a family of its own is drawn in Verdana; the label names what the user sees.
+    const QString family = m_strFontName.isEmpty() ? QStringLiteral("Verdana") : QString(m_strFontName);
+    m_pStyle->setText(FormatFontDescription(family, m_nFontSize, m_nFontStyle));
 }
 
 void CDlgCoda::OnCmd_RepeatType()

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +53,8 @@ TEST_F(CDlgCodaTest, AJumpToSpellsItsRuleAsItIsTyped)
     CDlgCoda dialog(nullptr, 10);
     dialog.SetCodaMsg(working.get());
     EXPECT_TRUE(dialog.IsNewMark());
+    // A mark without a family of its own names the one it is drawn in.
+    EXPECT_TRUE(dialog.GetStyleLabel()->text().startsWith(QStringLiteral("Verdana, "))) << dialog.GetStyleLabel()->text().toStdString();
     dialog.GetKindButton(CDlgCoda::kJumpTo)->click();
     EXPECT_TRUE(dialog.GetJumpTypeBox()->isEnabled());
     EXPECT_FALSE(dialog.GetSignBox()->isEnabled());
