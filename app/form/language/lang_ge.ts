@@ -2142,4 +2142,11 @@
         <translation> Moll</translation>
     </message>
 </context>
+<context>
+    <name>CDlgLongRest</name>
+    <message>
+        <source>confirmElementsDelMessageBoxText</source>
+        <translation>Das Mehrtaktpausen-Zeichen gehört nur in leere Takte. Dieser Befehl löscht alle Elemente darin.</translation>
+    </message>
+</context>
 </TS>
