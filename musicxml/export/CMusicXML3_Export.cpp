@@ -1218,8 +1218,9 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
-            AddSpanner(hairpin, barIndex, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
-                       marks);
+            AddSpanner(hairpin, barIndex,
+                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle()),
+                       MxExport::WedgeDirection(false, false, 0), marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
                        marks);
@@ -1718,10 +1719,13 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         MxElement* notations = element->AddChild(kNotations);
         for (int t = 0; t < head->GetTieCount(); ++t) {
             CScTie* tie = head->GetTie(static_cast<short>(t));
-            if (tie)
-                notations->AddChild(kTied)->AddAttribute(QStringLiteral("type"), tie->GetStartNoteHead() == head
-                                                                                      ? QStringLiteral("start")
-                                                                                      : QStringLiteral("stop"));
+            if (!tie)
+                continue;
+            const bool start = tie->GetStartNoteHead() == head;
+            MxElement* tied = notations->AddChild(kTied);
+            tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+            if (start && MxExport::IsDashedCurve(*tie))
+                tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
         }
     }
 }
@@ -1746,7 +1750,13 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
     auto* chord = qobject_cast<CScStem*>(note);
     if (!chord || chord->GetSlurCount() == 0)
         return;
-    std::vector<std::pair<QString, int>> marks;
+    struct SlurMark
+    {
+        QString type;
+        int number;
+        bool dashed;
+    };
+    std::vector<SlurMark> marks;
     // Stops first: a slur may end on the chord another one starts on, under the same number.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < chord->GetSlurCount(); ++i) {
@@ -1757,19 +1767,21 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
                 const int number = SlurNumber(part, slur);
                 m_slurNumbersInUse[part].erase(number);
                 m_slurNumbers.erase(slur);
-                marks.emplace_back(QStringLiteral("stop"), number);
+                marks.push_back({QStringLiteral("stop"), number, false});
             } else if (pass == 1 && slur->GetStartStem() == chord) {
-                marks.emplace_back(QStringLiteral("start"), SlurNumber(part, slur));
+                marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur)});
             }
         }
     }
     if (marks.empty())
         return;
     MxElement* notations = element.AddChild(kNotations);
-    for (const auto& [type, number] : marks) {
+    for (const SlurMark& mark : marks) {
         MxElement* slur = notations->AddChild(kSlur);
-        slur->AddAttribute(QStringLiteral("type"), type);
-        slur->AddAttribute(QStringLiteral("number"), QString::number(number));
+        slur->AddAttribute(QStringLiteral("type"), mark.type);
+        slur->AddAttribute(QStringLiteral("number"), QString::number(mark.number));
+        if (mark.dashed)
+            slur->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
     }
 }
 
