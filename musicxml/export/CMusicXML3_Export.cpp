@@ -328,6 +328,9 @@ private:
     void AddCredits(MxElement& root);
     // The other texts of the pages, filed under the bar nearest each, to be written as its words.
     void CollectBarTexts(CScPage* page);
+    // The texts that stand on a page outside its bars: those of its holder bar, then those the text
+    // corrections put on the page itself, each list in its own order.
+    static std::vector<CScTextMsg*> PageTextsOf(CScPage* page);
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
@@ -519,9 +522,8 @@ void Exporter::AddCredits(MxElement& root)
         const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
         // Titles first, then subtitles, then composers, then header texts, each in the page's order.
         for (unsigned char kind : {3, 4, 7, 0}) {
-            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                auto* text = qobject_cast<CScTextMsg*>(sub);
-                if (!text || text->IsDeleted() || text->GetKind() != kind)
+            for (CScTextMsg* text : PageTextsOf(page)) {
+                if (text->GetKind() != kind)
                     continue;
                 if (kind == 0 && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
@@ -668,13 +670,24 @@ std::unique_ptr<MxElement> Exporter::ImageDirection(CScImageMsg& image)
     return direction;
 }
 
+std::vector<CScTextMsg*> Exporter::PageTextsOf(CScPage* page)
+{
+    std::vector<CScTextMsg*> texts;
+    for (CScObjectList* list : {static_cast<CScObjectList*>(page->GetAuxiSystemFirstBar()),
+                                static_cast<CScObjectList*>(page)}) {
+        for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->IsDeleted())
+                texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 void Exporter::CollectBarTexts(CScPage* page)
 {
-    CScBar* holder = page->GetAuxiSystemFirstBar();
     for (unsigned char kind : {5, 6, 8, 0}) {
-        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            auto* text = qobject_cast<CScTextMsg*>(sub);
-            if (!text || text->GetKind() != kind || m_creditTexts.count(text) != 0)
+        for (CScTextMsg* text : PageTextsOf(page)) {
+            if (text->GetKind() != kind || m_creditTexts.count(text) != 0)
                 continue;
             // The text's middle, kept a little inside the page.
             constexpr int kInset = 12;
