@@ -78,6 +78,10 @@ TEST_F(TupletPageTest, TheSecondNumberChangesOnlyThatValueInOneUndoStep)
     EXPECT_EQ(page->Form().comboBox_NumDispType->currentIndex(), 2);
     CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
     const int numberDefault = defaults->GetNumDispType();
+    // The numbers a user set for new tuplets: a non-standard 5 in the time of 4.
+    defaults->SetTupletType(1);
+    defaults->SetStandardTupletType(3);
+    defaults->SetNoneStandardTupletValue(5, 4);
 
     page->Form().checkBox_SecondNum_Visible->click();
     EXPECT_EQ(UndoSteps(), steps + 1);
@@ -85,6 +89,10 @@ TEST_F(TupletPageTest, TheSecondNumberChangesOnlyThatValueInOneUndoStep)
     EXPECT_EQ(tuplet->GetNumDispType(), 2) << "the other values stay the tuplet's own";
     EXPECT_TRUE(defaults->IsSecondNumVisible());
     EXPECT_EQ(defaults->GetNumDispType(), numberDefault) << "only the changed value becomes a default";
+    EXPECT_EQ(defaults->GetTupletType(), 1);
+    EXPECT_EQ(defaults->GetStandardTupletType(), 3);
+    EXPECT_EQ(defaults->GetNoneStandardTupletValue1(), 5);
+    EXPECT_EQ(defaults->GetNoneStandardTupletValue2(), 4);
     EXPECT_EQ(defaults->GetActionProcessKind(), 0);
     ASSERT_NE(PartTuplet(), nullptr);
 
