@@ -146,4 +146,21 @@ TEST_F(TupletPageTest, TypingAUserTextIsOneApplyPerEdit)
     EXPECT_TRUE(page->Form().lineEdit_TupletString->text().isEmpty());
 }
 
+// Where a picture is missing each display item carries a name, so that the lists can still be read.
+TEST_F(TupletPageTest, EveryDisplayItemCanBeToldApart)
+{
+    for (QComboBox* list : {page->Form().comboBox_BraceDispType, page->Form().comboBox_NumDispType}) {
+        QStringList seen;
+        for (int i = 0; i < list->count(); ++i) {
+            const QIcon icon = list->itemIcon(i);
+            const QString look = icon.availableSizes().isEmpty() ? list->itemText(i) : QString::number(icon.cacheKey());
+            EXPECT_FALSE(look.isEmpty()) << list->objectName().toStdString() << ' ' << i;
+            EXPECT_FALSE(seen.contains(look)) << list->objectName().toStdString() << ' ' << i;
+            seen << look;
+        }
+    }
+    EXPECT_EQ(page->Form().comboBox_BraceDispType->count(), 5);
+    EXPECT_EQ(page->Form().comboBox_NumDispType->count(), 3);
+}
+
 } // namespace
