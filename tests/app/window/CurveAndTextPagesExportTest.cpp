@@ -288,4 +288,34 @@ TEST_F(CurveAndTextPagesExportTest, ADashedSlurAndATitleSetOnTheirPagesLeaveInTh
     EXPECT_EQ(m_pText->GetKind(), 0);
 }
 
+// Down and Return in the open list of the slur's page choose the dashed item: the keys are the list's, not
+// the main window's (which would move the notes down and select the bar).
+TEST_F(CurveAndTextPagesExportTest, DownAndReturnInAnOpenListOfAPageChooseItsNextItem)
+{
+    QAction* pProperties = Action("actionProperties_menu");
+    pProperties->setChecked(false);
+    pProperties->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(ClickUntilSelected(m_pSlur, AlongSlur()));
+    CPropertyFloatWindow* pWindow = Poll();
+    auto* pKind = pWindow->findChild<QComboBox*>(QStringLiteral("comboBox_TisSlurAttr_Kind"));
+    ASSERT_NE(pKind, nullptr);
+    const QVector<int> diats{Chord(0)->GetFirstNoteHead()->GetDiat(), Chord(1)->GetFirstNoteHead()->GetDiat()};
+    const int nBefore = m_pScore->GetActionManager()->GetPosition();
+    QApplication::setActiveWindow(pWindow);
+    pKind->setFocus();
+    pKind->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* pList = pKind->view();
+    ASSERT_TRUE(pList->isVisible());
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return})
+        QTest::keyClick(pList, key);
+    QApplication::processEvents();
+    EXPECT_EQ(pKind->currentIndex(), 1);
+    EXPECT_EQ(m_pSlur->GetLineKind(), 1);
+    EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nBefore + 1) << "the one change, no selection step";
+    EXPECT_TRUE(m_pScore->GetSelect()->IsObjectSelected(m_pSlur));
+    EXPECT_EQ((QVector<int>{Chord(0)->GetFirstNoteHead()->GetDiat(), Chord(1)->GetFirstNoteHead()->GetDiat()}), diats);
+}
+
 } // namespace
