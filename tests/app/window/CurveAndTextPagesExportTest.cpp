@@ -242,6 +242,16 @@ TEST_F(CurveAndTextPagesExportTest, ADashedSlurAndATitleSetOnTheirPagesLeaveInTh
     EXPECT_EQ(m_pSlur->GetLineKind(), 1) << "the dashed item";
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nBefore + 1);
     EXPECT_TRUE(pWindow->grab().save(kit::OutputImagePath(QStringLiteral("property_window_dashed_slur.png"))));
+    // The view shows the change at once: the selected curve in the selection's blue, no longer the black
+    // solid curve its bar's picture held.
+    QApplication::processEvents();
+    const QImage shown = View()->grab().toImage();
+    int nBlue = 0;
+    for (const CMPoint& point : AlongSlur()) {
+        const QRgb pixel = shown.pixel(View()->GetMDC()->LPtoDP(point));
+        nBlue += qBlue(pixel) > qRed(pixel) + 60 ? 1 : 0;
+    }
+    EXPECT_GT(nBlue, 0) << "the view still shows the curve as it was";
 
     // The text, clicked on its words.
     CMRect frame = m_pText->GetFrameRect();
