@@ -81,6 +81,12 @@ struct PartShape
     int firstClef[kMaxStaves] = {};
 };
 
+// The line kind of a tie or slur for its line-type: a curve is solid or dashed, so a dotted one is dashed.
+unsigned char CurveLineKindOf(const QString& lineType)
+{
+    return lineType == QLatin1String("dashed") || lineType == QLatin1String("dotted") ? 1 : 0;
+}
+
 // A tuplet being collected in one voice of a part.
 struct OpenTuplet
 {
@@ -121,7 +127,9 @@ struct PartState
     long long lastStartUnits = 0;
     QHash<QString, unsigned char> voiceOfStaff[kMaxStaves];
     QHash<int, CScNoteHead*> openTies;              // sounding key -> head the tie starts at
+    QHash<int, unsigned char> openTieKinds;         // sounding key -> line kind of the open tie
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
+    QHash<int, unsigned char> openSlurKinds;         // slur number -> line kind of the open slur
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
@@ -244,12 +252,14 @@ private:
         CScPart* part;
         CScNoteHead* from;
         CScNoteHead* to;
+        unsigned char lineKind = 0;
     };
     struct SlurPair
     {
         CScPart* part;
         CScBaseNote* from;
         CScBaseNote* to;
+        unsigned char lineKind = 0;
     };
     std::vector<TiePair> m_ties;
     std::vector<SlurPair> m_slurs;
@@ -949,6 +959,8 @@ void Importer::Build()
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
             if (!tie->Connect(pair.from, pair.to, true))
                 tie->Delete(false);
+            else if (pair.lineKind != 0)
+                tie->SetLineKind(pair.lineKind);
         }
     }
     for (const SlurPair& pair : m_beams) {
@@ -961,6 +973,8 @@ void Importer::Build()
         if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
             if (!slur->Connect(pair.from, pair.to))
                 slur->Delete(false);
+            else if (pair.lineKind != 0)
+                slur->SetLineKind(pair.lineKind);
         }
     }
     PlaceCredits();
@@ -1550,6 +1564,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         // Ties: a stop ties to the open start of the same key.
         bool tieStart = false;
         bool tieStop = false;
+        unsigned char tieKind = 0;
         for (const auto& child : element.GetChildren()) {
             if (child->GetKind() == MxKind::kTie) {
                 tieStart |= child->GetAttribute("type") == QLatin1String("start");
@@ -1559,8 +1574,11 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
             for (const auto& child : notations->GetChildren()) {
                 if (child->GetKind() == MxKind::kTied) {
-                    tieStart |= child->GetAttribute("type") == QLatin1String("start");
+                    const bool starts = child->GetAttribute("type") == QLatin1String("start");
+                    tieStart |= starts;
                     tieStop |= child->GetAttribute("type") == QLatin1String("stop");
+                    if (starts)
+                        tieKind = CurveLineKindOf(child->GetAttribute("line-type"));
                 }
             }
         }
@@ -1569,12 +1587,15 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             if (it != state.openTies.end()) {
                 CScNoteHead* from = it.value();
                 state.openTies.erase(it);
+                const unsigned char kind = state.openTieKinds.take(key);
                 if (from != head)
-                    m_ties.push_back({state.part, from, head});
+                    m_ties.push_back({state.part, from, head, kind});
             }
         }
-        if (tieStart)
+        if (tieStart) {
             state.openTies.insert(key, head);
+            state.openTieKinds.insert(key, tieKind);
+        }
         for (const auto& notations : element.GetChildren()) {
             if (notations->GetKind() != MxKind::kNotations)
                 continue;
@@ -1599,10 +1620,12 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 const QString slurType = child->GetAttribute("type");
                 if (slurType == QLatin1String("start")) {
                     state.openSlurs.insert(number, note);
+                    state.openSlurKinds.insert(number, CurveLineKindOf(child->GetAttribute("line-type")));
                 } else if (slurType == QLatin1String("stop")) {
                     CScBaseNote* from = state.openSlurs.take(number);
+                    const unsigned char kind = state.openSlurKinds.take(number);
                     if (from && from != note)
-                        m_slurs.push_back({state.part, from, note});
+                        m_slurs.push_back({state.part, from, note, kind});
                 }
             } else if (child->GetKind() == MxKind::kTuplet) {
                 tupletStart |= child->GetAttribute("type") == QLatin1String("start");

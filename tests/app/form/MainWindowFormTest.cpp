@@ -307,12 +307,16 @@ TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThe
         ASSERT_FALSE(image.isNull()) << qPrintable(name);
         EXPECT_TRUE(image.hasAlphaChannel()) << qPrintable(name);
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << qPrintable(name); // a transparent ground
-        if (palette.match(name).hasMatch()) {
+        if (name.startsWith(QLatin1String("5181"))) {
+            // The tuplet page's displays, the icon size of its bracket list.
+            EXPECT_EQ(image.size(), QSize(24, 16)) << qPrintable(name);
+        } else if (palette.match(name).hasMatch()) {
             ++nPalette;
             EXPECT_LE(image.width(), 28) << qPrintable(name);
             EXPECT_LE(image.height(), 28) << qPrintable(name);
-        } else if (name.startsWith(QLatin1String("tie_line_"))) {
-            // The tie and slur page's line shapes fill the icon size of its combo box.
+        } else if (name.startsWith(QLatin1String("tie_line_")) || name.startsWith(QLatin1String("playing_line"))) {
+            // The tie and slur page's line shapes and the line style page's lines fill the icon size of their
+            // combo boxes.
             EXPECT_EQ(image.size(), QSize(40, 17)) << qPrintable(name);
         } else {
             EXPECT_EQ(image.size(), QSize(38, 38)) << qPrintable(name);
