@@ -1191,8 +1191,10 @@ QImage TupletLookPicture(int nBracket, int nNumber)
     return image;
 }
 
-// The tuplet preview's ground: a treble staff with three quarter notes, stems up. The preview draws its mark
-// at a staff space of 32 model units (a third of a pixel each) over the notes from x 83 to 220.
+// The tuplet preview's ground: a treble staff with three quarter notes, stems up. The preview draws in model
+// units of a quarter pixel (its drawing context's 72 points an inch over 288 units): a staff space of 32 is
+// 8 pixels, the top line stands at y 199 (50 px), and the mark spans x 248 to 660 (62 to 165 px) a space and
+// a half above the top line or two spaces below the bottom one, so the notes sit between those heights.
 QImage TupletPreviewGround()
 {
     QImage image = Canvas(210, 135);
@@ -1200,18 +1202,19 @@ QImage TupletPreviewGround()
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink(30, 30, 30);
     p.fillRect(QRectF(0, 0, 210, 135), QColor(250, 250, 250));
-    const double s = 32.0 / 3;
-    const double bottom = 108;
+    const double s = 8;
+    const double bottom = 199.0 / 4 + 4 * s;
     StaffLines(p, 6, 204, bottom, s, ink);
     GlyphAt(p, Glyphs().GetGClef(), 10, bottom - s, 4 * s, ink);
     for (int i = 0; i < 3; ++i) {
-        const double x = 92 + i * 40;
-        const double y = bottom - 2 * s;
+        const double x = 70 + i * 42;
+        // F in the lowest space; the stems reach the top line, under the mark above.
+        const double y = bottom - s / 2;
         QPainterPath head;
-        head.addText(QPointF(x, y), MusicFont(4 * s), QString(Glyphs().GetNoteHead(2)));
+        head.addText(QPointF(x, y), MusicFont(4 * s), QString(Glyphs().GetFilledNoteHead(0)));
         p.fillPath(head, ink);
         const QRectF box = head.boundingRect();
-        p.fillRect(QRectF(box.right() - 1.2, y - 3.5 * s, 1.2, 3.5 * s), ink);
+        p.fillRect(QRectF(box.right() - 1.0, y - 3.5 * s, 1.0, 3.5 * s), ink);
     }
     return image;
 }
