@@ -5,6 +5,9 @@
 
 #include "kit/score/ScoreBuilder.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/connectors/CScBeam.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPartList.h"
@@ -41,15 +44,17 @@ protected:
         }
         m_score->SetCaretBar(m_score->GetStaffAt(0)->GetBarAt(0));
     }
-    static void AddChord(CScBar* bar, int step)
+    static CScStem* AddChord(CScBar* bar, int step, int code = 3, int time = 0)
     {
         auto* chord = new CScStem(bar);
-        chord->SetNoteDuration(3, 0);
+        chord->SetNoteDuration(static_cast<unsigned char>(code), 0);
+        chord->SetTimePosition(time);
         chord->SetVoice(1);
         bar->AddSubObject(chord);
         auto* head = new CScNoteHead(chord);
         head->SetDiat(static_cast<unsigned char>(step));
         chord->InsertNoteHead(head);
+        return chord;
     }
     // Per system: the steps of its shown staves, bar by bar ("0 1 | 2 3" for two staves of two bars).
     QStringList Layout() const
@@ -141,6 +146,31 @@ TEST_F(StaffConnectChangeTest, ConnectOneToThreeMakesTwoSystemsOfThreeOutOfSixAn
     EXPECT_EQ(Layout(), before);
     EXPECT_EQ(m_score->GetPartList()->GetPartCount(), 1);
     EXPECT_EQ(TempoMarks(m_score->GetPartList()->GetGuideStaff()->GetGuideBarAt(7)), 1);
+}
+
+TEST_F(StaffConnectChangeTest, BeamedChordsMoveWithTheirBeamIntoTheJoinedSystem)
+{
+    Build(1, 3);
+    // Two beamed eighths after the quarter of bar 3, the first bar of the second system.
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(2);
+    CScStem* a = AddChord(bar, 40, 4, 480);
+    CScStem* b = AddChord(bar, 41, 4, 720);
+    auto* beam = qobject_cast<CScBeam*>(a->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(beam->SetBeamNotes(a, b, true));
+
+    Press(QStringLiteral("1."), QStringLiteral("3."), "pushButton_Link");
+    EXPECT_EQ(Layout(), QStringList({QStringLiteral("0 1 | 2+40+41 3 | 4 5")}));
+    CScBar* moved = m_score->GetStaffAt(1)->GetBarAt(0);
+    QVector<CScStem*> eighths;
+    for (CScObject* sub = moved->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* chord = qobject_cast<CScStem*>(sub); chord && chord->GetNoteHead(0)->GetDiat() >= 40)
+            eighths << chord;
+    }
+    ASSERT_EQ(eighths.size(), 2);
+    ASSERT_NE(eighths[0]->GetBeam(), nullptr);
+    EXPECT_EQ(eighths[0]->GetBeam(), eighths[1]->GetBeam());
+    EXPECT_NE(eighths[0]->GetBeam(), beam);
 }
 
 TEST_F(StaffConnectChangeTest, ConnectFromTheSecondStaffLeavesTheFirstAlone)
