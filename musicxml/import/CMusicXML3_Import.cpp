@@ -864,6 +864,9 @@ void Importer::Build()
             part->SetProgramNo(-1);
     }
     ApplyStaffChanges();
+    // Part ids are the numbers system staves and the staff dialogs find staves by: every read part has one.
+    m_pScore->AssignMissingPartIDs();
+    m_pScore->RepairSystemStaffNumbers();
     // Multi-bar rests cover their bars; one never runs past the last bar.
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     for (auto it = m_multiRests.begin(); it != m_multiRests.end(); ++it) {
