@@ -96,7 +96,8 @@ void CScScore::UpdateSystemIndents()
                                         left + system->GetIndent() - before);
             if (target != left) {
                 system->SetPosX(target);
-                system->ChangeWidth(static_cast<short>(right - target), false, true);
+                // The bars share the new width, so the last one still ends at the right edge.
+                system->ChangeWidth(static_cast<short>(right - target), true, true);
             }
             system->Invalidate();
         }

@@ -701,10 +701,17 @@ TEST_F(ToolWindowsTest, OrganizeStavesMakesRoomForABraceInEverySystemAndBarLines
         int nRight;
         bool operator==(const Edges& other) const { return nLeft == other.nLeft && nRight == other.nRight; }
     };
+    // The system's edges; its right edge is where its bars end, so a system whose width changed without its
+    // bars following shows here.
     auto edges = [&] {
         QVector<Edges> all;
-        for (CScSystem* system = pThree->GetFirstSystem(); system; system = system->GetNextSystem())
-            all.append({system->GetPosX(), system->GetPosX() + system->GetWidth()});
+        for (CScSystem* system = pThree->GetFirstSystem(); system; system = system->GetNextSystem()) {
+            int bars = 0;
+            for (int i = 0; i < system->GetBarCount(); ++i)
+                bars += system->GetBarColumn(i) ? system->GetBarColumn(i)->GetViewWidth() : 0;
+            EXPECT_EQ(bars, system->GetWidth());
+            all.append({system->GetPosX(), system->GetPosX() + bars});
+        }
         return all;
     };
     auto press = [&](int nType, bool bConnect) {
