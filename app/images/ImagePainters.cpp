@@ -1211,10 +1211,12 @@ QImage TupletPreviewGround()
         // F in the lowest space; the stems reach the top line, under the mark above.
         const double y = bottom - s / 2;
         QPainterPath head;
-        head.addText(QPointF(x, y), MusicFont(4 * s), QString(Glyphs().GetFilledNoteHead(0)));
+        head.addText(QPointF(x, y), MusicFont(4 * s), QString(Glyphs().GetNoteHead(4)));
         p.fillPath(head, ink);
+        // The stem stands at the head's right side; a head's width is about a space and a fifth.
         const QRectF box = head.boundingRect();
-        p.fillRect(QRectF(box.right() - 1.0, y - 3.5 * s, 1.0, 3.5 * s), ink);
+        const double right = box.width() > 0.5 * s && box.width() < 2 * s ? box.right() : x + 1.2 * s;
+        p.fillRect(QRectF(right - 1.2, y - 3.5 * s, 1.2, 3.5 * s), ink);
     }
     return image;
 }
