@@ -408,6 +408,8 @@ private:
     std::map<const CScPart*, std::set<int>> m_slurNumbersInUse;
     int SlurNumber(CScPart* part, const CScSlur* slur);
     void AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note);
+    // The start and stop marks of the tuplets the chord or rest begins or ends, with their bracket and number.
+    void AddTupletMarks(MxElement& element, CScBaseNote* note);
     double m_fUnitsPerMM = 0.0;
     int m_nQuarter;
     long long m_nDivisions = 1;
@@ -1741,8 +1743,11 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                 element->AddChild(std::move(notations));
         }
     }
-    if (!chordMember)
+    if (!chordMember) {
         AddSlurs(*element, part, note);
+        if (!measureRest)
+            AddTupletMarks(*element, note);
+    }
     if (head && head->GetTieCount() > 0) {
         MxElement* notations = element->AddChild(kNotations);
         for (int t = 0; t < head->GetTieCount(); ++t) {
@@ -1771,6 +1776,41 @@ int Exporter::SlurNumber(CScPart* part, const CScSlur* slur)
     inUse.insert(number);
     m_slurNumbers[slur] = number;
     return number;
+}
+
+void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
+{
+    MxElement* notations = nullptr;
+    // Stops before starts, so that a tuplet ending where the next one begins frees its number first; the
+    // outermost tuplet is number 1.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < note->GetTupletCount(); ++i) {
+            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+            if (!tuplet || tuplet->IsDeleted() || tuplet->GetKindA() <= 0 || tuplet->GetKindB() <= 0)
+                continue;
+            const bool starts = tuplet->GetFirstNote() == note;
+            const bool stops = tuplet->GetLastNote() == note;
+            if ((pass == 0 && !stops) || (pass == 1 && !starts))
+                continue;
+            if (!notations)
+                notations = element.AddChild(kNotations);
+            MxElement* mark = notations->AddChild(kTuplet);
+            mark->AddAttribute(QStringLiteral("type"), pass == 0 ? QStringLiteral("stop") : QStringLiteral("start"));
+            mark->AddAttribute(QStringLiteral("number"), QString::number(i + 1));
+            if (pass == 0)
+                continue;
+            // A hidden tuplet shows neither bracket nor number.
+            const bool shown = tuplet->IsVisible();
+            const bool bracket = shown && tuplet->GetBraceShape() != 2;
+            mark->AddAttribute(QStringLiteral("bracket"), bracket ? QStringLiteral("yes") : QStringLiteral("no"));
+            if (bracket)
+                mark->AddAttribute(QStringLiteral("line-shape"), tuplet->GetBraceShape() == 1 ? QStringLiteral("curved")
+                                                                                          : QStringLiteral("straight"));
+            mark->AddAttribute(QStringLiteral("show-number"), !shown                        ? QStringLiteral("none")
+                                                              : tuplet->IsViewTwoNumber() ? QStringLiteral("both")
+                                                                                          : QStringLiteral("actual"));
+        }
+    }
 }
 
 void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)

@@ -96,6 +96,10 @@ struct OpenTuplet
     int normal = 0;
     int count = 0;
     bool explicitBracket = false;
+    // How the start mark asks the bracket and the number to show; empty attributes leave the tuplet's own.
+    QString bracket;
+    QString lineShape;
+    QString showNumber;
     // The notes in the order they were read: the bar's object list need not keep that order (a note read
     // after a direction may stand before its neighbour there), so walking it from first to last could take
     // in a note outside the tuplet.
@@ -888,6 +892,9 @@ void Importer::Build()
             part->SetProgramNo(-1);
     }
     ApplyStaffChanges();
+    // Part ids are the numbers system staves and the staff dialogs find staves by: every read part has one.
+    m_pScore->AssignMissingPartIDs();
+    m_pScore->RepairSystemStaffNumbers();
     // Multi-bar rests cover their bars; one never runs past the last bar.
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     for (auto it = m_multiRests.begin(); it != m_multiRests.end(); ++it) {
@@ -1386,6 +1393,16 @@ void Importer::FinishTuplet(PartState& state, int key)
     if (!tuplet)
         return;
     tuplet->SetKind(static_cast<short>(open.actual), static_cast<short>(open.normal));
+    // A bracket is straight unless drawn curved; without one only the number shows, and with no number
+    // either nothing of the tuplet shows. A number alone cannot be hidden under a bracket: it then shows.
+    if (open.bracket == QLatin1String("yes"))
+        tuplet->SetBraceShape(open.lineShape == QLatin1String("curved") ? 1 : 0);
+    else if (open.bracket == QLatin1String("no"))
+        tuplet->SetBraceShape(2);
+    if (open.showNumber == QLatin1String("both"))
+        tuplet->SetViewTwoNumber(true);
+    else if (open.showNumber == QLatin1String("none") && open.bracket == QLatin1String("no"))
+        tuplet->SetVisible(false);
     tuplet->SetFirstNote(open.first);
     tuplet->SetLastNote(open.last);
     for (CScBaseNote* note : open.notes)
@@ -1613,6 +1630,7 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
     // Slurs and tuplet brackets of the notations.
     bool tupletStart = false;
     bool tupletStop = false;
+    const MxElement* tupletStartMark = nullptr;
     if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
         for (const auto& child : notations->GetChildren()) {
             if (child->GetKind() == MxKind::kSlur && !restElement && !chordMember) {
@@ -1628,6 +1646,8 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                         m_slurs.push_back({state.part, from, note, kind});
                 }
             } else if (child->GetKind() == MxKind::kTuplet) {
+                if (child->GetAttribute("type") == QLatin1String("start") && !tupletStartMark)
+                    tupletStartMark = child.get();
                 tupletStart |= child->GetAttribute("type") == QLatin1String("start");
                 tupletStop |= child->GetAttribute("type") == QLatin1String("stop");
             }
@@ -1681,6 +1701,11 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 open.actual = actual;
                 open.normal = normal;
                 open.explicitBracket = tupletStart;
+                if (tupletStartMark) {
+                    open.bracket = tupletStartMark->GetAttribute("bracket");
+                    open.lineShape = tupletStartMark->GetAttribute("line-shape");
+                    open.showNumber = tupletStartMark->GetAttribute("show-number");
+                }
                 it = state.openTuplets.insert(tupletKey, open);
             }
             it->last = note;

@@ -38,8 +38,10 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 
 #include <QCheckBox>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -683,6 +685,81 @@ TEST_F(ToolWindowsTest, OrganizeStavesRewritesTheBraceMarksOfTheRangeAndRepairsT
         pFive->Undo();
         EXPECT_EQ(marks(), c.before);
     }
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+}
+
+TEST_F(ToolWindowsTest, OrganizeStavesMakesRoomForABraceInEverySystemAndBarLinesNeedNone)
+{
+    auto pThree = kit::MakeNewScore({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 8);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pThree.get(), false));
+    pThree->SetCaretBar(pThree->GetStaffAt(0)->GetBarAt(0));
+    for (int i = 0; i < 3; ++i)
+        pThree->GetStaffAt(i)->GetPart()->SetPartID(static_cast<short>(i + 1));
+    struct Edges
+    {
+        int nLeft;
+        int nRight;
+        bool operator==(const Edges& other) const { return nLeft == other.nLeft && nRight == other.nRight; }
+    };
+    // The system's edges; its right edge is where its bars end, so a system whose width changed without its
+    // bars following shows here.
+    auto edges = [&] {
+        QVector<Edges> all;
+        for (CScSystem* system = pThree->GetFirstSystem(); system; system = system->GetNextSystem()) {
+            int bars = 0;
+            for (int i = 0; i < system->GetBarCount(); ++i)
+                bars += system->GetBarColumn(i) ? system->GetBarColumn(i)->GetViewWidth() : 0;
+            EXPECT_EQ(bars, system->GetWidth());
+            all.append({system->GetPosX(), system->GetPosX() + bars});
+        }
+        return all;
+    };
+    auto press = [&](int nType, bool bConnect) {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pOrganize = qobject_cast<CDlgStaffConnect*>(pModal);
+            ASSERT_NE(pOrganize, nullptr);
+            pOrganize->findChild<QRadioButton*>(nType == 0 ? QStringLiteral("radioButton_MeasLine")
+                                                           : QStringLiteral("radioButton_BowBundle"))
+                ->click();
+            EXPECT_TRUE(pOrganize->Preview()->styleSheet().contains(QStringLiteral("IMG_StaffConnect%1").arg(nType + 1)));
+            pOrganize->FromBox()->setCurrentIndex(0);
+            pOrganize->ToBox()->setCurrentIndex(2);
+            pOrganize->findChild<QPushButton*>(bConnect ? QStringLiteral("pushButton_Link")
+                                                        : QStringLiteral("pushButton_Divistion"))
+                ->click();
+            if (bConnect && nType == 1)
+                EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("organize_staves_brace.png"))));
+            pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Cancel"))->click();
+        });
+        Action("actionOrganize_Staves")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    };
+    const QVector<Edges> before = edges();
+    ASSERT_FALSE(before.isEmpty());
+
+    press(0, true);
+    EXPECT_EQ(edges(), before) << "bar lines through the gaps take no room before the staves";
+
+    press(1, true);
+    const QVector<Edges> braced = edges();
+    ASSERT_EQ(braced.size(), before.size());
+    for (int i = 0; i < braced.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(braced[i].nLeft, before[i].nLeft);
+        EXPECT_EQ(braced[i].nRight, before[i].nRight);
+    }
+    const CScSystem* first = pThree->GetFirstSystem();
+    EXPECT_GT(first->GetIndent(), 0);
+    EXPECT_GE(braced[0].nLeft - pThree->GetPage(0)->GetLeftMargin(), first->GetIndent());
+
+    // The brace gone, its room goes too; Undo brings the brace and its room back.
+    press(1, false);
+    for (int i = 0; i < braced.size(); ++i)
+        EXPECT_LT(edges()[i].nLeft, braced[i].nLeft) << i;
+    pThree->Undo();
+    EXPECT_EQ(edges(), braced);
+    pThree->Undo();
+    EXPECT_EQ(edges(), before);
     Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
 }
 
