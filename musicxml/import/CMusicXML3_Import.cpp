@@ -1588,7 +1588,10 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 tieStop |= child->GetAttribute("type") == QLatin1String("stop");
             }
         }
-        if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
+        // A note may carry several notations elements (a mark's, the slurs', the ties'): each counts.
+        for (const auto& notations : element.GetChildren()) {
+            if (notations->GetKind() != MxKind::kNotations)
+                continue;
             for (const auto& child : notations->GetChildren()) {
                 if (child->GetKind() == MxKind::kTied) {
                     const bool starts = child->GetAttribute("type") == QLatin1String("start");
@@ -1631,7 +1634,9 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
     bool tupletStart = false;
     bool tupletStop = false;
     const MxElement* tupletStartMark = nullptr;
-    if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
+    for (const auto& notations : element.GetChildren()) {
+        if (notations->GetKind() != MxKind::kNotations)
+            continue;
         for (const auto& child : notations->GetChildren()) {
             if (child->GetKind() == MxKind::kSlur && !restElement && !chordMember) {
                 const int number = child->GetAttributeInt("number", 1);
