@@ -8,6 +8,7 @@
 #include "dialogs/bars/CDlgInsertPage.h"
 #include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CMixerTrackItem.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "editor/CScoreView.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -177,8 +178,9 @@ TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAga
     Check("actionMixer_4");
     CDlgMixer* pMixer = Window().GetMixer();
     ASSERT_NE(pMixer, nullptr);
-    EXPECT_EQ(pMixer->GetStripCount(), 2);
-    EXPECT_EQ(pMixer->GetStripName(1), QStringLiteral("Oboe"));
+    ASSERT_EQ(pMixer->GetTrackItems().size(), 2);
+    EXPECT_EQ(pMixer->GetTrackItems()[1]->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"))->text(),
+              QStringLiteral("Oboe"));
 
     Action("actionMixer_4")->trigger();
     EXPECT_FALSE(Action("actionMixer_4")->isChecked());
@@ -192,11 +194,11 @@ TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAga
     Action("actionMixer_4")->trigger();
     EXPECT_EQ(Window().GetMixer(), pMixer);
     EXPECT_TRUE(pMixer->isVisible());
-    EXPECT_EQ(pMixer->GetStripCount(), 3);
+    EXPECT_EQ(pMixer->GetTrackItems().size(), 3);
     EXPECT_EQ(SettingsValueToInt(Stored("ShowMixerDialog"), 0), 1);
     Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
     EXPECT_EQ(pMixer->GetScore(), m_pScore.get()) << "the frame's new score reaches the mixer";
-    EXPECT_EQ(pMixer->GetStripCount(), 2);
+    EXPECT_EQ(pMixer->GetTrackItems().size(), 2);
 }
 
 TEST_F(ToolWindowsTest, TheMixersTransposeReachesThePartOfTheStaff)
