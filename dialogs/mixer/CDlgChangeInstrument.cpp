@@ -96,4 +96,6 @@ void CDlgChangeInstrument::ApplyRow(CScPart* part, CScStaff* source, const CDefa
     for (int s = 0; s < part->GetStaffCount(); ++s)
         setting.ApplyToStaff(part->GetStaffAt(s));
     part->ApplyInstrumentName(setting.m_strName, false);
+    // The mixer's instrument menu and the next change of instrument find the part's row by this name.
+    part->SetInstrumentName(setting.m_strName);
 }

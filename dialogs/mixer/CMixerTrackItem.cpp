@@ -156,7 +156,8 @@ CMixerTrackItem::PartState CMixerTrackItem::ReadPartState() const
         state.bSolo = staff->GetSpecialMode() == 2;
         state.nChannel = staff->GetPlayChannelNo(PlaysOnOwnChannels()) + 1;
     }
-    state.strName = m_pStaff ? QString(m_pStaff->GetStaffName()) : QString();
+    // The staff name's lines come joined with a closing blank, which the field would keep in an edited name.
+    state.strName = m_pStaff ? QString(m_pStaff->GetStaffName()).trimmed() : QString();
     if (state.strName.isEmpty())
         state.strName = tr("Piano");
     state.nTranspose = m_pPart ? m_pPart->GetNoteTransposeEffect().GetTranspose() : 0;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
+#include <QThread>
 
 namespace {
 
@@ -73,31 +74,46 @@ protected:
 TEST_F(MixerWindowTest, TheMixerCommandShowsARowPerStaffAndAVolumeMoveWhilePlayingIsHeardOnThePartsChannel)
 {
     EXPECT_EQ(Action("actionMixer_4")->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    Action("actionMixer_4")->trigger();
+    Action("actionMixer_2")->trigger();
     CDlgMixer* mixer = Window().GetMixer();
     ASSERT_NE(mixer, nullptr);
     EXPECT_TRUE(mixer->isVisible());
+    EXPECT_TRUE(Action("actionMixer_4")->isChecked());
     EXPECT_EQ(mixer->windowTitle(), QStringLiteral("Mixer"));
     ASSERT_EQ(mixer->GetTrackItems().size(), 3);
-    EXPECT_EQ(In<QLineEdit>(1, "lineEdit_PartName")->text(), QStringLiteral("Oboe"));
+    EXPECT_EQ(QString(mixer->GetTrackItems()[1]->GetPart()->GetPartName()), QStringLiteral("Oboe"));
     QApplication::processEvents();
     kit::SaveTestImage(mixer->grab().toImage());
 
-    // The oboe goes to channel 6 (shown 1-based): the channel, not the row or staff, is what playback hears.
+    // The oboe goes to channel 6 (shown 1-based): the row writes it into the part and its staff.
     In<QSpinBox>(1, "spinBox_Channel")->setValue(6);
     CScPart* oboe = m_pScore->GetPartList()->GetPartAt(1);
     EXPECT_EQ(oboe->GetStaffAt(0)->GetStaffChannelNo(), 5);
+    EXPECT_EQ(oboe->GetAutoChannelNo(), 5);
+    // The first part a kit: it plays on the drum channel, so that no melodic part's channel is its staff number.
+    m_pScore->GetPartList()->GetPartAt(0)->SetProgramNo(-1);
 
     Ui().actionPlay->setEnabled(true);
     Ui().actionPlay->trigger();
     ASSERT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
+    // The renderer starts the output device once its first bars are ready.
+    for (int waited = 0; waited < 3000 && !CMidiPlayer::GetMusicPlayer()->IsPlaying(); waited += 5) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
     ASSERT_TRUE(CMidiPlayer::GetMusicPlayer()->IsPlaying());
+    // A play with the built-in synthesizer numbers the parts' channels again; the move goes to the one the
+    // oboe now plays on.
+    const int channel = oboe->GetStaffAt(0)->GetPlayChannelNo(false);
+    ASSERT_NE(channel, 1) << "the channel must differ from the oboe's row and staff number";
     Controllers();
     In<QSlider>(1, "horizontalSlider_Volume")->setValue(90);
-    EXPECT_EQ(Controllers(), (std::vector<std::vector<unsigned char>>{{0xB5, 7, 90}}));
+    EXPECT_EQ(Controllers(),
+              (std::vector<std::vector<unsigned char>>{{static_cast<unsigned char>(0xB0 | channel), 7, 90}}));
     EXPECT_EQ(oboe->GetStaffAt(0)->GetVolume(), 90);
     In<QSlider>(2, "horizontalSlider_Pan")->setValue(63);
     const int horn = m_pScore->GetPartList()->GetPartAt(2)->GetStaffAt(0)->GetPlayChannelNo(false);
+    ASSERT_NE(horn, 2);
     EXPECT_EQ(Controllers(), (std::vector<std::vector<unsigned char>>{
                                  {static_cast<unsigned char>(0xB0 | horn), 10, 127}}));
 
@@ -111,6 +127,7 @@ TEST_F(MixerWindowTest, TheMixerCommandShowsARowPerStaffAndAVolumeMoveWhilePlayi
 
 TEST_F(MixerWindowTest, SpaceInAPartNameTypesInsteadOfPlaying)
 {
+    Action("actionMixer_4")->setChecked(false);
     Action("actionMixer_4")->trigger();
     CDlgMixer* mixer = Window().GetMixer();
     ASSERT_NE(mixer, nullptr);

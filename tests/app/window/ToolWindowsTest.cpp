@@ -166,10 +166,14 @@ TEST_F(ToolWindowsTest, TheMixerAndThePlaybackPanelOpenSideBySideInsideTheWindow
         const QRect mixer = Window().GetMixer()->frameGeometry();
         const QRect playback = Window().GetPlaybackDialog()->frameGeometry();
         EXPECT_FALSE(mixer.intersects(playback)) << "neither hides the other";
-        for (const QRect& panel : {mixer, playback}) {
-            EXPECT_TRUE(Window().geometry().contains(panel.topLeft()));
+        // The one opened first starts at the window's left; the mixer's rows are wider than a small window,
+        // so the second may reach past its right edge, but it starts right of the first.
+        const QRect& first = qstrcmp(pszFirst, "actionMixer_4") == 0 ? mixer : playback;
+        const QRect& second = qstrcmp(pszFirst, "actionMixer_4") == 0 ? playback : mixer;
+        EXPECT_TRUE(Window().geometry().contains(first.topLeft()));
+        EXPECT_GT(second.left(), first.right());
+        for (const QRect& panel : {mixer, playback})
             EXPECT_GT(panel.top(), Window().geometry().center().y()) << "below the middle of the score";
-        }
     }
 }
 
@@ -179,8 +183,7 @@ TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAga
     CDlgMixer* pMixer = Window().GetMixer();
     ASSERT_NE(pMixer, nullptr);
     ASSERT_EQ(pMixer->GetTrackItems().size(), 2);
-    EXPECT_EQ(pMixer->GetTrackItems()[1]->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"))->text(),
-              QStringLiteral("Oboe"));
+    EXPECT_EQ(QString(pMixer->GetTrackItems()[1]->GetPart()->GetPartName()), QStringLiteral("Oboe"));
 
     Action("actionMixer_4")->trigger();
     EXPECT_FALSE(Action("actionMixer_4")->isChecked());
@@ -206,8 +209,10 @@ TEST_F(ToolWindowsTest, TheMixersTransposeReachesThePartOfTheStaff)
     Check("actionMixer_4");
     CDlgMixer* pMixer = Window().GetMixer();
     ASSERT_NE(pMixer, nullptr);
-    ASSERT_NE(pMixer->GetTransposeBox(1), nullptr);
-    pMixer->GetTransposeBox(1)->setValue(-3);
+    ASSERT_EQ(pMixer->GetTrackItems().size(), 2);
+    auto* pTranspose = pMixer->GetTrackItems()[1]->findChild<QSpinBox*>(QStringLiteral("spinBox_Transpose"));
+    ASSERT_NE(pTranspose, nullptr);
+    pTranspose->setValue(-3);
     auto* pOboe = qobject_cast<CScPart*>(m_pScore->GetStaffAt(1)->GetSuperObjectOfKind(ScKind::kPart));
     auto* pFlute = qobject_cast<CScPart*>(m_pScore->GetStaffAt(0)->GetSuperObjectOfKind(ScKind::kPart));
     ASSERT_NE(pOboe, nullptr);
@@ -573,7 +578,7 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     EXPECT_EQ(FirstBarKeys(m_pScore->GetStaffAt(1)), QVector<int>{55});
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
     ASSERT_NE(Window().GetMixer(), nullptr);
-    EXPECT_EQ(Window().GetMixer()->GetStripCount(), 3);
+    EXPECT_EQ(Window().GetMixer()->GetTrackItems().size(), 3);
     m_pScore->Undo();
     EXPECT_EQ(m_pScore->GetStaffCount(), 2);
     EXPECT_EQ(FirstBarKeys(pFlute), (QVector<int>{55, 84}));

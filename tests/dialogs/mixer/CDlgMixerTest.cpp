@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -212,6 +213,19 @@ TEST_F(CDlgMixerTest, ChoosingAnInstrumentIsOneUndoStepAndReportsItsSoundOnThePa
 {
     auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 2);
     CScPart* oboe = score->GetPartList()->GetPartAt(1);
+    // Each part on a channel of its own, so that the new sound clashes with nothing.
+    for (int p = 0; p < 2; ++p) {
+        CScPart* part = score->GetPartList()->GetPartAt(p);
+        part->SetAutoChannelNo(static_cast<unsigned char>(p));
+        part->GetStaffAt(0)->SetStaffChannelNo(static_cast<unsigned char>(p), false);
+    }
+    QStringList warnings;
+    uitest::ModalDriver driver([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            warnings << box->text();
+            box->accept();
+        }
+    });
     CDlgMixer mixer(score.get(), nullptr);
     CMixerTrackItem* row = mixer.GetTrackItems().value(1);
     ASSERT_NE(row, nullptr);
@@ -233,6 +247,7 @@ TEST_F(CDlgMixerTest, ChoosingAnInstrumentIsOneUndoStepAndReportsItsSoundOnThePa
     ASSERT_EQ(sound.count(), 1);
     EXPECT_EQ(sound[0][0].toInt(), row->GetChannel());
     EXPECT_EQ(sound[0][1].toInt(), oboe->GetProgramNo());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('|')).toStdString();
 
     score->GetActionManager()->Undo();
     EXPECT_EQ(QString(oboe->GetPartName()), QStringLiteral("Oboe"));
