@@ -17,6 +17,7 @@
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -143,6 +144,26 @@ TEST_F(MixerWindowTest, SpaceInAPartNameTypesInsteadOfPlaying)
     name->clearFocus();
     Ui().actionPlay_Score_Stop_Score->trigger();
     EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MixerWindowTest, ALanguageSwitchRetitlesTheOpenMixer)
+{
+    Action("actionMixer_2")->trigger();
+    CDlgMixer* mixer = Window().GetMixer();
+    ASSERT_NE(mixer, nullptr);
+    auto* volume = mixer->findChild<QLabel*>(QStringLiteral("label_10"));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->text(), QStringLiteral("Volume"));
+    Window().OnCmd_LanguageKind(1);
+    EXPECT_EQ(mixer->windowTitle(), QStringLiteral("Mischpult"));
+    EXPECT_EQ(volume->text(), QStringLiteral("Lautstärke"));
+    Window().OnCmd_LanguageKind(0);
+    EXPECT_EQ(mixer->windowTitle(), QStringLiteral("Mixer"));
+    EXPECT_EQ(volume->text(), QStringLiteral("Volume"));
 }
 
 } // namespace
