@@ -104,15 +104,25 @@ void CDlgMixer::Retranslate()
         m_apHeaders[i]->setText(tr(kHeaderColumns[i].text));
 }
 
-void CDlgMixer::ConnectScore(CScScore* pOldScore)
+void CDlgMixer::ConnectScore(CScScore*)
 {
-    if (pOldScore)
-        disconnect(pOldScore, &CScScore::instrumentChanged, this, &CDlgMixer::onScoreInstrumentChanged);
+    // The frame may delete a score before it names the next one: the links are undone through their handles,
+    // never through the old score, which may be gone.
+    disconnect(m_instrumentLink);
+    disconnect(m_destroyedLink);
+    if (!m_pScore)
+        return;
     // Queued: the score tells of a change while it is still making it, and the rows must not go under a
     // row's own handler.
-    if (m_pScore)
-        connect(m_pScore, &CScScore::instrumentChanged, this, &CDlgMixer::onScoreInstrumentChanged,
-                Qt::QueuedConnection);
+    m_instrumentLink = connect(m_pScore, &CScScore::instrumentChanged, this, &CDlgMixer::onScoreInstrumentChanged,
+                               Qt::QueuedConnection);
+    // Rows of a deleted score would act on its freed parts; they go with it.
+    m_destroyedLink = connect(m_pScore, &QObject::destroyed, this, [this] {
+        m_pScore = nullptr;
+        disconnect(m_instrumentLink);
+        disconnect(m_destroyedLink);
+        FillTracks();
+    });
 }
 
 QList<CMixerTrackItem*> CDlgMixer::GetTrackItems() const

@@ -74,4 +74,6 @@ private:
     QWidget m_widgetTracks;
     QVBoxLayout m_layoutTracks;
     CScScore* m_pScore;
+    QMetaObject::Connection m_instrumentLink;
+    QMetaObject::Connection m_destroyedLink;
 };

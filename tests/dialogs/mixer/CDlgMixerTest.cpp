@@ -285,6 +285,24 @@ TEST_F(CDlgMixerTest, AStaffMoreRebuildsTheRowsAndAnInstrumentChangeOnlyRefreshe
     EXPECT_EQ(m_pMixer->GetTrackItems().size(), 3);
 }
 
+TEST_F(CDlgMixerTest, AScoreDeletedBeforeTheNextIsNamedTakesItsRowsAlong)
+{
+    auto first = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 2);
+    CDlgMixer mixer(first.get(), nullptr);
+    ASSERT_EQ(mixer.GetTrackItems().size(), 2);
+    // A change told just before the score goes arrives after it.
+    emit first->instrumentChanged();
+    first.reset();
+    EXPECT_EQ(mixer.GetScore(), nullptr);
+    EXPECT_TRUE(mixer.GetTrackItems().isEmpty());
+    QApplication::processEvents();
+
+    auto second = kit::MakeNewScore({QStringLiteral("Horn")}, 2);
+    mixer.onScoreChanged(second.get());
+    ASSERT_EQ(mixer.GetTrackItems().size(), 1);
+    EXPECT_EQ(mixer.GetTrackItems()[0]->GetPart(), second->GetPartList()->GetPartAt(0));
+}
+
 TEST_F(CDlgMixerTest, ClosingReportsTheResultItHeldAndEmitsNoRejection)
 {
     Make({1});
