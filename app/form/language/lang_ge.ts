@@ -2102,36 +2102,6 @@
     </message>
 </context>
 <context>
-    <name>CDlgStart</name>
-    <message>
-        <source>Import from Scanner</source>
-        <translation>Bild einscannen</translation>
-    </message>
-    <message>
-        <source>Import Image/PDF file(s)</source>
-        <translation>Bild/PDF importieren</translation>
-    </message>
-    <message>
-        <source>Import from App</source>
-        <translation>App-Aufnahme importieren</translation>
-    </message>
-    <message>
-        <source>Open Project</source>
-        <translation>Projekt öffnen</translation>
-    </message>
-</context>
-<context>
-    <name>CDlgCantivoMode</name>
-    <message>
-        <source>Scan Mode</source>
-        <translation>Scan Modus</translation>
-    </message>
-    <message>
-        <source>Score Mode</source>
-        <translation>Score Modus</translation>
-    </message>
-</context>
-<context>
     <name>CDlgMixer</name>
     <message>
         <source>Mixer</source>
@@ -2172,6 +2142,36 @@
     <message>
         <source>You cannot have different sounds on the same MIDI channel.</source>
         <translation>Auf einem MIDI-Kanal können keine verschiedenen Klänge liegen.</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgStart</name>
+    <message>
+        <source>Import from Scanner</source>
+        <translation>Bild einscannen</translation>
+    </message>
+    <message>
+        <source>Import Image/PDF file(s)</source>
+        <translation>Bild/PDF importieren</translation>
+    </message>
+    <message>
+        <source>Import from App</source>
+        <translation>App-Aufnahme importieren</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgCantivoMode</name>
+    <message>
+        <source>Scan Mode</source>
+        <translation>Scan Modus</translation>
+    </message>
+    <message>
+        <source>Score Mode</source>
+        <translation>Score Modus</translation>
     </message>
 </context>
 </TS>
