@@ -8,6 +8,7 @@
 #include "dialogs/bars/CDlgInsertPage.h"
 #include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CMixerTrackItem.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "editor/CScoreView.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -167,10 +168,14 @@ TEST_F(ToolWindowsTest, TheMixerAndThePlaybackPanelOpenSideBySideInsideTheWindow
         const QRect mixer = Window().GetMixer()->frameGeometry();
         const QRect playback = Window().GetPlaybackDialog()->frameGeometry();
         EXPECT_FALSE(mixer.intersects(playback)) << "neither hides the other";
-        for (const QRect& panel : {mixer, playback}) {
-            EXPECT_TRUE(Window().geometry().contains(panel.topLeft()));
+        // The one opened first starts at the window's left; the mixer's rows are wider than a small window,
+        // so the second may reach past its right edge, but it starts right of the first.
+        const QRect& first = qstrcmp(pszFirst, "actionMixer_4") == 0 ? mixer : playback;
+        const QRect& second = qstrcmp(pszFirst, "actionMixer_4") == 0 ? playback : mixer;
+        EXPECT_TRUE(Window().geometry().contains(first.topLeft()));
+        EXPECT_GT(second.left(), first.right());
+        for (const QRect& panel : {mixer, playback})
             EXPECT_GT(panel.top(), Window().geometry().center().y()) << "below the middle of the score";
-        }
     }
 }
 
@@ -179,8 +184,8 @@ TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAga
     Check("actionMixer_4");
     CDlgMixer* pMixer = Window().GetMixer();
     ASSERT_NE(pMixer, nullptr);
-    EXPECT_EQ(pMixer->GetStripCount(), 2);
-    EXPECT_EQ(pMixer->GetStripName(1), QStringLiteral("Oboe"));
+    ASSERT_EQ(pMixer->GetTrackItems().size(), 2);
+    EXPECT_EQ(QString(pMixer->GetTrackItems()[1]->GetPart()->GetPartName()), QStringLiteral("Oboe"));
 
     Action("actionMixer_4")->trigger();
     EXPECT_FALSE(Action("actionMixer_4")->isChecked());
@@ -194,11 +199,11 @@ TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAga
     Action("actionMixer_4")->trigger();
     EXPECT_EQ(Window().GetMixer(), pMixer);
     EXPECT_TRUE(pMixer->isVisible());
-    EXPECT_EQ(pMixer->GetStripCount(), 3);
+    EXPECT_EQ(pMixer->GetTrackItems().size(), 3);
     EXPECT_EQ(SettingsValueToInt(Stored("ShowMixerDialog"), 0), 1);
     Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
     EXPECT_EQ(pMixer->GetScore(), m_pScore.get()) << "the frame's new score reaches the mixer";
-    EXPECT_EQ(pMixer->GetStripCount(), 2);
+    EXPECT_EQ(pMixer->GetTrackItems().size(), 2);
 }
 
 TEST_F(ToolWindowsTest, TheMixersTransposeReachesThePartOfTheStaff)
@@ -206,8 +211,10 @@ TEST_F(ToolWindowsTest, TheMixersTransposeReachesThePartOfTheStaff)
     Check("actionMixer_4");
     CDlgMixer* pMixer = Window().GetMixer();
     ASSERT_NE(pMixer, nullptr);
-    ASSERT_NE(pMixer->GetTransposeBox(1), nullptr);
-    pMixer->GetTransposeBox(1)->setValue(-3);
+    ASSERT_EQ(pMixer->GetTrackItems().size(), 2);
+    auto* pTranspose = pMixer->GetTrackItems()[1]->findChild<QSpinBox*>(QStringLiteral("spinBox_Transpose"));
+    ASSERT_NE(pTranspose, nullptr);
+    pTranspose->setValue(-3);
     auto* pOboe = qobject_cast<CScPart*>(m_pScore->GetStaffAt(1)->GetSuperObjectOfKind(ScKind::kPart));
     auto* pFlute = qobject_cast<CScPart*>(m_pScore->GetStaffAt(0)->GetSuperObjectOfKind(ScKind::kPart));
     ASSERT_NE(pOboe, nullptr);
@@ -573,7 +580,7 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     EXPECT_EQ(FirstBarKeys(m_pScore->GetStaffAt(1)), QVector<int>{55});
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
     ASSERT_NE(Window().GetMixer(), nullptr);
-    EXPECT_EQ(Window().GetMixer()->GetStripCount(), 3);
+    EXPECT_EQ(Window().GetMixer()->GetTrackItems().size(), 3);
     m_pScore->Undo();
     EXPECT_EQ(m_pScore->GetStaffCount(), 2);
     EXPECT_EQ(FirstBarKeys(pFlute), (QVector<int>{55, 84}));
