@@ -156,8 +156,14 @@ void CScScore::ApplyTimeSignChange(void* data)
     }
 
     auto changeBar = [&](CScBar* bar) {
-        if (auto* own = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()))
+        if (auto* own = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign())) {
+            // Each bar's signature stays an object of its own: the part scores find their counterparts by
+            // id, so the template's id must not spread over the range.
+            const unsigned short id = own->GetObjectID();
             own->CopyTimeSign(timeSign);
+            if (own->GetObjectID() != id)
+                own->SetObjectID(static_cast<short>(id));
+        }
         if (CScGuideBar* column = bar->GetSuperGuideBar())
             AddDeferredRelayoutBar(bar), column->Invalidate();
         bar->SetViewAttrFlags(record->bAttrA, record->bAttrB);
