@@ -300,9 +300,10 @@ void CDlgOcrTimeSign::Load()
         int first = -1;
         int last = -1;
         selection->GetSelectRange(&first, &last, nullptr, nullptr, nullptr);
+        // A selection made from a later bar back to an earlier one reports its ends in that order.
         if (first >= 0 && last >= 0) {
-            m_nFirstBar = first + 1;
-            m_nLastBar = last + 1;
+            m_nFirstBar = std::min(first, last) + 1;
+            m_nLastBar = std::max(first, last) + 1;
         }
     }
     m_bShowTime = m_pTimeSign->IsStyleFlag0();

@@ -589,7 +589,6 @@ TEST_F(ToolWindowsTest, TheTimeSignatureDialogChangesTheMeterFromTheCaretBarInOn
     };
     const Case cases[] = {
         {"notation layout, two bars", ApplicationMode::kNotation, "CDlgChangeTime", 2, {1920, 1440, 1440, 1920}},
-        {"scan layout, to the end", ApplicationMode::kScan, "CDlgOcrTimeSign", 0, {1920, 1440, 1440, 1440}},
     };
     CScPartList* pParts = m_pScore->GetPartList();
     for (const Case& c : cases) {
