@@ -475,7 +475,9 @@ void CDlgOcrTimeSign::OnCmd_CaretBarChanged(int)
     if (m_bApplying)
         return;
     CScScore* score = CurrentScore();
-    CScBar* bar = score ? score->GetCurrentBar(false) : nullptr;
+    // The caret is set before a click changes the selection: the bar of a selection still standing from
+    // before would be the bar the user clicked away from.
+    CScBar* bar = score ? score->GetCurrentBar(true) : nullptr;
     auto* time = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr;
     if (!time)
         return;

@@ -195,6 +195,8 @@ TEST_F(TimeSignatureDialogTest, TheDialogFollowsTheCaretBar)
     QPointer<CDlgOcrTimeSign> dialog = Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->KindButton(CDlgOcrTimeSign::kKind4_4)->isChecked());
+    // A click sets the caret while the selection it replaces still stands.
+    m_pScore->GetSelect()->AddRangeForAllStaves(6, 7);
     m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(2));
     EXPECT_TRUE(dialog->KindButton(CDlgOcrTimeSign::kKind6_8)->isChecked());
     EXPECT_EQ(dialog->OtherUpEdit()->text(), QStringLiteral("6"));
@@ -206,6 +208,7 @@ TEST_F(TimeSignatureDialogTest, TheDialogFollowsTheCaretBar)
     EXPECT_EQ(Time(1, 2)->GetTimeUp(), 3);
     EXPECT_EQ(Time(1, 1)->GetTimeUp(), 4);
     EXPECT_EQ(Time(1, 3)->GetTimeUp(), 4);
+    EXPECT_EQ(Time(1, 6)->GetTimeUp(), 4);
 }
 
 // Far past the hundred staff-bars up to which a change used to be undoable.
