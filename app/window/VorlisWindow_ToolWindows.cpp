@@ -405,13 +405,15 @@ void VorlisWindow::OnCmd_actionChangeTimeSign()
         m_pChangeTimeDialog->activateWindow();
         return;
     }
+    auto* pTimeSign = qobject_cast<CScTimeSignMsg*>(pBar->GetTimeSign());
+    if (!pTimeSign)
+        return;
     QDialog* pDialog = nullptr;
     if (ApplicationMode::IsNotationLayout()) {
-        pDialog = new CDlgChangeTime(this, pScore, pBar);
+        auto* pChange = new CDlgChangeTime(this, pFrame);
+        pChange->SetTimeSign(pTimeSign);
+        pDialog = pChange;
     } else {
-        auto* pTimeSign = qobject_cast<CScTimeSignMsg*>(pBar->GetTimeSign());
-        if (!pTimeSign)
-            return;
         auto* pOcr = new CDlgOcrTimeSign(this, pFrame);
         pOcr->SetTimeSign(pTimeSign);
         pDialog = pOcr;

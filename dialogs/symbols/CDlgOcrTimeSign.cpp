@@ -3,14 +3,13 @@
 #include "dialogs/symbols/CDlgTimeSign_Composite.h"
 #include "dialogs/symbols/CDlgTimeSign_Preview.h"
 #include "dialogs/symbols/TimeNumerator.h"
+#include "dialogs/symbols/TimeSignKinds.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
-#include "foundation/draw/MusicFonts.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
-#include "score/fonts/CScKayFontCode.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/BarEditRecords.h"
 #include "score/root/CScScore.h"
@@ -29,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -40,44 +38,6 @@ namespace {
 constexpr int kActionTimeSign = MakeActionCode("TimS");
 constexpr int kEditActionNames = 4;
 constexpr int kTimeSignActionName = 208;
-
-// The denominators a bar can be written in, the items of the "Other" list.
-constexpr int kDenominators[] = {1, 2, 4, 8, 16, 32, 64, 128};
-
-struct KindValues
-{
-    const char* pszText;
-    int nDown;
-    bool bSymbol;
-};
-
-// Numerator text, denominator and symbol of the kinds 0 to 6; "Other" takes the two controls.
-constexpr KindValues kKinds[] = {
-    {"2", 2, false}, {"2", 4, false}, {"3", 4, false}, {"4", 4, false},
-    {"6", 8, false}, {"4", 4, true},  {"2", 2, true},
-};
-
-bool IsListedDenominator(int down)
-{
-    return std::find(std::begin(kDenominators), std::end(kDenominators), down) != std::end(kDenominators);
-}
-
-// The common-time or alla-breve sign of the music font, as the icon of its kind button.
-QIcon SymbolIcon(QChar glyph, const QSize& size)
-{
-    RegisterMusicFonts();
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QString(CScKayFontCode::GetInstance()->GetMusicFontName()));
-    // The sign spans two line spaces at an em of four.
-    font.setPixelSize(size.width() * 3 / 2);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QString(glyph));
-    return QIcon(pixmap);
-}
 
 CScBar* BarOf(CScObject* object)
 {
@@ -112,7 +72,6 @@ CDlgOcrTimeSign::CDlgOcrTimeSign(QWidget* parent, CFrameView* frame) : QDialog(p
     };
     QFont figures(QStringLiteral("Segoe UI"), 10);
     figures.setBold(true);
-    const CScScoreFontCode* table = CScKayFontCode::GetInstance();
     m_pKindMapper = new QSignalMapper(this);
     for (int kind = 0; kind < 8; ++kind) {
         auto* button = new QRadioButton(group);
@@ -123,7 +82,7 @@ CDlgOcrTimeSign::CDlgOcrTimeSign(QWidget* parent, CFrameView* frame) : QDialog(p
         } else if (kind == kKindCommon || kind == kKindCut) {
             button->setFont(QFont(QStringLiteral("Segoe UI"), 10));
             const QSize size = kind == kKindCommon ? QSize(26, 34) : QSize(26, 42);
-            button->setIcon(SymbolIcon(kind == kKindCommon ? table->GetCommonTime() : table->GetAllaBreve(), size));
+            button->setIcon(timesignkinds::SymbolIcon(kind, size));
             button->setIconSize(size);
         } else {
             button->setText(QLatin1String(buttons[kind].pszText));
@@ -192,8 +151,15 @@ CDlgOcrTimeSign::CDlgOcrTimeSign(QWidget* parent, CFrameView* frame) : QDialog(p
     connect(buttonBox, &QDialogButtonBox::rejected, this, &CDlgOcrTimeSign::on_pushButton_Cancel_clicked);
     QMetaObject::connectSlotsByName(this);
 
-    if (CScScore* score = CurrentScore())
+    if (CScScore* score = CurrentScore()) {
         connect(score, &CScScore::caretBarChanged, this, &CDlgOcrTimeSign::OnCmd_CaretBarChanged);
+        // The working copy hangs under a bar of this score: the dialog cannot outlive it.
+        connect(score, &QObject::destroyed, this, [this] {
+            m_pTimeSign.reset();
+            widget_PREVIEW->SetTimeSign(nullptr);
+            close();
+        });
+    }
 }
 
 CDlgOcrTimeSign::~CDlgOcrTimeSign() = default;
@@ -219,11 +185,7 @@ void CDlgOcrTimeSign::SetTimeSign(CScTimeSignMsg* timeSign)
 
 int CDlgOcrTimeSign::GetComboIndex(int nPakDown)
 {
-    for (int i = 1; i < 8; ++i) {
-        if (kDenominators[i] == nPakDown)
-            return i;
-    }
-    return 0;
+    return timesignkinds::ComboIndexOf(nPakDown);
 }
 
 void CDlgOcrTimeSign::DoDataExchange(bool bSaveAndValidate)
@@ -231,10 +193,7 @@ void CDlgOcrTimeSign::DoDataExchange(bool bSaveAndValidate)
     if (bSaveAndValidate) {
         m_strTimeText = CMString(lineEdit_OTHER_UP->text());
         // What the list shows: an item, or a number typed over it that CheckValues judges.
-        const int index = std::max(0, comboBox_OTHER_DOWN->currentIndex());
-        const QString shown = comboBox_OTHER_DOWN->currentText().trimmed();
-        m_nTimeDn = shown == comboBox_OTHER_DOWN->itemText(index) ? comboBox_OTHER_DOWN->itemText(index).toInt()
-                                                                   : shown.toInt();
+        m_nTimeDn = timesignkinds::ShownDenominator(comboBox_OTHER_DOWN);
         m_bShowTime = checkBox_SHOW->isChecked();
         m_bShowBracket = checkBox_PARENTH->isChecked();
         m_bPreChange = checkBox_PRECHANGE->isChecked();
@@ -250,8 +209,8 @@ void CDlgOcrTimeSign::DoDataExchange(bool bSaveAndValidate)
 void CDlgOcrTimeSign::InitDialog()
 {
     comboBox_OTHER_DOWN->clear();
-    for (int down : kDenominators)
-        comboBox_OTHER_DOWN->addItem(QString::number(down));
+    for (int i = 0; i < timesignkinds::kDenominatorCount; ++i)
+        comboBox_OTHER_DOWN->addItem(QString::number(timesignkinds::DenominatorAt(i)));
     widget_PREVIEW->SetTimeSign(m_pTimeSign.get());
     Load();
     ShowOtherValues();
@@ -273,18 +232,7 @@ void CDlgOcrTimeSign::ShowOtherValues()
 
 int CDlgOcrTimeSign::KindOfValues() const
 {
-    // Every test that holds replaces the result: "4" over 4 is common time with the symbol, else 4/4.
-    int kind = kKindOther;
-    const QString text = m_strTimeText;
-    for (int k = 0; k < kKindCommon; ++k) {
-        if (text == QLatin1String(kKinds[k].pszText) && m_nTimeDn == kKinds[k].nDown)
-            kind = k;
-    }
-    if (m_bSymbol && text == QLatin1String("4") && m_nTimeDn == 4)
-        kind = kKindCommon;
-    if (m_bSymbol && text == QLatin1String("2") && m_nTimeDn == 2)
-        kind = kKindCut;
-    return kind;
+    return timesignkinds::KindOf(m_strTimeText, m_nTimeDn, m_bSymbol);
 }
 
 void CDlgOcrTimeSign::Load()
@@ -332,19 +280,17 @@ void CDlgOcrTimeSign::OnCmd_TimeSignKind(int inCommandID)
     int down = 0;
     if (other) {
         text = lineEdit_OTHER_UP->text();
-        const int index = std::max(0, comboBox_OTHER_DOWN->currentIndex());
-        const QString shown = comboBox_OTHER_DOWN->currentText().trimmed();
-        down = shown == comboBox_OTHER_DOWN->itemText(index) ? comboBox_OTHER_DOWN->itemText(index).toInt()
-                                                             : shown.toInt();
+        down = timesignkinds::ShownDenominator(comboBox_OTHER_DOWN);
     } else {
-        text = QLatin1String(kKinds[inCommandID].pszText);
-        down = kKinds[inCommandID].nDown;
-        m_bSymbol = kKinds[inCommandID].bSymbol;
+        const timesignkinds::KindValues& values = timesignkinds::ValuesOf(inCommandID);
+        text = QLatin1String(values.pszText);
+        down = values.nDown;
+        m_bSymbol = values.bSymbol;
     }
     m_pTimeSign->SetTimeText(CMString(text));
     lineEdit_OTHER_UP->setText(text);
     m_pTimeSign->SetTimeDn(down);
-    if (!other || IsListedDenominator(down))
+    if (!other || timesignkinds::IsListedDenominator(down))
         comboBox_OTHER_DOWN->setCurrentIndex(GetComboIndex(down));
     m_pTimeSign->SetStyleFlag1(m_bSymbol);
     if (other)
@@ -381,7 +327,7 @@ void CDlgOcrTimeSign::ShowWarning()
 bool CDlgOcrTimeSign::CheckValues()
 {
     // A denominator outside the list (a typed 0 or 3) would give the bars a length no note fills.
-    if (IsBeatGroup() == timenumerator::kInvalid || !IsListedDenominator(m_nTimeDn)) {
+    if (IsBeatGroup() == timenumerator::kInvalid || !timesignkinds::IsListedDenominator(m_nTimeDn)) {
         ShowWarning();
         return false;
     }
