@@ -212,12 +212,13 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : QDialog(par
     options->addStretch();
     grid->addLayout(options, 2, 0);
     m_pOptionMapper = new QSignalMapper(this);
+    int option = 0;
     for (QCheckBox* box : {checkBox_SHOW, checkBox_PARENTH, checkBox_PRECHANGE}) {
         connect(box, &QCheckBox::clicked, m_pOptionMapper, qOverload<>(&QSignalMapper::map));
-        m_pOptionMapper->setMapping(box, box);
+        m_pOptionMapper->setMapping(box, option++);
     }
     connect(comboBox_Bracket, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { OnCmd_Option(); });
-    connect(m_pOptionMapper, &QSignalMapper::mappedObject, this, [this] { OnCmd_Option(); });
+    connect(m_pOptionMapper, &QSignalMapper::mappedInt, this, [this] { OnCmd_Option(); });
 
     auto* preview = new QGroupBox(this);
     preview->setObjectName(QStringLiteral("groupBox_4"));

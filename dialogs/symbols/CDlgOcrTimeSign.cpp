@@ -126,11 +126,12 @@ CDlgOcrTimeSign::CDlgOcrTimeSign(QWidget* parent, CFrameView* frame) : QDialog(p
     checkBox_PARENTH = makeBox("checkBox_PARENTH", tr("Show Bracket"), 161, 181);
     checkBox_PRECHANGE = makeBox("checkBox_PRECHANGE", tr("Show Time Changes Warning"), 203, 251);
     m_pOptionMapper = new QSignalMapper(this);
+    int option = 0;
     for (QCheckBox* box : {checkBox_SHOW, checkBox_PARENTH, checkBox_PRECHANGE}) {
         connect(box, &QCheckBox::clicked, m_pOptionMapper, qOverload<>(&QSignalMapper::map));
-        m_pOptionMapper->setMapping(box, box);
+        m_pOptionMapper->setMapping(box, option++);
     }
-    connect(m_pOptionMapper, &QSignalMapper::mappedObject, this, [this] { OnCmd_Option(); });
+    connect(m_pOptionMapper, &QSignalMapper::mappedInt, this, [this] { OnCmd_Option(); });
 
     auto* picture = new QGraphicsView(this);
     picture->setObjectName(QStringLiteral("graphicsView"));

@@ -16,6 +16,7 @@
 #include "score/structure/CScBar.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -209,6 +210,24 @@ TEST_F(TimeSignatureDialogTest, TheDialogFollowsTheCaretBar)
     EXPECT_EQ(Time(1, 1)->GetTimeUp(), 4);
     EXPECT_EQ(Time(1, 3)->GetTimeUp(), 4);
     EXPECT_EQ(Time(1, 6)->GetTimeUp(), 4);
+}
+
+TEST_F(TimeSignatureDialogTest, TheBoxesReachThePreviewAtOnceAndTheDialogClosesWithItsScore)
+{
+    QPointer<CDlgOcrTimeSign> dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->GetWorkingTimeSign()->IsStyleFlag0());
+    dialog->findChild<QCheckBox*>(QStringLiteral("checkBox_PARENTH"))->click();
+    dialog->findChild<QCheckBox*>(QStringLiteral("checkBox_SHOW"))->click();
+    EXPECT_TRUE(dialog->GetWorkingTimeSign()->IsStyleFlag2());
+    EXPECT_FALSE(dialog->GetWorkingTimeSign()->IsStyleFlag0());
+    EXPECT_TRUE(Time(0, 0)->IsStyleFlag0()) << "the score waits for OK";
+
+    Window().GetFrameView()->DeleteDocument();
+    m_pScore.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull()) << "the dialog goes with its score";
+    EXPECT_EQ(Window().GetChangeTimeDialog(), nullptr);
 }
 
 // Far past the hundred staff-bars up to which a change used to be undoable.
