@@ -171,16 +171,20 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : QDialog(par
     lineEdit_FromBar = makeField("lineEdit_FromBar");
     lineEdit_ToBar = makeField("lineEdit_ToBar");
     rangeGrid->addWidget(lineEdit_FromBar, kRangeFromTo, 1);
-    rangeGrid->addWidget(new QLabel(tr("to bar"), range), kRangeFromTo, 2);
-    rangeGrid->addWidget(lineEdit_ToBar, kRangeFromTo, 3);
+    auto* toBar = new QHBoxLayout();
+    toBar->addWidget(new QLabel(tr("to bar"), range));
+    toBar->addWidget(lineEdit_ToBar);
+    toBar->addStretch();
+    rangeGrid->addLayout(toBar, kRangeFromTo, 2);
     makeRow(kRangeToLast, "radioButton_FromToLast", tr("From Bar"));
     lineEdit_FromToLastBar = makeField("lineEdit_FromToLastBar");
     rangeGrid->addWidget(lineEdit_FromToLastBar, kRangeToLast, 1);
-    rangeGrid->addWidget(new QLabel(tr("to last bar"), range), kRangeToLast, 2, 1, 2);
+    rangeGrid->addWidget(new QLabel(tr("to last bar"), range), kRangeToLast, 2);
     makeRow(kRangeToNext, "radioButton_FromToNext", tr("From"));
     lineEdit_FromToNext = makeField("lineEdit_FromToNext");
     rangeGrid->addWidget(lineEdit_FromToNext, kRangeToNext, 1);
-    rangeGrid->addWidget(new QLabel(tr("to next time change position"), range), kRangeToNext, 2, 1, 2);
+    rangeGrid->addWidget(new QLabel(tr("to next time change position"), range), kRangeToNext, 2);
+    rangeGrid->setColumnStretch(2, 1);
     connect(rangeGroup, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this,
             [this](QAbstractButton* button) { OnCmd_RadioBarRangeClicked(button); });
     grid->addWidget(range, 1, 1, 1, 2);
