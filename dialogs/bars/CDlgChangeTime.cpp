@@ -1,28 +1,22 @@
 #include "dialogs/bars/CDlgChangeTime.h"
 
-#include "dialogs/symbols/CDlgTimeSign_Composite.h"
 #include "dialogs/symbols/CDlgTimeSign_Preview.h"
 #include "dialogs/symbols/TimeNumerator.h"
 #include "dialogs/symbols/TimeSignKinds.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
-#include "foundation/strings/CMStringList.h"
 #include "score/barattributes/CScTimeSignMsg.h"
-#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
-#include "score/parts/CScPartList.h"
 #include "score/root/BarEditRecords.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
-#include "score/structure/CScSystem.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGraphicsView>
@@ -35,17 +29,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
-#include <QSignalMapper>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kActionTimeSign = MakeActionCode("TimS");
-constexpr int kEditActionNames = 4;
-constexpr int kTimeSignActionName = 208;
 
 CScBar* BarOf(CScObject* object)
 {
@@ -65,65 +53,27 @@ int FieldNumber(const QLineEdit* edit)
 
 } // namespace
 
-CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : QDialog(parent), m_pFrame(frame)
+CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBase(parent, frame)
 {
-    SetOwner(this);
     setObjectName(QStringLiteral("CDlgChangeTime"));
     setWindowTitle(tr("Change Time"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(false);
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
     auto* grid = new QGridLayout(this);
 
     // The kinds, with the numerator and denominator of Other beside them.
-    auto* kinds = new QGroupBox(this);
-    kinds->setObjectName(QStringLiteral("groupBox"));
-    auto* kindRow = new QHBoxLayout(kinds);
-    const char* const names[] = {"radioButton_2_2",    "radioButton_2_4",    "radioButton_3_4", "radioButton_4_4",
-                                 "radioButton_6_8",    "radioButton_SYM4_4", "radioButton_SYM2_2",
-                                 "radioButton_OTHER"};
     QFont figures(QStringLiteral("Segoe UI"), 11);
     figures.setBold(true);
-    m_pKindMapper = new QSignalMapper(this);
-    for (int kind = 0; kind < timesignkinds::kKindCount; ++kind) {
-        auto* button = new QRadioButton(kinds);
-        button->setObjectName(QLatin1String(names[kind]));
-        if (kind == timesignkinds::kKindOther) {
-            button->setText(tr("Other"));
-        } else if (kind == timesignkinds::kKindCommon || kind == timesignkinds::kKindCut) {
-            const QSize size = kind == timesignkinds::kKindCommon ? QSize(26, 34) : QSize(26, 42);
-            button->setIcon(timesignkinds::SymbolIcon(kind, size));
-            button->setIconSize(size);
-        } else {
-            const timesignkinds::KindValues& values = timesignkinds::ValuesOf(kind);
-            button->setText(QStringLiteral("%1\n%2").arg(QLatin1String(values.pszText)).arg(values.nDown));
-            button->setFont(figures);
-        }
-        kindRow->addWidget(button);
-        m_kindButtons[kind] = button;
-        connect(button, &QRadioButton::clicked, m_pKindMapper, qOverload<>(&QSignalMapper::map));
-        m_pKindMapper->setMapping(button, kind);
-    }
-    connect(m_pKindMapper, &QSignalMapper::mappedInt, this, &CDlgChangeTime::OnCmd_TimeSignKind);
+    QGroupBox* kinds = MakeKindGroup(figures, font());
     auto* other = new QVBoxLayout();
-    lineEdit_OTHER_UP = new QLineEdit(kinds);
-    lineEdit_OTHER_UP->setObjectName(QStringLiteral("lineEdit_OTHER_UP"));
     lineEdit_OTHER_UP->setFixedSize(70, 22);
-    lineEdit_OTHER_UP->setFont(QFont(QStringLiteral("Segoe UI"), 10));
     auto* line = new QFrame(kinds);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    comboBox_OTHER_DOWN = new QComboBox(kinds);
-    comboBox_OTHER_DOWN->setObjectName(QStringLiteral("comboBox_OTHER_DOWN"));
-    comboBox_OTHER_DOWN->setEditable(true);
-    // A typed denominator is read from the edit text and checked at OK, never added to the list.
-    comboBox_OTHER_DOWN->setInsertPolicy(QComboBox::NoInsert);
     comboBox_OTHER_DOWN->setFixedSize(70, 22);
     other->addWidget(lineEdit_OTHER_UP);
     other->addWidget(line);
     other->addWidget(comboBox_OTHER_DOWN);
-    kindRow->addLayout(other);
+    qobject_cast<QHBoxLayout*>(kinds->layout())->addLayout(other);
     grid->addWidget(kinds, 0, 0, 1, 3);
 
     auto* timeType = new QGroupBox(tr("Time Type"), this);
@@ -195,14 +145,14 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : QDialog(par
         box->setObjectName(QLatin1String(name));
         return box;
     };
-    checkBox_SHOW = makeBox("checkBox_SHOW", tr("Show Time"));
-    checkBox_PARENTH = makeBox("checkBox_PARENTH", tr("Show Bracket"));
+    checkBox_SHOW->setText(tr("Show Time"));
+    checkBox_PARENTH->setText(tr("Show Bracket"));
     comboBox_Bracket = new QComboBox(this);
     comboBox_Bracket->setObjectName(QStringLiteral("comboBox_Bracket"));
     comboBox_Bracket->addItems({QStringLiteral(" (...)"), QStringLiteral(" [...]")});
     comboBox_Bracket->setEnabled(false);
     checkBox_ShowTimeChange = makeBox("checkBox_ShowTimeChange", tr("Show Time Change"));
-    checkBox_PRECHANGE = makeBox("checkBox_PRECHANGE", tr("Show Warning Barlines"));
+    checkBox_PRECHANGE->setText(tr("Show Warning Barlines"));
     checkBox_AllStaffs = makeBox("checkBox_AllStaffs", tr("Change All Staffs"));
     checkBox_AllStaffs->setChecked(true);
     auto* bracketRow = new QHBoxLayout();
@@ -215,14 +165,7 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : QDialog(par
     options->addWidget(checkBox_AllStaffs);
     options->addStretch();
     grid->addLayout(options, 2, 0);
-    m_pOptionMapper = new QSignalMapper(this);
-    int option = 0;
-    for (QCheckBox* box : {checkBox_SHOW, checkBox_PARENTH, checkBox_PRECHANGE}) {
-        connect(box, &QCheckBox::clicked, m_pOptionMapper, qOverload<>(&QSignalMapper::map));
-        m_pOptionMapper->setMapping(box, option++);
-    }
     connect(comboBox_Bracket, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { OnCmd_Option(); });
-    connect(m_pOptionMapper, &QSignalMapper::mappedInt, this, [this] { OnCmd_Option(); });
 
     auto* preview = new QGroupBox(this);
     preview->setObjectName(QStringLiteral("groupBox_4"));
@@ -231,52 +174,26 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : QDialog(par
     picture->setObjectName(QStringLiteral("graphicsView"));
     picture->setGeometry(5, 10, 210, 135);
     CDlgTimeSign_Preview::FillStaffPicture(picture);
-    widget_PREVIEW = new CDlgTimeSign_Preview(preview);
-    widget_PREVIEW->setObjectName(QStringLiteral("widget_PREVIEW"));
+    widget_PREVIEW->setParent(preview);
     widget_PREVIEW->setGeometry(5, 10, 191, 111);
     grid->addWidget(preview, 2, 1, 1, 2);
 
-    pushButton_COMPOSITE = new QPushButton(tr("Input compound time..."), this);
-    pushButton_COMPOSITE->setObjectName(QStringLiteral("pushButton_COMPOSITE"));
-    pushButton_COMPOSITE->setAutoDefault(false);
     pushButton_BeamGroups = new QPushButton(tr("    Set Beam Groups...      "), this);
     pushButton_BeamGroups->setObjectName(QStringLiteral("pushButton_BeamGroups"));
     pushButton_BeamGroups->setAutoDefault(false);
     // The beam groups dialog is not part of the program yet: the button says so by staying disabled, and the
     // change leaves the automatic beaming of the bars as it is.
     pushButton_BeamGroups->setEnabled(false);
-    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
     grid->addWidget(pushButton_COMPOSITE, 3, 0);
     grid->addWidget(pushButton_BeamGroups, 3, 1);
     grid->addWidget(buttonBox, 3, 2);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &CDlgChangeTime::on_pushButton_OK_clicked);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &CDlgChangeTime::on_pushButton_Cancel_clicked);
     QMetaObject::connectSlotsByName(this);
-
-    if (CScScore* score = m_pFrame ? m_pFrame->GetCurrentScore() : nullptr)
-        WatchScore(score);
     setFixedSize(689, 469);
 }
 
 CDlgChangeTime::~CDlgChangeTime() = default;
-
-void CDlgChangeTime::WatchScore(CScScore* score)
-{
-    m_pScore = score;
-    connect(score, &CScScore::caretBarChanged, this, &CDlgChangeTime::OnCmd_CaretBarChanged);
-    // The working copy hangs under a bar of this score: the dialog cannot outlive it.
-    connect(score, &QObject::destroyed, this, [this] {
-        m_pTimeSign.reset();
-        widget_PREVIEW->SetTimeSign(nullptr);
-        close();
-    });
-}
-
-QRadioButton* CDlgChangeTime::KindButton(int kind) const
-{
-    return kind >= 0 && kind < timesignkinds::kKindCount ? m_kindButtons[kind] : nullptr;
-}
 
 QRadioButton* CDlgChangeTime::TimeTypeButton(int type) const
 {
@@ -288,34 +205,12 @@ QRadioButton* CDlgChangeTime::RangeButton(int row) const
     return row >= 0 && row < 3 ? m_rangeButtons[row] : nullptr;
 }
 
-int CDlgChangeTime::GetComboIndex(int nPakDown)
-{
-    return timesignkinds::ComboIndexOf(nPakDown);
-}
-
 void CDlgChangeTime::SetTimeSign(CScTimeSignMsg* timeSign)
 {
     if (!timeSign)
         return;
-    m_pTimeSign = std::make_unique<CScTimeSignMsg>(timeSign->GetSuperObject());
-    m_pTimeSign->CopyFrom(timeSign);
-    if (!m_pScore) {
-        if (CScScore* score = timeSign->GetScore())
-            WatchScore(score);
-    }
+    CopyTimeSign(timeSign);
     OnInitDialog();
-}
-
-void CDlgChangeTime::ApplyTimeUpText(const QString& text)
-{
-    m_pTimeSign->SetTimeText(CMString(text));
-    lineEdit_OTHER_UP->setText(text);
-}
-
-void CDlgChangeTime::ApplyTimeDown(int down)
-{
-    m_pTimeSign->SetTimeDn(down);
-    comboBox_OTHER_DOWN->setCurrentIndex(GetComboIndex(down));
 }
 
 void CDlgChangeTime::SetBarFields(int barNumber)
@@ -330,17 +225,10 @@ void CDlgChangeTime::OnInitDialog()
     CScBar* bar = BarOf(m_pTimeSign.get());
     if (!bar)
         return;
-    comboBox_OTHER_DOWN->clear();
-    for (int i = 0; i < timesignkinds::kDenominatorCount; ++i)
-        comboBox_OTHER_DOWN->addItem(QString::number(timesignkinds::DenominatorAt(i)));
-    widget_PREVIEW->SetTimeSign(m_pTimeSign.get());
     Load();
-    ApplyTimeUpText(m_strTimeUp);
-    ApplyTimeDown(m_nPakDown);
+    ShowOtherValues();
     UpdateData(false);
-    const int kind = timesignkinds::KindOf(m_strTimeUp, m_nPakDown, m_bSymbol);
-    m_kindButtons[kind]->setChecked(true);
-    OnCmd_TimeSignKind(kind);
+    ChooseKindOfValues();
 
     CScScore* score = m_pTimeSign->GetScore();
     CScBar* current = score ? score->GetCurrentBar(false) : nullptr;
@@ -378,8 +266,8 @@ void CDlgChangeTime::Load()
     m_bShowTime = m_pTimeSign->IsStyleFlag0();
     m_bSymbol = m_pTimeSign->IsStyleFlag1();
     m_bShowBracket = m_pTimeSign->IsStyleFlag2();
-    m_strTimeUp = m_pTimeSign->GetTimeText();
-    m_nPakDown = m_pTimeSign->GetTimeDn() & 0xFF;
+    m_strTimeText = m_pTimeSign->GetTimeText();
+    m_nTimeDn = m_pTimeSign->GetTimeDn() & 0xFF;
     m_nTimeType = 0;
     if (CScGuideBar* column = bar->GetSuperGuideBar()) {
         if (column->IsUpbeatBar())
@@ -390,71 +278,16 @@ void CDlgChangeTime::Load()
     m_bPreChange = bar->IsViewAttrFlag10();
     m_bShowTimeChange = bar->IsViewAttrFlag9();
     if (IsBeatGroup() != timenumerator::kInvalid)
-        m_pTimeSign->SetTimeUp(m_nTimeUpTotal);
-}
-
-void CDlgChangeTime::DoDataExchange(bool bSaveAndValidate)
-{
-    if (bSaveAndValidate) {
-        m_strTimeUp = CMString(lineEdit_OTHER_UP->text());
-        m_nPakDown = timesignkinds::ShownDenominator(comboBox_OTHER_DOWN);
-        m_bShowTime = checkBox_SHOW->isChecked();
-        m_bShowBracket = checkBox_PARENTH->isChecked();
-        m_bPreChange = checkBox_PRECHANGE->isChecked();
-        return;
-    }
-    lineEdit_OTHER_UP->setText(m_strTimeUp);
-    comboBox_OTHER_DOWN->setEditText(QString::number(m_nPakDown));
-    checkBox_SHOW->setChecked(m_bShowTime);
-    checkBox_PARENTH->setChecked(m_bShowBracket);
-    checkBox_PRECHANGE->setChecked(m_bPreChange);
-}
-
-void CDlgChangeTime::OnCmd_TimeSignKind(int inCommandID)
-{
-    if (!m_pTimeSign || inCommandID < 0 || inCommandID > timesignkinds::kKindOther)
-        return;
-    const bool other = inCommandID == timesignkinds::kKindOther;
-    lineEdit_OTHER_UP->setEnabled(other);
-    comboBox_OTHER_DOWN->setEnabled(other);
-    m_bSymbol = false;
-    if (other) {
-        m_strTimeUp = CMString(lineEdit_OTHER_UP->text());
-        m_nPakDown = timesignkinds::ShownDenominator(comboBox_OTHER_DOWN);
-    } else {
-        const timesignkinds::KindValues& values = timesignkinds::ValuesOf(inCommandID);
-        m_strTimeUp = CMString(QLatin1String(values.pszText));
-        m_nPakDown = values.nDown;
-        m_bSymbol = values.bSymbol;
-    }
-    m_pTimeSign->SetTimeText(m_strTimeUp);
-    lineEdit_OTHER_UP->setText(m_strTimeUp);
-    m_pTimeSign->SetTimeDn(m_nPakDown);
-    // A typed denominator outside the list stays as typed, for OK to judge.
-    if (!other || timesignkinds::IsListedDenominator(m_nPakDown))
-        comboBox_OTHER_DOWN->setCurrentIndex(GetComboIndex(m_nPakDown));
-    m_pTimeSign->SetStyleFlag1(m_bSymbol);
-    if (other)
-        lineEdit_OTHER_UP->setFocus();
-    DoPreview();
+        m_pTimeSign->SetTimeUp(m_nTimeUp);
 }
 
 void CDlgChangeTime::OnCmd_Option()
 {
-    if (!m_pTimeSign)
-        return;
-    UpdateData(true);
-    m_pTimeSign->SetStyleFlag0(m_bShowTime);
-    m_pTimeSign->SetStyleFlag2(m_bShowBracket);
+    CDlgMeterBase::OnCmd_Option();
     comboBox_Bracket->setEnabled(m_bShowBracket);
-    m_pTimeSign->SetMainTimeBracket(comboBox_Bracket->currentIndex() != 0);
+    if (m_pTimeSign)
+        m_pTimeSign->SetMainTimeBracket(comboBox_Bracket->currentIndex() != 0);
     DoPreview();
-}
-
-void CDlgChangeTime::DoPreview()
-{
-    if (widget_PREVIEW)
-        widget_PREVIEW->update();
 }
 
 void CDlgChangeTime::OnCmd_RadioBarRangeClicked(QAbstractButton* pButton)
@@ -481,35 +314,13 @@ void CDlgChangeTime::OnCmd_RadioBarRangeClicked(QAbstractButton* pButton)
 
 void CDlgChangeTime::OnCmd_CaretBarChanged(int)
 {
-    if (m_bApplying || !m_pScore)
+    // The kind and the bar fields follow the clicked bar; boxes, time type, range row keep what they hold.
+    CScBar* bar = FollowCaret();
+    if (!bar)
         return;
-    // The caret is set before a click changes the selection: the bar of a selection still standing from
-    // before would be the bar the user clicked away from.
-    CScBar* bar = m_pScore->GetCurrentBar(true);
-    CScTimeSignMsg* time = TimeSignOf(bar);
-    if (!time)
-        return;
-    // The copy moves to the clicked bar, so that OK starts from there.
-    m_pTimeSign = std::make_unique<CScTimeSignMsg>(time->GetSuperObject());
-    m_pTimeSign->CopyFrom(time);
-    m_strTimeUp = m_pTimeSign->GetTimeText();
-    m_nPakDown = m_pTimeSign->GetTimeDn() & 0xFF;
-    ApplyTimeUpText(m_strTimeUp);
-    ApplyTimeDown(m_nPakDown);
-    const int kind = timesignkinds::KindOf(m_strTimeUp, m_nPakDown, m_pTimeSign->IsStyleFlag1());
-    m_kindButtons[kind]->setChecked(true);
-    OnCmd_TimeSignKind(kind);
-    UpdateData(false);
     SetBarFields(bar->GetBarNo() + 1);
     if (CScStaff* staff = bar->GetStaff())
         m_nStaffBarCount = staff->GetBarCount();
-    widget_PREVIEW->SetTimeSign(m_pTimeSign.get());
-    DoPreview();
-}
-
-int CDlgChangeTime::IsBeatGroup()
-{
-    return timenumerator::Classify(m_strTimeUp, m_nPakDown, &m_nTimeUpTotal);
 }
 
 void CDlgChangeTime::ReadBarRange()
@@ -569,13 +380,8 @@ bool CDlgChangeTime::IsBarRangeInScore()
 
 bool CDlgChangeTime::CheckValues()
 {
-    // A denominator outside the list (a typed 0 or 3) would give the bars a length no note fills.
-    if (IsBeatGroup() == timenumerator::kInvalid || !timesignkinds::IsListedDenominator(m_nPakDown)) {
-        QMessageBox::warning(this, tr("Cantivo"),
-                             QCoreApplication::translate("CDlgOcrTimeSign", "The time signature entered is not valid"),
-                             QMessageBox::Ok);
+    if (!CheckMeter())
         return false;
-    }
     CScBar* bar = BarOf(m_pTimeSign.get());
     CScStaff* staff = bar ? bar->GetStaff() : nullptr;
     if (staff) {
@@ -633,16 +439,12 @@ bool CDlgChangeTime::Save()
         if (m_timeTypeButtons[type]->isChecked())
             m_nTimeType = type;
     }
-    CScScore* score = m_pTimeSign->GetScore();
     CScBar* bar = BarOf(m_pTimeSign.get());
-    if (!score || !bar)
+    if (!bar)
         return false;
-    auto* partList = qobject_cast<CScPartList*>(bar->GetSuperObjectOfKind(ScKind::kPartList));
-    CScSystem* firstSystem = partList ? partList->GetFirstSystem() : nullptr;
-    const bool ossia = firstSystem && firstSystem->IsKindOf(ScKind::kOssiaSystem);
     CScStaff* staff = bar->GetStaff();
     CScBar* start = staff ? staff->GetBarAt(m_nFromBar) : bar;
-    m_pTimeSign->SetTimeUp(m_nTimeUpTotal);
+    m_pTimeSign->SetTimeUp(m_nTimeUp);
 
     ScTimeSignRecord record;
     record.pBar = start;
@@ -658,33 +460,12 @@ bool CDlgChangeTime::Save()
     record.bAttrB = checkBox_ShowTimeChange->isChecked();
     record.bAttrC = checkBox_PARENTH->isChecked();
 
-    CMString name = LoadTableString(kEditActionNames, kTimeSignActionName);
-    CScActionProcess::StartProcess(kActionTimeSign, score, &name, true);
-    score->SetEditTarget(nullptr, true);
-    {
-        // Moving the caret would otherwise rebuild the working copy that the record still points at.
-        const QScopedValueRollback<bool> applying(m_bApplying, true);
-        score->ApplyTimeSignChange(&record);
-        if (start)
-            score->MoveCaretToBar(start->GetBarNo(), 1, false);
-    }
-    if (ossia)
-        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
-    else
-        CScActionProcess::EndProcess(true, score, &record, true);
-    return true;
+    return ApplyRecord(&record);
 }
 
 void CDlgChangeTime::on_pushButton_COMPOSITE_clicked()
 {
-    if (!m_pTimeSign)
-        return;
-    CDlgTimeSign_Composite dialog(this);
-    dialog.SetTimeSign(m_pTimeSign.get(), m_bShowTimeChange);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
     // The compound dialog's answer is the courtesy meter's bit: the box shows what OK will store.
-    m_bShowTimeChange = dialog.m_bPreChange;
-    checkBox_ShowTimeChange->setChecked(m_bShowTimeChange);
-    DoPreview();
+    if (RunCompound(&m_bShowTimeChange))
+        checkBox_ShowTimeChange->setChecked(m_bShowTimeChange);
 }
