@@ -10,7 +10,6 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
-#include <QDir>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -19,14 +18,6 @@
 namespace {
 
 using TimeSignatureXmlTest = kit::ScoreTest;
-
-QString SuiteFile(const char* name)
-{
-    const QByteArray env = qgetenv("CANTIVO_CORPUS");
-    const QString root =
-        env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
-    return QDir(root).filePath(QStringLiteral("musicxml-suite/") + QLatin1String(name));
-}
 
 // "text/down=up", then the fractions shown side by side in brackets and "sign" for a common or cut sign,
 // for the first staff's bars.
@@ -104,7 +95,7 @@ TEST_F(TimeSignatureXmlTest, SuiteMetersComeBackAsTheyAreWritten)
         SCOPED_TRACE(f.file);
         CScScore score;
         CMusicXML3 reader(&score);
-        ASSERT_TRUE(reader.ReadFile(SuiteFile(f.file))) << reader.GetErrorText().toStdString();
+        ASSERT_TRUE(reader.ReadFile(mxtest::SuiteFile(f.file))) << reader.GetErrorText().toStdString();
         const QStringList meters = MetersOf(&score);
         EXPECT_EQ(meters.join(QLatin1Char('|')).toStdString(), f.meters);
 
