@@ -1,6 +1,6 @@
 // What the property window costs while everything is selected: a score of 10 parts (one staff each) made as
 // the new-score command makes it, 200 bars of quarter notes on A4 pages, shown in the editor frame, with the
-// whole score selected. One round is the window's selection poll (the pages the selection's kinds ask for)
+// every chord of the score selected (8000). One round is the window's selection poll (the pages the selection's kinds ask for)
 // followed by the refill every page makes when the working view reports a change. Target: under 10 ms.
 
 #include "NewScoreFixture.h"
@@ -13,8 +13,12 @@
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/VRObjectClassTable.h"
+#include "foundation/containers/CMPtrArray.h"
+#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "settings/strings/StringTables.h"
 
 #include <QApplication>
@@ -50,7 +54,14 @@ void BM_PollAndRefillAllPages_200Bars_10Staves(benchmark::State& state)
         view->SetPageViewMode(1, true);
         CScoreView::SetWorkingScoreView(view);
         QApplication::processEvents();
-        score->GetSelect()->SelectAll();
+        // Every chord as an object of its own, as a rubber band over the whole score selects them.
+        CMPtrArray chords;
+        for (CScStaff* staff = score->GetStaffAt(0); staff; staff = staff->GetNextStaff())
+            for (int b = 0; b < staff->GetBarCount(); ++b)
+                for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                    if (sub->IsKindOf(ScKind::kStem))
+                        chords.Add(sub);
+        score->GetSelect()->SelectObjects(1, &chords, true);
         score->GetActionManager()->Reset();
         CPropertyFloatWindow window(nullptr);
         window.show();

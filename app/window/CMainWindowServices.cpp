@@ -19,6 +19,7 @@
 #include "editor/CMCustomMenu.h"
 #include "editor/commands/CommandTable.h"
 #include "settings/env/EnvFolders.h"
+#include "settings/fretboard/CFretBoardData.h"
 #include "settings/prefs/DefaultTieSlurWidths.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
@@ -64,7 +65,7 @@ CMainWindowServices::CMainWindowServices(VorlisWindow* pWindow)
     : m_pWindow(pWindow),
       m_headerFooterHost([pWindow]() -> QWidget* { return pWindow; },
                          // The frame redraws the score laid out again once it holds the score view.
-                         [pWindow](CScScore*) { pWindow->GetFrameView()->update(); }),
+                         [](CScScore*) { editcommands::RefreshViews(); }, [] { VorlisWindow::setChanged(); }),
       m_symbolDialogs([pWindow]() -> QWidget* { return pWindow; }, [] { editcommands::RefreshViews(); }),
       m_frameCommandHost([pWindow]() -> QWidget* { return pWindow; }, [] { VorlisWindow::setChanged(); },
                          [pWindow](int nPage) {
@@ -86,6 +87,8 @@ void CMainWindowServices::RegisterAll()
     EditorHost::Register(&m_editorHost);
     ScClefQuestion::Register(&m_clefQuestion);
     ScSymbolDialogs::Register(&m_symbolDialogs);
+    // The chord dialogs read the user's diagram library; a first start gives the user the shipped one.
+    CFretBoardData::InstallDefaultFile();
     ScLoadingProgress::Register(&m_loadingProgress);
     ScorePlayerLink::Register(&m_playerLink);
     FrameCommandHost::Register(&m_frameCommandHost);

@@ -2,6 +2,7 @@
 // score make the edit transactions; the window finds them, opens a dialog or calls the frame.
 
 #include "app/window/VorlisWindow.h"
+#include "app/window/EditCommandHelpers.h"
 
 #include "dialogs/bars/CDlgBarProperties.h"
 #include "dialogs/bars/CDlgBarStartValue.h"
@@ -19,6 +20,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/strings/CMStringList.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -43,10 +45,18 @@ template <typename Dialog> static void RunBarDialog(VorlisWindow* pWindow)
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
     if (!pScore)
         return;
+    // Some dialogs close with OK after changing nothing (bar numbers hidden, no current bar): only a new
+    // undo step counts as a change of the project.
+    CScActionManager* pActions = pScore->GetActionManager();
+    const int nStepsBefore = pActions->GetActionCount();
+    const int nPositionBefore = pActions->GetPosition();
+    const CScAction* pLastBefore = pActions->GetLastAction();
     Dialog dialog(pWindow, pScore);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    VorlisWindow::setChanged();
+    if (pActions->GetActionCount() != nStepsBefore || pActions->GetPosition() != nPositionBefore ||
+        (pActions->GetLastAction() && pActions->GetLastAction() != pLastBefore))
+        VorlisWindow::setChanged();
     if (CScoreView* pView = pFrame->GetScoreView()) {
         pView->ReArrangePages();
         pView->RefreshScoreViews(true);
@@ -329,6 +339,10 @@ void VorlisWindow::OnCmd_actionEdit_Header_and_Footer()
         return;
     CDlgEditHeaderFooter dialog(this);
     dialog.SetHeaderFooter(pScore, 1);
-    if (dialog.exec() == QDialog::Accepted)
-        pFrame->update();
+    // Each write (OK, or Yes to the save question) redraws the score laid out again and marks the project.
+    connect(&dialog, &CDlgEditHeaderFooter::saved, this, []() {
+        editcommands::RefreshViews();
+        VorlisWindow::setChanged();
+    });
+    dialog.exec();
 }

@@ -3,10 +3,10 @@
 #include "dialogs/bars/CDlgDeletePage.h"
 #include "dialogs/bars/CDlgInsertPage.h"
 #include "dialogs/bars/CDlgShowHideStaffs.h"
+#include "dialogs/setup/CDlgInput.h"
 #include "editor/CScoreView.h"
 
 #include <QCoreApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 
 WindowFrameCommandHost::WindowFrameCommandHost(std::function<QWidget*()> parent,
@@ -19,14 +19,18 @@ WindowFrameCommandHost::WindowFrameCommandHost(std::function<QWidget*()> parent,
 bool WindowFrameCommandHost::AskNumber(NumberKind kind, int minimum, int maximum, const QString& rangeText,
                                        int start, int* value)
 {
-    const QString title = kind == kBarNumber ? QCoreApplication::translate("VorlisWindow", "Go to Bar")
-                                             : QCoreApplication::translate("VorlisWindow", "Go to Page");
-    bool bAccepted = false;
-    const int nTyped =
-        QInputDialog::getInt(m_parent(), title, rangeText, start, minimum, maximum, 1, &bAccepted);
-    if (bAccepted && value)
-        *value = nTyped;
-    return bAccepted;
+    const bool bBars = kind == kBarNumber;
+    CDlgInput input(m_parent());
+    // Bar numbers run to four digits, page numbers to three.
+    input.Init(CDlgInput::kIntRange, bBars ? 4 : 3, bBars, false);
+    input.SetRange(minimum, maximum);
+    input.SetUnitText(rangeText);
+    input.SetInt(start);
+    if (input.exec() != QDialog::Accepted)
+        return false;
+    if (value)
+        *value = input.GetInt();
+    return true;
 }
 
 void WindowFrameCommandHost::ShowMessage(const QString& text)
@@ -70,7 +74,12 @@ bool WindowFrameCommandHost::RunScoreDialog(ScoreDialog dialog, CScScore* score)
         return false;
     CDlgInsertPage insert(m_parent());
     insert.Init(score);
-    return insert.exec() == QDialog::Accepted;
+    if (insert.exec() != QDialog::Accepted)
+        return false;
+    m_markChanged();
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->ArrangePages();
+    return true;
 }
 
 void WindowFrameCommandHost::SelectPageImage(int id)

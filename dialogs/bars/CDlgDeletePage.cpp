@@ -1,9 +1,11 @@
 #include "dialogs/bars/CDlgDeletePage.h"
 
+#include "editor/CScoreView.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
@@ -114,6 +116,35 @@ void CDlgDeletePage::OnCmd_OkClicked()
     accept();
 }
 
+// The caret goes back onto the page the user was on, or the page that took its place: the view is laid out
+// first, so that the page's place is where it is now drawn.
+void CDlgDeletePage::ResetCaret(int pageIndex)
+{
+    CScoreView* view = CScoreView::GetWorkingScoreView();
+    if (view && view->GetScore() != m_pScore)
+        view = nullptr;
+    if (view)
+        view->RefreshScoreViews(false);
+    const int count = m_pScore->GetPageCount();
+    if (count <= 0)
+        return;
+    CScPage* page = m_pScore->GetPage(std::clamp(pageIndex, 0, count - 1));
+    const CMPoint origin = page->GetAbsolutePos();
+    QPoint at(origin.x() + 300, origin.y());
+    m_pScore->SetCaretAtPoint(&at);
+    // Above the first system no bar lies under the point: the page's first bar then takes the caret.
+    if (!m_pScore->GetCurrentBar(true) && page->GetSystemCount() > 0) {
+        if (CScStaff* staff = m_pScore->GetStaffAt(0)) {
+            if (CScBar* bar = staff->GetBarAt(page->GetFirstBarNo()))
+                m_pScore->SetCaretBar(bar);
+        }
+    }
+    if (view) {
+        view->RefreshScoreViews(false);
+        view->ArrangePages();
+    }
+}
+
 // The pages go with the bars their systems show: pages without their bars would leave bars that no system
 // shows and that still play. A score keeps at least one page and one bar.
 void CDlgDeletePage::DeletePages(int first, int count)
@@ -159,6 +190,9 @@ void CDlgDeletePage::DeletePages(int first, int count)
     m_pScore->ApplyFlippedMargins();
     m_pScore->SetPagesReset(true);
     m_pScore->Invalidate();
+    // The user's page where it survives, else the page that took the place of the first one deleted.
+    const int user = std::max(m_nCurrentPage, 0);
+    ResetCaret(user < first ? user : user >= first + count ? user - count : first);
     if (opened)
         CScActionProcess::EndProcess(true, m_pScore, firstBar >= 0 ? record : nullptr, true);
 }

@@ -35,6 +35,7 @@ public slots:
 private:
     int FromCurrentMaximum() const;
     void DeletePages(int first, int count);
+    void ResetCaret(int pageIndex);
 
     CScScore* m_pScore = nullptr;
     int m_nCurrentPage = -1;

@@ -3,20 +3,21 @@
 #include "foundation/ui/CMUserInterface.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QKeySequence>
 #include <QList>
 
+class CEditorDelegate;
 class CShortcutStore;
 class QAction;
-class QKeySequenceEdit;
 class QTableWidget;
 class QTableWidgetItem;
 
 // "Edit Shortcuts": the main window's editable actions with their shortcuts, one row each, sorted by name. A
 // double-click on a shortcut opens the key capture; the captured key becomes the action's only shortcut at
-// once (an emptied capture leaves it without one). OK keeps the changes as the user's shortcuts in the store,
-// Cancel gives every action back what it had when the editor opened, Reset to Defaults the form's shortcuts.
+// once (an emptied capture leaves it without one). The store's temporary group holds the shortcuts of the
+// moment the editor opened: OK writes the user's shortcuts from the actions, Cancel (the close box and
+// Escape too) gives the actions the snapshot back and writes that, Reset to Defaults puts the defaults on the
+// actions and makes them the user's shortcuts and the snapshot at once.
 class CDlgEditShortcuts : public QDialog, public CMUserInterface
 {
     Q_OBJECT
@@ -24,8 +25,10 @@ class CDlgEditShortcuts : public QDialog, public CMUserInterface
 public:
     // The actions are changed in place; the list and the store must outlive the dialog.
     CDlgEditShortcuts(QList<QAction*>* pActions, CShortcutStore* pStore, QWidget* pParent = nullptr);
+    ~CDlgEditShortcuts() override;
 
     QTableWidget* Table() const { return m_pTable; }
+    CEditorDelegate* Delegate() const { return m_pDelegate; }
     // The row of an action; -1 when it is not listed.
     int RowOf(const QAction* pAction) const;
     // What the key capture does when it finishes on a row.
@@ -35,9 +38,12 @@ public slots:
     void OnOkButton();
     void OnCancelButton();
     void OnResetButton();
-    // Cancel and the close box alike: every action gets back what it had when the editor opened.
     void reject() override;
     void OnItemDoubleClicked(QTableWidgetItem* pItem);
+    void OnCloseTextEditor(QKeySequence key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FillTable();
@@ -46,6 +52,7 @@ private:
     QList<QAction*>* m_pActions;
     CShortcutStore* m_pStore;
     QTableWidget* m_pTable = nullptr;
-    QHash<QAction*, QList<QKeySequence>> m_snapshot;
-    QKeySequenceEdit* m_pCapture = nullptr;
+    CEditorDelegate* m_pDelegate = nullptr;
+    QTableWidgetItem* m_pEditItem = nullptr;
+    bool m_bClosing = false;
 };

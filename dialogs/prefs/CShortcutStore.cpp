@@ -10,6 +10,9 @@
 const char* const CShortcutStore::kDefaultGroup = "DefaultShortcuts";
 const char* const CShortcutStore::kUserGroup = "UserShortcuts";
 const char* const CShortcutStore::kTemporaryGroup = "TemporaryShortcuts";
+const char* const CShortcutStore::kFixLanguageMarker = "_Fix of UserShortcuts/RegistryKeyLanguageFix";
+const char* const CShortcutStore::kFixVoiceMarker = "_Fix of UserShortcuts/VoiceShortcutsMacOS";
+const char* const CShortcutStore::kFixUpDownMarker = "_Fix of UserShortcuts/FixUpDownKeys";
 
 namespace {
 
@@ -17,6 +20,9 @@ QString GroupKey(const char* group, const QString& key)
 {
     return QLatin1String(group) + QLatin1Char('/') + key;
 }
+
+const char kMoveUpKey[] = "Move selected notes up";
+const char kMoveDownKey[] = "Move selected notes down";
 
 } // namespace
 
@@ -55,37 +61,95 @@ QList<QKeySequence> CShortcutStore::ShortcutsOf(const QVariant& value)
     return shortcuts;
 }
 
+void CShortcutStore::SplitMultiKeyShortcut(QAction* pAction)
+{
+    if (!pAction || pAction->shortcuts().size() > 1)
+        return;
+    const QKeySequence shortcut = pAction->shortcut();
+    if (shortcut.count() < 2)
+        return;
+    QList<QKeySequence> split;
+    for (int i = 0; i < static_cast<int>(shortcut.count()); ++i)
+        split << QKeySequence(shortcut[static_cast<uint>(i)]);
+    pAction->setShortcuts(split);
+}
+
+void CShortcutStore::SetVoiceShortcuts(const QList<QAction*>& actions)
+{
+    for (QAction* pAction : actions) {
+        if (!pAction)
+            continue;
+        const QString text = pAction->whatsThis();
+        for (int nVoice = 1; nVoice <= 8; ++nVoice) {
+            if (text == QStringLiteral("To Voice%1").arg(nVoice))
+                pAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_0 + nVoice)));
+        }
+    }
+}
+
+void CShortcutStore::RemoveGroup(const char* group)
+{
+    if (!group || !*group)
+        return;
+    QSettings settings(gSettingsOrganization, gSettingsApplication);
+    settings.remove(QLatin1String(group));
+}
+
 void CShortcutStore::SetActions(const QList<QAction*>& actions)
 {
     m_actions.clear();
     m_keys.clear();
-    QSettings settings(gSettingsOrganization, gSettingsApplication);
-    settings.remove(QLatin1String(kTemporaryGroup));
-    settings.remove(QLatin1String(kDefaultGroup));
     for (QAction* pAction : actions) {
         if (!pAction || m_keys.contains(pAction))
             continue;
-        const QString key = KeyOf(pAction->whatsThis());
         m_actions << pAction;
-        m_keys.insert(pAction, key);
-        if (!key.isEmpty())
-            settings.setValue(GroupKey(kDefaultGroup, key), ValueOf(pAction->shortcuts()));
+        m_keys.insert(pAction, KeyOf(pAction->whatsThis()));
+        SplitMultiKeyShortcut(pAction);
     }
-    settings.sync();
-    ApplyUserShortcuts();
+    SetVoiceShortcuts(actions);
+
+    // An editor that did not close left its snapshot; the defaults are those of this version's form.
+    RemoveGroup(kTemporaryGroup);
+    RemoveGroup(kDefaultGroup);
+    SaveShortcuts(kDefaultGroup);
+
+    bool bUserStored = false;
+    {
+        QSettings settings(gSettingsOrganization, gSettingsApplication);
+        settings.beginGroup(QLatin1String(kUserGroup));
+        bUserStored = !settings.allKeys().isEmpty();
+        settings.endGroup();
+        for (const char* marker : {kFixLanguageMarker, kFixVoiceMarker}) {
+            if (!settings.value(QLatin1String(marker)).toBool()) {
+                settings.setValue(QLatin1String(marker), 1);
+                bUserStored = false;
+            }
+        }
+    }
+    // The first start, or one of the fixes: the user's shortcuts start as the defaults the actions carry now.
+    if (!bUserStored)
+        SaveShortcuts(kUserGroup);
+    ApplyShortcuts(kUserGroup);
 }
 
 void CShortcutStore::ApplyUserShortcuts()
+{
+    for (const QPointer<QAction>& pAction : m_actions)
+        SplitMultiKeyShortcut(pAction.data());
+    ApplyShortcuts(kUserGroup);
+}
+
+void CShortcutStore::ApplyShortcuts(const char* group)
 {
     const QSettings settings(gSettingsOrganization, gSettingsApplication);
     for (const QPointer<QAction>& pAction : m_actions) {
         if (!pAction)
             continue;
         const QString key = m_keys.value(pAction.data());
-        const QString userKey = GroupKey(kUserGroup, key);
-        if (key.isEmpty() || !settings.contains(userKey))
+        const QString groupKey = GroupKey(group, key);
+        if (key.isEmpty() || !settings.contains(groupKey))
             continue;
-        const QVariant value = settings.value(userKey);
+        const QVariant value = settings.value(groupKey);
         const bool bCleared = value.type() == QVariant::StringList ? value.toStringList().isEmpty()
                                                                    : value.toString().trimmed().isEmpty();
         const QList<QKeySequence> shortcuts = ShortcutsOf(value);
@@ -94,6 +158,31 @@ void CShortcutStore::ApplyUserShortcuts()
         else if (!shortcuts.isEmpty())
             pAction->setShortcuts(shortcuts);
     }
+}
+
+void CShortcutStore::SaveShortcuts(const char* group) const
+{
+    QSettings settings(gSettingsOrganization, gSettingsApplication);
+    bool bArrowRule = qstrcmp(group, kDefaultGroup) == 0;
+    if (qstrcmp(group, kUserGroup) == 0 && !settings.value(QLatin1String(kFixUpDownMarker)).toBool()) {
+        settings.setValue(QLatin1String(kFixUpDownMarker), 1);
+        bArrowRule = true;
+    }
+    for (const QPointer<QAction>& pAction : m_actions) {
+        if (!pAction)
+            continue;
+        const QString key = m_keys.value(pAction.data());
+        if (key.isEmpty())
+            continue;
+        QString value = ValueOf(pAction->shortcuts());
+        // The note-moving actions go on the bare arrow keys whatever an older form gave them.
+        if (bArrowRule && key == QLatin1String(kMoveUpKey))
+            value = QString::number(Qt::Key_Up);
+        else if (bArrowRule && key == QLatin1String(kMoveDownKey))
+            value = QString::number(Qt::Key_Down);
+        settings.setValue(GroupKey(group, key), value);
+    }
+    settings.sync();
 }
 
 bool CShortcutStore::SetUserShortcuts(QAction* pAction, const QList<QKeySequence>& shortcuts)

@@ -23,12 +23,20 @@ class QAction;
 //
 // Applying the form's texts again (retranslateUi) also sets every form shortcut back to its default; the
 // owner calls ApplyUserShortcuts after each time, so the user's shortcuts survive a change of language.
+//
+// Three one-time markers in the group "_Fix of UserShortcuts" record fixes made once per installation: a
+// store that lacks "RegistryKeyLanguageFix" or "VoiceShortcutsMacOS" has its user shortcuts set back to the
+// defaults once (their keys or the voice keys of older versions no longer fit), and until "FixUpDownKeys" is
+// set the next write of the user's shortcuts stores the bare Up and Down keys for moving notes.
 class CShortcutStore
 {
 public:
     static const char* const kDefaultGroup;
     static const char* const kUserGroup;
     static const char* const kTemporaryGroup;
+    static const char* const kFixLanguageMarker;
+    static const char* const kFixVoiceMarker;
+    static const char* const kFixUpDownMarker;
 
     // The key of a what's-this text; empty for an empty text.
     static QString KeyOf(const QString& whatsThis);
@@ -37,14 +45,29 @@ public:
     static QString ValueOf(const QList<QKeySequence>& shortcuts);
     static QList<QKeySequence> ShortcutsOf(const QVariant& value);
 
-    // Takes the actions offered for shortcut editing with their keys, clears the temporary and default
-    // groups, stores each keyed action's present shortcuts as its default and applies the user's shortcuts.
-    // An action that appears twice in the list is taken once.
+    // An action's one shortcut of several key combinations ("Backspace, Del") becomes one alternative
+    // shortcut per combination, the first the primary one; an action with alternatives already is kept.
+    static void SplitMultiKeyShortcut(QAction* pAction);
+    // The voice actions ("To Voice1" .. "To Voice8") on Ctrl+Shift+digit.
+    static void SetVoiceShortcuts(const QList<QAction*>& actions);
+    // Removes a whole group of the store.
+    static void RemoveGroup(const char* group);
+
+    // The start: takes the actions offered for shortcut editing with their keys, splits their multi-key
+    // shortcuts, sets the voice keys, clears the temporary group, stores the present shortcuts as the
+    // defaults, runs the one-time fixes (the user's shortcuts start as the defaults when none are stored)
+    // and applies the user's shortcuts. An action that appears twice in the list is taken once.
     void SetActions(const QList<QAction*>& actions);
-    // Gives every action the user's shortcuts stored under its key; actions without a stored choice keep
-    // what they have. A stored choice with no valid key code at all is ignored, an empty one removes the
-    // action's shortcuts. Actions deleted since SetActions are skipped.
+    // After the form's texts were applied again: splits the form's shortcuts as at the start and gives every
+    // action the user's shortcuts stored under its key (ApplyShortcuts of the user group).
     void ApplyUserShortcuts();
+    // Gives every action the shortcuts stored for it in the group; actions without an entry keep what they
+    // have. An entry with no valid key code at all is ignored, an empty one removes the action's shortcuts.
+    // Actions deleted since SetActions are skipped.
+    void ApplyShortcuts(const char* group);
+    // Writes every keyed action's present shortcuts into the group. The defaults always, and the user's
+    // shortcuts the first time only, store the bare Up and Down keys for the two note-moving actions.
+    void SaveShortcuts(const char* group) const;
     // Stores the user's shortcuts for an action of the list and gives the stored form to it (the first key
     // combination of each); false (nothing stored) for an action that is not in the list or has no key.
     bool SetUserShortcuts(QAction* pAction, const QList<QKeySequence>& shortcuts);

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-HeaderFooterDialogHost::HeaderFooterDialogHost(ParentFunction parent, RedrawFunction redraw)
-    : m_parent(std::move(parent)), m_redraw(std::move(redraw))
+HeaderFooterDialogHost::HeaderFooterDialogHost(ParentFunction parent, RedrawFunction redraw, ChangedFunction changed)
+    : m_parent(std::move(parent)), m_redraw(std::move(redraw)), m_changed(std::move(changed))
 {
 }
 
@@ -13,6 +13,11 @@ bool HeaderFooterDialogHost::EditHeaderFooter(CScScore* score, int identity)
 {
     CDlgEditHeaderFooter dialog(m_parent ? m_parent() : nullptr);
     dialog.SetHeaderFooter(score, identity);
+    QObject::connect(&dialog, &CDlgEditHeaderFooter::saved, [this, score]() {
+        RedrawScoreWithLayout(score);
+        if (m_changed)
+            m_changed();
+    });
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -7,6 +7,8 @@
 #include "dialogs/symbols/CDlgMetronome.h"
 #include "dialogs/symbols/CDlgRehearsalMark.h"
 #include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 
 SymbolDialogs::SymbolDialogs(std::function<QWidget*()> parent, std::function<void()> refresh)
     : m_parent(std::move(parent)), m_refresh(std::move(refresh))
@@ -15,9 +17,16 @@ SymbolDialogs::SymbolDialogs(std::function<QWidget*()> parent, std::function<voi
 
 bool SymbolDialogs::EditTempoMsg(CScTempoMsg* working)
 {
+    if (!working)
+        return false;
     CDlgMetronome dialog(m_parent ? m_parent() : nullptr);
+    dialog.SetTempo(working->GetPlayValue());
     dialog.SetTempoMsg(working);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetResultTempoMsg())
+        return false;
+    // The dialog edited a copy of its own; the caller takes the finished values from its working mark.
+    working->CopyData(dialog.GetResultTempoMsg());
+    return true;
 }
 
 bool SymbolDialogs::EditCodaMsg(CScCodaMsg* working, int barCount)
@@ -70,8 +79,16 @@ bool SymbolDialogs::EditChordSymbol(CScChordSymbolMsg* working, bool* applyToAll
         return false;
     CDlgEditChordSymbol dialog(m_parent ? m_parent() : nullptr);
     dialog.SetChordSymbol(working);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetChordSymbol())
         return false;
+    // The dialog's copy draws its diagram larger and at its own place; the score keeps its size and offsets.
+    const short diagramPercent = working->GetFretSizePercent();
+    const short fretLeft = working->GetFretLeft();
+    const short fretTop = working->GetFretTop();
+    working->CopyData(dialog.GetChordSymbol());
+    working->SetFretSizePercent(diagramPercent);
+    working->SetFretLeft(fretLeft);
+    working->SetFretTop(fretTop);
     if (applyToAll)
         *applyToAll = dialog.IsApplyToAllChords();
     return true;

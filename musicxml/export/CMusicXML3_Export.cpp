@@ -12,6 +12,7 @@
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScRepeatMsg.h"
@@ -103,6 +104,16 @@ ClefSpelling ClefOf(int clefType)
     case 15: return {"TAB", 5, 0};
     default: return {"G", 2, 0};
     }
+}
+
+// The bar display mode "always hide" of key and time signatures.
+constexpr int kHiddenSignMode = 3;
+
+// A key without its own signature object counts as major, as a new key does.
+bool IsMinorKey(CScBar* bar)
+{
+    auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+    return key && !key->IsMajor();
 }
 
 int FifthsOf(CScBar* bar)
@@ -1058,14 +1069,18 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
     if (!previous)
         attributes->AddChild(kDivisions, QString::number(m_nDivisions));
-    if (!previous || FifthsOf(previous) != FifthsOf(bar)) {
+    if (!previous || FifthsOf(previous) != FifthsOf(bar) || IsMinorKey(previous) != IsMinorKey(bar)) {
         MxElement* key = attributes->AddChild(kKey);
+        if (bar->GetKeySignMode() == kHiddenSignMode)
+            key->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
         key->AddChild(kFifths, QString::number(FifthsOf(bar)));
-        key->AddChild(kMode, QStringLiteral("major"));
+        key->AddChild(kMode, IsMinorKey(bar) ? QStringLiteral("minor") : QStringLiteral("major"));
     }
     const WrittenTime time = WrittenTimeOf(bar);
     if (!time.fractions.isEmpty() && (!previous || !(WrittenTimeOf(previous) == time))) {
         MxElement* element = attributes->AddChild(kTime);
+        if (bar->GetTimeSignMode() == kHiddenSignMode)
+            element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
         if (!time.symbol.isEmpty())
             element->AddAttribute(QStringLiteral("symbol"), time.symbol);
         for (const auto& fraction : time.fractions) {

@@ -9,6 +9,7 @@
 #include "musicxml/import/MxNoteMarks.h"
 #include "musicxml/tree/MxReader.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -137,7 +138,24 @@ struct StaffChange
     int measure = 0;
     int clef = -1;
     int fifths = 99;
+    // With fifths: 1 major, 0 minor. The score knows only the two, so the church modes go to the one whose
+    // third they share.
+    int major = 1;
+    // print-object="no": the bar of the measure hides its key or time signature.
+    bool hideKey = false;
+    bool hideTime = false;
 };
+
+// The bar display mode "always hide" of key and time signatures.
+constexpr int kHiddenSignMode = 3;
+
+int IsMajorMode(const QString& mode)
+{
+    static const QStringList minorThird = {QStringLiteral("minor"), QStringLiteral("aeolian"),
+                                           QStringLiteral("dorian"), QStringLiteral("phrygian"),
+                                           QStringLiteral("locrian")};
+    return minorThird.contains(mode.trimmed()) ? 0 : 1;
+}
 
 int BoundedInt(long value, int low, int high)
 {
@@ -1258,17 +1276,29 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
             const MxElement* fifths = child->GetChild(MxKind::kFifths);
             if (!fifths)
                 break;
-            const int value = BoundedInt(fifths->GetTextLong(), -7, 7);
+            StaffChange change{measure, -1, BoundedInt(fifths->GetTextLong(), -7, 7)};
+            change.major = IsMajorMode(TextOf(child->GetChild(MxKind::kMode)));
+            change.hideKey = child->GetAttribute("print-object") == QLatin1String("no");
             const long number = child->GetAttributeLong("number", 0);
             for (int s = 0; s < state.staves; ++s) {
                 if (number == 0 || number == s + 1)
-                    m_staffChanges[staffBase + s].push_back(StaffChange{measure, -1, value});
+                    m_staffChanges[staffBase + s].push_back(change);
             }
             break;
         }
-        case MxKind::kTime:
+        case MxKind::kTime: {
             ReadTime(*child, state.index, measure);
+            if (child->GetAttribute("print-object") != QLatin1String("no"))
+                break;
+            StaffChange hidden{measure, -1, 99};
+            hidden.hideTime = true;
+            const long number = child->GetAttributeLong("number", 0);
+            for (int s = 0; s < state.staves; ++s) {
+                if (number == 0 || number == s + 1)
+                    m_staffChanges[staffBase + s].push_back(hidden);
+            }
             break;
+        }
         case MxKind::kClef: {
             const int s = BoundedInt(child->GetAttributeLong("number", 1) - 1, 0, state.staves - 1);
             const int clef = ClefTypeOf(TextOf(child->GetChild(MxKind::kSign)), child->FindInt(MxKind::kLine, 0),
@@ -1817,18 +1847,33 @@ void Importer::ApplyStaffChanges()
                          [](const StaffChange& a, const StaffChange& b) { return a.measure < b.measure; });
         int clef = staff->GetBarAt(0) ? staff->GetBarAt(0)->GetClefType() : 1;
         int fifths = 0;
+        int major = 1;
         size_t next = 0;
         for (int b = 0; b < staff->GetBarCount(); ++b) {
+            bool hideKey = false;
+            bool hideTime = false;
             while (next < changes.size() && changes[next].measure <= b) {
-                if (changes[next].clef > 0)
-                    clef = changes[next].clef;
-                if (changes[next].fifths != 99)
-                    fifths = changes[next].fifths;
+                const StaffChange& change = changes[next];
+                if (change.clef > 0)
+                    clef = change.clef;
+                if (change.fifths != 99) {
+                    fifths = change.fifths;
+                    major = change.major;
+                }
+                // A hidden signature hides only where it stands.
+                hideKey |= change.hideKey && change.measure == b;
+                hideTime |= change.hideTime && change.measure == b;
                 ++next;
             }
             CScBar* bar = staff->GetBarAt(b);
             bar->SetClefType(clef);
             bar->SetKeySign(fifths > 0 ? 1 : fifths < 0 ? 2 : 0, static_cast<unsigned char>(std::abs(fifths)));
+            if (auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign()))
+                key->SetMajor(major != 0);
+            if (hideKey)
+                bar->SetKeySignMode(kHiddenSignMode);
+            if (hideTime)
+                bar->SetTimeSignMode(kHiddenSignMode);
         }
     }
 }

@@ -1,9 +1,12 @@
 #include "settings/fretboard/CFretBoardData.h"
 
 #include "foundation/io/CMFile.h"
+#include "foundation/util/ResourceFolder.h"
 #include "settings/env/CIniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 
@@ -71,6 +74,21 @@ CMString CFretBoardData::GetFilePath()
 {
     return CMFile::GetSystemFolder(CMFile::kFolderEnvironment) +
            QStringLiteral("/KelEnv/Library/FretBoard.ini");
+}
+
+CMString CFretBoardData::GetDefaultFilePath()
+{
+    return GetResourceFolder() + QStringLiteral("/library/FretBoard.ini");
+}
+
+bool CFretBoardData::InstallDefaultFile(const CMString& source)
+{
+    const QString target = GetFilePath();
+    if (QFileInfo::exists(target))
+        return true;
+    if (!QFileInfo(source).isFile() || !QDir().mkpath(QFileInfo(target).absolutePath()))
+        return false;
+    return QFile::copy(source, target);
 }
 
 bool CFretBoardData::Load()

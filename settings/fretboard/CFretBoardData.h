@@ -26,6 +26,12 @@ public:
     CFretBoardData& operator=(const CFretBoardData&) = delete;
 
     static CMString GetFilePath();
+    // The library the program ships, in its resource folder.
+    static CMString GetDefaultFilePath();
+    // Gives a user without a library the shipped one: copies it to GetFilePath() when nothing is there yet,
+    // so that the user's own edits of the file are never overwritten. True when the user has a library
+    // afterwards.
+    static bool InstallDefaultFile(const CMString& source = GetDefaultFilePath());
 
     // Reads the library file; false when it is missing, unreadable or malformed (the diagrams before the
     // fault stay). A missing file leaves the library as it was.

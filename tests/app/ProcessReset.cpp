@@ -1,4 +1,5 @@
 #include "kit/ProcessReset.h"
+#include "dialogs/symbols/fretboard/CChordSettings.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/VorlisWindow.h"
 #include "editor/ProcessState.h"
@@ -48,6 +49,7 @@ void ResetAppTestState()
     VorlisWindow::ResetInterfaceLanguage();
     VorlisWindow::SetModelPath(QString());
     ApplicationMode::Reset();
+    g_mapChordSettings.clear();
     CMAppServices::Reset();
     CEnvServices::Reset();
     ScEditorHost::Reset();

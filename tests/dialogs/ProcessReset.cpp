@@ -1,4 +1,5 @@
 #include "kit/ProcessReset.h"
+#include "dialogs/symbols/fretboard/CChordSettings.h"
 #include "dialogs/services/DialogsHost.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "recognition/ProcessState.h"
@@ -25,6 +26,8 @@ void ResetDialogsTestState()
 {
     gMouseButtonHeld = 0;
     DialogsHost::Reset();
+    // The stored fret diagrams last one run; each test is a run of its own.
+    g_mapChordSettings.clear();
     ResetRecognitionProcessState();
 }
 

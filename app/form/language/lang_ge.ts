@@ -2131,4 +2131,22 @@
         <translation>Score Modus</translation>
     </message>
 </context>
+<context>
+    <name>CDlgChangeKey</name>
+    <message>
+        <source>major</source>
+        <translation> Dur</translation>
+    </message>
+    <message>
+        <source>minor</source>
+        <translation> Moll</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgLongRest</name>
+    <message>
+        <source>confirmElementsDelMessageBoxText</source>
+        <translation>Das Mehrtaktpausen-Zeichen gehört nur in leere Takte. Dieser Befehl löscht alle Elemente darin.</translation>
+    </message>
+</context>
 </TS>

@@ -1097,7 +1097,11 @@ protected:
     QString Install(const QString& name, const QByteArray& body)
     {
         const QString path = m_bin.file(name);
-        WriteFile(path, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n" + body);
+        // The arguments are written aside and moved into place, so that a reader waiting for the file never
+        // sees it before it is complete.
+        WriteFile(path, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args.part\"\n"
+                        "mv \"$0.args.part\" \"$0.args\"\n" +
+                            body);
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         return path;
     }

@@ -848,6 +848,15 @@ TEST_F(DeletePageTest, PagesGoWithTheirBarsInOneUndoStep)
         EXPECT_EQ(m_pScore->GetBarCount(), nKeptBars);
         EXPECT_EQ(BarsShown(), m_pScore->GetBarCount()) << "every bar left is shown by a system";
         EXPECT_EQ(Position(), nPosition + 1);
+        // The caret stands on the user's page, or on the page that took its place.
+        const int nUser = c.kept.indexOf(c.nCurrent);
+        CScPage* pExpected = before[c.kept[nUser >= 0 ? nUser : std::min<int>(c.nCurrent, c.kept.size() - 1)]];
+        CScBar* pCaret = m_pScore->GetCurrentBar(true);
+        ASSERT_NE(pCaret, nullptr);
+        EXPECT_EQ(m_pScore->GetCurrentPage(false), pExpected);
+        auto* pSystem = qobject_cast<CScSystem*>(pCaret->GetSuperObjectOfKind(ScKind::kSystem));
+        ASSERT_NE(pSystem, nullptr);
+        EXPECT_EQ(pSystem->GetPage(), pExpected);
 
         m_pScore->Undo();
         ASSERT_EQ(m_pScore->GetPageCount(), 5);

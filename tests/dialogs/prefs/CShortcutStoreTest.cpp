@@ -62,7 +62,11 @@ TEST(CShortcutStoreTest, TakesTheActionsWritesDefaultsAndAppliesTheUsersShortcut
     kit::PrivateSettingsStore privateStore;
     ASSERT_TRUE(privateStore.IsValid());
     {
+        // An installation that has run before: its one-time fixes are done.
         QSettings settings(gSettingsOrganization, gSettingsApplication);
+        for (const char* marker : {CShortcutStore::kFixLanguageMarker, CShortcutStore::kFixVoiceMarker,
+                                   CShortcutStore::kFixUpDownMarker})
+            settings.setValue(QLatin1String(marker), 1);
         settings.setValue(QStringLiteral("TemporaryShortcuts/Zoom In"), QStringLiteral("1"));
         settings.setValue(QStringLiteral("DefaultShortcuts/Gone"), QStringLiteral("2"));
         settings.setValue(QStringLiteral("UserShortcuts/Zoom In"), QStringLiteral("16777268")); // F5
@@ -119,13 +123,112 @@ TEST(CShortcutStoreTest, StoresTheUsersChoiceAndAppliesItAgainAfterTheActionWasR
         QKeySequence(Qt::Key_Backspace, Qt::Key_Delete)); // as applying the form's texts does
     store.ApplyUserShortcuts();
     EXPECT_EQ(pDelete->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::Key_X), QKeySequence(Qt::Key_F8)}));
-    // The default stays the form's.
-    EXPECT_EQ(store.GetDefaultShortcuts(pDelete), QList<QKeySequence>({QKeySequence(Qt::Key_Backspace)}));
+    // The default stays the form's, its two keys made alternatives at the start.
+    EXPECT_EQ(store.GetDefaultShortcuts(pDelete),
+              QList<QKeySequence>({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete)}));
 
     // An action deleted meanwhile is passed over.
     delete pDelete;
     store.ApplyUserShortcuts();
     EXPECT_TRUE(store.GetActions().isEmpty());
+}
+
+QString StoredValue(const QString& key)
+{
+    const QSettings settings(gSettingsOrganization, gSettingsApplication);
+    return settings.value(key).toString();
+}
+
+TEST(CShortcutStoreTest, TheFirstStartStoresTheDefaultsAsTheUsersShortcutsAndSetsTheMarkers)
+{
+    kit::PrivateSettingsStore privateStore;
+    ASSERT_TRUE(privateStore.IsValid());
+    QObject owner;
+    QAction* pDelete = MakeAction(&owner, "Delete", QKeySequence(Qt::Key_Backspace, Qt::Key_Delete));
+    QAction* pVoice = MakeAction(&owner, "To Voice1", QKeySequence(Qt::Key_F3));
+    QAction* pUp = MakeAction(&owner, "Move selected notes up", QKeySequence(Qt::CTRL | Qt::Key_Up));
+    QAction* pZoom = MakeAction(&owner, "Zoom In", QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    CShortcutStore store;
+    store.SetActions({pDelete, pVoice, pUp, pZoom});
+
+    EXPECT_EQ(pDelete->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete)}));
+    EXPECT_EQ(pVoice->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1));
+    struct Case
+    {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Delete", "16777219, 16777223"},
+        {"To Voice1", "100663345"},
+        {"Move selected notes up", "16777235"}, // the bare arrow, whatever the form gave
+        {"Zoom In", "67108925"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(StoredValue(QStringLiteral("DefaultShortcuts/") + key), QLatin1String(c.value));
+        EXPECT_EQ(StoredValue(QStringLiteral("UserShortcuts/") + key), QLatin1String(c.value));
+    }
+    // The user's shortcuts are what the actions now carry.
+    EXPECT_EQ(pUp->shortcut(), QKeySequence(Qt::Key_Up));
+    for (const char* marker : {CShortcutStore::kFixLanguageMarker, CShortcutStore::kFixVoiceMarker,
+                               CShortcutStore::kFixUpDownMarker})
+        EXPECT_EQ(StoredValue(QLatin1String(marker)), QStringLiteral("1")) << marker;
+}
+
+TEST(CShortcutStoreTest, AMissingStartMarkerSetsTheUsersShortcutsBackOnce)
+{
+    kit::PrivateSettingsStore privateStore;
+    ASSERT_TRUE(privateStore.IsValid());
+    {
+        QSettings settings(gSettingsOrganization, gSettingsApplication);
+        settings.setValue(QLatin1String(CShortcutStore::kFixLanguageMarker), 1);
+        settings.setValue(QStringLiteral("UserShortcuts/Zoom In"), QStringLiteral("16777268")); // F5
+    }
+    QObject owner;
+    QAction* pZoom = MakeAction(&owner, "Zoom In", QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    {
+        CShortcutStore store;
+        store.SetActions({pZoom});
+    }
+    EXPECT_EQ(pZoom->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    EXPECT_EQ(StoredValue(QStringLiteral("UserShortcuts/Zoom In")), QStringLiteral("67108925"));
+
+    // With both markers in place a later start keeps the user's choice.
+    {
+        QSettings settings(gSettingsOrganization, gSettingsApplication);
+        settings.setValue(QStringLiteral("UserShortcuts/Zoom In"), QStringLiteral("16777268"));
+    }
+    pZoom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    CShortcutStore store;
+    store.SetActions({pZoom});
+    EXPECT_EQ(pZoom->shortcut(), QKeySequence(Qt::Key_F5));
+}
+
+TEST(CShortcutStoreTest, TheArrowRuleReachesTheUsersShortcutsOnTheirFirstWriteOnly)
+{
+    kit::PrivateSettingsStore privateStore;
+    ASSERT_TRUE(privateStore.IsValid());
+    {
+        QSettings settings(gSettingsOrganization, gSettingsApplication);
+        settings.setValue(QLatin1String(CShortcutStore::kFixLanguageMarker), 1);
+        settings.setValue(QLatin1String(CShortcutStore::kFixVoiceMarker), 1);
+        settings.setValue(QStringLiteral("UserShortcuts/Move selected notes down"),
+                          QString::number(Qt::CTRL | Qt::Key_Down));
+    }
+    QObject owner;
+    QAction* pDown = MakeAction(&owner, "Move selected notes down", QKeySequence(Qt::Key_Down));
+    CShortcutStore store;
+    store.SetActions({pDown});
+    EXPECT_EQ(pDown->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Down)) << "the stored value is applied as it is";
+    store.SaveShortcuts(CShortcutStore::kUserGroup);
+    EXPECT_EQ(StoredValue(QStringLiteral("UserShortcuts/Move selected notes down")), QStringLiteral("16777237"));
+    EXPECT_EQ(StoredValue(QLatin1String(CShortcutStore::kFixUpDownMarker)), QStringLiteral("1"));
+    pDown->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    store.SaveShortcuts(CShortcutStore::kUserGroup);
+    EXPECT_EQ(StoredValue(QStringLiteral("UserShortcuts/Move selected notes down")),
+              QString::number(Qt::ALT | Qt::Key_Down));
 }
 
 TEST(CShortcutStoreTest, TheKeyIsTheWhatsThisTextTheActionHadWhenHandedOver)
