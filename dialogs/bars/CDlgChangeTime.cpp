@@ -1,5 +1,6 @@
 #include "dialogs/bars/CDlgChangeTime.h"
 
+#include "dialogs/bars/CDlgBeamGroups.h"
 #include "dialogs/symbols/CDlgTimeSign_Preview.h"
 #include "dialogs/symbols/TimeNumerator.h"
 #include "dialogs/symbols/TimeSignKinds.h"
@@ -12,6 +13,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
+#include "score/structure/CScAutoBeamData.h"
 #include "score/structure/CScBar.h"
 
 #include <QButtonGroup>
@@ -181,9 +183,7 @@ CDlgChangeTime::CDlgChangeTime(QWidget* parent, CFrameView* frame) : CDlgMeterBa
     pushButton_BeamGroups = new QPushButton(tr("    Set Beam Groups...      "), this);
     pushButton_BeamGroups->setObjectName(QStringLiteral("pushButton_BeamGroups"));
     pushButton_BeamGroups->setAutoDefault(false);
-    // The beam groups dialog is not part of the program yet: the button says so by staying disabled, and the
-    // change leaves the automatic beaming of the bars as it is.
-    pushButton_BeamGroups->setEnabled(false);
+    connect(pushButton_BeamGroups, &QPushButton::clicked, this, &CDlgChangeTime::OnCmd_BeamGroupsClicked);
     grid->addWidget(pushButton_COMPOSITE, 3, 0);
     grid->addWidget(pushButton_BeamGroups, 3, 1);
     grid->addWidget(buttonBox, 3, 2);
@@ -449,8 +449,8 @@ bool CDlgChangeTime::Save()
     ScTimeSignRecord record;
     record.pBar = start;
     record.pTimeSign = m_pTimeSign.get();
-    // Without the beam groups dialog the columns keep their automatic beaming.
-    record.pBeamGroups = nullptr;
+    // Rules the user never set leave the columns' automatic beaming as it is.
+    record.pBeamGroups = m_bBeamGroupsSet ? m_pAutoBeamData.get() : nullptr;
     record.nStartBar = static_cast<short>(start ? start->GetBarNo() : 0);
     record.nBarCount = static_cast<short>(m_nToBar - m_nFromBar + 1);
     record.nMeterKind = m_nTimeType;
@@ -461,6 +461,45 @@ bool CDlgChangeTime::Save()
     record.bAttrC = checkBox_PARENTH->isChecked();
 
     return ApplyRecord(&record);
+}
+
+void CDlgChangeTime::OnCmd_BeamGroupsClicked()
+{
+    on_pushButton_BEAMINFO_clicked();
+}
+
+void CDlgChangeTime::on_pushButton_BEAMINFO_clicked()
+{
+    if (!m_pTimeSign)
+        return;
+    // The groups are counted in the meter the kind buttons and Other now hold.
+    UpdateData(true);
+    for (int kind = 0; kind < timesignkinds::kKindCount; ++kind) {
+        if (m_kindButtons[kind]->isChecked()) {
+            OnCmd_TimeSignKind(kind);
+            break;
+        }
+    }
+    if (!CheckMeter())
+        return;
+    if (!m_pAutoBeamData || m_nBeamDataUp != m_nTimeUp || m_nBeamDataDown != m_nTimeDn) {
+        // Rules made for another meter do not add up in this one: start again from its default groupings.
+        m_pAutoBeamData = std::make_unique<CScAutoBeamData>();
+        m_bBeamGroupsSet = false;
+        m_nBeamDataUp = m_nTimeUp;
+        m_nBeamDataDown = m_nTimeDn;
+        QVector<CScAutoBeamData::TimePart> parts;
+        for (int i = 0; i < 4; ++i) {
+            if (m_pTimeSign->HasMixedPart(i))
+                parts << CScAutoBeamData::TimePart(m_pTimeSign->GetMixedTimeUpAt(i), m_pTimeSign->GetMixedTimeDnAt(i));
+        }
+        CScAutoBeamData::ClearRules(m_pAutoBeamData.get());
+        CScAutoBeamData::SetRuleText(m_pAutoBeamData.get(), m_nTimeUp, m_nTimeDn, parts);
+    }
+    CDlgBeamGroups dialog(this);
+    dialog.Init(m_pTimeSign.get(), m_pAutoBeamData.get(), m_nTimeUp);
+    if (dialog.exec() == QDialog::Accepted)
+        m_bBeamGroupsSet = true;
 }
 
 void CDlgChangeTime::on_pushButton_COMPOSITE_clicked()

@@ -2,6 +2,9 @@
 
 #include "dialogs/symbols/CDlgMeterBase.h"
 
+#include <memory>
+
+class CScAutoBeamData;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -54,12 +57,16 @@ public:
     // Reached through the button box, not by name (the form has no such buttons).
     void on_pushButton_OK_clicked();
     void on_pushButton_Cancel_clicked();
+    // "Beam Groups" on the working copy's meter; the rules go with OK once that dialog accepted them.
+    void on_pushButton_BEAMINFO_clicked();
+    CScAutoBeamData* GetAutoBeamData() const { return m_pAutoBeamData.get(); }
 
 public slots:
     void on_pushButton_COMPOSITE_clicked();
     void OnCmd_Option() override;
     void OnCmd_RadioBarRangeClicked(QAbstractButton* pButton = nullptr);
     void OnCmd_CaretBarChanged(int) override;
+    void OnCmd_BeamGroupsClicked();
     void Load();
     bool Save();
     bool CheckValues();
@@ -75,6 +82,11 @@ private:
     int m_nFromBar = 0;
     int m_nToBar = 0;
     int m_nStaffBarCount = 0;
+    // The beaming rules the user set, for the meter they were made for; none set: the beaming stays.
+    std::unique_ptr<CScAutoBeamData> m_pAutoBeamData;
+    bool m_bBeamGroupsSet = false;
+    int m_nBeamDataUp = 0;
+    int m_nBeamDataDown = 0;
 
     QRadioButton* m_timeTypeButtons[3] = {};
     QRadioButton* m_rangeButtons[3] = {};

@@ -2,6 +2,7 @@
 // bar; OK gives the bars of the chosen range row a meter as one undo step, with the boxes' bits in the bars;
 // a range outside the staff is refused; it follows the caret of its own score and closes when that score goes.
 #include "WindowFixture.h"
+#include "dialogs/bars/CDlgBeamGroups.h"
 #include "dialogs/bars/CDlgChangeTime.h"
 #include "dialogs/symbols/TimeSignKinds.h"
 #include "editor/CFrameView.h"
@@ -12,6 +13,7 @@
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
+#include "score/structure/CScAutoBeamData.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -290,6 +292,42 @@ TEST_F(ChangeTimeDialogTest, TheCompoundTimeAndItsCourtesyBitReachTheBars)
         EXPECT_EQ(Time(staff, 1)->GetMixedTimeUpAt(1), 2);
         EXPECT_EQ(Time(staff, 1)->GetFraction(), CMFraction(6, 8));
         EXPECT_TRUE(m_pScore->GetStaffAt(staff)->GetBarAt(1)->IsViewAttrFlag9());
+    }
+}
+
+TEST_F(ChangeTimeDialogTest, SetBeamGroupsOpensTheGroupsOfTheMeterChosenAndTheyGoWithOk)
+{
+    const struct
+    {
+        int kind;
+        const char* eighths; // the default grouping the dialog opens on
+    } cases[] = {{Kinds::kKind6_8, "3,3"}, {Kinds::kKind3_4, "2,2,2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.eighths);
+        NewScore();
+        QPointer<CDlgChangeTime> dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        dialog->KindButton(c.kind)->click();
+        QString title;
+        QString shown;
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* groups = qobject_cast<CDlgBeamGroups*>(modal);
+            ASSERT_NE(groups, nullptr);
+            shown = groups->RowEdit(0)->text();
+            groups->OnCmd_OkClicked();
+        });
+        dialog->BeamGroupsButton()->click();
+        EXPECT_EQ(driver.Seen(), 1);
+        EXPECT_EQ(title, QStringLiteral("Beam Groups"));
+        EXPECT_EQ(shown, QLatin1String(c.eighths));
+        ASSERT_NE(dialog->GetAutoBeamData(), nullptr);
+        EXPECT_EQ(dialog->GetAutoBeamData()->GetRule(0), CMString(c.eighths));
+        const int position = m_pScore->GetActionManager()->GetPosition();
+        EXPECT_TRUE(PressOk(dialog, CDlgChangeTime::kRangeFromTo, "1", "2").isEmpty());
+        EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), position + 1);
+        EXPECT_EQ(Time(1, 1)->GetTimeDn(), timesignkinds::ValuesOf(c.kind).nDown);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
