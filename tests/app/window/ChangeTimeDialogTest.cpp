@@ -1,6 +1,7 @@
 // "Change Time" of the notation layout in the window: Organize > Change Time Signature opens it on the caret
 // bar; OK gives the bars of the chosen range row a meter as one undo step, with the boxes' bits in the bars;
 // a range outside the staff is refused; it follows the caret of its own score and closes when that score goes.
+#include "MeterRows.h"
 #include "WindowFixture.h"
 #include "dialogs/bars/CDlgBeamGroups.h"
 #include "dialogs/bars/CDlgChangeTime.h"
@@ -75,21 +76,8 @@ protected:
         return qobject_cast<CDlgChangeTime*>(Window().GetChangeTimeDialog());
     }
 
-    CScTimeSignMsg* Time(int staff, int bar)
-    {
-        return qobject_cast<CScTimeSignMsg*>(m_pScore->GetStaffAt(staff)->GetBarAt(bar)->GetTimeSign());
-    }
-
-    // "text/denominator up" of every bar of a staff.
-    QStringList Meters(int staff)
-    {
-        QStringList meters;
-        for (int b = 0; b < kBars; ++b) {
-            CScTimeSignMsg* time = Time(staff, b);
-            meters << QStringLiteral("%1/%2 %3").arg(QString(time->GetTimeText())).arg(time->GetTimeDn()).arg(time->GetTimeUp());
-        }
-        return meters;
-    }
+    CScTimeSignMsg* Time(int staff, int bar) { return windowtest::TimeSignAt(m_pScore.get(), staff, bar); }
+    QStringList Meters(int staff) { return windowtest::MeterRows(m_pScore.get(), staff); }
 
     // Chooses a range row with its fields, presses OK, answers a warning box if one comes and says what it read.
     static QString PressOk(CDlgChangeTime* dialog, int row, const char* from, const char* to)

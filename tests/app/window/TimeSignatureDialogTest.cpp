@@ -1,6 +1,7 @@
 // The time signature dialog of the scan layout in the window: Organize > Change Time Signature opens it over
 // the selected bars, it follows the caret while it stays open, and OK changes every staff of the range as
 // one undo step, whatever the size of the range.
+#include "MeterRows.h"
 #include "WindowFixture.h"
 #include "dialogs/symbols/CDlgOcrTimeSign.h"
 #include "editor/CFrameView.h"
@@ -58,21 +59,8 @@ protected:
         return qobject_cast<CDlgOcrTimeSign*>(Window().GetChangeTimeDialog());
     }
 
-    CScTimeSignMsg* Time(int staff, int bar)
-    {
-        return qobject_cast<CScTimeSignMsg*>(m_pScore->GetStaffAt(staff)->GetBarAt(bar)->GetTimeSign());
-    }
-
-    // "text/denominator up" of every bar of a staff.
-    QStringList Meters(int staff)
-    {
-        QStringList meters;
-        for (int b = 0; b < m_pScore->GetStaffAt(staff)->GetBarCount(); ++b) {
-            CScTimeSignMsg* time = Time(staff, b);
-            meters << QStringLiteral("%1/%2 %3").arg(QString(time->GetTimeText())).arg(time->GetTimeDn()).arg(time->GetTimeUp());
-        }
-        return meters;
-    }
+    CScTimeSignMsg* Time(int staff, int bar) { return windowtest::TimeSignAt(m_pScore.get(), staff, bar); }
+    QStringList Meters(int staff) { return windowtest::MeterRows(m_pScore.get(), staff); }
 
     // Types an "Other" meter and presses OK; answers a warning box, if one comes, and says what it read.
     QString EnterOther(CDlgOcrTimeSign* dialog, const QString& up, const QString& down)
