@@ -6,6 +6,7 @@
 #include "musicxml/CMusicXML3.h"
 
 #include "foundation/services/ApplicationMode.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "foundation/util/SettingsValue.h"
 
 #include "musicxml/export/MxExportMarks.h"
@@ -159,6 +160,38 @@ bool IsDrumPart(CScPart* part)
     for (int s = 0; s < part->GetStaffCount() && !drums; ++s)
         drums = part->GetStaffAt(s)->IsDrumStaff();
     return drums;
+}
+
+// How a part sounds, in the file's terms: the channel (1 to 16) its staves play on as the score plays them
+// (the part's automatic channel, else the channel set on its first staff; the drums' channel 10 for a
+// drum part), its General MIDI program (1 to 128; 0 when its sound is no General MIDI preset, 1 for the
+// drums' standard kit), its volume in percent of full and its pan as an angle (-90 left, 90 right).
+struct PlayValues
+{
+    int channel = 1;
+    int program = 0;
+    double volume = 0.0;
+    double pan = 0.0;
+};
+
+PlayValues PlayValuesOf(CScPart* part)
+{
+    PlayValues values;
+    CScStaff* staff = part->GetStaffAt(0);
+    constexpr int kChannelsPerPort = 16;
+    if (IsDrumPart(part))
+        values.channel = CScStaff::kDrumChannel + 1;
+    else if (staff)
+        values.channel = staff->GetPlayChannelNo(false) % kChannelsPerPort + 1;
+    if (part->IsPercussionPart())
+        values.program = 1;
+    else
+        values.program = ScSoundCatalogue::FindPresetInstrumentByPatchID(part->GetProgramNo()) + 1;
+    if (staff) {
+        values.volume = staff->GetVolume() * 100.0 / 127.0;
+        values.pan = staff->GetPan() * 90.0 / 64.0;
+    }
+    return values;
 }
 
 CScEndingMsg* EndingOf(CScBar* bar)
@@ -800,7 +833,6 @@ void Exporter::AddPartList(MxElement& root)
     constexpr int kConnectionKinds = 6;
     int open[kConnectionKinds] = {};
     int groups = 0;
-    int pitchedParts = 0;
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
         if (!part || part->GetStaffCount() == 0)
@@ -853,16 +885,12 @@ void Exporter::AddPartList(MxElement& root)
         }
         MxElement* midi = scorePart->AddChild(kMidiInstrument);
         midi->AddAttribute(QStringLiteral("id"), instrument);
-        // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128. Channel 10 is
-        // the drums' in General MIDI: drum parts take it, pitched parts the other fifteen in turn.
-        int channel = 10;
-        if (!IsDrumPart(part)) {
-            channel = pitchedParts++ % 15 + 1;
-            if (channel >= 10)
-                ++channel;
-        }
-        midi->AddChild(kMidiChannel, QString::number(channel));
-        midi->AddChild(kMidiProgram, QString::number(std::clamp(part->GetProgramNo() + 1, 1, 128)));
+        const PlayValues play = PlayValuesOf(part);
+        midi->AddChild(kMidiChannel, QString::number(play.channel));
+        if (play.program > 0)
+            midi->AddChild(kMidiProgram, QString::number(play.program));
+        midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
+        midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
         for (int k = 0; k < kConnectionKinds; ++k) {
             if (open[k] > 0 && last->GetConnectionState(k) == 3) {
                 AddGroup(list, false, open[k], k);
