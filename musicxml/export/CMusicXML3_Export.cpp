@@ -556,6 +556,11 @@ void Exporter::AddCredits(MxElement& root)
     const double height = tenthsOfMM(size->GetPrintPaperHeight());
     const double left = tenthsOfMM(size->GetPrintPaperMarginL());
     const double right = tenthsOfMM(size->GetPrintPaperMarginR());
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    auto infoText = [](const QString& text) { return text.trimmed().isEmpty() ? QString() : CMusicXML3::SanitizeXmlText(text); };
+    const QString rightsText = info ? infoText(info->GetCopyright()) : QString();
+    const QString composerText = info ? infoText(info->GetComposer()) : QString();
+    const QString writerText = info ? infoText(info->GetWriter()) : QString();
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         CScPage* page = m_pScore->GetPage(p);
         CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
@@ -564,17 +569,21 @@ void Exporter::AddCredits(MxElement& root)
         // A common text above the page's first system heads the page as the titles do: a credit of no type.
         CScSystem* firstSystem = page->GetSystemAt(0);
         const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
-        // Titles first, then subtitles, then composers, then header texts, each in the page's order.
-        for (unsigned char kind : {3, 4, 7, 0}) {
+        // Titles first, then subtitles, composers and lyricists, then header texts, each in the page's order.
+        for (unsigned char kind : {3, 4, 7, 9, 0}) {
             for (CScTextMsg* text : PageTextsOf(page)) {
                 if (text->GetKind() != kind)
-                    continue;
-                if (kind == 0 && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
                 QString words = text->GetText();
                 words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
                 words = CMusicXML3::SanitizeXmlText(words);
                 if (words.trimmed().isEmpty())
+                    continue;
+                // A common text that says what the score's information says (its copyright, composer or
+                // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
+                const bool rights = kind == 0 && words == rightsText;
+                const bool named = rights || (kind == 0 && (words == composerText || words == writerText));
+                if (kind == 0 && !named && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
                 m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
@@ -596,10 +605,12 @@ void Exporter::AddCredits(MxElement& root)
                 const double y = height - tenthsOfUnits(text->GetBasePosY() - text->GetHeight());
                 MxElement* credit = root.AddChild(kCredit);
                 credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
-                if (kind != 0)
+                if (kind != 0 || rights)
                     credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
                                                   : kind == 4 ? QStringLiteral("subtitle")
-                                                              : QStringLiteral("composer"));
+                                                  : kind == 7 ? QStringLiteral("composer")
+                                                  : kind == 9 ? QStringLiteral("lyricist")
+                                                              : QStringLiteral("rights"));
                 MxElement* element = credit->AddChild(kCreditWords, words);
                 element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
                 element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));

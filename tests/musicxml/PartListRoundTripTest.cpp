@@ -52,13 +52,17 @@ QStringList CarriedValues(CScScore* score)
                   .arg(size->GetPrintPaperMarginR())
                   .arg(size->GetPrintPaperMarginT())
                   .arg(size->GetPrintPaperMarginB());
+    // The page texts in any order: the export writes them kind by kind.
+    QStringList pageTexts;
     for (int p = 0; p < score->GetPageCount(); ++p) {
         CScBar* holder = score->GetPage(p) ? score->GetPage(p)->GetAuxiSystemFirstBar() : nullptr;
         for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
             if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->GetText().trimmed().isEmpty())
-                values << QStringLiteral("page %1 text kind %2: %3").arg(p + 1).arg(text->GetKind()).arg(text->GetLines().join('|'));
+                pageTexts << QStringLiteral("page %1 text kind %2: %3").arg(p + 1).arg(text->GetKind()).arg(text->GetLines().join('|'));
         }
     }
+    pageTexts.sort();
+    values += pageTexts;
     CScPartList* parts = score->GetPartList();
     for (int p = 0; p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
@@ -76,7 +80,8 @@ QStringList CarriedValues(CScScore* score)
     return values;
 }
 
-// The suite's header and part-list files, and those of a transposing instrument, read, written, read again.
+// The suite's header and part-list files, those of transposing instruments, and scores with credits of
+// every kind, read, written, read again.
 TEST_F(PartListRoundTrip, SuiteFilesKeepTheirPartsHeaderAndPaper)
 {
     const char* files[] = {"41a-MultiParts-Partorder.xml",
@@ -88,7 +93,10 @@ TEST_F(PartListRoundTrip, SuiteFilesKeepTheirPartsHeaderAndPaper)
                            "51d-EmptyTitle.xml",
                            "52a-PageLayout.xml",
                            "72a-TransposingInstruments.xml",
-                           "72b-TransposingInstruments-Full.xml"};
+                           "72b-TransposingInstruments-Full.xml",
+                           "../scores/Brassed_Up.musicxml",
+                           "../scores/Fugue_1.musicxml",
+                           "../scores/Satie__Erik_5_Chanson_du_chat.musicxml"};
     for (const char* name : files) {
         SCOPED_TRACE(name);
         CScScore first;
