@@ -6,7 +6,6 @@
 #include "musicxml/CMusicXML3.h"
 
 #include "foundation/services/ApplicationMode.h"
-#include "score/services/ScSoundCatalogue.h"
 #include "foundation/util/SettingsValue.h"
 
 #include "musicxml/export/MxExportMarks.h"
@@ -38,6 +37,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
