@@ -82,6 +82,19 @@ private:
     int m_nMeter = 0;
 };
 
+// Every bar of the score that stands in a regular bar column, with that column as its measure.
+template <class Visit> void ForEachMeasuredBar(CScScore* score, Visit visit)
+{
+    CScPartList* partList = score ? score->GetPartList() : nullptr;
+    if (!partList)
+        return;
+    ForEachScoreBar(score, [partList, &visit](CScBar* bar) {
+        const ColumnMeasure column(partList, bar);
+        if (column.Meter() > 0)
+            visit(bar, column);
+    });
+}
+
 // Whether the note stands in a tuplet, or in a beam group of three or six notes of one written value.
 bool MayBeTriplet(CScBaseNote* note)
 {
@@ -365,14 +378,8 @@ void CLoadSem::MergeVoices()
 void CLoadSem::DropFlagsInShortVoices()
 {
     CScScore* score = m_pScore;
-    CScPartList* partList = score ? score->GetPartList() : nullptr;
-    if (!partList)
-        return;
-    ForEachScoreBar(score, [score, partList](CScBar* bar) {
-        const ColumnMeasure column(partList, bar);
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
         const int meter = column.Meter();
-        if (meter <= 0)
-            return;
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int duration = bar->GetVoiceDuration(v, true);
             if (duration <= 0 || duration >= meter)
@@ -420,14 +427,8 @@ void CLoadSem::DropFlagsInShortVoices()
 void CLoadSem::AddFlagsInOverfullVoices()
 {
     CScScore* score = m_pScore;
-    CScPartList* partList = score ? score->GetPartList() : nullptr;
-    if (!partList)
-        return;
-    ForEachScoreBar(score, [score, partList](CScBar* bar) {
-        const ColumnMeasure column(partList, bar);
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
         const int meter = column.Meter();
-        if (meter <= 0)
-            return;
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int excess = bar->GetVoiceDuration(v, true) - meter;
             if (excess <= 0 || !column.VouchesFor(v))
