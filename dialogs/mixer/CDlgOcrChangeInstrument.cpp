@@ -170,27 +170,24 @@ void CDlgOcrChangeInstrument::onListItem_2_Clicked()
 
 void CDlgOcrChangeInstrument::onScannedInstrumentNameListClicked()
 {
-    const QSignalBlocker blocker(this);
-    const int row = ui->listWidget_scannedInstrumentName->currentRow();
-    QListWidgetItem* partner = ui->listWidget_currentInstrumentList->item(row);
-    if (!partner)
-        return;
-    ui->listWidget_currentInstrumentList->setCurrentItem(partner);
-    partner->setSelected(true);
-    if (CScPart* part = PartOfItem(partner); part && part->GetStaffCount() > 0)
-        m_pStaff = part->GetStaffAt(0);
+    FollowPartRow(ui->listWidget_scannedInstrumentName, ui->listWidget_currentInstrumentList);
 }
 
 void CDlgOcrChangeInstrument::onCurrentInstrumentListClicked()
 {
+    FollowPartRow(ui->listWidget_currentInstrumentList, ui->listWidget_scannedInstrumentName);
+}
+
+void CDlgOcrChangeInstrument::FollowPartRow(QListWidget* clicked, QListWidget* partnerList)
+{
     const QSignalBlocker blocker(this);
-    const int row = ui->listWidget_currentInstrumentList->currentRow();
-    QListWidgetItem* partner = ui->listWidget_scannedInstrumentName->item(row);
+    QListWidgetItem* partner = partnerList->item(clicked->currentRow());
+    // A row without a partner row chooses no part.
     if (!partner)
         return;
-    ui->listWidget_scannedInstrumentName->setCurrentItem(partner);
+    partnerList->setCurrentItem(partner);
     partner->setSelected(true);
-    CScPart* part = PartOfItem(ui->listWidget_currentInstrumentList->currentItem());
+    CScPart* part = PartOfItem(partner);
     if (part && part->GetStaffCount() > 0)
         m_pStaff = part->GetStaffAt(0);
 }

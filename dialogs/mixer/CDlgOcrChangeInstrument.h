@@ -11,6 +11,7 @@ class CScPart;
 class CScScore;
 class CScStaff;
 class QAbstractButton;
+class QListWidget;
 class Ui_CDlgOcrChangeInstrument;
 
 // "Change Instrument" after a recognition: maps each scanned staff name that led to no instrument (one row
@@ -43,6 +44,9 @@ public slots:
 private:
     void FillInstrumentList(const QString& group);
     void FillPartLists(int chosenRow);
+    // The two part lists show one row per part: a click in one selects the same row in the other, and that
+    // row's part gives the current staff.
+    void FollowPartRow(QListWidget* clicked, QListWidget* partnerList);
     void NumberAutoChannels();
     void ResetScoreStaffNames();
 
