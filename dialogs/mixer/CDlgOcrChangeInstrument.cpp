@@ -85,6 +85,11 @@ CDlgOcrChangeInstrument::CDlgOcrChangeInstrument(QWidget* parent, std::vector<CS
     if (QListWidgetItem* item = ui->listWidget_instrument->item(0))
         item->setSelected(true);
     FillPartLists(0);
+    // The builder's list may start with an empty entry; the score still comes from the staves that follow.
+    for (size_t i = 0; !m_pStaff && i < m_staffs.size(); ++i) {
+        if (m_staffs[i] && m_staffs[i]->GetPart())
+            m_pStaff = m_staffs[i];
+    }
 
     if (m_pStaff) {
         ui->listWidget_currentInstrumentList->setCurrentRow(0);

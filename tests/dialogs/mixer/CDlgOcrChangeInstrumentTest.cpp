@@ -133,6 +133,20 @@ TEST_F(CDlgOcrChangeInstrumentTest, AnEmptyListChangesNothing)
     EXPECT_EQ(part->GetAutoChannelNo(), 7);
 }
 
+TEST_F(CDlgOcrChangeInstrumentTest, AListStartingWithAnEmptyEntryStillChangesItsParts)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 1);
+    CScPart* part = score->GetPartList()->GetPartAt(0);
+    part->SetProgramNo(-1);
+    std::vector<CScStaff*> staves{nullptr, score->GetStaffAt(0)};
+    CDlgOcrChangeInstrument dialog(nullptr, &staves);
+    EXPECT_EQ(part->GetAutoChannelNo(), CScPart::kNoAutoChannel);
+    QListWidget* instruments = List(dialog, "listWidget_instrument");
+    instruments->setCurrentItem(instruments->findItems(QStringLiteral("Oboe"), Qt::MatchExactly).value(0));
+    dialog.findChild<QPushButton*>(QStringLiteral("changeInstrument_2"))->click();
+    EXPECT_EQ(QString(part->GetPartName()), QStringLiteral("Oboe"));
+}
+
 TEST_F(CDlgOcrChangeInstrumentTest, CutSpacesAtTheEndDropsOnlyTrailingWhiteSpace)
 {
     CDlgOcrChangeInstrument dialog(nullptr, nullptr);
