@@ -2104,4 +2104,11 @@
         <translation> minor</translation>
     </message>
 </context>
+<context>
+    <name>CDlgLongRest</name>
+    <message>
+        <source>confirmElementsDelMessageBoxText</source>
+        <translation>The multimeasure symbol should only be applied to empty bars. This command will delete all elements.</translation>
+    </message>
+</context>
 </TS>
