@@ -2,6 +2,7 @@
 
 #include "ui_CDlgOcrChangeInstrument.h"
 
+#include "dialogs/mixer/InstrumentMenuGroups.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/core/KindCode.h"
 #include "score/effects/CScNoteTransposeEffect.h"
@@ -14,7 +15,6 @@
 #include "sound/dictionary/CSDInstrument.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/instruments/InstrumentCatalogue.h"
-#include "sound/instruments/InstrumentGroups.h"
 
 #include <QSignalBlocker>
 
@@ -63,15 +63,16 @@ CDlgOcrChangeInstrument::CDlgOcrChangeInstrument(QWidget* parent, std::vector<CS
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     connect(ui->changeInstrument_2, &QPushButton::clicked, this, &CDlgOcrChangeInstrument::changeInstrument);
-    connect(ui->listWidget_group, &QListWidget::itemClicked, this, &CDlgOcrChangeInstrument::onListItem_2_Clicked);
+    connect(ui->listWidget_group, &QListWidget::itemClicked, this,
+            &CDlgOcrChangeInstrument::onListItem_2_Clicked);
     connect(ui->listWidget_scannedInstrumentName, &QListWidget::itemClicked, this,
             &CDlgOcrChangeInstrument::onScannedInstrumentNameListClicked);
     connect(ui->listWidget_currentInstrumentList, &QListWidget::itemClicked, this,
             &CDlgOcrChangeInstrument::onCurrentInstrumentListClicked);
 
     InitInstrumentCatalogue();
-    for (int i = 0; i < GetInstrumentGroupCount(); ++i) {
-        const QString group = tr(GetInstrumentGroupName(i).toUtf8().constData());
+    for (const char* name : gInstrumentGroups) {
+        const QString group = tr(name);
         auto* item = new QListWidgetItem(group, ui->listWidget_group);
         item->setData(Qt::UserRole, group);
     }
@@ -234,7 +235,8 @@ void CDlgOcrChangeInstrument::SetInstrumentInfoByName(CScPart* part, QString nam
         return;
 
     // The dictionary's transposition of the name; a name it lacks transposes nothing (its first instrument
-    // would lend its own transposition to an unrelated part). Guitars are written an octave above their sound.
+    // would lend its own transposition to an unrelated part). Guitars are written an octave above their
+    // sound.
     short transpose = 0;
     const CSoundDB* db = CSoundDB::GetInstance();
     if (db) {

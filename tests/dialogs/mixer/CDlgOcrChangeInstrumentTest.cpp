@@ -5,9 +5,13 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
 
 #include <QDialogButtonBox>
@@ -71,8 +75,8 @@ TEST_F(CDlgOcrChangeInstrumentTest, OpensWithGroupsSortedInstrumentsAndTheScanne
     EXPECT_EQ(dialog.size(), QSize(944, 431));
 
     QListWidget* groups = List(dialog, "listWidget_group");
-    EXPECT_EQ(Texts(groups), (QStringList{"Woodwinds", "Brass", "Percussion", "Singers", "Keyboards", "Guitars",
-                                          "Strings", "Other"}));
+    EXPECT_EQ(Texts(groups), (QStringList{"Woodwinds", "Brass", "Percussion", "Guitars", "Singers",
+                                          "Keyboards", "Strings", "Other"}));
     EXPECT_TRUE(groups->item(0)->isSelected());
     QListWidget* instruments = List(dialog, "listWidget_instrument");
     const QStringList woodwinds = Texts(instruments);
@@ -154,8 +158,12 @@ TEST_F(CDlgOcrChangeInstrumentTest, CutSpacesAtTheEndDropsOnlyTrailingWhiteSpace
     {
         const char* in;
         const char* out;
-    } cases[] = {{"Violin  ", "Violin"}, {"Violin\t\n", "Violin"}, {"  Violin", "  Violin"},
-                 {"Horn in F ", "Horn in F"}, {"   ", ""}, {"", ""}};
+    } cases[] = {{"Violin  ", "Violin"},
+                 {"Violin\t\n", "Violin"},
+                 {"  Violin", "  Violin"},
+                 {"Horn in F ", "Horn in F"},
+                 {"   ", ""},
+                 {"", ""}};
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.in);
         dialog.CutSpacesAtTheEnd(text);
@@ -209,7 +217,7 @@ TEST_F(CDlgOcrChangeInstrumentTest, TheDrumStateDecidesStaffTypeAndClefsAndEvery
     {
         const char* name;
         int staffType;
-        int clef; // of every bar of both staves
+        int clef;    // of every bar of both staves
         int program; // -1 the kit; 0 any sound
     } cases[] = {{"Drum Set", 1, 13, -1}, {"Snare Drum", 2, 13, -1}, {"Flute", 0, 3, 0}};
     for (const auto& c : cases) {
@@ -275,8 +283,9 @@ TEST_F(CDlgOcrChangeInstrumentTest, ChangeInstrumentRenamesTheChosenPartAndCance
     // The list's value is cut at its end before it is matched.
     ClickItem(current, current->item(0));
     EXPECT_EQ(scanned->currentRow(), 0);
-    instruments->findItems(QStringLiteral("Viola"), Qt::MatchExactly).value(0)->setData(Qt::UserRole,
-                                                                                         QStringLiteral("Viola  "));
+    instruments->findItems(QStringLiteral("Viola"), Qt::MatchExactly)
+        .value(0)
+        ->setData(Qt::UserRole, QStringLiteral("Viola  "));
     instruments->setCurrentItem(instruments->findItems(QStringLiteral("Viola"), Qt::MatchExactly).value(0));
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("changeInstrument_2")), Qt::LeftButton);
     EXPECT_EQ(QString(flute->GetPartName()), QStringLiteral("Viola"));
@@ -285,6 +294,27 @@ TEST_F(CDlgOcrChangeInstrumentTest, ChangeInstrumentRenamesTheChosenPartAndCance
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(QString(flute->GetPartName()), QStringLiteral("Viola"));
     EXPECT_EQ(QString(oboe->GetPartName()), QStringLiteral("Violin"));
+}
+
+// OK and Cancel both lay the staff names out again by the score's staff-name setting, so a setting changed
+// while the dialog was open shows when it closes.
+TEST_F(CDlgOcrChangeInstrumentTest, BothButtonsLayTheStaffNamesOutAgain)
+{
+    for (const QDialogButtonBox::StandardButton button : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+        auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+        score->GetStaffAt(0)->AddStaffName(CMString(QStringLiteral("Flute")), CMString(), CMString(),
+                                           CMString(), 0, 0, CMString(QStringLiteral("Fl.")), 0);
+        score->GetHeadView()->SetShowStaffName(0);
+        score->UpdateSystemStaffNames(-1, 0, false, false);
+        CScSystemStaff* systemStaff = score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0);
+        ASSERT_EQ(systemStaff->GetStaffNameAlias(), nullptr);
+        std::vector<CScStaff*> staves{score->GetStaffAt(0)};
+        CDlgOcrChangeInstrument dialog(nullptr, &staves);
+        score->GetHeadView()->SetShowStaffName(1);
+        ASSERT_EQ(systemStaff->GetStaffNameAlias(), nullptr);
+        dialog.findChild<QDialogButtonBox*>()->button(button)->click();
+        EXPECT_NE(systemStaff->GetStaffNameAlias(), nullptr) << button;
+    }
 }
 
 } // namespace
