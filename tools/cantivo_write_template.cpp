@@ -1,6 +1,7 @@
-// Writes the empty notation project that a MusicXML import starts from: one part with one staff and one bar,
-// through the program's own project writer, so that the file always matches the reader of this build.
-// Run by the build; the argument is the file to write.
+// Writes the empty notation project that a MusicXML import starts from (one part with one staff and one bar)
+// and, beside it, the score templates the new-score wizard offers (piano, voice and piano, string quartet),
+// through the program's own project writer, so that the files always match the reader of this build.
+// Run by the build; the argument is the empty project's file, the templates go into its folder.
 
 #include "recognition/services/HeadlessServices.h"
 #include "foundation/core/CMString.h"
@@ -11,12 +12,62 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/staves/CScStaff.h"
 #include "settings/strings/StringTables.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include <vector>
+
+namespace {
+
+// Clefs by the numbers a staff's new-score clef takes.
+constexpr unsigned char kTreble = 1;
+constexpr unsigned char kBass = 2;
+constexpr unsigned char kAlto = 5;
+// A template starts with four systems of four bars on A4.
+constexpr int kTemplateBarCount = 16;
+
+struct PartSpec
+{
+    const char* pszName;
+    const char* pszAbbrev;
+    std::vector<unsigned char> clefs;
+};
+
+struct TemplateFile
+{
+    const char* pszFile;
+    std::vector<PartSpec> parts;
+};
+
+bool WriteProject(const QString& path, const std::vector<PartSpec>& parts, int nBarCount)
+{
+    CScScore prepared;
+    for (const PartSpec& spec : parts) {
+        CScPart* pPart = prepared.GetPartList()->AddPart();
+        pPart->SetPartName(QString::fromUtf8(spec.pszName));
+        pPart->SetAbbrevName(QString::fromUtf8(spec.pszAbbrev));
+        while (pPart->GetStaffCount() < static_cast<int>(spec.clefs.size()))
+            pPart->AddStaff();
+        for (int i = 0; i < pPart->GetStaffCount() && i < static_cast<int>(spec.clefs.size()); ++i)
+            pPart->GetStaffAt(i)->SetClefTypeNewScore(spec.clefs[static_cast<size_t>(i)]);
+    }
+    CScScoreHeadInfo info(nullptr);
+    CScScoreHeadSize size(nullptr);
+    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
+    size.UpdatePageSize();
+    auto* pScore = new CScScore;
+    pScore->InitializeScore(prepared.GetPartList(), &info, &size, false, nBarCount);
+    COCRMusic project;
+    project.SetScore(pScore, true);
+    return project.SaveProjectArchive(CMString(path));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -34,24 +85,28 @@ int main(int argc, char* argv[])
     VRObjectClassTable::InitTable();
     CreateStringTableRegistry();
 
-    CScScore prepared;
-    CScPart* pPart = prepared.GetPartList()->AddPart();
-    pPart->SetPartName(QStringLiteral("Piano"));
-    pPart->SetAbbrevName(QStringLiteral("Pno."));
-    CScScoreHeadInfo info(nullptr);
-    CScScoreHeadSize size(nullptr);
-    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
-    size.UpdatePageSize();
-    auto* pScore = new CScScore;
-    pScore->InitializeScore(prepared.GetPartList(), &info, &size, false, 1);
-
     const QString out = QFileInfo(args.first()).absoluteFilePath();
     QDir().mkpath(QFileInfo(out).absolutePath());
-    COCRMusic project;
-    project.SetScore(pScore, true);
-    if (!project.SaveProjectArchive(CMString(out))) {
+    if (!WriteProject(out, {{"Piano", "Pno.", {}}}, 1)) {
         err << "cantivo_write_template: cannot write " << out << "\n";
         return 1;
+    }
+    const QString folder = QFileInfo(out).absolutePath() + QStringLiteral("/");
+    const TemplateFile templates[] = {
+        {"Piano.cttf", {{"Piano", "Pno.", {kTreble, kBass}}}},
+        {"Voice and Piano.cttf", {{"Voice", "Voice", {kTreble}}, {"Piano", "Pno.", {kTreble, kBass}}}},
+        {"String Quartet.cttf",
+         {{"Violin I", "Vln. I", {kTreble}},
+          {"Violin II", "Vln. II", {kTreble}},
+          {"Viola", "Vla.", {kAlto}},
+          {"Violoncello", "Vc.", {kBass}}}},
+    };
+    for (const TemplateFile& file : templates) {
+        const QString path = folder + QLatin1String(file.pszFile);
+        if (!WriteProject(path, file.parts, kTemplateBarCount)) {
+            err << "cantivo_write_template: cannot write " << path << "\n";
+            return 1;
+        }
     }
     return 0;
 }

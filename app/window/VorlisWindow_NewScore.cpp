@@ -30,7 +30,10 @@ void VorlisWindow::cmd_actionNewScore()
 bool VorlisWindow::NewScoreFromTemplate()
 {
     const QString folder = GetTemplatesPath();
-    if (QDir(folder).entryList({QStringLiteral("*.cttf")}, QDir::Files).isEmpty()) {
+    const QStringList templates = QDir(folder).entryList({QStringLiteral("*.cttf")}, QDir::Files) +
+                                  QDir(CDlgNewScore::GetShippedTemplatesPath())
+                                      .entryList({QStringLiteral("*.cttf")}, QDir::Files);
+    if (templates.isEmpty()) {
         QMessageBox::information(this, QStringLiteral("Cantivo"),
                                  tr("No templates found!\nPlease add them to the folder:\n") + folder);
         return false;
@@ -45,9 +48,18 @@ bool VorlisWindow::NewScoreFromTemplate()
     closeAllDialogs(-1);
     ShowCloseButton(false);
 
-    CDlgNewScore dialog(folder, &m_ocrMusic, this);
-    if (dialog.exec() != QDialog::Accepted || !m_ocrMusic.GetScore())
+    // The wizard works on a score of its own: until Create the open project is not touched.
+    CScScore* pScore = nullptr;
+    {
+        CDlgNewScore dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            pScore = dialog.TakeCreatedScore();
+    }
+    if (!pScore)
         return false;
+    if (m_ocrMusic.GetScore() || m_ocrMusic.GetPageCount() > 0)
+        ClearDocument();
+    m_ocrMusic.SetScore(pScore, true);
     ShowNotationProject();
     // A document without a file: the first save asks for its name.
     m_strProjectPath.clear();
