@@ -36,6 +36,8 @@ struct PartSpec
     const char* pszName;
     const char* pszAbbrev;
     std::vector<unsigned char> clefs;
+    // The instrument catalogue's row; the part name may differ ("Violin I").
+    const char* pszInstrument = nullptr;
 };
 
 struct TemplateFile
@@ -51,6 +53,8 @@ bool WriteProject(const QString& path, const std::vector<PartSpec>& parts, int n
         CScPart* pPart = prepared.GetPartList()->AddPart();
         pPart->SetPartName(QString::fromUtf8(spec.pszName));
         pPart->SetAbbrevName(QString::fromUtf8(spec.pszAbbrev));
+        if (spec.pszInstrument)
+            pPart->SetInstrumentName(QString::fromUtf8(spec.pszInstrument));
         while (pPart->GetStaffCount() < static_cast<int>(spec.clefs.size()))
             pPart->AddStaff();
         for (int i = 0; i < pPart->GetStaffCount() && i < static_cast<int>(spec.clefs.size()); ++i)
@@ -93,13 +97,14 @@ int main(int argc, char* argv[])
     }
     const QString folder = QFileInfo(out).absolutePath() + QStringLiteral("/");
     const TemplateFile templates[] = {
-        {"Piano.cttf", {{"Piano", "Pno.", {kTreble, kBass}}}},
-        {"Voice and Piano.cttf", {{"Voice", "Voice", {kTreble}}, {"Piano", "Pno.", {kTreble, kBass}}}},
+        {"Piano.cttf", {{"Piano", "Pno.", {kTreble, kBass}, "Piano"}}},
+        {"Voice and Piano.cttf",
+         {{"Voice", "Voice", {kTreble}, "Voice"}, {"Piano", "Pno.", {kTreble, kBass}, "Piano"}}},
         {"String Quartet.cttf",
-         {{"Violin I", "Vln. I", {kTreble}},
-          {"Violin II", "Vln. II", {kTreble}},
-          {"Viola", "Vla.", {kAlto}},
-          {"Violoncello", "Vc.", {kBass}}}},
+         {{"Violin I", "Vln. I", {kTreble}, "Violin"},
+          {"Violin II", "Vln. II", {kTreble}, "Violin"},
+          {"Viola", "Vla.", {kAlto}, "Viola"},
+          {"Violoncello", "Vc.", {kBass}, "Violoncello"}}},
     };
     for (const TemplateFile& file : templates) {
         const QString path = folder + QLatin1String(file.pszFile);

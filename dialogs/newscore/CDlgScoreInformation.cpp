@@ -48,7 +48,8 @@ CDlgScoreInformation::CDlgScoreInformation(QWidget* pParent, CScScore* pScore) :
     lineEdit_Date = new QLineEdit(this);
     textEdit_Description = new QTextEdit(this);
     textEdit_Description->setAcceptRichText(false);
-    textEdit_Description->setStyleSheet(QStringLiteral("QTextEdit{color:#ffffff;};"));
+    // White text wants the dark ground of the other fields; on the light default it could not be read.
+    textEdit_Description->setStyleSheet(QStringLiteral("QTextEdit{color:#ffffff; background-color:#4F4F4F;}"));
     addRow(0, tr("Title: "), "label", lineEdit_Title, "lineEdit_Title");
     addRow(1, tr("Lyricist: "), "label_2", lineEdit_Lyricist, "lineEdit_Lyricist");
     addRow(2, tr("Composer: "), "label_3", lineEdit_Composer, "lineEdit_Composer");
