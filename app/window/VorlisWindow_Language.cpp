@@ -1,5 +1,7 @@
 #include "app/window/VorlisWindow.h"
 
+#include "dialogs/mixer/CDlgMixer.h"
+
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
@@ -76,6 +78,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
         m_pPlaybackDialog->Retranslate();
     if (m_pPropertiesWindow)
         m_pPropertiesWindow->Retranslate();
+    if (m_pMixer)
+        m_pMixer->Retranslate();
     UpdateWindowTitle();
 
     if (pManager) {

@@ -326,7 +326,7 @@ void VorlisWindow::on_actionChange_Instrument_triggered()
         return;
     // The mixer names its strips after the parts and shows their sounds.
     if (m_pMixer)
-        m_pMixer->Refill();
+        m_pMixer->FillTracks();
     if (pFrame)
         pFrame->update();
 }

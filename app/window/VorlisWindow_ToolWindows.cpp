@@ -184,7 +184,7 @@ void VorlisWindow::cmd_Mixer()
     WriteSetting("ShowMixerDialog", 1);
     m_ui.actionMixer_4->setChecked(true);
     if (m_pMixer) {
-        m_pMixer->Refill();
+        m_pMixer->FillTracks();
         m_pMixer->show();
         return;
     }
@@ -228,7 +228,7 @@ void VorlisWindow::onMixerScreenFinished(int nRes)
 void VorlisWindow::UpdateMixerDialog()
 {
     if (m_pMixer)
-        m_pMixer->Refill();
+        m_pMixer->FillTracks();
 }
 
 // ---- Playback panel -----------------------------------------------------------------------------------------

@@ -429,9 +429,13 @@ bool CProperty_CommonView::AskZoomRate(int* pRate)
 {
     CDlgZoom dialog;
     dialog.SetZoomText(QString::number(*pRate));
-    if (dialog.exec() != QDialog::Accepted || dialog.GetZoomValue() <= 0)
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    *pRate = dialog.GetZoomValue();
+    // The dialog lets a short number outside its range stand; such a rate is not applied.
+    const int nRate = dialog.GetZoomValue();
+    if (nRate < 10 || nRate > 400)
+        return false;
+    *pRate = nRate;
     return true;
 }
 

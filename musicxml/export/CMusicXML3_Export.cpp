@@ -339,6 +339,9 @@ private:
     void AddCredits(MxElement& root);
     // The other texts of the pages, filed under the bar nearest each, to be written as its words.
     void CollectBarTexts(CScPage* page);
+    // The texts that stand on a page outside its bars: those of its holder bar, then those the text
+    // corrections put on the page itself, each list in its own order.
+    static std::vector<CScTextMsg*> PageTextsOf(CScPage* page);
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
@@ -405,6 +408,8 @@ private:
     std::map<const CScPart*, std::set<int>> m_slurNumbersInUse;
     int SlurNumber(CScPart* part, const CScSlur* slur);
     void AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note);
+    // The start and stop marks of the tuplets the chord or rest begins or ends, with their bracket and number.
+    void AddTupletMarks(MxElement& element, CScBaseNote* note);
     double m_fUnitsPerMM = 0.0;
     int m_nQuarter;
     long long m_nDivisions = 1;
@@ -530,9 +535,8 @@ void Exporter::AddCredits(MxElement& root)
         const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
         // Titles first, then subtitles, then composers, then header texts, each in the page's order.
         for (unsigned char kind : {3, 4, 7, 0}) {
-            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                auto* text = qobject_cast<CScTextMsg*>(sub);
-                if (!text || text->IsDeleted() || text->GetKind() != kind)
+            for (CScTextMsg* text : PageTextsOf(page)) {
+                if (text->GetKind() != kind)
                     continue;
                 if (kind == 0 && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
@@ -679,13 +683,24 @@ std::unique_ptr<MxElement> Exporter::ImageDirection(CScImageMsg& image)
     return direction;
 }
 
+std::vector<CScTextMsg*> Exporter::PageTextsOf(CScPage* page)
+{
+    std::vector<CScTextMsg*> texts;
+    for (CScObjectList* list : {static_cast<CScObjectList*>(page->GetAuxiSystemFirstBar()),
+                                static_cast<CScObjectList*>(page)}) {
+        for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->IsDeleted())
+                texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 void Exporter::CollectBarTexts(CScPage* page)
 {
-    CScBar* holder = page->GetAuxiSystemFirstBar();
     for (unsigned char kind : {5, 6, 8, 0}) {
-        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            auto* text = qobject_cast<CScTextMsg*>(sub);
-            if (!text || text->GetKind() != kind || m_creditTexts.count(text) != 0)
+        for (CScTextMsg* text : PageTextsOf(page)) {
+            if (text->GetKind() != kind || m_creditTexts.count(text) != 0)
                 continue;
             // The text's middle, kept a little inside the page.
             constexpr int kInset = 12;
@@ -1233,8 +1248,9 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
-            AddSpanner(hairpin, barIndex, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
-                       marks);
+            AddSpanner(hairpin, barIndex,
+                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle()),
+                       MxExport::WedgeDirection(false, false, 0), marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
                        marks);
@@ -1727,16 +1743,22 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                 element->AddChild(std::move(notations));
         }
     }
-    if (!chordMember)
+    if (!chordMember) {
         AddSlurs(*element, part, note);
+        if (!measureRest)
+            AddTupletMarks(*element, note);
+    }
     if (head && head->GetTieCount() > 0) {
         MxElement* notations = element->AddChild(kNotations);
         for (int t = 0; t < head->GetTieCount(); ++t) {
             CScTie* tie = head->GetTie(static_cast<short>(t));
-            if (tie)
-                notations->AddChild(kTied)->AddAttribute(QStringLiteral("type"), tie->GetStartNoteHead() == head
-                                                                                      ? QStringLiteral("start")
-                                                                                      : QStringLiteral("stop"));
+            if (!tie)
+                continue;
+            const bool start = tie->GetStartNoteHead() == head;
+            MxElement* tied = notations->AddChild(kTied);
+            tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+            if (start && MxExport::IsDashedCurve(*tie))
+                tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
         }
     }
 }
@@ -1756,12 +1778,53 @@ int Exporter::SlurNumber(CScPart* part, const CScSlur* slur)
     return number;
 }
 
+void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
+{
+    MxElement* notations = nullptr;
+    // Stops before starts, so that a tuplet ending where the next one begins frees its number first; the
+    // outermost tuplet is number 1.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < note->GetTupletCount(); ++i) {
+            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+            if (!tuplet || tuplet->IsDeleted() || tuplet->GetKindA() <= 0 || tuplet->GetKindB() <= 0)
+                continue;
+            const bool starts = tuplet->GetFirstNote() == note;
+            const bool stops = tuplet->GetLastNote() == note;
+            if ((pass == 0 && !stops) || (pass == 1 && !starts))
+                continue;
+            if (!notations)
+                notations = element.AddChild(kNotations);
+            MxElement* mark = notations->AddChild(kTuplet);
+            mark->AddAttribute(QStringLiteral("type"), pass == 0 ? QStringLiteral("stop") : QStringLiteral("start"));
+            mark->AddAttribute(QStringLiteral("number"), QString::number(i + 1));
+            if (pass == 0)
+                continue;
+            // A hidden tuplet shows neither bracket nor number.
+            const bool shown = tuplet->IsVisible();
+            const bool bracket = shown && tuplet->GetBraceShape() != 2;
+            mark->AddAttribute(QStringLiteral("bracket"), bracket ? QStringLiteral("yes") : QStringLiteral("no"));
+            if (bracket)
+                mark->AddAttribute(QStringLiteral("line-shape"), tuplet->GetBraceShape() == 1 ? QStringLiteral("curved")
+                                                                                          : QStringLiteral("straight"));
+            mark->AddAttribute(QStringLiteral("show-number"), !shown                        ? QStringLiteral("none")
+                                                              : tuplet->IsViewTwoNumber() ? QStringLiteral("both")
+                                                                                          : QStringLiteral("actual"));
+        }
+    }
+}
+
 void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
 {
     auto* chord = qobject_cast<CScStem*>(note);
     if (!chord || chord->GetSlurCount() == 0)
         return;
-    std::vector<std::pair<QString, int>> marks;
+    struct SlurMark
+    {
+        QString type;
+        int number;
+        bool dashed;
+    };
+    std::vector<SlurMark> marks;
     // Stops first: a slur may end on the chord another one starts on, under the same number.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < chord->GetSlurCount(); ++i) {
@@ -1772,19 +1835,21 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
                 const int number = SlurNumber(part, slur);
                 m_slurNumbersInUse[part].erase(number);
                 m_slurNumbers.erase(slur);
-                marks.emplace_back(QStringLiteral("stop"), number);
+                marks.push_back({QStringLiteral("stop"), number, false});
             } else if (pass == 1 && slur->GetStartStem() == chord) {
-                marks.emplace_back(QStringLiteral("start"), SlurNumber(part, slur));
+                marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur)});
             }
         }
     }
     if (marks.empty())
         return;
     MxElement* notations = element.AddChild(kNotations);
-    for (const auto& [type, number] : marks) {
+    for (const SlurMark& mark : marks) {
         MxElement* slur = notations->AddChild(kSlur);
-        slur->AddAttribute(QStringLiteral("type"), type);
-        slur->AddAttribute(QStringLiteral("number"), QString::number(number));
+        slur->AddAttribute(QStringLiteral("type"), mark.type);
+        slur->AddAttribute(QStringLiteral("number"), QString::number(mark.number));
+        if (mark.dashed)
+            slur->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
     }
 }
 

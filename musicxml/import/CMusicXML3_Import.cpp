@@ -81,6 +81,12 @@ struct PartShape
     int firstClef[kMaxStaves] = {};
 };
 
+// The line kind of a tie or slur for its line-type: a curve is solid or dashed, so a dotted one is dashed.
+unsigned char CurveLineKindOf(const QString& lineType)
+{
+    return lineType == QLatin1String("dashed") || lineType == QLatin1String("dotted") ? 1 : 0;
+}
+
 // A tuplet being collected in one voice of a part.
 struct OpenTuplet
 {
@@ -90,6 +96,10 @@ struct OpenTuplet
     int normal = 0;
     int count = 0;
     bool explicitBracket = false;
+    // How the start mark asks the bracket and the number to show; empty attributes leave the tuplet's own.
+    QString bracket;
+    QString lineShape;
+    QString showNumber;
     // The notes in the order they were read: the bar's object list need not keep that order (a note read
     // after a direction may stand before its neighbour there), so walking it from first to last could take
     // in a note outside the tuplet.
@@ -121,7 +131,9 @@ struct PartState
     long long lastStartUnits = 0;
     QHash<QString, unsigned char> voiceOfStaff[kMaxStaves];
     QHash<int, CScNoteHead*> openTies;              // sounding key -> head the tie starts at
+    QHash<int, unsigned char> openTieKinds;         // sounding key -> line kind of the open tie
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
+    QHash<int, unsigned char> openSlurKinds;         // slur number -> line kind of the open slur
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
@@ -244,12 +256,14 @@ private:
         CScPart* part;
         CScNoteHead* from;
         CScNoteHead* to;
+        unsigned char lineKind = 0;
     };
     struct SlurPair
     {
         CScPart* part;
         CScBaseNote* from;
         CScBaseNote* to;
+        unsigned char lineKind = 0;
     };
     std::vector<TiePair> m_ties;
     std::vector<SlurPair> m_slurs;
@@ -878,6 +892,9 @@ void Importer::Build()
             part->SetProgramNo(-1);
     }
     ApplyStaffChanges();
+    // Part ids are the numbers system staves and the staff dialogs find staves by: every read part has one.
+    m_pScore->AssignMissingPartIDs();
+    m_pScore->RepairSystemStaffNumbers();
     // Multi-bar rests cover their bars; one never runs past the last bar.
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     for (auto it = m_multiRests.begin(); it != m_multiRests.end(); ++it) {
@@ -949,6 +966,8 @@ void Importer::Build()
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
             if (!tie->Connect(pair.from, pair.to, true))
                 tie->Delete(false);
+            else if (pair.lineKind != 0)
+                tie->SetLineKind(pair.lineKind);
         }
     }
     for (const SlurPair& pair : m_beams) {
@@ -961,6 +980,8 @@ void Importer::Build()
         if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
             if (!slur->Connect(pair.from, pair.to))
                 slur->Delete(false);
+            else if (pair.lineKind != 0)
+                slur->SetLineKind(pair.lineKind);
         }
     }
     PlaceCredits();
@@ -1372,6 +1393,16 @@ void Importer::FinishTuplet(PartState& state, int key)
     if (!tuplet)
         return;
     tuplet->SetKind(static_cast<short>(open.actual), static_cast<short>(open.normal));
+    // A bracket is straight unless drawn curved; without one only the number shows, and with no number
+    // either nothing of the tuplet shows. A number alone cannot be hidden under a bracket: it then shows.
+    if (open.bracket == QLatin1String("yes"))
+        tuplet->SetBraceShape(open.lineShape == QLatin1String("curved") ? 1 : 0);
+    else if (open.bracket == QLatin1String("no"))
+        tuplet->SetBraceShape(2);
+    if (open.showNumber == QLatin1String("both"))
+        tuplet->SetViewTwoNumber(true);
+    else if (open.showNumber == QLatin1String("none") && open.bracket == QLatin1String("no"))
+        tuplet->SetVisible(false);
     tuplet->SetFirstNote(open.first);
     tuplet->SetLastNote(open.last);
     for (CScBaseNote* note : open.notes)
@@ -1550,17 +1581,24 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         // Ties: a stop ties to the open start of the same key.
         bool tieStart = false;
         bool tieStop = false;
+        unsigned char tieKind = 0;
         for (const auto& child : element.GetChildren()) {
             if (child->GetKind() == MxKind::kTie) {
                 tieStart |= child->GetAttribute("type") == QLatin1String("start");
                 tieStop |= child->GetAttribute("type") == QLatin1String("stop");
             }
         }
-        if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
+        // A note may carry several notations elements (a mark's, the slurs', the ties'): each counts.
+        for (const auto& notations : element.GetChildren()) {
+            if (notations->GetKind() != MxKind::kNotations)
+                continue;
             for (const auto& child : notations->GetChildren()) {
                 if (child->GetKind() == MxKind::kTied) {
-                    tieStart |= child->GetAttribute("type") == QLatin1String("start");
+                    const bool starts = child->GetAttribute("type") == QLatin1String("start");
+                    tieStart |= starts;
                     tieStop |= child->GetAttribute("type") == QLatin1String("stop");
+                    if (starts)
+                        tieKind = CurveLineKindOf(child->GetAttribute("line-type"));
                 }
             }
         }
@@ -1569,12 +1607,15 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             if (it != state.openTies.end()) {
                 CScNoteHead* from = it.value();
                 state.openTies.erase(it);
+                const unsigned char kind = state.openTieKinds.take(key);
                 if (from != head)
-                    m_ties.push_back({state.part, from, head});
+                    m_ties.push_back({state.part, from, head, kind});
             }
         }
-        if (tieStart)
+        if (tieStart) {
             state.openTies.insert(key, head);
+            state.openTieKinds.insert(key, tieKind);
+        }
         for (const auto& notations : element.GetChildren()) {
             if (notations->GetKind() != MxKind::kNotations)
                 continue;
@@ -1592,19 +1633,26 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
     // Slurs and tuplet brackets of the notations.
     bool tupletStart = false;
     bool tupletStop = false;
-    if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
+    const MxElement* tupletStartMark = nullptr;
+    for (const auto& notations : element.GetChildren()) {
+        if (notations->GetKind() != MxKind::kNotations)
+            continue;
         for (const auto& child : notations->GetChildren()) {
             if (child->GetKind() == MxKind::kSlur && !restElement && !chordMember) {
                 const int number = child->GetAttributeInt("number", 1);
                 const QString slurType = child->GetAttribute("type");
                 if (slurType == QLatin1String("start")) {
                     state.openSlurs.insert(number, note);
+                    state.openSlurKinds.insert(number, CurveLineKindOf(child->GetAttribute("line-type")));
                 } else if (slurType == QLatin1String("stop")) {
                     CScBaseNote* from = state.openSlurs.take(number);
+                    const unsigned char kind = state.openSlurKinds.take(number);
                     if (from && from != note)
-                        m_slurs.push_back({state.part, from, note});
+                        m_slurs.push_back({state.part, from, note, kind});
                 }
             } else if (child->GetKind() == MxKind::kTuplet) {
+                if (child->GetAttribute("type") == QLatin1String("start") && !tupletStartMark)
+                    tupletStartMark = child.get();
                 tupletStart |= child->GetAttribute("type") == QLatin1String("start");
                 tupletStop |= child->GetAttribute("type") == QLatin1String("stop");
             }
@@ -1658,6 +1706,11 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 open.actual = actual;
                 open.normal = normal;
                 open.explicitBracket = tupletStart;
+                if (tupletStartMark) {
+                    open.bracket = tupletStartMark->GetAttribute("bracket");
+                    open.lineShape = tupletStartMark->GetAttribute("line-shape");
+                    open.showNumber = tupletStartMark->GetAttribute("show-number");
+                }
                 it = state.openTuplets.insert(tupletKey, open);
             }
             it->last = note;

@@ -289,6 +289,32 @@ TEST_F(MusicXmlImport, TimeModifiedNotesScaleAndEndInATuplet)
     }
 }
 
+// The staff dialogs find a system's staves by their part ids: a read score has one per part, and its system
+// staves carry them.
+TEST_F(MusicXmlImport, ReadPartsHaveDistinctIdsThatTheirSystemStavesCarry)
+{
+    const QList<QByteArray> measures = {Measure(Attributes() + Note("C", 4, 4, "whole"))};
+    Imported result = Import(Score(PartList({"P1", "P2", "P3"}),
+                                   {Part("P1", measures), Part("P2", measures), Part("P3", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScScore* score = result.score.get();
+    CScPartList* parts = score->GetPartList();
+    ASSERT_EQ(parts->GetPartCount(), 3);
+    QSet<short> ids;
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_GE(parts->GetPartAt(p)->GetPartID(), 0) << p;
+        ids.insert(parts->GetPartAt(p)->GetPartID());
+    }
+    EXPECT_EQ(ids.size(), 3);
+    CScSystem* system = score->GetFirstSystem();
+    ASSERT_NE(system, nullptr);
+    for (int p = 0; p < 3; ++p) {
+        CScSystemStaff* systemStaff = system->FindSystemStaffByNo(parts->GetPartAt(p)->GetPartID(), true);
+        ASSERT_NE(systemStaff, nullptr) << p;
+        EXPECT_EQ(systemStaff->GetStaff(), parts->GetPartAt(p)->GetStaffAt(0)) << p;
+    }
+}
+
 TEST_F(MusicXmlImport, TupletsLeftOpenAtThePartsEndAreClosed)
 {
     // Two voices each end the part inside a bracketed triplet that is never stopped.
