@@ -2,6 +2,7 @@
 
 #include "dialogs/mixer/CDlgChangeInstrument.h"
 #include "dialogs/newscore/CDlgScoreInformation.h"
+#include "dialogs/newscore/CWdgKeySign.h"
 #include "dialogs/newscore/ScorePreview.h"
 #include "dialogs/services/DialogsHost.h"
 #include "foundation/core/CMString.h"
@@ -12,6 +13,8 @@
 #include "score/root/ScorePageLayout.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 
@@ -91,6 +94,9 @@ CDlgNewScore::CDlgNewScore(const QStringList& templateFolders, QWidget* pParent)
     BuildForm();
     LoadTemplates(templateFolders);
     MakeInstrumentPage();
+    m_pWdgKeySign = new CWdgKeySign(this);
+    m_pWdgKeySign->SetKeySign(FirstKeySign());
+    stackedWidget->addWidget(m_pWdgKeySign);
     m_pDlgScoreInformation = new CDlgScoreInformation(this, m_pPreviewScore);
     m_pDlgScoreInformation->HideButtons();
     m_pDlgScoreInformation->setWindowFlags(Qt::Widget);
@@ -113,6 +119,8 @@ CDlgNewScore::~CDlgNewScore()
     // The pages go with the wizard; the score they were bound to goes after them.
     delete m_pDlgChangeInstrument;
     m_pDlgChangeInstrument = nullptr;
+    delete m_pWdgKeySign;
+    m_pWdgKeySign = nullptr;
     delete m_pDlgScoreInformation;
     m_pDlgScoreInformation = nullptr;
     SetPreviewScore(nullptr);
@@ -281,6 +289,8 @@ void CDlgNewScore::SetPreviewScore(CScScore* pScore)
         m_pDlgScoreInformation->SetScore(pScore);
     if (m_pDlgChangeInstrument)
         MakeInstrumentPage();
+    if (m_pWdgKeySign)
+        m_pWdgKeySign->SetKeySign(FirstKeySign());
     delete pOld;
 }
 
@@ -339,6 +349,9 @@ void CDlgNewScore::ShowStep(int nStep)
     case kStepInstruments:
         stackedWidget->setCurrentWidget(m_pDlgChangeInstrument);
         break;
+    case kStepKey:
+        stackedWidget->setCurrentWidget(m_pWdgKeySign);
+        break;
     case kStepInformation:
         stackedWidget->setCurrentWidget(m_pDlgScoreInformation);
         break;
@@ -357,6 +370,9 @@ void CDlgNewScore::On_ClickedNext()
         return;
     ApplyInstrumentChoice();
     m_pPreviewScore->Invalidate();
+    // The instrument page may have rebuilt the first bar: the key page starts from the score's key again.
+    if (m_nPageIndex + 1 == kStepKey)
+        m_pWdgKeySign->SetKeySign(FirstKeySign());
     ShowStep(m_nPageIndex + 1);
 }
 
@@ -377,6 +393,7 @@ void CDlgNewScore::On_ClickedCreate()
     m_pPreviewScore = nullptr;
     g_pPreviewScore = nullptr;
     m_pDlgScoreInformation->SetScore(nullptr);
+    m_pWdgKeySign->SetKeySign(nullptr);
     accept();
 }
 
@@ -406,6 +423,13 @@ void CDlgNewScore::ResetNavigation()
     On_ChangePaperKind(kDefaultPaperKind);
     pushButtonCreate->setEnabled(m_pPreviewScore != nullptr);
     ShowStep(kStepTemplate);
+}
+
+CScKeySignMsg* CDlgNewScore::FirstKeySign() const
+{
+    CScStaff* pStaff = FirstStaff(m_pPreviewScore);
+    CScBar* pBar = pStaff ? pStaff->GetBarAt(0) : nullptr;
+    return pBar ? qobject_cast<CScKeySignMsg*>(pBar->GetKeySign()) : nullptr;
 }
 
 CScScore* CDlgNewScore::TakeCreatedScore()

@@ -6,6 +6,8 @@
 
 class CDlgChangeInstrument;
 class CDlgScoreInformation;
+class CScKeySignMsg;
+class CWdgKeySign;
 class CScScore;
 class CScStaff;
 class QComboBox;
@@ -16,7 +18,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // "New Score": the wizard a new score starts from. The chosen template is read into a score of the wizard's
-// own, the preview score (g_pPreviewScore); the paper list and the later pages (instruments, score
+// own, the preview score (g_pPreviewScore); the paper list and the later pages (instruments, key, score
 // information) write into that score while the wizard runs, and Create hands it over unchanged. Nothing
 // outside the wizard is touched before Create; Cancel frees the preview score.
 //
@@ -32,7 +34,8 @@ public:
     {
         kStepTemplate = 0,
         kStepInstruments = 1,
-        kStepInformation = 2,
+        kStepKey = 2,
+        kStepInformation = 3,
     };
 
     // The templates of the user's folder (DialogsHost) and of the program's resources.
@@ -73,11 +76,14 @@ private:
     void MakeInstrumentPage();
     // Writes the instrument page's choice when the user leaves that page with another instrument chosen.
     void ApplyInstrumentChoice();
+    // The key signature of the preview score's first bar (bar 0 of staff 0); null without one.
+    CScKeySignMsg* FirstKeySign() const;
     void ShowStep(int nStep);
     void ResetNavigation();
     void UpdatePreview();
 
     CDlgChangeInstrument* m_pDlgChangeInstrument = nullptr;
+    CWdgKeySign* m_pWdgKeySign = nullptr;
     CDlgScoreInformation* m_pDlgScoreInformation = nullptr;
     CScScore* m_pPreviewScore = nullptr;
     CScScore* m_pCreatedScore = nullptr;

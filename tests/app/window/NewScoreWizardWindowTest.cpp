@@ -15,6 +15,8 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 
 #include <QAbstractButton>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -110,6 +113,11 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
             pInstruments->setCurrentIndex(pInstruments->findText(QStringLiteral("Oboe")));
         shoot();
         pNext->click();
+        // Four flats.
+        if (auto* pFlats = pWizard->findChild<QRadioButton*>(QStringLiteral("radioButton_11")))
+            pFlats->click();
+        shoot();
+        pNext->click();
         auto* pTitle = pWizard->findChild<QLineEdit*>(QStringLiteral("lineEdit_Title"));
         pTitle->setText(QStringLiteral("Serenade"));
         emit pTitle->editingFinished();
@@ -119,7 +127,7 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     Action("actionNew")->trigger();
 
     EXPECT_EQ(pages, (QStringList{QStringLiteral("page"), QStringLiteral("CDlgChangeInstrument"),
-                                  QStringLiteral("CDlgScoreInformation")}));
+                                  QStringLiteral("CWdgKeySign"), QStringLiteral("CDlgScoreInformation")}));
     EXPECT_TRUE(bare.isEmpty()) << bare.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(g_pPreviewScore, nullptr);
     CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
@@ -130,6 +138,10 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     EXPECT_EQ(QString(pScore->GetHeadInfo()->GetTitle()), QStringLiteral("Serenade"));
     EXPECT_EQ(pScore->GetPage(0)->GetWidth(), 2063);
     EXPECT_EQ(pScore->GetPage(0)->GetHeight(), 2914);
+    for (int s = 0; s < pScore->GetStaffCount(); ++s) {
+        EXPECT_EQ(pScore->GetStaffAt(s)->GetBarAt(0)->GetKeyAcciKind(), 2) << s;
+        EXPECT_EQ(pScore->GetStaffAt(s)->GetBarAt(7)->GetKeyAcciCount(), 4) << s;
+    }
     EXPECT_FALSE(VorlisWindow::IsSaved());
     QApplication::processEvents();
     Window().grab().save(kit::OutputImagePath(QStringLiteral("new_score_wizard_created.png")));

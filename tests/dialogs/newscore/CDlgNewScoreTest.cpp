@@ -142,7 +142,7 @@ TEST_F(CDlgNewScoreTest, NextWalksThePagesAndBackReturns)
     wizard.show();
     QPushButton* pNext = Button(wizard, "pushButtonNext");
     QPushButton* pBack = Button(wizard, "pushButtonBack");
-    const char* const expected[] = {"CDlgChangeInstrument", "CDlgScoreInformation"};
+    const char* const expected[] = {"CDlgChangeInstrument", "CWdgKeySign", "CDlgScoreInformation"};
     for (const char* pszPage : expected) {
         pNext->click();
         EXPECT_EQ(Shown(wizard)->objectName(), QLatin1String(pszPage));
@@ -152,8 +152,10 @@ TEST_F(CDlgNewScoreTest, NextWalksThePagesAndBackReturns)
     EXPECT_FALSE(pNext->isEnabled());
     EXPECT_EQ(wizard.GetPageIndex(), CDlgNewScore::kStepInformation);
     pBack->click();
-    EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("CDlgChangeInstrument"));
+    EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("CWdgKeySign"));
     EXPECT_TRUE(pNext->isEnabled());
+    pBack->click();
+    EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("CDlgChangeInstrument"));
     pBack->click();
     EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("page"));
     EXPECT_FALSE(pBack->isEnabled());
@@ -193,8 +195,8 @@ TEST_F(CDlgNewScoreTest, ItemsKeepTheirFilesAndAnotherTemplateRebindsThePages)
     ExpectPagesOf(pTrio, 2381, 3367, QStringLiteral("A4 after another template"));
 
     // The information page shows and writes the new score, at once and without undo.
-    Button(wizard, "pushButtonNext")->click();
-    Button(wizard, "pushButtonNext")->click();
+    for (int i = 0; i < 3; ++i)
+        Button(wizard, "pushButtonNext")->click();
     auto* pTitle = wizard.findChild<QLineEdit*>(QStringLiteral("lineEdit_Title"));
     EXPECT_EQ(pTitle->text(), QStringLiteral("Trio.cttf"));
     pTitle->setText(QStringLiteral("Serenade"));
