@@ -14,6 +14,7 @@
 #include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
@@ -123,6 +124,63 @@ int FifthsOf(CScBar* bar)
     case 2: return -count;
     default: return 0;
     }
+}
+
+// How a bar's meter is written: the fractions (beats, beat type) of a <time>, and its symbol ("" for none).
+struct WrittenTime
+{
+    QList<QPair<QString, int>> fractions;
+    QString symbol;
+    bool operator==(const WrittenTime& other) const
+    {
+        return fractions == other.fractions && symbol == other.symbol;
+    }
+};
+
+WrittenTime WrittenTimeOf(CScBar* bar)
+{
+    WrittenTime written;
+    const CMFraction time = bar->GetTimeSignFraction();
+    if (time.GetNumerator() <= 0 || time.GetDenominator() <= 0)
+        return written;
+    auto* sign = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+    if (sign && sign->IsStyleFlag3() && !sign->IsStyleFlag0() && sign->HasMixedPart(0)) {
+        // Fractions shown side by side in place of the main figures go out as they are shown, when they
+        // add up to the meter the bar counts in.
+        QList<QPair<QString, int>> parts;
+        long long sumUp = 0;
+        const long long down = time.GetDenominator();
+        bool adds = true;
+        for (int i = 0; i < 4; ++i) {
+            if (!sign->HasMixedPart(i))
+                continue;
+            const int partDown = sign->GetMixedTimeDnAt(i);
+            parts << qMakePair(QString::number(sign->GetMixedTimeUpAt(i)), partDown);
+            if (down % partDown != 0)
+                adds = false;
+            else
+                sumUp += sign->GetMixedTimeUpAt(i) * (down / partDown);
+        }
+        if (adds && parts.size() > 1 && sumUp == time.GetNumerator()) {
+            written.fractions = parts;
+            return written;
+        }
+    }
+    // A numerator split by "+" is written as it is drawn when its parts add up to the meter.
+    QString beats = QString::number(time.GetNumerator());
+    if (sign) {
+        const QString text = sign->GetTimeText();
+        if (text.contains(QLatin1Char('+')) && MxImport::IsSplitNumerator(text) && MxImport::SumOfBeats(text) == time.GetNumerator())
+            beats = text;
+        if (sign->IsStyleFlag1() && sign->IsStyleFlag0() && text == beats) {
+            if (beats == QLatin1String("4") && time.GetDenominator() == 4)
+                written.symbol = QStringLiteral("common");
+            else if (beats == QLatin1String("2") && time.GetDenominator() == 2)
+                written.symbol = QStringLiteral("cut");
+        }
+    }
+    written.fractions << qMakePair(beats, time.GetDenominator());
+    return written;
 }
 
 // The bar style of a bar-line kind; single bar lines are "regular".
@@ -1033,15 +1091,17 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
         key->AddChild(kFifths, QString::number(FifthsOf(bar)));
         key->AddChild(kMode, IsMinorKey(bar) ? QStringLiteral("minor") : QStringLiteral("major"));
     }
-    const CMFraction time = bar->GetTimeSignFraction();
-    const CMFraction before = previous ? previous->GetTimeSignFraction() : CMFraction(0, 0);
-    if (time.GetNumerator() > 0 && time.GetDenominator() > 0 &&
-        (!previous || before.GetNumerator() != time.GetNumerator() || before.GetDenominator() != time.GetDenominator())) {
+    const WrittenTime time = WrittenTimeOf(bar);
+    if (!time.fractions.isEmpty() && (!previous || !(WrittenTimeOf(previous) == time))) {
         MxElement* element = attributes->AddChild(kTime);
         if (bar->GetTimeSignMode() == kHiddenSignMode)
             element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
-        element->AddChild(kBeats, QString::number(time.GetNumerator()));
-        element->AddChild(kBeatType, QString::number(time.GetDenominator()));
+        if (!time.symbol.isEmpty())
+            element->AddAttribute(QStringLiteral("symbol"), time.symbol);
+        for (const auto& fraction : time.fractions) {
+            element->AddChild(kBeats, fraction.first);
+            element->AddChild(kBeatType, QString::number(fraction.second));
+        }
     }
     const int staves = part->GetStaffCount();
     if (!previous)

@@ -237,6 +237,12 @@ private:
     {
         int up = 4;
         int down = 4;
+        // The figures as written: a numerator split by "+" ("3+2+2"), empty when it is the plain number.
+        QString text;
+        // Fractions written side by side (3/8 2/8 3/4), whose sum is up/down; none for a single fraction.
+        std::vector<std::pair<int, int>> pairs;
+        // The common-time or alla-breve sign stands for the figures.
+        bool symbol = false;
     };
     std::vector<QMap<int, Meter>> m_partTimes;
     // The longest any part's content reaches into each measure, in ticks; and the measures a file marks
@@ -1229,21 +1235,50 @@ void Importer::ReadTime(const MxElement& time, int partIndex, int measure)
     // Senza-misura keeps the bar time the bars had.
     if (time.HasChild(MxKind::kSenzaMisura) && !time.HasChild(MxKind::kBeats))
         return;
-    int up = 0;
-    int down = 0;
-    const MxElement* beatType = nullptr;
+    // Each beats with the beat type after it; the ones of an interchangeable meter are children of their own.
+    std::vector<std::pair<QString, int>> written;
     for (const auto& child : time.GetChildren()) {
-        if (child->GetKind() == MxKind::kBeats && up == 0)
-            up = SumOfBeats(child->GetText());
-        else if (child->GetKind() == MxKind::kBeatType && !beatType)
-            beatType = child.get();
+        if (child->GetKind() == MxKind::kBeats)
+            written.emplace_back(child->GetText().trimmed().remove(QLatin1Char(' ')), 0);
+        else if (child->GetKind() == MxKind::kBeatType && !written.empty() && written.back().second == 0)
+            written.back().second = child->GetTextInt();
     }
-    if (beatType)
-        down = beatType->GetTextInt();
-    if (up <= 0 || up > 255 || down <= 0 || down > 128)
+    if (written.empty())
         return;
+    Meter meter;
+    if (written.size() == 1) {
+        meter.up = SumOfBeats(written.front().first);
+        meter.down = written.front().second;
+        if (written.front().first.contains(QLatin1Char('+')) && IsSplitNumerator(written.front().first))
+            meter.text = written.front().first;
+    } else {
+        // Side by side fractions count in the finest of their beat types; each keeps its own figures when a
+        // time signature can hold them (four fractions of numbers up to 255).
+        meter.down = 0;
+        for (const auto& pair : written)
+            meter.down = std::max(meter.down, pair.second);
+        meter.up = 0;
+        bool storable = written.size() <= 4;
+        for (const auto& pair : written) {
+            const int up = SumOfBeats(pair.first);
+            if (up <= 0 || pair.second <= 0 || meter.down % pair.second != 0)
+                return;
+            meter.up += up * (meter.down / pair.second);
+            storable = storable && up <= 255 && pair.second <= 255;
+            meter.pairs.emplace_back(up, pair.second);
+        }
+        if (!storable)
+            meter.pairs.clear();
+    }
+    if (meter.up <= 0 || meter.up > 255 || meter.down <= 0 || meter.down > 128)
+        return;
+    // A sign whose figures it does not stand for keeps the figures: the meter counts, not the picture.
+    const QString symbol = time.GetAttribute("symbol");
+    meter.symbol = meter.pairs.empty() && meter.text.isEmpty() &&
+                   ((symbol == QLatin1String("common") && meter.up == 4 && meter.down == 4) ||
+                    (symbol == QLatin1String("cut") && meter.up == 2 && meter.down == 2));
     if (partIndex >= 0 && partIndex < static_cast<int>(m_partTimes.size()))
-        m_partTimes[partIndex].insert(measure, Meter{up, down});
+        m_partTimes[partIndex].insert(measure, meter);
 }
 
 void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time)
@@ -1835,7 +1870,18 @@ void Importer::ApplyTimes()
                 if (auto* sign = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr) {
                     sign->SetTimeUp(meter.up);
                     sign->SetTimeDn(meter.down);
-                    sign->SetTimeText(CMString(QString::number(meter.up)));
+                    sign->SetTimeText(CMString(meter.text.isEmpty() ? QString::number(meter.up) : meter.text));
+                    sign->SetStyleFlag1(meter.symbol);
+                    // Side by side fractions show in place of the main figures, with a "+" between them.
+                    const bool pairs = !meter.pairs.empty();
+                    sign->SetStyleFlag0(!pairs);
+                    sign->SetStyleFlag3(pairs);
+                    sign->SetStyleFlag5(pairs);
+                    for (int i = 0; i < 4; ++i) {
+                        const bool has = i < static_cast<int>(meter.pairs.size());
+                        sign->SetMixedTimeUpAt(i, has ? meter.pairs[static_cast<size_t>(i)].first : 0);
+                        sign->SetMixedTimeDnAt(i, has ? meter.pairs[static_cast<size_t>(i)].second : 0);
+                    }
                     sign->SetVisible(change);
                 }
             }

@@ -5,6 +5,7 @@
 
 #include "app/widgets/CCustomComboBox.h"
 #include "dialogs/bars/CDlgChangeTime.h"
+#include "dialogs/symbols/TimeSignKinds.h"
 #include "dialogs/bars/CDlgInsertPage.h"
 #include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
@@ -593,12 +594,11 @@ TEST_F(ToolWindowsTest, TheTimeSignatureDialogChangesTheMeterFromTheCaretBarInOn
         const char* pszName;
         int nMode;
         const char* pszClass;
-        int nBars; // set in the dialog; 0 for the recognised meter, which has no such box
+        int nBars; // from the caret bar on
         QVector<int> durations;
     };
     const Case cases[] = {
         {"notation layout, two bars", ApplicationMode::kNotation, "CDlgChangeTime", 2, {1920, 1440, 1440, 1920}},
-        {"scan layout, to the end", ApplicationMode::kScan, "CDlgOcrTimeSign", 0, {1920, 1440, 1440, 1440}},
     };
     CScPartList* pParts = m_pScore->GetPartList();
     for (const Case& c : cases) {
@@ -616,11 +616,12 @@ TEST_F(ToolWindowsTest, TheTimeSignatureDialogChangesTheMeterFromTheCaretBarInOn
         EXPECT_EQ(Window().GetChangeTimeDialog(), pDialog) << "one at a time";
         auto* pTime = qobject_cast<CDlgChangeTime*>(pDialog.data());
         ASSERT_NE(pTime, nullptr);
-        EXPECT_EQ(pTime->UpperBox()->value(), 4) << "the meter in force at the bar";
-        pTime->UpperBox()->setValue(3);
-        if (c.nBars)
-            pTime->BarsBox()->setValue(c.nBars);
-        pTime->accept();
+        EXPECT_TRUE(pTime->KindButton(timesignkinds::kKind4_4)->isChecked()) << "the meter in force at the bar";
+        pTime->KindButton(timesignkinds::kKind3_4)->click();
+        pTime->RangeButton(CDlgChangeTime::kRangeFromTo)->click();
+        pTime->FromBarEdit()->setText(QStringLiteral("2"));
+        pTime->ToBarEdit()->setText(QString::number(1 + c.nBars));
+        pTime->on_pushButton_OK_clicked();
         QVector<int> durations;
         for (int i = 0; i < 4; ++i)
             durations << pParts->GetGuideBarAt(i)->GetBarDuration();
