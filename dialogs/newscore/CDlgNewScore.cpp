@@ -3,6 +3,7 @@
 #include "dialogs/mixer/CDlgChangeInstrument.h"
 #include "dialogs/newscore/CDlgScoreInformation.h"
 #include "dialogs/newscore/CWdgKeySign.h"
+#include "dialogs/newscore/CWdgTimeSgnTempo.h"
 #include "dialogs/newscore/ScorePreview.h"
 #include "dialogs/services/DialogsHost.h"
 #include "foundation/core/CMString.h"
@@ -14,6 +15,7 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
 #include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -94,6 +96,9 @@ CDlgNewScore::CDlgNewScore(const QStringList& templateFolders, QWidget* pParent)
     BuildForm();
     LoadTemplates(templateFolders);
     MakeInstrumentPage();
+    m_pWdgTimeSgnTempo = new CWdgTimeSgnTempo(this);
+    m_pWdgTimeSgnTempo->SetTimeSign(FirstTimeSign());
+    stackedWidget->addWidget(m_pWdgTimeSgnTempo);
     m_pWdgKeySign = new CWdgKeySign(this);
     m_pWdgKeySign->SetKeySign(FirstKeySign());
     stackedWidget->addWidget(m_pWdgKeySign);
@@ -119,6 +124,8 @@ CDlgNewScore::~CDlgNewScore()
     // The pages go with the wizard; the score they were bound to goes after them.
     delete m_pDlgChangeInstrument;
     m_pDlgChangeInstrument = nullptr;
+    delete m_pWdgTimeSgnTempo;
+    m_pWdgTimeSgnTempo = nullptr;
     delete m_pWdgKeySign;
     m_pWdgKeySign = nullptr;
     delete m_pDlgScoreInformation;
@@ -289,6 +296,8 @@ void CDlgNewScore::SetPreviewScore(CScScore* pScore)
         m_pDlgScoreInformation->SetScore(pScore);
     if (m_pDlgChangeInstrument)
         MakeInstrumentPage();
+    if (m_pWdgTimeSgnTempo)
+        m_pWdgTimeSgnTempo->SetTimeSign(FirstTimeSign());
     if (m_pWdgKeySign)
         m_pWdgKeySign->SetKeySign(FirstKeySign());
     delete pOld;
@@ -349,6 +358,9 @@ void CDlgNewScore::ShowStep(int nStep)
     case kStepInstruments:
         stackedWidget->setCurrentWidget(m_pDlgChangeInstrument);
         break;
+    case kStepTime:
+        stackedWidget->setCurrentWidget(m_pWdgTimeSgnTempo);
+        break;
     case kStepKey:
         stackedWidget->setCurrentWidget(m_pWdgKeySign);
         break;
@@ -370,7 +382,9 @@ void CDlgNewScore::On_ClickedNext()
         return;
     ApplyInstrumentChoice();
     m_pPreviewScore->Invalidate();
-    // The instrument page may have rebuilt the first bar: the key page starts from the score's key again.
+    // The instrument page may have rebuilt the first bar: the meter and key pages start from the score again.
+    if (m_nPageIndex + 1 == kStepTime)
+        m_pWdgTimeSgnTempo->SetTimeSign(FirstTimeSign());
     if (m_nPageIndex + 1 == kStepKey)
         m_pWdgKeySign->SetKeySign(FirstKeySign());
     ShowStep(m_nPageIndex + 1);
@@ -394,6 +408,7 @@ void CDlgNewScore::On_ClickedCreate()
     g_pPreviewScore = nullptr;
     m_pDlgScoreInformation->SetScore(nullptr);
     m_pWdgKeySign->SetKeySign(nullptr);
+    m_pWdgTimeSgnTempo->SetTimeSign(nullptr);
     accept();
 }
 
@@ -430,6 +445,13 @@ CScKeySignMsg* CDlgNewScore::FirstKeySign() const
     CScStaff* pStaff = FirstStaff(m_pPreviewScore);
     CScBar* pBar = pStaff ? pStaff->GetBarAt(0) : nullptr;
     return pBar ? qobject_cast<CScKeySignMsg*>(pBar->GetKeySign()) : nullptr;
+}
+
+CScTimeSignMsg* CDlgNewScore::FirstTimeSign() const
+{
+    CScStaff* pStaff = FirstStaff(m_pPreviewScore);
+    CScBar* pBar = pStaff ? pStaff->GetBarAt(0) : nullptr;
+    return pBar ? qobject_cast<CScTimeSignMsg*>(pBar->GetTimeSign()) : nullptr;
 }
 
 CScScore* CDlgNewScore::TakeCreatedScore()

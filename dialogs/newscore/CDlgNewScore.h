@@ -7,7 +7,9 @@
 class CDlgChangeInstrument;
 class CDlgScoreInformation;
 class CScKeySignMsg;
+class CScTimeSignMsg;
 class CWdgKeySign;
+class CWdgTimeSgnTempo;
 class CScScore;
 class CScStaff;
 class QComboBox;
@@ -18,8 +20,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // "New Score": the wizard a new score starts from. The chosen template is read into a score of the wizard's
-// own, the preview score (g_pPreviewScore); the paper list and the later pages (instruments, key, score
-// information) write into that score while the wizard runs, and Create hands it over unchanged. Nothing
+// own, the preview score (g_pPreviewScore); the paper list and the later pages (instruments, meter and
+// tempo, key, score information) write into that score while the wizard runs, and Create hands it over unchanged. Nothing
 // outside the wizard is touched before Create; Cancel frees the preview score.
 //
 // Templates: the "*.cttf" files of the user's templates folder, then those shipped with the program; each
@@ -34,8 +36,9 @@ public:
     {
         kStepTemplate = 0,
         kStepInstruments = 1,
-        kStepKey = 2,
-        kStepInformation = 3,
+        kStepTime = 2,
+        kStepKey = 3,
+        kStepInformation = 4,
     };
 
     // The templates of the user's folder (DialogsHost) and of the program's resources.
@@ -76,13 +79,15 @@ private:
     void MakeInstrumentPage();
     // Writes the instrument page's choice when the user leaves that page with another instrument chosen.
     void ApplyInstrumentChoice();
-    // The key signature of the preview score's first bar (bar 0 of staff 0); null without one.
+    // The key and time signatures of the preview score's first bar (bar 0 of staff 0); null without one.
     CScKeySignMsg* FirstKeySign() const;
+    CScTimeSignMsg* FirstTimeSign() const;
     void ShowStep(int nStep);
     void ResetNavigation();
     void UpdatePreview();
 
     CDlgChangeInstrument* m_pDlgChangeInstrument = nullptr;
+    CWdgTimeSgnTempo* m_pWdgTimeSgnTempo = nullptr;
     CWdgKeySign* m_pWdgKeySign = nullptr;
     CDlgScoreInformation* m_pDlgScoreInformation = nullptr;
     CScScore* m_pPreviewScore = nullptr;

@@ -10,6 +10,7 @@
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -113,6 +114,16 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
             pInstruments->setCurrentIndex(pInstruments->findText(QStringLiteral("Oboe")));
         shoot();
         pNext->click();
+        // 3+2+3 over 8.
+        if (auto* pOther = pWizard->findChild<QRadioButton*>(QStringLiteral("radioButton_OTHER"))) {
+            pOther->click();
+            auto* pUp = pWizard->findChild<QLineEdit*>(QStringLiteral("lineEdit_OTHER_UP"));
+            pUp->setText(QStringLiteral("3+2+3"));
+            pWizard->findChild<QComboBox*>(QStringLiteral("comboBox_OTHER_DOWN"))->setCurrentIndex(3);
+            emit pUp->editingFinished();
+        }
+        shoot();
+        pNext->click();
         // Four flats.
         if (auto* pFlats = pWizard->findChild<QRadioButton*>(QStringLiteral("radioButton_11")))
             pFlats->click();
@@ -127,7 +138,8 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     Action("actionNew")->trigger();
 
     EXPECT_EQ(pages, (QStringList{QStringLiteral("page"), QStringLiteral("CDlgChangeInstrument"),
-                                  QStringLiteral("CWdgKeySign"), QStringLiteral("CDlgScoreInformation")}));
+                                  QStringLiteral("CWdgTimeSgnTempo"), QStringLiteral("CWdgKeySign"),
+                                  QStringLiteral("CDlgScoreInformation")}));
     EXPECT_TRUE(bare.isEmpty()) << bare.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(g_pPreviewScore, nullptr);
     CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
@@ -141,6 +153,11 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     for (int s = 0; s < pScore->GetStaffCount(); ++s) {
         EXPECT_EQ(pScore->GetStaffAt(s)->GetBarAt(0)->GetKeyAcciKind(), 2) << s;
         EXPECT_EQ(pScore->GetStaffAt(s)->GetBarAt(7)->GetKeyAcciCount(), 4) << s;
+        auto* pTime = qobject_cast<CScTimeSignMsg*>(pScore->GetStaffAt(s)->GetBarAt(7)->GetTimeSign());
+        ASSERT_NE(pTime, nullptr);
+        EXPECT_EQ(QString(pTime->GetTimeText()), QStringLiteral("3+2+3")) << s;
+        EXPECT_EQ(pTime->GetTimeUp(), 8) << s;
+        EXPECT_EQ(pTime->GetTimeDn(), 8) << s;
     }
     EXPECT_FALSE(VorlisWindow::IsSaved());
     QApplication::processEvents();

@@ -142,7 +142,8 @@ TEST_F(CDlgNewScoreTest, NextWalksThePagesAndBackReturns)
     wizard.show();
     QPushButton* pNext = Button(wizard, "pushButtonNext");
     QPushButton* pBack = Button(wizard, "pushButtonBack");
-    const char* const expected[] = {"CDlgChangeInstrument", "CWdgKeySign", "CDlgScoreInformation"};
+    const char* const expected[] = {"CDlgChangeInstrument", "CWdgTimeSgnTempo", "CWdgKeySign",
+                                    "CDlgScoreInformation"};
     for (const char* pszPage : expected) {
         pNext->click();
         EXPECT_EQ(Shown(wizard)->objectName(), QLatin1String(pszPage));
@@ -154,8 +155,10 @@ TEST_F(CDlgNewScoreTest, NextWalksThePagesAndBackReturns)
     pBack->click();
     EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("CWdgKeySign"));
     EXPECT_TRUE(pNext->isEnabled());
-    pBack->click();
-    EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("CDlgChangeInstrument"));
+    for (const char* pszPage : {"CWdgTimeSgnTempo", "CDlgChangeInstrument"}) {
+        pBack->click();
+        EXPECT_EQ(Shown(wizard)->objectName(), QLatin1String(pszPage));
+    }
     pBack->click();
     EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("page"));
     EXPECT_FALSE(pBack->isEnabled());
@@ -195,7 +198,7 @@ TEST_F(CDlgNewScoreTest, ItemsKeepTheirFilesAndAnotherTemplateRebindsThePages)
     ExpectPagesOf(pTrio, 2381, 3367, QStringLiteral("A4 after another template"));
 
     // The information page shows and writes the new score, at once and without undo.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         Button(wizard, "pushButtonNext")->click();
     auto* pTitle = wizard.findChild<QLineEdit*>(QStringLiteral("lineEdit_Title"));
     EXPECT_EQ(pTitle->text(), QStringLiteral("Trio.cttf"));
