@@ -33,8 +33,6 @@ void VorlisWindow::SetAppMode(int nMode)
     }
     LoadWindowSettings(false);
     ReapplyPageViewMode();
-    // A new score starts from a template in the notation layout only; the scan layout has no use for it.
-    m_ui.actionNew->setVisible(nMode == ApplicationMode::kNotation);
 }
 
 void VorlisWindow::SwitchLayout(bool bNotation)

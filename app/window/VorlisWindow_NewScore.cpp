@@ -40,15 +40,9 @@ bool VorlisWindow::NewScoreFromTemplate()
     }
     if (HasDocument() && !AskCloseProject(false))
         return false;
-    // A new score is laid out with the rulers in view.
-    CFrameView* pFrame = GetFrameView();
-    if (pFrame && !pFrame->GetRulerShowInfo())
-        pFrame->OnCmd_ShowHideRuler();
-    UpdateWindowTitle();
-    closeAllDialogs(-1);
-    ShowCloseButton(false);
 
-    // The wizard works on a score of its own: until Create the open project is not touched.
+    // The wizard works on a score of its own: until Create neither the project nor the window changes, so
+    // that a cancelled wizard leaves the window as it was.
     CScScore* pScore = nullptr;
     {
         CDlgNewScore dialog(this);
@@ -57,6 +51,12 @@ bool VorlisWindow::NewScoreFromTemplate()
     }
     if (!pScore)
         return false;
+    // A new score is laid out with the rulers in view.
+    CFrameView* pFrame = GetFrameView();
+    if (pFrame && !pFrame->GetRulerShowInfo())
+        pFrame->OnCmd_ShowHideRuler();
+    closeAllDialogs(-1);
+    ShowCloseButton(false);
     if (m_ocrMusic.GetScore() || m_ocrMusic.GetPageCount() > 0)
         ClearDocument();
     m_ocrMusic.SetScore(pScore, true);
