@@ -38,6 +38,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -217,6 +218,38 @@ bool IsDrumPart(CScPart* part)
     for (int s = 0; s < part->GetStaffCount() && !drums; ++s)
         drums = part->GetStaffAt(s)->IsDrumStaff();
     return drums;
+}
+
+// How a part sounds, in the file's terms: the channel (1 to 16) its staves play on as the score plays them
+// (the part's automatic channel, else the channel set on its first staff; the drums' channel 10 for a
+// drum part), its General MIDI program (1 to 128; 0 when its sound is no General MIDI preset, 1 for the
+// drums' standard kit), its volume in percent of full and its pan as an angle (-90 left, 90 right).
+struct PlayValues
+{
+    int channel = 1;
+    int program = 0;
+    double volume = 0.0;
+    double pan = 0.0;
+};
+
+PlayValues PlayValuesOf(CScPart* part)
+{
+    PlayValues values;
+    CScStaff* staff = part->GetStaffAt(0);
+    constexpr int kChannelsPerPort = 16;
+    if (IsDrumPart(part))
+        values.channel = CScStaff::kDrumChannel + 1;
+    else if (staff)
+        values.channel = staff->GetPlayChannelNo(false) % kChannelsPerPort + 1;
+    if (part->IsPercussionPart())
+        values.program = 1;
+    else
+        values.program = ScSoundCatalogue::FindPresetInstrumentByPatchID(part->GetProgramNo()) + 1;
+    if (staff) {
+        values.volume = staff->GetVolume() * 100.0 / 127.0;
+        values.pan = staff->GetPan() * 90.0 / 64.0;
+    }
+    return values;
 }
 
 CScEndingMsg* EndingOf(CScBar* bar)
@@ -583,6 +616,11 @@ void Exporter::AddCredits(MxElement& root)
     const double height = tenthsOfMM(size->GetPrintPaperHeight());
     const double left = tenthsOfMM(size->GetPrintPaperMarginL());
     const double right = tenthsOfMM(size->GetPrintPaperMarginR());
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    auto infoText = [](const QString& text) { return text.trimmed().isEmpty() ? QString() : CMusicXML3::SanitizeXmlText(text); };
+    const QString rightsText = info ? infoText(info->GetCopyright()) : QString();
+    const QString composerText = info ? infoText(info->GetComposer()) : QString();
+    const QString writerText = info ? infoText(info->GetWriter()) : QString();
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         CScPage* page = m_pScore->GetPage(p);
         CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
@@ -591,17 +629,21 @@ void Exporter::AddCredits(MxElement& root)
         // A common text above the page's first system heads the page as the titles do: a credit of no type.
         CScSystem* firstSystem = page->GetSystemAt(0);
         const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
-        // Titles first, then subtitles, then composers, then header texts, each in the page's order.
-        for (unsigned char kind : {3, 4, 7, 0}) {
+        // Titles first, then subtitles, composers and lyricists, then header texts, each in the page's order.
+        for (unsigned char kind : {3, 4, 7, 9, 0}) {
             for (CScTextMsg* text : PageTextsOf(page)) {
                 if (text->GetKind() != kind)
-                    continue;
-                if (kind == 0 && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
                 QString words = text->GetText();
                 words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
                 words = CMusicXML3::SanitizeXmlText(words);
                 if (words.trimmed().isEmpty())
+                    continue;
+                // A common text that says what the score's information says (its copyright, composer or
+                // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
+                const bool rights = kind == 0 && words == rightsText;
+                const bool named = rights || (kind == 0 && (words == composerText || words == writerText));
+                if (kind == 0 && !named && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
                 m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
@@ -623,10 +665,12 @@ void Exporter::AddCredits(MxElement& root)
                 const double y = height - tenthsOfUnits(text->GetBasePosY() - text->GetHeight());
                 MxElement* credit = root.AddChild(kCredit);
                 credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
-                if (kind != 0)
+                if (kind != 0 || rights)
                     credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
                                                   : kind == 4 ? QStringLiteral("subtitle")
-                                                              : QStringLiteral("composer"));
+                                                  : kind == 7 ? QStringLiteral("composer")
+                                                  : kind == 9 ? QStringLiteral("lyricist")
+                                                              : QStringLiteral("rights"));
                 MxElement* element = credit->AddChild(kCreditWords, words);
                 element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
                 element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
@@ -860,7 +904,6 @@ void Exporter::AddPartList(MxElement& root)
     constexpr int kConnectionKinds = 6;
     int open[kConnectionKinds] = {};
     int groups = 0;
-    int pitchedParts = 0;
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
         if (!part || part->GetStaffCount() == 0)
@@ -913,16 +956,12 @@ void Exporter::AddPartList(MxElement& root)
         }
         MxElement* midi = scorePart->AddChild(kMidiInstrument);
         midi->AddAttribute(QStringLiteral("id"), instrument);
-        // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128. Channel 10 is
-        // the drums' in General MIDI: drum parts take it, pitched parts the other fifteen in turn.
-        int channel = 10;
-        if (!IsDrumPart(part)) {
-            channel = pitchedParts++ % 15 + 1;
-            if (channel >= 10)
-                ++channel;
-        }
-        midi->AddChild(kMidiChannel, QString::number(channel));
-        midi->AddChild(kMidiProgram, QString::number(std::clamp(part->GetProgramNo() + 1, 1, 128)));
+        const PlayValues play = PlayValuesOf(part);
+        midi->AddChild(kMidiChannel, QString::number(play.channel));
+        if (play.program > 0)
+            midi->AddChild(kMidiProgram, QString::number(play.program));
+        midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
+        midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
         for (int k = 0; k < kConnectionKinds; ++k) {
             if (open[k] > 0 && last->GetConnectionState(k) == 3) {
                 AddGroup(list, false, open[k], k);

@@ -67,6 +67,10 @@ struct ScorePart
     QString abbreviation;
     int program = 0; // midi-program, 1-based; 0 none
     bool percussion = false;
+    int channel = 0;     // midi-channel, 1-based; 0 none
+    int volume = -1;     // the staves' volume (0 to 127) the file's percentage gives; -1 none
+    int pan = 0;         // the staves' pan (-64 to 63) the file's angle gives
+    bool hasPan = false;
     // The names of the part's further score-instruments by id; the first one is the part's own instrument.
     QHash<QString, QString> furtherInstruments;
 };
@@ -321,6 +325,9 @@ private:
     std::vector<const MxElement*> m_credits;
     void AddHeaderTexts();
     void PlaceCredits();
+    // Each part's staves play on the channel the file gives it, else on the one the score's automatic
+    // numbering gives it (drums on theirs); volume and pan where the file gives them.
+    void AssignChannels();
     // Lyrics: read with their notes, placed once the chords stand where the layout puts them.
     struct PendingLyric
     {
@@ -463,8 +470,19 @@ void Importer::ReadPartList(const MxElement& partList)
         part.abbreviation = TextOf(child->GetChild(MxKind::kPartAbbreviation));
         if (const MxElement* program = child->Find(MxKind::kMidiProgram))
             part.program = BoundedInt(program->GetTextLong(), 0, 128);
-        if (const MxElement* channel = child->Find(MxKind::kMidiChannel))
-            part.percussion = channel->GetTextLong() == 10;
+        if (const MxElement* channel = child->Find(MxKind::kMidiChannel)) {
+            part.channel = BoundedInt(channel->GetTextLong(), 0, 16);
+            part.percussion = part.channel == 10;
+        }
+        // The file's volume is a percentage of full, its pan an angle from -90 (left) to 90 (right); beyond
+        // the sides (up to 180, from behind) it sounds as far to the side as the score can play.
+        if (const MxElement* volume = child->Find(MxKind::kVolume))
+            part.volume = static_cast<int>(std::lround(std::clamp(volume->GetTextFloat(), 0.0, 100.0) * 127.0 / 100.0));
+        if (const MxElement* pan = child->Find(MxKind::kPan)) {
+            part.pan = static_cast<int>(std::lround(std::clamp(pan->GetTextFloat(), -90.0, 90.0) * 64.0 / 90.0));
+            part.pan = std::clamp(part.pan, -64, 63);
+            part.hasPan = true;
+        }
         bool first = true;
         for (const auto& instrument : child->GetChildren()) {
             if (instrument->GetKind() != MxKind::kScoreInstrument)
@@ -499,8 +517,9 @@ void Importer::ReadDefaults(const MxElement& defaults)
     auto toMM = [this](const MxElement* element, double defaultMM) {
         if (!element)
             return static_cast<int>(defaultMM);
+        // Rounded: the tenths a whole millimetre is written in seldom come back to exactly that millimetre.
         const double value = element->GetTextFloat() * m_fMMPerTenth;
-        return static_cast<int>(std::clamp(value, 0.0, 2000.0));
+        return static_cast<int>(std::lround(std::clamp(value, 0.0, 2000.0)));
     };
     const MxElement* page = defaults.GetChild(MxKind::kPageLayout);
     const int heightMM = toMM(page ? page->GetChild(MxKind::kPageHeight) : nullptr, 315);
@@ -654,6 +673,28 @@ void Importer::AddHeaderTexts()
     }
     if (!m_movementTitle.isEmpty())
         m_pScore->GetHeadInfo()->SetTitle(m_movementTitle);
+}
+
+void Importer::AssignChannels()
+{
+    m_pScore->SetAutoChannels(1);
+    m_pScore->ResetAutoChannels();
+    CScPartList* parts = m_pScore->GetPartList();
+    for (size_t p = 0; p < m_shapes.size(); ++p) {
+        auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(static_cast<int>(p)));
+        const ScorePart* scorePart = m_shapes[p].scorePart >= 0 ? &m_scoreParts[m_shapes[p].scorePart] : nullptr;
+        if (!part || !scorePart)
+            continue;
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            CScStaff* staff = part->GetStaffAt(s);
+            if (scorePart->channel > 0)
+                staff->SetStaffChannelNo(static_cast<unsigned char>(scorePart->channel - 1), false);
+            if (scorePart->volume >= 0)
+                staff->SetVolume(scorePart->volume);
+            if (scorePart->hasPan)
+                staff->SetPan(scorePart->pan);
+        }
+    }
 }
 
 void Importer::PlaceCredits()
@@ -897,6 +938,7 @@ void Importer::Build()
         if (auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(p)))
             part->SetProgramNo(-1);
     }
+    AssignChannels();
     ApplyStaffChanges();
     // Part ids are the numbers system staves and the staff dialogs find staves by: every read part has one.
     m_pScore->AssignMissingPartIDs();

@@ -441,7 +441,8 @@ TEST_F(MusicXmlImport, DefaultsSetStaffSizeAndPaper)
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     CScScoreHeadSize* size = result.score->GetHeadSize();
     EXPECT_EQ(size->GetPaperKind(), CScScoreHeadSize::kPaperKindCustom);
-    EXPECT_EQ(size->GetPrintPaperHeight(), 294);
+    // 294.5 and 208.25 mm, to the nearest millimetre.
+    EXPECT_EQ(size->GetPrintPaperHeight(), 295);
     EXPECT_EQ(size->GetPrintPaperWidth(), 208);
     EXPECT_EQ(size->GetPrintPaperMarginL(), 12);
     EXPECT_EQ(size->GetSystemSecondTopGapMM(), 35);
