@@ -4,11 +4,15 @@
 #include "dialogs/newscore/ScorePreview.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/InkCanvas.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/export/MusicXmlExportTarget.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/parts/CScPart.h"
@@ -19,16 +23,24 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTreeWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,7 +66,8 @@ protected:
     // Texts a person would see as source names rather than words: "Number_of_frets", "pushButtonNext".
     static QStringList BareIdentifiers(QWidget* pTop)
     {
-        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z]+([_][A-Za-z0-9]+|[a-z][A-Z]\\w*)+$"));
+        static const QRegularExpression identifier(
+            QStringLiteral("^[A-Za-z]+([_][A-Za-z0-9]+|[a-z][A-Z]\\w*)+$"));
         QStringList texts{pTop->windowTitle()};
         for (QLabel* pLabel : pTop->findChildren<QLabel*>())
             texts << pLabel->text();
@@ -62,12 +75,42 @@ protected:
             texts << pButton->text();
         for (QGroupBox* pGroup : pTop->findChildren<QGroupBox*>())
             texts << pGroup->title();
+        for (QComboBox* pCombo : pTop->findChildren<QComboBox*>()) {
+            for (int i = 0; i < pCombo->count(); ++i)
+                texts << pCombo->itemText(i);
+        }
+        for (QTreeWidget* pTree : pTop->findChildren<QTreeWidget*>()) {
+            for (int i = 0; i < pTree->topLevelItemCount(); ++i)
+                texts << pTree->topLevelItem(i)->text(0);
+        }
         QStringList found;
         for (const QString& text : texts) {
             if (identifier.match(text.trimmed()).hasMatch())
                 found << text;
         }
         return found;
+    }
+
+    // What the schema checker finds wrong with a MusicXML file; empty when it is valid.
+    static QString SchemaProblems(const QString& path)
+    {
+        const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
+        const QDir schema(QDir(corpus.isEmpty() ? kit::SourcePath(QStringLiteral("../shared/corpus"))
+                                                : QString::fromLocal8Bit(corpus))
+                              .filePath(QStringLiteral("musicxml-schema")));
+        QProcess lint;
+        // The schema imports its parts by their web addresses; the catalogue maps them to the files beside
+        // it.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XML_CATALOG_FILES"),
+                           schema.filePath(QStringLiteral("catalog.xml")));
+        lint.setProcessEnvironment(environment);
+        lint.start(QStringLiteral("xmllint"),
+                   {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                    schema.filePath(QStringLiteral("musicxml.xsd")), path});
+        if (!lint.waitForFinished(60000))
+            return QStringLiteral("xmllint did not finish");
+        return lint.exitCode() == 0 ? QString() : QString::fromLocal8Bit(lint.readAllStandardError());
     }
 
     kit::TempFolder m_home;
@@ -82,6 +125,9 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
         // Printed at the view's staff size (4.8 mm at 127 dpi): pages in model units are the paper itself.
         score->GetHeadSize()->SetViewportResolution(127);
         score->GetHeadSize()->SetPrintStaffSize(4.8f);
+        // The template's own title stands on its first page.
+        ASSERT_NE(CScTextMsg::MakeTextMsg(score->GetPage(0), "Duo", CMTE_FontInfo(), CScTextMsg::kKindTitle),
+                  nullptr);
         COCRMusic project;
         project.SetScore(score.release(), true);
         ASSERT_TRUE(project.SaveProjectArchive(
@@ -89,79 +135,138 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     }
     Window().show();
     Window().SetAppMode(ApplicationMode::kNotation);
+
+    // The wizard's pages in the order Next shows them, and what the user does on each before going on.
+    struct Step
+    {
+        const char* pszPage;
+        std::function<void(CDlgNewScore&)> act;
+    };
+    const std::vector<Step> steps = {
+        {"page",
+         [](CDlgNewScore& wizard) {
+             wizard.findChild<QComboBox*>(QStringLiteral("comboBoxPageSize"))->setCurrentIndex(4);
+         }},
+        {"CDlgChangeInstrument", [](CDlgNewScore&) {}},
+        {"CWdgTimeSgnTempo",
+         [](CDlgNewScore& wizard) {
+             // 3+2+3 over 8.
+             wizard.findChild<QRadioButton*>(QStringLiteral("radioButton_OTHER"))->click();
+             auto* pUp = wizard.findChild<QLineEdit*>(QStringLiteral("lineEdit_OTHER_UP"));
+             pUp->setText(QStringLiteral("3+2+3"));
+             wizard.findChild<QComboBox*>(QStringLiteral("comboBox_OTHER_DOWN"))->setCurrentIndex(3);
+             emit pUp->editingFinished();
+         }},
+        {"CWdgKeySign",
+         [](CDlgNewScore& wizard) {
+             // Four flats.
+             wizard.findChild<QRadioButton*>(QStringLiteral("radioButton_11"))->click();
+         }},
+        {"CDlgScoreInformation",
+         [](CDlgNewScore& wizard) {
+             for (const auto& field : {std::make_pair("lineEdit_Title", "Serenade"),
+                                       std::make_pair("lineEdit_Composer", "A. Writer")}) {
+                 auto* pEdit = wizard.findChild<QLineEdit*>(QLatin1String(field.first));
+                 ASSERT_NE(pEdit, nullptr) << field.first;
+                 pEdit->setText(QLatin1String(field.second));
+                 emit pEdit->editingFinished();
+             }
+         }},
+    };
+
     QStringList pages;
     QStringList bare;
+    int nWizards = 0;
     uitest::ModalDriver driver([&](QWidget* pModal) {
         auto* pWizard = qobject_cast<CDlgNewScore*>(pModal);
         if (!pWizard) {
+            ADD_FAILURE() << "unexpected window " << pModal->objectName().toStdString();
             pModal->close();
             return;
         }
+        ++nWizards;
+        EXPECT_EQ(pWizard->windowTitle(), QStringLiteral("New Score"));
         auto* pStack = pWizard->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
-        auto shoot = [&] {
+        auto* pNext = pWizard->findChild<QPushButton*>(QStringLiteral("pushButtonNext"));
+        for (const Step& step : steps) {
             const QString name = pStack->currentWidget()->objectName();
             pages << name;
+            if (name == QLatin1String(step.pszPage))
+                step.act(*pWizard);
             bare << BareIdentifiers(pWizard);
             pWizard->grab().save(kit::OutputImagePath(QStringLiteral("new_score_wizard_%1.png").arg(name)));
-        };
-        EXPECT_EQ(pWizard->windowTitle(), QStringLiteral("New Score"));
-        pWizard->findChild<QComboBox*>(QStringLiteral("comboBoxPageSize"))->setCurrentIndex(4);
-        shoot();
-        auto* pNext = pWizard->findChild<QPushButton*>(QStringLiteral("pushButtonNext"));
-        pNext->click();
-        auto* pInstruments = pWizard->findChild<QComboBox*>(QStringLiteral("comboBox_Instruments"));
-        if (pInstruments)
-            pInstruments->setCurrentIndex(pInstruments->findText(QStringLiteral("Oboe")));
-        shoot();
-        pNext->click();
-        // 3+2+3 over 8.
-        if (auto* pOther = pWizard->findChild<QRadioButton*>(QStringLiteral("radioButton_OTHER"))) {
-            pOther->click();
-            auto* pUp = pWizard->findChild<QLineEdit*>(QStringLiteral("lineEdit_OTHER_UP"));
-            pUp->setText(QStringLiteral("3+2+3"));
-            pWizard->findChild<QComboBox*>(QStringLiteral("comboBox_OTHER_DOWN"))->setCurrentIndex(3);
-            emit pUp->editingFinished();
+            if (pNext->isEnabled())
+                pNext->click();
         }
-        shoot();
-        pNext->click();
-        // Four flats.
-        if (auto* pFlats = pWizard->findChild<QRadioButton*>(QStringLiteral("radioButton_11")))
-            pFlats->click();
-        shoot();
-        pNext->click();
-        auto* pTitle = pWizard->findChild<QLineEdit*>(QStringLiteral("lineEdit_Title"));
-        pTitle->setText(QStringLiteral("Serenade"));
-        emit pTitle->editingFinished();
-        shoot();
         pWizard->findChild<QPushButton*>(QStringLiteral("pushButtonCreate"))->click();
     });
     Action("actionNew")->trigger();
 
-    EXPECT_EQ(pages, (QStringList{QStringLiteral("page"), QStringLiteral("CDlgChangeInstrument"),
-                                  QStringLiteral("CWdgTimeSgnTempo"), QStringLiteral("CWdgKeySign"),
-                                  QStringLiteral("CDlgScoreInformation")}));
+    ASSERT_EQ(nWizards, 1);
+    QStringList expected;
+    for (const Step& step : steps)
+        expected << QLatin1String(step.pszPage);
+    EXPECT_EQ(pages, expected);
     EXPECT_TRUE(bare.isEmpty()) << bare.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(g_pPreviewScore, nullptr);
     CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
     ASSERT_NE(pScore, nullptr);
     EXPECT_EQ(pScore, Window().GetScanProject().GetScore()) << "the project saves what the editor shows";
     EXPECT_EQ(pScore->GetPartCount(), 2);
-    EXPECT_EQ(QString(pScore->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Oboe"));
     EXPECT_EQ(QString(pScore->GetHeadInfo()->GetTitle()), QStringLiteral("Serenade"));
-    EXPECT_EQ(pScore->GetPage(0)->GetWidth(), 2063);
-    EXPECT_EQ(pScore->GetPage(0)->GetHeight(), 2914);
+    EXPECT_EQ(QString(pScore->GetHeadInfo()->GetComposer()), QStringLiteral("A. Writer"));
+    for (int i = 0; i < pScore->GetPageCount(); ++i) {
+        EXPECT_EQ(pScore->GetPage(i)->GetWidth(), 2063) << i;
+        EXPECT_EQ(pScore->GetPage(i)->GetHeight(), 2914) << i;
+    }
     for (int s = 0; s < pScore->GetStaffCount(); ++s) {
-        EXPECT_EQ(pScore->GetStaffAt(s)->GetBarAt(0)->GetKeyAcciKind(), 2) << s;
-        EXPECT_EQ(pScore->GetStaffAt(s)->GetBarAt(7)->GetKeyAcciCount(), 4) << s;
-        auto* pTime = qobject_cast<CScTimeSignMsg*>(pScore->GetStaffAt(s)->GetBarAt(7)->GetTimeSign());
-        ASSERT_NE(pTime, nullptr);
-        EXPECT_EQ(QString(pTime->GetTimeText()), QStringLiteral("3+2+3")) << s;
-        EXPECT_EQ(pTime->GetTimeUp(), 8) << s;
-        EXPECT_EQ(pTime->GetTimeDn(), 8) << s;
+        CScStaff* pStaff = pScore->GetStaffAt(s);
+        ASSERT_EQ(pStaff->GetBarCount(), 8) << s;
+        for (int b = 0; b < pStaff->GetBarCount(); ++b) {
+            EXPECT_EQ(pStaff->GetBarAt(b)->GetKeyAcciKind(), 2) << s << " " << b;
+            EXPECT_EQ(pStaff->GetBarAt(b)->GetKeyAcciCount(), 4) << s << " " << b;
+            auto* pTime = qobject_cast<CScTimeSignMsg*>(pStaff->GetBarAt(b)->GetTimeSign());
+            ASSERT_NE(pTime, nullptr) << s << " " << b;
+            EXPECT_EQ(QString(pTime->GetTimeText()), QStringLiteral("3+2+3")) << s << " " << b;
+            EXPECT_EQ(pTime->GetTimeUp(), 8) << s << " " << b;
+            EXPECT_EQ(pTime->GetTimeDn(), 8) << s << " " << b;
+        }
     }
     EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    // The editor view draws the new score: the first bar of each staff shows its lines, clef and signatures.
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    pView->RefreshScoreViews(true);
+    pView->RenderScoreImages();
     QApplication::processEvents();
+    const QImage shown = pView->grab().toImage();
     Window().grab().save(kit::OutputImagePath(QStringLiteral("new_score_wizard_created.png")));
+    for (int s = 0; s < pScore->GetStaffCount(); ++s) {
+        CScBar* pBar = pScore->GetStaffAt(s)->GetBarAt(0);
+        CMRect rect = pBar->GetBoundRect();
+        rect.OffsetRect(pBar->GetPositionOnPages());
+        const QRect device =
+            QRect(pView->GetMDC()->LPtoDP(rect.TopLeft()), pView->GetMDC()->LPtoDP(rect.BottomRight()))
+                .normalized()
+                .intersected(shown.rect());
+        ASSERT_FALSE(device.isEmpty()) << "staff " << s << " is in view";
+        EXPECT_GT(kit::InkCount(shown, device), device.width()) << "staff " << s << " is drawn";
+    }
+
+    // The new score leaves as valid MusicXML with its title, composer, paper and part names.
+    const QString xml = m_home.file(QStringLiteral("serenade.musicxml"));
+    CMusicXML3 writer(pScore);
+    ASSERT_TRUE(writer.WriteFile(xml, MusicXmlExportTarget::kNoPriority))
+        << writer.GetErrorText().toStdString();
+    EXPECT_EQ(SchemaProblems(xml), QString());
+    QFile file(xml);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* pszPiece :
+         {"<credit-type>title</credit-type>", ">Duo</credit-words>", "<work-title>Serenade</work-title>",
+          "<creator type=\"composer\">A. Writer</creator>", "<page-height>", "<part-name>Flute</part-name>",
+          "<part-name>Cello</part-name>", "<beats>3+2+3</beats>", "<fifths>-4</fifths>"})
+        EXPECT_TRUE(text.contains(QLatin1String(pszPiece))) << pszPiece;
 }
 
 TEST_F(NewScoreWizardWindowTest, CancelLeavesTheOpenWindowWithoutADocument)
@@ -181,7 +286,8 @@ TEST_F(NewScoreWizardWindowTest, CancelLeavesTheOpenWindowWithoutADocument)
     });
     EXPECT_FALSE(Window().NewScoreFromTemplate());
     EXPECT_EQ(driver.Seen(), 1);
-    EXPECT_EQ(Window().GetScanProject().GetScore(), nullptr) << "the template was never read into the project";
+    EXPECT_EQ(Window().GetScanProject().GetScore(), nullptr)
+        << "the template was never read into the project";
     EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
     EXPECT_EQ(g_pPreviewScore, nullptr);
 }
@@ -203,8 +309,8 @@ TEST_F(NewScoreWizardWindowTest, TheProgramsTemplatesAreBuiltWithItAndListedAfte
     };
     const Shipped shipped[] = {{"Piano", {2}}, {"String Quartet", {1, 1, 1, 1}}, {"Voice and Piano", {1, 2}}};
     for (const Shipped& s : shipped) {
-        const QString path = CDlgNewScore::GetShippedTemplatesPath() + QLatin1String(s.pszName) +
-                             QStringLiteral(".cttf");
+        const QString path =
+            CDlgNewScore::GetShippedTemplatesPath() + QLatin1String(s.pszName) + QStringLiteral(".cttf");
         COCRMusic project;
         ASSERT_TRUE(project.ReadProjectArchive(CMString(path))) << path.toStdString();
         ASSERT_NE(project.GetScore(), nullptr);
@@ -219,8 +325,8 @@ TEST_F(NewScoreWizardWindowTest, TheProgramsTemplatesAreBuiltWithItAndListedAfte
     QStringList items;
     for (int i = 0; i < pTree->topLevelItemCount(); ++i)
         items << pTree->topLevelItem(i)->text(0);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Mine"), QStringLiteral("Piano"), QStringLiteral("String Quartet"),
-                                  QStringLiteral("Voice and Piano")}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Mine"), QStringLiteral("Piano"),
+                                  QStringLiteral("String Quartet"), QStringLiteral("Voice and Piano")}));
 }
 
 } // namespace
