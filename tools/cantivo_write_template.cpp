@@ -3,9 +3,9 @@
 // through the program's own project writer, so that the files always match the reader of this build.
 // Run by the build; the argument is the empty project's file, the templates go into its folder.
 
-#include "recognition/services/HeadlessServices.h"
 #include "foundation/core/CMString.h"
 #include "recognition/run/COCRMusic.h"
+#include "recognition/services/HeadlessServices.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -14,6 +14,9 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
 #include "settings/strings/StringTables.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
+#include "sound/instruments/CInstrumentSetting.h"
+#include "sound/instruments/InstrumentCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +69,21 @@ bool WriteProject(const QString& path, const std::vector<PartSpec>& parts, int n
     size.UpdatePageSize();
     auto* pScore = new CScScore;
     pScore->InitializeScore(prepared.GetPartList(), &info, &size, false, nBarCount);
+    // Each part plays and transposes as its catalogue row says, under the template's own names ("Violin I").
+    for (int i = 0; i < pScore->GetPartList()->GetPartCount() && i < static_cast<int>(parts.size()); ++i) {
+        const PartSpec& spec = parts[static_cast<size_t>(i)];
+        if (!spec.pszInstrument)
+            continue;
+        const CDefaultInstrument_Info* pRow =
+            FindDefaultInstrument(CMString(QString::fromUtf8(spec.pszInstrument)));
+        if (!pRow)
+            return false;
+        CInstrumentSetting setting;
+        setting.SetCatalogueRow(*pRow);
+        setting.m_strName = QString::fromUtf8(spec.pszName);
+        setting.m_strShortName = QString::fromUtf8(spec.pszAbbrev);
+        setting.ApplyToPart(pScore->GetPartList()->GetPartAt(i));
+    }
     COCRMusic project;
     project.SetScore(pScore, true);
     return project.SaveProjectArchive(CMString(path));
@@ -88,6 +106,8 @@ int main(int argc, char* argv[])
     }
     VRObjectClassTable::InitTable();
     CreateStringTableRegistry();
+    CSoundDBCatalogue::RegisterSoundDatabase();
+    InitInstrumentCatalogue();
 
     const QString out = QFileInfo(args.first()).absoluteFilePath();
     QDir().mkpath(QFileInfo(out).absolutePath());

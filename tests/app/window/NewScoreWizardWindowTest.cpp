@@ -18,6 +18,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
@@ -302,12 +303,30 @@ TEST_F(NewScoreWizardWindowTest, TheProgramsTemplatesAreBuiltWithItAndListedAfte
         ASSERT_TRUE(project.SaveProjectArchive(
             CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Mine.cttf"))));
     }
+    // Each part under its own name with its instrument's sound: a quartet that played four pianos was a
+    // fault.
+    struct ShippedPart
+    {
+        const char* pszName;
+        int nStaves;
+        const char* pszInstrument;
+    };
     struct Shipped
     {
         const char* pszName;
-        QVector<int> staves;
+        std::vector<ShippedPart> parts;
     };
-    const Shipped shipped[] = {{"Piano", {2}}, {"String Quartet", {1, 1, 1, 1}}, {"Voice and Piano", {1, 2}}};
+    const Shipped shipped[] = {{"Piano", {{"Piano", 2, "Piano"}}},
+                               {"String Quartet",
+                                {{"Violin I", 1, "Violin"},
+                                 {"Violin II", 1, "Violin"},
+                                 {"Viola", 1, "Viola"},
+                                 {"Violoncello", 1, "Violoncello"}}},
+                               {"Voice and Piano", {{"Voice", 1, "Voice"}, {"Piano", 2, "Piano"}}}};
+    ScSoundCatalogue* pSounds = ScSoundCatalogue::Get();
+    ASSERT_NE(pSounds, nullptr);
+    ASSERT_NE(pSounds->GetCataloguePatchID(QStringLiteral("Violin")),
+              pSounds->GetCataloguePatchID(QStringLiteral("Piano")));
     for (const Shipped& s : shipped) {
         const QString path =
             CDlgNewScore::GetShippedTemplatesPath() + QLatin1String(s.pszName) + QStringLiteral(".cttf");
@@ -315,9 +334,18 @@ TEST_F(NewScoreWizardWindowTest, TheProgramsTemplatesAreBuiltWithItAndListedAfte
         ASSERT_TRUE(project.ReadProjectArchive(CMString(path))) << path.toStdString();
         ASSERT_NE(project.GetScore(), nullptr);
         CScPartList* pParts = project.GetScore()->GetPartList();
-        ASSERT_EQ(pParts->GetPartCount(), s.staves.size()) << s.pszName;
-        for (int i = 0; i < s.staves.size(); ++i)
-            EXPECT_EQ(pParts->GetPartAt(i)->GetStaffCount(), s.staves[i]) << s.pszName;
+        ASSERT_EQ(pParts->GetPartCount(), static_cast<int>(s.parts.size())) << s.pszName;
+        for (int i = 0; i < pParts->GetPartCount(); ++i) {
+            const ShippedPart& expected = s.parts[static_cast<size_t>(i)];
+            CScPart* pPart = pParts->GetPartAt(i);
+            EXPECT_EQ(QString(pPart->GetPartName()), QLatin1String(expected.pszName)) << s.pszName;
+            EXPECT_EQ(pPart->GetStaffCount(), expected.nStaves) << expected.pszName;
+            EXPECT_EQ(QString(pPart->GetInstrumentName()), QLatin1String(expected.pszInstrument))
+                << expected.pszName;
+            EXPECT_EQ(pPart->GetProgramNo(),
+                      pSounds->GetCataloguePatchID(QLatin1String(expected.pszInstrument)))
+                << expected.pszName;
+        }
         EXPECT_GT(project.GetScore()->GetPageCount(), 0) << s.pszName;
     }
     CDlgNewScore wizard(&Window());
