@@ -15,8 +15,8 @@
 
 QString VorlisWindow::GetTemplatesPath()
 {
-    const QString path =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Cantivo/Templates/");
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                         QStringLiteral("/Cantivo/Templates/");
     QDir().mkpath(path);
     return path;
 }
@@ -30,19 +30,19 @@ void VorlisWindow::cmd_actionNewScore()
 bool VorlisWindow::NewScoreFromTemplate()
 {
     const QString folder = GetTemplatesPath();
-    const QStringList templates = QDir(folder).entryList({QStringLiteral("*.cttf")}, QDir::Files) +
-                                  QDir(CDlgNewScore::GetShippedTemplatesPath())
-                                      .entryList({QStringLiteral("*.cttf")}, QDir::Files);
+    const QStringList templates =
+        QDir(folder).entryList({QStringLiteral("*.cttf")}, QDir::Files) +
+        QDir(CDlgNewScore::GetShippedTemplatesPath()).entryList({QStringLiteral("*.cttf")}, QDir::Files);
     if (templates.isEmpty()) {
         QMessageBox::information(this, QStringLiteral("Cantivo"),
                                  tr("No templates found!\nPlease add them to the folder:\n") + folder);
         return false;
     }
-    if (HasDocument() && !AskCloseProject(false))
+    // The open document is offered for saving first but let go only once the new score is created: the
+    // wizard works on a score of its own, so that until Create neither the project nor the window changes
+    // and a cancelled wizard leaves the window as it was.
+    if (HasDocument() && !MayLetGoOfProject(false))
         return false;
-
-    // The wizard works on a score of its own: until Create neither the project nor the window changes, so
-    // that a cancelled wizard leaves the window as it was.
     CScScore* pScore = nullptr;
     {
         CDlgNewScore dialog(this);
@@ -57,8 +57,10 @@ bool VorlisWindow::NewScoreFromTemplate()
         pFrame->OnCmd_ShowHideRuler();
     closeAllDialogs(-1);
     ShowCloseButton(false);
-    if (m_ocrMusic.GetScore() || m_ocrMusic.GetPageCount() > 0)
+    if (HasDocument() || m_ocrMusic.GetPageCount() > 0) {
         ClearDocument();
+        deleteAutoSavedBackupFile();
+    }
     m_ocrMusic.SetScore(pScore, true);
     ShowNotationProject();
     // A document without a file: the first save asks for its name.

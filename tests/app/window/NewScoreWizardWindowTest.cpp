@@ -8,6 +8,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "kit/InkCanvas.h"
 #include "kit/ModalDriver.h"
+#include "kit/MusicXmlSchema.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -33,7 +34,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -90,28 +92,6 @@ protected:
                 found << text;
         }
         return found;
-    }
-
-    // What the schema checker finds wrong with a MusicXML file; empty when it is valid.
-    static QString SchemaProblems(const QString& path)
-    {
-        const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
-        const QDir schema(QDir(corpus.isEmpty() ? kit::SourcePath(QStringLiteral("../shared/corpus"))
-                                                : QString::fromLocal8Bit(corpus))
-                              .filePath(QStringLiteral("musicxml-schema")));
-        QProcess lint;
-        // The schema imports its parts by their web addresses; the catalogue maps them to the files beside
-        // it.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XML_CATALOG_FILES"),
-                           schema.filePath(QStringLiteral("catalog.xml")));
-        lint.setProcessEnvironment(environment);
-        lint.start(QStringLiteral("xmllint"),
-                   {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                    schema.filePath(QStringLiteral("musicxml.xsd")), path});
-        if (!lint.waitForFinished(60000))
-            return QStringLiteral("xmllint did not finish");
-        return lint.exitCode() == 0 ? QString() : QString::fromLocal8Bit(lint.readAllStandardError());
     }
 
     kit::TempFolder m_home;
@@ -259,7 +239,7 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     CMusicXML3 writer(pScore);
     ASSERT_TRUE(writer.WriteFile(xml, MusicXmlExportTarget::kNoPriority))
         << writer.GetErrorText().toStdString();
-    EXPECT_EQ(SchemaProblems(xml), QString());
+    EXPECT_EQ(kit::MusicXmlSchemaProblems(xml), QString());
     QFile file(xml);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
@@ -291,6 +271,58 @@ TEST_F(NewScoreWizardWindowTest, CancelLeavesTheOpenWindowWithoutADocument)
         << "the template was never read into the project";
     EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
     EXPECT_EQ(g_pPreviewScore, nullptr);
+}
+
+// The open score is offered for saving before the wizard, but let go only once the new score is created.
+TEST_F(NewScoreWizardWindowTest, TheOpenScoreGoesOnlyWhenTheNewOneIsCreated)
+{
+    {
+        COCRMusic project;
+        project.SetScore(kit::MakeNewScore({QStringLiteral("Flute")}, 4).release(), true);
+        ASSERT_TRUE(project.SaveProjectArchive(
+            CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Solo.cttf"))));
+    }
+    Window().SetAppMode(ApplicationMode::kNotation);
+    struct Case
+    {
+        const char* pszWhat;
+        const char* pszButton;
+        bool bReplaced;
+    };
+    const Case cases[] = {{"first", "pushButtonCreate", true},
+                          {"cancelled", "pushButtonCancel", false},
+                          {"created", "pushButtonCreate", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        QPointer<CScScore> pBefore = Window().GetFrameView()->GetCurrentScore();
+        QStringList questions;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                questions << pBox->text();
+                pBox->button(QMessageBox::No)->click();
+            } else if (auto* pButton = pModal->findChild<QPushButton*>(QLatin1String(c.pszButton))) {
+                pButton->click();
+            } else {
+                pModal->close();
+            }
+        });
+        EXPECT_EQ(Window().NewScoreFromTemplate(), c.bReplaced);
+        CScScore* pShown = Window().GetFrameView()->GetCurrentScore();
+        ASSERT_NE(pShown, nullptr);
+        EXPECT_EQ(pShown, Window().GetScanProject().GetScore());
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        // The first round only opens a score of the wizard's.
+        if (!pBefore)
+            continue;
+        // The wizard's own score counts as changed work, so each later New Project asks first.
+        EXPECT_EQ(questions, QStringList{QStringLiteral(
+                                 "The current project will be closed.\nDo you want to save it?")});
+        if (c.bReplaced) {
+            EXPECT_TRUE(pBefore.isNull()) << "the old score is freed";
+        } else {
+            EXPECT_EQ(pShown, pBefore.data()) << "the old score stays in the window";
+        }
+    }
 }
 
 // The program's own templates are built with it and listed after the user's.
