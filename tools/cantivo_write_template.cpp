@@ -78,11 +78,18 @@ bool WriteProject(const QString& path, const std::vector<PartSpec>& parts, int n
             FindDefaultInstrument(CMString(QString::fromUtf8(spec.pszInstrument)));
         if (!pRow)
             return false;
+        CScPart* pPart = pScore->GetPartList()->GetPartAt(i);
+        CScStaff* pFirst = pPart->GetStaffAt(0);
         CInstrumentSetting setting;
         setting.SetCatalogueRow(*pRow);
-        setting.m_strName = QString::fromUtf8(spec.pszName);
+        setting.m_strName = setting.m_strStaffName = QString::fromUtf8(spec.pszName);
         setting.m_strShortName = QString::fromUtf8(spec.pszAbbrev);
-        setting.ApplyToPart(pScore->GetPartList()->GetPartAt(i));
+        setting.m_nVolume = pFirst->GetVolume();
+        setting.m_nPan = static_cast<signed char>(pFirst->GetPan());
+        setting.ApplyToPart(pPart);
+        // The first staff carries the part's names, as the mixer and the system starts show them.
+        for (int s = 0; s < pPart->GetStaffCount(); ++s)
+            setting.ApplyToStaff(pPart->GetStaffAt(s));
     }
     COCRMusic project;
     project.SetScore(pScore, true);

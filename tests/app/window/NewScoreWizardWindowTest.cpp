@@ -372,6 +372,8 @@ TEST_F(NewScoreWizardWindowTest, TheProgramsTemplatesAreBuiltWithItAndListedAfte
             CScPart* pPart = pParts->GetPartAt(i);
             EXPECT_EQ(QString(pPart->GetPartName()), QLatin1String(expected.pszName)) << s.pszName;
             EXPECT_EQ(pPart->GetStaffCount(), expected.nStaves) << expected.pszName;
+            EXPECT_EQ(QString(pPart->GetStaffAt(0)->GetStaffName()).trimmed(),
+                      QLatin1String(expected.pszName));
             EXPECT_EQ(QString(pPart->GetInstrumentName()), QLatin1String(expected.pszInstrument))
                 << expected.pszName;
             EXPECT_EQ(pPart->GetProgramNo(),
