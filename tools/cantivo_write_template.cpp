@@ -34,7 +34,7 @@ constexpr unsigned char kAlto = 5;
 // A template starts with four systems of four bars on A4.
 constexpr int kTemplateBarCount = 16;
 
-struct PartSpec
+struct TemplatePart
 {
     const char* pszName;
     const char* pszAbbrev;
@@ -46,22 +46,22 @@ struct PartSpec
 struct TemplateFile
 {
     const char* pszFile;
-    std::vector<PartSpec> parts;
+    std::vector<TemplatePart> parts;
 };
 
-bool WriteProject(const QString& path, const std::vector<PartSpec>& parts, int nBarCount)
+bool WriteProject(const QString& path, const std::vector<TemplatePart>& parts, int nBarCount)
 {
     CScScore prepared;
-    for (const PartSpec& spec : parts) {
+    for (const TemplatePart& wanted : parts) {
         CScPart* pPart = prepared.GetPartList()->AddPart();
-        pPart->SetPartName(QString::fromUtf8(spec.pszName));
-        pPart->SetAbbrevName(QString::fromUtf8(spec.pszAbbrev));
-        if (spec.pszInstrument)
-            pPart->SetInstrumentName(QString::fromUtf8(spec.pszInstrument));
-        while (pPart->GetStaffCount() < static_cast<int>(spec.clefs.size()))
+        pPart->SetPartName(QString::fromUtf8(wanted.pszName));
+        pPart->SetAbbrevName(QString::fromUtf8(wanted.pszAbbrev));
+        if (wanted.pszInstrument)
+            pPart->SetInstrumentName(QString::fromUtf8(wanted.pszInstrument));
+        while (pPart->GetStaffCount() < static_cast<int>(wanted.clefs.size()))
             pPart->AddStaff();
-        for (int i = 0; i < pPart->GetStaffCount() && i < static_cast<int>(spec.clefs.size()); ++i)
-            pPart->GetStaffAt(i)->SetClefTypeNewScore(spec.clefs[static_cast<size_t>(i)]);
+        for (int i = 0; i < pPart->GetStaffCount() && i < static_cast<int>(wanted.clefs.size()); ++i)
+            pPart->GetStaffAt(i)->SetClefTypeNewScore(wanted.clefs[static_cast<size_t>(i)]);
     }
     CScScoreHeadInfo info(nullptr);
     CScScoreHeadSize size(nullptr);
@@ -71,19 +71,19 @@ bool WriteProject(const QString& path, const std::vector<PartSpec>& parts, int n
     pScore->InitializeScore(prepared.GetPartList(), &info, &size, false, nBarCount);
     // Each part plays and transposes as its catalogue row says, under the template's own names ("Violin I").
     for (int i = 0; i < pScore->GetPartList()->GetPartCount() && i < static_cast<int>(parts.size()); ++i) {
-        const PartSpec& spec = parts[static_cast<size_t>(i)];
-        if (!spec.pszInstrument)
+        const TemplatePart& wanted = parts[static_cast<size_t>(i)];
+        if (!wanted.pszInstrument)
             continue;
         const CDefaultInstrument_Info* pRow =
-            FindDefaultInstrument(CMString(QString::fromUtf8(spec.pszInstrument)));
+            FindDefaultInstrument(CMString(QString::fromUtf8(wanted.pszInstrument)));
         if (!pRow)
             return false;
         CScPart* pPart = pScore->GetPartList()->GetPartAt(i);
         CScStaff* pFirst = pPart->GetStaffAt(0);
         CInstrumentSetting setting;
         setting.SetCatalogueRow(*pRow);
-        setting.m_strName = setting.m_strStaffName = QString::fromUtf8(spec.pszName);
-        setting.m_strShortName = QString::fromUtf8(spec.pszAbbrev);
+        setting.m_strName = setting.m_strStaffName = QString::fromUtf8(wanted.pszName);
+        setting.m_strShortName = QString::fromUtf8(wanted.pszAbbrev);
         setting.m_nVolume = pFirst->GetVolume();
         setting.m_nPan = static_cast<signed char>(pFirst->GetPan());
         setting.ApplyToPart(pPart);
