@@ -152,6 +152,8 @@ public:
     bool OpenProjectFile(const QString& path);
     // Nothing left to save when true; a refused save, a cancel or a document without a file keep it (false).
     bool AskCloseProject(bool bNewDocument);
+    // The save question of AskCloseProject without the closing: true when the document may be let go.
+    bool MayLetGoOfProject(bool bNewDocument);
     // Yes, No, Cancel, or 0 when there was nothing to save.
     int AskSaveProject(bool bClosing);
     bool ConfirmExit();

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -835,8 +836,8 @@ protected:
             CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Solo.cttf"))));
         Window().SetAppMode(ApplicationMode::kNotation);
         uitest::ModalDriver driver([](QWidget* pModal) {
-            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
-                pDialog->accept();
+            if (auto* pCreate = pModal->findChild<QPushButton*>(QStringLiteral("pushButtonCreate")))
+                pCreate->click();
             else
                 pModal->close();
         });
