@@ -107,6 +107,19 @@ private:
     bool m_bOpened = false;
 };
 
+// The name a staves row shows: the part's instrument name, else its first staff's name, else its part name. Read
+// from the part itself, since parts made without an ID share one.
+QString DisplayName(CScPart* part)
+{
+    QString name = QString(part->GetInstrumentName()).trimmed();
+    CScStaff* first = part->GetStaffAt(0);
+    if (name.isEmpty() && first)
+        name = QString(first->GetStaffName()).trimmed();
+    if (name.isEmpty())
+        name = QString(part->GetPartName()).trimmed();
+    return name;
+}
+
 void SelectRow(QTableWidget* table, int row)
 {
     if (row < 0 || row >= table->rowCount())
@@ -375,8 +388,7 @@ void CDlgChangeInstrument::FillStavesTable(CScPart* select)
                 continue;
             if (part == select && chosen < 0)
                 chosen = tableWidget_staves->rowCount();
-            AddStaffRow(m_pScore->GetPartDisplayName(part->GetPartID()), part->GetNoteTransposeEffect().GetTranspose(),
-                        part, staff);
+            AddStaffRow(DisplayName(part), part->GetNoteTransposeEffect().GetTranspose(), part, staff);
         }
     }
     if (chosen >= 0) {
@@ -541,6 +553,8 @@ void CDlgChangeInstrument::addInstrument()
     auto* part = new CScPart(nullptr);
     {
         Transaction transaction(kActionAddPart, m_pScore, 227);
+        // Its own ID: the system staves and the part-wise lookups find it by that.
+        parts->RegisterPart(part);
         parts->InsertPartAt(parts->GetPartCount(), part);
         part->AddStaff();
         SetPartInstrument(part, name, true);
@@ -564,7 +578,9 @@ void CDlgChangeInstrument::removeStaff()
     if (!parts)
         return;
     if (parts->GetPartCount() <= 1) {
-        ShowWarning(tr("You can not delete this staff!"));
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cantivo"), tr("You can not delete this staff!"),
+                        QMessageBox::Ok, this);
+        box.exec();
         return;
     }
     // The selected row's own staff goes, not the part's first one.

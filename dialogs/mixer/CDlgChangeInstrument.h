@@ -54,11 +54,6 @@ public:
     CScStaff* GetSelectedStaff() const;
     void UpdateRangeTable(CScStaff* staff);
 
-    // The range operations behind the buttons, once the selection dialog has answered. Each shows its own
-    // warning and answers whether the staff took the change.
-    bool AddRange(CScStaff* staff, const QString& name, int startBar, int endBar);
-    bool EditRange(CScStaff* staff, const QString& oldName, int oldStart, int oldEnd, const QString& name,
-                   int startBar, int endBar);
 
 public slots:
     void OnAddRangeClicked();
@@ -74,13 +69,17 @@ public slots:
     void SortInstrumentsTableAsc();
     void SortInstrumentsTableDesc();
 
-protected:
-    // Every warning passes here, so that a test can read it instead of answering a message box.
-    virtual void ShowWarning(const QString& text);
-    // The range selection dialog, run modally; false when it was not accepted.
-    virtual bool AskRange(CScStaff* staff, QString* name, int* startBar, int* endBar);
-
 private:
+    // A warning box titled with the application's name, with one Close button.
+    void ShowWarning(const QString& text);
+    // The range selection dialog, run modally and preset with the values given; false when it was not
+    // accepted.
+    bool AskRange(CScStaff* staff, QString* name, int* startBar, int* endBar);
+    // The range operations behind the buttons, once the selection dialog has answered. Each shows its own
+    // warning and answers whether the staff took the change.
+    bool AddRange(CScStaff* staff, const QString& name, int startBar, int endBar);
+    bool EditRange(CScStaff* staff, const QString& oldName, int oldStart, int oldEnd, const QString& name,
+                   int startBar, int endBar);
     void BuildForm();
     void FillInstrumentTable(const QString& group);
     void FillStavesTable(CScPart* select);
