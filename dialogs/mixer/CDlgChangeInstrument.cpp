@@ -45,7 +45,7 @@ const char* const kButtonStyle = "QPushButton, QToolButton { color: white; font-
                                  " border: 1px solid rgb(0,153,204); }"
                                  " QPushButton:hover, QToolButton:hover { background: rgb(0,153,204); }";
 const char* const kTableStyle =
-    "QTableWidget { color: white; } QTableWidget::item { border-bottom: 1px solid #444; }"
+    "QTableWidget { color: white; background: rgb(45,45,45); } QTableWidget::item { border-bottom: 1px solid #444; }"
     " QTableWidget::item:selected { background: rgb(80,160,240); color: white; }"
     " QHeaderView::section { background: rgb(55,55,55); color: white; border: none; border-bottom: 1px solid #444; }";
 
@@ -181,6 +181,9 @@ void CDlgChangeInstrument::BuildForm()
     setAutoFillBackground(true);
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
+    // The five columns just fill the fixed width; the default margins would push the staves table out.
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(6);
 
     auto* groupColumn = new QSplitter(Qt::Vertical, this);
     groupColumn->setObjectName(QStringLiteral("splitter_3"));
@@ -231,6 +234,7 @@ void CDlgChangeInstrument::BuildForm()
     auto* buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("WidgetButtons"));
     buttons->setMinimumWidth(150);
+    buttons->setMaximumWidth(156);
     auto* buttonColumn = new QVBoxLayout(buttons);
     buttonColumn->setSpacing(20);
     buttonColumn->setContentsMargins(0, 12, 0, 12);
@@ -290,7 +294,9 @@ void CDlgChangeInstrument::BuildForm()
     addRange->setFixedSize(74, 20);
     addRange->move(4, 3);
     addRange->raise();
-    addRange->setStyleSheet(QLatin1String(kButtonStyle));
+    // The caption fills the small button: no padding, a slightly smaller face.
+    addRange->setStyleSheet(QLatin1String(kButtonStyle) +
+                            QStringLiteral(" QPushButton { padding: 0px; font-size: 8pt; }"));
 
     // Only a notation project's parts can be added, removed or reordered; a scan keeps the parts it found.
     const bool notation = ApplicationMode::Get() == ApplicationMode::kNotation;
