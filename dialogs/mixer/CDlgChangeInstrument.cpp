@@ -42,7 +42,7 @@ constexpr int kPercussionChannel = 9;
 constexpr int kChannelCount = 16;
 
 const char* const kButtonStyle = "QPushButton, QToolButton { color: white; font-weight: bold; background: rgb(41,41,41);"
-                                 " border: 1px solid rgb(0,153,204); }"
+                                 " border: 1px solid rgb(0,153,204); padding: 0px; }"
                                  " QPushButton:hover, QToolButton:hover { background: rgb(0,153,204); }";
 const char* const kTableStyle =
     "QTableWidget { color: white; background: rgb(45,45,45); } QTableWidget::item { border-bottom: 1px solid #444; }"
@@ -289,6 +289,10 @@ void CDlgChangeInstrument::BuildForm()
     tableWidget_stave_prop->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     tableWidget_stave_prop->setSelectionMode(QAbstractItemView::NoSelection);
     tableWidget_stave_prop->verticalHeader()->setFixedWidth(85);
+    tableWidget_stave_prop->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    QFont bold = tableWidget_stave_prop->verticalHeader()->font();
+    bold.setBold(true);
+    tableWidget_stave_prop->verticalHeader()->setFont(bold);
     auto* addRange = new QPushButton(tr("Add Range"), tableWidget_stave_prop);
     addRange->setObjectName(QStringLiteral("pushButton_addRange"));
     addRange->setFixedSize(74, 20);

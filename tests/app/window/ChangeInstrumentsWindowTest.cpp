@@ -182,6 +182,7 @@ TEST_F(ChangeInstrumentsWindowTest, AnAddedFluteIsInEverySystemAndOneUndoTakesIt
     EXPECT_EQ(pScore->GetPartList()->GetPartCount(), 2);
     for (CScSystem* pSystem : Systems(pScore))
         EXPECT_EQ(pSystem->GetSystemStaffCount(), 2);
+    EXPECT_FALSE(InstrumentBox().contains(QStringLiteral("Flute"))) << "the box follows the undo";
 }
 
 } // namespace
