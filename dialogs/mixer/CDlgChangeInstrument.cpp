@@ -41,13 +41,15 @@ constexpr int kActionMovePart = MakeActionCode("MgMv");
 constexpr int kPercussionChannel = 9;
 constexpr int kChannelCount = 16;
 
-const char* const kButtonStyle = "QPushButton, QToolButton { color: white; font-weight: bold; background: rgb(41,41,41);"
-                                 " border: 1px solid rgb(0,153,204); padding: 0px; }"
-                                 " QPushButton:hover, QToolButton:hover { background: rgb(0,153,204); }";
-const char* const kTableStyle =
-    "QTableWidget { color: white; background: rgb(45,45,45); } QTableWidget::item { border-bottom: 1px solid #444; }"
-    " QTableWidget::item:selected { background: rgb(80,160,240); color: white; }"
-    " QHeaderView::section { background: rgb(55,55,55); color: white; border: none; border-bottom: 1px solid #444; }";
+const char* const kButtonStyle =
+    "QPushButton, QToolButton { color: white; font-weight: bold; background: rgb(41,41,41);"
+    " border: 1px solid rgb(0,153,204); padding: 0px; }"
+    " QPushButton:hover, QToolButton:hover { background: rgb(0,153,204); }";
+const char* const kTableStyle = "QTableWidget { color: white; background: rgb(45,45,45); } "
+                                "QTableWidget::item { border-bottom: 1px solid #444; }"
+                                " QTableWidget::item:selected { background: rgb(80,160,240); color: white; }"
+                                " QHeaderView::section { background: rgb(55,55,55); color: white; border: "
+                                "none; border-bottom: 1px solid #444; }";
 
 QString TranslatedGroup(const QString& group)
 {
@@ -107,8 +109,8 @@ private:
     bool m_bOpened = false;
 };
 
-// The name a staves row shows: the part's instrument name, else its first staff's name, else its part name. Read
-// from the part itself, since parts made without an ID share one.
+// The name a staves row shows: the part's instrument name, else its first staff's name, else its part name.
+// Read from the part itself, since parts made without an ID share one.
 QString DisplayName(CScPart* part)
 {
     QString name = QString(part->GetInstrumentName()).trimmed();
@@ -222,7 +224,8 @@ void CDlgChangeInstrument::BuildForm()
         headerRow->addWidget(button);
         return button;
     };
-    QToolButton* ascending = makeSort("toolButton_sortInstrument_asc", QStringLiteral("\u2191"), tr("Sort ascending"));
+    QToolButton* ascending =
+        makeSort("toolButton_sortInstrument_asc", QStringLiteral("\u2191"), tr("Sort ascending"));
     QToolButton* descending =
         makeSort("toolButton_sortInstrument_desc", QStringLiteral("\u2193"), tr("Sort descending"));
     info->setStyleSheet(QLatin1String(kButtonStyle));
@@ -315,7 +318,8 @@ void CDlgChangeInstrument::BuildForm()
     connect(StaffUp, &QPushButton::clicked, this, &CDlgChangeInstrument::upStaff);
     connect(StaffDown, &QPushButton::clicked, this, &CDlgChangeInstrument::downStaff);
     connect(listWidget_group, &QListWidget::itemClicked, this, &CDlgChangeInstrument::onListGroupClicked);
-    connect(tableWidget_staves, &QTableWidget::itemClicked, this, &CDlgChangeInstrument::onTableItem_Staves_Clicked);
+    connect(tableWidget_staves, &QTableWidget::itemClicked, this,
+            &CDlgChangeInstrument::onTableItem_Staves_Clicked);
     connect(ascending, &QToolButton::clicked, this, &CDlgChangeInstrument::SortInstrumentsTableAsc);
     connect(descending, &QToolButton::clicked, this, &CDlgChangeInstrument::SortInstrumentsTableDesc);
     connect(addRange, &QPushButton::clicked, this, &CDlgChangeInstrument::OnAddRangeClicked);
@@ -357,7 +361,8 @@ void CDlgChangeInstrument::FillInstrumentTable(const QString& group)
     tableWidget_instruments->setRowCount(0);
     const bool notation = ApplicationMode::Get() == ApplicationMode::kNotation;
     for (const CDefaultInstrument_Info& row : GetDefaultInstruments()) {
-        if (TranslatedGroup(row.m_strGroup) != group || row.m_strName.isEmpty() || (!notation && row.m_bHidden))
+        if (TranslatedGroup(row.m_strGroup) != group || row.m_strName.isEmpty() ||
+            (!notation && row.m_bHidden))
             continue;
         int chromatic = 0;
         int diatonic = 0;
@@ -620,19 +625,15 @@ void CDlgChangeInstrument::removeStaff()
 
 void CDlgChangeInstrument::upStaff()
 {
-    CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;
-    CScPart* part = GetSelectedPart();
-    if (!parts || parts->GetPartCount() < 2 || !part)
-        return;
-    {
-        Transaction transaction(kActionMovePart, m_pScore, 3);
-        parts->MovePartUp(part->GetPartIndex());
-    }
-    ScoreChanged();
-    Refill(part);
+    MoveSelectedPart(true);
 }
 
 void CDlgChangeInstrument::downStaff()
+{
+    MoveSelectedPart(false);
+}
+
+void CDlgChangeInstrument::MoveSelectedPart(bool up)
 {
     CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;
     CScPart* part = GetSelectedPart();
@@ -640,7 +641,10 @@ void CDlgChangeInstrument::downStaff()
         return;
     {
         Transaction transaction(kActionMovePart, m_pScore, 3);
-        parts->MovePartDown(part->GetPartIndex());
+        if (up)
+            parts->MovePartUp(part->GetPartIndex());
+        else
+            parts->MovePartDown(part->GetPartIndex());
     }
     ScoreChanged();
     Refill(part);
@@ -683,12 +687,15 @@ bool CDlgChangeInstrument::SetPartInstrument(CScPart* part, const QString& name,
         // A kit has no program of its own: it plays on the percussion channel.
         setting.m_nProgram = ScSoundCatalogue::kPercussionProgram;
     } else {
-        const ScInstrumentDef* preset = ScSoundCatalogue::Get()->GetPresetInstrument(std::max(0, row->m_nProgram - 1));
+        const ScInstrumentDef* preset =
+            ScSoundCatalogue::Get()->GetPresetInstrument(std::max(0, row->m_nProgram - 1));
         if (preset && preset->nPatchId >= 0)
             setting.m_nProgram = preset->nPatchId;
-        // A pitched row whose sound the dictionaries lack keeps the part's sound rather than turning into a kit.
+        // A pitched row whose sound the dictionaries lack keeps the part's sound rather than turning into a
+        // kit.
         if (setting.m_nProgram < 0)
-            setting.m_nProgram = part->GetProgramNo() >= 0 ? part->GetProgramNo() : ScSoundCatalogue::kFallbackProgram;
+            setting.m_nProgram =
+                part->GetProgramNo() >= 0 ? part->GetProgramNo() : ScSoundCatalogue::kFallbackProgram;
     }
     setting.ApplyToPart(part);
     int chromatic = 0;
@@ -753,7 +760,8 @@ void CDlgChangeInstrument::RenumberAutoChannels(CScScore* score)
 
 void CDlgChangeInstrument::ShowWarning(const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Close, this);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Close,
+                    this);
     box.exec();
 }
 
@@ -919,9 +927,9 @@ void CDlgChangeInstrument::UpdateStaveInfo(CScStaff* staff)
     QString staffName = staff->GetStaffName();
     if (staffName.isEmpty())
         staffName = tr("Unknown");
-    label_StaveInfo->setText(tr("Stave Info") + QStringLiteral(" \t") + tr("Stave Name") + QStringLiteral(":  ") +
-                             staffName + QStringLiteral("\t\t") + tr("Main Instrument") + QStringLiteral(":  ") +
-                             main);
+    label_StaveInfo->setText(tr("Stave Info") + QStringLiteral(" \t") + tr("Stave Name") +
+                             QStringLiteral(":  ") + staffName + QStringLiteral("\t\t") +
+                             tr("Main Instrument") + QStringLiteral(":  ") + main);
 }
 
 void CDlgChangeInstrument::UpdateRangeTable(CScStaff* staff)
@@ -953,13 +961,15 @@ void CDlgChangeInstrument::AddRangeRow(const QString& name, int startBar, int en
         button->setObjectName(QLatin1String(name));
         button->setFixedWidth(70);
         button->setMinimumHeight(17);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; background: rgb(41,41,41);"
-                                             " border: 1px solid %1; } QPushButton:hover { background: %1; }")
-                                  .arg(QLatin1String(border)));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: white; font-weight: bold; background: rgb(41,41,41);"
+                           " border: 1px solid %1; } QPushButton:hover { background: %1; }")
+                .arg(QLatin1String(border)));
         layout->addWidget(button);
         tableWidget_stave_prop->setCellWidget(r, column, cell);
         connect(button, &QPushButton::clicked, this, slot);
     };
-    addButton(4, tr("Edit"), "pushButton_editRange", "rgb(0,153,204)", &CDlgChangeInstrument::OnEditRangeClicked);
+    addButton(4, tr("Edit"), "pushButton_editRange", "rgb(0,153,204)",
+              &CDlgChangeInstrument::OnEditRangeClicked);
     addButton(5, tr("Remove"), "pushButton_removeRange", "red", &CDlgChangeInstrument::OnRemoveRangeClicked);
 }

@@ -18,8 +18,8 @@ class CScStaff;
 
 // "Change Instrument": the staves of a score with their instruments beside the instrument catalogue by group.
 // The selected staff's part takes another instrument, a new part is appended, a part loses its first staff or
-// moves up or down; each button is one undo step of its own, so OK and Cancel only close. The lower table holds
-// the selected staff's instrument ranges, written straight into the staff (outside the undo history).
+// moves up or down; each button is one undo step of its own, so OK and Cancel only close. The lower table
+// holds the selected staff's instrument ranges, written straight into the staff (outside the undo history).
 class CDlgChangeInstrument : public QDialog
 {
     Q_OBJECT
@@ -53,7 +53,6 @@ public:
 
     CScStaff* GetSelectedStaff() const;
     void UpdateRangeTable(CScStaff* staff);
-
 
 public slots:
     void OnAddRangeClicked();
@@ -91,6 +90,9 @@ private:
     CScPart* GetSelectedPart() const;
     QString GetCurrentInstrumentName() const;
     void Refill(CScPart* select);
+    // The selected part with its staves changes places with the part above or below; the first part cannot
+    // go up nor the last down.
+    void MoveSelectedPart(bool up);
     int FindRangeRow(QObject* button, int column) const;
     void ScoreChanged();
 

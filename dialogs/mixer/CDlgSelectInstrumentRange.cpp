@@ -90,7 +90,8 @@ CDlgSelectInstrumentRange::CDlgSelectInstrumentRange(QWidget* parent, CScStaff* 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    connect(listWidget_group, &QListWidget::itemClicked, this, &CDlgSelectInstrumentRange::onListGroupClicked);
+    connect(listWidget_group, &QListWidget::itemClicked, this,
+            &CDlgSelectInstrumentRange::onListGroupClicked);
     connect(listWidget_instrument, &QListWidget::itemClicked, this,
             &CDlgSelectInstrumentRange::onListInstrumentClicked);
     connect(spinBox_startBar, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -120,7 +121,8 @@ void CDlgSelectInstrumentRange::FillInstrumentList(const QString& group)
     listWidget_instrument->clear();
     const bool notation = ApplicationMode::Get() == ApplicationMode::kNotation;
     for (const CDefaultInstrument_Info& row : GetDefaultInstruments()) {
-        if (TranslatedGroup(row.m_strGroup) == group && !row.m_strName.isEmpty() && (notation || !row.m_bHidden))
+        if (TranslatedGroup(row.m_strGroup) == group && !row.m_strName.isEmpty() &&
+            (notation || !row.m_bHidden))
             AddListItem(listWidget_instrument, row.m_strName);
     }
 }

@@ -9,9 +9,9 @@ class QSpinBox;
 class QDialogButtonBox;
 class CScStaff;
 
-// "Select Instrument and Range": one catalogue instrument, chosen by group, and the first and last bar a staff
-// plays it. The start never passes the end: raising the start drags the end along, lowering the end drags the
-// start. The bars are not checked against the staff here; the staff refuses what it cannot hold.
+// "Select Instrument and Range": one catalogue instrument, chosen by group, and the first and last bar a
+// staff plays it. The start never passes the end: raising the start drags the end along, lowering the end
+// drags the start. The bars are not checked against the staff here; the staff refuses what it cannot hold.
 class CDlgSelectInstrumentRange : public QDialog
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "app/widgets/CCustomComboBox.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
@@ -15,7 +16,6 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
-#include "editor/CScoreView.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -34,7 +34,8 @@ namespace {
 // Texts that read as a program's identifier, not as words: "addInstrument", "label_StaveInfo".
 QStringList BareIdentifiers(QWidget* dialog)
 {
-    static const QRegularExpression identifier(QStringLiteral("^([a-z]+[A-Z][A-Za-z0-9]*|[A-Za-z]+_[A-Za-z0-9_]+)$"));
+    static const QRegularExpression identifier(
+        QStringLiteral("^([a-z]+[A-Z][A-Za-z0-9]*|[A-Za-z]+_[A-Za-z0-9_]+)$"));
     QStringList texts{dialog->windowTitle()};
     for (QLabel* label : dialog->findChildren<QLabel*>())
         if (label->isVisibleTo(dialog))
@@ -88,9 +89,11 @@ protected:
         }
         m_bare = BareIdentifiers(pModal);
         auto* pGroups = pModal->findChild<QListWidget*>(QStringLiteral("listWidget_group"));
-        QListWidgetItem* pWoodwinds = pGroups->findItems(QStringLiteral("Woodwinds"), Qt::MatchExactly).value(0);
+        QListWidgetItem* pWoodwinds =
+            pGroups->findItems(QStringLiteral("Woodwinds"), Qt::MatchExactly).value(0);
         if (pWoodwinds) {
-            QTest::mouseClick(pGroups->viewport(), Qt::LeftButton, {}, pGroups->visualItemRect(pWoodwinds).center());
+            QTest::mouseClick(pGroups->viewport(), Qt::LeftButton, {},
+                              pGroups->visualItemRect(pWoodwinds).center());
             auto* pTable = pModal->findChild<QTableWidget*>(QStringLiteral("tableWidget_instruments"));
             for (int r = 0; r < pTable->rowCount(); ++r) {
                 if (pTable->item(r, 0)->text() == QLatin1String("Flute")) {
@@ -169,7 +172,8 @@ TEST_F(ChangeInstrumentsWindowTest, AnAddedFluteIsInEverySystemAndOneUndoTakesIt
     EXPECT_EQ(QString(pFlute->GetPartName()), QStringLiteral("Flute"));
     for (CScSystem* pSystem : Systems(pScore))
         EXPECT_EQ(StavesOf(pSystem, pFlute), 1);
-    EXPECT_TRUE(InstrumentBox().contains(QStringLiteral("Flute"))) << InstrumentBox().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(InstrumentBox().contains(QStringLiteral("Flute")))
+        << InstrumentBox().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(pScore->GetActionManager()->GetActionCount(), actions + 1);
     QApplication::processEvents();
     Window().grab().save(kit::OutputImagePath(QStringLiteral("change-instruments-flute-drawn.png")));

@@ -21,16 +21,16 @@
 #include "sound/instruments/InstrumentCatalogue.h"
 
 #include <QComboBox>
-#include <QListWidget>
-#include <QTableWidget>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,7 +64,8 @@ protected:
             pStaves->setCurrentCell(0, 0);
             const CDefaultInstrument_Info* pRow = FindDefaultInstrument(CMString(m_instrument));
             auto* pGroups = pModal->findChild<QListWidget*>(QStringLiteral("listWidget_group"));
-            if (QListWidgetItem* pGroup = pRow ? pGroups->findItems(pRow->m_strGroup, Qt::MatchExactly).value(0) : nullptr) {
+            if (QListWidgetItem* pGroup =
+                    pRow ? pGroups->findItems(pRow->m_strGroup, Qt::MatchExactly).value(0) : nullptr) {
                 pGroups->setCurrentItem(pGroup);
                 emit pGroups->itemClicked(pGroup);
             }

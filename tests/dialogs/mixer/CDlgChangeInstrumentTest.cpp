@@ -40,11 +40,13 @@ protected:
         kit::ScoreTest::SetUp();
         CSoundDBCatalogue::RegisterSoundDatabase();
         ApplicationMode::Set(ApplicationMode::kNotation);
-        m_score = kit::MakeNewScore({QStringLiteral("Piano"), QStringLiteral("Drum Set"), QStringLiteral("Violin")}, 24);
+        m_score = kit::MakeNewScore(
+            {QStringLiteral("Piano"), QStringLiteral("Drum Set"), QStringLiteral("Violin")}, 24);
         CScPartList* parts = m_score->GetPartList();
         parts->GetPartAt(0)->AddStaff();
         for (int p = 0; p < parts->GetPartCount(); ++p)
-            CDlgChangeInstrument::SetPartInstrument(parts->GetPartAt(p), parts->GetPartAt(p)->GetPartName(), true);
+            CDlgChangeInstrument::SetPartInstrument(parts->GetPartAt(p), parts->GetPartAt(p)->GetPartName(),
+                                                    true);
         m_nBaseActions = Actions();
     }
     void TearDown() override
@@ -108,16 +110,16 @@ protected:
         auto* table = Child<QTableWidget>(dialog, "tableWidget_stave_prop");
         QStringList rows;
         for (int r = 0; r < table->rowCount(); ++r)
-            rows << table->item(r, 0)->text() + QLatin1Char(' ') + table->item(r, 1)->text() + QLatin1Char('-') +
-                        table->item(r, 2)->text();
+            rows << table->item(r, 0)->text() + QLatin1Char(' ') + table->item(r, 1)->text() +
+                        QLatin1Char('-') + table->item(r, 2)->text();
         return rows;
     }
     static QStringList RangesOf(CScStaff* staff)
     {
         QStringList rows;
         for (const CInstrumentRange& range : staff->GetInstrumentRanges().GetRanges())
-            rows << range.m_strName + QLatin1Char(' ') + QString::number(range.m_nStartBar) + QLatin1Char('-') +
-                        QString::number(range.m_nEndBar);
+            rows << range.m_strName + QLatin1Char(' ') + QString::number(range.m_nStartBar) +
+                        QLatin1Char('-') + QString::number(range.m_nEndBar);
         return rows;
     }
 
@@ -173,8 +175,8 @@ TEST_F(CDlgChangeInstrumentTest, TheButtonsFollowTheLayout)
     };
     const Case cases[] = {
         {ApplicationMode::kNotation,
-         {QStringLiteral("Change Instrument"), QStringLiteral("Add instrument"), QStringLiteral("Remove Staff"),
-          QStringLiteral("Staff up"), QStringLiteral("Staff Down")}},
+         {QStringLiteral("Change Instrument"), QStringLiteral("Add instrument"),
+          QStringLiteral("Remove Staff"), QStringLiteral("Staff up"), QStringLiteral("Staff Down")}},
         {ApplicationMode::kScan, {QStringLiteral("Change Instrument")}},
     };
     for (const Case& c : cases) {
@@ -182,7 +184,8 @@ TEST_F(CDlgChangeInstrumentTest, TheButtonsFollowTheLayout)
         CDlgChangeInstrument dialog(nullptr, nullptr);
         dialog.SetScore(m_score.get());
         QStringList shown;
-        for (QPushButton* button : dialog.findChild<QWidget*>(QStringLiteral("WidgetButtons"))->findChildren<QPushButton*>())
+        for (QPushButton* button :
+             dialog.findChild<QWidget*>(QStringLiteral("WidgetButtons"))->findChildren<QPushButton*>())
             if (!button->isHidden())
                 shown << button->text();
         EXPECT_EQ(shown, c.shown) << c.mode;
@@ -269,7 +272,8 @@ TEST_F(CDlgChangeInstrumentTest, AddInstrumentAppendsAPartInEverySystemAsOneUndo
     ASSERT_EQ(after.size(), before.size());
     for (int s = 0; s < after.size(); ++s) {
         EXPECT_EQ(after[s], before[s] + 1) << "system " << s;
-        EXPECT_EQ(systems()[s]->GetSystemStaffAt(after[s] - 1)->GetPart(), flute) << "the flute is last in " << s;
+        EXPECT_EQ(systems()[s]->GetSystemStaffAt(after[s] - 1)->GetPart(), flute)
+            << "the flute is last in " << s;
     }
     EXPECT_EQ(Actions(), m_nBaseActions + 1);
 
@@ -295,7 +299,8 @@ TEST_F(CDlgChangeInstrumentTest, PianoToViolinIsOneStepOnEveryStaff)
     EXPECT_EQ(QString(piano->GetInstrumentName()), QStringLiteral("Violin"));
     EXPECT_EQ(piano->GetStaffCount(), 2);
     for (int s = 0; s < 2; ++s)
-        EXPECT_EQ(piano->GetStaffAt(s)->GetBarAt(5)->GetClefType(), 1) << "staff " << s << " takes the treble clef";
+        EXPECT_EQ(piano->GetStaffAt(s)->GetBarAt(5)->GetClefType(), 1)
+            << "staff " << s << " takes the treble clef";
     EXPECT_EQ(StavesColumn(&dialog, 0).first(), QStringLiteral("Violin"));
     EXPECT_EQ(Actions(), m_nBaseActions + 1);
 
@@ -316,8 +321,7 @@ TEST_F(CDlgChangeInstrumentTest, TranspositionAndProgramOfTheAssignment)
     };
     const Case cases[] = {
         {"Guitars", "Acoustic Guitar", -12, false}, // every guitar, whatever the dictionary holds
-        {"Woodwinds", "Clarinet in Bb", -2, false},
-        {"Woodwinds", "Flute", 0, false},
+        {"Woodwinds", "Clarinet in Bb", -2, false}, {"Woodwinds", "Flute", 0, false},
         {"Strings", "Violino", 0, false}, // a name the dictionary lacks
         {"Percussion", "Drum Set", 0, true},
     };
@@ -414,7 +418,8 @@ TEST_F(CDlgChangeInstrumentTest, AddedRangesAreCheckedAgainstTheStaff)
 {
     CScStaff* violin = Part(2)->GetStaffAt(0);
     ASSERT_TRUE(violin->AddInstrumentRange(QStringLiteral("Flute"), 5, 12));
-    const QString overlap = QStringLiteral("The selected range overlaps range 5-12\nof the \"Flute\" instrument!");
+    const QString overlap =
+        QStringLiteral("The selected range overlaps range 5-12\nof the \"Flute\" instrument!");
     struct Case
     {
         int start;
@@ -446,7 +451,8 @@ TEST_F(CDlgChangeInstrumentTest, AddedRangesAreCheckedAgainstTheStaff)
             EXPECT_EQ(RangesOf(violin), before) << bars.toStdString();
         }
     }
-    const QStringList expected{QStringLiteral("Oboe 1-4"), QStringLiteral("Flute 5-12"), QStringLiteral("Oboe 13-20")};
+    const QStringList expected{QStringLiteral("Oboe 1-4"), QStringLiteral("Flute 5-12"),
+                               QStringLiteral("Oboe 13-20")};
     EXPECT_EQ(RangeRows(&dialog), expected) << "the table lists by start bar";
     EXPECT_EQ(RangesOf(violin), expected);
     EXPECT_EQ(Actions(), m_nBaseActions) << "ranges stay outside the undo history";
@@ -479,14 +485,16 @@ TEST_F(CDlgChangeInstrumentTest, AnEditIsCheckedBeforeTheOldRangeLeaves)
     const Case cases[] = {
         // Past the last bar: refused before the old range leaves, so it stays.
         {1, 15, 40, QStringLiteral("Failed to edit the instrument range!"), unchanged},
-        {0, 10, 16, QStringLiteral("The selected range overlaps range 15-18\nof the \"Oboe\" instrument!"), unchanged},
+        {0, 10, 16, QStringLiteral("The selected range overlaps range 15-18\nof the \"Oboe\" instrument!"),
+         unchanged},
         {0, 5, 12, QString(), unchanged}, // unchanged: it does not meet itself
         {0, 2, 14, QString(), {QStringLiteral("Flute 2-14"), QStringLiteral("Oboe 15-18")}},
     };
     for (const Case& c : cases) {
         AnswerRanges(QString(), QString(), c.start, c.end);
         ClickRowButton(&dialog, c.row, 4);
-        EXPECT_EQ(m_messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.start << "-" << c.end;
+        EXPECT_EQ(m_messages, c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << c.start << "-" << c.end;
         EXPECT_EQ(RangesOf(violin), c.ranges) << c.start << "-" << c.end;
     }
     EXPECT_EQ(RangeRows(&dialog), RangesOf(violin));
@@ -521,9 +529,11 @@ TEST_F(CDlgChangeInstrumentTest, RangesSurviveSavingAndReopening)
     ASSERT_TRUE(reopened.ReadProjectArchive(CMString(path)));
     CScScore* back = reopened.GetScore();
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(RangesOf(back->GetPartList()->GetPartAt(0)->GetStaffAt(0)), QStringList{QStringLiteral("Flute 5-12")});
+    EXPECT_EQ(RangesOf(back->GetPartList()->GetPartAt(0)->GetStaffAt(0)),
+              QStringList{QStringLiteral("Flute 5-12")});
     EXPECT_TRUE(RangesOf(back->GetPartList()->GetPartAt(0)->GetStaffAt(1)).isEmpty());
-    EXPECT_EQ(RangesOf(back->GetPartList()->GetPartAt(2)->GetStaffAt(0)), QStringList{QStringLiteral("Tuba 2-3")});
+    EXPECT_EQ(RangesOf(back->GetPartList()->GetPartAt(2)->GetStaffAt(0)),
+              QStringList{QStringLiteral("Tuba 2-3")});
 }
 
 TEST_F(CDlgChangeInstrumentTest, TheSortButtonsOrderByTranspositionNumerically)
@@ -588,8 +598,10 @@ TEST_F(CDlgChangeInstrumentTest, TheRangeSelectionKeepsStartAtMostEnd)
 
     dialog.SetInstrumentRange(QStringLiteral("Tuba"), 4, 9);
     EXPECT_EQ(dialog.GetInstrumentName(), QStringLiteral("Tuba"));
-    EXPECT_EQ(Child<QListWidget>(&dialog, "listWidget_group")->currentItem()->text(), QStringLiteral("Brass"));
-    EXPECT_EQ(Child<QListWidget>(&dialog, "listWidget_instrument")->currentItem()->text(), QStringLiteral("Tuba"));
+    EXPECT_EQ(Child<QListWidget>(&dialog, "listWidget_group")->currentItem()->text(),
+              QStringLiteral("Brass"));
+    EXPECT_EQ(Child<QListWidget>(&dialog, "listWidget_instrument")->currentItem()->text(),
+              QStringLiteral("Tuba"));
     EXPECT_EQ(Child<QLabel>(&dialog, "label_selectedInstrument")->text(), QStringLiteral("Tuba"));
     EXPECT_EQ(start->value(), 4);
     EXPECT_EQ(end->value(), 9);
