@@ -614,6 +614,52 @@ TEST_F(CDlgChangeInstrumentTest, TheRangeSelectionKeepsStartAtMostEnd)
     EXPECT_EQ(instruments->currentRow(), 0);
 }
 
+// A part's row is found by its own names first, else by the closest name among the rows of its sound.
+TEST_F(CDlgChangeInstrumentTest, TheCatalogueNameOfAPart)
+{
+    struct Case
+    {
+        const char* instrument;
+        const char* part;
+        const char* scanned;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Oboe", "Flute", "", "Oboe"},     // the instrument name first
+        {"  ", "Violin", "", "Violin"},    // a blank instrument name gives way to the part name
+        {"", "Pianoo", "", "Piano"},       // 83 percent alike: the closest row of the part's sound
+        {"", "Pianoo", "Klavierr", "Klavier"}, // the scanned name is closer still
+        {"", "Qwxz", "", "Piano"},         // nothing alike: the first row of the part's sound
+    };
+    for (const Case& c : cases) {
+        CScPart* part = Part(0);
+        part->SetInstrumentName(QLatin1String(c.instrument));
+        part->SetPartName(QLatin1String(c.part));
+        part->SetScannedName(QLatin1String(c.scanned));
+        EXPECT_EQ(QString(CDlgChangeInstrument::FindCatalogueName(part)), QLatin1String(c.expected))
+            << c.instrument << "/" << c.part << "/" << c.scanned;
+    }
+    EXPECT_TRUE(QString(CDlgChangeInstrument::FindCatalogueName(nullptr)).isEmpty());
+}
+
+// A click on a row's transposition cell selects the row but names no part: the buttons then change nothing.
+TEST_F(CDlgChangeInstrumentTest, ATranspositionCellNamesNoPart)
+{
+    CDlgChangeInstrument dialog(nullptr, nullptr);
+    dialog.SetScore(m_score.get());
+    dialog.show();
+    // A group click makes the row's name cell current again, so the instrument is chosen first.
+    ChooseInstrument(&dialog, QStringLiteral("Brass"), QStringLiteral("Tuba"));
+    ClickStavesRow(&dialog, 3, 1);
+    ASSERT_EQ(dialog.GetSelectedStaff(), Part(2)->GetStaffAt(0));
+    Child<QPushButton>(&dialog, "changeInstrument_2")->click();
+    Child<QPushButton>(&dialog, "StaffUp")->click();
+    Child<QPushButton>(&dialog, "RemoveStaff")->click();
+    ASSERT_EQ(m_score->GetPartList()->GetPartCount(), 3);
+    EXPECT_EQ(QString(Part(2)->GetPartName()), QStringLiteral("Violin"));
+    EXPECT_EQ(Actions(), m_nBaseActions);
+}
+
 TEST(ChangeInstrumentNames, CutSpacesAtTheEndKeepsLeadingBlanks)
 {
     const std::pair<QString, QString> cases[] = {
