@@ -1,20 +1,20 @@
 #include "WindowFixture.h"
 
+#include "dialogs/recognition/CDlgErrorInstrument.h"
+#include "editor/CFrameView.h"
 #include "editor/services/EditorHost.h"
 #include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
 #include "recognition/services/AskClassAndCopies.h"
 #include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/InstrumentQuestion.h"
-#include "dialogs/recognition/CDlgErrorInstrument.h"
-#include "settings/env/CIniFile_Chord.h"
-#include "settings/services/CEnvServices.h"
-#include "editor/CFrameView.h"
-#include "kit/SourceTree.h"
-#include "kit/score/ScoreBuilder.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScLoadingProgress.h"
+#include "settings/env/CIniFile_Chord.h"
+#include "settings/services/CEnvServices.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>

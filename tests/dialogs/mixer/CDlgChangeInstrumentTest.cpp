@@ -625,11 +625,11 @@ TEST_F(CDlgChangeInstrumentTest, TheCatalogueNameOfAPart)
         const char* expected;
     };
     const Case cases[] = {
-        {"Oboe", "Flute", "", "Oboe"},     // the instrument name first
-        {"  ", "Violin", "", "Violin"},    // a blank instrument name gives way to the part name
-        {"", "Pianoo", "", "Piano"},       // 83 percent alike: the closest row of the part's sound
+        {"Oboe", "Flute", "", "Oboe"},         // the instrument name first
+        {"  ", "Violin", "", "Violin"},        // a blank instrument name gives way to the part name
+        {"", "Pianoo", "", "Piano"},           // 83 percent alike: the closest row of the part's sound
         {"", "Pianoo", "Klavierr", "Klavier"}, // the scanned name is closer still
-        {"", "Qwxz", "", "Piano"},         // nothing alike: the first row of the part's sound
+        {"", "Qwxz", "", "Piano"},             // nothing alike: the first row of the part's sound
     };
     for (const Case& c : cases) {
         CScPart* part = Part(0);
