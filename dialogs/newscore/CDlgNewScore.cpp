@@ -305,31 +305,18 @@ void CDlgNewScore::SetPreviewScore(CScScore* pScore)
 
 void CDlgNewScore::MakeInstrumentPage()
 {
-    // The page is bound to a staff for its whole life: a new score gets a new page.
+    // A page holds on to the score it lists: a new score gets a new page.
     if (m_pDlgChangeInstrument) {
         stackedWidget->removeWidget(m_pDlgChangeInstrument);
         delete m_pDlgChangeInstrument;
     }
-    m_pDlgChangeInstrument = new CDlgChangeInstrument(this, FirstStaff(m_pPreviewScore));
+    // The page edits the whole preview score, each of its buttons at once; without a score it lists nothing.
+    m_pDlgChangeInstrument = new CDlgChangeInstrument(this, nullptr);
     m_pDlgChangeInstrument->setWindowFlags(Qt::Widget);
-    if (auto* pBox = m_pDlgChangeInstrument->findChild<QDialogButtonBox*>())
-        pBox->hide();
-    auto* pChoice = m_pDlgChangeInstrument->findChild<QComboBox*>();
-    m_nInstrumentChosenFirst = pChoice ? pChoice->currentIndex() : -1;
-    stackedWidget->insertWidget(1, m_pDlgChangeInstrument);
-}
-
-void CDlgNewScore::ApplyInstrumentChoice()
-{
-    if (m_nPageIndex != kStepInstruments || !m_pDlgChangeInstrument)
-        return;
-    auto* pChoice = m_pDlgChangeInstrument->findChild<QComboBox*>();
-    if (!pChoice || pChoice->currentIndex() == m_nInstrumentChosenFirst)
-        return;
-    m_pDlgChangeInstrument->ApplyChoice();
-    m_nInstrumentChosenFirst = pChoice->currentIndex();
+    m_pDlgChangeInstrument->HideButtonBox();
     if (m_pPreviewScore)
-        m_pPreviewScore->Invalidate();
+        m_pDlgChangeInstrument->SetScore(m_pPreviewScore);
+    stackedWidget->insertWidget(1, m_pDlgChangeInstrument);
 }
 
 void CDlgNewScore::On_ChangePaperKind(int nKind)
@@ -380,7 +367,6 @@ void CDlgNewScore::On_ClickedNext()
     // A score without a first staff offers no page to go on to.
     if (!FirstStaff(m_pPreviewScore) || m_nPageIndex >= kStepInformation)
         return;
-    ApplyInstrumentChoice();
     m_pPreviewScore->Invalidate();
     // The instrument page may have rebuilt the first bar: the meter and key pages start from the score again.
     if (m_nPageIndex + 1 == kStepTime)
@@ -394,7 +380,6 @@ void CDlgNewScore::On_ClickedBack()
 {
     if (m_nPageIndex <= kStepTemplate)
         return;
-    ApplyInstrumentChoice();
     ShowStep(m_nPageIndex - 1);
 }
 
@@ -402,7 +387,6 @@ void CDlgNewScore::On_ClickedCreate()
 {
     if (!m_pPreviewScore)
         return;
-    ApplyInstrumentChoice();
     m_pCreatedScore = m_pPreviewScore;
     m_pPreviewScore = nullptr;
     g_pPreviewScore = nullptr;

@@ -78,7 +78,6 @@ private:
     // The instrument page for the first staff of the preview score (made again for every score).
     void MakeInstrumentPage();
     // Writes the instrument page's choice when the user leaves that page with another instrument chosen.
-    void ApplyInstrumentChoice();
     // The key and time signatures of the preview score's first bar (bar 0 of staff 0); null without one.
     CScKeySignMsg* FirstKeySign() const;
     CScTimeSignMsg* FirstTimeSign() const;
@@ -96,7 +95,6 @@ private:
     int m_nPaperKind = -1;
     int m_nPageIndex = kStepTemplate;
     int m_nTemplateIndex = -1;
-    int m_nInstrumentChosenFirst = -1;
 
     QStackedWidget* stackedWidget = nullptr;
     QWidget* page = nullptr;
