@@ -8,6 +8,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/connectors/CScTuplet.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -20,6 +21,8 @@
 #include "score/structure/CScBar.h"
 
 #include <QMouseEvent>
+
+#include <cstdlib>
 
 namespace {
 
@@ -141,6 +144,19 @@ TEST_F(TupletMouseWindowTest, AClickLeavesTheTupletInPlace)
                                          << " text " << Now().text.x() << "," << Now().text.y();
             EXPECT_TRUE(m_pScore->GetSelect()->IsObjectSelected(m_pTuplet)) << c.what;
         }
+        // A slip of two pixels while pressed moves the part pressed on by no more than the slip.
+        const QPoint slip = at + QPoint(2, 2);
+        const CMPoint way = View()->GetMDC()->DPtoLP(CMPoint(slip)) - View()->GetMDC()->DPtoLP(CMPoint(at));
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, slip, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, slip, Qt::NoButton);
+        const Place after = Now();
+        for (const CMPoint& d : {after.start - before.start, after.end - before.end, after.text - before.text}) {
+            EXPECT_LE(std::abs(d.x()), std::abs(way.x())) << c.what << " slipped " << d.x() << "," << d.y();
+            EXPECT_LE(std::abs(d.y()), std::abs(way.y())) << c.what << " slipped " << d.x() << "," << d.y();
+        }
+        m_pScore->GetActionManager()->Undo();
+        ASSERT_TRUE(Now() == before) << c.what;
     }
 }
 
