@@ -20,9 +20,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -250,11 +252,22 @@ TEST_F(CDlgNewScoreTest, CreateHandsTheScoreOverAndCancelFreesIt)
     std::unique_ptr<CScScore> created;
     {
         CDlgNewScore wizard({m_user.path()}, nullptr);
-        // The instrument page's choice is written when the page is left.
+        // The instrument page's "Change instrument" writes into the preview score at once.
         Button(wizard, "pushButtonNext")->click();
-        auto* pInstruments = wizard.findChild<QComboBox*>(QStringLiteral("comboBox_Instruments"));
-        ASSERT_NE(pInstruments, nullptr);
-        pInstruments->setCurrentIndex(pInstruments->findText(QStringLiteral("Oboe")));
+        auto* pStaves = wizard.findChild<QTableWidget*>(QStringLiteral("tableWidget_staves"));
+        auto* pGroups = wizard.findChild<QListWidget*>(QStringLiteral("listWidget_group"));
+        auto* pInstruments = wizard.findChild<QTableWidget*>(QStringLiteral("tableWidget_instruments"));
+        ASSERT_TRUE(pStaves && pGroups && pInstruments);
+        ASSERT_GT(pStaves->rowCount(), 0);
+        QListWidgetItem* pWoodwinds = pGroups->findItems(QStringLiteral("Woodwinds"), Qt::MatchExactly).value(0);
+        ASSERT_NE(pWoodwinds, nullptr);
+        pGroups->setCurrentItem(pWoodwinds);
+        emit pGroups->itemClicked(pWoodwinds);
+        pStaves->setCurrentCell(0, 0);
+        for (int r = 0; r < pInstruments->rowCount(); ++r)
+            if (pInstruments->item(r, 0)->text() == QLatin1String("Oboe"))
+                pInstruments->setCurrentCell(r, 0);
+        Button(wizard, "changeInstrument_2")->click();
         Button(wizard, "pushButtonCreate")->click();
         EXPECT_EQ(wizard.result(), QDialog::Accepted);
         EXPECT_EQ(g_pPreviewScore, nullptr);
