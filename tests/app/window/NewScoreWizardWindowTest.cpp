@@ -34,11 +34,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <functional>
@@ -128,7 +130,22 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
          [](CDlgNewScore& wizard) {
              wizard.findChild<QComboBox*>(QStringLiteral("comboBoxPageSize"))->setCurrentIndex(4);
          }},
-        {"CDlgChangeInstrument", [](CDlgNewScore&) {}},
+        {"CDlgChangeInstrument",
+         [](CDlgNewScore& wizard) {
+             // A third part: the Woodwinds' Flute, added with the page's own button.
+             auto* pGroups = wizard.findChild<QListWidget*>(QStringLiteral("listWidget_group"));
+             QListWidgetItem* pWoodwinds = pGroups->findItems(QStringLiteral("Woodwinds"), Qt::MatchExactly).value(0);
+             ASSERT_NE(pWoodwinds, nullptr);
+             pGroups->setCurrentItem(pWoodwinds);
+             emit pGroups->itemClicked(pWoodwinds);
+             auto* pTable = wizard.findChild<QTableWidget*>(QStringLiteral("tableWidget_instruments"));
+             for (int r = 0; r < pTable->rowCount(); ++r)
+                 if (pTable->item(r, 0)->text() == QLatin1String("Flute"))
+                     pTable->setCurrentCell(r, 0);
+             auto* pAdd = wizard.findChild<QPushButton*>(QStringLiteral("addInstrument"));
+             ASSERT_TRUE(pAdd && pAdd->isVisibleTo(&wizard));
+             pAdd->click();
+         }},
         {"CWdgTimeSgnTempo",
          [](CDlgNewScore& wizard) {
              // 3+2+3 over 8.
@@ -193,7 +210,8 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
     ASSERT_NE(pScore, nullptr);
     EXPECT_EQ(pScore, Window().GetScanProject().GetScore()) << "the project saves what the editor shows";
-    EXPECT_EQ(pScore->GetPartCount(), 2);
+    ASSERT_EQ(pScore->GetPartCount(), 3);
+    EXPECT_EQ(QString(pScore->GetPartList()->GetPartAt(2)->GetPartName()), QStringLiteral("Flute"));
     EXPECT_EQ(QString(pScore->GetHeadInfo()->GetTitle()), QStringLiteral("Serenade"));
     EXPECT_EQ(QString(pScore->GetHeadInfo()->GetComposer()), QStringLiteral("A. Writer"));
     for (int i = 0; i < pScore->GetPageCount(); ++i) {
