@@ -1,6 +1,7 @@
 #include "app/window/VorlisWindow.h"
 
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/prefs/CDlgPreferences.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "foundation/util/SettingsValue.h"
@@ -76,6 +77,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
         m_pPlaybackDialog->Retranslate();
     if (m_pPropertiesWindow)
         m_pPropertiesWindow->Retranslate();
+    if (auto* pPreferences = qobject_cast<CDlgPreferences*>(m_pPreferences.data()))
+        pPreferences->Retranslate();
     UpdateWindowTitle();
 
     if (pManager) {

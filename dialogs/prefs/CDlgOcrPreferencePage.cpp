@@ -272,8 +272,8 @@ void CDlgOcrPreferencePage::HideButtons()
 
 void CDlgOcrPreferencePage::Retranslate()
 {
+    // The code stays: a phone app paired with it must not lose the pairing over a language switch.
     RetranslateUi();
-    MakePairingCode();
 }
 
 void CDlgOcrPreferencePage::SetEditorList(QVector<QString>* pEditorPaths, int* pFavoriteEditor)

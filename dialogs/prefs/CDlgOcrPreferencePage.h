@@ -38,7 +38,7 @@ public:
     void Apply();
     void HideButtons();
     void SetEmbedded() { m_bEmbedded = true; }
-    // The texts again in the current language, and a new pairing code.
+    // The texts again in the current language; the pairing code stays.
     void Retranslate();
     // The main window's list of the 7 editor programs and its favourite index 0..7, both owned by it.
     void SetEditorList(QVector<QString>* pEditorPaths, int* pFavoriteEditor);
