@@ -209,7 +209,7 @@ void Ui_CDlgTextPreferences::setupUi(QDialog* pPage)
     styles->addWidget(checkBox_Italic);
     styles->addWidget(checkBox_Underline);
     styles->addWidget(checkBox_Bold);
-    gridLayout->addLayout(styles, row++, 1);
+    gridLayout->addLayout(styles, row++, 0, 1, 2);
 
     comboBox_LineAdjust = new QComboBox(pPage);
     for (int i = 0; i < 5; ++i)

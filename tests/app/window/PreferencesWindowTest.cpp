@@ -1,0 +1,157 @@
+// The preferences window as the main window opens it, over a score with two titles in the frame: its three
+// tabs, a title size set on the Text tab drawn in the view and taken back by one Ctrl+Z, a second opening that
+// only raises it, and a language switch that keeps the tab on top.
+#include "WindowFixture.h"
+
+#include "dialogs/prefs/CDlgMidiDeviceSetup.h"
+#include "dialogs/prefs/CDlgPreferences.h"
+#include "dialogs/prefs/CDlgTextPreferences.h"
+#include "dialogs/services/DialogsHost.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CMTE_FontInfo.h"
+#include "score/texts/CScTextMsg.h"
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/player/CMidiPlayer.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+class PreferencesWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CDlgPreference_General::ResetStates();
+        Build();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        Window().resize(1400, 900);
+        m_score = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        CScPage* page = m_score->GetFirstPageWithSystem();
+        ASSERT_NE(page, nullptr);
+        int y = 150;
+        for (const char* family : {"Liberation Serif", "Liberation Sans"}) {
+            CMTE_FontInfo font;
+            font.faceName = CMString(QString::fromLatin1(family));
+            font.nSize = 28;
+            font.color = CMColorRef(0, 0, 160);
+            auto* title = new CScTextMsg(page);
+            title->SetKind(CScTextMsg::kKindTitle);
+            title->SetBuffer(CScTextMsg::MakeBlock({QStringLiteral("Morning Song")}, font));
+            title->SetPosX(600);
+            title->SetPosY(y);
+            page->AddSubObject(title);
+            m_titles << title;
+            y += 160;
+        }
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_score.get(), false));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (m_pWindow) {
+            Window().OnCmd_LanguageKind(0, false);
+            for (CDlgPreferences* pOpen : Window().findChildren<CDlgPreferences*>())
+                delete pOpen;
+            Window().GetFrameView()->DeleteDocument();
+        }
+        WindowTest::TearDown();
+        CDlgPreference_General::ResetStates();
+    }
+
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    CDlgPreferences* OpenPreferences()
+    {
+        Action("actionPreference")->trigger();
+        QApplication::processEvents();
+        const QList<CDlgPreferences*> open = Window().findChildren<CDlgPreferences*>();
+        return open.size() == 1 ? open.first() : nullptr;
+    }
+    QImage ViewPixels()
+    {
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        return View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static int Differing(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y);
+        return count;
+    }
+
+    std::unique_ptr<CScScore> m_score;
+    QList<CScTextMsg*> m_titles;
+};
+
+TEST_F(PreferencesWindowTest, TitleSizeFromThePreferencesIsDrawnAndOneCtrlZTakesItBack)
+{
+    ASSERT_NE(CMidiPlayer::GetMusicPlayer(), nullptr);
+    EXPECT_EQ(Action("actionPreference")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    CDlgPreferences* pDialog = OpenPreferences();
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_TRUE(pDialog->isVisible());
+    ASSERT_EQ(pDialog->Tabs()->count(), 3);
+    EXPECT_EQ(pDialog->Tabs()->tabText(2), QStringLiteral("Audio / MIDI"));
+
+    pDialog->Tabs()->setCurrentIndex(1);
+    const Ui_CDlgTextPreferences& form = pDialog->TextPage()->Form();
+    form.comboBox_TextKind->setCurrentIndex(1);
+    ASSERT_EQ(form.comboBox_TextKind->currentText(), QStringLiteral("Title"));
+    const QImage before = ViewPixels();
+    const int position = m_score->GetActionManager()->GetPosition();
+    form.spinBox_FontSize->setValue(20);
+    EXPECT_EQ(m_score->GetActionManager()->GetPosition(), position + 1);
+    for (CScTextMsg* title : m_titles) {
+        EXPECT_EQ(title->GetTextProperty().GetFontSize(), 20);
+        EXPECT_EQ(QColor(title->GetTextProperty().GetColor()), QColor(0, 0, 160));
+    }
+    EXPECT_EQ(QString(m_titles[0]->GetTextProperty().GetFontName()), QStringLiteral("Liberation Serif"));
+    const QImage smaller = ViewPixels();
+    EXPECT_GT(Differing(before, smaller), 100) << "the smaller titles are drawn";
+    EXPECT_TRUE(pDialog->grab().save(kit::OutputImagePath(QStringLiteral("preferences-window-text.png"))));
+    EXPECT_TRUE(Window().grab().save(kit::OutputImagePath(QStringLiteral("preferences-window-titles-20.png"))));
+
+    // Opened again, the same window comes to the front with its tab.
+    EXPECT_EQ(OpenPreferences(), pDialog);
+    EXPECT_EQ(pDialog->Tabs()->currentIndex(), 1);
+
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    for (CScTextMsg* title : m_titles)
+        EXPECT_EQ(title->GetTextProperty().GetFontSize(), 28);
+    EXPECT_EQ(Differing(before, ViewPixels()), 0);
+}
+
+TEST_F(PreferencesWindowTest, ALanguageSwitchKeepsTheTabOnTop)
+{
+    CDlgPreferences* pDialog = OpenPreferences();
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->Tabs()->setCurrentIndex(2);
+    Window().OnCmd_LanguageKind(1, false);
+    EXPECT_EQ(pDialog->Tabs()->currentIndex(), 2);
+    EXPECT_EQ(pDialog->Tabs()->count(), 3);
+    pDialog->Tabs()->setCurrentIndex(1);
+    Window().OnCmd_LanguageKind(0, false);
+    EXPECT_EQ(pDialog->Tabs()->currentIndex(), 1);
+    EXPECT_EQ(pDialog->Tabs()->tabText(1), QStringLiteral("Text"));
+    pDialog->Tabs()->setCurrentIndex(2);
+    EXPECT_TRUE(pDialog->grab().save(kit::OutputImagePath(QStringLiteral("preferences-window-audio.png"))));
+}
+
+} // namespace
