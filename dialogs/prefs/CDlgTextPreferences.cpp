@@ -12,6 +12,7 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/texts/CMFontProperty.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -187,6 +188,8 @@ void Ui_CDlgTextPreferences::setupUi(QDialog* pPage)
     spinBox_FontSize = new QSpinBox(pPage);
     spinBox_FontSize->setRange(0, 99);
     spinBox_FontSize->setValue(14);
+    // A typed number is one change when it is complete, not one per digit: each change is an undo step.
+    spinBox_FontSize->setKeyboardTracking(false);
     addRow(label_5, "label_5", named(spinBox_FontSize, "spinBox_FontSize"));
 
     // The style boxes show their own style; white on the dark application sheet, grey while disabled.
@@ -219,6 +222,7 @@ void Ui_CDlgTextPreferences::setupUi(QDialog* pPage)
     spinBox_HSpace = new QSpinBox(pPage);
     spinBox_HSpace->setRange(-10, 10);
     spinBox_HSpace->setValue(0);
+    spinBox_HSpace->setKeyboardTracking(false);
     addRow(label_3, "label_3", named(spinBox_HSpace, "spinBox_HSpace"));
 
     spinBox_VSpace = new QDoubleSpinBox(pPage);
@@ -226,6 +230,7 @@ void Ui_CDlgTextPreferences::setupUi(QDialog* pPage)
     spinBox_VSpace->setRange(0, 100);
     spinBox_VSpace->setSingleStep(1);
     spinBox_VSpace->setValue(0);
+    spinBox_VSpace->setKeyboardTracking(false);
     addRow(label_6, "label_6", named(spinBox_VSpace, "spinBox_VSpace"));
 
     checkBox_VSpaceMode = new QCheckBox(pPage);
@@ -634,6 +639,22 @@ CScScore* CDlgTextPreferences::BeginChange()
     return pScore;
 }
 
+void CDlgTextPreferences::ChangeEach(CScScore* pScore, const QList<CScObject*>& objects,
+                                     const std::function<void(CScObject*)>& change)
+{
+    // The whole score is redrawn after the change: measuring every object before and after its change for a
+    // dirty rectangle of its own would cost more than the change itself (a text is laid out to be measured).
+    const bool bWasAbleToRefresh = pScore->IsAbleToRefresh();
+    pScore->SetAbleToRefresh(false);
+    for (CScObject* pObject : objects)
+        change(pObject);
+    pScore->SetAbleToRefresh(bWasAbleToRefresh);
+    // The bars keep images of their own, which the score-wide redraw renders again only when marked.
+    for (CScObject* pObject : objects)
+        if (auto* pBar = qobject_cast<CScBar*>(pObject->GetSuperObjectOfKind(ScKind::kBar)))
+            pBar->SetFlagBit9(true);
+}
+
 void CDlgTextPreferences::EndChange(CScScore* pScore)
 {
     CScActionProcess::EndProcess(true, pScore, nullptr, true);
@@ -753,8 +774,7 @@ void CDlgTextPreferences::ApplyAttribute(int nCode)
         return;
     StoreFontProperty(pScore);
     const QList<CScObject*> objects = IsRehearsalMarkKind() ? CollectRehearsalMarks(pScore) : CollectObjects(pScore);
-    for (CScObject* pObject : objects)
-        ChangeObject(pObject, nCode);
+    ChangeEach(pScore, objects, [&](CScObject* pObject) { ChangeObject(pObject, nCode); });
     EndChange(pScore);
 }
 
@@ -765,10 +785,10 @@ void CDlgTextPreferences::ApplyZoom(int nZoom)
         return;
     StoreFontProperty(pScore);
     if (!IsRehearsalMarkKind()) {
-        for (CScObject* pObject : CollectObjects(pScore)) {
+        ChangeEach(pScore, CollectObjects(pScore), [&](CScObject* pObject) {
             int zoom = nZoom;
             pObject->SetAttribute(MakeCode("SymZ"), 0, &zoom);
-        }
+        });
     }
     EndChange(pScore);
 }
@@ -780,10 +800,10 @@ void CDlgTextPreferences::ApplyShowHide(bool bVisible)
         return;
     // No style record keeps the visibility.
     if (!IsRehearsalMarkKind()) {
-        for (CScObject* pObject : CollectObjects(pScore)) {
+        ChangeEach(pScore, CollectObjects(pScore), [&](CScObject* pObject) {
             bool visible = bVisible;
             pObject->SetAttribute(MakeCode("SHOb"), 0, &visible);
-        }
+        });
     }
     EndChange(pScore);
 }
@@ -796,18 +816,18 @@ void CDlgTextPreferences::ApplyAll()
     StoreFontProperty(pScore);
     const bool bVisible = ui->comboBox_ShowHide->currentIndex() != 1;
     if (IsRehearsalMarkKind()) {
-        for (CScObject* pObject : CollectRehearsalMarks(pScore))
-            ChangeObject(pObject, MakeCode("FtUp"));
+        ChangeEach(pScore, CollectRehearsalMarks(pScore),
+                   [&](CScObject* pObject) { ChangeObject(pObject, MakeCode("FtUp")); });
     } else {
         // Apply imposes the whole style, also on what each text had set on its own.
-        for (CScObject* pObject : CollectObjects(pScore)) {
+        ChangeEach(pScore, CollectObjects(pScore), [&](CScObject* pObject) {
             CMTE_Property property = m_property;
             pObject->SetAttribute(MakeCode("FtUp"), 0, &property);
             int zoom = m_nZoom;
             pObject->SetAttribute(MakeCode("SymZ"), 0, &zoom);
             bool visible = bVisible;
             pObject->SetAttribute(MakeCode("SHOb"), 0, &visible);
-        }
+        });
     }
     EndChange(pScore);
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class CMFont;
 class CMFontProperty;
 class CScObject;
@@ -126,6 +128,8 @@ private:
     // without a working score or while the page fills itself.
     CScScore* BeginChange();
     void EndChange(CScScore* pScore);
+    // Runs the change on each object with the score's own per-object refresh held back.
+    void ChangeEach(CScScore* pScore, const QList<CScObject*>& objects, const std::function<void(CScObject*)>& change);
     QList<CScObject*> CollectObjects(CScScore* pScore) const;
     QList<CScObject*> CollectRehearsalMarks(CScScore* pScore) const;
     void ApplyAttribute(int nCode);

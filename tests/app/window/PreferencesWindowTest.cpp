@@ -14,7 +14,10 @@
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CMTE_FontInfo.h"
 #include "score/texts/CScTextMsg.h"
 #include "settings/prefs/CDlgPreference_General.h"
@@ -136,6 +139,38 @@ TEST_F(PreferencesWindowTest, TitleSizeFromThePreferencesIsDrawnAndOneCtrlZTakes
     for (CScTextMsg* title : m_titles)
         EXPECT_EQ(title->GetTextProperty().GetFontSize(), 28);
     EXPECT_EQ(Differing(before, ViewPixels()), 0);
+}
+
+TEST_F(PreferencesWindowTest, ALyricSizeIsDrawnInTheBarsImage)
+{
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(0);
+    int x = 100;
+    for (const char* syllable : {"Sing", "a", "long"}) {
+        auto* lyric = new CScLyricMsg(bar);
+        lyric->SetTextRun(QStringLiteral("Liberation Sans"), 12, 0, CMColorRef(0, 0, 0), QString::fromLatin1(syllable));
+        lyric->SetPosX(x);
+        lyric->SetPosY(250);
+        bar->AddSubObject(lyric);
+        x += 250;
+    }
+    m_score->Invalidate();
+    const QImage before = ViewPixels();
+    CDlgPreferences* pDialog = OpenPreferences();
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->Tabs()->setCurrentIndex(1);
+    const Ui_CDlgTextPreferences& form = pDialog->TextPage()->Form();
+    form.comboBox_TextKind->setCurrentIndex(4);
+    form.spinBox_FontSize->setValue(30);
+    EXPECT_GT(Differing(before, ViewPixels()), 100) << "the bar is drawn again with the larger syllables";
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+            EXPECT_EQ(lyric->GetRuns().value(0).size, 12);
+    // The page as it was; the view's top edge shows where the keyboard focus is, which the key press moved.
+    const QRect page(0, 10, before.width(), before.height() - 10);
+    EXPECT_EQ(Differing(before.copy(page), ViewPixels().copy(page)), 0);
 }
 
 TEST_F(PreferencesWindowTest, ALanguageSwitchKeepsTheTabOnTop)

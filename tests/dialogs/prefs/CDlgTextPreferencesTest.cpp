@@ -23,6 +23,7 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -117,6 +118,21 @@ TEST_F(CDlgTextPreferencesTest, TitleSizeResizesEveryTitleKeepingItsOwnFamilyAnd
     score->GetActionManager()->Undo();
     EXPECT_EQ(m_titles[0]->GetTextProperty().GetFontSize(), 24);
     EXPECT_EQ(m_titles[1]->GetTextProperty().GetFontSize(), 18);
+}
+
+TEST_F(CDlgTextPreferencesTest, ATypedSizeIsOneStepNotOnePerDigit)
+{
+    Page page;
+    const Ui_CDlgTextPreferences& form = page.Form();
+    form.comboBox_TextKind->setCurrentIndex(1);
+    const int steps = UndoSteps();
+    form.spinBox_FontSize->selectAll();
+    QTest::keyClicks(form.spinBox_FontSize, QStringLiteral("40"));
+    QTest::keyClick(form.spinBox_FontSize, Qt::Key_Return);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(m_titles[0]->GetTextProperty().GetFontSize(), 40);
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(m_titles[0]->GetTextProperty().GetFontSize(), 24);
 }
 
 TEST_F(CDlgTextPreferencesTest, ApplyGivesEveryTitleThePagesWholeStyle)
