@@ -26,6 +26,7 @@ void CFrameView::OnMixerPanChange(int channel, int pan)
 {
     if (!CScoreDoc::GetPlayingDoc())
         return;
-    CScScoreToMidi::SetChannelPan(channel, pan);
+    // The mixer's pan runs from -64 (left) to 63 (right); the controller's from 0 to 127, centre 64.
+    CScScoreToMidi::SetChannelPan(channel, pan + 64);
     FrameCommandHost::Get()->SetChanged();
 }

@@ -1,5 +1,6 @@
 #include "app/images/ImagePainters.h"
 
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/fonts/CScKayFontCode.h"
 
 #include <QFont>
@@ -219,6 +220,81 @@ void TieArc(Figure& f, QPointF a, QPointF b, double dBulge)
     path.quadTo(mid + QPointF(0, dBulge * 2 - (dBulge > 0 ? 2.4 : -2.4)), a);
     f.Fill(path);
     f.Stroke(path, 0.8);
+}
+
+// A small picture of the property pages' lists: white line art on a transparent ground of the given size.
+QImage SmallPicture(const QSize& size, const std::function<void(QPainter&)>& draw)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return image;
+}
+
+// The tuplet number "3" of the tuplet pictures, its middle at x and its baseline at y.
+void TupletDigit(QPainter& p, double x, double y)
+{
+    QPainterPath path;
+    const QFont font = TextFont(QStringLiteral("DejaVu Sans"), 9, true, true);
+    path.addText(QPointF(0, 0), font, QStringLiteral("3"));
+    p.fillPath(path.translated(x - path.boundingRect().center().x(), y), kWhite);
+}
+
+// A bracket from x 2 to 22: square with its ends bent down, or curved; with a gap for the number when broken.
+void TupletBrace(QPainter& p, int nBrace)
+{
+    if (nBrace == 4) {
+        TupletDigit(p, 12, 11);
+        return;
+    }
+    const bool bCurved = nBrace == 1 || nBrace == 3;
+    const bool bBroken = nBrace >= 2;
+    const double y = bBroken ? 7.0 : 11.0;
+    p.setPen(QPen(kWhite, 1.2, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath line;
+    if (bCurved) {
+        line.moveTo(2, y + 4);
+        line.quadTo(12, y - 4, 22, y + 4);
+    } else {
+        line.moveTo(2, y + 4);
+        line.lineTo(2, y);
+        line.lineTo(22, y);
+        line.lineTo(22, y + 4);
+    }
+    if (bBroken) {
+        // The number stands in the middle of the line, the line left out behind it.
+        p.save();
+        p.setClipRegion(QRegion(0, 0, 24, 16).subtracted(QRegion(8, 0, 8, 16)));
+        p.drawPath(line);
+        p.restore();
+        TupletDigit(p, 12, y + 4);
+    } else {
+        p.drawPath(line);
+        TupletDigit(p, 12, y - 2);
+    }
+}
+
+// The number alone, under an arc or over an arc.
+void TupletNumber(QPainter& p, int nNumber)
+{
+    p.setPen(QPen(kWhite, 1.2, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    if (nNumber == 0) {
+        TupletDigit(p, 12, 12);
+    } else if (nNumber == 1) {
+        QPainterPath arc(QPointF(5, 7));
+        arc.quadTo(12, 0, 19, 7);
+        p.drawPath(arc);
+        TupletDigit(p, 12, 15);
+    } else {
+        TupletDigit(p, 12, 8);
+        QPainterPath arc(QPointF(5, 10));
+        arc.quadTo(12, 17, 19, 10);
+        p.drawPath(arc);
+    }
 }
 
 // Bar-line pictures: a short staff with its bar lines; kinds as the bar-line palette orders them.
@@ -844,6 +920,31 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
                               return image;
                           }});
     }
+    // The line style page's two lines, 40 x 17 as the tie and slur shapes: solid and dashed.
+    for (const bool bDashed : {false, true}) {
+        images.push_back({QStringLiteral("images/") +
+                              (bDashed ? QStringLiteral("playing_line_dots.png") : QStringLiteral("playing_line.png")),
+                          [bDashed]() { return SmallPicture(QSize(40, 17), [bDashed](QPainter& p) {
+                                            QPen pen(kWhite, 1.5);
+                                            if (bDashed)
+                                                pen.setDashPattern({2.0, 1.5});
+                                            p.setPen(pen);
+                                            p.drawLine(QPointF(2, 8.5), QPointF(38, 8.5));
+                                        }); }});
+    }
+    // The tuplet page's displays, 24 x 16: how the bracket stands with the number "3" (0 square below the
+    // number, 1 curved below it, 2 square broken by it, 3 curved broken by it, 4 the number alone) and how
+    // the number stands (0 alone, 1 under an arc, 2 over an arc).
+    for (int brace = 0; brace < 5; ++brace) {
+        images.push_back({QStringLiteral("images/51812_%1.PNG").arg(brace), [brace]() {
+                              return SmallPicture(QSize(24, 16), [brace](QPainter& p) { TupletBrace(p, brace); });
+                          }});
+    }
+    for (int number = 0; number < 3; ++number) {
+        images.push_back({QStringLiteral("images/51813_%1.PNG").arg(number), [number]() {
+                              return SmallPicture(QSize(24, 16), [number](QPainter& p) { TupletNumber(p, number); });
+                          }});
+    }
     // The property window's alignment buttons: four lines of text of two lengths, flush left, centred or
     // flush right (0 left, 1 centre, 2 right).
     const char* const alignNames[] = {"align_left", "align_center", "align_right"};
@@ -1097,6 +1198,216 @@ void AddStylePictures(std::vector<PaintedImage>& images)
 
 } // namespace
 
+namespace {
+
+// The symbol dialogs' pictures: the fifteen keys, the tuplet looks with the tuplet preview's staff, and the
+// six staff connections. They are painted at the size the forms give them, not cut to their ink, because
+// the forms lay them out by their frames.
+QImage Canvas(int nWidth, int nHeight)
+{
+    QImage image(nWidth, nHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void StaffLines(QPainter& p, double x0, double x1, double dBottom, double dSpace, const QColor& color)
+{
+    for (int i = 0; i < 5; ++i)
+        p.fillRect(QRectF(x0, dBottom - i * dSpace - 0.5, x1 - x0, 1.0), color);
+}
+
+void GlyphAt(QPainter& p, QChar glyph, double x, double y, double dEm, const QColor& color)
+{
+    QPainterPath path;
+    path.addText(QPointF(x, y), MusicFont(dEm), QString(glyph));
+    p.fillPath(path, color);
+}
+
+// A treble staff with the key's accidentals, set as a bar's head sets them (steps from the key's own table).
+QImage KeyPicture(int nKind, int nCount)
+{
+    QImage image = Canvas(87, 49);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = 6.0;
+    const double bottom = 36.0;
+    StaffLines(p, 2, 85, bottom, s, kWhite);
+    GlyphAt(p, Glyphs().GetGClef(), 4, bottom - s, 4 * s, kWhite);
+    const QChar sign = nKind == 1 ? Glyphs().GetSharp() : Glyphs().GetFlat();
+    for (int i = 0; i < nCount; ++i) {
+        const int step = CScKeySignMsg::GetAcciStep(1, static_cast<unsigned char>(nKind), i);
+        GlyphAt(p, sign, 26 + i * 8.0, bottom + step * s / 2, 4 * s, kWhite);
+    }
+    return image;
+}
+
+// A tuplet look over an invisible run of notes: the digit 3 with its bracket or arc.
+QImage TupletLookPicture(int nBracket, int nNumber)
+{
+    QImage image = Canvas(40, 40);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kWhite, 1.6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    const QChar three = Glyphs().GetTupletDigit(3);
+    const double em = 28;
+    QPainterPath digit;
+    digit.addText(QPointF(0, 0), MusicFont(em), QString(three));
+    const QRectF ink = digit.boundingRect();
+    const double dx = 20 - ink.center().x();
+    const bool broken = nBracket == 2 || nBracket == 3;
+    const double lineY = broken ? 20 : 26;
+    const double dy = (broken ? 20 : 19) - ink.center().y();
+    p.fillPath(digit.translated(dx, dy), kWhite);
+    if (nBracket == 0 || nBracket == 2) {
+        const double gap = broken ? ink.width() / 2 + 3 : 0;
+        if (broken) {
+            p.drawPolyline(QPolygonF({QPointF(4, lineY + 7), QPointF(4, lineY), QPointF(20 - gap, lineY)}));
+            p.drawPolyline(QPolygonF({QPointF(20 + gap, lineY), QPointF(36, lineY), QPointF(36, lineY + 7)}));
+        } else {
+            p.drawPolyline(QPolygonF({QPointF(4, lineY + 7), QPointF(4, lineY), QPointF(36, lineY),
+                                      QPointF(36, lineY + 7)}));
+        }
+    } else if (nBracket == 1 || nBracket == 3) {
+        QPainterPath arc(QPointF(4, lineY + 7));
+        if (broken) {
+            arc.quadTo(QPointF(6, lineY), QPointF(20 - ink.width() / 2 - 3, lineY));
+            arc.moveTo(QPointF(20 + ink.width() / 2 + 3, lineY));
+            arc.quadTo(QPointF(34, lineY), QPointF(36, lineY + 7));
+        } else {
+            arc.quadTo(QPointF(20, lineY - 8), QPointF(36, lineY + 7));
+        }
+        p.drawPath(arc);
+    }
+    if (nNumber == 1 || nNumber == 2) {
+        const QRectF box = ink.translated(dx, dy);
+        QPainterPath arc;
+        const double y = nNumber == 1 ? box.top() - 2 : box.bottom() + 2;
+        const double bulge = nNumber == 1 ? -5 : 5;
+        arc.moveTo(box.left() - 5, y - bulge / 2);
+        arc.quadTo(QPointF(box.center().x(), y + bulge), QPointF(box.right() + 5, y - bulge / 2));
+        p.drawPath(arc);
+    }
+    return image;
+}
+
+// The tuplet preview's ground: a treble staff with three quarter notes, stems up. The preview draws in model
+// units of a quarter pixel (its drawing context's 72 points an inch over 288 units): a staff space of 32 is
+// 8 pixels, the top line stands at y 199 (50 px), and the mark spans x 248 to 660 (62 to 165 px) a space and
+// a half above the top line or two spaces below the bottom one, so the notes sit between those heights.
+QImage TupletPreviewGround()
+{
+    QImage image = Canvas(210, 135);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(30, 30, 30);
+    p.fillRect(QRectF(0, 0, 210, 135), QColor(250, 250, 250));
+    const double s = 8;
+    const double bottom = 199.0 / 4 + 4 * s;
+    StaffLines(p, 6, 204, bottom, s, ink);
+    GlyphAt(p, Glyphs().GetGClef(), 10, bottom - s, 4 * s, ink);
+    for (int i = 0; i < 3; ++i) {
+        const double x = 70 + i * 42;
+        // F in the lowest space; the stems reach the top line, under the mark above.
+        const double y = bottom - s / 2;
+        QPainterPath head;
+        head.addText(QPointF(x, y), MusicFont(4 * s), QString(Glyphs().GetNoteHead(4)));
+        p.fillPath(head, ink);
+        // The stem stands at the head's right side; a head's width is about a space and a fifth.
+        const QRectF box = head.boundingRect();
+        const double right = box.width() > 0.5 * s && box.width() < 2 * s ? box.right() : x + 1.2 * s;
+        p.fillRect(QRectF(right - 1.2, y - 3.5 * s, 1.2, 3.5 * s), ink);
+    }
+    return image;
+}
+
+// Two staves joined at the left in red by the connection of the type (0 bar line through the gap, 1 brace,
+// 2 bracket, 3 sub-bracket, 4 quarter-bracket, 5 dotted line).
+QImage StaffConnectPicture(int nType)
+{
+    QImage image = Canvas(156, 120);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = 7;
+    const double x0 = 40;
+    const double topBottom = 48;
+    const double lowBottom = 100;
+    StaffLines(p, x0, 150, topBottom, s, kWhite);
+    StaffLines(p, x0, 150, lowBottom, s, kWhite);
+    p.fillRect(QRectF(x0 - 0.5, topBottom - 4 * s, 1.2, lowBottom - topBottom + 4 * s), kWhite);
+    const QColor red = kRed;
+    const double top = topBottom - 4 * s;
+    const double bottom = lowBottom;
+    p.setBrush(Qt::NoBrush);
+    switch (nType) {
+    case 0:
+        p.fillRect(QRectF(110, top, 1.6, bottom - top), red);
+        p.fillRect(QRectF(150 - 1.6, top, 1.6, bottom - top), red);
+        break;
+    case 1: {
+        QPainterPath brace;
+        const double mid = (top + bottom) / 2;
+        const double x = x0 - 6;
+        brace.moveTo(x, top);
+        brace.cubicTo(QPointF(x - 12, top + 6), QPointF(x + 2, mid - 10), QPointF(x - 10, mid));
+        brace.cubicTo(QPointF(x + 2, mid + 10), QPointF(x - 12, bottom - 6), QPointF(x, bottom));
+        brace.cubicTo(QPointF(x - 16, bottom - 8), QPointF(x - 2, mid + 8), QPointF(x - 10, mid));
+        brace.cubicTo(QPointF(x - 2, mid - 8), QPointF(x - 16, top + 8), QPointF(x, top));
+        p.fillPath(brace, red);
+        break;
+    }
+    case 2: {
+        p.fillRect(QRectF(x0 - 10, top, 5, bottom - top), red);
+        p.setPen(QPen(red, 2.2));
+        QPainterPath curls;
+        curls.moveTo(x0 - 10, top);
+        curls.quadTo(QPointF(x0 - 2, top), QPointF(x0 + 2, top - 7));
+        curls.moveTo(x0 - 10, bottom);
+        curls.quadTo(QPointF(x0 - 2, bottom), QPointF(x0 + 2, bottom + 7));
+        p.drawPath(curls);
+        break;
+    }
+    case 3:
+    case 4: {
+        const double x = nType == 3 ? x0 - 10 : x0 - 5;
+        p.setPen(QPen(red, 1.6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({QPointF(x + 6, top), QPointF(x, top), QPointF(x, bottom), QPointF(x + 6, bottom)}));
+        break;
+    }
+    default:
+        p.setPen(QPen(red, 2.0, Qt::DotLine));
+        p.drawLine(QPointF(x0 - 6, top), QPointF(x0 - 6, bottom));
+        break;
+    }
+    return image;
+}
+
+void AddSymbolDialogPictures(std::vector<PaintedImage>& images)
+{
+    // 51542_0 seven sharps down to 51542_6 one sharp, 51542_7 no key, 51542_8 one flat up to 51542_14 seven.
+    for (int i = 0; i < 15; ++i) {
+        const int kind = i < 7 ? 1 : i == 7 ? 0 : 2;
+        const int count = i < 7 ? 7 - i : i == 7 ? 0 : i - 7;
+        images.push_back({QStringLiteral("images/51542_%1.PNG").arg(i),
+                          [kind, count]() { return KeyPicture(kind, count); }});
+    }
+    // The tuplet dialog's icons and the tuplet page's, the same looks.
+    for (const QString& suffix : {QStringLiteral("_2.PNG"), QStringLiteral(".PNG")}) {
+        for (int i = 0; i < 5; ++i)
+            images.push_back({QStringLiteral("images/51812_%1").arg(i) + suffix,
+                              [i]() { return TupletLookPicture(i, 0); }});
+        for (int i = 0; i < 3; ++i)
+            images.push_back({QStringLiteral("images/51813_%1").arg(i) + suffix,
+                              [i]() { return TupletLookPicture(4, i); }});
+    }
+    images.push_back({QStringLiteral("images/51663.PNG"), []() { return TupletPreviewGround(); }});
+    for (int i = 0; i < 6; ++i)
+        images.push_back({QStringLiteral("images/IMG_StaffConnect%1.PNG").arg(i + 1),
+                          [i]() { return StaffConnectPicture(i); }});
+}
+
+} // namespace
+
 std::vector<PaintedImage> MainWindowImages()
 {
     std::vector<PaintedImage> images;
@@ -1104,5 +1415,6 @@ std::vector<PaintedImage> MainWindowImages()
     AddToolBarPictures(images);
     AddViewToolBarPictures(images);
     AddStylePictures(images);
+    AddSymbolDialogPictures(images);
     return images;
 }

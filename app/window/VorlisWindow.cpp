@@ -152,6 +152,10 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     // page view mode, tool windows) come back; the exit writes them again.
     CIniFile_EditEnv::LoadAtStartUp();
     CIniFile_ViewEnv::LoadAtStartUp();
+    // The page arrangement comes from the view environment (three when it names none), not from the
+    // preference's start value that the view was given above.
+    if (CScoreView* pView = GetFrameView()->GetScoreView())
+        pView->SetViewMode(CDlgPreference_General::GetState_PageViewMode());
 
     CScoreViewGUI::InitSoundServices();
     CScoreViewGUI::InitScoreServices();

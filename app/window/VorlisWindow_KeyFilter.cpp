@@ -15,7 +15,9 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
@@ -82,6 +84,17 @@ bool IsTextEntry(QObject* pObject)
 {
     return qobject_cast<QLineEdit*>(pObject) || qobject_cast<QTextEdit*>(pObject) ||
            qobject_cast<QPlainTextEdit*>(pObject) || qobject_cast<QAbstractSpinBox*>(pObject);
+}
+
+// A list of a tool window or of an open drop-down: its arrows, Return, Escape and letters choose in the list.
+// (The main window's own combo boxes, such as the tempo feel, leave the score's keys to the score.)
+bool IsListOfAToolWindow(QWidget* pWidget, const QWidget* pMainWindow)
+{
+    if (!pWidget || pWidget->window() == pMainWindow)
+        return false;
+    if (qobject_cast<QComboBox*>(pWidget))
+        return true;
+    return qobject_cast<QAbstractItemView*>(pWidget) && pWidget->window()->windowType() == Qt::Popup;
 }
 
 // The key with its modifiers, the keypad's own left out: a keypad digit is the same key as the main one.
@@ -265,9 +278,21 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         if (HasInPlaceTextEditor())
             return QMainWindow::eventFilter(pWatched, pEvent);
     }
+    // Keys without Ctrl, Alt or Meta typed into a list of a tool window are the list's: Down and Return in
+    // the open list of a property page choose an item, and never move notes or select a bar. The shortcut
+    // is refused before it runs, and the key goes on to the list.
+    const bool bListKey = (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) &&
+                          !(static_cast<QKeyEvent*>(pEvent)->modifiers() &
+                            (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                          IsListOfAToolWindow(QApplication::focusWidget(), this);
+    if (bListKey && type == QEvent::ShortcutOverride) {
+        // Accepted and passed on: the open list itself takes Return at this stage.
+        pEvent->accept();
+        return QMainWindow::eventFilter(pWatched, pEvent);
+    }
     // The key reaches the filter first on its way to the window that holds the focus, so the focus widget is
     // asked too: Return typed into a spin box of a tool window completes the number and never selects a bar.
-    if (type == QEvent::KeyPress && !QApplication::activeModalWidget() && !IsTextEntry(pWatched) &&
+    if (type == QEvent::KeyPress && !bListKey && !QApplication::activeModalWidget() && !IsTextEntry(pWatched) &&
         !IsTextEntry(QApplication::focusWidget())) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
         const QKeySequence sequence = KeySequenceOf(pKey);

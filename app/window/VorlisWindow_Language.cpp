@@ -1,5 +1,6 @@
 #include "app/window/VorlisWindow.h"
 
+#include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/prefs/CDlgPreferences.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
@@ -77,6 +78,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
         m_pPlaybackDialog->Retranslate();
     if (m_pPropertiesWindow)
         m_pPropertiesWindow->Retranslate();
+    if (m_pMixer)
+        m_pMixer->Retranslate();
     if (auto* pPreferences = qobject_cast<CDlgPreferences*>(m_pPreferences.data()))
         pPreferences->Retranslate();
     UpdateWindowTitle();

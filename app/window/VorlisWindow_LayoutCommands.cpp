@@ -20,6 +20,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/strings/CMStringList.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -44,10 +45,18 @@ template <typename Dialog> static void RunBarDialog(VorlisWindow* pWindow)
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
     if (!pScore)
         return;
+    // Some dialogs close with OK after changing nothing (bar numbers hidden, no current bar): only a new
+    // undo step counts as a change of the project.
+    CScActionManager* pActions = pScore->GetActionManager();
+    const int nStepsBefore = pActions->GetActionCount();
+    const int nPositionBefore = pActions->GetPosition();
+    const CScAction* pLastBefore = pActions->GetLastAction();
     Dialog dialog(pWindow, pScore);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    VorlisWindow::setChanged();
+    if (pActions->GetActionCount() != nStepsBefore || pActions->GetPosition() != nPositionBefore ||
+        (pActions->GetLastAction() && pActions->GetLastAction() != pLastBefore))
+        VorlisWindow::setChanged();
     if (CScoreView* pView = pFrame->GetScoreView()) {
         pView->ReArrangePages();
         pView->RefreshScoreViews(true);
@@ -317,7 +326,7 @@ void VorlisWindow::on_actionChange_Instrument_triggered()
         return;
     // The mixer names its strips after the parts and shows their sounds.
     if (m_pMixer)
-        m_pMixer->Refill();
+        m_pMixer->FillTracks();
     if (pFrame)
         pFrame->update();
 }

@@ -1,5 +1,7 @@
 #include "app/window/VorlisWindow.h"
 
+#include "dialogs/mixer/CDlgMixer.h"
+
 #include "app/widgets/CFilesList.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
@@ -40,6 +42,9 @@ void VorlisWindow::cmd_ScoreStop()
 
 void VorlisWindow::cmd_playStopScore()
 {
+    // Space typed into a part name of the mixer is a blank, not a play command.
+    if (m_pMixer && m_pMixer->IsPartNameEditing())
+        return;
     if (m_ui.actionPlay->isEnabled())
         cmd_ScorePlay();
     else if (m_ui.actionStop->isEnabled())

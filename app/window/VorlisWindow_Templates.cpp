@@ -7,6 +7,7 @@
 #include "app/widgets/CFilesListItem.h"
 #include "dialogs/bars/CDlgChangeKey.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/root/CScScore.h"
@@ -98,6 +99,14 @@ void VorlisWindow::OnCmd_actionChange_Key(bool bBottomLeft)
         if (CScoreView* pView = pFrame->GetScoreView())
             pView->RefreshScoreViews(true);
         VorlisWindow::setChanged();
+    });
+    // The dialog works on the score it was opened for: it closes when that document closes or another
+    // score takes the editor.
+    if (CScoreDoc* pDoc = pFrame->GetScoreDoc())
+        connect(pDoc, &QObject::destroyed, pDialog, &QDialog::reject);
+    connect(pFrame, &CFrameView::scoreChanged, pDialog, [pDialog, pScore](CScScore* pNew) {
+        if (pNew != pScore)
+            pDialog->reject();
     });
     pDialog->show();
 }

@@ -23,6 +23,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
@@ -184,7 +185,7 @@ void VorlisWindow::cmd_Mixer()
     WriteSetting("ShowMixerDialog", 1);
     m_ui.actionMixer_4->setChecked(true);
     if (m_pMixer) {
-        m_pMixer->Refill();
+        m_pMixer->FillTracks();
         m_pMixer->show();
         return;
     }
@@ -228,7 +229,7 @@ void VorlisWindow::onMixerScreenFinished(int nRes)
 void VorlisWindow::UpdateMixerDialog()
 {
     if (m_pMixer)
-        m_pMixer->Refill();
+        m_pMixer->FillTracks();
 }
 
 // ---- Playback panel -----------------------------------------------------------------------------------------
@@ -404,8 +405,19 @@ void VorlisWindow::OnCmd_actionChangeTimeSign()
         m_pChangeTimeDialog->activateWindow();
         return;
     }
-    CDlgChangeTime* pDialog = ApplicationMode::IsNotationLayout() ? new CDlgChangeTime(this, pScore, pBar)
-                                                                  : new CDlgOcrTimeSign(this, pScore, pBar);
+    auto* pTimeSign = qobject_cast<CScTimeSignMsg*>(pBar->GetTimeSign());
+    if (!pTimeSign)
+        return;
+    QDialog* pDialog = nullptr;
+    if (ApplicationMode::IsNotationLayout()) {
+        auto* pChange = new CDlgChangeTime(this, pFrame);
+        pChange->SetTimeSign(pTimeSign);
+        pDialog = pChange;
+    } else {
+        auto* pOcr = new CDlgOcrTimeSign(this, pFrame);
+        pOcr->SetTimeSign(pTimeSign);
+        pDialog = pOcr;
+    }
     m_pChangeTimeDialog = pDialog;
     pDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(pDialog, &QDialog::accepted, this, [pFrame] {

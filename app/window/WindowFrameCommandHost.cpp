@@ -74,7 +74,12 @@ bool WindowFrameCommandHost::RunScoreDialog(ScoreDialog dialog, CScScore* score)
         return false;
     CDlgInsertPage insert(m_parent());
     insert.Init(score);
-    return insert.exec() == QDialog::Accepted;
+    if (insert.exec() != QDialog::Accepted)
+        return false;
+    m_markChanged();
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->ArrangePages();
+    return true;
 }
 
 void WindowFrameCommandHost::SelectPageImage(int id)

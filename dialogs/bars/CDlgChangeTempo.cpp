@@ -1,5 +1,7 @@
 #include "dialogs/bars/CDlgChangeTempo.h"
 
+#include "dialogs/bars/CDlgDetermineTempo.h"
+
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -62,6 +65,10 @@ CDlgChangeTempo::CDlgChangeTempo(QWidget* parent, CScScore* score) : QDialog(par
     noteRow->addWidget(new QLabel(tr("Basic Note:"), this));
     noteRow->addWidget(comboBox);
     noteRow->addStretch();
+    auto* measure = new QPushButton(tr("Measure Tempo..."), this);
+    measure->setObjectName(QStringLiteral("pushButton"));
+    noteRow->addWidget(measure);
+    connect(measure, &QPushButton::pressed, this, &CDlgChangeTempo::OnCmd_MeasureTempo);
 
     auto* tempoBox = new QGroupBox(tr("Tempo"), this);
     auto* tempoGroup = new QButtonGroup(this);
@@ -152,17 +159,35 @@ void CDlgChangeTempo::OnNoteValue(int index)
 {
     if (index < 0)
         return;
-    // The same speed counted in the new note value; the from and to boxes take it too.
-    const int tempo = std::clamp(spinBox_Tempo->value() * kNoteLengths[m_nNoteType] / kNoteLengths[index],
-                                 kSlowestTempo, kFastestTempo);
+    // The same speed counted in the new note value. A ramp's ends are converted each on its own: the single
+    // value must not overwrite the from and to the user set.
+    const int from = m_nNoteType;
+    auto convert = [from, index](int tempo) {
+        return std::clamp(tempo * kNoteLengths[from] / kNoteLengths[index], kSlowestTempo, kFastestTempo);
+    };
     m_nNoteType = index;
-    for (QSpinBox* spin : {spinBox_TempoFrom, spinBox_TempoTo, spinBox_Tempo})
-        spin->setValue(tempo);
+    const int tempo = convert(spinBox_Tempo->value());
+    if (radioButton_AllValuesFromTo->isChecked()) {
+        spinBox_TempoFrom->setValue(convert(spinBox_TempoFrom->value()));
+        spinBox_TempoTo->setValue(convert(spinBox_TempoTo->value()));
+    } else {
+        spinBox_TempoFrom->setValue(tempo);
+        spinBox_TempoTo->setValue(tempo);
+    }
+    spinBox_Tempo->setValue(tempo);
+}
+
+void CDlgChangeTempo::OnCmd_MeasureTempo()
+{
+    // A measuring aid: the user copies what it shows.
+    CDlgDetermineTempo measure(this);
+    measure.exec();
 }
 
 void CDlgChangeTempo::accept()
 {
-    if (!m_pScore || m_pScore->GetBarCount() < 1) {
+    // The dialog's values start from the current bar; without one they are not the user's.
+    if (!m_pScore || m_pScore->GetBarCount() < 1 || !m_pScore->GetCurrentBar(false)) {
         QDialog::accept();
         return;
     }

@@ -24,6 +24,8 @@ private:
     // Each radio button enables the boxes that belong to it.
     void UpdateEnabled();
     void OnNoteValue(int index);
+    // Opens "Measure Tempo".
+    void OnCmd_MeasureTempo();
 
     CScScore* m_pScore;
     // Quarter notes until a tempo mark says otherwise: the default tempo counts them.

@@ -3,11 +3,13 @@
 #include <QDialog>
 
 class CScScore;
+class QRadioButton;
 class QSpinBox;
 
-// "Delete Bars": the bars from one number to another (both counted from 1, both included) go from every
-// staff as one undo step. Every bar of the score is refused with "You cannot delete all bars!" and the dialog
-// stays open.
+// "Delete Bars": a run of bar columns goes from every staff as one undo step, chosen as a range of positions
+// (counted from 1, both included, either order), a number of bars from the caret's bar, or everything from the
+// caret's bar to the end. Every bar of the score is refused with "You cannot delete all bars!"; OK closes the
+// dialog only when bars went.
 class CDlgDeleteBars : public QDialog
 {
     Q_OBJECT
@@ -15,10 +17,25 @@ class CDlgDeleteBars : public QDialog
 public:
     CDlgDeleteBars(QWidget* parent, CScScore* score);
 
-    void accept() override;
+    // Deletes count columns from the 0-based start, or tells that all bars would go.
+    void DeleteBars(int start, int count);
+
+public slots:
+    void On_PushButtonOK();
+    void On_PushButtonCancel();
+    void On_ClickedRadioButtonFrom();
+    void On_ClickedRadioButtonFromCurrentBar();
+    void On_ClickedRadioButtonFromCurrentToLastBar();
 
 private:
+    void InitControls();
+    void SetEnabledBoxes(bool range, bool count);
+
     CScScore* m_pScore;
-    QSpinBox* spinBox_From = nullptr;
-    QSpinBox* spinBox_To = nullptr;
+    QRadioButton* radioButtonFrom = nullptr;
+    QSpinBox* spinBoxFirstBar = nullptr;
+    QSpinBox* spinBoxLastBar = nullptr;
+    QRadioButton* radioButtonFromCurrentBar = nullptr;
+    QSpinBox* spinBoxBarsCount = nullptr;
+    QRadioButton* radioButtonFromCurrentToLastBar = nullptr;
 };

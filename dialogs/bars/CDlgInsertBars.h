@@ -3,30 +3,35 @@
 #include <QDialog>
 
 class CScScore;
-class QComboBox;
+class QButtonGroup;
+class QRadioButton;
 class QSpinBox;
 
-// "Insert Bars": a number of empty bars into every staff of the score, before or after the caret's bar, at
-// the start or at the end, as one undo step. Accepting it does the insertion.
+// "Insert Bars": 1 to 200 empty bars into every staff of the score, before or after the caret's bar, before
+// the first bar or after the last, as one undo step. OK closes the dialog only when bars went in.
 class CDlgInsertBars : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Where the bars go, in the order of the place box.
-    enum Place
-    {
-        kBeforeCaretBar = 0,
-        kAfterCaretBar = 1,
-        kAtStart = 2,
-        kAtEnd = 3,
-    };
     CDlgInsertBars(QWidget* parent, CScScore* score);
 
-    void accept() override;
+    // Inserts count bar columns at the 0-based position (appended at or past the end); nothing without a
+    // score or a part list.
+    void InsertBars(int position, int count);
+
+public slots:
+    void onCmdOK();
+    void onCmdCancel();
 
 private:
+    void InitControls();
+
     CScScore* m_pScore;
-    QSpinBox* spinBox_Count = nullptr;
-    QComboBox* comboBox_Place = nullptr;
+    QSpinBox* spinBoxBars = nullptr;
+    QRadioButton* radioButtonBefore = nullptr;
+    QRadioButton* radioButtonAfter = nullptr;
+    QRadioButton* radioButtonBeforeFirst = nullptr;
+    QRadioButton* radioButtonAfterLast = nullptr;
+    QButtonGroup* buttonGroupPosition = nullptr;
 };

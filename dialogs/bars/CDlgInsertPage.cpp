@@ -56,6 +56,8 @@ CDlgInsertPage::CDlgInsertPage(QWidget* parent) : QDialog(parent)
     grid->addWidget(buttonBox, 3, 0, 1, 4);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &CDlgInsertPage::OnCmd_InsertClicked);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(QSize(347, 211)));
 }
 
 void CDlgInsertPage::Init(CScScore* score)
@@ -66,10 +68,13 @@ void CDlgInsertPage::Init(CScScore* score)
     CScPage* page = score->GetCurrentPage(false);
     if (page && page->GetSystemCount() == 0)
         checkBox_Blank->setChecked(true);
-    // A score already at the limit still offers one page: the range never falls below its minimum.
-    const int maximum = std::max(1, kMaxPages - score->GetPageCount());
-    spinBox_Pages->setMaximum(maximum);
-    label_2->setText(QStringLiteral("( 1 ~ %1 )").arg(maximum));
+    const int maximum = kMaxPages - score->GetPageCount();
+    label_2->setText(QStringLiteral("( 1 ~ %1 )").arg(std::max(maximum, 0)));
+    // A score at the limit takes no page: the count stays at its minimum and Insert cannot be pressed.
+    spinBox_Pages->setMaximum(std::max(maximum, 1));
+    const bool room = maximum >= 1;
+    spinBox_Pages->setEnabled(room);
+    buttonBox->button(QDialogButtonBox::Ok)->setEnabled(room);
 }
 
 void CDlgInsertPage::OnCmd_InsertClicked()
@@ -79,18 +84,21 @@ void CDlgInsertPage::OnCmd_InsertClicked()
         return;
     }
     CScPage* page = m_pScore->GetCurrentPage(false);
-    // At the limit nothing is inserted, whatever the box offers.
-    if (page && m_pScore->GetPageCount() < kMaxPages) {
-        ScPageInsertRecord record;
-        record.nIndex = page->GetPageNo() + (radioButton_After->isChecked() ? 1 : 0);
-        record.nCount = std::min(spinBox_Pages->value(), kMaxPages - m_pScore->GetPageCount());
-        record.pModel = checkBox_Blank->isChecked() ? page : nullptr;
-        CMString name = LoadTableString(4, record.pModel ? kNameInsertBlankPages : kNameInsertPagesWithBars);
-        const bool opened = CScActionProcess::StartProcess(MakeActionCode("PagI"), m_pScore, &name, true);
-        m_pScore->CompleteAction(MakeActionCode("PagI"), &record);
-        if (opened)
-            CScActionProcess::EndProcess(true, m_pScore, &record, true);
+    const int room = kMaxPages - m_pScore->GetPageCount();
+    // Without a page to insert beside, or at the limit, nothing happens and nothing counts as changed.
+    if (!page || room < 1) {
+        reject();
+        return;
     }
+    ScPageInsertRecord record;
+    record.nIndex = page->GetPageNo() + (radioButton_After->isChecked() ? 1 : 0);
+    record.nCount = std::min(spinBox_Pages->value(), room);
+    record.pModel = checkBox_Blank->isChecked() ? page : nullptr;
+    CMString name = LoadTableString(4, record.pModel ? kNameInsertBlankPages : kNameInsertPagesWithBars);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("PagI"), m_pScore, &name, true);
+    m_pScore->CompleteAction(MakeActionCode("PagI"), &record);
+    if (opened)
+        CScActionProcess::EndProcess(true, m_pScore, &record, true);
     m_pScore->Invalidate();
     accept();
 }

@@ -76,10 +76,11 @@ CDlgShowBarNumber::CDlgShowBarNumber(QWidget* parent, CScScore* score) : QDialog
         checkBox_Frame->setChecked(true);
         comboBox->setCurrentIndex(view->GetViewByte() - 1);
     }
-    // Numbers that are hidden open as "once per system", which confirming then stores.
-    if (view->IsViewFlag0() && !view->IsViewFlag4()) {
+    // The dialog opens on the stored mode, hidden numbers included, so that OK alone keeps it.
+    spinBox_Bars->setValue(view->GetViewValue());
+    if (!view->IsViewFlag4()) {
         radioButton_OneForEvery->setChecked(true);
-        spinBox_Bars->setValue(view->GetViewValue());
+        spinBox_Bars->setEnabled(true);
     }
 }
 

@@ -63,21 +63,39 @@ void CDlgChangeInstrument::ApplyChoice()
     auto* score = part ? qobject_cast<CScScore*>(part->GetSuperObjectOfKind(ScKind::kScore)) : nullptr;
     if (!part || row < 0 || row >= static_cast<int>(rows.size()))
         return;
+    CMString name = tr("Change Instrument");
+    const bool opened = CScActionProcess::StartProcess(kActionChangeInstrument, score, &name, true);
+    ApplyRow(part, m_pStaff, rows[static_cast<size_t>(row)]);
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+}
+
+bool CDlgChangeInstrument::ApplyInstrument(CScPart* part, const QString& name)
+{
+    InitInstrumentCatalogue();
+    const CDefaultInstrument_Info* row = FindDefaultInstrument(CMString(name));
+    CScStaff* first = part ? part->GetStaffAt(0) : nullptr;
+    if (!row || !first)
+        return false;
+    ApplyRow(part, first, *row);
+    return true;
+}
+
+void CDlgChangeInstrument::ApplyRow(CScPart* part, CScStaff* source, const CDefaultInstrument_Info& row)
+{
     CInstrumentSetting setting;
-    setting.SetCatalogueRow(rows[static_cast<size_t>(row)]);
+    setting.SetCatalogueRow(row);
     // A kit row on a part without a kit of its own keeps the part's percussion map; the catalogue has none.
-    setting.m_PercInfoList.CopyFrom(m_pStaff->GetPercInfoList());
-    setting.m_nVolume = m_pStaff->GetVolume();
-    setting.m_nPan = m_pStaff->GetPan();
+    setting.m_PercInfoList.CopyFrom(source->GetPercInfoList());
+    setting.m_nVolume = source->GetVolume();
+    setting.m_nPan = source->GetPan();
     // A pitched row whose sound the dictionaries lack keeps the part's sound rather than turning it into a kit.
     if (setting.m_nStaffType == 0 && setting.m_nProgram < 0)
         setting.m_nProgram = part->GetProgramNo();
-    CMString name = tr("Change Instrument");
-    const bool opened = CScActionProcess::StartProcess(kActionChangeInstrument, score, &name, true);
     setting.ApplyToPart(part);
     for (int s = 0; s < part->GetStaffCount(); ++s)
         setting.ApplyToStaff(part->GetStaffAt(s));
     part->ApplyInstrumentName(setting.m_strName, false);
-    if (opened)
-        CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    // The mixer's instrument menu and the next change of instrument find the part's row by this name.
+    part->SetInstrumentName(setting.m_strName);
 }

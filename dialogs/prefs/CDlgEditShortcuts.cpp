@@ -60,8 +60,8 @@ CDlgEditShortcuts::CDlgEditShortcuts(QList<QAction*>* pActions, CShortcutStore* 
     pLayout->addWidget(m_pTable, 0, 0, 1, 2);
     auto* pReset = new QPushButton(tr("Reset to Defaults"), this);
     pReset->setObjectName(QStringLiteral("pushButton_Reset"));
-    pReset->setMinimumSize(120, 25);
-    pReset->setMaximumWidth(120);
+    // At least the form's 120 pixels, wider when the text needs it (the form's fixed width cuts it off here).
+    pReset->setMinimumSize(qMax(120, pReset->sizeHint().width()), 25);
     pReset->setAutoDefault(false);
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pButtons->setObjectName(QStringLiteral("buttonBox"));

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "foundation/ui/CMUserInterface.h"
+
 #include <QDialog>
 
+class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 
-// Asks for a size in percent: one number input, showing the size the selection has now. The input takes whole
-// numbers from 1 to 999 only, so an accepted dialog always gives a usable size.
-class CDlgZoom : public QDialog
+// Asks for a zoom rate in percent, 10 to 400, for the free entry of a zoom list. The caller puts its current
+// rate in, runs the dialog and reads the rate when it was accepted. The input refuses what can never become a
+// rate of the range (letters, a sign, a fourth digit), but lets a short number outside the range stand and
+// OK accepts it: the caller tests the range.
+class CDlgZoom : public QDialog, public CMUserInterface
 {
     Q_OBJECT
 
@@ -15,11 +21,14 @@ public:
 
     void SetZoomText(const QString& text);
     QString GetZoomText() const;
-    // The typed number; 0 when the input holds none.
+    // The rate typed, truncated to a whole number; 0 when the input holds no number.
     int GetZoomValue() const;
 
-    QLineEdit* GetInput() const { return m_pInput; }
+    QLineEdit* GetInput() const { return lineEdit; }
 
 private:
-    QLineEdit* m_pInput;
+    QLabel* label = nullptr;
+    QLineEdit* lineEdit = nullptr;
+    QLabel* label_2 = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "dialogs/prefs/CDlgZoom.h"
 #include "dialogs/properties/PropertyPageProtocol.h"
+#include "dialogs/symbols/CTextFloatWindow.h"
 #include "editor/CScoreView.h"
 #include "editor/texts/CMTextEdit.h"
 #include "foundation/ui/InteractionHelpers.h"
@@ -54,18 +55,11 @@ CScObject* FirstSubject(CScScore* pScore)
     return pSelect->GetFirstSelectedSubject();
 }
 
-// The open in-place text editor of the score (text, lyric or expression); null without one.
+// The open in-place text editor of the score (text, lyric or expression); null without one. The text tool
+// strip asks the same question, so both take the same editor.
 CMTextEdit* OpenTextEditor(CScScore* pScore)
 {
-    CScEdit* pEdit = pScore ? pScore->GetEdit() : nullptr;
-    if (!pEdit)
-        return nullptr;
-    for (ScInPlaceEditor* pEditor :
-         {pEdit->GetTextEdit(), pEdit->GetLyricEdit(), pEdit->GetExpressionEdit()}) {
-        if (auto* pText = dynamic_cast<CMTextEdit*>(pEditor))
-            return pText;
-    }
-    return nullptr;
+    return CTextFloatWindow::GetOpenTextEdit(pScore);
 }
 
 } // namespace
@@ -435,9 +429,13 @@ bool CProperty_CommonView::AskZoomRate(int* pRate)
 {
     CDlgZoom dialog;
     dialog.SetZoomText(QString::number(*pRate));
-    if (dialog.exec() != QDialog::Accepted || dialog.GetZoomValue() <= 0)
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    *pRate = dialog.GetZoomValue();
+    // The dialog lets a short number outside its range stand; such a rate is not applied.
+    const int nRate = dialog.GetZoomValue();
+    if (nRate < 10 || nRate > 400)
+        return false;
+    *pRate = nRate;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/properties/CProperty_TieSlurView.h"
 
+#include "dialogs/properties/PropertyPageItems.h"
 #include "dialogs/properties/PropertyPageProtocol.h"
 #include "score/connectors/CScBaseTieSlur.h"
 #include "score/core/KindCode.h"
@@ -17,9 +18,8 @@ constexpr int kDefaultThickItem = 9;
 constexpr int kThickItemCount = 10;
 constexpr int kCtlCountItems = 8;
 
-const char* const kKindIcons[] = {
-    ":/Image/Resources/images/tie_line_no_dots.png", ":/Image/Resources/images/tie_line_dots.png",
-    ":/Image/Resources/images/tie_line_left_dots.png", ":/Image/Resources/images/tie_line_right_dots.png"};
+const char* const kKindIcons[] = {"tie_line_no_dots.png", "tie_line_dots.png", "tie_line_left_dots.png",
+                                  "tie_line_right_dots.png"};
 
 bool IsPartlyDashed(unsigned char nLineKind)
 {
@@ -106,8 +106,10 @@ CProperty_TieSlurView::CProperty_TieSlurView(QWidget* pParent) : QFrame(pParent)
 
     SetOwner(this);
     installEventFilter(this);
+    // Pictures where the resources have them, else names, so that the items can be told apart.
+    const QString kindNames[] = {tr("Solid"), tr("Dashed"), tr("Dashed left"), tr("Dashed right")};
     for (int i = 0; i < 4; ++i)
-        ui.comboBox_TisSlurAttr_Kind->insertItem(i, QIcon(QLatin1String(kKindIcons[i])), QString());
+        PropertyPage::InsertPictureItem(ui.comboBox_TisSlurAttr_Kind, i, kKindIcons[i], kindNames[i]);
     m_pLink = new PropertyPage::CRefillLink(this, [this] { OnCmd_Update(); });
 }
 

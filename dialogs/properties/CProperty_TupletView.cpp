@@ -1,5 +1,6 @@
 #include "dialogs/properties/CProperty_TupletView.h"
 
+#include "dialogs/properties/PropertyPageItems.h"
 #include "dialogs/properties/PropertyPageProtocol.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
@@ -130,14 +131,20 @@ CProperty_TupletView::CProperty_TupletView(QWidget* pParent) : QFrame(pParent)
 
     SetOwner(this);
     BlockSignals(true);
+    // Pictures where the resources have them, else names, so that the items can be told apart.
+    const char* const braceFiles[kBraceItems] = {"51812_0.PNG", "51812_1.PNG", "51812_2.PNG", "51812_3.PNG",
+                                                 "51812_4.PNG"};
+    const QString braceNames[kBraceItems] = {tr("Square bracket"), tr("Curved bracket"),
+                                             tr("Square bracket, number inside"),
+                                             tr("Curved bracket, number inside"), tr("Number only")};
     ui.comboBox_BraceDispType->clear();
     for (int i = 0; i < kBraceItems; ++i)
-        ui.comboBox_BraceDispType->insertItem(
-            i, QIcon(QStringLiteral(":/Image/Resources/images/51812_%1.PNG").arg(i)), QString());
+        PropertyPage::InsertPictureItem(ui.comboBox_BraceDispType, i, braceFiles[i], braceNames[i]);
+    const char* const numberFiles[kNumberItems] = {"51813_0.PNG", "51813_1.PNG", "51813_2.PNG"};
+    const QString numberNames[kNumberItems] = {tr("Number"), tr("Number under an arc"), tr("Number over an arc")};
     ui.comboBox_NumDispType->clear();
     for (int i = 0; i < kNumberItems; ++i)
-        ui.comboBox_NumDispType->insertItem(
-            i, QIcon(QStringLiteral(":/Image/Resources/images/51813_%1.PNG").arg(i)), QString());
+        PropertyPage::InsertPictureItem(ui.comboBox_NumDispType, i, numberFiles[i], numberNames[i]);
     BlockSignals(false);
     PropertyPage::FinishPageSetUp(this);
 }

@@ -21,6 +21,7 @@
 #include "dialogs/properties/CProperty_NoteView.h"
 #include "dialogs/properties/CProperty_OctaveView.h"
 #include "dialogs/properties/CProperty_PlayGraphicView.h"
+#include "dialogs/properties/CProperty_TempoView.h"
 #include "dialogs/properties/CProperty_TextView.h"
 #include "dialogs/properties/CProperty_TieSlurView.h"
 #include "dialogs/properties/CProperty_TremoloView.h"
@@ -60,7 +61,7 @@ inline QWidget* CreateCodaPage(QWidget* pParent)
 
 inline QWidget* CreateTempoPage(QWidget* pParent)
 {
-    return CreatePlaceholderPage(pParent);
+    return new CProperty_TempoView(pParent);
 }
 
 inline QWidget* CreateLongRestPage(QWidget* pParent)

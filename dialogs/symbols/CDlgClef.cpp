@@ -62,6 +62,10 @@ CDlgClef::CDlgClef(QWidget* pParent) : QDialog(pParent)
     // The program's dark theme is the main window's style sheet.
     if (QWidget* pWindow = CMAppServices::Get()->GetMainWindow())
         setStyleSheet(pWindow->styleSheet());
+    // The form's size was drawn for Segoe UI; where the font in use runs wider, the question and the answers
+    // would be cut off, so the fixed size grows to what they need.
+    ensurePolished();
+    setFixedSize(QSize(300, 140).expandedTo(pLayout->totalSizeHint()));
     connect(m_pButtonOK, &QPushButton::clicked, this, &CDlgClef::OnAccept);
     connect(m_pButtonCancel, &QPushButton::clicked, this, &CDlgClef::OnReject);
     SetDefaultAction();

@@ -1,13 +1,18 @@
 #include "dialogs/symbols/CDlgEnding.h"
 
 #include "foundation/draw/CMFont.h"
+#include "score/core/KindCode.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,17 +28,23 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
       m_pFontSize(new QSpinBox(this)), m_pBold(new QCheckBox(tr("Bold"), this)),
       m_pItalic(new QCheckBox(tr("Italic"), this)), m_pPreview(new QLabel(this))
 {
-    setWindowTitle(tr("Volta Bracket"));
+    setWindowTitle(tr("Order Mark"));
     setObjectName(QStringLiteral("CDlgEnding"));
     // Checked on OK, so that a wrong number can be shown and said.
     m_pFrom->setRange(0, 32000);
     m_pTo->setRange(0, 32000);
     m_pLineType->addItems({tr("Solid"), tr("Solid, open end"), tr("Dashed"), tr("Dashed, open end"),
                            tr("Solid, first and last bar"), tr("Dashed, first and last bar")});
-    auto* passes = new QHBoxLayout;
+    static const char* const kBracketTexts[8] = {
+        QT_TR_NOOP("1st\nBracket"), QT_TR_NOOP("2nd\nBracket"), QT_TR_NOOP("3rd\nBracket"),
+        QT_TR_NOOP("4th\nBracket"), QT_TR_NOOP("5th\nBracket"), QT_TR_NOOP("6th\nBracket"),
+        QT_TR_NOOP("7th\nBracket"), QT_TR_NOOP("8th\nBracket")};
+    // Two rows of four, as the passes are counted.
+    auto* passes = new QGridLayout;
     for (int pass = 0; pass < 8; ++pass) {
-        m_aPasses[pass] = new QCheckBox(QString::number(pass + 1), this);
-        passes->addWidget(m_aPasses[pass]);
+        m_aPasses[pass] = new QCheckBox(tr(kBracketTexts[pass]), this);
+        m_aPasses[pass]->setObjectName(QStringLiteral("checkBox_Bracket%1").arg(pass + 1));
+        passes->addWidget(m_aPasses[pass], pass / 4, pass % 4);
         connect(m_aPasses[pass], &QCheckBox::toggled, this, &CDlgEnding::OnPassesChanged);
     }
     auto* form = new QFormLayout(this);
@@ -60,10 +71,11 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     connect(m_pFontSize, qOverload<int>(&QSpinBox::valueChanged), this, &CDlgEnding::UpdatePreview);
     connect(m_pBold, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
     connect(m_pItalic, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgEnding::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgEnding::reject);
+    m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_pButtons->setObjectName(QStringLiteral("buttonBox"));
+    form->addRow(m_pButtons);
+    connect(m_pButtons, &QDialogButtonBox::accepted, this, &CDlgEnding::accept);
+    connect(m_pButtons, &QDialogButtonBox::rejected, this, &CDlgEnding::reject);
 }
 
 void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
@@ -82,7 +94,6 @@ void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
         m_aPasses[pass]->setChecked((mask & (1 << pass)) != 0);
         m_aPasses[pass]->setEnabled(!existing);
     }
-    m_nShownMask = mask;
     m_pLabel->setText(working ? QString(working->GetLabel()) : QString());
     m_pLineType->setCurrentIndex(working ? std::clamp<int>(working->GetLineType(), 0, 5) : 0);
     if (working) {
@@ -102,7 +113,18 @@ void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
         m_pItalic->setChecked(italic);
         m_bUnderline = underline;
     }
+    EnableTextControls();
     UpdatePreview();
+}
+
+void CDlgEnding::EnableTextControls()
+{
+    // A bracket played in no pass cannot be stored: nothing to label, nothing to confirm.
+    const bool any = GetPassMask() != 0;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_pLabel, m_pFontFamily, m_pFontSize, m_pBold,
+                                                             m_pItalic, m_pPreview})
+        control->setEnabled(any);
+    m_pButtons->button(QDialogButtonBox::Ok)->setEnabled(any);
 }
 
 void CDlgEnding::UpdatePreview()
@@ -116,6 +138,13 @@ void CDlgEnding::UpdatePreview()
     m_pPreview->setText(m_pLabel->text());
 }
 
+bool CDlgEnding::StaffHasBar(int index) const
+{
+    auto* bar = m_pWorking ? qobject_cast<CScBar*>(m_pWorking->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
+    CScStaff* staff = bar ? bar->GetStaff() : nullptr;
+    return staff && staff->GetBarAt(index);
+}
+
 int CDlgEnding::GetPassMask() const
 {
     int mask = 0;
@@ -126,16 +155,16 @@ int CDlgEnding::GetPassMask() const
 
 void CDlgEnding::OnPassesChanged()
 {
-    // A label still naming the passes as they were follows them; a typed one stays.
-    const int mask = GetPassMask();
-    if (m_pLabel->text() == QString(CScEndingMsg::MakeDefaultLabel(m_nShownMask)))
-        m_pLabel->setText(CScEndingMsg::MakeDefaultLabel(mask));
-    m_nShownMask = mask;
+    // The passes name themselves: a typed label lasts until the next change of the passes.
+    m_pLabel->setText(CScEndingMsg::MakeDefaultLabel(GetPassMask()));
+    EnableTextControls();
 }
 
 void CDlgEnding::accept()
 {
     m_refusal.clear();
+    if (GetPassMask() == 0)
+        return;
     int from = m_pFrom->value();
     int to = m_pTo->value();
     if (!m_bExisting) {
@@ -145,6 +174,9 @@ void CDlgEnding::accept()
                 break;
             }
         }
+        // The new bracket hangs in its first bar of its own staff; a staff without that bar cannot take it.
+        if (m_refusal.isEmpty() && !StaffHasBar(std::min(from, to) - 1))
+            m_refusal = tr("Bar %1 is not in this staff: the bracket cannot start there.").arg(std::min(from, to));
     }
     if (!m_refusal.isEmpty()) {
         QMessageBox::information(this, windowTitle(), m_refusal);

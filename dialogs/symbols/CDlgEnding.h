@@ -5,6 +5,7 @@
 class CScEndingMsg;
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
 class QFontComboBox;
 class QLabel;
 class QLineEdit;
@@ -12,9 +13,10 @@ class QSpinBox;
 
 // The volta dialog: the bars a bracket covers ("From", "To", from 1), the passes of the repeat they are played
 // in, the label, the line type and the label's font (family, size in points, bold, italic), with a preview of
-// the label in that font. A new bracket's label follows the passes until it is typed over. For an
+// the label in that font. Each change of the passes names them in the label ("1. 2. "), over what was typed;
+// with no pass ticked the label, font, preview and OK are off. For an
 // existing bracket the bars and the passes are shown but cannot be changed. OK wants both bar numbers inside
-// the score, puts them in order and writes label, line type and, for a new bracket, the passes into the working
+// the score and the first one in the bracket's staff, puts them in order and writes label, line type and, for a new bracket, the passes into the working
 // bracket.
 class CDlgEnding : public QDialog
 {
@@ -41,6 +43,7 @@ public:
     QCheckBox* GetBoldBox() const { return m_pBold; }
     QCheckBox* GetItalicBox() const { return m_pItalic; }
     QLabel* GetPreview() const { return m_pPreview; }
+    QDialogButtonBox* GetButtonBox() const { return m_pButtons; }
     // Why OK was refused, empty when it was not.
     QString GetRefusal() const { return m_refusal; }
 
@@ -48,6 +51,10 @@ public:
 
 private:
     void OnPassesChanged();
+    // Label, font, preview and OK only while some pass is ticked.
+    void EnableTextControls();
+    // The working bracket's staff has a bar of that index (from 0).
+    bool StaffHasBar(int index) const;
     // The label as the chosen font shows it.
     void UpdatePreview();
 
@@ -56,7 +63,6 @@ private:
     int m_nBarCount;
     int m_nFrom = 0;
     int m_nTo = 0;
-    int m_nShownMask = 0;
     // Kept as the bracket has it: the dialog offers no control for it.
     bool m_bUnderline = false;
     // The bracket's family and the one the family box shows for it: a family the system maps to another
@@ -74,4 +80,5 @@ private:
     QCheckBox* m_pBold;
     QCheckBox* m_pItalic;
     QLabel* m_pPreview;
+    QDialogButtonBox* m_pButtons = nullptr;
 };

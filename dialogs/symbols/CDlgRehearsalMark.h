@@ -4,15 +4,25 @@
 #include <QPointer>
 
 class CScRehearsalMark;
+class CScScore;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSlider;
 class QSpinBox;
 
-// The non-modal rehearsal-mark dialog: the text or the automatic sequence, the frame's shape, line weight,
-// rounding and padding. Apply changes the mark in one "ChGM" step. The dialog and the mark hold guarded
-// pointers to each other: a mark deleted while the dialog is open leaves it with nothing to change, and a
-// closed dialog is forgotten by its mark.
+// The non-modal property window of one rehearsal mark: its text or the automatic sequence, and its frame
+// (shape, line weight, corner rounding, padding), with a button that gives every mark of the score the same
+// frame. There is no OK: each change goes into the mark at once as one "ChGM" undo step. While a slider is
+// dragged or the padding stepped the mark follows live without undo, and the whole drag becomes one step when
+// it ends; a drag that ends where it began records nothing. A value the user did not touch stays as the mark
+// has it, although the controls show it only to their steps (a line weight of 135 shows as position 3, which
+// stands for 130).
+//
+// The mark and the dialog hold guarded pointers to each other: either may go first. The window deletes
+// itself when closed.
 class CDlgRehearsalMark : public QDialog
 {
     Q_OBJECT
@@ -23,24 +33,85 @@ public:
 
     void SetRehearsalMark(CScRehearsalMark* mark);
     CScRehearsalMark* GetMark() const;
+    // The mark goes: the dialog has nothing left to change.
     void ForgetMark(CScRehearsalMark* mark);
-    // Writes the controls into the mark; false without a mark. The dialog is not modal: nothing else
-    // redraws the view after the change, so it says that it applied one.
-    bool Apply();
 
+    bool IsAutoSequence() const { return m_bAutoSequence; }
+    QString GetText() const { return m_strText; }
+    int GetFrameThickness() const { return m_nFrameThickness; }
+    int GetCornerRadius() const { return m_nCornerRadius; }
+    int GetFramePadding() const { return m_nFramePadding; }
+    int GetFrameShape() const { return m_nFrameShape; }
+    bool IsApplyToAll() const { return m_bApplyToAll; }
+
+    // The controls and the frame values they stand for (integer steps, as the sliders move).
+    static int ThicknessFromSlider(int position);
+    static int SliderFromThickness(int value);
+    static int RadiusFromSlider(int position);
+    static int SliderFromRadius(int value);
+    static int PaddingFromSpin(int number);
+    static int SpinFromPadding(int value);
+
+    QCheckBox* GetAutoSequenceBox() const { return m_pAutoSequence; }
     QLineEdit* GetTextEdit() const { return m_pText; }
-    QCheckBox* GetAutoBox() const { return m_pAuto; }
     QComboBox* GetShapeBox() const { return m_pShape; }
+    QSlider* GetThicknessSlider() const { return m_pThickness; }
+    QSlider* GetRadiusSlider() const { return m_pRadius; }
+    QLabel* GetRadiusLabel() const { return m_pRadiusLabel; }
+    QSpinBox* GetPaddingSpin() const { return m_pPadding; }
+    QPushButton* GetApplyToAllButton() const { return m_pApplyToAll; }
 
 signals:
+    // A change reached the score; nothing else redraws the views while this window stays open.
     void applied();
 
+private slots:
+    void on_checkBox_AutoSequence_clicked();
+    void on_lineEdit_Text_editingFinished();
+    void on_horizontalSlider_sliderPressed();
+    void on_horizontalSlider_sliderReleased();
+    void on_frameValue_valueChanged();
+    void on_spinBox_FramePadding_editingFinished();
+    void on_comboBox_FrameShape_currentIndexChanged(int index);
+    void on_pushButton_ApplyFrameToAll_clicked();
+
 private:
+    void InitControls();
+    // true: the controls into the members; false: the members into the controls.
+    void UpdateData(bool fromControls);
+    void EnableControls();
+    // Writes the members into the mark, or its frame into every mark; an undoable change records one step
+    // and only when something differs. False when nothing was written.
+    bool ApplyChanges(bool toAllMarks, bool undoable);
+    bool IsChanged(bool toAllMarks) const;
+    void SetFrameValues(CScRehearsalMark* mark, bool undoable) const;
+    void BeginPreview();
+    void EndPreview();
+    // A mark deleted (kept for undo) is let go; closeWindow closes the dialog too.
+    bool DropDeletedMark(bool closeWindow);
+
     QPointer<QObject> m_pMark;
-    QLineEdit* m_pText;
-    QCheckBox* m_pAuto;
-    QComboBox* m_pShape;
-    QSpinBox* m_pThickness;
-    QSpinBox* m_pRadius;
-    QSpinBox* m_pPadding;
+    CScScore* m_pScore = nullptr;
+    QString m_strText;
+    int m_nFrameThickness = 135;
+    int m_nCornerRadius = 100;
+    int m_nFramePadding = 100;
+    short m_nFrameShape = 0;
+    int m_nOrgFrameThickness = 135;
+    int m_nOrgCornerRadius = 100;
+    int m_nOrgFramePadding = 100;
+    short m_nOrgFrameShape = 0;
+    bool m_bUpdating = false;
+    bool m_bAutoSequence = true;
+    bool m_bApplyToAll = false;
+    bool m_bPreviewActive = false;
+
+    QCheckBox* m_pAutoSequence = nullptr;
+    QLineEdit* m_pText = nullptr;
+    QComboBox* m_pShape = nullptr;
+    QSlider* m_pThickness = nullptr;
+    QLabel* m_pRadiusLabel = nullptr;
+    QSlider* m_pRadius = nullptr;
+    QSpinBox* m_pPadding = nullptr;
+    QPushButton* m_pApplyToAll = nullptr;
 };

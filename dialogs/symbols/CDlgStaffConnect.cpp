@@ -1,5 +1,7 @@
 #include "dialogs/symbols/CDlgStaffConnect.h"
 
+#include "editor/CScoreView.h"
+
 #include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -7,11 +9,13 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
+#include "score/structure/CScOssiaSystem.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,6 +47,23 @@ CScStaff* ConnectionStaff(CScSystem* system, int position)
     return staff ? staff : systemStaff->GetStaff();
 }
 
+// A system staff's position among all system staves of its system, hidden ones included. Counted in the
+// list itself, so that an ossia system's staves have their own positions as a regular system's do.
+int PositionInSystem(CScSystem* system, CScSystemStaff* systemStaff)
+{
+    for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+        if (system->GetSystemStaffAt(i) == systemStaff)
+            return i;
+    }
+    return -1;
+}
+
+// The four kinds that take room before the staves: brace, bracket, sub-bracket, quarter-bracket.
+bool TakesRoomBeforeStaves(int type)
+{
+    return type >= 1 && type <= 4;
+}
+
 } // namespace
 
 int CDlgStaffConnect::MarkKindOfType(int type)
@@ -64,18 +85,49 @@ CDlgStaffConnect::CDlgStaffConnect(QWidget* parent, CScScore* score) : QDialog(p
     comboBox_StaffFrom->setObjectName(QStringLiteral("comboBox_StaffFrom"));
     comboBox_StaffTo = new QComboBox(this);
     comboBox_StaffTo->setObjectName(QStringLiteral("comboBox_StaffTo"));
-    grid->addWidget(new QLabel(tr("From"), this), 0, 0, Qt::AlignRight);
+    setMaximumSize(440, 325);
+    resize(346, 310);
+    grid->setObjectName(QStringLiteral("gridLayout_2"));
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    for (QComboBox* box : {comboBox_StaffFrom, comboBox_StaffTo}) {
+        box->setMinimumHeight(22);
+        box->setMaximumWidth(240);
+    }
+    auto* fromLabel = new QLabel(tr("From"), this);
+    fromLabel->setObjectName(QStringLiteral("label_2"));
+    auto* toLabel = new QLabel(tr("To"), this);
+    toLabel->setObjectName(QStringLiteral("label_3"));
+    for (QLabel* label : {fromLabel, toLabel}) {
+        label->setFixedWidth(90);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    grid->addWidget(fromLabel, 0, 0);
     grid->addWidget(comboBox_StaffFrom, 0, 1);
-    grid->addWidget(new QLabel(tr("To"), this), 1, 0, Qt::AlignRight);
+    grid->addWidget(toLabel, 1, 0);
     grid->addWidget(comboBox_StaffTo, 1, 1);
     auto* types = new QGroupBox(tr("Connection Type"), this);
-    auto* typeLayout = new QVBoxLayout(types);
+    types->setObjectName(QStringLiteral("groupBox"));
+    auto* typeGrid = new QGridLayout(types);
+    typeGrid->setSpacing(6);
+    typeGrid->setContentsMargins(11, 11, 11, 11);
+    auto* typeLayout = new QVBoxLayout;
+    typeGrid->addLayout(typeLayout, 0, 0);
+    graphicsView_Preview = new QGraphicsView(types);
+    graphicsView_Preview->setObjectName(QStringLiteral("graphicsView_Preview"));
+    graphicsView_Preview->setFixedSize(156, 120);
+    graphicsView_Preview->setLayoutDirection(Qt::LeftToRight);
+    typeGrid->addWidget(graphicsView_Preview, 0, 1);
     auto* typeGroup = new QButtonGroup(this);
     const char* const texts[kTypeCount] = {QT_TR_NOOP("Barline"),     QT_TR_NOOP("Brace"),
                                            QT_TR_NOOP("Bracket"),     QT_TR_NOOP("Sub-Bracket"),
                                            QT_TR_NOOP("Quarter-Bracket"), QT_TR_NOOP("Dotted Line")};
+    const char* const names[kTypeCount] = {"radioButton_MeasLine",    "radioButton_BowBundle",
+                                           "radioButton_CrampBundle",  "radioButton_DCrampBundle",
+                                           "radioButton_TCrampBundle", "radioButton_DottedLine"};
     for (int type = 0; type < kTypeCount; ++type) {
         auto* button = new QRadioButton(tr(texts[type]), types);
+        button->setObjectName(QString::fromLatin1(names[type]));
         typeGroup->addButton(button, type);
         typeLayout->addWidget(button);
     }
@@ -90,8 +142,11 @@ CDlgStaffConnect::CDlgStaffConnect(QWidget* parent, CScScore* score) : QDialog(p
     close->setObjectName(QStringLiteral("pushButton_Cancel"));
     for (QPushButton* button : {link, split, close}) {
         button->setAutoDefault(false);
+        button->setMinimumHeight(25);
         buttons->addWidget(button);
     }
+    split->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    close->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     close->setDefault(true);
     grid->addLayout(buttons, 3, 0, 1, 2);
     FillStaffList(comboBox_StaffFrom);
@@ -100,9 +155,19 @@ CDlgStaffConnect::CDlgStaffConnect(QWidget* parent, CScScore* score) : QDialog(p
     QMetaObject::connectSlotsByName(this);
 }
 
+CScPartList* CDlgStaffConnect::CurrentPartList() const
+{
+    if (!m_pScore)
+        return nullptr;
+    // An ossia system carries its own parts; its staves are chosen among them.
+    if (auto* ossia = qobject_cast<CScOssiaSystem*>(m_pScore->GetCurrentSystem()))
+        return ossia->GetPartList();
+    return m_pScore->GetPartList();
+}
+
 void CDlgStaffConnect::FillStaffList(QComboBox* box)
 {
-    CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;
+    CScPartList* parts = CurrentPartList();
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
         for (int s = 0; part && s < part->GetStaffCount(); ++s) {
@@ -116,7 +181,7 @@ void CDlgStaffConnect::FillStaffList(QComboBox* box)
 
 short CDlgStaffConnect::PartIdAt(int index) const
 {
-    CScPartList* parts = m_pScore && index >= 0 ? m_pScore->GetPartList() : nullptr;
+    CScPartList* parts = index >= 0 ? CurrentPartList() : nullptr;
     CScStaff* staff = parts ? parts->GetStaffAt(index) : nullptr;
     CScPart* part = staff ? staff->GetPart() : nullptr;
     return part ? part->GetPartID() : -1;
@@ -125,6 +190,9 @@ short CDlgStaffConnect::PartIdAt(int index) const
 void CDlgStaffConnect::OnCmd_ConnectType(int type)
 {
     m_nType = type;
+    graphicsView_Preview->setStyleSheet(
+        QStringLiteral("background-image:url(:/Image/Resources/images/IMG_StaffConnect%1.PNG)").arg(type + 1));
+    graphicsView_Preview->viewport()->update();
 }
 
 void CDlgStaffConnect::ApplyRange(int kind, bool connect, short firstId, short lastId)
@@ -136,8 +204,8 @@ void CDlgStaffConnect::ApplyRange(int kind, bool connect, short firstId, short l
     CScSystemStaff* last = system->FindSystemStaffByNo(lastId, true);
     if (!first || !last)
         return;
-    int a = first->GetIndexInSystem();
-    int b = last->GetIndexInSystem();
+    int a = PositionInSystem(system, first);
+    int b = PositionInSystem(system, last);
     if (a > b)
         std::swap(a, b);
     if (connect) {
@@ -183,10 +251,16 @@ void CDlgStaffConnect::Press(bool connect)
         return;
     CMString name = LoadTableString(4, connect ? kNameConnect : kNameDisconnect);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Unde"), m_pScore, &name, true);
+    const bool ossia = qobject_cast<CScOssiaSystem*>(m_pScore->GetCurrentSystem()) != nullptr;
     ApplyRange(MarkKindOfType(m_nType), connect, firstId, lastId);
+    // An ossia system stands where its staves are; only regular systems make room for braces and brackets.
+    if (TakesRoomBeforeStaves(m_nType) && !ossia)
+        m_pScore->UpdateSystemIndents();
     m_pScore->Invalidate();
     if (opened)
         CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    if (CScoreView* view = CScoreView::GetWorkingScoreView())
+        view->RefreshScoreViews(false);
 }
 
 void CDlgStaffConnect::on_pushButton_Link_clicked()

@@ -5,7 +5,9 @@
 #include <QDialog>
 
 class CScScore;
+class CScPartList;
 class QComboBox;
+class QGraphicsView;
 class QRadioButton;
 
 // "Organize Staves": how staves are joined, chosen in the current system by a first and a last staff and a
@@ -27,6 +29,7 @@ public:
     QComboBox* FromBox() const { return comboBox_StaffFrom; }
     QComboBox* ToBox() const { return comboBox_StaffTo; }
     int GetConnectType() const { return m_nType; }
+    QGraphicsView* Preview() const { return graphicsView_Preview; }
 
 public slots:
     void OnCmd_ConnectType(int type);
@@ -35,6 +38,8 @@ public slots:
     void on_pushButton_Cancel_clicked();
 
 private:
+    // The parts the lists show: the current system's own when it is an ossia system, else the score's.
+    CScPartList* CurrentPartList() const;
     void FillStaffList(QComboBox* box);
     // The part id of the staff at the list index, counted over all parts; -1 without one.
     short PartIdAt(int index) const;
@@ -45,4 +50,5 @@ private:
     int m_nType = 0;
     QComboBox* comboBox_StaffFrom = nullptr;
     QComboBox* comboBox_StaffTo = nullptr;
+    QGraphicsView* graphicsView_Preview = nullptr;
 };

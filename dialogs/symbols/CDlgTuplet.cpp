@@ -1,5 +1,7 @@
 #include "dialogs/symbols/CDlgTuplet.h"
 
+#include "dialogs/symbols/CDlgTuplet_Preview.h"
+
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScTuplet.h"
@@ -18,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +61,12 @@ CDlgTuplet::CDlgTuplet(QWidget* parent) : QDialog(parent)
     setWindowTitle(tr("Tuplet"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    auto* layout = new QVBoxLayout(this);
+    setFixedSize(500, 352);
+    auto* outer = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    outer->addLayout(columns);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout);
 
     auto* play = new QGroupBox(tr("Play"), this);
     auto* playGrid = new QGridLayout(play);
@@ -85,13 +93,32 @@ CDlgTuplet::CDlgTuplet(QWidget* parent) : QDialog(parent)
 
     groupBox_3 = new QGroupBox(this);
     auto* shown = new QGridLayout(groupBox_3);
+    // The looks are pictures only; their tool tips name them for readers that cannot see them.
     comboBox_BraceDispType = new QComboBox(groupBox_3);
-    comboBox_BraceDispType->addItems({tr("Square bracket, number above"), tr("Curved bracket, number above"),
-                                      tr("Square bracket broken by the number"),
-                                      tr("Curved bracket broken by the number"), tr("Number only")});
     comboBox_NumDispType = new QComboBox(groupBox_3);
-    comboBox_NumDispType->addItems(
-        {tr("Number"), tr("Number with an arc above"), tr("Number with an arc below")});
+    const char* const bracketLooks[] = {QT_TR_NOOP("Square bracket, number above"),
+                                        QT_TR_NOOP("Curved bracket, number above"),
+                                        QT_TR_NOOP("Square bracket broken by the number"),
+                                        QT_TR_NOOP("Curved bracket broken by the number"), QT_TR_NOOP("Number only")};
+    const char* const numberLooks[] = {QT_TR_NOOP("Number"), QT_TR_NOOP("Number with an arc above"),
+                                       QT_TR_NOOP("Number with an arc below")};
+    for (int i = 0; i < 5; ++i) {
+        comboBox_BraceDispType->addItem(
+            QIcon(QStringLiteral(":/Image/Resources/images/51812_%1_2.PNG").arg(i)), QString());
+        comboBox_BraceDispType->setItemData(i, tr(bracketLooks[i]), Qt::ToolTipRole);
+    }
+    for (int i = 0; i < 3; ++i) {
+        comboBox_NumDispType->addItem(QIcon(QStringLiteral(":/Image/Resources/images/51813_%1_2.PNG").arg(i)),
+                                      QString());
+        comboBox_NumDispType->setItemData(i, tr(numberLooks[i]), Qt::ToolTipRole);
+    }
+    for (QComboBox* box : {comboBox_BraceDispType, comboBox_NumDispType}) {
+        box->setIconSize(QSize(40, 40));
+        box->setFixedWidth(77);
+        QFont larger = box->font();
+        larger.setPointSize(10);
+        box->setFont(larger);
+    }
     checkBox_SecondNum_Visible = new QCheckBox(tr("Show second number"), groupBox_3);
     checkBox_ToNoteHead_Visible = new QCheckBox(tr("Append toward notehead"), groupBox_3);
     checkBox_UserVisible = new QCheckBox(tr("Other"), groupBox_3);
@@ -110,8 +137,19 @@ CDlgTuplet::CDlgTuplet(QWidget* parent) : QDialog(parent)
     shown->addWidget(checkBox_Apply_to_all_tuplets, 5, 0, 1, 2);
     layout->addWidget(groupBox_3);
 
+    // The preview stands at the foot of the right column over its staff picture.
+    auto* right = new QVBoxLayout;
+    right->addStretch(1);
+    widget_Preview = new CDlgTuplet_Preview(this);
+    widget_Preview->setObjectName(QStringLiteral("widget_Preview"));
+    widget_Preview->setFixedSize(203, 129);
+    widget_Preview->setStyleSheet(QStringLiteral("background-image: url(:/Image/Resources/images/51663.PNG);"));
+    right->addWidget(widget_Preview);
+    right->addStretch(1);
+    columns->addLayout(right);
+
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttonBox);
+    outer->addWidget(buttonBox);
 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &CDlgTuplet::on_pushButton_OK_clicked);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -121,6 +159,17 @@ CDlgTuplet::CDlgTuplet(QWidget* parent) : QDialog(parent)
             &CDlgTuplet::OnStandardKind);
     connect(checkBox_TupletVisible, &QCheckBox::toggled, this, &CDlgTuplet::UpdateEnabling);
     connect(checkBox_UserVisible, &QCheckBox::toggled, this, &CDlgTuplet::UpdateEnabling);
+    // Every choice shows at once in the preview.
+    for (QSpinBox* box : {spinBox_TupletValue1, spinBox_TupletValue2})
+        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &CDlgTuplet::UpdatePreviewTuplet);
+    for (QComboBox* box : {comboBox_StandardTupletType, comboBox_BraceDispType, comboBox_NumDispType})
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CDlgTuplet::UpdatePreviewTuplet);
+    for (QCheckBox* box : {checkBox_TupletVisible, checkBox_SecondNum_Visible, checkBox_ToNoteHead_Visible,
+                           checkBox_UserVisible})
+        connect(box, &QCheckBox::toggled, this, &CDlgTuplet::UpdatePreviewTuplet);
+    connect(radioButton_TupletStandard, &QRadioButton::toggled, this, &CDlgTuplet::UpdatePreviewTuplet);
+    connect(lineEdit_TupletString, &QLineEdit::textChanged, this, &CDlgTuplet::UpdatePreviewTuplet);
+    m_pPreviewTuplet = new CScTuplet(nullptr);
     radioButton_TupletStandard->setChecked(true);
     comboBox_StandardTupletType->setCurrentIndex(1);
     spinBox_TupletValue1->setValue(3);
@@ -128,6 +177,11 @@ CDlgTuplet::CDlgTuplet(QWidget* parent) : QDialog(parent)
     checkBox_TupletVisible->setChecked(true);
     comboBox_BraceDispType->setCurrentIndex(4);
     UpdateEnabling();
+}
+
+CDlgTuplet::~CDlgTuplet()
+{
+    delete m_pPreviewTuplet;
 }
 
 void CDlgTuplet::Init(CScObject* score, CScObject* tuplet)
@@ -174,6 +228,30 @@ void CDlgTuplet::Init(CScObject* score, CScObject* tuplet)
     checkBox_UserVisible->setChecked(!text.isEmpty());
     lineEdit_TupletString->setText(text);
     UpdateEnabling();
+    UpdatePreviewTuplet();
+}
+
+void CDlgTuplet::UpdatePreviewTuplet()
+{
+    if (!m_pScore || !m_pPreviewTuplet)
+        return;
+    widget_Preview->SetData(m_pScore, m_pPreviewTuplet);
+    int first = spinBox_TupletValue1->value();
+    int second = spinBox_TupletValue2->value();
+    if (radioButton_TupletStandard->isChecked())
+        StandardNumbers(comboBox_StandardTupletType->currentIndex(), &first, &second);
+    m_pPreviewTuplet->SetKindA(static_cast<unsigned char>(std::clamp(first, 1, 99)));
+    m_pPreviewTuplet->SetKindB(static_cast<unsigned char>(std::clamp(second, 1, 99)));
+    m_pPreviewTuplet->SetViewTwoNumber(checkBox_SecondNum_Visible->isChecked());
+    m_pPreviewTuplet->SetNumDispType(comboBox_NumDispType->currentIndex());
+    // The sign of the height tells the preview the side: below toward the note heads.
+    m_pPreviewTuplet->SetHeight(checkBox_ToNoteHead_Visible->isChecked() ? -1 : 1);
+    m_pPreviewTuplet->SetVisible(checkBox_TupletVisible->isChecked());
+    if (checkBox_TupletVisible->isChecked())
+        m_pPreviewTuplet->SetBraceDispType(static_cast<unsigned char>(comboBox_BraceDispType->currentIndex()));
+    m_pPreviewTuplet->SetUserText(checkBox_UserVisible->isChecked() ? CMString(lineEdit_TupletString->text())
+                                                                   : CMString());
+    widget_Preview->update();
 }
 
 void CDlgTuplet::OnKindChosen()
@@ -271,10 +349,22 @@ void CDlgTuplet::ApplyChanges()
             CScActionProcess::EndProcess(true, m_pTuplet, nullptr, true);
         m_pTuplet = nullptr;
     } else if (select && select->IsAnySelected()) {
-        const bool opened = CScActionProcess::StartProcess(MakeActionCode("CDTu"), m_pScore, &name, true);
-        m_pScore->ApplyTupletToSelection();
-        if (opened)
-            CScActionProcess::EndProcess(true, m_pScore, nullptr, true);
+        // Notes that carry tuplets keep them, changed to the choices; only notes without one get new ones.
+        // (The tuplet command's toggle, which takes carried tuplets off, is not what OK asks for.)
+        std::vector<CScObject*> carried;
+        m_pScore->CollectSelectedTuplets(&carried);
+        if (!carried.empty()) {
+            const bool opened = CScActionProcess::StartProcess(MakeActionCode("STup"), m_pScore, &name, true);
+            for (CScObject* tuplet : carried)
+                tuplet->SetAttribute(MakeActionCode("STup"), voice, nullptr);
+            if (opened)
+                CScActionProcess::EndProcess(true, m_pScore, nullptr, true);
+        } else {
+            const bool opened = CScActionProcess::StartProcess(MakeActionCode("CDTu"), m_pScore, &name, true);
+            m_pScore->ApplyTupletToSelection();
+            if (opened)
+                CScActionProcess::EndProcess(true, m_pScore, nullptr, true);
+        }
     }
     m_pScore->Invalidate();
 }

@@ -7,6 +7,7 @@
 class CScObject;
 class CScScore;
 class CScTuplet;
+class CDlgTuplet_Preview;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -18,14 +19,15 @@ class QSpinBox;
 // "Tuplet": the numbers of a tuplet (a standard kind or any pair), how its bracket and number show, a user
 // text in place of the number, and whether every tuplet of the score follows. OK always stores the choices as
 // the program's tuplet defaults, then applies them, one undo step, to every tuplet, to the one tuplet the
-// dialog was opened for, or to the selection (new tuplets over its runs, or its tuplets taken off). Cancel
-// changes nothing, not even the defaults.
+// dialog was opened for, or to the selection (new tuplets over its runs, or the tuplets its notes carry).
+// Cancel changes nothing, not even the defaults.
 class CDlgTuplet : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit CDlgTuplet(QWidget* parent);
+    ~CDlgTuplet() override;
 
     // The score, and the tuplet to edit (null: the dialog works on the selection). Fills the controls from
     // the tuplet, else from the defaults.
@@ -44,6 +46,7 @@ public:
     QCheckBox* UserTextBox() const { return checkBox_UserVisible; }
     QLineEdit* UserTextEdit() const { return lineEdit_TupletString; }
     QCheckBox* AllTupletsBox() const { return checkBox_Apply_to_all_tuplets; }
+    CDlgTuplet_Preview* Preview() const { return widget_Preview; }
 
     // The numbers of the standard kinds, by index of the kind box; false outside 0..8.
     static bool StandardNumbers(int index, int* first, int* second);
@@ -55,11 +58,15 @@ private:
     void OnKindChosen();
     void OnStandardKind(int index);
     void UpdateEnabling();
+    // The scratch tuplet takes the choices shown, and the preview draws it again.
+    void UpdatePreviewTuplet();
     void StoreDefaults();
     void ApplyChanges();
 
     CScScore* m_pScore = nullptr;
     CScTuplet* m_pTuplet = nullptr;
+    // The tuplet the preview draws: owned, in no score.
+    CScTuplet* m_pPreviewTuplet = nullptr;
     QRadioButton* radioButton_TupletStandard = nullptr;
     QComboBox* comboBox_StandardTupletType = nullptr;
     QRadioButton* radioButton_TupletNoneStandard = nullptr;
@@ -74,5 +81,6 @@ private:
     QCheckBox* checkBox_UserVisible = nullptr;
     QLineEdit* lineEdit_TupletString = nullptr;
     QCheckBox* checkBox_Apply_to_all_tuplets = nullptr;
+    CDlgTuplet_Preview* widget_Preview = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
 };

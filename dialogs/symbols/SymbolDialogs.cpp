@@ -7,6 +7,7 @@
 #include "dialogs/symbols/CDlgMetronome.h"
 #include "dialogs/symbols/CDlgRehearsalMark.h"
 #include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 
 SymbolDialogs::SymbolDialogs(std::function<QWidget*()> parent, std::function<void()> refresh)
@@ -16,9 +17,16 @@ SymbolDialogs::SymbolDialogs(std::function<QWidget*()> parent, std::function<voi
 
 bool SymbolDialogs::EditTempoMsg(CScTempoMsg* working)
 {
+    if (!working)
+        return false;
     CDlgMetronome dialog(m_parent ? m_parent() : nullptr);
+    dialog.SetTempo(working->GetPlayValue());
     dialog.SetTempoMsg(working);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetResultTempoMsg())
+        return false;
+    // The dialog edited a copy of its own; the caller takes the finished values from its working mark.
+    working->CopyData(dialog.GetResultTempoMsg());
+    return true;
 }
 
 bool SymbolDialogs::EditCodaMsg(CScCodaMsg* working, int barCount)

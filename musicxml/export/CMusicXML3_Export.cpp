@@ -12,7 +12,9 @@
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
@@ -36,6 +38,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -104,6 +107,16 @@ ClefSpelling ClefOf(int clefType)
     }
 }
 
+// The bar display mode "always hide" of key and time signatures.
+constexpr int kHiddenSignMode = 3;
+
+// A key without its own signature object counts as major, as a new key does.
+bool IsMinorKey(CScBar* bar)
+{
+    auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+    return key && !key->IsMajor();
+}
+
 int FifthsOf(CScBar* bar)
 {
     const int count = bar->GetKeyAcciCount();
@@ -112,6 +125,63 @@ int FifthsOf(CScBar* bar)
     case 2: return -count;
     default: return 0;
     }
+}
+
+// How a bar's meter is written: the fractions (beats, beat type) of a <time>, and its symbol ("" for none).
+struct WrittenTime
+{
+    QList<QPair<QString, int>> fractions;
+    QString symbol;
+    bool operator==(const WrittenTime& other) const
+    {
+        return fractions == other.fractions && symbol == other.symbol;
+    }
+};
+
+WrittenTime WrittenTimeOf(CScBar* bar)
+{
+    WrittenTime written;
+    const CMFraction time = bar->GetTimeSignFraction();
+    if (time.GetNumerator() <= 0 || time.GetDenominator() <= 0)
+        return written;
+    auto* sign = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+    if (sign && sign->IsStyleFlag3() && !sign->IsStyleFlag0() && sign->HasMixedPart(0)) {
+        // Fractions shown side by side in place of the main figures go out as they are shown, when they
+        // add up to the meter the bar counts in.
+        QList<QPair<QString, int>> parts;
+        long long sumUp = 0;
+        const long long down = time.GetDenominator();
+        bool adds = true;
+        for (int i = 0; i < 4; ++i) {
+            if (!sign->HasMixedPart(i))
+                continue;
+            const int partDown = sign->GetMixedTimeDnAt(i);
+            parts << qMakePair(QString::number(sign->GetMixedTimeUpAt(i)), partDown);
+            if (down % partDown != 0)
+                adds = false;
+            else
+                sumUp += sign->GetMixedTimeUpAt(i) * (down / partDown);
+        }
+        if (adds && parts.size() > 1 && sumUp == time.GetNumerator()) {
+            written.fractions = parts;
+            return written;
+        }
+    }
+    // A numerator split by "+" is written as it is drawn when its parts add up to the meter.
+    QString beats = QString::number(time.GetNumerator());
+    if (sign) {
+        const QString text = sign->GetTimeText();
+        if (text.contains(QLatin1Char('+')) && MxImport::IsSplitNumerator(text) && MxImport::SumOfBeats(text) == time.GetNumerator())
+            beats = text;
+        if (sign->IsStyleFlag1() && sign->IsStyleFlag0() && text == beats) {
+            if (beats == QLatin1String("4") && time.GetDenominator() == 4)
+                written.symbol = QStringLiteral("common");
+            else if (beats == QLatin1String("2") && time.GetDenominator() == 2)
+                written.symbol = QStringLiteral("cut");
+        }
+    }
+    written.fractions << qMakePair(beats, time.GetDenominator());
+    return written;
 }
 
 // The bar style of a bar-line kind; single bar lines are "regular".
@@ -148,6 +218,38 @@ bool IsDrumPart(CScPart* part)
     for (int s = 0; s < part->GetStaffCount() && !drums; ++s)
         drums = part->GetStaffAt(s)->IsDrumStaff();
     return drums;
+}
+
+// How a part sounds, in the file's terms: the channel (1 to 16) its staves play on as the score plays them
+// (the part's automatic channel, else the channel set on its first staff; the drums' channel 10 for a
+// drum part), its General MIDI program (1 to 128; 0 when its sound is no General MIDI preset, 1 for the
+// drums' standard kit), its volume in percent of full and its pan as an angle (-90 left, 90 right).
+struct PlayValues
+{
+    int channel = 1;
+    int program = 0;
+    double volume = 0.0;
+    double pan = 0.0;
+};
+
+PlayValues PlayValuesOf(CScPart* part)
+{
+    PlayValues values;
+    CScStaff* staff = part->GetStaffAt(0);
+    constexpr int kChannelsPerPort = 16;
+    if (IsDrumPart(part))
+        values.channel = CScStaff::kDrumChannel + 1;
+    else if (staff)
+        values.channel = staff->GetPlayChannelNo(false) % kChannelsPerPort + 1;
+    if (part->IsPercussionPart())
+        values.program = 1;
+    else
+        values.program = ScSoundCatalogue::FindPresetInstrumentByPatchID(part->GetProgramNo()) + 1;
+    if (staff) {
+        values.volume = staff->GetVolume() * 100.0 / 127.0;
+        values.pan = staff->GetPan() * 90.0 / 64.0;
+    }
+    return values;
 }
 
 CScEndingMsg* EndingOf(CScBar* bar)
@@ -328,6 +430,9 @@ private:
     void AddCredits(MxElement& root);
     // The other texts of the pages, filed under the bar nearest each, to be written as its words.
     void CollectBarTexts(CScPage* page);
+    // The texts that stand on a page outside its bars: those of its holder bar, then those the text
+    // corrections put on the page itself, each list in its own order.
+    static std::vector<CScTextMsg*> PageTextsOf(CScPage* page);
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
@@ -394,6 +499,8 @@ private:
     std::map<const CScPart*, std::set<int>> m_slurNumbersInUse;
     int SlurNumber(CScPart* part, const CScSlur* slur);
     void AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note);
+    // The start and stop marks of the tuplets the chord or rest begins or ends, with their bracket and number.
+    void AddTupletMarks(MxElement& element, CScBaseNote* note);
     double m_fUnitsPerMM = 0.0;
     int m_nQuarter;
     long long m_nDivisions = 1;
@@ -509,6 +616,11 @@ void Exporter::AddCredits(MxElement& root)
     const double height = tenthsOfMM(size->GetPrintPaperHeight());
     const double left = tenthsOfMM(size->GetPrintPaperMarginL());
     const double right = tenthsOfMM(size->GetPrintPaperMarginR());
+    CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
+    auto infoText = [](const QString& text) { return text.trimmed().isEmpty() ? QString() : CMusicXML3::SanitizeXmlText(text); };
+    const QString rightsText = info ? infoText(info->GetCopyright()) : QString();
+    const QString composerText = info ? infoText(info->GetComposer()) : QString();
+    const QString writerText = info ? infoText(info->GetWriter()) : QString();
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         CScPage* page = m_pScore->GetPage(p);
         CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
@@ -517,18 +629,21 @@ void Exporter::AddCredits(MxElement& root)
         // A common text above the page's first system heads the page as the titles do: a credit of no type.
         CScSystem* firstSystem = page->GetSystemAt(0);
         const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
-        // Titles first, then subtitles, then composers, then header texts, each in the page's order.
-        for (unsigned char kind : {3, 4, 7, 0}) {
-            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-                auto* text = qobject_cast<CScTextMsg*>(sub);
-                if (!text || text->IsDeleted() || text->GetKind() != kind)
-                    continue;
-                if (kind == 0 && text->GetBasePosY() + text->GetHeight() > headerBottom)
+        // Titles first, then subtitles, composers and lyricists, then header texts, each in the page's order.
+        for (unsigned char kind : {3, 4, 7, 9, 0}) {
+            for (CScTextMsg* text : PageTextsOf(page)) {
+                if (text->GetKind() != kind)
                     continue;
                 QString words = text->GetText();
                 words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
                 words = CMusicXML3::SanitizeXmlText(words);
                 if (words.trimmed().isEmpty())
+                    continue;
+                // A common text that says what the score's information says (its copyright, composer or
+                // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
+                const bool rights = kind == 0 && words == rightsText;
+                const bool named = rights || (kind == 0 && (words == composerText || words == writerText));
+                if (kind == 0 && !named && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
                 m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
@@ -550,10 +665,12 @@ void Exporter::AddCredits(MxElement& root)
                 const double y = height - tenthsOfUnits(text->GetBasePosY() - text->GetHeight());
                 MxElement* credit = root.AddChild(kCredit);
                 credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
-                if (kind != 0)
+                if (kind != 0 || rights)
                     credit->AddChild(kCreditType, kind == 3   ? QStringLiteral("title")
                                                   : kind == 4 ? QStringLiteral("subtitle")
-                                                              : QStringLiteral("composer"));
+                                                  : kind == 7 ? QStringLiteral("composer")
+                                                  : kind == 9 ? QStringLiteral("lyricist")
+                                                              : QStringLiteral("rights"));
                 MxElement* element = credit->AddChild(kCreditWords, words);
                 element->AddAttribute(QStringLiteral("default-x"), QString::number(x, 'f', 2));
                 element->AddAttribute(QStringLiteral("default-y"), QString::number(y, 'f', 2));
@@ -668,13 +785,24 @@ std::unique_ptr<MxElement> Exporter::ImageDirection(CScImageMsg& image)
     return direction;
 }
 
+std::vector<CScTextMsg*> Exporter::PageTextsOf(CScPage* page)
+{
+    std::vector<CScTextMsg*> texts;
+    for (CScObjectList* list : {static_cast<CScObjectList*>(page->GetAuxiSystemFirstBar()),
+                                static_cast<CScObjectList*>(page)}) {
+        for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->IsDeleted())
+                texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 void Exporter::CollectBarTexts(CScPage* page)
 {
-    CScBar* holder = page->GetAuxiSystemFirstBar();
     for (unsigned char kind : {5, 6, 8, 0}) {
-        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            auto* text = qobject_cast<CScTextMsg*>(sub);
-            if (!text || text->GetKind() != kind || m_creditTexts.count(text) != 0)
+        for (CScTextMsg* text : PageTextsOf(page)) {
+            if (text->GetKind() != kind || m_creditTexts.count(text) != 0)
                 continue;
             // The text's middle, kept a little inside the page.
             constexpr int kInset = 12;
@@ -776,7 +904,6 @@ void Exporter::AddPartList(MxElement& root)
     constexpr int kConnectionKinds = 6;
     int open[kConnectionKinds] = {};
     int groups = 0;
-    int pitchedParts = 0;
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
         if (!part || part->GetStaffCount() == 0)
@@ -829,16 +956,12 @@ void Exporter::AddPartList(MxElement& root)
         }
         MxElement* midi = scorePart->AddChild(kMidiInstrument);
         midi->AddAttribute(QStringLiteral("id"), instrument);
-        // Channels and programs in the schema's ranges: channels 1 to 16, programs 1 to 128. Channel 10 is
-        // the drums' in General MIDI: drum parts take it, pitched parts the other fifteen in turn.
-        int channel = 10;
-        if (!IsDrumPart(part)) {
-            channel = pitchedParts++ % 15 + 1;
-            if (channel >= 10)
-                ++channel;
-        }
-        midi->AddChild(kMidiChannel, QString::number(channel));
-        midi->AddChild(kMidiProgram, QString::number(std::clamp(part->GetProgramNo() + 1, 1, 128)));
+        const PlayValues play = PlayValuesOf(part);
+        midi->AddChild(kMidiChannel, QString::number(play.channel));
+        if (play.program > 0)
+            midi->AddChild(kMidiProgram, QString::number(play.program));
+        midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
+        midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
         for (int k = 0; k < kConnectionKinds; ++k) {
             if (open[k] > 0 && last->GetConnectionState(k) == 3) {
                 AddGroup(list, false, open[k], k);
@@ -1000,18 +1123,24 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
     if (!previous)
         attributes->AddChild(kDivisions, QString::number(m_nDivisions));
-    if (!previous || FifthsOf(previous) != FifthsOf(bar)) {
+    if (!previous || FifthsOf(previous) != FifthsOf(bar) || IsMinorKey(previous) != IsMinorKey(bar)) {
         MxElement* key = attributes->AddChild(kKey);
+        if (bar->GetKeySignMode() == kHiddenSignMode)
+            key->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
         key->AddChild(kFifths, QString::number(FifthsOf(bar)));
-        key->AddChild(kMode, QStringLiteral("major"));
+        key->AddChild(kMode, IsMinorKey(bar) ? QStringLiteral("minor") : QStringLiteral("major"));
     }
-    const CMFraction time = bar->GetTimeSignFraction();
-    const CMFraction before = previous ? previous->GetTimeSignFraction() : CMFraction(0, 0);
-    if (time.GetNumerator() > 0 && time.GetDenominator() > 0 &&
-        (!previous || before.GetNumerator() != time.GetNumerator() || before.GetDenominator() != time.GetDenominator())) {
+    const WrittenTime time = WrittenTimeOf(bar);
+    if (!time.fractions.isEmpty() && (!previous || !(WrittenTimeOf(previous) == time))) {
         MxElement* element = attributes->AddChild(kTime);
-        element->AddChild(kBeats, QString::number(time.GetNumerator()));
-        element->AddChild(kBeatType, QString::number(time.GetDenominator()));
+        if (bar->GetTimeSignMode() == kHiddenSignMode)
+            element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
+        if (!time.symbol.isEmpty())
+            element->AddAttribute(QStringLiteral("symbol"), time.symbol);
+        for (const auto& fraction : time.fractions) {
+            element->AddChild(kBeats, fraction.first);
+            element->AddChild(kBeatType, QString::number(fraction.second));
+        }
     }
     const int staves = part->GetStaffCount();
     if (!previous)
@@ -1218,8 +1347,9 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
-            AddSpanner(hairpin, barIndex, MxExport::WedgeDirection(true, hairpin->IsInversed()), MxExport::WedgeDirection(false, false),
-                       marks);
+            AddSpanner(hairpin, barIndex,
+                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle()),
+                       MxExport::WedgeDirection(false, false, 0), marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
                        marks);
@@ -1712,16 +1842,22 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                 element->AddChild(std::move(notations));
         }
     }
-    if (!chordMember)
+    if (!chordMember) {
         AddSlurs(*element, part, note);
+        if (!measureRest)
+            AddTupletMarks(*element, note);
+    }
     if (head && head->GetTieCount() > 0) {
         MxElement* notations = element->AddChild(kNotations);
         for (int t = 0; t < head->GetTieCount(); ++t) {
             CScTie* tie = head->GetTie(static_cast<short>(t));
-            if (tie)
-                notations->AddChild(kTied)->AddAttribute(QStringLiteral("type"), tie->GetStartNoteHead() == head
-                                                                                      ? QStringLiteral("start")
-                                                                                      : QStringLiteral("stop"));
+            if (!tie)
+                continue;
+            const bool start = tie->GetStartNoteHead() == head;
+            MxElement* tied = notations->AddChild(kTied);
+            tied->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
+            if (start && MxExport::IsDashedCurve(*tie))
+                tied->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
         }
     }
 }
@@ -1741,12 +1877,53 @@ int Exporter::SlurNumber(CScPart* part, const CScSlur* slur)
     return number;
 }
 
+void Exporter::AddTupletMarks(MxElement& element, CScBaseNote* note)
+{
+    MxElement* notations = nullptr;
+    // Stops before starts, so that a tuplet ending where the next one begins frees its number first; the
+    // outermost tuplet is number 1.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < note->GetTupletCount(); ++i) {
+            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+            if (!tuplet || tuplet->IsDeleted() || tuplet->GetKindA() <= 0 || tuplet->GetKindB() <= 0)
+                continue;
+            const bool starts = tuplet->GetFirstNote() == note;
+            const bool stops = tuplet->GetLastNote() == note;
+            if ((pass == 0 && !stops) || (pass == 1 && !starts))
+                continue;
+            if (!notations)
+                notations = element.AddChild(kNotations);
+            MxElement* mark = notations->AddChild(kTuplet);
+            mark->AddAttribute(QStringLiteral("type"), pass == 0 ? QStringLiteral("stop") : QStringLiteral("start"));
+            mark->AddAttribute(QStringLiteral("number"), QString::number(i + 1));
+            if (pass == 0)
+                continue;
+            // A hidden tuplet shows neither bracket nor number.
+            const bool shown = tuplet->IsVisible();
+            const bool bracket = shown && tuplet->GetBraceShape() != 2;
+            mark->AddAttribute(QStringLiteral("bracket"), bracket ? QStringLiteral("yes") : QStringLiteral("no"));
+            if (bracket)
+                mark->AddAttribute(QStringLiteral("line-shape"), tuplet->GetBraceShape() == 1 ? QStringLiteral("curved")
+                                                                                          : QStringLiteral("straight"));
+            mark->AddAttribute(QStringLiteral("show-number"), !shown                        ? QStringLiteral("none")
+                                                              : tuplet->IsViewTwoNumber() ? QStringLiteral("both")
+                                                                                          : QStringLiteral("actual"));
+        }
+    }
+}
+
 void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
 {
     auto* chord = qobject_cast<CScStem*>(note);
     if (!chord || chord->GetSlurCount() == 0)
         return;
-    std::vector<std::pair<QString, int>> marks;
+    struct SlurMark
+    {
+        QString type;
+        int number;
+        bool dashed;
+    };
+    std::vector<SlurMark> marks;
     // Stops first: a slur may end on the chord another one starts on, under the same number.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < chord->GetSlurCount(); ++i) {
@@ -1757,19 +1934,21 @@ void Exporter::AddSlurs(MxElement& element, CScPart* part, CScBaseNote* note)
                 const int number = SlurNumber(part, slur);
                 m_slurNumbersInUse[part].erase(number);
                 m_slurNumbers.erase(slur);
-                marks.emplace_back(QStringLiteral("stop"), number);
+                marks.push_back({QStringLiteral("stop"), number, false});
             } else if (pass == 1 && slur->GetStartStem() == chord) {
-                marks.emplace_back(QStringLiteral("start"), SlurNumber(part, slur));
+                marks.push_back({QStringLiteral("start"), SlurNumber(part, slur), MxExport::IsDashedCurve(*slur)});
             }
         }
     }
     if (marks.empty())
         return;
     MxElement* notations = element.AddChild(kNotations);
-    for (const auto& [type, number] : marks) {
+    for (const SlurMark& mark : marks) {
         MxElement* slur = notations->AddChild(kSlur);
-        slur->AddAttribute(QStringLiteral("type"), type);
-        slur->AddAttribute(QStringLiteral("number"), QString::number(number));
+        slur->AddAttribute(QStringLiteral("type"), mark.type);
+        slur->AddAttribute(QStringLiteral("number"), QString::number(mark.number));
+        if (mark.dashed)
+            slur->AddAttribute(QStringLiteral("line-type"), QStringLiteral("dashed"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "musicxml/common/MxHarmonyKinds.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/connectors/CScBaseTieSlur.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
@@ -422,13 +423,28 @@ std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark)
     return notations;
 }
 
-std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo)
+QString LineTypeOfPenStyle(int style)
+{
+    return style == 0 ? QStringLiteral("solid") : style == 2 ? QStringLiteral("dotted") : QStringLiteral("dashed");
+}
+
+bool IsDashedCurve(const CScBaseTieSlur& curve)
+{
+    // Kind 3 is the dashed three-point curve, 5 and 6 are dashed over one part: MusicXML has only the whole.
+    const unsigned char kind = curve.GetLineKind();
+    return kind == 1 || kind == 3 || kind == 5 || kind == 6;
+}
+
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle)
 {
     std::unique_ptr<MxElement> direction;
     MxElement* wedge = NewDirection(direction, "below")->AddChild(kWedge);
     wedge->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop")
                                                 : diminuendo ? QStringLiteral("diminuendo")
                                                              : QStringLiteral("crescendo"));
+    // Solid is what a reader assumes; only another line says so.
+    if (start && lineStyle != 0)
+        wedge->AddAttribute(QStringLiteral("line-type"), LineTypeOfPenStyle(lineStyle));
     return direction;
 }
 
@@ -464,10 +480,7 @@ std::unique_ptr<MxElement> BracketDirection(CScOtherLineMsg& line, bool start, i
     if (stickHere && staffSpace > 0 && line.GetStickHeight() != static_cast<int>(1.25 * staffSpace))
         bracket->AddAttribute(QStringLiteral("end-length"), QString::number(line.GetStickHeight() * 10 / staffSpace));
     if (start) {
-        const int style = line.GetLineStyle();
-        bracket->AddAttribute(QStringLiteral("line-type"), style == 0 ? QStringLiteral("solid")
-                                                           : style == 2 ? QStringLiteral("dotted")
-                                                                        : QStringLiteral("dashed"));
+        bracket->AddAttribute(QStringLiteral("line-type"), LineTypeOfPenStyle(line.GetLineStyle()));
     }
     return direction;
 }

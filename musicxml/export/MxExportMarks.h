@@ -6,6 +6,7 @@
 
 class CMusicXML3;
 class CScArpeggioMsg;
+class CScBaseTieSlur;
 class CScChordSymbolMsg;
 class CScCodaMsg;
 class CScDynamicMsg;
@@ -49,8 +50,13 @@ std::unique_ptr<MxElement> Harmony(const CScChordSymbolMsg& symbol, const CMusic
 // notations of a note; null for a kind MusicXML has no form for.
 std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark);
 
-// The start or the stop of a hairpin, below the staff.
-std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo);
+// A line's line-type for its pen style code: 0 solid, 2 dotted, any other dashed.
+QString LineTypeOfPenStyle(int style);
+// Whether a tie or slur is written dashed: wholly or partly dashed curves are.
+bool IsDashedCurve(const CScBaseTieSlur& curve);
+// The start or the stop of a hairpin, below the staff; lineStyle is its pen style code, written at the start
+// when it is not solid.
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle);
 // The start or the stop of an octave line by its kind; null for a kind without a shift.
 std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start);
 // The start or the stop of an other line as a bracket: its stick at that end up or down (none where the

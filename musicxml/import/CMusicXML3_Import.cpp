@@ -9,6 +9,7 @@
 #include "musicxml/import/MxNoteMarks.h"
 #include "musicxml/tree/MxReader.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -66,6 +67,10 @@ struct ScorePart
     QString abbreviation;
     int program = 0; // midi-program, 1-based; 0 none
     bool percussion = false;
+    int channel = 0;     // midi-channel, 1-based; 0 none
+    int volume = -1;     // the staves' volume (0 to 127) the file's percentage gives; -1 none
+    int pan = 0;         // the staves' pan (-64 to 63) the file's angle gives
+    bool hasPan = false;
     // The names of the part's further score-instruments by id; the first one is the part's own instrument.
     QHash<QString, QString> furtherInstruments;
 };
@@ -80,6 +85,12 @@ struct PartShape
     int firstClef[kMaxStaves] = {};
 };
 
+// The line kind of a tie or slur for its line-type: a curve is solid or dashed, so a dotted one is dashed.
+unsigned char CurveLineKindOf(const QString& lineType)
+{
+    return lineType == QLatin1String("dashed") || lineType == QLatin1String("dotted") ? 1 : 0;
+}
+
 // A tuplet being collected in one voice of a part.
 struct OpenTuplet
 {
@@ -89,6 +100,10 @@ struct OpenTuplet
     int normal = 0;
     int count = 0;
     bool explicitBracket = false;
+    // How the start mark asks the bracket and the number to show; empty attributes leave the tuplet's own.
+    QString bracket;
+    QString lineShape;
+    QString showNumber;
     // The notes in the order they were read: the bar's object list need not keep that order (a note read
     // after a direction may stand before its neighbour there), so walking it from first to last could take
     // in a note outside the tuplet.
@@ -120,7 +135,9 @@ struct PartState
     long long lastStartUnits = 0;
     QHash<QString, unsigned char> voiceOfStaff[kMaxStaves];
     QHash<int, CScNoteHead*> openTies;              // sounding key -> head the tie starts at
+    QHash<int, unsigned char> openTieKinds;         // sounding key -> line kind of the open tie
     QHash<int, CScBaseNote*> openSlurs;              // slur number -> chord it starts at
+    QHash<int, unsigned char> openSlurKinds;         // slur number -> line kind of the open slur
     QHash<int, OpenTuplet> openTuplets;              // staff * 16 + voice -> tuplet
     QHash<int, CScBaseNote*> openBeams;               // staff * 16 + voice -> first chord of the beam
     CScStem* lastChord = nullptr;
@@ -137,7 +154,24 @@ struct StaffChange
     int measure = 0;
     int clef = -1;
     int fifths = 99;
+    // With fifths: 1 major, 0 minor. The score knows only the two, so the church modes go to the one whose
+    // third they share.
+    int major = 1;
+    // print-object="no": the bar of the measure hides its key or time signature.
+    bool hideKey = false;
+    bool hideTime = false;
 };
+
+// The bar display mode "always hide" of key and time signatures.
+constexpr int kHiddenSignMode = 3;
+
+int IsMajorMode(const QString& mode)
+{
+    static const QStringList minorThird = {QStringLiteral("minor"), QStringLiteral("aeolian"),
+                                           QStringLiteral("dorian"), QStringLiteral("phrygian"),
+                                           QStringLiteral("locrian")};
+    return minorThird.contains(mode.trimmed()) ? 0 : 1;
+}
 
 int BoundedInt(long value, int low, int high)
 {
@@ -207,6 +241,12 @@ private:
     {
         int up = 4;
         int down = 4;
+        // The figures as written: a numerator split by "+" ("3+2+2"), empty when it is the plain number.
+        QString text;
+        // Fractions written side by side (3/8 2/8 3/4), whose sum is up/down; none for a single fraction.
+        std::vector<std::pair<int, int>> pairs;
+        // The common-time or alla-breve sign stands for the figures.
+        bool symbol = false;
     };
     std::vector<QMap<int, Meter>> m_partTimes;
     // The longest any part's content reaches into each measure, in ticks; and the measures a file marks
@@ -226,12 +266,14 @@ private:
         CScPart* part;
         CScNoteHead* from;
         CScNoteHead* to;
+        unsigned char lineKind = 0;
     };
     struct SlurPair
     {
         CScPart* part;
         CScBaseNote* from;
         CScBaseNote* to;
+        unsigned char lineKind = 0;
     };
     std::vector<TiePair> m_ties;
     std::vector<SlurPair> m_slurs;
@@ -283,6 +325,9 @@ private:
     std::vector<const MxElement*> m_credits;
     void AddHeaderTexts();
     void PlaceCredits();
+    // Each part's staves play on the channel the file gives it, else on the one the score's automatic
+    // numbering gives it (drums on theirs); volume and pan where the file gives them.
+    void AssignChannels();
     // Lyrics: read with their notes, placed once the chords stand where the layout puts them.
     struct PendingLyric
     {
@@ -425,8 +470,19 @@ void Importer::ReadPartList(const MxElement& partList)
         part.abbreviation = TextOf(child->GetChild(MxKind::kPartAbbreviation));
         if (const MxElement* program = child->Find(MxKind::kMidiProgram))
             part.program = BoundedInt(program->GetTextLong(), 0, 128);
-        if (const MxElement* channel = child->Find(MxKind::kMidiChannel))
-            part.percussion = channel->GetTextLong() == 10;
+        if (const MxElement* channel = child->Find(MxKind::kMidiChannel)) {
+            part.channel = BoundedInt(channel->GetTextLong(), 0, 16);
+            part.percussion = part.channel == 10;
+        }
+        // The file's volume is a percentage of full, its pan an angle from -90 (left) to 90 (right); beyond
+        // the sides (up to 180, from behind) it sounds as far to the side as the score can play.
+        if (const MxElement* volume = child->Find(MxKind::kVolume))
+            part.volume = static_cast<int>(std::lround(std::clamp(volume->GetTextFloat(), 0.0, 100.0) * 127.0 / 100.0));
+        if (const MxElement* pan = child->Find(MxKind::kPan)) {
+            part.pan = static_cast<int>(std::lround(std::clamp(pan->GetTextFloat(), -90.0, 90.0) * 64.0 / 90.0));
+            part.pan = std::clamp(part.pan, -64, 63);
+            part.hasPan = true;
+        }
         bool first = true;
         for (const auto& instrument : child->GetChildren()) {
             if (instrument->GetKind() != MxKind::kScoreInstrument)
@@ -461,8 +517,9 @@ void Importer::ReadDefaults(const MxElement& defaults)
     auto toMM = [this](const MxElement* element, double defaultMM) {
         if (!element)
             return static_cast<int>(defaultMM);
+        // Rounded: the tenths a whole millimetre is written in seldom come back to exactly that millimetre.
         const double value = element->GetTextFloat() * m_fMMPerTenth;
-        return static_cast<int>(std::clamp(value, 0.0, 2000.0));
+        return static_cast<int>(std::lround(std::clamp(value, 0.0, 2000.0)));
     };
     const MxElement* page = defaults.GetChild(MxKind::kPageLayout);
     const int heightMM = toMM(page ? page->GetChild(MxKind::kPageHeight) : nullptr, 315);
@@ -616,6 +673,28 @@ void Importer::AddHeaderTexts()
     }
     if (!m_movementTitle.isEmpty())
         m_pScore->GetHeadInfo()->SetTitle(m_movementTitle);
+}
+
+void Importer::AssignChannels()
+{
+    m_pScore->SetAutoChannels(1);
+    m_pScore->ResetAutoChannels();
+    CScPartList* parts = m_pScore->GetPartList();
+    for (size_t p = 0; p < m_shapes.size(); ++p) {
+        auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(static_cast<int>(p)));
+        const ScorePart* scorePart = m_shapes[p].scorePart >= 0 ? &m_scoreParts[m_shapes[p].scorePart] : nullptr;
+        if (!part || !scorePart)
+            continue;
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            CScStaff* staff = part->GetStaffAt(s);
+            if (scorePart->channel > 0)
+                staff->SetStaffChannelNo(static_cast<unsigned char>(scorePart->channel - 1), false);
+            if (scorePart->volume >= 0)
+                staff->SetVolume(scorePart->volume);
+            if (scorePart->hasPan)
+                staff->SetPan(scorePart->pan);
+        }
+    }
 }
 
 void Importer::PlaceCredits()
@@ -859,7 +938,11 @@ void Importer::Build()
         if (auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(p)))
             part->SetProgramNo(-1);
     }
+    AssignChannels();
     ApplyStaffChanges();
+    // Part ids are the numbers system staves and the staff dialogs find staves by: every read part has one.
+    m_pScore->AssignMissingPartIDs();
+    m_pScore->RepairSystemStaffNumbers();
     // Multi-bar rests cover their bars; one never runs past the last bar.
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     for (auto it = m_multiRests.begin(); it != m_multiRests.end(); ++it) {
@@ -931,6 +1014,8 @@ void Importer::Build()
         if (auto* tie = qobject_cast<CScTie*>(pair.part->CreateMultiNodeObject(ScKind::kTie))) {
             if (!tie->Connect(pair.from, pair.to, true))
                 tie->Delete(false);
+            else if (pair.lineKind != 0)
+                tie->SetLineKind(pair.lineKind);
         }
     }
     for (const SlurPair& pair : m_beams) {
@@ -943,6 +1028,8 @@ void Importer::Build()
         if (auto* slur = qobject_cast<CScSlur*>(pair.part->CreateMultiNodeObject(ScKind::kSlur))) {
             if (!slur->Connect(pair.from, pair.to))
                 slur->Delete(false);
+            else if (pair.lineKind != 0)
+                slur->SetLineKind(pair.lineKind);
         }
     }
     PlaceCredits();
@@ -1190,21 +1277,50 @@ void Importer::ReadTime(const MxElement& time, int partIndex, int measure)
     // Senza-misura keeps the bar time the bars had.
     if (time.HasChild(MxKind::kSenzaMisura) && !time.HasChild(MxKind::kBeats))
         return;
-    int up = 0;
-    int down = 0;
-    const MxElement* beatType = nullptr;
+    // Each beats with the beat type after it; the ones of an interchangeable meter are children of their own.
+    std::vector<std::pair<QString, int>> written;
     for (const auto& child : time.GetChildren()) {
-        if (child->GetKind() == MxKind::kBeats && up == 0)
-            up = SumOfBeats(child->GetText());
-        else if (child->GetKind() == MxKind::kBeatType && !beatType)
-            beatType = child.get();
+        if (child->GetKind() == MxKind::kBeats)
+            written.emplace_back(child->GetText().trimmed().remove(QLatin1Char(' ')), 0);
+        else if (child->GetKind() == MxKind::kBeatType && !written.empty() && written.back().second == 0)
+            written.back().second = child->GetTextInt();
     }
-    if (beatType)
-        down = beatType->GetTextInt();
-    if (up <= 0 || up > 255 || down <= 0 || down > 128)
+    if (written.empty())
         return;
+    Meter meter;
+    if (written.size() == 1) {
+        meter.up = SumOfBeats(written.front().first);
+        meter.down = written.front().second;
+        if (written.front().first.contains(QLatin1Char('+')) && IsSplitNumerator(written.front().first))
+            meter.text = written.front().first;
+    } else {
+        // Side by side fractions count in the finest of their beat types; each keeps its own figures when a
+        // time signature can hold them (four fractions of numbers up to 255).
+        meter.down = 0;
+        for (const auto& pair : written)
+            meter.down = std::max(meter.down, pair.second);
+        meter.up = 0;
+        bool storable = written.size() <= 4;
+        for (const auto& pair : written) {
+            const int up = SumOfBeats(pair.first);
+            if (up <= 0 || pair.second <= 0 || meter.down % pair.second != 0)
+                return;
+            meter.up += up * (meter.down / pair.second);
+            storable = storable && up <= 255 && pair.second <= 255;
+            meter.pairs.emplace_back(up, pair.second);
+        }
+        if (!storable)
+            meter.pairs.clear();
+    }
+    if (meter.up <= 0 || meter.up > 255 || meter.down <= 0 || meter.down > 128)
+        return;
+    // A sign whose figures it does not stand for keeps the figures: the meter counts, not the picture.
+    const QString symbol = time.GetAttribute("symbol");
+    meter.symbol = meter.pairs.empty() && meter.text.isEmpty() &&
+                   ((symbol == QLatin1String("common") && meter.up == 4 && meter.down == 4) ||
+                    (symbol == QLatin1String("cut") && meter.up == 2 && meter.down == 2));
     if (partIndex >= 0 && partIndex < static_cast<int>(m_partTimes.size()))
-        m_partTimes[partIndex].insert(measure, Meter{up, down});
+        m_partTimes[partIndex].insert(measure, meter);
 }
 
 void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int measure, int staffBase, int time)
@@ -1223,17 +1339,29 @@ void Importer::ReadAttributes(const MxElement& attributes, PartState& state, int
             const MxElement* fifths = child->GetChild(MxKind::kFifths);
             if (!fifths)
                 break;
-            const int value = BoundedInt(fifths->GetTextLong(), -7, 7);
+            StaffChange change{measure, -1, BoundedInt(fifths->GetTextLong(), -7, 7)};
+            change.major = IsMajorMode(TextOf(child->GetChild(MxKind::kMode)));
+            change.hideKey = child->GetAttribute("print-object") == QLatin1String("no");
             const long number = child->GetAttributeLong("number", 0);
             for (int s = 0; s < state.staves; ++s) {
                 if (number == 0 || number == s + 1)
-                    m_staffChanges[staffBase + s].push_back(StaffChange{measure, -1, value});
+                    m_staffChanges[staffBase + s].push_back(change);
             }
             break;
         }
-        case MxKind::kTime:
+        case MxKind::kTime: {
             ReadTime(*child, state.index, measure);
+            if (child->GetAttribute("print-object") != QLatin1String("no"))
+                break;
+            StaffChange hidden{measure, -1, 99};
+            hidden.hideTime = true;
+            const long number = child->GetAttributeLong("number", 0);
+            for (int s = 0; s < state.staves; ++s) {
+                if (number == 0 || number == s + 1)
+                    m_staffChanges[staffBase + s].push_back(hidden);
+            }
             break;
+        }
         case MxKind::kClef: {
             const int s = BoundedInt(child->GetAttributeLong("number", 1) - 1, 0, state.staves - 1);
             const int clef = ClefTypeOf(TextOf(child->GetChild(MxKind::kSign)), child->FindInt(MxKind::kLine, 0),
@@ -1342,6 +1470,16 @@ void Importer::FinishTuplet(PartState& state, int key)
     if (!tuplet)
         return;
     tuplet->SetKind(static_cast<short>(open.actual), static_cast<short>(open.normal));
+    // A bracket is straight unless drawn curved; without one only the number shows, and with no number
+    // either nothing of the tuplet shows. A number alone cannot be hidden under a bracket: it then shows.
+    if (open.bracket == QLatin1String("yes"))
+        tuplet->SetBraceShape(open.lineShape == QLatin1String("curved") ? 1 : 0);
+    else if (open.bracket == QLatin1String("no"))
+        tuplet->SetBraceShape(2);
+    if (open.showNumber == QLatin1String("both"))
+        tuplet->SetViewTwoNumber(true);
+    else if (open.showNumber == QLatin1String("none") && open.bracket == QLatin1String("no"))
+        tuplet->SetVisible(false);
     tuplet->SetFirstNote(open.first);
     tuplet->SetLastNote(open.last);
     for (CScBaseNote* note : open.notes)
@@ -1520,17 +1658,24 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
         // Ties: a stop ties to the open start of the same key.
         bool tieStart = false;
         bool tieStop = false;
+        unsigned char tieKind = 0;
         for (const auto& child : element.GetChildren()) {
             if (child->GetKind() == MxKind::kTie) {
                 tieStart |= child->GetAttribute("type") == QLatin1String("start");
                 tieStop |= child->GetAttribute("type") == QLatin1String("stop");
             }
         }
-        if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
+        // A note may carry several notations elements (a mark's, the slurs', the ties'): each counts.
+        for (const auto& notations : element.GetChildren()) {
+            if (notations->GetKind() != MxKind::kNotations)
+                continue;
             for (const auto& child : notations->GetChildren()) {
                 if (child->GetKind() == MxKind::kTied) {
-                    tieStart |= child->GetAttribute("type") == QLatin1String("start");
+                    const bool starts = child->GetAttribute("type") == QLatin1String("start");
+                    tieStart |= starts;
                     tieStop |= child->GetAttribute("type") == QLatin1String("stop");
+                    if (starts)
+                        tieKind = CurveLineKindOf(child->GetAttribute("line-type"));
                 }
             }
         }
@@ -1539,12 +1684,15 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
             if (it != state.openTies.end()) {
                 CScNoteHead* from = it.value();
                 state.openTies.erase(it);
+                const unsigned char kind = state.openTieKinds.take(key);
                 if (from != head)
-                    m_ties.push_back({state.part, from, head});
+                    m_ties.push_back({state.part, from, head, kind});
             }
         }
-        if (tieStart)
+        if (tieStart) {
             state.openTies.insert(key, head);
+            state.openTieKinds.insert(key, tieKind);
+        }
         for (const auto& notations : element.GetChildren()) {
             if (notations->GetKind() != MxKind::kNotations)
                 continue;
@@ -1562,19 +1710,26 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
     // Slurs and tuplet brackets of the notations.
     bool tupletStart = false;
     bool tupletStop = false;
-    if (const MxElement* notations = element.GetChild(MxKind::kNotations)) {
+    const MxElement* tupletStartMark = nullptr;
+    for (const auto& notations : element.GetChildren()) {
+        if (notations->GetKind() != MxKind::kNotations)
+            continue;
         for (const auto& child : notations->GetChildren()) {
             if (child->GetKind() == MxKind::kSlur && !restElement && !chordMember) {
                 const int number = child->GetAttributeInt("number", 1);
                 const QString slurType = child->GetAttribute("type");
                 if (slurType == QLatin1String("start")) {
                     state.openSlurs.insert(number, note);
+                    state.openSlurKinds.insert(number, CurveLineKindOf(child->GetAttribute("line-type")));
                 } else if (slurType == QLatin1String("stop")) {
                     CScBaseNote* from = state.openSlurs.take(number);
+                    const unsigned char kind = state.openSlurKinds.take(number);
                     if (from && from != note)
-                        m_slurs.push_back({state.part, from, note});
+                        m_slurs.push_back({state.part, from, note, kind});
                 }
             } else if (child->GetKind() == MxKind::kTuplet) {
+                if (child->GetAttribute("type") == QLatin1String("start") && !tupletStartMark)
+                    tupletStartMark = child.get();
                 tupletStart |= child->GetAttribute("type") == QLatin1String("start");
                 tupletStop |= child->GetAttribute("type") == QLatin1String("stop");
             }
@@ -1628,6 +1783,11 @@ void Importer::ReadNote(const MxElement& element, PartState& state, int measure)
                 open.actual = actual;
                 open.normal = normal;
                 open.explicitBracket = tupletStart;
+                if (tupletStartMark) {
+                    open.bracket = tupletStartMark->GetAttribute("bracket");
+                    open.lineShape = tupletStartMark->GetAttribute("line-shape");
+                    open.showNumber = tupletStartMark->GetAttribute("show-number");
+                }
                 it = state.openTuplets.insert(tupletKey, open);
             }
             it->last = note;
@@ -1752,7 +1912,18 @@ void Importer::ApplyTimes()
                 if (auto* sign = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr) {
                     sign->SetTimeUp(meter.up);
                     sign->SetTimeDn(meter.down);
-                    sign->SetTimeText(CMString(QString::number(meter.up)));
+                    sign->SetTimeText(CMString(meter.text.isEmpty() ? QString::number(meter.up) : meter.text));
+                    sign->SetStyleFlag1(meter.symbol);
+                    // Side by side fractions show in place of the main figures, with a "+" between them.
+                    const bool pairs = !meter.pairs.empty();
+                    sign->SetStyleFlag0(!pairs);
+                    sign->SetStyleFlag3(pairs);
+                    sign->SetStyleFlag5(pairs);
+                    for (int i = 0; i < 4; ++i) {
+                        const bool has = i < static_cast<int>(meter.pairs.size());
+                        sign->SetMixedTimeUpAt(i, has ? meter.pairs[static_cast<size_t>(i)].first : 0);
+                        sign->SetMixedTimeDnAt(i, has ? meter.pairs[static_cast<size_t>(i)].second : 0);
+                    }
                     sign->SetVisible(change);
                 }
             }
@@ -1771,18 +1942,33 @@ void Importer::ApplyStaffChanges()
                          [](const StaffChange& a, const StaffChange& b) { return a.measure < b.measure; });
         int clef = staff->GetBarAt(0) ? staff->GetBarAt(0)->GetClefType() : 1;
         int fifths = 0;
+        int major = 1;
         size_t next = 0;
         for (int b = 0; b < staff->GetBarCount(); ++b) {
+            bool hideKey = false;
+            bool hideTime = false;
             while (next < changes.size() && changes[next].measure <= b) {
-                if (changes[next].clef > 0)
-                    clef = changes[next].clef;
-                if (changes[next].fifths != 99)
-                    fifths = changes[next].fifths;
+                const StaffChange& change = changes[next];
+                if (change.clef > 0)
+                    clef = change.clef;
+                if (change.fifths != 99) {
+                    fifths = change.fifths;
+                    major = change.major;
+                }
+                // A hidden signature hides only where it stands.
+                hideKey |= change.hideKey && change.measure == b;
+                hideTime |= change.hideTime && change.measure == b;
                 ++next;
             }
             CScBar* bar = staff->GetBarAt(b);
             bar->SetClefType(clef);
             bar->SetKeySign(fifths > 0 ? 1 : fifths < 0 ? 2 : 0, static_cast<unsigned char>(std::abs(fifths)));
+            if (auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign()))
+                key->SetMajor(major != 0);
+            if (hideKey)
+                bar->SetKeySignMode(kHiddenSignMode);
+            if (hideTime)
+                bar->SetTimeSignMode(kHiddenSignMode);
         }
     }
 }

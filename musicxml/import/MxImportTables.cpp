@@ -1,5 +1,6 @@
 #include "musicxml/import/MxImportTables.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -112,6 +113,12 @@ int SumOfBeats(const QString& beats)
             return 0;
     }
     return sum;
+}
+
+bool IsSplitNumerator(const QString& beats)
+{
+    static const QRegularExpression split(QStringLiteral("^[0-9]+(\\+[0-9]+)*$"));
+    return split.match(beats).hasMatch();
 }
 
 double StaffSizeMM(double millimeters, double tenths)

@@ -31,6 +31,8 @@ int StepIndexOf(const QString& step);
 int SemitoneOfStep(int stepIndex);
 // The beats of a time: "3+2" counts 5; 0 when there is no number.
 int SumOfBeats(const QString& beats);
+// A numerator a time signature keeps as written: numbers joined by single "+" ("3+2+2"), nothing else.
+bool IsSplitNumerator(const QString& beats);
 // The printed staff size of a scaling (millimetres per tenths), in millimetres truncated to two places:
 // 7 mm per 40 tenths gives 6.96.
 double StaffSizeMM(double millimeters, double tenths);

@@ -482,7 +482,10 @@ void MxMeasureSymbols::ImportWedge(const MxElement& wedge)
         const int staff = m_nFirstStaff + std::min(DirectionStaff(), m_pPart->GetStaffCount() - 1);
         // Hairpins stand below the staff unless the file places them higher.
         const bool above = getDirectionPlacement() == QLatin1String("above");
-        m_openWedges.insert(number, OpenWedge{m_nBar, time, staff, type == QLatin1String("diminuendo"), above});
+        // The pen the hairpin page writes for a dashed line, and the dotted pen.
+        const QString lineType = wedge.GetAttribute("line-type");
+        const unsigned char style = lineType == QLatin1String("dashed") ? 1 : lineType == QLatin1String("dotted") ? 2 : 0;
+        m_openWedges.insert(number, OpenWedge{m_nBar, time, staff, type == QLatin1String("diminuendo"), above, style});
         return;
     }
     if (type != QLatin1String("stop"))
@@ -517,6 +520,8 @@ void MxMeasureSymbols::MakeHairpins()
         hairpin->SetGapWidth(CScCrescendoMsg::DefaultGapWidth(space));
         if (wedge.start.diminuendo)
             hairpin->SetInversed(true);
+        if (wedge.start.lineStyle != 0)
+            hairpin->SetLineStyle(wedge.start.lineStyle);
         bar->AddSubObject(hairpin);
         // The stop stands before the note it precedes: the wedge closes half a line space short of it.
         hairpin->SetEndTimeSlice(std::min(wedge.endTime, 32767));

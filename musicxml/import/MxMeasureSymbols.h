@@ -136,6 +136,7 @@ private:
         int staff; // score-wide
         bool diminuendo;
         bool above;
+        unsigned char lineStyle; // the hairpin's pen style code
     };
     struct Wedge
     {

@@ -124,6 +124,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     FillShortVoices();
     DropFlagsInShortVoices();
     SplitColumnChordsInOverfullVoices();
+    AddFlagsInOverfullVoices();
     if (!m_bSplitVoices)
         MergeVoices();
     else

@@ -36,6 +36,81 @@ int NoteTicks(CScScore* score, CScBaseNote* note)
     return score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
 }
 
+// The bar column a staff's bar stands in, as a measure of that bar's voices: the meter the column was read
+// with, and whether a voice may be weighed against it.
+class ColumnMeasure
+{
+public:
+    ColumnMeasure(CScPartList* partList, CScBar* bar) : m_pPartList(partList), m_pBar(bar)
+    {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        CScStaff* own = bar->GetStaff();
+        for (int b = 0; own && b < own->GetBarCount() && m_nIndex < 0; ++b)
+            m_nIndex = own->GetBarAt(b) == bar ? b : -1;
+        if (column && column->IsRegularBar() && m_nIndex >= 0)
+            m_nMeter = column->GetBarDuration();
+    }
+
+    // Ticks; 0 where the bar is no regular bar of a column.
+    int Meter() const { return m_nMeter; }
+
+    // The bar's length is the column's as read only where another voice of the column fills it exactly. A
+    // voice alone in its column (a lead sheet, a solo line) has no other voice to measure the bar by; there
+    // the meter in force is the bar's length, where the caller takes it.
+    bool VouchesFor(unsigned char voice, bool takeAlone = true) const
+    {
+        bool alone = true;
+        for (int s = 0; s < m_pPartList->GetStaffCount(); ++s) {
+            CScStaff* staff = m_pPartList->GetStaffAt(s);
+            CScBar* other = staff && m_nIndex < staff->GetBarCount() ? staff->GetBarAt(m_nIndex) : nullptr;
+            for (unsigned char w = 1; other && w <= CScBar::kVoiceCount; ++w) {
+                if (other == m_pBar && w == voice)
+                    continue;
+                const int duration = other->GetVoiceDuration(w, true);
+                if (duration == m_nMeter)
+                    return true;
+                alone = alone && duration <= 0;
+            }
+        }
+        return takeAlone && alone;
+    }
+
+private:
+    CScPartList* m_pPartList;
+    CScBar* m_pBar;
+    int m_nIndex = -1;
+    int m_nMeter = 0;
+};
+
+// Every bar of the score that stands in a regular bar column, with that column as its measure.
+template <class Visit> void ForEachMeasuredBar(CScScore* score, Visit visit)
+{
+    CScPartList* partList = score ? score->GetPartList() : nullptr;
+    if (!partList)
+        return;
+    ForEachScoreBar(score, [partList, &visit](CScBar* bar) {
+        const ColumnMeasure column(partList, bar);
+        if (column.Meter() > 0)
+            visit(bar, column);
+    });
+}
+
+// Whether the note stands in a tuplet, or in a beam group of three or six notes of one written value.
+bool MayBeTriplet(CScBaseNote* note)
+{
+    if (note->GetTupletCount() > 0)
+        return true;
+    CScBeam* beam = note->GetBeam();
+    if (!beam)
+        return false;
+    int count = 0;
+    bool oneValue = true;
+    for (CScBaseNote* member = beam->GetFirstNoteInBeam(); member && count <= 6;
+         member = beam->GetNextNoteInBeam(member), ++count)
+        oneValue = oneValue && member->GetNoteType() == note->GetNoteType() && member->GetDotCount() == 0;
+    return oneValue && (count == 3 || count == 6);
+}
+
 // A voice's notes and rests that take time, in order, each with the time it starts at in the bar.
 QList<QPair<CScBaseNote*, int>> TimedVoiceNotes(CScBar* bar, unsigned char voice)
 {
@@ -303,45 +378,8 @@ void CLoadSem::MergeVoices()
 void CLoadSem::DropFlagsInShortVoices()
 {
     CScScore* score = m_pScore;
-    CScPartList* partList = score ? score->GetPartList() : nullptr;
-    if (!partList)
-        return;
-    ForEachScoreBar(score, [score, partList](CScBar* bar) {
-        CScGuideBar* column = bar->GetSuperGuideBar();
-        const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
-        if (meter <= 0)
-            return;
-        int index = -1;
-        CScStaff* own = bar->GetStaff();
-        for (int b = 0; own && b < own->GetBarCount() && index < 0; ++b)
-            index = own->GetBarAt(b) == bar ? b : -1;
-        if (index < 0)
-            return;
-        // The bar's length is the column's as read only where another voice of the column fills it exactly.
-        auto otherVoiceFills = [&](unsigned char voice) {
-            for (int s = 0; s < partList->GetStaffCount(); ++s) {
-                CScStaff* staff = partList->GetStaffAt(s);
-                CScBar* other = staff && index < staff->GetBarCount() ? staff->GetBarAt(index) : nullptr;
-                for (unsigned char w = 1; other && w <= CScBar::kVoiceCount; ++w) {
-                    if ((other != bar || w != voice) && other->GetVoiceDuration(w, true) == meter)
-                        return true;
-                }
-            }
-            return false;
-        };
-        // A voice alone in its column (a lead sheet, a solo line) has no other voice to measure the bar by;
-        // there the meter in force is the bar's length.
-        auto aloneInColumn = [&](unsigned char voice) {
-            for (int s = 0; s < partList->GetStaffCount(); ++s) {
-                CScStaff* staff = partList->GetStaffAt(s);
-                CScBar* other = staff && index < staff->GetBarCount() ? staff->GetBarAt(index) : nullptr;
-                for (unsigned char w = 1; other && w <= CScBar::kVoiceCount; ++w) {
-                    if ((other != bar || w != voice) && other->GetVoiceDuration(w, true) > 0)
-                        return false;
-                }
-            }
-            return true;
-        };
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+        const int meter = column.Meter();
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int duration = bar->GetVoiceDuration(v, true);
             if (duration <= 0 || duration >= meter)
@@ -371,7 +409,7 @@ void CLoadSem::DropFlagsInShortVoices()
                     }
                 }
             }
-            if (count != 1 || !(otherVoiceFills(v) || aloneInColumn(v)))
+            if (count != 1 || !column.VouchesFor(v))
                 continue;
             const int from = found->GetNoteType();
             found->SetNoteDuration(foundType, static_cast<unsigned char>(found->GetDotCount()));
@@ -382,6 +420,86 @@ void CLoadSem::DropFlagsInShortVoices()
                     .arg(v)
                     .arg(from - 3)
                     .arg(foundType - 3));
+        }
+    });
+}
+
+void CLoadSem::AddFlagsInOverfullVoices()
+{
+    CScScore* score = m_pScore;
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+        const int meter = column.Meter();
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int excess = bar->GetVoiceDuration(v, true) - meter;
+            if (excess <= 0 || !column.VouchesFor(v))
+                continue;
+            // A line alone in its column is over its meter as often by a note read twice as by a lost flag:
+            // there only the spacing of several chords tells which one lost it.
+            const bool measured = column.VouchesFor(v, false);
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(v, &notes, true);
+            // The flag is not the only reading where a tuplet stands in the voice, or a beam group that could
+            // be one left without its number (a page read before the one that prints the numbers has no
+            // tuplet to tell by yet), or where a dot read beside a head (a dot of the next head, of a second
+            // voice's note on the same stem) makes up the excess just as well.
+            if (std::any_of(notes.begin(), notes.end(), [score, excess](CScObject* object) {
+                    auto* note = static_cast<CScBaseNote*>(object);
+                    return MayBeTriplet(note) ||
+                           (note->GetDotCount() > 0 &&
+                            NoteTicks(score, note) - score->GetNoteTicks(note->GetNoteType(), 0) == excess);
+                }))
+                continue;
+            // Each unbeamed chord that one more flag would shorten by just the excess, with the room the
+            // page gives it: how far the next note or rest of its voice stands (-1 for the voice's last).
+            QList<QPair<CScBaseNote*, int>> candidates;
+            for (int i = 0; i < notes.size(); ++i) {
+                auto* note = static_cast<CScBaseNote*>(notes[i]);
+                if (note->IsKindOf(ScKind::kRest) || note->IsGrace() || note->GetBeam() ||
+                    note->GetTupletCount() > 0 || note->GetNoteType() < 3 || note->GetNoteType() >= 7)
+                    continue;
+                const char dots = static_cast<char>(note->GetDotCount());
+                const int type = note->GetNoteType();
+                if (score->GetNoteTicks(static_cast<unsigned char>(type), dots) -
+                        score->GetNoteTicks(static_cast<unsigned char>(type + 1), dots) !=
+                    excess)
+                    continue;
+                const int room =
+                    i + 1 < notes.size() ? notes[i + 1]->GetBasePosX() - note->GetBasePosX() : -1;
+                candidates.append({note, room});
+            }
+            CScBaseNote* found = candidates.size() == 1 && measured ? candidates.first().first : nullptr;
+            if (candidates.size() > 1) {
+                // Engravers give a note room by its length: of several chords that could have lost the
+                // flag, the one printed closest to its next note is the short one, where it stands clearly
+                // closer than every other (an eighth takes at most three quarters of a quarter's room).
+                // A voice's last chord has no next note to tell by and is weighed by the others alone.
+                const QPair<CScBaseNote*, int>* closest = nullptr;
+                for (const auto& candidate : candidates) {
+                    if (candidate.second > 0 && (!closest || candidate.second < closest->second))
+                        closest = &candidate;
+                }
+                bool clear = closest != nullptr;
+                for (const auto& candidate : candidates) {
+                    if (clear && &candidate != closest && candidate.second > 0)
+                        clear = 4 * closest->second <= 3 * candidate.second;
+                }
+                int known = 0;
+                for (const auto& candidate : candidates)
+                    known += candidate.second > 0 ? 1 : 0;
+                found = clear && known > 1 ? closest->first : nullptr;
+            }
+            if (!found)
+                continue;
+            const int from = found->GetNoteType();
+            found->SetNoteDuration(static_cast<unsigned char>(from + 1),
+                                   static_cast<unsigned char>(found->GetDotCount()));
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a chord read with %3 flags takes %4 to fit the bar")
+                    .arg(bar->GetBarNo())
+                    .arg(v)
+                    .arg(from - 3)
+                    .arg(from - 2));
         }
     });
 }

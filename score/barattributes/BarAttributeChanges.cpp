@@ -61,10 +61,8 @@ bool IsStartClefShown(CScBar* bar)
     }
 }
 
-// The clef change of one bar: the bar (fromX -1) or the part right of fromX takes newClef, and its heads
-// are placed again by the mode (-1 spelling and place derived again, 0 pitch kept, 1 place kept). False
-// when the change is not to be carried on: clefs without pitches, a bar showing a start clef of its own, or
-// a clef change inside the bar.
+} // namespace
+
 bool ApplyClefChangeToBar(CScBar* bar, unsigned char newClef, unsigned char oldClef, int fromX, int mode)
 {
     if (newClef == 13 || newClef == 15 || newClef == 16)
@@ -115,6 +113,8 @@ bool ApplyClefChangeToBar(CScBar* bar, unsigned char newClef, unsigned char oldC
     }
     return true;
 }
+
+namespace {
 
 // The last clef object of the bar by x, or null.
 CScClefMsg* LastClefOf(CScBar* bar)

@@ -27,6 +27,11 @@ void TransposeBarChordSymbols(CScBar* bar, bool up, short semitones);
 // keep their pitch and move; 1: notes keep their place and take its pitch. Nothing on drum, tablature and
 // number staves.
 void SetClefFromBar(CScBar* bar, int clef, int mode);
+// The clef change of one bar: the bar (fromX -1) or the part right of fromX takes newClef, and its heads
+// are placed again by the mode (-1 spelling and place derived again, 0 pitch kept, 1 place kept). False
+// when the change is not to be carried on: clefs without pitches, a bar showing a start clef of its own, or
+// a clef change inside the bar.
+bool ApplyClefChangeToBar(CScBar* bar, unsigned char newClef, unsigned char oldClef, int fromX, int mode);
 // The bar's staff takes the staff type; a normal staff then takes the clef from the bar on.
 void ChangeStaffTypeAndClef(CScBar* bar, int clef, int staffType, int mode);
 // Applies a bar-line kind to the bar, or to the bar of that number in every staff: 2 becomes the start

@@ -212,10 +212,11 @@ void CScClefMsg::InsertClefInBar(CScBar* bar)
         clef->SetStaffLineKind(static_cast<char>(bar->GetStaffLineKindAtTime(static_cast<short>(time))));
         bar->AddSubObject(clef);
         const int x = GetPosX();
-        // The change carries on bar after bar until a later clef change stops it.
-        bool carryOn = bar->ApplyClefChange(type, previousClef, static_cast<short>(x), answer);
+        // The change carries on bar after bar until a later clef change stops it; the answer decides whether
+        // the heads keep their pitch and move or keep their place and change their pitch.
+        bool carryOn = ApplyClefChangeToBar(bar, type, previousClef, x, answer);
         for (CScBar* next = bar->GetNextBar(); carryOn && next; next = next->GetNextBar())
-            carryOn = next->ApplyClefChange(type, previousClef, -1, answer);
+            carryOn = ApplyClefChangeToBar(next, type, previousClef, -1, answer);
         clef->Invalidate();
         bar->UpdateLayout(0, true);
     }

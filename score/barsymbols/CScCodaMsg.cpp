@@ -443,7 +443,9 @@ bool CScCodaMsg::PlaceInColumnOf(CScBar* bar, CMPoint local)
     // In a system's first bar the mark stays clear of the clef and key.
     if (bar->GetBarIndexInSystem() == 0)
         x = std::max(x, column->GetPosNoteStart());
-    CScCodaMsg working(column);
+    // Hung in the bar rather than the column, the working mark reads as a new one: the dialog proposes its
+    // kind's text and sign.
+    CScCodaMsg working(bar);
     working.SetFlags(static_cast<int>(GetFlag()), false);
     working.CopyData(this);
     if (!ScSymbolDialogs::Get()->EditCodaMsg(&working, score->GetBarCount()))

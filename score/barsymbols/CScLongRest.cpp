@@ -351,23 +351,38 @@ bool CScLongRest::PlaceInColumnOf(CScBar* bar)
     CScScore* score = bar ? bar->GetScore() : nullptr;
     if (!column || !score)
         return false;
+    CScLongRest* existing = column->GetLongRest();
     CScLongRest working(column);
-    working.CopyData(column->GetLongRest() ? static_cast<CScObject*>(column->GetLongRest()) : this);
+    working.CopyData(existing ? static_cast<CScObject*>(existing) : this);
+    const short barsAtStart = working.m_nBarCount;
+    // The dialog writes the counts the layout asks for (a scan rest merges its bars into one column) and has
+    // the user agree to losing the notes the rest covers; a cancel there cancels the rest.
     if (!ScSymbolDialogs::Get()->EditLongRest(&working))
         return false;
-    // The scan layout keeps the printed bars in one column and counts them as merged.
-    if (ApplicationMode::Get() == ApplicationMode::kScan) {
-        working.m_nMergedBarCount = working.m_nBarCount;
-        working.m_nBarCount = 1;
-    }
-    // Never past the score's last column.
-    working.m_nBarCount = static_cast<short>(std::clamp<int>(working.m_nBarCount, 1, score->GetBarCount() - column->GetBarIndex()));
+    const bool notation = ApplicationMode::Get() == ApplicationMode::kNotation;
+    const int index = column->GetBarIndex();
+    // The notation layout makes the bars the rest stands for; the bars the column's rest covers already count.
+    int added = notation ? working.m_nBarCount - 1 : 0;
+    if (existing)
+        added = added < existing->GetBarCount() ? 0 : added - existing->GetBarCount() + 1;
+    // Elsewhere the rest covers the bars that stand there, never past the score's last column.
+    if (!notation)
+        working.m_nBarCount = static_cast<short>(std::clamp<int>(working.m_nBarCount, 1, score->GetBarCount() - index));
     CopyData(&working);
     CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, nullptr, true);
     CScPartList* partList = score->GetPartList();
+    if (existing && partList)
+        partList->BreakLongRest(column, barsAtStart, false);
+    if (notation && added > 0) {
+        qint32 insert[3] = {1, index + 1, added};
+        score->CompleteAction(MakeActionCode("ABar"), insert);
+    }
     const QVector<bool> shown = ColumnsShown(partList ? partList->GetGuideStaff() : nullptr);
     column->UpdateLongRest(this, true);
-    JustifySystemsOfChangedColumns(partList, shown);
+    if (partList && column->GetLongRest() && notation)
+        partList->MakeLongRest(column, column->GetLongRest()->GetBarCount(), false, true);
+    else
+        JustifySystemsOfChangedColumns(partList, shown);
     score->UpdateBarNumberMsgs();
     CScActionProcess::EndProcess(false, nullptr, nullptr, true);
     score->Invalidate();

@@ -3,6 +3,7 @@
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/CScActionProcess.h"
@@ -29,6 +30,11 @@
 #include <QPoint>
 
 namespace {
+
+// Undo step names (string table 4): a mark added to a column, a mark's properties changed.
+constexpr int kActionNameTable = 4;
+constexpr int kNameAddTempo = 168;
+constexpr int kNameChangeTempo = 169;
 
 template <typename T> bool ChangeIfDifferent(CScObject* object, int id, T& member, const T& value)
 {
@@ -662,7 +668,8 @@ bool CScTempoMsg::EditProperties()
     working.ResetLeftTop();
     if (!ScSymbolDialogs::Get()->EditTempoMsg(&working))
         return false;
-    CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, nullptr, true);
+    CMString name = LoadTableString(kActionNameTable, kNameChangeTempo);
+    CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, &name, true);
     TakeDialogValues(&working);
     CScActionProcess::EndProcess(true, this, this, true);
     return true;
@@ -687,7 +694,16 @@ CScBar* CScTempoMsg::GetPlacementBar(CScBar* bar, CMPoint* point)
     }
     if (!target || target == systemStaff)
         return bar;
-    CMPoint moved = *point + bar->GetAbsolutePos() - target->GetAbsolutePos();
+    // The bar's own position counts from its staff's bar list, not from the page: both origins are taken on
+    // the page, so that the point keeps its column in the staff below.
+    CScSystem* fromSystem = systemStaff->GetSystem();
+    CScSystem* toSystem = target->GetSystem();
+    if (!fromSystem || !toSystem)
+        return bar;
+    const CMPoint from = fromSystem->GetOffsetPoint() + systemStaff->GetOffsetPoint() +
+                         CMPoint(bar->GetBasePosX(), bar->GetBasePosY());
+    const CMPoint to = toSystem->GetOffsetPoint() + target->GetOffsetPoint();
+    CMPoint moved = *point + from - to;
     CMPoint inBar;
     if (CScBar* below = target->FindBarAtPoint(moved, &inBar)) {
         *point = inBar;
@@ -733,13 +749,15 @@ bool CScTempoMsg::PlaceInColumnOf(CScBar* bar)
     CopyData(&working);
     SetFlags(static_cast<int>(working.GetFlag()), false);
     if (existing) {
-        CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, nullptr, true);
+        CMString name = LoadTableString(kActionNameTable, kNameChangeTempo);
+        CScActionProcess::StartProcess(MakeActionCode("ChGM"), score, &name, true);
         column->Invalidate();
         existing->TakeDialogValues(&working);
         CScActionProcess::EndProcess(true, existing, existing, true);
     } else {
         ScColumnMarkRecord record{bar, column, this};
-        CScActionProcess::StartProcess(MakeActionCode("AdTp"), score, nullptr, true);
+        CMString name = LoadTableString(kActionNameTable, kNameAddTempo);
+        CScActionProcess::StartProcess(MakeActionCode("AdTp"), score, &name, true);
         AddToColumn(bar, column, score);
         CScActionProcess::EndProcess(true, score, &record, true);
     }

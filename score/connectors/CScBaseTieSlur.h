@@ -161,6 +161,10 @@ public:
     // The note that decides whether the curve can be edited in the current voice: the chord of a tie's start
     // head, a slur's start chord, a fermata's first note; null for a bare curve.
     virtual CScObject* GetStartNoteObject() { return nullptr; }
+    // The note at the curve's other end (a tie's end chord, a slur's end chord, a fermata's last note).
+    virtual CScObject* GetEndNoteObject() { return nullptr; }
+    // The curve is drawn by the notes it joins, into their bars' pictures: those are redrawn with it.
+    void Invalidate() override;
 
     // ---- drawing
     void Draw(CMDC* dc, CScScore* score) override;

@@ -101,6 +101,17 @@ bool CScBaseTieSlur::IsHiddenSuppressed(CMDC* dc, CScScore* score)
     return !(ScPreferenceStates::Get()->GetState_HidenObjectVisible() && !(score && score->IsScoreLocked()));
 }
 
+void CScBaseTieSlur::Invalidate()
+{
+    CScObject::Invalidate();
+    // Its own rectangle lies in its notes' frame and marks no bar: the notes that draw it mark theirs.
+    CScObject* ends[] = {GetStartNoteObject(), GetEndNoteObject()};
+    for (CScObject* note : ends) {
+        if (note && note != this)
+            note->Invalidate();
+    }
+}
+
 void CScBaseTieSlur::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || IsHiddenSuppressed(dc, score))

@@ -232,6 +232,11 @@ CScObject* CScMultiFermata::GetStartNoteObject()
     return GetStartNote();
 }
 
+CScObject* CScMultiFermata::GetEndNoteObject()
+{
+    return GetEndNote();
+}
+
 // ---- object
 // ----------------------------------------------------------------------------------------------------
 

@@ -49,6 +49,7 @@ public:
     bool IsStartPageVisible() override;
     bool IsEndPageVisible() override;
     CScObject* GetStartNoteObject() override;
+    CScObject* GetEndNoteObject() override;
 
     // ---- object
     void CopyData(CScObject* other) override;

@@ -351,6 +351,11 @@ CScObject* CScSlur::GetStartNoteObject()
     return GetStartStem();
 }
 
+CScObject* CScSlur::GetEndNoteObject()
+{
+    return GetEndStem();
+}
+
 // ---- object
 // ----------------------------------------------------------------------------------------------------
 

@@ -348,6 +348,11 @@ CScObject* CScTie::GetStartNoteObject()
     return StartChord();
 }
 
+CScObject* CScTie::GetEndNoteObject()
+{
+    return EndChord();
+}
+
 // ---- object
 // ----------------------------------------------------------------------------------------------------
 

@@ -11,8 +11,10 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
+#include "settings/prefs/CScTupletDefInfo.h"
 
 #include <QPoint>
 #include <cstdlib>
@@ -263,7 +265,12 @@ int CScTuplet::SetAttribute(int code, int value, void* data)
         return 0;
     }
     if (code == MakeActionCode("STup")) {
-        if (!first || !(IsScanMode() || CanApplyNoneStandardRatio()))
+        // Only a full apply takes the defaults' ratio; one display value leaves the ratio alone, so the ratio
+        // the user set for new tuplets must not keep it from an existing tuplet.
+        const CScTupletDefInfo* defaults =
+            ScPreferenceStates::Get() ? ScPreferenceStates::Get()->GetTupletDefInfo() : nullptr;
+        const bool takesRatio = !defaults || defaults->GetActionProcessKind() == 0;
+        if (!first || (takesRatio && !(IsScanMode() || CanApplyNoneStandardRatio())))
             return 0;
         Invalidate();
         ApplyDefInfo();

@@ -560,6 +560,10 @@ public:
     // Staff names of the systems of pages firstPage.. (-1: all) as the view settings' staff-name mode asks;
     // with alignSystems each system's left edge follows its names.
     void UpdateSystemStaffNames(int firstPage, int pageCount, bool alignSystems, bool remeasure);
+    // Every system's room for its braces and brackets measured again; its left edge moves by what that room
+    // gained or lost, at least to the margin plus that room or its staff names' (the larger); its right edge
+    // stays. Not in the scan layout.
+    void UpdateSystemIndents();
     void UpdateStaffNameLayout();
     void ClearStaffNameResetFlags();
     void CheckStaffNameMargins();

@@ -27,6 +27,7 @@
 #include "foundation/strings/CMStringList.h"
 
 #include <QPointer>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -155,11 +156,24 @@ void CScScore::ApplyTimeSignChange(void* data)
         }
     }
 
+    // A column's invalidation repaints every bar of it: once per column, not once per staff.
+    QSet<CScGuideBar*> invalidatedColumns;
     auto changeBar = [&](CScBar* bar) {
-        if (auto* own = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()))
+        if (auto* own = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign())) {
+            // Each bar's signature stays an object of its own: the part scores find their counterparts by
+            // id, so the template's id must not spread over the range.
+            const unsigned short id = own->GetObjectID();
             own->CopyTimeSign(timeSign);
-        if (CScGuideBar* column = bar->GetSuperGuideBar())
-            AddDeferredRelayoutBar(bar), column->Invalidate();
+            if (own->GetObjectID() != id)
+                own->SetObjectID(static_cast<short>(id));
+        }
+        if (CScGuideBar* column = bar->GetSuperGuideBar()) {
+            AddDeferredRelayoutBar(bar);
+            if (!invalidatedColumns.contains(column)) {
+                invalidatedColumns.insert(column);
+                column->Invalidate();
+            }
+        }
         bar->SetViewAttrFlags(record->bAttrA, record->bAttrB);
         bar->SetViewAttrFlag8(record->bAttrC);
         if (!IsScanLayout()) {

@@ -77,6 +77,33 @@ void CScScore::UpdateSystemStaffNames(int firstPage, int pageCount, bool alignSy
     }
 }
 
+void CScScore::UpdateSystemIndents()
+{
+    // The scan layout keeps the systems where the page image has them.
+    if (ApplicationMode::Get() == ApplicationMode::kScan)
+        return;
+    for (int p = 0; p < GetPageCount(); ++p) {
+        CScPage* page = GetPage(p);
+        for (int i = 0; page && i < page->GetSystemCount(); ++i) {
+            CScSystem* system = page->GetSystemAt(i);
+            const int before = system->GetIndent();
+            system->SetIndent(system->MeasureConnectionIndent());
+            // The braces stand between the names and the staves: a system keeps the room it had before them
+            // and moves by what they gain or lose, never further left than its names and braces need.
+            const int left = system->GetPosX();
+            const int right = left + system->GetWidth();
+            const int target = std::max(page->GetLeftMargin() + system->GetLeftIndent(),
+                                        left + system->GetIndent() - before);
+            if (target != left) {
+                system->SetPosX(target);
+                // The bars share the new width, so the last one still ends at the right edge.
+                system->ChangeWidth(static_cast<short>(right - target), true, true);
+            }
+            system->Invalidate();
+        }
+    }
+}
+
 void CScScore::UpdateStaffNameLayout()
 {
     if (ApplicationMode::Get() == ApplicationMode::kScan)

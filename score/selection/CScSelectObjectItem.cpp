@@ -4,8 +4,10 @@
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/connectors/CScBaseTieSlur.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScSlur.h"
 #include "score/connectors/CScTie.h"
+#include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -118,6 +120,8 @@ void CScSelectObjectItem::Draw(CMDC* dc, CScScore* score)
         DrawCurveAtItsNotes(dc, score, curve);
         return;
     }
+    if (DrawConnectorAtItsFirstNote(dc, score, object))
+        return;
     const CMPoint origin = GetPositionOnPages(object);
     if (spanner || !score || score->IsInRefreshRect(object)) {
         const CMPoint old = dc->SetWindowOrg(origin);
@@ -138,6 +142,9 @@ void CScSelectObjectItem::DrawCurveAtItsNotes(CMDC* dc, CScScore* score, CScBase
     } else if (auto* tie = qobject_cast<CScTie*>(curve)) {
         ends[0] = tie->GetStartNoteHead();
         ends[1] = tie->GetEndNoteHead();
+    } else if (auto* fermata = qobject_cast<CScMultiFermata*>(curve)) {
+        ends[0] = fermata->GetStartNote();
+        ends[1] = fermata->GetEndNote();
     }
     for (int i = 0; i < 2; ++i) {
         if (!ends[i] || (i == 1 && !curve->IsCrossSystem()))
@@ -153,6 +160,35 @@ void CScSelectObjectItem::DrawCurveAtItsNotes(CMDC* dc, CScScore* score, CScBase
         curve->DrawAtAnchor(dc, score, i == 0);
         dc->SetWindowOrg(old);
     }
+}
+
+bool CScSelectObjectItem::DrawConnectorAtItsFirstNote(CMDC* dc, CScScore* score, CScObject* object)
+{
+    // A tuplet's and a tremolo's points lie in the frame of their notes, as a curve's do: they are drawn the
+    // way their first note draws them, from that note's place on the pages.
+    if (auto* tuplet = qobject_cast<CScTuplet*>(object)) {
+        CScBaseNote* first = tuplet->GetFirstNote();
+        if (!first)
+            return true;
+        const CMPoint old = dc->SetWindowOrg(GetPositionOnPages(first));
+        tuplet->SetAnchorObject(first);
+        tuplet->DrawTuplet(dc, score);
+        tuplet->SetAnchorObject(nullptr);
+        dc->SetWindowOrg(old);
+        return true;
+    }
+    if (auto* tremolo = qobject_cast<CScTremolo*>(object)) {
+        CScStem* first = tremolo->GetStartStem();
+        if (!first)
+            return true;
+        const CMPoint old = dc->SetWindowOrg(GetPositionOnPages(first));
+        tremolo->SetAnchorStem(first);
+        tremolo->DrawStrokes(dc, score);
+        tremolo->SetAnchorStem(nullptr);
+        dc->SetWindowOrg(old);
+        return true;
+    }
+    return false;
 }
 
 template <typename Call> bool CScSelectObjectItem::PassMouse(QPoint* point, bool pageTest, Call call)

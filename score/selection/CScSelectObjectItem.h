@@ -53,6 +53,7 @@ public:
 private:
     // A selected tie or slur, drawn from the notes it joins.
     static void DrawCurveAtItsNotes(CMDC* dc, CScScore* score, class CScBaseTieSlur* curve);
+    static bool DrawConnectorAtItsFirstNote(CMDC* dc, CScScore* score, CScObject* object);
     // Passes a mouse operation to the object with the point in the object's frame; the cursor and the press
     // first ask that the point lies on the object's (visible) page.
     template <typename Call> bool PassMouse(QPoint* point, bool pageTest, Call call);

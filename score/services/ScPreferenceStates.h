@@ -64,7 +64,7 @@ public:
     ~HeadlessScPreferenceStates() override;
 
     bool GetState_HidenObjectVisible() const override { return false; }
-    bool GetState_CtrlPointVisible() const override { return false; }
+    bool GetState_CtrlPointVisible() const override { return true; }
     bool GetState_SystemStaffHighlightVisible() const override { return false; }
     bool GetState_PageLimitVisible() const override { return false; }
     bool GetState_EditingNotePlay() const override { return true; }
@@ -76,7 +76,7 @@ public:
     void SetState_ChangeBlockMeasCount(bool on) override { m_bChangeBlockMeasCount = on; }
     void SetState_ChangeBlockNum(bool on) override { m_bChangeBlockNum = on; }
     int GetState_Edit_NoteSpaceSetDefVal() const override { return 1; }
-    int GetState_PlaySet_NoteUnit() const override { return 0; }
+    int GetState_PlaySet_NoteUnit() const override { return 3; }
     CScTupletDefInfo* GetTupletDefInfo() const override { return m_pTupletDefInfo.get(); }
     int GetState_Edit_MIDIInputKind() const override { return 0; }
     bool GetState_MIDIMessageVisible() const override { return false; }
@@ -85,6 +85,6 @@ public:
 private:
     bool m_bChangeMeasWidth = false;
     bool m_bChangeBlockMeasCount = false;
-    bool m_bChangeBlockNum = true;
+    bool m_bChangeBlockNum = false;
     std::unique_ptr<CScTupletDefInfo> m_pTupletDefInfo;
 };

@@ -1,5 +1,7 @@
 #include "score/structure/CScSystem.h"
 
+#include <algorithm>
+
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -648,9 +650,17 @@ void CScSystem::SetProperty(int id, const void* value)
     case kPropBelowSpaceDeltaY:
         m_nBelowSpaceDeltaY = *static_cast<const int*>(value);
         return;
+    case kPropIndent:
+        m_nIndent = *static_cast<const short*>(value);
+        return;
     default:
         CScObjectList::SetProperty(id, value);
     }
+}
+
+void CScSystem::SetIndent(int indent)
+{
+    ChangeMember<short>(this, kPropIndent, m_nIndent, static_cast<short>(std::clamp(indent, 0, 0x7FFF)));
 }
 
 bool CScSystem::WriteProperties(QIODevice* device, void* context)

@@ -95,8 +95,10 @@ public:
     void SetWidth(int width);
     // Sets the width (recorded), limited by the page's right margin, and spreads the bars.
     void ChangeWidth(short width, bool justify, bool place);
+    // The room its braces and brackets take before the staves (model units), as the last indent update
+    // measured it; recorded.
     int GetIndent() const { return m_nIndent; }
-    void SetIndent(int indent) { m_nIndent = static_cast<short>(indent); }
+    void SetIndent(int indent);
     // Own value, or 10 line spaces when -1.
     int GetAboveSpace();
     int GetAboveSpaceDeltaY() const { return m_nAboveSpaceDeltaY; }
@@ -153,9 +155,11 @@ public:
     // Staff names: none without show; the first name with fullNames; otherwise the name its extra-name mode
     // asks for on later systems.
     void ResetStaffNames(bool show, bool fullNames);
-    // The widest name its visible staves show, with the gap before the staff: how far the staves stand in
-    // from the left margin.
+    // The room before the staves: the widest staff name or the braces and brackets, whichever is larger.
     int GetLeftIndent();
+    // The width the braces, brackets, sub-brackets and quarter-brackets of the shown staves take, nested
+    // side by side, from the staves' connection marks.
+    int MeasureConnectionIndent();
     // The left edge at the page's left margin plus the indent when it lies left of that, or right of it on a
     // page whose earlier system stands no further right; the right edge stays.
     void FitLeftEdgeToStaffNames();

@@ -3,6 +3,7 @@
 
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
@@ -36,7 +37,34 @@ int CScSystem::GetLeftIndent()
             widest = std::max(widest, metrics.horizontalAdvance(line));
     }
     // A name keeps one line space from its staff.
-    return widest > 0 ? widest + LineSpace() : 0;
+    const int names = widest > 0 ? widest + LineSpace() : 0;
+    return std::max(names, static_cast<int>(m_nIndent));
+}
+
+int CScSystem::MeasureConnectionIndent()
+{
+    // Widths in tenths of a staff space, by connection kind: the brace stands half a space off the staves
+    // and swells one and a half out; the brackets nest inside it, the quarter-bracket nearest the staves.
+    struct KindWidth
+    {
+        int nKind;
+        int nTenths;
+    };
+    static constexpr KindWidth kWidths[] = {{2, 22}, {1, 15}, {3, 10}, {5, 8}};
+    int tenths = 0;
+    for (const KindWidth& width : kWidths) {
+        for (int i = 0; i < GetVisibleSystemStaffCount(); ++i) {
+            CScStaff* staff = GetVisibleSystemStaffAt(i)->GetStaff();
+            const int mark = staff ? staff->GetStaffConnection(width.nKind) : 0;
+            // A brace of one staff is not drawn; a bracket of one staff is.
+            const int lastDrawn = width.nKind == 2 ? CScStaff::kConnectStop : CScStaff::kConnectSingle;
+            if (mark >= CScStaff::kConnectStart && mark <= lastDrawn) {
+                tenths += width.nTenths;
+                break;
+            }
+        }
+    }
+    return tenths * LineSpace() / 10;
 }
 
 void CScSystem::FitLeftEdgeToStaffNames()

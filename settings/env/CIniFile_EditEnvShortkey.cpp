@@ -173,15 +173,29 @@ void CIniFile_EditEnvShortkey::WriteModifiedShortkeys(const QVector<ModifiedShor
     }
 }
 
+namespace {
+
+// The shortcut file the options name; a run that never read an edit environment names none and keeps its
+// changed shortcuts in the default file.
+CMString ShortkeyFileName()
+{
+    CMString name = CDlgPreference_General::GetState_ShortKeyFileName();
+    if (name.isEmpty())
+        name = QStringLiteral("/KelEnv/ShortKey/default.ini");
+    return name;
+}
+
+} // namespace
+
 QVector<CIniFile_EditEnvShortkey::ModifiedShortkey> CIniFile_EditEnvShortkey::LoadModifiedShortkeys()
 {
-    CIniFile_EditEnvShortkey file(CDlgPreference_General::GetState_ShortKeyFileName());
+    CIniFile_EditEnvShortkey file(ShortkeyFileName());
     return file.ReadModifiedShortkeys();
 }
 
 bool CIniFile_EditEnvShortkey::SaveModifiedShortkeys(const QVector<ModifiedShortkey>& shortkeys)
 {
-    CIniFile_EditEnvShortkey file(CDlgPreference_General::GetState_ShortKeyFileName());
+    CIniFile_EditEnvShortkey file(ShortkeyFileName());
     file.WriteModifiedShortkeys(shortkeys);
     const bool saved = file.Save();
     file.SetModified(false);

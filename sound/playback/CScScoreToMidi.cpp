@@ -47,12 +47,6 @@ std::atomic<CScScoreToMidi*> s_pPlaying{nullptr};
 
 using Pref = CDlgPreference_General;
 
-// A preference of the metronome, its default where the settings leave it unset.
-int PrefOr(int value, int fallback)
-{
-    return value > 0 ? value : fallback;
-}
-
 bool IsClickAccented(int n, int k)
 {
     if (n == 1)
@@ -423,7 +417,7 @@ void CScScoreToMidi::RenderMetronome(CScGuideBar* column, bool markEveryClick)
         AddPositionMark(0);
     const unsigned w = static_cast<unsigned>(m_nWholeNoteTicks);
     unsigned length = 0;
-    switch (PrefOr(Pref::GetState_PlaySet_NoteUnit(), 3)) {
+    switch (Pref::GetState_PlaySet_NoteUnit()) {
     case 1:
         length = w;
         break;
@@ -461,17 +455,17 @@ void CScScoreToMidi::RenderMetronome(CScGuideBar* column, bool markEveryClick)
     if (column->IsLongRestBar() && column->GetLongRestBarCount() != 0)
         bar = static_cast<unsigned>(column->GetMaxVisibleBarDuration());
     const int clicks = static_cast<int>(bar / length + (bar % length ? 1 : 0));
-    const auto channel = static_cast<unsigned char>(PrefOr(Pref::GetState_PlaySet_Channel1(), 10) - 1);
+    const auto channel = static_cast<unsigned char>(Pref::GetState_PlaySet_Channel1() - 1);
     CMidiTrack* track = m_pSequence->GetMetronomeTrack();
     for (unsigned t = 0; t < bar; t += length) {
         const int k = static_cast<int>(t / length);
         if (markEveryClick)
             AddPositionMark(static_cast<short>(t));
         const bool accent = IsClickAccented(clicks, k);
-        const int key = accent ? PrefOr(Pref::GetState_PlaySet_Pitch1(), 33)
-                               : PrefOr(Pref::GetState_PlaySet_Pitch2(), 33);
-        const int velocity = accent ? PrefOr(Pref::GetState_PlaySet_Velocity1(), 127)
-                                    : PrefOr(Pref::GetState_PlaySet_Velocity2(), 64);
+        const int key = accent ? Pref::GetState_PlaySet_Pitch1()
+                               : Pref::GetState_PlaySet_Pitch2();
+        const int velocity = accent ? Pref::GetState_PlaySet_Velocity1()
+                                    : Pref::GetState_PlaySet_Velocity2();
         AddNote(track, channel, static_cast<unsigned char>(key), static_cast<unsigned char>(velocity),
                 static_cast<int>(GetAbsoluteTick(static_cast<int>(t))), static_cast<int>(length));
     }

@@ -240,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MixerCase{"Volume", [](CFrameView* f) { f->OnMixerVolumeChange(2, 90); }, {0xB2, 7, 90}},
                       MixerCase{"Instrument", [](CFrameView* f) { f->OnMixerInstrumentChange(4, 73); },
                                 {0xC4, 73, 0}},
-                      MixerCase{"Pan", [](CFrameView* f) { f->OnMixerPanChange(3, 127); }, {0xB3, 10, 127}}),
+                      MixerCase{"PanRight", [](CFrameView* f) { f->OnMixerPanChange(3, 63); }, {0xB3, 10, 127}},
+                      MixerCase{"PanCentre", [](CFrameView* f) { f->OnMixerPanChange(3, 0); }, {0xB3, 10, 64}},
+                      MixerCase{"PanLeft", [](CFrameView* f) { f->OnMixerPanChange(3, -64); }, {0xB3, 10, 0}}),
     [](const ::testing::TestParamInfo<MixerCase>& info) { return std::string(info.param.name); });
 
 } // namespace

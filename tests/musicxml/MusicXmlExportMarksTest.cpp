@@ -635,6 +635,28 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
     EXPECT_EQ(order.join(' ').toStdString(), "movement-title identification defaults credit credit credit credit part-list part");
 }
 
+// The text corrections put a text made a title on the page itself, not in the page's holder bar: it is a
+// title credit all the same, written once.
+TEST_F(MusicXmlExportMarks, ATitleStandingOnThePageItselfIsATitleCredit)
+{
+    auto score = Imported({kBarRest});
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Georgia"));
+    font.nSize = 12;
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(page, {QStringLiteral("Winter Song")}, font, 3);
+    ASSERT_NE(title, nullptr);
+    title->SetBasePosX(score->ConvertMMToUnits(90.0));
+    title->SetBasePosY(score->ConvertMMToUnits(20.0));
+    auto root = Exported(score.get());
+    QStringList credits;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit))
+        credits << credit->FindText(MxKind::kCreditType) + QLatin1Char(' ') + credit->FindText(MxKind::kCreditWords);
+    EXPECT_EQ(credits, QStringList{QStringLiteral("title Winter Song")});
+    EXPECT_TRUE(mxtest::IsSchemaValid(MxWriter::ToBytes(*root)));
+}
+
 TEST_F(MusicXmlExportMarks, OctaveLinesShiftByTheirKind)
 {
     const struct

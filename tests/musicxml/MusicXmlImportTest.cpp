@@ -289,6 +289,32 @@ TEST_F(MusicXmlImport, TimeModifiedNotesScaleAndEndInATuplet)
     }
 }
 
+// The staff dialogs find a system's staves by their part ids: a read score has one per part, and its system
+// staves carry them.
+TEST_F(MusicXmlImport, ReadPartsHaveDistinctIdsThatTheirSystemStavesCarry)
+{
+    const QList<QByteArray> measures = {Measure(Attributes() + Note("C", 4, 4, "whole"))};
+    Imported result = Import(Score(PartList({"P1", "P2", "P3"}),
+                                   {Part("P1", measures), Part("P2", measures), Part("P3", measures)}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScScore* score = result.score.get();
+    CScPartList* parts = score->GetPartList();
+    ASSERT_EQ(parts->GetPartCount(), 3);
+    QSet<short> ids;
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_GE(parts->GetPartAt(p)->GetPartID(), 0) << p;
+        ids.insert(parts->GetPartAt(p)->GetPartID());
+    }
+    EXPECT_EQ(ids.size(), 3);
+    CScSystem* system = score->GetFirstSystem();
+    ASSERT_NE(system, nullptr);
+    for (int p = 0; p < 3; ++p) {
+        CScSystemStaff* systemStaff = system->FindSystemStaffByNo(parts->GetPartAt(p)->GetPartID(), true);
+        ASSERT_NE(systemStaff, nullptr) << p;
+        EXPECT_EQ(systemStaff->GetStaff(), parts->GetPartAt(p)->GetStaffAt(0)) << p;
+    }
+}
+
 TEST_F(MusicXmlImport, TupletsLeftOpenAtThePartsEndAreClosed)
 {
     // Two voices each end the part inside a bracketed triplet that is never stopped.
@@ -415,7 +441,8 @@ TEST_F(MusicXmlImport, DefaultsSetStaffSizeAndPaper)
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     CScScoreHeadSize* size = result.score->GetHeadSize();
     EXPECT_EQ(size->GetPaperKind(), CScScoreHeadSize::kPaperKindCustom);
-    EXPECT_EQ(size->GetPrintPaperHeight(), 294);
+    // 294.5 and 208.25 mm, to the nearest millimetre.
+    EXPECT_EQ(size->GetPrintPaperHeight(), 295);
     EXPECT_EQ(size->GetPrintPaperWidth(), 208);
     EXPECT_EQ(size->GetPrintPaperMarginL(), 12);
     EXPECT_EQ(size->GetSystemSecondTopGapMM(), 35);

@@ -7,12 +7,14 @@
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
 #include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTie.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
+#include "score/spanners/CScCrescendoMsg.h"
 #include "score/structure/CScBar.h"
 
 #include <QDir>
@@ -131,6 +133,94 @@ TEST_F(MusicXmlSlurs, SlursOpenAtOnceHoldDifferentNumbers)
     CMusicXML3 rereader(&again);
     ASSERT_TRUE(rereader.ReadBytes(xml.toUtf8(), QStringLiteral("nested")));
     EXPECT_EQ(SlursOf(&again).join(", ").toStdString(), SlursOf(score.get()).join(", ").toStdString());
+}
+
+// Each tie, slur and hairpin once, with how its line is drawn, sorted: "slur 0.1@0-0.2@0 kind 1".
+QStringList LineTypesOf(CScScore* score)
+{
+    std::set<const CScObject*> seen;
+    QStringList found;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
+                    found << QStringLiteral("%1 %2.%3@%4 style %5")
+                                 .arg(hairpin->IsInversed() ? QStringLiteral("dim") : QStringLiteral("cresc"))
+                                 .arg(s)
+                                 .arg(b)
+                                 .arg(hairpin->GetTimePosition())
+                                 .arg(hairpin->GetLineStyle());
+                }
+                auto* chord = qobject_cast<CScStem*>(sub);
+                for (int i = 0; chord && i < chord->GetSlurCount(); ++i) {
+                    CScSlur* slur = chord->GetSlur(static_cast<short>(i));
+                    if (slur && slur->GetStartStem() && slur->GetEndStem() && seen.insert(slur).second)
+                        found << QStringLiteral("slur %1-%2 kind %3")
+                                     .arg(Place(score, slur->GetStartStem()), Place(score, slur->GetEndStem()))
+                                     .arg(slur->GetLineKind());
+                }
+                for (CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr; head; head = head->GetNextNoteHead()) {
+                    for (int i = 0; i < head->GetTieCount(); ++i) {
+                        CScTie* tie = head->GetTie(static_cast<short>(i));
+                        if (tie && tie->GetStartNoteHead() == head && seen.insert(tie).second)
+                            found << QStringLiteral("tie %1 kind %2").arg(Place(score, chord)).arg(tie->GetLineKind());
+                    }
+                }
+            }
+        }
+    }
+    found.sort();
+    return found;
+}
+
+// The suite's dashed slur, and a tie and the hairpins given other lines, are written with their line-type and read
+// back drawn the same way; a tie dashed over one part is written dashed, the nearest MusicXML has.
+TEST_F(MusicXmlSlurs, DashedAndDottedLinesKeepTheirLineTypeThroughAWriteAndARead)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadFile(SuiteFile("33a-Spanners.xml"))) << reader.GetErrorText().toStdString();
+    const QStringList read = LineTypesOf(score.get());
+    EXPECT_EQ(read.filter(QRegularExpression(QStringLiteral("^slur .* kind 1$"))).size(), 1) << read.join('\n').toStdString();
+    EXPECT_EQ(read.filter(QRegularExpression(QStringLiteral("^slur .* kind 0$"))).size(), 1) << read.join('\n').toStdString();
+
+    std::vector<CScCrescendoMsg*> hairpins;
+    std::vector<CScStem*> chords;
+    for (int b = 0; b < score->GetStaffAt(0)->GetBarCount(); ++b) {
+        for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub))
+                hairpins.push_back(hairpin);
+            if (auto* chord = qobject_cast<CScStem*>(sub); chord && b == 0)
+                chords.push_back(chord);
+        }
+    }
+    // The file has no tie: its first two notes, both B4, are tied here.
+    ASSERT_GE(chords.size(), 2u);
+    auto* tie = qobject_cast<CScTie*>(score->GetStaffAt(0)->GetPart()->CreateMultiNodeObject(ScKind::kTie));
+    ASSERT_NE(tie, nullptr);
+    ASSERT_TRUE(tie->Connect(chords[0]->GetFirstNoteHead(), chords[1]->GetFirstNoteHead(), true));
+    ASSERT_EQ(hairpins.size(), 2u);
+    tie->SetLineKind(5);
+    hairpins[0]->SetLineStyle(1);
+    hairpins[1]->SetLineStyle(2);
+    QStringList expected = LineTypesOf(score.get());
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^(tie .*) kind 5$")), QStringLiteral("\\1 kind 1"));
+
+    CMusicXML3 writer(score.get());
+    const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+    const QString xml = QString::fromUtf8(bytes);
+    auto count = [&xml](const char* pattern) { return xml.count(QRegularExpression(QLatin1String(pattern))); };
+    EXPECT_EQ(count("<slur type=\"start\"[^>]*line-type=\"dashed\""), 1);
+    EXPECT_EQ(count("<tied type=\"start\"[^>]*line-type=\"dashed\""), 1);
+    EXPECT_EQ(count("<wedge type=\"crescendo\"[^>]*line-type=\"dashed\""), 1);
+    EXPECT_EQ(count("<wedge type=\"diminuendo\"[^>]*line-type=\"dotted\""), 1);
+
+    CScScore again;
+    CMusicXML3 rereader(&again);
+    ASSERT_TRUE(rereader.ReadBytes(bytes, QStringLiteral("33a again"))) << rereader.GetErrorText().toStdString();
+    EXPECT_EQ(LineTypesOf(&again).join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 } // namespace

@@ -13,11 +13,15 @@ namespace mxtest {
 
 namespace {
 
-QString SchemaFolder()
+QString CorpusRoot()
 {
     const QByteArray env = qgetenv("CANTIVO_CORPUS");
-    const QString root = env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
-    return QDir(root).filePath(QStringLiteral("musicxml-schema"));
+    return env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
+}
+
+QString SchemaFolder()
+{
+    return QDir(CorpusRoot()).filePath(QStringLiteral("musicxml-schema"));
 }
 
 void CollectError(void* context, xmlErrorPtr error)
@@ -66,6 +70,11 @@ xmlSchemaPtr Schema(std::string* problem)
     if (result != 0)
         return ::testing::AssertionFailure() << "invalid: " << errors;
     return ::testing::AssertionSuccess();
+}
+
+QString SuiteFile(const char* name)
+{
+    return QDir(CorpusRoot()).filePath(QStringLiteral("musicxml-suite/") + QLatin1String(name));
 }
 
 } // namespace mxtest

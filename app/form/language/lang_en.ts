@@ -2063,4 +2063,52 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CDlgChangeTime</name>
+    <message>
+        <source>Bar range if from 1 to </source>
+        <translation>Bar range is from 1 to </translation>
+    </message>
+</context>
+<context>
+    <name>CDlgBeamGroups</name>
+    <message>
+        <source>Are you shure you want to set the beam group as default?</source>
+        <translation>Are you sure you want to set the beam group as default?</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgChangeKey</name>
+    <message>
+        <source>H</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>Bb</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>b</translation>
+    </message>
+    <message>
+        <source>b</source>
+        <translation>bb</translation>
+    </message>
+    <message>
+        <source>major</source>
+        <translation> major</translation>
+    </message>
+    <message>
+        <source>minor</source>
+        <translation> minor</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgLongRest</name>
+    <message>
+        <source>confirmElementsDelMessageBoxText</source>
+        <translation>The multimeasure symbol should only be applied to empty bars. This command will delete all elements.</translation>
+    </message>
+</context>
 </TS>

@@ -2102,6 +2102,49 @@
     </message>
 </context>
 <context>
+    <name>CDlgMixer</name>
+    <message>
+        <source>Mixer</source>
+        <translation>Mischpult</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Panorama</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation>Transponieren</translation>
+    </message>
+    <message>
+        <source>You cannot have different sounds on the same MIDI channel.</source>
+        <translation>Auf einem MIDI-Kanal können keine verschiedenen Klänge liegen.</translation>
+    </message>
+</context>
+<context>
     <name>CDlgStart</name>
     <message>
         <source>Import from Scanner</source>
@@ -2129,6 +2172,24 @@
     <message>
         <source>Score Mode</source>
         <translation>Score Modus</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgChangeKey</name>
+    <message>
+        <source>major</source>
+        <translation> Dur</translation>
+    </message>
+    <message>
+        <source>minor</source>
+        <translation> Moll</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgLongRest</name>
+    <message>
+        <source>confirmElementsDelMessageBoxText</source>
+        <translation>Das Mehrtaktpausen-Zeichen gehört nur in leere Takte. Dieser Befehl löscht alle Elemente darin.</translation>
     </message>
 </context>
 </TS>

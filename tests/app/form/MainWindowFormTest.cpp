@@ -299,20 +299,46 @@ TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThe
     const QRegularExpression palette(
         QStringLiteral("^(\\d+_\\d+|LongRest|arpeggio|split_measure|Text_\\w+|sim|"
                        "rehearsal_mark)\\.(PNG|png)$"));
+    // The symbol dialogs' pictures take the sizes their forms give them: the keys, the tuplet looks, the
+    // tuplet preview's staff (on its own white ground) and the staff connections.
+    struct DialogPicture
+    {
+        const char* pattern;
+        QSize size;
+    };
+    const DialogPicture dialogPictures[] = {{"^51542_\\d+\\.PNG$", QSize(87, 49)},
+                                            {"^5181[23]_\\d(_2)?\\.PNG$", QSize(40, 40)},
+                                            {"^51663\\.PNG$", QSize(210, 135)},
+                                            {"^IMG_StaffConnect\\d\\.PNG$", QSize(156, 120)}};
     QDir folder(QStringLiteral(":/Image/Resources/images"));
     const QStringList names = folder.entryList(QDir::Files);
     int nPalette = 0;
+    int nDialog = 0;
     for (const QString& name : names) {
         const QImage image(folder.filePath(name));
         ASSERT_FALSE(image.isNull()) << qPrintable(name);
         EXPECT_TRUE(image.hasAlphaChannel()) << qPrintable(name);
+        const DialogPicture* dialogPicture = nullptr;
+        for (const DialogPicture& picture : dialogPictures) {
+            if (QRegularExpression(QLatin1String(picture.pattern)).match(name).hasMatch())
+                dialogPicture = &picture;
+        }
+        if (dialogPicture) {
+            ++nDialog;
+            EXPECT_EQ(image.size(), dialogPicture->size) << qPrintable(name);
+            continue;
+        }
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << qPrintable(name); // a transparent ground
-        if (palette.match(name).hasMatch()) {
+        if (name.startsWith(QLatin1String("5181"))) {
+            // The tuplet page's displays, the icon size of its bracket list.
+            EXPECT_EQ(image.size(), QSize(24, 16)) << qPrintable(name);
+        } else if (palette.match(name).hasMatch()) {
             ++nPalette;
             EXPECT_LE(image.width(), 28) << qPrintable(name);
             EXPECT_LE(image.height(), 28) << qPrintable(name);
-        } else if (name.startsWith(QLatin1String("tie_line_"))) {
-            // The tie and slur page's line shapes fill the icon size of its combo box.
+        } else if (name.startsWith(QLatin1String("tie_line_")) || name.startsWith(QLatin1String("playing_line"))) {
+            // The tie and slur page's line shapes and the line style page's lines fill the icon size of their
+            // combo boxes.
             EXPECT_EQ(image.size(), QSize(40, 17)) << qPrintable(name);
         } else {
             EXPECT_EQ(image.size(), QSize(38, 38)) << qPrintable(name);
@@ -320,6 +346,8 @@ TEST(MainWindowFormTest, PalettePicturesFitTheirButtonsAndToolBarPicturesFillThe
     }
     // One picture per palette action: the 139 the palettes own and the ten with the window as parent.
     EXPECT_EQ(nPalette, 149);
+    // Fifteen keys, sixteen tuplet looks, the preview's staff, six connections.
+    EXPECT_EQ(nDialog, 38);
 }
 
 // A window that, like the main window, has slots named after the form's objects.

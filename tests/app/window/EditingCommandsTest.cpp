@@ -40,14 +40,17 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTranslator>
@@ -469,7 +472,17 @@ public:
                   return;
               }
               fill(pDialog);
-              QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+              // OK as the user presses it: the bar dialogs work from their button, not from accept().
+              QMetaObject::invokeMethod(
+                  pDialog,
+                  [pDialog]() {
+                      auto* pBox = pDialog->findChild<QDialogButtonBox*>();
+                      if (QPushButton* pOk = pBox ? pBox->button(QDialogButtonBox::Ok) : nullptr)
+                          pOk->click();
+                      else
+                          pDialog->accept();
+                  },
+                  Qt::QueuedConnection);
           })
     {
     }
@@ -489,24 +502,31 @@ TEST_F(EditingCommandsTest, TheBarDialogsInsertAndDeleteBarsInOneUndoStepEach)
         const char* pszAction;
         const char* pszFirst; // spin box and its value
         int nFirst;
-        const char* pszSecond; // a second spin box (or the place box) and its value
+        const char* pszSecond; // a second spin box and its value, or the place's radio button
         int nSecond;
         int nBarsAfter;
     };
     const Case cases[] = {
-        {"actionInsert_Bars", "spinBox_Count", 3, "comboBox_Place", 3, nBars + 3},
-        {"actionInsert_Bars", "spinBox_Count", 2, "comboBox_Place", 2, nBars + 2},
-        {"actionDelte_Bars", "spinBox_From", 2, "spinBox_To", 4, nBars - 3},
-        {"actionDelte_Bars", "spinBox_From", 7, "spinBox_To", 7, nBars - 1},
+        {"actionInsert_Bars", "spinBoxBars", 3, "radioButtonAfterLast", 0, nBars + 3},
+        {"actionInsert_Bars", "spinBoxBars", 2, "radioButtonBeforeFirst", 0, nBars + 2},
+        {"actionDelte_Bars", "spinBoxFirstBar", 2, "spinBoxLastBar", 4, nBars - 3},
+        {"actionDelte_Bars", "spinBoxFirstBar", 7, "spinBoxLastBar", 7, nBars - 1},
     };
     for (const Case& c : cases) {
         const int nBefore = Steps();
         BarDialogAnswer answer([&c](QDialog* pDialog) {
-            pDialog->findChild<QSpinBox*>(QLatin1String(c.pszFirst))->setValue(c.nFirst);
+            auto* pFirst = pDialog->findChild<QSpinBox*>(QLatin1String(c.pszFirst));
+            ASSERT_NE(pFirst, nullptr) << c.pszFirst;
+            pFirst->setValue(c.nFirst);
             if (auto* pSpin = pDialog->findChild<QSpinBox*>(QLatin1String(c.pszSecond)))
                 pSpin->setValue(c.nSecond);
+            else if (auto* pPlace = pDialog->findChild<QRadioButton*>(QLatin1String(c.pszSecond)))
+                pPlace->setChecked(true);
             else
-                pDialog->findChild<QComboBox*>(QLatin1String(c.pszSecond))->setCurrentIndex(c.nSecond);
+                ADD_FAILURE() << c.pszSecond;
+            // Delete by the range of the two boxes.
+            if (auto* pRange = pDialog->findChild<QRadioButton*>(QStringLiteral("radioButtonFrom")))
+                pRange->setChecked(true);
         });
         Trigger(c.pszAction);
         EXPECT_EQ(answer.dialogs, 1) << c.pszAction;
@@ -521,7 +541,9 @@ TEST_F(EditingCommandsTest, TheBarDialogsInsertAndDeleteBarsInOneUndoStepEach)
     // At the start the new bars come before the old first bar.
     CScBar* pOldFirst = Bar(0, 0);
     BarDialogAnswer atStart([](QDialog* pDialog) {
-        pDialog->findChild<QComboBox*>(QStringLiteral("comboBox_Place"))->setCurrentIndex(2);
+        auto* pPlace = pDialog->findChild<QRadioButton*>(QStringLiteral("radioButtonBeforeFirst"));
+        ASSERT_NE(pPlace, nullptr);
+        pPlace->setChecked(true);
     });
     Trigger("actionInsert_Bars");
     EXPECT_EQ(pOldFirst->GetBarNo(), 1);
@@ -532,8 +554,13 @@ TEST_F(EditingCommandsTest, DeletingEveryBarInTheDialogIsRefusedAndChangesNothin
     const int nBars = m_pScore->GetStaffAt(0)->GetBarCount();
     const int nBefore = Steps();
     BarDialogAnswer answer([nBars](QDialog* pDialog) {
-        pDialog->findChild<QSpinBox*>(QStringLiteral("spinBox_From"))->setValue(1);
-        pDialog->findChild<QSpinBox*>(QStringLiteral("spinBox_To"))->setValue(nBars);
+        auto* pRange = pDialog->findChild<QRadioButton*>(QStringLiteral("radioButtonFrom"));
+        auto* pFirst = pDialog->findChild<QSpinBox*>(QStringLiteral("spinBoxFirstBar"));
+        auto* pLast = pDialog->findChild<QSpinBox*>(QStringLiteral("spinBoxLastBar"));
+        ASSERT_TRUE(pRange && pFirst && pLast);
+        pRange->setChecked(true);
+        pFirst->setValue(1);
+        pLast->setValue(nBars);
     });
     Trigger("actionDelte_Bars");
     ASSERT_EQ(answer.boxes.size(), 1u);
@@ -773,7 +800,8 @@ TEST_F(EditingCommandsTest, ChangeKeyOpensOneDialogFromTheFirstBarAndItsKeyRunsT
     const int nBefore = Steps();
     VorlisWindow::SetSaved(true);
     pDialog->SetKeyValue(-3);
-    pDialog->accept();
+    pDialog->findChild<QCheckBox*>(QStringLiteral("checkBox_ChangeAllStaves"))->setChecked(true);
+    pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     QApplication::processEvents();
     for (int nStaff : {0, 1}) {
         for (int nBar : {0, 50, m_pScore->GetStaffAt(0)->GetBarCount() - 1}) {

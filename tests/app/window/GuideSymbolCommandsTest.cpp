@@ -19,7 +19,10 @@
 #include "score/structure/CScBar.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -63,9 +66,11 @@ TEST_F(GuideSymbolCommandsTest, AMetronomeMarkPlacedThroughTheDialogPlaysAndIsSa
             return;
         }
         ++dialogs;
-        dialog->GetLabelEdit()->setText(QStringLiteral("Allegro"));
+        if (!dialog->GetWordShownBox()->isChecked())
+            dialog->GetWordShownBox()->click();
+        dialog->GetWordBox()->setEditText(QStringLiteral("Allegro"));
         dialog->GetTempoSpin()->setValue(132);
-        dialog->accept();
+        dialog->GetOkButton()->click();
     });
     // What a click into bar 6 of the first staff does once the view has found the bar.
     CScBar* bar = m_pScore->GetStaffAt(0)->GetBarAt(5);
@@ -120,7 +125,7 @@ TEST_F(GuideSymbolCommandsTest, AMetronomeMarkPlacedAtTheScoresStartShowsItsTemp
             return;
         }
         dialog->GetTempoSpin()->setValue(132);
-        dialog->accept();
+        dialog->GetOkButton()->click();
     });
     ASSERT_TRUE(pattern->PlaceInColumnOf(m_pScore->GetStaffAt(0)->GetBarAt(0)));
     EXPECT_FALSE(driver.TimedOut());

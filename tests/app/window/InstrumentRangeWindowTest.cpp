@@ -2,6 +2,7 @@
 
 #include "dialogs/bars/CDlgAskTempo.h"
 #include "dialogs/export/CExportXMLDialog.h"
+#include "dialogs/mixer/CDlgMixer.h"
 #include "editor/CFrameView.h"
 #include "kit/ModalDriver.h"
 #include "kit/SmfReader.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 // A project whose flute plays bars 5 to 8 as an oboe, opened in the main window and exported through its File
 // menu with the window's own answers to the save questions.
@@ -168,8 +170,8 @@ TEST_F(InstrumentRangeWindowTest, AnOboeRangeLeavesAsAProgramChangeAndAsAScoreIn
     EXPECT_EQ(back.GetStaffAt(0)->GetInstrumentRanges(), pScore->GetStaffAt(0)->GetInstrumentRanges());
 }
 
-// Organize > Change Instruments: the first staff's part becomes a clarinet in B flat, the open mixer names its
-// strip after it, and one Undo gives the flute back.
+// Organize > Change Instruments: the first staff's part becomes a clarinet in B flat, the open mixer shows it
+// on its row, and one Undo gives the flute back.
 TEST_F(InstrumentRangeWindowTest, ChangeInstrumentsAppliesARowAndTheMixerFollows)
 {
     ASSERT_TRUE(Window().OpenNotationProject(WriteProject(), true));
@@ -184,8 +186,10 @@ TEST_F(InstrumentRangeWindowTest, ChangeInstrumentsAppliesARowAndTheMixerFollows
     EXPECT_EQ(QString(pPart->GetPartName()), QStringLiteral("Clarinet in Bb"));
     EXPECT_EQ(pPart->GetPartTranspose(), -2);
     QStringList names;
-    for (QLabel* pLabel : Window().findChildren<QLabel*>())
-        names << pLabel->text();
+    for (QLineEdit* pName : Window().GetMixer()->findChildren<QLineEdit*>(QStringLiteral("lineEdit_PartName")))
+        names << pName->text();
+    for (QToolButton* pSound : Window().GetMixer()->findChildren<QToolButton*>(QStringLiteral("toolButton_Instrument")))
+        names << pSound->text();
     EXPECT_TRUE(names.contains(QStringLiteral("Clarinet in Bb"))) << names.join(QLatin1Char('|')).toStdString();
 
     Action("actionUndo")->trigger();

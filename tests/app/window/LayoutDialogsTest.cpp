@@ -5,6 +5,8 @@
 #include "WindowFixture.h"
 
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
@@ -24,11 +26,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QRegularExpression>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QPointer>
+#include <QTest>
 #include <QStringList>
 #include <functional>
 
@@ -45,6 +57,23 @@ template <typename T> T* Child(QDialog* pDialog, const char* pszName)
     T* pChild = pDialog->findChild<T*>(QLatin1String(pszName));
     EXPECT_NE(pChild, nullptr) << pszName;
     return pChild;
+}
+
+// Presses OK (or Cancel) of the dialog's button box as the user does, whatever slot the box is wired to; a
+// dialog without a box is accepted or rejected.
+void PressButton(QDialog* pDialog, bool bAccept)
+{
+    if (auto* pBox = pDialog->findChild<QDialogButtonBox*>()) {
+        QPushButton* pButton = pBox->button(bAccept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        if (pButton) {
+            pButton->click();
+            return;
+        }
+    }
+    if (bAccept)
+        pDialog->accept();
+    else
+        pDialog->reject();
 }
 
 // Answers the dialog the first time with the values and OK (or Cancel), any message box with OK, and the
@@ -69,7 +98,8 @@ public:
                   return;
               }
               fill(pDialog);
-              QMetaObject::invokeMethod(pDialog, bAccept ? "accept" : "reject", Qt::QueuedConnection);
+              QMetaObject::invokeMethod(
+                  pDialog, [pDialog, bAccept]() { PressButton(pDialog, bAccept); }, Qt::QueuedConnection);
           })
     {
     }
@@ -118,7 +148,7 @@ protected:
         QStringList boxes;
     };
     // Triggers the action and answers its dialog: modal ones through the driver, the modeless staff
-    // properties by finding it among the window's children.
+    // properties and key signature by finding them among the window's children.
     Seen Run(const char* pszAction, const std::function<void(QDialog*)>& fill, bool bAccept, bool bModeless)
     {
         DialogAnswer answer(fill, bAccept);
@@ -130,14 +160,18 @@ protected:
         QApplication::processEvents();
         if (bModeless) {
             QDialog* pDialog = nullptr;
-            for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgStaffProperties")))
-                if (pEach->isVisible())
+            for (auto* pEach : Window().findChildren<QDialog*>())
+                if (pEach->isVisible() && (pEach->objectName() == QLatin1String("CDlgStaffProperties") ||
+                                           pEach->objectName() == QLatin1String("CDlgChangeKey")))
                     pDialog = pEach;
             EXPECT_NE(pDialog, nullptr);
             if (pDialog) {
                 ++seen.dialogs;
                 fill(pDialog);
-                if (bAccept)
+                // The key dialog changes the score from its OK button, not from accept().
+                if (pDialog->objectName() == QLatin1String("CDlgChangeKey"))
+                    PressButton(pDialog, bAccept);
+                else if (bAccept)
                     pDialog->accept();
                 else
                     pDialog->reject();
@@ -250,7 +284,57 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
     QStringList barsAfter = firstPage;
     barsAfter[0] = QStringLiteral("2");
 
+    auto barCounts = [](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        return QStringLiteral("%1 bars, %2 and %3 in the staves")
+            .arg(pScore->GetBarCount())
+            .arg(pScore->GetStaffAt(0)->GetBarCount())
+            .arg(pScore->GetStaffAt(1)->GetBarCount());
+    };
+    auto pageCounts = [barCounts](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        return barCounts(pTest) + QStringLiteral(", %1 pages").arg(pScore->GetPageCount());
+    };
+    auto keys = [](LayoutDialogsTest* pTest) {
+        CScScore* pScore = static_cast<LayoutDialogsTable*>(pTest)->Score();
+        QStringList keys;
+        for (int s = 0; s < 2; ++s)
+            for (int b = 0; b < 6; ++b) {
+                CScBar* pBar = pScore->GetStaffAt(s)->GetBarAt(b);
+                keys << QStringLiteral("%1%2").arg(pBar->GetKeyAcciKind() == 2 ? "-" : "").arg(pBar->GetKeyAcciCount());
+            }
+        return keys.join(QLatin1Char(' '));
+    };
+    const int nPages = m_pScore->GetPageCount();
     const DialogCase cases[] = {
+        {"actionChange_Key", true,
+         [](QDialog* pDialog) {
+             Child<QListWidget>(pDialog, "listWidget")->setCurrentRow(9);
+             Child<QRadioButton>(pDialog, "radioButton_FromTo")->click();
+             Child<QLineEdit>(pDialog, "lineEdit_FromBar")->setText(QStringLiteral("4"));
+             Child<QLineEdit>(pDialog, "lineEdit_ToBar")->setText(QStringLiteral("2"));
+             Child<QCheckBox>(pDialog, "checkBox_ChangeAllStaves")->setChecked(true);
+         },
+         keys, QStringLiteral("0 -2 -2 -2 0 0 0 -2 -2 -2 0 0")},
+        {"actionInsert_Bars", false,
+         [](QDialog* pDialog) {
+             Child<QSpinBox>(pDialog, "spinBoxBars")->setValue(3);
+             Child<QRadioButton>(pDialog, "radioButtonAfterLast")->setChecked(true);
+         },
+         barCounts, QStringLiteral("123 bars, 123 and 123 in the staves")},
+        {"actionDelte_Bars", false,
+         [](QDialog* pDialog) {
+             Child<QRadioButton>(pDialog, "radioButtonFrom")->setChecked(true);
+             Child<QSpinBox>(pDialog, "spinBoxFirstBar")->setValue(5);
+             Child<QSpinBox>(pDialog, "spinBoxLastBar")->setValue(3);
+         },
+         barCounts, QStringLiteral("117 bars, 117 and 117 in the staves")},
+        {"actionInsert_Page", false,
+         [](QDialog* pDialog) {
+             Child<QSpinBox>(pDialog, "spinBox_Pages")->setValue(2);
+             Child<QCheckBox>(pDialog, "checkBox_Blank")->setChecked(true);
+         },
+         pageCounts, QStringLiteral("120 bars, 120 and 120 in the staves, %1 pages").arg(nPages + 2)},
         {"actionBar_Properties", false,
          [](QDialog* pDialog) {
              Child<QComboBox>(pDialog, "comboBox_Key")->setCurrentIndex(2);
@@ -306,20 +390,23 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
     for (const DialogCase& c : cases) {
         const QString original = c.probe(this);
         const int nBefore = Steps();
+        VorlisWindow::SetSaved(true);
 
         const Seen cancelled = Run(c.pszAction, c.fill, false, c.bModeless);
         EXPECT_EQ(cancelled.dialogs, 1) << c.pszAction;
         EXPECT_EQ(c.probe(this), original) << c.pszAction << " cancelled";
         EXPECT_EQ(Steps(), nBefore) << c.pszAction << " cancelled";
+        EXPECT_TRUE(VorlisWindow::IsSaved()) << c.pszAction << " cancelled";
 
         const Seen accepted = Run(c.pszAction, c.fill, true, c.bModeless);
+        EXPECT_FALSE(VorlisWindow::IsSaved()) << c.pszAction << ": the change marks the project changed";
         EXPECT_EQ(accepted.dialogs, 1) << c.pszAction;
         EXPECT_TRUE(accepted.boxes.isEmpty())
             << c.pszAction << ": " << accepted.boxes.join('|').toStdString();
         const QString changed = c.probe(this);
         EXPECT_NE(changed, original) << c.pszAction;
         if (!c.expected.isEmpty())
-            EXPECT_EQ(changed, c.expected) << c.pszAction;
+            EXPECT_EQ(changed.toStdString(), c.expected.toStdString()) << c.pszAction;
         EXPECT_EQ(Steps(), nBefore + 1) << c.pszAction;
 
         m_pScore->GetActionManager()->Undo();
@@ -542,4 +629,472 @@ TEST_F(LayoutDialogsTable, AnotherNoteValueConvertsTheTempoAndGoesToTheMarkAtThe
     EXPECT_EQ(pMark->GetPlayNoteType(), 6);
     EXPECT_EQ(m_pScore->GetTempoAt(2, 0), 72);
     EXPECT_EQ(Steps(), nBefore + 1) << "the note value goes in the same step";
+}
+
+TEST_F(LayoutDialogsTable, InsertedBarsGoInEveryStaffWhereThePlaceSaysAndOneUndoTakesThemOut)
+{
+    struct Case
+    {
+        const char* pszPlace;
+        int nCaret; // 0-based; -1 without a caret
+        int nCount;
+        int nWatched; // the 0-based bar whose new position is checked
+        int nWatchedAfter;
+        int nFirstNew; // the 0-based position of the first new bar
+    };
+    const Case cases[] = {
+        {"radioButtonBefore", 4, 2, 4, 6, 4},
+        {"radioButtonAfter", 4, 2, 5, 7, 5},
+        {"radioButtonBeforeFirst", 9, 3, 0, 3, 0},
+        {"radioButtonAfterLast", 4, 2, 119, 119, 120},
+        // Without a caret the caret's places insert before the first bar.
+        {"radioButtonBefore", -1, 1, 0, 1, 0},
+        {"radioButtonAfter", -1, 1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.pszPlace) + " caret " + std::to_string(c.nCaret);
+        m_pScore->SetCaretBar(c.nCaret >= 0 ? m_pScore->GetStaffAt(0)->GetBarAt(c.nCaret) : nullptr);
+        CScBar* pWatched[2] = {m_pScore->GetStaffAt(0)->GetBarAt(c.nWatched),
+                               m_pScore->GetStaffAt(1)->GetBarAt(c.nWatched)};
+        const int nBefore = Steps();
+        const Seen seen = Run(
+            "actionInsert_Bars",
+            [&c](QDialog* pDialog) {
+                Child<QSpinBox>(pDialog, "spinBoxBars")->setValue(c.nCount);
+                Child<QRadioButton>(pDialog, c.pszPlace)->setChecked(true);
+            },
+            true, false);
+        EXPECT_EQ(seen.dialogs, 1) << name;
+        EXPECT_EQ(Steps(), nBefore + 1) << name;
+        for (int s = 0; s < 2; ++s) {
+            CScStaff* pStaff = m_pScore->GetStaffAt(s);
+            EXPECT_EQ(pStaff->GetBarCount(), 120 + c.nCount) << name << " staff " << s;
+            EXPECT_EQ(pWatched[s]->GetBarNo(), c.nWatchedAfter) << name << " staff " << s;
+            for (int b = c.nFirstNew; b < c.nFirstNew + c.nCount; ++b) {
+                CScBar* pNew = pStaff->GetBarAt(b);
+                ASSERT_NE(pNew, nullptr) << name;
+                EXPECT_EQ(pNew->GetFirstNote(), nullptr) << name << ": new bars are empty";
+            }
+        }
+        m_pScore->GetActionManager()->Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(m_pScore->GetBarCount(), 120) << name << " after Undo";
+        EXPECT_EQ(m_pScore->GetStaffAt(1)->GetBarCount(), 120) << name << " after Undo";
+        EXPECT_EQ(pWatched[0]->GetBarNo(), c.nWatched) << name << " after Undo";
+    }
+}
+
+TEST_F(LayoutDialogsTable, DeletedBarsAreTheRangeInEitherOrderAndNeverEveryBar)
+{
+    struct Case
+    {
+        std::string name;
+        int nCaret; // 0-based; -1 without a caret
+        std::function<void(QDialog*)> fill;
+        int nBarsLeft;
+        QString message;
+        int nWatched; // a 0-based bar after the range and where it stands afterwards
+        int nWatchedAfter;
+    };
+    auto range = [](int nFirst, int nLast) {
+        return [nFirst, nLast](QDialog* pDialog) {
+            Child<QRadioButton>(pDialog, "radioButtonFrom")->setChecked(true);
+            Child<QSpinBox>(pDialog, "spinBoxFirstBar")->setValue(nFirst);
+            Child<QSpinBox>(pDialog, "spinBoxLastBar")->setValue(nLast);
+        };
+    };
+    auto toLast = [](QDialog* pDialog) {
+        Child<QRadioButton>(pDialog, "radioButtonFromCurrentToLastBar")->setChecked(true);
+    };
+    auto counted = [](int nCount) {
+        return [nCount](QDialog* pDialog) {
+            Child<QRadioButton>(pDialog, "radioButtonFromCurrentBar")->setChecked(true);
+            Child<QSpinBox>(pDialog, "spinBoxBarsCount")->setValue(nCount);
+        };
+    };
+    const QString all = QStringLiteral("You cannot delete all bars!");
+    const Case cases[] = {
+        {"to the last from bar 1", 0, toLast, 120, all, 5, 5},
+        {"from 1 to 120", 0, range(1, 120), 120, all, 5, 5},
+        {"from 3 to 3", 0, range(3, 3), 119, QString(), 5, 4},
+        {"from 5 to 3", 0, range(5, 3), 117, QString(), 5, 2},
+        {"2 from bar 8", 7, counted(2), 118, QString(), 9, 7},
+        {"to the last from bar 101", 100, toLast, 100, QString(), 99, 99},
+        // The caret's choices do nothing without a caret.
+        {"2 without a caret", -1, counted(2), 120, QString(), 5, 5},
+        {"to the last without a caret", -1, toLast, 120, QString(), 5, 5},
+    };
+    for (const Case& c : cases) {
+        m_pScore->SetCaretBar(c.nCaret >= 0 ? m_pScore->GetStaffAt(0)->GetBarAt(c.nCaret) : nullptr);
+        CScBar* pWatched = m_pScore->GetStaffAt(1)->GetBarAt(c.nWatched);
+        const int nBefore = Steps();
+        const Seen seen = Run("actionDelte_Bars", c.fill, true, false);
+        EXPECT_EQ(m_pScore->GetBarCount(), c.nBarsLeft) << c.name;
+        EXPECT_EQ(m_pScore->GetStaffAt(1)->GetBarCount(), c.nBarsLeft) << c.name;
+        EXPECT_EQ(pWatched->GetBarNo(), c.nWatchedAfter) << c.name;
+        const bool bDeleted = c.nBarsLeft != 120;
+        EXPECT_EQ(Steps(), nBefore + (bDeleted ? 1 : 0)) << c.name;
+        EXPECT_EQ(seen.boxes.join('|').toStdString(), c.message.toStdString()) << c.name;
+        // After the refusal the dialog stays open for another try.
+        EXPECT_EQ(seen.dialogs, c.message.isEmpty() ? 1 : 2) << c.name;
+        if (bDeleted) {
+            m_pScore->GetActionManager()->Undo();
+            QApplication::processEvents();
+            EXPECT_EQ(m_pScore->GetBarCount(), 120) << c.name << " after Undo";
+            EXPECT_EQ(pWatched->GetBarNo(), c.nWatched) << c.name << " after Undo";
+        }
+    }
+}
+
+TEST_F(LayoutDialogsTable, ARampIsMadeOfEvenPiecesAndAConstantTempoGivesTheOldOneBackAfterIt)
+{
+    QSignalSpy firstTempo(m_pScore.get(), &CScScore::firstTempoBarChanged);
+    Run(
+        "actionChange_Tempo",
+        [](QDialog* pDialog) {
+            Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
+            Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
+            Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(100);
+            Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
+            Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(4);
+        },
+        true, false);
+    QStringList pieces;
+    for (int b = 0; b < 4; ++b) {
+        int nStart = -1;
+        int nEnd = -1;
+        m_pScore->GetTempoRangeAtBar(b, -1, &nStart, &nEnd);
+        pieces << QStringLiteral("%1-%2").arg(nStart).arg(nEnd);
+    }
+    EXPECT_EQ(pieces.join(' ').toStdString(), "60-70 70-80 80-90 90-100");
+    ASSERT_EQ(firstTempo.count(), 1) << "the window's tempo box hears the first bar's tempo";
+    EXPECT_EQ(firstTempo.at(0).at(0).toInt(), 60);
+
+    const int nAtBar9 = m_pScore->GetTempoAt(8, 0);
+    Run(
+        "actionChange_Tempo",
+        [](QDialog* pDialog) {
+            Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(90);
+            Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(5);
+            Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(8);
+        },
+        true, false);
+    for (int b = 4; b < 8; ++b)
+        EXPECT_EQ(m_pScore->GetTempoAt(b, 0), 90) << b;
+    EXPECT_EQ(m_pScore->GetTempoAt(8, 0), nAtBar9);
+    EXPECT_EQ(firstTempo.count(), 1) << "a range after bar 1 leaves the first tempo alone";
+
+    // Without a current bar the dialog's bars are not the user's: OK changes nothing.
+    m_pScore->SetCaretBar(nullptr);
+    const int nBefore = Steps();
+    Run(
+        "actionChange_Tempo", [](QDialog* pDialog) { Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(200); },
+        true, false);
+    EXPECT_EQ(Steps(), nBefore);
+    EXPECT_EQ(m_pScore->GetTempoAt(0, 0), 60);
+}
+
+TEST_F(LayoutDialogsTable, ANewNoteValueConvertsARampsEndsEachOnItsOwn)
+{
+    QString shown;
+    Run(
+        "actionChange_Tempo",
+        [&shown](QDialog* pDialog) {
+            Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
+            Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
+            Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(100);
+            Child<QComboBox>(pDialog, "comboBox")->setCurrentIndex(3); // quarters to eighths
+            shown = QStringLiteral("%1 %2 %3")
+                        .arg(Child<QSpinBox>(pDialog, "spinBox_Tempo")->value())
+                        .arg(Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->value())
+                        .arg(Child<QSpinBox>(pDialog, "spinBox_TempoTo")->value());
+        },
+        false, false);
+    EXPECT_EQ(shown.toStdString(), "240 120 200");
+}
+
+TEST_F(LayoutDialogsTable, AStartValueGivesEveryNumberFromItsColumnTheOffset)
+{
+    Run(
+        "actionStart_value_setting",
+        [](QDialog* pDialog) {
+            Child<QLineEdit>(pDialog, "lineEdit_FromBar")->setText(QStringLiteral("10"));
+            Child<QLineEdit>(pDialog, "lineEdit_ToBar")->setText(QStringLiteral("5"));
+        },
+        true, false);
+    CScPartList* pParts = m_pScore->GetPartList();
+    int nNumbers = 0;
+    for (int i = 0; i < m_pScore->GetBarCount(); ++i) {
+        auto* pNumber = qobject_cast<CScBarNumberMsg*>(pParts->GetGuideBarAt(i)->FindSubObject(ScKind::kBarNumber));
+        if (!pNumber)
+            continue;
+        ++nNumbers;
+        EXPECT_EQ(pNumber->GetOffsetNumber(), i >= 9 ? -5 : 0) << "column " << i;
+    }
+    EXPECT_GT(nNumbers, 100);
+    EXPECT_EQ(ShownNumbers(12).toStdString(), "1 2 3 4 5 6 7 8 9 5 6 7");
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+
+    // With the numbers hidden OK closes the dialog and the project has not changed.
+    m_pScore->GetHeadView()->SetViewFlag0(false);
+    m_pScore->UpdateBarNumberMsgs();
+    VorlisWindow::SetSaved(true);
+    const int nBefore = Steps();
+    const Seen seen = Run(
+        "actionStart_value_setting",
+        [](QDialog* pDialog) { Child<QLineEdit>(pDialog, "lineEdit_ToBar")->setText(QStringLiteral("30")); },
+        true, false);
+    EXPECT_EQ(seen.dialogs, 1);
+    EXPECT_EQ(Steps(), nBefore);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+}
+
+TEST_F(LayoutDialogsTable, AlwaysHidingTheTimeOverEveryBarAndStaffIsOneUndoStep)
+{
+    auto modes = [this]() {
+        QString modes;
+        for (int s = 0; s < 2; ++s)
+            for (int b = 0; b < m_pScore->GetBarCount(); ++b)
+                modes += QString::number(m_pScore->GetStaffAt(s)->GetBarAt(b)->GetTimeSignMode());
+        return modes;
+    };
+    const QString before = modes();
+    const int nBefore = Steps();
+    Run(
+        "actionBar_Properties",
+        [](QDialog* pDialog) {
+            Child<QComboBox>(pDialog, "comboBox_Time")->setCurrentIndex(2);
+            Child<QSpinBox>(pDialog, "spinBox_BarsFrom")->setValue(1);
+            Child<QSpinBox>(pDialog, "spinBox_BarsTo")->setValue(120);
+            Child<QCheckBox>(pDialog, "checkBox_ChangeAllStaves")->setChecked(true);
+        },
+        true, false);
+    EXPECT_EQ(modes().toStdString(), std::string(240, '3'));
+    EXPECT_EQ(Steps(), nBefore + 1);
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(modes(), before);
+}
+
+TEST_F(LayoutDialogsTable, BlankPagesAfterTheLastTakeItsSizeAndTheMusicEndsWithAPageBreak)
+{
+    const int nPages = m_pScore->GetPageCount();
+    CScPage* pLast = m_pScore->GetPage(nPages - 1);
+    m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(119));
+    ASSERT_EQ(m_pScore->GetCurrentPage(false), pLast);
+    const Seen seen = Run(
+        "actionInsert_Page",
+        [](QDialog* pDialog) {
+            Child<QSpinBox>(pDialog, "spinBox_Pages")->setValue(3);
+            Child<QCheckBox>(pDialog, "checkBox_Blank")->setChecked(true);
+            Child<QRadioButton>(pDialog, "radioButton_After")->setChecked(true);
+        },
+        true, false);
+    EXPECT_EQ(seen.dialogs, 1);
+    ASSERT_EQ(m_pScore->GetPageCount(), nPages + 3);
+    for (int p = nPages; p < nPages + 3; ++p) {
+        CScPage* pPage = m_pScore->GetPage(p);
+        EXPECT_EQ(pPage->GetSystemCount(), 0) << p;
+        EXPECT_EQ(QStringLiteral("%1x%2 %3 %4 %5 %6")
+                      .arg(pPage->GetWidth())
+                      .arg(pPage->GetHeight())
+                      .arg(pPage->GetLeftMargin())
+                      .arg(pPage->GetRightMargin())
+                      .arg(pPage->GetTopMargin())
+                      .arg(pPage->GetBottomMargin())
+                      .toStdString(),
+                  QStringLiteral("%1x%2 %3 %4 %5 %6")
+                      .arg(pLast->GetWidth())
+                      .arg(pLast->GetHeight())
+                      .arg(pLast->GetLeftMargin())
+                      .arg(pLast->GetRightMargin())
+                      .arg(pLast->GetTopMargin())
+                      .arg(pLast->GetBottomMargin())
+                      .toStdString())
+            << p;
+    }
+    EXPECT_EQ(m_pScore->GetPartList()->GetGuideBarAt(119)->GetLayoutMarkKind(), 2) << "a page break";
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(m_pScore->GetPageCount(), nPages);
+}
+
+TEST_F(LayoutDialogsTable, BarNumbersOpenOnTheStoredModeAndAPlainOkKeepsIt)
+{
+    struct Case
+    {
+        bool bShown;
+        bool bPerSystem;
+        short nInterval;
+    };
+    const Case cases[] = {{false, false, 4}, {false, true, 3}, {true, false, 5}, {true, true, 2}};
+    for (const Case& c : cases) {
+        CScScoreHeadView* pView = m_pScore->GetHeadView();
+        pView->SetViewFlag0(c.bShown);
+        pView->SetViewFlag4(c.bPerSystem);
+        pView->SetViewValue(c.nInterval);
+        m_pScore->UpdateBarNumberMsgs();
+        bool bEvery = false;
+        int nSpin = 0;
+        Run(
+            "actionShow_Bar_Number",
+            [&](QDialog* pDialog) {
+                bEvery = Child<QRadioButton>(pDialog, "radioButton_OneForEvery")->isChecked();
+                nSpin = Child<QSpinBox>(pDialog, "spinBox_Bars")->value();
+            },
+            true, false);
+        const std::string name = std::string(c.bShown ? "shown" : "hidden") + (c.bPerSystem ? " per system" : "");
+        EXPECT_EQ(bEvery, !c.bPerSystem) << name;
+        EXPECT_EQ(nSpin, c.nInterval) << name;
+        // The dialog shows the numbers; their mode and interval stay as stored.
+        EXPECT_TRUE(pView->IsViewFlag0()) << name;
+        EXPECT_EQ(pView->IsViewFlag4(), c.bPerSystem) << name;
+        EXPECT_EQ(pView->GetViewValue(), c.nInterval) << name;
+    }
+}
+
+TEST_F(LayoutDialogsTable, EveryBarDialogSpeaksInWordsAsTheUserSeesIt)
+{
+    // A text of the source that was meant for a catalogue: an identifier with underscores, or a widget's
+    // default text.
+    static const QRegularExpression identifier(QStringLiteral("^\\w*_\\w*$|^TextLabel$|^PushButton$|^RadioButton$"));
+    struct Shot
+    {
+        const char* pszAction;
+        const char* pszTitle;
+        const char* pszFile;
+    };
+    const Shot shots[] = {
+        {"actionInsert_Bars", "Insert Bars", "layout_dialog_insert_bars.png"},
+        {"actionDelte_Bars", "Delete Bars", "layout_dialog_delete_bars.png"},
+        {"actionBar_Properties", "Bar Properties", "layout_dialog_bar_properties.png"},
+        {"actionChange_Tempo", "Tempo", "layout_dialog_tempo.png"},
+        {"actionShow_Bar_Number", "Show Bar Number", "layout_dialog_bar_numbers.png"},
+        {"actionStart_value_setting", "Set Bar Number Start Value", "layout_dialog_bar_start_value.png"},
+        {"actionInsert_Page", "Insert Page", "layout_dialog_insert_page.png"},
+    };
+    for (const Shot& shot : shots) {
+        QString title;
+        QStringList bare;
+        bool bSaved = false;
+        Run(
+            shot.pszAction,
+            [&](QDialog* pDialog) {
+                title = pDialog->windowTitle();
+                for (auto* pLabel : pDialog->findChildren<QLabel*>())
+                    if (identifier.match(pLabel->text()).hasMatch())
+                        bare << pLabel->text();
+                for (auto* pButton : pDialog->findChildren<QAbstractButton*>())
+                    if (identifier.match(pButton->text()).hasMatch() && !pButton->text().isEmpty())
+                        bare << pButton->text();
+                QApplication::processEvents();
+                bSaved = pDialog->grab().toImage().save(kit::OutputImagePath(QLatin1String(shot.pszFile)));
+            },
+            false, false);
+        EXPECT_EQ(title.toStdString(), shot.pszTitle);
+        EXPECT_TRUE(bare.isEmpty()) << shot.pszAction << ": " << bare.join('|').toStdString();
+        EXPECT_TRUE(bSaved) << shot.pszFile;
+    }
+}
+
+TEST_F(LayoutDialogsTable, MeasureTempoOpensFromTheTempoDialogAndTakesKeysAsTaps)
+{
+    QStringList titles;
+    QString shown;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QDialog*>(pModal);
+        if (!pDialog) {
+            pModal->close();
+            return;
+        }
+        titles << pDialog->windowTitle();
+        if (pDialog->objectName() == QLatin1String("CDlgChangeTempo")) {
+            auto* pMeasure = Child<QPushButton>(pDialog, "pushButton");
+            ASSERT_NE(pMeasure, nullptr);
+            EXPECT_EQ(pMeasure->text(), QStringLiteral("Measure Tempo..."));
+            // Pressed, not clicked: the tap dialog opens on the press.
+            QMetaObject::invokeMethod(
+                pDialog,
+                [pMeasure, pDialog]() {
+                    emit pMeasure->pressed();
+                    pDialog->reject();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        // Escape is a tap here, so the dialog is still open after it.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(pDialog, &escape);
+        EXPECT_TRUE(pDialog->isVisible());
+        shown = Child<QLabel>(pDialog, "label_TempoValue")->text();
+        pDialog->grab().toImage().save(kit::OutputImagePath(QStringLiteral("layout_dialog_measure_tempo.png")));
+        Child<QPushButton>(pDialog, "pushButton_CANCEL")->click();
+    });
+    Action("actionChange_Tempo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(titles.join('|').toStdString(), "Tempo|Measure Tempo");
+    EXPECT_EQ(shown.toStdString(), "=  120");
+}
+
+TEST_F(LayoutDialogsTable, TheKeyDialogFollowsAClickInTheViewAndClosesWithItsDocument)
+{
+    for (int b = 6; b < 10; ++b)
+        m_pScore->GetStaffAt(0)->GetBarAt(b)->SetKeySign(1, 2);
+    Action("actionChange_Key")->trigger();
+    QApplication::processEvents();
+    QPointer<QDialog> pDialog;
+    for (auto* pEach : Window().findChildren<QDialog*>(QStringLiteral("CDlgChangeKey")))
+        if (pEach->isVisible())
+            pDialog = pEach;
+    ASSERT_FALSE(pDialog.isNull());
+    EXPECT_EQ(pDialog->windowTitle(), QStringLiteral("Key Signature"));
+    EXPECT_FALSE(pDialog->isModal());
+    auto* pField = Child<QLineEdit>(pDialog, "lineEdit_FromToNextKeyChange");
+    auto* pList = Child<QListWidget>(pDialog, "listWidget");
+    EXPECT_EQ(pField->text(), QStringLiteral("1"));
+    EXPECT_EQ(pList->currentRow(), 7);
+
+    // A click inside bar 8 of the flute, on its staff's middle line.
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    ASSERT_NE(pView, nullptr);
+    CScBar* pBar = m_pScore->GetStaffAt(0)->GetBarAt(7);
+    const QPoint at = QPoint(pBar->GetPositionOnPages()) + QPoint(pBar->GetBarRealWidth() / 2, 0);
+    QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, QPoint(pView->GetMDC()->LPtoDP(CMPoint(at))));
+    QApplication::processEvents();
+    ASSERT_EQ(m_pScore->GetCurrentBar(false), pBar) << "the click puts the caret into the bar";
+    EXPECT_EQ(pField->text(), QStringLiteral("8"));
+    EXPECT_EQ(Child<QLineEdit>(pDialog, "lineEdit_FromBar")->text(), QStringLiteral("8"));
+    EXPECT_EQ(pList->currentRow(), 5) << "two sharps";
+
+    static const QRegularExpression identifier(QStringLiteral("^\\w*_\\w*$|^TextLabel$|^PushButton$|^RadioButton$"));
+    QStringList bare;
+    for (auto* pLabel : pDialog->findChildren<QLabel*>())
+        if (identifier.match(pLabel->text()).hasMatch())
+            bare << pLabel->text();
+    for (auto* pButton : pDialog->findChildren<QAbstractButton*>())
+        if (identifier.match(pButton->text()).hasMatch() && !pButton->text().isEmpty())
+            bare << pButton->text();
+    EXPECT_TRUE(bare.isEmpty()) << bare.join('|').toStdString();
+    EXPECT_TRUE(pDialog->grab().toImage().save(kit::OutputImagePath(QStringLiteral("layout_dialog_key_signature.png"))));
+
+    // Each apply marks the project changed; the dialog then closes.
+    VorlisWindow::SetSaved(true);
+    pList->setCurrentRow(8);
+    PressButton(pDialog, true);
+    QApplication::processEvents();
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarAt(7)->GetKeyAcciKind(), 2);
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarAt(9)->GetKeyAcciKind(), 2);
+    EXPECT_EQ(m_pScore->GetStaffAt(0)->GetBarAt(10)->GetKeyAcciCount(), 0) << "the run ends at the next key change";
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pDialog.isNull());
+
+    // Opened again, it goes when its document does.
+    Action("actionChange_Key")->trigger();
+    QApplication::processEvents();
+    pDialog = Window().findChild<QDialog*>(QStringLiteral("CDlgChangeKey"));
+    ASSERT_FALSE(pDialog.isNull());
+    Window().GetFrameView()->DeleteDocument();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pDialog.isNull()) << "no key dialog outlives its document";
 }

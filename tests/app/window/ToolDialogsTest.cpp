@@ -7,6 +7,7 @@
 #include "dialogs/bars/CDlgDeletePage.h"
 #include "dialogs/bars/CDlgShowStaffNames.h"
 #include "dialogs/symbols/CDlgTuplet.h"
+#include "dialogs/symbols/CDlgTuplet_Preview.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "dialogs/systems/CDlgSystemManager.h"
 #include "editor/CFrameView.h"
@@ -288,6 +289,132 @@ TEST_F(ToolDialogsTest, TheTupletDialogOnATuplet)
     EXPECT_FALSE(dialog.FirstNumberBox()->isEnabled());
     EXPECT_EQ(dialog.StandardBox()->currentText(), QStringLiteral("Triplet"));
     EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("tool-dialogs-tuplet.png"))));
+}
+
+// "Other" numbers on a double-clicked tuplet go to it alone and become the defaults of the next one.
+TEST_F(ToolDialogsTest, OtherNumbersOnADoubleClickedTripletChangeItAloneAndStayTheDefaults)
+{
+    // A whole note in the other staff fills the bar: a tuplet may grow as long as its bar is.
+    auto* pWhole = new CScStem(m_pScore->GetStaffAt(1)->GetBarAt(0));
+    pWhole->SetNoteDuration(1, 0);
+    pWhole->SetVoice(1);
+    m_pScore->GetStaffAt(1)->GetBarAt(0)->AddSubObject(pWhole);
+    auto* pHead = new CScNoteHead(pWhole);
+    pHead->SetDiat(4);
+    pWhole->InsertNoteHead(pHead);
+    CScTuplet* pFirst = MakeTriplet(Bar(0));
+    CScTuplet* pSecond = MakeTriplet(Bar(1));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    QString shownKind;
+    bool bShownStandard = false;
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            bShownStandard = pDialog->StandardButton()->isChecked();
+            shownKind = pDialog->StandardBox()->currentText();
+            pDialog->OtherButton()->click();
+            EXPECT_TRUE(pDialog->FirstNumberBox()->isEnabled());
+            EXPECT_FALSE(pDialog->StandardBox()->isEnabled());
+            pDialog->FirstNumberBox()->setValue(5);
+            pDialog->SecondNumberBox()->setValue(4);
+            pDialog->on_pushButton_OK_clicked();
+        });
+        ScEditorHost::Get()->OpenTupletDialog(pFirst);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    EXPECT_TRUE(bShownStandard);
+    EXPECT_EQ(shownKind, QStringLiteral("Triplet"));
+    EXPECT_EQ(pFirst->GetKindA(), 5);
+    EXPECT_EQ(pFirst->GetKindB(), 4);
+    EXPECT_EQ(pSecond->GetKindA(), 3);
+    EXPECT_EQ(pSecond->GetKindB(), 2);
+    const CScTupletDefInfo* pDefaults = ScPreferenceStates::Get()->GetTupletDefInfo();
+    EXPECT_EQ(pDefaults->GetTupletType(), 1);
+    EXPECT_EQ(pDefaults->GetNoneStandardTupletValue1(), 5);
+    EXPECT_EQ(pDefaults->GetNoneStandardTupletValue2(), 4);
+}
+
+// OK on notes that already carry a tuplet changes that tuplet; the tuplet button's toggle takes tuplets off,
+// the dialog never does.
+TEST_F(ToolDialogsTest, OkOnSelectedTupletNotesChangesTheirTupletInOneStepAndKeepsIt)
+{
+    CScTuplet* pTuplet = MakeTriplet(Bar(0));
+    ASSERT_NE(pTuplet, nullptr);
+    CScBaseNote* pFirstNote = pTuplet->GetFirstNote();
+    CScBaseNote* pLastNote = pTuplet->GetLastNote();
+    ASSERT_NE(pFirstNote, nullptr);
+    Select({pFirstNote, pLastNote});
+    const int nPosition = Position();
+    const int nBracketBefore = pTuplet->GetBraceDispType();
+    const int nBracket = nBracketBefore == 1 ? 0 : 1;
+    {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+            ASSERT_NE(pDialog, nullptr);
+            pDialog->SecondNumberVisibleBox()->setChecked(true);
+            pDialog->BracketBox()->setCurrentIndex(nBracket);
+            pDialog->on_pushButton_OK_clicked();
+        });
+        Action("actionChangeTuplet")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_EQ(Tuplets().size(), 1);
+    EXPECT_EQ(Tuplets()[0], pTuplet);
+    EXPECT_FALSE(pTuplet->IsDeleted());
+    EXPECT_EQ(pTuplet->GetFirstNote(), pFirstNote);
+    EXPECT_EQ(pTuplet->GetLastNote(), pLastNote);
+    EXPECT_TRUE(pTuplet->IsViewTwoNumber());
+    EXPECT_EQ(pTuplet->GetBraceDispType(), nBracket);
+    EXPECT_EQ(Position(), nPosition + 1);
+    m_pScore->Undo();
+    EXPECT_FALSE(pTuplet->IsViewTwoNumber());
+    EXPECT_EQ(pTuplet->GetBraceDispType(), nBracketBefore);
+}
+
+// The preview draws a scratch tuplet of the choices: above the staff picture, or below it toward the note
+// heads; a hidden tuplet draws nothing.
+TEST_F(ToolDialogsTest, TheTupletPreviewDrawsTheChoicesAboveOrTowardTheNoteHeads)
+{
+    CDlgTuplet dialog(&Window());
+    dialog.Init(m_pScore.get(), nullptr);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_NE(dialog.Preview(), nullptr);
+    auto shot = [&] {
+        QApplication::processEvents();
+        return dialog.Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    dialog.VisibleBox()->setChecked(false);
+    const QImage ground = shot();
+    // The mean row of the pixels the tuplet changes; -1 when it changes none.
+    auto inkRow = [&](const QImage& image) {
+        long long sum = 0;
+        long long count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != ground.pixel(x, y)) {
+                    sum += y;
+                    ++count;
+                }
+            }
+        }
+        return count ? static_cast<int>(sum / count) : -1;
+    };
+    dialog.VisibleBox()->setChecked(true);
+    dialog.BracketBox()->setCurrentIndex(0);
+    const int above = inkRow(shot());
+    dialog.NoteHeadSideBox()->setChecked(true);
+    const QImage below = shot();
+    const int belowRow = inkRow(below);
+    EXPECT_TRUE(below.save(kit::OutputImagePath(QStringLiteral("tuplet-preview-below.png"))));
+    ASSERT_GE(above, 0);
+    ASSERT_GE(belowRow, 0);
+    EXPECT_LT(above, ground.height() / 2);
+    EXPECT_GT(belowRow, ground.height() / 2);
+    dialog.VisibleBox()->setChecked(false);
+    EXPECT_EQ(inkRow(shot()), -1);
 }
 
 // The two staves with their names: "Flute" / "Fl." and "Oboe" / "Ob.".

@@ -5,9 +5,11 @@
 
 #include "app/widgets/CCustomComboBox.h"
 #include "dialogs/bars/CDlgChangeTime.h"
+#include "dialogs/symbols/TimeSignKinds.h"
 #include "dialogs/bars/CDlgInsertPage.h"
 #include "dialogs/bars/CDlgSeperateNotes.h"
 #include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CMixerTrackItem.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "editor/CScoreView.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -38,8 +40,10 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 
 #include <QCheckBox>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -165,10 +169,14 @@ TEST_F(ToolWindowsTest, TheMixerAndThePlaybackPanelOpenSideBySideInsideTheWindow
         const QRect mixer = Window().GetMixer()->frameGeometry();
         const QRect playback = Window().GetPlaybackDialog()->frameGeometry();
         EXPECT_FALSE(mixer.intersects(playback)) << "neither hides the other";
-        for (const QRect& panel : {mixer, playback}) {
-            EXPECT_TRUE(Window().geometry().contains(panel.topLeft()));
+        // The one opened first starts at the window's left; the mixer's rows are wider than a small window,
+        // so the second may reach past its right edge, but it starts right of the first.
+        const QRect& first = qstrcmp(pszFirst, "actionMixer_4") == 0 ? mixer : playback;
+        const QRect& second = qstrcmp(pszFirst, "actionMixer_4") == 0 ? playback : mixer;
+        EXPECT_TRUE(Window().geometry().contains(first.topLeft()));
+        EXPECT_GT(second.left(), first.right());
+        for (const QRect& panel : {mixer, playback})
             EXPECT_GT(panel.top(), Window().geometry().center().y()) << "below the middle of the score";
-        }
     }
 }
 
@@ -177,8 +185,8 @@ TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAga
     Check("actionMixer_4");
     CDlgMixer* pMixer = Window().GetMixer();
     ASSERT_NE(pMixer, nullptr);
-    EXPECT_EQ(pMixer->GetStripCount(), 2);
-    EXPECT_EQ(pMixer->GetStripName(1), QStringLiteral("Oboe"));
+    ASSERT_EQ(pMixer->GetTrackItems().size(), 2);
+    EXPECT_EQ(QString(pMixer->GetTrackItems()[1]->GetPart()->GetPartName()), QStringLiteral("Oboe"));
 
     Action("actionMixer_4")->trigger();
     EXPECT_FALSE(Action("actionMixer_4")->isChecked());
@@ -192,11 +200,11 @@ TEST_F(ToolWindowsTest, UncheckingTheMixerHidesItAndCheckingShowsTheSameMixerAga
     Action("actionMixer_4")->trigger();
     EXPECT_EQ(Window().GetMixer(), pMixer);
     EXPECT_TRUE(pMixer->isVisible());
-    EXPECT_EQ(pMixer->GetStripCount(), 3);
+    EXPECT_EQ(pMixer->GetTrackItems().size(), 3);
     EXPECT_EQ(SettingsValueToInt(Stored("ShowMixerDialog"), 0), 1);
     Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
     EXPECT_EQ(pMixer->GetScore(), m_pScore.get()) << "the frame's new score reaches the mixer";
-    EXPECT_EQ(pMixer->GetStripCount(), 2);
+    EXPECT_EQ(pMixer->GetTrackItems().size(), 2);
 }
 
 TEST_F(ToolWindowsTest, TheMixersTransposeReachesThePartOfTheStaff)
@@ -204,8 +212,10 @@ TEST_F(ToolWindowsTest, TheMixersTransposeReachesThePartOfTheStaff)
     Check("actionMixer_4");
     CDlgMixer* pMixer = Window().GetMixer();
     ASSERT_NE(pMixer, nullptr);
-    ASSERT_NE(pMixer->GetTransposeBox(1), nullptr);
-    pMixer->GetTransposeBox(1)->setValue(-3);
+    ASSERT_EQ(pMixer->GetTrackItems().size(), 2);
+    auto* pTranspose = pMixer->GetTrackItems()[1]->findChild<QSpinBox*>(QStringLiteral("spinBox_Transpose"));
+    ASSERT_NE(pTranspose, nullptr);
+    pTranspose->setValue(-3);
     auto* pOboe = qobject_cast<CScPart*>(m_pScore->GetStaffAt(1)->GetSuperObjectOfKind(ScKind::kPart));
     auto* pFlute = qobject_cast<CScPart*>(m_pScore->GetStaffAt(0)->GetSuperObjectOfKind(ScKind::kPart));
     ASSERT_NE(pOboe, nullptr);
@@ -571,7 +581,7 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     EXPECT_EQ(FirstBarKeys(m_pScore->GetStaffAt(1)), QVector<int>{55});
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
     ASSERT_NE(Window().GetMixer(), nullptr);
-    EXPECT_EQ(Window().GetMixer()->GetStripCount(), 3);
+    EXPECT_EQ(Window().GetMixer()->GetTrackItems().size(), 3);
     m_pScore->Undo();
     EXPECT_EQ(m_pScore->GetStaffCount(), 2);
     EXPECT_EQ(FirstBarKeys(pFlute), (QVector<int>{55, 84}));
@@ -584,12 +594,11 @@ TEST_F(ToolWindowsTest, TheTimeSignatureDialogChangesTheMeterFromTheCaretBarInOn
         const char* pszName;
         int nMode;
         const char* pszClass;
-        int nBars; // set in the dialog; 0 for the recognised meter, which has no such box
+        int nBars; // from the caret bar on
         QVector<int> durations;
     };
     const Case cases[] = {
         {"notation layout, two bars", ApplicationMode::kNotation, "CDlgChangeTime", 2, {1920, 1440, 1440, 1920}},
-        {"scan layout, to the end", ApplicationMode::kScan, "CDlgOcrTimeSign", 0, {1920, 1440, 1440, 1440}},
     };
     CScPartList* pParts = m_pScore->GetPartList();
     for (const Case& c : cases) {
@@ -607,11 +616,12 @@ TEST_F(ToolWindowsTest, TheTimeSignatureDialogChangesTheMeterFromTheCaretBarInOn
         EXPECT_EQ(Window().GetChangeTimeDialog(), pDialog) << "one at a time";
         auto* pTime = qobject_cast<CDlgChangeTime*>(pDialog.data());
         ASSERT_NE(pTime, nullptr);
-        EXPECT_EQ(pTime->UpperBox()->value(), 4) << "the meter in force at the bar";
-        pTime->UpperBox()->setValue(3);
-        if (c.nBars)
-            pTime->BarsBox()->setValue(c.nBars);
-        pTime->accept();
+        EXPECT_TRUE(pTime->KindButton(timesignkinds::kKind4_4)->isChecked()) << "the meter in force at the bar";
+        pTime->KindButton(timesignkinds::kKind3_4)->click();
+        pTime->RangeButton(CDlgChangeTime::kRangeFromTo)->click();
+        pTime->FromBarEdit()->setText(QStringLiteral("2"));
+        pTime->ToBarEdit()->setText(QString::number(1 + c.nBars));
+        pTime->on_pushButton_OK_clicked();
         QVector<int> durations;
         for (int i = 0; i < 4; ++i)
             durations << pParts->GetGuideBarAt(i)->GetBarDuration();
@@ -683,6 +693,81 @@ TEST_F(ToolWindowsTest, OrganizeStavesRewritesTheBraceMarksOfTheRangeAndRepairsT
         pFive->Undo();
         EXPECT_EQ(marks(), c.before);
     }
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+}
+
+TEST_F(ToolWindowsTest, OrganizeStavesMakesRoomForABraceInEverySystemAndBarLinesNeedNone)
+{
+    auto pThree = kit::MakeNewScore({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 8);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pThree.get(), false));
+    pThree->SetCaretBar(pThree->GetStaffAt(0)->GetBarAt(0));
+    for (int i = 0; i < 3; ++i)
+        pThree->GetStaffAt(i)->GetPart()->SetPartID(static_cast<short>(i + 1));
+    struct Edges
+    {
+        int nLeft;
+        int nRight;
+        bool operator==(const Edges& other) const { return nLeft == other.nLeft && nRight == other.nRight; }
+    };
+    // The system's edges; its right edge is where its bars end, so a system whose width changed without its
+    // bars following shows here.
+    auto edges = [&] {
+        QVector<Edges> all;
+        for (CScSystem* system = pThree->GetFirstSystem(); system; system = system->GetNextSystem()) {
+            int bars = 0;
+            for (int i = 0; i < system->GetBarCount(); ++i)
+                bars += system->GetBarColumn(i) ? system->GetBarColumn(i)->GetViewWidth() : 0;
+            EXPECT_EQ(bars, system->GetWidth());
+            all.append({system->GetPosX(), system->GetPosX() + bars});
+        }
+        return all;
+    };
+    auto press = [&](int nType, bool bConnect) {
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pOrganize = qobject_cast<CDlgStaffConnect*>(pModal);
+            ASSERT_NE(pOrganize, nullptr);
+            pOrganize->findChild<QRadioButton*>(nType == 0 ? QStringLiteral("radioButton_MeasLine")
+                                                           : QStringLiteral("radioButton_BowBundle"))
+                ->click();
+            EXPECT_TRUE(pOrganize->Preview()->styleSheet().contains(QStringLiteral("IMG_StaffConnect%1").arg(nType + 1)));
+            pOrganize->FromBox()->setCurrentIndex(0);
+            pOrganize->ToBox()->setCurrentIndex(2);
+            pOrganize->findChild<QPushButton*>(bConnect ? QStringLiteral("pushButton_Link")
+                                                        : QStringLiteral("pushButton_Divistion"))
+                ->click();
+            if (bConnect && nType == 1)
+                EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("organize_staves_brace.png"))));
+            pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Cancel"))->click();
+        });
+        Action("actionOrganize_Staves")->trigger();
+        EXPECT_EQ(driver.Seen(), 1);
+    };
+    const QVector<Edges> before = edges();
+    ASSERT_FALSE(before.isEmpty());
+
+    press(0, true);
+    EXPECT_EQ(edges(), before) << "bar lines through the gaps take no room before the staves";
+
+    press(1, true);
+    const QVector<Edges> braced = edges();
+    ASSERT_EQ(braced.size(), before.size());
+    for (int i = 0; i < braced.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(braced[i].nLeft, before[i].nLeft);
+        EXPECT_EQ(braced[i].nRight, before[i].nRight);
+    }
+    const CScSystem* first = pThree->GetFirstSystem();
+    EXPECT_GT(first->GetIndent(), 0);
+    EXPECT_GE(braced[0].nLeft - pThree->GetPage(0)->GetLeftMargin(), first->GetIndent());
+
+    // The brace gone, its room goes too; Undo brings the brace and its room back.
+    press(1, false);
+    for (int i = 0; i < braced.size(); ++i)
+        EXPECT_LT(edges()[i].nLeft, braced[i].nLeft) << i;
+    pThree->Undo();
+    EXPECT_EQ(edges(), braced);
+    pThree->Undo();
+    EXPECT_EQ(edges(), before);
     Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/symbols/CDlgEnding.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
@@ -15,6 +16,7 @@
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -70,7 +72,8 @@ protected:
         QApplication::sendEvent(View(), &event);
         QApplication::processEvents();
     }
-    // The tool dragged from the middle of one bar to the middle of another, the dialog answered with a pass.
+    // The tool dragged from the middle of one bar to the middle of another, the dialog answered with a pass
+    // (pass 0: cancelled).
     int DragVolta(int from, int to, int pass, const QString& label)
     {
         Action("actionSet_Ending_Msg")->trigger();
@@ -86,6 +89,11 @@ protected:
             // The dialog shows the dragged bars, counted from 1.
             EXPECT_EQ(dialog->GetFromSpin()->value(), from + 1);
             EXPECT_EQ(dialog->GetToSpin()->value(), to + 1);
+            // No pass: the user thinks better of it.
+            if (pass == 0) {
+                dialog->reject();
+                return;
+            }
             for (int p = 0; p < 8; ++p)
                 dialog->GetPassBox(p)->setChecked(p == pass - 1);
             dialog->GetLabelEdit()->setText(label);
@@ -150,6 +158,25 @@ TEST_F(VoltaWindowTest, FirstAndSecondEndingsPlacedByDragPlayInTheirPasses)
     ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
     EXPECT_EQ(EndingIn(Bar(8, 0)), nullptr);
     EXPECT_EQ(columns->GetGuideBarAt(8)->GetPlayPassMask(), 0);
+}
+
+TEST_F(VoltaWindowTest, ACancelledBracketLeavesTheSelectionAndTheUndoListAsTheyWere)
+{
+    CMPtrArray chosen;
+    chosen.Add(Bar(3));
+    m_pScore->GetSelect()->SelectObjects(1, &chosen, false);
+    const int selected = m_pScore->GetSelect()->GetSelectedCount();
+    ASSERT_GT(selected, 0);
+    CScObject* subject = m_pScore->GetSelect()->GetFirstSelectedSubject();
+    CScActionManager* undo = m_pScore->GetActionManager();
+    const int steps = undo->GetActionCount();
+    EXPECT_EQ(DragVolta(6, 7, 0, QString()), 1);
+    EXPECT_EQ(undo->GetActionCount(), steps);
+    EXPECT_EQ(m_pScore->GetSelect()->GetSelectedCount(), selected);
+    EXPECT_EQ(m_pScore->GetSelect()->GetFirstSelectedSubject(), subject);
+    for (int bar : {6, 7})
+        EXPECT_EQ(EndingIn(Bar(bar)), nullptr) << bar;
+    EXPECT_EQ(m_pScore->GetPartList()->GetGuideStaff()->GetGuideBarAt(6)->GetPlayPassMask(), 0);
 }
 
 TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItsLabel)

@@ -132,9 +132,11 @@ TEST_F(WindowZoomTest, OnlyTheNotationLayoutStoresThePageViewMode)
 
 TEST_F(WindowZoomTest, TheViewStartsInThePreferredPageViewMode)
 {
+    // The arrangement in force at exit is written to the view environment, which the next start reads.
     Window().GetFrameView()->DeleteDocument();
-    Destroy();
     CDlgPreference_General::SetState_PageViewMode(4);
+    Destroy();
+    CDlgPreference_General::SetState_PageViewMode(0);
     Build();
     EXPECT_EQ(View()->GetViewMode(), 4);
     ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));

@@ -226,6 +226,19 @@ TEST_F(CommonFontAlignPagesTest, AnObjectAt120PercentShowsAnyAndTheZoomDialogSta
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 85);
     EXPECT_EQ(page->GetZoomRate(), 85);
+
+    // The dialog lets a rate outside 10 to 400 stand in its field; confirmed, it changes nothing.
+    for (const char* typed : {"5", "999", ""}) {
+        WithDialog<CDlgZoom>(
+            [typed](CDlgZoom* dialog) {
+                dialog->SetZoomText(QString::fromLatin1(typed));
+                dialog->accept();
+            },
+            [&] { emit page->Form().comboBox_Zoom->activated(CProperty_CommonView::kAnyZoomEntry); });
+        EXPECT_EQ(UndoSteps(), steps + 1) << typed;
+        EXPECT_EQ(Chord(0, 0, 0)->GetFirstNoteHead()->GetSizePercent(), 85) << typed;
+        EXPECT_EQ(page->GetZoomRate(), 85) << typed;
+    }
 }
 
 TEST_F(CommonFontAlignPagesTest, TheZoomDialogTakesOnlyWholeNumbersItCanUse)

@@ -35,6 +35,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScOtherLineMsg.h"
 #include "score/structure/CScBar.h"
 
 #include <QCheckBox>
@@ -101,6 +102,21 @@ protected:
         restColumn->AddSubObject(longRest);
         longRest->CreateAliases();
 
+        // Bar 4 holds a dashed hairpin and a dashed line beside it.
+        CScBar* lastBar = Bar(0, 3);
+        dashedHairpin = new CScCrescendoMsg(lastBar);
+        lastBar->AddSubObject(dashedHairpin);
+        dashedHairpin->SetInterBarNum(0);
+        dashedHairpin->CreateAliases(false);
+        dashedHairpin->SetLineStyle(1);
+        dashedLine = new CScOtherLineMsg(lastBar);
+        lastBar->AddSubObject(dashedLine);
+        dashedLine->SetTimePosition(-1);
+        dashedLine->AttachToBar(40, 0);
+        dashedLine->SetEndPoint(lastBar, CMPoint(240, 0));
+        dashedLine->CreateAliases(false);
+        dashedLine->SetLineStyle(1);
+
         part = score->CreatePartScore(0);
         ASSERT_NE(part, nullptr);
         score->GetActionManager()->Reset();
@@ -126,10 +142,12 @@ protected:
 
     // Selected as a click selects, so that the part score's selection follows; the selection itself is
     // no step of the count.
-    void SelectOne(CScObject* object)
+    void SelectOne(CScObject* object) { SelectAll({object}); }
+    void SelectAll(const QVector<CScObject*>& objects)
     {
         CMPtrArray array;
-        array.Add(object);
+        for (CScObject* object : objects)
+            array.Add(object);
         score->GetSelect()->SelectObjects(1, &array, true);
         steps = score->GetActionManager()->GetPosition();
     }
@@ -169,6 +187,8 @@ protected:
     CScStem* chord = nullptr;
     CScArpeggioMsg* arpeggio = nullptr;
     CScCrescendoMsg* hairpin = nullptr;
+    CScCrescendoMsg* dashedHairpin = nullptr;
+    CScOtherLineMsg* dashedLine = nullptr;
     CScDynamicMsg* dynamic = nullptr;
     CScNoteMarkMsg* fermata = nullptr;
     CScEndingMsg* ending = nullptr;
@@ -264,6 +284,31 @@ TEST_F(SymbolPropertyPagesTest, AHairpinIsClosedAndDashedOneStepEach)
     Undo();
     EXPECT_EQ(hairpin->GetLineStyle(), 0);
     EXPECT_EQ(Mirror(hairpin)->GetLineStyle(), 0);
+}
+
+TEST_F(SymbolPropertyPagesTest, ADashedHairpinAfterASolidOneShowsDashedAndSolidMakesEverySelectedLineSolid)
+{
+    SelectOne(hairpin);
+    auto* lines = Build<CProperty_PlayGraphicView>();
+    auto* kind = Control<QComboBox>(lines, "comboBox_GraphicAttr_LineKind");
+    EXPECT_EQ(kind->currentIndex(), 0);
+    SelectOne(dashedHairpin);
+    emit View()->scoreViewChanged(View());
+    EXPECT_EQ(kind->currentIndex(), 1);
+    EXPECT_EQ(Steps(), 0) << "a refill writes nothing";
+    EXPECT_EQ(hairpin->GetLineStyle(), 0);
+
+    SelectAll({dashedHairpin, dashedLine, hairpin});
+    kind->setCurrentIndex(0);
+    EXPECT_EQ(Steps(), 1);
+    for (CScMultiBarMsg* line : std::initializer_list<CScMultiBarMsg*>{dashedHairpin, dashedLine}) {
+        EXPECT_EQ(line->GetLineStyle(), 0) << line->metaObject()->className();
+        EXPECT_EQ(Mirror(line)->GetLineStyle(), 0) << "the part score repeats it";
+    }
+    Undo();
+    EXPECT_EQ(dashedHairpin->GetLineStyle(), 1);
+    EXPECT_EQ(dashedLine->GetLineStyle(), 1);
+    EXPECT_EQ(Mirror(dashedLine)->GetLineStyle(), 1);
 }
 
 TEST_F(SymbolPropertyPagesTest, UntickingADynamicsVelocityTakesItsOwnVelocityAway)

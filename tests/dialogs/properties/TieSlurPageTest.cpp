@@ -149,4 +149,21 @@ TEST_F(TieSlurPageTest, WithoutACurveEveryControlIsDisabledAndNothingIsWritten)
     EXPECT_EQ(UndoSteps(), steps) << "nothing selected opens no transaction";
 }
 
+// A list of pictures must still be read where a picture is missing: each item carries its picture or a
+// name, and no two items look alike.
+TEST_F(TieSlurPageTest, EveryLineKindItemCanBeToldApart)
+{
+    QComboBox* kinds = page->Form().comboBox_TisSlurAttr_Kind;
+    ASSERT_EQ(kinds->count(), 4);
+    QStringList seen;
+    for (int i = 0; i < kinds->count(); ++i) {
+        const QIcon icon = kinds->itemIcon(i);
+        const QString look = icon.availableSizes().isEmpty() ? kinds->itemText(i)
+                                                             : QString::number(icon.cacheKey());
+        EXPECT_FALSE(look.isEmpty()) << i;
+        EXPECT_FALSE(seen.contains(look)) << i;
+        seen << look;
+    }
+}
+
 } // namespace

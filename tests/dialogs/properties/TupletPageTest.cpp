@@ -78,6 +78,10 @@ TEST_F(TupletPageTest, TheSecondNumberChangesOnlyThatValueInOneUndoStep)
     EXPECT_EQ(page->Form().comboBox_NumDispType->currentIndex(), 2);
     CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
     const int numberDefault = defaults->GetNumDispType();
+    // The numbers a user set for new tuplets: a non-standard 5 in the time of 4.
+    defaults->SetTupletType(1);
+    defaults->SetStandardTupletType(3);
+    defaults->SetNoneStandardTupletValue(5, 4);
 
     page->Form().checkBox_SecondNum_Visible->click();
     EXPECT_EQ(UndoSteps(), steps + 1);
@@ -85,6 +89,10 @@ TEST_F(TupletPageTest, TheSecondNumberChangesOnlyThatValueInOneUndoStep)
     EXPECT_EQ(tuplet->GetNumDispType(), 2) << "the other values stay the tuplet's own";
     EXPECT_TRUE(defaults->IsSecondNumVisible());
     EXPECT_EQ(defaults->GetNumDispType(), numberDefault) << "only the changed value becomes a default";
+    EXPECT_EQ(defaults->GetTupletType(), 1);
+    EXPECT_EQ(defaults->GetStandardTupletType(), 3);
+    EXPECT_EQ(defaults->GetNoneStandardTupletValue1(), 5);
+    EXPECT_EQ(defaults->GetNoneStandardTupletValue2(), 4);
     EXPECT_EQ(defaults->GetActionProcessKind(), 0);
     ASSERT_NE(PartTuplet(), nullptr);
 
@@ -136,6 +144,23 @@ TEST_F(TupletPageTest, TypingAUserTextIsOneApplyPerEdit)
     page->Form().checkBox_UserVisible->click();
     EXPECT_TRUE(QString(tuplet->GetUserText()).isEmpty()) << "unchecking Other: takes the text off";
     EXPECT_TRUE(page->Form().lineEdit_TupletString->text().isEmpty());
+}
+
+// Where a picture is missing each display item carries a name, so that the lists can still be read.
+TEST_F(TupletPageTest, EveryDisplayItemCanBeToldApart)
+{
+    for (QComboBox* list : {page->Form().comboBox_BraceDispType, page->Form().comboBox_NumDispType}) {
+        QStringList seen;
+        for (int i = 0; i < list->count(); ++i) {
+            const QIcon icon = list->itemIcon(i);
+            const QString look = icon.availableSizes().isEmpty() ? list->itemText(i) : QString::number(icon.cacheKey());
+            EXPECT_FALSE(look.isEmpty()) << list->objectName().toStdString() << ' ' << i;
+            EXPECT_FALSE(seen.contains(look)) << list->objectName().toStdString() << ' ' << i;
+            seen << look;
+        }
+    }
+    EXPECT_EQ(page->Form().comboBox_BraceDispType->count(), 5);
+    EXPECT_EQ(page->Form().comboBox_NumDispType->count(), 3);
 }
 
 } // namespace

@@ -50,6 +50,20 @@ TEST_F(CDlgClefTest, TheLayoutChoosesTheAnswerOfferedFirst)
     }
 }
 
+TEST_F(CDlgClefTest, TheQuestionAndTheAnswersAreShownWhole)
+{
+    CDlgClef dialog;
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), 300);
+    EXPECT_GE(dialog.height(), 140);
+    for (const char* name : {"labelInfo", "radioPosition", "radioPitch"}) {
+        auto* widget = dialog.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_GE(widget->width(), widget->sizeHint().width()) << name;
+    }
+}
+
 TEST_F(CDlgClefTest, TheQuestionAnswersWithTheChoiceMadeInTheDialog)
 {
     ApplicationMode::Set(ApplicationMode::kNotation);

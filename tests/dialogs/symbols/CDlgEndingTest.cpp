@@ -1,5 +1,5 @@
 // The volta dialog: OK keeps bar numbers inside the score and in order and writes label, line type and passes
-// into the working bracket; the label follows the passes until it is typed over; an existing bracket keeps its
+// into the working bracket; each change of the passes names them in the label; an existing bracket keeps its
 // bars and passes.
 #include "dialogs/symbols/CDlgEnding.h"
 
@@ -14,6 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -58,14 +61,54 @@ TEST_F(CDlgEndingTest, OkOrdersTheBarsAndWritesTheChoicesIntoTheBracket)
     EXPECT_EQ(working->GetLineType(), 2);
 }
 
-TEST_F(CDlgEndingTest, ATypedLabelStaysWhenThePassesChange)
+TEST_F(CDlgEndingTest, ATypedLabelLastsUntilThePassesChangeAndNoPassLeavesNothingToConfirm)
 {
     working->SetVerses(1);
     working->SetLabel(QStringLiteral("1."));
     CDlgEnding dialog(nullptr, 10);
     dialog.Init(working.get(), false, 0, 0);
-    dialog.GetPassBox(1)->setChecked(true);
+    QPushButton* ok = dialog.GetButtonBox()->button(QDialogButtonBox::Ok);
     EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("1."));
+    EXPECT_TRUE(ok->isEnabled());
+    dialog.GetLabelEdit()->setText(QStringLiteral("Fine"));
+    // Ticked in any order, the passes read in their own order.
+    dialog.GetPassBox(1)->click();
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("1. 2. "));
+    dialog.GetPassBox(0)->click();
+    dialog.GetPassBox(1)->click();
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QString());
+    for (QWidget* control : std::initializer_list<QWidget*>{dialog.GetLabelEdit(), dialog.GetFontBox(),
+                                                             dialog.GetFontSizeSpin(), dialog.GetPreview(), ok})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.GetPassBox(0)->click();
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(dialog.GetLabelEdit()->isEnabled());
+}
+
+TEST_F(CDlgEndingTest, ABracketItsStaffCannotHoldIsRefused)
+{
+    // The score counts twelve bars, the bracket's staff has ten: a bracket from bar 11 has no bar to hang in.
+    working->SetVerses(1);
+    CDlgEnding dialog(nullptr, 12);
+    dialog.Init(working.get(), false, 0, 0);
+    dialog.GetFromSpin()->setValue(11);
+    dialog.GetToSpin()->setValue(12);
+    int said = 0;
+    uitest::ModalDriver driver([&said](QWidget* modal) {
+        said += qobject_cast<QMessageBox*>(modal) ? 1 : 0;
+        modal->close();
+    });
+    dialog.accept();
+    EXPECT_EQ(said, 1);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(working->GetVerses(), 1);
+    dialog.GetFromSpin()->setValue(10);
+    dialog.GetToSpin()->setValue(10);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetFromBar(), 9);
 }
 
 TEST_F(CDlgEndingTest, ABarOutsideTheScoreIsRefusedAndSaid)
@@ -75,6 +118,7 @@ TEST_F(CDlgEndingTest, ABarOutsideTheScoreIsRefusedAndSaid)
         int from;
         int to;
     } const cases[] = {{0, 3}, {2, 11}};
+    working->SetVerses(1);
     for (const Case& c : cases) {
         CDlgEnding dialog(nullptr, 10);
         dialog.Init(working.get(), false, 0, 0);

@@ -1,5 +1,5 @@
-// The non-modal rehearsal-mark dialog and its mark: Apply changes the mark in one undo step, and either of the
-// two may go first without the other holding on to it.
+// The non-modal rehearsal-mark dialog and its mark: each change is one undo step holding only what the user
+// changed, a drag is one step, and either of the two may go first without the other holding on to it.
 #include "dialogs/symbols/CDlgRehearsalMark.h"
 #include "dialogs/symbols/SymbolDialogs.h"
 
@@ -13,7 +13,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QPointer>
 
 #include <memory>
@@ -37,21 +41,106 @@ protected:
     CScRehearsalMark* mark = nullptr;
 };
 
-TEST_F(CDlgRehearsalMarkTest, ApplyChangesTheMarkInOneStep)
+TEST_F(CDlgRehearsalMarkTest, ATextChangeIsOneStepAndLeavesTheFrameAsItWas)
 {
+    // A new mark's line weight (135) lies between two slider steps; changing only the text must not move it to
+    // the step the slider shows.
     CDlgRehearsalMark dialog;
     dialog.SetRehearsalMark(mark);
     EXPECT_EQ(mark->GetDialog(), &dialog);
+    EXPECT_EQ(dialog.GetThicknessSlider()->value(), 3);
+    EXPECT_EQ(dialog.GetRadiusSlider()->value(), 3);
+    EXPECT_EQ(dialog.GetPaddingSpin()->value(), 2);
+    CScActionManager* undo = score->GetActionManager();
+    const int before = undo->GetActionCount();
     dialog.GetTextEdit()->setText(QStringLiteral("Trio"));
-    dialog.GetShapeBox()->setCurrentIndex(2);
-    const int before = score->GetActionManager()->GetActionCount();
-    ASSERT_TRUE(dialog.Apply());
+    emit dialog.GetTextEdit()->editingFinished();
     EXPECT_EQ(QString(mark->GetText()), QStringLiteral("Trio"));
-    EXPECT_EQ(mark->GetFrameShape(), 2);
-    EXPECT_EQ(score->GetActionManager()->GetActionCount(), before + 1);
-    score->GetActionManager()->Undo();
+    EXPECT_EQ(mark->GetFrameThickness(), 135);
+    EXPECT_EQ(mark->GetCornerRadius(), 100);
+    EXPECT_EQ(mark->GetFramePadding(), 100);
+    EXPECT_EQ(undo->GetActionCount(), before + 1);
+    // Finishing again with nothing changed records nothing.
+    emit dialog.GetTextEdit()->editingFinished();
+    EXPECT_EQ(undo->GetActionCount(), before + 1);
+    undo->Undo();
     EXPECT_EQ(QString(mark->GetText()), QStringLiteral("A"));
-    EXPECT_EQ(mark->GetFrameShape(), 0);
+}
+
+TEST_F(CDlgRehearsalMarkTest, ASliderDragIsOneStepFromWhereItBeganOrNoneWhenItEndsThere)
+{
+    struct Row
+    {
+        const char* name;
+        int weight;
+        QVector<int> positions;
+        int steps;
+        int after;
+    } const rows[] = {
+        {"130 dragged to 10", 130, {10}, 1, 270},
+        {"130 dragged to 10 and back", 130, {10, 3}, 0, 130},
+        {"135 dragged to 10 and back", 135, {10, 3}, 0, 135},
+    };
+    for (const Row& row : rows) {
+        mark->SetFrameThickness(row.weight, false);
+        CDlgRehearsalMark dialog;
+        dialog.SetRehearsalMark(mark);
+        QSlider* slider = dialog.GetThicknessSlider();
+        CScActionManager* undo = score->GetActionManager();
+        const int before = undo->GetActionCount();
+        slider->setSliderDown(true);
+        for (int position : row.positions) {
+            slider->setValue(position);
+            // The mark follows the drag live, unrecorded.
+            EXPECT_EQ(mark->GetFrameThickness(), position == 3 ? row.weight : CDlgRehearsalMark::ThicknessFromSlider(position))
+                << row.name;
+            EXPECT_EQ(undo->GetActionCount(), before) << row.name;
+        }
+        slider->setSliderDown(false);
+        EXPECT_EQ(mark->GetFrameThickness(), row.after) << row.name;
+        EXPECT_EQ(undo->GetActionCount(), before + row.steps) << row.name;
+        if (row.steps == 1) {
+            undo->Undo();
+            EXPECT_EQ(mark->GetFrameThickness(), row.weight) << row.name;
+        }
+    }
+}
+
+TEST_F(CDlgRehearsalMarkTest, ApplyToAllMarksFramesEveryMarkInOneStep)
+{
+    CScRehearsalMark pattern;
+    pattern.SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
+    pattern.SetText(QStringLiteral("B"), false);
+    CScRehearsalMark* second = pattern.AddToColumn(score->GetStaffAt(0)->GetBarAt(3));
+    ASSERT_NE(second, nullptr);
+    CDlgRehearsalMark dialog;
+    dialog.SetRehearsalMark(mark);
+    // Choosing a circle changes this mark at once and leaves no corner rounding to set.
+    dialog.GetShapeBox()->setCurrentIndex(1);
+    EXPECT_EQ(mark->GetFrameShape(), 1);
+    EXPECT_EQ(second->GetFrameShape(), 0);
+    EXPECT_FALSE(dialog.GetRadiusSlider()->isEnabled());
+    EXPECT_FALSE(dialog.GetRadiusLabel()->isEnabled());
+    dialog.GetPaddingSpin()->setValue(5);
+    emit dialog.GetPaddingSpin()->editingFinished();
+    CScActionManager* undo = score->GetActionManager();
+    const int before = undo->GetActionCount();
+    dialog.GetApplyToAllButton()->click();
+    EXPECT_TRUE(dialog.IsApplyToAll());
+    EXPECT_EQ(undo->GetActionCount(), before + 1);
+    for (CScRehearsalMark* each : {mark, second}) {
+        EXPECT_EQ(each->GetFrameShape(), 1);
+        EXPECT_EQ(each->GetFramePadding(), 250);
+        EXPECT_EQ(each->GetFrameThickness(), 135);
+    }
+    // The second mark keeps its own text: automatic sequence is off.
+    EXPECT_EQ(QString(second->GetText()), QStringLiteral("B"));
+    undo->Undo();
+    EXPECT_EQ(second->GetFrameShape(), 0);
+    EXPECT_EQ(second->GetFramePadding(), 100);
+    EXPECT_EQ(mark->GetFrameShape(), 1);
+    dialog.GetShapeBox()->setCurrentIndex(0);
+    EXPECT_TRUE(dialog.GetRadiusSlider()->isEnabled());
 }
 
 TEST_F(CDlgRehearsalMarkTest, EitherTheMarkOrTheDialogMayGoFirst)
@@ -71,7 +160,8 @@ TEST_F(CDlgRehearsalMarkTest, EitherTheMarkOrTheDialogMayGoFirst)
     delete mark;
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(open.GetMark(), nullptr);
-    EXPECT_FALSE(open.Apply());
+    open.GetShapeBox()->setCurrentIndex(2);
+    EXPECT_EQ(open.GetMark(), nullptr);
 }
 
 TEST_F(CDlgRehearsalMarkTest, AskingAgainForAnOpenMarkBringsTheSameDialogForward)
@@ -95,12 +185,12 @@ TEST_F(CDlgRehearsalMarkTest, TheOpenDialogsApplyRedrawsTheViews)
     std::unique_ptr<CDlgRehearsalMark> dialog(qobject_cast<CDlgRehearsalMark*>(mark->GetDialog()));
     ASSERT_TRUE(dialog);
     dialog->GetShapeBox()->setCurrentIndex(1);
-    ASSERT_TRUE(dialog->Apply());
     EXPECT_EQ(mark->GetFrameShape(), 1);
     EXPECT_EQ(refreshes, 1);
     // Without a mark nothing changes and nothing is redrawn.
     dialog->ForgetMark(mark);
-    EXPECT_FALSE(dialog->Apply());
+    dialog->GetShapeBox()->setCurrentIndex(2);
+    EXPECT_EQ(mark->GetFrameShape(), 1);
     EXPECT_EQ(refreshes, 1);
 }
 

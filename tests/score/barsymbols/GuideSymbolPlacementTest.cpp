@@ -149,26 +149,60 @@ TEST_F(GuideSymbolPlacementTest, AMultiBarRestPlacedByClickAsksItsBarsAndIsOneSt
     dialogs.accept = false;
     EXPECT_FALSE(pattern.PlaceInColumnOf(Bar(1, 3)));
     EXPECT_EQ(Column(3)->GetLongRest(), nullptr);
+    EXPECT_EQ(score.GetBarCount(), 14);
 
+    // The notation layout makes the bars the rest stands for: three empty ones after its column, hidden under
+    // it, so the bars after it keep their content and their place in the music.
     dialogs.accept = true;
+    CScBar* fourth = Bar(0, 4);
     const int start = undo->GetActionCount();
     ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(1, 3)));
     EXPECT_EQ(undo->GetActionCount(), start + 1);
+    EXPECT_EQ(score.GetBarCount(), 17);
     ASSERT_NE(Column(3)->GetLongRest(), nullptr);
     EXPECT_EQ(Column(3)->GetLongRest()->GetBarCount(), 4);
-    EXPECT_FALSE(Column(6)->IsVisible());
+    for (int c = 4; c <= 6; ++c) {
+        EXPECT_FALSE(Column(c)->IsVisible()) << c;
+        EXPECT_EQ(Bar(0, c)->GetFirstSubObject(), nullptr) << c;
+    }
+    EXPECT_TRUE(Column(7)->IsVisible());
+    EXPECT_EQ(Bar(0, 7), fourth);
     undo->Undo();
+    EXPECT_EQ(score.GetBarCount(), 14);
     EXPECT_EQ(Column(3)->GetLongRest(), nullptr);
-    EXPECT_TRUE(Column(6)->IsVisible());
-    // Near the end a rest covers no more columns than the score has.
-    ASSERT_TRUE(pattern.PlaceInColumnOf(Bar(0, 12)));
-    ASSERT_NE(Column(12)->GetLongRest(), nullptr);
-    EXPECT_EQ(Column(12)->GetLongRest()->GetBarCount(), 2);
+    EXPECT_EQ(Bar(0, 4), fourth);
+    EXPECT_TRUE(Column(4)->IsVisible());
     ScSymbolDialogs::Reset();
+}
+
+TEST_F(GuideSymbolPlacementTest, AMultiBarRestOverARestAddsOnlyTheBarsTheOldRestDidNotCover)
+{
+    struct Row
+    {
+        short oldBars;
+        int added;
+    } const rows[] = {{2, 2}, {6, 0}};
+    for (const Row& row : rows) {
+        CScScore fresh;
+        BuildParts(&fresh, {1}, 14);
+        AppendSystem(AppendPage(&fresh), 14);
+        CScGuideBar* column = fresh.GetPartList()->GetGuideStaff()->GetGuideBarAt(3);
+        column->MakeLongRest(row.oldBars, true);
+        ScriptedDialogs dialogs;
+        ScSymbolDialogs::Register(&dialogs);
+        CScLongRest pattern(column);
+        ASSERT_TRUE(pattern.PlaceInColumnOf(AllStaves(&fresh)[0]->GetBarAt(3))) << row.oldBars;
+        EXPECT_EQ(fresh.GetBarCount(), 14 + row.added) << row.oldBars;
+        ASSERT_NE(column->GetLongRest(), nullptr);
+        EXPECT_EQ(column->GetLongRest()->GetBarCount(), 4) << row.oldBars;
+        ScSymbolDialogs::Reset();
+    }
 }
 
 TEST_F(GuideSymbolPlacementTest, ARestPlacedByClickOverAnotherRestLaysTheBarsItShowsAgainOut)
 {
+    // Outside the notation layout a rest covers the bars standing after it, here another rest's column.
+    ApplicationMode::Set(ApplicationMode::kNone);
     ScriptedDialogs dialogs;
     ScSymbolDialogs::Register(&dialogs);
     Column(4)->MakeLongRest(3, true);
@@ -199,6 +233,9 @@ TEST_F(GuideSymbolPlacementTest, AClickBelowTheMiddleOfAStaffMeansTheStaffBelow)
     CScBar* target = CScTempoMsg::GetPlacementBar(Bar(0, 2), &below);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->GetStaff(), staves[1]);
+    // The point keeps its column: the staff below's bar under it, not the one its bar-list position gives.
+    EXPECT_EQ(target->GetSuperGuideBar(), Bar(0, 2)->GetSuperGuideBar());
+    EXPECT_EQ(below.x(), 40);
     // In the lowest staff of the page's last system the mark stays.
     CMPoint lowest(40, 3 * half);
     EXPECT_EQ(CScTempoMsg::GetPlacementBar(Bar(2, 2), &lowest), Bar(2, 2));

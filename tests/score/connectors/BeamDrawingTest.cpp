@@ -108,6 +108,11 @@ TEST_F(BeamDrawingTest, ASelectedBeamPrintsWithoutSelectionColourOrHandles)
     ASSERT_TRUE(beam->IsSelected());
 
     // The handles are marks of control points: shown only while the preference shows them.
+    struct ControlPointsHidden : HeadlessScPreferenceStates
+    {
+        bool GetState_CtrlPointVisible() const override { return false; }
+    } hidden;
+    ScPreferenceStates::Register(&hidden);
     EXPECT_EQ(kit::ColourCount(Draw(a, false), kHandleColour), 0);
     struct ControlPointsShown : HeadlessScPreferenceStates
     {

@@ -283,6 +283,10 @@ TEST_F(CScBaseTieSlurTest, HandleNumbers)
 {
     kit::Canvas canvas;
     ShowControlPoints show;
+    struct HideControlPoints : HeadlessScPreferenceStates
+    {
+        bool GetState_CtrlPointVisible() const override { return false; }
+    } hide;
     curve->SetStartVector(100, -150);
     curve->SetEndVector(-100, -150);
     score.GetSelect()->AddSelectObject(curve.get(), true);
@@ -301,7 +305,7 @@ TEST_F(CScBaseTieSlurTest, HandleNumbers)
         if (c.controls)
             ScPreferenceStates::Register(&show);
         else
-            kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
+            ScPreferenceStates::Register(&hide);
         QPoint point = c.at;
         EXPECT_EQ(curve->HitPart(canvas.DC(), &point), c.expected) << c.at.x() << "," << c.at.y();
     }

@@ -17,6 +17,12 @@ struct ControlPointsShown : HeadlessScPreferenceStates
     bool GetState_CtrlPointVisible() const override { return true; }
 };
 
+// The preference switched off; the start value shows them.
+struct ControlPointsHidden : HeadlessScPreferenceStates
+{
+    bool GetState_CtrlPointVisible() const override { return false; }
+};
+
 // A working view whose context has the given zoom and screen resolution.
 struct ViewHost : HeadlessScEditorHost
 {
@@ -75,6 +81,8 @@ TEST_F(SelectionFeedbackTest, ControlPointsAreMarkedOnlyWhileThePreferenceShowsT
             DrawCtrlPoint(canvas.DC(), 100, 100, gColorBlue);
         return canvas.Finish().copy();
     };
+    ControlPointsHidden hidden;
+    ScPreferenceStates::Register(&hidden);
     EXPECT_EQ(kit::InkCount(draw(false)), 0);
     EXPECT_EQ(kit::InkCount(draw(true)), 0);
 

@@ -235,6 +235,11 @@ TEST_F(ClefPaletteTest, AClefInsideABarIsSmallAndReplacesTheNotesUpToTheNextClef
     clef->SetTimePosition(480);
     clef->SetPosX((before->GetPosX() + behind->GetPosX()) / 2);
     const int actions = ActionCount();
+    auto y = [](CScStem* chord) { return chord->GetFirstNoteHead()->GetPosY(); };
+    const int yBefore = y(before);
+    const int yBehind = y(behind);
+    const int yNextBar = y(nextBar);
+    const int yAfterLater = y(afterLater);
     clef->InsertClefInBar(Bar(1));
 
     EXPECT_EQ(ActionCount(), actions + 1);
@@ -246,10 +251,14 @@ TEST_F(ClefPaletteTest, AClefInsideABarIsSmallAndReplacesTheNotesUpToTheNextClef
     ASSERT_NE(inserted, nullptr);
     EXPECT_EQ(inserted->GetClefType(), 2);
     EXPECT_EQ(inserted->GetClefSize(), 75);
-    EXPECT_EQ(before->GetFirstNoteHead()->GetDiat(), 35);
-    EXPECT_NE(behind->GetFirstNoteHead()->GetDiat(), 35);
-    EXPECT_NE(nextBar->GetFirstNoteHead()->GetDiat(), 35);
-    EXPECT_EQ(afterLater->GetFirstNoteHead()->GetDiat(), 35);
+    // The answer proposed here keeps the pitches: the notes from the clef up to the next clef move.
+    ASSERT_EQ(accept.asked, 1);
+    for (CScStem* chord : {before, behind, nextBar, afterLater})
+        EXPECT_EQ(chord->GetFirstNoteHead()->GetDiat(), 35);
+    EXPECT_EQ(y(before), yBefore);
+    EXPECT_NE(y(behind), yBehind);
+    EXPECT_NE(y(nextBar), yNextBar);
+    EXPECT_EQ(y(afterLater), yAfterLater);
     delete clef;
 }
 

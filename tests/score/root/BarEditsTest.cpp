@@ -10,6 +10,7 @@
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
 #include "score/root/BarEditRecords.h"
 #include "score/selection/CScSelect.h"
@@ -263,6 +264,41 @@ TEST_F(BarEditsTest, AOneStaffMeterChangeKeepsColumnTimesAndSpanners)
     EXPECT_EQ(qobject_cast<CScTimeSignMsg*>(score->GetStaffAt(0)->GetBarAt(5)->GetTimeSign())->GetTimeUp(), 3);
     EXPECT_NE(qobject_cast<CScTimeSignMsg*>(score->GetStaffAt(1)->GetBarAt(5)->GetTimeSign())->GetTimeUp(), 3);
     EXPECT_EQ(hairpin->GetEndTimeSlice(), 960);
+}
+
+// Part scores find a bar's signature by its id: a meter copied over a range must not give every bar the
+// template's id, whichever way the copy setting stands.
+TEST_F(BarEditsTest, AMeterChangeLeavesEveryBarItsOwnSignatureId)
+{
+    const bool setting = CScObjectIDManager::GetExceptObjectIDSetting();
+    for (const bool exceptIds : {true, false}) {
+        SCOPED_TRACE(exceptIds);
+        auto score = MakeScore(2, {6}, 1);
+        QVector<unsigned short> before;
+        for (int s = 0; s < 2; ++s) {
+            for (int b = 0; b < 6; ++b) {
+                score->GetStaffAt(s)->GetBarAt(b)->GetTimeSign()->SetObjectID(static_cast<short>(100 + 10 * s + b));
+                before << score->GetStaffAt(s)->GetBarAt(b)->GetTimeSign()->GetObjectID();
+            }
+        }
+        CScTimeSignMsg time(score->GetStaffAt(0)->GetBarAt(1));
+        time.CopyFrom(score->GetStaffAt(0)->GetBarAt(1)->GetTimeSign());
+        time.SetObjectID(100 + 1);
+        ScTimeSignRecord record = ThreeFour(score.get(), &time, 1, 4, true);
+        CScObjectIDManager::SetExceptObjectIDSetting(exceptIds);
+        CMString name(QStringLiteral("Meter"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+        score->ApplyTimeSignChange(&record);
+        CScActionProcess::EndProcess(true, score.get(), &record, true);
+        CScObjectIDManager::SetExceptObjectIDSetting(setting);
+        QVector<unsigned short> after;
+        for (int s = 0; s < 2; ++s) {
+            for (int b = 0; b < 6; ++b)
+                after << score->GetStaffAt(s)->GetBarAt(b)->GetTimeSign()->GetObjectID();
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(qobject_cast<CScTimeSignMsg*>(score->GetStaffAt(1)->GetBarAt(4)->GetTimeSign())->GetTimeUp(), 3);
+    }
 }
 
 TEST_F(BarEditsTest, AMeterRangePastTheLastBarIsClippedToTheBarsThereAre)

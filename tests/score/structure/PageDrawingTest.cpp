@@ -10,6 +10,7 @@
 #include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/connectors/CScMultiFermata.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
@@ -423,4 +424,59 @@ TEST_F(PageDrawingTest, ASelectedSlurIsDrawnOverItsNotesNotAtThePagesTop)
     ASSERT_GT(nBlue, 0);
     EXPECT_GT(nBetween, 0) << "no selected curve between its chords";
     EXPECT_GT(nTop, staffTop - Device(CMPoint(0, 8 * s)).y()) << "blue from row " << nTop;
+}
+
+// A tuplet, a tremolo or a fermata over several notes clicked alone is drawn by the selection, in its colour, at
+// its notes. Their points lie in the frame of their notes: drawn about an origin of their own they left their
+// place empty, and a click on a tuplet looked like its deletion.
+TEST_F(PageDrawingTest, AClickedConnectorStaysDrawnAtItsNotes)
+{
+    auto* fermata = Connector<CScMultiFermata>(ScKind::kMultiFermata);
+    ASSERT_TRUE(fermata && fermata->Connect(chords[0], chords[1]));
+    struct Case
+    {
+        const char* name;
+        CScObject* object;
+        CScBaseNote* first;
+        CScBaseNote* last;
+    };
+    const Case cases[] = {{"tuplet", tuplet, tuplet->GetFirstNote(), tuplet->GetLastNote()},
+                          {"tremolo", tremolo, tremolo->GetStartStem(), tremolo->GetLastStem()},
+                          {"fermata", fermata, fermata->GetStartNote(), fermata->GetEndNote()}};
+    CScSelect* select = score.GetSelect();
+    const QColor blue(28, 100, 224);
+    const int s = system->GetSystemStaffAt(0)->GetStaffHeightPt();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select->ClearSelection(false);
+        kit::PutSelectionInMode(select, MakeActionCode("SELO"));
+        select->AddSelectObject(c.object, true);
+        ASSERT_TRUE(c.object->IsSelected());
+
+        const int width = page->GetWidth() * kZoom / 400;
+        const int height = (system->GetOffsetPoint().y() + system->GetHeight() + 200) * kZoom / 400;
+        kit::Canvas canvas(width, height);
+        canvas.DC()->SetZoom(kZoom);
+        page->Draw(canvas.DC(), &score);
+        select->Draw(canvas.DC(), &score);
+        const QImage image = canvas.Finish().copy();
+        image.save(kit::OutputImagePath(QStringLiteral("selected_%1.png").arg(QLatin1String(c.name))));
+
+        // Only this object is selected, so every pixel of the selection's blue is its ink: some must be
+        // drawn, and all of it within a few spaces of its chords.
+        const CMPoint first = ChordOnPage(c.first);
+        const CMPoint last = ChordOnPage(c.last);
+        const QRect around(Device(CMPoint(first.x() - 2 * s, first.y() - 8 * s)),
+                           Device(CMPoint(last.x() + 3 * s, last.y() + 8 * s)));
+        int nBlue = 0;
+        int nAround = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == blue) {
+                    ++nBlue;
+                    nAround += around.contains(x, y) ? 1 : 0;
+                }
+        EXPECT_GT(nAround, 0) << "not drawn at its notes";
+        EXPECT_EQ(nAround, nBlue) << "selected ink away from its notes";
+    }
 }

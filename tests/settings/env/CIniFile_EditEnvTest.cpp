@@ -75,7 +75,7 @@ TEST_F(CIniFile_EditEnvTest, SavedSectionsFollowTheUntouchedOnesInWritingOrder)
     EXPECT_EQ(names, (QStringList{"Mine", "INI File Info", "Preference_General", "Preference_TieSlurWidth",
                                   "TupletInfo", "PlaySet", "MainVolume", "Play", "AutoSave"}));
     EXPECT_EQ(file.GetInt("INI File Info", "Version", 0), 420);
-    EXPECT_EQ(file.GetInt("Preference_General", "PlayMode", 0), -2);
+    EXPECT_EQ(file.GetInt("Preference_General", "PlayMode", 0), -1);
 }
 
 struct RangeCase

@@ -85,6 +85,15 @@ TEST_F(CIniFile_ViewEnvTest, RulerIsShownOnlyForOne)
     EXPECT_FALSE(Pref::GetState_RulerVisible());
 }
 
+TEST_F(CIniFile_ViewEnvTest, TheRulerKindIsTakenAsWrittenAndAMissingPageArrangementGivesThree)
+{
+    Pref::SetState_PageViewMode(0);
+    WriteBytes(EnvPath("/KelEnv/View.ini"), "[Preference_General]\rRulerKind=7\r[Preference_General_End]\r\r");
+    CIniFile_ViewEnv::LoadAtStartUp();
+    EXPECT_EQ(Pref::GetState_RulerKind(), 7);
+    EXPECT_EQ(Pref::GetState_PageViewMode(), 3);
+}
+
 TEST_F(CIniFile_ViewEnvTest, OverrideNameKeepsTheFileInTheEnvironmentFolder)
 {
     CIniFile_ViewEnv::SetViewEnvOverride(QStringLiteral("../../../../Escape"), QStringLiteral("1"));

@@ -1,0 +1,309 @@
+// The mark dialogs as the window runs them, with its own hosts answering: a multi-bar rest and a jump mark
+// placed from their tools change the score, a clef dropped at a bar's start asks what the notes do and does
+// it, and no dialog on the way shows a bare identifier where a text belongs.
+#include "WindowFixture.h"
+
+#include "dialogs/symbols/CDlgClef.h"
+#include "dialogs/symbols/CDlgCoda.h"
+#include "dialogs/symbols/CDlgLongRest.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Texts of a modal that read as a program's identifier, not as words: "confirmElementsDelMessageBoxText",
+// "pushButton_OK".
+QStringList BareIdentifiers(QWidget* modal)
+{
+    static const QRegularExpression identifier(
+        QStringLiteral("^([a-z]+[A-Z][A-Za-z0-9]*|[A-Za-z]+_[A-Za-z0-9_]+)$"));
+    QStringList texts{modal->windowTitle()};
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        texts << box->text() << box->informativeText();
+    for (QLabel* label : modal->findChildren<QLabel*>())
+        texts << label->text();
+    for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (QGroupBox* group : modal->findChildren<QGroupBox*>())
+        texts << group->title();
+    QStringList bare;
+    for (const QString& text : texts) {
+        if (identifier.match(text.trimmed()).hasMatch())
+            bare << text;
+    }
+    return bare;
+}
+
+class MarkDialogsWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        QApplication::processEvents();
+        Attach();
+    }
+    void TearDown() override
+    {
+        if (m_pWindow)
+            Window().GetFrameView()->DeleteDocument();
+        WindowTest::TearDown();
+    }
+    // A treble staff of eight bars, its third bar holding C, E and G one after the other.
+    void Attach()
+    {
+        if (m_pScore)
+            Window().GetFrameView()->DeleteDocument();
+        m_pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 8);
+        ASSERT_TRUE(Window().GetFrameView()->AttachDocument(m_pScore.get(), false));
+        m_pScore->GetEdit()->ResumeEdit();
+        m_pScore->SetCaretBarAndTime(Bar(2), 0);
+        for (int key : {72, 76, 79}) {
+            QVector<char> table(128, 0);
+            table[key] = 1;
+            m_pScore->InsertNoteAtCaret(0, table.data(), table.size(), 0, false);
+        }
+        m_pScore->GetEdit()->EndEdit(false);
+        m_pScore->GetActionManager()->Reset();
+        QApplication::processEvents();
+    }
+    CScBar* Bar(int index) { return m_pScore->GetStaffAt(0)->GetBarAt(index); }
+    CScGuideBar* Column(int index) { return m_pScore->GetPartList()->GetGuideBarAt(index); }
+    QVector<CScNoteHead*> Heads(CScBar* bar)
+    {
+        QVector<CScNoteHead*> heads;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub)) {
+                for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+                    heads << head;
+            }
+        }
+        return heads;
+    }
+    // A page point inside the bar, dx units right of its left edge, on its middle line.
+    QPoint PointIn(CScBar* bar, int dx)
+    {
+        auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
+        CScSystemStaff* staff = bar->GetSuperSystemStaff();
+        return QPoint(system->GetPosX() + staff->GetPosX() + bar->GetBasePosX() + dx,
+                      system->GetPosY() + staff->GetPosY() + bar->GetBasePosY() + staff->GetStaffHeight() / 2);
+    }
+    void Screenshot(const char* name)
+    {
+        m_pScore->GetEdit()->EndEdit(true);
+        Window().GetFrameView()->GetScoreView()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        const QImage shot = Window().grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(kit::OutputImagePath(QLatin1String(name))));
+    }
+
+    std::unique_ptr<CScScore> m_pScore;
+    QStringList m_bare;
+    QStringList m_titles;
+};
+
+TEST_F(MarkDialogsWindowTest, AMultiBarRestFromItsToolAddsTheBarsItStandsForInOneStep)
+{
+    Window().showNormal();
+    Window().resize(1400, 900);
+    QApplication::processEvents();
+    Action("pushButton_NoteTool_LongRest")->trigger();
+    auto* pattern = qobject_cast<CScLongRest*>(m_pScore->GetEdit()->GetEditObject());
+    ASSERT_NE(pattern, nullptr);
+
+    QString question;
+    uitest::ModalDriver driver([&](QWidget* modal) {
+        m_titles << modal->windowTitle();
+        m_bare << BareIdentifiers(modal);
+        if (auto* rest = qobject_cast<CDlgLongRest*>(modal)) {
+            rest->GetMergedBarsSpin()->setValue(4);
+            // Clicked after this answer returns: the question OK raises is a modal of its own.
+            QTimer::singleShot(0, rest, [rest]() { rest->GetButtonBox()->button(QDialogButtonBox::Ok)->click(); });
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            modal->close();
+        }
+    });
+    // The rest dropped on the second column covers the third bar, which holds notes.
+    ASSERT_TRUE(pattern->PlaceInColumnOf(Bar(1)));
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(m_titles, (QStringList{QStringLiteral("Show Multirest"), QString()}));
+    EXPECT_EQ(question, QStringLiteral("The multimeasure symbol should only be applied to empty bars. This "
+                                       "command will delete all elements."));
+    EXPECT_TRUE(m_bare.isEmpty()) << m_bare.join(QStringLiteral(", ")).toStdString();
+
+    // Three empty bars hidden under the rest; the bars that held notes follow them.
+    EXPECT_EQ(m_pScore->GetBarCount(), 11);
+    CScLongRest* rest = Column(1)->GetLongRest();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetBarCount(), 4);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_FALSE(Column(i)->IsVisible()) << i;
+    EXPECT_TRUE(Column(5)->IsVisible());
+    Screenshot("mark-dialogs-multi-bar-rest.png");
+
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(m_pScore->GetBarCount(), 8);
+    EXPECT_EQ(Column(1)->GetLongRest(), nullptr);
+    EXPECT_EQ(Heads(Bar(2)).size(), 3);
+    EXPECT_TRUE(Column(2)->IsVisible());
+}
+
+TEST_F(MarkDialogsWindowTest, AJumpMarkFromItsToolKeepsItsRule)
+{
+    Action("actionSet_Coda_Msg")->trigger();
+    auto* pattern = qobject_cast<CScCodaMsg*>(m_pScore->GetEdit()->GetEditObject());
+    ASSERT_NE(pattern, nullptr);
+    QString label;
+    uitest::ModalDriver driver([&](QWidget* modal) {
+        m_titles << modal->windowTitle();
+        m_bare << BareIdentifiers(modal);
+        auto* dialog = qobject_cast<CDlgCoda*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->GetKindButton(CDlgCoda::kJumpTo)->click();
+        dialog->GetJumpTypeBox()->setCurrentIndex(0);
+        for (QLineEdit* edit : {dialog->GetCountEdit(), dialog->GetTargetEdit()}) {
+            const QString text = edit == dialog->GetCountEdit() ? QStringLiteral("2") : QStringLiteral("5");
+            edit->setText(text);
+            emit edit->textEdited(text);
+        }
+        if (!dialog->GetRelativeBox()->isChecked())
+            dialog->GetRelativeBox()->click();
+        label = dialog->GetLabelEdit()->text();
+        m_bare << BareIdentifiers(modal);
+        dialog->GetButtonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(pattern->PlaceInColumnOf(Bar(3), CMPoint(40, 0)));
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(m_titles, QStringList{QStringLiteral("Text Repeat Sign")});
+    EXPECT_EQ(label, QStringLiteral("Go at specified number of times(2, +5)"));
+    EXPECT_TRUE(m_bare.isEmpty()) << m_bare.join(QStringLiteral(", ")).toStdString();
+
+    auto* mark = qobject_cast<CScCodaMsg*>(Column(3)->FindSubObject(ScKind::kCoda));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetCodaKind(), CDlgCoda::kJumpTo);
+    EXPECT_EQ(mark->GetJumpType(), 0);
+    EXPECT_EQ(mark->GetCount(), 2);
+    EXPECT_EQ(mark->GetTargetMeas(), 5);
+    EXPECT_TRUE(mark->IsRelatived());
+    EXPECT_EQ(QString(mark->GetLabelStr()), label);
+    Screenshot("mark-dialogs-jump-mark.png");
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(Column(3)->FindSubObject(ScKind::kCoda), nullptr);
+}
+
+TEST_F(MarkDialogsWindowTest, ABassClefMovesTheHeadsOrChangesTheirSoundAsAnswered)
+{
+    struct Row
+    {
+        const char* name;
+        bool positions;
+        // Dropped between the bar's first and second note rather than at its start.
+        bool inside;
+    } const rows[] = {
+        {"Change note positions (includes sound)", true, false},
+        {"Change note sound only", false, false},
+        {"Change note positions (includes sound)", true, true},
+        {"Change note sound only", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + (row.inside ? ", inside the bar" : ", at the bar's start"));
+        Attach();
+        QVector<int> steps;
+        QVector<int> places;
+        for (CScNoteHead* head : Heads(Bar(2))) {
+            steps << head->GetDiat();
+            places << head->GetPosY();
+        }
+        ASSERT_EQ(steps.size(), 3);
+        // A second click on the checked tool would put it away: it is released first.
+        Action("pushButton_MeasTool_Clef_Fa")->trigger();
+        if (!m_pScore->GetEdit()->GetEditObject())
+            Action("pushButton_MeasTool_Clef_Fa")->trigger();
+        auto* clef = qobject_cast<CScClefMsg*>(m_pScore->GetEdit()->GetEditObject());
+        ASSERT_NE(clef, nullptr);
+        bool proposed = false;
+        m_titles.clear();
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            m_titles << modal->windowTitle();
+            m_bare << BareIdentifiers(modal);
+            auto* dialog = qobject_cast<CDlgClef*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            // The notation layout proposes moving the heads.
+            proposed = dialog->GetPositionButton()->isChecked();
+            QRadioButton* answer = row.positions ? dialog->GetPositionButton() : dialog->GetPitchButton();
+            EXPECT_EQ(answer->text(), QLatin1String(row.name));
+            answer->click();
+            dialog->GetOkButton()->click();
+        });
+        // What the view does with a click: the clef comes onto the page under the pointer, which lies at the
+        // bar's start (no further right than where its key signature stands) or halfway between two notes.
+        auto* page = qobject_cast<CScPage*>(Bar(2)->GetSuperObjectOfKind(ScKind::kPage));
+        ASSERT_NE(page, nullptr);
+        clef->SetSuperObject(page);
+        const QVector<CScNoteHead*> before = Heads(Bar(2));
+        const int between = (before[0]->GetSuperObject()->GetPosX() + before[1]->GetSuperObject()->GetPosX()) / 2;
+        QPoint point = PointIn(Bar(2), row.inside ? between : std::min(2, Column(2)->GetPosKeySign()));
+        clef->MouseDown(nullptr, &point, 0);
+        EXPECT_FALSE(driver.TimedOut());
+        EXPECT_EQ(m_titles, QStringList{QStringLiteral("Change Clef")});
+        EXPECT_TRUE(proposed);
+        const QVector<CScNoteHead*> heads = Heads(Bar(2));
+        ASSERT_EQ(heads.size(), 3);
+        EXPECT_EQ(Bar(2)->FindSubObject(ScKind::kClef) != nullptr, row.inside);
+        for (int i = 0; i < heads.size(); ++i) {
+            // A clef inside the bar reaches only the notes after it.
+            const bool reached = !row.inside || i > 0;
+            EXPECT_EQ(heads[i]->GetDiat() == steps[i], row.positions || !reached) << i;
+            EXPECT_EQ(heads[i]->GetPosY() == places[i], !row.positions || !reached) << i;
+        }
+        m_pScore->GetEdit()->EndEdit(false);
+    }
+    EXPECT_TRUE(m_bare.isEmpty()) << m_bare.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The jump-mark dialog: the text a "Jump To" spells from its rule, the checks OK makes, and a placed mark that
+// opens and closes again without losing its jump settings.
+#include "dialogs/symbols/CDlgCoda.h"
+
+#include "kit/ModalDriver.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/barsymbols/CScCodaMsg.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+namespace {
+
+class CDlgCodaTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        score = kit::MakeNewScore({QStringLiteral("Flute")}, 10);
+    }
+    // A mark being placed hangs in a bar; one already placed, in its column.
+    std::unique_ptr<CScCodaMsg> Working(bool placed)
+    {
+        CScObject* super = placed ? static_cast<CScObject*>(score->GetPartList()->GetGuideBarAt(2))
+                                  : static_cast<CScObject*>(score->GetStaffAt(0)->GetBarAt(2));
+        return std::make_unique<CScCodaMsg>(super);
+    }
+    static void TypeInto(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+    std::unique_ptr<CScScore> score;
+};
+
+TEST_F(CDlgCodaTest, AJumpToSpellsItsRuleAsItIsTyped)
+{
+    auto working = Working(false);
+    CDlgCoda dialog(nullptr, 10);
+    dialog.SetCodaMsg(working.get());
+    EXPECT_TRUE(dialog.IsNewMark());
+    // A mark without a family of its own names the one it is drawn in.
+    EXPECT_TRUE(dialog.GetStyleLabel()->text().startsWith(QStringLiteral("Verdana, "))) << dialog.GetStyleLabel()->text().toStdString();
+    dialog.GetKindButton(CDlgCoda::kJumpTo)->click();
+    EXPECT_TRUE(dialog.GetJumpTypeBox()->isEnabled());
+    EXPECT_FALSE(dialog.GetSignBox()->isEnabled());
+    TypeInto(dialog.GetCountEdit(), QStringLiteral("2"));
+    TypeInto(dialog.GetTargetEdit(), QStringLiteral("5"));
+    if (!dialog.GetRelativeBox()->isChecked())
+        dialog.GetRelativeBox()->click();
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("Go at specified number of times(2, +5)"));
+    dialog.GetRelativeBox()->click();
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("Go at specified number of times(2, 5)"));
+    TypeInto(dialog.GetCountEdit(), QStringLiteral("3"));
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("Go at specified number of times(3, 5)"));
+    dialog.GetJumpTypeBox()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("Stop at specified number of times(3)"));
+    dialog.GetJumpTypeBox()->setCurrentIndex(2);
+    EXPECT_EQ(dialog.GetLabelEdit()->text(), QStringLiteral("Go to next bar"));
+    EXPECT_FALSE(dialog.GetJumpWidget()->isEnabled());
+}
+
+TEST_F(CDlgCodaTest, OkRefusesWhatTheMarkCannotHoldAndSaysWhy)
+{
+    struct Row
+    {
+        const char* name;
+        int kind;
+        QString label;
+        QString count;
+        QString target;
+        QString said;
+    } const rows[] = {
+        {"count 100", CDlgCoda::kJumpTo, QString(), QStringLiteral("100"), QStringLiteral("5"),
+         QStringLiteral("The repeat count must lie between 1 and 99.")},
+        {"count not a number", CDlgCoda::kJumpTo, QString(), QStringLiteral("x"), QStringLiteral("5"),
+         QStringLiteral("The repeat count must lie between 1 and 99.")},
+        {"target 0", CDlgCoda::kJumpTo, QString(), QStringLiteral("1"), QStringLiteral("0"),
+         QStringLiteral("The target bar must lie between 1 and 10.")},
+        {"target past the end", 0, QString(), QStringLiteral("1"), QStringLiteral("11"),
+         QStringLiteral("The target bar must lie between 1 and 10.")},
+        {"no text and no sign", 0, QStringLiteral("  "), QStringLiteral("1"), QStringLiteral("1"),
+         QStringLiteral("Please enter a text.")},
+    };
+    for (const Row& row : rows) {
+        auto working = Working(false);
+        const int kindBefore = working->GetCodaKind();
+        const int countBefore = working->GetCount();
+        CDlgCoda dialog(nullptr, 10);
+        dialog.SetCodaMsg(working.get());
+        dialog.GetKindButton(row.kind)->click();
+        if (!row.label.isNull())
+            dialog.GetLabelEdit()->setText(row.label);
+        dialog.GetCountEdit()->setText(row.count);
+        dialog.GetTargetEdit()->setText(row.target);
+        QString shown;
+        uitest::ModalDriver driver([&shown](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                shown = box->text();
+            modal->close();
+        });
+        dialog.GetButtonBox()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(shown, row.said) << row.name;
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << row.name;
+        // Nothing reaches the mark before the input is good.
+        EXPECT_EQ(working->GetCodaKind(), kindBefore) << row.name;
+        EXPECT_EQ(working->GetCount(), countBefore) << row.name;
+    }
+}
+
+TEST_F(CDlgCodaTest, APlacedJumpToOpensAndClosesWithItsJumpSettings)
+{
+    auto working = Working(true);
+    working->SetCodaKind(CDlgCoda::kJumpTo);
+    working->SetLabelStr(CMString(QStringLiteral("Stop at specified number of times(4)")));
+    working->SetJumpType(1);
+    working->SetCount(4);
+    working->SetTargetMeas(7);
+    working->SetRelatived(false);
+    CDlgCoda dialog(nullptr, 10);
+    dialog.SetCodaMsg(working.get());
+    EXPECT_FALSE(dialog.IsNewMark());
+    EXPECT_EQ(dialog.GetCountEdit()->text(), QStringLiteral("4"));
+    EXPECT_EQ(dialog.GetTargetEdit()->text(), QStringLiteral("7"));
+    EXPECT_FALSE(dialog.GetRelativeBox()->isChecked());
+    dialog.GetButtonBox()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(working->GetCodaKind(), CDlgCoda::kJumpTo);
+    EXPECT_EQ(working->GetJumpType(), 1);
+    EXPECT_EQ(working->GetCount(), 4);
+    EXPECT_EQ(working->GetTargetMeas(), 7);
+    EXPECT_FALSE(working->IsRelatived());
+    EXPECT_EQ(QString(working->GetLabelStr()), QStringLiteral("Stop at specified number of times(4)"));
+}
+
+TEST_F(CDlgCodaTest, EachKindProposesItsTextAndSign)
+{
+    struct Row
+    {
+        int kind;
+        const char* label;
+        int sign;
+    } const rows[] = {{0, "D.C. al Coda", 0}, {4, "Fine", 0}, {7, "Coda", 1}, {8, "To Coda", 1}, {9, "", 3}};
+    auto working = Working(false);
+    CDlgCoda dialog(nullptr, 10);
+    dialog.SetCodaMsg(working.get());
+    for (const Row& row : rows) {
+        dialog.GetLabelEdit()->setText(QStringLiteral("typed"));
+        dialog.GetKindButton(row.kind)->click();
+        EXPECT_EQ(dialog.GetLabelEdit()->text(), QLatin1String(row.label)) << row.kind;
+        EXPECT_EQ(dialog.GetSignBox()->currentIndex(), row.sign) << row.kind;
+        EXPECT_EQ(dialog.GetBeforeTextButton()->isEnabled(), row.sign != 0) << row.kind;
+    }
+    // A segno needs no text: its sign is enough. A mark just placed starts from the first pass and bar,
+    // so OK takes it as it stands.
+    EXPECT_EQ(dialog.GetCountEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.GetTargetEdit()->text(), QStringLiteral("1"));
+    uitest::ModalDriver driver([](QWidget* modal) { modal->close(); });
+    dialog.GetButtonBox()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(working->GetCodaKind(), 9);
+    EXPECT_EQ(working->GetSymbolKind(), 3);
+}
+
+} // namespace

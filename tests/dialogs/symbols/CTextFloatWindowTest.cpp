@@ -1,0 +1,234 @@
+// The text tool strip over a real score in an offscreen view: which text kind each command starts, the
+// limits of the font values it hands to the open editor, and where its colour goes.
+#include "dialogs/symbols/CTextFloatWindow.h"
+
+#include "editor/ViewCommandFixture.h"
+
+#include "editor/texts/CInPlaceEditorFactory.h"
+#include "editor/texts/CMTextEdit.h"
+#include "editor/texts/CTextEdit.h"
+#include "foundation/services/ApplicationMode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/structure/CScBar.h"
+#include "score/texts/CMTE_FontInfo.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QPushButton>
+
+namespace {
+
+using editortest::ViewCommandTest;
+
+class CTextFloatWindowTest : public ViewCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewCommandTest::SetUp();
+        factory.SetMaker(ScEditorRequest::kText, &CTextEdit::Make);
+        ScEditWidgets::Register(&factory);
+    }
+    void TearDown() override
+    {
+        score->GetEdit()->CloseEditWidgets();
+        score->GetEdit()->EndEdit(false);
+        ScEditWidgets::Reset();
+        ApplicationMode::Reset();
+        ViewCommandTest::TearDown();
+    }
+    CMTextEdit* OpenTextEditor()
+    {
+        auto* text = new CScTextMsg(Bar(0, 1));
+        text->SetText(CMString(QStringLiteral("dolce")));
+        Bar(0, 1)->AddSubObject(text);
+        score->GetEdit()->OpenTextEdit(QRect(0, 0, 200, 60), text, 100);
+        return dynamic_cast<CMTextEdit*>(score->GetEdit()->GetTextEdit());
+    }
+    QList<QPushButton*> CheckedButtons(const CTextFloatWindow& window)
+    {
+        QList<QPushButton*> checked;
+        for (QPushButton* button : {window.GetTextButton(), window.GetLyricButton(), window.GetChordSymbolButton(),
+                                    window.GetExpressionButton(), window.GetDynamicButton()}) {
+            if (button->isChecked())
+                checked << button;
+        }
+        return checked;
+    }
+
+    void Undo() { score->GetActionManager()->Undo(); }
+
+    CInPlaceEditorFactory factory;
+};
+
+TEST_F(CTextFloatWindowTest, EachTextCommandStartsATextOfItsKind)
+{
+    struct Row
+    {
+        void (CTextFloatWindow::*command)();
+        int kind;
+        // Only text and expression take the button row over.
+        bool checksText;
+        bool checksExpression;
+    } const rows[] = {
+        {&CTextFloatWindow::OnCmd_Text, 0, true, false},
+        {&CTextFloatWindow::OnCmd_Expression, 1, false, true},
+        {&CTextFloatWindow::OnCmd_HiliteText, 2, false, false},
+        {&CTextFloatWindow::OnCmd_Title, 3, false, false},
+        {&CTextFloatWindow::OnCmd_SubTitle, 4, false, false},
+        {&CTextFloatWindow::OnCmd_CoverTitle, 5, false, false},
+        {&CTextFloatWindow::OnCmd_CoverSubTitle, 6, false, false},
+        {&CTextFloatWindow::OnCmd_Composer, 7, false, false},
+        {&CTextFloatWindow::OnCmd_CoverComposer, 8, false, false},
+        {&CTextFloatWindow::OnCmd_LyricText, 9, false, false},
+    };
+    for (const Row& row : rows) {
+        CTextFloatWindow window;
+        window.GetDynamicButton()->setEnabled(true);
+        window.GetDynamicButton()->setChecked(true);
+        const int steps = UndoSteps();
+        (window.*row.command)();
+        auto* text = qobject_cast<CScTextMsg*>(score->GetEdit()->GetEditObject());
+        ASSERT_NE(text, nullptr) << row.kind;
+        EXPECT_EQ(text->GetKind(), row.kind);
+        EXPECT_EQ(window.GetTextButton()->isChecked(), row.checksText) << row.kind;
+        EXPECT_EQ(window.GetExpressionButton()->isChecked(), row.checksExpression) << row.kind;
+        EXPECT_EQ(window.GetDynamicButton()->isChecked(), !row.checksText && !row.checksExpression) << row.kind;
+        EXPECT_EQ(UndoSteps(), steps) << "starting an entry records nothing";
+        score->GetEdit()->EndEdit(false);
+    }
+}
+
+TEST_F(CTextFloatWindowTest, ADynamicStartsEmptyAndCloseToTheStem)
+{
+    CTextFloatWindow window;
+    window.OnCmd_Text();
+    window.OnCmd_Dynamic();
+    auto* dynamic = qobject_cast<CScDynamicMsg*>(score->GetEdit()->GetEditObject());
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_TRUE(dynamic->GetClosedToStem());
+    EXPECT_TRUE(QString(dynamic->GetDynamicString()).isEmpty());
+    EXPECT_EQ(CheckedButtons(window), QList<QPushButton*>{window.GetDynamicButton()});
+    window.UpdateState();
+    EXPECT_TRUE(window.GetDynamicButton()->isChecked());
+    EXPECT_FALSE(window.GetTextButton()->isChecked());
+}
+
+TEST_F(CTextFloatWindowTest, TheScanLayoutOnlyChecksTheLyricButton)
+{
+    ApplicationMode::Set(ApplicationMode::kScan);
+    CTextFloatWindow window;
+    window.OnCmd_Lyric();
+    EXPECT_EQ(CheckedButtons(window), QList<QPushButton*>{window.GetLyricButton()});
+    EXPECT_FALSE(score->GetEdit()->IsEditStatus());
+    EXPECT_EQ(score->GetEdit()->GetLyricEdit(), nullptr);
+    window.UpdateState();
+    EXPECT_FALSE(window.GetLyricButton()->isEnabled());
+}
+
+TEST_F(CTextFloatWindowTest, FontValuesAreKeptInsideTheirLimitsBeforeTheEditorGetsThem)
+{
+    struct Row
+    {
+        const char* name;
+        int size;
+        int space;
+        int storedSize;
+        int storedSpace;
+        // What the editor shows afterwards: its own values when nothing needed limiting.
+        int editorSize;
+        int editorSpace;
+    } const rows[] = {
+        {"too small, too wide", 3, 15, 7, 10, 7, 10},
+        {"too large, too narrow", 200, -12, 127, -10, 127, -10},
+        {"inside the limits", 14, 2, 14, 2, 20, 0},
+    };
+    for (const Row& row : rows) {
+        CMTextEdit* editor = OpenTextEditor();
+        ASSERT_NE(editor, nullptr) << row.name;
+        editor->SelectAll();
+        editor->SetFontSize(20);
+        editor->SetHSpace(0);
+        CTextFloatWindow window;
+        CTextFontSetting font = window.GetTextFont();
+        font.fontSize = row.size;
+        font.hSpace = row.space;
+        window.SetTextFont(font);
+        window.OnCmd_FontSizeInput();
+        window.OnCmd_FontHSpace();
+        EXPECT_EQ(window.GetTextFont().fontSize, row.storedSize) << row.name;
+        EXPECT_EQ(window.GetTextFont().hSpace, row.storedSpace) << row.name;
+        editor->SelectAll();
+        CMTE_FontInfo info;
+        editor->GetCurFontInfo(&info);
+        EXPECT_EQ(info.nSize, row.editorSize) << row.name;
+        EXPECT_EQ(editor->GetHSpace(), row.editorSpace) << row.name;
+        score->GetEdit()->CloseEditWidgets();
+    }
+}
+
+TEST_F(CTextFloatWindowTest, TheOpenEditorIsTheOneTheCommonPageAndTheStripUse)
+{
+    EXPECT_EQ(CTextFloatWindow::GetOpenTextEdit(nullptr), nullptr);
+    EXPECT_EQ(CTextFloatWindow::GetOpenTextEdit(score.get()), nullptr);
+    CMTextEdit* editor = OpenTextEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(CTextFloatWindow::GetOpenTextEdit(score.get()), editor);
+}
+
+TEST_F(CTextFloatWindowTest, TheColourGoesToTheEditedChordOrTheSelectionOrNowhere)
+{
+    const QColor red(200, 0, 0);
+    CTextFloatWindow window;
+    window.SetColor(red);
+
+    // Nothing edited, nothing selected: nothing happens.
+    score->GetSelect()->ClearSelection(false);
+    int steps = UndoSteps();
+    window.OnCmd_Color();
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_NE(QColor(Chord(0, 0, 0)->GetColor()), red);
+
+    // The selection: one step, taken back by one undo.
+    Select({Chord(0, 0, 1)});
+    window.OnCmd_Color();
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(QColor(Chord(0, 0, 1)->GetFirstNoteHead()->GetColor()), red);
+    Undo();
+    EXPECT_NE(QColor(Chord(0, 0, 1)->GetFirstNoteHead()->GetColor()), red);
+
+    // A chord being placed takes it with each of its heads.
+    score->GetSelect()->ClearSelection(false);
+    score->GetEdit()->ResumeEdit();
+    auto* chord = qobject_cast<CScStem*>(score->GetEdit()->GetEditObject());
+    ASSERT_NE(chord, nullptr);
+    ASSERT_NE(chord->GetFirstNoteHead(), nullptr);
+    window.OnCmd_Color();
+    EXPECT_EQ(QColor(chord->GetColor()), red);
+    for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+        EXPECT_EQ(QColor(head->GetColor()), red);
+}
+
+TEST_F(CTextFloatWindowTest, WithATextBeingTypedTheColourGoesIntoItsTextWithoutAStep)
+{
+    CMTextEdit* editor = OpenTextEditor();
+    ASSERT_NE(editor, nullptr);
+    score->GetEdit()->BeginCreateObject(&CScTextMsg::staticMetaObject);
+    ASSERT_TRUE(score->IsEditStatus());
+    editor = dynamic_cast<CMTextEdit*>(score->GetEdit()->GetTextEdit());
+    if (!editor)
+        editor = OpenTextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SelectAll();
+    CTextFloatWindow window;
+    window.SetColor(QColor(0, 0, 180));
+    const int steps = UndoSteps();
+    window.OnCmd_Color();
+    EXPECT_EQ(UndoSteps(), steps);
+    editor->SelectAll();
+    CMTE_FontInfo info;
+    editor->GetCurFontInfo(&info);
+    EXPECT_EQ(QColor(info.color), QColor(0, 0, 180));
+}
+
+} // namespace

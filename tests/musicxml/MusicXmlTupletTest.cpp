@@ -1,0 +1,96 @@
+// Tuplet marks through MusicXML: the bracket (straight, curved or none) and the number (one, both, none) of
+// each tuplet are read from its start mark and written back there, schema-valid, so a write and a read keep
+// every tuplet as it was.
+
+#include "SchemaCheck.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QDir>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using MusicXmlTuplets = kit::ScoreTest;
+
+QString SuiteFile(const char* name)
+{
+    const QByteArray env = qgetenv("CANTIVO_CORPUS");
+    const QString root = env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
+    return QDir(root).filePath(QStringLiteral("musicxml-suite/") + QLatin1String(name));
+}
+
+// Each tuplet once, in the order of its first note: "A:B bracket number", or "A:B hidden".
+QStringList TupletsOf(CScScore* score)
+{
+    std::set<const CScTuplet*> seen;
+    QStringList found;
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* staff = score->GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                for (int i = 0; note && i < note->GetTupletCount(); ++i) {
+                    CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+                    if (!tuplet || !seen.insert(tuplet).second)
+                        continue;
+                    const QString ratio = QStringLiteral("%1:%2").arg(tuplet->GetKindA()).arg(tuplet->GetKindB());
+                    if (!tuplet->IsVisible()) {
+                        found << ratio + QStringLiteral(" hidden");
+                        continue;
+                    }
+                    static const char* const kShapes[] = {"straight", "curved", "none"};
+                    found << ratio + QLatin1Char(' ') + QLatin1String(kShapes[std::min(tuplet->GetBraceShape(), 2)]) +
+                                 (tuplet->IsViewTwoNumber() ? QStringLiteral(" both") : QStringLiteral(" actual"));
+                }
+            }
+        }
+    }
+    return found;
+}
+
+TEST_F(MusicXmlTuplets, TheStylesSuiteFileKeepsEveryBracketAndNumberThroughAWriteAndARead)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadFile(SuiteFile("23b-Tuplets-Styles.xml"))) << reader.GetErrorText().toStdString();
+    const QStringList tuplets = TupletsOf(score.get());
+    // The file's start marks in order (its notes say 17:2, its last tuplet is 17:3). A number hidden under a
+    // bracket has no form here: it shows.
+    const QStringList expected = {
+        QStringLiteral("3:2 straight actual"), QStringLiteral("3:2 straight actual"),
+        QStringLiteral("3:2 straight both"),   QStringLiteral("3:2 straight both"),
+        QStringLiteral("3:2 straight both"),   QStringLiteral("3:2 curved actual"),
+        QStringLiteral("3:2 curved actual"),   QStringLiteral("3:2 curved both"),
+        QStringLiteral("3:2 curved both"),     QStringLiteral("3:2 curved both"),
+        QStringLiteral("3:2 none actual"),     QStringLiteral("3:2 hidden"),
+        QStringLiteral("3:2 none both"),       QStringLiteral("3:2 none both"),
+        QStringLiteral("3:2 none both"),       QStringLiteral("4:3 straight both"),
+        QStringLiteral("17:3 straight actual")};
+    EXPECT_EQ(tuplets.join(QStringLiteral(", ")).toStdString(), expected.join(QStringLiteral(", ")).toStdString());
+
+    CMusicXML3 writer(score.get());
+    const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    EXPECT_TRUE(mxtest::IsSchemaValid(bytes));
+    EXPECT_EQ(bytes.count("<tuplet type=\"start\""), tuplets.size());
+    EXPECT_EQ(bytes.count("<tuplet type=\"stop\""), tuplets.size());
+    EXPECT_TRUE(bytes.contains("line-shape=\"curved\""));
+    EXPECT_TRUE(bytes.contains("bracket=\"no\" show-number=\"none\""));
+    CScScore again;
+    CMusicXML3 rereader(&again);
+    ASSERT_TRUE(rereader.ReadBytes(bytes, QStringLiteral("23b again"))) << rereader.GetErrorText().toStdString();
+    EXPECT_EQ(TupletsOf(&again).join(QStringLiteral(", ")).toStdString(), tuplets.join(QStringLiteral(", ")).toStdString());
+}
+
+} // namespace
