@@ -1,15 +1,17 @@
 // The preferences window as the main window opens it, over a score with two titles in the frame: its three
-// tabs, a title size set on the Text tab drawn in the view and taken back by one Ctrl+Z, a second opening that
-// only raises it, and a language switch that keeps the tab on top.
+// tabs, a title size set on the Text tab drawn in the view and taken back by one Ctrl+Z, a second opening
+// that only raises it, and a language switch that keeps the tab on top.
 #include "WindowFixture.h"
 
 #include "dialogs/prefs/CDlgMidiDeviceSetup.h"
 #include "dialogs/prefs/CDlgPreferences.h"
 #include "dialogs/prefs/CDlgTextPreferences.h"
+#include "dialogs/prefs/CDlgZoom.h"
 #include "dialogs/services/DialogsHost.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
@@ -17,13 +19,17 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
-#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CMTE_FontInfo.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -126,7 +132,8 @@ TEST_F(PreferencesWindowTest, TitleSizeFromThePreferencesIsDrawnAndOneCtrlZTakes
     const QImage smaller = ViewPixels();
     EXPECT_GT(Differing(before, smaller), 100) << "the smaller titles are drawn";
     EXPECT_TRUE(pDialog->grab().save(kit::OutputImagePath(QStringLiteral("preferences-window-text.png"))));
-    EXPECT_TRUE(Window().grab().save(kit::OutputImagePath(QStringLiteral("preferences-window-titles-20.png"))));
+    EXPECT_TRUE(
+        Window().grab().save(kit::OutputImagePath(QStringLiteral("preferences-window-titles-20.png"))));
 
     // Opened again, the same window comes to the front with its tab.
     EXPECT_EQ(OpenPreferences(), pDialog);
@@ -149,7 +156,8 @@ TEST_F(PreferencesWindowTest, ALyricSizeIsDrawnInTheBarsImage)
     int x = 100;
     for (const char* syllable : {"Sing", "a", "long"}) {
         auto* lyric = new CScLyricMsg(bar);
-        lyric->SetTextRun(QStringLiteral("Liberation Sans"), 12, 0, CMColorRef(0, 0, 0), QString::fromLatin1(syllable));
+        lyric->SetTextRun(QStringLiteral("Liberation Sans"), 12, 0, CMColorRef(0, 0, 0),
+                          QString::fromLatin1(syllable));
         lyric->SetPosX(x);
         lyric->SetPosY(250);
         bar->AddSubObject(lyric);
@@ -171,7 +179,8 @@ TEST_F(PreferencesWindowTest, ALyricSizeIsDrawnInTheBarsImage)
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
         if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
             EXPECT_EQ(lyric->GetRuns().value(0).size, 12);
-    EXPECT_GT(Differing(larger, ViewPixels()), 100) << "the bar is drawn again with the syllables as they were";
+    EXPECT_GT(Differing(larger, ViewPixels()), 100)
+        << "the bar is drawn again with the syllables as they were";
 }
 
 TEST_F(PreferencesWindowTest, ALanguageSwitchKeepsTheTabOnTop)
@@ -188,6 +197,53 @@ TEST_F(PreferencesWindowTest, ALanguageSwitchKeepsTheTabOnTop)
     EXPECT_EQ(pDialog->Tabs()->tabText(1), QStringLiteral("Text"));
     pDialog->Tabs()->setCurrentIndex(2);
     EXPECT_TRUE(pDialog->grab().save(kit::OutputImagePath(QStringLiteral("preferences-window-audio.png"))));
+}
+
+// The free zoom entry and the SoundFont button reach the program's own dialogs, not a test's stand-in: the
+// zoom typed into the zoom dialog reaches every title, and "Change" shows the window's file chooser, whose
+// Cancel keeps the stored SoundFont.
+TEST_F(PreferencesWindowTest, ZoomRateAnyAndChangeOpenTheRealDialogs)
+{
+    Store(QStringLiteral("SelectedMidiDevice"), QStringLiteral("Default Output"));
+    const QVariant storedFont = Settings().value(QStringLiteral("savedMusicFontPath"));
+    CDlgPreferences* pDialog = OpenPreferences();
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->Tabs()->setCurrentIndex(1);
+    const Ui_CDlgTextPreferences& form = pDialog->TextPage()->Form();
+    form.comboBox_TextKind->setCurrentIndex(1);
+
+    QString zoomShown;
+    QString chooserTitle;
+    QStringList chooserFilters;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        if (auto* pZoom = qobject_cast<CDlgZoom*>(pModal)) {
+            zoomShown = pZoom->GetZoomText();
+            pZoom->GetInput()->setText(QStringLiteral("150"));
+            pZoom->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } else if (auto* pChooser = qobject_cast<QFileDialog*>(pModal)) {
+            chooserTitle = pChooser->windowTitle();
+            chooserFilters = pChooser->nameFilters();
+            pChooser->reject();
+        } else {
+            pModal->close();
+        }
+    });
+    form.comboBox_Zoom->setCurrentIndex(7);
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_EQ(zoomShown, QStringLiteral("100"));
+    for (CScTextMsg* title : m_titles)
+        EXPECT_EQ(title->GetSizePercent(), 150);
+
+    pDialog->Tabs()->setCurrentIndex(2);
+    QPushButton* pChange = pDialog->findChild<QPushButton*>(QStringLiteral("pushButton_ChangeSoundfont"));
+    ASSERT_NE(pChange, nullptr);
+    ASSERT_TRUE(pChange->isEnabled());
+    pChange->click();
+    EXPECT_EQ(driver.Seen(), 2);
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(chooserTitle, QStringLiteral("Open"));
+    EXPECT_EQ(chooserFilters, QStringList{QStringLiteral("Soundfont file (*.sf2)")});
+    EXPECT_EQ(Settings().value(QStringLiteral("savedMusicFontPath")), storedFont);
 }
 
 } // namespace

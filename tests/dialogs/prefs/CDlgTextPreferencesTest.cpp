@@ -175,16 +175,23 @@ TEST_F(CDlgTextPreferencesTest, RehearsalMarkDisablesWhatDoesNotApplyToIt)
 {
     Page page;
     const Ui_CDlgTextPreferences& form = page.Form();
-    const std::initializer_list<QWidget*> affected{
-        form.comboBox_LineAdjust, form.spinBox_HSpace, form.spinBox_VSpace, form.checkBox_VSpaceMode,
-        form.comboBox_Zoom,       form.comboBox_ShowHide, form.label_7,   form.label_3,
-        form.label_6,             form.label_Zoom,        form.label_ShowHide};
+    const std::initializer_list<QWidget*> affected{form.comboBox_LineAdjust,
+                                                   form.spinBox_HSpace,
+                                                   form.spinBox_VSpace,
+                                                   form.checkBox_VSpaceMode,
+                                                   form.comboBox_Zoom,
+                                                   form.comboBox_ShowHide,
+                                                   form.label_7,
+                                                   form.label_3,
+                                                   form.label_6,
+                                                   form.label_Zoom,
+                                                   form.label_ShowHide};
     form.comboBox_TextKind->setCurrentIndex(6);
     for (QWidget* pWidget : affected)
         EXPECT_FALSE(pWidget->isEnabled()) << pWidget->objectName().toStdString();
     EXPECT_EQ(form.comboBox_Zoom->currentText(), QStringLiteral("100%"));
     for (QWidget* pWidget : std::initializer_list<QWidget*>{form.comboBox_FontName, form.spinBox_FontSize,
-                                                           form.checkBox_Bold, form.comboBox_Color})
+                                                            form.checkBox_Bold, form.comboBox_Color})
         EXPECT_TRUE(pWidget->isEnabled()) << pWidget->objectName().toStdString();
 
     form.comboBox_TextKind->setCurrentIndex(2);
@@ -243,7 +250,8 @@ TEST_F(CDlgTextPreferencesTest, AZoomOutside10To400IsNotApplied)
     const Ui_CDlgTextPreferences& form = page.Form();
     form.comboBox_TextKind->setCurrentIndex(1);
     const int steps = UndoSteps();
-    for (int answer : {500, 5, -1}) {
+    // 0 is an emptied field, -1 a cancel.
+    for (int answer : {401, 9, 0, -1}) {
         page.zoomAnswer = answer;
         form.comboBox_Zoom->setCurrentIndex(7);
         EXPECT_EQ(UndoSteps(), steps) << answer;
@@ -260,6 +268,14 @@ TEST_F(CDlgTextPreferencesTest, AZoomOutside10To400IsNotApplied)
     EXPECT_EQ(score->GetHeadFont()->GetGlobalTitleFontProperties()->GetZoomRate(), 120);
     form.comboBox_Zoom->setCurrentIndex(0);
     EXPECT_EQ(m_titles[0]->GetSizePercent(), 50);
+
+    // The ends of the range are rates like any other.
+    for (int answer : {10, 400}) {
+        page.zoomAnswer = answer;
+        form.comboBox_Zoom->setCurrentIndex(7);
+        EXPECT_EQ(m_titles[1]->GetSizePercent(), answer);
+        form.comboBox_Zoom->setCurrentIndex(2);
+    }
 }
 
 TEST_F(CDlgTextPreferencesTest, WithoutAWorkingScoreThePageShowsItsFormAndChangesNothing)
