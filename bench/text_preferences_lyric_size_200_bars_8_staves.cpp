@@ -1,7 +1,7 @@
 // What one change on the Text page of the preferences costs when it reaches every lyric: a score of 8 parts
 // (one staff each) made as the new-score command makes it, 200 bars of quarter notes on A4 pages, four verses
 // under every note (25,600 syllables), shown in the editor frame. One round is one size change of the Lyric
-// kind: the style record, every syllable in one undo step, the redraw request. Target: under 200 ms.
+// kind: the style record, every syllable in one undo step, the view drawn again. Target: under 200 ms.
 
 #include "NewScoreFixture.h"
 #include "QuietLogging.h"
@@ -93,6 +93,8 @@ void BM_LyricSizeOnTheTextPage_200Bars_8Staves_4Verses(benchmark::State& state)
         for (auto _ : state) {
             size = size == 12 ? 13 : 12;
             form.spinBox_FontSize->setValue(size);
+            // The change is done when the user sees it: the view's repaint of the touched bars counts.
+            QApplication::processEvents();
             state.PauseTiming();
             // The undo list would grow by every syllable each round.
             score->GetActionManager()->Reset();

@@ -144,9 +144,9 @@ constexpr int CDlgTextPreferences::kZoomPresets[];
 QColor CDlgTextPreferences::ColorPreset(int index)
 {
     static const QColor presets[kColorPresetCount] = {
-        QColor(0, 0, 0),       QColor(128, 128, 128), QColor(255, 255, 255), QColor(255, 165, 0),
-        QColor(165, 42, 42),   QColor(255, 255, 0),   QColor(255, 0, 0),     QColor(255, 192, 203),
-        QColor(0, 0, 255),     QColor(0, 128, 0),     QColor(0, 255, 255),   QColor(255, 0, 255)};
+        QColor(0, 0, 0),     QColor(128, 128, 128), QColor(255, 255, 255), QColor(255, 165, 0),
+        QColor(165, 42, 42), QColor(255, 255, 0),   QColor(255, 0, 0),     QColor(255, 192, 203),
+        QColor(0, 0, 255),   QColor(0, 128, 0),     QColor(0, 255, 255),   QColor(255, 0, 255)};
     return index >= 0 && index < kColorPresetCount ? presets[index] : QColor();
 }
 
@@ -193,7 +193,8 @@ void Ui_CDlgTextPreferences::setupUi(QDialog* pPage)
     addRow(label_5, "label_5", named(spinBox_FontSize, "spinBox_FontSize"));
 
     // The style boxes show their own style; white on the dark application sheet, grey while disabled.
-    const QString boxSheet = QStringLiteral("QCheckBox { color: white; } QCheckBox:disabled { color: rgb(120, 120, 120); }");
+    const QString boxSheet =
+        QStringLiteral("QCheckBox { color: white; } QCheckBox:disabled { color: rgb(120, 120, 120); }");
     auto styleBox = [&](QCheckBox*& box, const char* name, bool italic, bool underline, bool bold) {
         box = new QCheckBox(pPage);
         box->setObjectName(QLatin1String(name));
@@ -307,7 +308,8 @@ CDlgTextPreferences::CDlgTextPreferences(QWidget* parent) : QDialog(parent), ui(
     connect(ui->checkBox_VSpaceMode, &QCheckBox::stateChanged, this, &CDlgTextPreferences::SetVSpaceMode);
     connect(ui->spinBox_FontSize, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &CDlgTextPreferences::SetFontSize);
-    connect(ui->spinBox_HSpace, QOverload<int>::of(&QSpinBox::valueChanged), this, &CDlgTextPreferences::SetHSpace);
+    connect(ui->spinBox_HSpace, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &CDlgTextPreferences::SetHSpace);
     connect(ui->spinBox_VSpace, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &CDlgTextPreferences::SetVSpace);
     m_color = Qt::black;
@@ -367,8 +369,8 @@ void CDlgTextPreferences::Initialize()
 
 void CDlgTextPreferences::Retranslate()
 {
-    static const char* const kinds[] = {"Common", "Title", "Composer", "Subtitle", "Lyric", "Bar Number",
-                                        "Rehearsal Mark"};
+    static const char* const kinds[] = {"Common", "Title",      "Composer",      "Subtitle",
+                                        "Lyric",  "Bar Number", "Rehearsal Mark"};
     for (int i = 0; i < kTextKindCount && i < ui->comboBox_TextKind->count(); ++i)
         ui->comboBox_TextKind->setItemText(i, QCoreApplication::translate("CProperty_TextView", kinds[i]));
     if (ui->comboBox_Color->count() > kOtherColorIndex)
@@ -407,10 +409,15 @@ void CDlgTextPreferences::SetTextKind(int)
         const bool bEnable = !IsRehearsalMarkKind();
         for (QWidget* pWidget : std::initializer_list<QWidget*>{
                  ui->comboBox_LineAdjust, ui->spinBox_HSpace, ui->spinBox_VSpace, ui->checkBox_VSpaceMode,
-                 ui->comboBox_Zoom, ui->comboBox_ShowHide, ui->label_7, ui->label_3, ui->label_6, ui->label_Zoom,
-                 ui->label_ShowHide})
+                 ui->comboBox_Zoom, ui->comboBox_ShowHide, ui->label_7, ui->label_3, ui->label_6,
+                 ui->label_Zoom, ui->label_ShowHide})
             pWidget->setEnabled(bEnable);
 
+        // A score made by an import or by the new-score command has no text styles yet; it gets the
+        // program's defaults, as a score file without them gets them when it is read, so that the page does
+        // not show, and Apply does not impose, an empty family at size 0.
+        if (CScScoreHeadFont::IsUnsetGlobalFontProperty(*GetFontProperty()))
+            CScoreView::GetWorkingScore()->FillMissingGlobalFonts();
         const CMFontProperty* pRecord = GetFontProperty();
         CMTE_Property property;
         property.SetFontName(pRecord->GetFontName());
@@ -773,7 +780,8 @@ void CDlgTextPreferences::ApplyAttribute(int nCode)
     if (!pScore)
         return;
     StoreFontProperty(pScore);
-    const QList<CScObject*> objects = IsRehearsalMarkKind() ? CollectRehearsalMarks(pScore) : CollectObjects(pScore);
+    const QList<CScObject*> objects =
+        IsRehearsalMarkKind() ? CollectRehearsalMarks(pScore) : CollectObjects(pScore);
     ChangeEach(pScore, objects, [&](CScObject* pObject) { ChangeObject(pObject, nCode); });
     EndChange(pScore);
 }

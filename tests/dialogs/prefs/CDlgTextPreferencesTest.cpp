@@ -278,6 +278,23 @@ TEST_F(CDlgTextPreferencesTest, AZoomOutside10To400IsNotApplied)
     }
 }
 
+TEST_F(CDlgTextPreferencesTest, AKindWithoutAStyleShowsTheProgramsDefaultStyle)
+{
+    CMFontProperty* pRecord = score->GetHeadFont()->GetGlobalLyricFontProperties();
+    pRecord->SetFontName(CMString());
+    pRecord->SetFontSize(0);
+    Page page;
+    const Ui_CDlgTextPreferences& form = page.Form();
+    form.comboBox_TextKind->setCurrentIndex(4);
+    const CMFont lyricDefault = CScScoreHeadFont::GetDefaultFontLyricText();
+    EXPECT_EQ(form.spinBox_FontSize->value(), lyricDefault.GetSize());
+    EXPECT_EQ(QString(pRecord->GetFontName()), QString(lyricDefault.GetFaceName()));
+    // Apply gives the lyrics a family, not the empty one.
+    page.OnApply();
+    for (CScLyricMsg* lyric : m_lyrics)
+        EXPECT_EQ(lyric->GetRuns().value(0).face, QString(lyricDefault.GetFaceName()));
+}
+
 TEST_F(CDlgTextPreferencesTest, WithoutAWorkingScoreThePageShowsItsFormAndChangesNothing)
 {
     CScoreView::SetWorkingScoreView(nullptr);
