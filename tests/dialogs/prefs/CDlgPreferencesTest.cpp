@@ -1,5 +1,5 @@
-// The preferences window over a score in an offscreen view: its tabs with and without a MIDI player, its fixed
-// size, an Apply that reaches only the page on top, and a language switch that keeps the tab.
+// The preferences window over a score in an offscreen view: its tabs with and without a MIDI player, its
+// fixed size, an Apply that reaches only the page on top, and a language switch that keeps the tab.
 #include "dialogs/prefs/CDlgPreferences.h"
 
 #include "editor/ViewCommandFixture.h"
@@ -17,9 +17,10 @@
 #include "sound/player/CMidiPlayer.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace {
@@ -65,8 +66,8 @@ TEST_F(CDlgPreferencesTest, TheAudioTabIsThereOnlyWithAPlayer)
     }
     CMidiPlayer::CreateMusicPlayer();
     CDlgPreferences dialog;
-    EXPECT_EQ(TabTitles(dialog),
-              (QStringList{QStringLiteral("Common"), QStringLiteral("Text"), QStringLiteral("Audio / MIDI")}));
+    EXPECT_EQ(TabTitles(dialog), (QStringList{QStringLiteral("Common"), QStringLiteral("Text"),
+                                              QStringLiteral("Audio / MIDI")}));
     ASSERT_NE(dialog.MidiPage(), nullptr);
     EXPECT_EQ(dialog.MidiPage()->windowFlags() & Qt::WindowType_Mask, Qt::Widget);
     EXPECT_FALSE(dialog.isModal());
@@ -82,6 +83,26 @@ TEST_F(CDlgPreferencesTest, TheAudioTabIsThereOnlyWithAPlayer)
     EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("CDlgPreferences_Text.png"))));
     dialog.Tabs()->setCurrentIndex(2);
     EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("CDlgPreferences_Audio.png"))));
+}
+
+// The window's height is fixed: the pairing code must leave room for the line that says what it is for.
+TEST_F(CDlgPreferencesTest, TheCommonTabShowsThePairingCodeBesideItsLineNotOverIt)
+{
+    CDlgPreferences dialog;
+    dialog.show();
+    QWidget* pPage = dialog.Tabs()->widget(0);
+    auto* pCode = pPage->findChild<QLabel*>(QStringLiteral("label_barcode"));
+    auto* pLine = pPage->findChild<QLabel*>(QStringLiteral("label_barcode_text"));
+    ASSERT_NE(pCode, nullptr);
+    ASSERT_NE(pLine, nullptr);
+    const QRect code(pCode->mapTo(pPage, QPoint(0, 0)), pCode->size());
+    const QRect line(pLine->mapTo(pPage, QPoint(0, 0)), pLine->size());
+    EXPECT_FALSE(code.intersects(line)) << code.bottom() << " " << line.top();
+    EXPECT_GE(line.height(), pLine->minimumHeight());
+    EXPECT_TRUE(pPage->rect().contains(code));
+    EXPECT_TRUE(pPage->rect().contains(line));
+    EXPECT_EQ(pCode->width(), pCode->height());
+    EXPECT_TRUE(dialog.grab().save(kit::OutputImagePath(QStringLiteral("CDlgPreferences_Common.png"))));
 }
 
 TEST_F(CDlgPreferencesTest, ApplyAppliesOnlyThePageOnTop)
@@ -117,8 +138,8 @@ TEST_F(CDlgPreferencesTest, ALanguageSwitchKeepsTheTabOnTop)
         dialog.Tabs()->setCurrentIndex(tab);
         dialog.Retranslate();
         EXPECT_EQ(dialog.Tabs()->currentIndex(), tab);
-        EXPECT_EQ(TabTitles(dialog),
-                  (QStringList{QStringLiteral("Common"), QStringLiteral("Text"), QStringLiteral("Audio / MIDI")}));
+        EXPECT_EQ(TabTitles(dialog), (QStringList{QStringLiteral("Common"), QStringLiteral("Text"),
+                                                  QStringLiteral("Audio / MIDI")}));
     }
 }
 
