@@ -332,6 +332,8 @@ public slots:
     // The recognition read staff names that match no instrument: the user may choose instruments for those
     // staves now. The worker waits for this slot to return.
     void cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>* pStaves);
+    // For tests only: nothing in the program turns the instrument question on.
+    void SetInstrumentQuestion(bool bOn) { m_bInstrumentQuestion = bOn; }
 
     QAction* GetExitAction() const { return m_pExitAction; }
     QAction* GetProgramLogAction() const { return m_pProgramLogAction; }
@@ -658,6 +660,9 @@ private:
     bool m_bFreshDocument = true;
     // The frame let go of the scan project's score for the run, which appends to it.
     bool m_bScoreDetachedForRun = false;
+    // Whether a recognition asks the user about staff names that led to no instrument. Off when the window is
+    // built and at every recognition start; no command turns it on, so the recognised parts stay as they are.
+    bool m_bInstrumentQuestion = false;
 
     // ---- Palette, bar and layout, keyboard, view-event and template commands (VorlisWindow_Palette.cpp,
     // VorlisWindow_LayoutCommands.cpp, VorlisWindow_Keyboard.cpp, VorlisWindow_Events.cpp,

@@ -15,7 +15,7 @@
 #include "app/window/CImgToScore.h"
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/ImagePaneNotify.h"
-#include "dialogs/recognition/CDlgErrorInstrument.h"
+#include "dialogs/mixer/CDlgOcrChangeInstrument.h"
 #include "dialogs/recognition/CDlgOCRProgress.h"
 #include "dialogs/recognition/CDlgOcrTextLanguage.h"
 #include "dialogs/recognition/CDlgScanPreferences.h"
@@ -96,6 +96,7 @@ CDlgOCRProgress* VorlisWindow::GetProgressDialog() const
 void VorlisWindow::StartRecognition(int nFiles)
 {
     StopRecognitionAndWait();
+    m_bInstrumentQuestion = false;
     if (m_nGroupsBeforeRun > 0)
         m_ocrMusic.SetScoreStarted(true);
     m_strProjectPath.clear();
@@ -184,20 +185,16 @@ void VorlisWindow::showWindowNoSpace()
 
 void VorlisWindow::cmd_notifyOCRChangeInstruments(std::vector<CScStaff*>* pStaves)
 {
-    if (!pStaves || pStaves->empty())
+    if (!pStaves || pStaves->empty() || !m_bInstrumentQuestion)
         return;
     if (QMessageBox::question(this, QCoreApplication::applicationName(),
-                              tr("Some instruments were not found. Please choose instruments."),
+                              QCoreApplication::translate("VorlisScanClass",
+                                                          "Some instruments were not found. Please choose instruments."),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    // One staff at a time, each named in its own question: the worker is blocked meanwhile, so the dialogs may
-    // change the parts it is building.
-    for (CScStaff* pStaff : *pStaves) {
-        if (!pStaff)
-            continue;
-        CDlgErrorInstrument dialog(pStaff, this);
-        dialog.exec();
-    }
+    // The worker is blocked until this slot returns, so the dialog may change the parts it is building.
+    CDlgOcrChangeInstrument dialog(this, pStaves);
+    dialog.exec();
 }
 
 void VorlisWindow::cmd_ImageConverted()

@@ -27,42 +27,40 @@ unsigned char CurrentVoice(CScScore* score)
     return score && score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
 }
 
+// The first-answer queries are asked many times a second by the property window over selections of
+// thousands of items, and most answer at the first item: the items are walked in place, never copied out.
+template <typename Ask>
+CScObject* FirstItemAnswer(const CScSelect* select, Ask ask)
+{
+    for (CScObject* sub = select->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* item = qobject_cast<CScSelectItem*>(sub)) {
+            if (CScObject* answer = ask(item))
+                return answer;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CScObject* CScSelect::GetFirstSelectedSubject()
 {
-    for (CScSelectItem* item : GetItems()) {
-        if (CScObject* answer = item->GetFirstSelectedSubject())
-            return answer;
-    }
-    return nullptr;
+    return FirstItemAnswer(this, [&](CScSelectItem* item) { return item->GetFirstSelectedSubject(); });
 }
 
 CScObject* CScSelect::GetFirstSelectedObject(int kind, unsigned char voice)
 {
-    for (CScSelectItem* item : GetItems()) {
-        if (CScObject* answer = item->GetFirstSelectedObject(kind, voice))
-            return answer;
-    }
-    return nullptr;
+    return FirstItemAnswer(this, [&](CScSelectItem* item) { return item->GetFirstSelectedObject(kind, voice); });
 }
 
 CScObject* CScSelect::GetFirstObjectNotOfKind(int kind, unsigned char voice)
 {
-    for (CScSelectItem* item : GetItems()) {
-        if (CScObject* answer = item->GetFirstObjectNotOfKind(kind, voice))
-            return answer;
-    }
-    return nullptr;
+    return FirstItemAnswer(this, [&](CScSelectItem* item) { return item->GetFirstObjectNotOfKind(kind, voice); });
 }
 
 CScObject* CScSelect::GetFirstUnbeamedChord(unsigned char voice)
 {
-    for (CScSelectItem* item : GetItems()) {
-        if (CScObject* answer = item->GetFirstUnbeamedChord(voice))
-            return answer;
-    }
-    return nullptr;
+    return FirstItemAnswer(this, [&](CScSelectItem* item) { return item->GetFirstUnbeamedChord(voice); });
 }
 
 CScObject* CScSelect::GetFirstSelectedNote(unsigned char voice)
@@ -132,8 +130,9 @@ CScObject* CScSelect::GetFirstObjectNotOfKinds(int* kinds, int count, unsigned c
 
 bool CScSelect::IsNoteMarksOfKinds(CMByteArray* kinds)
 {
-    for (CScSelectItem* item : GetItems()) {
-        if (!item->IsNoteMarksOfKinds(kinds))
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* item = qobject_cast<CScSelectItem*>(sub);
+        if (item && !item->IsNoteMarksOfKinds(kinds))
             return false;
     }
     return true;

@@ -2064,6 +2064,13 @@
     </message>
 </context>
 <context>
+    <name>CScoreView</name>
+    <message>
+        <source>voiceMenuTitle</source>
+        <translation>Switch to Voice...</translation>
+    </message>
+</context>
+<context>
     <name>CDlgChangeTime</name>
     <message>
         <source>Bar range if from 1 to </source>

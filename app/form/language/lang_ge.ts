@@ -2053,6 +2053,13 @@
     </message>
 </context>
 <context>
+    <name>CScoreView</name>
+    <message>
+        <source>voiceMenuTitle</source>
+        <translation>Zur Stimme wechseln...</translation>
+    </message>
+</context>
+<context>
     <name>VorlisWindow</name>
     <message>
         <source>Find in Lyrics</source>

@@ -58,6 +58,10 @@ TEST(FormLanguageTest, GermanCatalogueTranslatesTextsAndShortcutTexts)
     EXPECT_EQ(Native(form.ui.actionUndo), QStringLiteral("Ctrl+Z"));
     EXPECT_EQ(form.ui.pushButton_NoteTool_Rest1->whatsThis(), QStringLiteral("Whole Note-Rest"));
     EXPECT_EQ(form.ui.pushButton_GraphTool_TextEdit_Title->text(), QStringLiteral("Big text"));
+    // The score view's voice submenu is titled by an id: only the catalogue gives it words.
+    EXPECT_EQ(QCoreApplication::translate("CScoreView", "voiceMenuTitle"), QStringLiteral("Switch to Voice..."));
+    form.SwitchLanguage(CFormTranslators::kGerman);
+    EXPECT_EQ(QCoreApplication::translate("CScoreView", "voiceMenuTitle"), QStringLiteral("Zur Stimme wechseln..."));
 }
 
 TEST(FormLanguageTest, AnUnknownLanguageLeavesTheInstalledOne)

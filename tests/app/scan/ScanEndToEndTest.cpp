@@ -125,3 +125,31 @@ TEST_F(ScanTest, ACleanCorpusPageAddedAsAFileIsRecognisedAndShownBesideItsScan)
     EXPECT_NEAR(markedAfter.y(), markedBefore.y(), 2);
     EXPECT_NEAR(markedAfter.x(), markedBefore.x(), 2);
 }
+
+// The page names its staves "Gesang" over "Voice" and "Klavier" over "Piano", which the recognition matches
+// to no instrument. A run turns the instrument question off when it starts, so even a question turned on
+// before asks nothing and the parts stay as the recognition built them.
+TEST_F(ScanTest, ARunAsksNothingAboutUnmatchedStaffNamesEvenWhenTheQuestionWasOnBefore)
+{
+    const QString page =
+        QDir(CorpusFolder()).filePath(QStringLiteral("pages/Faltis__Evelyn_4_Heimkehr-1.png"));
+    if (!QFileInfo::exists(page))
+        GTEST_SKIP() << "no corpus (CANTIVO_CORPUS)";
+    Window().SetInstrumentQuestion(true);
+    chosenFiles = QStringList{page};
+    Window().cmd_AddGraphics();
+    ASSERT_TRUE(WaitForRunEnd());
+    QApplication::processEvents();
+
+    EXPECT_TRUE(boxTexts.isEmpty()) << boxTexts.join(QLatin1Char('|')).toStdString();
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    int nUnmatched = 0;
+    for (int i = 0; i < pScore->GetPartList()->GetPartCount(); ++i) {
+        CScPart* pPart = pScore->GetPartList()->GetPartAt(i);
+        const QString scanned = pPart->GetScannedName();
+        if (!scanned.isEmpty() && scanned != QString(pPart->GetPartName()))
+            ++nUnmatched;
+    }
+    EXPECT_GT(nUnmatched, 0) << "the page no longer has a staff name that matches no instrument";
+}

@@ -5,7 +5,7 @@
 #include "recognition/services/AskClassAndCopies.h"
 #include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/InstrumentQuestion.h"
-#include "dialogs/recognition/CDlgErrorInstrument.h"
+#include "dialogs/mixer/CDlgOcrChangeInstrument.h"
 #include "settings/env/CIniFile_Chord.h"
 #include "settings/services/CEnvServices.h"
 #include "editor/CFrameView.h"
@@ -19,8 +19,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QThread>
 
 namespace {
@@ -160,35 +160,50 @@ TEST_F(WindowTest, ChangeInstrumentChangesTheCurrentStaffsInstrument)
 }
 
 // The recognition's question about staff names that match no instrument reaches the window from the worker
-// thread; the user's answer to "Some instruments were not found" decides whether the staff's instrument is
-// chosen again.
-TEST_F(WindowTest, TheWorkersInstrumentQuestionLetsTheUserChooseTheInstrument)
+// thread. It is asked only while the window's instrument question is on (nothing in the program turns it on);
+// Yes opens the mapping dialog over every listed staff, and what it changed stays after Cancel.
+TEST_F(WindowTest, TheWorkersInstrumentQuestionOpensTheMappingDialogWhenItIsOn)
 {
     struct Case
     {
+        bool bQuestionOn;
         QMessageBox::StandardButton answer;
         const char* pszPartAfter;
         int nModals;
     };
-    for (const Case& c : {Case{QMessageBox::No, "Flute", 1}, Case{QMessageBox::Yes, "Oboe", 3}}) {
+    for (const Case& c : {Case{false, QMessageBox::Yes, "Flute", 0}, Case{true, QMessageBox::No, "Flute", 1},
+                          Case{true, QMessageBox::Yes, "Violin", 2}}) {
         Build();
-        std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+        Window().SetInstrumentQuestion(c.bQuestionOn);
+        std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Drums")}, 2);
+        CScPart* pFlute = score->GetPartList()->GetPartAt(0);
+        CScPart* pDrums = score->GetPartList()->GetPartAt(1);
+        pFlute->SetScannedName(QStringLiteral("Vln"));
+        pDrums->SetProgramNo(-1);
+        const short nFluteProgram = pFlute->GetProgramNo();
         Window().GetFrameView()->AttachDocument(score.get(), false);
         std::vector<CScStaff*> staves{score->GetStaffAt(0)};
         QString question;
+        QStringList scannedNames;
+        int nDrumChannel = -1;
         uitest::ModalDriver driver([&](QWidget* pModal) {
             if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
                 question = pBox->text();
                 pBox->button(c.answer)->click();
-            } else if (qobject_cast<CDlgErrorInstrument*>(pModal)) {
-                pModal->findChild<QRadioButton*>(QStringLiteral("radioButton_Choose"))->setChecked(true);
-                // OK opens the next dialog modally: clicked from the driver's own turn, the driver could not
-                // answer it.
-                QMetaObject::invokeMethod(pModal->findChild<QPushButton*>(QStringLiteral("pushButton_Ok")),
-                                          "click", Qt::QueuedConnection);
-            } else if (auto* pCombo = pModal->findChild<QComboBox*>()) {
-                pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Oboe")));
-                pModal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            } else if (qobject_cast<CDlgOcrChangeInstrument*>(pModal)) {
+                nDrumChannel = pDrums->GetAutoChannelNo();
+                auto* pScanned = pModal->findChild<QListWidget*>(QStringLiteral("listWidget_scannedInstrumentName"));
+                for (int i = 0; i < pScanned->count(); ++i)
+                    scannedNames << pScanned->item(i)->text();
+                auto* pGroups = pModal->findChild<QListWidget*>(QStringLiteral("listWidget_group"));
+                QListWidgetItem* pStrings = pGroups->findItems(QStringLiteral("Strings"), Qt::MatchExactly).value(0);
+                pGroups->setCurrentItem(pStrings);
+                emit pGroups->itemClicked(pStrings);
+                auto* pInstruments = pModal->findChild<QListWidget*>(QStringLiteral("listWidget_instrument"));
+                pInstruments->setCurrentItem(
+                    pInstruments->findItems(QStringLiteral("Violin"), Qt::MatchExactly).value(0));
+                pModal->findChild<QPushButton*>(QStringLiteral("changeInstrument_2"))->click();
+                pModal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
             } else {
                 pModal->close();
             }
@@ -201,10 +216,19 @@ TEST_F(WindowTest, TheWorkersInstrumentQuestionLetsTheUserChooseTheInstrument)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         worker->wait();
         EXPECT_TRUE(bAsked);
-        EXPECT_EQ(question, QStringLiteral("Some instruments were not found. Please choose instruments."));
         EXPECT_EQ(driver.Seen(), c.nModals);
         EXPECT_FALSE(driver.TimedOut());
-        EXPECT_EQ(QString(score->GetPartList()->GetPartAt(0)->GetPartName()), QLatin1String(c.pszPartAfter));
+        EXPECT_EQ(question, c.bQuestionOn ? QStringLiteral("Some instruments were not found. Please choose instruments.")
+                                          : QString());
+        EXPECT_EQ(QString(pFlute->GetPartName()), QLatin1String(c.pszPartAfter));
+        if (c.nModals == 2) {
+            EXPECT_EQ(scannedNames, QStringList{QStringLiteral("Vln")});
+            EXPECT_NE(pFlute->GetProgramNo(), nFluteProgram);
+            EXPECT_EQ(nDrumChannel, CScPart::kNoAutoChannel);
+            EXPECT_EQ(pFlute->GetAutoChannelNo(), 0);
+        } else {
+            EXPECT_EQ(pFlute->GetProgramNo(), nFluteProgram);
+        }
         Window().GetFrameView()->DeleteDocument();
         Destroy();
     }
