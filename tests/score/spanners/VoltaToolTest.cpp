@@ -1,5 +1,6 @@
-// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in every staff and
-// stamps the columns' passes, which the play order follows; a double click edits the bracket of its bars in every staff.
+// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in every staff
+// and stamps the columns' passes, which the play order follows; a double click edits the bracket of its bars
+// in every staff.
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/ObjectStream.h"
