@@ -1531,6 +1531,43 @@ TEST_F(LineSpannersAcrossBarsTest, AGlissandoBetweenTwoNotesRunsFromHeadToHead)
     }
 }
 
+// A wavy glissando between heads of different heights draws its waves along the slanting line: ink near its
+// start, its middle and its end, none in the corners of its box away from the line.
+TEST_F(LineSpannersAcrossBarsTest, AWavyGlissandoFollowsItsSlantFromHeadToHead)
+{
+    auto* glissando = Span<CScGlissandoMsg>(1, 0, 1, 1440);
+    glissando->SetStaffStep(8);
+    glissando->SetEndStaffStep(-8);
+    CScMultiBarMsgAlias* alias = glissando->GetStartAlias();
+    CMPoint s;
+    CMPoint e;
+    glissando->GetSegmentPoints(alias, &s, &e, CScMultiBarMsg::SegmentWhole);
+    ASSERT_GT(e.x() - s.x(), 200);
+    ASSERT_LT(e.y(), s.y() - 150);
+    kit::Canvas canvas(800, 200);
+    // The window origin is added to a point: the start lands 40 units in, the end 80 units down.
+    const CMPoint origin(s.x() - 40, e.y() - 80);
+    canvas.DC()->SetWindowOrg(CMPoint(-origin.x(), -origin.y()));
+    alias->DrawAlias(canvas.DC(), &score);
+    const QImage& image = canvas.Finish();
+    const int h = glissando->WaveHalfHeight();
+    // A pixel square around a point of the line, a quarter of the way along the line and so on (4 units a
+    // pixel).
+    const auto around = [&](double along, int radius) {
+        const int x = static_cast<int>(s.x() + along * (e.x() - s.x()) - origin.x()) / 4;
+        const int y = static_cast<int>(s.y() + along * (e.y() - s.y()) - origin.y()) / 4;
+        return QRect(x - radius, y - radius, 2 * radius + 1, 2 * radius + 1);
+    };
+    const int radius = (h + 3) / 4 + 1;
+    for (double along : {0.1, 0.5, 0.9})
+        EXPECT_GT(kit::InkCount(image, around(along, radius)), 0) << "at " << along << " of the line";
+    // The corner above the start and the one below the end lie far from the line.
+    const QRect aboveStart((s.x() - origin.x()) / 4, (e.y() - origin.y()) / 4, 10, 10);
+    const QRect belowEnd((e.x() - origin.x()) / 4 - 10, (s.y() - origin.y()) / 4 - 10, 10, 10);
+    EXPECT_EQ(kit::InkCount(image, aboveStart), 0);
+    EXPECT_EQ(kit::InkCount(image, belowEnd), 0);
+}
+
 // "ChKn" turns a wavy glissando straight and back, "GlDT" sets it (1 straight), each undoable; a straight one
 // draws a thin line, where the wave fills its band.
 TEST_F(LineSpannersAcrossBarsTest, AGlissandoTurnsStraightByItsAttributesAndDrawsAThinLine)
