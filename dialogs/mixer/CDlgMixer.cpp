@@ -7,6 +7,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -271,13 +272,21 @@ void CDlgMixer::onScoreInstrumentChanged()
     CScPartList* parts = m_pScore ? m_pScore->GetPartList() : nullptr;
     if (!parts)
         return;
-    int nStaves = 0;
+    // An undo can put back a part in place of another with as many staves, or reorder them: rows are only
+    // refreshed while they still stand for the score's staves in order; a row of a staff taken out would act
+    // on a part that is no longer shown.
+    QList<CScStaff*> staves;
     for (CScObject* o = parts->GetFirstSubObject(); o; o = o->GetNextObject()) {
-        if (auto* part = qobject_cast<CScPart*>(o))
-            nStaves += part->GetStaffCount();
+        if (auto* part = qobject_cast<CScPart*>(o)) {
+            for (int i = 0; i < part->GetStaffCount(); ++i)
+                staves << part->GetStaffAt(i);
+        }
     }
-    const QList<CMixerTrackItem*> rows = m_widgetTracks.findChildren<CMixerTrackItem*>();
-    if (nStaves != rows.size()) {
+    const QList<CMixerTrackItem*> rows = GetTrackItems();
+    bool bSameStaves = staves.size() == rows.size();
+    for (int i = 0; bSameStaves && i < rows.size(); ++i)
+        bSameStaves = rows[i]->GetStaff() == staves[i] && rows[i]->GetPart() == staves[i]->GetPart();
+    if (!bSameStaves) {
         FillTracks();
         return;
     }

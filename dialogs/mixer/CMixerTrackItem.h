@@ -43,6 +43,8 @@ public:
     // Shows the part's state again (after an instrument change elsewhere) without firing any handler.
     void RefreshFromScore();
     CScPart* GetPart() const { return m_pPart; }
+    // The staff the row was made for.
+    CScStaff* GetStaff() const { return m_pStaff; }
     // Marks every page of the score for repainting and repaints the editor frame; either may be missing.
     static void RepaintScore(CScScore* pScore);
 

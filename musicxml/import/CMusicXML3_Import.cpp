@@ -71,6 +71,8 @@ struct ScorePart
     int volume = -1;     // the staves' volume (0 to 127) the file's percentage gives; -1 none
     int pan = 0;         // the staves' pan (-64 to 63) the file's angle gives
     bool hasPan = false;
+    // The name of the part's first score-instrument, its own instrument.
+    QString instrumentName;
     // The names of the part's further score-instruments by id; the first one is the part's own instrument.
     QHash<QString, QString> furtherInstruments;
 };
@@ -84,6 +86,26 @@ struct PartShape
     int measures = 0;
     int firstClef[kMaxStaves] = {};
 };
+
+// The instrument catalogue row a part is known by: the first of the part's name, its instrument's name and
+// the dictionary's names of the chosen instrument that names a row playing the part's sound; empty when none
+// does, so that the part never names a row it does not play.
+CMString CatalogueNameOf(const ScorePart* scorePart, const ScInstrumentDef* instrument, int program,
+                         const ScSoundCatalogue* catalogue)
+{
+    if (!catalogue || program < 0)
+        return CMString();
+    QStringList names;
+    if (scorePart)
+        names << scorePart->name.trimmed() << scorePart->instrumentName.trimmed();
+    if (instrument)
+        names << QString(instrument->strStaffName) << QString(instrument->strLongName);
+    for (const QString& name : names) {
+        if (!name.isEmpty() && catalogue->GetCataloguePatchID(name) == program)
+            return CMString(name);
+    }
+    return CMString();
+}
 
 // The line kind of a tie or slur for its line-type: a curve is solid or dashed, so a dotted one is dashed.
 unsigned char CurveLineKindOf(const QString& lineType)
@@ -487,9 +509,11 @@ void Importer::ReadPartList(const MxElement& partList)
         for (const auto& instrument : child->GetChildren()) {
             if (instrument->GetKind() != MxKind::kScoreInstrument)
                 continue;
-            if (!first)
-                part.furtherInstruments.insert(instrument->GetAttribute("id"),
-                                               TextOf(instrument->GetChild(MxKind::kInstrumentName)));
+            const QString name = TextOf(instrument->GetChild(MxKind::kInstrumentName));
+            if (first)
+                part.instrumentName = name;
+            else
+                part.furtherInstruments.insert(instrument->GetAttribute("id"), name);
             first = false;
         }
         m_scoreParts.push_back(part);
@@ -917,6 +941,13 @@ void Importer::Build()
             part->SetPartName(scorePart->name);
             part->SetAbbrevName(scorePart->abbreviation);
         }
+        // Like a recognised part, the part is known by its catalogue row and shows its name on its first staff:
+        // the mixer and the instrument dialogs read them there.
+        part->SetInstrumentName(CatalogueNameOf(scorePart, instrument, part->GetProgramNo(), catalogue));
+        CScStaff* firstStaff = part->GetStaffCount() > 0 ? part->GetStaffAt(0) : nullptr;
+        if (firstStaff && scorePart && !scorePart->name.trimmed().isEmpty() && firstStaff->GetStaffNameCount() == 0)
+            firstStaff->AddStaffName(CMString(scorePart->name.trimmed()), CMString(), CMString(), CMString(), 2, 0,
+                                     CMString(scorePart->abbreviation.trimmed()), 0);
         m_firstStaffOfPart.push_back(staffBase);
         staffBase += part->GetStaffCount();
     }
@@ -935,8 +966,11 @@ void Importer::Build()
     }
     AddInstrumentRanges();
     for (int p : m_drumParts) {
-        if (auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(p)))
+        if (auto* part = qobject_cast<CScPart*>(parts->GetSubObjectAt(p))) {
             part->SetProgramNo(-1);
+            // A kit plays none of the pitched rows its name may have matched.
+            part->SetInstrumentName(CMString());
+        }
     }
     AssignChannels();
     ApplyStaffChanges();

@@ -203,20 +203,38 @@ void CScScore::DeleteIfPartScore(CScObject* object)
         object->Delete(true);
 }
 
+namespace {
+
+// A step taken back or again may have given parts other instruments, names or staves, or put back parts it
+// had taken out: whoever shows them (the mixer, the part names beside the scroll bar) reads them again. The
+// step's own records cannot tell it, as they restore values without the setters that announce a change.
+void AnnounceStepOf(CScScore* score, CScActionManager::UndoResult result)
+{
+    if (result == CScActionManager::kNothingToDo)
+        return;
+    emit score->instrumentChanged();
+    for (CScScore* related : RelatedScoresOf(score))
+        emit related->instrumentChanged();
+}
+
+} // namespace
+
 void CScScore::Undo()
 {
-    GetActionManager()->Undo();
+    const CScActionManager::UndoResult result = GetActionManager()->Undo();
     RebuildBarArrays();
     for (CScScore* related : RelatedScoresOf(this))
         related->RebuildBarArrays();
+    AnnounceStepOf(this, result);
 }
 
 void CScScore::Redo()
 {
-    GetActionManager()->Redo();
+    const CScActionManager::UndoResult result = GetActionManager()->Redo();
     RebuildBarArrays();
     for (CScScore* related : RelatedScoresOf(this))
         related->RebuildBarArrays();
+    AnnounceStepOf(this, result);
 }
 
 void CScScore::RebuildBarArrays()

@@ -1,5 +1,6 @@
 // The mixer's rows act on whole parts, keep each other consistent and report every change with the part's
 // MIDI channel.
+#include "dialogs/mixer/CDlgChangeInstrument.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CMixerTrackItem.h"
 
@@ -251,6 +252,103 @@ TEST_F(CDlgMixerTest, ChoosingAnInstrumentIsOneUndoStepAndReportsItsSoundOnThePa
 
     score->GetActionManager()->Undo();
     EXPECT_EQ(QString(oboe->GetPartName()), QStringLiteral("Oboe"));
+}
+
+// A new score whose parts have the catalogue's instruments of their names (outside any undo step) and play on
+// channels of their own, so that a new sound clashes with nothing.
+std::unique_ptr<CScScore> ScoreOnOwnChannels(const QStringList& partNames)
+{
+    auto score = kit::MakeNewScore(partNames, 2);
+    for (int p = 0; p < score->GetPartList()->GetPartCount(); ++p) {
+        CScPart* part = score->GetPartList()->GetPartAt(p);
+        EXPECT_TRUE(CDlgChangeInstrument::ApplyInstrument(part, partNames[p])) << partNames[p].toStdString();
+        part->SetAutoChannelNo(static_cast<unsigned char>(p));
+        part->GetStaffAt(0)->SetStaffChannelNo(static_cast<unsigned char>(p), false);
+    }
+    return score;
+}
+
+// The instrument action of a row's menu with that name; null when the menu has none.
+QAction* InstrumentAction(CMixerTrackItem* row, const QString& name)
+{
+    auto* button = row ? row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument")) : nullptr;
+    if (!button || !button->menu())
+        return nullptr;
+    for (QAction* a : button->menu()->findChildren<QAction*>())
+        if (a->data().toString() == name)
+            return a;
+    return nullptr;
+}
+
+TEST_F(CDlgMixerTest, AnUndoneInstrumentChangeShowsTheFormerInstrumentAgainAndARedoTheNewOne)
+{
+    auto score = ScoreOnOwnChannels({QStringLiteral("Flute"), QStringLiteral("Violin")});
+    CDlgMixer mixer(score.get(), nullptr);
+    CMixerTrackItem* row = mixer.GetTrackItems().value(0);
+    QAction* oboe = InstrumentAction(row, QStringLiteral("Oboe"));
+    ASSERT_NE(oboe, nullptr);
+    oboe->trigger();
+    QApplication::processEvents();
+    auto* button = row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"));
+    auto* name = row->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"));
+    ASSERT_EQ(button->text(), QStringLiteral("Oboe"));
+    ASSERT_EQ(name->text(), QStringLiteral("Oboe"));
+
+    struct Step
+    {
+        bool redo;
+        const char* shown;
+    };
+    for (const Step& step : {Step{false, "Flute"}, Step{true, "Oboe"}, Step{false, "Flute"}}) {
+        const int position = score->GetActionManager()->GetPosition();
+        if (step.redo)
+            score->Redo();
+        else
+            score->Undo();
+        QApplication::processEvents();
+        SCOPED_TRACE(step.redo ? "redo" : "undo");
+        const QList<CMixerTrackItem*> rows = mixer.GetTrackItems();
+        ASSERT_EQ(rows.size(), 2);
+        CMixerTrackItem* first = rows[0];
+        EXPECT_EQ(QString(first->GetPart()->GetInstrumentName()), QLatin1String(step.shown));
+        EXPECT_EQ(first->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"))->text(),
+                  QLatin1String(step.shown));
+        EXPECT_EQ(first->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"))->text(),
+                  QLatin1String(step.shown));
+        QAction* ticked = InstrumentAction(first, QLatin1String(step.shown));
+        ASSERT_NE(ticked, nullptr);
+        EXPECT_TRUE(ticked->isChecked());
+        EXPECT_FALSE(InstrumentAction(first, QLatin1String(step.redo ? "Flute" : "Oboe"))->isChecked());
+        // Showing the step wrote nothing: no step of its own, and what was undone can still be redone.
+        EXPECT_EQ(score->GetActionManager()->GetPosition(), position + (step.redo ? 1 : -1));
+        EXPECT_EQ(score->GetActionManager()->CanRedo(), !step.redo);
+    }
+}
+
+TEST_F(CDlgMixerTest, AnUndoneMoveOfAPartPutsTheRowsBackInTheScoresOrder)
+{
+    auto score = ScoreOnOwnChannels({QStringLiteral("Flute"), QStringLiteral("Violin")});
+    CDlgMixer mixer(score.get(), nullptr);
+    CMString name = CMString(QStringLiteral("Move"));
+    ASSERT_TRUE(score->GetActionManager()) << "the move must be one undo step";
+    score->GetActionManager()->StartAction(name, true);
+    score->GetPartList()->MovePartUp(1);
+    score->GetActionManager()->EndAction();
+    QApplication::processEvents();
+    ASSERT_EQ(mixer.GetTrackItems().value(0)->GetPart(), score->GetPartList()->GetPartAt(0));
+    ASSERT_EQ(QString(score->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Violin"));
+
+    score->Undo();
+    QApplication::processEvents();
+    ASSERT_EQ(QString(score->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Flute"));
+    const QList<CMixerTrackItem*> rows = mixer.GetTrackItems();
+    ASSERT_EQ(rows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rows[i]->GetPart(), score->GetPartList()->GetPartAt(i)) << i;
+        EXPECT_EQ(rows[i]->GetStaff(), score->GetStaffAt(i)) << i;
+    }
+    EXPECT_EQ(rows[0]->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"))->text(),
+              QStringLiteral("Flute"));
 }
 
 TEST_F(CDlgMixerTest, APartWithoutAnInstrumentShowsThePianoOfTheKeyboards)

@@ -1,0 +1,103 @@
+// A MusicXML document's parts reach the mixer under their own names and instruments, as recognised parts do:
+// the rows read the first staff's name and the part's catalogue instrument, which the import must fill.
+#include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CMixerTrackItem.h"
+
+#include "foundation/services/ApplicationMode.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
+#include "sound/instruments/InstrumentCatalogue.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImportedPartsMixerTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        CSoundDBCatalogue::RegisterSoundDatabase();
+        // The program builds the catalogue at start-up, before anything is imported.
+        InitInstrumentCatalogue();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+    }
+    void TearDown() override { CSoundDBCatalogue::UnregisterSoundDatabase(); }
+};
+
+struct ImportedPart
+{
+    const char* partName;
+    const char* instrumentName; // of the score-instrument; null: none
+    int program;                // midi-program, 1-based; 0: none
+    const char* shownName;
+    const char* shownInstrument;
+    int playedProgram; // the General MIDI program the part plays, 0-based
+};
+
+QByteArray Document(const std::vector<ImportedPart>& parts)
+{
+    QByteArray list;
+    QByteArray music;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QByteArray id = "P" + QByteArray::number(static_cast<int>(i) + 1);
+        list += "<score-part id=\"" + id + "\"><part-name>" + parts[i].partName + "</part-name>";
+        if (parts[i].instrumentName)
+            list += "<score-instrument id=\"" + id + "-I1\"><instrument-name>" + parts[i].instrumentName +
+                    "</instrument-name></score-instrument>";
+        if (parts[i].program > 0)
+            list += "<midi-instrument id=\"" + id + "-I1\"><midi-program>" +
+                    QByteArray::number(parts[i].program) + "</midi-program></midi-instrument>";
+        list += "</score-part>";
+        music +=
+            "<part id=\"" + id +
+            "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+            "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+            "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type>"
+            "</note></measure></part>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"4.0\"><part-list>" + list +
+           "</part-list>" + music + "</score-partwise>";
+}
+
+TEST_F(ImportedPartsMixerTest, RowsShowTheDocumentsPartNamesAndTheInstrumentsThePartsPlay)
+{
+    const std::vector<ImportedPart> parts = {
+        {"Flute", nullptr, 74, "Flute", "Flute", 73},
+        {"Violoncello", nullptr, 0, "Violoncello", "Violoncello", 42},
+        // A name the catalogue lacks keeps the row's name; the instrument is the one its program plays.
+        {"Flute 1", "Flute", 74, "Flute 1", "Flute", 73},
+        {"Oboe", "Oboe", 0, "Oboe", "Oboe", 68},
+    };
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(Document(parts), QStringLiteral("parts.xml")))
+        << reader.GetErrorText().toStdString();
+    CDlgMixer mixer(&score, nullptr);
+    const QList<CMixerTrackItem*> rows = mixer.GetTrackItems();
+    ASSERT_EQ(rows.size(), static_cast<int>(parts.size()));
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts[i].partName);
+        CMixerTrackItem* row = rows[static_cast<int>(i)];
+        EXPECT_EQ(row->findChild<QLineEdit*>(QStringLiteral("lineEdit_PartName"))->text(),
+                  QLatin1String(parts[i].shownName));
+        EXPECT_EQ(row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"))->text(),
+                  QLatin1String(parts[i].shownInstrument));
+        // The row names what the part plays: the catalogue row's program is the part's.
+        const CDefaultInstrument_Info* catalogueRow =
+            FindDefaultInstrument(row->GetPart()->GetInstrumentName());
+        ASSERT_NE(catalogueRow, nullptr);
+        EXPECT_EQ(catalogueRow->m_nProgram - 1, parts[i].playedProgram);
+        EXPECT_EQ(row->GetProgramNo(),
+                  ScSoundCatalogue::Get()->GetCataloguePatchID(parts[i].shownInstrument));
+    }
+}
+
+} // namespace
