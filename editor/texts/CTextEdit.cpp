@@ -54,15 +54,17 @@ CMRect MeasureBlock(const QByteArray& block)
 } // namespace
 
 CTextEdit::CTextEdit(const ScEditorRequest& request)
-    : m_pScore(request.pScore), m_pText(qobject_cast<CScTextMsg*>(request.pObject)), m_bLoadOnly(request.bLoadOnly)
+    : m_pScore(request.pScore), m_pText(qobject_cast<CScTextMsg*>(request.pObject)),
+      m_bLoadOnly(request.bLoadOnly)
 {
     InitEdit();
     SetEditStyle(36);
     CScTextMsg* text = m_pText.data();
     if (!text) {
         // A text tool's box: empty, in the score's font for the kind being placed.
-        auto* placed = m_pScore && m_pScore->GetEdit() ? qobject_cast<CScTextMsg*>(m_pScore->GetEdit()->GetEditObject())
-                                                       : nullptr;
+        auto* placed = m_pScore && m_pScore->GetEdit()
+                           ? qobject_cast<CScTextMsg*>(m_pScore->GetEdit()->GetEditObject())
+                           : nullptr;
         m_pTool = placed;
         m_bNewText = placed != nullptr;
         m_nNewKind = placed ? placed->GetKind() : 0;
@@ -232,26 +234,48 @@ void CTextEdit::CloseEdit()
     }
     if (!haveBlock)
         return;
+    const FrameMove move = FindFrameMove(score, text);
+    // A box moved off every page takes its text with it, unless a column holds the text: what was typed goes
+    // too, so only the deletion is recorded.
+    if (move.bMoved && !move.pPage && !qobject_cast<CScGuideBar*>(text->GetSuperObject())) {
+        DeleteText(score, text);
+        return;
+    }
     const bool changed = m_bConverted || block != m_original;
+    // One closing is one undo step: the words under "MOFS" and, inside it, the frame under its own code.
+    bool opened = false;
     if (changed) {
         CMString name = LoadTableString(kEditActionNames, kChangeTextName);
-        const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
+        opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
         text->Invalidate();
         if (text->SetBuffer(block)) {
             text->SetOlded(false);
             // The technique the old words named goes with them; the new words name their own, or none.
-            if (text->GetKind() == CScTextMsg::kKindCommon || text->GetKind() == CScTextMsg::kKindExpression) {
+            if (text->GetKind() == CScTextMsg::kKindCommon ||
+                text->GetKind() == CScTextMsg::kKindExpression) {
                 text->SetEffect(nullptr);
                 text->ApplyPlayingTechnique();
             }
         }
         text->ResetCachedRect();
         text->Invalidate();
-        // The same text in the other scores of the book takes the new block.
-        if (opened)
-            CScActionProcess::EndProcess(true, text, text, true);
     }
-    WriteFrame(score, text, changed);
+    WriteFrame(score, text, changed, move);
+    // The same text in the other scores of the book takes the new block.
+    if (opened)
+        CScActionProcess::EndProcess(true, text, text, true);
+}
+
+CTextEdit::FrameMove CTextEdit::FindFrameMove(CScScore* score, CScTextMsg* text) const
+{
+    FrameMove move;
+    move.bMoved = m_bHasOpenedAt && GetBoxOrigin(&move.now) && move.now != m_ptOpenedAt;
+    // A column's text keeps its place across the page: it needs no page under the box.
+    if (move.bMoved && !qobject_cast<CScGuideBar*>(text->GetSuperObject())) {
+        QPoint at(move.now.x(), move.now.y());
+        move.pPage = score->GetPageAtPoint(&at, &move.inPage);
+    }
+    return move;
 }
 
 void CTextEdit::RefitFrame(CScScore* score, CScTextMsg* text)
@@ -288,28 +312,24 @@ void CTextEdit::DeleteText(CScScore* score, CScTextMsg* text)
         CScActionProcess::EndProcess(true, score, nullptr, true);
 }
 
-void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed)
+void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const FrameMove& move)
 {
     // The frame grows to what was typed; it never shrinks under a box the user laid out wider. The block is
     // measured at size percent 100, as the frame is kept.
     const CMRect extent = typed ? MeasureBlock(text->GetDrawBlock()) : CMRect();
-    const int width = extent.IsRectEmpty() ? text->GetWidth() : std::max<int>(text->GetWidth(), extent.Width() + kFrameRoom);
-    const int height =
-        extent.IsRectEmpty() ? text->GetHeight() : std::max<int>(text->GetHeight(), extent.Height() + kFrameRoom);
-    CMPoint now;
-    const bool moved = m_bHasOpenedAt && GetBoxOrigin(&now) && now != m_ptOpenedAt;
+    const int width = extent.IsRectEmpty() ? text->GetWidth()
+                                           : std::max<int>(text->GetWidth(), extent.Width() + kFrameRoom);
+    const int height = extent.IsRectEmpty() ? text->GetHeight()
+                                            : std::max<int>(text->GetHeight(), extent.Height() + kFrameRoom);
+    const bool moved = move.bMoved;
     const bool resized = width != text->GetWidth() || height != text->GetHeight();
     if (!moved && !resized)
         return;
     auto* column = qobject_cast<CScGuideBar*>(text->GetSuperObject());
-    QPoint at(now.x(), now.y());
-    QPoint inPage;
-    CScPage* page = moved ? score->GetPageAtPoint(&at, &inPage) : nullptr;
-    // A box moved off every page takes its text with it, unless a column holds the text.
-    if (moved && !page && !column) {
-        DeleteText(score, text);
+    CScPage* page = move.pPage;
+    const QPoint inPage = move.inPage;
+    if (moved && !page && !column)
         return;
-    }
     CMString name = LoadTableString(kEditActionNames, kMoveTextName);
     const int code = column ? MakeActionCode("TxMv") : MakeActionCode("MgMv");
     const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
@@ -317,7 +337,7 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed)
     text->SetWidth(width);
     text->SetHeight(height);
     if (moved) {
-        const CMPoint delta = now - m_ptOpenedAt;
+        const CMPoint delta = move.now - m_ptOpenedAt;
         auto* owner = qobject_cast<CScObjectList*>(text->GetSuperObject());
         if (column) {
             // A column's text keeps its place across the page; only its height follows the box.
@@ -333,12 +353,16 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed)
     }
     text->ResetCachedRect();
     text->Invalidate();
-    if (opened) {
-        if (column)
-            CScActionProcess::EndProcess(true, text, text, true);
-        else
-            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
-    }
+    if (!opened)
+        return;
+    // A column's text is the same in the other scores of the book, its frame too. Inside the words' step the
+    // frame is repeated there now, by its own code: that step's end repeats only the words.
+    if (column && CScActionProcess::GetNestingDepth() > 0)
+        CScActionProcess::CompleteInRelated(code, text, text, true);
+    if (column)
+        CScActionProcess::EndProcess(true, text, text, true);
+    else
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
 }
 
 void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
@@ -358,7 +382,8 @@ void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint inBar;
     CScBar* bar = nullptr;
-    if (kind == CScTextMsg::kKindLyricText || kind == CScTextMsg::kKindExpression || kind == CScTextMsg::kKindHilite)
+    if (kind == CScTextMsg::kKindLyricText || kind == CScTextMsg::kKindExpression ||
+        kind == CScTextMsg::kKindHilite)
         bar = page->FindBarAtPoint(&onPage, &inBar, true, false);
     const CMPoint place = bar ? inBar : onPage;
     CScObjectList* container = bar ? static_cast<CScObjectList*>(bar) : static_cast<CScObjectList*>(page);
@@ -385,7 +410,8 @@ void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
     const int boxHeight = m_pTool ? std::abs(m_pTool->GetHeight()) : 0;
     const CMRect extent = MeasureBlock(block);
     text->SetWidth(std::max(boxWidth, extent.IsRectEmpty() ? 0 : extent.Width() + kFrameRoom));
-    text->SetHeight(std::max(boxHeight, extent.IsRectEmpty() ? 0 : extent.Height() + text->GetFontSize() + 8));
+    text->SetHeight(
+        std::max(boxHeight, extent.IsRectEmpty() ? 0 : extent.Height() + text->GetFontSize() + 8));
     text->ResetCachedRect();
     text->Invalidate();
     if (!opened)

@@ -4,8 +4,10 @@
 #include "score/texts/CMTE_FontInfo.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QPointer>
 
+class CScPage;
 class CScScore;
 class CScTextMsg;
 
@@ -44,8 +46,19 @@ private:
     // Where the box stands on the drawing plane (model units); false without the view's context.
     bool GetBoxOrigin(CMPoint* origin) const;
     void DeleteText(CScScore* score, CScTextMsg* text);
-    // The frame after the content: grown to what was typed, moved with the box, in a step of its own.
-    void WriteFrame(CScScore* score, CScTextMsg* text, bool typed);
+    // The frame after the content: grown to what was typed, moved with the box; inside the step of the words
+    // when they changed.
+    // Where the box was moved since it opened, and the page and place under it there (none for a column's
+    // text, which keeps its place across the page).
+    struct FrameMove
+    {
+        bool bMoved = false;
+        CMPoint now;
+        CScPage* pPage = nullptr;
+        QPoint inPage;
+    };
+    FrameMove FindFrameMove(CScScore* score, CScTextMsg* text) const;
+    void WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const FrameMove& move);
     void CreateText(CScScore* score, const QByteArray& block);
     // A text loaded only to be laid out again (ReformatTextObject): its frame fitted to it.
     void RefitFrame(CScScore* score, CScTextMsg* text);

@@ -43,6 +43,7 @@
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -346,6 +347,9 @@ private:
     QString m_writer;
     std::vector<const MxElement*> m_credits;
     void AddHeaderTexts();
+    // The header's texts stacked from the top margin down, the first system moved down if they need room.
+    void PlaceHeaderTexts();
+    std::vector<QPointer<CScTextMsg>> m_headerTexts;
     void PlaceCredits();
     // Each part's staves play on the channel the file gives it, else on the one the score's automatic
     // numbering gives it (drums on theirs); volume and pan where the file gives them.
@@ -670,33 +674,71 @@ void Importer::AddHeaderTexts()
         }
         return info;
     };
+    // In the order they stand from the top of the page: PlaceHeaderTexts places them once the systems are
+    // laid out.
     const struct
     {
         const QString& text;
         CMFont* font;
         int kind;
-        int stepOffsetY;
-        int baseY;
     } texts[] = {
-        {m_movementTitle, fonts ? fonts->GetFontSubTitle() : nullptr, 4, -300, 0},
-        {m_composer, fonts ? fonts->GetFontComposer() : nullptr, 7, -250, 0},
-        {m_workTitle, fonts ? fonts->GetFontSubTitle() : nullptr, 3, 0, 100},
-        {m_writer, fonts ? fonts->GetFontComposer() : nullptr, 9, -180, 0},
+        {m_workTitle, fonts ? fonts->GetFontSubTitle() : nullptr, CScTextMsg::kKindTitle},
+        {m_movementTitle, fonts ? fonts->GetFontSubTitle() : nullptr, CScTextMsg::kKindSubTitle},
+        {m_composer, fonts ? fonts->GetFontComposer() : nullptr, CScTextMsg::kKindComposer},
+        {m_writer, fonts ? fonts->GetFontComposer() : nullptr, 9},
     };
     for (const auto& t : texts) {
         if (t.text.isEmpty())
             continue;
-        CScTextMsg* text = CScTextMsg::MakeTextMsg(column, t.text.split(QLatin1Char('\n')), fontOf(t.font),
-                                                   static_cast<unsigned char>(t.kind));
-        if (!text)
-            continue;
-        if (t.stepOffsetY != 0)
-            text->SetStaffStepOffsetY(static_cast<short>(t.stepOffsetY));
-        if (t.baseY != 0)
-            text->SetBasePosY(t.baseY);
+        if (CScTextMsg* text = CScTextMsg::MakeTextMsg(column, t.text.split(QLatin1Char('\n')),
+                                                       fontOf(t.font), static_cast<unsigned char>(t.kind)))
+            m_headerTexts.emplace_back(text);
     }
     if (!m_movementTitle.isEmpty())
         m_pScore->GetHeadInfo()->SetTitle(m_movementTitle);
+}
+
+void Importer::PlaceHeaderTexts()
+{
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+    CScPage* page = system ? system->GetPage() : nullptr;
+    if (!page || m_headerTexts.empty())
+        return;
+    // Title and subtitle one under the other, composer and lyricist side by side under them, a line space
+    // apart; then two staff heights of room to the first staff's top line, clear of notes above it.
+    const int lineSpace = systemStaff->GetStaffHeightPt();
+    int y = page->GetTopMargin();
+    int lineBottom = y;
+    std::vector<std::pair<CScTextMsg*, int>> tops;
+    for (const QPointer<CScTextMsg>& text : m_headerTexts) {
+        if (!text)
+            continue;
+        const int height = text->GetFrameRect().Height();
+        const bool sideBySide =
+            text->GetKind() != CScTextMsg::kKindTitle && text->GetKind() != CScTextMsg::kKindSubTitle;
+        if (!sideBySide) {
+            tops.emplace_back(text, y);
+            y += height + lineSpace;
+            lineBottom = y;
+        } else {
+            tops.emplace_back(text, lineBottom);
+            y = std::max(y, lineBottom + height + lineSpace);
+        }
+    }
+    const int wanted = y + 2 * systemStaff->GetStaffHeight();
+    const int topLine = CScPage::GetBarOriginOnPage(bar).y() - systemStaff->GetStaffHeight();
+    if (topLine < wanted) {
+        system->SetPosY(system->GetPosY() + wanted - topLine);
+        m_pScore->FitPagesFrom(system, true, -1, true, true, true);
+    }
+    // The texts stand in the first system's column: from their places on the page to places relative to its
+    // first bar.
+    const int origin = CScPage::GetBarOriginOnPage(bar).y();
+    for (const auto& [text, top] : tops)
+        text->SetPosY(top - origin);
 }
 
 void Importer::AssignChannels()
@@ -1032,6 +1074,7 @@ void Importer::Build()
     m_symbols->PlaceSystemBreaks();
     ApplyStaffDistances();
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
+    PlaceHeaderTexts();
     ApplyMeasureWidths();
     m_symbols->Finish();
     // One arpeggio before each rolled chord, as long as its heads span, once they stand in place.

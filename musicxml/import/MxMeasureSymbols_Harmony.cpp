@@ -138,9 +138,6 @@ void MxMeasureSymbols::ImportFrame(const MxElement& frame, CScChordSymbolMsg* sy
     symbol->SetFingerPos(fingers.data(), strings);
     std::vector<unsigned char> arcs(static_cast<size_t>(2 * frets), 0);
     symbol->SetArcPos(arcs.data(), 2 * frets);
+    // Shown, the diagram lifts the name clear of the staff by itself.
     symbol->SetFlag9(true);
-    // The diagram hangs below the name: the name rises by the diagram's height (its top 40 model units below
-    // the baseline, 20 a fret, a little for the marks), in staff steps of 12 units, so that it clears the staff.
-    const int diagramHeight = 40 + 20 * frets + 8;
-    symbol->SetStaffStep(static_cast<short>(symbol->GetStaffStep() - (diagramHeight + 11) / 12));
 }

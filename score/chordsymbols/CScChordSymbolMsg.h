@@ -156,6 +156,12 @@ public:
     void Measure();
     CMRect GetTextRect() const { return m_rcText; }
     CMRect GetFretRect() const { return m_rcFret; }
+    // How far below the name's baseline the shown diagram reaches where it hangs undragged, its margin
+    // included; 0 when no diagram is drawn.
+    int GetDiagramDepth();
+    // In a bar, a symbol that shows its diagram stands high enough for the diagram to clear the staff: the
+    // diagram hangs below the name, wherever the symbol was placed, so the name rises as far as it needs.
+    int GetPosY() override;
     CMRect GetTextFretRect() const { return m_rcTextFret; }
     int GetNameWidth() const { return m_nNameWidth; }
     // The suffix split into its main text, its raised text and its list of alterations: '~' raises what

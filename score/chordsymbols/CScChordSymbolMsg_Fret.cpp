@@ -6,8 +6,10 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/outline/CMRectsBound.h"
-#include "score/root/CScScore.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -99,6 +101,30 @@ void CScChordSymbolMsg::DrawFretDiagram(CMDC* dc, CScScore* score)
     CMRect r(f.X(-20), GetFretTop(), f.X(kStringStep * strings - 40 + labelWidth), f.Y(height));
     r.InflateRect(4, 4);
     m_rcFret = r;
+}
+
+int CScChordSymbolMsg::GetDiagramDepth()
+{
+    if (!GetFlag(kFlag9) || !BuffersFit(this))
+        return 0;
+    // The grid's bottom line as the diagram hangs from the baseline, and the margin the drawn rectangle keeps
+    // around it. A diagram the user dragged elsewhere counts as it hangs: its own drag never moves the name.
+    const DiagramFrame f = FrameOf(this);
+    return std::max(0, f.Y(kFretStep * m_nNumOfFrets) - GetFretTop() + 4);
+}
+
+int CScChordSymbolMsg::GetPosY()
+{
+    const int placed = CScObject::GetPosY();
+    const int depth = GetDiagramDepth();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (depth <= 0 || !systemStaff)
+        return placed;
+    // The bar's origin lies on the bottom line: the diagram ends half a line space above the top line. A
+    // symbol placed higher keeps its place; hiding the diagram gives the place back.
+    const int highest = -systemStaff->GetStaffHeight() - systemStaff->GetStaffHeightPt() / 2 - depth;
+    return std::min(placed, highest);
 }
 
 CMFontSize CScChordSymbolMsg::DrawBaseFretLabel(CMDC* dc, CScScore*)
@@ -239,7 +265,8 @@ CMRect CScChordSymbolMsg::CalcTightRect(CScScore* score)
     }
     if (right < 0)
         return r;
-    return CMRect(r.left() + 4 * left, r.top() + 4 * top, r.left() + 4 * (right + 1), r.top() + 4 * (bottom + 1));
+    return CMRect(r.left() + 4 * left, r.top() + 4 * top, r.left() + 4 * (right + 1),
+                  r.top() + 4 * (bottom + 1));
 }
 
 void CScChordSymbolMsg::AddToOutline(CMRectsBound* outline, CMPoint offset, bool)

@@ -128,6 +128,19 @@ void CScActionProcess::EndProcess(bool complete, CScObject* target, void* data, 
     }
 }
 
+void CScActionProcess::CompleteInRelated(int actionCode, CScObject* target, void* data, bool mapTarget)
+{
+    ProcessState& state = State();
+    CScScore* score = state.pScore.data();
+    if (!IsScoreEditThread() || !state.bProcessing || !score)
+        return;
+    // As at the end: the ids the completion gives are the related scores' own, not queued for renumbering.
+    const bool active = CScObjectIDManager::GetActiveFlag();
+    CScObjectIDManager::SetActiveFlag(false);
+    CompleteInRelatedScores(score, score->GetActionManager(), actionCode, target, data, mapTarget);
+    CScObjectIDManager::SetActiveFlag(active);
+}
+
 void CScActionProcess::SetActionName(const CMString& name)
 {
     ProcessState& state = State();

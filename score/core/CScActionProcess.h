@@ -30,6 +30,10 @@ public:
     // (mapTarget) and completes the action code there with the data prepared for that score; then the queued
     // object ids are renumbered and the undo action is closed. Nothing while no transaction is open.
     static void EndProcess(bool complete, CScObject* target, void* data, bool mapTarget);
+    // Repeats one change of the open transaction in every related score now, under that change's own action
+    // code: a transaction holding changes of several kinds completes each one by its code, the outermost
+    // StartProcess's code at its end. Nothing while no transaction is open.
+    static void CompleteInRelated(int actionCode, CScObject* target, void* data, bool mapTarget);
     // Renames the open transaction's undo step.
     static void SetActionName(const CMString& name);
     // True while a transaction is open (on the edit thread).

@@ -6,10 +6,12 @@
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +131,20 @@ TEST(ChordSymbolSuiteTest, AnAlteredDominantKeepsItsDegreesAndADiagramGoesOutAsA
     const QStringList back = ChordsOf(&again);
     EXPECT_EQ(back.filter(QStringLiteral("C|7~(9,#11,13)|")).size(), 1) << back.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(back.filter(QStringLiteral("6x4+0:1 5 4 5 5 2")).size(), 1) << back.join(QLatin1Char('\n')).toStdString();
+    // The frame read back is shown below its name, both above the staff.
+    CScBar* backBar = again.GetStaffAt(0)->GetBarAt(0);
+    CScSystemStaff* systemStaff = backBar->GetSuperSystemStaff();
+    ASSERT_NE(systemStaff, nullptr);
+    int framed = 0;
+    for (int i = 0; i < backBar->GetSubObjectCount(); ++i) {
+        auto* symbol = qobject_cast<CScChordSymbolMsg*>(backBar->GetSubObjectAt(i));
+        if (!symbol || !symbol->GetFlag9())
+            continue;
+        ++framed;
+        EXPECT_GT(symbol->GetDiagramDepth(), 100);
+        EXPECT_LE(symbol->GetPosY() + symbol->GetDiagramDepth(), -systemStaff->GetStaffHeight());
+    }
+    EXPECT_EQ(framed, 1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -662,6 +663,63 @@ TEST_F(MusicXmlImport, HeaderTextsComeFromTheHeaderUnlessTheDocumentHasCredits)
         } else {
             EXPECT_EQ(texts.keys(), QList<int>{3});
             EXPECT_EQ(texts.value(3), QStringLiteral("Big Title"));
+        }
+    }
+}
+
+// The header's texts stand on the page above the first system, the title highest: with one staff or two, and
+// with or without a subtitle and composer.
+TEST_F(MusicXmlImport, HeaderTextsStandAboveTheFirstSystem)
+{
+    const QByteArray work = "<work><work-title>Try Title</work-title></work>";
+    const QByteArray full = work + "<movement-title>Allegro</movement-title>"
+                                   "<identification><creator type=\"composer\">J. Doe</creator></identification>";
+    const struct
+    {
+        const char* name;
+        QByteArray header;
+        QStringList parts;
+    } cases[] = {
+        {"title, two staves", work, {"P1", "P2"}},
+        {"title, one staff", work, {"P1"}},
+        {"title, subtitle and composer", full, {"P1", "P2"}},
+    };
+    const QByteArray m = Measure(Attributes() + Note("C", 5, 4, "whole"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> parts;
+        for (const QString& id : c.parts)
+            parts.append(Part(id.toLatin1().constData(), {m}));
+        Imported result = Import(Score(PartList(c.parts), parts, c.header));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        CScScore* score = result.score.get();
+        CScBar* first = BarOf(score, 0, 0);
+        CScSystemStaff* systemStaff = first->GetSuperSystemStaff();
+        ASSERT_NE(systemStaff, nullptr);
+        auto* page = qobject_cast<CScPage*>(first->GetSuperObjectOfKind(ScKind::kPage));
+        ASSERT_NE(page, nullptr);
+        const int pageTop = page->GetAbsolutePos().y();
+        const int topLine = first->GetPositionOnPages().y() - systemStaff->GetStaffHeight();
+        QMap<int, QRect> frames;
+        CScGuideBar* column = score->GetPartList()->GetGuideStaff()->GetGuideBarAt(0);
+        for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (!text)
+                continue;
+            const CMPoint at = GetPositionOnPages(text);
+            frames.insert(text->GetKind(), QRect(at.x(), at.y(), text->GetWidth(), text->GetHeight()));
+        }
+        ASSERT_TRUE(frames.contains(CScTextMsg::kKindTitle));
+        for (auto it = frames.begin(); it != frames.end(); ++it) {
+            SCOPED_TRACE(it.key());
+            EXPECT_GT(it->height(), 0);
+            EXPECT_LT(it->bottom(), topLine) << "above the first staff";
+            EXPECT_GE(it->top(), pageTop) << "on the page";
+        }
+        if (frames.contains(CScTextMsg::kKindSubTitle)) {
+            EXPECT_LE(frames[CScTextMsg::kKindTitle].bottom(), frames[CScTextMsg::kKindSubTitle].top())
+                << "the title above the subtitle";
+            EXPECT_LT(frames[CScTextMsg::kKindComposer].bottom(), topLine);
         }
     }
 }

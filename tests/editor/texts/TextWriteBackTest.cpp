@@ -11,6 +11,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/staves/CScStaff.h"
@@ -106,8 +107,9 @@ TEST_F(TextWriteBackTest, ClosingRecordsWhatTheUserDid)
         {"emptied", "", QPoint(), true, 1, "", CMPoint()},
         {"blank", "   ", QPoint(), true, 1, "", CMPoint()},
         {"moved", nullptr, QPoint(25, 10), false, 1, "Andante", CMPoint(100, 40)},
-        {"typed and moved", "Largo", QPoint(-10, 5), false, 2, "Largo", CMPoint(-40, 20)},
+        {"typed and moved", "Largo", QPoint(-10, 5), false, 1, "Largo", CMPoint(-40, 20)},
         {"off the page", nullptr, QPoint(-20000, 0), true, 1, "", CMPoint()},
+        {"typed and off the page", "Largo", QPoint(-20000, 0), true, 1, "", CMPoint()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +143,7 @@ TEST_F(TextWriteBackTest, ClosingRecordsWhatTheUserDid)
     }
 }
 
-TEST_F(TextWriteBackTest, TypingPastTheFrameGrowsItInAStepOfItsOwnAndKeepsEachCharactersFormat)
+TEST_F(TextWriteBackTest, TypingPastTheFrameGrowsItInTheSameStepAndKeepsEachCharactersFormat)
 {
     CScTextMsg* text = AddText(QStringLiteral("Presto"));
     ASSERT_NE(text, nullptr);
@@ -158,8 +160,8 @@ TEST_F(TextWriteBackTest, TypingPastTheFrameGrowsItInAStepOfItsOwnAndKeepsEachCh
     field->SetInsertStyle(bold);
     field->InsertString(QStringLiteral(" assai"));
     edit->CloseEdit();
-    // "MOFS" for the words, "MgMv" for the frame.
-    EXPECT_EQ(Steps(), 2);
+    // "MOFS" for the words holding "MgMv" for the frame: one step, as one Undo takes back the whole edit.
+    EXPECT_EQ(Steps(), 1);
     EXPECT_EQ(QString(text->GetText()), QStringLiteral("Presto assai"));
     // The frame is kept at size percent 100: the text measured at 100 %, whatever its size on the page.
     CMDC measuring;
@@ -175,7 +177,43 @@ TEST_F(TextWriteBackTest, TypingPastTheFrameGrowsItInAStepOfItsOwnAndKeepsEachCh
     EXPECT_EQ(check.GetStyleAt(8)->GetFontSize(), 30);
     score->GetActionManager()->Undo();
     EXPECT_EQ(text->GetWidth(), 100);
-    EXPECT_EQ(QString(text->GetText()), QStringLiteral("Presto assai"));
+    EXPECT_EQ(text->GetHeight(), 40);
+    EXPECT_EQ(QString(text->GetText()), QStringLiteral("Presto"));
+    EXPECT_FALSE(score->GetActionManager()->CanUndo());
+}
+
+// A title stands in the first system's column: typing past its frame grows the frame ("TxMv") inside the step
+// of the words, so one Undo gives back both the words and the frame.
+TEST_F(TextWriteBackTest, ATitleTypedPastItsFrameIsTakenBackByOneUndo)
+{
+    CScGuideBar* column = score->GetStaffAt(0)->GetBarAt(0)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Liberation Sans"));
+    font.nSize = 20;
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(column, QStringList{QStringLiteral("Try Title")}, font,
+                                                CScTextMsg::kKindTitle);
+    ASSERT_NE(title, nullptr);
+    score->GetActionManager()->Reset();
+    const QByteArray block = title->GetBuffer();
+    const int width = title->GetWidth();
+    const int x = title->GetPosX();
+    std::unique_ptr<CTextEdit> edit = Open(title);
+    ASSERT_NE(edit, nullptr);
+    CTextEditView* field = edit->GetTextEditView();
+    field->SetCaretPos(field->GetUnitCount() - 1);
+    field->InsertString(QStringLiteral(" X"));
+    edit->CloseEdit();
+    EXPECT_EQ(QString(title->GetText()), QStringLiteral("Try Title X"));
+    EXPECT_GT(title->GetWidth(), width);
+    EXPECT_LT(title->GetPosX(), x) << "centred, the wider frame starts further left";
+    EXPECT_EQ(Steps(), 1);
+
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(title->GetBuffer(), block);
+    EXPECT_EQ(title->GetWidth(), width);
+    EXPECT_EQ(title->GetPosX(), x);
+    EXPECT_FALSE(score->GetActionManager()->CanUndo());
 }
 
 // Loaded only to be laid out again after a change of its fonts, a text keeps its words and takes a frame that

@@ -11,6 +11,7 @@
 #include "score/services/ScSymbolDialogs.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@ public:
         working->SetBaseAcci(1);
         working->SetFlag9(true);
         working->SetNumOfFrets(5);
+        const unsigned char noBarre[10] = {};
+        working->SetArcPos(noBarre, 10);
         working->SetSizePercent(150);
         CMByteArray steps;
         for (unsigned char step : {3, 4, 4})
@@ -92,6 +95,11 @@ TEST_F(ChordSymbolDialogEditTest, AnAcceptedDialogChangesTheSymbolInOneStepThatU
     EXPECT_EQ(QString(chord->GetChordText()), QStringLiteral("Dm7/F#"));
     EXPECT_TRUE(chord->GetFlag9());
     EXPECT_EQ(chord->GetNumOfFrets(), 5);
+    // The diagram the dialog switched on hangs below the name: both stand above the staff's top line.
+    CScSystemStaff* systemStaff = score->GetStaffAt(0)->GetBarAt(0)->GetSuperSystemStaff();
+    ASSERT_NE(systemStaff, nullptr);
+    EXPECT_GT(chord->GetDiagramDepth(), 100);
+    EXPECT_LE(chord->GetPosY() + chord->GetDiagramDepth(), -systemStaff->GetStaffHeight());
     EXPECT_TRUE(chord->IsCapoChord()) << "what the dialog does not show stays";
     EXPECT_EQ(chord->GetSizePercent(), 150) << "the copy's sizes and keys are taken over";
     ASSERT_EQ(chord->GetKeyNumbers()->GetSize(), 3);

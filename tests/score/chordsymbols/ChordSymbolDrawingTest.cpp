@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(ChordSuffixSplit, MarkersSeparateMainRaisedAndAlterationTexts)
@@ -240,6 +242,61 @@ TEST_F(ChordSymbolDrawingTest, TheFretDiagramStandsBelowTheNameWithItsMarksDotsB
     const QImage damaged = Draw(chord);
     EXPECT_EQ(kit::InkCount(damaged, grid), 0);
     EXPECT_EQ(chord->GetFretRect(), kept);
+}
+
+// The diagram hangs below the name: shown, it lifts the symbol so that name and diagram stand above the staff,
+// wherever the symbol was placed; one placed higher, or one whose diagram is hidden, keeps its place.
+TEST_F(ChordSymbolDrawingTest, AShownDiagramLiftsTheNameClearOfTheStaff)
+{
+    CScSystemStaff* systemStaff = Bar(0, 1)->GetSuperSystemStaff();
+    ASSERT_NE(systemStaff, nullptr);
+    const int topLine = -systemStaff->GetStaffHeight();
+    const int lineSpace = systemStaff->GetStaffHeightPt();
+    struct Case
+    {
+        const char* name;
+        int placedY;
+        int frets;
+        bool shown;
+        bool keepsPlace;
+    };
+    const Case cases[] = {
+        {"a line space above the staff", topLine - lineSpace, 4, true, false},
+        {"inside the staff", topLine + 2 * lineSpace, 4, true, false},
+        {"a taller diagram", topLine - lineSpace, 6, true, false},
+        {"high enough already", topLine - 20 * lineSpace, 4, true, true},
+        {"diagram hidden", topLine + 2 * lineSpace, 4, false, true},
+    };
+    int fourFretsY = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScChordSymbolMsg* chord = Add("Am7/G");
+        chord->SetPosY(c.placedY);
+        chord->SetNumOfFrets(static_cast<unsigned char>(c.frets));
+        const std::vector<unsigned char> noBarre(static_cast<size_t>(2 * c.frets), 0);
+        chord->SetArcPos(noBarre.data(), 2 * c.frets);
+        chord->SetFlag9(c.shown);
+        Draw(chord);
+        const int y = chord->GetPosY();
+        if (c.keepsPlace) {
+            EXPECT_EQ(y, c.placedY);
+        } else {
+            // The rectangles the drawing left, in the symbol's frame, placed where the bar puts the symbol.
+            const CMRect both = chord->GetTextFretRect();
+            ASSERT_GT(chord->GetFretRect().bottom(), 0);
+            EXPECT_LE(y + both.bottom(), topLine) << "the diagram's lowest line above the top line";
+            EXPECT_GE(y + both.bottom(), topLine - lineSpace) << "raised no further than it needs";
+            if (c.frets == 4 && fourFretsY == 0)
+                fourFretsY = y;
+            if (c.frets == 4)
+                EXPECT_EQ(y, fourFretsY) << "the same height from anywhere in or near the staff";
+            else
+                EXPECT_LT(y, fourFretsY) << "a taller diagram lifts the name further";
+        }
+        chord->SetFlag9(false);
+        EXPECT_EQ(chord->GetPosY(), c.placedY) << "hiding the diagram gives the place back";
+        chord->Delete(false);
+    }
 }
 
 TEST_F(ChordSymbolDrawingTest, TheTightOutlineCoversTheInkOfNameAndDiagram)

@@ -115,13 +115,21 @@ TEST_F(ChordSymbolMouseEditTest, KeyMovesCarryTheWholeSymbolWhateverThePressGrab
         EXPECT_EQ(chord->GetSuperObject(), Bar(0));
         EXPECT_EQ(chord->GetFretLeft(), 0) << "not the diagram alone";
     }
+    // The shown diagram keeps the symbol above the staff: placed on the staff, it stands as high as that needs;
+    // placed higher, it is free to move down until the diagram would reach the staff.
+    const int clear = chord->GetPosY();
+    chord->SetPosY(clear - 240);
     const int y = chord->GetPosY();
+    ASSERT_EQ(y, clear - 240);
     CScMoveRequest down;
     down.nStep = 24;
     chord->SetAttribute(MakeActionCode("OffY"), 0, &down);
     EXPECT_EQ(chord->GetPosY(), y + 24);
     EXPECT_EQ(chord->GetFretTop(), 0);
     EXPECT_EQ(chord->GetHitPartID(), 1) << "the grabbed part is left as the press set it";
+    down.nStep = 1000;
+    chord->SetAttribute(MakeActionCode("OffY"), 0, &down);
+    EXPECT_EQ(chord->GetPosY(), clear) << "not into the staff";
 }
 
 TEST_F(ChordSymbolMouseEditTest, ArrowKeysMoveBothWaysButNotAPageAnchoredSymbol)

@@ -231,4 +231,33 @@ TEST_F(PartScoreTransactionTest, TransactionOnTheMainScoreCompletesInThePartScor
     EXPECT_FALSE(m_main->GetFlag(CScPartScore::kFlagOwnEdit));
 }
 
+// A transaction holding changes of two kinds: the inner one is repeated in the part score by its own code,
+// the outer one's at the end, and Undo takes back both in both scores at once.
+TEST_F(PartScoreTransactionTest, AChangeInsideAnotherCompletesByItsOwnCodeInTheSameStep)
+{
+    Start(m_main.get(), "Recolour and create", kCodeEdit);
+    m_mainTree.pRests[0]->SetColor(CMColorRef(0, 0, 200), true);
+    Start(m_main.get(), "Create", kCodeCreateCopy);
+    CScObject* created = CreateScObject(&CScObject::staticMetaObject, m_mainTree.pBar);
+    created->SetObjectKind(ScKind::kRest);
+    m_mainTree.pBar->AddSubObject(created);
+    CScContainerActionData data{m_mainTree.pBar, created, 0};
+    CScActionProcess::CompleteInRelated(kCodeCreateCopy, m_main.get(), &data, true);
+    CScActionProcess::EndProcess(true, m_main.get(), &data, true);
+    ASSERT_EQ(m_partTree.pBar->GetSubObjectCount(), 4) << "repeated at once, not left to the outer end";
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    EXPECT_EQ(m_partTree.pBar->GetSubObjectCount(), 4) << "and only once";
+    EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
+
+    ASSERT_EQ(m_manager->GetActionCount(), 1);
+    EXPECT_EQ(m_manager->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(m_mainTree.pBar->GetSubObjectCount(), 3);
+    EXPECT_EQ(m_partTree.pBar->GetSubObjectCount(), 3);
+    EXPECT_NE(m_mainTree.pRests[0]->GetColor(), CMColorRef(0, 0, 200));
+
+    // Outside a transaction it does nothing.
+    CScActionProcess::CompleteInRelated(kCodeCreateCopy, m_main.get(), &data, true);
+    EXPECT_EQ(m_partTree.pBar->GetSubObjectCount(), 3);
+}
+
 } // namespace
