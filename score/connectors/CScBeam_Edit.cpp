@@ -160,8 +160,8 @@ bool CScBeam::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScSelect* select = score ? score->GetSelect() : nullptr;
     if (select)
         select->SelectObject(this, modifiers, true);
-    // The press comes through a note, the moves straight from the selection, each in its own frame: the
-    // drag measures from the press as the moves will see it.
+    // The press comes through a note or through the selection: the drag measures from it as the moves will
+    // see it.
     m_lastMouse = select ? select->GetCurMousePosFor(this) : CMPoint(*point);
     return true;
 }

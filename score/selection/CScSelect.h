@@ -60,8 +60,8 @@ public:
     CMPoint GetMouseDownPos() const { return m_ptMouseDown; }
     void SetMouseDownPos(CMPoint point) { m_ptMouseDown = point; }
     CMPoint GetCurMousePos() const { return m_ptCurMouse; }
-    // The pointer in the frame the selection hands the object's moves in (see MouseMove). A press may reach
-    // an object in another frame (a tuplet or beam through its note); its drag must still measure from here.
+    // The pointer in the frame the selection hands the object's moves in (see GetMouseFrameOnPages),
+    // whichever way the press reached the object: its drag measures from here.
     CMPoint GetCurMousePosFor(CScObject* object) const;
     void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
     unsigned char GetMouseState() const { return m_nMouseState; }

@@ -2,10 +2,12 @@
 // pointer went.
 #include "WindowFixture.h"
 
+#include "dialogs/symbols/CDlgTuplet.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
@@ -92,7 +94,8 @@ protected:
     }
     void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, point, Qt::LeftButton, buttons, Qt::NoModifier);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, button, buttons, Qt::NoModifier);
         QApplication::sendEvent(View(), &event);
         QApplication::processEvents();
     }
@@ -182,6 +185,68 @@ TEST_F(TupletMouseWindowTest, ADragMovesByThePointersWay)
     EXPECT_EQ(Now().text, before.text + way);
     EXPECT_EQ(Now().start, before.start);
     EXPECT_EQ(Now().end, before.end);
+}
+
+// A double click on the number or the line opens "Tuplet" on that tuplet, as the window answers it. The
+// first press of the pair selects the tuplet, so the double click reaches it through the selection.
+TEST_F(TupletMouseWindowTest, ADoubleClickOpensTheTupletDialog)
+{
+    const struct
+    {
+        const char* what;
+        CMPoint at;
+    } cases[] = {
+        {"number", NumberPoint()},
+        {"line start", m_pTuplet->GetStartPoint()},
+    };
+    const Place before = Now();
+    for (const auto& c : cases) {
+        m_pScore->GetSelect()->ClearSelection(false);
+        const QPoint at = Device(c.at);
+        bool onTuplet = false;
+        {
+            uitest::ModalDriver driver([&](QWidget* modal) {
+                auto* dialog = qobject_cast<CDlgTuplet*>(modal);
+                onTuplet = dialog != nullptr;
+                if (dialog)
+                    dialog->reject();
+                else
+                    modal->close();
+            });
+            Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+            Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+            Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+            EXPECT_EQ(driver.Seen(), 1) << c.what;
+        }
+        EXPECT_TRUE(onTuplet) << c.what;
+        EXPECT_TRUE(m_pScore->GetSelect()->IsObjectSelected(m_pTuplet)) << c.what;
+        EXPECT_TRUE(Now() == before) << c.what;
+    }
+}
+
+// The pointer over the number or the line shows the hand, whether the tuplet is selected or not; away from
+// it the hand goes.
+TEST_F(TupletMouseWindowTest, TheHandShowsOverTheTuplet)
+{
+    const QPoint number = Device(NumberPoint());
+    const QPoint line = Device(m_pTuplet->GetStartPoint());
+    // Well above the staff, where nothing is drawn.
+    const QPoint away = Device(NumberPoint() + CMPoint(0, -400));
+    for (bool selected : {false, true}) {
+        if (selected) {
+            Mouse(QEvent::MouseButtonPress, number, Qt::LeftButton);
+            Mouse(QEvent::MouseButtonRelease, number, Qt::NoButton);
+            ASSERT_TRUE(m_pScore->GetSelect()->IsObjectSelected(m_pTuplet));
+        }
+        for (const QPoint& at : {number, line}) {
+            Mouse(QEvent::MouseMove, away, Qt::NoButton);
+            EXPECT_NE(Window().cursor().shape(), Qt::PointingHandCursor) << "selected " << selected;
+            Mouse(QEvent::MouseMove, at, Qt::NoButton);
+            EXPECT_EQ(Window().cursor().shape(), Qt::PointingHandCursor)
+                << "selected " << selected << " at " << at.x() << "," << at.y();
+        }
+    }
 }
 
 } // namespace
