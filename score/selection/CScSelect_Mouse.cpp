@@ -313,11 +313,6 @@ CScObject* CScSelect::ReplaceDroppedMarkByCopy(CScObject* object)
     return copy;
 }
 
-CMPoint CScSelect::GetCurMousePosFor(CScObject* object) const
-{
-    return m_ptCurMouse - GetMouseFrameOnPages(object);
-}
-
 bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int mode)
 {
     if (IsNoteKind(object))
