@@ -9,6 +9,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -247,6 +248,41 @@ TEST_F(TupletMouseWindowTest, TheHandShowsOverTheTuplet)
                 << "selected " << selected << " at " << at.x() << "," << at.y();
         }
     }
+}
+
+// A beam over the same notes: a drag of its first stem end through the view moves that end by the
+// pointer's way and leaves the last where it was.
+TEST_F(TupletMouseWindowTest, ADragOfABeamsStemEndMovesIt)
+{
+    auto* beam =
+        qobject_cast<CScBeam*>(m_pScore->GetStaffAt(0)->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_NE(beam, nullptr);
+    CScBaseNote* first = m_pTuplet->GetFirstNote();
+    CScBaseNote* last = m_pTuplet->GetLastNote();
+    ASSERT_TRUE(beam->SetBeamNotes(first, last, true));
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const int firstEnd = first->GetLinePosY();
+    const int lastEnd = last->GetLinePosY();
+    const CMPoint end = first->GetAbsolutePos() + CMPoint(first->GetStemPosX(), firstEnd);
+    QPoint hit = end;
+    ASSERT_EQ(beam->HitPart(View()->GetMDC(), &hit), 1);
+    const QPoint from = Device(end);
+    const QPoint to = from + QPoint(0, 10);
+    // Hovered and clicked first, as a hand does: the drag then goes through the selected beam.
+    Mouse(QEvent::MouseMove, from, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    ASSERT_TRUE(m_pScore->GetSelect()->IsObjectSelected(beam));
+    ASSERT_EQ(first->GetLinePosY(), firstEnd);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, from + QPoint(0, 5), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    const CMPoint way = View()->GetMDC()->DPtoLP(CMPoint(to)) - View()->GetMDC()->DPtoLP(CMPoint(from));
+    ASSERT_NE(way.y(), 0);
+    EXPECT_EQ(first->GetLinePosY(), firstEnd + way.y());
+    EXPECT_EQ(last->GetLinePosY(), lastEnd);
 }
 
 } // namespace
