@@ -377,8 +377,11 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     if (page->SetMouseCursor(dc, &inPage, modifiers))
         return true;
-    // The bars hang in their staves, not in the page's lists: the pointer is shown what a press would take
-    // there, through the bar under it as MouseDown asks it.
+    // The bars hang in their staves, not in the page's lists: a hovering pointer is shown what a press would
+    // take there, through the bar under it as MouseDown asks it. Not while an object is pressed: the objects
+    // the bar asks note the part under the pointer, and the pressed one would lose the part it drags.
+    if (m_nMouseState != 0)
+        return false;
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
