@@ -283,6 +283,10 @@ TEST_F(TupletMouseWindowTest, ADragOfABeamsStemEndMovesIt)
     ASSERT_NE(way.y(), 0);
     EXPECT_EQ(first->GetLinePosY(), firstEnd + way.y());
     EXPECT_EQ(last->GetLinePosY(), lastEnd);
+    // The drag is one step: one undo puts the end back.
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(first->GetLinePosY(), firstEnd);
+    EXPECT_EQ(last->GetLinePosY(), lastEnd);
 }
 
 } // namespace
