@@ -160,9 +160,9 @@ bool CScBeam::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScSelect* select = score ? score->GetSelect() : nullptr;
     if (select)
         select->SelectObject(this, modifiers, true);
-    // The press comes through a note, the moves straight from the selection, each in its own frame: the
-    // drag measures from the press as the moves will see it.
-    m_lastMouse = select ? select->GetCurMousePosFor(this) : CMPoint(*point);
+    // The press comes through a note or through the selection, both in the frame of the notes, as the moves
+    // do: the drag measures from it.
+    m_lastMouse = CMPoint(*point);
     return true;
 }
 

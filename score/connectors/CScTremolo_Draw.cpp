@@ -167,10 +167,9 @@ bool CScTremolo::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         select->SelectObject(this, modifiers, true);
     if (CScStem* start = GetStartStem())
         start->Invalidate();
-    // The press comes through a stem, the moves straight from the selection, each in its own frame: the
-    // drag measures from the press as the moves will see it.
-    CScSelect* select = GetSelect();
-    m_lastMouse = select ? select->GetCurMousePosFor(this) : CMPoint(*point);
+    // The press comes through a note or through the selection, both in the frame of the notes, as the moves
+    // do: the drag measures from it.
+    m_lastMouse = CMPoint(*point);
     return true;
 }
 

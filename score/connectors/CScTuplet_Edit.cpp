@@ -106,9 +106,9 @@ bool CScTuplet::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScSelect* select = GetSelect();
     if (select)
         select->SelectObject(this, modifiers, true);
-    // The press comes through the first note, the moves straight from the selection, each in its own frame:
-    // the drag measures from the press as the moves will see it.
-    m_lastMouse = select ? select->GetCurMousePosFor(this) : CMPoint(*point);
+    // The press comes through a note or through the selection, both in the frame of the notes, as the moves
+    // do: the drag measures from it.
+    m_lastMouse = CMPoint(*point);
     // The view sets the cursor again after the press and while the view redraws, through the pages, where
     // this hit test can miss; the drag keeps to the part the press took.
     m_nDragHit = GetHitPartID();

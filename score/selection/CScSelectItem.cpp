@@ -1,6 +1,11 @@
 #include "score/selection/CScSelectItem.h"
 
+#include "score/connectors/CScBeam.h"
+#include "score/connectors/CScTremolo.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScStem.h"
 #include "score/structure/CScBar.h"
 
 CMPoint GetPositionOnPages(CScObject* object)
@@ -20,6 +25,20 @@ CMRect GetRectOnPages(CScObject* object)
     CMRect rect = object->GetBoundRect();
     rect.OffsetRect(GetPositionOnPages(object));
     return rect;
+}
+
+CMPoint GetMouseFrameOnPages(CScObject* object)
+{
+    CScObject* first = nullptr;
+    if (auto* tuplet = qobject_cast<CScTuplet*>(object))
+        first = tuplet->GetFirstNote();
+    else if (auto* beam = qobject_cast<CScBeam*>(object))
+        first = beam->GetFirstNoteInBeam();
+    else if (auto* tremolo = qobject_cast<CScTremolo*>(object))
+        first = tremolo->GetStartStem();
+    else
+        return GetPositionOnPages(object);
+    return first ? GetPositionOnPages(first) - first->GetAbsolutePos() : GetPositionOnPages(object);
 }
 
 CScSelectItem::CScSelectItem(CScObject* superObject) : CScObject(superObject) {}

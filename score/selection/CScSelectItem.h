@@ -11,6 +11,10 @@ class CScPartList;
 CMPoint GetPositionOnPages(CScObject* object);
 // The object's bounding rectangle at that position.
 CMRect GetRectOnPages(CScObject* object);
+// Where the origin of the points an object hit-tests and drags with stands on the pages. Most objects
+// measure from their own place; a tuplet, a beam and a tremolo in the frame of the notes they join, as
+// their notes hand them the pointer: theirs is the origin of their first note's frame.
+CMPoint GetMouseFrameOnPages(CScObject* object);
 
 // One entry of a score's selection: a score object of its own, hanging under the selection (or under a
 // rubber band's object list), that stands for what the user picked. The selection never searches the score;

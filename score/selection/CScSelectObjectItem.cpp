@@ -202,7 +202,7 @@ template <typename Call> bool CScSelectObjectItem::PassMouse(QPoint* point, bool
                 return false;
         }
     }
-    const CMPoint origin = GetPositionOnPages(object);
+    const CMPoint origin = GetMouseFrameOnPages(object);
     QPoint local(point->x() - origin.x(), point->y() - origin.y());
     return call(object, &local);
 }

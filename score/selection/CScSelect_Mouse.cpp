@@ -313,11 +313,6 @@ CScObject* CScSelect::ReplaceDroppedMarkByCopy(CScObject* object)
     return copy;
 }
 
-CMPoint CScSelect::GetCurMousePosFor(CScObject* object) const
-{
-    return m_ptCurMouse - GetPositionOnPages(object);
-}
-
 bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int mode)
 {
     if (IsNoteKind(object))
@@ -378,7 +373,23 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
     QPoint at = *point;
     QPoint inPage;
     CScPage* page = score->GetPageAtPoint(&at, &inPage);
-    return page && page->SetMouseCursor(dc, &inPage, modifiers);
+    if (!page)
+        return false;
+    if (page->SetMouseCursor(dc, &inPage, modifiers))
+        return true;
+    // The bars hang in their staves, not in the page's lists: a hovering pointer is shown what a press would
+    // take there, through the bar under it as MouseDown asks it. Not while an object is pressed: the objects
+    // the bar asks note the part under the pointer, and the pressed one would lose the part it drags.
+    if (m_nMouseState != 0)
+        return false;
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    if (!bar)
+        return false;
+    const CMPoint origin = bar->GetPositionOnPages();
+    QPoint inBar(point->x() - origin.x(), point->y() - origin.y());
+    return bar->SetMouseCursor(dc, &inBar, modifiers);
 }
 
 bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
@@ -481,7 +492,7 @@ bool CScSelect::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         }
         m_ptCurMouse = CMPoint(point->x(), point->y());
         ScEditorHost::Get()->SetProjectChanged();
-        const CMPoint origin = GetPositionOnPages(object);
+        const CMPoint origin = GetMouseFrameOnPages(object);
         QPoint local(point->x() - origin.x(), point->y() - origin.y());
         if (object->MouseMove(dc, &local, modifiers))
             return true;
@@ -521,7 +532,7 @@ bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)
         CScObject* object = CScObject::GetCurrentEditObject();
         bool taken = false;
         if (object && point && !m_bMoveTransactionOpen) {
-            const CMPoint origin = GetPositionOnPages(object);
+            const CMPoint origin = GetMouseFrameOnPages(object);
             QPoint local(point->x() - origin.x(), point->y() - origin.y());
             taken = object->MouseUp(dc, &local, modifiers) || DragObject(object, point, modifiers, 1);
             object->Invalidate();

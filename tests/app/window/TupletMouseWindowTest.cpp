@@ -2,11 +2,14 @@
 // pointer went.
 #include "WindowFixture.h"
 
+#include "dialogs/symbols/CDlgTuplet.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -92,7 +95,8 @@ protected:
     }
     void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, point, Qt::LeftButton, buttons, Qt::NoModifier);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, button, buttons, Qt::NoModifier);
         QApplication::sendEvent(View(), &event);
         QApplication::processEvents();
     }
@@ -182,6 +186,107 @@ TEST_F(TupletMouseWindowTest, ADragMovesByThePointersWay)
     EXPECT_EQ(Now().text, before.text + way);
     EXPECT_EQ(Now().start, before.start);
     EXPECT_EQ(Now().end, before.end);
+}
+
+// A double click on the number or the line opens "Tuplet" on that tuplet, as the window answers it. The
+// first press of the pair selects the tuplet, so the double click reaches it through the selection.
+TEST_F(TupletMouseWindowTest, ADoubleClickOpensTheTupletDialog)
+{
+    const struct
+    {
+        const char* what;
+        CMPoint at;
+    } cases[] = {
+        {"number", NumberPoint()},
+        {"line start", m_pTuplet->GetStartPoint()},
+    };
+    const Place before = Now();
+    for (const auto& c : cases) {
+        m_pScore->GetSelect()->ClearSelection(false);
+        const QPoint at = Device(c.at);
+        bool onTuplet = false;
+        {
+            uitest::ModalDriver driver([&](QWidget* modal) {
+                auto* dialog = qobject_cast<CDlgTuplet*>(modal);
+                onTuplet = dialog != nullptr;
+                if (dialog)
+                    dialog->reject();
+                else
+                    modal->close();
+            });
+            Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+            Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+            Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+            EXPECT_EQ(driver.Seen(), 1) << c.what;
+        }
+        EXPECT_TRUE(onTuplet) << c.what;
+        EXPECT_TRUE(m_pScore->GetSelect()->IsObjectSelected(m_pTuplet)) << c.what;
+        EXPECT_TRUE(Now() == before) << c.what;
+    }
+}
+
+// The pointer over the number or the line shows the hand, whether the tuplet is selected or not; away from
+// it the hand goes.
+TEST_F(TupletMouseWindowTest, TheHandShowsOverTheTuplet)
+{
+    const QPoint number = Device(NumberPoint());
+    const QPoint line = Device(m_pTuplet->GetStartPoint());
+    // Well above the staff, where nothing is drawn.
+    const QPoint away = Device(NumberPoint() + CMPoint(0, -400));
+    for (bool selected : {false, true}) {
+        if (selected) {
+            Mouse(QEvent::MouseButtonPress, number, Qt::LeftButton);
+            Mouse(QEvent::MouseButtonRelease, number, Qt::NoButton);
+            ASSERT_TRUE(m_pScore->GetSelect()->IsObjectSelected(m_pTuplet));
+        }
+        for (const QPoint& at : {number, line}) {
+            Mouse(QEvent::MouseMove, away, Qt::NoButton);
+            EXPECT_NE(Window().cursor().shape(), Qt::PointingHandCursor) << "selected " << selected;
+            Mouse(QEvent::MouseMove, at, Qt::NoButton);
+            EXPECT_EQ(Window().cursor().shape(), Qt::PointingHandCursor)
+                << "selected " << selected << " at " << at.x() << "," << at.y();
+        }
+    }
+}
+
+// A beam over the same notes: a drag of its first stem end through the view moves that end by the
+// pointer's way and leaves the last where it was.
+TEST_F(TupletMouseWindowTest, ADragOfABeamsStemEndMovesIt)
+{
+    auto* beam =
+        qobject_cast<CScBeam*>(m_pScore->GetStaffAt(0)->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_NE(beam, nullptr);
+    CScBaseNote* first = m_pTuplet->GetFirstNote();
+    CScBaseNote* last = m_pTuplet->GetLastNote();
+    ASSERT_TRUE(beam->SetBeamNotes(first, last, true));
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const int firstEnd = first->GetLinePosY();
+    const int lastEnd = last->GetLinePosY();
+    const CMPoint end = first->GetAbsolutePos() + CMPoint(first->GetStemPosX(), firstEnd);
+    QPoint hit = end;
+    ASSERT_EQ(beam->HitPart(View()->GetMDC(), &hit), 1);
+    const QPoint from = Device(end);
+    const QPoint to = from + QPoint(0, 10);
+    // Hovered and clicked first, as a hand does: the drag then goes through the selected beam.
+    Mouse(QEvent::MouseMove, from, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    ASSERT_TRUE(m_pScore->GetSelect()->IsObjectSelected(beam));
+    ASSERT_EQ(first->GetLinePosY(), firstEnd);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, from + QPoint(0, 5), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    const CMPoint way = View()->GetMDC()->DPtoLP(CMPoint(to)) - View()->GetMDC()->DPtoLP(CMPoint(from));
+    ASSERT_NE(way.y(), 0);
+    EXPECT_EQ(first->GetLinePosY(), firstEnd + way.y());
+    EXPECT_EQ(last->GetLinePosY(), lastEnd);
+    // The drag is one step: one undo puts the end back.
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(first->GetLinePosY(), firstEnd);
+    EXPECT_EQ(last->GetLinePosY(), lastEnd);
 }
 
 } // namespace
