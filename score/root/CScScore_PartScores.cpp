@@ -203,20 +203,39 @@ void CScScore::DeleteIfPartScore(CScObject* object)
         object->Delete(true);
 }
 
+// The undo records give back what the edit changed, not the places of the notes the layout derives from them
+// (where a column's notes start): a bar back at a system's start needs room for its clef again.
 void CScScore::Undo()
 {
     GetActionManager()->Undo();
     RebuildBarArrays();
-    for (CScScore* related : RelatedScoresOf(this))
+    JustifySystemsWithChangedBarHeads();
+    for (CScScore* related : RelatedScoresOf(this)) {
         related->RebuildBarArrays();
+        related->JustifySystemsWithChangedBarHeads();
+    }
 }
 
 void CScScore::Redo()
 {
     GetActionManager()->Redo();
     RebuildBarArrays();
-    for (CScScore* related : RelatedScoresOf(this))
+    JustifySystemsWithChangedBarHeads();
+    for (CScScore* related : RelatedScoresOf(this)) {
         related->RebuildBarArrays();
+        related->JustifySystemsWithChangedBarHeads();
+    }
+}
+
+void CScScore::JustifySystemsWithChangedBarHeads()
+{
+    for (int p = 0; p < GetPageCount(); ++p) {
+        CScPage* page = GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+            if (CScSystem* system = page->GetSystemAt(s))
+                system->JustifyIfBarHeadsChanged();
+        }
+    }
 }
 
 void CScScore::RebuildBarArrays()
