@@ -262,8 +262,8 @@ TEST_F(ClefPaletteTest, AClefInsideABarIsSmallAndReplacesTheNotesUpToTheNextClef
     delete clef;
 }
 
-// The view draws again only what the score marks: a clef inside a bar moves the heads after it, in its bar and
-// the next ones, up out of the staff, so their old and new places must both be marked.
+// The view draws again only what the score marks: a clef inside a bar moves the heads after it, in its bar
+// and the next ones, up out of the staff, so their old and new places must both be marked.
 TEST_F(ClefPaletteTest, AClefInsideABarMarksTheMovedHeadsOldAndNewPlacesForRedrawing)
 {
     AnsweringClefQuestion accept(true);
