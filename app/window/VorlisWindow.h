@@ -152,6 +152,8 @@ public:
     bool OpenProjectFile(const QString& path);
     // Nothing left to save when true; a refused save, a cancel or a document without a file keep it (false).
     bool AskCloseProject(bool bNewDocument);
+    // The save question of AskCloseProject without the closing: true when the document may be let go.
+    bool MayLetGoOfProject(bool bNewDocument);
     // Yes, No, Cancel, or 0 when there was nothing to save.
     int AskSaveProject(bool bClosing);
     bool ConfirmExit();
@@ -278,6 +280,8 @@ public:
     void PlaceOverlayBars(bool bWide);
     QWidget* GetSeparatorBar(int i) const { return i >= 0 && i < 4 ? m_apSeparatorBars[i] : nullptr; }
     void UpdateInstrumentBox();
+    // After an undo or redo: the mixer and the instrument box follow a part count that changed.
+    void FollowPartCount(int nPartsBefore);
     // The score becomes the first of the book and the document's current score (a whole-score undo).
     void ReplaceScore(CScObject* pBook, CScObject* pScore);
     // Page record n goes, with the score page recognised from it; the recognised-page count drops when the

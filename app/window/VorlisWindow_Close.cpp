@@ -46,6 +46,16 @@ int VorlisWindow::AskSaveProject(bool bClosing)
 
 bool VorlisWindow::AskCloseProject(bool bNewDocument)
 {
+    if (!MayLetGoOfProject(bNewDocument))
+        return false;
+    ClearDocument();
+    // Saved, or let go on purpose: its backup has nothing left to offer.
+    deleteAutoSavedBackupFile();
+    return true;
+}
+
+bool VorlisWindow::MayLetGoOfProject(bool bNewDocument)
+{
     int nAnswer = 0;
     if (!IsSaved() && HasDocument()) {
         const QString text =
@@ -69,12 +79,7 @@ bool VorlisWindow::AskCloseProject(bool bNewDocument)
                 return false;
         }
     }
-    if (nAnswer != QMessageBox::No && m_strProjectPath.isEmpty())
-        return false;
-    ClearDocument();
-    // Saved, or let go on purpose: its backup has nothing left to offer.
-    deleteAutoSavedBackupFile();
-    return true;
+    return nAnswer == QMessageBox::No || !m_strProjectPath.isEmpty();
 }
 
 namespace {
@@ -95,8 +100,7 @@ constexpr int kToolWindowCount = 5;
 QByteArray VorlisWindow::SaveDialogsState() const
 {
     const QWidget* apWindows[kToolWindowCount] = {m_pPropertiesWindow.data(), m_pMixer.get(),
-                                                  GetPlaybackDialog(), GetImageViewer(),
-                                                  GetScanAssistant()};
+                                                  GetPlaybackDialog(), GetImageViewer(), GetScanAssistant()};
     QByteArray state;
     QDataStream stream(&state, QIODevice::WriteOnly);
     for (const QWidget* pWindow : apWindows) {

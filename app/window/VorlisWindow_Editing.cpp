@@ -4,6 +4,7 @@
 // commands in their edit steps and marks the project changed after the edits it runs.
 
 #include "app/window/VorlisWindow.h"
+#include "dialogs/mixer/CDlgMixer.h"
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -17,6 +18,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -88,13 +90,36 @@ unsigned char AutomaticStemDirection(CScStem* pChord)
 
 } // namespace
 
+namespace {
+
+int PartCountOf(CScScore* pScore)
+{
+    CScPartList* pParts = pScore ? pScore->GetPartList() : nullptr;
+    return pParts ? pParts->GetPartCount() : -1;
+}
+
+} // namespace
+
+// A part that an undo or redo added or took away leaves the mixer's strips and the instrument box behind.
+void VorlisWindow::FollowPartCount(int nPartsBefore)
+{
+    CFrameView* pFrame = GetFrameView();
+    if (!pFrame || PartCountOf(pFrame->GetCurrentScore()) == nPartsBefore)
+        return;
+    if (m_pMixer)
+        m_pMixer->FillTracks();
+    UpdateInstrumentBox();
+}
+
 void VorlisWindow::on_actionUndo_triggered()
 {
     CFrameView* pFrame = GetFrameView();
     if (!pFrame)
         return;
+    const int nParts = PartCountOf(pFrame->GetCurrentScore());
     pFrame->Undo();
     setChanged();
+    FollowPartCount(nParts);
 }
 
 void VorlisWindow::on_actionRedo_triggered()
@@ -102,8 +127,10 @@ void VorlisWindow::on_actionRedo_triggered()
     CFrameView* pFrame = GetFrameView();
     if (!pFrame)
         return;
+    const int nParts = PartCountOf(pFrame->GetCurrentScore());
     pFrame->Redo();
     setChanged();
+    FollowPartCount(nParts);
 }
 
 void VorlisWindow::cmd_actionCopy()

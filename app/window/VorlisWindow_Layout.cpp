@@ -23,9 +23,10 @@ void VorlisWindow::SetAppMode(int nMode)
     } else {
         SwitchLayout(false);
         if (bFullScreen) {
-            for (QWidget* pBar : {static_cast<QWidget*>(m_ui.mainToolBar), static_cast<QWidget*>(m_ui.toolBar_1),
-                                  static_cast<QWidget*>(m_ui.toolBar_2), static_cast<QWidget*>(m_ui.toolBar_3),
-                                  static_cast<QWidget*>(menuBar())})
+            for (QWidget* pBar :
+                 {static_cast<QWidget*>(m_ui.mainToolBar), static_cast<QWidget*>(m_ui.toolBar_1),
+                  static_cast<QWidget*>(m_ui.toolBar_2), static_cast<QWidget*>(m_ui.toolBar_3),
+                  static_cast<QWidget*>(menuBar())})
                 pBar->show();
             // Back to the window full screen was entered from, as leaving it by its own command does.
             LeaveFullScreen();
@@ -33,6 +34,9 @@ void VorlisWindow::SetAppMode(int nMode)
     }
     LoadWindowSettings(false);
     ReapplyPageViewMode();
+    // A new score starts from a template, which only the notation layout offers; the scan layout starts
+    // from pages.
+    m_ui.actionNew->setVisible(nMode == ApplicationMode::kNotation);
 }
 
 void VorlisWindow::SwitchLayout(bool bNotation)
@@ -146,12 +150,14 @@ void VorlisWindow::LoadWindowSettings(bool bAtStart)
     }
     settings.setValue(QStringLiteral("DisplayUnknownMusicSymbols"), true);
 
-    m_ui.actionProperties_menu->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowPropertiesDialog"), true));
+    m_ui.actionProperties_menu->setChecked(
+        ReadSettingsBool(settings, QStringLiteral("ShowPropertiesDialog"), true));
     m_ui.actionMixer_4->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowMixerDialog"), true));
     m_ui.actionPlayback->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowPlaybackDialog"), true));
     if (!settings.contains(QStringLiteral("ShowScanAssistant")))
         settings.setValue(QStringLiteral("ShowScanAssistant"), true);
-    m_ui.actionScan_Assistant->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowScanAssistant"), true));
+    m_ui.actionScan_Assistant->setChecked(
+        ReadSettingsBool(settings, QStringLiteral("ShowScanAssistant"), true));
 
     int nTrack = ReadSettingsInt(settings, QStringLiteral("TrackPlayingPosition"), -1);
     if (nTrack == -1 || bAtStart) {

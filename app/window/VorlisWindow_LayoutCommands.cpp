@@ -315,20 +315,21 @@ void VorlisWindow::on_actionBottomNote_triggered()
 
 void VorlisWindow::on_actionChange_Instrument_triggered()
 {
-    // The staff of the current bar (the selection's, else the caret's) takes the chosen instrument; without
-    // either (the new-score assistant's step right after the score is made) the first staff does.
+    // The whole current score: every button of the dialog changes it at once, one undo step each, so the view
+    // and the mixer follow however the dialog is closed.
     CFrameView* pFrame = GetFrameView();
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
-    CScBar* pBar = pScore ? pScore->GetCurrentBar(false) : nullptr;
-    CScStaff* pStaff = pBar ? pBar->GetStaff() : (pScore ? pScore->GetStaffAt(0) : nullptr);
-    CDlgChangeInstrument dialog(this, pStaff);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!pScore)
         return;
-    // The mixer names its strips after the parts and shows their sounds.
+    CDlgChangeInstrument dialog(this, nullptr);
+    dialog.SetScore(pScore);
+    dialog.exec();
     if (m_pMixer)
         m_pMixer->FillTracks();
-    if (pFrame)
-        pFrame->update();
+    UpdateInstrumentBox();
+    if (CScoreView* pView = pFrame->GetScoreView())
+        pView->ArrangePages();
+    pFrame->update();
 }
 
 void VorlisWindow::OnCmd_actionEdit_Header_and_Footer()

@@ -15,8 +15,8 @@
 
 QString VorlisWindow::GetTemplatesPath()
 {
-    const QString path =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Cantivo/Templates/");
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                         QStringLiteral("/Cantivo/Templates/");
     QDir().mkpath(path);
     return path;
 }
@@ -30,24 +30,38 @@ void VorlisWindow::cmd_actionNewScore()
 bool VorlisWindow::NewScoreFromTemplate()
 {
     const QString folder = GetTemplatesPath();
-    if (QDir(folder).entryList({QStringLiteral("*.cttf")}, QDir::Files).isEmpty()) {
+    const QStringList templates =
+        QDir(folder).entryList({QStringLiteral("*.cttf")}, QDir::Files) +
+        QDir(CDlgNewScore::GetShippedTemplatesPath()).entryList({QStringLiteral("*.cttf")}, QDir::Files);
+    if (templates.isEmpty()) {
         QMessageBox::information(this, QStringLiteral("Cantivo"),
                                  tr("No templates found!\nPlease add them to the folder:\n") + folder);
         return false;
     }
-    if (HasDocument() && !AskCloseProject(false))
+    // The open document is offered for saving first but let go only once the new score is created: the
+    // wizard works on a score of its own, so that until Create neither the project nor the window changes
+    // and a cancelled wizard leaves the window as it was.
+    if (HasDocument() && !MayLetGoOfProject(false))
+        return false;
+    CScScore* pScore = nullptr;
+    {
+        CDlgNewScore dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            pScore = dialog.TakeCreatedScore();
+    }
+    if (!pScore)
         return false;
     // A new score is laid out with the rulers in view.
     CFrameView* pFrame = GetFrameView();
     if (pFrame && !pFrame->GetRulerShowInfo())
         pFrame->OnCmd_ShowHideRuler();
-    UpdateWindowTitle();
     closeAllDialogs(-1);
     ShowCloseButton(false);
-
-    CDlgNewScore dialog(folder, &m_ocrMusic, this);
-    if (dialog.exec() != QDialog::Accepted || !m_ocrMusic.GetScore())
-        return false;
+    if (HasDocument() || m_ocrMusic.GetPageCount() > 0) {
+        ClearDocument();
+        deleteAutoSavedBackupFile();
+    }
+    m_ocrMusic.SetScore(pScore, true);
     ShowNotationProject();
     // A document without a file: the first save asks for its name.
     m_strProjectPath.clear();

@@ -260,12 +260,13 @@ void VorlisWindow::onStartScreenFinished(int nResult)
         m_bReshowStartScreen = false;
         break;
     case CDlgStart::kScoreChosen:
-        OnCmd_actionQuickStart();
+        // The notation layout first, so that the quick start offers what that layout does (a new score).
         if (ApplicationMode::Get() != ApplicationMode::kNotation) {
             SetAppMode(ApplicationMode::kNotation);
             ShowScanPane(false);
             ShowScanPane(true);
         }
+        OnCmd_actionQuickStart();
         break;
     case CDlgStart::kScanner:
         cmd_Scan();

@@ -1,54 +1,454 @@
 #include "dialogs/newscore/CDlgNewScore.h"
 
+#include "dialogs/mixer/CDlgChangeInstrument.h"
+#include "dialogs/newscore/CDlgScoreInformation.h"
+#include "dialogs/newscore/CWdgKeySign.h"
+#include "dialogs/newscore/CWdgTimeSgnTempo.h"
+#include "dialogs/newscore/ScorePreview.h"
+#include "dialogs/services/DialogsHost.h"
+#include "foundation/core/CMString.h"
+#include "foundation/util/ResourceFolder.h"
 #include "recognition/run/COCRMusic.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/staves/CScStaff.h"
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QMessageBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
-// A dialog without signals of its own needs no meta object; its texts keep their own context all the same.
-QString Text(const char* pszSource)
+const QSize kPreviewSize(310, 430);
+constexpr int kPaperKindCount = 15;
+constexpr int kDefaultPaperKind = CScScoreHeadSize::kPaperKindA4;
+
+CScStaff* FirstStaff(CScScore* pScore)
 {
-    return QCoreApplication::translate("CDlgNewScore", pszSource);
+    CScPartList* pParts = pScore ? pScore->GetPartList() : nullptr;
+    return pParts ? pParts->GetStaffAt(0) : nullptr;
+}
+
+// Millimetres of paper to model units (288 per inch), scaled by the score's view-to-print staff ratio.
+int PaperToModelUnits(float fRatio, int nMillimetres)
+{
+    return static_cast<int>(static_cast<double>(fRatio * static_cast<float>(nMillimetres)) * 72.0 / 25.4 * 4.0);
+}
+
+// Gives every page the paper size and fits the systems into the new margins: narrower paper narrows each
+// system, and systems that no longer fit a page's height move on to the next page.
+void ApplyPaperSize(CScScore* pScore, int nKind, const QSize& sizeMM)
+{
+    CScScoreHeadSize* pSize = pScore->GetHeadSize();
+    // The view's staff size over the printed one: the pages are the paper at the view's scale.
+    float fRatio = 1.0f;
+    if (pSize && pSize->GetPrintStaffSize() > 0.0f)
+        fRatio = pSize->GetViewportStaffSizeMM() / pSize->GetPrintStaffSize();
+    const int nWidth = PaperToModelUnits(fRatio, sizeMM.width());
+    const int nHeight = PaperToModelUnits(fRatio, sizeMM.height());
+    // Pages added later take their size from the settings.
+    if (pSize) {
+        pSize->SetPaperKind(static_cast<unsigned char>(nKind));
+        pSize->SetPrintPaperWidth(sizeMM.width());
+        pSize->SetPrintPaperHeight(sizeMM.height());
+        pSize->SetPageWidth(static_cast<unsigned short>(nWidth));
+        pSize->SetPageHeight(static_cast<unsigned short>(nHeight));
+    }
+    for (int i = 0; i < pScore->GetPageCount(); ++i) {
+        CScPage* pPage = pScore->GetPage(i);
+        pPage->SetWidth(nWidth);
+        pPage->SetHeight(nHeight);
+        for (CScSystem* pSystem = pPage->GetSystemAt(0); pSystem; pSystem = pSystem->GetNextSystemInPage())
+            pSystem->ChangeWidth(static_cast<short>(nWidth - pPage->GetRightMargin() - pSystem->GetPosX()), true,
+                                 true);
+    }
+    // Fitting may add pages; the count is read again on every round.
+    for (int i = 0; i < pScore->GetPageCount(); ++i)
+        FitSystems(pScore->GetPage(i), nullptr, 0, 0, 0, -1);
 }
 
 } // namespace
 
-CDlgNewScore::CDlgNewScore(const QString& templatesFolder, COCRMusic* pProject, QWidget* pParent)
-    : QDialog(pParent), m_folder(templatesFolder), m_pProject(pProject), m_pTemplates(new QComboBox(this))
+CDlgNewScore::CDlgNewScore(QWidget* pParent)
+    : CDlgNewScore({DialogsHost::Get()->GetTemplatesPath(), GetShippedTemplatesPath()}, pParent)
 {
-    setWindowTitle(Text("New Score"));
-    for (const QFileInfo& file :
-         QDir(templatesFolder).entryInfoList({QStringLiteral("*.cttf")}, QDir::Files, QDir::Name))
-        m_pTemplates->addItem(file.completeBaseName(), file.absoluteFilePath());
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    QPushButton* pCreate = pButtons->addButton(Text("Create"), QDialogButtonBox::AcceptRole);
-    pCreate->setDefault(true);
-    pCreate->setEnabled(m_pTemplates->count() > 0);
-    connect(pButtons, &QDialogButtonBox::accepted, this, &CDlgNewScore::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &CDlgNewScore::reject);
-    auto* pLayout = new QFormLayout(this);
-    pLayout->addRow(Text("Template:"), m_pTemplates);
-    pLayout->addRow(pButtons);
 }
 
-void CDlgNewScore::accept()
+CDlgNewScore::CDlgNewScore(const QStringList& templateFolders, QWidget* pParent) : QDialog(pParent)
 {
-    const QString path = m_pTemplates->currentData().toString();
-    if (!m_pProject || path.isEmpty())
-        return;
-    // The project holds nothing of an earlier document: a half-read template must not mix with one.
-    m_pProject->DeleteScore();
-    if (!m_pProject->ReadProjectArchive(CMString(path)) || !m_pProject->GetScore()) {
-        QMessageBox::warning(this, Text("Warning"), Text("The template \"%1\" could not be read.").arg(path));
-        return;
+    BuildForm();
+    LoadTemplates(templateFolders);
+    MakeInstrumentPage();
+    m_pWdgTimeSgnTempo = new CWdgTimeSgnTempo(this);
+    m_pWdgTimeSgnTempo->SetTimeSign(FirstTimeSign());
+    stackedWidget->addWidget(m_pWdgTimeSgnTempo);
+    m_pWdgKeySign = new CWdgKeySign(this);
+    m_pWdgKeySign->SetKeySign(FirstKeySign());
+    stackedWidget->addWidget(m_pWdgKeySign);
+    m_pDlgScoreInformation = new CDlgScoreInformation(this, m_pPreviewScore);
+    m_pDlgScoreInformation->HideButtons();
+    m_pDlgScoreInformation->setWindowFlags(Qt::Widget);
+    stackedWidget->addWidget(m_pDlgScoreInformation);
+
+    connect(comboBoxPageSize, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CDlgNewScore::On_ChangePaperKind);
+    connect(pushButtonNext, &QPushButton::clicked, this, &CDlgNewScore::On_ClickedNext);
+    connect(pushButtonBack, &QPushButton::clicked, this, &CDlgNewScore::On_ClickedBack);
+    connect(pushButtonCreate, &QPushButton::clicked, this, &CDlgNewScore::On_ClickedCreate);
+    connect(pushButtonCancel, &QPushButton::clicked, this, &CDlgNewScore::On_ClickedCancel);
+    connect(treeWidget, &QTreeWidget::itemClicked, this, &CDlgNewScore::On_TreeItemClicked);
+    comboBoxPageSize->addItems(GetPaperNames());
+    comboBoxPageSize->setCurrentIndex(kDefaultPaperKind);
+    ResetNavigation();
+}
+
+CDlgNewScore::~CDlgNewScore()
+{
+    // The pages go with the wizard; the score they were bound to goes after them.
+    delete m_pDlgChangeInstrument;
+    m_pDlgChangeInstrument = nullptr;
+    delete m_pWdgTimeSgnTempo;
+    m_pWdgTimeSgnTempo = nullptr;
+    delete m_pWdgKeySign;
+    m_pWdgKeySign = nullptr;
+    delete m_pDlgScoreInformation;
+    m_pDlgScoreInformation = nullptr;
+    SetPreviewScore(nullptr);
+    delete m_pCreatedScore;
+}
+
+void CDlgNewScore::BuildForm()
+{
+    setObjectName(QStringLiteral("CDlgNewScore"));
+    setWindowTitle(tr("New Score"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFixedSize(748, 501);
+
+    stackedWidget = new QStackedWidget(this);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    stackedWidget->setFixedSize(725, 452);
+    stackedWidget->setFrameShape(QFrame::NoFrame);
+
+    page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    treeWidget = new QTreeWidget(page);
+    treeWidget->setObjectName(QStringLiteral("treeWidget"));
+    treeWidget->setColumnCount(1);
+    treeWidget->setHeaderLabel(QStringLiteral("1"));
+    treeWidget->header()->hide();
+    treeWidget->setRootIsDecorated(false);
+    treeWidget->setFixedWidth(320);
+    treeWidget->setAlternatingRowColors(true);
+    treeWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    treeWidget->setStyleSheet(
+        QStringLiteral("alternate-background-color:rgb(65,65,65); color : rgb(0, 153, 204);"));
+    auto* pGroup = new QGroupBox(page);
+    pGroup->setObjectName(QStringLiteral("groupBox"));
+    auto* pLabelSize = new QLabel(tr("Page Size:"), pGroup);
+    pLabelSize->setObjectName(QStringLiteral("label_2"));
+    comboBoxPageSize = new QComboBox(pGroup);
+    comboBoxPageSize->setObjectName(QStringLiteral("comboBoxPageSize"));
+    auto* pGroupLayout = new QHBoxLayout(pGroup);
+    pGroupLayout->addWidget(pLabelSize);
+    pGroupLayout->addWidget(comboBoxPageSize, 1);
+    label = new QLabel(page);
+    label->setObjectName(QStringLiteral("label"));
+    label->setFixedSize(kPreviewSize);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    auto* pLeft = new QVBoxLayout;
+    pLeft->addWidget(treeWidget, 1);
+    pLeft->addWidget(pGroup);
+    auto* pPageLayout = new QHBoxLayout(page);
+    pPageLayout->addLayout(pLeft);
+    pPageLayout->addWidget(label);
+    stackedWidget->addWidget(page);
+
+    pushButtonBack = new QPushButton(tr("< Back"), this);
+    pushButtonBack->setObjectName(QStringLiteral("pushButtonBack"));
+    pushButtonNext = new QPushButton(tr("Next >"), this);
+    pushButtonNext->setObjectName(QStringLiteral("pushButtonNext"));
+    pushButtonCreate = new QPushButton(tr("Create"), this);
+    pushButtonCreate->setObjectName(QStringLiteral("pushButtonCreate"));
+    pushButtonCancel = new QPushButton(tr("Cancel"), this);
+    pushButtonCancel->setObjectName(QStringLiteral("pushButtonCancel"));
+    for (QPushButton* pButton : {pushButtonBack, pushButtonNext, pushButtonCreate, pushButtonCancel})
+        pButton->setAutoDefault(false);
+    auto* pButtons = new QHBoxLayout;
+    pButtons->addStretch();
+    pButtons->addWidget(pushButtonBack);
+    pButtons->addWidget(pushButtonNext);
+    pButtons->addWidget(pushButtonCreate);
+    pButtons->addWidget(pushButtonCancel);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(stackedWidget);
+    pLayout->addLayout(pButtons);
+}
+
+namespace {
+QString& ShippedTemplatesOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString CDlgNewScore::GetShippedTemplatesPath()
+{
+    const QString& folder = ShippedTemplatesOverride();
+    return folder.isEmpty() ? GetResourceFolder() + QStringLiteral("/templates/") : folder;
+}
+
+void CDlgNewScore::SetShippedTemplatesPath(const QString& folder)
+{
+    ShippedTemplatesOverride() = folder;
+}
+
+const QStringList& CDlgNewScore::GetPaperNames()
+{
+    static const char* const kNames[kPaperKindCount] = {
+        "A3", "A4", "A5", "B4", "B5", "B6", "4 x 6 Half Size", "4 x 6 Size", "4 x 6 Double Size",
+        "Half Medium Octavo", "Medium Octavo", "Double Medium Octavo", "System", "Wind Music",
+        "Standard US Letter"};
+    static const QStringList names = [] {
+        QStringList list;
+        for (int nKind = 0; nKind < kPaperKindCount; ++nKind) {
+            int nWidth = 0;
+            int nHeight = 0;
+            CScScoreHeadSize::GetPaperSize(static_cast<short>(nKind), 100, &nWidth, &nHeight, 1);
+            list << QStringLiteral("%1 (%2 x %3mm)").arg(QLatin1String(kNames[nKind])).arg(nWidth).arg(nHeight);
+        }
+        return list;
+    }();
+    return names;
+}
+
+void CDlgNewScore::LoadTemplates(const QStringList& folders)
+{
+    QStringList seen;
+    for (const QString& folder : folders) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical))
+            continue;
+        seen << canonical;
+        for (const QFileInfo& file :
+             QDir(folder).entryInfoList({QStringLiteral("*.cttf")}, QDir::Files, QDir::Name)) {
+            // "Lead.Sheet.cttf" is the template "Lead.Sheet": only the extension goes.
+            auto* pItem = new QTreeWidgetItem(treeWidget);
+            pItem->setText(0, QCoreApplication::translate("CDlgNewScore",
+                                                          file.completeBaseName().toUtf8().constData()));
+            pItem->setData(0, Qt::UserRole, file.absoluteFilePath());
+        }
     }
-    QDialog::accept();
+    QTreeWidgetItem* pFirst = treeWidget->topLevelItem(0);
+    if (!pFirst)
+        return;
+    treeWidget->setCurrentItem(pFirst);
+    m_nTemplateIndex = 0;
+    ReadTemplate(pFirst);
+}
+
+bool CDlgNewScore::ReadTemplate(QTreeWidgetItem* pItem)
+{
+    const QString path = pItem->data(0, Qt::UserRole).toString();
+    CScScore* pRead = nullptr;
+    {
+        COCRMusic project;
+        if (project.ReadProjectArchive(CMString(path)) && project.GetScore() &&
+            project.GetScore()->GetPageCount() > 0) {
+            pRead = project.GetScore();
+            project.TakeScore();
+        }
+    }
+    SetPreviewScore(pRead);
+    if (!pRead) {
+        label->setPixmap(QPixmap());
+        label->setText(tr("The template \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
+    }
+    return pRead != nullptr;
+}
+
+void CDlgNewScore::SetPreviewScore(CScScore* pScore)
+{
+    CScScore* pOld = m_pPreviewScore;
+    m_pPreviewScore = pScore;
+    g_pPreviewScore = pScore;
+    // Every page lets go of the old score before it is freed.
+    if (m_pDlgScoreInformation)
+        m_pDlgScoreInformation->SetScore(pScore);
+    if (m_pDlgChangeInstrument)
+        MakeInstrumentPage();
+    if (m_pWdgTimeSgnTempo)
+        m_pWdgTimeSgnTempo->SetTimeSign(FirstTimeSign());
+    if (m_pWdgKeySign)
+        m_pWdgKeySign->SetKeySign(FirstKeySign());
+    delete pOld;
+}
+
+void CDlgNewScore::MakeInstrumentPage()
+{
+    // A page holds on to the score it lists: a new score gets a new page.
+    if (m_pDlgChangeInstrument) {
+        stackedWidget->removeWidget(m_pDlgChangeInstrument);
+        delete m_pDlgChangeInstrument;
+    }
+    // The page edits the whole preview score, each of its buttons at once; without a score it lists nothing.
+    m_pDlgChangeInstrument = new CDlgChangeInstrument(this, nullptr);
+    m_pDlgChangeInstrument->setWindowFlags(Qt::Widget);
+    m_pDlgChangeInstrument->HideButtonBox();
+    if (m_pPreviewScore)
+        m_pDlgChangeInstrument->SetScore(m_pPreviewScore);
+    stackedWidget->insertWidget(1, m_pDlgChangeInstrument);
+}
+
+void CDlgNewScore::On_ChangePaperKind(int nKind)
+{
+    if (nKind < 0 || nKind >= kPaperKindCount)
+        return;
+    m_nPaperKind = nKind;
+    int nWidth = 0;
+    int nHeight = 0;
+    CScScoreHeadSize::GetPaperSize(static_cast<short>(nKind), 100, &nWidth, &nHeight, 1);
+    m_sizePaper = QSize(nWidth, nHeight);
+    if (!m_pPreviewScore)
+        return;
+    ApplyPaperSize(m_pPreviewScore, nKind, m_sizePaper);
+    m_pPreviewScore->Invalidate();
+    UpdatePreview();
+}
+
+void CDlgNewScore::ShowStep(int nStep)
+{
+    m_nPageIndex = nStep;
+    switch (nStep) {
+    case kStepTemplate:
+        stackedWidget->setCurrentWidget(page);
+        break;
+    case kStepInstruments:
+        stackedWidget->setCurrentWidget(m_pDlgChangeInstrument);
+        break;
+    case kStepTime:
+        stackedWidget->setCurrentWidget(m_pWdgTimeSgnTempo);
+        break;
+    case kStepKey:
+        stackedWidget->setCurrentWidget(m_pWdgKeySign);
+        break;
+    case kStepInformation:
+        stackedWidget->setCurrentWidget(m_pDlgScoreInformation);
+        break;
+    default:
+        break;
+    }
+    pushButtonNext->setEnabled(m_pPreviewScore && nStep < kStepInformation);
+    pushButtonBack->setEnabled(nStep > kStepTemplate);
+    UpdatePreview();
+}
+
+void CDlgNewScore::On_ClickedNext()
+{
+    // A score without a first staff offers no page to go on to.
+    if (!FirstStaff(m_pPreviewScore) || m_nPageIndex >= kStepInformation)
+        return;
+    m_pPreviewScore->Invalidate();
+    // The instrument page may have rebuilt the first bar: the meter and key pages start from the score again.
+    if (m_nPageIndex + 1 == kStepTime)
+        m_pWdgTimeSgnTempo->SetTimeSign(FirstTimeSign());
+    if (m_nPageIndex + 1 == kStepKey)
+        m_pWdgKeySign->SetKeySign(FirstKeySign());
+    ShowStep(m_nPageIndex + 1);
+}
+
+void CDlgNewScore::On_ClickedBack()
+{
+    if (m_nPageIndex <= kStepTemplate)
+        return;
+    ShowStep(m_nPageIndex - 1);
+}
+
+void CDlgNewScore::On_ClickedCreate()
+{
+    if (!m_pPreviewScore)
+        return;
+    m_pCreatedScore = m_pPreviewScore;
+    m_pPreviewScore = nullptr;
+    g_pPreviewScore = nullptr;
+    m_pDlgScoreInformation->SetScore(nullptr);
+    m_pWdgKeySign->SetKeySign(nullptr);
+    m_pWdgTimeSgnTempo->SetTimeSign(nullptr);
+    accept();
+}
+
+void CDlgNewScore::On_ClickedCancel()
+{
+    reject();
+}
+
+void CDlgNewScore::On_TreeItemClicked(QTreeWidgetItem* pItem, int)
+{
+    const int nIndex = pItem ? treeWidget->indexOfTopLevelItem(pItem) : -1;
+    if (nIndex < 0 || nIndex == m_nTemplateIndex)
+        return;
+    m_nTemplateIndex = nIndex;
+    ReadTemplate(pItem);
+    ResetNavigation();
+}
+
+void CDlgNewScore::ResetNavigation()
+{
+    // The paper list shows A4 again, and the new score is given that size too, so that what the list shows
+    // is what the score has.
+    {
+        const QSignalBlocker block(comboBoxPageSize);
+        comboBoxPageSize->setCurrentIndex(kDefaultPaperKind);
+    }
+    On_ChangePaperKind(kDefaultPaperKind);
+    pushButtonCreate->setEnabled(m_pPreviewScore != nullptr);
+    ShowStep(kStepTemplate);
+}
+
+CScKeySignMsg* CDlgNewScore::FirstKeySign() const
+{
+    CScStaff* pStaff = FirstStaff(m_pPreviewScore);
+    CScBar* pBar = pStaff ? pStaff->GetBarAt(0) : nullptr;
+    return pBar ? qobject_cast<CScKeySignMsg*>(pBar->GetKeySign()) : nullptr;
+}
+
+CScTimeSignMsg* CDlgNewScore::FirstTimeSign() const
+{
+    CScStaff* pStaff = FirstStaff(m_pPreviewScore);
+    CScBar* pBar = pStaff ? pStaff->GetBarAt(0) : nullptr;
+    return pBar ? qobject_cast<CScTimeSignMsg*>(pBar->GetTimeSign()) : nullptr;
+}
+
+CScScore* CDlgNewScore::TakeCreatedScore()
+{
+    CScScore* pScore = m_pCreatedScore;
+    m_pCreatedScore = nullptr;
+    return pScore;
+}
+
+void CDlgNewScore::UpdatePreview()
+{
+    if (m_nPageIndex != kStepTemplate || !m_pPreviewScore)
+        return;
+    label->setText(QString());
+    label->setPixmap(DrawFirstPagePreview(m_pPreviewScore, label->maximumSize()));
 }

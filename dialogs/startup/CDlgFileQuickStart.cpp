@@ -1,6 +1,7 @@
 #include "dialogs/startup/CDlgFileQuickStart.h"
 
 #include "dialogs/services/DialogsHost.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 
 #include <QComboBox>
@@ -68,8 +69,9 @@ CDlgFileQuickStart::CDlgFileQuickStart(QWidget* parent, QString* resultPath)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     radioButton_template->hide();
     comboBox_Templates->hide();
-    radioButton_CreateNewScore->hide();
-    setMaximumSize(400, 100);
+    // The notation layout also offers a new score from a template; the scan layout starts from pages.
+    radioButton_CreateNewScore->setVisible(ApplicationMode::Get() == ApplicationMode::kNotation);
+    setMaximumSize(400, radioButton_CreateNewScore->isVisibleTo(this) ? 125 : 100);
     setStyleSheet(QStringLiteral("QDialog {background-color: #383838;} "
                                  "QRadioButton, QCheckBox {color: rgb(0, 153, 204);} "
                                  "QComboBox {background-color: #4F4F4F;}"));
@@ -95,7 +97,7 @@ void CDlgFileQuickStart::InitDialog()
     const QDir templates(DialogsHost::Get()->GetTemplatesPath());
     comboBox_Templates->addItems(
         templates.entryList({QStringLiteral("*.cttf")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted));
-    resize(width(), std::min(height(), 100));
+    resize(width(), std::min(height(), maximumHeight()));
     setFixedSize(width() + 50, height() + 20);
 }
 

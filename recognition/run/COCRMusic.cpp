@@ -157,6 +157,13 @@ void COCRMusic::DeleteScore()
     m_pScore = nullptr;
 }
 
+CScScore* COCRMusic::TakeScore()
+{
+    CScScore* pScore = m_pScore;
+    m_pScore = nullptr;
+    return pScore;
+}
+
 void COCRMusic::NewScore()
 {
     m_pScore = new CScScore(nullptr);

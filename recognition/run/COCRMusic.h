@@ -92,6 +92,8 @@ public:
     // Ignored for null; with bDeleteOld the current score is deleted first.
     void SetScore(CScScore* pScore, bool bDeleteOld);
     void DeleteScore();
+    // Lets go of the score without deleting it: the caller owns it from now on.
+    CScScore* TakeScore();
     // A new score on the project's paper.
     void NewScore();
 

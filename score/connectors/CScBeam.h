@@ -176,6 +176,7 @@ public:
 private:
     void SetNoteCounts(CScBaseNote* note, bool left, unsigned char full, unsigned char partial);
 
+    CMPoint m_lastMouse;
     short m_nLeftExtensionLenX = 0;
     short m_nRightExtensionLenX = 0;
     unsigned char m_nReserved52 = 0;

@@ -157,11 +157,12 @@ bool CScBeam::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         return false;
     if (!CScObject::MouseDown(dc, point, modifiers))
         return false;
-    if (CScSelect* select = score ? score->GetSelect() : nullptr) {
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (select)
         select->SelectObject(this, modifiers, true);
-        if (point)
-            select->SetCurMousePos(CMPoint(*point));
-    }
+    // The press comes through a note, the moves straight from the selection, each in its own frame: the
+    // drag measures from the press as the moves will see it.
+    m_lastMouse = select ? select->GetCurMousePosFor(this) : CMPoint(*point);
     return true;
 }
 
@@ -170,7 +171,6 @@ bool CScBeam::MouseMove(CMDC*, QPoint* point, int)
     CScScore* score = GetScore();
     if (!point || (score && score->IsEditStatus()))
         return false;
-    CScSelect* select = score ? score->GetSelect() : nullptr;
     if (!IsEditStarted()) {
         SetEditStarted(true);
         CMString name = LoadTableString(kActionNameTable, 32);
@@ -181,8 +181,8 @@ bool CScBeam::MouseMove(CMDC*, QPoint* point, int)
     const short part = GetHitPartID();
     CScBaseNote* first = GetFirstNoteInBeam();
     CScBaseNote* last = GetLastNoteInBeam();
-    if ((part == 0 || part == 1 || part == 2) && first && last && select) {
-        const int dy = point->y() - select->GetCurMousePos().y();
+    if ((part == 0 || part == 1 || part == 2) && first && last) {
+        const int dy = point->y() - m_lastMouse.y();
         if (dy != 0) {
             Invalidate();
             if (part == 0 || part == 1)
@@ -191,7 +191,7 @@ bool CScBeam::MouseMove(CMDC*, QPoint* point, int)
                 last->SetStemEndY(last->GetLinePosY() + dy);
             UpdateInnerStems(true);
             Invalidate();
-            select->SetCurMousePos(CMPoint(*point));
+            m_lastMouse = CMPoint(*point);
         }
     } else if ((part == 3 || part == 4) && m_pHandleNote) {
         auto* note = qobject_cast<CScBaseNote*>(m_pHandleNote.data());

@@ -117,6 +117,7 @@ public:
     void DoCommand(CScObject* select, int code, int kind) override;
 
 private:
+    CMPoint m_lastMouse;
     int m_startDeltaPosY = 0;
     int m_lastDeltaPosY = 0;
     QPointer<CScObject> m_startStem;

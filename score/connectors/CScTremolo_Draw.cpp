@@ -167,6 +167,10 @@ bool CScTremolo::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         select->SelectObject(this, modifiers, true);
     if (CScStem* start = GetStartStem())
         start->Invalidate();
+    // The press comes through a stem, the moves straight from the selection, each in its own frame: the
+    // drag measures from the press as the moves will see it.
+    CScSelect* select = GetSelect();
+    m_lastMouse = select ? select->GetCurMousePosFor(this) : CMPoint(*point);
     return true;
 }
 
@@ -182,9 +186,8 @@ bool CScTremolo::MouseMove(CMDC*, QPoint* point, int)
         if (score)
             score->SelectSingleObject(this);
     }
-    CScSelect* select = GetSelect();
     const CMPoint mouse(*point);
-    const int dy = select ? mouse.y() - select->GetCurMousePos().y() : 0;
+    const int dy = mouse.y() - m_lastMouse.y();
     CScStem* start = GetStartStem();
     CScStem* last = GetLastStem();
     const short hit = GetHitPartID();
@@ -224,8 +227,7 @@ bool CScTremolo::MouseMove(CMDC*, QPoint* point, int)
         break;
     }
     invalidate();
-    if (select)
-        select->SetCurMousePos(mouse);
+    m_lastMouse = mouse;
     return true;
 }
 

@@ -208,6 +208,8 @@ private:
     short m_nTextPosY = 0;
     CMString m_userText;
     QPointer<CScObject> m_pAnchorObject;
+    CMPoint m_lastMouse;
+    short m_nDragHit = -1;
     CMPoint m_dragOrigin;
     CMPoint m_dragTextPos;
 };

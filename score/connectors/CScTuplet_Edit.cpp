@@ -103,8 +103,15 @@ bool CScTuplet::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     if (InEditStatus(this) || !CScObject::MouseDown(dc, point, modifiers))
         return false;
-    if (CScSelect* select = GetSelect())
+    CScSelect* select = GetSelect();
+    if (select)
         select->SelectObject(this, modifiers, true);
+    // The press comes through the first note, the moves straight from the selection, each in its own frame:
+    // the drag measures from the press as the moves will see it.
+    m_lastMouse = select ? select->GetCurMousePosFor(this) : CMPoint(*point);
+    // The view sets the cursor again after the press and while the view redraws, through the pages, where
+    // this hit test can miss; the drag keeps to the part the press took.
+    m_nDragHit = GetHitPartID();
     return true;
 }
 
@@ -113,7 +120,6 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
     if (!point || InEditStatus(this))
         return false;
     CScScore* score = GetScore();
-    CScSelect* select = GetSelect();
     const CMPoint mouse(*point);
     if (!IsEditStarted()) {
         SetEditStarted(true);
@@ -121,13 +127,13 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
         CScActionProcess::StartProcess(MakeActionCode("CTuI"), score, &name, true);
         if (score)
             score->SelectSingleObject(this);
-        m_dragOrigin = mouse;
+        m_dragOrigin = m_lastMouse;
         m_dragTextPos = CMPoint(m_nTextPosX, m_nTextPosY);
     }
-    const CMPoint d = select ? mouse - select->GetCurMousePos() : CMPoint(0, 0);
+    const CMPoint d = mouse - m_lastMouse;
     const bool moved = d != CMPoint(0, 0);
     bool changed = false;
-    short hit = GetHitPartID();
+    short hit = m_nDragHit;
     switch (hit) {
     case 0:
     case kHitLeftHook:
@@ -162,6 +168,7 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
             // The direction is chosen once the number has left its place; a decision at no offset at all
             // would always lock the drag to vertical.
             hit = std::abs(off.x()) > std::abs(off.y()) ? kHitNumberHorizontal : kHitNumberVertical;
+        m_nDragHit = hit;
         SetHitPartID(hit);
         if (hit == kHitNumberHorizontal) {
             ScEditorHost::Get()->SetBusyCursor(kCursorSizeHorizontal);
@@ -182,11 +189,12 @@ bool CScTuplet::MouseMove(CMDC*, QPoint* point, int modifiers)
     default:
         return false;
     }
-    if (select)
-        select->SetCurMousePos(mouse);
+    m_lastMouse = mouse;
     if (changed)
         Invalidate();
-    return changed;
+    // A move that changes nothing is still the tuplet's: left to the selection it would drag the tuplet
+    // as a whole, from a place it does not have.
+    return true;
 }
 
 bool CScTuplet::MouseUp(CMDC*, QPoint*, int)

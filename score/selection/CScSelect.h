@@ -60,6 +60,9 @@ public:
     CMPoint GetMouseDownPos() const { return m_ptMouseDown; }
     void SetMouseDownPos(CMPoint point) { m_ptMouseDown = point; }
     CMPoint GetCurMousePos() const { return m_ptCurMouse; }
+    // The pointer in the frame the selection hands the object's moves in (see MouseMove). A press may reach
+    // an object in another frame (a tuplet or beam through its note); its drag must still measure from here.
+    CMPoint GetCurMousePosFor(CScObject* object) const;
     void SetCurMousePos(CMPoint point) { m_ptCurMouse = point; }
     unsigned char GetMouseState() const { return m_nMouseState; }
     void SetMouseState(unsigned char state) { m_nMouseState = state; }

@@ -313,6 +313,11 @@ CScObject* CScSelect::ReplaceDroppedMarkByCopy(CScObject* object)
     return copy;
 }
 
+CMPoint CScSelect::GetCurMousePosFor(CScObject* object) const
+{
+    return m_ptCurMouse - GetPositionOnPages(object);
+}
+
 bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int mode)
 {
     if (IsNoteKind(object))

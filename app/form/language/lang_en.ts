@@ -2118,4 +2118,50 @@
         <translation>The multimeasure symbol should only be applied to empty bars. This command will delete all elements.</translation>
     </message>
 </context>
+<context>
+    <name>CProperty_OctaveView</name>
+    <message>
+        <source>Showfromnextsystem</source>
+        <translation>Show from next system</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_TrillView</name>
+    <message>
+        <source>Presshalfnote</source>
+        <translation>Press half note</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_NoteTrillView</name>
+    <message>
+        <source>Presshalfnote</source>
+        <translation>Press half note</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_TieSlurView</name>
+    <message>
+        <source>DividingPoint:</source>
+        <translation>Dividing point:</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_NoteSymView</name>
+    <message>
+        <source>Changevelocity:</source>
+        <translation>Change velocity:</translation>
+    </message>
+    <message>
+        <source>Changenotevalue:</source>
+        <translation>Change note value:</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_NoteView</name>
+    <message>
+        <source>Noteheadshape:</source>
+        <translation>Notehead shape:</translation>
+    </message>
+</context>
 </TS>

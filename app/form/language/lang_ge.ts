@@ -2199,4 +2199,58 @@
         <translation>Das Mehrtaktpausen-Zeichen gehört nur in leere Takte. Dieser Befehl löscht alle Elemente darin.</translation>
     </message>
 </context>
+<context>
+    <name>CProperty_OctaveView</name>
+    <message>
+        <source>Showfromnextsystem</source>
+        <translation>Ab nächstem System zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_TrillView</name>
+    <message>
+        <source>Presshalfnote</source>
+        <translation>Halbton greifen</translation>
+    </message>
+    <message>
+        <source>Press whole note</source>
+        <translation>Ganzton greifen</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_NoteTrillView</name>
+    <message>
+        <source>Presshalfnote</source>
+        <translation>Halbton greifen</translation>
+    </message>
+    <message>
+        <source>Press whole note</source>
+        <translation>Ganzton greifen</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_TieSlurView</name>
+    <message>
+        <source>DividingPoint:</source>
+        <translation>Teilungspunkt:</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_NoteSymView</name>
+    <message>
+        <source>Changevelocity:</source>
+        <translation>Anschlagstärke ändern:</translation>
+    </message>
+    <message>
+        <source>Changenotevalue:</source>
+        <translation>Notenwert ändern:</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_NoteView</name>
+    <message>
+        <source>Noteheadshape:</source>
+        <translation>Notenkopfform:</translation>
+    </message>
+</context>
 </TS>

@@ -64,6 +64,32 @@ TEST(FormLanguageTest, GermanCatalogueTranslatesTextsAndShortcutTexts)
     EXPECT_EQ(QCoreApplication::translate("CScoreView", "voiceMenuTitle"), QStringLiteral("Zur Stimme wechseln..."));
 }
 
+TEST(FormLanguageTest, PropertyPageLabelsWrittenTogetherReadAsWordsInBothLanguages)
+{
+    struct Row {
+        const char* context;
+        const char* source;
+        const char* english;
+        const char* german;
+    };
+    const Row rows[] = {
+        {"CProperty_OctaveView", "Showfromnextsystem", "Show from next system", "Ab nächstem System zeigen"},
+        {"CProperty_TrillView", "Presshalfnote", "Press half note", "Halbton greifen"},
+        {"CProperty_NoteTrillView", "Presshalfnote", "Press half note", "Halbton greifen"},
+        {"CProperty_TieSlurView", "DividingPoint:", "Dividing point:", "Teilungspunkt:"},
+        {"CProperty_NoteSymView", "Changevelocity:", "Change velocity:", "Anschlagstärke ändern:"},
+        {"CProperty_NoteSymView", "Changenotevalue:", "Change note value:", "Notenwert ändern:"},
+        {"CProperty_NoteView", "Noteheadshape:", "Notehead shape:", "Notenkopfform:"},
+    };
+    BuiltForm form;
+    form.SwitchLanguage(CFormTranslators::kEnglish);
+    for (const Row& row : rows)
+        EXPECT_EQ(QCoreApplication::translate(row.context, row.source), QString::fromUtf8(row.english)) << row.source;
+    form.SwitchLanguage(CFormTranslators::kGerman);
+    for (const Row& row : rows)
+        EXPECT_EQ(QCoreApplication::translate(row.context, row.source), QString::fromUtf8(row.german)) << row.source;
+}
+
 TEST(FormLanguageTest, AnUnknownLanguageLeavesTheInstalledOne)
 {
     BuiltForm form;

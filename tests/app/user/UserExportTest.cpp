@@ -8,6 +8,7 @@
 #include "foundation/services/CMAppServices.h"
 #include "foundation/services/UnregisteredService.h"
 #include "kit/ModalDriver.h"
+#include "kit/MusicXmlSchema.h"
 #include "kit/SmfReader.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
@@ -58,11 +59,7 @@ namespace {
 
 const char* const kPage = "Abbott__Jane_Bingham_Just_for_Today-1";
 
-QString CorpusFolder()
-{
-    const QByteArray corpus = qgetenv("CANTIVO_CORPUS");
-    return corpus.isEmpty() ? kit::SourcePath(QStringLiteral("../shared/corpus")) : QString::fromLocal8Bit(corpus);
-}
+using kit::CorpusFolder;
 
 // The notes of a MusicXML file, part by part, in the order they are written: rest or pitch, duration, voice and
 // whether they join the chord before them. Grace notes are left out (they take no time).
@@ -146,22 +143,6 @@ QSet<int> KeysOf(const QStringList& notes)
         keys.insert((octave + 1) * 12 + kStep.at(pitch.at(0)) + alter);
     }
     return keys;
-}
-
-QString Validate(const QString& path)
-{
-    QProcess lint;
-    // The schema imports its parts by their web addresses; the catalogue maps them to the files beside it.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XML_CATALOG_FILES"),
-                       QDir(CorpusFolder()).filePath(QStringLiteral("musicxml-schema/catalog.xml")));
-    lint.setProcessEnvironment(environment);
-    lint.start(QStringLiteral("xmllint"),
-               {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                QDir(CorpusFolder()).filePath(QStringLiteral("musicxml-schema/musicxml.xsd")), path});
-    if (!lint.waitForFinished(60000))
-        return QStringLiteral("xmllint did not finish");
-    return lint.exitCode() == 0 ? QString() : QString::fromLocal8Bit(lint.readAllStandardError());
 }
 
 class UserExportTest : public windowtest::WindowTest
@@ -337,7 +318,7 @@ TEST_F(UserExportTest, ARecognisedPageLeavesAsMusicXmlAndMidiAndItsProjectOpensA
     Trigger("actionExport_as_MusicXML", xml);
     ASSERT_TRUE(QFileInfo::exists(xml)) << seen.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("CExportXMLDialog")));
-    EXPECT_EQ(Validate(xml), QString());
+    EXPECT_EQ(kit::MusicXmlSchemaProblems(xml), QString());
     const QString converted = ConvertedByTheTool();
     ASSERT_FALSE(converted.isEmpty());
     const QStringList notes = NotesOf(xml);

@@ -35,8 +35,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -835,8 +837,8 @@ protected:
             CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Solo.cttf"))));
         Window().SetAppMode(ApplicationMode::kNotation);
         uitest::ModalDriver driver([](QWidget* pModal) {
-            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
-                pDialog->accept();
+            if (auto* pCreate = pModal->findChild<QPushButton*>(QStringLiteral("pushButtonCreate")))
+                pCreate->click();
             else
                 pModal->close();
         });
@@ -1232,7 +1234,10 @@ TEST_F(OutsideProgramTest, TheInvalidPathQuestionLetsTheUserSetTheProgram)
 
     const QString program = Install(QStringLiteral("myeditor"), "");
     pPath->setText(program);
-    pPreferences->accept();
+    // The window's one button applies the page on top, here the Common page.
+    auto* pApply = pPreferences->findChild<QPushButton*>(QStringLiteral("pushButton_Apply"));
+    ASSERT_NE(pApply, nullptr);
+    pApply->click();
     EXPECT_EQ(Window().GetNotationProgramPath(6), program);
     EXPECT_EQ(Window().GetFavoriteNotationEditor(), 6);
 

@@ -49,6 +49,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -1010,11 +1011,11 @@ TEST_F(SaveAsTemplateTest, ATemplateSavedTwiceIsListedOnce)
     SaveAsTemplate(true);
     SaveAsTemplate(true);
     EXPECT_EQ(TemplateFolderEntries(), QStringList{QStringLiteral("Sonata.op2.cttf")});
-    CDlgNewScore dialog(VorlisWindow::GetTemplatesPath(), &Window().GetScanProject(), &Window());
-    auto* pList = dialog.findChild<QComboBox*>();
+    CDlgNewScore dialog({VorlisWindow::GetTemplatesPath()}, &Window());
+    auto* pList = dialog.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     ASSERT_NE(pList, nullptr);
-    ASSERT_EQ(pList->count(), 1);
-    EXPECT_EQ(pList->itemText(0), QStringLiteral("Sonata.op2"));
+    ASSERT_EQ(pList->topLevelItemCount(), 1);
+    EXPECT_EQ(pList->topLevelItem(0)->text(0), QStringLiteral("Sonata.op2"));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -412,16 +414,20 @@ protected:
     {
         m_oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(m_home.path()));
+        // Only the user's templates: the program's own would always be there.
+        CDlgNewScore::SetShippedTemplatesPath(m_shipped.path() + QStringLiteral("/"));
         ImportAndHandOverTest::SetUp();
     }
     void TearDown() override
     {
         ImportAndHandOverTest::TearDown();
+        CDlgNewScore::SetShippedTemplatesPath(QString());
         qputenv("HOME", m_oldHome);
     }
     QString TemplatesFolder() const { return m_home.path() + QStringLiteral("/Documents/Cantivo/Templates/"); }
 
     kit::TempFolder m_home;
+    kit::TempFolder m_shipped;
     QByteArray m_oldHome;
 };
 
@@ -458,9 +464,11 @@ TEST_F(NewScoreTest, ATemplateBecomesAChangedDocumentWithoutAFile)
             return;
         }
         bShown = true;
-        EXPECT_EQ(pDialog->GetTemplateBox()->currentText(), QStringLiteral("Quartet"));
+        auto* pTree = pDialog->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        EXPECT_TRUE(pTree && pTree->currentItem() &&
+                    pTree->currentItem()->text(0) == QStringLiteral("Quartet"));
         pDialog->grab().save(kit::OutputImagePath(QStringLiteral("new_score_dialog.png")));
-        pDialog->accept();
+        pDialog->findChild<QPushButton*>(QStringLiteral("pushButtonCreate"))->click();
     });
     Window().cmd_actionNewScore();
     EXPECT_TRUE(bShown);

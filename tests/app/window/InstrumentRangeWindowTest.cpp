@@ -18,16 +18,19 @@
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "sound/instruments/InstrumentCatalogue.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,8 +59,22 @@ protected:
     void Answer(QWidget* pModal)
     {
         if (pModal->objectName() == QLatin1String("CDlgChangeInstrument")) {
-            auto* pList = pModal->findChild<QComboBox*>(QStringLiteral("comboBox_Instruments"));
-            pList->setCurrentIndex(pList->findText(m_instrument));
+            // The first staff's row, the instrument's group and row, then "Change Instrument".
+            auto* pStaves = pModal->findChild<QTableWidget*>(QStringLiteral("tableWidget_staves"));
+            pStaves->setCurrentCell(0, 0);
+            const CDefaultInstrument_Info* pRow = FindDefaultInstrument(CMString(m_instrument));
+            auto* pGroups = pModal->findChild<QListWidget*>(QStringLiteral("listWidget_group"));
+            if (QListWidgetItem* pGroup =
+                    pRow ? pGroups->findItems(pRow->m_strGroup, Qt::MatchExactly).value(0) : nullptr) {
+                pGroups->setCurrentItem(pGroup);
+                emit pGroups->itemClicked(pGroup);
+            }
+            pStaves->setCurrentCell(0, 0);
+            auto* pTable = pModal->findChild<QTableWidget*>(QStringLiteral("tableWidget_instruments"));
+            for (int r = 0; r < pTable->rowCount(); ++r)
+                if (pTable->item(r, 0)->text() == m_instrument)
+                    pTable->setCurrentCell(r, 0);
+            pModal->findChild<QPushButton*>(QStringLiteral("changeInstrument_2"))->click();
             pModal->grab().save(kit::OutputImagePath(QStringLiteral("change-instrument-window.png")));
             pModal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
             return;

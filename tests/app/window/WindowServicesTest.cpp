@@ -1,26 +1,27 @@
 #include "WindowFixture.h"
 
+#include "editor/CFrameView.h"
 #include "editor/services/EditorHost.h"
 #include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
 #include "recognition/services/AskClassAndCopies.h"
 #include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/InstrumentQuestion.h"
 #include "dialogs/mixer/CDlgOcrChangeInstrument.h"
 #include "settings/env/CIniFile_Chord.h"
 #include "settings/services/CEnvServices.h"
-#include "editor/CFrameView.h"
-#include "kit/SourceTree.h"
-#include "kit/score/ScoreBuilder.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScLoadingProgress.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QThread>
 
 namespace {
@@ -137,21 +138,37 @@ TEST_F(WindowTest, AMusicXmlImportShowsItsProgressInTheLoadingWindow)
     EXPECT_EQ(recorder.events.last(), QStringLiteral("end"));
 }
 
-// Change Instrument changes the instrument of the current bar's staff to the one chosen.
-TEST_F(WindowTest, ChangeInstrumentChangesTheCurrentStaffsInstrument)
+// In the change-instrument dialog: the first staff's row, the Woodwinds group, its Oboe, "Change Instrument"
+// and OK. False for any other window.
+bool ChooseOboe(QWidget* pModal)
+{
+    auto* pStaves = pModal->findChild<QTableWidget*>(QStringLiteral("tableWidget_staves"));
+    auto* pGroups = pModal->findChild<QListWidget*>(QStringLiteral("listWidget_group"));
+    auto* pInstruments = pModal->findChild<QTableWidget*>(QStringLiteral("tableWidget_instruments"));
+    if (!pStaves || !pGroups || !pInstruments)
+        return false;
+    pStaves->setCurrentCell(0, 0);
+    QListWidgetItem* pWoodwinds = pGroups->findItems(QStringLiteral("Woodwinds"), Qt::MatchExactly).value(0);
+    pGroups->setCurrentItem(pWoodwinds);
+    emit pGroups->itemClicked(pWoodwinds);
+    pStaves->setCurrentCell(0, 0);
+    for (int r = 0; r < pInstruments->rowCount(); ++r)
+        if (pInstruments->item(r, 0)->text() == QLatin1String("Oboe"))
+            pInstruments->setCurrentCell(r, 0);
+    pModal->findChild<QPushButton*>(QStringLiteral("changeInstrument_2"))->click();
+    pModal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return true;
+}
+
+// Change Instrument gives the selected part the instrument chosen.
+TEST_F(WindowTest, ChangeInstrumentChangesTheSelectedPartsInstrument)
 {
     Build();
     std::unique_ptr<CScScore> score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
     Window().GetFrameView()->AttachDocument(score.get(), false);
     uitest::ModalDriver driver([](QWidget* pModal) {
-        auto* pCombo = pModal->findChild<QComboBox*>();
-        auto* pButtons = pModal->findChild<QDialogButtonBox*>();
-        if (!pCombo || !pButtons) {
+        if (!ChooseOboe(pModal))
             pModal->close();
-            return;
-        }
-        pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Oboe")));
-        pButtons->button(QDialogButtonBox::Ok)->click();
     });
     Action("actionChange_Instrument")->trigger();
     EXPECT_EQ(driver.Seen(), 1);

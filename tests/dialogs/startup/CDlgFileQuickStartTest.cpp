@@ -1,5 +1,6 @@
 #include "dialogs/startup/CDlgFileQuickStart.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "kit/InkCanvas.h"
 
 #include <QComboBox>
@@ -65,6 +66,30 @@ TEST_F(CDlgFileQuickStartTest, ARecentProjectIsChosenByItsNameAndOpenedByItsPath
     Press(late, QDialogButtonBox::Ok);
     EXPECT_EQ(late.result(), CDlgFileQuickStart::kCancelled);
     EXPECT_EQ(other, QStringLiteral("unchanged"));
+}
+
+} // namespace
+
+namespace {
+
+// The notation layout offers a new score as well; the scan layout does not.
+TEST_F(CDlgFileQuickStartTest, TheNotationLayoutOffersANewScore)
+{
+    const int nOldMode = ApplicationMode::Get();
+    ApplicationMode::Set(ApplicationMode::kNotation);
+    {
+        CDlgFileQuickStart dialog(nullptr, nullptr);
+        auto* pCreate = dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_CreateNewScore"));
+        ASSERT_FALSE(pCreate->isHidden());
+        EXPECT_EQ(pCreate->text(), QStringLiteral("Create a new score"));
+        dialog.show();
+        EXPECT_GE(dialog.height(), pCreate->geometry().bottom()) << "the choice is not cut off";
+        kit::SaveTestImage(dialog.grab().toImage());
+        pCreate->click();
+        Press(dialog, QDialogButtonBox::Ok);
+        EXPECT_EQ(dialog.result(), CDlgFileQuickStart::kNewScore);
+    }
+    ApplicationMode::Set(nOldMode);
 }
 
 } // namespace

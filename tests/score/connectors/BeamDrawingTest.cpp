@@ -155,10 +155,14 @@ TEST_F(BeamDrawingTest, ABodyDragMovesBothEndStemsAndPlacesTheInnerOnesInOneUndo
 
     // Selected before, so that the press changes no selection (a step of its own).
     score.GetSelect()->AddSelectObject(beam, true);
+    // As under the view, the selection holds the pointer before it hands the press or a move on.
+    score.GetSelect()->SetCurMousePos(CMPoint(press));
     ASSERT_TRUE(beam->MouseDown(canvas.DC(), &press, 0));
     QPoint to = press + QPoint(0, 4);
+    score.GetSelect()->SetCurMousePos(CMPoint(to));
     beam->MouseMove(canvas.DC(), &to, 0);
     to = press + QPoint(0, 10);
+    score.GetSelect()->SetCurMousePos(CMPoint(to));
     beam->MouseMove(canvas.DC(), &to, 0);
     beam->MouseUp(canvas.DC(), &to, 0);
 

@@ -7,6 +7,7 @@
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CPtrConvertor.h"
+#include "score/selection/CScSelect.h"
 
 namespace {
 
@@ -332,6 +333,32 @@ TEST_P(CScBeamTest, APastedBeamAcrossABarLineIsCutThereAndAnUnlinkedOneIsDeleted
     manager->Undo();
     EXPECT_EQ(beam->GetLastNoteInBeam(), b.last());
     EXPECT_EQ(b.first()->GetBeam(), beam);
+}
+
+// A drag of the first stem end moves that end by the pointer's way alone. As under the view, the selection
+// holds the pointer before it hands the press or a move on; a move that changes nothing is still the beam's.
+TEST_P(CScBeamTest, DraggingAStemEndMovesItByThePointersWay)
+{
+    QVector<CScBaseNote*> notes = Run(Bar(0), {4, 4, 4, 4}, {41});
+    CScBeam* beam = NewBeam();
+    ASSERT_TRUE(beam->SetBeamNotes(notes.first(), notes.last(), true));
+    CScBaseNote* first = notes.first();
+    CScBaseNote* last = notes.last();
+    const int firstEnd = first->GetLinePosY();
+    const int lastEnd = last->GetLinePosY();
+    const CMPoint end = first->GetAbsolutePos() + CMPoint(first->GetStemPosX(), firstEnd);
+    QPoint press(end.x(), end.y());
+    ASSERT_EQ(beam->HitPart(nullptr, &press), 1);
+    score.GetSelect()->SetCurMousePos(CMPoint(press));
+    ASSERT_TRUE(beam->MouseDown(nullptr, &press, 0));
+    QPoint moved = press + QPoint(0, 12);
+    score.GetSelect()->SetCurMousePos(CMPoint(moved));
+    EXPECT_TRUE(beam->MouseMove(nullptr, &moved, 0));
+    score.GetSelect()->SetCurMousePos(CMPoint(moved));
+    EXPECT_TRUE(beam->MouseMove(nullptr, &moved, 0));
+    beam->MouseUp(nullptr, &moved, 0);
+    EXPECT_EQ(first->GetLinePosY(), firstEnd + 12);
+    EXPECT_EQ(last->GetLinePosY(), lastEnd);
 }
 
 } // namespace

@@ -252,9 +252,10 @@ TEST_F(CScTremoloDrawingTest, DraggingTheStrokesMovesBothOffsetsInOneUndoStep)
     const int span = tremolo->GetLastPoint().x() - start.x();
     QPoint body(start.x() + span / 2, start.y() + (tremolo->GetStartStem()->GetAutoStemType() == 1 ? 3 : -3));
     ASSERT_EQ(tremolo->HitPart(nullptr, &body), CScTremolo::kHitStrokes);
-    ASSERT_TRUE(tremolo->MouseDown(nullptr, &body, 0));
     score.GetSelect()->SetCurMousePos(CMPoint(body));
+    ASSERT_TRUE(tremolo->MouseDown(nullptr, &body, 0));
     QPoint moved = body + QPoint(0, 6);
+    score.GetSelect()->SetCurMousePos(CMPoint(moved));
     ASSERT_TRUE(tremolo->MouseMove(nullptr, &moved, 0));
     ASSERT_TRUE(tremolo->MouseUp(nullptr, &moved, 0));
     EXPECT_EQ(tremolo->GetStartDeltaPosY(), 6);
@@ -283,9 +284,10 @@ TEST_F(CScTremoloDrawingTest, InStemEndModeADragMovesTheStemEnds)
     QPoint body = (first + last) / 2;
     body.ry() += a->GetAutoStemType() == 1 ? 3 : -3;
     ASSERT_EQ(tremolo->HitPart(nullptr, &body), CScTremolo::kHitBothStemEnds);
-    ASSERT_TRUE(tremolo->MouseDown(nullptr, &body, 0));
     score.GetSelect()->SetCurMousePos(CMPoint(body));
+    ASSERT_TRUE(tremolo->MouseDown(nullptr, &body, 0));
     QPoint moved = body + QPoint(0, -10);
+    score.GetSelect()->SetCurMousePos(CMPoint(moved));
     tremolo->MouseMove(nullptr, &moved, 0);
     tremolo->MouseUp(nullptr, &moved, 0);
     EXPECT_EQ(a->GetLinePosY(), endA - 10);

@@ -347,13 +347,15 @@ TEST_F(CScTupletTest, DraggingTheLineStartMovesTheLineButNotTheHookTips)
     const CMPoint rightTip(tuplet->GetEndPoint().x(), tuplet->GetEndPoint().y() + tuplet->GetHeight());
     QPoint press = start;
     ASSERT_EQ(tuplet->HitPart(nullptr, &press), CScTuplet::kHitLineStart);
-    ASSERT_TRUE(tuplet->MouseDown(nullptr, &press, 0));
     score.GetSelect()->SetCurMousePos(CMPoint(press));
+    ASSERT_TRUE(tuplet->MouseDown(nullptr, &press, 0));
     QPoint down = press + QPoint(0, 10);
+    score.GetSelect()->SetCurMousePos(CMPoint(down));
     EXPECT_TRUE(tuplet->MouseMove(nullptr, &down, 0));
     EXPECT_TRUE(tuplet->MouseUp(nullptr, &down, 0));
     EXPECT_EQ(tuplet->GetStartPoint(), start + CMPoint(0, 10));
-    EXPECT_EQ(CMPoint(tuplet->GetStartPoint().x(), tuplet->GetStartPoint().y() + tuplet->GetHeight()), leftTip);
+    EXPECT_EQ(CMPoint(tuplet->GetStartPoint().x(), tuplet->GetStartPoint().y() + tuplet->GetHeight()),
+              leftTip);
     EXPECT_EQ(CMPoint(tuplet->GetEndPoint().x(), tuplet->GetEndPoint().y() + tuplet->GetHeight()), rightTip);
     score.GetActionManager()->Undo();
     EXPECT_EQ(tuplet->GetStartPoint(), start);
@@ -367,15 +369,18 @@ TEST_F(CScTupletTest, ShiftLocksANumberDragToOneDirection)
     const CMPoint b = tuplet->GetEndPoint();
     QPoint press((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
     ASSERT_EQ(tuplet->HitPart(nullptr, &press), CScTuplet::kHitNumber);
-    ASSERT_TRUE(tuplet->MouseDown(nullptr, &press, 0));
     score.GetSelect()->SetCurMousePos(CMPoint(press));
+    ASSERT_TRUE(tuplet->MouseDown(nullptr, &press, 0));
     const int shift = 0x2000000;
+    score.GetSelect()->SetCurMousePos(CMPoint(press));
     tuplet->MouseMove(nullptr, &press, shift);
     QPoint moved = press + QPoint(30, 5);
+    score.GetSelect()->SetCurMousePos(CMPoint(moved));
     EXPECT_TRUE(tuplet->MouseMove(nullptr, &moved, shift));
     EXPECT_EQ(tuplet->GetTextPosX(), 30);
     EXPECT_EQ(tuplet->GetTextPosY(), 0);
     moved = press + QPoint(30, 20);
+    score.GetSelect()->SetCurMousePos(CMPoint(moved));
     EXPECT_TRUE(tuplet->MouseMove(nullptr, &moved, 0));
     EXPECT_EQ(tuplet->GetTextPosY(), 20) << "Shift released: free again";
     tuplet->MouseUp(nullptr, &moved, 0);

@@ -8,6 +8,7 @@
 #include "dialogs/symbols/fretboard/CDlgFret_Preview.h"
 #include "dialogs/symbols/fretboard/CDlgSelectFretboard.h"
 #include "kit/ModalDriver.h"
+#include "kit/MusicXmlSchema.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
@@ -23,7 +24,6 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -31,27 +31,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString CorpusFolder()
-{
-    const QByteArray env = qgetenv("CANTIVO_CORPUS");
-    return env.isEmpty() ? QStringLiteral("/work/shared/corpus") : QString::fromLocal8Bit(env);
-}
-
-// xmllint's verdict on a file against the corpus schema, offline through its catalogue; empty when valid.
-QString SchemaErrors(const QString& path)
-{
-    const QString schema = CorpusFolder() + QStringLiteral("/musicxml-schema");
-    QProcess lint;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XML_CATALOG_FILES"), schema + QStringLiteral("/catalog.xml"));
-    lint.setProcessEnvironment(environment);
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                            schema + QStringLiteral("/musicxml.xsd"), path});
-    if (!lint.waitForFinished(60000))
-        return QStringLiteral("xmllint did not run");
-    return lint.exitCode() == 0 ? QString() : QString::fromLocal8Bit(lint.readAllStandardError());
-}
 
 CScChordSymbolMsg* FirstChord(CScScore* score)
 {
@@ -119,7 +98,7 @@ TEST_F(ChordDiagramExportTest, ADiagramDrawnInTheDialogsIsExportedAsAValidFrameA
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    EXPECT_EQ(SchemaErrors(path), QString());
+    EXPECT_EQ(kit::MusicXmlSchemaProblems(path), QString());
     const QByteArray compact = QByteArray(bytes).replace(' ', "").replace('\n', "");
     EXPECT_GE(compact.indexOf("<first-fret>2</first-fret>"), 0);
     EXPECT_GE(compact.indexOf("<frame-note><string>6</string><fret>2</fret></frame-note>"), 0) << compact.constData();

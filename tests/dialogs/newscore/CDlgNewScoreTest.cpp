@@ -1,0 +1,281 @@
+#include "dialogs/newscore/CDlgNewScore.h"
+
+#include "dialogs/newscore/CDlgScoreInformation.h"
+#include "dialogs/newscore/ScorePreview.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/core/CScActionManager.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CDlgNewScoreTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        CSoundDBCatalogue::RegisterSoundDatabase();
+    }
+    void TearDown() override { CSoundDBCatalogue::UnregisterSoundDatabase(); }
+
+    // A template of the given parts and bars, titled after its file, in folder.
+    static void WriteTemplate(const kit::TempFolder& folder, const QString& file, const QStringList& parts,
+                              int nBars)
+    {
+        auto score = kit::MakeNewScore(parts, nBars);
+        score->GetHeadInfo()->SetTitle(file);
+        // Printed at the view's staff size (4.8 mm at 127 dpi): pages in model units are the paper itself.
+        CScScoreHeadSize* pSize = score->GetHeadSize();
+        pSize->SetViewportResolution(127);
+        pSize->SetPrintStaffSize(pSize->GetViewportStaffSizeMM());
+        ASSERT_FLOAT_EQ(pSize->GetViewportStaffSizeMM() / pSize->GetPrintStaffSize(), 1.0f);
+        COCRMusic project;
+        project.SetScore(score.release(), true);
+        ASSERT_TRUE(project.SaveProjectArchive(CMString(folder.file(file))));
+    }
+
+    static QPushButton* Button(CDlgNewScore& wizard, const char* pszName)
+    {
+        return wizard.findChild<QPushButton*>(QLatin1String(pszName));
+    }
+    static QTreeWidget* Tree(CDlgNewScore& wizard) { return wizard.findChild<QTreeWidget*>(QStringLiteral("treeWidget")); }
+    // The picture beside the template list (the pages have labels of that name too).
+    static QLabel* Preview(CDlgNewScore& wizard)
+    {
+        return wizard.findChild<QWidget*>(QStringLiteral("page"))->findChild<QLabel*>(QStringLiteral("label"));
+    }
+    static QWidget* Shown(CDlgNewScore& wizard)
+    {
+        return wizard.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentWidget();
+    }
+
+    // Every page has the size, and every system lies inside the page's margins.
+    static void ExpectPagesOf(CScScore* pScore, int nWidth, int nHeight, const QString& what)
+    {
+        ASSERT_GT(pScore->GetPageCount(), 0) << what.toStdString();
+        int nSystems = 0;
+        for (int i = 0; i < pScore->GetPageCount(); ++i) {
+            CScPage* pPage = pScore->GetPage(i);
+            nSystems += pPage->GetSystemCount();
+            EXPECT_EQ(pPage->GetWidth(), nWidth) << what.toStdString() << " page " << i;
+            EXPECT_EQ(pPage->GetHeight(), nHeight) << what.toStdString() << " page " << i;
+            for (CScSystem* pSystem = pPage->GetSystemAt(0); pSystem; pSystem = pSystem->GetNextSystemInPage()) {
+                EXPECT_GE(pSystem->GetPosX(), pPage->GetLeftMargin()) << what.toStdString();
+                EXPECT_LE(pSystem->GetPosX() + pSystem->GetWidth(), pPage->GetWidth() - pPage->GetRightMargin())
+                    << what.toStdString() << " page " << i;
+                EXPECT_LE(pSystem->GetPosY() + pSystem->GetHeight(), pPage->GetHeight() - pPage->GetBottomMargin())
+                    << what.toStdString() << " page " << i;
+            }
+        }
+        EXPECT_GT(nSystems, 0) << what.toStdString();
+    }
+
+    kit::TempFolder m_user;
+    kit::TempFolder m_shipped;
+};
+
+TEST_F(CDlgNewScoreTest, OpensOnTheFirstTemplateWithA4AndGivesEveryPaperKindItsSize)
+{
+    WriteTemplate(m_user, QStringLiteral("Band.cttf"), {QStringLiteral("Flute"), QStringLiteral("Oboe")}, 24);
+    CDlgNewScore wizard({m_user.path()}, nullptr);
+    CScScore* pScore = wizard.GetPreviewScore();
+    ASSERT_NE(pScore, nullptr);
+    EXPECT_EQ(g_pPreviewScore, pScore);
+    auto* pPaper = wizard.findChild<QComboBox*>(QStringLiteral("comboBoxPageSize"));
+    ASSERT_EQ(pPaper->count(), 15);
+    EXPECT_EQ(pPaper->currentText(), QStringLiteral("A4 (210 x 297mm)"));
+    EXPECT_EQ(pPaper->itemText(13), QStringLiteral("Wind Music (228 x 300mm)"));
+    EXPECT_EQ(wizard.GetPaperKind(), 1);
+    EXPECT_FALSE(Button(wizard, "pushButtonBack")->isEnabled());
+    EXPECT_TRUE(Button(wizard, "pushButtonNext")->isEnabled());
+    const QPixmap* pPreview = Preview(wizard)->pixmap();
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_FALSE(pPreview->isNull());
+    ExpectPagesOf(pScore, 2381, 3367, QStringLiteral("A4"));
+
+    struct Case
+    {
+        int nKind;
+        const char* pszText;
+        QSize sizeMM;
+        int nWidth;
+        int nHeight;
+    };
+    const Case cases[] = {{4, "B5 (182 x 257mm)", {182, 257}, 2063, 2914},
+                          {6, "4 x 6 Half Size (90 x 125mm)", {90, 125}, 1020, 1417},
+                          {0, "A3 (297 x 420mm)", {297, 420}, 3367, 4762},
+                          {14, "Standard US Letter (215 x 279mm)", {215, 279}, 2437, 3163}};
+    for (const Case& c : cases) {
+        pPaper->setCurrentIndex(c.nKind);
+        EXPECT_EQ(pPaper->currentText(), QString::fromLatin1(c.pszText));
+        EXPECT_EQ(wizard.GetPaperSizeMM(), c.sizeMM) << c.pszText;
+        ExpectPagesOf(pScore, c.nWidth, c.nHeight, QString::fromLatin1(c.pszText));
+    }
+    // The wizard's own changes are no edits of the new score: it starts without history.
+    EXPECT_FALSE(pScore->GetActionManager()->CanUndo());
+}
+
+TEST_F(CDlgNewScoreTest, NextWalksThePagesAndBackReturns)
+{
+    WriteTemplate(m_user, QStringLiteral("Solo.cttf"), {QStringLiteral("Violin")}, 4);
+    CDlgNewScore wizard({m_user.path()}, nullptr);
+    wizard.show();
+    QPushButton* pNext = Button(wizard, "pushButtonNext");
+    QPushButton* pBack = Button(wizard, "pushButtonBack");
+    const char* const expected[] = {"CDlgChangeInstrument", "CWdgTimeSgnTempo", "CWdgKeySign",
+                                    "CDlgScoreInformation"};
+    for (const char* pszPage : expected) {
+        pNext->click();
+        EXPECT_EQ(Shown(wizard)->objectName(), QLatin1String(pszPage));
+        EXPECT_TRUE(pBack->isEnabled());
+        wizard.grab().save(kit::OutputImagePath(QStringLiteral("new_score_%1.png").arg(QLatin1String(pszPage))));
+    }
+    EXPECT_FALSE(pNext->isEnabled());
+    EXPECT_EQ(wizard.GetPageIndex(), CDlgNewScore::kStepInformation);
+    pBack->click();
+    EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("CWdgKeySign"));
+    EXPECT_TRUE(pNext->isEnabled());
+    for (const char* pszPage : {"CWdgTimeSgnTempo", "CDlgChangeInstrument"}) {
+        pBack->click();
+        EXPECT_EQ(Shown(wizard)->objectName(), QLatin1String(pszPage));
+    }
+    pBack->click();
+    EXPECT_EQ(Shown(wizard)->objectName(), QStringLiteral("page"));
+    EXPECT_FALSE(pBack->isEnabled());
+}
+
+TEST_F(CDlgNewScoreTest, ItemsKeepTheirFilesAndAnotherTemplateRebindsThePages)
+{
+    WriteTemplate(m_user, QStringLiteral("Lead.Sheet.cttf"), {QStringLiteral("Voice")}, 4);
+    WriteTemplate(m_shipped, QStringLiteral("Trio.cttf"),
+                  {QStringLiteral("Violin"), QStringLiteral("Viola"), QStringLiteral("Cello")}, 4);
+    CDlgNewScore wizard({m_user.path(), m_shipped.path()}, nullptr);
+    QTreeWidget* pTree = Tree(wizard);
+    ASSERT_EQ(pTree->topLevelItemCount(), 2);
+    EXPECT_EQ(pTree->topLevelItem(0)->text(0), QStringLiteral("Lead.Sheet"));
+    EXPECT_EQ(pTree->topLevelItem(1)->text(0), QStringLiteral("Trio"));
+    EXPECT_EQ(wizard.GetPreviewScore()->GetPartCount(), 1);
+    // A file added to the folder afterwards does not shift which file an item reads.
+    WriteTemplate(m_shipped, QStringLiteral("A First.cttf"), {QStringLiteral("Flute")}, 4);
+
+    auto* pPaper = wizard.findChild<QComboBox*>(QStringLiteral("comboBoxPageSize"));
+    pPaper->setCurrentIndex(4);
+    Button(wizard, "pushButtonNext")->click();
+    QPointer<CScScore> pFirst = wizard.GetPreviewScore();
+    // The item of the template read last changes nothing.
+    emit pTree->itemClicked(pTree->topLevelItem(0), 0);
+    EXPECT_EQ(wizard.GetPageIndex(), CDlgNewScore::kStepInstruments);
+    EXPECT_EQ(wizard.GetPreviewScore(), pFirst.data());
+
+    emit pTree->itemClicked(pTree->topLevelItem(1), 0);
+    CScScore* pTrio = wizard.GetPreviewScore();
+    EXPECT_TRUE(pFirst.isNull()) << "the previous preview score is freed";
+    ASSERT_NE(pTrio, nullptr);
+    EXPECT_EQ(pTrio->GetPartCount(), 3);
+    EXPECT_EQ(QString(pTrio->GetHeadInfo()->GetTitle()), QStringLiteral("Trio.cttf"));
+    EXPECT_EQ(wizard.GetPageIndex(), CDlgNewScore::kStepTemplate);
+    EXPECT_EQ(pPaper->currentIndex(), 1);
+    ExpectPagesOf(pTrio, 2381, 3367, QStringLiteral("A4 after another template"));
+
+    // The information page shows and writes the new score, at once and without undo.
+    for (int i = 0; i < 4; ++i)
+        Button(wizard, "pushButtonNext")->click();
+    auto* pTitle = wizard.findChild<QLineEdit*>(QStringLiteral("lineEdit_Title"));
+    EXPECT_EQ(pTitle->text(), QStringLiteral("Trio.cttf"));
+    pTitle->setText(QStringLiteral("Serenade"));
+    emit pTitle->editingFinished();
+    EXPECT_EQ(QString(pTrio->GetHeadInfo()->GetTitle()), QStringLiteral("Serenade"));
+    EXPECT_FALSE(pTrio->GetActionManager()->CanUndo());
+}
+
+TEST_F(CDlgNewScoreTest, AnUnreadableTemplateIsReportedAndOffersNoWayOn)
+{
+    QFile broken(m_user.file(QStringLiteral("Broken.cttf")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a project");
+    broken.close();
+    WriteTemplate(m_user, QStringLiteral("Good.cttf"), {QStringLiteral("Flute")}, 4);
+    CDlgNewScore wizard({m_user.path()}, nullptr);
+    EXPECT_EQ(wizard.GetPreviewScore(), nullptr);
+    EXPECT_EQ(g_pPreviewScore, nullptr);
+    EXPECT_FALSE(Button(wizard, "pushButtonNext")->isEnabled());
+    EXPECT_FALSE(Button(wizard, "pushButtonCreate")->isEnabled());
+    EXPECT_TRUE(Preview(wizard)->text().contains(QStringLiteral("Broken.cttf")));
+    // Neither the paper list nor Next touch the missing score.
+    wizard.findChild<QComboBox*>(QStringLiteral("comboBoxPageSize"))->setCurrentIndex(4);
+    wizard.On_ClickedNext();
+    wizard.On_ClickedCreate();
+    EXPECT_EQ(wizard.GetPageIndex(), CDlgNewScore::kStepTemplate);
+    EXPECT_EQ(wizard.TakeCreatedScore(), nullptr);
+
+    emit Tree(wizard)->itemClicked(Tree(wizard)->topLevelItem(1), 0);
+    ASSERT_NE(wizard.GetPreviewScore(), nullptr);
+    EXPECT_TRUE(Button(wizard, "pushButtonNext")->isEnabled());
+    EXPECT_TRUE(Button(wizard, "pushButtonCreate")->isEnabled());
+}
+
+TEST_F(CDlgNewScoreTest, CreateHandsTheScoreOverAndCancelFreesIt)
+{
+    WriteTemplate(m_user, QStringLiteral("Solo.cttf"), {QStringLiteral("Flute")}, 4);
+    QPointer<CScScore> pCancelled;
+    {
+        CDlgNewScore wizard({m_user.path()}, nullptr);
+        pCancelled = wizard.GetPreviewScore();
+        Button(wizard, "pushButtonCancel")->click();
+        EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(pCancelled.isNull());
+    EXPECT_EQ(g_pPreviewScore, nullptr);
+
+    std::unique_ptr<CScScore> created;
+    {
+        CDlgNewScore wizard({m_user.path()}, nullptr);
+        // The instrument page's "Change instrument" writes into the preview score at once.
+        Button(wizard, "pushButtonNext")->click();
+        auto* pStaves = wizard.findChild<QTableWidget*>(QStringLiteral("tableWidget_staves"));
+        auto* pGroups = wizard.findChild<QListWidget*>(QStringLiteral("listWidget_group"));
+        auto* pInstruments = wizard.findChild<QTableWidget*>(QStringLiteral("tableWidget_instruments"));
+        ASSERT_TRUE(pStaves && pGroups && pInstruments);
+        ASSERT_GT(pStaves->rowCount(), 0);
+        QListWidgetItem* pWoodwinds = pGroups->findItems(QStringLiteral("Woodwinds"), Qt::MatchExactly).value(0);
+        ASSERT_NE(pWoodwinds, nullptr);
+        pGroups->setCurrentItem(pWoodwinds);
+        emit pGroups->itemClicked(pWoodwinds);
+        pStaves->setCurrentCell(0, 0);
+        for (int r = 0; r < pInstruments->rowCount(); ++r)
+            if (pInstruments->item(r, 0)->text() == QLatin1String("Oboe"))
+                pInstruments->setCurrentCell(r, 0);
+        Button(wizard, "changeInstrument_2")->click();
+        Button(wizard, "pushButtonCreate")->click();
+        EXPECT_EQ(wizard.result(), QDialog::Accepted);
+        EXPECT_EQ(g_pPreviewScore, nullptr);
+        created.reset(wizard.TakeCreatedScore());
+    }
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(QString(created->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Oboe"));
+    EXPECT_EQ(created->GetPage(0)->GetWidth(), 2381);
+}
+
+} // namespace
