@@ -124,6 +124,8 @@ void CDlgBarProperties::accept()
             bar->SetTimeSignMode(timeMode);
         }
     }
+    // A hidden or always shown signature takes its room at the bar's head or gives it back.
+    m_pScore->JustifySystemsWithChangedBarHeads();
     m_pScore->GetActionManager()->EndAction();
     m_pScore->Invalidate();
     QDialog::accept();

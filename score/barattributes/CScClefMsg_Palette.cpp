@@ -217,8 +217,11 @@ void CScClefMsg::InsertClefInBar(CScBar* bar)
         bool carryOn = ApplyClefChangeToBar(bar, type, previousClef, x, answer);
         for (CScBar* next = bar->GetNextBar(); carryOn && next; next = next->GetNextBar())
             carryOn = ApplyClefChangeToBar(next, type, previousClef, -1, answer);
-        clef->Invalidate();
         bar->UpdateLayout(0, true);
+        // The heads moved in this bar and the bars after it, up to the next clef and beyond their staff
+        // (ledger lines): the whole score is drawn again, as for a clef change at a bar's start.
+        if (CScScore* score = bar->GetScore())
+            score->Invalidate();
     }
     if (opened)
         CScActionProcess::EndProcess(true, nullptr, nullptr, false);

@@ -10,6 +10,9 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPen>
 
 namespace {
@@ -199,6 +202,24 @@ int CScTimeSignMsg::DrawTimeSignAt(CMDC* dc, CScScore* /*score*/, int s, bool dr
     if (ownFont)
         dc->SelectFont(&oldFont);
     return x;
+}
+
+int CScTimeSignMsg::MeasureTimeSignWidth(int lineSpace)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return -1;
+    QImage scratch(4, 4, QImage::Format_RGB32);
+    CMDC dc;
+    if (!dc.BeginPaint(&scratch, CMRect(0, 0, 4, 4)))
+        return -1;
+    // One model unit a device pixel, and the font the bar's head selects before it draws the signature.
+    dc.SetZoom(400);
+    CMFont font;
+    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * lineSpace), &dc, 0);
+    dc.SelectFont(&font);
+    const int width = DrawTimeSignAt(&dc, nullptr, lineSpace, false);
+    dc.EndPaint();
+    return width;
 }
 
 void CScTimeSignMsg::DrawBracket(CMDC* dc, const CScScoreFontCode* table, int* x, int y, int s, bool opening,

@@ -104,6 +104,9 @@ public:
     // Draw (or with draw false measure) at x 0 on the bottom line; answer the width.
     int DrawTimeSign(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, bool draw);
     int DrawTimeSignAt(CMDC* dc, CScScore* score, int lineSpace, bool draw);
+    // The width the signature is drawn with at a line space, measured on a scratch context as the bar's head
+    // draws it; -1 where no fonts can be measured (no GUI application).
+    int MeasureTimeSignWidth(int lineSpace);
 
     // The glyphs of a numerator text ("+" the plus glyph, every other character a digit) and of a number
     // (most significant digit first; empty for 0 or less).

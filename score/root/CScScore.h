@@ -510,6 +510,10 @@ public:
     void Undo();
     void Redo();
     void RebuildBarArrays();
+    // Every system of the score whose bars' notes no longer start behind their heads is justified again
+    // (CScSystem::JustifyIfBarHeadsChanged): what an undo or a display mode changed at the heads, the layout
+    // follows.
+    void JustifySystemsWithChangedBarHeads();
     void RenumberBars();
     void UpdateVoiceInfo();
     void RebuildSpannerAliases();

@@ -237,6 +237,9 @@ void CScScore::ApplyTimeSignChange(void* data)
         if (spanner && !spanner->IsDeleted())
             spanner->RestoreOwnPointsX();
     }
+    // The systems keep their bars, but a signature now stands (or no longer stands) at the heads of the
+    // first bar and of the bar after the range.
+    JustifySystemsWithChangedBarHeads();
     Invalidate();
 }
 
@@ -306,6 +309,9 @@ void CScScore::ApplyKeySignData(void* data)
         }
     }
     FlushDeferredRelayout();
+    // The new key stands at the range's first bar and at the systems' starts inside it, the old one again
+    // after it: those heads change width.
+    JustifySystemsWithChangedBarHeads();
     Invalidate();
 }
 

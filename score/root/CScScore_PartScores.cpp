@@ -219,12 +219,17 @@ void AnnounceStepOf(CScScore* score, CScActionManager::UndoResult result)
 
 } // namespace
 
+// The undo records give back what the edit changed, not the places of the notes the layout derives from them
+// (where a column's notes start): a bar back at a system's start needs room for its clef again.
 void CScScore::Undo()
 {
     const CScActionManager::UndoResult result = GetActionManager()->Undo();
     RebuildBarArrays();
-    for (CScScore* related : RelatedScoresOf(this))
+    JustifySystemsWithChangedBarHeads();
+    for (CScScore* related : RelatedScoresOf(this)) {
         related->RebuildBarArrays();
+        related->JustifySystemsWithChangedBarHeads();
+    }
     AnnounceStepOf(this, result);
 }
 
@@ -232,9 +237,23 @@ void CScScore::Redo()
 {
     const CScActionManager::UndoResult result = GetActionManager()->Redo();
     RebuildBarArrays();
-    for (CScScore* related : RelatedScoresOf(this))
+    JustifySystemsWithChangedBarHeads();
+    for (CScScore* related : RelatedScoresOf(this)) {
         related->RebuildBarArrays();
+        related->JustifySystemsWithChangedBarHeads();
+    }
     AnnounceStepOf(this, result);
+}
+
+void CScScore::JustifySystemsWithChangedBarHeads()
+{
+    for (int p = 0; p < GetPageCount(); ++p) {
+        CScPage* page = GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+            if (CScSystem* system = page->GetSystemAt(s))
+                system->JustifyIfBarHeadsChanged();
+        }
+    }
 }
 
 void CScScore::RebuildBarArrays()

@@ -11,6 +11,34 @@ void CScBar::ChangeKeySign(CScKeySignMsg* keyTemplate, bool transposeNotes, char
     ::ChangeKeySign(this, keyTemplate, transposeNotes, direction, transposeChords, soundingKey);
 }
 
+namespace {
+
+// The display modes of a bar's key and time signature (view attributes); 0 and 1 show as needed.
+constexpr int kSignModeAlwaysShow = 2;
+constexpr int kSignModeAlwaysHide = 3;
+
+bool ShownByMode(int mode, bool needed)
+{
+    if (mode == kSignModeAlwaysHide)
+        return false;
+    return mode == kSignModeAlwaysShow || needed;
+}
+
+} // namespace
+
+bool CScBar::ShowsKeySignAtHead(bool atSystemStart)
+{
+    CScBar* prev = GetPrevBar();
+    const bool changed =
+        !prev || prev->GetKeyAcciKind() != GetKeyAcciKind() || prev->GetKeyAcciCount() != GetKeyAcciCount();
+    return ShownByMode(GetKeySignMode(), atSystemStart || changed);
+}
+
+bool CScBar::ShowsTimeSignAtHead(bool timeChanged) const
+{
+    return ShownByMode(GetTimeSignMode(), timeChanged);
+}
+
 void CScBar::SetBarLineKind(unsigned char kind, bool thisBarOnly)
 {
     ::SetBarLineKind(this, kind, thisBarOnly);

@@ -76,6 +76,10 @@ public:
     // spaces) and of its trailing ones (bar line and the courtesy changes at the system's end); 0 without a
     // score.
     int GetBarHeadWidth(int index);
+    // After an edit that may change what stands at the bars' heads (a key or time change, a display mode, an
+    // undo): when a visible bar's notes no longer start where its head ends, the system is justified again
+    // and redrawn. True when it was. The scan layout keeps the scanned places and is left alone.
+    bool JustifyIfBarHeadsChanged();
     // The start width (clef, key and time signature) the system needs before the notes of its bar at the
     // index; 0 outside its bars.
     int MeasureMusicText(int barIndex);

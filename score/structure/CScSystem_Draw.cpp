@@ -88,18 +88,15 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
         x += 3 * s - s / 4;
     }
     if (bar->GetClefType() != 0) {
-        CScBar* prev = bar->GetPrevBar();
-        const bool keyChanged = !prev || prev->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
-                                prev->GetKeyAcciCount() != bar->GetKeyAcciCount();
         if (auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign())) {
-            if ((atSystemStart || keyChanged) && bar->GetKeyAcciCount() > 0) {
+            if (bar->ShowsKeySignAtHead(atSystemStart) && bar->GetKeyAcciCount() > 0) {
                 dc->SetWindowOrg(origin + CMPoint(x, 0));
                 key->DrawKeySign(dc, score, systemStaff, false, true);
                 x += bar->GetKeyAcciCount() * s + s / 2;
             }
         }
     }
-    if (timeShown) {
+    if (bar->ShowsTimeSignAtHead(timeShown)) {
         if (auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign())) {
             dc->SetWindowOrg(origin + CMPoint(x, 0));
             time->DrawTimeSign(dc, score, systemStaff, true);

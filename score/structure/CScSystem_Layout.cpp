@@ -2,6 +2,8 @@
 // that stand before and after a bar's notes.
 #include "score/structure/CScSystem.h"
 
+#include "foundation/services/ApplicationMode.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -30,6 +32,15 @@ int KeyWidth(int count, int s)
     return count > 0 ? count * s + s / 2 : 0;
 }
 
+// Time signature width: two line spaces hold a plain signature (its digits may reach a little into the gap
+// after it); a wider one ("3+2+2" over 8, a mixed time) takes what it measures.
+int TimeWidth(CScBar* bar, int s)
+{
+    auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+    const int measured = time ? time->MeasureTimeSignWidth(s) : -1;
+    return measured > 2 * s + s / 4 ? measured : 2 * s;
+}
+
 } // namespace
 
 void CScSystem::AutoLayout(bool fillByWidth, bool widthsMayChange, int firstBar)
@@ -40,6 +51,24 @@ void CScSystem::AutoLayout(bool fillByWidth, bool widthsMayChange, int firstBar)
 int CScSystem::GetBarHeadWidth(int index)
 {
     return MeasureBarHeadWidth(m_nFirstBarNo + index, index == 0);
+}
+
+bool CScSystem::JustifyIfBarHeadsChanged()
+{
+    if (ApplicationMode::Get() == ApplicationMode::kScan || !GetScore() || !GetGuideStaff())
+        return false;
+    bool changed = false;
+    for (int i = 0; i < m_nBarCount && !changed; ++i) {
+        CScGuideBar* column = GetBarColumn(i);
+        changed = column && column->IsVisible() && column->GetPosNoteStart() != GetBarHeadWidth(i);
+    }
+    if (!changed)
+        return false;
+    // The old places are redrawn clear before the bars move, the new ones after.
+    Invalidate();
+    CScAutoLayout::JustifySystem(this, true);
+    Invalidate();
+    return true;
 }
 
 int CScSystem::MeasureMusicText(int barIndex)
@@ -70,18 +99,13 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
         CScBar* bar = staff->GetBarAt(barNo);
         if (!bar)
             break;
-        CScBar* prev = barNo > 0 ? staff->GetBarAt(barNo - 1) : nullptr;
         int width = 0;
         if (atSystemStart && bar->GetClefType() != 0)
             width += 3 * s;
-        if (bar->GetClefType() != 0) {
-            const bool keyChanged = !prev || prev->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
-                                    prev->GetKeyAcciCount() != bar->GetKeyAcciCount();
-            if (atSystemStart || keyChanged)
-                width += KeyWidth(bar->GetKeyAcciCount(), s);
-        }
-        if (timeShown)
-            width += 2 * s + s / 2;
+        if (bar->GetClefType() != 0 && bar->ShowsKeySignAtHead(atSystemStart))
+            width += KeyWidth(bar->GetKeyAcciCount(), s);
+        if (bar->ShowsTimeSignAtHead(timeShown))
+            width += TimeWidth(bar, s) + s / 2;
         widest = std::max(widest, width);
     }
     return widest > 0 ? widest + s / 2 : 0;
@@ -123,7 +147,7 @@ int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)
              next->GetKeyAcciCount() != bar->GetKeyAcciCount()))
             width += KeyWidth(next->GetKeyAcciCount(), s);
         if (courtesyTime)
-            width += 2 * s + s / 2;
+            width += (next ? TimeWidth(next, s) : 2 * s) + s / 2;
         widest = std::max(widest, width);
     }
     return widest;

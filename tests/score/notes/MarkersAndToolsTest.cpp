@@ -262,6 +262,39 @@ TEST_F(ClefPaletteTest, AClefInsideABarIsSmallAndReplacesTheNotesUpToTheNextClef
     delete clef;
 }
 
+// The view draws again only what the score marks: a clef inside a bar moves the heads after it, in its bar
+// and the next ones, up out of the staff, so their old and new places must both be marked.
+TEST_F(ClefPaletteTest, AClefInsideABarMarksTheMovedHeadsOldAndNewPlacesForRedrawing)
+{
+    AnsweringClefQuestion accept(true);
+    ScClefQuestion::Register(&accept);
+    // The system stands well inside its page, as on paper.
+    score.GetFirstSystem()->SetOffsetPoint(0, 600);
+    CScStem* before = AddChord(Bar(1), 0, 3, {35});
+    CScStem* behind = AddChord(Bar(1), 960, 3, {35});
+    CScStem* nextBar = AddChord(Bar(2), 480, 3, {35});
+    auto* clef = new CScClefMsg(Bar(1));
+    clef->SetClefType(2);
+    clef->SetTimePosition(480);
+    clef->SetPosX((before->GetPosX() + behind->GetPosX()) / 2);
+    // Where a chord's head stands on the page.
+    auto headAt = [](CScStem* chord) {
+        auto* bar = qobject_cast<CScBar*>(chord->GetSuperObject());
+        const CMPoint origin = bar->GetPositionOnPages();
+        return QPoint(origin.x() + chord->GetPosX(), origin.y() + chord->GetFirstNoteHead()->GetPosY());
+    };
+    const QVector<QPoint> oldPlaces = {headAt(behind), headAt(nextBar)};
+    score.SetRefreshRect(nullptr);
+    clef->InsertClefInBar(Bar(1));
+    ASSERT_EQ(accept.asked, 1);
+    const QVector<QPoint> newPlaces = {headAt(behind), headAt(nextBar)};
+    ASSERT_NE(newPlaces, oldPlaces);
+    const CMRect marked = score.GetRefreshRect();
+    for (const QPoint& place : oldPlaces + newPlaces)
+        EXPECT_TRUE(marked.contains(place)) << place.x() << ", " << place.y();
+    delete clef;
+}
+
 TEST_F(MarkersAndToolsTest, AMeasureSplitClickSplitsTheBarInOneStep)
 {
     for (int t : {0, 480, 960, 1440})

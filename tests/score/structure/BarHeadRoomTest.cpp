@@ -1,0 +1,254 @@
+// The room at a bar's head after edits that change what stands there: a key or time change inside a system,
+// a signature hidden by the bar's display mode, and bars inserted before a system's first bar and taken out
+// again by Undo. The notes of every bar must start behind its clef, key and time signature.
+#include "../barattributes/SignatureDrawing.h"
+#include "kit/score/ScoreBuilder.h"
+
+#include "foundation/services/ApplicationMode.h"
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/BarEditRecords.h"
+#include "score/root/CScScore.h"
+#include "score/root/ScorePageLayout.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+
+#include <QVector>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class BarHeadRoomTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        PrepareMusicDrawing();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        // Eighteen bars for one flute, laid out in systems as a new score is; the first is empty, so that its
+        // head is the only ink at its start, the others hold four quarters each.
+        score = kit::MakeNewScore({"Flute"}, 18);
+        CScStaff* staff = score->GetStaffAt(0);
+        for (int b = 1; b < staff->GetBarCount(); ++b) {
+            for (int q = 0; q < 4; ++q)
+                AddQuarter(staff->GetBarAt(b), q * 480, 35 + q);
+        }
+        for (int b = 0; b < staff->GetBarCount(); ++b)
+            score->GetPartList()->GetGuideBarAt(b)->RecalcSpacing();
+        CScPage* page = score->GetPage(0);
+        ReflowSystems(page, page->GetSystemAt(0), 1, 1, true, -1, false);
+        ASSERT_GE(Systems().size(), 2);
+    }
+    void TearDown() override
+    {
+        score.reset();
+        ApplicationMode::Reset();
+    }
+
+    static void AddQuarter(CScBar* bar, int time, int step)
+    {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(time);
+        chord->SetNoteDuration(3, 0);
+        bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(static_cast<unsigned char>(step));
+        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
+        head->UpdatePosY(false, false, false);
+        chord->InsertNoteHead(head);
+    }
+
+    QVector<CScSystem*> Systems() const
+    {
+        QVector<CScSystem*> systems;
+        for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem())
+            systems.append(system);
+        return systems;
+    }
+    // A bar in the middle of the first system, so that its head holds no clef.
+    CScBar* BarInsideFirstSystem() const
+    {
+        CScSystem* first = score->GetFirstSystem();
+        EXPECT_GE(first->GetBarCount(), 3);
+        return score->GetStaffAt(0)->GetBarAt(first->GetFirstBarNo() + first->GetBarCount() / 2);
+    }
+    int LineSpace() const { return score->GetFirstSystem()->GetSystemStaffAt(0)->GetStaffHeightPt(); }
+    // Where the bar's first note stands, from the bar's left edge (as the chord draws itself).
+    static int FirstNoteX(CScBar* bar) { return bar->GetSuperGuideBar()->GetPosXAtTime(0, 0); }
+
+    // In every system, each bar's notes start where the bar's head (as measured and drawn now) ends.
+    void ExpectEveryBarsNotesStartBehindItsHead() const
+    {
+        for (CScSystem* system : Systems()) {
+            for (int i = 0; i < system->GetBarCount(); ++i) {
+                CScGuideBar* column = system->GetBarColumn(i);
+                ASSERT_NE(column, nullptr);
+                EXPECT_EQ(column->GetPosNoteStart(), system->GetBarHeadWidth(i))
+                    << "bar " << system->GetFirstBarNo() + i + 1;
+            }
+        }
+    }
+
+    std::unique_ptr<CScScore> score;
+};
+
+// A key of two sharps from a bar inside a system: the bar widens so that its first note stands behind the
+// sharps (drawn from a quarter space, a space each), and one Undo gives the room back.
+TEST_F(BarHeadRoomTest, AKeyChangeInsideASystemPushesTheFirstNoteBehindTheSharps)
+{
+    CScBar* bar = BarInsideFirstSystem();
+    const int s = LineSpace();
+    const int noteBefore = FirstNoteX(bar);
+    ASSERT_LT(noteBefore, s / 4 + 2 * s) << "the fixture's bar must be too narrow for the key";
+
+    CScKeySignMsg key;
+    key.CopyKeySign(qobject_cast<CScKeySignMsg*>(bar->GetKeySign()));
+    key.SetAcciKind(1);
+    key.SetAcciCount(2);
+    score->ApplyKeySignChange(bar, &key, 4, false, false, 0, false, false, 0);
+    ASSERT_EQ(bar->GetKeyAcciCount(), 2);
+    EXPECT_TRUE(bar->ShowsKeySignAtHead(false));
+    EXPECT_GE(FirstNoteX(bar), s / 4 + 2 * s);
+    ExpectEveryBarsNotesStartBehindItsHead();
+
+    score->Undo();
+    EXPECT_EQ(bar->GetKeyAcciCount(), 0);
+    EXPECT_EQ(FirstNoteX(bar), noteBefore);
+    ExpectEveryBarsNotesStartBehindItsHead();
+}
+
+// A meter change inside a system: the signature, as wide as it is drawn, stands before the first note. A
+// compound "3+2+2" over 8 is far wider than a plain one.
+TEST_F(BarHeadRoomTest, AMeterChangeInsideASystemPushesTheFirstNoteBehindTheSignature)
+{
+    struct Case
+    {
+        const char* text;
+        int up;
+        int down;
+    };
+    for (const Case& c : {Case{"3", 3, 4}, Case{"3+2+2", 7, 8}}) {
+        SCOPED_TRACE(c.text);
+        CScBar* bar = BarInsideFirstSystem();
+        const int s = LineSpace();
+        CScTimeSignMsg time(bar);
+        time.CopyTimeSign(qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()));
+        time.SetTimeText(CMString(QString::fromLatin1(c.text)));
+        time.SetTimeUp(c.up);
+        time.SetTimeDn(c.down);
+        ScTimeSignRecord record;
+        record.pBar = bar;
+        record.pTimeSign = &time;
+        record.nStartBar = static_cast<short>(bar->GetBarNo());
+        record.nBarCount = 2;
+        record.bWholeScore = true;
+        CMString name(QStringLiteral("Meter"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("TimS"), score.get(), &name, true));
+        score->ApplyTimeSignChange(&record);
+        CScActionProcess::EndProcess(true, score.get(), &record, true);
+
+        auto* shown = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+        ASSERT_NE(shown, nullptr);
+        const int width = shown->MeasureTimeSignWidth(s);
+        ASSERT_GT(width, 0);
+        // The signature is drawn from a quarter space into the bar.
+        EXPECT_GE(FirstNoteX(bar), s / 4 + width);
+        ExpectEveryBarsNotesStartBehindItsHead();
+        score->Undo();
+        ExpectEveryBarsNotesStartBehindItsHead();
+    }
+}
+
+// "3+2+2" measures what its five glyphs take: more than the two spaces of a one-digit signature, and the
+// drawing has no ink beyond the measured width.
+TEST_F(BarHeadRoomTest, ACompoundSignatureMeasuresTheWidthItIsDrawnWith)
+{
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    const int s = LineSpace();
+    auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+    ASSERT_NE(time, nullptr);
+    time->SetTimeText(CMString(QStringLiteral("3+2+2")));
+    time->SetTimeUp(7);
+    time->SetTimeDn(8);
+    const int width = time->MeasureTimeSignWidth(s);
+    EXPECT_GT(width, 4 * s);
+    SignatureCanvas canvas(s, 2 * SignatureCanvas::kOriginX + 8 * s);
+    time->DrawTimeSignAt(canvas.DC(), score.get(), s, true);
+    EXPECT_GT(canvas.InkInColumns(SignatureCanvas::kOriginX, SignatureCanvas::kOriginX + width), s * s);
+    EXPECT_EQ(canvas.InkInColumns(SignatureCanvas::kOriginX + width + s / 4, canvas.image.width()), 0);
+}
+
+// The time of the score's first bar hidden by the bar's display mode: no room is kept for it and the drawing
+// leaves the place of the 4/4 empty; one Undo shows it again.
+TEST_F(BarHeadRoomTest, AnAlwaysHiddenTimeSignatureTakesNoRoomAndIsNotDrawn)
+{
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+    CScSystem* system = score->GetFirstSystem();
+    const int s = LineSpace();
+    const int headBefore = system->GetBarHeadWidth(0);
+    auto inkWhereTheTimeStands = [&]() {
+        const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+        kit::Canvas canvas(score->GetPage(0)->GetWidth(), origin.y() + 4 * s);
+        canvas.DC()->SetZoom(400);
+        score->GetPage(0)->Draw(canvas.DC(), score.get());
+        // Behind the clef (three spaces), in the lowest space, where the lower 4 stands between the lines.
+        return kit::InkCount(canvas.Finish(),
+                             QRect(origin.x() + 3 * s + s / 4, origin.y() - s + s / 4, 2 * s, s / 2));
+    };
+    ASSERT_GT(inkWhereTheTimeStands(), s * s / 8);
+
+    score->GetActionManager()->StartAction(CMString(QStringLiteral("Bar Properties")), true);
+    bar->SetTimeSignMode(3);
+    score->JustifySystemsWithChangedBarHeads();
+    score->GetActionManager()->EndAction();
+    EXPECT_FALSE(bar->ShowsTimeSignAtHead(true));
+    EXPECT_LT(system->GetBarHeadWidth(0), headBefore);
+    ExpectEveryBarsNotesStartBehindItsHead();
+    EXPECT_EQ(inkWhereTheTimeStands(), 0);
+
+    score->Undo();
+    EXPECT_EQ(system->GetBarHeadWidth(0), headBefore);
+    ExpectEveryBarsNotesStartBehindItsHead();
+    EXPECT_GT(inkWhereTheTimeStands(), s * s / 8);
+}
+
+// Two empty bars inserted before bar 1 and taken out by one Undo: the bars that open the systems again get
+// their room for the clef and time back.
+TEST_F(BarHeadRoomTest, UndoingBarsInsertedBeforeTheFirstGivesTheSystemsOpeningBarsTheirRoomBack)
+{
+    const int bars = score->GetBarCount();
+    QVector<int> openings;
+    for (CScSystem* system : Systems())
+        openings.append(FirstNoteX(score->GetStaffAt(0)->GetBarAt(system->GetFirstBarNo())));
+
+    CMString name(QStringLiteral("Insert Bars"));
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("ABar"), score.get(), &name, true);
+    qint32 insert[3] = {1, 0, 2};
+    score->CompleteAction(MakeActionCode("ABar"), insert);
+    if (opened)
+        CScActionProcess::EndProcess(true, score.get(), insert, true);
+    ASSERT_EQ(score->GetBarCount(), bars + 2);
+
+    score->Undo();
+    ASSERT_EQ(score->GetBarCount(), bars);
+    ExpectEveryBarsNotesStartBehindItsHead();
+    QVector<int> after;
+    for (CScSystem* system : Systems())
+        after.append(FirstNoteX(score->GetStaffAt(0)->GetBarAt(system->GetFirstBarNo())));
+    EXPECT_EQ(after, openings);
+}
+
+} // namespace
