@@ -101,15 +101,20 @@ int CScArpeggioMsg::LastWaveBaseline()
     return 2 * s + (m_nHeight - 1 - 2 * s) / s * s;
 }
 
-CMRect CScArpeggioMsg::RedrawRect()
+CMRect CScArpeggioMsg::GetSwingRect()
 {
-    // The area a redraw must cover: the wave swings about a line space to either side of its axis, and the
-    // handles of a selected line sit on its ends.
     CMRect rect;
     rect.SetRect(0, 0, m_nWidth, m_nHeight);
     rect.NormalizeRect();
     const int swing = GetLineSpace();
     rect.InflateRect(swing, swing);
+    return rect;
+}
+
+CMRect CScArpeggioMsg::RedrawRect()
+{
+    // The handles of a selected line sit on its ends, inside the swing.
+    CMRect rect = GetSwingRect();
     const CMRect drawn = GetBoundRect();
     rect.UnionRect(&rect, &drawn, false);
     return rect;

@@ -46,6 +46,9 @@ public:
     // The waves (and arrowheads) as drawn, from the music font's wave glyph.
     CMRect GetBoundRect() override;
     short HitPart(CMDC* dc, QPoint* point) override;
+    // The axis with a line space on every side: the room the wave may swing into, which spacing keeps
+    // between the line and its chord.
+    CMRect GetSwingRect();
 
     short GetExtentX() const override { return m_nWidth; }
     short GetExtentY() const override { return m_nHeight; }
@@ -71,7 +74,7 @@ protected:
 private:
     // The baseline of the lowest wave drawn; 0 when the line is too short for one.
     int LastWaveBaseline();
-    // The bound rect with the wave's swing and the handles, for redrawing.
+    // The swing and the bound rect together, for redrawing.
     CMRect RedrawRect();
     // The heads of the arrow kind: 1 at the start, 2 at the end, 3 at both.
     void DrawArrowHeads(CMDC* dc, const CMColorRef& color);

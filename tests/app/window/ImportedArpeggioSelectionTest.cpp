@@ -5,12 +5,14 @@
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/SourceTree.h"
 #include "score/core/KindCode.h"
 #include "score/graphics/CScArpeggioMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -60,9 +62,14 @@ protected:
         return View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    // The view's pixels that only the arpeggio inks: the picture with it against the picture without it.
+    // The view's pixels that only the arpeggio inks: the picture with it against the picture without it,
+    // near its axis (what else the view redraws between the two pictures is not the arpeggio's).
     QVector<QPoint> InkOfTheArpeggio()
     {
+        CMRect near = m_pArpeggio->GetSwingRect();
+        near.OffsetRect(GetPositionOnPages(m_pArpeggio));
+        near.InflateRect(m_pArpeggio->GetLineSpace(), m_pArpeggio->GetLineSpace());
+        View()->GetMDC()->LPtoDP(&near);
         const QImage with = ViewPixels();
         m_pArpeggio->SetFlag(CScObject::kFlagVisible, false, false);
         m_pArpeggio->Invalidate();
@@ -73,7 +80,7 @@ protected:
         QVector<QPoint> ink;
         for (int y = 0; y < with.height() && with.size() == without.size(); ++y)
             for (int x = 0; x < with.width(); ++x)
-                if (with.pixel(x, y) != without.pixel(x, y))
+                if (near.contains(x, y) && with.pixel(x, y) != without.pixel(x, y))
                     ink << QPoint(x, y);
         return ink;
     }
@@ -123,7 +130,9 @@ TEST_F(ImportedArpeggioSelectionTest, AClickOnTheWavyLineOrABandAroundItAloneSel
             // Where no wave inks, right beside the line.
             {"click beside the line", QPoint(line.right() + 2, line.center().y()),
              QPoint(line.right() + 2, line.center().y())},
-            {"band around the line alone", line.topLeft() - QPoint(3, 3), line.bottomRight() + QPoint(3, 3)},
+            // From below the staff, where the press meets nothing, up past the line's top.
+            {"band around the line alone", line.bottomLeft() + QPoint(-3, 3),
+             line.topRight() + QPoint(3, -3)},
         };
         for (const Gesture& gesture : gestures) {
             SCOPED_TRACE(gesture.name);
@@ -138,7 +147,9 @@ TEST_F(ImportedArpeggioSelectionTest, AClickOnTheWavyLineOrABandAroundItAloneSel
             Mouse(QEvent::MouseButtonRelease, gesture.release, Qt::NoButton);
             QApplication::processEvents();
             CScSelect* select = Score()->GetSelect();
-            EXPECT_TRUE(select->IsObjectSelected(m_pArpeggio));
+            CScObject* first = select->GetFirstSelectedSubject();
+            EXPECT_TRUE(select->IsObjectSelected(m_pArpeggio))
+                << "selected instead: " << (first ? first->metaObject()->className() : "nothing");
             EXPECT_TRUE(select->IsOnlyKindSelected(ScKind::kArpeggio));
             CPropertyFloatWindow* pWindow = PollProperties();
             ASSERT_NE(pWindow, nullptr);
