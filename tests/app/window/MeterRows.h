@@ -64,17 +64,17 @@ inline void ExpectThePreviewToFollowATypedOtherMeter(CDlgMeterBase* dialog)
     EXPECT_EQ(QString(drawn->GetTimeText()), QStringLiteral("3+2+2"));
     EXPECT_EQ(drawn->GetTimeDn(), 4);
     const QImage numerator = PreviewPicture(dialog);
-    EXPECT_NE(numerator, threeFour) << "the typed numerator is drawn";
+    EXPECT_FALSE(numerator == threeFour) << "the typed numerator is drawn";
     QLineEdit* down = dialog->OtherDownBox()->lineEdit();
     ASSERT_NE(down, nullptr);
     down->selectAll();
     QTest::keyClicks(down, QStringLiteral("8"));
     EXPECT_EQ(QString(drawn->GetTimeText()), QStringLiteral("3+2+2"));
     EXPECT_EQ(drawn->GetTimeDn(), 8);
-    EXPECT_NE(PreviewPicture(dialog), numerator) << "the typed denominator is drawn";
+    EXPECT_FALSE(PreviewPicture(dialog) == numerator) << "the typed denominator is drawn";
     // A kind button still overrides what was typed.
     dialog->KindButton(timesignkinds::kKind3_4)->click();
-    EXPECT_EQ(PreviewPicture(dialog), threeFour);
+    EXPECT_TRUE(PreviewPicture(dialog) == threeFour);
 }
 
 } // namespace windowtest
