@@ -478,6 +478,22 @@ QString WindowDialogsHost::GetTemplatesPath() const
     return path;
 }
 
+void WindowDialogsHost::StopPlayback()
+{
+    if (CFrameView* pFrame = m_pWindow->GetFrameView())
+        pFrame->OnCmd_Stop();
+}
+
+QString WindowDialogsHost::GetSoundFontPath() const
+{
+    return VorlisWindow::GetSoundFontPath();
+}
+
+void WindowDialogsHost::SelectSoundFontFile()
+{
+    VorlisWindow::SelectSoundFont();
+}
+
 QString CMainWindowServices::AskImageFileName()
 {
     CMString title = LoadTableString(7, 366);

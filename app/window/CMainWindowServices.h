@@ -67,6 +67,9 @@ public:
     QWidget* GetMainWindow() const override;
     QString GetActiveProjectPath() const override;
     QString GetTemplatesPath() const override;
+    void StopPlayback() override;
+    QString GetSoundFontPath() const override;
+    void SelectSoundFontFile() override;
 
 private:
     VorlisWindow* m_pWindow;

@@ -1,8 +1,8 @@
 #include "app/window/VorlisWindow.h"
 
 #include "dialogs/mixer/CDlgMixer.h"
-
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "dialogs/prefs/CDlgPreferences.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "foundation/util/SettingsValue.h"
@@ -80,6 +80,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
         m_pPropertiesWindow->Retranslate();
     if (m_pMixer)
         m_pMixer->Retranslate();
+    if (auto* pPreferences = qobject_cast<CDlgPreferences*>(m_pPreferences.data()))
+        pPreferences->Retranslate();
     UpdateWindowTitle();
 
     if (pManager) {

@@ -115,7 +115,7 @@ void VorlisWindow::cmd_ExportToNotationEditor()
         if (box.exec() != QMessageBox::Yes)
             return;
         // The preferences window is not modal: it found the programs again as it opened, and the user's own
-        // choice there reaches the table when it is accepted, for the next export.
+        // choice there reaches the table when it is applied, for the next export.
         cmd_SetPreference();
         program = GetNotationProgramPath(m_nFavoriteNotationEditor);
         if (!QFileInfo::exists(program))
@@ -165,8 +165,7 @@ void VorlisWindow::cmd_SetPreference()
     pDialog->setAttribute(Qt::WA_DeleteOnClose);
     m_pPreferences = pDialog;
     DetectNotationPrograms();
-    // The page edits the window's table and favourite in place when it is accepted.
-    pDialog->OcrPage()->SetEditorList(&m_notationPrograms, &m_nFavoriteNotationEditor);
-    connect(pDialog, &QDialog::accepted, this, [] { VorlisWindow::setChanged(); });
+    // The Common page edits the window's table and favourite in place when it is applied.
+    pDialog->SetNotationEditors(&m_notationPrograms, &m_nFavoriteNotationEditor);
     pDialog->show();
 }

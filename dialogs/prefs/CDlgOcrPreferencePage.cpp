@@ -176,6 +176,15 @@ void CDlgOcrPreferencePage::RetranslateUi()
     Btn_Refresh->setText(tr("Refresh"));
 }
 
+void CDlgOcrPreferencePage::SetEmbedded()
+{
+    m_bEmbedded = true;
+    // Scaled a little, with a narrower quiet zone; a phone still reads it.
+    label_barcode->setFixedSize(kEmbeddedCodeSide, kEmbeddedCodeSide);
+    label_barcode->setStyleSheet(
+        QStringLiteral("border: 1px solid white; background-color: white; padding: 8px"));
+}
+
 void CDlgOcrPreferencePage::InitDialog()
 {
     SetOwner(this);
@@ -272,8 +281,8 @@ void CDlgOcrPreferencePage::HideButtons()
 
 void CDlgOcrPreferencePage::Retranslate()
 {
+    // The code stays: a phone app paired with it must not lose the pairing over a language switch.
     RetranslateUi();
-    MakePairingCode();
 }
 
 void CDlgOcrPreferencePage::SetEditorList(QVector<QString>* pEditorPaths, int* pFavoriteEditor)

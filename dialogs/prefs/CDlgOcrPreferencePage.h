@@ -30,6 +30,7 @@ public:
     // is replaced, and a folder that cannot be written must not make it try for ever.
     static constexpr int kPairingCodeAttempts = 20;
     static constexpr int kQrImageSide = 296;
+    static constexpr int kEmbeddedCodeSide = 280;
 
     explicit CDlgOcrPreferencePage(QWidget* parent = nullptr);
 
@@ -37,8 +38,10 @@ public:
     // Stores the page; closes it too unless it is embedded in the preferences dialog.
     void Apply();
     void HideButtons();
-    void SetEmbedded() { m_bEmbedded = true; }
-    // The texts again in the current language, and a new pairing code.
+    // The page as a tab of the preferences window, whose height is fixed: applying it does not close it, and
+    // the pairing code is shown smaller so that the line under it keeps its room.
+    void SetEmbedded();
+    // The texts again in the current language; the pairing code stays.
     void Retranslate();
     // The main window's list of the 7 editor programs and its favourite index 0..7, both owned by it.
     void SetEditorList(QVector<QString>* pEditorPaths, int* pFavoriteEditor);

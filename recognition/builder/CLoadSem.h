@@ -255,8 +255,10 @@ public:
     static int GetChordClass(const SEMChord& chord);
     static int GetChordSide(const SEMChord& chord);
     // The meter check: a voice that overfills its bar takes the triplets over groups printed without their
-    // number that make it fill the bar exactly, when only one set of note lengths does; each triplet made
-    // is written to the diagnostic log. True when the voice was changed. FillVoicesToMeter checks every
+    // number that make it fill the bar exactly, when only one set of note lengths does, or else, where it is
+    // written half again as long as its meter in groups of a beat, the triplets of a bar in triplets
+    // throughout; a staff printed in a meter other than its column's is left alone. Each triplet made is
+    // written to the diagnostic log. True when the voice was changed. FillVoicesToMeter checks every
     // voice of a score whose pages print a tuplet number somewhere (FillVoiceToMeter checks any voice).
     bool FillVoiceToMeter(CScBar* bar, unsigned char voice);
     // The same check over two staves' voices of one bar column that take turns (no note of one above a note

@@ -11,6 +11,8 @@
 // printed with its number in the bar or the bars beside it fill it in one way. A piano figure that passes
 // from one hand's staff to the other's (three eighths below, three above) is one line: where the two staves
 // of a bar take turns and each leaves room in its bar, their voices are weighed as one.
+// Where no set of such groups fills the bar, a bar written half again as long as its meter may be in triplets
+// from end to end, its groups of a beat holding any rhythm (a quarter and two sixteenths).
 #include "recognition/builder/CLoadSem.h"
 
 #include "recognition/diag/DiagLog.h"
@@ -435,6 +437,110 @@ std::vector<std::vector<int>> PrintedTupletRhythms(CScScore* score, CScBar* bar,
     return rhythms;
 }
 
+// The index of the group an event stands in, given each group's first event in order.
+int GroupOf(const std::vector<int>& bounds, int nEvent)
+{
+    return static_cast<int>(std::upper_bound(bounds.begin(), bounds.end(), nEvent) - bounds.begin());
+}
+
+bool IsGroupStart(const std::vector<int>& bounds, int nEvent)
+{
+    return std::binary_search(bounds.begin(), bounds.end(), nEvent);
+}
+
+// A bar in triplets from end to end: engravers print the 3 over the first groups of a piece and leave it out
+// once the rhythm is set, down to whole bars whose every note is a triplet (a quarter and two sixteenths make
+// a beat's triplet as well as three eighths do). Such a voice is written half again as long as its meter and
+// its written time falls into groups of three eighths to the quarter beat (three quarters to the half), each
+// a beat once played: no note reaches from one group into the next, and a beam group lies in one group or
+// spans whole ones. The groups already under a 3 stay; every other group becomes a triplet. Empty where the
+// voice is no such bar, holds a tuplet of another ratio or a group partly under a number, or has no group of
+// more than one note or rest (dotted notes alone have more likely a dot misread).
+std::vector<MeterCandidate> WholeBarTriplets(const std::vector<VoiceEvent>& events, int nMeterTicks,
+                                             int nBeatTicks)
+{
+    const int n = static_cast<int>(events.size());
+    int nWritten = 0;
+    for (const VoiceEvent& event : events) {
+        const CScBaseNote* note = event.note;
+        if (note->GetTupletCount() > 0 &&
+            (note->GetTuplet(0)->GetKindA() != 3 || note->GetTuplet(0)->GetKindB() != 2))
+            return {};
+        nWritten += event.nWritten;
+    }
+    if (n == 0 || nBeatTicks <= 0 || nBeatTicks % 2 != 0 || nMeterTicks % nBeatTicks != 0 ||
+        nWritten * 2 != nMeterTicks * 3)
+        return {};
+    const int nGroupWritten = nBeatTicks * 3 / 2;
+    std::vector<MeterCandidate> groups;
+    std::vector<int> bounds; // the first event of each group, then the end of the line
+    bool bSeveral = false;
+    int nTime = 0;
+    int nFirst = 0;
+    for (int i = 0; i < n; ++i) {
+        const int nStart = nTime;
+        nTime += events[static_cast<size_t>(i)].nWritten;
+        if (nTime % nGroupWritten != 0) {
+            if (nTime / nGroupWritten != nStart / nGroupWritten)
+                return {};
+            continue;
+        }
+        bool bNumbered = false;
+        bool bPlain = false;
+        for (int e = nFirst; e <= i; ++e) {
+            const bool bIn = events[static_cast<size_t>(e)].note->GetTupletCount() > 0;
+            bNumbered = bNumbered || bIn;
+            bPlain = bPlain || !bIn;
+        }
+        if (bNumbered && bPlain)
+            return {};
+        bSeveral = bSeveral || i > nFirst;
+        if (bPlain)
+            groups.push_back({nFirst, i, nGroupWritten / 3, nFirst == i});
+        bounds.push_back(nFirst);
+        nFirst = i + 1;
+    }
+    bounds.push_back(n);
+    for (int i = 0; i < n; ++i) {
+        CScBeam* beam = events[static_cast<size_t>(i)].note->GetBeam();
+        if (!beam || (i > 0 && events[static_cast<size_t>(i - 1)].note->GetBeam() == beam))
+            continue;
+        int nLast = i;
+        while (nLast + 1 < n && events[static_cast<size_t>(nLast + 1)].note->GetBeam() == beam)
+            ++nLast;
+        if (GroupOf(bounds, i) != GroupOf(bounds, nLast) &&
+            !(IsGroupStart(bounds, i) && IsGroupStart(bounds, nLast + 1)))
+            return {};
+    }
+    return bSeveral ? groups : std::vector<MeterCandidate>{};
+}
+
+bool SameTime(const CMFraction& a, const CMFraction& b)
+{
+    return a.GetNumerator() * b.GetDenominator() == b.GetNumerator() * a.GetDenominator();
+}
+
+// Whether the staff's bars are in the meter their bar columns are measured by, back to the last change of
+// meter: a staff printed in a meter of its own (a piano part in 9/4 under a voice in 3/2) keeps that time
+// sign in the bar it is printed in, and its notes fill its own meter, not the column's.
+bool StaffKeepsColumnMeter(CScBar* bar)
+{
+    CScStaff* staff = bar->GetStaff();
+    int nBar = -1;
+    for (int b = 0; staff && b < staff->GetBarCount() && nBar < 0; ++b)
+        nBar = staff->GetBarAt(b) == bar ? b : -1;
+    for (int b = nBar; b >= 0; --b) {
+        CScBar* own = staff->GetBarAt(b);
+        CScGuideBar* column = own->GetSuperGuideBar();
+        if (!column || !SameTime(own->GetTimeSignFraction(), column->GetBarTime()))
+            return false;
+        CScGuideBar* before = b > 0 ? staff->GetBarAt(b - 1)->GetSuperGuideBar() : nullptr;
+        if (before && !SameTime(before->GetBarTime(), column->GetBarTime()))
+            return true;
+    }
+    return nBar >= 0;
+}
+
 } // namespace
 
 bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
@@ -446,33 +552,43 @@ bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
     if (nMeterTicks <= 0 || nWholeTicks <= 0)
         return false;
     const std::vector<VoiceEvent> events = VoiceEvents(m_pScore, bar, voice);
-    if (SoundingTotal(events) <= nMeterTicks)
+    if (SoundingTotal(events) <= nMeterTicks || !StaffKeepsColumnMeter(bar))
         return false;
     const std::vector<MeterCandidate> candidates = MeterCandidates(events, nWholeTicks);
-    if (candidates.empty() || static_cast<int>(candidates.size()) > kMaxMeterCandidates)
-        return false;
-    // A group printed without its number repeats the rhythm of the numbered ones beside it (a 3 over the
-    // first quarter and eighth of a bar of them): where the groups of that rhythm fill the meter in one way,
-    // that is the reading, though other groups (an eighth, an eighth rest and an eighth) could fill it too.
-    const std::vector<std::vector<int>> printed = PrintedTupletRhythms(m_pScore, bar, voice);
-    std::vector<MeterCandidate> likePrinted;
-    for (const MeterCandidate& candidate : candidates) {
-        const std::vector<int> rhythm = GroupRhythm(events, candidate.nFirst, candidate.nLast);
-        if (!candidate.bDottedNote && std::find(printed.begin(), printed.end(), rhythm) != printed.end())
-            likePrinted.push_back(candidate);
-    }
-    if (!likePrinted.empty()) {
-        MeterSearch search(events, likePrinted, nMeterTicks);
-        if (search.Run() == 1) {
-            MakeTriplets(events, likePrinted, search.Chosen(), bar, voice);
-            bar->UpdateLayout(voice, false);
-            return true;
+    if (!candidates.empty() && static_cast<int>(candidates.size()) <= kMaxMeterCandidates) {
+        // A group printed without its number repeats the rhythm of the numbered ones beside it (a 3 over
+        // the first quarter and eighth of a bar of them): where the groups of that rhythm fill the meter in
+        // one way, that is the reading, though other groups (an eighth, an eighth rest and an eighth) could
+        // fill it too.
+        const std::vector<std::vector<int>> printed = PrintedTupletRhythms(m_pScore, bar, voice);
+        std::vector<MeterCandidate> likePrinted;
+        for (const MeterCandidate& candidate : candidates) {
+            const std::vector<int> rhythm = GroupRhythm(events, candidate.nFirst, candidate.nLast);
+            if (!candidate.bDottedNote && std::find(printed.begin(), printed.end(), rhythm) != printed.end())
+                likePrinted.push_back(candidate);
+        }
+        for (const std::vector<MeterCandidate>* groups :
+             std::initializer_list<const std::vector<MeterCandidate>*>{&likePrinted, &candidates}) {
+            if (groups->empty())
+                continue;
+            MeterSearch search(events, *groups, nMeterTicks);
+            if (search.Run() == 1) {
+                MakeTriplets(events, *groups, search.Chosen(), bar, voice);
+                bar->UpdateLayout(voice, false);
+                return true;
+            }
         }
     }
-    MeterSearch search(events, candidates, nMeterTicks);
-    if (search.Run() != 1)
+    // No set of groups fills the bar, or several do: a bar of triplets throughout has one reading.
+    const int nDenominator = bar->GetSuperGuideBar()->GetBarTime().GetDenominator();
+    const std::vector<MeterCandidate> wholeBar =
+        WholeBarTriplets(events, nMeterTicks, nDenominator > 0 ? nWholeTicks / nDenominator : 0);
+    if (wholeBar.empty())
         return false;
-    MakeTriplets(events, candidates, search.Chosen(), bar, voice);
+    std::vector<int> all;
+    for (size_t k = 0; k < wholeBar.size(); ++k)
+        all.push_back(static_cast<int>(k));
+    MakeTriplets(events, wholeBar, all, bar, voice);
     bar->UpdateLayout(voice, false);
     return true;
 }

@@ -487,6 +487,20 @@ void CLoadSem::AddFlagsInOverfullVoices()
                 for (const auto& candidate : candidates)
                     known += candidate.second > 0 ? 1 : 0;
                 found = clear && known > 1 ? closest->first : nullptr;
+                // The voice's last chord has the bar line after it, and the room before the bar line is
+                // wider than a note's own (the line keeps its distance): a last chord that stands clearly
+                // closer to the bar line than every other to its next note is the short one even so; the
+                // bar line never tells that another is.
+                CScGuideBar* guide = bar->GetSuperGuideBar();
+                const QPair<CScBaseNote*, int>& last = candidates.last();
+                const int end = guide ? guide->GetViewWidth() - last.first->GetBasePosX() : 0;
+                bool lastClosest = !found && last.second < 0 && end > 0;
+                for (const auto& candidate : candidates) {
+                    if (lastClosest && &candidate != &last)
+                        lastClosest = candidate.second > 0 && 4 * end <= 3 * candidate.second;
+                }
+                if (lastClosest)
+                    found = last.first;
             }
             if (!found)
                 continue;

@@ -33,6 +33,43 @@ void KeepInsideBar(CScMultiBarMsg* spanner, CScBar* bar, int time)
     spanner->SetTimeSliceOffsetX(static_cast<short>(-noteX));
 }
 
+// The height a glissando meets a note at: its top head's (the heads stand in the bar's frame, as the line's
+// ends do), a rest's own. False for a chord without heads.
+bool HeadHeightOf(CScBaseNote* note, short* step, short* offset)
+{
+    CScObject* at = note;
+    if (auto* chord = qobject_cast<CScStem*>(note))
+        at = chord->GetFirstNoteHead();
+    if (!at)
+        return false;
+    *step = at->GetStaffStep();
+    *offset = at->GetStaffStepOffsetY();
+    return true;
+}
+
+// A glissando slides from head to head: its start at the start note's height, its end at the end note's,
+// each piece's alias left at the bar's own height so that nothing lifts the line off the heads; a piece that
+// continues after a system break follows the slope between the two.
+void PlaceGlissandoAtHeads(CScMultiBarMsg* spanner, CScBaseNote* start, CScBaseNote* end)
+{
+    short startStep = 0;
+    short startOffset = 0;
+    short endStep = 0;
+    short endOffset = 0;
+    if (!HeadHeightOf(start, &startStep, &startOffset) || !HeadHeightOf(end, &endStep, &endOffset))
+        return;
+    spanner->SetStaffStep(startStep);
+    spanner->SetStaffStepOffsetY(startOffset);
+    spanner->SetEndStaffStep(endStep);
+    spanner->SetEndStaffStepOffsetY(endOffset);
+    for (CScMultiBarMsgAlias* alias : {spanner->GetStartAlias(), spanner->GetEndAlias()}) {
+        if (!alias)
+            continue;
+        alias->SetStaffStep(0);
+        alias->SetStaffStepOffsetY(0);
+    }
+}
+
 } // namespace
 
 void PlaceLineSpannerByKind(CScMultiBarMsg* spanner, CScBaseNote* start, CScBaseNote* end)
@@ -67,15 +104,20 @@ void PlaceLineSpannerByKind(CScMultiBarMsg* spanner, CScBaseNote* start, CScBase
         spanner->SetEndAtPosX(end->GetPosX() - (before ? endBar->GetLineSpace() : 0));
     }
 
-    // Clear of the notes, on the side each kind takes: a hairpin under them, the other lines over them. The
-    // end alias lifts or lowers the end to the height a line over the whole run needs.
+    // Clear of the notes, on the side each kind takes: a hairpin under them, the other lines over them (a
+    // glissando then goes to the heads below). The end alias lifts or lowers the end to the height a line
+    // over the whole run needs.
     const int step = spanner->GetDefaultStaffStep(startBar, nullptr, nullptr);
     spanner->SetStaffStep(static_cast<short>(step));
     spanner->SetStaffStepOffsetY(0);
     spanner->SetEndStaffStep(static_cast<short>(step));
     spanner->SetEndStaffStepOffsetY(0);
     if (CScMultiBarMsgAlias* endAlias = spanner->GetEndAlias())
-        endAlias->SetStaffStep(static_cast<short>(spanner->GetDefaultStaffStep(startBar, endBar, nullptr) - step));
+        endAlias->SetStaffStep(
+            static_cast<short>(spanner->GetDefaultStaffStep(startBar, endBar, nullptr) - step));
+
+    if (spanner->IsKindOf(ScKind::kGlissando))
+        PlaceGlissandoAtHeads(spanner, start, end);
 
     const int lineSpace = spanner->GetLineSpace();
     if (auto* octave = qobject_cast<CSc8VABMsg*>(spanner)) {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 CScEndingMsg::CScEndingMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
 {
@@ -979,22 +980,58 @@ void CScEndingMsg::OnAliasDoubleClick()
     working.m_nVerses = m_nVerses;
     working.m_label = m_label;
     working.m_nLineType = m_nLineType;
+    working.m_fontName = m_fontName;
+    working.m_nFontSize = m_nFontSize;
+    working.m_nFontStyle = m_nFontStyle;
     int first = start->GetBarNo();
     int last = first + GetInterBarNum();
     if (!ScSymbolDialogs::Get()->EditEnding(&working, true, score->GetBarCount(), &first, &last))
         return;
-    const int oldType = m_nLineType;
-    const int newType = working.m_nLineType;
-    if (QString(working.m_label) == QString(m_label) && newType == oldType)
+    // The brackets over these bars in the other staves stand for the same volta: they take the choice too,
+    // and a staff that disagrees already is mended by the same step.
+    std::vector<CScEndingMsg*> brackets{this};
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScEndingMsg* other = FirstEndingIn(score->GetStaffAt(s)->GetBarAt(start->GetBarNo()));
+        if (other && other != this)
+            brackets.push_back(other);
+    }
+    const auto agrees = [&working](const CScEndingMsg* bracket) {
+        return QString(bracket->m_label) == QString(working.m_label) &&
+               bracket->m_nLineType == working.m_nLineType &&
+               QString(bracket->m_fontName) == QString(working.m_fontName) &&
+               bracket->m_nFontSize == working.m_nFontSize && bracket->m_nFontStyle == working.m_nFontStyle &&
+               bracket->m_nVerses == working.m_nVerses;
+    };
+    if (std::all_of(brackets.begin(), brackets.end(), agrees))
         return;
     CMString name = LoadTableString(4, 138);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("ChME"), score, &name, true);
-    Invalidate();
-    if (!(IsBreakType(oldType) && IsBreakType(newType)))
-        SetDefaultBreak();
-    SetLabel(working.m_label);
-    SetLineType(static_cast<unsigned char>(newType));
-    Invalidate();
+    bool passesChanged = false;
+    for (CScEndingMsg* bracket : brackets) {
+        const int oldType = bracket->m_nLineType;
+        const int newType = working.m_nLineType;
+        bracket->Invalidate();
+        if (!(IsBreakType(oldType) && IsBreakType(newType)))
+            bracket->SetDefaultBreak();
+        // A bracket closed again gets back an end hook as long as a new bracket's start hook in its staff.
+        if ((oldType == 1 || oldType == 3) && newType != 1 && newType != 3) {
+            const int space = bracket->GetLineSpace() > 0 ? bracket->GetLineSpace() : 24;
+            bracket->m_nEndHeight = static_cast<short>(2 * space);
+        }
+        bracket->SetLabel(working.m_label);
+        bracket->SetLineType(static_cast<unsigned char>(newType));
+        bracket->SetFont(working.m_fontName, working.m_nFontSize, working.m_nFontStyle);
+        passesChanged = passesChanged || bracket->m_nVerses != working.m_nVerses;
+        bracket->SetVerses(working.m_nVerses);
+        bracket->Invalidate();
+    }
+    if (passesChanged) {
+        for (CScEndingMsg* bracket : brackets)
+            bracket->ApplyVersesToColumns();
+        score->UpdateEndingVerses();
+    }
     if (opened)
         CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    if (passesChanged)
+        score->RecalcPlaybackTimes();
 }

@@ -120,9 +120,9 @@ public:
     // (SyncStaves), stamps the columns' passes, gives it the default break and the gaps to its neighbours.
     // The template is reset either way. The placed bracket, null when nothing was placed.
     CScEndingMsg* PlaceOverBars(CScStaff* staff, int from, int to);
-    // A double click: the volta dialog over this bracket, its bars and passes fixed; OK changes label and line
-    // type in one "ChME" step (a change between line types without a break and with one gives the default
-    // break).
+    // A double click: the volta dialog over this bracket, its bars and passes fixed; OK gives label, line
+    // type, font and passes to this bracket and to the first bracket of its start bar in every other staff,
+    // in one "ChME" step (a change between line types without a break and with one gives the default break).
     void OnAliasDoubleClick() override;
     // The double click on a selected bracket (a point in its own frame) opens the dialog when it falls on one
     // of its pieces.

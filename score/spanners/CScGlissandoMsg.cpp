@@ -167,15 +167,6 @@ void CScGlissandoMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
     } else {
         CMDCState state(dc);
         const CMColorRef oldText = dc->SetTextColor(color);
-        CMRect clip(s.x(), s.y(), e.x(), e.y());
-        clip.NormalizeRect();
-        const int dx = std::abs(e.x() - s.x());
-        const int dy = std::abs(e.y() - s.y());
-        if (dy < dx)
-            clip.InflateRect(0, h);
-        else if (dx < dy)
-            clip.InflateRect(h, 0);
-        dc->SetClipRect(clip);
         CScScoreFontCode* fonts = CScKayFontCode::GetInstance();
         CMFont font;
         font.SetFontForDC(fonts->GetMusicFontName(), std::max(1, 4 * GetLineSpace()), dc, 0);
@@ -186,7 +177,18 @@ void CScGlissandoMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias
         if (advance > 0) {
             const double length = std::hypot(double(e.x() - s.x()), double(e.y() - s.y()));
             const int count = static_cast<int>((length + advance) / advance);
+            // The waves follow the line from head to head: laid out level from the start, cut to the band of
+            // the line's length, and turned about the start onto the line.
+            CMRect band(s.x(), s.y() - h, s.x() + static_cast<int>(length), s.y() + h);
+            dc->LPtoDP(&band);
+            const QPointF pivot = static_cast<QPoint>(dc->LPtoDP(s));
+            dc->save();
+            dc->translate(pivot);
+            dc->rotate(std::atan2(double(e.y() - s.y()), double(e.x() - s.x())) * 180.0 / M_PI);
+            dc->translate(-pivot);
+            dc->setClipRect(band, Qt::IntersectClip);
             dc->TextOut(s.x(), s.y() + h, CMString(QString(count, wave)));
+            dc->restore();
         }
         state.Restore();
         label = DrawLabel(dc, s, e, kind, h);

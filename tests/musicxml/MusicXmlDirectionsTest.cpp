@@ -12,6 +12,8 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPartList.h"
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
@@ -927,6 +929,31 @@ TEST_F(MusicXmlDirections, GlissandiAndSlidesBecomeGlissandiBetweenTheirNotes)
     }
     EXPECT_GE(slides, 1);
     EXPECT_LT(slides, 10);
+    // Each slides from its start head (G4) up to its stop head (F5): its ends stand at the heads' heights,
+    // the start right of its note, the end not past its note.
+    const auto chordAt = [](CScBar* bar, int time) -> CScStem* {
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* chord = qobject_cast<CScStem*>(sub);
+            if (chord && !chord->IsDeleted() && chord->GetTimePosition() == time)
+                return chord;
+        }
+        return nullptr;
+    };
+    for (CScGlissandoMsg* glissando : glissandi) {
+        CScStem* from = chordAt(glissando->GetStartBar(), glissando->GetTimePosition());
+        CScStem* to = chordAt(glissando->GetEndBar(), glissando->GetEndTimeSlice());
+        ASSERT_NE(from, nullptr);
+        ASSERT_NE(to, nullptr);
+        ASSERT_EQ(glissando->GetStartAlias(), glissando->GetEndAlias()) << "each lies within its bar";
+        const int aliasY = glissando->GetStartAlias()->GetPosY();
+        const int fromY = from->GetFirstNoteHead()->GetPosY();
+        const int toY = to->GetFirstNoteHead()->GetPosY();
+        EXPECT_GT(fromY, toY) << "G4 lies below F5";
+        EXPECT_EQ(glissando->GetPosY() + aliasY, fromY);
+        EXPECT_EQ(glissando->GetEndPoint().y() + aliasY, toY);
+        EXPECT_GT(glissando->GetPosX(), from->GetPosX());
+        EXPECT_LE(glissando->GetEndX(), to->GetPosX());
+    }
     // A glissando is wavy unless it names a straight line type (solid, dashed, dotted), a slide straight
     // unless it says wavy: the file has one of each kind without a type, then solid, dashed, dotted, wavy.
     int wavy[2] = {};

@@ -35,6 +35,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -1233,7 +1234,10 @@ TEST_F(OutsideProgramTest, TheInvalidPathQuestionLetsTheUserSetTheProgram)
 
     const QString program = Install(QStringLiteral("myeditor"), "");
     pPath->setText(program);
-    pPreferences->accept();
+    // The window's one button applies the page on top, here the Common page.
+    auto* pApply = pPreferences->findChild<QPushButton*>(QStringLiteral("pushButton_Apply"));
+    ASSERT_NE(pApply, nullptr);
+    pApply->click();
     EXPECT_EQ(Window().GetNotationProgramPath(6), program);
     EXPECT_EQ(Window().GetFavoriteNotationEditor(), 6);
 

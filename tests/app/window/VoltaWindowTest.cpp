@@ -25,6 +25,7 @@
 #include "score/structure/CScBar.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -179,7 +180,7 @@ TEST_F(VoltaWindowTest, ACancelledBracketLeavesTheSelectionAndTheUndoListAsTheyW
     EXPECT_EQ(m_pScore->GetPartList()->GetGuideStaff()->GetGuideBarAt(6)->GetPlayPassMask(), 0);
 }
 
-TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItsLabel)
+TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItInEveryStaff)
 {
     ASSERT_EQ(DragVolta(2, 3, 1, QStringLiteral("1.")), 1);
     CScEndingMsg* ending = EndingIn(Bar(2));
@@ -196,6 +197,8 @@ TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItsLabel)
         ++dialogs;
         EXPECT_FALSE(dialog->GetFromSpin()->isEnabled());
         dialog->GetLabelEdit()->setText(QStringLiteral("1.-3."));
+        // Open at its end: still a solid line, so that the release after the double click falls on it.
+        dialog->GetLineTypeBox()->setCurrentIndex(1);
         dialog->accept();
     });
     // On the line over the bracket's first bar.
@@ -210,14 +213,25 @@ TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItsLabel)
     QApplication::processEvents();
     Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(ending->GetLabel(), CMString("1.-3."));
+    // The cello's bracket over the same bars is the same volta: it shows the same.
+    CScEndingMsg* cello = EndingIn(Bar(2, 1));
+    ASSERT_NE(cello, nullptr);
+    for (CScEndingMsg* bracket : {ending, cello}) {
+        EXPECT_EQ(bracket->GetLabel(), CMString("1.-3."));
+        EXPECT_EQ(bracket->GetLineType(), 1);
+    }
 
-    // The window's undo gives the bracket its label back; it stays over its bars.
+    // The window's undo gives both brackets their label and line back; they stay over their bars.
     Action("actionUndo")->trigger();
     QApplication::processEvents();
     CScEndingMsg* back = EndingIn(Bar(2));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetLabel(), CMString("1."));
+    EXPECT_EQ(back->GetLineType(), 0);
+    CScEndingMsg* celloBack = EndingIn(Bar(2, 1));
+    ASSERT_NE(celloBack, nullptr);
+    EXPECT_EQ(celloBack->GetLabel(), CMString("1."));
+    EXPECT_EQ(celloBack->GetLineType(), 0);
     EXPECT_EQ(back->GetAliasCount(), 2);
     EXPECT_FALSE(back->GetStartAlias()->IsDeleted());
     EXPECT_TRUE(back->GetStartAlias()->IsVisible());

@@ -70,7 +70,6 @@ TEST_F(CDlgOcrPreferencePageTest, OpeningWithoutACodeMakesOneWithA296PixelQrImag
     EXPECT_EQ(QDir(QFileInfo(QrImagePath()).path()).entryList(QDir::Files),
               QStringList{QStringLiteral("qrcode.bmp")});
 
-    preferences.resize(760, 520);
     preferences.show();
     preferences.grab().save(kit::OutputImagePath(QStringLiteral("CDlgPreferences_Common.png")));
 
@@ -220,17 +219,29 @@ TEST_F(CDlgOcrPreferencePageTest, ThePreferencesApplyThePageOnlyWhileItIsTheCurr
     CDlgPreferences preferences;
     EXPECT_EQ(preferences.Tabs()->tabText(0), QStringLiteral("Common"));
     EXPECT_FALSE(Child<QPushButton>(preferences, "Btn_OK")->isVisibleTo(&preferences));
-    QWidget other;
-    preferences.AddPage(&other, QStringLiteral("Text"));
     Child<QCheckBox>(preferences, "checkBox_Updates")->click();
     preferences.Tabs()->setCurrentIndex(1);
-    preferences.Apply();
+    Child<QPushButton>(preferences, "pushButton_Apply")->click();
     EXPECT_FALSE(Settings().contains(QStringLiteral("AutomaticCheckForUpdates")));
     preferences.Tabs()->setCurrentIndex(0);
-    preferences.Apply();
+    Child<QPushButton>(preferences, "pushButton_Apply")->click();
     EXPECT_EQ(Settings().value(QStringLiteral("AutomaticCheckForUpdates")).toBool(), false);
-    preferences.Tabs()->removeTab(1);
-    other.setParent(nullptr);
+    // Embedded, the page stays open after its apply.
+    EXPECT_FALSE(preferences.OcrPage()->isHidden());
+}
+
+TEST_F(CDlgOcrPreferencePageTest, ALanguageSwitchKeepsThePairingCode)
+{
+    CDlgPreferences preferences;
+    const QString code = Settings().value(QStringLiteral("QrCode")).toString();
+    ASSERT_FALSE(code.isEmpty());
+    preferences.Tabs()->setCurrentIndex(1);
+    preferences.Retranslate();
+    EXPECT_EQ(Settings().value(QStringLiteral("QrCode")).toString(), code);
+    EXPECT_EQ(preferences.Tabs()->currentIndex(), 1);
+    // The Refresh button still makes a new one.
+    preferences.OcrPage()->on_Btn_Refresh_clicked();
+    EXPECT_NE(Settings().value(QStringLiteral("QrCode")).toString(), code);
 }
 
 } // namespace

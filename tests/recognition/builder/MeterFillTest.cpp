@@ -11,7 +11,21 @@
 
 namespace {
 
-using MeterFillTest = BuilderTest;
+class MeterFillTest : public BuilderTest
+{
+protected:
+    // One bar of up/down holding the notes, up to the bar line at 400, built into a new score.
+    void BuildBar(int up, int down, const std::vector<SEMMsg>& notes)
+    {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(up, down, false)};
+        bar.insert(bar.end(), notes.begin(), notes.end());
+        bar.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {bar});
+        Build(tree);
+    }
+};
 
 SEMMsg Quarter(int x)
 {
@@ -173,13 +187,7 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberBecomeTheTupletsThatFillTheBar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(c.up, c.down, false)};
-        bar.insert(bar.end(), c.notes.begin(), c.notes.end());
-        bar.push_back(semkit::Barline(400));
-        OneSystem(tree, {100}, {bar});
-        Build(tree);
+        BuildBar(c.up, c.down, c.notes);
         builder->FillVoiceToMeter(Bar(0, 0), 1);
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), static_cast<int>(c.notes.size()));
@@ -320,17 +328,26 @@ TEST_F(MeterFillTest, TwoStavesTakeTurnsInVoicesOtherThanTheirFirst)
     }
 }
 
-// Three beamed eighths under a number the engine read (the group's beam number and its ratio), then a
-// quarter: a bar of 2/4 as printed, up to the bar line at 200.
+// Three beamed eighths from x, 25 apart, under a number the engine read (the group's beam number and its
+// ratio).
+std::vector<SEMMsg> NumberedEighths(int x, int actual = 3, int normal = 2)
+{
+    std::vector<SEMMsg> group;
+    for (int k = 0; k < 3; ++k) {
+        SEMMsg msg = BeamedEighth(x + 25 * k, 1, 3, k);
+        msg.payload.chord.nTupleID = 1;
+        msg.payload.chord.nTupletTransform = (normal << 16) | actual;
+        group.push_back(msg);
+    }
+    return group;
+}
+
+// Three numbered beamed eighths, then a quarter: a bar of 2/4 as printed, up to the bar line at 200.
 std::vector<SEMMsg> NumberedBar(int actual, int normal)
 {
     std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(2, 4, false)};
-    for (int k = 0; k < 3; ++k) {
-        SEMMsg msg = BeamedEighth(40 + 25 * k, 1, 3, k);
-        msg.payload.chord.nTupleID = 1;
-        msg.payload.chord.nTupletTransform = (normal << 16) | actual;
+    for (const SEMMsg& msg : NumberedEighths(40, actual, normal))
         bar.push_back(msg);
-    }
     bar.push_back(Quarter(140));
     bar.push_back(semkit::Barline(200));
     return bar;
@@ -459,12 +476,8 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberRepeatTheRhythmOfTheNumberedOnes)
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
         std::vector<SEMMsg> numbered{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
-        for (int k = 0; k < 3; ++k) {
-            SEMMsg msg = BeamedEighth(40 + 25 * k, 1, 3, k);
-            msg.payload.chord.nTupleID = 1;
-            msg.payload.chord.nTupletTransform = (2 << 16) | 3;
+        for (const SEMMsg& msg : NumberedEighths(40))
             numbered.push_back(msg);
-        }
         for (int x : {120, 150, 180})
             numbered.push_back(Quarter(x));
         numbered.push_back(semkit::Barline(200));
@@ -473,6 +486,120 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberRepeatTheRhythmOfTheNumberedOnes)
         Build(tree);
         EXPECT_EQ(TupletNumbers(Notes(Bar(0, 0))), QList<int>({3, 3, 3, 0, 0, 0}));
         EXPECT_EQ(TupletNumbers(Notes(Bar(0, 1))), QList<int>({0, 0, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
+// A quarter and two beamed sixteenths: a beat's triplet of another rhythm than three eighths.
+std::vector<SEMMsg> QuarterAndSixteenths(int x, int id)
+{
+    return {Quarter(x), BeamedSixteenth(x + 40, id, 2, 0), BeamedSixteenth(x + 60, id, 2, 1)};
+}
+
+std::vector<SEMMsg> Joined(std::initializer_list<std::vector<SEMMsg>> runs)
+{
+    std::vector<SEMMsg> out;
+    for (const std::vector<SEMMsg>& run : runs)
+        out.insert(out.end(), run.begin(), run.end());
+    return out;
+}
+
+// A bar written half again as long as its meter, in beats of triplets no set of plain groups makes (a
+// quarter and two sixteenths is three eighths long but no three of one value), is a bar of triplets.
+TEST_F(MeterFillTest, ABarInTripletsThroughoutTakesATripletToEachBeat)
+{
+    struct Case
+    {
+        const char* name;
+        int up;
+        std::vector<SEMMsg> notes; // quarters to the bar: up
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"a quarter and two sixteenths, then an eighth, an eighth rest and an eighth, in 2/4",
+         2,
+         Joined({QuarterAndSixteenths(60, 1), {Eighth(200), EighthRest(240), Eighth(280)}}),
+         {3, 3, 3, 3, 3, 3}},
+        {"a quarter and two sixteenths to each beat of 3/4",
+         3,
+         Joined({QuarterAndSixteenths(40, 1), QuarterAndSixteenths(150, 2), QuarterAndSixteenths(260, 3)}),
+         {3, 3, 3, 3, 3, 3, 3, 3, 3}},
+        // The second quarter reaches from the first beat's triplet into the second's.
+        {"two quarters and two eighths in 2/4",
+         2,
+         {Quarter(60), Quarter(140), Eighth(220), Eighth(300)},
+         {0, 0, 0, 0}},
+        // Sixteenths beamed across the beat's end belong to both beats.
+        {"a quarter, four beamed sixteenths and a quarter in 2/4",
+         2,
+         {Quarter(60), BeamedSixteenth(140, 1, 4, 0), BeamedSixteenth(170, 1, 4, 1),
+          BeamedSixteenth(200, 1, 4, 2), BeamedSixteenth(230, 1, 4, 3), Quarter(300)},
+         {0, 0, 0, 0, 0, 0}},
+        // Dotted quarters alone are more likely read with dots that are not printed.
+        {"two dotted quarters in 2/4", 2, {DottedQuarter(60), DottedQuarter(220)}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildBar(c.up, 4, c.notes);
+        const bool changed = builder->FillVoiceToMeter(Bar(0, 0), 1);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), static_cast<int>(c.notes.size()));
+        EXPECT_EQ(TupletNumbers(notes), c.expected);
+        EXPECT_EQ(changed, c.expected.contains(3));
+        if (changed)
+            EXPECT_EQ(Sounding(notes), score->GetWholeNoteTicks() * c.up / 4);
+    }
+}
+
+// A beat the page numbered keeps its tuplet; the beats beside it in the bar become triplets of their own.
+TEST_F(MeterFillTest, ANumberedBeatStaysInABarOfTriplets)
+{
+    BuildBar(2, 4, Joined({NumberedEighths(40), QuarterAndSixteenths(160, 2)}));
+    // The page prints a number, so the build weighs every voice against its meter.
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 6);
+    EXPECT_EQ(TupletNumbers(notes), QList<int>({3, 3, 3, 3, 3, 3}));
+    ASSERT_GT(notes[3]->GetTupletCount(), 0);
+    EXPECT_EQ(notes[0]->GetTuplet(0), notes[2]->GetTuplet(0));
+    EXPECT_EQ(notes[3]->GetTuplet(0), notes[5]->GetTuplet(0));
+    EXPECT_NE(notes[2]->GetTuplet(0), notes[3]->GetTuplet(0));
+    EXPECT_EQ(Sounding(notes), score->GetWholeNoteTicks() / 2);
+}
+
+// A piano part printed in 9/4 under a voice in 3/2 fills its own meter: the bar column, measured by the
+// voice's time, does not make its beats triplets, nor in the bar after, where no time is printed.
+TEST_F(MeterFillTest, AStaffInAMeterOfItsOwnIsNotMeasuredByItsColumn)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 1000, 164);
+    const int voice = tree.AddStaff(system, 100, kStaffSize);
+    const int piano = tree.AddStaff(system, 200, kStaffSize);
+    for (int b = 0; b < 2; ++b) {
+        const int left = 500 * b;
+        std::vector<SEMMsg> upper;
+        std::vector<SEMMsg> lower;
+        if (b == 0) {
+            upper = {semkit::Clef(2, 0), semkit::Time(3, 2, false)};
+            lower = {semkit::Clef(2, 0), semkit::Time(9, 4, false)};
+        }
+        for (int k = 0; k < 2; ++k) {
+            SEMMsg half = semkit::Chord(left + 60 + 200 * k, true, 2, {0});
+            half.payload.chord.nDotCount = 1;
+            upper.push_back(half);
+        }
+        for (int k = 0; k < 6; ++k) {
+            for (const SEMMsg& msg : QuarterAndSixteenths(left + 40 + 70 * k, 10 * b + k + 1))
+                lower.push_back(msg);
+        }
+        upper.push_back(semkit::Barline(left + 500));
+        lower.push_back(semkit::Barline(left + 500));
+        tree.AddBar(system, voice, upper);
+        tree.AddBar(system, piano, lower);
+    }
+    Build(tree);
+    for (int b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b == 0 ? "the bar printing the times" : "the bar after");
+        EXPECT_FALSE(builder->FillVoiceToMeter(Bar(1, b), 1));
+        EXPECT_EQ(TupletNumbers(Notes(Bar(1, b))), QVector<int>(18, 0).toList());
     }
 }
 

@@ -4,7 +4,7 @@
 // A voice over its bar by just what one more flag takes from an unbeamed chord lost that chord's flag: the
 // chord gets it, where the other voices of the column fill the bar and no other reading (a dot, a triplet
 // left without its number) makes up the time as well; of several such chords, the one printed clearly
-// closest to its next note.
+// closest to its next note, or the last chord printed clearly closest to the bar line.
 
 #include "BuilderFixture.h"
 
@@ -178,6 +178,15 @@ TEST_F(ShortVoiceFlagsTest, AChordThatLostItsFlagGetsItBack)
          {Flagged(60, 0), Flagged(140, 0), Flagged(220, 1), Flagged(260, 0)},
          kFullBar,
          {3, 3, 4, 3}},
+        // The last chord is weighed by its room before the bar line, which is wider than a note's own.
+        {"the last quarter, printed close to the bar line",
+         {Flagged(60, 0), Flagged(160, 1), Flagged(220, 0), Flagged(340, 0)},
+         kFullBar,
+         {3, 4, 3, 4}},
+        {"the last quarter, printed with a quarter's room before the bar line",
+         {Flagged(60, 0), Flagged(160, 1), Flagged(220, 0), Flagged(300, 0)},
+         kFullBar,
+         {3, 4, 3, 3}},
         // With no voice of the column filling the bar, its length is not known.
         {"both staves over",
          {Flagged(60, 0), Flagged(160, 0), Flagged(200, 1), Flagged(280, 0)},

@@ -1432,6 +1432,142 @@ TEST_F(LineSpannersAcrossBarsTest, AGlissandoDrawsItsWaveOnBothSidesOfABreakAndI
     EXPECT_EQ(first->HitPart(nullptr, &clear), -1);
 }
 
+// A glissando made between two notes slides from head to head: its drawn pieces start right of the first
+// note's top head at that head's height and end left of the last note's top head at its height, within a bar,
+// across bars and across a system break (bars 3 and 4 stand in different systems).
+TEST_F(LineSpannersAcrossBarsTest, AGlissandoBetweenTwoNotesRunsFromHeadToHead)
+{
+    const auto chordOf = [](CScBar* bar, int time, std::initializer_list<int> steps) {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(time);
+        chord->SetNoteDuration(3, 0);
+        chord->SetVoice(1);
+        bar->AddSubObject(chord);
+        for (int step : steps) {
+            auto* head = new CScNoteHead(chord);
+            head->SetDiat(static_cast<unsigned char>(step));
+            head->SetMIDIKey(
+                static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(step), 0)));
+            head->UpdatePosY(false, false, false);
+            chord->InsertNoteHead(head);
+        }
+        chord->UpdateStemLayout();
+        return chord;
+    };
+    struct Case
+    {
+        const char* name;
+        int fromBar;
+        std::initializer_list<int> fromSteps;
+        int toBar;
+        int toTime;
+        std::initializer_list<int> toSteps;
+    } cases[] = {
+        {"rising in one bar", 1, {39}, 1, 480, {45}},
+        {"falling into the next bar", 1, {45}, 2, 0, {37}},
+        {"from the top head of a chord", 1, {35, 39}, 2, 480, {42}},
+        {"across a system break", 3, {44}, 4, 0, {36}},
+    };
+    for (const Case& c : cases) {
+        CScScore own;
+        kit::BuildParts(&own, {1}, 8);
+        CScPage* page = kit::AppendPage(&own);
+        kit::AppendSystem(page, 4);
+        kit::AppendSystem(page, 4);
+        const auto bar = [&own](int number) { return own.GetStaffAt(0)->GetBarAt(number); };
+        for (int b = 0; b < 8; ++b)
+            bar(b)->SetClefType(1);
+        const int space = bar(0)->GetLineSpace();
+        ASSERT_GT(space, 2);
+        CScStem* from = chordOf(bar(c.fromBar), 0, c.fromSteps);
+        CScStem* to = chordOf(bar(c.toBar), c.toTime, c.toSteps);
+        const int fromY = from->GetFirstNoteHead()->GetPosY();
+        const int toY = to->GetFirstNoteHead()->GetPosY();
+        ASSERT_NE(fromY, toY) << c.name;
+        CScGlissandoMsg templ;
+        ASSERT_TRUE(own.CreateSpannerBetweenNotes(&templ, from, to)) << c.name;
+        auto* glissando = FirstIn<CScGlissandoMsg>(bar(c.fromBar));
+        ASSERT_NE(glissando, nullptr) << c.name;
+        ASSERT_EQ(glissando->GetEndBar(), bar(c.toBar)) << c.name;
+
+        // Where the pieces are drawn: in the bars of the aliases that draw them, moved by their heights.
+        CScMultiBarMsgAlias* first = glissando->GetStartAlias();
+        CScMultiBarMsgAlias* last = glissando->GetEndAlias();
+        ASSERT_NE(first, nullptr) << c.name;
+        ASSERT_NE(last, nullptr) << c.name;
+        const int firstKind = glissando->GetSegmentKind(first);
+        EXPECT_EQ(firstKind == CScMultiBarMsg::SegmentFirst, c.fromBar == 3) << c.name;
+        CMPoint start;
+        CMPoint unused;
+        glissando->GetSegmentPoints(first, &start, &unused, firstKind);
+        CMPoint end;
+        CScMultiBarMsgAlias* endDrawer = first;
+        if (firstKind == CScMultiBarMsg::SegmentWhole) {
+            glissando->GetSegmentPoints(first, &unused, &end, firstKind);
+            end -= CMPoint(bar(c.toBar)->GetPosX() - bar(c.fromBar)->GetPosX(), 0);
+        } else {
+            glissando->GetSegmentPoints(last, &unused, &end, glissando->GetSegmentKind(last));
+            endDrawer = last;
+        }
+        EXPECT_EQ(start.y() + first->GetPosY(), fromY) << c.name;
+        EXPECT_EQ(end.y() + endDrawer->GetPosY(), toY) << c.name;
+        EXPECT_GT(start.x(), from->GetPosX()) << c.name << ": right of the first head";
+        EXPECT_LE(start.x(), from->GetPosX() + 3 * space) << c.name;
+        EXPECT_LE(end.x(), to->GetPosX()) << c.name << ": left of the last head";
+        EXPECT_GE(end.x(), to->GetPosX() - space) << c.name;
+
+        // Saved and read back it stays on the heads.
+        bool ok = false;
+        const QByteArray bytes = Written(&own, &ok);
+        ASSERT_TRUE(ok) << c.name;
+        std::unique_ptr<CScScore> back = Read(bytes, &ok);
+        ASSERT_TRUE(ok) << c.name;
+        auto* read = FirstIn<CScGlissandoMsg>(back->GetStaffAt(0)->GetBarAt(c.fromBar));
+        ASSERT_NE(read, nullptr) << c.name;
+        EXPECT_EQ(read->GetStaffStep(), glissando->GetStaffStep()) << c.name;
+        EXPECT_EQ(read->GetEndStaffStep(), glissando->GetEndStaffStep()) << c.name;
+        ASSERT_NE(read->GetEndAlias(), nullptr) << c.name;
+        EXPECT_EQ(read->GetEndAlias()->GetStaffStep(), last->GetStaffStep()) << c.name;
+    }
+}
+
+// A wavy glissando between heads of different heights draws its waves along the slanting line: ink near its
+// start, its middle and its end, none in the corners of its box away from the line.
+TEST_F(LineSpannersAcrossBarsTest, AWavyGlissandoFollowsItsSlantFromHeadToHead)
+{
+    auto* glissando = Span<CScGlissandoMsg>(1, 0, 1, 1440);
+    glissando->SetStaffStep(8);
+    glissando->SetEndStaffStep(-8);
+    CScMultiBarMsgAlias* alias = glissando->GetStartAlias();
+    CMPoint s;
+    CMPoint e;
+    glissando->GetSegmentPoints(alias, &s, &e, CScMultiBarMsg::SegmentWhole);
+    ASSERT_GT(e.x() - s.x(), 200);
+    ASSERT_LT(e.y(), s.y() - 150);
+    kit::Canvas canvas(800, 200);
+    // The window origin is added to a point: the start lands 40 units in, the end 80 units down.
+    const CMPoint origin(s.x() - 40, e.y() - 80);
+    canvas.DC()->SetWindowOrg(CMPoint(-origin.x(), -origin.y()));
+    alias->DrawAlias(canvas.DC(), &score);
+    const QImage& image = canvas.Finish();
+    const int h = glissando->WaveHalfHeight();
+    // A pixel square around a point of the line, a quarter of the way along the line and so on (4 units a
+    // pixel).
+    const auto around = [&](double along, int radius) {
+        const int x = static_cast<int>(s.x() + along * (e.x() - s.x()) - origin.x()) / 4;
+        const int y = static_cast<int>(s.y() + along * (e.y() - s.y()) - origin.y()) / 4;
+        return QRect(x - radius, y - radius, 2 * radius + 1, 2 * radius + 1);
+    };
+    const int radius = (h + 3) / 4 + 1;
+    for (double along : {0.1, 0.5, 0.9})
+        EXPECT_GT(kit::InkCount(image, around(along, radius)), 0) << "at " << along << " of the line";
+    // The corner above the start and the one below the end lie far from the line.
+    const QRect aboveStart((s.x() - origin.x()) / 4, (e.y() - origin.y()) / 4, 10, 10);
+    const QRect belowEnd((e.x() - origin.x()) / 4 - 10, (s.y() - origin.y()) / 4 - 10, 10, 10);
+    EXPECT_EQ(kit::InkCount(image, aboveStart), 0);
+    EXPECT_EQ(kit::InkCount(image, belowEnd), 0);
+}
+
 // "ChKn" turns a wavy glissando straight and back, "GlDT" sets it (1 straight), each undoable; a straight one
 // draws a thin line, where the wave fills its band.
 TEST_F(LineSpannersAcrossBarsTest, AGlissandoTurnsStraightByItsAttributesAndDrawsAThinLine)

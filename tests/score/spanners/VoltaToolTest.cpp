@@ -1,5 +1,6 @@
-// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in every staff and
-// stamps the columns' passes, which the play order follows; a double click edits label and line type.
+// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in every staff
+// and stamps the columns' passes, which the play order follows; a double click edits the bracket of its bars
+// in every staff.
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/ObjectStream.h"
@@ -31,6 +32,7 @@ public:
         proposedFrom = *from;
         proposedTo = *to;
         proposedLabel = working->GetLabel();
+        proposedFontSize = working->GetFontSize();
         if (!accept)
             return false;
         if (!existing) {
@@ -40,6 +42,8 @@ public:
         }
         working->SetLabel(label);
         working->SetLineType(lineType);
+        if (fontSize > 0)
+            working->SetFont(CMString(fontName), fontSize, fontStyle);
         return true;
     }
     bool accept = true;
@@ -47,11 +51,16 @@ public:
     int passes = 1;
     QString label;
     unsigned char lineType = 0;
+    // A font is typed in only when a size is given.
+    QString fontName;
+    int fontSize = 0;
+    int fontStyle = 0;
     int asked = 0;
     bool askedExisting = false;
     int proposedFrom = -1;
     int proposedTo = -1;
     CMString proposedLabel;
+    int proposedFontSize = 0;
 };
 
 // Two staves of twelve bars in two systems of six, a repeat back to the start after bar 8.
@@ -171,27 +180,83 @@ TEST_F(VoltaToolTest, TheDialogGetsTheDraggedBarsAndACancelPlacesNothing)
     EXPECT_EQ(dialogs.proposedLabel, CMString("1.-2."));
 }
 
-TEST_F(VoltaToolTest, ADoubleClickChangesLabelAndLineTypeInOneStep)
+// A double click on either staff's bracket changes label, line type and font of the brackets over those bars
+// in both staves in one step, which one undo takes back; the bracket over the next bars keeps its own.
+TEST_F(VoltaToolTest, ADoubleClickChangesTheBracketOfTheseBarsInEveryStaffInOneStep)
+{
+    for (int clicked : {0, 1}) {
+        SCOPED_TRACE(clicked);
+        CScScore own;
+        kit::BuildParts(&own, {1, 1}, 12);
+        CScPage* page = kit::AppendPage(&own);
+        kit::AppendSystem(page, 6);
+        kit::AppendSystem(page, 6);
+        own.GetPartList()->GetGuideStaff()->GetGuideBarAt(7)->SetRepeatBarLine(2);
+        const auto bar = [&own](int staff, int number) { return own.GetStaffAt(staff)->GetBarAt(number); };
+        dialogs = ScriptedEndingDialog();
+        dialogs.bars = {6, 7};
+        dialogs.label = QStringLiteral("1.");
+        ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 6, 6), nullptr);
+        dialogs.bars = {8, 8};
+        dialogs.passes = 2;
+        dialogs.label = QStringLiteral("2.");
+        ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 8, 8), nullptr);
+        CScEndingMsg* first[2] = {EndingIn(bar(0, 6)), EndingIn(bar(1, 6))};
+        ASSERT_NE(first[0], nullptr);
+        ASSERT_NE(first[1], nullptr);
+        const CMString oldFont = first[0]->GetFontName();
+        const short oldSize = first[0]->GetFontSize();
+        ASSERT_NE(oldSize, 15);
+
+        CScActionManager* undo = own.GetActionManager();
+        const int steps = undo->GetActionCount();
+        dialogs.label = QStringLiteral("A1.");
+        dialogs.lineType = 2;
+        dialogs.fontName = QStringLiteral("Times New Roman");
+        dialogs.fontSize = 15;
+        dialogs.fontStyle = 1;
+        first[clicked]->OnAliasDoubleClick();
+        EXPECT_TRUE(dialogs.askedExisting);
+        EXPECT_EQ(dialogs.proposedFontSize, oldSize) << "the dialog shows the bracket's own font";
+        EXPECT_EQ(undo->GetActionCount(), steps + 1);
+        for (int s = 0; s < 2; ++s) {
+            EXPECT_EQ(first[s]->GetLabel(), CMString("A1.")) << "staff " << s;
+            EXPECT_EQ(first[s]->GetLineType(), 2) << "staff " << s;
+            EXPECT_EQ(first[s]->GetFontName(), CMString("Times New Roman")) << "staff " << s;
+            EXPECT_EQ(first[s]->GetFontSize(), 15) << "staff " << s;
+            EXPECT_EQ(first[s]->GetFontStyle(), 1) << "staff " << s;
+            EXPECT_EQ(first[s]->GetVerses(), 1) << "staff " << s;
+            CScEndingMsg* next = EndingIn(bar(s, 8));
+            ASSERT_NE(next, nullptr) << "staff " << s;
+            EXPECT_EQ(next->GetLabel(), CMString("2.")) << "staff " << s;
+            EXPECT_EQ(next->GetLineType(), 0) << "staff " << s;
+        }
+
+        ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
+        for (int s = 0; s < 2; ++s) {
+            CScEndingMsg* back = EndingIn(bar(s, 6));
+            ASSERT_NE(back, nullptr) << "staff " << s;
+            EXPECT_EQ(back->GetLabel(), CMString("1.")) << "staff " << s;
+            EXPECT_EQ(back->GetLineType(), 0) << "staff " << s;
+            EXPECT_EQ(back->GetFontName(), oldFont) << "staff " << s;
+            EXPECT_EQ(back->GetFontSize(), oldSize) << "staff " << s;
+        }
+    }
+}
+
+// A change to a line type with a break gives the bracket its default break.
+TEST_F(VoltaToolTest, ADoubleClickToALineTypeWithABreakGivesTheDefaultBreak)
 {
     CScEndingMsg* ending = Place(9, 11, 1, "1.");
     ASSERT_NE(ending, nullptr);
-    CScActionManager* undo = score.GetActionManager();
-    const int steps = undo->GetActionCount();
     dialogs.label = QStringLiteral("1. 3.");
     dialogs.lineType = 4;
     ending->OnAliasDoubleClick();
-    EXPECT_TRUE(dialogs.askedExisting);
-    EXPECT_EQ(undo->GetActionCount(), steps + 1);
-    EXPECT_EQ(ending->GetLabel(), CMString("1. 3."));
     EXPECT_EQ(ending->GetLineType(), 4);
     EXPECT_EQ(ending->GetVerses(), 1);
     // The gap of the new line type runs from the end of the first bar to the start of the last.
     EXPECT_EQ(ending->GetBrkStaTimeSlice(), Column(9)->GetMaxVisibleBarDuration());
     EXPECT_EQ(ending->GetBrkEndTimeSlice(), -1);
-
-    ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
-    EXPECT_EQ(ending->GetLabel(), CMString("1."));
-    EXPECT_EQ(ending->GetLineType(), 0);
 }
 
 // A bracket read back has its hooks and its label's place again: they are laid out, not stored.
