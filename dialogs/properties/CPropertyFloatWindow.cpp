@@ -1,12 +1,13 @@
 #include "dialogs/properties/CPropertyFloatWindow.h"
 
 #include "dialogs/common/PlayStopKey.h"
+#include "dialogs/common/UndoRedoKeys.h"
 #include "dialogs/properties/PropertyPageProtocol.h"
 #include "dialogs/properties/PropertyPages.h"
 #include "foundation/containers/CMByteArray.h"
 #include "foundation/ui/InteractionHelpers.h"
-#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScGuideMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -195,6 +196,7 @@ CPropertyFloatWindow::CPropertyFloatWindow(QWidget* pParent) : QDialog(pParent)
     SetPageWanted(kCommonPage, true);
     m_bPagesEnabled = true;
     AddPlayStopKey(this);
+    PassUndoRedoKeysToMainWindow(this);
     SetDialogStayOnTop(this, true);
 
     for (auto it = m_mapPages.cbegin(); it != m_mapPages.cend(); ++it) {

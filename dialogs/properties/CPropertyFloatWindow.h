@@ -20,7 +20,7 @@ class CRefillLink;
 //
 // Page slot k (0 to 27) has the page id 1100 + k, the mask bit 1 << k and the separator id 1150 + k; six ids
 // have no page. Closing the window (Escape, the close box) only hides it; Space in it plays and stops the
-// score as in the main window.
+// score as in the main window, and the undo and redo keys undo and redo the score even in its number boxes.
 class CPropertyFloatWindow : public QDialog, public CMUserInterface
 {
     Q_OBJECT

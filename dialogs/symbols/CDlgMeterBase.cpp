@@ -52,6 +52,9 @@ CDlgMeterBase::CDlgMeterBase(QWidget* parent, CFrameView* frame) : QDialog(paren
     // A typed denominator is read from the edit text and checked at OK, never added to the list.
     comboBox_OTHER_DOWN->setInsertPolicy(QComboBox::NoInsert);
     comboBox_OTHER_DOWN->setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    // The preview follows an "Other" meter as it is typed, not only when a kind button is clicked.
+    connect(lineEdit_OTHER_UP, &QLineEdit::textEdited, this, &CDlgMeterBase::OnOtherValuesEdited);
+    connect(comboBox_OTHER_DOWN, &QComboBox::editTextChanged, this, &CDlgMeterBase::OnOtherValuesEdited);
 
     auto makeBox = [this](const char* name) {
         auto* box = new QCheckBox(this);
@@ -218,6 +221,17 @@ void CDlgMeterBase::OnCmd_TimeSignKind(int inCommandID)
     m_pTimeSign->SetStyleFlag1(m_bSymbol);
     if (other)
         lineEdit_OTHER_UP->setFocus();
+    DoPreview();
+}
+
+void CDlgMeterBase::OnOtherValuesEdited()
+{
+    // The kind buttons write these boxes themselves; only the user's own numbers are taken here.
+    if (!m_pTimeSign || !m_kindButtons[timesignkinds::kKindOther] ||
+        !m_kindButtons[timesignkinds::kKindOther]->isChecked())
+        return;
+    m_pTimeSign->SetTimeText(CMString(lineEdit_OTHER_UP->text()));
+    m_pTimeSign->SetTimeDn(timesignkinds::ShownDenominator(comboBox_OTHER_DOWN));
     DoPreview();
 }
 

@@ -49,6 +49,8 @@ public:
 
 public slots:
     void OnCmd_TimeSignKind(int inCommandID);
+    // The working copy takes the "Other" numerator and denominator as typed, for the preview.
+    void OnOtherValuesEdited();
     virtual void OnCmd_Option();
     void DoPreview();
     virtual void OnCmd_CaretBarChanged(int) = 0;

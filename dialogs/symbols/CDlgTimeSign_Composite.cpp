@@ -110,6 +110,8 @@ CDlgTimeSign_Composite::CDlgTimeSign_Composite(QWidget* parent) : QDialog(parent
     widget_PREVIEW = new CDlgTimeSign_Preview(group);
     widget_PREVIEW->setObjectName(QStringLiteral("widget_PREVIEW"));
     widget_PREVIEW->setGeometry(5, 10, 191, 111);
+    // The parts being typed are shown even before "Show time" is ticked, and never run into the main time.
+    widget_PREVIEW->SetCompoundAlone(true);
     column->addWidget(group);
     auto* spacer = new QVBoxLayout;
     spacer->setObjectName(QStringLiteral("verticalLayout"));

@@ -67,6 +67,16 @@ void CDlgTimeSign_Preview::paintEvent(QPaintEvent*)
     font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), 4 * kLineSpace, &dc, 0);
     const QFont old = *dc.SelectFont(&font);
     dc.SetWindowOrg(148, 340);
-    time->DrawTimeSignAt(&dc, score, kLineSpace, true);
+    if (m_bCompoundAlone) {
+        // A copy that no undo list hears of, with only the compound time switched on.
+        CScTimeSignMsg alone(time->GetSuperObject());
+        alone.CopyData(time);
+        alone.SetNoUndoable(true);
+        alone.SetStyleFlag0(false);
+        alone.SetStyleFlag3(true);
+        alone.DrawTimeSignAt(&dc, score, kLineSpace, true);
+    } else {
+        time->DrawTimeSignAt(&dc, score, kLineSpace, true);
+    }
     dc.SelectFont(&old);
 }

@@ -17,6 +17,11 @@ public:
     void SetTimeSign(CScObject* timeSign) { m_pTimeSign = timeSign; }
     CScObject* GetTimeSign() const { return m_pTimeSign.data(); }
 
+    // The compound time alone, whatever the signature's boxes say about the main time and about showing
+    // the compound time in the score: what the compound dialog edits, drawn while it is edited.
+    void SetCompoundAlone(bool alone) { m_bCompoundAlone = alone; }
+    bool IsCompoundAlone() const { return m_bCompoundAlone; }
+
     // The staff picture behind the preview, 210 x 135 pixels: staff lines at y 52, 60, 68, 76 and 84 with a
     // treble clef, and a frame line at y 0 and 134.
     static void FillStaffPicture(QGraphicsView* view);
@@ -26,4 +31,5 @@ protected:
 
 private:
     QPointer<CScObject> m_pTimeSign;
+    bool m_bCompoundAlone = false;
 };

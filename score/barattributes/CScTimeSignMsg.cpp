@@ -185,6 +185,9 @@ int CScTimeSignMsg::DrawTimeSignAt(CMDC* dc, CScScore* /*score*/, int s, bool dr
                 DrawBracket(dc, table, &x, y - s / 4, s, false, IsSetMainTimeBracket(), draw);
         }
         if (IsStyleFlag3() && HasMixedPart(0)) {
+            // Shown side by side, the two times stand apart: 3+2+2/8 (3/8 + 2/8), never 3+2+23/8+2/8.
+            if (IsStyleFlag0())
+                x += s / 2;
             if (IsStyleFlag6())
                 DrawBracket(dc, table, &x, y, s, true, IsSetMixedTimeBracket(), draw);
             for (int part = 0; part < 4; ++part) {

@@ -18,6 +18,9 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -58,13 +61,75 @@ bool CScArpeggioMsg::IsVertical() const
 
 CMRect CScArpeggioMsg::GetBoundRect()
 {
+    // What is drawn: the waves, and the arrowheads at the ends. A rubber band drawn close around the wavy
+    // line takes it, and a click beside a wave still reaches it (HitPart).
+    const int s = std::max(1, GetLineSpace());
+    CMRect rect;
+    const int lastWave = LastWaveBaseline();
+    if (lastWave > 0) {
+        QFont font(QString(CScKayFontCode::GetInstance()->GetMusicFontName()));
+        font.setPixelSize(4 * s);
+        const QRect glyph =
+            QFontMetrics(font).boundingRect(CScKayFontCode::GetInstance()->GetWavyLine(IsThicked()));
+        if (!glyph.isEmpty())
+            rect.SetRect(glyph.left(), 2 * s + glyph.top(), glyph.right() + 1, lastWave + glyph.bottom() + 1);
+    }
+    auto addEnd = [&rect, s](int x, int y) {
+        CMRect end;
+        end.SetRect(x - s / 2, y - s / 2, x + s / 2, y + s / 2);
+        rect.UnionRect(&rect, &end, false);
+    };
+    if (m_nArrowKind == 1 || m_nArrowKind == 3)
+        addEnd(0, 0);
+    if (m_nArrowKind == 2 || m_nArrowKind == 3)
+        addEnd(m_nWidth, m_nHeight);
+    if (rect.IsRectEmpty()) {
+        // Too short for a wave: the axis, so that the line can still be found and lengthened.
+        rect.SetRect(0, 0, m_nWidth, m_nHeight);
+        rect.NormalizeRect();
+        rect.InflateRect(s / 2, 0);
+    }
+    return rect;
+}
+
+int CScArpeggioMsg::LastWaveBaseline()
+{
+    const int s = std::max(1, GetLineSpace());
+    // DrawShape's loop: one wave per line space from two spaces down while above the end.
+    if (m_nHeight <= 2 * s)
+        return 0;
+    return 2 * s + (m_nHeight - 1 - 2 * s) / s * s;
+}
+
+CMRect CScArpeggioMsg::GetSwingRect()
+{
     CMRect rect;
     rect.SetRect(0, 0, m_nWidth, m_nHeight);
     rect.NormalizeRect();
-    // The wave swings about a line space to either side of its axis.
     const int swing = GetLineSpace();
     rect.InflateRect(swing, swing);
     return rect;
+}
+
+CMRect CScArpeggioMsg::RedrawRect()
+{
+    // The handles of a selected line sit on its ends, inside the swing.
+    CMRect rect = GetSwingRect();
+    const CMRect drawn = GetBoundRect();
+    rect.UnionRect(&rect, &drawn, false);
+    return rect;
+}
+
+short CScArpeggioMsg::HitPart(CMDC* dc, QPoint* point)
+{
+    const short part = CScBaseGraphicMsg::HitPart(dc, point);
+    if (part >= 0 || !point || !IsDrawable())
+        return part;
+    // The waves are thin: anywhere on the band they fill counts, as near as a handle would.
+    CMRect band = GetBoundRect();
+    const int tolerance = HandleTolerance(dc);
+    band.InflateRect(tolerance, tolerance);
+    return band.PtInRect(CMPoint(point->x(), point->y())) ? 0 : -1;
 }
 
 short CScArpeggioMsg::HitHandle(CMPoint point, int tolerance)
@@ -95,7 +160,7 @@ void CScArpeggioMsg::DrawShape(CMDC* dc, CScScore* score)
     }
     const CMPoint ends[] = {{m_nWidth, m_nHeight}, {0, 0}};
     DrawHandles(dc, score, ends, 2);
-    SetCachedRect(GetBoundRect());
+    SetCachedRect(RedrawRect());
 }
 
 void CScArpeggioMsg::DrawArrowHeads(CMDC* dc, const CMColorRef& color)

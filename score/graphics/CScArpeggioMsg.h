@@ -43,7 +43,12 @@ public:
     void SetArrowKind(unsigned char kind);
     // Drawn upright (a width of 0, or a height of ten widths or more) rather than slanted.
     bool IsVertical() const;
+    // The waves (and arrowheads) as drawn, from the music font's wave glyph.
     CMRect GetBoundRect() override;
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // The axis with a line space on every side: the room the wave may swing into, which spacing keeps
+    // between the line and its chord.
+    CMRect GetSwingRect();
 
     short GetExtentX() const override { return m_nWidth; }
     short GetExtentY() const override { return m_nHeight; }
@@ -67,6 +72,10 @@ protected:
     void ApplyProperty(int id, const void* value) override;
 
 private:
+    // The baseline of the lowest wave drawn; 0 when the line is too short for one.
+    int LastWaveBaseline();
+    // The swing and the bound rect together, for redrawing.
+    CMRect RedrawRect();
     // The heads of the arrow kind: 1 at the start, 2 at the end, 3 at both.
     void DrawArrowHeads(CMDC* dc, const CMColorRef& color);
     short m_nWidth = 0;

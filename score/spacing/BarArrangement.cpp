@@ -469,7 +469,7 @@ void PlaceArpeggio(CScArpeggioMsg* arpeggio)
         inOwnBar = inOwnBar || chord->GetSuperBar() == ownBar;
         w = std::max(w, GetStemLeftExtent(chord, true));
     }
-    const int extra = arpeggio->GetBoundRect().right() + arpeggio->GetLineSpace() / 4;
+    const int extra = arpeggio->GetSwingRect().right() + arpeggio->GetLineSpace() / 4;
     if (extra > 0)
         w += extra;
     if (!inOwnBar) {

@@ -156,7 +156,7 @@ int GetStemLeftExtent(CScObject* object, bool bare)
         arpeggio = FindArpeggioOfStem(chord);
     }
     if (arpeggio && arpeggio->IsVertical())
-        left = std::max(left, -arpeggio->GetTimeSliceOffsetX() - arpeggio->GetBoundRect().left() + s / 2);
+        left = std::max(left, -arpeggio->GetTimeSliceOffsetX() - arpeggio->GetSwingRect().left() + s / 2);
 
     for (CScBaseNote* note = chord->GetPrevNote(false, true, true); IsGraceChord(note);
          note = note->GetPrevNote(false, true, true))

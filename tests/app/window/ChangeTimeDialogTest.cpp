@@ -319,4 +319,11 @@ TEST_F(ChangeTimeDialogTest, SetBeamGroupsOpensTheGroupsOfTheMeterChosenAndTheyG
     }
 }
 
+TEST_F(ChangeTimeDialogTest, ThePreviewFollowsTheOtherMeterAsItIsTyped)
+{
+    QPointer<CDlgChangeTime> dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    windowtest::ExpectThePreviewToFollowATypedOtherMeter(dialog);
+}
+
 } // namespace

@@ -394,6 +394,50 @@ TEST_F(PropertyWindowTest, AVelocityTypedAfterASelectingClickIsAnUndoStepOfItsOw
     EXPECT_EQ(pVelocity->value(), before.first());
 }
 
+TEST_F(PropertyWindowTest, TheUndoAndRedoKeysInTheVelocityBoxUndoAndRedoTheScoreNotTheBox)
+{
+    CScStem* pEighth = First<CScStem>(Bar(1));
+    pEighth->GetFirstNoteHead()->SetVelocity(64);
+    Score()->GetActionManager()->Reset();
+    ClickHead(pEighth);
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->PollSelection();
+    auto* pVelocity = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_Velocity"));
+    ASSERT_NE(pVelocity, nullptr);
+    Type(pVelocity, QStringLiteral("300"));
+    ASSERT_EQ(Velocities(pEighth), QVector<int>(1, 127));
+
+    // The keys as the user presses them right after Return: the focus is still in the box.
+    QWidget* pFocus = QApplication::focusWidget();
+    ASSERT_NE(pFocus, nullptr);
+    ASSERT_EQ(pFocus->window(), pWindow);
+    struct Press
+    {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        int nVelocity;
+    };
+    const Press presses[] = {
+        {Qt::ControlModifier, Qt::Key_Z, 64},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, 127},
+        {Qt::ControlModifier, Qt::Key_Z, 64},
+        {Qt::ControlModifier, Qt::Key_Y, 127},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(QKeySequence(int(press.modifiers) | press.key).toString().toStdString());
+        QTest::keyClick(pFocus, press.key, press.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(Velocities(pEighth), QVector<int>(1, press.nVelocity));
+        pWindow->PollSelection();
+        emit View()->scoreViewChanged(View());
+        EXPECT_EQ(pVelocity->value(), press.nVelocity) << "the box shows the score again";
+    }
+    EXPECT_TRUE(Score()->GetSelect()->IsObjectSelected(pEighth->GetFirstNoteHead()) ||
+                Score()->GetSelect()->IsObjectSelected(pEighth))
+        << "only the velocity step went back and forth, not the selecting click";
+}
+
 TEST_F(PropertyWindowTest, EscapeInTheWindowOnlyHidesItAndPropertiesShowsTheSameWindowAgain)
 {
     CPropertyFloatWindow* pWindow = OpenProperties();

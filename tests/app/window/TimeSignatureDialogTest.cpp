@@ -265,4 +265,11 @@ TEST_F(TimeSignatureDialogTest, InputCompoundTimeOpensTheCompoundDialogOnTheWork
     EXPECT_EQ(Time(1, 0)->GetMixedTimeDnAt(0), 8);
 }
 
+TEST_F(TimeSignatureDialogTest, ThePreviewFollowsTheOtherMeterAsItIsTyped)
+{
+    QPointer<CDlgOcrTimeSign> dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    windowtest::ExpectThePreviewToFollowATypedOtherMeter(dialog);
+}
+
 } // namespace

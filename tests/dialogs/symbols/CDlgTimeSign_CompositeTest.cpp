@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -120,6 +123,43 @@ TEST_F(CDlgTimeSign_CompositeTest, ThePreviewDrawsTheCompleteParts)
     // Without the first denominator the whole compound time goes.
     Edit(dialog, "lineEdit_DOWN1")->clear();
     EXPECT_EQ(InkRuns(preview), 0);
+}
+
+TEST_F(CDlgTimeSign_CompositeTest, TypedPartsAreDrawnAloneOverASplitMainTimeWhateverShowTimeSays)
+{
+    // The bar shows 3+2+2/8 and has never had a compound time: "Show time" starts unticked.
+    time->SetTimeText(CMString(QStringLiteral("3+2+2")));
+    time->SetTimeUp(7);
+    time->SetTimeDn(8);
+    ASSERT_TRUE(time->IsStyleFlag0());
+    ASSERT_FALSE(time->IsStyleFlag3());
+    CDlgTimeSign_Composite dialog(nullptr);
+    dialog.SetTimeSign(time, false);
+    dialog.resize(dialog.size());
+    CDlgTimeSign_Preview* preview = dialog.GetPreview();
+    EXPECT_EQ(InkRuns(preview), 0) << "no parts yet, and the main time is not this dialog's";
+    for (const auto& [name, text] : {std::pair{"lineEdit_UP1", "3"}, std::pair{"lineEdit_DOWN1", "8"},
+                                     std::pair{"lineEdit_UP2", "2"}, std::pair{"lineEdit_DOWN2", "8"}})
+        QTest::keyClicks(Edit(dialog, name), QLatin1String(text));
+    EXPECT_EQ(InkRuns(preview), 2) << "3/8 and 2/8, nothing of 3+2+2/8";
+    struct Step
+    {
+        const char* box;
+        int runs;
+        const char* why;
+    };
+    const Step steps[] = {
+        {"checkBox_PLUSKIHO", 3, "3/8 + 2/8 as soon as Show \"+\" is ticked"},
+        {"checkBox_SHOW", 3, "still 3/8 + 2/8 with Show time, never after the main time"},
+        {"checkBox_PLUSKIHO", 2, "the plus goes again"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        Box(dialog, step.box)->click();
+        EXPECT_EQ(InkRuns(preview), step.runs);
+    }
+    EXPECT_TRUE(dialog.GetWorkingTimeSign()->IsStyleFlag0()) << "the main time's own box is left alone";
+    EXPECT_TRUE(dialog.GetWorkingTimeSign()->IsStyleFlag3());
 }
 
 TEST_F(CDlgTimeSign_CompositeTest, OkWritesTheCopyBackAndCancelLeavesTheSignature)

@@ -175,12 +175,12 @@ TEST_F(CScTimeSignMsgTest, MixedTimeDrawsEachPartWithPlusSigns)
     EXPECT_EQ(InkRuns(canvas.Finish()).size(), 5);
     EXPECT_EQ(time->DrawTimeSignAt(canvas.DC(), &score, s, false), width);
 
-    // With bit 0 the main time comes first: one more fraction.
+    // With bit 0 the main time comes first: one more fraction, half a line space apart from the parts.
     time->SetStyleFlag0(true);
     time->SetTimeText(CMString("8"));
     time->SetTimeDn(8);
     SignatureCanvas both(s, 640);
-    EXPECT_EQ(time->DrawTimeSignAt(both.DC(), &score, s, true), 50 + width);
+    EXPECT_EQ(time->DrawTimeSignAt(both.DC(), &score, s, true), 50 + s / 2 + width);
     EXPECT_EQ(InkRuns(both.Finish()).size(), 6);
 }
 
