@@ -417,6 +417,14 @@ TEST_F(SystemDialogsTest, TheWindowsUndoPlacesTheBarsOfARestoredLayoutAgain)
     auto pLong = kit::MakeNewScore({QStringLiteral("Flute")}, 12);
     Window().GetFrameView()->AttachDocument(pLong.get(), false);
     pLong->SetCaretBar(pLong->GetStaffAt(0)->GetBarAt(0));
+    // The places compared are the systems' own layout, which an undo that changes a bar's head lays out again;
+    // the kit's new score stands a few units apart from it before its first edit.
+    for (int p = 0; p < pLong->GetPageCount(); ++p) {
+        for (int s = 0; s < pLong->GetPage(p)->GetSystemCount(); ++s) {
+            CScSystem* pSystem = pLong->GetPage(p)->GetSystemAt(s);
+            pSystem->AutoLayout(false, true, pSystem->GetFirstBarNo());
+        }
+    }
     const QString before = BarPlaces(pLong.get());
     uitest::ModalDriver driver([](QWidget* pModal) {
         auto* pDialog = qobject_cast<QDialog*>(pModal);
