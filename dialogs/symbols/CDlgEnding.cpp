@@ -101,7 +101,9 @@ void CDlgEnding::Init(CScEndingMsg* working, bool existing, int from, int to)
         const QSignalBlocker quietSize(m_pFontSize);
         const QSignalBlocker quietBold(m_pBold);
         const QSignalBlocker quietItalic(m_pItalic);
-        m_pFontFamily->setCurrentFont(QFont(QString(working->GetFontName())));
+        // The box shows the family the label is drawn in; the stored name (empty for a bracket that has
+        // none) is what an untouched box gives back.
+        m_pFontFamily->setCurrentFont(QFont(QString(working->GetDrawnFontName())));
         m_strFontName = working->GetFontName();
         m_strShownFamily = m_pFontFamily->currentFont().family();
         m_pFontSize->setValue(working->GetFontSize());

@@ -389,7 +389,15 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     const CMPoint origin = bar->GetPositionOnPages();
     QPoint inBar(point->x() - origin.x(), point->y() - origin.y());
-    return bar->SetMouseCursor(dc, &inBar, modifiers);
+    if (bar->SetMouseCursor(dc, &inBar, modifiers))
+        return true;
+    // As MouseDown asks it: the staff below the point too.
+    CScBar* below = page->FindBarBelowPoint(onPage);
+    if (!below || below == bar)
+        return false;
+    const CMPoint belowOrigin = below->GetPositionOnPages();
+    QPoint inBelow(point->x() - belowOrigin.x(), point->y() - belowOrigin.y());
+    return below->SetMouseCursor(dc, &inBelow, modifiers);
 }
 
 bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
@@ -450,16 +458,24 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         }
         CMPoint onPage(inPage.x(), inPage.y());
         CMPoint local;
-        CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
-        if (bar) {
+        auto pressIn = [&](CScBar* bar) {
+            if (!bar)
+                return false;
             const CMPoint origin = bar->GetPositionOnPages();
             QPoint inBar(point->x() - origin.x(), point->y() - origin.y());
-            if (bar->MouseDown(dc, &inBar, modifiers) && CScObject::GetCurrentEditObject()) {
-                TakePress(CScObject::GetCurrentEditObject(), modifiers);
-                SetMouseCursor(dc, point, modifiers);
-                return true;
-            }
-        }
+            if (!bar->MouseDown(dc, &inBar, modifiers) || !CScObject::GetCurrentEditObject())
+                return false;
+            TakePress(CScObject::GetCurrentEditObject(), modifiers);
+            SetMouseCursor(dc, point, modifiers);
+            return true;
+        };
+        CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+        if (pressIn(bar))
+            return true;
+        // In the gap between two staves the nearer staff is the one above, but what stands there may belong
+        // to the staff below: a volta bracket over a lower staff, say.
+        if (CScBar* below = page->FindBarBelowPoint(onPage); below != bar && pressIn(below))
+            return true;
     }
     // Nothing took it: a rubber band may follow. The view learns that no object took the press.
     m_nMouseState = 1;

@@ -48,6 +48,11 @@ void CScEndingMsg::SetLineType(unsigned char type)
     ChangeMember<unsigned char>(this, kPropLineType, m_nLineType, type);
 }
 
+CMString CScEndingMsg::GetDrawnFontName() const
+{
+    return m_fontName.IsEmpty() ? CMString(QStringLiteral("Times New Roman")) : m_fontName;
+}
+
 void CScEndingMsg::SetFont(const CMString& family, int size, int style)
 {
     if (family != m_fontName)
@@ -249,8 +254,7 @@ void CScEndingMsg::DrawLabel(CMDC* dc, CMPoint start)
     const CMPoint at = start + CMPoint(m_nLabelX, m_nLabelY);
     // Model units are four to a point.
     CMFont font;
-    font.SetFontForDC(m_fontName.IsEmpty() ? CMString(QStringLiteral("Times New Roman")) : m_fontName,
-                      std::max(1, 4 * m_nFontSize), dc, m_nFontStyle);
+    font.SetFontForDC(GetDrawnFontName(), std::max(1, 4 * m_nFontSize), dc, m_nFontStyle);
     QFont* oldFont = dc->SelectFont(&font);
     const CMFontSize extent = dc->TextOut(at.x(), at.y(), m_label);
     if (oldFont)

@@ -35,6 +35,9 @@ public:
     CMString GetLabel() const { return m_label; }
     unsigned char GetLineType() const { return m_nLineType; }
     CMString GetFontName() const { return m_fontName; }
+    // The family the label is drawn in: a bracket without one of its own (imported, or placed new) takes
+    // Times New Roman.
+    CMString GetDrawnFontName() const;
     short GetFontSize() const { return m_nFontSize; }
     unsigned char GetFontStyle() const { return m_nFontStyle; }
     int GetVerses() const { return m_nVerses; }

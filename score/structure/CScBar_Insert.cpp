@@ -364,3 +364,35 @@ CScBar* CScPage::FindBarAtPoint(CMPoint* point, CMPoint* local, bool withOssia, 
         *local = *point - GetBarOriginOnPage(best);
     return best;
 }
+
+CScBar* CScPage::FindBarBelowPoint(const CMPoint& point)
+{
+    CScBar* best = nullptr;
+    int bestGap = 0;
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* system = qobject_cast<CScSystem*>(sub);
+        if (!system || !sub->IsKindOf(ScKind::kSystem))
+            continue;
+        for (int t = 0; t < system->GetSystemStaffCount(); ++t) {
+            CScSystemStaff* systemStaff = system->GetSystemStaffAt(t);
+            if (!systemStaff || !systemStaff->IsVisible())
+                continue;
+            const int s = systemStaff->GetStaffHeightPt();
+            for (int b = 0; b < systemStaff->GetBarCount(); ++b) {
+                CScBar* bar = systemStaff->GetBarAt(b);
+                if (!bar)
+                    continue;
+                const CMPoint origin = GetBarOriginOnPage(bar);
+                const int top = origin.y() - 4 * s;
+                if (point.x() < origin.x() || point.x() > origin.x() + std::max(0, bar->GetBarRealWidth()) ||
+                    top <= point.y())
+                    continue;
+                if (!best || top - point.y() < bestGap) {
+                    best = bar;
+                    bestGap = top - point.y();
+                }
+            }
+        }
+    }
+    return best;
+}

@@ -74,6 +74,10 @@ public:
     // winning ties) among the visible staves of the page's systems; local receives the point relative to
     // the bar's origin (its left edge on the staff's bottom line). Null when the page shows no bar.
     CScBar* FindBarAtPoint(CMPoint* point, CMPoint* local, bool withOssia, bool preferAbove);
+    // The bar under a point of the page whose staff stands below it, nearest first: what is drawn over a
+    // staff (a volta bracket, say) may stand nearer the staff above, whose bar FindBarAtPoint gives. Null
+    // when no staff of the page's systems lies below the point at its x.
+    CScBar* FindBarBelowPoint(const CMPoint& point);
     // The origin of a bar shown on this page, in the page's frame.
     static CMPoint GetBarOriginOnPage(CScBar* bar);
     // Bars on the page, summed over its systems.

@@ -23,6 +23,8 @@
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,6 +237,60 @@ TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItInEveryStaff)
     EXPECT_EQ(back->GetAliasCount(), 2);
     EXPECT_FALSE(back->GetStartAlias()->IsDeleted());
     EXPECT_TRUE(back->GetStartAlias()->IsVisible());
+}
+
+TEST_F(VoltaWindowTest, TheLowerStaffsBracketTakesADoubleClickOnItsLineInTheGapNearerTheStaffAbove)
+{
+    ASSERT_EQ(DragVolta(2, 3, 1, QStringLiteral("1.")), 1);
+    CScEndingMsg* cello = EndingIn(Bar(2, 1));
+    ASSERT_NE(cello, nullptr);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    CScMultiBarMsgAlias* alias = cello->GetStartAlias();
+    ASSERT_NE(alias, nullptr);
+    // The cello's bracket raised into the upper half of the gap between the staves, as closer staves or a
+    // drag put it: a quarter of the gap under the flute's bottom line.
+    const int flute = Bar(2, 0)->GetPositionOnPages().y();
+    const int celloTop =
+        Bar(2, 1)->GetPositionOnPages().y() - 4 * Bar(2, 1)->GetSuperSystemStaff()->GetStaffHeightPt();
+    ASSERT_GT(celloTop, flute);
+    cello->SetPosY(cello->GetPosY() + flute + (celloTop - flute) / 4 -
+                   (Bar(2, 1)->GetPositionOnPages().y() + alias->GetPosY() + cello->GetPosY()));
+    cello->Invalidate();
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const CMPoint onLine = Bar(2, 1)->GetPositionOnPages() +
+                           CMPoint(Bar(2, 1)->GetBarRealWidth() / 2, alias->GetPosY() + cello->GetPosY());
+    // The bar nearest the line is the flute's.
+    QPoint onPages(onLine.x(), onLine.y());
+    QPoint inPage;
+    CScPage* page = m_pScore->GetPageAtPoint(&onPages, &inPage);
+    ASSERT_NE(page, nullptr);
+    CMPoint onPage(inPage.x(), inPage.y());
+    CMPoint local;
+    ASSERT_EQ(page->FindBarAtPoint(&onPage, &local, false, false), Bar(2, 0));
+    int dialogs = 0;
+    uitest::ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CDlgEnding*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        ++dialogs;
+        dialog->GetLabelEdit()->setText(QStringLiteral("1.-2."));
+        dialog->accept();
+    });
+    const QPoint at = View()->GetMDC()->LPtoDP(onLine);
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(View(), &twice);
+    QApplication::processEvents();
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(EndingIn(Bar(2, 1))->GetLabel(), CMString("1.-2."));
+    EXPECT_EQ(EndingIn(Bar(2, 0))->GetLabel(), CMString("1.-2."));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,19 @@ TEST_F(CDlgEndingTest, AFamilyTheSystemShowsAsAnotherIsKeptUnlessChanged)
     dialog.Init(working.get(), true, 0, 1);
     dialog.accept();
     EXPECT_EQ(working->GetFontName(), CMString("Arial"));
+}
+
+TEST_F(CDlgEndingTest, ABracketWithoutAFamilyShowsTheOneItIsDrawnInAndKeepsNone)
+{
+    // Imported and newly placed brackets store no family; their label is drawn in the default one.
+    working->SetLabel(QStringLiteral("1."));
+    working->SetFont(CMString(), 12, 0);
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), true, 0, 1);
+    const QString drawn = QFontInfo(QFont(QString(working->GetDrawnFontName()))).family();
+    EXPECT_EQ(QFontInfo(dialog.GetPreview()->font()).family(), drawn);
+    dialog.accept();
+    EXPECT_TRUE(working->GetFontName().IsEmpty());
 }
 
 } // namespace
