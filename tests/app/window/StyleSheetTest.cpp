@@ -1,5 +1,6 @@
-// The window's style sheets: every picture they name is one of the painted resources, and the indicators of
-// check boxes and radio buttons draw in both states, so that a checked choice is seen in every dialog.
+// The window's style sheets: every picture they name is one of the painted resources, the indicators of
+// check boxes and radio buttons draw in both states, so that a checked choice is seen in every dialog, and a
+// disabled push button looks disabled.
 
 #include "app/form/MainWindowForm.h"
 #include "app/window/VorlisWindow.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -135,6 +138,42 @@ TEST(StyleSheetTest, CheckedAndUncheckedIndicatorsDrawAndDiffer)
     }
     // A checked box, disabled, still shows that it is checked: more ink than the unchecked outline.
     EXPECT_GT(indicatorInk(pBorder).nMarked, indicatorInk(pZero).nMarked);
+}
+
+// A disabled push button reads as disabled: its text is drawn, but in grey, not in the white of an enabled
+// one.
+TEST(StyleSheetTest, ADisabledPushButtonIsDrawnGreyedOut)
+{
+    PrepareMainWindowForm();
+    QDialog dialog;
+    dialog.setStyleSheet(VorlisWindow::GetStyleSheet());
+    auto* pLayout = new QVBoxLayout(&dialog);
+    auto* pEnabled = new QPushButton(QStringLiteral("Next >"));
+    auto* pDisabled = new QPushButton(QStringLiteral("Next >"));
+    pLayout->addWidget(pEnabled);
+    pLayout->addWidget(pDisabled);
+    pDisabled->setEnabled(false);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QImage screenshot = dialog.grab().toImage();
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("style_push_buttons.png"))));
+    // Pixels of the button's face brighter than its ground: the white text, or the grey one.
+    auto textPixels = [&screenshot, &dialog](QPushButton* pButton, int nMinLevel) {
+        const QRect rect =
+            pButton->rect().adjusted(3, 3, -3, -3).translated(pButton->mapTo(&dialog, QPoint()));
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = screenshot.pixelColor(x, y);
+                if (std::min({c.red(), c.green(), c.blue()}) >= nMinLevel)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_GE(textPixels(pEnabled, 220), 20);
+    EXPECT_EQ(textPixels(pDisabled, 220), 0);
+    EXPECT_GE(textPixels(pDisabled, 110), 20); // the label is still there to read
 }
 
 } // namespace
