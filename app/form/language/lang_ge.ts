@@ -2390,7 +2390,7 @@
     </message>
     <message>
         <source>Horizontal bias:</source>
-        <translation>Horizontaler Versatz:</translation>
+        <translation>Horiz. Versatz:</translation>
     </message>
     <message>
         <source>Beam:</source>
@@ -2466,7 +2466,7 @@
     </message>
     <message>
         <source>Solid</source>
-        <translation>Durchgezogen</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Dashed</source>
@@ -2482,11 +2482,11 @@
     </message>
     <message>
         <source>Without slash</source>
-        <translation>Ohne Schrägstrich</translation>
+        <translation>Ohne Strich</translation>
     </message>
     <message>
         <source>With slash</source>
-        <translation>Mit Schrägstrich</translation>
+        <translation>Mit Strich</translation>
     </message>
     <message>
         <source>Any</source>
