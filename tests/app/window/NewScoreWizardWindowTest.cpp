@@ -291,6 +291,55 @@ TEST_F(NewScoreWizardWindowTest, CancelLeavesTheOpenWindowWithoutADocument)
     EXPECT_EQ(g_pPreviewScore, nullptr);
 }
 
+// A score's passes hide the imports, and the close goes back to the scan layout: with no document open the File
+// menu still offers the ways to start one, and New Project there opens the wizard again.
+TEST_F(NewScoreWizardWindowTest, AfterCloseFileTheFileMenuOffersTheWaysToStartADocument)
+{
+    {
+        COCRMusic project;
+        project.SetScore(kit::MakeNewScore({QStringLiteral("Flute")}, 4).release(), true);
+        ASSERT_TRUE(project.SaveProjectArchive(
+            CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Solo.cttf"))));
+    }
+    Window().SetAppMode(ApplicationMode::kNotation);
+    int nWizards = 0;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+            pBox->button(QMessageBox::No)->click();
+        } else if (auto* pCreate = pModal->findChild<QPushButton*>(QStringLiteral("pushButtonCreate"))) {
+            ++nWizards;
+            pCreate->click();
+        } else {
+            pModal->close();
+        }
+    });
+    const auto offered = [&](const char* pszName) {
+        QAction* pAction = Action(pszName);
+        return Ui().menuFile->actions().contains(pAction) && pAction->isVisible() && pAction->isEnabled();
+    };
+    const char* const apszStarts[] = {"actionNew", "actionImport_MusicXML", "actionAddGraphic"};
+
+    Action("actionNew")->trigger();
+    ASSERT_EQ(nWizards, 1);
+    ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    Window().RefreshUiState();
+    ASSERT_FALSE(offered("actionImport_MusicXML")) << "a score's pass hides the import";
+
+    Action("actionClose_File")->trigger();
+    ASSERT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        for (const char* pszName : apszStarts)
+            EXPECT_TRUE(offered(pszName)) << pszName << (nPass ? " after a pass" : "");
+        Window().RefreshUiState();
+    }
+
+    Action("actionNew")->trigger();
+    EXPECT_EQ(nWizards, 2);
+    EXPECT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+}
+
 // The open score is offered for saving before the wizard, but let go only once the new score is created.
 TEST_F(NewScoreWizardWindowTest, TheOpenScoreGoesOnlyWhenTheNewOneIsCreated)
 {
