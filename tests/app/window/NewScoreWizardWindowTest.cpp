@@ -24,7 +24,9 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QAbstractButton>
@@ -338,6 +340,40 @@ TEST_F(NewScoreWizardWindowTest, AfterCloseFileTheFileMenuOffersTheWaysToStartAD
     EXPECT_EQ(nWizards, 2);
     EXPECT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+}
+
+// With nothing open the window may still be in the scan layout when the wizard reads its template: the score it
+// shows in the notation layout starts every bar's notes behind clef, key and time, not on the clef.
+TEST_F(NewScoreWizardWindowTest, AScoreCreatedFromTheScanLayoutStartsEachBarsNotesBehindItsHead)
+{
+    {
+        COCRMusic project;
+        project.SetScore(kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Cello")}, 16).release(), true);
+        ASSERT_TRUE(project.SaveProjectArchive(
+            CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Duo.cttf"))));
+    }
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pCreate = pModal->findChild<QPushButton*>(QStringLiteral("pushButtonCreate")))
+            pCreate->click();
+        else
+            pModal->close();
+    });
+    Action("actionNew")->trigger();
+    ASSERT_EQ(driver.Seen(), 1);
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    const int s = pScore->GetHeadSize()->GetStaffHeightPt();
+    int nSystems = 0;
+    for (CScSystem* pSystem = pScore->GetFirstSystem(); pSystem; pSystem = pSystem->GetNextSystem(), ++nSystems) {
+        for (int i = 0; i < pSystem->GetBarCount(); ++i)
+            EXPECT_EQ(pSystem->GetBarColumn(i)->GetPosNoteStart(), pSystem->GetBarHeadWidth(i))
+                << "bar " << pSystem->GetFirstBarNo() + i + 1;
+        // The clef takes the first three line spaces of a system's first bar.
+        EXPECT_GE(pSystem->GetBarColumn(0)->GetPosXAtTime(0, 0), 3 * s) << "system " << nSystems + 1;
+    }
+    EXPECT_GE(nSystems, 2);
 }
 
 // The open score is offered for saving before the wizard, but let go only once the new score is created.
