@@ -29,6 +29,7 @@
 #include "settings/prefs/CDlgPreference_General.h"
 
 #include <QColorDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -111,6 +112,19 @@ void VorlisWindow::FollowPartCount(int nPartsBefore)
     UpdateInstrumentBox();
 }
 
+// The step's records put tempo marks and ramps back without announcing the first tempo, so the tool bar's
+// field and the playback panel would keep the tempo of the step taken back.
+void VorlisWindow::FollowFirstTempo()
+{
+    CFrameView* pFrame = GetFrameView();
+    CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
+    if (!pScore || IsRecognitionRunning())
+        return;
+    const int nTempo = GetScoreTempo();
+    if (m_pTempoField->text() != QString::number(nTempo))
+        emit pScore->firstTempoBarChanged(nTempo);
+}
+
 void VorlisWindow::on_actionUndo_triggered()
 {
     CFrameView* pFrame = GetFrameView();
@@ -120,6 +134,7 @@ void VorlisWindow::on_actionUndo_triggered()
     pFrame->Undo();
     setChanged();
     FollowPartCount(nParts);
+    FollowFirstTempo();
 }
 
 void VorlisWindow::on_actionRedo_triggered()
@@ -131,6 +146,7 @@ void VorlisWindow::on_actionRedo_triggered()
     pFrame->Redo();
     setChanged();
     FollowPartCount(nParts);
+    FollowFirstTempo();
 }
 
 void VorlisWindow::cmd_actionCopy()

@@ -14,6 +14,7 @@
 #include "foundation/util/SettingsValue.h"
 #include "recognition/run/COCRMusic.h"
 #include "recognition/run/RecognitionUtilities.h"
+#include "score/barsymbols/CScSerialTempoMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
@@ -150,6 +151,11 @@ int VorlisWindow::GetScoreTempo()
     CScScore* pScore = IsRecognitionRunning() ? nullptr : GetFrameView()->GetCurrentScore();
     CScPartList* pParts = pScore ? pScore->GetPartList() : nullptr;
     CScGuideBar* pColumn = pParts ? pParts->GetGuideBarAt(0) : nullptr;
+    // A ramp from the first bar plays its start tempo there, as the tempo dialog announced when it made it.
+    auto* pRamp =
+        pColumn ? qobject_cast<CScSerialTempoMsg*>(pColumn->FindSubObject(ScKind::kSerialTempo)) : nullptr;
+    if (pRamp && pRamp->GetStartTempo() >= 20 && pRamp->GetStartTempo() <= 350)
+        return pRamp->GetStartTempo();
     auto* pMark = pColumn ? qobject_cast<CScTempoMsg*>(pColumn->GetSubObjectOfKindAt(0, ScKind::kTempo)) : nullptr;
     if (pMark && pMark->GetPlayValue() >= 20 && pMark->GetPlayValue() <= 350)
         return pMark->GetPlayValue();

@@ -59,15 +59,19 @@ CDlgBeamGroups::CDlgBeamGroups(QWidget* parent) : QDialog(parent)
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(new QLabel(tr("Time Information: "), this));
     auto* fraction = new QVBoxLayout;
+    // The row is taller than the fraction: the numerator sits on the line and the denominator hangs from it,
+    // or the numerator floats at the top of its share of the height, far above the line.
     label_Up = new QLabel(QStringLiteral("4"), this);
     label_Up->setObjectName(QStringLiteral("label_Up"));
-    label_Up->setAlignment(Qt::AlignHCenter);
+    label_Up->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line_Fraction"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     label_Down = new QLabel(QStringLiteral("4"), this);
     label_Down->setObjectName(QStringLiteral("label_Down"));
-    label_Down->setAlignment(Qt::AlignHCenter);
+    label_Down->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fraction->setSpacing(0);
     fraction->addWidget(label_Up);
     fraction->addWidget(line);
     fraction->addWidget(label_Down);

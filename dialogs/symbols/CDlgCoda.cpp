@@ -1,6 +1,7 @@
 #include "dialogs/symbols/CDlgCoda.h"
 
 #include "foundation/draw/CMFont.h"
+#include "foundation/draw/MusicFonts.h"
 #include "foundation/services/CMAppServices.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScCodaMsg.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,18 +53,31 @@ const KindEntry kKinds[] = {
 };
 constexpr int kKindCount = int(sizeof(kKinds) / sizeof(kKinds[0]));
 
-// The sign as the score draws it: signs 1 to 3 are the music font's jump signs 0 to 2.
-QIcon SignIcon(int sign)
+// The sign as the score draws it: signs 1 to 3 are the music font's jump signs 0 to 2. The glyphs stand small
+// in their em, and the window's lists are dark: drawn at a plain font size they showed as a few dark pixels
+// on dark grey. So the ink is measured and fitted to the picture, black on a white tile as on the page.
+QIcon SignIcon(int sign, const QSize& size)
 {
+    QPixmap picture(size);
+    picture.fill(Qt::white);
     const CScKayFontCode* table = CScKayFontCode::GetInstance();
-    QPixmap picture(24, 24);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
+    const QString glyph(table->GetJumpSign(sign - 1));
     QFont font(QString(table->GetMusicFontName()));
-    font.setPixelSize(20);
+    font.setPixelSize(100);
+    const QRectF ink = RegisterMusicFonts() ? QFontMetricsF(font).tightBoundingRect(glyph) : QRectF();
+    if (ink.isEmpty())
+        return QIcon(picture);
+    const qreal scale = std::min((size.height() - 4) / ink.height(), (size.width() - 4) / ink.width());
+    font.setPixelSize(std::max(1, static_cast<int>(100 * scale)));
+    const QRectF fitted = QFontMetricsF(font).tightBoundingRect(glyph);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QString(table->GetJumpSign(sign - 1)));
+    painter.drawText(QPointF((size.width() - fitted.width()) / 2 - fitted.left(),
+                             (size.height() - fitted.height()) / 2 - fitted.top()),
+                     glyph);
+    painter.end();
     return QIcon(picture);
 }
 
@@ -117,8 +132,9 @@ CDlgCoda::CDlgCoda(QWidget* parent, int barCount) : QDialog(parent), m_nBarCount
     m_pSign = new QComboBox(sign);
     m_pSign->setObjectName(QStringLiteral("comboBox_Sign"));
     m_pSign->addItem(tr("None"));
+    m_pSign->setIconSize(QSize(22, 22));
     for (int kind = 1; kind <= 3; ++kind)
-        m_pSign->addItem(SignIcon(kind), QString());
+        m_pSign->addItem(SignIcon(kind, m_pSign->iconSize()), QString());
     signGrid->addWidget(m_pSign, 0, 0, 1, 2);
     m_pBefore = new QRadioButton(tr("Show before text"), sign);
     m_pBefore->setObjectName(QStringLiteral("radioButton_BeforeText"));

@@ -2253,4 +2253,11 @@
         <translation>Notenkopfform:</translation>
     </message>
 </context>
+<context>
+    <name>CProperty_TextView</name>
+    <message>
+        <source>RehearsalMark</source>
+        <translation>Probenmarke</translation>
+    </message>
+</context>
 </TS>

@@ -80,6 +80,7 @@ TEST(FormLanguageTest, PropertyPageLabelsWrittenTogetherReadAsWordsInBothLanguag
         {"CProperty_NoteSymView", "Changevelocity:", "Change velocity:", "Anschlagstärke ändern:"},
         {"CProperty_NoteSymView", "Changenotevalue:", "Change note value:", "Notenwert ändern:"},
         {"CProperty_NoteView", "Noteheadshape:", "Notehead shape:", "Notenkopfform:"},
+        {"CProperty_TextView", "RehearsalMark", "Rehearsal Mark", "Probenmarke"},
     };
     BuiltForm form;
     form.SwitchLanguage(CFormTranslators::kEnglish);

@@ -794,6 +794,52 @@ TEST_F(LayoutDialogsTable, ARampIsMadeOfEvenPiecesAndAConstantTempoGivesTheOldOn
     EXPECT_EQ(m_pScore->GetTempoAt(0, 0), 60);
 }
 
+// The tool bar's tempo field shows the first tempo after Undo and Redo as well: the step's records put the
+// tempo marks and ramps back without announcing it.
+TEST_F(LayoutDialogsTable, UndoAndRedoOfATempoFromBarOneBringTheTempoFieldAlong)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QDialog*)> fill;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a ramp 60 to 100 over bars 1 to 4",
+         [](QDialog* pDialog) {
+             Child<QRadioButton>(pDialog, "radioButton_AllValuesFromTo")->setChecked(true);
+             Child<QSpinBox>(pDialog, "spinBox_TempoFrom")->setValue(60);
+             Child<QSpinBox>(pDialog, "spinBox_TempoTo")->setValue(100);
+             Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
+             Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(4);
+         },
+         "60"},
+        {"90 over bars 1 to 2",
+         [](QDialog* pDialog) {
+             Child<QSpinBox>(pDialog, "spinBox_Tempo")->setValue(90);
+             Child<QSpinBox>(pDialog, "spinBox_BarFrom")->setValue(1);
+             Child<QSpinBox>(pDialog, "spinBox_BarTo")->setValue(2);
+         },
+         "90"},
+    };
+    QLineEdit* pField = Window().GetTempoField();
+    ASSERT_NE(pField, nullptr);
+    for (const Case& c : cases) {
+        m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(0));
+        const QString before = pField->text();
+        Run("actionChange_Tempo", c.fill, true, false);
+        EXPECT_EQ(pField->text().toStdString(), c.shown) << c.name;
+        Action("actionUndo")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(pField->text().toStdString(), before.toStdString()) << c.name << " after Undo";
+        Action("actionRedo")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(pField->text().toStdString(), c.shown) << c.name << " after Redo";
+        Action("actionUndo")->trigger();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(LayoutDialogsTable, ANewNoteValueConvertsARampsEndsEachOnItsOwn)
 {
     QString shown;

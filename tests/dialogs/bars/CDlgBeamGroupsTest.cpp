@@ -11,10 +11,14 @@
 #include "score/structure/CScAutoBeamData.h"
 #include "score/structure/CScBar.h"
 
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <utility>
 
 // Texts in failures read as texts.
 static void PrintTo(const QString& text, std::ostream* os)
@@ -172,6 +176,54 @@ TEST_F(CDlgBeamGroupsTest, ATimeSignatureOutsideAnyScoreStoresNothing)
     dialog.OnCmd_OkClicked();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(QString(m_beams.GetRule(0)), QStringLiteral("4,4"));
+}
+
+// The time shown at the top reads as a fraction: the numerator stands just above the line and the denominator
+// just below it, however tall the row the dialog gives them.
+TEST_F(CDlgBeamGroupsTest, TheTimeAtTheTopReadsAsAFraction)
+{
+    SetTime(7, 8);
+    m_pTimeSign->SetTimeText(CMString(QStringLiteral("3+2+2")));
+    CScAutoBeamData::SetRuleText(&m_beams, 7, 8, {});
+    CDlgBeamGroups dialog(nullptr);
+    dialog.Init(m_pTimeSign.get(), &m_beams, 7);
+    dialog.show();
+    QApplication::processEvents();
+    auto* pUp = dialog.findChild<QLabel*>(QStringLiteral("label_Up"));
+    auto* pDown = dialog.findChild<QLabel*>(QStringLiteral("label_Down"));
+    QFrame* pLine = nullptr;
+    for (QFrame* pFrame : dialog.findChildren<QFrame*>())
+        if (!pLine && pFrame->frameShape() == QFrame::HLine)
+            pLine = pFrame;
+    ASSERT_TRUE(pUp && pDown && pLine);
+    EXPECT_EQ(pUp->text(), QStringLiteral("3+2+2"));
+    // The first and last rows of the dialog's picture where the widget's area differs from its ground.
+    const QImage shot = dialog.grab().toImage();
+    auto inkRows = [&dialog, &shot](QWidget* pWidget) {
+        const QRect area(pWidget->mapTo(&dialog, QPoint(0, 0)), pWidget->size());
+        const QRgb ground = shot.pixel(area.topLeft());
+        int first = -1;
+        int last = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shot.pixel(x, y) != ground) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                    break;
+                }
+        return std::make_pair(first, last);
+    };
+    const auto up = inkRows(pUp);
+    const auto line = inkRows(pLine);
+    const auto down = inkRows(pDown);
+    ASSERT_GE(up.first, 0) << "no numerator drawn";
+    ASSERT_GE(line.first, 0) << "no line drawn";
+    ASSERT_GE(down.first, 0) << "no denominator drawn";
+    const int gap = pUp->fontMetrics().height() / 2;
+    EXPECT_LE(line.first - up.second, gap) << "numerator ink ends at " << up.second << ", line at " << line.first;
+    EXPECT_LE(down.first - line.second, gap)
+        << "denominator ink starts at " << down.first << ", line ends at " << line.second;
 }
 
 } // namespace

@@ -14,12 +14,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -174,6 +177,37 @@ TEST_F(CDlgCodaTest, EachKindProposesItsTextAndSign)
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(working->GetCodaKind(), 9);
     EXPECT_EQ(working->GetSymbolKind(), 3);
+}
+
+// The sign list shows each sign as a picture one reads in the window's dark list: the ink fills most of the
+// picture's height, dark on a light ground, and the three signs differ.
+TEST_F(CDlgCodaTest, TheSignListShowsEachSignLargeAndDarkOnLight)
+{
+    CDlgCoda dialog(nullptr, 10);
+    QComboBox* box = dialog.GetSignBox();
+    ASSERT_EQ(box->count(), 4);
+    const QSize size = box->iconSize();
+    QList<QImage> pictures;
+    for (int item = 1; item <= 3; ++item) {
+        const QImage image = box->itemIcon(item).pixmap(size).toImage();
+        ASSERT_FALSE(image.isNull()) << item;
+        int top = image.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 96) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, top) << item << ": no ink";
+        EXPECT_GE(bottom - top + 1, image.height() * 6 / 10) << item;
+        const QRgb corner = image.pixel(0, 0);
+        EXPECT_TRUE(qAlpha(corner) > 200 && qGray(corner) > 200) << item << ": the ground is not light";
+        pictures << image;
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    EXPECT_NE(pictures[1], pictures[2]);
 }
 
 } // namespace
