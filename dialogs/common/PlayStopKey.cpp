@@ -63,7 +63,8 @@ private:
 QAction* AddPlayStopKey(QWidget* pWindow)
 {
     auto* pKey = new QAction(pWindow);
-    pKey->setObjectName(QStringLiteral("playStopKey"));
+    // Marked, not named: the main window's named actions are its commands, and this key is none of them.
+    pKey->setProperty("playStopKey", true);
     pKey->setShortcut(QKeySequence(Qt::Key_Space));
     if (QWidget* pMainWindow = CMAppServices::Get()->GetMainWindow()) {
         if (QAction* pPlayStop =

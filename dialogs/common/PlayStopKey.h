@@ -10,5 +10,5 @@ class QWidget;
 // holds no such action, the key is there but does nothing. A tool window of the main window hears the main
 // window's own Space while it is active: there the key is disarmed (no shortcut) from the moment the window
 // is shown, so that Space stays one key; a text field of the window still takes Space as a blank.
-// The action is named "playStopKey".
+// The action carries the property "playStopKey" (true).
 QAction* AddPlayStopKey(QWidget* pWindow);

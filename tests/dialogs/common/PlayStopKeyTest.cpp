@@ -56,7 +56,11 @@ TEST(PlayStopKeyTest, SpaceInAToolWindowTriggersTheMainWindowsPlayStop)
     for (const auto& make : makers) {
         nTriggered = 0;
         std::unique_ptr<QWidget> pToolWindow = make();
-        auto* pSpace = pToolWindow->findChild<QAction*>(QStringLiteral("playStopKey"));
+        QAction* pSpace = nullptr;
+        for (QAction* pAction : pToolWindow->actions()) {
+            if (pAction->property("playStopKey").toBool())
+                pSpace = pAction;
+        }
         ASSERT_NE(pSpace, nullptr) << pToolWindow->metaObject()->className();
         EXPECT_EQ(pSpace->parent(), pToolWindow.get());
         // A tool window of the main window hears the main window's Space: a second one would make it
