@@ -115,6 +115,11 @@ void CScScore::PostLoad(void* context)
     MoveCaretToFirstBar();
     GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(ScPreferenceStates::Get()->GetState_Edit_NoteSpaceSetDefVal() !=
                                               0);
+    // The stream keeps the columns' widths but not where their notes begin: the bars stay where they were
+    // saved, and their notes start behind their heads again (before a recognition layout is converted, whose
+    // notes keep their places as offsets from the slices placed from there).
+    for (CScSystem* system : AllSystems(this))
+        system->PlaceNoteStartsBehindHeads();
     if (editedInOCR && !IsScanAppMode()) {
         ConvertRecognitionLayout();
         SetEditedInOCR(false);

@@ -73,15 +73,18 @@ public:
     // count; the bars are then laid out across the width.
     virtual void AutoLayout(bool fillByWidth, bool widthsMayChange, int firstBar);
     // The width of the leading attributes of the system's i-th bar (clef, key and time signature with their
-    // spaces) and of its trailing ones (bar line and the courtesy changes at the system's end); 0 without a
-    // score.
+    // spaces, and at least the score's space before the first note) and of its trailing ones (bar line and
+    // the courtesy changes at the system's end); 0 without a score.
     int GetBarHeadWidth(int index);
+    // Every visible bar's notes start where its head ends; the column widths and the bars' places stay. A
+    // read score needs it: the note starts are not stored, only the widths the layout gave the columns.
+    void PlaceNoteStartsBehindHeads();
     // After an edit that may change what stands at the bars' heads (a key or time change, a display mode, an
     // undo): when a visible bar's notes no longer start where its head ends, the system is justified again
     // and redrawn. True when it was. The scan layout keeps the scanned places and is left alone.
     bool JustifyIfBarHeadsChanged();
-    // The start width (clef, key and time signature) the system needs before the notes of its bar at the
-    // index; 0 outside its bars.
+    // The start width (clef, key and time signature, at least the space before the first note) the system
+    // needs before the notes of its bar at the index; 0 outside its bars.
     int MeasureMusicText(int barIndex);
     // Splits the bar with the score-wide number at x (relative to the bar): a bar follows it in every staff
     // and in the column list, the system shows one bar more, and what lies at or behind the time at x moves
