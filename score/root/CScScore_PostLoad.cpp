@@ -110,16 +110,14 @@ void CScScore::PostLoad(void* context)
         part->ApplyPostLoadFixups(version);
     if (partList)
         partList->RebuildBarArrays();
+    // Before anything measures where the notes stand: a converted recognition layout keeps each note where
+    // it is drawn from here.
+    PlaceNoteStartsBehindBarHeads();
 
     SetPagesReset(true);
     MoveCaretToFirstBar();
     GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(ScPreferenceStates::Get()->GetState_Edit_NoteSpaceSetDefVal() !=
                                               0);
-    // The stream keeps the columns' widths but not where their notes begin: the bars stay where they were
-    // saved, and their notes start behind their heads again (before a recognition layout is converted, whose
-    // notes keep their places as offsets from the slices placed from there).
-    for (CScSystem* system : AllSystems(this))
-        system->PlaceNoteStartsBehindHeads();
     if (editedInOCR && !IsScanAppMode()) {
         ConvertRecognitionLayout();
         SetEditedInOCR(false);

@@ -76,13 +76,15 @@ public:
     // spaces, and at least the score's space before the first note) and of its trailing ones (bar line and
     // the courtesy changes at the system's end); 0 without a score.
     int GetBarHeadWidth(int index);
-    // Every visible bar's notes start where its head ends; the column widths and the bars' places stay. A
-    // read score needs it: the note starts are not stored, only the widths the layout gave the columns.
-    void PlaceNoteStartsBehindHeads();
     // After an edit that may change what stands at the bars' heads (a key or time change, a display mode, an
     // undo): when a visible bar's notes no longer start where its head ends, the system is justified again
     // and redrawn. True when it was. The scan layout keeps the scanned places and is left alone.
     bool JustifyIfBarHeadsChanged();
+    // Where each visible bar's notes begin: behind its head, the bars keeping their widths. The place is
+    // derived and not stored, so a system read from a file has it from here; the widths and the slices it
+    // was saved with then draw the notes where they stood. The scan layout places notes by their own x and
+    // is left alone.
+    void PlaceNoteStartsBehindBarHeads();
     // The start width (clef, key and time signature, at least the space before the first note) the system
     // needs before the notes of its bar at the index; 0 outside its bars.
     int MeasureMusicText(int barIndex);

@@ -68,17 +68,6 @@ int CScSystem::GetBarHeadWidth(int index)
     return MeasureBarHeadWidth(m_nFirstBarNo + index, index == 0);
 }
 
-void CScSystem::PlaceNoteStartsBehindHeads()
-{
-    if (!GetScore() || !GetGuideStaff())
-        return;
-    for (int i = 0; i < m_nBarCount; ++i) {
-        CScGuideBar* column = GetBarColumn(i);
-        if (column && column->IsVisible())
-            column->SetPosNoteStart(GetBarHeadWidth(i));
-    }
-}
-
 bool CScSystem::JustifyIfBarHeadsChanged()
 {
     if (ApplicationMode::Get() == ApplicationMode::kScan || !GetScore() || !GetGuideStaff())
@@ -95,6 +84,17 @@ bool CScSystem::JustifyIfBarHeadsChanged()
     CScAutoLayout::JustifySystem(this, true);
     Invalidate();
     return true;
+}
+
+void CScSystem::PlaceNoteStartsBehindBarHeads()
+{
+    if (ApplicationMode::Get() == ApplicationMode::kScan || !GetScore() || !GetGuideStaff())
+        return;
+    for (int i = 0; i < m_nBarCount; ++i) {
+        CScGuideBar* column = GetBarColumn(i);
+        if (column && column->IsVisible())
+            column->SetPosNoteStart(GetBarHeadWidth(i));
+    }
 }
 
 int CScSystem::MeasureMusicText(int barIndex)
