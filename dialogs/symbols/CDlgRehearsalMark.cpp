@@ -190,15 +190,33 @@ void CDlgRehearsalMark::SetRehearsalMark(CScRehearsalMark* mark)
     m_pMark = mark;
     if (mark) {
         mark->SetDialog(this);
-        m_bAutoSequence = mark->GetFlag(CScRehearsalMark::kFlagAutoSequence);
-        m_strText = mark->GetText();
-        m_nFrameThickness = mark->GetFrameThickness();
-        m_nCornerRadius = mark->GetCornerRadius();
-        m_nFramePadding = mark->GetFramePadding();
-        m_nFrameShape = mark->GetFrameShape();
+        ReadMarkValues(mark);
         m_pScore = mark->GetScore();
     }
     InitControls();
+}
+
+void CDlgRehearsalMark::ReadMarkValues(const CScRehearsalMark* mark)
+{
+    m_bAutoSequence = mark->GetFlag(CScRehearsalMark::kFlagAutoSequence);
+    m_strText = mark->GetText();
+    m_nFrameThickness = mark->GetFrameThickness();
+    m_nCornerRadius = mark->GetCornerRadius();
+    m_nFramePadding = mark->GetFramePadding();
+    m_nFrameShape = mark->GetFrameShape();
+}
+
+void CDlgRehearsalMark::ShowMarkValues()
+{
+    m_bPreviewActive = false;
+    if (DropDeletedMark(true))
+        return;
+    const CScRehearsalMark* mark = GetMark();
+    if (!mark)
+        return;
+    ReadMarkValues(mark);
+    UpdateData(false);
+    EnableControls();
 }
 
 void CDlgRehearsalMark::InitControls()
