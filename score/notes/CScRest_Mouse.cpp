@@ -66,6 +66,11 @@ bool CScRest::PlaceFromPalette(QPoint point, int modifiers)
         CScObject* made = bar->InsertNote(this, inBar.x(), 1, 1, 1);
         bar->SetNoDurationAdjust(false);
         bar->UpdateLayout(0, false);
+        // The view redraws only what is marked, and nothing else marks the new rest.
+        if (made) {
+            made->SetCachedRect(CMRect());
+            made->Invalidate();
+        }
         CScNoteInsertionRecord record;
         record.pTemplate = this;
         record.pNewNote = made;

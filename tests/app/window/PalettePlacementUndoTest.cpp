@@ -1,5 +1,6 @@
-// A note or rest placed from the note palette with a click into the score is one step of the window's undo
-// history, whatever way the score came into the window: Undo takes it out again, Redo puts it back.
+// A note or rest placed from the note palette with a click into the score shows at once and is one step of the
+// window's undo history, whatever way the score came into the window: Undo takes it out again, Redo puts it
+// back.
 #include "WindowFixture.h"
 
 #include "dialogs/newscore/CDlgNewScore.h"
@@ -7,6 +8,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/InkCanvas.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -138,6 +141,23 @@ protected:
         QApplication::processEvents();
     }
 
+    // The view redraws only what the score marked since the last picture: that picture has to match one drawn
+    // afresh, or the user sees a score without the note just placed.
+    void ExpectTheViewShowsTheScore()
+    {
+        View()->RenderScoreImages();
+        const QImage shown = View()->GetScoreImage().copy();
+        View()->InvalidateScoreImage();
+        View()->RenderScoreImages();
+        const QImage drawn = View()->GetScoreImage().copy();
+        ASSERT_EQ(shown.size(), drawn.size());
+        if (shown != drawn) {
+            ADD_FAILURE() << "the view does not show what the score holds: "
+                          << kit::SaveTestImage(shown, QStringLiteral("shown")).toStdString() << " against "
+                          << kit::SaveTestImage(drawn, QStringLiteral("drawn")).toStdString();
+        }
+    }
+
     void Trigger(const char* action)
     {
         QAction* pAction = Action(action);
@@ -167,6 +187,7 @@ TEST_P(PalettePlacementUndoTest, UndoTakesTheClickedNoteOutAndRedoPutsItBack)
     ASSERT_NE(bar, nullptr);
     const std::string before = NotesOf(bar);
     const int position = Score()->GetActionManager()->GetPosition();
+    View()->RenderScoreImages();
 
     Trigger(c.paletteButton);
     ASSERT_NE(Score()->GetEdit()->GetEditObject(), nullptr) << "the palette button arms a placement";
@@ -177,6 +198,7 @@ TEST_P(PalettePlacementUndoTest, UndoTakesTheClickedNoteOutAndRedoPutsItBack)
     ASSERT_GT(QString::fromStdString(placed).count(made), QString::fromStdString(before).count(made))
         << "before: " << before << "; after: " << placed;
     EXPECT_EQ(Score()->GetActionManager()->GetPosition(), position + 1) << "one step for one click";
+    ExpectTheViewShowsTheScore();
 
     Trigger("actionUndo");
     EXPECT_EQ(NotesOf(bar), before);
@@ -192,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     "pushButton_NoteTool_Note4", false, 3},
                       PlacementCase{"ThirtySecondRestInANewPianoScore", Source::kWizardPiano,
                                     "pushButton_NoteTool_Rest32", true, 6},
+                      PlacementCase{"QuarterRestInANewPianoScore", Source::kWizardPiano,
+                                    "pushButton_NoteTool_Rest4", true, 3},
                       PlacementCase{"QuarterInAnImportedScore", Source::kImportedMusicXml,
                                     "pushButton_NoteTool_Note4", false, 3},
                       PlacementCase{"ThirtySecondRestInAnImportedScore", Source::kImportedMusicXml,
