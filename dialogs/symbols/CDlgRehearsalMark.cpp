@@ -1,5 +1,6 @@
 #include "dialogs/symbols/CDlgRehearsalMark.h"
 
+#include "dialogs/common/UndoRedoKeys.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/core/CScActionProcess.h"
@@ -132,6 +133,8 @@ CDlgRehearsalMark::CDlgRehearsalMark(QWidget* parent) : QDialog(parent)
     connect(m_pShape, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CDlgRehearsalMark::on_comboBox_FrameShape_currentIndexChanged);
     connect(m_pApplyToAll, &QPushButton::clicked, this, &CDlgRehearsalMark::on_pushButton_ApplyFrameToAll_clicked);
+    // Every change here is already a step of the score: Undo pressed in this window takes it back there.
+    PassUndoRedoKeysToMainWindow(this);
 }
 
 CDlgRehearsalMark::~CDlgRehearsalMark()

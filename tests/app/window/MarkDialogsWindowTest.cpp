@@ -43,6 +43,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -311,7 +312,8 @@ TEST_F(MarkDialogsWindowTest, ABassClefMovesTheHeadsOrChangesTheirSoundAsAnswere
 }
 
 // The rehearsal mark's window stays open beside the score: a step the window's Undo takes back, or Redo takes
-// again, shows in its controls, and its next change starts from what the mark has.
+// again, shows in its controls, and its next change starts from what the mark has. The undo keys pressed in
+// the mark's window itself are the score's.
 TEST_F(MarkDialogsWindowTest, TheOpenRehearsalMarkWindowFollowsUndoAndRedo)
 {
     CScRehearsalMark pattern;
@@ -333,12 +335,16 @@ TEST_F(MarkDialogsWindowTest, TheOpenRehearsalMarkWindowFollowsUndoAndRedo)
     weight->setSliderDown(false);
     ASSERT_EQ(mark->GetFrameThickness(), 270);
 
-    Action("actionUndo")->trigger();
+    // The keys as pressed right after the drag: the mark's window in front, the slider holding the focus.
+    QApplication::setActiveWindow(dialog);
+    weight->setFocus();
+    ASSERT_EQ(QApplication::activeWindow(), dialog.data());
+    QTest::keyClick(weight, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(mark->GetFrameThickness(), 130);
     EXPECT_EQ(weight->value(), 3);
 
-    Action("actionRedo")->trigger();
+    QTest::keyClick(weight, Qt::Key_Y, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(mark->GetFrameThickness(), 270);
     EXPECT_EQ(weight->value(), 10);
