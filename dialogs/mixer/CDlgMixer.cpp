@@ -42,6 +42,7 @@ constexpr int kRowsShownAtMost = 16;
 
 CDlgMixer::CDlgMixer(CScScore* pScore, QWidget* pParent) : QDialog(pParent), m_pScore(pScore)
 {
+    m_widgetTracks.setObjectName(QStringLiteral("widget_Tracks"));
     m_widgetTracks.setLayout(&m_layoutTracks);
     SetupForm();
     SetDialogStayOnTop(this, false);

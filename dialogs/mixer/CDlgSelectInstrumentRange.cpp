@@ -75,6 +75,9 @@ CDlgSelectInstrumentRange::CDlgSelectInstrumentRange(QWidget* parent, CScStaff* 
         auto* spin = new QSpinBox(box);
         spin->setObjectName(QLatin1String(name));
         spin->setRange(1, 99999);
+        // The bars are taken when typing ends, not at every digit: the end bar 12 typed after a start of 5
+        // passes through 1, which would drag the start down to it.
+        spin->setKeyboardTracking(false);
         spin->setMinimumSize(50, 25);
         boxRow->addWidget(spin);
         return spin;

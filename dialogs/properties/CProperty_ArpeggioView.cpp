@@ -36,6 +36,11 @@ CProperty_ArpeggioView::CProperty_ArpeggioView(QWidget* pParent) : QFrame(pParen
         // Filling the lists and narrowing the spin box move connected controls; that is no edit.
         PropertyPage::UpdatingScope updating(m_bUpdating);
         FillLists();
+        // A list that shows its items' names (a build without the pictures) takes no room from the labels.
+        for (QComboBox* pList : {ui->comboBox_LineKind, ui->comboBox_ArrowKind}) {
+            pList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            pList->setMinimumContentsLength(6);
+        }
         SetOwner(this);
         SetControlRange(ui->spinBox_Tempo, kMinSpread, kMaxSpread);
         // Three digits can be typed; more than the largest spread is held to it when applied.

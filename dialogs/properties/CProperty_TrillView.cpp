@@ -102,14 +102,15 @@ void Ui_CProperty_TrillView::setupUi(QFrame* pPage)
     radioButton_Diatonic->setChecked(true);
     gridLayout->addWidget(radioButton_Diatonic, 0, 0);
     comboBox_PlayMode = static_cast<QComboBox*>(named(new QComboBox(groupBox), "comboBox_PlayMode"));
-    comboBox_PlayMode->setMinimumSize(106, 20);
+    // Narrow enough for "Press whole note" beside it at the window's width.
+    comboBox_PlayMode->setMinimumSize(90, 20);
     gridLayout->addWidget(comboBox_PlayMode, 0, 1);
     radioButton_Chromatic = static_cast<QRadioButton*>(named(new QRadioButton(groupBox), "radioButton_Chromatic"));
     gridLayout->addWidget(radioButton_Chromatic, 1, 0);
     spinBox_Step = static_cast<QSpinBox*>(named(new QSpinBox(groupBox), "spinBox_Step"));
     spinBox_Step->setMinimum(-99);
     spinBox_Step->setValue(-99);
-    spinBox_Step->setMinimumSize(106, 20);
+    spinBox_Step->setMinimumSize(90, 20);
     gridLayout->addWidget(spinBox_Step, 1, 1);
     gridLayout_3->addWidget(groupBox, 2, 0, 2, 2);
 

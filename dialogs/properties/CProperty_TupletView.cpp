@@ -64,7 +64,9 @@ void Ui_CProperty_TupletView::setupUi(QFrame* pPage)
     comboBox_BraceDispType = new QComboBox(groupBox);
     comboBox_BraceDispType->setObjectName(QStringLiteral("comboBox_BraceDispType"));
     comboBox_BraceDispType->setMinimumSize(105, 20);
-    comboBox_BraceDispType->setIconSize(QSize(24, 16));
+    // The looks are shown at their pictures' own size, as in the tuplet dialog: scaled down to a small icon
+    // the number and the bracket ends could not be told apart.
+    comboBox_BraceDispType->setIconSize(QSize(40, 40));
     gridLayout->addWidget(comboBox_BraceDispType, 0, 4);
     label_3 = new QLabel(groupBox);
     label_3->setObjectName(QStringLiteral("label_3"));
@@ -72,6 +74,7 @@ void Ui_CProperty_TupletView::setupUi(QFrame* pPage)
     comboBox_NumDispType = new QComboBox(groupBox);
     comboBox_NumDispType->setObjectName(QStringLiteral("comboBox_NumDispType"));
     comboBox_NumDispType->setMinimumSize(105, 20);
+    comboBox_NumDispType->setIconSize(QSize(40, 40));
     gridLayout->addWidget(comboBox_NumDispType, 1, 4);
     checkBox_SecondNum_Visible = new QCheckBox(groupBox);
     checkBox_SecondNum_Visible->setObjectName(QStringLiteral("checkBox_SecondNum_Visible"));

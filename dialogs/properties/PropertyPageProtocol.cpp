@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace PropertyPage {
@@ -22,8 +23,8 @@ namespace {
 // Undo step names of the pages are entries of this string table.
 constexpr int kActionNameTable = 4;
 
-// Return and Enter in a spin box of a page complete the typed number. Claimed here, before the main window's
-// actions see them as shortcuts (Return selects the current bar there).
+// Return and Enter in a spin box or a text field of a page complete what was typed. Claimed here, before the
+// main window's actions see them as shortcuts (Return selects the current bar there).
 class CompleteNumberOnReturn : public QObject
 {
 public:
@@ -179,6 +180,9 @@ void FinishPageSetUp(QWidget* pPage)
         pBox->setKeyboardTracking(false);
         pBox->installEventFilter(pReturnKey);
     }
+    // A typed text (a volta's label, a jump mark's words) is completed by Return the same way.
+    for (QLineEdit* pField : pPage->findChildren<QLineEdit*>())
+        pField->installEventFilter(pReturnKey);
     ApplySpinBoxPrefixes(pPage);
     ApplyComboStyledDelegates(pPage);
     ApplyComboMaxVisibleItems(pPage);

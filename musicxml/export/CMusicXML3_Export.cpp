@@ -1665,6 +1665,9 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
             }
         };
         bool firstVoice = true;
+        // Asked of the notes, not of the bar's voice table: the table is not stored with the score, and a
+        // project opened again writes what it wrote before.
+        const bool filledWithHiddenRests = bar->HasVoiceFilledWithHiddenRests();
         for (auto& voice : VoicesOf(bar)) {
             const int v = voice.first;
             const std::vector<CScBaseNote*>& notes = voice.second;
@@ -1704,7 +1707,16 @@ void Exporter::AddNotes(MxElement& measure, CScPart* part, int barIndex, const s
                 const long long duration = Divisions(timed[i].value);
                 auto* chord = qobject_cast<CScStem*>(note);
                 const int heads = chord ? chord->GetNoteHeadCount() : 0;
-                if (chord && heads > 0) {
+                auto* rest = qobject_cast<CScRest*>(note);
+                if (rest && !rest->IsVisible() && rest->HoldsSilence() && filledWithHiddenRests) {
+                    // A bar whose voices recognition filled with hidden rests: those rests stand for time
+                    // the voice is silent in without a printed rest, which the file says with a move on.
+                    MxElement* forward = measure.AddChild(kForward);
+                    forward->AddChild(kDuration, QString::number(duration));
+                    forward->AddChild(kVoice, QString::number(voices[s][v]));
+                    if (staves > 1)
+                        forward->AddChild(kStaff, QString::number(s + 1));
+                } else if (chord && heads > 0) {
                     for (int h = 0; h < heads; ++h)
                         AddNote(measure, part, note, chord->GetNoteHead(h), h > 0, voices[s][v], s + 1, staves, duration, false);
                 } else {

@@ -48,6 +48,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -88,9 +89,32 @@ struct PartShape
     int firstClef[kMaxStaves] = {};
 };
 
+// The name without the number a section gives its players ("Flute 1", "Horn in F 2", "Violin II"): the
+// dictionary knows the instrument, not the player. A name without such a number comes back as it is.
+QString WithoutPlayerNumber(const QString& name)
+{
+    static const QRegularExpression kPlayerNumber(QStringLiteral(R"(\s+(\d+|[IVX]+)\.?$)"));
+    return name.trimmed().remove(kPlayerNumber);
+}
+
+// The dictionary's instrument a part's names name: its part name, its instrument's name, then each of them
+// without a player's number; -1 when none does.
+int FindInstrumentOfNames(const QString& partName, const QString& instrumentName)
+{
+    for (const QString& name : {partName.trimmed(), instrumentName.trimmed(), WithoutPlayerNumber(partName),
+                                WithoutPlayerNumber(instrumentName)}) {
+        if (name.isEmpty())
+            continue;
+        const int index = ScSoundCatalogue::FindInstrumentByLongName(name);
+        if (index >= 0)
+            return index;
+    }
+    return -1;
+}
+
 // The instrument catalogue row a part is known by: the first of the part's name, its instrument's name and
-// the dictionary's names of the chosen instrument that names a row playing the part's sound; empty when none
-// does, so that the part never names a row it does not play.
+// the dictionary's names of the chosen instrument, then of these without a player's number, that names a
+// row playing the part's sound; empty when none does, so that the part never names a row it does not play.
 CMString CatalogueNameOf(const ScorePart* scorePart, const ScInstrumentDef* instrument, int program,
                          const ScSoundCatalogue* catalogue)
 {
@@ -101,6 +125,9 @@ CMString CatalogueNameOf(const ScorePart* scorePart, const ScInstrumentDef* inst
         names << scorePart->name.trimmed() << scorePart->instrumentName.trimmed();
     if (instrument)
         names << QString(instrument->strStaffName) << QString(instrument->strLongName);
+    // The catalogue's rows name instruments, not players: "Violin II" is found as "Violin".
+    for (int i = 0, count = names.size(); i < count; ++i)
+        names << WithoutPlayerNumber(names[i]);
     for (const QString& name : names) {
         if (!name.isEmpty() && catalogue->GetCataloguePatchID(name) == program)
             return CMString(name);
@@ -962,7 +989,7 @@ void Importer::Build()
             if (scorePart->program > 0)
                 instrument = catalogue->GetPresetInstrument(scorePart->program - 1);
             if (!instrument) {
-                const int index = ScSoundCatalogue::FindInstrumentByLongName(scorePart->name);
+                const int index = FindInstrumentOfNames(scorePart->name, scorePart->instrumentName);
                 if (index >= 0)
                     instrument = catalogue->GetInstrument(index);
             }

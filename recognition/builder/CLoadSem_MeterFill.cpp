@@ -376,6 +376,7 @@ bool FillLineSilences(CScScore* score, const std::vector<VoiceEvent>& line, CScB
         rest->SetVoice(voice);
         rest->SetPosX(silence.nX - nOriginX);
         rest->SetVisible(false);
+        rest->SetHoldsSilence(true);
         if (silence.before)
             bar->InsertSubObjectBefore(silence.before, rest);
         else

@@ -640,6 +640,7 @@ void CLoadSem::StartLateVoices()
                 rest->SetVoice(v);
                 rest->SetPosX(restX);
                 rest->SetVisible(false);
+                rest->SetHoldsSilence(true);
                 bar->InsertSubObjectBefore(first, rest);
                 first = rest;
                 --restX;

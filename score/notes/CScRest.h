@@ -26,6 +26,10 @@ public:
     };
     // A whole-bar rest in the source of a copy (the paste turns it back into one).
     static constexpr unsigned int kFlagMeasRestInCopy = 1u << 20;
+    // A hidden rest recognition put in to hold a voice's silent time (a late voice's start, a gap the page
+    // prints no rest in): the voice has no music there, which the export says with a move on. Stored with the
+    // rest, so that the score saved and opened again, in either layout, still knows it.
+    static constexpr unsigned int kFlagHoldsSilence = 1u << 22;
 
     Q_INVOKABLE explicit CScRest(CScObject* superObject);
 
@@ -45,6 +49,8 @@ public:
 
     bool IsMeasRestInCopy() const { return GetFlag(kFlagMeasRestInCopy); }
     void SetMeasRestInCopy(bool on) { SetFlag(kFlagMeasRestInCopy, on, true); }
+    bool HoldsSilence() const { return GetFlag(kFlagHoldsSilence); }
+    void SetHoldsSilence(bool on) { SetFlag(kFlagHoldsSilence, on, true); }
 
     // A whole rest without dots, alone in its voice in its bar, outside the scan layout.
     bool IsMeasureRest();

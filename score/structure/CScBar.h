@@ -318,8 +318,14 @@ public:
     // For voice (0: voices 1 to 8) every voice without a chord loses all its notes. Refilling the gaps of the
     // voices that keep chords belongs to the rest layout and is not done here yet: refill is ignored.
     void ClearVoices(unsigned char voice, bool refill);
-    // The per-voice states again from the notes: 1 for a voice that does not fill the bar.
+    // The per-voice states again from the notes: 1 for a voice that does not fill the bar, 5 for one that
+    // fills it with the help of the hidden rests recognition holds silent time with.
     void UpdateVoiceInfo(bool all);
+    // The state UpdateVoiceInfo gives a voice, from the notes as they stand (the table is not stored with the
+    // score, so what must not depend on when it was last brought up to date asks this).
+    unsigned char VoiceInfoFromNotes(unsigned char voice);
+    // Whether a voice of the bar is in state 5.
+    bool HasVoiceFilledWithHiddenRests();
     // The notes of the note's voice before and after x (the one before by time-slice position); true when
     // either was found. Either out-place may be null.
     bool FindNeighbourNotes(CScObject* note, int x, CScObject** prev, CScObject** next);

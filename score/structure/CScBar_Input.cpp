@@ -55,15 +55,39 @@ void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
         note->Delete(true);
 }
 
+unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
+{
+    if (voice < 1 || voice > kVoiceCount)
+        return 0;
+    const int filled = GetVoiceDuration(voice, true);
+    if (filled <= 0)
+        return 0;
+    if (filled < GetNominalDuration())
+        return 1;
+    // A voice that recognition filled with hidden rests holding its silent time has no music there; a
+    // hidden rest of any other kind is one someone hid.
+    for (CScBaseNote* note : NotesOf(this)) {
+        auto* rest = qobject_cast<CScRest*>(note);
+        if (rest && VoiceOfNote(note) == voice && !rest->IsVisible() && rest->HoldsSilence())
+            return 5;
+    }
+    return 0;
+}
+
+bool CScBar::HasVoiceFilledWithHiddenRests()
+{
+    for (unsigned char v = 1; v <= kVoiceCount; ++v) {
+        if (VoiceInfoFromNotes(v) == 5)
+            return true;
+    }
+    return false;
+}
+
 void CScBar::UpdateVoiceInfo(bool)
 {
     ClearVoiceInfo();
-    const int nominal = GetNominalDuration();
-    for (int v = 1; v <= kVoiceCount; ++v) {
-        const int filled = GetVoiceDuration(static_cast<unsigned char>(v), true);
-        if (filled > 0 && filled < nominal)
-            SetVoiceInfo(static_cast<unsigned char>(v), 1);
-    }
+    for (unsigned char v = 1; v <= kVoiceCount; ++v)
+        SetVoiceInfo(v, VoiceInfoFromNotes(v));
 }
 
 void CScBar::ConvertSelectedChordsToRests()

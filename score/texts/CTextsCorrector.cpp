@@ -488,6 +488,10 @@ CMFontProperty CTextsCorrector::GetDefaultTextProperty(CScScore* score, int text
 {
     if (!score || !score->GetHeadFont())
         return CMFontProperty();
+    // A score made by a MusicXML import or by the new-score command has no text styles yet; it takes the
+    // program's, as a score file without them does when it is read, so that a text made a title or a composer
+    // is not given an empty family at size 0.
+    score->FillMissingGlobalFonts();
     if (textKind == kKindRehearsalMark)
         return *score->GetHeadFont()->GetGlobalFontProperties(CScScoreHeadFont::kGlobalRehearsalMark);
     return *score->GetGlobalFontPropertiesOfTextKind(textKind);

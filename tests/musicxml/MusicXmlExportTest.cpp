@@ -4,6 +4,7 @@
 #include "HeardNotes.h"
 #include "SchemaCheck.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/tree/MxElement.h"
@@ -13,10 +14,13 @@
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
-#include "score/notes/CScBaseNote.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -66,6 +70,23 @@ std::unique_ptr<CScScore> Imported(const QByteArray& xml)
     CMusicXML3 reader(score.get());
     EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
     return score;
+}
+
+// The score written as a project stores it and read back, as the project reader reads it.
+std::unique_ptr<CScScore> StreamedAgain(CScScore* score)
+{
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return score->WriteObject(device, nullptr); }, &ok);
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    auto copy = std::make_unique<CScScore>();
+    if (!ok || !ScStreamReadValue<qint32>(device.get(), &kind) ||
+        !ScStreamReadValue<qint32>(device.get(), &length) || kind != ScKind::kScore ||
+        !copy->ReadObject(device.get(), length, nullptr))
+        return nullptr;
+    return copy;
 }
 
 // The written document, checked against the schema on the way.
@@ -273,6 +294,79 @@ TEST_F(MusicXmlExport, RestsTupletsAndLateVoicesKeepTheirTimes)
     ASSERT_NE(forward, nullptr);
     EXPECT_EQ(Path(forward, {MxKind::kDuration}), QStringLiteral("6"));
     EXPECT_EQ(Path(written[4], {MxKind::kDuration}), QStringLiteral("6"));
+}
+
+// A late voice whose silent time recognition held with a hidden rest has no music there: the time is a move
+// on, whether or not the voice tables were brought up to date since, and after the score was saved and read
+// again. A rest someone hid (an imported file's), or one in a voice short of its bar, stays a hidden rest.
+TEST_F(MusicXmlExport, RestsHoldingAVoicesSilenceAreWrittenAsForwards)
+{
+    struct Case
+    {
+        const char* name;
+        bool holdsSilence;
+        int hiddenRestDivisions; // a quarter is 2
+        unsigned char voiceState;
+        bool forward;
+    };
+    const Case cases[] = {
+        {"silence held, voice filled", true, 4, 5, true},
+        {"silence held, voice short of its bar", true, 2, 1, false},
+        {"rest hidden by hand, voice filled", false, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        QByteArray notes;
+        for (int i = 0; i < 4; ++i)
+            notes += "<note><pitch><step>E</step><octave>5</octave></pitch><duration>2</duration>"
+                     "<voice>1</voice><type>quarter</type></note>";
+        notes += "<backup><duration>8</duration></backup><note print-object=\"no\"><rest/><duration>" +
+                 QByteArray::number(c.hiddenRestDivisions) + "</duration><voice>2</voice><type>" +
+                 (c.hiddenRestDivisions == 4 ? "half" : "quarter") +
+                 "</type></note><note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
+                 "<voice>2</voice><type>half</type></note>";
+        auto read = Imported(Score(FirstMeasure("", notes)));
+        for (CScObject* sub = read->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject()) {
+            if (auto* rest = qobject_cast<CScRest*>(sub))
+                rest->SetHoldsSilence(c.holdsSilence);
+        }
+        std::unique_ptr<CScScore> stored = StreamedAgain(read.get());
+        ASSERT_TRUE(stored) << c.name;
+        for (CScScore* score : {read.get(), stored.get()}) {
+            CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+            for (bool tablesUpdated : {false, true}) {
+                const std::string name =
+                    QStringLiteral("%1, %2, tables %3")
+                        .arg(QLatin1String(c.name), score == read.get() ? "as built" : "stored",
+                             tablesUpdated ? "updated" : "as they were")
+                        .toStdString();
+                if (tablesUpdated) {
+                    score->UpdateAllVoiceInfo();
+                    EXPECT_EQ(bar->GetVoiceInfo(1), 0) << name;
+                    EXPECT_EQ(bar->GetVoiceInfo(2), c.voiceState) << name;
+                }
+                auto root = Exported(score);
+                const MxElement* measure = MeasureOf(*root, 0, 0);
+                const auto written = ChildrenOf(measure, MxKind::kNote);
+                const auto forwards = ChildrenOf(measure, MxKind::kForward);
+                ASSERT_FALSE(written.empty()) << name;
+                if (c.forward) {
+                    ASSERT_EQ(forwards.size(), 1u) << name;
+                    const int divisions = Path(measure, {MxKind::kAttributes, MxKind::kDivisions}).toInt();
+                    EXPECT_EQ(Path(forwards[0], {MxKind::kDuration}).toInt(), 2 * divisions) << name;
+                    EXPECT_EQ(Path(forwards[0], {MxKind::kVoice}), Path(written.back(), {MxKind::kVoice}))
+                        << name;
+                    EXPECT_EQ(written.size(), 5u) << name;
+                } else {
+                    EXPECT_TRUE(forwards.empty()) << name;
+                    ASSERT_EQ(written.size(), 6u) << name;
+                    EXPECT_NE(written[4]->GetChild(MxKind::kRest), nullptr) << name;
+                    EXPECT_EQ(written[4]->GetAttribute("print-object"), QStringLiteral("no")) << name;
+                }
+                EXPECT_EQ(Path(written.back(), {MxKind::kPitch, MxKind::kStep}), QStringLiteral("C")) << name;
+            }
+        }
+    }
 }
 
 TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)

@@ -2164,4 +2164,11 @@
         <translation>Notehead shape:</translation>
     </message>
 </context>
+<context>
+    <name>CProperty_TextView</name>
+    <message>
+        <source>RehearsalMark</source>
+        <translation>Rehearsal Mark</translation>
+    </message>
+</context>
 </TS>

@@ -2,9 +2,13 @@
 
 #include "kit/SourceTree.h"
 
+#include "dialogs/properties/CProperty_TupletView.h"
+
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QIcon>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -449,5 +453,24 @@ TEST(MainWindowFormTest, PalettesShowTheirButtonsAndTheScreenshotShowsAllTwelveT
 }
 
 } // namespace
+
+// The property window's tuplet page shows the bracket and number looks at their pictures' own size, as the
+// tuplet dialog does, not shrunk to a 16-pixel icon in which the number is a dot.
+TEST(MainWindowFormTest, TheTupletPageShowsItsLooksAtTheirPicturesSize)
+{
+    PrepareMainWindowForm();
+    CProperty_TupletView page(nullptr);
+    for (const char* name : {"comboBox_BraceDispType", "comboBox_NumDispType"}) {
+        auto* pLooks = page.findChild<QComboBox*>(QLatin1String(name));
+        ASSERT_NE(pLooks, nullptr) << name;
+        for (int i = 0; i < pLooks->count(); ++i) {
+            const QIcon icon = pLooks->itemIcon(i);
+            ASSERT_FALSE(icon.isNull()) << name << " " << i << ": the looks are pictures";
+            // The size the list draws the picture at.
+            EXPECT_EQ(icon.actualSize(pLooks->iconSize()), icon.availableSizes().value(0))
+                << name << " " << i;
+        }
+    }
+}
 
 #include "MainWindowFormTest.moc"

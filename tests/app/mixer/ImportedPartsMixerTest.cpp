@@ -75,6 +75,9 @@ TEST_F(ImportedPartsMixerTest, RowsShowTheDocumentsPartNamesAndTheInstrumentsThe
         // A name the catalogue lacks keeps the row's name; the instrument is the one its program plays.
         {"Flute 1", "Flute", 74, "Flute 1", "Flute", 73},
         {"Oboe", "Oboe", 0, "Oboe", "Oboe", 68},
+        // A player's number after the instrument names the instrument all the same.
+        {"Flute 2", "Flute 2", 0, "Flute 2", "Flute", 73},
+        {"Violin II", nullptr, 0, "Violin II", "Violin", 40},
     };
     CScScore score;
     CMusicXML3 reader(&score);

@@ -1,9 +1,16 @@
-// The window's style sheets: every picture they name is one of the painted resources, and the indicators of
-// check boxes and radio buttons draw in both states, so that a checked choice is seen in every dialog.
+// The window's style sheets: every picture they name is one of the painted resources, the indicators of
+// check boxes and radio buttons draw in both states, so that a checked choice is seen in every dialog, a
+// disabled push button looks disabled, and the mixer's rows stand on the dark ground.
 
 #include "app/form/MainWindowForm.h"
 #include "app/window/VorlisWindow.h"
+#include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CMixerTrackItem.h"
+#include "foundation/services/ApplicationMode.h"
 #include "kit/SourceTree.h"
+#include "kit/score/ScoreBuilder.h"
+#include "score/root/CScScore.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -19,6 +27,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -135,6 +144,77 @@ TEST(StyleSheetTest, CheckedAndUncheckedIndicatorsDrawAndDiffer)
     }
     // A checked box, disabled, still shows that it is checked: more ink than the unchecked outline.
     EXPECT_GT(indicatorInk(pBorder).nMarked, indicatorInk(pZero).nMarked);
+}
+
+// A disabled push button reads as disabled: its text is drawn, but in grey, not in the white of an enabled
+// one.
+TEST(StyleSheetTest, ADisabledPushButtonIsDrawnGreyedOut)
+{
+    PrepareMainWindowForm();
+    QDialog dialog;
+    dialog.setStyleSheet(VorlisWindow::GetStyleSheet());
+    auto* pLayout = new QVBoxLayout(&dialog);
+    auto* pEnabled = new QPushButton(QStringLiteral("Next >"));
+    auto* pDisabled = new QPushButton(QStringLiteral("Next >"));
+    pLayout->addWidget(pEnabled);
+    pLayout->addWidget(pDisabled);
+    pDisabled->setEnabled(false);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QImage screenshot = dialog.grab().toImage();
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("style_push_buttons.png"))));
+    // Pixels of the button's face brighter than its ground: the white text, or the grey one.
+    auto textPixels = [&screenshot, &dialog](QPushButton* pButton, int nMinLevel) {
+        const QRect rect =
+            pButton->rect().adjusted(3, 3, -3, -3).translated(pButton->mapTo(&dialog, QPoint()));
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = screenshot.pixelColor(x, y);
+                if (std::min({c.red(), c.green(), c.blue()}) >= nMinLevel)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_GE(textPixels(pEnabled, 220), 20);
+    EXPECT_EQ(textPixels(pDisabled, 220), 0);
+    EXPECT_GE(textPixels(pDisabled, 110), 20); // the label is still there to read
+}
+
+class StyleSheetMixerTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        CSoundDBCatalogue::RegisterSoundDatabase();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+    }
+    void TearDown() override { CSoundDBCatalogue::UnregisterSoundDatabase(); }
+};
+
+// The mixer's rows stand on the dark ground of the dialog, where the white outlines of their Mute and Solo
+// boxes show; the scroll area holding them had filled them with the light default palette.
+TEST_F(StyleSheetMixerTest, TheMixerRowsStandOnTheDialogsGround)
+{
+    PrepareMainWindowForm();
+    auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 2);
+    CDlgMixer mixer(score.get(), nullptr);
+    mixer.setStyleSheet(VorlisWindow::GetStyleSheet());
+    mixer.show();
+    QCoreApplication::processEvents();
+    const QImage screenshot = mixer.grab().toImage();
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("style_mixer_rows.png"))));
+    const QList<CMixerTrackItem*> rows = mixer.GetTrackItems();
+    ASSERT_EQ(rows.size(), 2);
+    for (CMixerTrackItem* pRow : rows) {
+        // Between the Mute and the Solo box, and above the controls: nothing but the ground.
+        for (const QPoint& inRow : {QPoint(400, 22), QPoint(300, 4)}) {
+            const QColor c = screenshot.pixelColor(pRow->mapTo(&mixer, inRow));
+            EXPECT_LT(std::max({c.red(), c.green(), c.blue()}), 100) << qPrintable(c.name());
+        }
+    }
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A notation project's score: a two-staff piano, a drum kit and a violin over 24 bars.
@@ -612,6 +614,33 @@ TEST_F(CDlgChangeInstrumentTest, TheRangeSelectionKeepsStartAtMostEnd)
     QListWidget* instruments = Child<QListWidget>(&unknown, "listWidget_instrument");
     EXPECT_EQ(unknown.GetInstrumentName(), instruments->item(0)->text());
     EXPECT_EQ(instruments->currentRow(), 0);
+}
+
+// Bars typed digit by digit are taken as the number typed: an end bar whose first digits lie below the start
+// leaves the start where it was.
+TEST_F(CDlgChangeInstrumentTest, ATypedEndBarLeavesTheStartWhereItWas)
+{
+    struct Case
+    {
+        int start;
+        const char* typedEnd;
+        int end;
+    };
+    for (const Case& c : {Case{5, "12", 12}, Case{9, "500", 500}, Case{20, "3", 3}}) {
+        CDlgSelectInstrumentRange dialog(nullptr, nullptr);
+        auto* start = Child<QSpinBox>(&dialog, "spinBox_startBar");
+        auto* end = Child<QSpinBox>(&dialog, "spinBox_endBar");
+        start->setValue(c.start);
+        end->selectAll();
+        QTest::keyClicks(end, QLatin1String(c.typedEnd));
+        QTest::keyClick(end, Qt::Key_Return);
+        // Only an end typed below the start still drags the start.
+        const int expectedStart = std::min(c.start, c.end);
+        EXPECT_EQ(dialog.GetStartBar(), expectedStart) << c.typedEnd;
+        EXPECT_EQ(dialog.GetEndBar(), c.end) << c.typedEnd;
+        EXPECT_EQ(start->value(), expectedStart) << c.typedEnd;
+        EXPECT_EQ(end->value(), c.end) << c.typedEnd;
+    }
 }
 
 // A part's row is found by its own names first, else by the closest name among the rows of its sound.

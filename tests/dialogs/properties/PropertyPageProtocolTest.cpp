@@ -10,9 +10,13 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -171,6 +175,41 @@ TEST_F(PropertyPageProtocolTest, SetUpGivesPrefixesDelegatesAndVisibleCounts)
     EXPECT_EQ(pSpin->prefix(), QStringLiteral("   "));
     EXPECT_EQ(pCombo->maxVisibleItems(), 20);
     EXPECT_NE(pCombo->itemDelegate(), nullptr);
+}
+
+// Return in a page's number box or text field completes what was typed there; the main window's Return,
+// which selects the current bar, must not take it (a volta's label typed and completed with Return left the
+// bar selected in place of the bracket).
+TEST_F(PropertyPageProtocolTest, ReturnInANumberBoxOrATextFieldCompletesItAndIsNoShortcut)
+{
+    QWidget mainWindow;
+    QAction selectBar(&mainWindow);
+    selectBar.setShortcut(QKeySequence(Qt::Key_Return));
+    selectBar.setShortcutContext(Qt::ApplicationShortcut);
+    mainWindow.addAction(&selectBar);
+    int nSelected = 0;
+    QObject::connect(&selectBar, &QAction::triggered, [&nSelected] { ++nSelected; });
+
+    QFrame page;
+    auto* pSpin = new QSpinBox(&page);
+    auto* pField = new QLineEdit(&page);
+    PropertyPage::FinishPageSetUp(&page);
+    int nCompleted = 0;
+    QObject::connect(pField, &QLineEdit::returnPressed, [&nCompleted] { ++nCompleted; });
+    int nTyped = 0;
+    QObject::connect(pSpin, &QSpinBox::editingFinished, [&nTyped] { ++nTyped; });
+    mainWindow.show();
+    page.show();
+    QApplication::setActiveWindow(&page);
+    for (QWidget* pControl : {static_cast<QWidget*>(pSpin), static_cast<QWidget*>(pField)}) {
+        pControl->setFocus();
+        QTest::keyClicks(pControl, QStringLiteral("12"));
+        QTest::keyClick(pControl, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(nSelected, 0);
+    EXPECT_GE(nTyped, 1);
+    EXPECT_EQ(nCompleted, 1);
 }
 
 TEST_F(PropertyPageProtocolTest, TheRefreshEventIsRegisteredAndArrivesSynchronously)

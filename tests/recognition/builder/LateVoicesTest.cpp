@@ -109,6 +109,8 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
                 continue;
             }
             if (!note->IsVisible() && qobject_cast<CScRest*>(note)) {
+                // Held silence, not a rest someone hid: the export writes it as a move on.
+                EXPECT_TRUE(qobject_cast<CScRest*>(note)->HoldsSilence());
                 ++hidden;
             } else if (start < 0) {
                 start = time;

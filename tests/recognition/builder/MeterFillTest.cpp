@@ -270,8 +270,11 @@ TEST_F(MeterFillTest, TwoStavesThatTakeTurnsAreOneLine)
             EXPECT_EQ(Sounding(upper), score->GetWholeNoteTicks());
             EXPECT_EQ(Sounding(lower), score->GetWholeNoteTicks());
             for (const QList<CScBaseNote*>* notes : {&upper, &lower}) {
-                for (CScBaseNote* note : *notes)
+                for (CScBaseNote* note : *notes) {
                     EXPECT_EQ(note->IsVisible(), note->GetTupletCount() > 0);
+                    if (auto* rest = qobject_cast<CScRest*>(note); rest && !rest->IsVisible())
+                        EXPECT_TRUE(rest->HoldsSilence());
+                }
             }
         }
     }

@@ -1,10 +1,10 @@
 // Recognised words given another role: texts, lyrics, expressions, note marks and rehearsal marks turned into
 // one another and into chord symbols, alone or as the whole selection in one undo step.
 #include "score/texts/CTextsCorrector.h"
-#include "kit/HeadlessHost.h"
 #include "../root/ScoreWalksFixture.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
+#include "kit/HeadlessHost.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
@@ -14,6 +14,7 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/texts/CScLyricMsg.h"
@@ -189,6 +190,39 @@ TEST_F(TextsCorrectorTest, ATitleGoesToThePageWithItsKindAndLeavesTheBar)
     EXPECT_EQ(title->GetKind(), 3);
     EXPECT_EQ(title->GetLines(), QStringList({QStringLiteral("Sonata"), QStringLiteral("in C")}));
     EXPECT_TRUE(Live<CScTextMsg>(Bar(1)).isEmpty());
+}
+
+// A score read from MusicXML or made new has no text styles: a text made a title or a composer takes the
+// program's style of its kind instead of an empty family at size 0.
+TEST_F(TextsCorrectorTest, ATextMadeATitleOrComposerInAScoreWithoutStylesTakesTheProgramsStyle)
+{
+    struct Case
+    {
+        unsigned char textKind;
+        CScScoreHeadFont::GlobalKind style;
+        CMFont (*programDefault)();
+    };
+    const Case cases[] = {
+        {3, CScScoreHeadFont::kGlobalTitle, CScScoreHeadFont::GetDefaultFontTitle},
+        {7, CScScoreHeadFont::kGlobalComposer, CScScoreHeadFont::GetDefaultFontComposer},
+    };
+    for (const Case& c : cases) {
+        CMFontProperty* record = m_score->GetHeadFont()->GetGlobalFontProperties(c.style);
+        record->SetFontName(CMString());
+        record->SetFontSize(0);
+        CScTextMsg* source = AddText(Bar(1), QStringLiteral("Sonata"));
+        CMString name(QStringLiteral("Convert"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+        CTextsCorrector corrector(source);
+        auto* converted = qobject_cast<CScTextMsg*>(corrector.ConvertToText(source, c.textKind, false));
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        ASSERT_NE(converted, nullptr) << int(c.textKind);
+        const CMFont expected = c.programDefault();
+        EXPECT_EQ(QString(converted->GetFontInfo().faceName).toStdString(),
+                  QString(expected.GetFaceName()).toStdString())
+            << int(c.textKind);
+        EXPECT_EQ(converted->GetFontInfo().nSize, expected.GetSize()) << int(c.textKind);
+    }
 }
 
 TEST_F(TextsCorrectorTest, ANoteMarkReadsBackAsTheTextOfItsKindAndAnUnlistedKindHasNone)
