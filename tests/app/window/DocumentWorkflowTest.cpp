@@ -1316,3 +1316,49 @@ TEST_F(DocumentWorkflowTest, NewPagesInANewDocumentOfferTheUnsavedWorkFirst)
 }
 
 } // namespace
+
+namespace {
+
+// The scan layout's Open Project filters for scan projects, but a typed notation project opens as what it is:
+// in the notation layout with each bar's notes behind its head, and Close File closes it again. A scan
+// project still opens in the scan layout.
+TEST_F(DocumentWorkflowTest, OpenProjectInTheScanLayoutOpensEachKindAsWhatItIs)
+{
+    struct Case
+    {
+        const char* pszName;
+        QStringList sources;
+        int nMode;
+    };
+    const Case cases[] = {{"score.ctnf", {}, ApplicationMode::kNotation},
+                          {"pages.ctvo", {QStringLiteral("a.png")}, ApplicationMode::kScan}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const QString path = WriteProject(QLatin1String(c.pszName), c.sources, 16);
+        Window().SetAppMode(ApplicationMode::kScan);
+        ASSERT_FALSE(Window().HasDocument());
+        {
+            DialogScript script({path});
+            Action("actionOpenProject")->trigger();
+            EXPECT_EQ(script.nFileDialogs, 1);
+        }
+        EXPECT_EQ(ApplicationMode::Get(), c.nMode);
+        EXPECT_EQ(QDir::fromNativeSeparators(Window().GetProjectPath()), path);
+        CScScore* pScore = Window().GetScanProject().GetScore();
+        ASSERT_NE(pScore, nullptr);
+        if (c.nMode == ApplicationMode::kNotation) {
+            for (CScSystem* pSystem = pScore->GetFirstSystem(); pSystem; pSystem = pSystem->GetNextSystem()) {
+                for (int i = 0; i < pSystem->GetBarCount(); ++i)
+                    EXPECT_EQ(pSystem->GetBarColumn(i)->GetPosNoteStart(), pSystem->GetBarHeadWidth(i))
+                        << "bar " << pSystem->GetFirstBarNo() + i + 1;
+            }
+            EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), pScore);
+        }
+        VorlisWindow::SetSaved(true);
+        Action("actionClose_File")->trigger();
+        EXPECT_FALSE(Window().HasDocument());
+        EXPECT_EQ(Window().GetScanProject().GetScore(), nullptr);
+    }
+}
+
+} // namespace
