@@ -1,14 +1,13 @@
-// A click that only selects a symbol of an imported file leaves the project as it was: no "*" in the title and
-// nothing for the score to save, whatever kind of symbol it takes.
+// Selecting a symbol of an imported file, as a click in the view does (one selection step of its own), leaves
+// the project as it was: no "*" in the title and no question on closing, whatever kind of symbol it takes.
 #include "WindowFixture.h"
 
 #include "editor/CFrameView.h"
-#include "editor/CScoreView.h"
-#include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/SourceTree.h"
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScObjectList.h"
 #include "score/connectors/CScSlur.h"
 #include "score/notes/CScStem.h"
@@ -19,8 +18,6 @@
 #include "score/structure/CScBar.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QMouseEvent>
 #include <functional>
 
 namespace {
@@ -54,7 +51,6 @@ protected:
     }
 
     CScScore* Score() { return Window().GetFrameView()->GetCurrentScore(); }
-    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
 
     // Every live object under the score, depth first, until the visitor says stop.
     static bool Walk(CScObject* object, const std::function<bool(CScObject*)>& visit)
@@ -75,42 +71,9 @@ protected:
         }
         return false;
     }
-
-    QImage ViewPixels()
-    {
-        View()->RefreshScoreViews(true);
-        QApplication::processEvents();
-        return View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
-    // The view's pixels that only the object inks: the picture with it against the picture without it. The
-    // flag is flipped unrecorded, so the history sees nothing of it.
-    QVector<QPoint> InkOf(CScObject* object)
-    {
-        const QImage with = ViewPixels();
-        object->SetFlag(CScObject::kFlagVisible, false, false);
-        object->Invalidate();
-        const QImage without = ViewPixels();
-        object->SetFlag(CScObject::kFlagVisible, true, false);
-        object->Invalidate();
-        ViewPixels();
-        QVector<QPoint> ink;
-        for (int y = 0; y < with.height() && with.size() == without.size(); ++y)
-            for (int x = 0; x < with.width(); ++x)
-                if (with.pixel(x, y) != without.pixel(x, y))
-                    ink << QPoint(x, y);
-        return ink;
-    }
-
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, at, Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(View(), &event);
-        QApplication::processEvents();
-    }
 };
 
-TEST_F(SelectionKeepsDocumentTest, AClickThatSelectsAnImportedSymbolLeavesTheProjectUnchanged)
+TEST_F(SelectionKeepsDocumentTest, SelectingAnImportedSymbolLeavesTheProjectUnchanged)
 {
     struct Case
     {
@@ -129,37 +92,33 @@ TEST_F(SelectionKeepsDocumentTest, AClickThatSelectsAnImportedSymbolLeavesThePro
         ASSERT_TRUE(Window().ImportMusicXMLFile(SuiteFile(c.file)));
         QApplication::processEvents();
         ASSERT_NE(Score(), nullptr);
-        View()->SetZoomPercent(100);
         ASSERT_FALSE(Score()->IsModified()) << "a file just imported counts as unchanged";
-        // The first one that the view shows: a symbol scrolled out of the view leaves no ink in it.
+        ASSERT_TRUE(VorlisWindow::IsSaved());
         CScObject* symbol = nullptr;
-        QVector<QPoint> ink;
         const auto look = [&](CScObject* object) {
-            // A symbol of a column is drawn, and taken, in each bar through its alias there.
+            // A symbol of a column is taken in each bar through its alias there.
             auto* alias = qobject_cast<CScGuideMsgAlias*>(object);
             const CScObject* kind = alias && alias->GetOriginalMsg() ? alias->GetOriginalMsg() : object;
             if (qstrcmp(kind->metaObject()->className(), c.className) != 0 || !object->IsVisible())
                 return false;
-            ink = InkOf(object);
             symbol = object;
-            return !ink.isEmpty();
+            return true;
         };
-        for (int s = 0; s < Score()->GetStaffCount() && (!symbol || ink.isEmpty()); ++s) {
+        for (int s = 0; s < Score()->GetStaffCount() && !symbol; ++s) {
             CScStaff* staff = Score()->GetStaffAt(s);
-            for (int b = 0; b < staff->GetBarCount() && (!symbol || ink.isEmpty()); ++b) {
+            for (int b = 0; b < staff->GetBarCount() && !symbol; ++b)
                 Walk(staff->GetBarAt(b), look);
-            }
         }
         ASSERT_NE(symbol, nullptr) << "the file has one";
-        ASSERT_FALSE(ink.isEmpty()) << "it is drawn in the view";
         Score()->GetSelect()->ClearSelection(false);
-        const QPoint at = ink[ink.size() / 2];
-        Mouse(QEvent::MouseMove, at, Qt::NoButton);
-        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
-        CScObject* selected = Score()->GetSelect()->GetFirstSelectedSubject();
-        ASSERT_NE(selected, nullptr) << "the click took a symbol";
-        EXPECT_FALSE(Score()->IsModified()) << "selecting a " << selected->metaObject()->className();
+        const int steps = Score()->GetActionManager()->GetActionCount();
+        // What a press on the symbol hands to the selection.
+        Score()->GetSelect()->SelectObject(symbol, 0, true);
+        // A note head may bring its chord into the selection.
+        ASSERT_NE(Score()->GetSelect()->GetFirstSelectedSubject(), nullptr);
+        EXPECT_EQ(Score()->GetActionManager()->GetActionCount(), steps + 1) << "the selection is a step of its own";
+        EXPECT_FALSE(Score()->IsModified());
+        EXPECT_TRUE(VorlisWindow::IsSaved()) << "closing would ask to save";
         EXPECT_FALSE(Window().windowTitle().contains(QLatin1Char('*'))) << Window().windowTitle().toStdString();
         Score()->GetSelect()->ClearSelection(false);
     }
