@@ -206,7 +206,7 @@ CProperty_CommonView::CProperty_CommonView(QWidget* pParent) : QFrame(pParent)
         ui.comboBox_Zoom->clear();
         for (int nRate : kRates)
             ui.comboBox_Zoom->addItem(QStringLiteral("%1%").arg(nRate));
-        ui.comboBox_Zoom->addItem(QStringLiteral("Any"));
+        ui.comboBox_Zoom->addItem(tr("Any"));
         ui.comboBox_Zoom->setCurrentIndex(2);
     }
 
@@ -225,6 +225,7 @@ QSize CProperty_CommonView::sizeHint() const
 void CProperty_CommonView::Retranslate()
 {
     ui.comboBox_Color->setItemText(kOtherColorEntry, tr("Other..."));
+    ui.comboBox_Zoom->setItemText(kAnyZoomEntry, tr("Any"));
     ui.retranslateUi(this);
 }
 

@@ -2203,7 +2203,23 @@
     <name>CProperty_OctaveView</name>
     <message>
         <source>Showfromnextsystem</source>
-        <translation>Ab nächstem System zeigen</translation>
+        <translation>Im Folgesystem zeigen</translation>
+    </message>
+    <message>
+        <source>Octave Symbol</source>
+        <translation>Oktavierung</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Show Symbol</source>
+        <translation>Zeichen zeigen</translation>
+    </message>
+    <message>
+        <source>Show Bracket</source>
+        <translation>Klammer zeigen</translation>
     </message>
 </context>
 <context>
@@ -2216,6 +2232,30 @@
         <source>Press whole note</source>
         <translation>Ganzton greifen</translation>
     </message>
+    <message>
+        <source>Trill Symbol</source>
+        <translation>Triller</translation>
+    </message>
+    <message>
+        <source>Playing mode</source>
+        <translation>Spielweise</translation>
+    </message>
+    <message>
+        <source>Show symbol</source>
+        <translation>Zeichen zeigen</translation>
+    </message>
+    <message>
+        <source>Symbol type:</source>
+        <translation>Zeichenart:</translation>
+    </message>
+    <message>
+        <source>Show from next system</source>
+        <translation>Im Folgesystem zeigen</translation>
+    </message>
+    <message>
+        <source>Show Bracket</source>
+        <translation>Klammer zeigen</translation>
+    </message>
 </context>
 <context>
     <name>CProperty_NoteTrillView</name>
@@ -2227,6 +2267,10 @@
         <source>Press whole note</source>
         <translation>Ganzton greifen</translation>
     </message>
+    <message>
+        <source>Trill Symbol</source>
+        <translation>Triller</translation>
+    </message>
 </context>
 <context>
     <name>CProperty_TieSlurView</name>
@@ -2234,16 +2278,52 @@
         <source>DividingPoint:</source>
         <translation>Teilungspunkt:</translation>
     </message>
+    <message>
+        <source>Tie, Slur</source>
+        <translation>Haltebogen, Bindebogen</translation>
+    </message>
+    <message>
+        <source>Line Width:</source>
+        <translation>Linienstärke:</translation>
+    </message>
+    <message>
+        <source>Line Shape:</source>
+        <translation>Linienform:</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Durchgezogen</translation>
+    </message>
+    <message>
+        <source>Dashed</source>
+        <translation>Gestrichelt</translation>
+    </message>
+    <message>
+        <source>Dashed left</source>
+        <translation>Links gestrichelt</translation>
+    </message>
+    <message>
+        <source>Dashed right</source>
+        <translation>Rechts gestrichelt</translation>
+    </message>
 </context>
 <context>
     <name>CProperty_NoteSymView</name>
     <message>
         <source>Changevelocity:</source>
-        <translation>Anschlagstärke ändern:</translation>
+        <translation>Anschlagstärke:</translation>
     </message>
     <message>
         <source>Changenotevalue:</source>
-        <translation>Notenwert ändern:</translation>
+        <translation>Notenwert:</translation>
+    </message>
+    <message>
+        <source>Symbol attached to note</source>
+        <translation>Zeichen an der Note</translation>
     </message>
 </context>
 <context>
@@ -2252,12 +2332,772 @@
         <source>Noteheadshape:</source>
         <translation>Notenkopfform:</translation>
     </message>
+    <message>
+        <source>Note, Rest</source>
+        <translation>Note, Pause</translation>
+    </message>
+    <message>
+        <source>Velocity:</source>
+        <translation>Anschlagstärke:</translation>
+    </message>
+    <message>
+        <source>Note value:</source>
+        <translation>Notenwert:</translation>
+    </message>
+    <message>
+        <source>Stem height:</source>
+        <translation>Halslänge:</translation>
+    </message>
+    <message>
+        <source>Rest type:</source>
+        <translation>Pausenart:</translation>
+    </message>
+    <message>
+        <source>Stem type:</source>
+        <translation>Halsart:</translation>
+    </message>
+    <message>
+        <source>Stem connection:</source>
+        <translation>Halsansatz:</translation>
+    </message>
+    <message>
+        <source>Stem direction</source>
+        <translation>Halsrichtung</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Aufwärts</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Abwärts</translation>
+    </message>
+    <message>
+        <source>View of tail:</source>
+        <translation>Fähnchen:</translation>
+    </message>
+    <message>
+        <source>visible</source>
+        <translation>sichtbar</translation>
+    </message>
+    <message>
+        <source>invisible</source>
+        <translation>unsichtbar</translation>
+    </message>
+    <message>
+        <source>Grace note type:</source>
+        <translation>Vorschlagsart:</translation>
+    </message>
+    <message>
+        <source>Horizontal bias:</source>
+        <translation>Horiz. Versatz:</translation>
+    </message>
+    <message>
+        <source>Beam:</source>
+        <translation>Balken:</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ohne</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Kreuz</translation>
+    </message>
+    <message>
+        <source>Open diamond</source>
+        <translation>Offene Raute</translation>
+    </message>
+    <message>
+        <source>Slash</source>
+        <translation>Schrägstrich</translation>
+    </message>
+    <message>
+        <source>Cross in diamond</source>
+        <translation>Kreuz in Raute</translation>
+    </message>
+    <message>
+        <source>Diamond</source>
+        <translation>Raute</translation>
+    </message>
+    <message>
+        <source>Half circle</source>
+        <translation>Halbkreis</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Dreieck</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>Quadrat</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Fächer</translation>
+    </message>
+    <message>
+        <source>Triangle up right</source>
+        <translation>Dreieck oben rechts</translation>
+    </message>
+    <message>
+        <source>Triangle down right</source>
+        <translation>Dreieck unten rechts</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>Slashed cross</source>
+        <translation>Durchgestrichenes Kreuz</translation>
+    </message>
+    <message>
+        <source>Rest</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Dashed</source>
+        <translation>Gestrichelt</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seitlich</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Mittig</translation>
+    </message>
+    <message>
+        <source>Without slash</source>
+        <translation>Ohne Strich</translation>
+    </message>
+    <message>
+        <source>With slash</source>
+        <translation>Mit Strich</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Beliebig</translation>
+    </message>
+    <message>
+        <source>Own flag</source>
+        <translation>Eigenes Fähnchen</translation>
+    </message>
+    <message>
+        <source>Beam starts</source>
+        <translation>Balken beginnt</translation>
+    </message>
+    <message>
+        <source>Beam goes on</source>
+        <translation>Balken läuft weiter</translation>
+    </message>
+    <message>
+        <source>Beam ends</source>
+        <translation>Balken endet</translation>
+    </message>
+    <message>
+        <source>Second beam left</source>
+        <translation>Zweiter Balken links</translation>
+    </message>
+    <message>
+        <source>Second beam right</source>
+        <translation>Zweiter Balken rechts</translation>
+    </message>
+    <message>
+        <source>Short second beam left</source>
+        <translation>Kurzer zweiter Balken links</translation>
+    </message>
+    <message>
+        <source>Short second beam right</source>
+        <translation>Kurzer zweiter Balken rechts</translation>
+    </message>
 </context>
 <context>
     <name>CProperty_TextView</name>
     <message>
         <source>RehearsalMark</source>
         <translation>Probenmarke</translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Composer</source>
+        <translation>Komponist</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>Lyric</source>
+        <translation>Liedtext</translation>
+    </message>
+    <message>
+        <source>Bar Number</source>
+        <translation>Taktnummer</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Art:</translation>
+    </message>
+</context>
+<context>
+    <name>CPropertyFloatWindow</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_AlignView</name>
+    <message>
+        <source>Alignment Setting</source>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>Belong to:</source>
+        <translation>Bezogen auf:</translation>
+    </message>
+    <message>
+        <source>Bar</source>
+        <translation>Takt</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_ArpeggioView</name>
+    <message>
+        <source>Arpeggio Symbol</source>
+        <translation>Arpeggio-Zeichen</translation>
+    </message>
+    <message>
+        <source>Direction:</source>
+        <translation>Richtung:</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Aufwärts</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Abwärts</translation>
+    </message>
+    <message>
+        <source>Tempo for note:</source>
+        <translation>Tempo der Noten:</translation>
+    </message>
+    <message>
+        <source>Notes per beat:</source>
+        <translation>Noten je Schlag:</translation>
+    </message>
+    <message>
+        <source>Line type:</source>
+        <translation>Linienart:</translation>
+    </message>
+    <message>
+        <source>Arrow type:</source>
+        <translation>Pfeilart:</translation>
+    </message>
+    <message>
+        <source>Thin</source>
+        <translation>Dünn</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Dick</translation>
+    </message>
+    <message>
+        <source>No arrow</source>
+        <translation>Kein Pfeil</translation>
+    </message>
+    <message>
+        <source>Arrow at the start</source>
+        <translation>Pfeil am Anfang</translation>
+    </message>
+    <message>
+        <source>Arrow at the end</source>
+        <translation>Pfeil am Ende</translation>
+    </message>
+    <message>
+        <source>Arrows at both ends</source>
+        <translation>Pfeile an beiden Enden</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_CodaView</name>
+    <message>
+        <source>D.C. al Coda</source>
+        <translation>D.C. al Coda</translation>
+    </message>
+    <message>
+        <source>D.S. al Coda</source>
+        <translation>D.S. al Coda</translation>
+    </message>
+    <message>
+        <source>D.C. al Fine</source>
+        <translation>D.C. al Fine</translation>
+    </message>
+    <message>
+        <source>D.S. al Fine</source>
+        <translation>D.S. al Fine</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>D.C.</source>
+        <translation>D.C.</translation>
+    </message>
+    <message>
+        <source>D.S.</source>
+        <translation>D.S.</translation>
+    </message>
+    <message>
+        <source>Coda</source>
+        <translation>Coda</translation>
+    </message>
+    <message>
+        <source>Segno</source>
+        <translation>Segno</translation>
+    </message>
+    <message>
+        <source>Repeat Sign</source>
+        <translation>Sprungzeichen</translation>
+    </message>
+    <message>
+        <source>Function:</source>
+        <translation>Funktion:</translation>
+    </message>
+    <message>
+        <source>To Coda</source>
+        <translation>Zur Coda</translation>
+    </message>
+    <message>
+        <source>Jump To </source>
+        <translation>Sprung zu </translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Symbol:</source>
+        <translation>Zeichen:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keins</translation>
+    </message>
+    <message>
+        <source>Show before text</source>
+        <translation>Vor dem Text zeigen</translation>
+    </message>
+    <message>
+        <source>Show after text</source>
+        <translation>Nach dem Text zeigen</translation>
+    </message>
+    <message>
+        <source>Properties:</source>
+        <translation>Eigenschaften:</translation>
+    </message>
+    <message>
+        <source>Number of times:</source>
+        <translation>Durchgang:</translation>
+    </message>
+    <message>
+        <source>Bar number:</source>
+        <translation>Taktnummer:</translation>
+    </message>
+    <message>
+        <source>Relative value from current bar</source>
+        <translation>Relativ zum aktuellen Takt</translation>
+    </message>
+    <message>
+        <source>Plain coda</source>
+        <translation>Einfache Coda</translation>
+    </message>
+    <message>
+        <source>Go at specified number of times</source>
+        <translation>Beim angegebenen Durchgang springen</translation>
+    </message>
+    <message>
+        <source>Stop at specified number of times</source>
+        <translation>Beim angegebenen Durchgang enden</translation>
+    </message>
+    <message>
+        <source>Go to next bar</source>
+        <translation>Zum nächsten Takt</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_CommonView</name>
+    <message>
+        <source>Common Properties</source>
+        <translation>Allgemeine Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>Farbe:</translation>
+    </message>
+    <message>
+        <source>Zoom rate:</source>
+        <translation>Skalierung:</translation>
+    </message>
+    <message>
+        <source>View:</source>
+        <translation>Sichtbarkeit:</translation>
+    </message>
+    <message>
+        <source>visible</source>
+        <translation>sichtbar</translation>
+    </message>
+    <message>
+        <source>invisible</source>
+        <translation>unsichtbar</translation>
+    </message>
+    <message>
+        <source>Bracket:</source>
+        <translation>Klammer:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Other...</source>
+        <translation>Andere...</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Beliebig</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_CrescendoView</name>
+    <message>
+        <source>Crescendo Symbol</source>
+        <translation>Crescendo-Gabel</translation>
+    </message>
+    <message>
+        <source>Gradually change velocity value to:</source>
+        <translation>Anschlagstärke allmählich ändern auf:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Geschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_DynamicView</name>
+    <message>
+        <source>Dynamics Symbol</source>
+        <translation>Dynamikzeichen</translation>
+    </message>
+    <message>
+        <source>Velocity value:</source>
+        <translation>Anschlagstärke:</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_EndingView</name>
+    <message>
+        <source>Order Mark</source>
+        <translation>Wiederholungsklammer</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Bracket Type:</source>
+        <translation>Klammerart:</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Durchgezogen</translation>
+    </message>
+    <message>
+        <source>Solid, open end</source>
+        <translation>Durchgezogen, offenes Ende</translation>
+    </message>
+    <message>
+        <source>Dotted</source>
+        <translation>Gepunktet</translation>
+    </message>
+    <message>
+        <source>Dotted, open end</source>
+        <translation>Gepunktet, offenes Ende</translation>
+    </message>
+    <message>
+        <source>Gap in the middle</source>
+        <translation>Lücke in der Mitte</translation>
+    </message>
+    <message>
+        <source>Dotted middle</source>
+        <translation>Mitte gepunktet</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_FermataView</name>
+    <message>
+        <source>Fermata</source>
+        <translation>Fermate</translation>
+    </message>
+    <message>
+        <source>Change tempo:</source>
+        <translation>Tempo ändern:</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_FontView</name>
+    <message>
+        <source>Font:</source>
+        <translation>Schriftart:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Align:</source>
+        <translation>Ausrichtung:</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Distributed</source>
+        <translation>Verteilt</translation>
+    </message>
+    <message>
+        <source>Justify</source>
+        <translation>Blocksatz</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>U-line</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Character Spacing:</source>
+        <translation>Zeichenabstand:</translation>
+    </message>
+    <message>
+        <source>Line Spacing:</source>
+        <translation>Zeilenabstand:</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_LongRestView</name>
+    <message>
+        <source>Show Multirests</source>
+        <translation>Mehrtaktpausen zeigen</translation>
+    </message>
+    <message>
+        <source>Rest length:</source>
+        <translation>Pausenlänge:</translation>
+    </message>
+    <message>
+        <source>Show the number of merged bars</source>
+        <translation>Anzahl der Takte zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_NoteMordentView</name>
+    <message>
+        <source>Mordent Symbol</source>
+        <translation>Mordent</translation>
+    </message>
+    <message>
+        <source>Press half note</source>
+        <translation>Halbton greifen</translation>
+    </message>
+    <message>
+        <source>Press whole note</source>
+        <translation>Ganzton greifen</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_PlayGraphicView</name>
+    <message>
+        <source>Playing Graphics</source>
+        <translation>Grafische Spielanweisung</translation>
+    </message>
+    <message>
+        <source>Line Type:</source>
+        <translation>Linienart:</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Durchgezogen</translation>
+    </message>
+    <message>
+        <source>Dashed</source>
+        <translation>Gestrichelt</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_TempoView</name>
+    <message>
+        <source>Tempo</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Metronome Mark</source>
+        <translation>Metronomangabe</translation>
+    </message>
+    <message>
+        <source>Tempo:</source>
+        <translation>Tempo:</translation>
+    </message>
+    <message>
+        <source>Tempo word:</source>
+        <translation>Tempobezeichnung:</translation>
+    </message>
+    <message>
+        <source>Show Symbol</source>
+        <translation>Zeichen zeigen</translation>
+    </message>
+    <message>
+        <source>A note after the equals sign</source>
+        <translation>Eine Note nach dem Gleichheitszeichen</translation>
+    </message>
+    <message>
+        <source>A number after the equals sign</source>
+        <translation>Eine Zahl nach dem Gleichheitszeichen</translation>
+    </message>
+    <message>
+        <source>Show bracket</source>
+        <translation>Klammer zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_TremoloView</name>
+    <message>
+        <source>Tremolo</source>
+        <translation>Tremolo</translation>
+    </message>
+    <message>
+        <source>Cycle:</source>
+        <translation>Periode:</translation>
+    </message>
+</context>
+<context>
+    <name>CProperty_TupletView</name>
+    <message>
+        <source>Tuplet</source>
+        <translation>Triole</translation>
+    </message>
+    <message>
+        <source>Show Tuplet</source>
+        <translation>Triole zeigen</translation>
+    </message>
+    <message>
+        <source>Show group:</source>
+        <translation>Klammer zeigen:</translation>
+    </message>
+    <message>
+        <source>Show number:</source>
+        <translation>Zahl zeigen:</translation>
+    </message>
+    <message>
+        <source>Show second number</source>
+        <translation>Zweite Zahl zeigen</translation>
+    </message>
+    <message>
+        <source>Append to head</source>
+        <translation>Am Notenkopf</translation>
+    </message>
+    <message>
+        <source>Other:</source>
+        <translation>Andere:</translation>
+    </message>
+    <message>
+        <source>Square bracket</source>
+        <translation>Eckige Klammer</translation>
+    </message>
+    <message>
+        <source>Curved bracket</source>
+        <translation>Bogen</translation>
+    </message>
+    <message>
+        <source>Square bracket, number inside</source>
+        <translation>Eckige Klammer, Zahl innen</translation>
+    </message>
+    <message>
+        <source>Curved bracket, number inside</source>
+        <translation>Bogen, Zahl innen</translation>
+    </message>
+    <message>
+        <source>Number only</source>
+        <translation>Nur Zahl</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Zahl</translation>
+    </message>
+    <message>
+        <source>Number under an arc</source>
+        <translation>Zahl unter einem Bogen</translation>
+    </message>
+    <message>
+        <source>Number over an arc</source>
+        <translation>Zahl über einem Bogen</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,24 @@
 #include "FormFixture.h"
 
 #include "dialogs/prefs/CShortcutStore.h"
+#include "dialogs/properties/CPropertyFloatWindow.h"
 #include "kit/PrivateSettingsStore.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QTranslator>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using formtest::BuiltForm;
 
@@ -73,12 +87,12 @@ TEST(FormLanguageTest, PropertyPageLabelsWrittenTogetherReadAsWordsInBothLanguag
         const char* german;
     };
     const Row rows[] = {
-        {"CProperty_OctaveView", "Showfromnextsystem", "Show from next system", "Ab nächstem System zeigen"},
+        {"CProperty_OctaveView", "Showfromnextsystem", "Show from next system", "Im Folgesystem zeigen"},
         {"CProperty_TrillView", "Presshalfnote", "Press half note", "Halbton greifen"},
         {"CProperty_NoteTrillView", "Presshalfnote", "Press half note", "Halbton greifen"},
         {"CProperty_TieSlurView", "DividingPoint:", "Dividing point:", "Teilungspunkt:"},
-        {"CProperty_NoteSymView", "Changevelocity:", "Change velocity:", "Anschlagstärke ändern:"},
-        {"CProperty_NoteSymView", "Changenotevalue:", "Change note value:", "Notenwert ändern:"},
+        {"CProperty_NoteSymView", "Changevelocity:", "Change velocity:", "Anschlagstärke:"},
+        {"CProperty_NoteSymView", "Changenotevalue:", "Change note value:", "Notenwert:"},
         {"CProperty_NoteView", "Noteheadshape:", "Notehead shape:", "Notenkopfform:"},
         {"CProperty_TextView", "RehearsalMark", "Rehearsal Mark", "Probenmarke"},
     };
@@ -89,6 +103,298 @@ TEST(FormLanguageTest, PropertyPageLabelsWrittenTogetherReadAsWordsInBothLanguag
     form.SwitchLanguage(CFormTranslators::kGerman);
     for (const Row& row : rows)
         EXPECT_EQ(QCoreApplication::translate(row.context, row.source), QString::fromUtf8(row.german)) << row.source;
+}
+
+const int kAllPropertyPageIds[] = {
+    CPropertyFloatWindow::kNotePage,        CPropertyFloatWindow::kTupletPage,
+    CPropertyFloatWindow::kTextPage,        CPropertyFloatWindow::kCodaPage,
+    CPropertyFloatWindow::kEndingPage,      CPropertyFloatWindow::kTempoPage,
+    CPropertyFloatWindow::kLongRestPage,    CPropertyFloatWindow::kNoteSymPage,
+    CPropertyFloatWindow::kFermataPage,     CPropertyFloatWindow::kTrillPage,
+    CPropertyFloatWindow::kNoteTrillPage,   CPropertyFloatWindow::kOctavePage,
+    CPropertyFloatWindow::kCrescendoPage,   CPropertyFloatWindow::kArpeggioPage,
+    CPropertyFloatWindow::kDynamicPage,     CPropertyFloatWindow::kTremoloPage,
+    CPropertyFloatWindow::kFontPage,        CPropertyFloatWindow::kPlayGraphicPage,
+    CPropertyFloatWindow::kAlignPage,       CPropertyFloatWindow::kTieSlurPage,
+    CPropertyFloatWindow::kCommonPage,      CPropertyFloatWindow::kNoteMordentPage,
+};
+
+// Every text of a page a user can read: labels, buttons, group box titles, combo box items and tool tips,
+// keyed by the widget's place in the page and its name, so that the readings of two languages pair up.
+QMap<QString, QString> PageTexts(QWidget* pPage)
+{
+    QMap<QString, QString> texts;
+    const QList<QWidget*> children = pPage->findChildren<QWidget*>();
+    for (int i = 0; i < children.size(); ++i) {
+        QWidget* pChild = children[i];
+        const QString key = QStringLiteral("%1 %2 ").arg(i).arg(pChild->objectName());
+        if (auto* pLabel = qobject_cast<QLabel*>(pChild))
+            texts.insert(key + QStringLiteral("text"), pLabel->text());
+        else if (auto* pButton = qobject_cast<QAbstractButton*>(pChild))
+            texts.insert(key + QStringLiteral("text"), pButton->text());
+        else if (auto* pGroup = qobject_cast<QGroupBox*>(pChild))
+            texts.insert(key + QStringLiteral("title"), pGroup->title());
+        else if (auto* pCombo = qobject_cast<QComboBox*>(pChild)) {
+            // The system's font families and the tempo words the score prints are names, not interface texts.
+            if (pCombo->objectName() == QLatin1String("comboBox_FontName") ||
+                pCombo->objectName() == QLatin1String("comboBox_TempoExpression"))
+                continue;
+            for (int nItem = 0; nItem < pCombo->count(); ++nItem)
+                texts.insert(key + QStringLiteral("item %1").arg(nItem), pCombo->itemText(nItem));
+        }
+        texts.insert(key + QStringLiteral("tool tip"), pChild->toolTip());
+    }
+    return texts;
+}
+
+// Texts a German reader reads as the English ones: signs, Italian terms and the few words both languages
+// share. Texts without a letter (numbers, "%", "=") need no entry.
+bool ReadsTheSameInGerman(const QString& text)
+{
+    static const QStringList same = {
+        QStringLiteral("Arpeggio"), QStringLiteral("Crescendo"),    QStringLiteral("Tempo"),
+        QStringLiteral("Tremolo"),  QStringLiteral("Coda"),         QStringLiteral("Segno"),
+        QStringLiteral("Fine"),     QStringLiteral("D.C."),         QStringLiteral("D.S."),
+        QStringLiteral("D.C. al Coda"), QStringLiteral("D.S. al Coda"), QStringLiteral("D.C. al Fine"),
+        QStringLiteral("D.S. al Fine"), QStringLiteral("Normal"),   QStringLiteral("Text"),
+        QStringLiteral("8va"),      QStringLiteral("8vb"),          QStringLiteral("15ma"),
+        QStringLiteral("15mb"),
+    };
+    QString word = text.trimmed();
+    if (word.endsWith(QLatin1Char(':')))
+        word.chop(1);
+    return !word.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) || same.contains(word);
+}
+
+TEST(FormLanguageTest, EveryTextOfThePropertyWindowFollowsTheLanguage)
+{
+    BuiltForm form;
+    CPropertyFloatWindow window(&form.window);
+    for (int nId : kAllPropertyPageIds)
+        window.SetPageWanted(nId, true);
+    window.UpdatePages();
+    form.SwitchLanguage(CFormTranslators::kEnglish);
+    window.Retranslate();
+    const QString englishTitle = window.windowTitle();
+    QMap<int, QMap<QString, QString>> english;
+    for (int nId : kAllPropertyPageIds) {
+        ASSERT_NE(window.GetPage(nId), nullptr) << nId;
+        english.insert(nId, PageTexts(window.GetPage(nId)));
+    }
+
+    form.SwitchLanguage(CFormTranslators::kGerman);
+    window.Retranslate();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Eigenschaften"));
+    EXPECT_NE(window.windowTitle(), englishTitle);
+    int nCompared = 0;
+    for (int nId : kAllPropertyPageIds) {
+        QWidget* pPage = window.GetPage(nId);
+        const QMap<QString, QString> german = PageTexts(pPage);
+        ASSERT_EQ(german.keys(), english[nId].keys()) << pPage->objectName().toStdString();
+        for (auto it = german.cbegin(); it != german.cend(); ++it) {
+            const QString& englishText = english[nId].value(it.key());
+            if (englishText.trimmed().isEmpty() || ReadsTheSameInGerman(englishText))
+                continue;
+            ++nCompared;
+            EXPECT_NE(it.value(), englishText) << pPage->objectName().toStdString() << " / "
+                                               << it.key().toStdString() << ": \"" << englishText.toStdString()
+                                               << "\"";
+        }
+    }
+    EXPECT_GT(nCompared, 150) << "the pages' texts were found";
+
+    // Back in English every page reads as before: the German texts went with the catalogue.
+    form.SwitchLanguage(CFormTranslators::kEnglish);
+    window.Retranslate();
+    EXPECT_EQ(window.windowTitle(), englishTitle);
+    for (int nId : kAllPropertyPageIds)
+        EXPECT_EQ(PageTexts(window.GetPage(nId)), english[nId]) << window.GetPage(nId)->objectName().toStdString();
+}
+
+// The German words are longer than the English ones; at the window's fixed width each label, check box and
+// radio button still gets the width its German text asks for, whether the program started in German or the
+// user switched to it with the window already built in English. Word-wrapped labels may break their lines.
+TEST(FormLanguageTest, GermanTextsOfThePropertyWindowHaveTheWidthTheyNeed)
+{
+    for (const int nBuiltIn : {int(CFormTranslators::kGerman), int(CFormTranslators::kEnglish)}) {
+        SCOPED_TRACE(nBuiltIn == CFormTranslators::kGerman ? "built in German" : "switched from English");
+        BuiltForm form;
+        form.SwitchLanguage(nBuiltIn);
+        CPropertyFloatWindow window(&form.window);
+        for (int nId : kAllPropertyPageIds)
+            window.SetPageWanted(nId, true);
+        window.UpdatePages();
+        window.show();
+        QApplication::processEvents();
+        form.SwitchLanguage(CFormTranslators::kGerman);
+        window.Retranslate();
+        // A longer text asks its box for room, the box its page: each step is a layout request of its own,
+        // posted while the one before is handled, so the pages settle only after a few rounds.
+        for (int nRound = 0; nRound < 4; ++nRound)
+            QApplication::processEvents();
+
+        int nChecked = 0;
+        for (int nId : kAllPropertyPageIds) {
+            QWidget* pPage = window.GetPage(nId);
+            ASSERT_NE(pPage, nullptr) << nId;
+            for (QWidget* pChild : pPage->findChildren<QWidget*>()) {
+                if (!pChild->isVisible())
+                    continue;
+                QString text;
+                if (auto* pLabel = qobject_cast<QLabel*>(pChild)) {
+                    if (pLabel->wordWrap())
+                        continue;
+                    text = pLabel->text();
+                } else if (auto* pButton = qobject_cast<QAbstractButton*>(pChild)) {
+                    text = pButton->text();
+                }
+                if (text.trimmed().isEmpty())
+                    continue;
+                ++nChecked;
+                EXPECT_GE(pChild->width(), pChild->sizeHint().width())
+                    << pPage->objectName().toStdString() << " / " << pChild->objectName().toStdString() << ": \""
+                    << text.toStdString() << "\"";
+            }
+        }
+        EXPECT_GT(nChecked, 50) << "the pages' texts were found";
+    }
+}
+
+// The headings and a few labels of the pages as a German musician reads them, in the window itself: each page
+// re-texts its own form when the window is told the language changed.
+TEST(FormLanguageTest, PropertyPagesShowGermanMusicalTerms)
+{
+    struct Row {
+        int nPageId;
+        const char* widget;
+        const char* german;
+    };
+    const Row rows[] = {
+        {CPropertyFloatWindow::kNotePage, "label", "Note, Pause"},
+        {CPropertyFloatWindow::kNotePage, "label_5", "Notenkopfform:"},
+        {CPropertyFloatWindow::kNotePage, "label_13", "Halsrichtung"},
+        {CPropertyFloatWindow::kTieSlurPage, "label", "Haltebogen, Bindebogen"},
+        {CPropertyFloatWindow::kTupletPage, "label", "Triole"},
+        {CPropertyFloatWindow::kFontPage, "label", "Schriftart:"},
+        {CPropertyFloatWindow::kFontPage, "label_5", "Ausrichtung:"},
+        {CPropertyFloatWindow::kAlignPage, "label_Alignment", "Ausrichtung"},
+        {CPropertyFloatWindow::kCommonPage, "label_Color", "Farbe:"},
+        {CPropertyFloatWindow::kTempoPage, "label", "Metronomangabe"},
+        {CPropertyFloatWindow::kEndingPage, "label", "Wiederholungsklammer"},
+        {CPropertyFloatWindow::kLongRestPage, "label", "Mehrtaktpausen zeigen"},
+        {CPropertyFloatWindow::kFermataPage, "label", "Fermate"},
+        {CPropertyFloatWindow::kDynamicPage, "label", "Dynamikzeichen"},
+        {CPropertyFloatWindow::kOctavePage, "label", "Oktavierung"},
+        {CPropertyFloatWindow::kTrillPage, "label", "Triller"},
+        {CPropertyFloatWindow::kTrillPage, "label_2", "Spielweise"},
+        {CPropertyFloatWindow::kNoteMordentPage, "label", "Mordent"},
+        {CPropertyFloatWindow::kNoteSymPage, "label", "Zeichen an der Note"},
+    };
+    BuiltForm form;
+    CPropertyFloatWindow window(&form.window);
+    for (const Row& row : rows)
+        window.SetPageWanted(row.nPageId, true);
+    window.UpdatePages();
+    form.SwitchLanguage(CFormTranslators::kGerman);
+    window.Retranslate();
+    for (const Row& row : rows) {
+        QWidget* pPage = window.GetPage(row.nPageId);
+        ASSERT_NE(pPage, nullptr) << row.nPageId;
+        auto* pLabel = pPage->findChild<QLabel*>(QLatin1String(row.widget));
+        ASSERT_NE(pLabel, nullptr) << pPage->objectName().toStdString() << " / " << row.widget;
+        EXPECT_EQ(pLabel->text(), QString::fromUtf8(row.german)) << pPage->objectName().toStdString();
+    }
+}
+
+struct SourceText {
+    QString context;
+    QString source;
+    QString where;
+};
+
+QString UnescapeCpp(QString text)
+{
+    text.replace(QLatin1String("\\\""), QLatin1String("\""));
+    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    return text;
+}
+
+QString UnescapeXml(QString text)
+{
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
+
+// The texts the property pages hand to the catalogue, read from their sources the way the catalogue tool reads
+// them: tr() in a class's own file, Class::tr() in the hand-built forms, the no-op markers of the item tables,
+// explicit translate() calls, and every translatable string of the designer forms under the form's class.
+std::vector<SourceText> PropertyPageSourceTexts(const QDir& folder)
+{
+    static const QString kLiteral = QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\"");
+    const QRegularExpression classTr(QStringLiteral("\\b(\\w+)::tr\\(\\s*") + kLiteral);
+    const QRegularExpression ownTr(QStringLiteral("(?<![\\w:])(?:tr|QT_TR_NOOP)\\(\\s*") + kLiteral);
+    const QRegularExpression explicitContext(QStringLiteral("\\b(?:QT_TRANSLATE_NOOP|QCoreApplication::translate)\\(\\s*") +
+                                             kLiteral + QStringLiteral("\\s*,\\s*") + kLiteral);
+    const QRegularExpression uiClass(QStringLiteral("<class>(\\w+)</class>"));
+    const QRegularExpression uiString(QStringLiteral("<string>([^<]*)</string>"));
+
+    std::vector<SourceText> texts;
+    for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString code = QString::fromUtf8(file.readAll());
+        const QString fileClass = info.completeBaseName();
+        for (auto it = classTr.globalMatch(code); it.hasNext();) {
+            const auto match = it.next();
+            texts.push_back({match.captured(1), UnescapeCpp(match.captured(2)), info.fileName()});
+        }
+        for (auto it = ownTr.globalMatch(code); it.hasNext();)
+            texts.push_back({fileClass, UnescapeCpp(it.next().captured(1)), info.fileName()});
+        for (auto it = explicitContext.globalMatch(code); it.hasNext();) {
+            const auto match = it.next();
+            texts.push_back({match.captured(1), UnescapeCpp(match.captured(2)), info.fileName()});
+        }
+    }
+    for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.ui")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString form = QString::fromUtf8(file.readAll());
+        const QString formClass = uiClass.match(form).captured(1);
+        for (auto it = uiString.globalMatch(form); it.hasNext();)
+            texts.push_back({formClass, UnescapeXml(it.next().captured(1)), info.fileName()});
+    }
+    return texts;
+}
+
+TEST(FormLanguageTest, EveryTextThePropertyPagesTranslateHasAGermanEntry)
+{
+    const QByteArray testData = qgetenv("CANTIVO_TEST_DATA");
+    ASSERT_FALSE(testData.isEmpty()) << "CANTIVO_TEST_DATA names the tests' data folder";
+    const QDir folder(QDir(QString::fromLocal8Bit(testData)).filePath(QStringLiteral("../../dialogs/properties")));
+    ASSERT_TRUE(folder.exists()) << folder.path().toStdString();
+    const std::vector<SourceText> texts = PropertyPageSourceTexts(folder);
+    ASSERT_GT(texts.size(), 150u) << "the pages' sources were read";
+
+    // The catalogue alone, not the installed chain: an empty answer means the German file has no entry, which a
+    // translate() through the application could not tell from an entry that reads as the English.
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/language/Resources/language/lang_ge.qm")));
+    const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    for (const SourceText& text : texts) {
+        // Signs ("=", "%") need no words; a page's window title is its class name and never shows, the page
+        // living inside the property window.
+        if (!text.source.contains(letter) || text.source == text.context)
+            continue;
+        EXPECT_FALSE(german.translate(qPrintable(text.context), text.source.toUtf8().constData()).isEmpty())
+            << text.where.toStdString() << ": " << text.context.toStdString() << " \"" << text.source.toStdString()
+            << "\"";
+    }
 }
 
 TEST(FormLanguageTest, AnUnknownLanguageLeavesTheInstalledOne)
