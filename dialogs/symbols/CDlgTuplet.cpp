@@ -2,6 +2,7 @@
 
 #include "dialogs/symbols/CDlgTuplet_Preview.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScTuplet.h"
@@ -334,10 +335,18 @@ std::vector<CScTuplet*> CDlgTuplet::TupletsToChange() const
     } else if (m_pTuplet) {
         tuplets.push_back(m_pTuplet);
     } else if (select && select->IsAnySelected()) {
+        // The tuplets the selected notes carry, and tuplets selected themselves, which OK restyles through
+        // the selection.
         std::vector<CScObject*> carried;
         m_pScore->CollectSelectedTuplets(&carried);
+        CMPtrArray selected;
+        select->CollectSelectedObjects(&selected, 0);
+        for (int i = 0; i < selected.GetSize(); ++i)
+            carried.push_back(static_cast<CScObject*>(selected.GetAt(i)));
         for (CScObject* object : carried) {
-            if (auto* tuplet = qobject_cast<CScTuplet*>(object))
+            auto* tuplet = qobject_cast<CScTuplet*>(object);
+            const bool listed = std::find(tuplets.begin(), tuplets.end(), tuplet) != tuplets.end();
+            if (tuplet && !tuplet->IsDeleted() && !listed)
                 tuplets.push_back(tuplet);
         }
     }

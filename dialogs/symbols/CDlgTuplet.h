@@ -67,7 +67,8 @@ private:
     // The numbers OK would give: the standard kind's or the two number boxes'.
     void ShownRatio(int* first, int* second) const;
     // The tuplets already in the score that OK would change: every tuplet, the one the dialog was opened
-    // for, or those the selected notes carry. Empty when OK would make new tuplets over the selection.
+    // for, or those selected and those the selected notes carry. Empty when OK would make new tuplets over
+    // the selection.
     std::vector<CScTuplet*> TupletsToChange() const;
     // The first of those that the ratio would make outgrow its bar; null when every one takes it.
     CScTuplet* TupletRefusingRatio(int first, int second) const;

@@ -349,6 +349,10 @@ TEST_F(ToolDialogsTest, ARatioThatOverfillsTheBarIsRefusedWithAMessageAndTheDial
         Select({pTuplet->GetFirstNote(), pTuplet->GetLastNote()});
         Action("actionChangeTuplet")->trigger();
     };
+    const auto openOnSelectedTuplet = [&] {
+        Select({pTuplet});
+        Action("actionChangeTuplet")->trigger();
+    };
     const auto openOnNothing = [&] { Action("actionChangeTuplet")->trigger(); };
     struct Case
     {
@@ -359,6 +363,7 @@ TEST_F(ToolDialogsTest, ARatioThatOverfillsTheBarIsRefusedWithAMessageAndTheDial
     const Case cases[] = {
         {"on the double-clicked tuplet", openOnTuplet, false},
         {"on its selected notes", openOnSelection, false},
+        {"on the tuplet selected", openOnSelectedTuplet, false},
         {"on all tuplets", openOnNothing, true},
     };
     for (const Case& c : cases) {
