@@ -77,6 +77,15 @@ void VorlisWindow::cmd_OpenOMC()
     if (answer.isEmpty() || !MayReplaceDocument())
         return;
     SetBusyCursor(Qt::WaitCursor);
+    // The filter does not stop a typed name. Both kinds are one archive, so a notation project would read
+    // as a scan project without complaint, its notes left where no scan put them: it opens as what its
+    // suffix says, in the notation layout, as everywhere else a project is opened by name.
+    if (ClassifyOutsideFile(answer, false) == kNotationProjectFile) {
+        OpenNotationProject(answer, true);
+        RestoreCursor();
+        CheckDuplicateAbbreviations(true);
+        return;
+    }
     OpenScanProject(answer);
     if (HasDocument())
         displayDialogs();
