@@ -104,6 +104,12 @@ public:
     // Layouts: 1 notation, 2 scan. The only way the program changes the application mode.
     void SetAppMode(int nMode);
     void SwitchLayout(bool bNotation);
+    // The File menu's entries of a layout: the scan layout's pages and scan projects, the notation layout's
+    // new score and score projects.
+    void ShowLayoutFileEntries(bool bNotation);
+    // With no document open: the File menu's ways to start one, the layout's own, the imports and a new
+    // score.
+    void OfferWaysToStartADocument();
     void LoadWindowSettings(bool bAtStart);
     // The file list, source image and scan label beside the score.
     void ShowScanPane(bool bShow);

@@ -160,6 +160,11 @@ void VorlisWindow::ShowNotationProject()
     if (ApplicationMode::Get() != ApplicationMode::kNotation) {
         SetAppMode(ApplicationMode::kNotation);
         RefreshScanPanes();
+        // Read in the scan layout, the score kept its notes where the scan put them and no bar knows
+        // where its notes start behind clef, key and time: the notation layout needs that place before
+        // anything is drawn, edited or placed against it (a first tempo mark, a volta at a system start).
+        if (CScScore* pScore = m_ocrMusic.GetScore())
+            pScore->PlaceNoteStartsBehindBarHeads();
     }
     QStringList images;
     QString source;

@@ -514,6 +514,9 @@ public:
     // (CScSystem::JustifyIfBarHeadsChanged): what an undo or a display mode changed at the heads, the layout
     // follows.
     void JustifySystemsWithChangedBarHeads();
+    // Every system's bars start their notes behind their heads, the bars keeping their widths
+    // (CScSystem::PlaceNoteStartsBehindBarHeads): the place is derived, never stored.
+    void PlaceNoteStartsBehindBarHeads();
     void RenumberBars();
     void UpdateVoiceInfo();
     void RebuildSpannerAliases();

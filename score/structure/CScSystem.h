@@ -80,6 +80,11 @@ public:
     // undo): when a visible bar's notes no longer start where its head ends, the system is justified again
     // and redrawn. True when it was. The scan layout keeps the scanned places and is left alone.
     bool JustifyIfBarHeadsChanged();
+    // Where each visible bar's notes begin: behind its head, the bars keeping their widths. The place is
+    // derived and not stored, so a system read from a file has it from here; the widths and the slices it
+    // was saved with then draw the notes where they stood. The scan layout places notes by their own x and
+    // is left alone.
+    void PlaceNoteStartsBehindBarHeads();
     // The start width (clef, key and time signature) the system needs before the notes of its bar at the
     // index; 0 outside its bars.
     int MeasureMusicText(int barIndex);

@@ -25,6 +25,9 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScSystem.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -223,6 +226,28 @@ TEST_F(DocumentWorkflowTest, ANotationProjectWithATransposingPartSurvivesOpenSav
     EXPECT_EQ(pScore->GetPartList()->GetPartAt(1)->GetPartTranspose(), -2);
     EXPECT_EQ(pScore->GetPartList()->GetPartAt(1)->GetScoreTranspose(), -2);
     EXPECT_EQ(pScore->GetPartList()->GetPartAt(0)->GetPartTranspose(), 0);
+}
+
+// The window starts in the scan layout, and a project opened there is read before the layout turns to the
+// notation one: every system's bars must still start their notes behind clef, key and time, not on the clef.
+TEST_F(DocumentWorkflowTest, ANotationProjectOpenedFromTheScanLayoutStartsEachBarsNotesBehindItsHead)
+{
+    const QString path = WriteProject(QStringLiteral("long.ctnf"), {}, 16);
+    Window().SetAppMode(ApplicationMode::kScan);
+    ASSERT_TRUE(Window().OpenNotationProject(path, false));
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    CScScore* pScore = Window().GetScanProject().GetScore();
+    ASSERT_NE(pScore, nullptr);
+    const int s = pScore->GetHeadSize()->GetStaffHeightPt();
+    int nSystems = 0;
+    for (CScSystem* pSystem = pScore->GetFirstSystem(); pSystem; pSystem = pSystem->GetNextSystem(), ++nSystems) {
+        for (int i = 0; i < pSystem->GetBarCount(); ++i)
+            EXPECT_EQ(pSystem->GetBarColumn(i)->GetPosNoteStart(), pSystem->GetBarHeadWidth(i))
+                << "bar " << pSystem->GetFirstBarNo() + i + 1;
+        // The clef takes the first three line spaces of a system's first bar.
+        EXPECT_GE(pSystem->GetBarColumn(0)->GetPosXAtTime(0, 0), 3 * s) << "system " << nSystems + 1;
+    }
+    EXPECT_GE(nSystems, 2);
 }
 
 TEST_F(DocumentWorkflowTest, BackupsAndProjectsOfTheWorkingFolderStayOutOfTheRecentList)
