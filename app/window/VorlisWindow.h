@@ -289,6 +289,7 @@ public:
     // After an undo or redo: the mixer and the instrument box follow a part count that changed.
     void FollowPartCount(int nPartsBefore);
     void FollowFirstTempo();
+    void FollowOpenMarkDialogs();
     // The score becomes the first of the book and the document's current score (a whole-score undo).
     void ReplaceScore(CScObject* pBook, CScObject* pScore);
     // Page record n goes, with the score page recognised from it; the recognised-page count drops when the
