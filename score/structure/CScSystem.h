@@ -80,6 +80,10 @@ public:
     // undo): when a visible bar's notes no longer start where its head ends, the system is justified again
     // and redrawn. True when it was. The scan layout keeps the scanned places and is left alone.
     bool JustifyIfBarHeadsChanged();
+    // Spaces every column of the system again from its notes and shares the system's width out over them,
+    // its bars kept, and redraws it: after an edit that changed what the bars hold (a meter, and its undo)
+    // the spacing an import or an earlier layout left must not stand.
+    void RespaceAndJustify();
     // The start width (clef, key and time signature) the system needs before the notes of its bar at the
     // index; 0 outside its bars.
     int MeasureMusicText(int barIndex);

@@ -64,11 +64,23 @@ bool CScSystem::JustifyIfBarHeadsChanged()
     }
     if (!changed)
         return false;
+    RespaceAndJustify();
+    return true;
+}
+
+void CScSystem::RespaceAndJustify()
+{
+    // Springs of an earlier meter would share the width out by the old notes' needs.
+    for (int i = 0; i < m_nBarCount; ++i) {
+        if (CScGuideBar* column = GetBarColumn(i)) {
+            column->RecalcSpacing();
+            column->RebuildSpringArray();
+        }
+    }
     // The old places are redrawn clear before the bars move, the new ones after.
     Invalidate();
     CScAutoLayout::JustifySystem(this, true);
     Invalidate();
-    return true;
 }
 
 int CScSystem::MeasureMusicText(int barIndex)
