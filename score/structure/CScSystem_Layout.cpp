@@ -3,6 +3,7 @@
 #include "score/structure/CScSystem.h"
 
 #include "foundation/services/ApplicationMode.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -30,6 +31,18 @@ int StaffSpace(CScScore* score)
 int KeyWidth(int count, int s)
 {
     return count > 0 ? count * s + s / 2 : 0;
+}
+
+// The room of a bar's key at its head. Inside a system a changed key is drawn after the naturals that
+// cancel the key before it, which take room of their own; at a system's start only the key stands.
+int HeadKeyWidth(CScScore* score, CScBar* bar, bool atSystemStart, int s)
+{
+    const int plain = KeyWidth(bar->GetKeyAcciCount(), s);
+    auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+    if (atSystemStart || !key || plain == 0)
+        return plain;
+    const int drawn = key->MeasureKeySignWidth(score, bar->GetSuperSystemStaff());
+    return std::max(plain, drawn + s / 2);
 }
 
 // Time signature width: two line spaces hold a plain signature (its digits may reach a little into the gap
@@ -115,7 +128,7 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
         if (atSystemStart && bar->GetClefType() != 0)
             width += 3 * s;
         if (bar->GetClefType() != 0 && bar->ShowsKeySignAtHead(atSystemStart))
-            width += KeyWidth(bar->GetKeyAcciCount(), s);
+            width += HeadKeyWidth(score, bar, atSystemStart, s);
         if (bar->ShowsTimeSignAtHead(timeShown))
             width += TimeWidth(bar, s) + s / 2;
         widest = std::max(widest, width);
