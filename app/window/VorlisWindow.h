@@ -87,7 +87,8 @@ public:
     // Saves the document as a scan project (.ctvo) or a notation project (.ctnf); asks for a name when there
     // is none or bSaveAs. A refused write keeps the path, the changed state and the file on disk as they were.
     void SaveProject(bool bSaveAs, bool bScanProject);
-    // The chosen path in native separators, or empty (nothing to propose, or cancelled).
+    // The chosen path in native separators, or empty when cancelled. Without a proposal the name comes from
+    // the first page source, else the score's title, else "Untitled", in folder.
     static QString AskProjectFileName(QWidget* pParent, const QString& folder, const QString& proposed,
                                       bool bScanProject);
     bool WriteProjectFile(const QString& path);
@@ -104,6 +105,12 @@ public:
     // Layouts: 1 notation, 2 scan. The only way the program changes the application mode.
     void SetAppMode(int nMode);
     void SwitchLayout(bool bNotation);
+    // The File menu's entries of a layout: the scan layout's pages and scan projects, the notation layout's
+    // new score and score projects.
+    void ShowLayoutFileEntries(bool bNotation);
+    // With no document open: the File menu's ways to start one, the layout's own, the imports and a new
+    // score.
+    void OfferWaysToStartADocument();
     void LoadWindowSettings(bool bAtStart);
     // The file list, source image and scan label beside the score.
     void ShowScanPane(bool bShow);
@@ -283,6 +290,7 @@ public:
     // After an undo or redo: the mixer and the instrument box follow a part count that changed.
     void FollowPartCount(int nPartsBefore);
     void FollowFirstTempo();
+    void FollowOpenMarkDialogs();
     // The score becomes the first of the book and the document's current score (a whole-score undo).
     void ReplaceScore(CScObject* pBook, CScObject* pScore);
     // Page record n goes, with the score page recognised from it; the recognised-page count drops when the

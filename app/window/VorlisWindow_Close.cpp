@@ -171,6 +171,7 @@ void VorlisWindow::cmd_CloseProject()
         m_pAutoSaveTimer->stop();
     m_pShowOriginalAction->setVisible(false);
     m_ui.actionFull_Screen->setChecked(false);
+    OfferWaysToStartADocument();
 }
 
 bool VorlisWindow::ConfirmExit()

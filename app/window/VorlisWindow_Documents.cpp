@@ -6,6 +6,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadView.h"
 
 #include <QDir>
@@ -27,6 +28,23 @@ QString WithSuffix(const QString& path, const QString& suffix)
 {
     const QFileInfo info(path);
     return info.path() + QLatin1Char('/') + info.completeBaseName() + suffix;
+}
+
+// A title as a file name: one line, without the folder separators and the characters other systems refuse
+// in names, and never a name that starts with a dot (hidden) or "~" (taken for a backup).
+QString FileStemOfTitle(const QString& title)
+{
+    QString stem;
+    for (const QChar c : title) {
+        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            stem += QLatin1Char(' ');
+        else
+            stem += c;
+    }
+    stem = stem.simplified();
+    while (stem.startsWith(QLatin1Char('.')) || stem.startsWith(QLatin1Char('~')))
+        stem = stem.mid(1).trimmed();
+    return stem;
 }
 
 } // namespace
@@ -53,8 +71,9 @@ void VorlisWindow::cmd_SaveVRCAs()
 
 QString VorlisWindow::GetDefaultProjectFolder()
 {
-    QString documents = QStandardPaths::locate(QStandardPaths::DocumentsLocation, QString(),
-                                               QStandardPaths::LocateDirectory);
+    // The writable place, not a located one: a user without a documents folder yet would otherwise be
+    // offered a folder at the root of the disk.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.endsWith(QLatin1Char('/')))
         documents.chop(1);
     const QString folder = documents + QLatin1Char('/') + QCoreApplication::applicationName();
@@ -120,10 +139,15 @@ QString VorlisWindow::AskProjectFileName(QWidget* pParent, const QString& folder
         VorlisWindow* pWindow = qobject_cast<VorlisWindow*>(pParent);
         CFilesList* pList = pWindow ? pWindow->GetFilesList() : nullptr;
         CFilesListItem* pItem = pList && pList->count() > 0 ? pList->GetItemWidget(0) : nullptr;
-        if (!pItem || pItem->GetText().isEmpty())
-            return QString();
-        proposal = (folder.isEmpty() ? QDir::homePath() : folder) + QLatin1Char('/') +
-                   QFileInfo(pItem->GetText()).baseName() + suffix;
+        // Pages name the project after their first source; a score made in the window has no source, so its
+        // title, or "Untitled", names it instead: a document without a file must still get one.
+        QString stem = pItem ? QFileInfo(pItem->GetText()).baseName() : QString();
+        CScScore* pScore = pWindow ? pWindow->m_ocrMusic.GetScore() : nullptr;
+        if (stem.isEmpty() && pScore && pScore->GetHeadInfo())
+            stem = FileStemOfTitle(QString(pScore->GetHeadInfo()->GetTitle()));
+        if (stem.isEmpty())
+            stem = tr("Untitled");
+        proposal = (folder.isEmpty() ? QDir::homePath() : folder) + QLatin1Char('/') + stem + suffix;
     }
     proposal = WithSuffix(proposal, suffix);
     QString selected = filter;

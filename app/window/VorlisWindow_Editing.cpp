@@ -5,6 +5,7 @@
 
 #include "app/window/VorlisWindow.h"
 #include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/symbols/CDlgRehearsalMark.h"
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
@@ -125,6 +126,14 @@ void VorlisWindow::FollowFirstTempo()
         emit pScore->firstTempoBarChanged(nTempo);
 }
 
+// The rehearsal mark's window stays open beside the score and shows the values it last wrote: after a step
+// taken back or again it would show, and on its next change write back, what the mark no longer has.
+void VorlisWindow::FollowOpenMarkDialogs()
+{
+    for (CDlgRehearsalMark* pDialog : findChildren<CDlgRehearsalMark*>())
+        pDialog->ShowMarkValues();
+}
+
 void VorlisWindow::on_actionUndo_triggered()
 {
     CFrameView* pFrame = GetFrameView();
@@ -135,6 +144,7 @@ void VorlisWindow::on_actionUndo_triggered()
     setChanged();
     FollowPartCount(nParts);
     FollowFirstTempo();
+    FollowOpenMarkDialogs();
 }
 
 void VorlisWindow::on_actionRedo_triggered()
@@ -147,6 +157,7 @@ void VorlisWindow::on_actionRedo_triggered()
     setChanged();
     FollowPartCount(nParts);
     FollowFirstTempo();
+    FollowOpenMarkDialogs();
 }
 
 void VorlisWindow::cmd_actionCopy()

@@ -34,9 +34,6 @@ void VorlisWindow::SetAppMode(int nMode)
     }
     LoadWindowSettings(false);
     ReapplyPageViewMode();
-    // A new score starts from a template, which only the notation layout offers; the scan layout starts
-    // from pages.
-    m_ui.actionNew->setVisible(nMode == ApplicationMode::kNotation);
 }
 
 void VorlisWindow::SwitchLayout(bool bNotation)
@@ -53,10 +50,8 @@ void VorlisWindow::SwitchLayout(bool bNotation)
             restoreState(m_scanLayoutState);
     }
     ShowScanPane(!bNotation);
-    // Both project lists carry the title "Recent Projects": each layout shows only the one of its own kind.
-    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation);
-    for (QMenu* pMenu : {m_ui.menuRecent_projects, m_ui.menuRecent})
-        pMenu->menuAction()->setVisible(!bNotation);
+    // The File menu follows the layout at once, not only at the next pass with a score.
+    ShowLayoutFileEntries(bNotation);
     // Appending a score, managing parts and ossias have no command behind them yet: neither layout offers
     // them, so that no menu entry does nothing.
     for (QAction* pAction :

@@ -23,8 +23,10 @@ QString VorlisWindow::GetTemplatesPath()
 
 void VorlisWindow::cmd_actionNewScore()
 {
-    m_bNewDocumentResult =
-        ApplicationMode::Get() == ApplicationMode::kNotation ? NewScoreFromTemplate() : AskCloseProject(true);
+    // In the scan layout a new document is an empty page list, got by closing the open one; with nothing
+    // open there is nothing to close, and the command offers what its name says: a score from a template.
+    const bool bFromTemplate = ApplicationMode::Get() == ApplicationMode::kNotation || !HasDocument();
+    m_bNewDocumentResult = bFromTemplate ? NewScoreFromTemplate() : AskCloseProject(true);
 }
 
 bool VorlisWindow::NewScoreFromTemplate()

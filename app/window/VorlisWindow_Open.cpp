@@ -77,6 +77,15 @@ void VorlisWindow::cmd_OpenOMC()
     if (answer.isEmpty() || !MayReplaceDocument())
         return;
     SetBusyCursor(Qt::WaitCursor);
+    // The filter does not stop a typed name. Both kinds are one archive, so a notation project would read
+    // as a scan project without complaint, its notes left where no scan put them: it opens as what its
+    // suffix says, in the notation layout, as everywhere else a project is opened by name.
+    if (ClassifyOutsideFile(answer, false) == kNotationProjectFile) {
+        OpenNotationProject(answer, true);
+        RestoreCursor();
+        CheckDuplicateAbbreviations(true);
+        return;
+    }
     OpenScanProject(answer);
     if (HasDocument())
         displayDialogs();
@@ -160,6 +169,11 @@ void VorlisWindow::ShowNotationProject()
     if (ApplicationMode::Get() != ApplicationMode::kNotation) {
         SetAppMode(ApplicationMode::kNotation);
         RefreshScanPanes();
+        // Read in the scan layout, the score kept its notes where the scan put them and no bar knows
+        // where its notes start behind clef, key and time: the notation layout needs that place before
+        // anything is drawn, edited or placed against it (a first tempo mark, a volta at a system start).
+        if (CScScore* pScore = m_ocrMusic.GetScore())
+            pScore->PlaceNoteStartsBehindBarHeads();
     }
     QStringList images;
     QString source;

@@ -99,6 +99,31 @@ void VorlisWindow::ShowLowResolutionMessage()
         AddImageFiles({lastPath});
 }
 
+void VorlisWindow::ShowLayoutFileEntries(bool bNotation)
+{
+    // Both project lists carry the title "Recent Projects": each layout shows only the one of its own kind.
+    for (QMenu* pMenu : {m_ui.menuRecent_projects, m_ui.menuRecent})
+        pMenu->menuAction()->setVisible(!bNotation);
+    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation);
+    // Pages come in and are saved as a scan project only in the scan layout; a new score starts from a
+    // template, which only the notation layout offers.
+    for (QAction* pAction :
+         {m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionAddGraphic, m_ui.actionScan, m_ui.actionApp})
+        pAction->setVisible(!bNotation);
+    m_ui.actionNew->setVisible(bNotation);
+    m_ui.actionRecord->setVisible(false);
+}
+
+void VorlisWindow::OfferWaysToStartADocument()
+{
+    // The passes that hide the imports and follow the layout run only while a score is open: without one the
+    // File menu offers every way to start, a new score too, whatever the layout.
+    ShowLayoutFileEntries(ApplicationMode::IsNotationLayout());
+    for (QAction* pAction : {m_ui.actionImport_MusicXML, m_ui.actionImport_by_PDF_to_MusicXML, m_ui.actionNew})
+        pAction->setVisible(true);
+    m_ui.actionNew->setEnabled(true);
+}
+
 void VorlisWindow::RefreshUiState()
 {
     // A box opened by a pass (the low-resolution notice) runs a local event loop in which the timer keeps
@@ -258,15 +283,8 @@ void VorlisWindow::RefreshCommandStates()
             m_pShowOriginalAction->setEnabled(true);
     }
 
-    // What belongs to the scan layout alone.
     const bool bNotation = ApplicationMode::IsNotationLayout();
-    for (QMenu* pMenu : {m_ui.menuRecent_projects, m_ui.menuRecent})
-        pMenu->menuAction()->setVisible(!bNotation);
-    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation);
-    for (QAction* pAction :
-         {m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionAddGraphic, m_ui.actionScan, m_ui.actionApp})
-        pAction->setVisible(!bNotation);
-    m_ui.actionRecord->setVisible(false);
+    ShowLayoutFileEntries(bNotation);
     if (m_pShowOriginalButton)
         m_pShowOriginalButton->setText(
             QCoreApplication::translate("VorlisScanClass", bNotation ? "Show original" : "Score"));

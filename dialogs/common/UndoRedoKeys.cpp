@@ -70,6 +70,9 @@ void PassUndoRedoKeysToMainWindow(QWidget* pWindow)
     if (!pWindow)
         return;
     auto* pFilter = new CUndoRedoKeyFilter(pWindow);
+    // A slider, a check box or a button leaves the keys unused, and they travel up to the window itself; a
+    // plain dialog in front of the main window never lets them reach its shortcuts.
+    pWindow->installEventFilter(pFilter);
     for (QLineEdit* pEdit : pWindow->findChildren<QLineEdit*>())
         pEdit->installEventFilter(pFilter);
     for (QAbstractSpinBox* pBox : pWindow->findChildren<QAbstractSpinBox*>())

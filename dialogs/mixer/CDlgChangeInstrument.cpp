@@ -8,12 +8,14 @@
 #include "foundation/util/StringSimilarity.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScBar.h"
 #include "sound/instruments/CInstrumentSetting.h"
 #include "sound/instruments/InstrumentCatalogue.h"
 
@@ -31,6 +33,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +111,33 @@ public:
 private:
     bool m_bOpened = false;
 };
+
+// A part added to a score in progress reads the key in force in each bar: the score's concert key, written
+// for the part's own transposition where the view shows written keys (concert D is E for a clarinet in B flat).
+void WriteKeysInForce(CScScore* score, CScPart* part)
+{
+    CScPartList* parts = score ? score->GetPartList() : nullptr;
+    if (!parts || !part)
+        return;
+    const short semitones = part->GetCurrentTranspose();
+    const short steps = part->GetCurrentDiat();
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        CScStaff* staff = part->GetStaffAt(s);
+        if (!staff || !staff->HasKeySign())
+            continue;
+        int index = 0;
+        for (CScBar* bar = staff->GetBarAt(0); bar; bar = bar->GetNextBar(), ++index) {
+            short kind = 0;
+            short count = 0;
+            score->GetKeySignInForce(parts, index, &kind, &count);
+            TransposeKeySign(semitones, steps, &kind, &count);
+            if (count <= 0)
+                kind = count = 0;
+            bar->SetKeySign(static_cast<unsigned char>(std::max<short>(kind, 0)),
+                            static_cast<unsigned char>(std::min<short>(count, 7)));
+        }
+    }
+}
 
 // The name a staves row shows: the part's instrument name, else its first staff's name, else its part name.
 // Read from the part itself, since parts made without an ID share one.
@@ -577,6 +607,7 @@ void CDlgChangeInstrument::addInstrument()
         // The new part's bars follow the meter of the part above it.
         if (CScPart* previous = part->GetPrevPart())
             parts->CopyTimeSignatures(previous, part);
+        WriteKeysInForce(m_pScore, part);
         m_pScore->Invalidate();
         if (CScSystem* first = parts->GetFirstSystem())
             parts->ReflowPagesFrom(first);

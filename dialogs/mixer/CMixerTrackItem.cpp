@@ -10,6 +10,7 @@
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/staves/CScStaff.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/instruments/InstrumentCatalogue.h"
@@ -373,8 +374,11 @@ void CMixerTrackItem::SelectCurrentInstrument()
 {
     if (!m_pPart)
         return;
+    // An empty instrument name is the piano's only on a part that plays the piano's sound: an imported kit or
+    // a part whose own sound no catalogue row plays (a contrabassoon) is shown under its own name instead.
     QString name = m_pPart->GetInstrumentName();
-    if (name.isEmpty())
+    if (name.isEmpty() && (m_pPart->GetProgramNo() == ScSoundCatalogue::GetPresetPatchID(0) ||
+                           QString(m_pPart->GetPartName()).trimmed().isEmpty()))
         name = QStringLiteral("Piano");
     QAction* found = FindInstrumentAction(&m_menuInstrument, name);
     if (m_pCheckedAction && m_pCheckedAction != found)

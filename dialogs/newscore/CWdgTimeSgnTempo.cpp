@@ -81,7 +81,9 @@ void CWdgTimeSgnTempo::BuildForm()
         auto* pButton = new QRadioButton(pTime);
         pButton->setObjectName(QLatin1String(kNames[nKind]));
         if (nKind == timesignkinds::kKindCommon || nKind == timesignkinds::kKindCut) {
-            pButton->setIcon(timesignkinds::SymbolIcon(nKind, QSize(24, 24)));
+            // The sign takes the label's colour, which the window's style sheet sets when the button is polished.
+            pButton->ensurePolished();
+            pButton->setIcon(timesignkinds::SymbolIcon(nKind, QSize(24, 24), pButton->palette()));
             pButton->setIconSize(QSize(24, 24));
         } else if (nKind == timesignkinds::kKindOther) {
             pButton->setText(tr("Other"));

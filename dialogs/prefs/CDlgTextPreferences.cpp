@@ -430,8 +430,14 @@ void CDlgTextPreferences::SetTextKind(int)
         property.SetLineAdjust(pRecord->GetLineAdjust());
         m_property = property;
 
-        ui->comboBox_FontName->setCurrentIndex(ui->comboBox_FontName->findText(
-            QString(property.GetFontName()), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        // The box shows the family the kind is drawn in, which for a family this machine lacks (a Windows
+        // name) is its stand-in; the stored name is what an untouched box gives back.
+        m_strStoredFamily = property.GetFontName();
+        {
+            const QSignalBlocker quiet(ui->comboBox_FontName);
+            ui->comboBox_FontName->setCurrentFont(QFont(m_strStoredFamily));
+        }
+        m_strShownFamily = ui->comboBox_FontName->currentText();
         ui->spinBox_FontSize->setValue(property.GetFontSize());
         ui->checkBox_Bold->setChecked((property.GetFontStyle() & 1) != 0);
         ui->checkBox_Italic->setChecked((property.GetFontStyle() & 2) != 0);
@@ -459,9 +465,8 @@ void CDlgTextPreferences::UpdateProperty()
         style |= 4;
     m_property.SetFontStyle(style);
     m_property.SetFontSize(ui->spinBox_FontSize->value());
-    // A family this machine lacks shows no entry in the list; the kind keeps it rather than losing its name.
     if (ui->comboBox_FontName->currentIndex() >= 0)
-        m_property.SetFontName(CMString(ui->comboBox_FontName->currentText()));
+        m_property.SetFontName(CMString(ShownFamilyToStore(ui->comboBox_FontName->currentText())));
     m_property.SetHSpace(ui->spinBox_HSpace->value());
     m_property.SetVSpaceValue(static_cast<int>(ui->spinBox_VSpace->value()));
     m_property.SetVSpaceMode(ui->checkBox_VSpaceMode->isChecked());
@@ -520,9 +525,15 @@ void CDlgTextPreferences::UpdateColorSelector()
     m_color = color;
 }
 
+QString CDlgTextPreferences::ShownFamilyToStore(const QString& shown) const
+{
+    return shown == m_strShownFamily ? m_strStoredFamily : shown;
+}
+
 void CDlgTextPreferences::SetFontName(int nIndex)
 {
-    m_property.SetFontName(nIndex >= 0 ? CMString(ui->comboBox_FontName->itemText(nIndex)) : CMString());
+    m_property.SetFontName(nIndex >= 0 ? CMString(ShownFamilyToStore(ui->comboBox_FontName->itemText(nIndex)))
+                                       : CMString());
     ApplyAttribute(MakeCode("FtNm"));
 }
 

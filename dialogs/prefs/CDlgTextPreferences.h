@@ -139,6 +139,8 @@ private:
     void ChangeObject(CScObject* pObject, int nCode);
     CMFont MakeFont(const CMTE_Property& property) const;
     void SelectZoomEntry(int nIndex);
+    // The family to store for what the font box shows: the stored family while the box shows its stand-in.
+    QString ShownFamilyToStore(const QString& shown) const;
     void SelectColorEntry(int nIndex);
 
     Ui_CDlgTextPreferences* ui = nullptr;
@@ -147,4 +149,8 @@ private:
     int m_nZoom = 100;
     QColor m_color = Qt::black;
     CMTE_Property m_property;
+    // The kind's stored family and the family the font box shows for it: a family this machine lacks (a
+    // Windows name) shows as the one it is drawn in, and the stored name stays until another is chosen.
+    QString m_strStoredFamily;
+    QString m_strShownFamily;
 };

@@ -345,7 +345,10 @@ void CDlgEditHeaderFooter::SaveHeaderFooter()
         text->SetFlipOddEven(flip);
     if (size != text->GetFontSize())
         text->SetFontSize(size);
+    // A header that now shows, or grew, may reach down into the first system of its pages.
+    m_pScore->KeepFirstSystemsBelowHeaders();
     text->Invalidate();
+    m_pScore->Invalidate();
     CScActionProcess::EndProcess(true, m_pScore, nullptr, false);
     emit saved();
 }

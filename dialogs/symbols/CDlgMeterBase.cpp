@@ -104,7 +104,9 @@ QGroupBox* CDlgMeterBase::MakeKindGroup(const QFont& figures, const QFont& other
             button->setText(tr("Other"));
         } else if (kind == timesignkinds::kKindCommon || kind == timesignkinds::kKindCut) {
             const QSize size = kind == timesignkinds::kKindCommon ? QSize(26, 34) : QSize(26, 42);
-            button->setIcon(timesignkinds::SymbolIcon(kind, size));
+            // The sign takes the label's colour, which the window's style sheet sets when the button is polished.
+            button->ensurePolished();
+            button->setIcon(timesignkinds::SymbolIcon(kind, size, button->palette()));
             button->setIconSize(size);
         } else {
             // The numerator over the denominator, on two lines.

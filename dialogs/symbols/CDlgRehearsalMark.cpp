@@ -1,5 +1,6 @@
 #include "dialogs/symbols/CDlgRehearsalMark.h"
 
+#include "dialogs/common/UndoRedoKeys.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/core/CScActionProcess.h"
@@ -132,6 +133,8 @@ CDlgRehearsalMark::CDlgRehearsalMark(QWidget* parent) : QDialog(parent)
     connect(m_pShape, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CDlgRehearsalMark::on_comboBox_FrameShape_currentIndexChanged);
     connect(m_pApplyToAll, &QPushButton::clicked, this, &CDlgRehearsalMark::on_pushButton_ApplyFrameToAll_clicked);
+    // Every change here is already a step of the score: Undo pressed in this window takes it back there.
+    PassUndoRedoKeysToMainWindow(this);
 }
 
 CDlgRehearsalMark::~CDlgRehearsalMark()
@@ -190,15 +193,33 @@ void CDlgRehearsalMark::SetRehearsalMark(CScRehearsalMark* mark)
     m_pMark = mark;
     if (mark) {
         mark->SetDialog(this);
-        m_bAutoSequence = mark->GetFlag(CScRehearsalMark::kFlagAutoSequence);
-        m_strText = mark->GetText();
-        m_nFrameThickness = mark->GetFrameThickness();
-        m_nCornerRadius = mark->GetCornerRadius();
-        m_nFramePadding = mark->GetFramePadding();
-        m_nFrameShape = mark->GetFrameShape();
+        ReadMarkValues(mark);
         m_pScore = mark->GetScore();
     }
     InitControls();
+}
+
+void CDlgRehearsalMark::ReadMarkValues(const CScRehearsalMark* mark)
+{
+    m_bAutoSequence = mark->GetFlag(CScRehearsalMark::kFlagAutoSequence);
+    m_strText = mark->GetText();
+    m_nFrameThickness = mark->GetFrameThickness();
+    m_nCornerRadius = mark->GetCornerRadius();
+    m_nFramePadding = mark->GetFramePadding();
+    m_nFrameShape = mark->GetFrameShape();
+}
+
+void CDlgRehearsalMark::ShowMarkValues()
+{
+    m_bPreviewActive = false;
+    if (DropDeletedMark(true))
+        return;
+    const CScRehearsalMark* mark = GetMark();
+    if (!mark)
+        return;
+    ReadMarkValues(mark);
+    UpdateData(false);
+    EnableControls();
 }
 
 void CDlgRehearsalMark::InitControls()

@@ -35,6 +35,10 @@ public:
     CScRehearsalMark* GetMark() const;
     // The mark goes: the dialog has nothing left to change.
     void ForgetMark(CScRehearsalMark* mark);
+    // An undo or redo changed the mark behind the dialog's back: the controls show the mark's values again
+    // (a drag still open is dropped, the step has the last word), and a mark the step took away closes the
+    // window.
+    void ShowMarkValues();
 
     bool IsAutoSequence() const { return m_bAutoSequence; }
     QString GetText() const { return m_strText; }
@@ -77,6 +81,7 @@ private slots:
 
 private:
     void InitControls();
+    void ReadMarkValues(const CScRehearsalMark* mark);
     // true: the controls into the members; false: the members into the controls.
     void UpdateData(bool fromControls);
     void EnableControls();

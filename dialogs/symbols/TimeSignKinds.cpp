@@ -5,11 +5,14 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QPainterPath>
+#include <QPalette>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace timesignkinds {
 
@@ -69,22 +72,39 @@ int ShownDenominator(const QComboBox* box)
     return shown == box->itemText(index) ? box->itemText(index).toInt() : shown.toInt();
 }
 
-QIcon SymbolIcon(int kind, const QSize& size)
+QIcon SymbolIcon(int kind, const QSize& size, const QPalette& palette)
 {
     RegisterMusicFonts();
     const CScScoreFontCode* table = CScKayFontCode::GetInstance();
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
     QFont font(QString(table->GetMusicFontName()));
-    // The sign spans two line spaces at an em of four.
-    font.setPixelSize(size.width() * 3 / 2);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
+    font.setPixelSize(std::max(size.height(), 1) * 4);
     const QChar glyph = kind == kKindCommon ? table->GetCommonTime() : table->GetAllaBreve();
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QString(glyph));
-    return QIcon(pixmap);
+    // A music font's ascent and descent span the whole staff and more, so a text box centres the sign
+    // nowhere near the middle and crops it: the sign's own outline is fitted into the icon instead, a pixel
+    // clear of every edge.
+    QPainterPath outline;
+    outline.addText(0.0, 0.0, font, QString(glyph));
+    const QRectF box = outline.boundingRect();
+    const QRectF room = QRectF(QPointF(0.0, 0.0), QSizeF(size)).adjusted(1.0, 1.0, -1.0, -1.0);
+    const qreal scale =
+        box.isEmpty() ? 1.0 : std::min(room.width() / box.width(), room.height() / box.height());
+    QIcon icon;
+    // The sign is drawn in the colour of the button's label, so that it shows on a dark theme as well as on a
+    // light one, greyed like the label when the button is off.
+    for (const auto& [mode, group] : {std::pair{QIcon::Normal, QPalette::Active},
+                                      std::pair{QIcon::Disabled, QPalette::Disabled}}) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(room.center());
+        painter.scale(scale, scale);
+        painter.translate(-box.center());
+        painter.fillPath(outline, palette.color(group, QPalette::WindowText));
+        painter.end();
+        icon.addPixmap(pixmap, mode);
+    }
+    return icon;
 }
 
 } // namespace timesignkinds

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPalette>
 #include <QSize>
 #include <QString>
 
@@ -47,7 +48,8 @@ int ComboIndexOf(int down);
 // The denominator the list shows: its item, or a number typed over it (which the caller then judges).
 int ShownDenominator(const QComboBox* box);
 
-// The common-time or alla-breve sign of the music font, as the icon of its kind button.
-QIcon SymbolIcon(int kind, const QSize& size);
+// The common-time or alla-breve sign of the music font, as the icon of its kind button: the whole sign, as
+// large as the size allows, in the label colour of the palette (and its disabled colour when off).
+QIcon SymbolIcon(int kind, const QSize& size, const QPalette& palette);
 
 } // namespace timesignkinds

@@ -994,6 +994,9 @@ void Importer::Build()
                     instrument = catalogue->GetInstrument(index);
             }
         }
+        // Nothing in the document names a sound the catalogue knows: the part plays the piano's, but is not
+        // the piano.
+        const bool playsFallback = !instrument;
         if (!instrument && catalogue)
             instrument = catalogue->GetPresetInstrument(0);
         if (instrument) {
@@ -1012,7 +1015,16 @@ void Importer::Build()
         }
         // Like a recognised part, the part is known by its catalogue row and shows its name on its first staff:
         // the mixer and the instrument dialogs read them there.
-        part->SetInstrumentName(CatalogueNameOf(scorePart, instrument, part->GetProgramNo(), catalogue));
+        CMString catalogueName =
+            CatalogueNameOf(scorePart, playsFallback ? nullptr : instrument, part->GetProgramNo(), catalogue);
+        // A part no catalogue row names keeps its own name, which no row can be mistaken for; left empty it
+        // would read as the piano everywhere an empty instrument name means the piano.
+        if (catalogueName.isEmpty() && scorePart && catalogue) {
+            const QString own = scorePart->name.trimmed();
+            if (!own.isEmpty() && catalogue->GetCataloguePatchID(own) < 0)
+                catalogueName = CMString(own);
+        }
+        part->SetInstrumentName(catalogueName);
         CScStaff* firstStaff = part->GetStaffCount() > 0 ? part->GetStaffAt(0) : nullptr;
         if (firstStaff && scorePart && !scorePart->name.trimmed().isEmpty() && firstStaff->GetStaffNameCount() == 0)
             firstStaff->AddStaffName(CMString(scorePart->name.trimmed()), CMString(), CMString(), CMString(), 2, 0,

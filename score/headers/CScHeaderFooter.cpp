@@ -1,5 +1,7 @@
 #include "score/headers/CScHeaderFooter.h"
 
+#include <QFontMetrics>
+
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFontSize.h"
 #include "foundation/util/LocalTime.h"
@@ -131,6 +133,15 @@ CMString CScHeaderFooter::ExpandText(int pageIndex, const QDateTime& now) const
     if (!IsShownOnPage(pageIndex))
         return CMString();
     return ExpandFields(m_text, GetPageNumber(pageIndex), now);
+}
+
+int CScHeaderFooter::GetBottomOnPage(int pageIndex, const PageFrame& page) const
+{
+    if (IsFooter() || !IsShownOnPage(pageIndex))
+        return 0;
+    QFont font = m_font.GetFont();
+    font.setPixelSize(std::max(1, static_cast<int>(m_nFontSize)));
+    return page.nTopMargin + kMarginInset + 4 * QFontMetrics(font).height();
 }
 
 CMString CScHeaderFooter::ExpandFields(const CMString& text, int pageNumber, const QDateTime& now)

@@ -98,6 +98,9 @@ public:
     // The text as a page shows it at a given moment: the field codes replaced, case-sensitively and every
     // occurrence. Empty on pages that carry no text.
     CMString ExpandText(int pageIndex, const QDateTime& now) const;
+    // The lowest y a header's text reaches on a page, in model units; 0 for a footer and on pages that carry
+    // no text. Measured at four units to a pixel of the font size, the most the view draws it at.
+    int GetBottomOnPage(int pageIndex, const PageFrame& page) const;
     static CMString ExpandFields(const CMString& text, int pageNumber, const QDateTime& now);
 
     // The page forms: geometry from the page, index in the score's page list (-1 for a page outside it, which

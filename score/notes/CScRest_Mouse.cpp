@@ -12,6 +12,8 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/NoteInsertion.h"
+#include "settings/strings/EditActionNames.h"
 
 #include "foundation/services/ApplicationMode.h"
 
@@ -58,9 +60,22 @@ bool CScRest::PlaceFromPalette(QPoint point, int modifiers)
     const bool fits = GetFlag(kFlag13) == numberStaff;
     if (fits) {
         SetFlag(kFlag10, GetFlag(kFlag11) && (modifiers & kControlModifier) != 0, true);
-        bar->InsertNote(this, inBar.x(), 1, 1, 1);
+        // One click, one undo step, and the same rest in the part scores, as a rest typed at the caret.
+        CMString name = StepEntryActionName(GetNoteType(), true);
+        const bool opened = CScActionProcess::StartProcess(MakeActionCode("StIR"), GetScore(), &name, true);
+        CScObject* made = bar->InsertNote(this, inBar.x(), 1, 1, 1);
         bar->SetNoDurationAdjust(false);
         bar->UpdateLayout(0, false);
+        // The view redraws only what is marked, and nothing else marks the new rest.
+        if (made) {
+            made->SetCachedRect(CMRect());
+            made->Invalidate();
+        }
+        CScNoteInsertionRecord record;
+        record.pTemplate = this;
+        record.pNewNote = made;
+        if (opened)
+            CScActionProcess::EndProcess(made != nullptr, bar, made ? &record : nullptr, true);
     }
     SetSuperObject(home);
     SetOffsetPoint(point.x(), point.y());

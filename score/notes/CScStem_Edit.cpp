@@ -26,6 +26,8 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/structure/NoteInsertion.h"
+#include "settings/strings/EditActionNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -206,18 +208,26 @@ bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             r = d;
         }
         CScObject* inserted = nullptr;
+        CScStem* chord = nullptr;
         if (head) {
+            // One click, one undo step, and the same note in the part scores, as a note typed at the caret.
+            CMString name = StepEntryActionName(GetNoteType(), false);
+            const bool opened = CScActionProcess::StartProcess(MakeActionCode("StIN"), score, &name, true);
             head->SetDiatWithTranspose(d);
             inserted = bar->InsertNote(this, local.x(), 1, 1, 1);
+            chord = qobject_cast<CScStem*>(inserted);
+            if (auto* newHead = chord ? nullptr : qobject_cast<CScNoteHead*>(inserted))
+                chord = newHead->GetSuperStem();
+            CScNoteInsertionRecord record;
+            record.pTemplate = this;
+            record.pNewNote = chord;
+            if (opened)
+                CScActionProcess::EndProcess(chord != nullptr, bar, chord ? &record : nullptr, true);
             head->SetViewVarietyKind(0);
             head->SetDiatWithTranspose(r);
         }
         if (inserted) {
             bar->SetAutoFillSuppressed(false);
-            CScStem* chord = qobject_cast<CScStem*>(inserted);
-            if (!chord)
-                if (auto* newHead = qobject_cast<CScNoteHead*>(inserted))
-                    chord = newHead->GetSuperStem();
             if (chord) {
                 chord->PlayNotesWhenEditing();
                 chord->SetCachedRect(CMRect());

@@ -406,6 +406,9 @@ public:
     void ShiftSystemStaves(bool up);
     void DeleteEmptyPages();
     void RefitPages(int systemsPerPage, int firstPage, int lastPage);
+    // After a header change: a page's first system that reaches up into the header moves down below it, the
+    // systems after it follow, and what no longer fits moves on. Systems already clear stay where they are.
+    void KeepFirstSystemsBelowHeaders();
     void CalcViewBarCounts(CScSystem* system);
     void UpdateLeftLayoutMarks(CScObject* start);
     // currentOnly: the current page only; -1 keeps a margin.
@@ -520,6 +523,9 @@ public:
     // (CScSystem::JustifyIfBarHeadsChanged): what an undo or a display mode changed at the heads, the layout
     // follows.
     void JustifySystemsWithChangedBarHeads();
+    // Every system's bars start their notes behind their heads, the bars keeping their widths
+    // (CScSystem::PlaceNoteStartsBehindBarHeads): the place is derived, never stored.
+    void PlaceNoteStartsBehindBarHeads();
     void RenumberBars();
     void UpdateVoiceInfo();
     void RebuildSpannerAliases();

@@ -187,7 +187,7 @@ bool CScScore::InsertPagesLikePrevious(int index, int count)
         }
         // The first page's systems start lower; a copy of it starts at the top gap of any other page.
         if (made == 0 && model->GetFirstBarNo() == 0 && page->GetSystemAt(0)) {
-            page->GetSystemAt(0)->SetPosY(page->GetTopMargin());
+            page->GetSystemAt(0)->SetPosY(page->GetFirstSystemTop());
             page->ArrangeSystemsVertically();
         }
         previous = page;

@@ -289,6 +289,26 @@ void CScScore::RefitPages(int systemsPerPage, int firstPage, int lastPage)
     }
 }
 
+void CScScore::KeepFirstSystemsBelowHeaders()
+{
+    int firstMoved = -1;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CScPage* page = GetPage(i);
+        CScSystem* first = page ? page->GetSystemAt(0) : nullptr;
+        if (!first)
+            continue;
+        const int top = page->GetFirstSystemTop();
+        if (first->GetPosY() >= top)
+            continue;
+        first->SetPosY(top);
+        page->ArrangeSystemsVertically();
+        if (firstMoved < 0)
+            firstMoved = i;
+    }
+    if (firstMoved >= 0)
+        RefitPages(-1, firstMoved, GetPageCount() - 1);
+}
+
 void CScScore::CalcViewBarCounts(CScSystem* system)
 {
     if (!system) {

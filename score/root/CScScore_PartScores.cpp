@@ -256,6 +256,17 @@ void CScScore::JustifySystemsWithChangedBarHeads()
     }
 }
 
+void CScScore::PlaceNoteStartsBehindBarHeads()
+{
+    for (int p = 0; p < GetPageCount(); ++p) {
+        CScPage* page = GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s) {
+            if (CScSystem* system = page->GetSystemAt(s))
+                system->PlaceNoteStartsBehindBarHeads();
+        }
+    }
+}
+
 void CScScore::RebuildBarArrays()
 {
     for (CScPartList* partList : AllPartLists(this))

@@ -110,6 +110,9 @@ void CScScore::PostLoad(void* context)
         part->ApplyPostLoadFixups(version);
     if (partList)
         partList->RebuildBarArrays();
+    // Before anything measures where the notes stand: a converted recognition layout keeps each note where
+    // it is drawn from here.
+    PlaceNoteStartsBehindBarHeads();
 
     SetPagesReset(true);
     MoveCaretToFirstBar();

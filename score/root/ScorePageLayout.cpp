@@ -125,7 +125,7 @@ void MoveSystemToTop(CScSystem* system, CScPage* target)
     if (source)
         source->RemoveSubObject(system, false);
     target->InsertSubObjectAt(0, system);
-    system->SetOffsetPoint(system->GetPosX(), target->GetTopMargin());
+    system->SetOffsetPoint(system->GetPosX(), target->GetFirstSystemTop());
 }
 
 void MoveSystemToEnd(CScSystem* system, CScPage* target)
@@ -201,7 +201,7 @@ void InitPage(CScPage* page, bool emptyPage, int barCount)
     if (!system)
         return;
     page->AddSubObject(system);
-    system->SetOffsetPoint(page->GetLeftMargin(), page->GetTopMargin());
+    system->SetOffsetPoint(page->GetLeftMargin(), page->GetFirstSystemTop());
     system->InitBars(barCount);
     page->PlaceSystem(system);
 }

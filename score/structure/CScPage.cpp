@@ -3,15 +3,20 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/headers/CScHeaderFooter.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/selection/CScSelect.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScOssiaSystem.h"
+#include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QIODevice>
+
+#include <algorithm>
 
 CScPage::CScPage(CScObject* superObject) : CScObjectList(superObject)
 {
@@ -222,6 +227,30 @@ void CScPage::ChangeBottomMargin(int margin)
 // ---- vertical arrangement
 // ------------------------------------------------------------------------------------------
 
+int CScPage::GetFirstSystemTop()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return m_nTopMargin;
+    const int index = score->GetPageList() ? score->GetPageList()->GetSubObjectIndex(this) : -1;
+    CScHeaderFooter::PageFrame frame;
+    frame.nWidth = m_nWidth;
+    frame.nHeight = m_nHeight;
+    frame.nLeftMargin = m_nLeftMargin;
+    frame.nRightMargin = m_nRightMargin;
+    frame.nTopMargin = m_nTopMargin;
+    frame.nBottomMargin = m_nBottomMargin;
+    int headerBottom = 0;
+    for (int identity : {CScHeaderFooter::kHeader1, CScHeaderFooter::kHeader2}) {
+        if (const CScHeaderFooter* header = score->GetHeaderFooter(identity))
+            headerBottom = std::max(headerBottom, header->GetBottomOnPage(index, frame));
+    }
+    if (headerBottom == 0)
+        return m_nTopMargin;
+    const int staffHeight = score->GetHeadSize() ? 4 * score->GetHeadSize()->GetStaffHeightPt() : 0;
+    return std::max(m_nTopMargin, headerBottom + staffHeight);
+}
+
 void CScPage::PlaceSystem(CScSystem* system)
 {
     if (!system)
@@ -234,7 +263,7 @@ void CScPage::PlaceSystem(CScSystem* system)
     if (last)
         system->SetOffsetPoint(m_nLeftMargin, last->GetPosY() + last->GetHeight() + system->GetAboveSpace());
     else
-        system->SetOffsetPoint(m_nLeftMargin, m_nTopMargin);
+        system->SetOffsetPoint(m_nLeftMargin, GetFirstSystemTop());
 }
 
 void CScPage::ArrangeSystemsVertically()

@@ -155,6 +155,9 @@ public:
     // Puts a system below the page's last other system (its space above apart), or at the top margin when it
     // is the first.
     void PlaceSystem(CScSystem* system);
+    // Where the page's first system starts: the top margin, or, on a page that shows a header, a staff's
+    // height below the header's text, so that stems and beams above the first staff clear it too.
+    int GetFirstSystemTop();
     // Keeps the first system where it is and places each following one after its space above.
     void ArrangeSystemsVertically();
     // From the start system (null: the first) to the last, each system's space above (-1 default, -2 keeps

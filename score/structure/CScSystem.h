@@ -84,6 +84,11 @@ public:
     // its bars kept, and redraws it: after an edit that changed what the bars hold (a meter, and its undo)
     // the spacing an import or an earlier layout left must not stand.
     void RespaceAndJustify();
+    // Where each visible bar's notes begin: behind its head, the bars keeping their widths. The place is
+    // derived and not stored, so a system read from a file has it from here; the widths and the slices it
+    // was saved with then draw the notes where they stood. The scan layout places notes by their own x and
+    // is left alone.
+    void PlaceNoteStartsBehindBarHeads();
     // The start width (clef, key and time signature) the system needs before the notes of its bar at the
     // index; 0 outside its bars.
     int MeasureMusicText(int barIndex);

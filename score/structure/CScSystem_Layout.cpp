@@ -96,6 +96,17 @@ void CScSystem::RespaceAndJustify()
     Invalidate();
 }
 
+void CScSystem::PlaceNoteStartsBehindBarHeads()
+{
+    if (ApplicationMode::Get() == ApplicationMode::kScan || !GetScore() || !GetGuideStaff())
+        return;
+    for (int i = 0; i < m_nBarCount; ++i) {
+        CScGuideBar* column = GetBarColumn(i);
+        if (column && column->IsVisible())
+            column->SetPosNoteStart(GetBarHeadWidth(i));
+    }
+}
+
 int CScSystem::MeasureMusicText(int barIndex)
 {
     if (barIndex < 0 || barIndex >= m_nBarCount)

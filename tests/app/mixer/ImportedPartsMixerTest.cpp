@@ -4,6 +4,7 @@
 #include "dialogs/mixer/CMixerTrackItem.h"
 
 #include "foundation/services/ApplicationMode.h"
+#include "kit/MusicXmlSchema.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
 #include "score/parts/CScPart.h"
@@ -12,7 +13,10 @@
 #include "sound/dictionary/CSoundDBCatalogue.h"
 #include "sound/instruments/InstrumentCatalogue.h"
 
+#include <QAction>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -101,6 +105,62 @@ TEST_F(ImportedPartsMixerTest, RowsShowTheDocumentsPartNamesAndTheInstrumentsThe
         EXPECT_EQ(row->GetProgramNo(),
                   ScSoundCatalogue::Get()->GetCataloguePatchID(parts[i].shownInstrument));
     }
+}
+
+TEST_F(ImportedPartsMixerTest, APartNoCatalogueRowNamesIsShownUnderItsOwnNameNotAsThePiano)
+{
+    // Neither names nor program find a row: the part sounds the piano's program but is no piano.
+    const std::vector<ImportedPart> parts = {
+        {"Bass Clarinet", "Bass Clarinet", 0, "Bass Clarinet", "Bass Clarinet", 0},
+        {"Cello", nullptr, 0, "Cello", "Cello", 0},
+        // The piano itself is still found as the piano.
+        {"Piano", "Piano", 0, "Piano", "Piano", 0},
+    };
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(Document(parts), QStringLiteral("parts.xml")))
+        << reader.GetErrorText().toStdString();
+    CDlgMixer mixer(&score, nullptr);
+    const QList<CMixerTrackItem*> rows = mixer.GetTrackItems();
+    ASSERT_EQ(rows.size(), static_cast<int>(parts.size()));
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts[i].partName);
+        CMixerTrackItem* row = rows[static_cast<int>(i)];
+        auto* button = row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"));
+        EXPECT_EQ(button->text(), QLatin1String(parts[i].shownInstrument));
+        EXPECT_EQ(row->GetPart()->GetProgramNo(), ScSoundCatalogue::Get()->GetCataloguePatchID("Piano"));
+        // Only the real piano ticks a row of the menu.
+        QStringList ticked;
+        for (QAction* action : button->menu()->findChildren<QAction*>())
+            if (action->isChecked() && !action->data().toString().isEmpty())
+                ticked << action->data().toString();
+        EXPECT_EQ(ticked, QString(parts[i].partName) == QLatin1String("Piano") ? QStringList{"Piano"}
+                                                                              : QStringList());
+    }
+}
+
+TEST_F(ImportedPartsMixerTest, AnOrchestraShowsThePianoOnlyOnItsPianoRows)
+{
+    // Among the orchestra are a contrabassoon whose sound no catalogue row plays, a kit, a bass clarinet and
+    // a cello that nothing matches, and a piano of two staves.
+    QFile file(kit::CorpusFolder() + QStringLiteral("/musicxml-suite/41c-StaffGroups.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(file.readAll(), QStringLiteral("41c-StaffGroups.xml")))
+        << reader.GetErrorText().toStdString();
+    CDlgMixer mixer(&score, nullptr);
+    QStringList pianoRows;
+    QStringList shown;
+    for (CMixerTrackItem* row : mixer.GetTrackItems()) {
+        const QString text = row->findChild<QToolButton*>(QStringLiteral("toolButton_Instrument"))->text();
+        shown << text;
+        if (text == QLatin1String("Piano"))
+            pianoRows << QString(row->GetPart()->GetPartName());
+    }
+    EXPECT_EQ(pianoRows, (QStringList{"Piano", "Piano"})) << shown.join(", ").toStdString();
+    for (const char* own : {"Contrabassoon", "Percussion", "Bass Clarinet", "Cello"})
+        EXPECT_TRUE(shown.contains(QLatin1String(own))) << own;
 }
 
 } // namespace

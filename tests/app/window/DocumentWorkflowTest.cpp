@@ -25,6 +25,10 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScSystem.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -223,6 +227,28 @@ TEST_F(DocumentWorkflowTest, ANotationProjectWithATransposingPartSurvivesOpenSav
     EXPECT_EQ(pScore->GetPartList()->GetPartAt(1)->GetPartTranspose(), -2);
     EXPECT_EQ(pScore->GetPartList()->GetPartAt(1)->GetScoreTranspose(), -2);
     EXPECT_EQ(pScore->GetPartList()->GetPartAt(0)->GetPartTranspose(), 0);
+}
+
+// The window starts in the scan layout, and a project opened there is read before the layout turns to the
+// notation one: every system's bars must still start their notes behind clef, key and time, not on the clef.
+TEST_F(DocumentWorkflowTest, ANotationProjectOpenedFromTheScanLayoutStartsEachBarsNotesBehindItsHead)
+{
+    const QString path = WriteProject(QStringLiteral("long.ctnf"), {}, 16);
+    Window().SetAppMode(ApplicationMode::kScan);
+    ASSERT_TRUE(Window().OpenNotationProject(path, false));
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    CScScore* pScore = Window().GetScanProject().GetScore();
+    ASSERT_NE(pScore, nullptr);
+    const int s = pScore->GetHeadSize()->GetStaffHeightPt();
+    int nSystems = 0;
+    for (CScSystem* pSystem = pScore->GetFirstSystem(); pSystem; pSystem = pSystem->GetNextSystem(), ++nSystems) {
+        for (int i = 0; i < pSystem->GetBarCount(); ++i)
+            EXPECT_EQ(pSystem->GetBarColumn(i)->GetPosNoteStart(), pSystem->GetBarHeadWidth(i))
+                << "bar " << pSystem->GetFirstBarNo() + i + 1;
+        // The clef takes the first three line spaces of a system's first bar.
+        EXPECT_GE(pSystem->GetBarColumn(0)->GetPosXAtTime(0, 0), 3 * s) << "system " << nSystems + 1;
+    }
+    EXPECT_GE(nSystems, 2);
 }
 
 TEST_F(DocumentWorkflowTest, BackupsAndProjectsOfTheWorkingFolderStayOutOfTheRecentList)
@@ -1287,6 +1313,207 @@ TEST_F(DocumentWorkflowTest, NewPagesInANewDocumentOfferTheUnsavedWorkFirst)
         EXPECT_EQ(Window().HasDocument(), c.bStopped);
         EXPECT_EQ(Window().GetProjectPath().isEmpty(), !c.bStopped);
         VorlisWindow::SetSaved(true);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every file dialog's proposed file, then the answer DialogScript gives it.
+class ProposalScript
+{
+public:
+    explicit ProposalScript(QStringList names, std::vector<QMessageBox::StandardButton> buttons = {})
+        : m_names(std::move(names)), m_buttons(std::move(buttons)), m_driver([this](QWidget* pModal) {
+              if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+                  proposals << pDialog->selectedFiles().value(0);
+                  const QString name = m_names.isEmpty() ? QString() : m_names.takeFirst();
+                  if (name.isEmpty()) {
+                      pDialog->reject();
+                      return;
+                  }
+                  pDialog->selectFile(name);
+                  QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+              } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                  boxes << pBox->text();
+                  const size_t n = static_cast<size_t>(boxes.size() - 1);
+                  uitest::Answer(pBox, n < m_buttons.size() ? m_buttons[n] : QMessageBox::NoButton);
+              } else if (auto* pOther = qobject_cast<QDialog*>(pModal)) {
+                  pOther->reject();
+              } else {
+                  pModal->close();
+              }
+          })
+    {
+    }
+    QStringList proposals;
+    QStringList boxes;
+
+private:
+    QStringList m_names;
+    std::vector<QMessageBox::StandardButton> m_buttons;
+    uitest::ModalDriver m_driver;
+};
+
+// A new score goes the whole way a user takes it: Save asks for a name (a cancel keeps it unsaved), the next
+// Save writes without asking, Save As asks again, and after Close File the Open Project of the scan layout
+// brings it back as the score it is.
+TEST_F(DocumentLifeTest, ANewScoreIsSavedThroughTheFileDialogAndOpensAgain)
+{
+    ASSERT_TRUE(MakeNewScore());
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    // Named after the title the wizard gave it, in the user's documents.
+    const QString title = QString(Shown()->GetHeadInfo()->GetTitle());
+    ASSERT_FALSE(title.isEmpty());
+    const QString proposal =
+        VorlisWindow::GetDefaultProjectFolder() + QLatin1Char('/') + title + QStringLiteral(".ctnf");
+    EXPECT_TRUE(proposal.startsWith(m_home.path() + QStringLiteral("/Documents/")));
+    {
+        ProposalScript script({QString()});
+        Action("actionSave_Score_File")->trigger();
+        EXPECT_EQ(script.proposals.join(QLatin1Char('|')).toStdString(), proposal.toStdString());
+    }
+    EXPECT_FALSE(VorlisWindow::IsSaved());
+    EXPECT_TRUE(Window().GetProjectPath().isEmpty());
+    ASSERT_NE(Shown(), nullptr);
+
+    // Typed without the suffix: the project's own is added.
+    const QString saved = m_folder.file(QStringLiteral("mine.ctnf"));
+    {
+        ProposalScript script({m_folder.file(QStringLiteral("mine"))});
+        Action("actionSave_Score_File")->trigger();
+        EXPECT_EQ(script.proposals.join(QLatin1Char('|')).toStdString(), proposal.toStdString());
+    }
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(Window().GetProjectPath(), saved);
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("mine - Cantivo"));
+    {
+        VorlisWindow::setChanged();
+        ProposalScript script({});
+        Action("actionSave_Score_File")->trigger();
+        EXPECT_TRUE(script.proposals.isEmpty()) << "a named document saves without asking";
+        EXPECT_TRUE(VorlisWindow::IsSaved());
+    }
+    {
+        ProposalScript script({QString()});
+        Action("actionSave_Score_file_as")->trigger();
+        EXPECT_EQ(script.proposals.join(QLatin1Char('|')).toStdString(), saved.toStdString());
+        EXPECT_EQ(Window().GetProjectPath(), saved);
+    }
+
+    VorlisWindow::SetSaved(true);
+    Action("actionClose_File")->trigger();
+    ASSERT_FALSE(Window().HasDocument());
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    {
+        ProposalScript script({saved});
+        Action("actionOpenProject")->trigger();
+    }
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    EXPECT_EQ(Window().GetProjectPath(), saved);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(ChordsOfFirstBar(Shown()).size(), 3);
+}
+
+// Yes to a save question about a document without a file saves through the file dialog; a cancel there keeps
+// the document, and the program, open.
+TEST_F(DocumentLifeTest, YesToTheSaveQuestionOfADocumentWithoutAFileAsksForItsName)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        std::function<bool()> make;
+        bool bExit;
+        std::vector<QMessageBox::StandardButton> answers;
+    };
+    const Case cases[] = {
+        {"new score, Close File", [&] { return MakeNewScore(); }, false, {QMessageBox::Yes}},
+        {"new score, exit", [&] { return MakeNewScore(); }, true, {QMessageBox::Ok, QMessageBox::Yes}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ASSERT_TRUE(c.make());
+        ASSERT_TRUE(Window().GetProjectPath().isEmpty());
+        VorlisWindow::setChanged();
+        const QString saved = m_folder.file(QStringLiteral("kept.ctnf"));
+        QFile::remove(saved);
+        const auto drop = [&] {
+            if (c.bExit)
+                return Window().ConfirmExit();
+            Window().cmd_CloseProject();
+            return !Window().HasDocument();
+        };
+        {
+            ProposalScript script({QString()}, c.answers);
+            EXPECT_FALSE(drop());
+            EXPECT_EQ(script.proposals.size(), 1);
+            EXPECT_EQ(script.boxes.size(), static_cast<int>(c.answers.size()));
+        }
+        ASSERT_NE(Shown(), nullptr);
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        EXPECT_FALSE(QFile::exists(saved));
+        {
+            ProposalScript script({saved}, c.answers);
+            EXPECT_TRUE(drop());
+            EXPECT_EQ(script.proposals.size(), 1);
+        }
+        // A closed window counts as changed; only the exit leaves the saved state to see.
+        if (c.bExit)
+            EXPECT_TRUE(VorlisWindow::IsSaved());
+        ASSERT_TRUE(QFile::exists(saved));
+        COCRMusic reopened;
+        ASSERT_TRUE(reopened.ReadProjectArchive(CMString(saved)));
+        ASSERT_NE(reopened.GetScore(), nullptr);
+        EXPECT_EQ(ChordsOfFirstBar(reopened.GetScore()).size(), 3);
+        reopened.DeleteScore();
+        // The exit let the program go; the window itself still holds the score.
+        if (c.bExit)
+            Window().cmd_CloseProject();
+        ASSERT_FALSE(Window().HasDocument());
+    }
+}
+
+// The scan layout's Open Project filters for scan projects, but a typed notation project opens as what it is:
+// in the notation layout with each bar's notes behind its head, and Close File closes it again. A scan
+// project still opens in the scan layout.
+TEST_F(DocumentWorkflowTest, OpenProjectInTheScanLayoutOpensEachKindAsWhatItIs)
+{
+    struct Case
+    {
+        const char* pszName;
+        QStringList sources;
+        int nMode;
+    };
+    const Case cases[] = {{"score.ctnf", {}, ApplicationMode::kNotation},
+                          {"pages.ctvo", {QStringLiteral("a.png")}, ApplicationMode::kScan}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const QString path = WriteProject(QLatin1String(c.pszName), c.sources, 16);
+        Window().SetAppMode(ApplicationMode::kScan);
+        ASSERT_FALSE(Window().HasDocument());
+        {
+            DialogScript script({path});
+            Action("actionOpenProject")->trigger();
+            EXPECT_EQ(script.nFileDialogs, 1);
+        }
+        EXPECT_EQ(ApplicationMode::Get(), c.nMode);
+        EXPECT_EQ(QDir::fromNativeSeparators(Window().GetProjectPath()), path);
+        CScScore* pScore = Window().GetScanProject().GetScore();
+        ASSERT_NE(pScore, nullptr);
+        if (c.nMode == ApplicationMode::kNotation) {
+            for (CScSystem* pSystem = pScore->GetFirstSystem(); pSystem; pSystem = pSystem->GetNextSystem()) {
+                for (int i = 0; i < pSystem->GetBarCount(); ++i)
+                    EXPECT_EQ(pSystem->GetBarColumn(i)->GetPosNoteStart(), pSystem->GetBarHeadWidth(i))
+                        << "bar " << pSystem->GetFirstBarNo() + i + 1;
+            }
+            EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), pScore);
+        }
+        VorlisWindow::SetSaved(true);
+        Action("actionClose_File")->trigger();
+        EXPECT_FALSE(Window().HasDocument());
+        EXPECT_EQ(Window().GetScanProject().GetScore(), nullptr);
     }
 }
 

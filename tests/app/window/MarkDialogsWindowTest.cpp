@@ -6,6 +6,7 @@
 #include "dialogs/symbols/CDlgClef.h"
 #include "dialogs/symbols/CDlgCoda.h"
 #include "dialogs/symbols/CDlgLongRest.h"
+#include "dialogs/symbols/CDlgRehearsalMark.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
@@ -15,6 +16,7 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScRehearsalMark.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
@@ -36,9 +38,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -304,6 +309,55 @@ TEST_F(MarkDialogsWindowTest, ABassClefMovesTheHeadsOrChangesTheirSoundAsAnswere
         m_pScore->GetEdit()->EndEdit(false);
     }
     EXPECT_TRUE(m_bare.isEmpty()) << m_bare.join(QStringLiteral(", ")).toStdString();
+}
+
+// The rehearsal mark's window stays open beside the score: a step the window's Undo takes back, or Redo takes
+// again, shows in its controls, and its next change starts from what the mark has. The undo keys pressed in
+// the mark's window itself are the score's.
+TEST_F(MarkDialogsWindowTest, TheOpenRehearsalMarkWindowFollowsUndoAndRedo)
+{
+    CScRehearsalMark pattern;
+    pattern.SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
+    pattern.SetText(QStringLiteral("A"), false);
+    CScRehearsalMark* mark = pattern.AddToColumn(Bar(1));
+    ASSERT_NE(mark, nullptr);
+    mark->SetFrameThickness(130, false);
+    m_pScore->GetActionManager()->Reset();
+    ASSERT_TRUE(mark->EditProperties());
+    QPointer<CDlgRehearsalMark> dialog = qobject_cast<CDlgRehearsalMark*>(mark->GetDialog());
+    ASSERT_NE(dialog, nullptr);
+    QSlider* weight = dialog->GetThicknessSlider();
+    ASSERT_EQ(weight->value(), 3);
+
+    // A drag of the line weight to position 10 (270).
+    weight->setSliderDown(true);
+    weight->setValue(10);
+    weight->setSliderDown(false);
+    ASSERT_EQ(mark->GetFrameThickness(), 270);
+
+    // The keys as pressed right after the drag: the mark's window in front, the slider holding the focus.
+    QApplication::setActiveWindow(dialog);
+    weight->setFocus();
+    ASSERT_EQ(QApplication::activeWindow(), dialog.data());
+    QTest::keyClick(weight, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(mark->GetFrameThickness(), 130);
+    EXPECT_EQ(weight->value(), 3);
+
+    QTest::keyClick(weight, Qt::Key_Y, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(mark->GetFrameThickness(), 270);
+    EXPECT_EQ(weight->value(), 10);
+
+    // A text change after taking the weight back keeps the mark's weight, not the one the slider last showed.
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    dialog->GetTextEdit()->setText(QStringLiteral("B"));
+    emit dialog->GetTextEdit()->editingFinished();
+    EXPECT_EQ(QString(mark->GetText()), QStringLiteral("B"));
+    EXPECT_EQ(mark->GetFrameThickness(), 130);
+    if (dialog)
+        dialog->close();
 }
 
 } // namespace

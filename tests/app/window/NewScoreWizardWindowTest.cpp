@@ -24,7 +24,9 @@
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QAbstractButton>
@@ -289,6 +291,89 @@ TEST_F(NewScoreWizardWindowTest, CancelLeavesTheOpenWindowWithoutADocument)
         << "the template was never read into the project";
     EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
     EXPECT_EQ(g_pPreviewScore, nullptr);
+}
+
+// A score's passes hide the imports, and the close goes back to the scan layout: with no document open the File
+// menu still offers the ways to start one, and New Project there opens the wizard again.
+TEST_F(NewScoreWizardWindowTest, AfterCloseFileTheFileMenuOffersTheWaysToStartADocument)
+{
+    {
+        COCRMusic project;
+        project.SetScore(kit::MakeNewScore({QStringLiteral("Flute")}, 4).release(), true);
+        ASSERT_TRUE(project.SaveProjectArchive(
+            CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Solo.cttf"))));
+    }
+    Window().SetAppMode(ApplicationMode::kNotation);
+    int nWizards = 0;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+            pBox->button(QMessageBox::No)->click();
+        } else if (auto* pCreate = pModal->findChild<QPushButton*>(QStringLiteral("pushButtonCreate"))) {
+            ++nWizards;
+            pCreate->click();
+        } else {
+            pModal->close();
+        }
+    });
+    const auto offered = [&](const char* pszName) {
+        QAction* pAction = Action(pszName);
+        return Ui().menuFile->actions().contains(pAction) && pAction->isVisible() && pAction->isEnabled();
+    };
+    const char* const apszStarts[] = {"actionNew", "actionImport_MusicXML", "actionAddGraphic"};
+
+    Action("actionNew")->trigger();
+    ASSERT_EQ(nWizards, 1);
+    ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    Window().RefreshUiState();
+    ASSERT_FALSE(offered("actionImport_MusicXML")) << "a score's pass hides the import";
+
+    Action("actionClose_File")->trigger();
+    ASSERT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        for (const char* pszName : apszStarts)
+            EXPECT_TRUE(offered(pszName)) << pszName << (nPass ? " after a pass" : "");
+        Window().RefreshUiState();
+    }
+
+    Action("actionNew")->trigger();
+    EXPECT_EQ(nWizards, 2);
+    EXPECT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+}
+
+// With nothing open the window may still be in the scan layout when the wizard reads its template: the score it
+// shows in the notation layout starts every bar's notes behind clef, key and time, not on the clef.
+TEST_F(NewScoreWizardWindowTest, AScoreCreatedFromTheScanLayoutStartsEachBarsNotesBehindItsHead)
+{
+    {
+        COCRMusic project;
+        project.SetScore(kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Cello")}, 16).release(), true);
+        ASSERT_TRUE(project.SaveProjectArchive(
+            CMString(VorlisWindow::GetTemplatesPath() + QStringLiteral("Duo.cttf"))));
+    }
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pCreate = pModal->findChild<QPushButton*>(QStringLiteral("pushButtonCreate")))
+            pCreate->click();
+        else
+            pModal->close();
+    });
+    Action("actionNew")->trigger();
+    ASSERT_EQ(driver.Seen(), 1);
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    const int s = pScore->GetHeadSize()->GetStaffHeightPt();
+    int nSystems = 0;
+    for (CScSystem* pSystem = pScore->GetFirstSystem(); pSystem; pSystem = pSystem->GetNextSystem(), ++nSystems) {
+        for (int i = 0; i < pSystem->GetBarCount(); ++i)
+            EXPECT_EQ(pSystem->GetBarColumn(i)->GetPosNoteStart(), pSystem->GetBarHeadWidth(i))
+                << "bar " << pSystem->GetFirstBarNo() + i + 1;
+        // The clef takes the first three line spaces of a system's first bar.
+        EXPECT_GE(pSystem->GetBarColumn(0)->GetPosXAtTime(0, 0), 3 * s) << "system " << nSystems + 1;
+    }
+    EXPECT_GE(nSystems, 2);
 }
 
 // The open score is offered for saving before the wizard, but let go only once the new score is created.

@@ -8,10 +8,12 @@
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadView.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -116,13 +118,53 @@ TEST_F(ProjectSaveTest, ARefusedSaveLeavesTheFileAndTheChangedDocument)
     EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
 }
 
-TEST_F(ProjectSaveTest, WithoutAPathOrAnEntryNothingIsAskedAndTheDocumentStaysChanged)
+// A document without a file and without a page source (a new score) still gets a name to save under: its
+// title made fit for a file name, or "Untitled", in the kind's folder. Save and Save As both ask; a cancel
+// keeps the document changed and without a path.
+TEST_F(ProjectSaveTest, WithoutAPathOrAnEntryTheNameIsProposedFromTheTitle)
 {
-    uitest::ModalDriver driver([](QWidget* pModal) { pModal->close(); });
-    Window().SaveProject(false, false);
-    EXPECT_EQ(driver.Seen(), 0);
-    EXPECT_FALSE(VorlisWindow::IsSaved());
-    EXPECT_TRUE(Window().GetProjectPath().isEmpty());
+    Settings().setValue(QStringLiteral("savedOMCPath"), m_folder.path());
+    struct Case
+    {
+        const char* pszTitle;
+        bool bSaveAs;
+        bool bScanProject;
+        QString expected;
+    };
+    const QString notation = VorlisWindow::GetDefaultProjectFolder();
+    const Case cases[] = {
+        {"", false, false, notation + QStringLiteral("/Untitled.ctnf")},
+        {"", true, false, notation + QStringLiteral("/Untitled.ctnf")},
+        {"Serenade", false, false, notation + QStringLiteral("/Serenade.ctnf")},
+        {"Suite 1/2: \"Air\"\n", true, false, notation + QStringLiteral("/Suite 1 2 Air.ctnf")},
+        {"..Hidden", false, false, notation + QStringLiteral("/Hidden.ctnf")},
+        {"/", false, false, notation + QStringLiteral("/Untitled.ctnf")},
+        {"", false, true, m_folder.file(QStringLiteral("Untitled.ctvo"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTitle);
+        Window().GetScanProject().GetScore()->GetHeadInfo()->SetTitle(
+            CMString(QString::fromUtf8(c.pszTitle)));
+        VorlisWindow::setChanged();
+        QString proposed;
+        QStringList filters;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+                proposed = pDialog->selectedFiles().value(0);
+                filters = pDialog->nameFilters();
+                pDialog->reject();
+            } else {
+                pModal->close();
+            }
+        });
+        Window().SaveProject(c.bSaveAs, c.bScanProject);
+        EXPECT_EQ(driver.Seen(), 1);
+        EXPECT_EQ(proposed, c.expected);
+        EXPECT_EQ(filters, QStringList{c.bScanProject ? QStringLiteral("Ctvo file (*.ctvo)")
+                                                      : QStringLiteral("Cantivo Notation file (*.ctnf)")});
+        EXPECT_FALSE(VorlisWindow::IsSaved());
+        EXPECT_TRUE(Window().GetProjectPath().isEmpty());
+    }
 }
 
 // Any score's transaction reaches the window: one that recorded a change leaves something to save, an empty

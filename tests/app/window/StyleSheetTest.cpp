@@ -6,6 +6,8 @@
 #include "app/window/VorlisWindow.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CMixerTrackItem.h"
+#include "dialogs/prefs/CDlgPreferences.h"
+#include "dialogs/prefs/CDlgTextPreferences.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
@@ -24,6 +26,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -215,6 +218,32 @@ TEST_F(StyleSheetMixerTest, TheMixerRowsStandOnTheDialogsGround)
             EXPECT_LT(std::max({c.red(), c.green(), c.blue()}), 100) << qPrintable(c.name());
         }
     }
+}
+
+// Right of the Text page, which is narrower than its tab, the tab shows the dialog's dark ground, not white.
+TEST(StyleSheetTest, ThePreferencesTextTabIsDarkBesideItsPage)
+{
+    PrepareMainWindowForm();
+    CDlgPreferences dialog;
+    dialog.setStyleSheet(VorlisWindow::GetStyleSheet());
+    QWidget* page = dialog.findChild<CDlgTextPreferences*>();
+    ASSERT_NE(page, nullptr);
+    dialog.Tabs()->setCurrentWidget(page);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QImage screenshot = dialog.grab().toImage();
+    EXPECT_TRUE(screenshot.save(kit::OutputImagePath(QStringLiteral("style_preferences_text.png"))));
+    const QRect stack = page->parentWidget()->rect().translated(page->parentWidget()->mapTo(&dialog, QPoint()));
+    const QRect beside(page->mapTo(&dialog, QPoint(page->width() + 4, 0)),
+                       QPoint(stack.right() - 4, stack.bottom() - 4));
+    ASSERT_GT(beside.width(), 20);
+    int light = 0;
+    for (int y = beside.top(); y <= beside.bottom(); y += 4)
+        for (int x = beside.left(); x <= beside.right(); x += 4)
+            if (std::max({screenshot.pixelColor(x, y).red(), screenshot.pixelColor(x, y).green(),
+                          screenshot.pixelColor(x, y).blue()}) >= 100)
+                ++light;
+    EXPECT_EQ(light, 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScSoundCatalogue.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -282,6 +283,47 @@ TEST_F(CDlgChangeInstrumentTest, AddInstrumentAppendsAPartInEverySystemAsOneUndo
     m_score->GetActionManager()->Undo();
     EXPECT_EQ(m_score->GetPartList()->GetPartCount(), 3);
     EXPECT_EQ(systemStaves(), before);
+}
+
+TEST_F(CDlgChangeInstrumentTest, AnAddedPartTakesTheKeyInForceInEachBar)
+{
+    // D major, then B flat major from bar 13; the drum staff takes no key.
+    for (int s = 0; s < m_score->GetPartList()->GetStaffCount(); ++s) {
+        CScStaff* staff = m_score->GetPartList()->GetStaffAt(s);
+        if (!staff->HasKeySign())
+            continue;
+        for (int b = 0; b < staff->GetBarCount(); ++b)
+            b < 12 ? staff->GetBarAt(b)->SetKeySign(1, 2) : staff->GetBarAt(b)->SetKeySign(2, 2);
+    }
+    struct Case
+    {
+        const char* name;
+        bool writtenKeys; // the view shows each part's written key, not the concert key
+        int kind0, count0, kind12, count12;
+    };
+    const Case cases[] = {
+        {"Flute", true, 1, 2, 2, 2},
+        {"Clarinet in Bb", true, 1, 4, 0, 0}, // a tone above the sound: E major, then C major
+        {"Clarinet in Bb", false, 1, 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        m_score->GetHeadView()->SetViewTransScore(c.writtenKeys);
+        CDlgChangeInstrument dialog(nullptr, nullptr);
+        dialog.SetScore(m_score.get());
+        dialog.show();
+        ChooseInstrument(&dialog, QStringLiteral("Woodwinds"), QLatin1String(c.name));
+        Child<QPushButton>(&dialog, "addInstrument")->click();
+        CScPart* added = Part(m_score->GetPartList()->GetPartCount() - 1);
+        ASSERT_EQ(QString(added->GetPartName()), QLatin1String(c.name));
+        CScStaff* staff = added->GetStaffAt(0);
+        ASSERT_EQ(staff->GetBarCount(), 24);
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            const int kind = b < 12 ? c.kind0 : c.kind12;
+            const int count = b < 12 ? c.count0 : c.count12;
+            EXPECT_EQ(staff->GetBarAt(b)->GetKeyAcciKind(), kind) << c.name << c.writtenKeys << " bar " << b;
+            EXPECT_EQ(staff->GetBarAt(b)->GetKeyAcciCount(), count) << c.name << c.writtenKeys << " bar " << b;
+        }
+    }
 }
 
 TEST_F(CDlgChangeInstrumentTest, PianoToViolinIsOneStepOnEveryStaff)

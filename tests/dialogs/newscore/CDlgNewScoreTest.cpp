@@ -12,6 +12,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
@@ -276,6 +277,30 @@ TEST_F(CDlgNewScoreTest, CreateHandsTheScoreOverAndCancelFreesIt)
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(QString(created->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Oboe"));
     EXPECT_EQ(created->GetPage(0)->GetWidth(), 2381);
+}
+
+// The score Create hands over is drawn as it is: each bar's notes start behind its head (what the template
+// file does not hold), so that a first note stands clear of the clef of its system.
+TEST_F(CDlgNewScoreTest, TheCreatedScoreStartsEveryBarsNotesBehindItsHead)
+{
+    WriteTemplate(m_user, QStringLiteral("Duo.cttf"), {QStringLiteral("Flute"), QStringLiteral("Cello")}, 16);
+    std::unique_ptr<CScScore> created;
+    {
+        CDlgNewScore wizard({m_user.path()}, nullptr);
+        Button(wizard, "pushButtonCreate")->click();
+        created.reset(wizard.TakeCreatedScore());
+    }
+    ASSERT_NE(created, nullptr);
+    const int s = created->GetHeadSize()->GetStaffHeightPt();
+    int nSystems = 0;
+    for (CScSystem* pSystem = created->GetFirstSystem(); pSystem; pSystem = pSystem->GetNextSystem(), ++nSystems) {
+        for (int i = 0; i < pSystem->GetBarCount(); ++i)
+            EXPECT_EQ(pSystem->GetBarColumn(i)->GetPosNoteStart(), pSystem->GetBarHeadWidth(i))
+                << "bar " << pSystem->GetFirstBarNo() + i + 1;
+        // The clef takes the first three line spaces of a system's first bar.
+        EXPECT_GE(pSystem->GetBarColumn(0)->GetPosXAtTime(0, 0), 3 * s) << "system " << nSystems + 1;
+    }
+    EXPECT_GE(nSystems, 2);
 }
 
 } // namespace

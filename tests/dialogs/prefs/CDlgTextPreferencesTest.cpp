@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
@@ -332,6 +333,33 @@ TEST_F(CDlgTextPreferencesTest, AKindWithoutAStyleShowsTheProgramsDefaultStyle)
     page.OnApply();
     for (CScLyricMsg* lyric : m_lyrics)
         EXPECT_EQ(lyric->GetRuns().value(0).face, QString(lyricDefault.GetFaceName()));
+}
+
+TEST_F(CDlgTextPreferencesTest, AFamilyThisMachineLacksShowsItsStandInAndIsKeptUntilAnotherIsChosen)
+{
+    // Scores made on Windows store Windows families, which fontconfig draws in a metric twin.
+    CMFontProperty* pRecord = score->GetHeadFont()->GetGlobalTitleFontProperties();
+    pRecord->SetFontName(CMString("Arial"));
+    pRecord->SetFontSize(24);
+    Page page;
+    const Ui_CDlgTextPreferences& form = page.Form();
+    form.comboBox_TextKind->setCurrentIndex(1);
+    const QString standIn = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    ASSERT_NE(standIn, QStringLiteral("Arial")) << "this machine has Arial itself";
+    EXPECT_EQ(form.comboBox_FontName->currentText(), standIn);
+
+    // Another change, and Apply, leave the stored family as it was.
+    form.spinBox_FontSize->setValue(21);
+    page.OnApply();
+    EXPECT_EQ(QString(pRecord->GetFontName()), QStringLiteral("Arial"));
+    EXPECT_EQ(QString(m_titles[0]->GetTextProperty().GetFontName()), QStringLiteral("Arial"));
+
+    // A family chosen in the box is stored as chosen.
+    const int other = form.comboBox_FontName->findText(QStringLiteral("Liberation Mono"));
+    ASSERT_GE(other, 0);
+    form.comboBox_FontName->setCurrentIndex(other);
+    EXPECT_EQ(QString(pRecord->GetFontName()), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(QString(m_titles[1]->GetTextProperty().GetFontName()), QStringLiteral("Liberation Mono"));
 }
 
 TEST_F(CDlgTextPreferencesTest, WithoutAWorkingScoreThePageShowsItsFormAndChangesNothing)

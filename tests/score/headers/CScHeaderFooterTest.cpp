@@ -3,14 +3,17 @@
 
 #include "foundation/draw/CMDC.h"
 #include "kit/InkCanvas.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/services/ScHeaderFooterHost.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
+#include "score/structure/CScSystem.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -388,6 +391,82 @@ TEST(CScHeaderFooterPageTest, PagesOfTheScoreGiveIndexAndGeometry)
     CScPage stray(nullptr); // not in the score: carries no text
     EXPECT_EQ(footer->GetPageIndex(&stray), -1);
     EXPECT_EQ(footer->HitTestOnPage(nullptr, &onText, &stray), -1);
+}
+
+// What a header's text covers, measured in the drawing: its ink never reaches below the bottom the layout
+// keeps clear for it.
+TEST(CScHeaderFooterPageTest, TheBottomOnAPageCoversTheDrawnText)
+{
+    const CScHeaderFooter::PageFrame frame = A4Frame();
+    for (unsigned short size : {9, 12, 24}) {
+        CScHeaderFooter header;
+        header.SetIdentity(CScHeaderFooter::kHeader1);
+        header.SetTitlePageCount(1);
+        header.SetFontSize(size);
+        header.SetText(CMString("Fugue, page #P - gjpqy"));
+        EXPECT_EQ(header.GetBottomOnPage(0, frame), 0) << "title page";
+        PageCanvas canvas;
+        header.DrawOnPage(canvas.DC(), 1, frame, kMorning);
+        const QRect ink = kit::InkBounds(canvas.Finish());
+        ASSERT_FALSE(ink.isNull()) << size;
+        const int bottom = header.GetBottomOnPage(1, frame);
+        EXPECT_GE(bottom, 4 * (ink.bottom() + 1)) << size;
+        // Not a page's worth either: the text's own height and a little.
+        EXPECT_LE(bottom, frame.nTopMargin + CScHeaderFooter::kMarginInset + 4 * 3 * size) << size;
+    }
+    CScHeaderFooter footer;
+    footer.SetIdentity(CScHeaderFooter::kFooter1);
+    footer.SetText(CMString("#P"));
+    EXPECT_EQ(footer.GetBottomOnPage(1, frame), 0);
+}
+
+class HeaderLayoutTest : public kit::ScoreTest
+{
+};
+
+// A header set on a score laid out without one: the first system of every page that shows it moves below
+// it, with the systems after it, and the title page stays as it was.
+TEST_F(HeaderLayoutTest, FirstSystemsMoveBelowAHeaderThatShowsOnTheirPage)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 4);
+    CScPage* first = score->GetPage(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetSystemAt(0), nullptr);
+    CScPage* second = kit::AppendPage(score.get());
+    second->SetWidth(first->GetWidth());
+    second->SetHeight(first->GetHeight());
+    second->SetLeftMargin(first->GetLeftMargin());
+    second->SetRightMargin(first->GetRightMargin());
+    second->SetTopMargin(first->GetTopMargin());
+    second->SetBottomMargin(first->GetBottomMargin());
+    score->GetPartList()->AddBars(4, false);
+    CScSystem* top = kit::AppendSystem(second, 2);
+    CScSystem* next = kit::AppendSystem(second, 2);
+    // Laid out without a header, the page's first system stands at the top margin.
+    ASSERT_EQ(top->GetPosY(), second->GetTopMargin());
+    const int firstPageY = first->GetSystemAt(0)->GetPosY();
+    const int gap = next->GetPosY() - top->GetPosY();
+
+    CScHeaderFooter* header = score->GetHeaderFooter(CScHeaderFooter::kHeader1);
+    header->SetTitlePageCount(1);
+    header->SetText(CMString("Fugue, page #P"));
+    score->KeepFirstSystemsBelowHeaders();
+
+    CScHeaderFooter::PageFrame frame = CScHeaderFooter::GetPageFrame(second);
+    const int headerBottom = header->GetBottomOnPage(1, frame);
+    ASSERT_GT(headerBottom, second->GetTopMargin());
+    EXPECT_EQ(top->GetPage(), second);
+    EXPECT_GE(top->GetPosY(), headerBottom);
+    EXPECT_EQ(second->GetFirstSystemTop(), top->GetPosY());
+    EXPECT_EQ(next->GetPosY() - top->GetPosY(), gap);
+    EXPECT_EQ(first->GetSystemAt(0)->GetPosY(), firstPageY);
+
+    // A system that starts a page afresh starts below the header too.
+    CScPage* third = kit::AppendPage(score.get());
+    third->SetTopMargin(second->GetTopMargin());
+    score->GetPartList()->AddBars(2, false);
+    CScSystem* fresh = kit::AppendSystem(third, 2);
+    EXPECT_GE(fresh->GetPosY(), header->GetBottomOnPage(2, CScHeaderFooter::GetPageFrame(third)));
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 class NoteInputTest : public ScoreWalksTest
@@ -91,6 +93,51 @@ TEST_F(NoteInputTest, ThreeKeysGiveOneChordThatOneUndoRemovesInBothScores)
     EXPECT_TRUE(Notes(part->GetStaffAt(0)->GetBarAt(0)).isEmpty());
 }
 
+// A note or rest clicked into a bar from the palette is the same step as one typed at the caret.
+TEST_F(NoteInputTest, AClickFromThePaletteIsOneStepThatReachesThePartScoreAndOneUndoTakesBack)
+{
+    struct Row
+    {
+        const char* name;
+        bool rest;
+        unsigned char type;
+    } const rows[] = {{"quarter note", false, 3}, {"32nd rest", true, 6}};
+    for (const Row& row : rows) {
+        CScEdit* edit = score->GetEdit();
+        edit->EndEdit(false);
+        CScBaseNote* placing = nullptr;
+        if (row.rest) {
+            placing = qobject_cast<CScRest*>(edit->BeginCreateObject(&CScRest::staticMetaObject));
+        } else {
+            edit->ResumeEdit();
+            placing = qobject_cast<CScStem*>(score->GetEditStatusObject());
+        }
+        ASSERT_NE(placing, nullptr) << row.name;
+        placing->SetNoteDuration(row.type, 0);
+        placing->SetVoice(1);
+        CScBar* bar = Bar(1);
+        CScBar* partBar = part->GetStaffAt(0)->GetBarAt(1);
+        const int staffHeight = bar->GetStaff()->GetStaffHeightPt(bar->GetBarNo());
+        QPoint at = bar->GetPositionOnPages() + CMPoint(bar->GetBarRealWidth() / 2, -2 * staffHeight);
+        const int steps = score->GetActionManager()->GetPosition();
+
+        EXPECT_TRUE(score->MouseDown(nullptr, &at, 0)) << row.name;
+        for (CScBar* each : {bar, partBar}) {
+            const QVector<CScBaseNote*> notes = Notes(each);
+            const bool placed = std::any_of(notes.begin(), notes.end(), [&](CScBaseNote* note) {
+                return (qobject_cast<CScRest*>(note) != nullptr) == row.rest &&
+                       note->GetNoteType() == row.type;
+            });
+            EXPECT_TRUE(placed) << row.name << (each == bar ? " in the score" : " in the part score");
+        }
+        EXPECT_EQ(score->GetActionManager()->GetPosition(), steps + 1) << row.name;
+
+        score->Undo();
+        EXPECT_TRUE(Notes(bar).isEmpty()) << row.name;
+        EXPECT_TRUE(Notes(partBar).isEmpty()) << row.name;
+    }
+}
+
 TEST_F(NoteInputTest, NotesFollowEachOtherAndTheScanLayoutTakesNone)
 {
     Type({60});
@@ -157,7 +204,7 @@ TEST_F(NoteInputTest, ANoteAfterTheLastBarsLastNoteAppendsABarFirst)
     EXPECT_EQ(score->GetBarCount(), 8);
     Type({65}); // fills the last bar
     EXPECT_EQ(score->GetBarCount(), 8);
-    const int steps = score->GetActionManager()->GetActionCount();
+    const int steps = score->GetActionManager()->GetPosition();
     Type({67});
     EXPECT_EQ(score->GetBarCount(), 9);
     EXPECT_EQ(part->GetBarCount(), 9);
@@ -189,7 +236,7 @@ TEST_F(NoteInputTest, ARestAfterTheInputTargetFillsTheBarButNotPastItsEnd)
     score->SetCaretBarAndTime(Bar(2), 0);
     cursor->SetNoteDuration(1, 0);
     Type({60});
-    const int steps = score->GetActionManager()->GetActionCount();
+    const int steps = score->GetActionManager()->GetPosition();
     EXPECT_FALSE(score->InsertRestAfterEditTarget());
     EXPECT_EQ(Notes(Bar(2)).size(), 1);
     EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps);
@@ -210,7 +257,7 @@ TEST_F(NoteInputTest, ATwoBarRepeatSignLeavesTheCaretTwoBarsOn)
 
     // A second sign of the same kind is refused without an undo step.
     score->SetCaretBarAndTime(Bar(4), 0);
-    const int steps = score->GetActionManager()->GetActionCount();
+    const int steps = score->GetActionManager()->GetPosition();
     score->InsertMeasureRepeat(1);
     EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps);
     EXPECT_EQ(Bar(4)->GetSubObjectCount(), 1);
@@ -230,7 +277,7 @@ TEST_F(NoteInputTest, TypingOutsideNoteInputReplacesTheSelectedChordInOneStep)
     ASSERT_NE(tied->ToggleTieToNext(false), nullptr);
     score->GetSelect()->SelectObject(chord, 0, false);
     score->SetCaretBarAndTime(Bar(1), 0);
-    const int steps = score->GetActionManager()->GetActionCount();
+    const int steps = score->GetActionManager()->GetPosition();
     Type({62});
     EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps + 1);
     ASSERT_EQ(chord->GetNoteHeadCount(), 1);

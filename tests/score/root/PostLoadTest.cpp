@@ -21,6 +21,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "settings/fretboard/CFretBoardData.h"
@@ -513,6 +514,52 @@ TEST_F(PostLoadTest, TheStartWidthAndTheNoteMeasuresOfABar)
               first->GetAbsolutePos().x() - bar->GetSuperGuideBar()->GetNoteStart());
     EXPECT_GT(bar->GetColumnNeededWidth(), last->GetPosX()) << "the last note's ink counts";
     EXPECT_LT(bar->GetColumnNeededWidth(), bar->GetSuperGuideBar()->GetViewWidth());
+}
+
+
+// Where a bar's notes begin is not stored: it is the width of what stands at the bar's head. Every system of a
+// score read back starts each bar's notes there, its first chord clear of the clef, and the bars keep the
+// widths and places they were saved with.
+TEST_F(PostLoadTest, AReadScoreStartsEveryBarsNotesBehindItsHeadWhereTheBarsWereSaved)
+{
+    auto score = MakeNewScore({"Flute", "Cello"}, 12);
+    for (CScStaff* staff : kit::AllStaves(score.get())) {
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            for (int t = 0; t < 1920; t += 480)
+                AddQuarter(staff->GetBarAt(b), t);
+            staff->GetBarAt(b)->UpdateLayoutAndSpacing(0);
+        }
+    }
+    ASSERT_NE(score->GetFirstSystem()->GetNextSystem(), nullptr) << "the fixture needs a second system";
+    // Saved widths of the user's own: the read must not lay the bars out anew.
+    CScGuideBar* widened = score->GetPartList()->GetGuideBarAt(1);
+    widened->SetViewWidth(widened->GetViewWidth() + 40);
+    QVector<int> widths;
+    for (int b = 0; b < score->GetBarCount(); ++b)
+        widths.append(score->GetPartList()->GetGuideBarAt(b)->GetViewWidth());
+
+    const auto copy = ReadBack(score.get());
+    ASSERT_EQ(copy->GetBarCount(), score->GetBarCount());
+    for (int b = 0; b < copy->GetBarCount(); ++b)
+        EXPECT_EQ(copy->GetPartList()->GetGuideBarAt(b)->GetViewWidth(), widths[b]) << "bar " << b + 1;
+    const int s = copy->GetHeadSize()->GetStaffHeightPt();
+    int systems = 0;
+    for (CScSystem* system = copy->GetFirstSystem(); system; system = system->GetNextSystem(), ++systems) {
+        for (int i = 0; i < system->GetBarCount(); ++i) {
+            CScGuideBar* column = system->GetBarColumn(i);
+            ASSERT_NE(column, nullptr);
+            EXPECT_EQ(column->GetPosNoteStart(), system->GetBarHeadWidth(i))
+                << "bar " << system->GetFirstBarNo() + i + 1;
+        }
+        CScBar* opening = system->GetSystemStaffAt(0)->GetBarAt(0);
+        ASSERT_NE(opening, nullptr);
+        auto* chord = qobject_cast<CScStem*>(opening->GetFirstSubObject());
+        ASSERT_NE(chord, nullptr);
+        // The clef is drawn in the first three line spaces of a system's first bar.
+        EXPECT_GE(chord->GetAbsoluteRect().left(), opening->GetAbsoluteRect().left() + 3 * s)
+            << "system " << systems + 1;
+    }
+    EXPECT_GE(systems, 2);
 }
 
 } // namespace
