@@ -705,10 +705,12 @@ QList<CScObject*> CDlgTextPreferences::CollectObjects(CScScore* pScore) const
 {
     QList<CScObject*> objects;
     const int kind = GetTextKind();
+    // A heading need not hang on its page: an import keeps it in the first column or in the page's holder
+    // bar, and it must follow the style all the same.
     if (kind == kLyricKind)
         pScore->CollectObjectsOfKind(ScKind::kLyric, kLyricKind, &objects);
     else
-        pScore->CollectObjectsOfKind(ScKind::kText, kind, &objects);
+        pScore->CollectPageTextsWhereverKept(kind, &objects);
     return objects;
 }
 

@@ -16,7 +16,10 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
+#include <QImage>
 
 namespace {
 
@@ -232,6 +235,25 @@ int CScKeySignMsg::DrawKeySign(CMDC* dc, CScScore* score, CScSystemStaff* system
         dc->SelectFont(&oldFont);
     dc->SetTextColor(oldColor);
     return x != 0 ? x - gap : 0;
+}
+
+int CScKeySignMsg::MeasureKeySignWidth(CScScore* score, CScSystemStaff* systemStaff)
+{
+    if (!systemStaff || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return -1;
+    QImage scratch(4, 4, QImage::Format_RGB32);
+    CMDC dc;
+    if (!dc.BeginPaint(&scratch, CMRect(0, 0, 4, 4)))
+        return -1;
+    // One model unit a device pixel.
+    dc.SetZoom(400);
+    CMFont font;
+    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(),
+                      std::max(1, 4 * systemStaff->GetStaffHeightPt()), &dc, 0);
+    dc.SelectFont(&font);
+    const int width = DrawKeySign(&dc, score, systemStaff, false, false);
+    dc.EndPaint();
+    return width;
 }
 
 int CScKeySignMsg::DrawEndNaturals(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, bool draw)

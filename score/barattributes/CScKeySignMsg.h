@@ -49,6 +49,10 @@ public:
     // of the same system counts. Answers the width, without the gap after the last accidental; 0 on a number
     // staff even when the key name is drawn.
     int DrawKeySign(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, bool compareInStaff, bool draw);
+    // The width DrawKeySign draws the key with inside its system (the naturals before a changed key
+    // included), measured on a scratch context in the font the bar's head selects; -1 where no fonts can be
+    // measured (no GUI application).
+    int MeasureKeySignWidth(CScScore* score, CScSystemStaff* systemStaff);
     // Draws (or measures) the naturals cancelling this key at the end of its bar, right-aligned to x 0, when
     // the following bar changes the key and puts its naturals there. Answers the width or 0.
     int DrawEndNaturals(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, bool draw);

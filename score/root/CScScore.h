@@ -454,6 +454,12 @@ public:
     // looked for on the pages from the first with a system; every other kind in every bar of every staff.
     // Texts must be of the text kind asked; -1 takes every text kind.
     void CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* list);
+    // Texts of a page kind wherever a score keeps them, in score order: on the pages, in the holder bars of
+    // the pages' auxiliary systems (imported credits), in the guide staff's columns (imported headers); texts
+    // of the heading kinds (titles, subtitles, composers) also in the bars of every staff, where recognition
+    // leaves a heading it read twice. The score-wide text styles reach texts through this; the selection
+    // commands keep to the pages.
+    void CollectPageTextsWhereverKept(int textKind, QList<CScObject*>* list);
     // The same search, limited to one page and the bars its systems show.
     void CollectPageObjectsOfKind(CScPage* page, int kind, int textKind, QList<CScObject*>* list);
     // Objects of one page and of the bars its systems show whose rectangle meets the rectangle; a page object

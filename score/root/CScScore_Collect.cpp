@@ -3,8 +3,11 @@
 #include "score/root/CScScore.h"
 
 #include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -44,6 +47,23 @@ void CollectPageTexts(CScPage* page, int textKind, QList<CScObject*>* list)
     }
 }
 
+// Titles, subtitles and composers: texts that head a piece and never belong to one bar's music.
+bool IsHeadingTextKind(int textKind)
+{
+    return textKind == CScTextMsg::kKindTitle || textKind == CScTextMsg::kKindSubTitle ||
+           textKind == CScTextMsg::kKindComposer;
+}
+
+void CollectListTexts(CScObject* holder, int textKind, QList<CScObject*>* list)
+{
+    auto* texts = qobject_cast<CScObjectList*>(holder);
+    for (CScObject* sub = texts ? texts->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (text && sub->IsKindOf(ScKind::kText) && text->GetKind() == textKind)
+            list->append(sub);
+    }
+}
+
 // Each bar every visible staff of the page's systems shows, system by system.
 template <typename Visit>
 void ForEachShownBar(CScPage* page, Visit visit)
@@ -79,6 +99,26 @@ void CScScore::CollectObjectsOfKind(int kind, int textKind, QList<CScObject*>* l
         CScStaff* staff = GetStaffAt(s);
         for (int b = 0; b < staff->GetBarCount(); ++b)
             CollectBarChildren(staff->GetBarAt(b), kind, textKind, list);
+    }
+}
+
+void CScScore::CollectPageTextsWhereverKept(int textKind, QList<CScObject*>* list)
+{
+    if (!list || !IsPageTextKind(textKind))
+        return;
+    for (CScPage* page = GetFirstPageWithSystem(); page; page = page->GetNextPage()) {
+        CollectListTexts(page, textKind, list);
+        CollectListTexts(page->GetAuxiSystemFirstBar(), textKind, list);
+    }
+    CScGuideStaff* guide = GetPartList() ? GetPartList()->GetGuideStaff() : nullptr;
+    for (int c = 0; guide && c < guide->GetGuideBarCount(); ++c)
+        CollectListTexts(guide->GetGuideBarAt(c), textKind, list);
+    if (!IsHeadingTextKind(textKind))
+        return;
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        CScStaff* staff = GetStaffAt(s);
+        for (int b = 0; b < staff->GetBarCount(); ++b)
+            CollectListTexts(staff->GetBarAt(b), textKind, list);
     }
 }
 

@@ -86,6 +86,22 @@ void RelayoutChords(CScBar* bar, bool stemDirections)
     bar->UpdateAccidentalVisibility();
 }
 
+// Every system that shows one of bars first..last of the part list spaced again from its notes, its bars kept:
+// the new meter changes what the columns hold, and a system left with an import's widths gives the
+// signature's room from the bar before it alone.
+void RespaceSystemsOverBars(CScPartList* partList, int first, int last)
+{
+    CScStaff* staff = partList ? partList->GetStaffAt(0) : nullptr;
+    QVector<CScSystem*> systems;
+    for (int b = std::max(first, 0); staff && b <= last && b < staff->GetBarCount(); ++b) {
+        auto* system = qobject_cast<CScSystem*>(staff->GetBarAt(b)->GetSuperObjectOfKind(ScKind::kSystem));
+        if (system && !systems.contains(system))
+            systems.append(system);
+    }
+    for (CScSystem* system : systems)
+        system->RespaceAndJustify();
+}
+
 void StoreKey(CScBar* bar, short kind, short count)
 {
     bar->SetKeySign(static_cast<unsigned char>(std::max<short>(kind, 0)),
@@ -239,6 +255,8 @@ void CScScore::ApplyTimeSignChange(void* data)
     }
     // The systems keep their bars, but a signature now stands (or no longer stands) at the heads of the
     // first bar and of the bar after the range.
+    if (!IsScanLayout())
+        RespaceSystemsOverBars(partList, n, n + count);
     JustifySystemsWithChangedBarHeads();
     Invalidate();
 }

@@ -80,6 +80,10 @@ public:
     // undo): when a visible bar's notes no longer start where its head ends, the system is justified again
     // and redrawn. True when it was. The scan layout keeps the scanned places and is left alone.
     bool JustifyIfBarHeadsChanged();
+    // Spaces every column of the system again from its notes and shares the system's width out over them,
+    // its bars kept, and redraws it: after an edit that changed what the bars hold (a meter, and its undo)
+    // the spacing an import or an earlier layout left must not stand.
+    void RespaceAndJustify();
     // Where each visible bar's notes begin: behind its head, the bars keeping their widths. The place is
     // derived and not stored, so a system read from a file has it from here; the widths and the slices it
     // was saved with then draw the notes where they stood. The scan layout places notes by their own x and

@@ -91,8 +91,9 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
         if (auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign())) {
             if (bar->ShowsKeySignAtHead(atSystemStart) && bar->GetKeyAcciCount() > 0) {
                 dc->SetWindowOrg(origin + CMPoint(x, 0));
-                key->DrawKeySign(dc, score, systemStaff, false, true);
-                x += bar->GetKeyAcciCount() * s + s / 2;
+                // Naturals before a changed key widen it beyond its own accidentals.
+                const int drawn = key->DrawKeySign(dc, score, systemStaff, false, true);
+                x += std::max(bar->GetKeyAcciCount() * s, drawn) + s / 2;
             }
         }
     }

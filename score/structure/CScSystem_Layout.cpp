@@ -3,6 +3,7 @@
 #include "score/structure/CScSystem.h"
 
 #include "foundation/services/ApplicationMode.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -32,6 +33,18 @@ int StaffSpace(CScScore* score)
 int KeyWidth(int count, int s)
 {
     return count > 0 ? count * s + s / 2 : 0;
+}
+
+// The room of a bar's key at its head. Inside a system a changed key is drawn after the naturals that
+// cancel the key before it, which take room of their own; at a system's start only the key stands.
+int HeadKeyWidth(CScScore* score, CScBar* bar, bool atSystemStart, int s)
+{
+    const int plain = KeyWidth(bar->GetKeyAcciCount(), s);
+    auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+    if (atSystemStart || !key || plain == 0)
+        return plain;
+    const int drawn = key->MeasureKeySignWidth(score, bar->GetSuperSystemStaff());
+    return std::max(plain, drawn + s / 2);
 }
 
 // Time signature width: two line spaces hold a plain signature (its digits may reach a little into the gap
@@ -79,11 +92,23 @@ bool CScSystem::JustifyIfBarHeadsChanged()
     }
     if (!changed)
         return false;
+    RespaceAndJustify();
+    return true;
+}
+
+void CScSystem::RespaceAndJustify()
+{
+    // Springs of an earlier meter would share the width out by the old notes' needs.
+    for (int i = 0; i < m_nBarCount; ++i) {
+        if (CScGuideBar* column = GetBarColumn(i)) {
+            column->RecalcSpacing();
+            column->RebuildSpringArray();
+        }
+    }
     // The old places are redrawn clear before the bars move, the new ones after.
     Invalidate();
     CScAutoLayout::JustifySystem(this, true);
     Invalidate();
-    return true;
 }
 
 void CScSystem::PlaceNoteStartsBehindBarHeads()
@@ -129,7 +154,7 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
         if (atSystemStart && bar->GetClefType() != 0)
             width += 3 * s;
         if (bar->GetClefType() != 0 && bar->ShowsKeySignAtHead(atSystemStart))
-            width += KeyWidth(bar->GetKeyAcciCount(), s);
+            width += HeadKeyWidth(score, bar, atSystemStart, s);
         if (bar->ShowsTimeSignAtHead(timeShown))
             width += TimeWidth(bar, s) + s / 2;
         widest = std::max(widest, width);

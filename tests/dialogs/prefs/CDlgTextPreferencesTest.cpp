@@ -76,7 +76,7 @@ protected:
         score->GetActionManager()->Reset();
     }
 
-    CScTextMsg* AddText(CScPage* page, int kind, const char* family, int size, const QColor& color)
+    CScTextMsg* AddText(CScObjectList* page, int kind, const char* family, int size, const QColor& color)
     {
         CMTE_FontInfo font;
         font.faceName = CMString(QString::fromLatin1(family));
@@ -119,6 +119,45 @@ TEST_F(CDlgTextPreferencesTest, TitleSizeResizesEveryTitleKeepingItsOwnFamilyAnd
     score->GetActionManager()->Undo();
     EXPECT_EQ(m_titles[0]->GetTextProperty().GetFontSize(), 24);
     EXPECT_EQ(m_titles[1]->GetTextProperty().GetFontSize(), 18);
+}
+
+// An imported heading stands in the first column or, as a credit, in the page's holder bar; recognition may
+// leave one in a bar. The style reaches it there as on the page, and a common text of a bar stays as it is.
+TEST_F(CDlgTextPreferencesTest, SubtitleSizeReachesSubtitlesWhereverTheScoreKeepsThem)
+{
+    CScPage* sheet = score->GetFirstPageWithSystem();
+    ASSERT_NE(sheet->GetAuxiSystemFirstBar(), nullptr);
+    const struct
+    {
+        const char* where;
+        CScObjectList* holder;
+    } places[] = {{"page", sheet},
+                  {"first column", score->GetPartList()->GetGuideBarAt(0)},
+                  {"holder bar", sheet->GetAuxiSystemFirstBar()},
+                  {"staff bar", Bar(1, 1)}};
+    QList<CScTextMsg*> subtitles;
+    for (const auto& place : places)
+        subtitles << AddText(place.holder, 4, "Liberation Serif", 14, QColor(0, 0, 0));
+    CScTextMsg* direction = AddText(Bar(1, 1), 0, "Liberation Serif", 14, QColor(0, 0, 0));
+    score->GetActionManager()->Reset();
+
+    Page page;
+    const Ui_CDlgTextPreferences& form = page.Form();
+    form.comboBox_TextKind->setCurrentIndex(3);
+    form.spinBox_FontSize->setValue(26);
+    EXPECT_EQ(UndoSteps(), 1);
+    for (int i = 0; i < subtitles.size(); ++i)
+        EXPECT_EQ(subtitles[i]->GetTextProperty().GetFontSize(), 26) << places[i].where;
+    EXPECT_EQ(m_titles[0]->GetTextProperty().GetFontSize(), 24);
+
+    form.comboBox_TextKind->setCurrentIndex(0);
+    form.checkBox_Bold->click();
+    EXPECT_EQ(direction->GetTextProperty().GetFontStyle() & 1, 0) << "a bar's common text is not the page's";
+
+    score->GetActionManager()->Undo();
+    score->GetActionManager()->Undo();
+    for (int i = 0; i < subtitles.size(); ++i)
+        EXPECT_EQ(subtitles[i]->GetTextProperty().GetFontSize(), 14) << places[i].where;
 }
 
 TEST_F(CDlgTextPreferencesTest, ATypedSizeIsOneStepNotOnePerDigit)

@@ -225,6 +225,43 @@ TEST_F(BarHeadRoomTest, AKeyChangeInsideASystemPushesTheFirstNoteBehindTheSharps
     ExpectEveryBarsNotesStartBehindItsHead();
 }
 
+// D major from a bar inside a system of F major, the cancelling natural asked before the key: the natural
+// stands before the two sharps, and the first note behind all three; Undo gives the bar its room back.
+TEST_F(BarHeadRoomTest, AKeyChangeAfterAFlatKeyMakesRoomForTheNaturalAndTheSharps)
+{
+    CScBar* bar = BarInsideFirstSystem();
+    const int s = LineSpace();
+    CScBar* first = score->GetStaffAt(0)->GetBarAt(0);
+    CScKeySignMsg flat;
+    flat.CopyKeySign(qobject_cast<CScKeySignMsg*>(first->GetKeySign()));
+    flat.SetAcciKind(2);
+    flat.SetAcciCount(1);
+    score->ApplyKeySignChange(first, &flat, score->GetStaffAt(0)->GetBarCount(), false, false, 0, false, false,
+                              0);
+    ASSERT_EQ(bar->GetKeyAcciCount(), 1);
+    score->GetActionManager()->Reset();
+    const int noteBefore = FirstNoteX(bar);
+
+    CScKeySignMsg sharps;
+    sharps.CopyKeySign(qobject_cast<CScKeySignMsg*>(bar->GetKeySign()));
+    sharps.SetAcciKind(1);
+    sharps.SetAcciCount(2);
+    // The naturals asked for before the new key, at the head of its bar.
+    score->ApplyKeySignChange(bar, &sharps, 4, false, false, 0, false, true, 3);
+    ASSERT_EQ(bar->GetKeyAcciCount(), 2);
+    auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+    const int drawn = key->MeasureKeySignWidth(score.get(), bar->GetSuperSystemStaff());
+    // Three glyphs side by side: wider than the two sharps alone take.
+    EXPECT_GT(drawn, 2 * s + s / 2) << "the natural is not drawn before the sharps";
+    EXPECT_GE(FirstNoteX(bar), s / 4 + drawn) << "the key meets the first note";
+    ExpectEveryBarsNotesStartBehindItsHead();
+
+    score->Undo();
+    EXPECT_EQ(bar->GetKeyAcciCount(), 1);
+    EXPECT_EQ(FirstNoteX(bar), noteBefore);
+    ExpectEveryBarsNotesStartBehindItsHead();
+}
+
 // A meter change inside a system: the signature, as wide as it is drawn, stands before the first note. A
 // compound "3+2+2" over 8 is far wider than a plain one.
 TEST_F(BarHeadRoomTest, AMeterChangeInsideASystemPushesTheFirstNoteBehindTheSignature)
