@@ -11,6 +11,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 
 #include <QtGlobal>
 
@@ -67,7 +68,16 @@ void CFrameView::JumpToBar()
     score->MoveCaretToBar(target - 1, 1, false);
     if (CScoreView* view = CScoreView::GetWorkingScoreView()) {
         view->UpdateRulers();
-        view->GoToPage(PageIndexOf(score, score->GetCurrentPage(false)), false, true);
+        const int pageIndex = PageIndexOf(score, score->GetCurrentPage(false));
+        view->GoToPage(pageIndex, false, true);
+        // Where the pages are laid out together (side by side, in a row, in a column) choosing the page does
+        // not scroll to it: the page is scrolled into sight, its bottom right corner first and then its top
+        // left one, so that a page larger than the window shows from its top left.
+        if (CScPage* page = score->GetPage(pageIndex)) {
+            const CMRect onView = view->GetPageDeviceRect(page);
+            view->EnsureVisible(onView.right(), onView.bottom(), 0, 0);
+            view->EnsureVisible(onView.left(), onView.top(), 0, 0);
+        }
         view->update();
     }
 }
