@@ -11,7 +11,6 @@
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
-#include "score/structure/CScPage.h"
 
 #include <QtGlobal>
 
@@ -26,14 +25,6 @@ bool StartsWithPickup(CScScore* score)
 {
     CScGuideBar* first = score->GetPartList() ? score->GetPartList()->GetGuideBarAt(0) : nullptr;
     return first && first->IsUpbeatBar();
-}
-
-int PageIndexOf(CScScore* score, CScPage* page)
-{
-    for (int p = 0; page && p < score->GetPageCount(); ++p)
-        if (score->GetPage(p) == page)
-            return p;
-    return -1;
 }
 
 } // namespace
@@ -68,16 +59,7 @@ void CFrameView::JumpToBar()
     score->MoveCaretToBar(target - 1, 1, false);
     if (CScoreView* view = CScoreView::GetWorkingScoreView()) {
         view->UpdateRulers();
-        const int pageIndex = PageIndexOf(score, score->GetCurrentPage(false));
-        view->GoToPage(pageIndex, false, true);
-        // Where the pages are laid out together (side by side, in a row, in a column) choosing the page does
-        // not scroll to it: the page is scrolled into sight, its bottom right corner first and then its top
-        // left one, so that a page larger than the window shows from its top left.
-        if (CScPage* page = score->GetPage(pageIndex)) {
-            const CMRect onView = view->GetPageDeviceRect(page);
-            view->EnsureVisible(onView.right(), onView.bottom(), 0, 0);
-            view->EnsureVisible(onView.left(), onView.top(), 0, 0);
-        }
+        view->ShowCaretBar();
         view->update();
     }
 }

@@ -278,7 +278,7 @@ TEST_F(FrameLayoutCommandsTest, GoToTheCurrentBarACancelOrAPlayingDocumentChange
     EXPECT_EQ(CaretBarIndex(), 11);
 }
 
-// The view follows the caret to the page of the bar gone to, in every page layout: one page, pages side by
+// The view follows the caret to the bar gone to and its page, in every page layout: one page, pages side by
 // side, a pair of pages, pages in a row and in a column.
 TEST_F(FrameLayoutCommandsTest, GoToBarShowsTheCaretsPage)
 {
@@ -296,6 +296,15 @@ TEST_F(FrameLayoutCommandsTest, GoToBarShowsTheCaretsPage)
         ASSERT_EQ(nCaretPage, 2) << "mode " << nMode;
         EXPECT_LE(View()->GetFirstVisiblePageIndex(), nCaretPage) << "mode " << nMode;
         EXPECT_GE(View()->GetLastVisiblePageIndex(), nCaretPage) << "mode " << nMode;
+        // The caret's bar itself is in the window, not only a corner of its page.
+        CScPage* page = score->GetPage(nCaretPage);
+        const CMRect pageOnView = View()->GetPageDeviceRect(page);
+        const CMPoint origin = CScPage::GetBarOriginOnPage(score->GetStaffAt(0)->GetBarAt(13));
+        const QPoint barOnView(pageOnView.left() + origin.x() * pageOnView.Width() / page->GetWidth(),
+                               pageOnView.top() + origin.y() * pageOnView.Height() / page->GetHeight());
+        const QRect seen =
+            View()->visibleRegion().isEmpty() ? View()->rect() : View()->visibleRegion().boundingRect();
+        EXPECT_TRUE(seen.contains(barOnView)) << "mode " << nMode;
     }
 }
 
