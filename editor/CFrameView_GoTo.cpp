@@ -27,14 +27,6 @@ bool StartsWithPickup(CScScore* score)
     return first && first->IsUpbeatBar();
 }
 
-int PageIndexOf(CScScore* score, CScPage* page)
-{
-    for (int p = 0; page && p < score->GetPageCount(); ++p)
-        if (score->GetPage(p) == page)
-            return p;
-    return -1;
-}
-
 } // namespace
 
 void CFrameView::JumpToBar()
@@ -67,7 +59,7 @@ void CFrameView::JumpToBar()
     score->MoveCaretToBar(target - 1, 1, false);
     if (CScoreView* view = CScoreView::GetWorkingScoreView()) {
         view->UpdateRulers();
-        view->GoToPage(PageIndexOf(score, score->GetCurrentPage(false)), false, true);
+        view->ShowCaretBar();
         view->update();
     }
 }

@@ -103,6 +103,8 @@ public:
     void ReArrangePages();
     void GoToPage(int index, bool force, bool tellWindow);
     void ShowPage(int index, bool keepScroll);
+    // The caret's page chosen and the caret's bar scrolled into sight, in every page layout.
+    void ShowCaretBar();
     void ScrollView(int x, int y, bool keep, bool unused = false);
     void FitLayoutToViewMode();
     void FitZoomToView() { FitLayoutToViewMode(); }

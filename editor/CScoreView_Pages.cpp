@@ -5,7 +5,9 @@
 #include "editor/services/EditorHost.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QCursor>
 #include <QScrollArea>
@@ -243,6 +245,48 @@ void CScoreView::ShowPage(int index, bool keepScroll)
     }
     RenderScoreImages();
     RefreshScoreViews(false);
+}
+
+void CScoreView::ShowCaretBar()
+{
+    CScScore* score = GetScore();
+    CScBar* bar = score ? score->GetCurrentBar(false) : nullptr;
+    CScPage* page = score ? score->GetCurrentPage(false) : nullptr;
+    if (!bar || !page)
+        return;
+    for (int i = 0; i < score->GetPageCount(); ++i)
+        if (score->GetPage(i) == page)
+            GoToPage(i, false, true);
+    // Pages added since the layout was fitted (bars inserted at the end) may lie beyond the frame, where no
+    // scrolling reaches: the frame grows to hold the caret's page.
+    UpdatePageVisibility();
+    ArrangePages();
+    const CMRect pageOnView = GetPageDeviceRect(page);
+    if (pageOnView.right() + 4 > width() || pageOnView.bottom() + 4 > height())
+        SizeFrame(qMax(width(), pageOnView.right() + 4), qMax(height(), pageOnView.bottom() + 4));
+    // Choosing the page does not scroll where the pages are laid out together (side by side, in a row, in a
+    // column), nor within a page larger than the window: the caret's staff is scrolled into sight, a staff
+    // height of room above and below, with the page's whole width when the window holds it and from the
+    // bar's start on otherwise.
+    const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+    CScSystemStaff* shown = bar->GetSuperSystemStaff();
+    const int staffHeight = shown ? shown->GetStaffHeight() : 0;
+    const int x = page->GetBasePosX() + origin.x();
+    const int y = page->GetBasePosY() + origin.y();
+    CMRect staffOnView(x, y - 2 * staffHeight, x + staffHeight, y + staffHeight);
+    m_dc.LPtoDP(&staffOnView);
+    CFrameView* frame = GetFrameView();
+    QScrollArea* area = frame ? frame->GetScrollArea() : nullptr;
+    const QSize seen = area ? area->viewport()->size() : size();
+    int left = pageOnView.left();
+    int right = pageOnView.right();
+    if (right - left > seen.width()) {
+        left = qMax(pageOnView.left(), staffOnView.left() - staffOnView.Width());
+        right = left + seen.width();
+    }
+    const int top = staffOnView.top();
+    const int bottom = qMin(staffOnView.bottom(), top + seen.height());
+    EnsureVisible((left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2);
 }
 
 void CScoreView::EnsureVisible(int x, int y, int xMargin, int yMargin)

@@ -12,13 +12,18 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/staves/CScStaff.h"
+#include "score/texts/CMFontProperty.h"
+#include "score/texts/CScTextMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/structure/CScBar.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,6 +38,9 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,6 +90,61 @@ void ApplyPaperSize(CScScore* pScore, int nKind, const QSize& sizeMM)
     // Fitting may add pages; the count is read again on every round.
     for (int i = 0; i < pScore->GetPageCount(); ++i)
         FitSystems(pScore->GetPage(i), nullptr, 0, 0, 0, -1);
+}
+
+// The typed title and composer drawn at the head of the first page, in the score's title and composer text
+// styles: the title centred, the composer under it at the right margin (both kinds place themselves across
+// the page), and the first system moved down when they would reach into it. An empty field adds no text.
+void PlaceTitleAndComposer(CScScore* pScore)
+{
+    CScStaff* pStaff = FirstStaff(pScore);
+    CScBar* pBar = pStaff ? pStaff->GetBarAt(0) : nullptr;
+    CScGuideBar* pColumn = pBar ? pBar->GetSuperGuideBar() : nullptr;
+    CScSystemStaff* pSystemStaff = pBar ? pBar->GetSuperSystemStaff() : nullptr;
+    CScSystem* pSystem = pSystemStaff ? pSystemStaff->GetSystem() : nullptr;
+    CScPage* pPage = pSystem ? pSystem->GetPage() : nullptr;
+    if (!pColumn || !pPage)
+        return;
+    const struct
+    {
+        QString text;
+        unsigned char kind;
+    } texts[] = {
+        {QString(pScore->GetHeadInfo()->GetTitle()).trimmed(), CScTextMsg::kKindTitle},
+        {QString(pScore->GetHeadInfo()->GetComposer()).trimmed(), CScTextMsg::kKindComposer},
+    };
+    // Page places from the top margin down, a line space between the title and the composer.
+    const int nLineSpace = pSystemStaff->GetStaffHeightPt();
+    int y = pPage->GetTopMargin();
+    std::vector<std::pair<CScTextMsg*, int>> tops;
+    for (const auto& t : texts) {
+        if (t.text.isEmpty())
+            continue;
+        const CMFontProperty* pStyle = pScore->GetGlobalFontPropertiesOfTextKind(t.kind);
+        CMTE_FontInfo font;
+        font.faceName = pStyle->GetFontName();
+        font.nSize = static_cast<short>(pStyle->GetFontSize());
+        font.nStyle = static_cast<unsigned char>(pStyle->GetFontStyle() & 0xFF);
+        font.color = pStyle->GetColor();
+        CScTextMsg* pText = CScTextMsg::MakeTextMsg(pColumn, QStringList{t.text}, font, t.kind);
+        if (!pText)
+            continue;
+        tops.emplace_back(pText, y);
+        y += pText->GetFrameRect().Height() + nLineSpace;
+    }
+    if (tops.empty())
+        return;
+    // Two staff heights of room to the first staff's top line, clear of notes above it.
+    const int nWanted = y + 2 * pSystemStaff->GetStaffHeight();
+    const int nTopLine = CScPage::GetBarOriginOnPage(pBar).y() - pSystemStaff->GetStaffHeight();
+    if (nTopLine < nWanted) {
+        pSystem->SetPosY(pSystem->GetPosY() + nWanted - nTopLine);
+        pScore->FitPagesFrom(pSystem, true, -1, true, true, true);
+    }
+    // The texts stand in the first system's column: from page places to places relative to its first bar.
+    const int nOrigin = CScPage::GetBarOriginOnPage(pBar).y();
+    for (const auto& [pText, nTop] : tops)
+        pText->SetPosY(nTop - nOrigin);
 }
 
 } // namespace
@@ -387,6 +450,7 @@ void CDlgNewScore::On_ClickedCreate()
 {
     if (!m_pPreviewScore)
         return;
+    PlaceTitleAndComposer(m_pPreviewScore);
     m_pCreatedScore = m_pPreviewScore;
     m_pPreviewScore = nullptr;
     g_pPreviewScore = nullptr;

@@ -81,6 +81,14 @@ protected:
         CScBar* bar = score->GetCurrentBar(false);
         return bar ? bar->GetBarNo() : -1;
     }
+    int PageIndexOfCaret()
+    {
+        CScPage* page = score->GetCurrentPage(false);
+        for (int p = 0; page && p < score->GetPageCount(); ++p)
+            if (score->GetPage(p) == page)
+                return p;
+        return -1;
+    }
 
     ScriptedHost host;
     std::unique_ptr<CScScore> score;
@@ -271,6 +279,36 @@ TEST_F(FrameLayoutCommandsTest, GoToTheCurrentBarACancelOrAPlayingDocumentChange
     CScoreDoc::SetPlayingDoc(nullptr);
     EXPECT_EQ(host.asked, asked);
     EXPECT_EQ(CaretBarIndex(), 11);
+}
+
+// The view follows the caret to the bar gone to and its page, in every page layout: one page, pages side by
+// side, a pair of pages, pages in a row and in a column.
+TEST_F(FrameLayoutCommandsTest, GoToBarShowsTheCaretsPage)
+{
+    for (int nMode = 0; nMode <= 4; ++nMode) {
+        View()->SetPageViewMode(nMode, true);
+        // From the first bar, with the view on the first page.
+        PutCaretOn(9);
+        host.answer = 1;
+        frame->JumpToBar();
+        ASSERT_EQ(CaretBarIndex(), 0) << "mode " << nMode;
+        host.answer = 14;
+        frame->JumpToBar();
+        ASSERT_EQ(CaretBarIndex(), 13) << "mode " << nMode;
+        const int nCaretPage = PageIndexOfCaret();
+        ASSERT_EQ(nCaretPage, 2) << "mode " << nMode;
+        EXPECT_LE(View()->GetFirstVisiblePageIndex(), nCaretPage) << "mode " << nMode;
+        EXPECT_GE(View()->GetLastVisiblePageIndex(), nCaretPage) << "mode " << nMode;
+        // The caret's bar itself is in the window, not only a corner of its page.
+        CScPage* page = score->GetPage(nCaretPage);
+        const CMRect pageOnView = View()->GetPageDeviceRect(page);
+        const CMPoint origin = CScPage::GetBarOriginOnPage(score->GetStaffAt(0)->GetBarAt(13));
+        const QPoint barOnView(pageOnView.left() + origin.x() * pageOnView.Width() / page->GetWidth(),
+                               pageOnView.top() + origin.y() * pageOnView.Height() / page->GetHeight());
+        const QRect seen =
+            View()->visibleRegion().isEmpty() ? View()->rect() : View()->visibleRegion().boundingRect();
+        EXPECT_TRUE(seen.contains(barOnView)) << "mode " << nMode;
+    }
 }
 
 TEST_F(FrameLayoutCommandsTest, GoToPageShowsThePageAndSelectsItsImage)

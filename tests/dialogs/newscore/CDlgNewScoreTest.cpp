@@ -12,9 +12,14 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CMFontProperty.h"
+#include "score/texts/CScTextMsg.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
 
 #include <QComboBox>
@@ -301,6 +306,90 @@ TEST_F(CDlgNewScoreTest, TheCreatedScoreStartsEveryBarsNotesBehindItsHead)
         EXPECT_GE(pSystem->GetBarColumn(0)->GetPosXAtTime(0, 0), 3 * s) << "system " << nSystems + 1;
     }
     EXPECT_GE(nSystems, 2);
+}
+
+// What the information page names is drawn on the first page: the title centred at the top, the composer at
+// the right margin, both in the score's text styles of their kinds and above the first staff; a field left
+// empty draws nothing.
+TEST_F(CDlgNewScoreTest, TheCreatedScoreShowsTheTypedTitleAndComposerAboveItsFirstSystem)
+{
+    WriteTemplate(m_user, QStringLiteral("Duo.cttf"), {QStringLiteral("Flute"), QStringLiteral("Cello")}, 16);
+    struct Case
+    {
+        const char* pszTitle;
+        const char* pszComposer;
+        int nTitles;
+        int nComposers;
+    };
+    const Case cases[] = {
+        {"Serenade", "J. Haydn", 1, 1}, {"", "", 0, 0}, {"Serenade", "", 1, 0}, {"", "J. Haydn", 0, 1}};
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.pszTitle) + "/" + c.pszComposer;
+        std::unique_ptr<CScScore> created;
+        {
+            CDlgNewScore wizard({m_user.path()}, nullptr);
+            for (const auto& [pszField, pszText] :
+                 {std::pair{"lineEdit_Title", c.pszTitle}, std::pair{"lineEdit_Composer", c.pszComposer}}) {
+                auto* pField = wizard.findChild<QLineEdit*>(QLatin1String(pszField));
+                ASSERT_NE(pField, nullptr);
+                pField->setText(QString::fromUtf8(pszText));
+                emit pField->editingFinished();
+            }
+            Button(wizard, "pushButtonCreate")->click();
+            created.reset(wizard.TakeCreatedScore());
+        }
+        ASSERT_NE(created, nullptr) << what;
+        // Making the texts is part of making the score, not a step the user could undo.
+        EXPECT_FALSE(created->GetActionManager()->CanUndo()) << what;
+
+        CScBar* pFirst = created->GetStaffAt(0)->GetBarAt(0);
+        CScSystemStaff* pSystemStaff = pFirst->GetSuperSystemStaff();
+        CScPage* pPage = pSystemStaff->GetSystem()->GetPage();
+        ASSERT_EQ(pPage, created->GetPage(0)) << what;
+        const CMPoint origin = CScPage::GetBarOriginOnPage(pFirst);
+        const int nTopLine = origin.y() - pSystemStaff->GetStaffHeight();
+        std::vector<CScTextMsg*> titles;
+        std::vector<CScTextMsg*> composers;
+        for (int b = 0; b < created->GetPartList()->GetBarCount(); ++b) {
+            CScGuideBar* pColumn = created->GetPartList()->GetGuideBarAt(b);
+            for (CScObject* pSub = pColumn->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+                auto* pText = qobject_cast<CScTextMsg*>(pSub);
+                if (pText && pText->GetKind() == CScTextMsg::kKindTitle)
+                    titles.push_back(pText);
+                if (pText && pText->GetKind() == CScTextMsg::kKindComposer)
+                    composers.push_back(pText);
+            }
+        }
+        ASSERT_EQ(static_cast<int>(titles.size()), c.nTitles) << what;
+        ASSERT_EQ(static_cast<int>(composers.size()), c.nComposers) << what;
+        for (CScTextMsg* pText : titles) {
+            EXPECT_EQ(QString(pText->GetText()), QString::fromUtf8(c.pszTitle)) << what;
+            const int nCentre = origin.x() + pText->GetPosX() + pText->GetFrameRect().Width() / 2;
+            EXPECT_NEAR(nCentre, pPage->GetLeftMargin() + pPage->GetPrintWidth() / 2, 1) << what;
+        }
+        for (CScTextMsg* pText : composers) {
+            EXPECT_EQ(QString(pText->GetText()), QString::fromUtf8(c.pszComposer)) << what;
+            EXPECT_NEAR(origin.x() + pText->GetPosX() + pText->GetFrameRect().Width(),
+                        pPage->GetWidth() - pPage->GetRightMargin(), 1)
+                << what;
+        }
+        int nBottom = pPage->GetTopMargin();
+        for (const auto& [texts, nKind] : {std::pair{titles, int(CScTextMsg::kKindTitle)},
+                                           std::pair{composers, int(CScTextMsg::kKindComposer)}}) {
+            const CMFontProperty* pStyle = created->GetGlobalFontPropertiesOfTextKind(nKind);
+            for (CScTextMsg* pText : texts) {
+                EXPECT_EQ(QString(pText->GetFontInfo().faceName), QString(pStyle->GetFontName())) << what;
+                EXPECT_EQ(pText->GetFontInfo().nSize, pStyle->GetFontSize()) << what;
+                const int nTop = origin.y() + pText->GetPosY();
+                EXPECT_GE(nTop, pPage->GetTopMargin()) << what;
+                EXPECT_GT(pText->GetFrameRect().Height(), 0) << what;
+                nBottom = std::max(nBottom, nTop + pText->GetFrameRect().Height());
+            }
+        }
+        EXPECT_LT(nBottom, nTopLine) << what;
+        // The first system moved down as far as the texts needed, and the pages still hold every system.
+        ExpectPagesOf(created.get(), pPage->GetWidth(), pPage->GetHeight(), QString::fromStdString(what));
+    }
 }
 
 } // namespace
