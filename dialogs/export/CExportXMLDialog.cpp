@@ -25,7 +25,8 @@ CExportXMLDialog::CExportXMLDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("CExportXMLDialog"));
     resize(315, 78);
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    setWindowTitle(QStringLiteral("Dialog"));
+    // Asked in the middle of an export, the question is the program's own, titled as its other questions are.
+    setWindowTitle(QStringLiteral("Cantivo"));
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
     label = new QLabel(tr("Optimize MusicXML:"), this);

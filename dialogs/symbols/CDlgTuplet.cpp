@@ -2,6 +2,7 @@
 
 #include "dialogs/symbols/CDlgTuplet_Preview.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScTuplet.h"
@@ -24,6 +25,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -289,10 +291,9 @@ void CDlgTuplet::StoreDefaults()
 {
     CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
     const bool standard = radioButton_TupletStandard->isChecked();
-    int first = spinBox_TupletValue1->value();
-    int second = spinBox_TupletValue2->value();
-    if (standard)
-        StandardNumbers(comboBox_StandardTupletType->currentIndex(), &first, &second);
+    int first = 0;
+    int second = 0;
+    ShownRatio(&first, &second);
     defaults->SetTupletType(standard ? 0 : 1);
     defaults->SetStandardTupletType(comboBox_StandardTupletType->currentIndex());
     defaults->SetNoneStandardTupletValue(std::clamp(first, 1, 99), std::clamp(second, 1, 99));
@@ -306,8 +307,80 @@ void CDlgTuplet::StoreDefaults()
                                                                     : CMString());
 }
 
+void CDlgTuplet::ShownRatio(int* first, int* second) const
+{
+    *first = spinBox_TupletValue1->value();
+    *second = spinBox_TupletValue2->value();
+    if (radioButton_TupletStandard->isChecked())
+        StandardNumbers(comboBox_StandardTupletType->currentIndex(), first, second);
+}
+
+std::vector<CScTuplet*> CDlgTuplet::TupletsToChange() const
+{
+    std::vector<CScTuplet*> tuplets;
+    if (!m_pScore)
+        return tuplets;
+    CScSelect* select = m_pScore->GetSelect();
+    if (checkBox_Apply_to_all_tuplets->isChecked() && select) {
+        CScPartList* parts = m_pScore->GetPartList();
+        for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
+            CScObjectList* list = parts->GetPartAt(p)->GetMultiNodeList();
+            for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub;
+                 sub = sub->GetNextObject()) {
+                auto* tuplet = qobject_cast<CScTuplet*>(sub);
+                if (tuplet && !tuplet->IsDeleted() && tuplet->GetFirstNote())
+                    tuplets.push_back(tuplet);
+            }
+        }
+    } else if (m_pTuplet) {
+        tuplets.push_back(m_pTuplet);
+    } else if (select && select->IsAnySelected()) {
+        // The tuplets the selected notes carry, and tuplets selected themselves, which OK restyles through
+        // the selection.
+        std::vector<CScObject*> carried;
+        m_pScore->CollectSelectedTuplets(&carried);
+        CMPtrArray selected;
+        select->CollectSelectedObjects(&selected, 0);
+        for (int i = 0; i < selected.GetSize(); ++i)
+            carried.push_back(static_cast<CScObject*>(selected.GetAt(i)));
+        for (CScObject* object : carried) {
+            auto* tuplet = qobject_cast<CScTuplet*>(object);
+            const bool listed = std::find(tuplets.begin(), tuplets.end(), tuplet) != tuplets.end();
+            if (tuplet && !tuplet->IsDeleted() && !listed)
+                tuplets.push_back(tuplet);
+        }
+    }
+    return tuplets;
+}
+
+CScTuplet* CDlgTuplet::TupletRefusingRatio(int first, int second) const
+{
+    // As the tuplet itself decides when it takes the defaults: a tuplet read from a scan keeps whatever
+    // ratio it is given, any other may not push its voice past the end of its bar.
+    for (CScTuplet* tuplet : TupletsToChange()) {
+        if (!tuplet->IsScanMode() && !tuplet->CanTakeRatio(first, second))
+            return tuplet;
+    }
+    return nullptr;
+}
+
 void CDlgTuplet::on_pushButton_OK_clicked()
 {
+    // A ratio a tuplet cannot take would be dropped tuplet by tuplet without a word; it is refused here,
+    // before the defaults or the score change, and the dialog stays open for another choice.
+    int first = 0;
+    int second = 0;
+    ShownRatio(&first, &second);
+    if (TupletRefusingRatio(first, second)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cantivo"),
+                        tr("At %1:%2 the notes of a tuplet would no longer fit in their bar. Choose another ratio, "
+                           "or make room in the bar first.")
+                            .arg(first)
+                            .arg(second),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
     ApplyChanges();
     accept();
 }
@@ -322,17 +395,7 @@ void CDlgTuplet::ApplyChanges()
     CMString name = LoadTableString(4, kNameTuplet);
     if (checkBox_Apply_to_all_tuplets->isChecked() && select) {
         select->ClearSelection(false);
-        std::vector<CScTuplet*> tuplets;
-        CScPartList* parts = m_pScore->GetPartList();
-        for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
-            CScObjectList* list = parts->GetPartAt(p)->GetMultiNodeList();
-            for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub;
-                 sub = sub->GetNextObject()) {
-                auto* tuplet = qobject_cast<CScTuplet*>(sub);
-                if (tuplet && !tuplet->IsDeleted() && tuplet->GetFirstNote())
-                    tuplets.push_back(tuplet);
-            }
-        }
+        const std::vector<CScTuplet*> tuplets = TupletsToChange();
         const bool opened = CScActionProcess::StartProcess(MakeActionCode("STup"), m_pScore, &name, true);
         for (CScTuplet* tuplet : tuplets)
             tuplet->SetAttribute(MakeActionCode("STup"), voice, nullptr);

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class CScObject;
 class CScScore;
 class CScTuplet;
@@ -62,6 +64,14 @@ private:
     void UpdatePreviewTuplet();
     void StoreDefaults();
     void ApplyChanges();
+    // The numbers OK would give: the standard kind's or the two number boxes'.
+    void ShownRatio(int* first, int* second) const;
+    // The tuplets already in the score that OK would change: every tuplet, the one the dialog was opened
+    // for, or those selected and those the selected notes carry. Empty when OK would make new tuplets over
+    // the selection.
+    std::vector<CScTuplet*> TupletsToChange() const;
+    // The first of those that the ratio would make outgrow its bar; null when every one takes it.
+    CScTuplet* TupletRefusingRatio(int first, int second) const;
 
     CScScore* m_pScore = nullptr;
     CScTuplet* m_pTuplet = nullptr;

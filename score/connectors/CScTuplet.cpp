@@ -292,12 +292,19 @@ int CScTuplet::GetTotalDuration()
 
 bool CScTuplet::CanApplyNoneStandardRatio()
 {
-    CScBaseNote* first = GetFirstNote();
     CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
-    if (!first || !defaults)
+    if (!defaults)
         return false;
-    const short p = static_cast<short>(defaults->GetNoneStandardTupletValue1());
-    const short q = static_cast<short>(defaults->GetNoneStandardTupletValue2());
+    return CanTakeRatio(defaults->GetNoneStandardTupletValue1(), defaults->GetNoneStandardTupletValue2());
+}
+
+bool CScTuplet::CanTakeRatio(int count, int inTimeOf)
+{
+    CScBaseNote* first = GetFirstNote();
+    if (!first)
+        return false;
+    const short p = static_cast<short>(count);
+    const short q = static_cast<short>(inTimeOf);
     if (p <= 0 || q <= 0)
         return false;
     if (m_nKindA == 0 || m_nKindB == 0)

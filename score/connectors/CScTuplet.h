@@ -124,6 +124,9 @@ public:
     int GetTotalDuration();
     // Whether the defaults' ratio may be applied without the voice outgrowing its bar by 14 ticks or more.
     bool CanApplyNoneStandardRatio();
+    // The same for count notes in the time of inTimeOf, before any defaults hold them: a dialog asks it while
+    // its choices may still be cancelled. False without a first note or for a count or time of 0 or less.
+    bool CanTakeRatio(int count, int inTimeOf);
     // Takes over the defaults (all of them, or the one setting the inspector just changed).
     void ApplyDefInfo();
 

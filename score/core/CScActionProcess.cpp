@@ -115,12 +115,14 @@ void CScActionProcess::EndProcess(bool complete, CScObject* target, void* data, 
         score->SetFlag(CScPartScore::kFlagOwnEdit, true, true);
     ClearObjectLocators();
     const int nPositionBefore = manager ? manager->GetPosition() : 0;
+    const bool modifying = state.bModifying;
     if (manager)
         manager->EndAction();
     state.pScore = nullptr;
     state.nActionCode = 0;
-    // A transaction that recorded a change leaves the document with something to save.
-    if (manager && manager->GetPosition() != nPositionBefore)
+    // A transaction that recorded a change leaves the document with something to save. A selection's step
+    // stands in the history too, but it changes nothing that a save would write.
+    if (manager && modifying && manager->GetPosition() != nPositionBefore)
         ScEditorHost::Get()->SetProjectChanged();
     if (CScScoreLock* lock = state.pLock) {
         state.pLock = nullptr;

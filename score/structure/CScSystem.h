@@ -73,8 +73,8 @@ public:
     // count; the bars are then laid out across the width.
     virtual void AutoLayout(bool fillByWidth, bool widthsMayChange, int firstBar);
     // The width of the leading attributes of the system's i-th bar (clef, key and time signature with their
-    // spaces) and of its trailing ones (bar line and the courtesy changes at the system's end); 0 without a
-    // score.
+    // spaces, and at least the score's space before the first note) and of its trailing ones (bar line and
+    // the courtesy changes at the system's end); 0 without a score.
     int GetBarHeadWidth(int index);
     // After an edit that may change what stands at the bars' heads (a key or time change, a display mode, an
     // undo): when a visible bar's notes no longer start where its head ends, the system is justified again
@@ -85,8 +85,8 @@ public:
     // was saved with then draw the notes where they stood. The scan layout places notes by their own x and
     // is left alone.
     void PlaceNoteStartsBehindBarHeads();
-    // The start width (clef, key and time signature) the system needs before the notes of its bar at the
-    // index; 0 outside its bars.
+    // The start width (clef, key and time signature, at least the space before the first note) the system
+    // needs before the notes of its bar at the index; 0 outside its bars.
     int MeasureMusicText(int barIndex);
     // Splits the bar with the score-wide number at x (relative to the bar): a bar follows it in every staff
     // and in the column list, the system shows one bar more, and what lies at or behind the time at x moves

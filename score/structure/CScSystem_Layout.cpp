@@ -7,6 +7,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr unsigned char kBarLineNone = 0;
+constexpr unsigned char kBarLineStartRepeat = 2;
 constexpr unsigned char kBarLineFinal = 4;
 constexpr unsigned char kBarLineDouble = 5;
 
@@ -39,6 +41,19 @@ int TimeWidth(CScBar* bar, int s)
     auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
     const int measured = time ? time->MeasureTimeSignWidth(s) : -1;
     return measured > 2 * s + s / 4 ? measured : 2 * s;
+}
+
+// The space before a bar's first note (model units), in quarters of the staff space as the score sets it.
+int SpaceBeforeFirstNote(CScScore* score, CScPartList* partList, int barNo, bool atSystemStart)
+{
+    CScScoreHeadSpacing* spacing = score->GetHeadSpacing();
+    if (!spacing)
+        return 0;
+    CScStaff* staff = partList->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(barNo) : nullptr;
+    const bool firstOfSystem = atSystemStart && !(bar && bar->GetStartBarLineKind() == kBarLineStartRepeat);
+    const int quarters = firstOfSystem ? spacing->GetSpaceBeforeNoteInFirstBar() : spacing->GetSpaceBeforeNote();
+    return StaffSpace(score) * quarters / 4;
 }
 
 } // namespace
@@ -119,7 +134,12 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
             width += TimeWidth(bar, s) + s / 2;
         widest = std::max(widest, width);
     }
-    return widest > 0 ? widest + s / 2 : 0;
+    // The first note keeps the score's space before notes from the bar line even where nothing stands at the
+    // bar's head; a head's own gap after its signatures is wider than that already. The space is the one the
+    // spanners that begin at the bar's start measure back from the note start with (the first bar's space
+    // at a system's start, unless the system opens with a start repeat).
+    const int head = widest > 0 ? widest + s / 2 : 0;
+    return std::max(head, SpaceBeforeFirstNote(score, partList, barNo, atSystemStart));
 }
 
 int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)

@@ -19,6 +19,7 @@
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
@@ -116,6 +117,28 @@ CScBar* BarOf(CScScore* score, int staff, int bar)
 {
     CScStaff* s = score->GetStaffAt(staff);
     return s ? s->GetBarAt(bar) : nullptr;
+}
+
+// Whole notes in four measures of one system: in the measures after the first, where nothing stands at the
+// head, the note keeps the score's space before notes past the bar line instead of standing on it.
+TEST_F(MusicXmlImport, TheFirstNoteOfAMeasureInsideASystemStandsClearOfTheBarLine)
+{
+    const QByteArray whole = Note("C", 5, 4, "whole");
+    Imported imported = Import(Score(PartList({"P1"}), {Part("P1", {Measure(Attributes() + whole), Measure(whole),
+                                                                    Measure(whole), Measure(whole)})}));
+    ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+    CScScore* score = imported.score.get();
+    CScSystem* system = score->GetFirstSystem();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->GetBarCount(), 4);
+    const int space = score->GetHeadSize()->GetStaffHeightPt() * score->GetHeadSpacing()->GetSpaceBeforeNote() / 4;
+    ASSERT_GT(space, 0);
+    for (int b = 1; b < 4; ++b) {
+        SCOPED_TRACE(b + 1);
+        const QList<CScBaseNote*> notes = NotesOf(BarOf(score, 0, b));
+        ASSERT_FALSE(notes.isEmpty());
+        EXPECT_GE(notes.first()->GetPosX(), space);
+    }
 }
 
 TEST_F(MusicXmlImport, TwoPartsOfEightMeasuresFlowOverSystemsAndPages)

@@ -57,6 +57,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -334,6 +335,85 @@ TEST_F(ToolDialogsTest, OtherNumbersOnADoubleClickedTripletChangeItAloneAndStayT
     EXPECT_EQ(pDefaults->GetTupletType(), 1);
     EXPECT_EQ(pDefaults->GetNoneStandardTupletValue1(), 5);
     EXPECT_EQ(pDefaults->GetNoneStandardTupletValue2(), 4);
+}
+
+// A ratio that would make a tuplet's notes outgrow their bar is refused where the user chose it: the dialog
+// says why and stays open, and neither the score, its history nor the defaults change.
+TEST_F(ToolDialogsTest, ARatioThatOverfillsTheBarIsRefusedWithAMessageAndTheDialogStaysOpen)
+{
+    // Alone in its bar, the triplet of quarters fills it: 3 quarters at 5:4 would sound longer than it.
+    CScTuplet* pTuplet = MakeTriplet(Bar(0));
+    ASSERT_NE(pTuplet, nullptr);
+    const auto openOnTuplet = [&] { ScEditorHost::Get()->OpenTupletDialog(pTuplet); };
+    const auto openOnSelection = [&] {
+        Select({pTuplet->GetFirstNote(), pTuplet->GetLastNote()});
+        Action("actionChangeTuplet")->trigger();
+    };
+    const auto openOnSelectedTuplet = [&] {
+        Select({pTuplet});
+        Action("actionChangeTuplet")->trigger();
+    };
+    const auto openOnNothing = [&] { Action("actionChangeTuplet")->trigger(); };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> open;
+        bool allTuplets;
+    };
+    const Case cases[] = {
+        {"on the double-clicked tuplet", openOnTuplet, false},
+        {"on its selected notes", openOnSelection, false},
+        {"on the tuplet selected", openOnSelectedTuplet, false},
+        {"on all tuplets", openOnNothing, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int nPosition = Position();
+        const CScTupletDefInfo defaultsBefore = *ScPreferenceStates::Get()->GetTupletDefInfo();
+        VorlisWindow::SetSaved(true);
+        int nBoxes = 0;
+        QString message;
+        bool bStillOpen = false;
+        bool bStillFive = false;
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pDialog = qobject_cast<CDlgTuplet*>(pModal);
+                ASSERT_NE(pDialog, nullptr);
+                pDialog->OtherButton()->click();
+                pDialog->FirstNumberBox()->setValue(5);
+                pDialog->SecondNumberBox()->setValue(4);
+                pDialog->AllTupletsBox()->setChecked(c.allTuplets);
+                {
+                    // The refusal is a message over the dialog, answered while OK is still being handled.
+                    uitest::ModalDriver boxDriver([&](QWidget* pInner) {
+                        ++nBoxes;
+                        if (auto* pBox = qobject_cast<QMessageBox*>(pInner))
+                            message = pBox->text();
+                        pInner->close();
+                    });
+                    pDialog->on_pushButton_OK_clicked();
+                }
+                // Back from the message: the choices are still there to mend.
+                bStillOpen = pDialog->isVisible() && pDialog->result() != QDialog::Accepted;
+                bStillFive = pDialog->FirstNumberBox()->value() == 5;
+                pDialog->reject();
+            });
+            c.open();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        EXPECT_EQ(nBoxes, 1);
+        EXPECT_TRUE(message.contains(QStringLiteral("5:4"))) << message.toStdString();
+        EXPECT_TRUE(bStillOpen);
+        EXPECT_TRUE(bStillFive);
+        EXPECT_EQ(pTuplet->GetKindA(), 3);
+        EXPECT_EQ(pTuplet->GetKindB(), 2);
+        EXPECT_EQ(Position(), nPosition) << "no undo step";
+        EXPECT_TRUE(VorlisWindow::IsSaved());
+        EXPECT_EQ(ScPreferenceStates::Get()->GetTupletDefInfo()->GetTupletType(), defaultsBefore.GetTupletType());
+        EXPECT_EQ(ScPreferenceStates::Get()->GetTupletDefInfo()->GetNoneStandardTupletValue1(),
+                  defaultsBefore.GetNoneStandardTupletValue1());
+        m_pScore->GetSelect()->ClearSelection(false);
+    }
 }
 
 // OK on notes that already carry a tuplet changes that tuplet; the tuplet button's toggle takes tuplets off,

@@ -26,6 +26,7 @@ TEST_F(CExportXMLDialogTest, OkTakesTheShownEntryAndCancelKeepsTheTarget)
     auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("comboBox"));
     ASSERT_EQ(combo->count(), 8);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Finale"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Cantivo")) << "the export's question carries the program's name";
     kit::SaveTestImage(dialog.grab().toImage());
     combo->setCurrentIndex(5);
     Press(dialog, QDialogButtonBox::Cancel);

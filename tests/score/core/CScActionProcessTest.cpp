@@ -5,6 +5,8 @@
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/ActionData.h"
+#include "score/services/ScEditorHost.h"
+#include "kit/HeadlessHost.h"
 
 #include <QPointer>
 #include <memory>
@@ -76,6 +78,47 @@ TEST_F(CScActionProcessTest, TransactionThatChangesNothingLeavesNoEntry)
     CScActionProcess::EndProcess(true, m_main.get(), nullptr, true);
     EXPECT_EQ(m_manager->GetActionCount(), 0);
     EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
+}
+
+// Counts the times a transaction tells the window that the project has something to save.
+class ChangeCountingHost : public HeadlessScEditorHost
+{
+public:
+    int changes = 0;
+    void SetProjectChanged() override { ++changes; }
+};
+
+// A selection's step stands in the history like an edit's, but only a step that edits the score gives the
+// project something to save; a modifying transaction that recorded nothing leaves it as it was.
+TEST_F(CScActionProcessTest, OnlyARecordedEditMarksTheProjectChanged)
+{
+    struct Case
+    {
+        const char* what;
+        bool modifying;
+        bool records;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"a selection step", false, true, false},
+        {"an edit", true, true, true},
+        {"an edit that changed nothing", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto main = std::make_unique<CScScore>();
+        ScoreTree tree = BuildScoreTree(main.get());
+        ChangeCountingHost host;
+        ScEditorHost::Register(&host);
+        CMString name("Step");
+        ASSERT_TRUE(CScActionProcess::StartProcess(kCodeEdit, main.get(), &name, c.modifying));
+        tree.pRests[0]->SetPosX(c.records ? 40 : tree.pRests[0]->GetBasePosX());
+        CScActionProcess::EndProcess(true, main.get(), nullptr, true);
+        kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
+        EXPECT_EQ(main->GetActionManager()->GetActionCount(), c.records ? 1 : 0);
+        EXPECT_EQ(host.changes > 0, c.changed);
+        EXPECT_EQ(main->IsModified(), c.changed);
+    }
 }
 
 TEST_F(CScActionProcessTest, InnerTransactionBelongsToTheOuterOne)

@@ -14,6 +14,8 @@
 #include "score/notes/CScStem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
@@ -492,7 +494,8 @@ TEST_F(PostLoadTest, ABarSqueezedToNoWidthGetsTheRoomBeforeTheNextBarsNotes)
 }
 
 // The measures the repair combines: the start width a system needs before a bar's notes (a clef at the
-// system's start, nothing more in a bar that changes nothing), and where a column's notes begin and end.
+// system's start, only the score's space before notes in a bar that changes nothing), and where a column's
+// notes begin and end.
 TEST_F(PostLoadTest, TheStartWidthAndTheNoteMeasuresOfABar)
 {
     CScScore score;
@@ -502,7 +505,10 @@ TEST_F(PostLoadTest, TheStartWidthAndTheNoteMeasuresOfABar)
     for (int b = 0; b < 2; ++b)
         staff->GetBarAt(b)->SetClefType(1);
     EXPECT_GT(system->MeasureMusicText(0), 0);
-    EXPECT_EQ(system->MeasureMusicText(1), 0);
+    const int spaceBeforeNote =
+        score.GetHeadSize()->GetStaffHeightPt() * score.GetHeadSpacing()->GetSpaceBeforeNote() / 4;
+    EXPECT_GT(system->MeasureMusicText(0), spaceBeforeNote);
+    EXPECT_EQ(system->MeasureMusicText(1), spaceBeforeNote);
     EXPECT_EQ(system->MeasureMusicText(2), 0) << "outside the system's bars";
     CScBar* bar = staff->GetBarAt(1);
     EXPECT_EQ(bar->GetColumnNoteOffset(), 0) << "no notes";

@@ -1,7 +1,9 @@
 // The room at a bar's head after edits that change what stands there: a key or time change inside a system,
 // a signature hidden by the bar's display mode, and bars inserted before a system's first bar and taken out
-// again by Undo. The notes of every bar must start behind its clef, key and time signature.
+// again by Undo. The notes of every bar must start behind its clef, key and time signature, and where nothing
+// stands at a bar's head, the score's space before notes after the bar line; a score read back keeps that.
 #include "../barattributes/SignatureDrawing.h"
+#include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
 
 #include "foundation/services/ApplicationMode.h"
@@ -10,12 +12,15 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
+#include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/BarEditRecords.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
+#include "score/settings/CScScoreHeadSpacing.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -102,8 +107,98 @@ protected:
         }
     }
 
+    // Where the chord at the bar's first beat stands, from the bar's left edge; -1 without one.
+    static int FirstChordX(CScBar* bar)
+    {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (sub->IsKindOf(ScKind::kStem) && sub->GetTimePosition() == 0)
+                return sub->GetPosX();
+        }
+        return -1;
+    }
+
     std::unique_ptr<CScScore> score;
 };
+
+// The score written as a chunk and read into a fresh score, as a saved project is opened.
+std::unique_ptr<CScScore> ReadBack(CScScore* score)
+{
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return score->WriteObject(device, nullptr); }, &ok);
+    EXPECT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    qint32 kind = 0;
+    qint32 length = 0;
+    EXPECT_TRUE(ScStreamReadValue<qint32>(device.get(), &kind));
+    EXPECT_TRUE(ScStreamReadValue<qint32>(device.get(), &length));
+    auto copy = std::make_unique<CScScore>();
+    EXPECT_TRUE(copy->ReadObject(device.get(), length, nullptr));
+    return copy;
+}
+
+// Bars that change nothing at their heads, laid out by the spring model and by the simple placement: the
+// first note of each stands the score's space before notes (a wider one than the default, so that no gap of
+// the glyphs' own covers it) past the bar line, not on it; the system's first bars keep their clef room.
+TEST_F(BarHeadRoomTest, EveryBarsFirstNoteStandsTheSpaceBeforeNotesPastTheBarLine)
+{
+    score->GetHeadSpacing()->SetSpaceBeforeNote(8);
+    const int space = LineSpace() * 8 / 4;
+    for (const bool springs : {true, false}) {
+        SCOPED_TRACE(springs ? "spring model" : "simple placement");
+        score->GetNoteSpaceInfo()->SetNoteSpaceSetDefVal(springs);
+        CScStaff* staff = score->GetStaffAt(0);
+        for (int b = 0; b < staff->GetBarCount(); ++b)
+            score->GetPartList()->GetGuideBarAt(b)->RecalcSpacing();
+        CScPage* page = score->GetPage(0);
+        ReflowSystems(page, page->GetSystemAt(0), 1, 1, true, -1, false);
+        for (CScSystem* system : Systems()) {
+            ASSERT_GE(system->GetBarCount(), 2);
+            for (int i = 0; i < system->GetBarCount(); ++i) {
+                CScBar* bar = staff->GetBarAt(system->GetFirstBarNo() + i);
+                if (bar->GetBarNo() == 0)
+                    continue; // the fixture's empty bar
+                SCOPED_TRACE(bar->GetBarNo() + 1);
+                if (i == 0)
+                    EXPECT_GE(FirstChordX(bar), 3 * LineSpace()) << "behind the clef";
+                else
+                    EXPECT_GE(FirstChordX(bar), space);
+            }
+        }
+        ExpectEveryBarsNotesStartBehindItsHead();
+    }
+}
+
+// A saved score opened again: the bars stand where they were saved, and their notes where they were drawn,
+// behind the heads (the note starts are not stored; without them the notes stood on the clefs and bar lines).
+TEST_F(BarHeadRoomTest, AScoreReadBackKeepsItsBarsAndItsNotesBehindTheHeads)
+{
+    struct Place
+    {
+        int barX;
+        int barWidth;
+        int noteX;
+        bool operator==(const Place& o) const
+        {
+            return barX == o.barX && barWidth == o.barWidth && noteX == o.noteX;
+        }
+    };
+    auto places = [](CScScore* s) {
+        QVector<Place> all;
+        CScStaff* staff = s->GetStaffAt(0);
+        for (int b = 1; b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            all.append({bar->GetAbsoluteRect().left(), bar->GetAbsoluteRect().Width(), FirstChordX(bar)});
+        }
+        return all;
+    };
+    const QVector<Place> saved = places(score.get());
+    score = ReadBack(score.get());
+    EXPECT_TRUE(places(score.get()) == saved);
+    ExpectEveryBarsNotesStartBehindItsHead();
+    const int space = LineSpace() * score->GetHeadSpacing()->GetSpaceBeforeNote() / 4;
+    EXPECT_GE(FirstChordX(BarInsideFirstSystem()), space);
+}
 
 // A key of two sharps from a bar inside a system: the bar widens so that its first note stands behind the
 // sharps (drawn from a quarter space, a space each), and one Undo gives the room back.

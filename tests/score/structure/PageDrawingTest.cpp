@@ -364,7 +364,8 @@ TEST_F(PageDrawingTest, TheTripletTheTremoloAndTheTieShowTheirInk)
         << "the bracket's right end";
 
     // The tie: between its two heads a column crosses the staff lines and the curve, one run more than
-    // the staff alone gives a space to the left of the first head.
+    // the staff alone gives a space before the end of the bar the tie ends in (left of the first head the
+    // bar's earlier notes may stand near).
     CScNoteHead* from = tie->GetStartNoteHead();
     CScNoteHead* to = tie->GetEndNoteHead();
     const int fromX =
@@ -374,7 +375,10 @@ TEST_F(PageDrawingTest, TheTripletTheTremoloAndTheTieShowTheirInk)
     ASSERT_LT(fromX, barLineX);
     const int tieX = (fromX + barLineX) / 2; // before the bar line, which would fill the column
     const int y = ChordOnPage(from->GetSuperStem()).y() + from->GetHeadPosY();
-    const int staffOnly = runsInColumn(fromX - 2 * s, y - 2 * s, y + 2 * s);
+    CScBar* toBar = to->GetSuperBar();
+    const int toBarEnd = CScPage::GetBarOriginOnPage(toBar).x() + toBar->GetBarRealWidth();
+    ASSERT_LT(toX + 2 * s, toBarEnd - s) << "the bar the tie ends in must leave room behind its note";
+    const int staffOnly = runsInColumn(toBarEnd - s, y - 2 * s, y + 2 * s);
     EXPECT_EQ(runsInColumn(tieX, y - 2 * s, y + 2 * s), staffOnly + 1);
     EXPECT_LT(fromX, toX);
 }

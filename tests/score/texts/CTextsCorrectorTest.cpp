@@ -417,7 +417,10 @@ TEST_F(TextsCorrectorTest, AChordNameBecomesAChordSymbolAtTheTimeItsXGivesInItsB
     AddChord(bar, 960);
     CScGuideBar* column = bar->GetSuperGuideBar();
     ASSERT_NE(column, nullptr);
-    column->UpdateTimeSlicesFromBar(bar);
+    // Spaced as a laid-out bar is: the second beat has a slice of its own, so that its x gives its time
+    // exactly (between slices one x unit spans several ticks).
+    column->RecalcSpacing();
+    ASSERT_NE(column->FindTimeSlice(960), nullptr);
     CScTextMsg* text = AddText(bar, QStringLiteral("Am7"));
     const int target = bar->GetAbsoluteRect().left() + column->GetPosXAtTime(960, 0);
     text->SetPosX(text->GetPosX() + target - text->GetAbsolutePos().x());
