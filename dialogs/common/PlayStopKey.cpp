@@ -3,11 +3,68 @@
 #include "foundation/services/CMAppServices.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QWidget>
+
+namespace {
+
+// Qt keeps the window shortcuts of a tool window's parent window live while the tool window is active. A
+// tool window of the main window therefore already hears the main window's Space, and a Space of its own
+// beside it makes the key ambiguous, so that neither fires. The window's own key is armed only where the
+// main window's cannot reach: a window of its own, or a tool window of another parent.
+bool MainWindowKeyReaches(QWidget* pWindow)
+{
+    QWidget* pMainWindow = CMAppServices::Get()->GetMainWindow();
+    QWidget* pParent = pWindow->parentWidget();
+    return pMainWindow && pParent && pWindow->windowType() == Qt::Tool && pParent->window() == pMainWindow;
+}
+
+// Arms or disarms the key whenever the window may have changed its kind or parent: flags are set after the
+// key is added, and the shortcut map is consulted only once the window is shown and active.
+class PlayStopKeyArming : public QObject
+{
+public:
+    PlayStopKeyArming(QWidget* pWindow, QAction* pKey) : QObject(pKey), m_pWindow(pWindow), m_pKey(pKey)
+    {
+        pWindow->installEventFilter(this);
+    }
+
+    void Arm()
+    {
+        const QKeySequence wanted = MainWindowKeyReaches(m_pWindow) ? QKeySequence() : QKeySequence(Qt::Key_Space);
+        if (m_pKey->shortcut() != wanted)
+            m_pKey->setShortcut(wanted);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched == m_pWindow) {
+            switch (pEvent->type()) {
+            case QEvent::Show:
+            case QEvent::WindowActivate:
+            case QEvent::ParentChange:
+                Arm();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_pWindow;
+    QAction* m_pKey;
+};
+
+} // namespace
 
 QAction* AddPlayStopKey(QWidget* pWindow)
 {
     auto* pKey = new QAction(pWindow);
+    // Marked, not named: the main window's named actions are its commands, and this key is none of them.
+    pKey->setProperty("playStopKey", true);
     pKey->setShortcut(QKeySequence(Qt::Key_Space));
     if (QWidget* pMainWindow = CMAppServices::Get()->GetMainWindow()) {
         if (QAction* pPlayStop =
@@ -15,5 +72,6 @@ QAction* AddPlayStopKey(QWidget* pWindow)
             QObject::connect(pKey, &QAction::triggered, pPlayStop, &QAction::triggered);
     }
     pWindow->addAction(pKey);
+    (new PlayStopKeyArming(pWindow, pKey))->Arm();
     return pKey;
 }

@@ -7,5 +7,8 @@ class QWidget;
 // main window's play/stop action ("actionPlay_Score_Stop_Score", found by its object name below the main
 // window of the application services), so that Space plays and stops while the tool window is active, as
 // it does in the main window. Returns the action, which the window owns; when there is no main window or it
-// holds no such action, the key is there but does nothing.
+// holds no such action, the key is there but does nothing. A tool window of the main window hears the main
+// window's own Space while it is active: there the key is disarmed (no shortcut) from the moment the window
+// is shown, so that Space stays one key; a text field of the window still takes Space as a blank.
+// The action carries the property "playStopKey" (true).
 QAction* AddPlayStopKey(QWidget* pWindow);

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -93,9 +94,10 @@ CDlgSelectInstrumentRange::CDlgSelectInstrumentRange(QWidget* parent, CScStaff* 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    connect(listWidget_group, &QListWidget::itemClicked, this,
+    // The current row is the choice however it became current: a click, the arrows or typing a name.
+    connect(listWidget_group, &QListWidget::currentRowChanged, this,
             &CDlgSelectInstrumentRange::onListGroupClicked);
-    connect(listWidget_instrument, &QListWidget::itemClicked, this,
+    connect(listWidget_instrument, &QListWidget::currentRowChanged, this,
             &CDlgSelectInstrumentRange::onListInstrumentClicked);
     connect(spinBox_startBar, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &CDlgSelectInstrumentRange::onStartBarChanged);
@@ -121,12 +123,19 @@ void CDlgSelectInstrumentRange::FillInstrumentList(const QString& group)
 {
     if (group.isEmpty())
         return;
+    // Emptying the list makes no row current: nothing is chosen until the caller picks a row again.
+    const QSignalBlocker block(listWidget_instrument);
     listWidget_instrument->clear();
     const bool notation = ApplicationMode::Get() == ApplicationMode::kNotation;
+    // A name is listed once: the catalogue repeats a few rows under the same name in its German and Italian
+    // section, and the name alone is what the dialog gives back.
+    QSet<QString> listed;
     for (const CDefaultInstrument_Info& row : GetDefaultInstruments()) {
         if (TranslatedGroup(row.m_strGroup) == group && !row.m_strName.isEmpty() &&
-            (notation || !row.m_bHidden))
+            (notation || !row.m_bHidden) && !listed.contains(row.m_strName)) {
+            listed.insert(row.m_strName);
             AddListItem(listWidget_instrument, row.m_strName);
+        }
     }
 }
 
@@ -141,14 +150,14 @@ void CDlgSelectInstrumentRange::SelectFirstItems()
 
 void CDlgSelectInstrumentRange::onListGroupClicked()
 {
-    QString group;
-    for (int i = 0; i < listWidget_group->count() && i < kInstrumentMenuGroupCount; ++i) {
-        if (listWidget_group->item(i)->isSelected())
-            group = listWidget_group->item(i)->text();
-    }
-    FillInstrumentList(group);
-    if (listWidget_instrument->count() > 0)
+    const int row = listWidget_group->currentRow();
+    if (row < 0 || row >= kInstrumentMenuGroupCount)
+        return;
+    FillInstrumentList(listWidget_group->item(row)->text());
+    if (listWidget_instrument->count() > 0) {
+        const QSignalBlocker block(listWidget_instrument);
         listWidget_instrument->setCurrentRow(0);
+    }
     onListInstrumentClicked();
 }
 
@@ -207,6 +216,7 @@ void CDlgSelectInstrumentRange::SelectInstrument(const QString& name)
     const QString group = row ? TranslatedGroup(row->m_strGroup) : QString();
     for (int i = 0; i < listWidget_group->count() && i < kInstrumentMenuGroupCount; ++i) {
         if (listWidget_group->item(i)->text() == group) {
+            const QSignalBlocker block(listWidget_group);
             listWidget_group->setCurrentRow(i);
             break;
         }

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -328,9 +329,15 @@ CMTextEdit* CProperty_FontView::GetTextEditor() const
 void CProperty_FontView::SetFontName(const CMString& name)
 {
     m_state.fontName = name;
-    // Exact, case-sensitive match; a family the list lacks leaves the combo without a current entry.
-    ui.comboBox_FontName->setCurrentIndex(
-        ui.comboBox_FontName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // Exact, case-sensitive match first; a family this system lacks (Verdana, Times New Roman) shows as the
+    // family the text is drawn in. The shown name is remembered: while the box still shows it, the text keeps
+    // its own family.
+    int nIndex = ui.comboBox_FontName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (nIndex < 0 && !name.isEmpty())
+        nIndex = ui.comboBox_FontName->findText(QFontInfo(QFont(QString(name))).family(),
+                                                Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ui.comboBox_FontName->setCurrentIndex(nIndex);
+    m_strShownFamily = ui.comboBox_FontName->currentText();
 }
 
 void CProperty_FontView::SetFontSize(int nSize)
@@ -381,10 +388,11 @@ void CProperty_FontView::SetVSpace(bool bMode, double fValue)
 
 CMString CProperty_FontView::GetFontName()
 {
-    // Without a current entry the list lacks the text's family: keep the family the text has rather than
-    // writing an empty one.
-    if (ui.comboBox_FontName->currentIndex() >= 0 && !ui.comboBox_FontName->currentText().isEmpty())
-        m_state.fontName = ui.comboBox_FontName->currentText();
+    // Without a current entry, or with the stand-in of a missing family still shown, the text keeps the
+    // family it has rather than an empty one or the stand-in's.
+    const QString shown = ui.comboBox_FontName->currentText();
+    if (ui.comboBox_FontName->currentIndex() >= 0 && !shown.isEmpty() && shown != m_strShownFamily)
+        m_state.fontName = shown;
     return m_state.fontName;
 }
 
@@ -451,7 +459,7 @@ void CProperty_FontView::OnCmd_Update()
         if (property.GetFontStyle() != m_state.nFontStyle)
             SetFontStyle(property.GetFontStyle());
         if (property.GetFontName() != m_state.fontName ||
-            ui.comboBox_FontName->currentText() != m_state.fontName)
+            ui.comboBox_FontName->currentText() != m_strShownFamily)
             SetFontName(property.GetFontName());
         if (property.GetFontSize() != m_state.nFontSize)
             SetFontSize(property.GetFontSize());
@@ -535,7 +543,7 @@ void CProperty_FontView::OnCmd_FontName(const QString&)
     if (m_bUpdating || !PropertyPage::WorkingScore())
         return;
     const QString text = ui.comboBox_FontName->currentText();
-    if (text.isEmpty() || text == m_state.fontName)
+    if (text.isEmpty() || text == m_state.fontName || text == m_strShownFamily)
         return;
     ApplyToTarget([&](CMTextEdit* pEditor) { pEditor->SetFontName(GetFontName()); });
 }

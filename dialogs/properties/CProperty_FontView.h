@@ -125,4 +125,6 @@ private:
     bool m_bUnderline = false;
     bool m_bUpdating = false;
     CTextFontState m_state;
+    // What the family box showed for m_state.fontName when it was last shown.
+    QString m_strShownFamily;
 };

@@ -96,7 +96,10 @@ void CDlgFontStyle::SetFontStyle(const CMString& family, int size, int style, bo
                                  const CMColorRef& color)
 {
     m_fontName = family;
-    fontComboBox_Font->setCurrentFont(QFont(family));
+    // A family this system lacks shows as the one the text is drawn in; that shown name is remembered so
+    // that an untouched box gives the stored family back rather than its stand-in.
+    fontComboBox_Font->setCurrentFont(QFont(QString(family)));
+    m_strShownFamily = fontComboBox_Font->currentText();
     m_fontSize = size;
     m_fontStyle = static_cast<unsigned char>(style);
     m_color = color;
@@ -174,7 +177,9 @@ void CDlgFontStyle::Accept()
 {
     UpdateData(true);
     m_fontSize = std::clamp(m_fontSize, kMinSize, kMaxSize);
-    m_fontName = CMString(fontComboBox_Font->currentText());
+    const QString shown = fontComboBox_Font->currentText();
+    if (shown != m_strShownFamily)
+        m_fontName = CMString(shown);
     accept();
 }
 

@@ -76,6 +76,8 @@ private:
     QDialogButtonBox* buttonBox;
 
     CMString m_fontName = CMString("Verdana");
+    // What the family box showed for m_fontName when the values were handed in.
+    QString m_strShownFamily;
     int m_fontSize = 14;
     unsigned char m_fontStyle = 0;
     bool m_bBold = false;

@@ -18,6 +18,8 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/texts/CTextEditView.h"
+#include "score/texts/CTextUndoManager.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -121,6 +123,8 @@ CChordSymbolEdit::CChordSymbolEdit(const ScEditorRequest& request) : m_pScore(re
     SetEditStyle(66);
     // Space moves on to the next note; it is never part of a chord name.
     SetIgnoreSpaceKey(true);
+    // A name typed after Ctrl+A, or over the part of a name selected with the mouse, takes its place.
+    GetTextEditView()->SetTypingReplacesSelection(true);
     m_fretBoard.Load();
     SetTarget(qobject_cast<CScBar*>(request.pBar), request.pObject, request.bFlag);
 }
@@ -292,6 +296,11 @@ void CChordSymbolEdit::FillText(CMDC* dc)
         RefreshView();
     }
     InitText(chord ? chord->GetChordText() : CMString());
+    // Ctrl+Z in the box takes back what was typed at this target, never the name of the one before it.
+    CTextEditView* view = GetTextEditView();
+    if (CTextUndoManager* history = view->GetUndoManager())
+        history->Clear();
+    view->SetUndoEnable(true);
     if (dc)
         CMTextEditor::SetZoom(dc->GetZoom());
     GetTextEditView()->SetCaretPos(std::max(0, GetTextEditView()->GetUnitCount() - 1));

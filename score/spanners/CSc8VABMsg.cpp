@@ -60,6 +60,44 @@ void CSc8VABMsg::SetKind(unsigned char kind)
     SetEffect(effect);
 }
 
+void CSc8VABMsg::ChangeKind(unsigned char kind)
+{
+    const bool wasBelow = IsBelowKind(m_nKind);
+    SetKind(kind);
+    if (IsBelowKind(m_nKind) != wasBelow)
+        MoveToOtherSide();
+}
+
+void CSc8VABMsg::MoveToOtherSide()
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    // Bar y runs down from the staff's bottom line, so the middle line lies two spaces up: y mirrors to
+    // -4 spaces - y. A line above stays clear of the notes by the same distance below.
+    auto mirrored = [](int y, int space) { return -4 * space - y; };
+    // The first piece stands at the line's own y plus its alias's, the last at the end's y plus its alias's:
+    // the line's heights mirror and the aliases' lifts turn round. A continuation piece's line stands at its
+    // alias's y inside the alias's own frame, twice over, and mirrors as a whole.
+    const int startSpace = start->GetLineSpace();
+    CScBar* end = GetEndBar();
+    const int endY = end ? GetEndPoint().y() : 0;
+    SetPosY(mirrored(GetPosY(), startSpace));
+    if (end)
+        SetEndPosYInBar(end, mirrored(endY, end->GetLineSpace()));
+    for (int i = 0; i < GetAliasCount(); ++i) {
+        CScMultiBarMsgAlias* alias = GetAliasAt(i);
+        if (!alias || alias->IsDeleted())
+            continue;
+        const int lift = alias->GetPosY();
+        if (GetSegmentKind(alias) == SegmentMiddle)
+            alias->SetPosY(mirrored(2 * lift, alias->GetLineSpace()) / 2);
+        else
+            alias->SetPosY(-lift);
+    }
+    SetStickHeight(static_cast<short>(-m_nStickHeight));
+}
+
 void CSc8VABMsg::SetStickHeight(short height)
 {
     ChangeMember<short>(this, kPropStickHeight, m_nStickHeight, height);
@@ -148,7 +186,7 @@ int CSc8VABMsg::SetAttribute(int code, int value, void* data)
     switch (code) {
     case MakeActionCode("8VKn"):
         Invalidate();
-        SetKind(static_cast<unsigned char>(intOf() & 0xFF));
+        ChangeKind(static_cast<unsigned char>(intOf() & 0xFF));
         Invalidate();
         return 0;
     case MakeActionCode("8VSV"):
@@ -170,7 +208,7 @@ int CSc8VABMsg::SetAttribute(int code, int value, void* data)
         // The kinds in the order the sign button steps through them.
         static const unsigned char kNext[6] = {1, 3, 0, 4, 5, 2};
         Invalidate();
-        SetKind(m_nKind <= 5 ? kNext[m_nKind] : 0);
+        ChangeKind(m_nKind <= 5 ? kNext[m_nKind] : 0);
         Invalidate();
         return 0;
     }

@@ -51,6 +51,14 @@ public:
     // The sign's box (or the opening bracket's) at the line's size, relative to its drawing origin.
     CMRect GetLabelGlyphRect(bool bracket);
     int GetPreferredStaffStep() const { return m_nKind == 1 || m_nKind == 5 ? 8 : -16; }
+    // Kinds 1 "8vb" and 5 "15mb" play lower: their line stands below the staff, its hook turned up.
+    static bool IsBelowKind(int kind) { return kind == 1 || kind == 5; }
+    // A new kind from the property window or the sign button: a line that changes between a kind above and
+    // one below the staff goes to the other side (MoveToOtherSide), in the same step.
+    void ChangeKind(unsigned char kind);
+    // Mirrors the line about its staff's middle line: its start, its end and each piece keep their distance
+    // from the staff on the other side, and the hook turns to point at the staff again.
+    void MoveToOtherSide();
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

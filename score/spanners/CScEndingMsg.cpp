@@ -663,6 +663,7 @@ void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
                     Reach(p, std::max(pe, last) - ps);
                     if (pe < last)
                         EndAtBarEnd(p);
+                    p->TakeLineType(m_nLineType);
                 }
             } else if (pe >= first) {
                 const short endTime = static_cast<short>(p->GetEndTimeSlice());
@@ -713,11 +714,13 @@ void CScEndingMsg::SyncStaves(int* pFirst, int* pLast)
                 r->Delete(true);
                 continue;
             }
-            // The staff's bracket for the run: these passes and label, exactly over the run.
+            // The staff's bracket for the run: these passes and label, exactly over the run, drawn with this
+            // one's line.
             if (r->GetVerses() != m_nVerses) {
                 r->SetVerses(m_nVerses);
                 r->SetLabel(m_label);
             }
+            r->TakeLineType(m_nLineType);
             if (first < m)
                 r = MoveToStartIn(r, staff->GetBarAt(first), last - first);
             else
@@ -775,6 +778,22 @@ void CScEndingMsg::AdjustToNeighbours()
             earlier->Invalidate();
         }
     }
+    Invalidate();
+}
+
+void CScEndingMsg::TakeLineType(unsigned char type)
+{
+    const int oldType = m_nLineType;
+    if (oldType == type)
+        return;
+    Invalidate();
+    if (!(IsBreakType(oldType) && IsBreakType(type)))
+        SetDefaultBreak();
+    if (IsOpenType(oldType) && !IsOpenType(type)) {
+        const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
+        m_nEndHeight = static_cast<short>(2 * space);
+    }
+    SetLineType(type);
     Invalidate();
 }
 

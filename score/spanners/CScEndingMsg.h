@@ -82,8 +82,9 @@ public:
     // own bars whose columns carry its passes once its own columns have them. In its own staff no other
     // bracket starts in the run and one reaching in from the left with other passes ends before it (one
     // reaching past it is split around it); in every other staff one bracket covers exactly the run with
-    // these passes and label, and brackets running past the run start after it. This bracket is left as it
-    // is. The run's first and last bar numbers come back through the pointers that are given.
+    // these passes and label, drawn with this one's line type, and brackets running past the run start after
+    // it. This bracket is left as it is. The run's first and last bar numbers come back through the pointers
+    // that are given.
     void SyncStaves(int* first, int* last);
     // Starts the bracket at its bar's left (after a system's opening signs) and keeps gaps to the brackets
     // beside it in the same system: a bracket starting in the next bar moves 8 right and this one's end 12
@@ -148,6 +149,10 @@ public:
 
 private:
     void SetBreakValue(int index, short value);
+    // Another staff's bracket of the same volta takes a line type as a double click gives it: the default
+    // break when it changes between a line without a break and one with, and its end hook back when it
+    // closes again. Nothing when it has the type already.
+    void TakeLineType(unsigned char type);
     // The "AdEd" step of PlaceOverBars: a bracket of the chosen passes, label, line type and font over a bar
     // and the bar count after it.
     CScEndingMsg* PlaceCopy(CScScore* score, CScBar* bar, const CScEndingMsg* chosen, int barCount);

@@ -293,6 +293,9 @@ public:
     bool IsBankakOnlyInput() const { return m_bBankakOnly; }
     void SetBankakOnlyInput(bool only) { m_bBankakOnly = only; }
     void SetIgnoreSpaceKey(bool ignore) { m_bIgnoreSpaceKey = ignore; }
+    // Text typed, pasted or composed over a selection replaces it, as in a plain one-line box; by default the
+    // selection collapses to the caret and its characters stay.
+    void SetTypingReplacesSelection(bool replaces) { m_bTypingReplacesSelection = replaces; }
     void SetOneStyleMode(bool one) { m_bOneStyleMode = one; }
     bool IsOneStyleMode() const { return m_bOneStyleMode; }
     void SetSingleLineMode(bool single) { m_bSingleLine = single; }
@@ -339,6 +342,7 @@ private:
     CTextStyle m_insertStyle;
     bool m_bChanged = true;
     bool m_bIgnoreSpaceKey = false;
+    bool m_bTypingReplacesSelection = false;
     bool m_bOneStyleMode = false;
     bool m_bSingleLine = false;
     bool m_bTransparentFrame = false;

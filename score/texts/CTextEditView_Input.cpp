@@ -98,7 +98,9 @@ void CTextEditView::SetInsertStyleFrom(int position)
 
 void CTextEditView::InsertString(const QString& text)
 {
-    if (HasSelection())
+    if (HasSelection() && m_bTypingReplacesSelection && !text.isEmpty())
+        DeleteRange(GetSelectionRange());
+    else if (HasSelection())
         SetCaretPos(m_nCaret);
     const int p = m_nCaret;
     // Text goes in before a node of its own; a view without its end marker takes none.

@@ -31,6 +31,12 @@ public:
     // The state to go back (forward) to; the current state when there is none.
     UndoRedoData Undo();
     UndoRedoData Redo();
+    // Forgets both stacks: the view holds a text that no earlier state leads to.
+    void Clear()
+    {
+        m_undo.clear();
+        m_redo.clear();
+    }
     int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
     int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
 

@@ -658,6 +658,56 @@ TEST_F(CDlgChangeInstrumentTest, TheRangeSelectionKeepsStartAtMostEnd)
     EXPECT_EQ(instruments->currentRow(), 0);
 }
 
+// The instrument given back is the list's current row however it became current, not the last one clicked.
+TEST_F(CDlgChangeInstrumentTest, TheRangeSelectionTakesTheInstrumentChosenByKeys)
+{
+    CDlgSelectInstrumentRange dialog(nullptr, nullptr);
+    dialog.show();
+    auto* groups = Child<QListWidget>(&dialog, "listWidget_group");
+    auto* instruments = Child<QListWidget>(&dialog, "listWidget_instrument");
+    ASSERT_TRUE(ClickText(groups, QStringLiteral("Woodwinds")));
+    ASSERT_TRUE(ClickText(instruments, QStringLiteral("Alto Flute")));
+    ASSERT_EQ(dialog.GetInstrumentName(), QStringLiteral("Alto Flute"));
+
+    instruments->setFocus();
+    QTest::keyClicks(instruments, QStringLiteral("Oboe"));
+    ASSERT_EQ(instruments->currentItem()->text(), QStringLiteral("Oboe"));
+    EXPECT_EQ(dialog.GetInstrumentName(), QStringLiteral("Oboe"));
+    EXPECT_EQ(Child<QLabel>(&dialog, "label_selectedInstrument")->text(), QStringLiteral("Oboe"));
+
+    const int row = instruments->currentRow();
+    QTest::keyClick(instruments, Qt::Key_Down);
+    EXPECT_EQ(dialog.GetInstrumentName(), instruments->item(row + 1)->text());
+
+    // A group reached with the arrows fills the list and chooses its first instrument.
+    groups->setFocus();
+    const int group = groups->currentRow();
+    QTest::keyClick(groups, Qt::Key_Down);
+    ASSERT_EQ(groups->currentRow(), group + 1);
+    ASSERT_GT(instruments->count(), 0);
+    EXPECT_EQ(instruments->currentRow(), 0);
+    EXPECT_EQ(dialog.GetInstrumentName(), instruments->item(0)->text());
+}
+
+// The catalogue repeats a few rows under one name (Cor Anglais among the woodwinds): each name is listed once.
+TEST_F(CDlgChangeInstrumentTest, TheRangeSelectionListsEachNameOnce)
+{
+    CDlgSelectInstrumentRange dialog(nullptr, nullptr);
+    auto* groups = Child<QListWidget>(&dialog, "listWidget_group");
+    auto* instruments = Child<QListWidget>(&dialog, "listWidget_instrument");
+    for (int g = 0; g < groups->count(); ++g) {
+        groups->setCurrentRow(g);
+        QStringList names;
+        for (int i = 0; i < instruments->count(); ++i)
+            names << instruments->item(i)->text();
+        const int count = names.size();
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), count) << groups->item(g)->text().toStdString();
+    }
+    groups->setCurrentRow(0);
+    EXPECT_EQ(instruments->findItems(QStringLiteral("Cor Anglais"), Qt::MatchExactly).size(), 1);
+}
+
 // Bars typed digit by digit are taken as the number typed: an end bar whose first digits lie below the start
 // leaves the start where it was.
 TEST_F(CDlgChangeInstrumentTest, ATypedEndBarLeavesTheStartWhereItWas)

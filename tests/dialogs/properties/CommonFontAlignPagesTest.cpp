@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -486,24 +487,74 @@ TEST_F(CommonFontAlignPagesTest, TheFontPageReachesATempoMarkThroughItsAlias)
     EXPECT_EQ(mark->GetFontStyle() & 1, 0);
 }
 
+// A family this system lacks shows as the family the text is drawn in, and changes of size and style keep
+// the text's own family; a family picked in the box is taken.
 TEST_F(CommonFontAlignPagesTest, ASizeChangeKeepsAFamilyTheListLacks)
 {
-    const CMString family(QStringLiteral("No Such Family Here"));
-    text1->SetAttribute(MakeActionCode("FtNm"), 0, const_cast<CMString*>(&family));
-    ASSERT_EQ(text1->GetTextProperty().GetFontName(), family);
-    Select({text1});
+    int size = 20;
+    for (const char* missing : {"No Such Family Here", "Times New Roman"}) {
+        const CMString family{QString::fromLatin1(missing)};
+        ++size;
+        const QString drawn = QFontInfo(QFont(QString(family))).family();
+        ASSERT_NE(drawn, QString(family)) << "the test needs a system without " << missing;
+        text1->SetAttribute(MakeActionCode("FtNm"), 0, const_cast<CMString*>(&family));
+        ASSERT_EQ(text1->GetTextProperty().GetFontName(), family);
+        Select({text1});
+        auto* page = new CProperty_FontView(&window);
+        page->OnCmd_Update();
+        EXPECT_EQ(page->Form().comboBox_FontName->currentText(), drawn) << missing;
+        const int steps = UndoSteps();
+
+        page->Form().spinBox_FontSize->setValue(size);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(text1->GetTextProperty().GetFontSize(), size);
+        EXPECT_EQ(text1->GetTextProperty().GetFontName(), family) << missing;
+        page->Form().checkBox_Italic->click();
+        EXPECT_EQ(text1->GetTextProperty().GetFontName(), family) << missing;
+        EXPECT_EQ(PartText(1, QStringLiteral("Allegro"))->GetTextProperty().GetFontName(), family) << missing;
+        EXPECT_EQ(page->Form().comboBox_FontName->currentText(), drawn) << missing << ": after the refill";
+
+        const QString other = QStringLiteral("Liberation Mono");
+        QFontComboBox* box = page->Form().comboBox_FontName;
+        const int at = box->findText(other);
+        ASSERT_GE(at, 0);
+        box->setCurrentIndex(at);
+        emit box->activated(other);
+        EXPECT_EQ(QString(text1->GetTextProperty().GetFontName()), other) << missing;
+        delete page;
+    }
+}
+
+// A tempo mark stores Verdana, which this system lacks: the box shows the family it is drawn in and a size
+// change leaves Verdana stored.
+TEST_F(CommonFontAlignPagesTest, ATempoMarkInAMissingFamilyShowsItsStandIn)
+{
+    CScTempoMsg pattern;
+    pattern.SetLabel(QStringLiteral("Allegro"));
+    pattern.SetPlayValue(132);
+    ScColumnMarkRecord record{nullptr, score->GetPartList()->GetGuideBarAt(2), &pattern};
+    const int action = MakeActionCode("AdTp");
+    ASSERT_TRUE(CScActionProcess::StartProcess(action, score.get(), nullptr, true));
+    score->CompleteAction(action, &record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+    CScGuideBar* column = score->GetPartList()->GetGuideBarAt(2);
+    auto* mark = column ? qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo)) : nullptr;
+    ASSERT_NE(mark, nullptr);
+    const CMString verdana(QStringLiteral("Verdana"));
+    mark->SetFontName(verdana);
+    mark->SetFontSize(17);
+    ASSERT_NE(QFontInfo(QFont(QString(verdana))).family(), QString(verdana)) << "the test needs no Verdana";
+    CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, 2));
+    ASSERT_NE(alias, nullptr);
+    score->GetActionManager()->Reset();
+    Select({alias});
     auto* page = new CProperty_FontView(&window);
     page->OnCmd_Update();
-    EXPECT_EQ(page->Form().comboBox_FontName->currentIndex(), -1);
-    const int steps = UndoSteps();
+    EXPECT_EQ(page->Form().comboBox_FontName->currentText(), QFontInfo(QFont(QString(verdana))).family());
 
-    page->Form().spinBox_FontSize->setValue(20);
-    EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_EQ(text1->GetTextProperty().GetFontSize(), 20);
-    EXPECT_EQ(text1->GetTextProperty().GetFontName(), family);
-    page->Form().checkBox_Italic->click();
-    EXPECT_EQ(text1->GetTextProperty().GetFontName(), family);
-    EXPECT_EQ(PartText(1, QStringLiteral("Allegro"))->GetTextProperty().GetFontName(), family);
+    page->Form().spinBox_FontSize->setValue(21);
+    EXPECT_EQ(mark->GetFontSize(), 21);
+    EXPECT_EQ(mark->GetFontName(), verdana);
 }
 
 TEST_F(CommonFontAlignPagesTest, WithTheInPlaceEditorOpenBoldGoesIntoTheEditorsText)

@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QPushButton>
 
 namespace {
@@ -109,8 +110,38 @@ TEST_F(CDlgFontStyleTest, WithoutTheColourRowTheDialogIsShorterAndGivesBlack)
     EXPECT_FALSE(dialog.GetColorButton()->isVisibleTo(&dialog));
     dialog.Accept();
     EXPECT_EQ(dialog.GetFontColor().rgb(), QColor(0, 0, 0).rgb());
-    // OK gives the family the list shows.
-    EXPECT_EQ(dialog.GetFontName(), CMString(dialog.GetFontBox()->currentText()));
+}
+
+// A family this system lacks (Verdana on a tempo mark) shows as the family the text is drawn in, and OK
+// after other changes keeps the stored one; a family the user picks is taken.
+TEST_F(CDlgFontStyleTest, AMissingFamilyShowsItsStandInAndIsKeptUnlessChanged)
+{
+    const QString missing = QStringLiteral("Verdana");
+    const QString drawn = QFontInfo(QFont(missing)).family();
+    ASSERT_NE(drawn, missing) << "the test needs a system without Verdana";
+    const QString other = QFontInfo(QFont(QStringLiteral("DejaVu Serif"))).family();
+    ASSERT_NE(other, drawn);
+    struct Case
+    {
+        QString given;
+        QString picked; // empty: the family box is left alone
+        QString back;
+    } const cases[] = {
+        {missing, QString(), missing},
+        {other, QString(), other},
+        {missing, other, other},
+    };
+    for (const Case& c : cases) {
+        CDlgFontStyle dialog;
+        dialog.SetFontStyle(CMString(c.given), 12, 0, true, CMColorRef());
+        EXPECT_EQ(dialog.GetFontBox()->currentText(), QFontInfo(QFont(c.given)).family()) << c.given.toStdString();
+        if (!c.picked.isEmpty())
+            dialog.GetFontBox()->setCurrentFont(QFont(c.picked));
+        dialog.GetSizeBox()->setCurrentText(QStringLiteral("20"));
+        dialog.Accept();
+        EXPECT_EQ(QString(dialog.GetFontName()), c.back) << c.given.toStdString();
+        EXPECT_EQ(dialog.GetFontSize(), 20);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "settings/strings/StringTables.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -99,6 +100,20 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(edit.GetTextWidget(), &press);
+    }
+
+    // Characters as the keyboard sends them: each a key press carrying its text.
+    void Type(CChordSymbolEdit& edit, const QString& text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit.GetTextWidget(), &press);
+        }
+    }
+    void Control(CChordSymbolEdit& edit, int key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            Press(edit, key, Qt::ControlModifier);
     }
 
     std::unique_ptr<CScScore> score;
@@ -195,6 +210,55 @@ TEST_F(ChordSymbolEntryTest, AnExistingSymbolIsChangedOrDeletedInOneStepAndUntou
     EXPECT_EQ(QString(chord->GetChordText()), QStringLiteral("Am7/G"));
     score->GetActionManager()->Undo();
     EXPECT_EQ(QString(chord->GetChordText()), QStringLiteral("Am7"));
+}
+
+// Ctrl+A, C, X, V, Z and Y are the box's while it is open, not the window's; a name typed over the selected
+// text replaces it, and undo in the box goes back no further than the name the box opened with.
+TEST_F(ChordSymbolEntryTest, TheEditingKeysWorkInTheBoxAndTypingReplacesTheSelection)
+{
+    CScChordSymbolMsg* chord = AddSymbol(bars[0], 0, "Aaug");
+    score->GetActionManager()->Reset();
+    auto opened = Open(bars[0], chord);
+    CChordSymbolEdit& edit = *opened;
+    for (int key : {Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_Z, Qt::Key_Y}) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+        QApplication::sendEvent(edit.GetTextWidget(), &override);
+        EXPECT_TRUE(override.isAccepted()) << "Ctrl+" << char(key) << " reaches the window";
+    }
+
+    Control(edit, Qt::Key_A);
+    Type(edit, QStringLiteral("am7/G"));
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("am7/G"));
+    Control(edit, Qt::Key_Z);
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("am7/"));
+    Control(edit, Qt::Key_Z, 10);
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("Aaug")) << "the name the box opened with";
+    Control(edit, Qt::Key_Y, 5);
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("am7/G"));
+
+    QApplication::clipboard()->clear();
+    Control(edit, Qt::Key_A);
+    Control(edit, Qt::Key_C);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("am7/G"));
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("am7/G"));
+    Control(edit, Qt::Key_A);
+    Control(edit, Qt::Key_X);
+    EXPECT_TRUE(QString(edit.GetText()).isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("am7/G"));
+    Control(edit, Qt::Key_V);
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("am7/G"));
+    EXPECT_EQ(Steps(), 0) << "nothing reaches the score while typing";
+
+    // Moving on applies the name; the next target's box has no history of the one before.
+    Press(edit, Qt::Key_Space);
+    EXPECT_EQ(QString(chord->GetChordText()), QStringLiteral("Am7/G"));
+    EXPECT_EQ(QString(chord->GetSuffixString()), QStringLiteral("m7"));
+    EXPECT_EQ(Steps(), 1);
+    ASSERT_EQ(edit.GetTimePos(), 960);
+    Control(edit, Qt::Key_Z);
+    EXPECT_TRUE(QString(edit.GetText()).isEmpty());
+    edit.CloseEdit();
+    EXPECT_EQ(Steps(), 1);
 }
 
 TEST_F(ChordSymbolEntryTest, ANoteWhoseTimeAlreadyHasASymbolEditsThatSymbol)

@@ -954,6 +954,70 @@ CScObject* LeanedOn(CScMultiBarMsg* spanner)
 
 // "EdBk" walks the end chord by chord into later bars, past an empty bar to its end; "EdFr" walks it back
 // and stops at the start. Each move keeps one alias per covered bar.
+// The property window's kind of an octave line: a kind that plays lower takes the line below the staff, its
+// hook turned up, every piece as far from the staff as it was above; a kind on the same side leaves it where
+// it is, and the way back brings it back exactly. One step each, which undo takes back.
+TEST_F(LineSpannersAcrossBarsTest, AnOctaveLineChangedToAKindThatPlaysLowerGoesBelowTheStaff)
+{
+    // Over the system break: a first piece in bar 2 and a last one in bar 5, lifted on its own.
+    auto* octave = Span<CSc8VABMsg>(2, 0, 5, 960);
+    const int space = Bar(2)->GetLineSpace();
+    ASSERT_GT(space, 0);
+    octave->SetPosY(-7 * space);
+    octave->SetEndPosYInBar(Bar(5), -7 * space);
+    octave->SetStickHeight(static_cast<short>(3 * space / 2));
+    CScMultiBarMsgAlias* last = octave->GetAliasInBar(Bar(5));
+    ASSERT_NE(last, nullptr);
+    last->SetPosY(-space);
+    ASSERT_EQ(octave->GetSegmentKind(octave->GetStartAlias()), CScMultiBarMsg::SegmentFirst);
+    ASSERT_EQ(octave->GetSegmentKind(last), CScMultiBarMsg::SegmentLast);
+    // The height of a piece's line in its bar: the piece's start point in the frame its alias draws in.
+    const auto lineY = [&](CScMultiBarMsgAlias* alias) {
+        CMPoint p1;
+        CMPoint p2;
+        octave->GetSegmentPoints(alias, &p1, &p2, octave->GetSegmentKind(alias));
+        return alias->GetPosY() + p1.y();
+    };
+    const int firstAbove = lineY(octave->GetStartAlias());
+    const int lastAbove = lineY(last);
+    // Above the top line (4 spaces up from the bottom line, where bar y is 0).
+    ASSERT_LT(firstAbove, -4 * space);
+    ASSERT_LT(lastAbove, -4 * space);
+
+    struct Case
+    {
+        int kind;
+        bool below;
+    } cases[] = {{5, true}, {1, true}, {4, false}, {2, false}, {0, false}, {1, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        int kind = c.kind;
+        CMString name(QStringLiteral("Kind"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("8VKn"), &score, &name, true));
+        octave->SetAttribute(MakeActionCode("8VKn"), 0, &kind);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        EXPECT_EQ(octave->GetKind(), c.kind);
+        // Mirrored about the middle line, two spaces up.
+        const int first = c.below ? -4 * space - firstAbove : firstAbove;
+        const int end = c.below ? -4 * space - lastAbove : lastAbove;
+        EXPECT_EQ(lineY(octave->GetStartAlias()), first);
+        EXPECT_EQ(lineY(last), end);
+        if (c.below) {
+            EXPECT_GT(lineY(octave->GetStartAlias()), 0) << "under the bottom line";
+            EXPECT_LT(octave->GetStickHeight(), 0) << "the hook points up at the staff";
+        } else {
+            EXPECT_GT(octave->GetStickHeight(), 0);
+        }
+    }
+
+    // The last step (8vb back to 8va) undone: below again, as 8vb.
+    score.Undo();
+    EXPECT_EQ(octave->GetKind(), 1);
+    EXPECT_EQ(lineY(octave->GetStartAlias()), -4 * space - firstAbove);
+    EXPECT_EQ(lineY(last), -4 * space - lastAbove);
+    EXPECT_LT(octave->GetStickHeight(), 0);
+}
+
 TEST_F(LineSpannersAcrossBarsTest, TheEndStepsToTheNextAndThePreviousChordAcrossBars)
 {
     QVector<CScStem*> chords;

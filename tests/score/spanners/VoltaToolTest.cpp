@@ -244,6 +244,61 @@ TEST_F(VoltaToolTest, ADoubleClickChangesTheBracketOfTheseBarsInEveryStaffInOneS
     }
 }
 
+// The tool used again over a volta's bars, its line changed in the dialog (which proposes the volta's passes
+// and label): every staff's bracket of the volta takes the new line, not only the new one in the clicked
+// staff, with the default break where the new line has one; one undo gives all of them the old line back.
+TEST_F(VoltaToolTest, PlacingAgainOverAVoltaGivesItsNewLineToTheBracketOfEveryStaff)
+{
+    for (int clicked : {0, 1}) {
+        for (unsigned char type : {2, 5}) {
+            SCOPED_TRACE(testing::Message() << "staff " << clicked << ", line " << int(type));
+            CScScore own;
+            kit::BuildParts(&own, {1, 1}, 12);
+            CScPage* page = kit::AppendPage(&own);
+            kit::AppendSystem(page, 6);
+            kit::AppendSystem(page, 6);
+            const auto bar = [&own](int staff, int number) { return own.GetStaffAt(staff)->GetBarAt(number); };
+            dialogs = ScriptedEndingDialog();
+            dialogs.bars = {2, 4};
+            dialogs.label = QStringLiteral("1.");
+            ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 2, 2), nullptr);
+            for (int s = 0; s < 2; ++s)
+                ASSERT_EQ(EndingIn(bar(s, 2))->GetLineType(), 0);
+
+            CScActionManager* undo = own.GetActionManager();
+            const int steps = undo->GetActionCount();
+            // A click on the volta's first bar in one staff, the same passes kept, another line chosen.
+            dialogs.bars = {2, 2};
+            dialogs.lineType = type;
+            ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(clicked), 2, 2), nullptr);
+            EXPECT_EQ(dialogs.proposedLabel, CMString("1."));
+            EXPECT_EQ(undo->GetActionCount(), steps + 1);
+            for (int s = 0; s < 2; ++s) {
+                CScEndingMsg* bracket = EndingIn(bar(s, 2));
+                ASSERT_NE(bracket, nullptr) << "staff " << s;
+                EXPECT_EQ(bracket->GetLineType(), type) << "staff " << s;
+                EXPECT_EQ(bracket->GetInterBarNum(), 2) << "staff " << s << ": still over the volta's bars";
+                EXPECT_EQ(bracket->GetVerses(), 1) << "staff " << s;
+                for (int b : {3, 4})
+                    EXPECT_EQ(EndingIn(bar(s, b)), nullptr) << "staff " << s << " bar " << b;
+                if (type == 5) {
+                    EXPECT_EQ(bracket->GetBrkStaTimeSlice(),
+                              own.GetPartList()->GetGuideStaff()->GetGuideBarAt(2)->GetMaxVisibleBarDuration())
+                        << "staff " << s;
+                    EXPECT_EQ(bracket->GetBrkEndTimeSlice(), -1) << "staff " << s;
+                }
+            }
+
+            ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
+            for (int s = 0; s < 2; ++s) {
+                CScEndingMsg* back = EndingIn(bar(s, 2));
+                ASSERT_NE(back, nullptr) << "staff " << s;
+                EXPECT_EQ(back->GetLineType(), 0) << "staff " << s;
+            }
+        }
+    }
+}
+
 // A change to a line type with a break gives the bracket its default break.
 TEST_F(VoltaToolTest, ADoubleClickToALineTypeWithABreakGivesTheDefaultBreak)
 {
