@@ -290,10 +290,13 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         pEvent->accept();
         return QMainWindow::eventFilter(pWatched, pEvent);
     }
+    // An open menu or drop-down holds the keyboard: Escape closes it and nothing more, so none of the keys it
+    // is sent may run a hidden action (Escape would also empty the score's selection) or a full-screen command.
+    const bool bPopupKey = type == QEvent::KeyPress && QApplication::activePopupWidget();
     // The key reaches the filter first on its way to the window that holds the focus, so the focus widget is
     // asked too: Return typed into a spin box of a tool window completes the number and never selects a bar.
-    if (type == QEvent::KeyPress && !bListKey && !QApplication::activeModalWidget() && !IsTextEntry(pWatched) &&
-        !IsTextEntry(QApplication::focusWidget())) {
+    if (type == QEvent::KeyPress && !bListKey && !bPopupKey && !QApplication::activeModalWidget() &&
+        !IsTextEntry(pWatched) && !IsTextEntry(QApplication::focusWidget())) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
         const QKeySequence sequence = KeySequenceOf(pKey);
         for (QAction* pAction : m_ui.menuHide_actions->actions()) {
@@ -315,7 +318,8 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         OpenHandedOverFile(static_cast<QFileOpenEvent*>(pEvent)->file());
         return QMainWindow::eventFilter(pWatched, pEvent);
     }
-    if (type == QEvent::KeyPress && windowState() == Qt::WindowFullScreen && !QApplication::activeModalWidget()) {
+    if (type == QEvent::KeyPress && !bPopupKey && windowState() == Qt::WindowFullScreen &&
+        !QApplication::activeModalWidget()) {
         // Full screen hides the menus, and their shortcuts with them: the window runs the command itself, and
         // keeps only the keys it used.
         QString text;

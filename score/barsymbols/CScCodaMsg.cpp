@@ -17,9 +17,11 @@
 #include "score/root/PlacementRecords.h"
 #include "score/services/ScEditorHost.h"
 #include "score/staves/CScStaff.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
 
 #include <QPoint>
+#include <algorithm>
 #include <functional>
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
@@ -103,6 +105,8 @@ CScCodaMsg* CScCodaMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* 
         mark->Invalidate();
         mark->TakeValues(this);
         mark->CreateAliases();
+        for (CScGuideMsgAlias* alias : mark->GetAliases())
+            mark->KeepAliasInColumn(alias);
         mark->Invalidate();
         return mark;
     }
@@ -113,6 +117,10 @@ CScCodaMsg* CScCodaMsg::AddToColumn(CScBar* bar, CScGuideBar* column, CScScore* 
     mark->CopyData(this);
     column->AddSubObject(mark);
     mark->CreateAliases();
+    // A click near the bar line would otherwise start a long text there and run it over the next bar or off
+    // the page.
+    for (CScGuideMsgAlias* alias : mark->GetAliases())
+        mark->KeepAliasInColumn(alias);
     mark->Invalidate();
     return mark;
 }
@@ -344,6 +352,28 @@ void CScCodaMsg::PlaceAlias(CScObject* alias)
     alias->SetTimeSliceOffsetX(GetTimeSliceOffsetX());
     alias->SetStaffStep(-9);
     alias->SetStaffStepOffsetY(0);
+}
+
+void CScCodaMsg::KeepAliasInColumn(CScObject* alias)
+{
+    auto* bar = alias ? qobject_cast<CScBar*>(alias->GetSuperObject()) : nullptr;
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    const int x = alias->GetPosX();
+    const int right = alias->GetBoundRect().right();
+    int wanted = x;
+    if (x < 0)
+        wanted = 0;
+    else if (x + right > column->GetViewWidth())
+        wanted = column->GetViewWidth() - right;
+    if (bar->GetSuperSystemStaff() && bar->GetSuperSystemStaff()->GetSuperObjectOfKind(ScKind::kPage))
+        wanted = std::max(wanted, -CScPage::GetBarOriginOnPage(bar).x());
+    if (wanted != x) {
+        // The alias's x is its column's x at its time plus this offset.
+        const int atTime = column->GetPosXAtTime(static_cast<short>(alias->GetTimePosition()), 0);
+        alias->SetTimeSliceOffsetX(static_cast<short>(wanted - atTime));
+    }
 }
 
 void CScCodaMsg::DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias)

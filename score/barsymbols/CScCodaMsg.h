@@ -86,6 +86,10 @@ public:
     short HitTestAlias(CMDC*, QPoint* point, CScObject* alias) override { return HitTestAliasRect(point, alias); }
     // Over the staff, nine half spaces up, at the mark's time.
     void PlaceAlias(CScObject* alias) override;
+    // Keeps an alias inside its bar: one that would run past the bar line ends at it (a text wider than its
+    // bar reaches back over the bars before, never past the page's left edge), one that starts left of the
+    // bar starts at the bar. Through the alias's recorded time-slice offset.
+    void KeepAliasInColumn(CScObject* alias);
     // The label in its font and, beside it (or as the main part of a sign-based mark), the sign in the music
     // font. A "Jump To" mark is shown on the screen only.
     void DrawSymbol(CMDC* dc, CScScore* score, CScObject* alias) override;

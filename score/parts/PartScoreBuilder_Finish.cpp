@@ -135,18 +135,10 @@ void PartScoreBuilder::HideRepeatedTempoMarks()
 void PartScoreBuilder::KeepCodasInColumns()
 {
     ForEachBar(m_pTarget, [](CScBar* bar) {
-        CScGuideBar* column = bar->GetSuperGuideBar();
-        for (CScObject* sub = bar->GetFirstSubObject(); sub && column; sub = sub->GetNextObject()) {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* alias = qobject_cast<CScGuideMsgAlias*>(sub);
-            if (!alias || !qobject_cast<CScCodaMsg*>(alias->GetOriginalMsg()))
-                continue;
-            const int x = alias->GetPosX();
-            const int right = alias->GetBoundRect().right();
-            const int e = column->GetPosXAtTime(alias->GetTimePosition(), 0);
-            if (x < 0)
-                alias->SetTimeSliceOffsetX(static_cast<short>(-e));
-            else if (x + right > column->GetViewWidth())
-                alias->SetTimeSliceOffsetX(static_cast<short>(column->GetViewWidth() - e - right));
+            if (auto* coda = alias ? qobject_cast<CScCodaMsg*>(alias->GetOriginalMsg()) : nullptr)
+                coda->KeepAliasInColumn(alias);
         }
     });
 }

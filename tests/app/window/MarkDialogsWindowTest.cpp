@@ -15,6 +15,7 @@
 #include "kit/score/ScoreBuilder.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/core/CScActionManager.h"
@@ -34,6 +35,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +239,78 @@ TEST_F(MarkDialogsWindowTest, AJumpMarkFromItsToolKeepsItsRule)
     Screenshot("mark-dialogs-jump-mark.png");
     m_pScore->GetActionManager()->Undo();
     EXPECT_EQ(Column(3)->FindSubObject(ScKind::kCoda), nullptr);
+}
+
+TEST_F(MarkDialogsWindowTest, AJumpToTextClickedAtABarsEndStandsRightAlignedToItsBarLine)
+{
+    // An imported page whose bars carry chord diagrams above the staff; the last bar of the first system
+    // ends at the page's right margin.
+    const QString corpus = QString::fromLocal8Bit(qgetenv("CANTIVO_CORPUS"));
+    const QString xml = (corpus.isEmpty() ? kit::SourcePath(QStringLiteral("../shared/corpus")) : corpus) +
+                        QStringLiteral("/musicxml-suite/71a-Chordnames.xml");
+    ASSERT_TRUE(QFile::exists(xml)) << xml.toStdString();
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(xml);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->reject();
+            } else {
+                modal->close();
+            }
+        });
+        Ui().actionImport_MusicXML->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(driver.TimedOut());
+    }
+    CScScore* score = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(score, nullptr);
+    CScStaff* staff = score->GetStaffAt(0);
+    ASSERT_NE(staff, nullptr);
+    ASSERT_GT(staff->GetBarCount(), 0);
+    int nLast = 0;
+    while (nLast + 1 < staff->GetBarCount() && staff->GetBarAt(nLast + 1)->GetBarIndexInSystem() != 0)
+        ++nLast;
+    CScBar* bar = staff->GetBarAt(nLast);
+    const CMRect barBox = bar->GetBoundRect();
+    const CMPoint barAt = bar->GetPositionOnPages();
+
+    Action("actionSet_Coda_Msg")->trigger();
+    auto* pattern = qobject_cast<CScCodaMsg*>(score->GetEdit()->GetEditObject());
+    ASSERT_NE(pattern, nullptr);
+    uitest::ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CDlgCoda*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->GetKindButton(CDlgCoda::kJumpTo)->click();
+        dialog->GetButtonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    // The click lands a little before the bar line.
+    ASSERT_TRUE(pattern->PlaceInColumnOf(bar, CMPoint(barBox.right() - 60, 0)));
+    ASSERT_FALSE(driver.TimedOut());
+    QApplication::processEvents();
+    auto* mark = qobject_cast<CScCodaMsg*>(bar->GetSuperGuideBar()->FindSubObject(ScKind::kCoda));
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->GetCodaKind(), CDlgCoda::kJumpTo);
+    CScGuideMsgAlias* alias = mark->FindAliasIn(bar);
+    ASSERT_NE(alias, nullptr);
+    const CMRect box = alias->GetBoundRect();
+    ASSERT_GT(box.Width(), 120) << "the rule's text is wider than what is left of the bar";
+    const int left = barAt.x() + alias->GetPosX() + box.left();
+    const int right = barAt.x() + alias->GetPosX() + box.right();
+    EXPECT_EQ(right, barAt.x() + barBox.right()) << "the text ends at the bar line";
+    // Wider than the bar, it reaches back over the bar before, still inside the page.
+    auto* page = qobject_cast<CScPage*>(bar->GetSuperSystemStaff()->GetSuperObjectOfKind(ScKind::kPage));
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(left, barAt.x() - CScPage::GetBarOriginOnPage(bar).x());
+    EXPECT_LE(right, barAt.x() - CScPage::GetBarOriginOnPage(bar).x() + page->GetWidth());
+    Screenshot("mark-dialogs-jump-to-at-bar-end.png");
+    // Undo takes the mark and its place away together.
+    ASSERT_EQ(score->GetActionManager()->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(bar->GetSuperGuideBar()->FindSubObject(ScKind::kCoda), nullptr);
 }
 
 TEST_F(MarkDialogsWindowTest, ABassClefMovesTheHeadsOrChangesTheirSoundAsAnswered)

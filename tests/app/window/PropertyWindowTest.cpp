@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
 
@@ -392,6 +393,45 @@ TEST_F(PropertyWindowTest, AVelocityTypedAfterASelectingClickIsAnUndoStepOfItsOw
     EXPECT_TRUE(Score()->GetSelect()->IsObjectSelected(pClicked)) << "the click's selection is its own step";
     pWindow->PollSelection();
     EXPECT_EQ(pVelocity->value(), before.first());
+}
+
+TEST_F(PropertyWindowTest, EscapeThatClosesAMenuLeavesTheSelectionAndTheTypedVelocityUndoable)
+{
+    CScStem* pEighth = First<CScStem>(Bar(1));
+    pEighth->GetFirstNoteHead()->SetVelocity(64);
+    Score()->GetActionManager()->Reset();
+    ClickHead(pEighth);
+    CScObject* pClicked = Score()->GetSelect()->GetFirstSelectedSubject();
+    ASSERT_NE(pClicked, nullptr);
+    CPropertyFloatWindow* pWindow = OpenProperties();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->PollSelection();
+    auto* pVelocity = pWindow->findChild<QSpinBox*>(QStringLiteral("spinBox_Velocity"));
+    ASSERT_NE(pVelocity, nullptr);
+    Type(pVelocity, QStringLiteral("100"));
+    ASSERT_EQ(Velocities(pEighth), QVector<int>(1, 100));
+    const QVector<int> shownPages = pWindow->GetShownPageIds();
+
+    // The Edit menu opened over the view and closed with Escape, the key going to the open menu.
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+    QMenu* pMenu = Ui().menuEdit;
+    pMenu->popup(View()->mapToGlobal(QPoint(20, 20)));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), pMenu);
+    QTest::keyClick(pMenu, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(pMenu->isVisible());
+    EXPECT_TRUE(Score()->GetSelect()->IsObjectSelected(pClicked)) << "the Escape was the menu's alone";
+    pWindow->PollSelection();
+    EXPECT_EQ(pWindow->GetShownPageIds(), shownPages);
+    EXPECT_EQ(pVelocity->value(), 100);
+
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Velocities(pEighth), QVector<int>(1, 64));
 }
 
 TEST_F(PropertyWindowTest, TheUndoAndRedoKeysInTheVelocityBoxUndoAndRedoTheScoreNotTheBox)
