@@ -133,7 +133,8 @@ TEST_F(MeterChangeLayoutTest, TwoTwoFromTheFifthBarKeepsTheFourthApartAndUndoGiv
     EXPECT_FALSE(Bar(0, kFifth)->GetSuperGuideBar()->HasOtherTimeThan(*Bar(0, kFourth)->GetSuperGuideBar()));
     const QVector<int> fourthUndone = ChordPlaces(kFourth);
     const QVector<int> fifthUndone = ChordPlaces(kFifth);
-    EXPECT_EQ(fifthUndone.value(0), 0) << "the signature's room stayed";
+    // The first note goes back to where it stood before the change: the bar's own room after its bar line.
+    EXPECT_EQ(fifthUndone.value(0), fifthBefore.value(0)) << "the signature's room stayed";
     for (const auto& [undone, before] : {std::make_pair(NarrowestGap(fourthUndone), fourthGap),
                                          std::make_pair(NarrowestGap(fifthUndone), fifthGap)}) {
         EXPECT_GE(undone, before * 9 / 10);
