@@ -132,19 +132,7 @@ void PlaceTitleAndComposer(CScScore* pScore)
         tops.emplace_back(pText, y);
         y += pText->GetFrameRect().Height() + nLineSpace;
     }
-    if (tops.empty())
-        return;
-    // Two staff heights of room to the first staff's top line, clear of notes above it.
-    const int nWanted = y + 2 * pSystemStaff->GetStaffHeight();
-    const int nTopLine = CScPage::GetBarOriginOnPage(pBar).y() - pSystemStaff->GetStaffHeight();
-    if (nTopLine < nWanted) {
-        pSystem->SetPosY(pSystem->GetPosY() + nWanted - nTopLine);
-        pScore->FitPagesFrom(pSystem, true, -1, true, true, true);
-    }
-    // The texts stand in the first system's column: from page places to places relative to its first bar.
-    const int nOrigin = CScPage::GetBarOriginOnPage(pBar).y();
-    for (const auto& [pText, nTop] : tops)
-        pText->SetPosY(nTop - nOrigin);
+    CScPage::PlaceHeaderTextsAbove(pBar, tops, y);
 }
 
 } // namespace

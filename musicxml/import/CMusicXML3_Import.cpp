@@ -755,17 +755,7 @@ void Importer::PlaceHeaderTexts()
             y = std::max(y, lineBottom + height + lineSpace);
         }
     }
-    const int wanted = y + 2 * systemStaff->GetStaffHeight();
-    const int topLine = CScPage::GetBarOriginOnPage(bar).y() - systemStaff->GetStaffHeight();
-    if (topLine < wanted) {
-        system->SetPosY(system->GetPosY() + wanted - topLine);
-        m_pScore->FitPagesFrom(system, true, -1, true, true, true);
-    }
-    // The texts stand in the first system's column: from their places on the page to places relative to its
-    // first bar.
-    const int origin = CScPage::GetBarOriginOnPage(bar).y();
-    for (const auto& [text, top] : tops)
-        text->SetPosY(top - origin);
+    CScPage::PlaceHeaderTextsAbove(bar, tops, y);
 }
 
 void Importer::AssignChannels()

@@ -13,6 +13,7 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QIODevice>
 
@@ -563,4 +564,25 @@ CMRect CScPage::GetBoundRect()
     CMRect rect;
     rect.SetRect(0, 0, GetWidth(), GetHeight());
     return rect;
+}
+
+void CScPage::PlaceHeaderTextsAbove(CScBar* firstBar, const std::vector<std::pair<CScTextMsg*, int>>& tops,
+                                    int bottom)
+{
+    CScSystemStaff* systemStaff = firstBar ? firstBar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+    CScScore* score = system ? system->GetScore() : nullptr;
+    if (!score || tops.empty())
+        return;
+    const int wanted = bottom + 2 * systemStaff->GetStaffHeight();
+    const int topLine = GetBarOriginOnPage(firstBar).y() - systemStaff->GetStaffHeight();
+    if (topLine < wanted) {
+        system->SetPosY(system->GetPosY() + wanted - topLine);
+        score->FitPagesFrom(system, true, -1, true, true, true);
+    }
+    // The texts stand in the first system's column: from their places on the page to places relative to its
+    // first bar.
+    const int origin = GetBarOriginOnPage(firstBar).y();
+    for (const auto& [text, top] : tops)
+        text->SetPosY(top - origin);
 }

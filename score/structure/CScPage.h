@@ -6,7 +6,11 @@
 
 #include <QVector>
 
+#include <utility>
+#include <vector>
+
 class CScBar;
+class CScTextMsg;
 class CScNoteHead;
 class CScOssiaSystem;
 class CScSystemStaff;
@@ -80,6 +84,12 @@ public:
     CScBar* FindBarBelowPoint(const CMPoint& point);
     // The origin of a bar shown on this page, in the page's frame.
     static CMPoint GetBarOriginOnPage(CScBar* bar);
+    // Header texts standing in the column of the first bar of a page's first system, each with its top on
+    // the page: the system moves down (and the pages are fitted again) until bottom, the lowest text's foot,
+    // leaves two staff heights of room to its first staff's top line, clear of notes above it; then each
+    // text takes its place relative to the bar.
+    static void PlaceHeaderTextsAbove(CScBar* firstBar, const std::vector<std::pair<CScTextMsg*, int>>& tops,
+                                      int bottom);
     // Bars on the page, summed over its systems.
     int GetBarCount();
     // Every removal of a page goes through here: what the selection holds on the page leaves first, so no
