@@ -3,6 +3,7 @@
 #include "dialogs/prefs/CShortcutStore.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "kit/PrivateSettingsStore.h"
+#include "kit/SourceTree.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -374,9 +375,7 @@ std::vector<SourceText> PropertyPageSourceTexts(const QDir& folder)
 
 TEST(FormLanguageTest, EveryTextThePropertyPagesTranslateHasAGermanEntry)
 {
-    const QByteArray testData = qgetenv("CANTIVO_TEST_DATA");
-    ASSERT_FALSE(testData.isEmpty()) << "CANTIVO_TEST_DATA names the tests' data folder";
-    const QDir folder(QDir(QString::fromLocal8Bit(testData)).filePath(QStringLiteral("../../dialogs/properties")));
+    const QDir folder(kit::SourcePath(QStringLiteral("dialogs/properties")));
     ASSERT_TRUE(folder.exists()) << folder.path().toStdString();
     const std::vector<SourceText> texts = PropertyPageSourceTexts(folder);
     ASSERT_GT(texts.size(), 150u) << "the pages' sources were read";
