@@ -218,6 +218,12 @@ public:
     CScBaseNote* CreateNoteRest(CScSystem* system, CScBar* bar, QList<SemCrossStaffHead>* pCrossStaff,
                                 const SEMChord& chord);
     static int GetNoteTypeFromFlags(const SEMChord& chord);
+    // The chords of an engine bar printed with small heads that are cue-size notes, not grace notes: a grace
+    // takes no time and stands before the note it leads to, so a small chord sharing a beam with a chord of
+    // full-size heads, or standing in the column of another voice's full-size chord (sounding with it), keeps
+    // its time; so does every small chord beamed with one of these. Columns are the heads' left edges the
+    // voice pass leaves in FlagPos.x; nLineSpace is the staff space in engine units.
+    static QSet<const SEMChord*> FindCueSizeChords(const SEMBar& bar, int nLineSpace);
     static void MoveCrossStaffHeads(CScBar* bar, CScBaseNote* note,
                                     const QList<SemCrossStaffHead>& crossStaff);
     void AddArticulations(CScBar* bar, CScBaseNote* note, const SEMChord& chord);
@@ -759,6 +765,8 @@ private:
     // The heads of the bar being loaded that the engine found a sign at. A clef change inside the bar lays
     // the bar out before its printed signs are kept, which hides the ones its rules find redundant.
     QSet<CScNoteHead*> m_printedSigns;
+    // The small-headed chords of the bar being loaded that are cue-size notes (FindCueSizeChords).
+    QSet<const SEMChord*> m_cueSizeChords;
     double m_dImageScale = 1.0;
     int m_nStaffHeight = 0;
     QRegExp m_dashPattern;

@@ -84,13 +84,15 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
         return nullptr;
     bool isRest = false;
     bool grace = false;
+    bool small = false;
     int noteType = 3;
     const int shape = firstNote.nShape;
     if (shape >= 0 && shape <= 2) {
         noteType = shape;
     } else if (shape == 3 || shape == 4) {
         noteType = GetNoteTypeFromFlags(chord);
-        grace = shape == 4;
+        small = shape == 4;
+        grace = small && !m_cueSizeChords.contains(&chord);
     } else if (shape >= 5 && shape <= 13) {
         // A rest stands on its staff or just clear of it beside another voice: one more than three and a
         // half spaces beyond the outer lines (the pitch position counts half spaces from the middle line) is
@@ -105,8 +107,9 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
 
     CScBaseNote* note = isRest ? static_cast<CScBaseNote*>(new CScRest(bar)) : new CScStem(bar);
     int zoom = 75;
-    if (grace) {
-        note->SetGrace(true);
+    if (small) {
+        // A cue-size note is drawn at the grace size too, as printed.
+        note->SetGrace(grace);
         if (CScGraceNoteDefInfo* defaults = m_pScore->GetGraceDefInfo())
             zoom = defaults->GetGraceNoteZoom();
     }
@@ -131,7 +134,7 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             auto* head = qobject_cast<CScNoteHead*>(CreateScObject(&CScNoteHead::staticMetaObject, stem));
             if (!head)
                 break;
-            if (grace)
+            if (small)
                 head->SetSizePercent(static_cast<short>(zoom));
             head->SetVelocity(64);
             const int accidental = AccidentalKind(record.nAccid);
