@@ -72,6 +72,16 @@ bool HasSecond(const SEMChord& chord)
     return false;
 }
 
+// The bar of the same column nStaffOffset staves below (above when negative) the bar; null past the
+// system's staves.
+CScBar* BarStavesAway(CScBar* bar, int nStaffOffset)
+{
+    CScBar* target = bar;
+    for (int step = 0; target && step < std::abs(nStaffOffset); ++step)
+        target = nStaffOffset < 0 ? target->GetBarInPrevStaff() : target->GetBarInNextStaff();
+    return target;
+}
+
 } // namespace
 
 CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
@@ -145,7 +155,11 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             head->SetPosY(y);
             stem->AddSubObject(head);
             head->SetViewVarietyKind(static_cast<short>(accidental));
-            head->SetDiatWithTranspose(CScNoteHead::CalcDiatAtPosY(bar, static_cast<short>(dx), y));
+            // A head printed in another staff (a beam crossing between a piano's hands) stands at its place
+            // in that staff, whose clef names its pitch.
+            CScBar* printedIn = record.nStaffOffset != 0 ? BarStavesAway(bar, record.nStaffOffset) : bar;
+            head->SetDiatWithTranspose(
+                CScNoteHead::CalcDiatAtPosY(printedIn ? printedIn : bar, static_cast<short>(dx), y));
             head->UpdateMIDIKey();
             head->SetViewVarietyKind(-1);
             // A head two voices share sounds its sign in both chords; the page prints it once, with the
@@ -225,9 +239,7 @@ void CLoadSem::MoveCrossStaffHeads(CScBar* bar, CScBaseNote* note, const QList<S
     if (!bar || !stem || crossStaff.isEmpty())
         return;
     for (const SemCrossStaffHead& record : crossStaff) {
-        CScBar* target = bar;
-        for (int step = 0; target && step < std::abs(record.nStaffOffset); ++step)
-            target = record.nStaffOffset < 0 ? target->GetBarInPrevStaff() : target->GetBarInNextStaff();
+        CScBar* target = BarStavesAway(bar, record.nStaffOffset);
         if (target && target != bar && record.pHead)
             record.pHead->SetViewBarInStaffStep(target);
     }
