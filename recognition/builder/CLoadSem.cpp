@@ -125,6 +125,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     DropFlagsInShortVoices();
     SplitColumnChordsInOverfullVoices();
     AddFlagsInOverfullVoices();
+    DropSharedDotsInOverfullVoices();
     if (!m_bSplitVoices)
         MergeVoices();
     else

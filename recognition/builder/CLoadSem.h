@@ -288,6 +288,11 @@ public:
     // changed only on that evidence. A voice with a tuplet, a beam group that may be an unnumbered triplet or
     // a dot that makes up the excess as well stays as read. Each change is written to the diagnostic log.
     void AddFlagsInOverfullVoices();
+    // A head two voices share (one head, a stem up and a stem down) shows one dot for both, and the engine
+    // gives it to both chords. Where a voice overfills its bar by just the dots of its chords that share a
+    // dotted head with a voice that has room for it, those dots are the other voices': the chords of the
+    // overfull voice lose them. Each change is written to the diagnostic log.
+    void DropSharedDotsInOverfullVoices();
     // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
     // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which
     // then starts with its partner. Only where a single chord makes up the excess; written to the diagnostic
