@@ -62,6 +62,30 @@ void GiveKeyToSystemsBefore(CScSystem* system, CScStaff* staff, int nFirst, unsi
         staff->GetBarAt(k)->SetKeySign(kind, count);
 }
 
+// The staves of one bar column print one meter, and a 3 and an 8 are the digits a reading takes for each
+// other. Where some staves' signs read a 3 and others an 8 over the same bottom number, the 8 is the misread
+// one: 8/4, 8/2 and 8/8 are hardly ever printed, 3/4, 3/2 and 3/8 are common. Signs the page does not print
+// in this column are left to the column's reference.
+void MendLookalikeTopDigits(CScBar* first)
+{
+    QList<CScTimeSignMsg*> printed;
+    for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
+        CScTimeSignMsg* time = TimeSignOf(bar);
+        if (time && time->IsStyleFlag0())
+            printed.append(time);
+    }
+    for (CScTimeSignMsg* three : printed) {
+        if (three->GetTimeUp() != 3)
+            continue;
+        for (CScTimeSignMsg* eight : printed) {
+            if (eight->GetTimeUp() != 8 || eight->GetTimeDn() != three->GetTimeDn())
+                continue;
+            eight->SetTimeText(QStringLiteral("3"));
+            eight->SetTimeUp(3);
+        }
+    }
+}
+
 } // namespace
 
 void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
@@ -252,6 +276,7 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
         if (!columnStaff)
             return;
         CScBar* first = columnStaff->GetBarAt(F + b);
+        MendLookalikeTopDigits(first);
         CScTimeSignMsg* reference = nullptr;
         for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
             CScTimeSignMsg* time = TimeSignOf(bar);
