@@ -59,6 +59,7 @@ class CScScore;
 class CScStaff;
 class CScSystem;
 class CScTie;
+class CScTimeSignMsg;
 class CScSystemStaff;
 class CScTuplet;
 class SemPieceClassifier;
@@ -191,6 +192,10 @@ public:
 
     // System bars.
     void SetupSystemBars(CScSystem* system, SEMSystem* pSystem);
+    // The time signature a bar column goes by, from the column's bar in its first staff down: the one most of
+    // its visible staves print, of equal counts the first; where none prints one, the one most of them carry
+    // on. Null where no visible staff's bar holds one.
+    static CScTimeSignMsg* MostHeldTimeSign(CScBar* first);
     // A brush C or cut C the engine left unread at the start of the staff's bar, read by its shape and set as
     // the bar's time (CLoadSem_BrushTimes.cpp); false when none stands there.
     bool ReadBrushTimeSign(const SEMStaff& printed, const SEMBar& engineBar, CScBar* bar);
