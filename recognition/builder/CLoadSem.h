@@ -292,6 +292,13 @@ public:
     // then starts with its partner. Only where a single chord makes up the excess; written to the diagnostic
     // log.
     void SplitColumnChordsInOverfullVoices();
+    // A line whose stems turn with its pitch is one voice: where a voice that starts with its bar falls short
+    // of its staff's meter by just what one run of another voice's chords takes, chords no other voice's
+    // chord or rest stands beside, printed in a gap of this voice, that run is this voice's. The other voice
+    // then sounds from the chord of this one that its next note stands over, hidden rests holding the time
+    // between. Only where a single run makes up the shortfall and the move leaves fewer notes printed out of
+    // their time; each run moved is written to the diagnostic log.
+    void JoinStemTurnsToShortVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
     // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start
