@@ -119,6 +119,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
         return;
     // The columns' space ratio comes with the spacing ratios of the columns, which this build lacks.
     m_pScore->MoveCaretToFirstBar();
+    JoinStemTurnsToShortVoices();
     FillVoicesToMeter();
     RemoveWholeNotesInOverfullVoices();
     FillShortVoices();

@@ -59,6 +59,7 @@ class CScScore;
 class CScStaff;
 class CScSystem;
 class CScTie;
+class CScTimeSignMsg;
 class CScSystemStaff;
 class CScTuplet;
 class SemPieceClassifier;
@@ -191,6 +192,10 @@ public:
 
     // System bars.
     void SetupSystemBars(CScSystem* system, SEMSystem* pSystem);
+    // The time signature a bar column goes by, from the column's bar in its first staff down: the one most of
+    // its visible staves print, of equal counts the first; where none prints one, the one most of them carry
+    // on. Null where no visible staff's bar holds one.
+    static CScTimeSignMsg* MostHeldTimeSign(CScBar* first);
     // A brush C or cut C the engine left unread at the start of the staff's bar, read by its shape and set as
     // the bar's time (CLoadSem_BrushTimes.cpp); false when none stands there.
     bool ReadBrushTimeSign(const SEMStaff& printed, const SEMBar& engineBar, CScBar* bar);
@@ -298,6 +303,13 @@ public:
     // then starts with its partner. Only where a single chord makes up the excess; written to the diagnostic
     // log.
     void SplitColumnChordsInOverfullVoices();
+    // A line whose stems turn with its pitch is one voice: where a voice that starts with its bar falls short
+    // of its staff's meter by just what one run of another voice's chords takes, chords no other voice's
+    // chord or rest stands beside, printed in a gap of this voice, that run is this voice's. The other voice
+    // then sounds from the chord of this one that its next note stands over, hidden rests holding the time
+    // between. Only where a single run makes up the shortfall and the move leaves fewer notes printed out of
+    // their time; each run moved is written to the diagnostic log.
+    void JoinStemTurnsToShortVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
     // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start
