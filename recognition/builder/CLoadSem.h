@@ -218,6 +218,10 @@ public:
     CScBaseNote* CreateNoteRest(CScSystem* system, CScBar* bar, QList<SemCrossStaffHead>* pCrossStaff,
                                 const SEMChord& chord);
     static int GetNoteTypeFromFlags(const SEMChord& chord);
+    // A rest the engine read more than three and a half spaces beyond the staff's outer lines is ink of
+    // something else (the 7 of a chord name over the staff): no rest is made of it, and the voices are
+    // weighed without it.
+    static bool IsRestClearOfStaff(const SEMChord& chord);
     static void MoveCrossStaffHeads(CScBar* bar, CScBaseNote* note,
                                     const QList<SemCrossStaffHead>& crossStaff);
     void AddArticulations(CScBar* bar, CScBaseNote* note, const SEMChord& chord);
