@@ -126,6 +126,18 @@ bool HasSecondPartner(int nBar, int nRoleTowardsBar, int nStep)
     return false;
 }
 
+// An open head that no stem reaches, as wide as a whole note's head is (a space and a half: a half note's
+// head is never that wide), is a whole note whose hole the face prints thin, read by the open heads'
+// models: it becomes the whole-note head it is, which needs no stem.
+bool TakeAsWholeNote(int nHead)
+{
+    NoteHead& head = gNoteHeads.pstNote[nHead];
+    if (head.nKind != 1 || head.nRight - head.nLeft < ScaleByStaffSpaceOf(head.nStaff, 150))
+        return false;
+    head.nKind = 2;
+    return true;
+}
+
 bool KeepHead(int nHead)
 {
     int nKind = GetNoteKind(nHead);
@@ -134,7 +146,7 @@ bool KeepHead(int nHead)
     int L = GetNoteStem(nHead, false);
     int R = GetNoteStem(nHead, true);
     if (L < 0 && R < 0)
-        return false;
+        return TakeAsWholeNote(nHead);
     int y = GetNoteRow(nHead);
     int nStep = HeadStep(nHead);
     // On a line two voices share, each head stands where its voice's stem starts: the split of such

@@ -297,6 +297,35 @@ TEST_F(Linking, PruningRemovesWhatLacksItsPartner)
     EXPECT_TRUE(alive(2, nFoot));
 }
 
+// A whole note printed with a thin hole reads as an open head that no stem reaches: as wide as a whole
+// note's head it is one and stays, while an open head of a half note's width without its stem still goes.
+TEST_F(Linking, AStemlessOpenHeadAsWideAsAWholeNoteIsOne)
+{
+    struct Case
+    {
+        const char* name;
+        int nWidthSpaces10; // tenths of a space of 20 px
+        bool bWhole;
+    };
+    const Case cases[] = {
+        {"a hand-drawn whole note", 18, true},
+        {"a space and a half", 15, true},
+        {"a half note's head", 13, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(1000, 400);
+        AddStaff(100, 20, 50, 950, 0, 2, false);
+        InitLnHeadpts();
+        const int nHead = AddHead(300, 150, 0, 1);
+        gNoteHeads.pstNote[nHead].nRight = 300 + 2 * c.nWidthSpaces10;
+        PruneUnsupportedObjects(0);
+        EXPECT_EQ(gDistinct.pstDistincpt[FindDistinctObject(2, nHead)].nDeleted == 0, c.bWhole);
+        EXPECT_EQ(GetNoteKind(nHead), c.bWhole ? 2 : 1);
+    }
+}
+
 TEST_F(Linking, AStemWithASecondOnEachSideIsSplitBetweenThem)
 {
     int nBar = AddBar(200, 100, 200);
