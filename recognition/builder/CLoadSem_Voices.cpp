@@ -187,6 +187,10 @@ void CLoadSem::AssignBarVoices(CScBar* bar, SEMBar* pBar)
         SEMChord& chord = msg.payload.chord;
         if (chord.notes[0].nShape == 6 && chord.notes[0].nPitchPos != -2)
             continue;
+        // Ink no rest is made of would stand beside the chord under it as if a second voice shared its
+        // column, and split the bar's one line into voices by stem direction.
+        if (IsRestClearOfStaff(chord))
+            continue;
         const int c = GetChordClass(chord);
         // Up stems stand right of their heads and rests are centred: both move to their heads' left edge.
         if (c == 1)
