@@ -284,7 +284,9 @@ public:
     void AddFlagsInOverfullVoices();
     // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
     // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which
-    // then starts with its partner. Only where a single chord makes up the excess; written to the diagnostic
+    // then starts with its partner. A chord opening a beam group goes with its group, whose beam makes it one
+    // line, and is taken over a lone chord beside it; a chord standing between two notes of one beam is the
+    // one in another voice. Only where a single chord or group makes up the excess; written to the diagnostic
     // log.
     void SplitColumnChordsInOverfullVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on

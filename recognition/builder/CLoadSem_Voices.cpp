@@ -128,6 +128,30 @@ QList<QPair<CScBaseNote*, int>> TimedVoiceNotes(CScBar* bar, unsigned char voice
     return timed;
 }
 
+// What goes with a chord when it is taken out of its voice: the chord alone where it is unbeamed, its whole
+// beam group where it opens one whose notes follow each other in the voice. Empty where the chord stands
+// inside a group, where another chord interrupts its group (that chord is the one in another voice), or where
+// a member stands in a tuplet, whose time this weighing does not take.
+QList<CScBaseNote*> ColumnLineFrom(const QList<QPair<CScBaseNote*, int>>& timed, CScBaseNote* first)
+{
+    CScBeam* beam = first->GetBeam();
+    if (!beam)
+        return {first};
+    if (beam->GetFirstNoteInBeam() != first)
+        return {};
+    int index = -1;
+    for (int i = 0; i < timed.size() && index < 0; ++i)
+        index = timed[i].first == first ? i : -1;
+    QList<CScBaseNote*> line;
+    for (CScBaseNote* member = first; member; member = beam->GetNextNoteInBeam(member)) {
+        const int at = index + line.size();
+        if (at >= timed.size() || timed[at].first != member || member->GetTupletCount() > 0)
+            return {};
+        line.append(member);
+    }
+    return line;
+}
+
 // The rests, longest first, a silence of the given ticks is written with (a value may take one dot): the
 // note type (1 a whole, each halving one more) and dots of each. Empty where no three rests make it.
 QList<QPair<int, int>> RestsForSilence(int nWholeTicks, int nTicks)
@@ -535,20 +559,38 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
             const int excess = bar->GetVoiceDuration(v, true) - meter;
             if (timed.isEmpty() || excess <= 0)
                 continue;
-            CScBaseNote* found = nullptr;
+            QList<CScBaseNote*> found;
             int count = 0;
             for (int i = 0; i + 1 < timed.size(); ++i) {
                 CScBaseNote* a = timed[i].first;
                 CScBaseNote* b = timed[i + 1].first;
-                if (a->IsKindOf(ScKind::kRest) || b->IsKindOf(ScKind::kRest) || a->GetBeam() ||
-                    b->GetBeam() || std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn)
+                if (a->IsKindOf(ScKind::kRest) || b->IsKindOf(ScKind::kRest) ||
+                    (a->GetBeam() && a->GetBeam() == b->GetBeam()) ||
+                    std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn)
                     continue;
                 // The one taken out sounds from its partner's time, so it must end within the bar.
+                QList<CScBaseNote*> single;
+                QList<CScBaseNote*> group;
                 for (CScBaseNote* own : {a, b}) {
-                    if (NoteTicks(score, own) == excess && timed[i].second + excess <= meter) {
-                        found = own;
-                        ++count;
+                    const QList<CScBaseNote*> line = ColumnLineFrom(timed, own);
+                    int ticks = 0;
+                    for (CScBaseNote* note : line)
+                        ticks += NoteTicks(score, note);
+                    if (line.isEmpty() || ticks != excess || timed[i].second + excess > meter)
+                        continue;
+                    if (line.size() == 1 && !own->GetBeam()) {
+                        if (!single.isEmpty())
+                            ++count;
+                        single = line;
+                    } else {
+                        group = line;
                     }
+                }
+                // Either of the two taken out leaves the same times; a beam group is a line of its own by its
+                // beam, where a lone chord could be either voice's.
+                if (!group.isEmpty() || !single.isEmpty()) {
+                    found = group.isEmpty() ? single : group;
+                    ++count;
                 }
             }
             unsigned char free = 0;
@@ -559,13 +601,15 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
             }
             if (count != 1 || free == 0)
                 continue;
-            found->SetVoice(free);
+            for (CScBaseNote* note : found)
+                note->SetVoice(free);
             bar->UpdateLayout(v, false);
             bar->UpdateLayout(free, false);
             DiagLogWrite(
-                QStringLiteral("voices: bar %1 voice %2: a chord beside another in its column is voice %3")
+                QStringLiteral("voices: bar %1 voice %2: %3 beside another in its column is voice %4")
                     .arg(bar->GetBarNo())
                     .arg(v)
+                    .arg(found.size() == 1 ? QStringLiteral("a chord") : QStringLiteral("a beam group"))
                     .arg(free));
         }
     });
