@@ -291,8 +291,8 @@ public:
     void SplitColumnChordsInOverfullVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
-    // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start
-    // moved is written to the diagnostic log.
+    // another voice, it starts at that chord's time, and hidden rests hold the time before it, and the time
+    // after it where it leaves off before the bar line. Each start moved is written to the diagnostic log.
     void StartLateVoices();
     void MergeVoices();
 

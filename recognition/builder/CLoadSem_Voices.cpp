@@ -689,6 +689,22 @@ void CLoadSem::StartLateVoices()
                 first = rest;
                 --restX;
             }
+            // Printed without rests after it either, a voice that leaves off before the bar line is silent to
+            // its end: hidden rests hold that time too.
+            const QList<QPair<int, int>> after = RestsForSilence(nWholeTicks, meter - start - duration);
+            CScBaseNote* last = voices[v].last().first;
+            int afterX = last->GetBasePosX() + 1;
+            for (const QPair<int, int>& value : after) {
+                auto* rest = new CScRest(bar);
+                rest->SetNoteDuration(static_cast<unsigned char>(value.first),
+                                      static_cast<unsigned char>(value.second));
+                rest->SetVoice(v);
+                rest->SetPosX(afterX++);
+                rest->SetVisible(false);
+                rest->SetHoldsSilence(true);
+                bar->InsertSubObjectAfter(last, rest);
+                last = rest;
+            }
             bar->UpdateLayout(v, false);
             DiagLogWrite(
                 QStringLiteral("voices: bar %1 voice %2 starts at %3 ticks, over a chord of another voice")
