@@ -279,8 +279,9 @@ public:
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a
     // hand-drawn font, a flag touching a slur): that chord gets it. Where several chords could have lost it,
     // the one the page prints clearly closest to its next note takes it; a line alone in its column is
-    // changed only on that evidence. A voice with a tuplet, a beam group that may be an unnumbered triplet or
-    // a dot that makes up the excess as well stays as read. Each change is written to the diagnostic log.
+    // changed only on that evidence. A voice with a tuplet, a beam group that may be an unnumbered triplet (in
+    // a compound meter three of its unit under one beam are its beat) or a dot that makes up the excess as
+    // well stays as read. Each change is written to the diagnostic log.
     void AddFlagsInOverfullVoices();
     // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
     // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which

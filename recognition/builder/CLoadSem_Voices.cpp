@@ -95,8 +95,23 @@ template <class Visit> void ForEachMeasuredBar(CScScore* score, Visit visit)
     });
 }
 
-// Whether the note stands in a tuplet, or in a beam group of three or six notes of one written value.
-bool MayBeTriplet(CScBaseNote* note)
+// The note type (1 a whole, each halving one more) of a compound meter's unit, three of which make its beat
+// (the eighth of 6/8, 9/8 and 12/8, the quarter of 6/4); 0 for a simple meter.
+int CompoundUnitType(const CMFraction& time)
+{
+    const int nUp = time.GetNumerator();
+    const int nDown = time.GetDenominator();
+    if (nUp <= 3 || nUp % 3 != 0 || nDown <= 0 || (nDown & (nDown - 1)) != 0)
+        return 0;
+    int type = 1;
+    for (int value = nDown; value > 1; value /= 2)
+        ++type;
+    return type;
+}
+
+// Whether the note stands in a tuplet, or in a beam group of three or six notes of one written value. In a
+// compound meter three of its unit, or six of half of it, are the beat itself, printed plain.
+bool MayBeTriplet(CScBaseNote* note, const CMFraction& time)
 {
     if (note->GetTupletCount() > 0)
         return true;
@@ -108,6 +123,10 @@ bool MayBeTriplet(CScBaseNote* note)
     for (CScBaseNote* member = beam->GetFirstNoteInBeam(); member && count <= 6;
          member = beam->GetNextNoteInBeam(member), ++count)
         oneValue = oneValue && member->GetNoteType() == note->GetNoteType() && member->GetDotCount() == 0;
+    const int unit = CompoundUnitType(time);
+    if (unit > 0 &&
+        ((count == 3 && note->GetNoteType() == unit) || (count == 6 && note->GetNoteType() == unit + 1)))
+        return false;
     return oneValue && (count == 3 || count == 6);
 }
 
@@ -466,9 +485,11 @@ void CLoadSem::AddFlagsInOverfullVoices()
             // be one left without its number (a page read before the one that prints the numbers has no
             // tuplet to tell by yet), or where a dot read beside a head (a dot of the next head, of a second
             // voice's note on the same stem) makes up the excess just as well.
-            if (std::any_of(notes.begin(), notes.end(), [score, excess](CScObject* object) {
+            CScGuideBar* printed = bar->GetSuperGuideBar();
+            const CMFraction time = printed ? printed->GetBarTime() : CMFraction(0, 1);
+            if (std::any_of(notes.begin(), notes.end(), [score, excess, &time](CScObject* object) {
                     auto* note = static_cast<CScBaseNote*>(object);
-                    return MayBeTriplet(note) ||
+                    return MayBeTriplet(note, time) ||
                            (note->GetDotCount() > 0 &&
                             NoteTicks(score, note) - score->GetNoteTicks(note->GetNoteType(), 0) == excess);
                 }))
