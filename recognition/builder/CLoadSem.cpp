@@ -123,6 +123,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     RemoveWholeNotesInOverfullVoices();
     FillShortVoices();
     DropFlagsInShortVoices();
+    AddDotsInShortVoices();
     SplitColumnChordsInOverfullVoices();
     AddFlagsInOverfullVoices();
     if (!m_bSplitVoices)

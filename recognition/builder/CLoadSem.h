@@ -275,6 +275,11 @@ public:
     // a slur crossing the stem's end, a music font's heavy flag read as two): that chord loses them. Only
     // where a single chord's flags make up the shortfall; each change is written to the diagnostic log.
     void DropFlagsInShortVoices();
+    // A plain chord beamed to a following note of half its value, or a quarter of it, makes one beat with it as
+    // a dotted or double-dotted note: where the voice falls short of its bar by just what those dots add, in a
+    // column whose other voices fill the bar (or with no other voice), the dots were lost and the chord gets
+    // them. Only where a single chord makes up the shortfall; each change is written to the diagnostic log.
+    void AddDotsInShortVoices();
     // A voice that overfills its bar by just what one more flag takes from one unbeamed chord, in a column
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a
     // hand-drawn font, a flag touching a slur): that chord gets it. Where several chords could have lost it,

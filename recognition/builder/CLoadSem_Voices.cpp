@@ -467,6 +467,71 @@ void CLoadSem::DropFlagsInShortVoices()
     });
 }
 
+void CLoadSem::AddDotsInShortVoices()
+{
+    CScScore* score = m_pScore;
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+        const int meter = column.Meter();
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int duration = bar->GetVoiceDuration(v, true);
+            if (duration <= 0 || duration >= meter)
+                continue;
+            const int shortfall = meter - duration;
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(v, &notes, true);
+            QList<CScBaseNote*> plain;
+            for (CScObject* object : notes) {
+                auto* note = static_cast<CScBaseNote*>(object);
+                if (!note->IsGrace())
+                    plain.append(note);
+            }
+            // A plain chord beamed to a following note of half its value (an eighth and a sixteenth), or of a
+            // quarter of it (an eighth and a thirty-second), is one dotted or double-dotted: the two make one
+            // beat of twice the chord's value. Where the voice is short by just what those dots add, they
+            // were lost.
+            CScBaseNote* found = nullptr;
+            unsigned char foundDots = 0;
+            int count = 0;
+            for (int i = 0; i + 1 < plain.size(); ++i) {
+                CScBaseNote* note = plain[i];
+                CScBaseNote* next = plain[i + 1];
+                if (note->IsKindOf(ScKind::kRest) || !note->GetBeam() || note->GetBeam() != next->GetBeam() ||
+                    note->GetDotCount() != 0 || next->GetDotCount() != 0 || note->GetTupletCount() > 0 ||
+                    next->GetTupletCount() > 0)
+                    continue;
+                // A rest between the two, of whichever voice it was read in, takes the time the dots would.
+                bool restBetween = false;
+                for (CScObject* sub = bar->GetFirstSubObject(); sub && !restBetween;
+                     sub = sub->GetNextObject()) {
+                    auto* rest = qobject_cast<CScRest*>(sub);
+                    restBetween = rest && rest->GetBasePosX() > note->GetBasePosX() &&
+                                  rest->GetBasePosX() < next->GetBasePosX();
+                }
+                if (restBetween)
+                    continue;
+                const int ticks = NoteTicks(score, note);
+                const int after = NoteTicks(score, next);
+                const unsigned char dots = 2 * after == ticks ? 1 : (4 * after == ticks ? 2 : 0);
+                if (dots == 0 ||
+                    score->GetNoteTicks(note->GetNoteType(), static_cast<char>(dots)) - ticks != shortfall)
+                    continue;
+                found = note;
+                foundDots = dots;
+                ++count;
+            }
+            if (count != 1 || !column.VouchesFor(v))
+                continue;
+            found->SetNoteDuration(static_cast<unsigned char>(found->GetNoteType()), foundDots);
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a chord beamed to a shorter note takes %3 dots")
+                    .arg(bar->GetBarNo())
+                    .arg(v)
+                    .arg(foundDots));
+        }
+    });
+}
+
 void CLoadSem::AddFlagsInOverfullVoices()
 {
     CScScore* score = m_pScore;
