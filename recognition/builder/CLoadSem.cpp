@@ -124,6 +124,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     FillShortVoices();
     DropFlagsInShortVoices();
     AddDotsInShortVoices();
+    DropSharedDotsInOverfullVoices();
     SplitColumnChordsInOverfullVoices();
     AddFlagsInOverfullVoices();
     if (!m_bSplitVoices)

@@ -280,6 +280,11 @@ public:
     // column whose other voices fill the bar (or with no other voice), the dots were lost and the chord gets
     // them. Only where a single chord makes up the shortfall; each change is written to the diagnostic log.
     void AddDotsInShortVoices();
+    // Two voices sounding together may share a head, which carries the dot of one of them: where a voice
+    // overfills its bar by just one dot of a chord that shares a head with a dotted chord of another voice in
+    // its column, the dot was read for both and is the other's. Only where a single chord makes up the
+    // excess; each change is written to the diagnostic log.
+    void DropSharedDotsInOverfullVoices();
     // A voice that overfills its bar by just what one more flag takes from one unbeamed chord, in a column
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a
     // hand-drawn font, a flag touching a slur): that chord gets it. Where several chords could have lost it,

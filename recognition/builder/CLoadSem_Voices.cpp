@@ -4,7 +4,9 @@
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
@@ -528,6 +530,63 @@ void CLoadSem::AddDotsInShortVoices()
                     .arg(bar->GetBarNo())
                     .arg(v)
                     .arg(foundDots));
+        }
+    });
+}
+
+void CLoadSem::DropSharedDotsInOverfullVoices()
+{
+    CScScore* score = m_pScore;
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+        const int meter = column.Meter();
+        // Heads of two voices sounding together stand in one column, at most a head's width apart.
+        const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+        QList<CScObject*> all;
+        bar->GetVoiceNotes(0, &all, true);
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int excess = bar->GetVoiceDuration(v, true) - meter;
+            if (excess <= 0)
+                continue;
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(v, &notes, true);
+            CScStem* found = nullptr;
+            int count = 0;
+            for (CScObject* object : notes) {
+                auto* chord = qobject_cast<CScStem*>(object);
+                if (!chord || chord->IsGrace() || chord->GetDotCount() == 0 ||
+                    NoteTicks(score, chord) -
+                            score->GetNoteTicks(chord->GetNoteType(),
+                                                static_cast<char>(chord->GetDotCount() - 1)) !=
+                        excess)
+                    continue;
+                // The dot stands right of a head the two chords share: it is the other voice's.
+                bool shared = false;
+                for (int k = 0; k < all.size() && !shared; ++k) {
+                    auto* other = qobject_cast<CScStem*>(all[k]);
+                    if (!other || other == chord || other->GetVoice() == v || other->IsGrace() ||
+                        other->GetDotCount() == 0 ||
+                        std::abs(other->GetBasePosX() - chord->GetBasePosX()) > nColumn)
+                        continue;
+                    for (int h = 0; h < chord->GetNoteHeadCount() && !shared; ++h) {
+                        for (int g = 0; g < other->GetNoteHeadCount() && !shared; ++g)
+                            shared = chord->GetNoteHead(h)->GetDiat() == other->GetNoteHead(g)->GetDiat();
+                    }
+                }
+                if (!shared)
+                    continue;
+                found = chord;
+                ++count;
+            }
+            if (count != 1)
+                continue;
+            found->SetNoteDuration(static_cast<unsigned char>(found->GetNoteType()),
+                                   static_cast<unsigned char>(found->GetDotCount() - 1));
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral(
+                    "voices: bar %1 voice %2: a dot of a head shared with another voice is that voice's")
+                    .arg(bar->GetBarNo())
+                    .arg(v));
         }
     });
 }
