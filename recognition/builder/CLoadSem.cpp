@@ -126,6 +126,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     AddDotsInShortVoices();
     DropSharedDotsInOverfullVoices();
     SplitColumnChordsInOverfullVoices();
+    SplitColumnLinesInOverfullVoices();
     AddFlagsInOverfullVoices();
     if (!m_bSplitVoices)
         MergeVoices();

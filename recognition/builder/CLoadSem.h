@@ -300,6 +300,11 @@ public:
     // one in another voice. Only where a single chord or group makes up the excess; written to the diagnostic
     // log.
     void SplitColumnChordsInOverfullVoices();
+    // A voice holding two lines that sound together, its chords standing two to a column (halves beside
+    // quarters): where the longer, or the shorter, chord of each pair taken out leaves the voice filling its bar
+    // and makes a line of its own that sounds from its partners' times without a gap, that line is a voice of
+    // its own. Only where one of the two readings does; written to the diagnostic log.
+    void SplitColumnLinesInOverfullVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
     // another voice, it starts at that chord's time, and hidden rests hold the time before it, and the time

@@ -760,6 +760,97 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
     });
 }
 
+void CLoadSem::SplitColumnLinesInOverfullVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    ForEachScoreBar(score, [score](CScBar* bar) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
+        if (meter <= 0)
+            return;
+        // Heads a second apart stand a head's width from each other, and the reading places an up stem's chord
+        // and a down stem's up to half a head further apart.
+        const int nColumn = 2 * bar->GetLineSpace();
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, v);
+            if (timed.isEmpty() || bar->GetVoiceDuration(v, true) <= meter)
+                continue;
+            // The voice's chords standing two to a column: unbeamed, of two lengths, each pair apart from the
+            // next.
+            QList<QPair<int, int>> pairs;
+            for (int i = 0; i + 1 < timed.size(); ++i) {
+                CScBaseNote* a = timed[i].first;
+                CScBaseNote* b = timed[i + 1].first;
+                if (!qobject_cast<CScStem*>(a) || !qobject_cast<CScStem*>(b) || a->GetBeam() ||
+                    b->GetBeam() || a->GetTupletCount() > 0 || b->GetTupletCount() > 0 ||
+                    std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn ||
+                    NoteTicks(score, a) == NoteTicks(score, b))
+                    continue;
+                pairs.append({i, i + 1});
+                ++i;
+            }
+            if (pairs.size() < 2)
+                continue;
+            // Taken out, the longer or the shorter chord of each pair makes a line of its own that sounds
+            // from its partner's time on, each chord where the one before it ends; the rest must fill the
+            // bar.
+            QList<CScBaseNote*> found;
+            int count = 0;
+            for (bool longer : {true, false}) {
+                QList<int> out;
+                QList<int> partners;
+                for (const QPair<int, int>& pair : pairs) {
+                    const bool firstLonger = NoteTicks(score, timed[pair.first].first) >
+                                             NoteTicks(score, timed[pair.second].first);
+                    out.append(firstLonger == longer ? pair.first : pair.second);
+                    partners.append(firstLonger == longer ? pair.second : pair.first);
+                }
+                // Where each chord left in the voice starts.
+                QList<int> starts;
+                int time = 0;
+                for (int i = 0; i < timed.size(); ++i) {
+                    starts.append(time);
+                    if (!out.contains(i))
+                        time += timed[i].first->GetDuration(true);
+                }
+                int lineEnd = -1;
+                bool fits = true;
+                QList<CScBaseNote*> line;
+                for (int k = 0; k < out.size() && fits; ++k) {
+                    const int start = starts[partners[k]];
+                    fits = lineEnd < 0 || lineEnd == start;
+                    lineEnd = start + timed[out[k]].first->GetDuration(true);
+                    line.append(timed[out[k]].first);
+                }
+                if (fits && time == meter && lineEnd <= meter) {
+                    found = line;
+                    ++count;
+                }
+            }
+            unsigned char free = 0;
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount && free == 0; ++w) {
+                QList<CScObject*> notes;
+                bar->GetVoiceNotes(w, &notes, true);
+                free = notes.isEmpty() ? w : 0;
+            }
+            if (count != 1 || free == 0)
+                continue;
+            for (CScBaseNote* note : found)
+                note->SetVoice(free);
+            bar->UpdateLayout(v, false);
+            bar->UpdateLayout(free, false);
+            DiagLogWrite(QStringLiteral(
+                             "voices: bar %1 voice %2: %3 chords beside others in their columns are voice %4")
+                             .arg(bar->GetBarNo())
+                             .arg(v)
+                             .arg(found.size())
+                             .arg(free));
+        }
+    });
+}
+
 void CLoadSem::StartLateVoices()
 {
     CScScore* score = m_pScore;

@@ -1,7 +1,8 @@
 // Two chords of one voice standing in one column, heads a second apart on stems of their own, sound together:
 // where the voice overfills its bar by just one of them, that one is a voice of its own and starts with its
 // partner. A beam group is taken out whole, as its beam makes it one line; a chord standing inside a beam
-// group's line is the one in another voice.
+// group's line is the one in another voice. Several such pairs are two lines: the longer, or the shorter,
+// chords of the pairs are a voice of their own where that leaves the voice filling its bar.
 
 #include "BuilderFixture.h"
 
@@ -22,6 +23,18 @@ SEMMsg Down(int x, int shape = 3, int step = 4)
 SEMMsg Up(int x, int step = 4)
 {
     return semkit::Chord(x + 8, true, 3, {step});
+}
+
+SEMMsg DownEighth(int x, int step = 4)
+{
+    return semkit::Chord(x, false, 3, {step}, 1);
+}
+
+SEMMsg DownDottedQuarter(int x)
+{
+    SEMMsg msg = Down(x);
+    msg.payload.chord.nDotCount = 1;
+    return msg;
 }
 
 // Note k of a group of eighths under one beam, stem down.
@@ -95,7 +108,7 @@ TEST_F(ColumnChordsTest, AChordBesideAnotherInAnOverfullVoiceIsAVoiceOfItsOwn)
     }
 }
 
-TEST_F(ColumnChordsTest, ABeamGroupBesideAChordInAnOverfullVoiceIsAVoiceOfItsOwn)
+TEST_F(ColumnChordsTest, ALineBesideChordsInAnOverfullVoiceIsAVoiceOfItsOwn)
 {
     struct Case
     {
@@ -115,6 +128,18 @@ TEST_F(ColumnChordsTest, ABeamGroupBesideAChordInAnOverfullVoiceIsAVoiceOfItsOwn
         {"a quarter inside a group of two eighths",
          {BeamedDown(60, 4, 1, 2, 0), Up(68, 3), BeamedDown(120, 2, 1, 2, 1), Down(200), Down(300)},
          {1},
+         0},
+        // Quarters beside eighths of a line that fills the bar with them taken out.
+        {"two quarters each beside an eighth",
+         {DownEighth(60), Down(68, 3, 3), DownEighth(120), DownEighth(180), Down(188, 3, 3), DownEighth(240),
+          Down(300)},
+         {1, 4},
+         0},
+        // Taken out, the second quarter would start a beat after the first one ends.
+        {"two quarters beside eighths with a beat between them",
+         {DownEighth(60), Down(68, 3, 3), DownDottedQuarter(120), DownEighth(220), Down(228, 3, 3),
+          DownEighth(300)},
+         {},
          0},
         // Started with the quarter, the three eighths would run over the bar line.
         {"three eighths beside the last quarter",
