@@ -290,12 +290,18 @@ public:
     // a slur crossing the stem's end, a music font's heavy flag read as two): that chord loses them. Only
     // where a single chord's flags make up the shortfall; each change is written to the diagnostic log.
     void DropFlagsInShortVoices();
+    // A plain chord beamed to a following note of half its value, or a quarter of it, makes one beat with it as
+    // a dotted or double-dotted note: where the voice falls short of its bar by just what those dots add, in a
+    // column whose other voices fill the bar (or with no other voice), the dots were lost and the chord gets
+    // them. Only where a single chord makes up the shortfall; each change is written to the diagnostic log.
+    void AddDotsInShortVoices();
     // A voice that overfills its bar by just what one more flag takes from one unbeamed chord, in a column
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a
     // hand-drawn font, a flag touching a slur): that chord gets it. Where several chords could have lost it,
     // the one the page prints clearly closest to its next note takes it; a line alone in its column is
-    // changed only on that evidence. A voice with a tuplet, a beam group that may be an unnumbered triplet or
-    // a dot that makes up the excess as well stays as read. Each change is written to the diagnostic log.
+    // changed only on that evidence. A voice with a tuplet, a beam group that may be an unnumbered triplet (in
+    // a compound meter three of its unit under one beam are its beat) or a dot that makes up the excess as
+    // well stays as read. Each change is written to the diagnostic log.
     void AddFlagsInOverfullVoices();
     // A head two voices share (one head, a stem up and a stem down) shows one dot for both, and the engine
     // gives it to both chords. Where a voice overfills its bar by just the dots of its chords that share a
@@ -304,7 +310,9 @@ public:
     void DropSharedDotsInOverfullVoices();
     // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
     // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which
-    // then starts with its partner. Only where a single chord makes up the excess; written to the diagnostic
+    // then starts with its partner. A chord opening a beam group goes with its group, whose beam makes it one
+    // line, and is taken over a lone chord beside it; a chord standing between two notes of one beam is the
+    // one in another voice. Only where a single chord or group makes up the excess; written to the diagnostic
     // log.
     void SplitColumnChordsInOverfullVoices();
     // A line whose stems turn with its pitch is one voice: where a voice that starts with its bar falls short
@@ -314,10 +322,15 @@ public:
     // between. Only where a single run makes up the shortfall and the move leaves fewer notes printed out of
     // their time; each run moved is written to the diagnostic log.
     void JoinStemTurnsToShortVoices();
+    // A voice holding two lines that sound together, its chords standing two to a column (halves beside
+    // quarters): where the longer, or the shorter, chord of each pair taken out leaves the voice filling its bar
+    // and makes a line of its own that sounds from its partners' times without a gap, that line is a voice of
+    // its own. Only where one of the two readings does; written to the diagnostic log.
+    void SplitColumnLinesInOverfullVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
-    // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start
-    // moved is written to the diagnostic log.
+    // another voice, it starts at that chord's time, and hidden rests hold the time before it, and the time
+    // after it where it leaves off before the bar line. Each start moved is written to the diagnostic log.
     void StartLateVoices();
     void MergeVoices();
 
