@@ -667,6 +667,8 @@ public:
     // A page-image point (x, y) in model units of the page, through the page mapping.
     CMPoint SourcePointToModel(int x, int y) const;
     static bool IsTupletDigitClass(const _AxANNRecogResults& result);
+    // The number a tuplet mark's class stands for (2 to 9); 0 for a class that is no tuplet mark.
+    static int GetTupletNumberOfClass(int nClassID);
     static void SetupRecognizedTuplet(const QString& text, CScTuplet* tuplet, bool bMarkAbove,
                                       const _AxANNRecogResults& result);
     int FindTupletNotesImproved(const QString& text, const CMRect& pageRect, CScBar* bar,
@@ -682,6 +684,10 @@ public:
     int TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n, CScBar* bar,
                               const CMRect& pageRect, CScBaseNote** ppFirst, CScBaseNote** ppLast);
     static bool ValidateTupletDuration(CScBaseNote* first, CScBaseNote* last, int n);
+    // A tuplet of n in the time of nKindB whose number, over the bar's staff, stands between a chord of that
+    // staff and one of the staff beside it, the two together n of one note value: each chord gets a tuplet of
+    // its own with a hidden rest holding the other's time. False where the number stands over no such pair.
+    bool MakeCrossStaffTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
     static bool IsNoteOrRest(CScObject* object);
     // Tempo and expression words.
     static bool IsTempoOrExpressionText(const QString& text);
