@@ -688,6 +688,10 @@ public:
     // staff and one of the staff beside it, the two together n of one note value: each chord gets a tuplet of
     // its own with a hidden rest holding the other's time. False where the number stands over no such pair.
     bool MakeCrossStaffTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
+    // A tuplet of n in the time of nKindB over one dotted note that alone is n of one value (a dotted quarter
+    // under a 3 sounds a quarter), where the number stands at that note and clearly nearer it than any other
+    // of its staff. False where it stands at no such note.
+    bool MakeDottedNoteTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
     static bool IsNoteOrRest(CScObject* object);
     // Tempo and expression words.
     static bool IsTempoOrExpressionText(const QString& text);

@@ -472,10 +472,12 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     const bool digit = IsTupletDigitClass(result);
     // A number between a note of its staff and one of the staff beside it, over neither staff's group, is a
     // figure passing between the two.
+    // A number at a dotted note alone stands for that note (a dotted quarter among triplet eighths).
     auto crossStaff = [this, bar](int n, const CMRect& rect) {
         for (const TupletNumbers& row : kTupletNumbers) {
             if (row.a == n)
-                return MakeCrossStaffTuplet(row.a, row.b, rect, bar);
+                return MakeCrossStaffTuplet(row.a, row.b, rect, bar) ||
+                       MakeDottedNoteTuplet(row.a, row.b, rect, bar);
         }
         return false;
     };

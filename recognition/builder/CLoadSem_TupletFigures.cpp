@@ -1,8 +1,14 @@
-// A tuplet whose notes pass between two staves: a piano's triplet of a quarter in the left hand and an eighth
-// in the right, one bracket over both. The number stands between the two notes, over neither staff's group:
-// each staff holds only its own note of it, and that note alone is under the number. Each staff's note gets a
-// tuplet of its own, and beside it a hidden rest of the other staff's note holds the time that note plays, so
-// both voices keep their places in the bar and the two parts of the figure still add up to one beat.
+// Tuplet numbers over figures that hold fewer notes of the number's staff than a run of them: a tuplet whose
+// notes pass between two staves, and a dotted note alone under a number.
+//
+// A piano's triplet of a quarter in the left hand and an eighth in the right has one bracket over both. The
+// number stands between the two notes, over neither staff's group: each staff holds only its own note of it,
+// and that note alone is under the number. Each staff's note gets a tuplet of its own, and beside it a hidden
+// rest of the other staff's note holds the time that note plays, so both voices keep their places in the bar
+// and the two parts of the figure still add up to one beat.
+//
+// A dotted quarter under a 3 among triplet eighths takes the time of three of them, a quarter: the number
+// stands at that one note.
 
 #include "recognition/builder/CLoadSem.h"
 
@@ -238,4 +244,56 @@ bool CLoadSem::MakeCrossStaffTuplet(int n, int nKindB, const CMRect& numberRect,
         return true;
     }
     return false;
+}
+
+bool CLoadSem::MakeDottedNoteTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar)
+{
+    CScScore* score = m_pScore;
+    if (!score || !bar || n < 2 || nKindB < 1)
+        return false;
+    const int nWholeTicks = score->GetWholeNoteTicks();
+    const int centre = (numberRect.left() + numberRect.right()) / 2;
+    const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+    // The staff's note nearest the number, and how near the next nearest stands.
+    CScBaseNote* nearest = nullptr;
+    int nearestDistance = 0;
+    int nextDistance = -1;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (!note || !IsNoteOrRest(note) || note->IsGrace() || !note->IsVisible())
+            continue;
+        const int distance = std::abs(PagePosX(note) - centre);
+        if (!nearest || distance < nearestDistance) {
+            if (nearest)
+                nextDistance = nextDistance < 0 ? nearestDistance : std::min(nextDistance, nearestDistance);
+            nearest = note;
+            nearestDistance = distance;
+        } else if (nextDistance < 0 || distance < nextDistance) {
+            nextDistance = distance;
+        }
+    }
+    // The number stands at the note, in its column, and clearly nearer it than any other of the staff.
+    if (!nearest || !nearest->IsKindOf(ScKind::kStem) || nearest->GetTupletCount() > 0 ||
+        nearest->GetDotCount() != 1 || nearestDistance > nColumn ||
+        (nextDistance >= 0 && (nextDistance < 2 * nColumn || nextDistance < 2 * nearestDistance)))
+        return false;
+    const int written = WrittenLength(score, nearest);
+    if (written <= 0 || written % n != 0 || PlainNoteType(nWholeTicks, written / n) == 0)
+        return false;
+    CScPart* part = nearest->GetPart();
+    auto* tuplet = part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+    if (!tuplet)
+        return false;
+    tuplet->SetFirstNote(nearest);
+    tuplet->SetLastNote(nearest);
+    nearest->AddTuplet(tuplet);
+    tuplet->SetKindA(static_cast<unsigned char>(n));
+    tuplet->SetKindB(static_cast<unsigned char>(nKindB));
+    tuplet->UpdateLayout();
+    bar->UpdateLayout(static_cast<unsigned char>(nearest->GetVoice()), false);
+    DiagLogWrite(QStringLiteral("tuplets: bar %1: a %2 at a dotted note alone, at %3")
+                     .arg(bar->GetBarNo())
+                     .arg(n)
+                     .arg(nearest->GetPosX()));
+    return true;
 }

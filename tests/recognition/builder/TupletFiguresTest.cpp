@@ -11,7 +11,7 @@
 
 namespace {
 
-class CrossStaffTupletsTest : public BuilderTest
+class TupletFiguresTest : public BuilderTest
 {
 };
 
@@ -23,6 +23,12 @@ SEMMsg Quarter(int x)
 SEMMsg Eighth(int x)
 {
     return semkit::Chord(x, true, 3, {0}, 1);
+}
+
+SEMMsg Dotted(SEMMsg msg)
+{
+    msg.payload.chord.nDotCount = 1;
+    return msg;
 }
 
 int PageX(CScBaseNote* note)
@@ -57,7 +63,7 @@ int Sounding(const QList<CScBaseNote*>& notes)
     return total;
 }
 
-TEST_F(CrossStaffTupletsTest, ANumberBetweenTheHandsMakesATupletInEachStaff)
+TEST_F(TupletFiguresTest, ANumberBetweenTheHandsMakesATupletInEachStaff)
 {
     struct Case
     {
@@ -145,7 +151,63 @@ TEST_F(CrossStaffTupletsTest, ANumberBetweenTheHandsMakesATupletInEachStaff)
     }
 }
 
-TEST_F(CrossStaffTupletsTest, ATupletMarksClassNamesItsNumber)
+TEST_F(TupletFiguresTest, ANumberAtADottedNoteAloneIsItsTuplet)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> notes; // a bar of 4/4 up to the bar line at 400
+        int numberAt;              // engine x of the number's centre: the notes' own x's
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"a dotted quarter among quarters",
+         {Quarter(100), Dotted(Quarter(250)), Quarter(350)},
+         250,
+         {0, 3, 0}},
+        // Three quarters' worth: a dotted half under a 3 sounds a half.
+        {"a dotted half", {Dotted(semkit::Chord(100, true, 2, {0})), Quarter(300)}, 100, {3, 0}},
+        {"a plain quarter", {Quarter(100), Quarter(250), Quarter(350)}, 250, {0, 0, 0}},
+        // An eighth just beside the dotted note: the number may stand over the two.
+        {"a dotted quarter with an eighth close by",
+         {Dotted(Quarter(240)), Eighth(252), Quarter(350)},
+         240,
+         {0, 0, 0}},
+        // Midway between two dotted quarters the number stands at neither.
+        {"between two dotted quarters", {Dotted(Quarter(100)), Dotted(Quarter(250))}, 175, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        bar.insert(bar.end(), c.notes.begin(), c.notes.end());
+        bar.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {bar});
+        Build(tree);
+        CScBar* built = Bar(0, 0);
+        const QList<CScBaseNote*> notes = Notes(built);
+        ASSERT_EQ(notes.size(), static_cast<int>(c.notes.size()));
+        // The number's page x from the notes': they stand at their engine x's, in order.
+        int centre = 0;
+        for (size_t i = 0; i < c.notes.size(); ++i) {
+            if (c.notes[i].payload.chord.FlagPos.x == c.numberAt)
+                centre = PageX(notes[static_cast<int>(i)]);
+        }
+        if (centre == 0)
+            centre = (PageX(notes.first()) + PageX(notes.last())) / 2;
+        const int top = CLoadSem::GetBarOrigin(built).y() - 200;
+        EXPECT_EQ(builder->MakeDottedNoteTuplet(3, 2, CMRect(centre - 10, top, centre + 10, top + 40), built),
+                  c.expected.contains(3));
+        EXPECT_EQ(TupletNumbers(Notes(built)), c.expected);
+        for (int i = 0; i < c.expected.size(); ++i) {
+            if (c.expected[i] == 3)
+                EXPECT_EQ(notes[i]->GetDuration(true), notes[i]->GetDuration(false) * 2 / 3);
+        }
+    }
+}
+
+TEST_F(TupletFiguresTest, ATupletMarksClassNamesItsNumber)
 {
     // Each number's classes (its brackets, then its bare digit) in turn from 214; classes outside are no
     // tuplet marks.
