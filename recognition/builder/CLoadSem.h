@@ -261,6 +261,10 @@ public:
     // written to the diagnostic log. True when the voice was changed. FillVoicesToMeter checks every
     // voice of a score whose pages print a tuplet number somewhere (FillVoiceToMeter checks any voice).
     bool FillVoiceToMeter(CScBar* bar, unsigned char voice);
+    // A voice short of its bar takes back another voice's beam groups that stand beside no chord of a third
+    // (a line whose stems turned with its pitch, split by stem direction) where, with them, it is a bar of
+    // triplets that fills its meter; the groups stay where they were otherwise.
+    bool ReturnLoneGroupsToShortVoice(CScBar* bar);
     // The same check over two staves' voices of one bar column that take turns (no note of one above a note
     // of the other) and each leave room in the bar, weighed as the one line they make together.
     bool FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CScBar* lower, unsigned char lowerVoice);
