@@ -397,7 +397,10 @@ private:
     QString m_lyricFace;
     short m_nLyricSize = 0;
     void ReadLyrics(const MxElement& note, CScBaseNote* chord);
-    void PlaceLyrics();
+    // The syllables go in before the systems are laid out, so that the spacing gives them room; the hyphens
+    // after it, halfway between the notes where they came to stand.
+    void PlaceSyllables();
+    void PlaceHyphens();
     void MarkGroups();
     // Directions, bar lines and harmonies, made once the score has its bars.
     std::unique_ptr<MxMeasureSymbols> m_symbols;
@@ -1091,6 +1094,7 @@ void Importer::Build()
             bar->UpdateAccidentalVisibility();
         }
     }
+    PlaceSyllables();
     // The breaks the file asks for end the system (or page) at the bar before them; the re-flow keeps them.
     for (auto it = m_breaks.begin(); it != m_breaks.end(); ++it) {
         if (CScGuideBar* column = columns->GetGuideBarAt(it.key() - 1))
@@ -1139,7 +1143,7 @@ void Importer::Build()
         }
     }
     PlaceCredits();
-    PlaceLyrics();
+    PlaceHyphens();
 }
 
 void Importer::ReadLyrics(const MxElement& element, CScBaseNote* chord)
@@ -1193,8 +1197,19 @@ void Importer::ReadLyrics(const MxElement& element, CScBaseNote* chord)
     }
 }
 
-void Importer::PlaceLyrics()
+// The baseline of a verse line: verse lines below the staff, one lyric line apart, the first a little more
+// than a line of text under the bottom line.
+int LyricBaselineY(CScBar* bar, short verse, short size)
 {
+    CScSystemStaff* shown = bar->GetSuperSystemStaff();
+    const int bottom = shown ? shown->GetStaffHeight() : 96;
+    const int line = 4 * (size > 0 ? size : 12) * 3 / 2;
+    return bottom + line + verse * line;
+}
+
+void Importer::PlaceSyllables()
+{
+    QSet<CScGuideBar*> sung;
     for (const PendingLyric& pending : m_lyrics) {
         auto* bar = qobject_cast<CScBar*>(pending.chord->GetSuperObject());
         if (!bar)
@@ -1204,18 +1219,28 @@ void Importer::PlaceLyrics()
                           pending.size > 0 ? pending.size : 12, pending.style, CMColorRef(0, 0, 0), pending.text);
         lyric->SetVerse(pending.verse);
         lyric->SetVoice(pending.chord->GetVoice());
+        // Under its chord wherever the layout puts it: the chord's onset and its offset from it.
         lyric->SetTimePosition(pending.chord->GetTimePosition());
-        lyric->SetPosX(pending.chord->GetPosX());
-        // Verse lines below the staff, one lyric line apart: the baseline of the first a little more than a
-        // line of text under the bottom line.
-        CScSystemStaff* shown = bar->GetSuperSystemStaff();
-        const int bottom = shown ? shown->GetStaffHeight() : 96;
-        const int line = 4 * (pending.size > 0 ? pending.size : 12) * 3 / 2;
-        const int y = bottom + line + pending.verse * line;
-        lyric->SetPosY(y);
+        lyric->SetTimeSliceOffsetX(pending.chord->GetTimeSliceOffsetX());
+        lyric->SetPosY(LyricBaselineY(bar, pending.verse, pending.size));
         bar->AddSubObject(lyric);
-        if (!pending.goesOn)
+        if (CScGuideBar* column = bar->GetSuperGuideBar())
+            sung.insert(column);
+    }
+    // The columns were spaced while their bars were filled: their springs are built again with the syllables.
+    for (CScGuideBar* column : sung) {
+        column->SetResetSpaceState(true);
+        column->RecalcSpacing();
+    }
+}
+
+void Importer::PlaceHyphens()
+{
+    for (const PendingLyric& pending : m_lyrics) {
+        auto* bar = qobject_cast<CScBar*>(pending.chord->GetSuperObject());
+        if (!bar || !pending.goesOn)
             continue;
+        const int y = LyricBaselineY(bar, pending.verse, pending.size);
         // The hyphen stands halfway to the next chord of the voice (or a little after the syllable at the
         // bar's end), so that the word goes on there.
         int next = pending.chord->GetPosX() + 120;

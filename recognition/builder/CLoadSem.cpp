@@ -119,12 +119,14 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
         return;
     // The columns' space ratio comes with the spacing ratios of the columns, which this build lacks.
     m_pScore->MoveCaretToFirstBar();
+    JoinStemTurnsToShortVoices();
     FillVoicesToMeter();
     RemoveWholeNotesInOverfullVoices();
     FillShortVoices();
     DropFlagsInShortVoices();
     SplitColumnChordsInOverfullVoices();
     AddFlagsInOverfullVoices();
+    DropSharedDotsInOverfullVoices();
     if (!m_bSplitVoices)
         MergeVoices();
     else

@@ -59,6 +59,7 @@ class CScScore;
 class CScStaff;
 class CScSystem;
 class CScTie;
+class CScTimeSignMsg;
 class CScSystemStaff;
 class CScTuplet;
 class SemPieceClassifier;
@@ -191,6 +192,10 @@ public:
 
     // System bars.
     void SetupSystemBars(CScSystem* system, SEMSystem* pSystem);
+    // The time signature a bar column goes by, from the column's bar in its first staff down: the one most of
+    // its visible staves print, of equal counts the first; where none prints one, the one most of them carry
+    // on. Null where no visible staff's bar holds one.
+    static CScTimeSignMsg* MostHeldTimeSign(CScBar* first);
     // A brush C or cut C the engine left unread at the start of the staff's bar, read by its shape and set as
     // the bar's time (CLoadSem_BrushTimes.cpp); false when none stands there.
     bool ReadBrushTimeSign(const SEMStaff& printed, const SEMBar& engineBar, CScBar* bar);
@@ -218,6 +223,12 @@ public:
     CScBaseNote* CreateNoteRest(CScSystem* system, CScBar* bar, QList<SemCrossStaffHead>* pCrossStaff,
                                 const SEMChord& chord);
     static int GetNoteTypeFromFlags(const SEMChord& chord);
+    // The chords of an engine bar printed with small heads that are cue-size notes, not grace notes: a grace
+    // takes no time and stands before the note it leads to, so a small chord sharing a beam with a chord of
+    // full-size heads, or standing in the column of another voice's full-size chord (sounding with it), keeps
+    // its time; so does every small chord beamed with one of these. Columns are the heads' left edges the
+    // voice pass leaves in FlagPos.x; nLineSpace is the staff space in engine units.
+    static QSet<const SEMChord*> FindCueSizeChords(const SEMBar& bar, int nLineSpace);
     static void MoveCrossStaffHeads(CScBar* bar, CScBaseNote* note,
                                     const QList<SemCrossStaffHead>& crossStaff);
     void AddArticulations(CScBar* bar, CScBaseNote* note, const SEMChord& chord);
@@ -286,11 +297,23 @@ public:
     // changed only on that evidence. A voice with a tuplet, a beam group that may be an unnumbered triplet or
     // a dot that makes up the excess as well stays as read. Each change is written to the diagnostic log.
     void AddFlagsInOverfullVoices();
+    // A head two voices share (one head, a stem up and a stem down) shows one dot for both, and the engine
+    // gives it to both chords. Where a voice overfills its bar by just the dots of its chords that share a
+    // dotted head with a voice that has room for it, those dots are the other voices': the chords of the
+    // overfull voice lose them. Each change is written to the diagnostic log.
+    void DropSharedDotsInOverfullVoices();
     // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
     // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which
     // then starts with its partner. Only where a single chord makes up the excess; written to the diagnostic
     // log.
     void SplitColumnChordsInOverfullVoices();
+    // A line whose stems turn with its pitch is one voice: where a voice that starts with its bar falls short
+    // of its staff's meter by just what one run of another voice's chords takes, chords no other voice's
+    // chord or rest stands beside, printed in a gap of this voice, that run is this voice's. The other voice
+    // then sounds from the chord of this one that its next note stands over, hidden rests holding the time
+    // between. Only where a single run makes up the shortfall and the move leaves fewer notes printed out of
+    // their time; each run moved is written to the diagnostic log.
+    void JoinStemTurnsToShortVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
     // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start
@@ -773,6 +796,8 @@ private:
     // The heads of the bar being loaded that the engine found a sign at. A clef change inside the bar lays
     // the bar out before its printed signs are kept, which hides the ones its rules find redundant.
     QSet<CScNoteHead*> m_printedSigns;
+    // The small-headed chords of the bar being loaded that are cue-size notes (FindCueSizeChords).
+    QSet<const SEMChord*> m_cueSizeChords;
     double m_dImageScale = 1.0;
     int m_nStaffHeight = 0;
     QRegExp m_dashPattern;

@@ -117,7 +117,8 @@ void CLoadSem::FixPageBars()
         CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
         if (!column)
             continue;
-        column->SetBarTime(bar->GetTimeSignFraction(), true);
+        CScTimeSignMsg* held = MostHeldTimeSign(bar);
+        column->SetBarTime(held ? held->GetFraction() : bar->GetTimeSignFraction(), true);
         for (CScBar* b = bar; b; b = b->GetBarInNextStaff()) {
             // A breve rest alone in its bar is the printed rest of a whole long bar (a bar of 4/2, say) and
             // stays. Beside other notes it is a block the staff lines cut out of something else, such as a

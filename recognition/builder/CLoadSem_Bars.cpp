@@ -206,10 +206,12 @@ void CLoadSem::LoadBarMessages(CScBar* bar, CScSystem* system, SEMStaff* pStaff,
         return nBar == 0 && !pStaff->bOneLine && restType(chord) >= 0 &&
                chord.FlagPos.x < 3 * pStaff->nStaffSize / 4;
     };
+    m_cueSizeChords = FindCueSizeChords(engineBar, ModelToPixel(bar->GetLineSpace()));
     for (int m = 0; m < SemMsgCount(engineBar); ++m) {
         if (engineBar.pMsgs[m].nType == kMsgChord && !isStackedRest(m) && !standsInOpeningClef(m))
             LoadChord(bar, system, engineBar.pMsgs[m].payload.chord);
     }
+    m_cueSizeChords.clear();
     // The beams are joined before any clef change: the change lays the bar out, and a stem not yet under
     // its beam would take the score's own direction and length there, losing the end the page showed.
     MakeBarBeams(bar);

@@ -72,6 +72,16 @@ bool HasSecond(const SEMChord& chord)
     return false;
 }
 
+// The bar of the same column nStaffOffset staves below (above when negative) the bar; null past the
+// system's staves.
+CScBar* BarStavesAway(CScBar* bar, int nStaffOffset)
+{
+    CScBar* target = bar;
+    for (int step = 0; target && step < std::abs(nStaffOffset); ++step)
+        target = nStaffOffset < 0 ? target->GetBarInPrevStaff() : target->GetBarInNextStaff();
+    return target;
+}
+
 } // namespace
 
 CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
@@ -84,13 +94,15 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
         return nullptr;
     bool isRest = false;
     bool grace = false;
+    bool small = false;
     int noteType = 3;
     const int shape = firstNote.nShape;
     if (shape >= 0 && shape <= 2) {
         noteType = shape;
     } else if (shape == 3 || shape == 4) {
         noteType = GetNoteTypeFromFlags(chord);
-        grace = shape == 4;
+        small = shape == 4;
+        grace = small && !m_cueSizeChords.contains(&chord);
     } else if (shape >= 5 && shape <= 13) {
         // A rest stands on its staff or just clear of it beside another voice: one more than three and a
         // half spaces beyond the outer lines (the pitch position counts half spaces from the middle line) is
@@ -105,8 +117,9 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
 
     CScBaseNote* note = isRest ? static_cast<CScBaseNote*>(new CScRest(bar)) : new CScStem(bar);
     int zoom = 75;
-    if (grace) {
-        note->SetGrace(true);
+    if (small) {
+        // A cue-size note is drawn at the grace size too, as printed.
+        note->SetGrace(grace);
         if (CScGraceNoteDefInfo* defaults = m_pScore->GetGraceDefInfo())
             zoom = defaults->GetGraceNoteZoom();
     }
@@ -131,7 +144,7 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             auto* head = qobject_cast<CScNoteHead*>(CreateScObject(&CScNoteHead::staticMetaObject, stem));
             if (!head)
                 break;
-            if (grace)
+            if (small)
                 head->SetSizePercent(static_cast<short>(zoom));
             head->SetVelocity(64);
             const int accidental = AccidentalKind(record.nAccid);
@@ -142,7 +155,11 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             head->SetPosY(y);
             stem->AddSubObject(head);
             head->SetViewVarietyKind(static_cast<short>(accidental));
-            head->SetDiatWithTranspose(CScNoteHead::CalcDiatAtPosY(bar, static_cast<short>(dx), y));
+            // A head printed in another staff (a beam crossing between a piano's hands) stands at its place
+            // in that staff, whose clef names its pitch.
+            CScBar* printedIn = record.nStaffOffset != 0 ? BarStavesAway(bar, record.nStaffOffset) : bar;
+            head->SetDiatWithTranspose(
+                CScNoteHead::CalcDiatAtPosY(printedIn ? printedIn : bar, static_cast<short>(dx), y));
             head->UpdateMIDIKey();
             head->SetViewVarietyKind(-1);
             // A head two voices share sounds its sign in both chords; the page prints it once, with the
@@ -222,9 +239,7 @@ void CLoadSem::MoveCrossStaffHeads(CScBar* bar, CScBaseNote* note, const QList<S
     if (!bar || !stem || crossStaff.isEmpty())
         return;
     for (const SemCrossStaffHead& record : crossStaff) {
-        CScBar* target = bar;
-        for (int step = 0; target && step < std::abs(record.nStaffOffset); ++step)
-            target = record.nStaffOffset < 0 ? target->GetBarInPrevStaff() : target->GetBarInNextStaff();
+        CScBar* target = BarStavesAway(bar, record.nStaffOffset);
         if (target && target != bar && record.pHead)
             record.pHead->SetViewBarInStaffStep(target);
     }

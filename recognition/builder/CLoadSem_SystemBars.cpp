@@ -27,6 +27,41 @@ void TakeTimeSign(CScBar* bar, CScTimeSignMsg* source)
     own->SetSuperObject(parent);
 }
 
+} // namespace
+
+CScTimeSignMsg* CLoadSem::MostHeldTimeSign(CScBar* first)
+{
+    // Signs printed on the page outvote the ones bars carry on from earlier bars; where none is printed the
+    // carried ones are counted.
+    for (bool printed : {true, false}) {
+        CScTimeSignMsg* most = nullptr;
+        int mostCount = 0;
+        for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
+            CScTimeSignMsg* time = TimeSignOf(bar);
+            CScSystemStaff* shown = bar->GetSuperSystemStaff();
+            if (!time || (printed && !time->IsStyleFlag0()) || !shown || !shown->IsVisible())
+                continue;
+            int count = 0;
+            for (CScBar* other = first; other; other = other->GetBarInNextStaff()) {
+                CScTimeSignMsg* held = TimeSignOf(other);
+                CScSystemStaff* otherShown = other->GetSuperSystemStaff();
+                if (held && (!printed || held->IsStyleFlag0()) && otherShown && otherShown->IsVisible() &&
+                    held->GetTimeUp() == time->GetTimeUp() && held->GetTimeDn() == time->GetTimeDn())
+                    ++count;
+            }
+            if (count > mostCount) {
+                most = time;
+                mostCount = count;
+            }
+        }
+        if (most)
+            return most;
+    }
+    return nullptr;
+}
+
+namespace {
+
 // The system a bar of a staff stands in.
 CScSystem* SystemOfBar(CScBar* bar)
 {
@@ -60,6 +95,30 @@ void GiveKeyToSystemsBefore(CScSystem* system, CScStaff* staff, int nFirst, unsi
     }
     for (int k = nStart; k < nFirst; ++k)
         staff->GetBarAt(k)->SetKeySign(kind, count);
+}
+
+// The staves of one bar column print one meter, and a 3 and an 8 are the digits a reading takes for each
+// other. Where some staves' signs read a 3 and others an 8 over the same bottom number, the 8 is the misread
+// one: 8/4, 8/2 and 8/8 are hardly ever printed, 3/4, 3/2 and 3/8 are common. Signs the page does not print
+// in this column are left to the column's reference.
+void MendLookalikeTopDigits(CScBar* first)
+{
+    QList<CScTimeSignMsg*> printed;
+    for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
+        CScTimeSignMsg* time = TimeSignOf(bar);
+        if (time && time->IsStyleFlag0())
+            printed.append(time);
+    }
+    for (CScTimeSignMsg* three : printed) {
+        if (three->GetTimeUp() != 3)
+            continue;
+        for (CScTimeSignMsg* eight : printed) {
+            if (eight->GetTimeUp() != 8 || eight->GetTimeDn() != three->GetTimeDn())
+                continue;
+            eight->SetTimeText(QStringLiteral("3"));
+            eight->SetTimeUp(3);
+        }
+    }
 }
 
 } // namespace
@@ -246,21 +305,16 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
             }
         }
 
-        // One reference time signature per column: the first one the page printed in a visible staff.
+        // One reference time signature per column: the one the page printed in most of its visible staves,
+        // of equal counts the first (a piano's two staves in 9/4 under a voice in 3/2 give the column 9/4, and
+        // the voice keeps its own).
         CScSystemStaff* firstSystemStaff = system->GetSystemStaffAt(0);
         CScStaff* columnStaff = firstSystemStaff ? firstSystemStaff->GetStaff() : lastStaff;
         if (!columnStaff)
             return;
         CScBar* first = columnStaff->GetBarAt(F + b);
-        CScTimeSignMsg* reference = nullptr;
-        for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
-            CScTimeSignMsg* time = TimeSignOf(bar);
-            CScSystemStaff* shown = bar->GetSuperSystemStaff();
-            if (time && time->IsStyleFlag0() && shown && shown->IsVisible()) {
-                reference = time;
-                break;
-            }
-        }
+        MendLookalikeTopDigits(first);
+        CScTimeSignMsg* reference = MostHeldTimeSign(first);
         if (!reference)
             reference = TimeSignOf(first);
         bool eighths = false;
@@ -278,7 +332,7 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
         }
         if (first) {
             if (CScGuideBar* column = first->GetSuperGuideBar())
-                column->SetBarTime(first->GetTimeSignFraction(), true);
+                column->SetBarTime(reference ? reference->GetFraction() : first->GetTimeSignFraction(), true);
         }
     }
 

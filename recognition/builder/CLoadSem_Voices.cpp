@@ -375,6 +375,246 @@ void CLoadSem::MergeVoices()
     });
 }
 
+namespace {
+
+bool SameBarTime(const CMFraction& a, const CMFraction& b)
+{
+    return a.GetNumerator() * b.GetDenominator() == b.GetNumerator() * a.GetDenominator();
+}
+
+// The ticks a staff's bar is written to fill: its column's meter, unless the staff printed a time sign of its
+// own that its column did not take (a piano in 9/4 under a voice in 3/2), which holds in the staff for as
+// long as the columns keep their time. Each bar holds the time in force, the column's where the staff
+// printed none; 0 where the column is no regular bar.
+int StaffMeterTicks(CScScore* score, CScBar* bar)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int columnTicks = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
+    CScStaff* staff = bar->GetStaff();
+    if (columnTicks <= 0 || !staff)
+        return columnTicks;
+    int nBar = -1;
+    for (int b = 0; b < staff->GetBarCount() && nBar < 0; ++b)
+        nBar = staff->GetBarAt(b) == bar ? b : -1;
+    for (int b = nBar; b >= 0; --b) {
+        CScBar* own = staff->GetBarAt(b);
+        CScGuideBar* printedIn = own ? own->GetSuperGuideBar() : nullptr;
+        if (!printedIn)
+            return columnTicks;
+        const CMFraction time = own->GetTimeSignFraction();
+        if (!SameBarTime(time, printedIn->GetBarTime()))
+            return time.GetNumerator() > 0 && time.GetDenominator() > 0
+                       ? score->GetWholeNoteTicks() * time.GetNumerator() / time.GetDenominator()
+                       : columnTicks;
+        CScGuideBar* before =
+            b > 0 && staff->GetBarAt(b - 1) ? staff->GetBarAt(b - 1)->GetSuperGuideBar() : nullptr;
+        if (before && !SameBarTime(before->GetBarTime(), printedIn->GetBarTime()))
+            return columnTicks;
+    }
+    return columnTicks;
+}
+
+// Whether the voice starts with its bar: no note or rest of another voice printed before its first one (more
+// than a column before it). A voice that enters later lacks the time before it, not a run.
+bool StartsWithBar(CScBar* bar, unsigned char voice, int nColumn)
+{
+    const QList<QPair<CScBaseNote*, int>> own = TimedVoiceNotes(bar, voice);
+    if (own.isEmpty())
+        return false;
+    QList<CScObject*> all;
+    bar->GetVoiceNotes(0, &all, true);
+    for (CScObject* object : all) {
+        auto* note = static_cast<CScBaseNote*>(object);
+        if (note->GetVoice() != voice && !note->IsGrace() &&
+            note->GetBasePosX() + nColumn <= own.first().first->GetBasePosX())
+            return false;
+    }
+    return true;
+}
+
+// Whether the run stands in a gap of the voice: a note or rest of the voice printed before its first chord
+// and one after its last. A voice that only ends early (a second voice printed for its first beats) has no
+// gap.
+bool FillsGap(CScBar* bar, unsigned char voice, const QList<CScBaseNote*>& run)
+{
+    QList<CScObject*> notes;
+    bar->GetVoiceNotes(voice, &notes, true);
+    bool before = false;
+    bool after = false;
+    for (CScObject* note : notes) {
+        before = before || note->GetBasePosX() < run.first()->GetBasePosX();
+        after = after || note->GetBasePosX() > run.last()->GetBasePosX();
+    }
+    return before && after;
+}
+
+// How many pairs of notes and rests of two voices the page prints against their times: one printed left of
+// the other (more than a column apart) that starts later in its voice, or two in one column that start at
+// different times. Hidden rests have no printed place.
+int CrossVoiceInversions(CScBar* bar, int nColumn)
+{
+    QList<QPair<CScBaseNote*, int>> timed;
+    for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v)
+        timed += TimedVoiceNotes(bar, v);
+    int count = 0;
+    for (int i = 0; i < timed.size(); ++i) {
+        for (int j = i + 1; j < timed.size(); ++j) {
+            const QPair<CScBaseNote*, int>& a = timed[i];
+            const QPair<CScBaseNote*, int>& b = timed[j];
+            if (!a.first->IsVisible() || !b.first->IsVisible() || a.first->GetVoice() == b.first->GetVoice())
+                continue;
+            const int apart = b.first->GetBasePosX() - a.first->GetBasePosX();
+            if (std::abs(apart) < nColumn ? a.second != b.second
+                                          : (apart > 0) != (b.second > a.second) && a.second != b.second)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Where a voice goes on at the note after a run it lost, over a chord of the voice that took the run, it
+// sounds from that chord's time: hidden rests hold the silence between, where the voice still fits its meter.
+// The rests made, none where the note sounds with no chord of that voice or the silence takes more than
+// three.
+QList<CScRest*> HoldSilenceBefore(CScBar* bar, unsigned char voice, CScBaseNote* next, unsigned char partner,
+                                  int meter, int nColumn)
+{
+    QList<CScRest*> made;
+    int at = -1;
+    for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, voice))
+        at = timed.first == next ? timed.second : at;
+    int partnerTime = -1;
+    for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, partner)) {
+        if (std::abs(timed.first->GetBasePosX() - next->GetBasePosX()) < nColumn)
+            partnerTime = timed.second;
+    }
+    const int silence = partnerTime - at;
+    CScScore* score = bar->GetScore();
+    if (!score || at < 0 || silence <= 0 || bar->GetVoiceDuration(voice, true) + silence > meter)
+        return made;
+    const QList<QPair<int, int>> rests = RestsForSilence(score->GetWholeNoteTicks(), silence);
+    CScBaseNote* first = next;
+    // Grace notes lead to the chord after them: the rests go before them.
+    for (CScBaseNote* grace = next->GetPrevNote(false, true, true); grace && grace->IsGrace();
+         grace = grace->GetPrevNote(false, true, true)) {
+        if (grace->GetSuperBar() == bar)
+            first = grace;
+    }
+    int restX = first->GetBasePosX() - 1;
+    for (int i = rests.size() - 1; i >= 0; --i) {
+        auto* rest = new CScRest(bar);
+        rest->SetNoteDuration(static_cast<unsigned char>(rests[i].first),
+                              static_cast<unsigned char>(rests[i].second));
+        rest->SetVoice(voice);
+        rest->SetPosX(restX);
+        rest->SetVisible(false);
+        rest->SetHoldsSilence(true);
+        bar->InsertSubObjectBefore(first, rest);
+        made.append(rest);
+        first = rest;
+        --restX;
+    }
+    bar->UpdateLayout(voice, false);
+    return made;
+}
+
+} // namespace
+
+void CLoadSem::JoinStemTurnsToShortVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    const bool holdSilences = m_bSplitVoices;
+    ForEachScoreBar(score, [score, holdSilences](CScBar* bar) {
+        const int meter = StaffMeterTicks(score, bar);
+        if (meter <= 0 || !bar->HasMultipleVoices())
+            return;
+        // Heads of two voices sounding together stand at most a head's width apart (a second between them).
+        const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+        QList<CScObject*> all;
+        bar->GetVoiceNotes(0, &all, true);
+        // Whether a chord or rest of another voice stands in the note's column.
+        auto partnered = [&all, nColumn](CScBaseNote* note) {
+            for (CScObject* object : all) {
+                auto* other = static_cast<CScBaseNote*>(object);
+                if (other->GetVoice() != note->GetVoice() && !other->IsGrace() &&
+                    std::abs(other->GetBasePosX() - note->GetBasePosX()) < nColumn)
+                    return true;
+            }
+            return false;
+        };
+        for (unsigned char r = 1; r <= CScBar::kVoiceCount; ++r) {
+            const int duration = bar->GetVoiceDuration(r, true);
+            if (duration <= 0 || duration >= meter || !StartsWithBar(bar, r, nColumn))
+                continue;
+            // The runs of another voice's chords that no chord or rest of any other voice stands beside, each
+            // as long as this voice lacks: a line whose stems turn with its pitch (up below the middle line,
+            // down above it) was read as two voices wherever some column holds two chords, and the chords it
+            // turned down for went to the lower voice.
+            QList<CScBaseNote*> found;
+            unsigned char from = 0;
+            int count = 0;
+            for (unsigned char g = 1; g <= CScBar::kVoiceCount; ++g) {
+                if (g == r)
+                    continue;
+                const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, g);
+                QList<CScBaseNote*> run;
+                int ticks = 0;
+                for (int i = 0; i <= timed.size(); ++i) {
+                    CScBaseNote* note = i < timed.size() ? timed[i].first : nullptr;
+                    if (note && !note->IsKindOf(ScKind::kRest) && note->IsVisible() &&
+                        note->GetTupletCount() == 0 && !partnered(note)) {
+                        run.append(note);
+                        ticks += NoteTicks(score, note);
+                        continue;
+                    }
+                    if (!run.isEmpty() && ticks == meter - duration && FillsGap(bar, r, run)) {
+                        found = run;
+                        from = g;
+                        ++count;
+                    }
+                    run.clear();
+                    ticks = 0;
+                }
+            }
+            if (count != 1)
+                continue;
+            const int inversions = CrossVoiceInversions(bar, nColumn);
+            // The note of the other voice after the run, which it sounds from once the run is gone.
+            const QList<QPair<CScBaseNote*, int>> before = TimedVoiceNotes(bar, from);
+            CScBaseNote* next = nullptr;
+            for (int i = 0; i + 1 < before.size() && !next; ++i)
+                next = before[i].first == found.last() ? before[i + 1].first : nullptr;
+            for (CScBaseNote* note : found)
+                note->SetVoice(r);
+            bar->UpdateLayout(r, false);
+            bar->UpdateLayout(from, false);
+            QList<CScRest*> silences = next && holdSilences
+                                           ? HoldSilenceBefore(bar, from, next, r, meter, nColumn)
+                                           : QList<CScRest*>();
+            // The page prints a bar's notes in the order they sound: the move stands only where it leaves
+            // fewer notes printed after a note of another voice that sounds later.
+            if (CrossVoiceInversions(bar, nColumn) >= inversions) {
+                for (CScRest* rest : silences)
+                    rest->Delete(false);
+                for (CScBaseNote* note : found)
+                    note->SetVoice(from);
+                bar->UpdateLayout(r, false);
+                bar->UpdateLayout(from, false);
+                continue;
+            }
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: %3 chords of voice %4 alone in their columns "
+                               "fill the bar")
+                    .arg(bar->GetBarNo())
+                    .arg(r)
+                    .arg(found.size())
+                    .arg(from));
+        }
+    });
+}
+
 void CLoadSem::DropFlagsInShortVoices()
 {
     CScScore* score = m_pScore;

@@ -38,6 +38,9 @@ CScStaff* StaffOf(CScObject* time)
 
 // Selects the music font for the digits and symbols: one line space times the context's zoom, in the
 // pixel units of the font's kind 0. Restored by the caller through the returned font.
+// The width a single digit of a plain signature counts (model units), whatever its glyph measures.
+constexpr int kDigitCellWidth = 50;
+
 QFont SelectDigitFont(CMDC* dc, const CScScoreFontCode* table, int s)
 {
     CMFont font;
@@ -302,12 +305,17 @@ void CScTimeSignMsg::DrawMainTime(CMDC* dc, const CScScoreFontCode* table, int* 
         const CMString upper = TextToGlyphs(table, text);
         const CMString lower = NumberToGlyphs(table, denominator);
         // A single digit counts a fixed width, so that one-digit signatures line up across staves.
-        const int upperWidth = upper.size() == 1 ? 50 : dc->GetTextWidth(upper);
-        const int lowerWidth = lower.size() == 1 ? 50 : dc->GetTextWidth(lower);
+        const int upperWidth = upper.size() == 1 ? kDigitCellWidth : dc->GetTextWidth(upper);
+        const int lowerWidth = lower.size() == 1 ? kDigitCellWidth : dc->GetTextWidth(lower);
         const int w = std::max(upperWidth, lowerWidth);
+        // The fixed cell of a digit leaves room on both sides of the glyph; a wider fraction ("3+2+3" over 8,
+        // "12" over 8) fills its measured width to the edge, so it gets a quarter space of its own on either
+        // side, or its first digit meets the key's last accidental and its last one the first note.
+        const int margin = w > kDigitCellWidth ? s / 4 : 0;
+        *x += margin;
         if (draw)
             DrawFraction(dc, *x, y, s, w, upper, upperWidth, lower, lowerWidth);
-        *x += w;
+        *x += w + margin;
     }
     dc->SelectFont(&oldFont);
 }

@@ -11,6 +11,7 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
+#include "score/core/KindCode.h"
 
 #include <QVector>
 
@@ -40,6 +41,27 @@ void CScAutoLayout::ResetLayoutForce()
 
 // ---- system layout
 // ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Whether a bar of the column sings: its syllables are the room a column's rods hold open that the spring
+// constants do not show.
+bool HasSyllables(CScGuideBar* column)
+{
+    CScPartList* partList = column->GetPartList();
+    const int index = column->GetBarIndex();
+    for (int i = 0; partList && index >= 0 && i < partList->GetStaffCount(); ++i) {
+        CScStaff* staff = partList->GetStaffAt(i);
+        CScBar* bar = staff ? staff->GetBarAt(index) : nullptr;
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (sub->IsKindOf(ScKind::kLyric) && !sub->IsDeleted())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 namespace {
 
@@ -131,6 +153,7 @@ void CScAutoLayout::FillSystem(CScSystem* system, bool fillByWidth)
         float K = 0;
         bool haveK = false;
         int lastVisible = -1;
+        double minimum = 0;
         n = 0;
         for (int c = f; c < columns; ++c) {
             CScGuideBar* column = guide->GetGuideBarAt(c);
@@ -149,6 +172,12 @@ void CScAutoLayout::FillSystem(CScSystem* system, bool fillByWidth)
             haveK = true;
             lastVisible = c;
             const long long A = system->GetWidth() - heads - innerTails - MeasureBarTail(system, c, true);
+            // The constants alone do not see the room the rods of sung bars hold open for their syllables: a
+            // sung column that would leave the system narrower than the columns are at the least force the
+            // test below accepts goes to the next system, unless it is the system's first.
+            minimum += CScSpaceState::GetColumnWidthAtForce(column, L);
+            if (n > 0 && minimum > ToSpringUnits(static_cast<int>(A)) && HasSyllables(column))
+                break;
             const float F = ToSpringUnits(static_cast<int>(A)) * K - L;
             if ((F > 0 && F < 1.3f * L) || (F > -0.5f * L && F < 0)) {
                 ++n;

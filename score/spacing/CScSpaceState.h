@@ -82,6 +82,11 @@ public:
     void CollectNoteRates(CScBar* pBar, int nVoice, CScSpacingMatrix* pMatrix);
     void AddVoiceRods(CScBar* pBar, int nVoice);
     void AddCollisionRods(CScBar* pBar);
+    // Room for the syllables of each verse line: the onsets of two successive syllables of a verse stand at
+    // least the right half of the first, a staff space and the left half of the second apart, and the bar's
+    // last syllable keeps its right half and a staff space before the bar's end. Hyphen syllables stand
+    // between words and ask for no room of their own.
+    void AddLyricRods(CScBar* pBar);
     // The bar's counted objects grouped by exact time, ascending; the caller owns the groups.
     static void GroupByTime(QVector<CTSSpaceInfo*>* pGroups, CScBar* pBar);
 

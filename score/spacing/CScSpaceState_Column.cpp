@@ -25,7 +25,9 @@
 #include "score/spacing/ObjectExtents.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/texts/CScLyricMsg.h"
 
+#include <QMap>
 #include <QVector>
 
 #include <algorithm>
@@ -171,6 +173,7 @@ void CScSpaceState::BuildRodsAndSolve()
             AddVoiceRods(bar, voice);
         }
         AddCollisionRods(bar);
+        AddLyricRods(bar);
     }
     for (int i = 0; i < count; ++i) {
         CScSpring* spring = GetSpringAt(i);
@@ -259,6 +262,71 @@ void CScSpaceState::AddCollisionRods(CScBar* pBar)
         }
     }
     qDeleteAll(groups);
+}
+
+void CScSpaceState::AddLyricRods(CScBar* pBar)
+{
+    if (!pBar)
+        return;
+    struct Syllable
+    {
+        int nSpring;
+        int nLeftReach;  // model units left of the onset
+        int nRightReach; // model units right of the onset
+    };
+    QMap<int, QVector<Syllable>> verses;
+    for (CScObject* sub = pBar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (!lyric || lyric->IsDeleted() || !lyric->IsVisible() || lyric->IsHyphen() ||
+            lyric->GetText().trimmed().isEmpty())
+            continue;
+        const int spring = GetSpringIndex(lyric);
+        if (spring < 0)
+            continue;
+        // The rectangle lies around the anchor, the middle of the baseline, which stands the time-slice
+        // offset away from the onset.
+        const CMRect rect = lyric->GetBoundRect();
+        const int offset = lyric->GetTimeSliceOffsetX();
+        verses[lyric->GetVerse()].append({spring, std::max(0, -(rect.left() + offset)), std::max(0, rect.right() + offset)});
+    }
+    // The next bar's first syllable of each verse may reach back over the bar line: the last one here leaves
+    // it that room too, as far as it goes past the next bar's own head room.
+    QMap<int, int> reachBack;
+    QMap<int, int> firstTime;
+    CScBar* next = pBar->GetNextBar();
+    for (CScObject* sub = next ? next->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (!lyric || lyric->IsDeleted() || !lyric->IsVisible() || lyric->IsHyphen() ||
+            lyric->GetText().trimmed().isEmpty())
+            continue;
+        const int verse = lyric->GetVerse();
+        if (firstTime.contains(verse) && firstTime.value(verse) <= lyric->GetTimePosition())
+            continue;
+        firstTime.insert(verse, lyric->GetTimePosition());
+        reachBack.insert(verse, std::max(0, -(lyric->GetBoundRect().left() + lyric->GetTimeSliceOffsetX())));
+    }
+    const int air = pBar->GetLineSpace();
+    const int end = GetSpringCount() - 1;
+    for (auto it = verses.begin(); it != verses.end(); ++it) {
+        QVector<Syllable>& line = it.value();
+        const int back = reachBack.value(it.key(), 0);
+        std::stable_sort(line.begin(), line.end(),
+                         [](const Syllable& a, const Syllable& b) { return a.nSpring < b.nSpring; });
+        for (int i = 0; i < line.size(); ++i) {
+            const Syllable& left = line[i];
+            // Two syllables of one verse on one onset are one lyric's lines; the next onset's syllable counts.
+            int next = i + 1;
+            while (next < line.size() && line[next].nSpring == left.nSpring)
+                ++next;
+            if (next < line.size()) {
+                const Syllable& right = line[next];
+                AddRod(new CScRod(left.nSpring, right.nSpring,
+                                  ToSpringUnits(left.nRightReach + air + right.nLeftReach)));
+            } else if (left.nSpring < end) {
+                AddRod(new CScRod(left.nSpring, end, ToSpringUnits(left.nRightReach + air + back)));
+            }
+        }
+    }
 }
 
 void CScSpaceState::GroupByTime(QVector<CTSSpaceInfo*>* pGroups, CScBar* pBar)

@@ -6,6 +6,7 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
@@ -816,3 +817,68 @@ TEST_F(MusicXmlImport, EveryPartGetsAnInstrumentFromTheCatalogue)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray Sung(const char* text)
+{
+    return QByteArray("<lyric number=\"1\"><syllabic>single</syllabic><text>") + text + "</text></lyric>";
+}
+
+// The words of verse 1 in a bar in the order they stand, with their left and right edges (model units from the
+// bar's left edge).
+struct SungWord
+{
+    QString text;
+    int left;
+    int right;
+};
+QVector<SungWord> SungWordsOf(CScBar* bar)
+{
+    QVector<SungWord> words;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (!lyric || lyric->IsHyphen())
+            continue;
+        const CMRect rect = lyric->GetBoundRect();
+        words.append({lyric->GetText(), lyric->GetPosX() + rect.left(), lyric->GetPosX() + rect.right()});
+    }
+    std::sort(words.begin(), words.end(), [](const SungWord& a, const SungWord& b) { return a.left < b.left; });
+    return words;
+}
+
+} // namespace
+
+// Quarters that would stand close together sing long words: the notes move apart until each word clears the
+// next, as in a crowded lyric line of the test suite where "glissando" ran into "solid".
+TEST_F(MusicXmlImport, CrowdedSyllablesGetRoomUnderTheirNotes)
+{
+    const QByteArray words = Note("C", 5, 1, "quarter", Sung("glissando")) + Note("D", 5, 1, "quarter", Sung("normal")) +
+                             Note("E", 5, 1, "quarter", Sung("(+text)")) + Note("F", 5, 1, "quarter", Sung("dotted"));
+    Imported imported = Import(Score(PartList({"P1"}), {Part("P1", {Measure(Attributes() + words), Measure(words),
+                                                                     Measure(words), Measure(words), Measure(words)})}));
+    ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+    for (int b = 0; b < 5; ++b) {
+        CScBar* bar = BarOf(imported.score.get(), 0, b);
+        const QVector<SungWord> sung = SungWordsOf(bar);
+        ASSERT_EQ(sung.size(), 4) << "bar " << b + 1;
+        for (int i = 0; i + 1 < sung.size(); ++i)
+            EXPECT_LT(sung[i].right, sung[i + 1].left)
+                << "bar " << b + 1 << ": \"" << sung[i].text.toStdString() << "\" runs into \""
+                << sung[i + 1].text.toStdString() << "\"";
+        // Nor does the bar's last word run into the next bar's first over the bar line.
+        CScBar* next = BarOf(imported.score.get(), 0, b + 1);
+        if (next && next->GetSuperSystemStaff() == bar->GetSuperSystemStaff()) {
+            const QVector<SungWord> after = SungWordsOf(next);
+            ASSERT_FALSE(after.isEmpty());
+            EXPECT_LT(bar->GetPosX() + sung.last().right, next->GetPosX() + after.first().left)
+                << "over the bar line after bar " << b + 1;
+        }
+        // Each word still stands under its own note.
+        const QList<CScBaseNote*> notes = NotesOf(bar);
+        ASSERT_EQ(notes.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(sung[i].left < notes[i]->GetPosX() && notes[i]->GetPosX() < sung[i].right)
+                << "bar " << b + 1 << " word " << i;
+    }
+}

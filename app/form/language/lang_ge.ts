@@ -805,7 +805,7 @@
     </message>
     <message>
         <source>Import by PDF To Musicxml</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF über MusicXML importieren</translation>
     </message>
     <message>
         <source>Save Project</source>
@@ -1561,7 +1561,7 @@
     </message>
     <message>
         <source>Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiedergabe</translation>
     </message>
     <message>
         <source>Shift+P</source>
@@ -2062,6 +2062,76 @@
 <context>
     <name>VorlisWindow</name>
     <message>
+        <source>Cantivo Notation file (*.ctnf)</source>
+        <translation>Cantivo-Notationsdatei (*.ctnf)</translation>
+    </message>
+    <message>
+        <source>Cantivo Notation file  (*.ctnf)</source>
+        <translation>Cantivo-Notationsdatei (*.ctnf)</translation>
+    </message>
+    <message>
+        <source>Cantivo Notation file (*.cttf)</source>
+        <translation>Cantivo-Notationsdatei (*.cttf)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Music XML file (*.xml *.musicxml *.mxl)</source>
+        <translation>MusicXML-Datei (*.xml *.musicxml *.mxl)</translation>
+    </message>
+    <message>
+        <source>Ctvo file (*.ctvo)</source>
+        <translation>Ctvo-Datei (*.ctvo)</translation>
+    </message>
+    <message>
+        <source>Do you want to save your project?</source>
+        <translation>Möchten Sie Ihr Projekt speichern?</translation>
+    </message>
+    <message>
+        <source>The current project will be closed. Do you want to save it before creating a new one?</source>
+        <translation>Das aktuelle Projekt wird geschlossen. Möchten Sie es speichern, bevor ein neues angelegt wird?</translation>
+    </message>
+    <message>
+        <source>The current project will be closed.
+Do you want to save it?</source>
+        <translation>Das aktuelle Projekt wird geschlossen.
+Möchten Sie es speichern?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit?</source>
+        <translation>Möchten Sie das Programm wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Do you want to close the open file?</source>
+        <translation>Möchten Sie die geöffnete Datei schließen?</translation>
+    </message>
+    <message>
+        <source>Do you want to reopen your automatically saved project?</source>
+        <translation>Möchten Sie Ihr automatisch gespeichertes Projekt wieder öffnen?</translation>
+    </message>
+    <message>
+        <source>Select one file to open</source>
+        <translation>Eine Datei zum Öffnen auswählen</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Eine oder mehrere Dateien zum Öffnen auswählen</translation>
+    </message>
+    <message>
         <source>Find in Lyrics</source>
         <translation>Im Liedtext suchen</translation>
     </message>
@@ -2458,7 +2528,7 @@
     </message>
     <message>
         <source>Slashed cross</source>
-        <translation>Durchgestrichenes Kreuz</translation>
+        <translation>Gestrichenes Kreuz</translation>
     </message>
     <message>
         <source>Rest</source>
@@ -2741,15 +2811,15 @@
     </message>
     <message>
         <source>Plain coda</source>
-        <translation>Einfache Coda</translation>
+        <translation>Coda einfach</translation>
     </message>
     <message>
         <source>Go at specified number of times</source>
-        <translation>Beim angegebenen Durchgang springen</translation>
+        <translation>Beim n-ten Durchgang springen</translation>
     </message>
     <message>
         <source>Stop at specified number of times</source>
-        <translation>Beim angegebenen Durchgang enden</translation>
+        <translation>Beim n-ten Durchgang enden</translation>
     </message>
     <message>
         <source>Go to next bar</source>
@@ -2849,11 +2919,11 @@
     </message>
     <message>
         <source>Solid</source>
-        <translation>Durchgezogen</translation>
+        <translation>Durchgehend</translation>
     </message>
     <message>
         <source>Solid, open end</source>
-        <translation>Durchgezogen, offenes Ende</translation>
+        <translation>Durchgehend, offenes Ende</translation>
     </message>
     <message>
         <source>Dotted</source>
@@ -3098,6 +3168,87 @@
     <message>
         <source>Number over an arc</source>
         <translation>Zahl über einem Bogen</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>CIntroductoryWindow</name>
+    <message>
+        <source>Need help?</source>
+        <translation>Brauchst Du Hilfe?</translation>
+    </message>
+    <message>
+        <source>To get started, watch our introductory video here.</source>
+        <translation>Aller Anfang ist schwer. Schau Dir deshalb jetzt unser Einführungsvideo an.</translation>
+    </message>
+    <message>
+        <source>Cantivo Introductory Video</source>
+        <translation>Cantivo Einführungsvideo</translation>
+    </message>
+    <message>
+        <source>You can find even more help on our Support page.</source>
+        <translation>Noch mehr Tipps und Tricks findest Du auf unserer Hilfe-Seite.</translation>
+    </message>
+    <message>
+        <source>Support page</source>
+        <translation>Hilfe-Seite</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show window again.</source>
+        <translation> Dieses Fenster nicht mehr anzeigen.</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgPlayback</name>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Auf Standard zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Play From First Bar</source>
+        <translation>Ab dem ersten Takt abspielen</translation>
+    </message>
+    <message>
+        <source>Play From Current Bar</source>
+        <translation>Ab dem aktuellen Takt abspielen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Start Or Stop Recording</source>
+        <translation>Aufnahme starten oder beenden</translation>
+    </message>
+    <message>
+        <source>Play Regardless of Repeat Sign</source>
+        <translation>Wiederholungszeichen beim Abspielen übergehen</translation>
+    </message>
+    <message>
+        <source>Click When Playing</source>
+        <translation>Metronom beim Abspielen</translation>
+    </message>
+    <message>
+        <source>Click When Recording</source>
+        <translation>Metronom bei der Aufnahme</translation>
+    </message>
+    <message>
+        <source>Tempo: </source>
+        <translation>Tempo: </translation>
     </message>
 </context>
 </TS>

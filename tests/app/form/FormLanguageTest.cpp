@@ -1,11 +1,15 @@
 #include "FormFixture.h"
 
+#include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/prefs/CShortcutStore.h"
+#include "dialogs/startup/CIntroductoryWindow.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "kit/PrivateSettingsStore.h"
 #include "kit/SourceTree.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QCommandLinkButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +20,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -394,6 +400,122 @@ TEST(FormLanguageTest, EveryTextThePropertyPagesTranslateHasAGermanEntry)
             << text.where.toStdString() << ": " << text.context.toStdString() << " \"" << text.source.toStdString()
             << "\"";
     }
+}
+
+// Windows and questions outside the property window that a German user meets first: the help window at start,
+// the playback panel, the file dialogs' titles and the close questions.
+TEST(FormLanguageTest, StartWindowsPlaybackPanelAndFileDialogsReadGerman)
+{
+    BuiltForm form;
+    form.SwitchLanguage(CFormTranslators::kGerman);
+    EXPECT_EQ(form.ui.actionImport_by_PDF_to_MusicXML->text(), QStringLiteral("PDF über MusicXML importieren"));
+    EXPECT_EQ(form.ui.actionPlayback->text(), QStringLiteral("Wiedergabe"));
+
+    CIntroductoryWindow introduction;
+    introduction.RetranslateUi();
+    EXPECT_EQ(introduction.windowTitle(), QStringLiteral("Brauchst Du Hilfe?"));
+    EXPECT_EQ(introduction.findChild<QCommandLinkButton*>(QStringLiteral("command_LinkSupportPage"))->text(),
+              QStringLiteral("Hilfe-Seite"));
+    EXPECT_EQ(introduction.findChild<QCheckBox*>(QStringLiteral("checkBox_DontShowAgain"))->text(),
+              QStringLiteral(" Dieses Fenster nicht mehr anzeigen."));
+
+    CDlgPlayback playback({QStringLiteral("Straight")}, nullptr);
+    playback.Retranslate();
+    EXPECT_EQ(playback.windowTitle(), QStringLiteral("Wiedergabe"));
+    EXPECT_EQ(playback.findChild<QWidget*>(QStringLiteral("toolButton_PlayFromFirstBar"))->toolTip(),
+              QStringLiteral("Ab dem ersten Takt abspielen"));
+
+    struct Row {
+        const char* context;
+        const char* source;
+        const char* german;
+    };
+    const Row rows[] = {
+        {"VorlisWindow", "Open", "Öffnen"},
+        {"VorlisWindow", "Save", "Speichern"},
+        {"VorlisWindow", "Close", "Schließen"},
+        {"VorlisWindow", "Do you want to save your project?", "Möchten Sie Ihr Projekt speichern?"},
+        {"VorlisWindow", "Do you want to reopen your automatically saved project?",
+         "Möchten Sie Ihr automatisch gespeichertes Projekt wieder öffnen?"},
+        {"VorlisWindow", "Cantivo Notation file  (*.ctnf)", "Cantivo-Notationsdatei (*.ctnf)"},
+        {"QObject", "Open", "Öffnen"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(QCoreApplication::translate(row.context, row.source), QString::fromUtf8(row.german)) << row.source;
+
+    form.SwitchLanguage(CFormTranslators::kEnglish);
+    introduction.RetranslateUi();
+    playback.Retranslate();
+    EXPECT_EQ(introduction.windowTitle(), QStringLiteral("Need help?"));
+    EXPECT_EQ(playback.windowTitle(), QStringLiteral("Playback"));
+    EXPECT_EQ(QCoreApplication::translate("VorlisWindow", "Close"), QStringLiteral("Close"));
+}
+
+// The width a closed combo box gives the text of its current item, in the box's own style.
+int ClosedComboTextWidth(QComboBox* pBox)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(pBox);
+    option.editable = pBox->isEditable();
+    option.frame = pBox->hasFrame();
+    return pBox->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pBox).width();
+}
+
+// Item texts of the closed combo boxes whose English text fits, by page, box and item.
+QMap<QString, QString> ItemsThatFitClosed(CPropertyFloatWindow& window, QMap<QString, bool>* pFits)
+{
+    QMap<QString, QString> texts;
+    for (int nId : kAllPropertyPageIds) {
+        QWidget* pPage = window.GetPage(nId);
+        for (QComboBox* pBox : pPage->findChildren<QComboBox*>()) {
+            if (!pBox->isVisible() || pBox->isEditable())
+                continue;
+            for (int nItem = 0; nItem < pBox->count(); ++nItem) {
+                // A picture item shows its picture, not its text.
+                if (!pBox->itemIcon(nItem).isNull() || pBox->itemText(nItem).trimmed().isEmpty())
+                    continue;
+                const QString key = QStringLiteral("%1 / %2 / %3").arg(pPage->objectName(), pBox->objectName()).arg(nItem);
+                texts.insert(key, pBox->itemText(nItem));
+                pFits->insert(key, pBox->fontMetrics().horizontalAdvance(pBox->itemText(nItem)) <=
+                                       ClosedComboTextWidth(pBox));
+            }
+        }
+    }
+    return texts;
+}
+
+// A choice whose English text the closed box shows whole is shown whole in German too; the bracket kinds of the
+// ending page once lost the last letter of "Durchgezogen".
+TEST(FormLanguageTest, GermanChoicesFitTheClosedBoxesWhereTheEnglishOnesDo)
+{
+    BuiltForm form;
+    form.SwitchLanguage(CFormTranslators::kEnglish);
+    CPropertyFloatWindow window(&form.window);
+    for (int nId : kAllPropertyPageIds)
+        window.SetPageWanted(nId, true);
+    window.UpdatePages();
+    window.Retranslate();
+    window.show();
+    QApplication::processEvents();
+    QMap<QString, bool> englishFits;
+    const QMap<QString, QString> english = ItemsThatFitClosed(window, &englishFits);
+    ASSERT_GT(english.size(), 20) << "the pages' choices were found";
+
+    form.SwitchLanguage(CFormTranslators::kGerman);
+    window.Retranslate();
+    for (int nRound = 0; nRound < 4; ++nRound)
+        QApplication::processEvents();
+    QMap<QString, bool> germanFits;
+    const QMap<QString, QString> german = ItemsThatFitClosed(window, &germanFits);
+    int nCompared = 0;
+    for (auto it = englishFits.cbegin(); it != englishFits.cend(); ++it) {
+        if (!it.value() || !germanFits.contains(it.key()))
+            continue;
+        ++nCompared;
+        EXPECT_TRUE(germanFits.value(it.key())) << it.key().toStdString() << ": \"" << german.value(it.key()).toStdString()
+                                                << "\" (English \"" << english.value(it.key()).toStdString() << "\")";
+    }
+    EXPECT_GT(nCompared, 10);
 }
 
 TEST(FormLanguageTest, AnUnknownLanguageLeavesTheInstalledOne)

@@ -362,13 +362,13 @@ TEST_F(NotesTest, ABeamLineTheNeighbourDoesNotShareIsAStub)
 TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
 {
     semkit::SemTree tree = DefaultTree();
-    // Beam 1: two plain eighths. Beam 2: a grace note and a plain note, unusable. Beam 2 is taken first
-    // (records are taken from the end), so it must not stop beam 1.
+    // Beam 1: two plain eighths. Beam 2: a record of two nodes of which only one chord was read, unusable.
+    // Beam 2 is taken first (records are taken from the end), so it must not stop beam 1.
     SEMMsg a = semkit::Beamed(semkit::Chord(40, false, 3, {0}), 1, 2, 0, 1);
     SEMMsg b = semkit::Beamed(semkit::Chord(80, false, 3, {0}), 1, 2, 1, 0);
-    SEMMsg grace = semkit::Beamed(semkit::Chord(120, false, 4, {0}), 2, 2, 0, 1);
-    SEMMsg plain = semkit::Beamed(semkit::Chord(160, false, 3, {0}), 2, 2, 1, 0);
-    OneSystem(tree, {100}, {{a, b, grace, plain, semkit::Barline(400)}});
+    SEMMsg lone = semkit::Beamed(semkit::Chord(120, false, 3, {0}), 2, 2, 0, 1);
+    SEMMsg plain = semkit::Chord(160, false, 3, {0});
+    OneSystem(tree, {100}, {{a, b, lone, plain, semkit::Barline(400)}});
     Build(tree);
     const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
     ASSERT_EQ(notes.size(), 4);

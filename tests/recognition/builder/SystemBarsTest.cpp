@@ -244,3 +244,48 @@ TEST_F(SystemBarsTest, AnEighthsColumnListsItsBarsWithoutASignatureForTheWholeNo
 }
 
 } // namespace
+
+namespace {
+
+// A column whose staves print different meters (a voice in 3/2 over a piano in 9/4) goes by the one most of
+// them print, of equal counts the first staff's; a staff in another meter keeps its own sign.
+TEST_F(SystemBarsTest, AColumnGoesByTheTimeMostOfItsStavesPrint)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> printed; // per staff, top down
+        std::pair<int, int> column;
+    };
+    const Case cases[] = {
+        {"a voice in 3/2 over a piano in 9/4", {{3, 2}, {9, 4}, {9, 4}}, {9, 4}},
+        {"a piano in 3/2 under a voice in 9/4", {{9, 4}, {3, 2}, {3, 2}}, {3, 2}},
+        {"two staves in two meters", {{3, 2}, {9, 4}}, {3, 2}},
+        {"every staff in one meter", {{3, 4}, {3, 4}, {3, 4}}, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int staves = static_cast<int>(c.printed.size());
+        const int system = tree.AddSystem(100, 40, 400, 100 * (staves - 1) + 64);
+        for (int s = 0; s < staves; ++s) {
+            const int staff = tree.AddStaff(system, 100 + 100 * s, kStaffSize);
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(c.printed[s].first, c.printed[s].second, false),
+                         semkit::Barline(200)});
+            tree.AddBar(system, staff, {semkit::Barline(400)});
+        }
+        Build(tree);
+        const CMFraction column(c.column.first, c.column.second);
+        EXPECT_EQ(Bar(0, 0)->GetSuperGuideBar()->GetBarTime(), column);
+        EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetBarTime(), column);
+        for (int s = 0; s < staves; ++s) {
+            ASSERT_NE(TimeOf(Bar(s, 0)), nullptr);
+            EXPECT_EQ(TimeOf(Bar(s, 0))->GetFraction(), CMFraction(c.printed[s].first, c.printed[s].second))
+                << "staff " << s;
+        }
+    }
+}
+
+} // namespace

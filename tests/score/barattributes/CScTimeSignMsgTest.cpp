@@ -150,6 +150,27 @@ TEST_F(CScTimeSignMsgTest, CommonTimeSymbolOnlyForFourFour)
     EXPECT_GT(bounds.bottom() - SignatureCanvas::kOriginY, -s);
 }
 
+// A signature wider than a digit's cell ("3+2+3" over 8, "12" over 8) keeps a quarter space clear on both
+// sides inside the width it reports, as a single digit's cell does: the bar head sets the key's last accidental
+// and the first note against that width, and without the margin both touched its outer digits.
+TEST_F(CScTimeSignMsgTest, WideSignatureKeepsRoomOnBothSidesLikeADigitCell)
+{
+    const int s = LineSpace();
+    for (const char* text : {"3+2+3", "12"}) {
+        SCOPED_TRACE(text);
+        CScTimeSignMsg* time = Time(0);
+        time->SetTimeText(CMString(text));
+        time->SetTimeDn(8);
+        SignatureCanvas canvas(s, 640);
+        const int width = time->DrawTimeSignAt(canvas.DC(), &score, s, true);
+        const QRect ink = kit::InkBounds(canvas.Finish());
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.left() - SignatureCanvas::kOriginX, s / 4);
+        EXPECT_LE(ink.right() + 1 - SignatureCanvas::kOriginX, width - s / 4);
+        EXPECT_EQ(time->DrawTimeSignAt(canvas.DC(), &score, s, false), width);
+    }
+}
+
 TEST_F(CScTimeSignMsgTest, MixedTimeDrawsEachPartWithPlusSigns)
 {
     const int s = LineSpace();

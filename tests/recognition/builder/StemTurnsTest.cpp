@@ -1,0 +1,110 @@
+// A line whose stems turn with its pitch is one voice: where a voice falls short of its meter by just what a
+// run of the other voice's chords takes, chords nothing stands beside, printed in the voice's gap and out of
+// time in the other voice, the run is this voice's; the other voice then sounds from the chord it stands
+// over.
+
+#include "BuilderFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using StemTurnsTest = BuilderTest;
+
+// The engine places a chord at its stem: an up stem stands a head's width right of the head's left edge.
+SEMMsg Up(int x, int shape = 3)
+{
+    return semkit::Chord(x + 8, true, shape, {0});
+}
+
+// A down-stemmed chord above the middle line (the melody turning its stem) or below the staff (a second
+// voice).
+SEMMsg High(int x, int shape = 3)
+{
+    return semkit::Chord(x, false, shape, {-3});
+}
+
+SEMMsg Low(int x, int shape = 3)
+{
+    return semkit::Chord(x, false, shape, {6});
+}
+
+constexpr int kHalf = 2;
+
+TEST_F(StemTurnsTest, ChordsTurnedDownInTheUpperLinesGapAreItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> notes;
+        std::vector<int> turned; // page indexes of the chords that join the first chord's voice
+        int lastStart;           // in quarters: where the bar's last chord starts in its voice
+    };
+    const Case cases[] = {
+        // Read in the lower voice, the turned chord would sound on the first beat, left of it the line's
+        // second.
+        {"a quarter turned down between the line's second and last",
+         {Up(60), Up(120), High(180), Up(250), Low(250)},
+         {2},
+         3},
+        {"two quarters turned down", {Up(60), High(120), High(180), Up(250), Low(250)}, {1, 2}, 3},
+        // A lower voice that only ends early has no gap to fill.
+        {"a lower voice of two quarters", {Up(60), Low(60), Up(120), Low(120), Up(180), Up(250)}, {}, 3},
+        // The lower chords take more than the upper voice lacks: it lost something else.
+        {"a run longer than the upper voice lacks",
+         {Up(60, kHalf), Low(60), Low(120), Low(180), Up(250), Low(250)},
+         {},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        // A full bar first: a first bar that holds less than its meter is read as an upbeat.
+        const std::vector<SEMMsg> full{semkit::Clef(2, 0), semkit::Time(4, 4, false), Up(60, 1),
+                                       semkit::Barline(100)};
+        std::vector<SEMMsg> bar;
+        for (SEMMsg msg : c.notes) {
+            msg.payload.chord.FlagPos.x += 100;
+            bar.push_back(msg);
+        }
+        bar.push_back(semkit::Barline(420));
+        OneSystem(tree, {100}, {full, bar});
+        Build(tree);
+        CScBar* built = Bar(0, 1);
+        ASSERT_NE(built, nullptr);
+        // The printed chords in page order (an upper and a lower chord of one column by height).
+        QList<CScBaseNote*> chords;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note->IsVisible())
+                chords.append(note);
+        }
+        ASSERT_EQ(chords.size(), static_cast<int>(c.notes.size()));
+        std::stable_sort(chords.begin(), chords.end(), [](CScBaseNote* a, CScBaseNote* b) {
+            return a->GetBasePosX() / 40 < b->GetBasePosX() / 40 ||
+                   (a->GetBasePosX() / 40 == b->GetBasePosX() / 40 && a->GetPosY() < b->GetPosY());
+        });
+        const int upper = chords.front()->GetVoice();
+        for (int i = 0; i < chords.size(); ++i) {
+            const bool up = c.notes[static_cast<size_t>(i)].payload.chord.bStemUp != 0;
+            const bool turned = std::find(c.turned.begin(), c.turned.end(), i) != c.turned.end();
+            EXPECT_EQ(chords[i]->GetVoice() == upper, up || turned) << "chord " << i;
+        }
+        // The lower voice's last chord sounds with the upper chord it stands under, hidden rests before it.
+        const int quarter = score->GetWholeNoteTicks() / 4;
+        CScBaseNote* last = chords.back();
+        int time = 0;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note == last)
+                break;
+            if (note->GetVoice() == last->GetVoice() && !note->IsGrace())
+                time += note->GetDuration(true);
+        }
+        EXPECT_EQ(time, c.lastStart * quarter);
+        if (!c.turned.empty()) {
+            EXPECT_EQ(built->GetVoiceDuration(static_cast<unsigned char>(upper), true), 4 * quarter);
+        }
+    }
+}
+
+} // namespace
