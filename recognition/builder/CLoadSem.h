@@ -276,6 +276,10 @@ public:
     // written to the diagnostic log. True when the voice was changed. FillVoicesToMeter checks every
     // voice of a score whose pages print a tuplet number somewhere (FillVoiceToMeter checks any voice).
     bool FillVoiceToMeter(CScBar* bar, unsigned char voice);
+    // A voice short of its bar takes back another voice's beam groups that stand beside no chord of a third
+    // (a line whose stems turned with its pitch, split by stem direction) where, with them, it is a bar of
+    // triplets that fills its meter; the groups stay where they were otherwise.
+    bool ReturnLoneGroupsToShortVoice(CScBar* bar);
     // The same check over two staves' voices of one bar column that take turns (no note of one above a note
     // of the other) and each leave room in the bar, weighed as the one line they make together.
     bool FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CScBar* lower, unsigned char lowerVoice);
@@ -707,6 +711,8 @@ public:
     // A page-image point (x, y) in model units of the page, through the page mapping.
     CMPoint SourcePointToModel(int x, int y) const;
     static bool IsTupletDigitClass(const _AxANNRecogResults& result);
+    // The number a tuplet mark's class stands for (2 to 9); 0 for a class that is no tuplet mark.
+    static int GetTupletNumberOfClass(int nClassID);
     static void SetupRecognizedTuplet(const QString& text, CScTuplet* tuplet, bool bMarkAbove,
                                       const _AxANNRecogResults& result);
     int FindTupletNotesImproved(const QString& text, const CMRect& pageRect, CScBar* bar,
@@ -722,6 +728,14 @@ public:
     int TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n, CScBar* bar,
                               const CMRect& pageRect, CScBaseNote** ppFirst, CScBaseNote** ppLast);
     static bool ValidateTupletDuration(CScBaseNote* first, CScBaseNote* last, int n);
+    // A tuplet of n in the time of nKindB whose number, over the bar's staff, stands between a chord of that
+    // staff and one of the staff beside it, the two together n of one note value: each chord gets a tuplet of
+    // its own with a hidden rest holding the other's time. False where the number stands over no such pair.
+    bool MakeCrossStaffTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
+    // A tuplet of n in the time of nKindB over one dotted note that alone is n of one value (a dotted quarter
+    // under a 3 sounds a quarter), where the number stands at that note and clearly nearer it than any other
+    // of its staff. False where it stands at no such note.
+    bool MakeDottedNoteTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
     static bool IsNoteOrRest(CScObject* object);
     // Tempo and expression words.
     static bool IsTempoOrExpressionText(const QString& text);

@@ -694,6 +694,8 @@ void CLoadSem::FillVoicesToMeter()
         CScStaff* staff = partList->GetStaffAt(s);
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
             CScBar* bar = staff->GetBarAt(b);
+            if (bar)
+                ReturnLoneGroupsToShortVoice(bar);
             for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice)
                 FillVoiceToMeter(bar, voice);
         }
