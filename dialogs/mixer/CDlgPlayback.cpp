@@ -22,9 +22,11 @@
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -65,6 +67,52 @@ QToolButton* MakeButton(QWidget* parent, const char* name, PlaybackPicture pictu
     button->setCheckable(checkable);
     return button;
 }
+
+// Space presses whichever of Play and Pause is enabled while the panel is the active window. The panel is a
+// tool window of the main window, and Qt keeps the main window's own Space (play and stop) live while one of
+// its tool windows is active: two Space shortcuts at once are ambiguous, and neither fires. So the panel
+// takes a bare Space before the shortcut map and the main window's key filter see it (an application filter
+// installed after the main window's runs before it), and presses the button itself.
+class SpaceKeyClaim : public QObject
+{
+public:
+    SpaceKeyClaim(QWidget* panel, QAbstractButton* play, QAbstractButton* pause)
+        : QObject(panel), m_pPanel(panel), m_pPlay(play), m_pPause(pause)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (QApplication::activeWindow() != m_pPanel || QApplication::activePopupWidget() ||
+            QApplication::activeModalWidget())
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Accepted: the key comes as a key press instead of a shortcut.
+            event->accept();
+            return true;
+        }
+        // The release is taken too, so that a focused button does not click on it.
+        if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+            QAbstractButton* button = m_pPlay->isEnabled() ? m_pPlay : m_pPause;
+            if (button->isEnabled())
+                button->click();
+        }
+        return true;
+    }
+
+private:
+    QWidget* m_pPanel;
+    QAbstractButton* m_pPlay;
+    QAbstractButton* m_pPause;
+};
 
 CFrameView* FrameOf(CScoreDoc* doc)
 {
@@ -124,6 +172,7 @@ CDlgPlayback::CDlgPlayback(const QStringList& feels, QWidget* pParent) : QDialog
     m_pPlay->setShortcut(Qt::Key_Space);
     m_pPause->setShortcut(Qt::Key_Space);
     m_pPause->setEnabled(false);
+    new SpaceKeyClaim(this, m_pPlay, m_pPause);
     ShowNoteImage();
     // Each slider gets a style of its own, kept as long as the panel.
     m_pSecondsStyle = new CCustomSliderStyle(m_pSeconds->style());

@@ -11,6 +11,7 @@
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CMixerTrackItem.h"
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "dialogs/prefs/CDlgEditShortcuts.h"
@@ -53,7 +54,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -300,6 +303,45 @@ TEST_F(ToolWindowsTest, ThePlaybackPanelFollowsTheScoreAndItsFeelReachesTheWindo
     EXPECT_EQ(Window().GetPlaybackDialog(), pPanel);
     EXPECT_EQ(pPanel->GetFeelIndex(), 4);
     EXPECT_EQ(Window().GetFeelBox()->currentIndex(), 4);
+}
+
+// Space typed while the playback panel is the active window goes through the shortcut map, where the main
+// window's own play/stop Space is live as well: the panel's key must win, press Play, and the next press
+// Pause, and the main window's command must not run as well.
+TEST_F(ToolWindowsTest, SpaceInThePlaybackPanelPressesPlayAndThenPause)
+{
+    Window().show();
+    Check("actionPlayback");
+    CDlgPlayback* pPanel = Window().GetPlaybackDialog();
+    ASSERT_NE(pPanel, nullptr);
+    auto* pPlay = pPanel->findChild<QToolButton*>(QStringLiteral("toolButton_Play"));
+    auto* pPause = pPanel->findChild<QToolButton*>(QStringLiteral("toolButton_Pause"));
+    ASSERT_TRUE(pPlay && pPause);
+    ASSERT_TRUE(pPlay->isEnabled());
+    ASSERT_FALSE(pPause->isEnabled());
+    int nPlay = 0;
+    int nPause = 0;
+    int nMainWindow = 0;
+    QObject::connect(pPlay, &QToolButton::pressed, [&nPlay]() { ++nPlay; });
+    QObject::connect(pPause, &QToolButton::pressed, [&nPause]() { ++nPause; });
+    QObject::connect(Action("actionPlay_Score_Stop_Score"), &QAction::triggered, [&nMainWindow]() { ++nMainWindow; });
+    pPanel->activateWindow();
+    QApplication::setActiveWindow(pPanel);
+    ASSERT_EQ(QApplication::activeWindow(), pPanel);
+    auto* pSlider = pPanel->findChild<QSlider*>(QStringLiteral("horizontal_Tempo"));
+    ASSERT_NE(pSlider, nullptr);
+    pSlider->setFocus();
+
+    QTest::keyClick(pSlider, Qt::Key_Space);
+    EXPECT_EQ(nPlay, 1);
+    EXPECT_EQ(nPause, 0);
+    EXPECT_TRUE(pPause->isEnabled()) << "the panel shows the play";
+    QTest::keyClick(pSlider, Qt::Key_Space);
+    EXPECT_EQ(nPlay, 1);
+    EXPECT_EQ(nPause, 1);
+    EXPECT_EQ(nMainWindow, 0);
+    if (CScoreDoc* pDoc = CScoreDoc::GetPlayingDoc())
+        pDoc->StopPlay();
 }
 
 TEST_F(ToolWindowsTest, APlaybackPanelReReadsTheScoreWheneverTheScoreViewChanges)
