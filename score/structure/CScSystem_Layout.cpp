@@ -52,6 +52,11 @@ int HeadKeyWidth(CScScore* score, CScBar* bar, bool atSystemStart, int s)
 // key and asks for its naturals there.
 int EndNaturalsWidth(CScScore* score, CScBar* bar)
 {
+    // Most bars are followed by the same key, or have nothing to cancel: they need no measuring context.
+    CScBar* next = bar->GetNextBar();
+    if (!next || bar->GetKeyAcciKind() == 0 ||
+        (next->GetKeyAcciKind() == bar->GetKeyAcciKind() && next->GetKeyAcciCount() >= bar->GetKeyAcciCount()))
+        return 0;
     auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
     return key ? std::max(0, key->MeasureEndNaturalsWidth(score, bar->GetSuperSystemStaff())) : 0;
 }
