@@ -1,5 +1,6 @@
 #include "dialogs/mixer/CDlgPlayback.h"
 
+#include "dialogs/common/PlayStopKey.h"
 #include "dialogs/mixer/CClickableLabel.h"
 #include "dialogs/mixer/CCustomSliderStyle.h"
 #include "dialogs/mixer/CDlgTempo.h"
@@ -22,11 +23,10 @@
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -68,44 +68,46 @@ QToolButton* MakeButton(QWidget* parent, const char* name, PlaybackPicture pictu
     return button;
 }
 
-// Space presses whichever of Play and Pause is enabled while the panel is the active window. The panel is a
-// tool window of the main window, and Qt keeps the main window's own Space (play and stop) live while one of
-// its tool windows is active: two Space shortcuts at once are ambiguous, and neither fires. So the panel
-// takes a bare Space before the shortcut map and the main window's key filter see it (an application filter
-// installed after the main window's runs before it), and presses the button itself.
-class SpaceKeyClaim : public QObject
+// Play and Pause take Space only where the main window's own Space (play and stop) cannot reach the panel:
+// as a tool window of the main window it hears that key while it is active, and two Space shortcuts at once
+// are ambiguous, so that neither fires. There Space plays and stops through the main window, as in the
+// mixer. Checked whenever the panel may have changed its kind or parent (flags are set after the buttons
+// get their key).
+class PanelSpaceArming : public QObject
 {
 public:
-    SpaceKeyClaim(QWidget* panel, QAbstractButton* play, QAbstractButton* pause)
+    PanelSpaceArming(QWidget* panel, QAbstractButton* play, QAbstractButton* pause)
         : QObject(panel), m_pPanel(panel), m_pPlay(play), m_pPause(pause)
     {
-        qApp->installEventFilter(this);
+        panel->installEventFilter(this);
+        Arm();
+    }
+
+    void Arm()
+    {
+        const QKeySequence wanted =
+            MainWindowSpaceReaches(m_pPanel) ? QKeySequence() : QKeySequence(Qt::Key_Space);
+        for (QAbstractButton* button : {m_pPlay, m_pPause}) {
+            if (button->shortcut() != wanted)
+                button->setShortcut(wanted);
+        }
     }
 
 protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        if (QApplication::activeWindow() != m_pPanel || QApplication::activePopupWidget() ||
-            QApplication::activeModalWidget())
-            return false;
-        if (type == QEvent::ShortcutOverride) {
-            // Accepted: the key comes as a key press instead of a shortcut.
-            event->accept();
-            return true;
+        if (watched == m_pPanel) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::WindowActivate:
+            case QEvent::ParentChange:
+                Arm();
+                break;
+            default:
+                break;
+            }
         }
-        // The release is taken too, so that a focused button does not click on it.
-        if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
-            QAbstractButton* button = m_pPlay->isEnabled() ? m_pPlay : m_pPause;
-            if (button->isEnabled())
-                button->click();
-        }
-        return true;
+        return false;
     }
 
 private:
@@ -172,7 +174,7 @@ CDlgPlayback::CDlgPlayback(const QStringList& feels, QWidget* pParent) : QDialog
     m_pPlay->setShortcut(Qt::Key_Space);
     m_pPause->setShortcut(Qt::Key_Space);
     m_pPause->setEnabled(false);
-    new SpaceKeyClaim(this, m_pPlay, m_pPause);
+    new PanelSpaceArming(this, m_pPlay, m_pPause);
     ShowNoteImage();
     // Each slider gets a style of its own, kept as long as the panel.
     m_pSecondsStyle = new CCustomSliderStyle(m_pSeconds->style());

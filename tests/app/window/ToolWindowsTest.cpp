@@ -306,9 +306,9 @@ TEST_F(ToolWindowsTest, ThePlaybackPanelFollowsTheScoreAndItsFeelReachesTheWindo
 }
 
 // Space typed while the playback panel is the active window goes through the shortcut map, where the main
-// window's own play/stop Space is live as well: the panel's key must win, press Play, and the next press
-// Pause, and the main window's command must not run as well.
-TEST_F(ToolWindowsTest, SpaceInThePlaybackPanelPressesPlayAndThenPause)
+// window's own play/stop Space is live as well (the panel is its tool window): one press plays once and the
+// next stops, through the main window's command, without the panel's buttons pressing a second time.
+TEST_F(ToolWindowsTest, SpaceInThePlaybackPanelPlaysAndStopsOnce)
 {
     Window().show();
     Check("actionPlayback");
@@ -317,13 +317,10 @@ TEST_F(ToolWindowsTest, SpaceInThePlaybackPanelPressesPlayAndThenPause)
     auto* pPlay = pPanel->findChild<QToolButton*>(QStringLiteral("toolButton_Play"));
     auto* pPause = pPanel->findChild<QToolButton*>(QStringLiteral("toolButton_Pause"));
     ASSERT_TRUE(pPlay && pPause);
-    ASSERT_TRUE(pPlay->isEnabled());
-    ASSERT_FALSE(pPause->isEnabled());
-    int nPlay = 0;
-    int nPause = 0;
+    int nButtons = 0;
     int nMainWindow = 0;
-    QObject::connect(pPlay, &QToolButton::pressed, [&nPlay]() { ++nPlay; });
-    QObject::connect(pPause, &QToolButton::pressed, [&nPause]() { ++nPause; });
+    QObject::connect(pPlay, &QToolButton::pressed, [&nButtons]() { ++nButtons; });
+    QObject::connect(pPause, &QToolButton::pressed, [&nButtons]() { ++nButtons; });
     QObject::connect(Action("actionPlay_Score_Stop_Score"), &QAction::triggered, [&nMainWindow]() { ++nMainWindow; });
     pPanel->activateWindow();
     QApplication::setActiveWindow(pPanel);
@@ -333,15 +330,18 @@ TEST_F(ToolWindowsTest, SpaceInThePlaybackPanelPressesPlayAndThenPause)
     pSlider->setFocus();
 
     QTest::keyClick(pSlider, Qt::Key_Space);
-    EXPECT_EQ(nPlay, 1);
-    EXPECT_EQ(nPause, 0);
-    EXPECT_TRUE(pPause->isEnabled()) << "the panel shows the play";
+    EXPECT_EQ(nMainWindow, 1) << "the key was ambiguous";
     QTest::keyClick(pSlider, Qt::Key_Space);
-    EXPECT_EQ(nPlay, 1);
-    EXPECT_EQ(nPause, 1);
-    EXPECT_EQ(nMainWindow, 0);
+    EXPECT_EQ(nMainWindow, 2);
+    EXPECT_EQ(nButtons, 0);
     if (CScoreDoc* pDoc = CScoreDoc::GetPlayingDoc())
         pDoc->StopPlay();
+
+    // A panel of its own, outside the main window, keeps its buttons' Space.
+    CDlgPlayback own(QStringList{QStringLiteral("Straight")}, nullptr);
+    own.show();
+    EXPECT_EQ(own.findChild<QToolButton*>(QStringLiteral("toolButton_Play"))->shortcut(),
+              QKeySequence(Qt::Key_Space));
 }
 
 TEST_F(ToolWindowsTest, APlaybackPanelReReadsTheScoreWheneverTheScoreViewChanges)
