@@ -38,8 +38,7 @@ bool GatherSplitLineInk(CxImage* pImage, double dGamma)
     if (nHeight < 4)
         return false;
     std::vector<uint8_t> gray(static_cast<size_t>(nWidth) * nHeight);
-    for (int y = 0; y < nHeight; ++y)
-        pImage->GetRowGray(y, gray.data() + static_cast<size_t>(y) * nWidth);
+    pImage->GetGrayRows(gray.data());
     const std::vector<bool> black = BlackGrays(dGamma);
     auto at = [&](int y, int x) -> uint8_t& { return gray[static_cast<size_t>(y) * nWidth + x]; };
 
