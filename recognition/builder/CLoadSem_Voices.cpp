@@ -515,6 +515,50 @@ bool HoldsWholeBeamGroups(const QList<CScBaseNote*>& run)
     return true;
 }
 
+// Whether the run is the end of voice g, every chord of g before it standing in a column of voice r (heads
+// two voices share, or a second voice printed for the first beats): then r, ending before the run, is the
+// line that goes on, and g only doubled its start.
+bool EndsSharedStart(CScBar* bar, unsigned char r, unsigned char g, const QList<CScBaseNote*>& run,
+                     int nColumn)
+{
+    const QList<QPair<CScBaseNote*, int>> own = TimedVoiceNotes(bar, r);
+    const QList<QPair<CScBaseNote*, int>> other = TimedVoiceNotes(bar, g);
+    if (own.isEmpty() || other.isEmpty() || other.last().first != run.last() ||
+        own.last().first->GetBasePosX() + nColumn > run.first()->GetBasePosX())
+        return false;
+    int shared = 0;
+    for (const QPair<CScBaseNote*, int>& timed : other) {
+        if (run.contains(timed.first))
+            break;
+        bool column = false;
+        for (const QPair<CScBaseNote*, int>& mine : own)
+            column = column || std::abs(mine.first->GetBasePosX() - timed.first->GetBasePosX()) < nColumn;
+        if (!column)
+            return false;
+        ++shared;
+    }
+    return shared > 0;
+}
+
+// How many pairs of visible notes of two voices start together though printed more than a column apart.
+int SoundTogetherApart(CScBar* bar, int nColumn)
+{
+    QList<QPair<CScBaseNote*, int>> timed;
+    for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v)
+        timed += TimedVoiceNotes(bar, v);
+    int count = 0;
+    for (int i = 0; i < timed.size(); ++i) {
+        for (int j = i + 1; j < timed.size(); ++j) {
+            const QPair<CScBaseNote*, int>& a = timed[i];
+            const QPair<CScBaseNote*, int>& b = timed[j];
+            if (a.first->IsVisible() && b.first->IsVisible() && a.first->GetVoice() != b.first->GetVoice() &&
+                a.second == b.second && std::abs(b.first->GetBasePosX() - a.first->GetBasePosX()) >= nColumn)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // How many pairs of notes and rests of two voices the page prints against their times: one printed left of
 // the other (more than a column apart) that starts later in its voice, or two in one column that start at
 // different times. Hidden rests have no printed place.
@@ -567,7 +611,8 @@ QList<CScBaseNote*> LostTripletFrom(CScBar* bar, unsigned char voice, CScBaseNot
                     member->GetDotCount() == 0 && member->GetNoteType() == first->GetNoteType();
             group.append(member);
         }
-        if (plain && group.size() == 3 && NoteTicks(score, first) == nExcess && first->GetNoteType() != unit) {
+        if (plain && group.size() == 3 && NoteTicks(score, first) == nExcess &&
+            first->GetNoteType() != unit) {
             found = group;
             ++count;
         }
@@ -717,8 +762,8 @@ void CLoadSem::JoinStemTurnsToShortVoices()
                         ticks += NoteTicks(score, note);
                         continue;
                     }
-                    if (!run.isEmpty() && ticks == meter - duration && FillsGap(bar, r, run) &&
-                        HoldsWholeBeamGroups(run)) {
+                    if (!run.isEmpty() && ticks == meter - duration && HoldsWholeBeamGroups(run) &&
+                        (FillsGap(bar, r, run) || EndsSharedStart(bar, r, g, run, nColumn))) {
                         found = run;
                         from = g;
                         ++count;
@@ -730,6 +775,7 @@ void CLoadSem::JoinStemTurnsToShortVoices()
             if (count != 1)
                 continue;
             const int inversions = CrossVoiceInversions(bar, nColumn);
+            const int apartTogether = SoundTogetherApart(bar, nColumn);
             // The note of the other voice after the run, which it sounds from once the run is gone.
             const QList<QPair<CScBaseNote*, int>> before = TimedVoiceNotes(bar, from);
             CScBaseNote* next = nullptr;
@@ -747,7 +793,12 @@ void CLoadSem::JoinStemTurnsToShortVoices()
                     : QList<CScRest*>();
             // The page prints a bar's notes in the order they sound: the move stands only where it leaves
             // fewer notes printed after a note of another voice that sounds later.
-            if (CrossVoiceInversions(bar, nColumn) >= inversions) {
+            // A run taken from the end of a voice that only doubled this one's first chords leaves no gap:
+            // there the move stands where it leaves fewer notes printed apart that sound together.
+            const bool gap = FillsGap(bar, r, found);
+            if (gap ? CrossVoiceInversions(bar, nColumn) >= inversions
+                    : CrossVoiceInversions(bar, nColumn) > inversions ||
+                          SoundTogetherApart(bar, nColumn) >= apartTogether) {
                 for (CScRest* rest : silences)
                     rest->Delete(false);
                 if (triplet)

@@ -175,4 +175,49 @@ TEST_F(StemTurnsTest, TheLowerVoiceLeftOverARunItLostMakesItsThreeEighthsATriple
     }
 }
 
+// A second voice that doubles the line's first heads (two stems on one head) ends there; the chords after the
+// line's own, alone in their columns and read into the doubling voice, are the line's, which then fills its
+// bar though it had no gap for them.
+TEST_F(StemTurnsTest, ChordsAfterTheLineThatADoublingVoiceTookAreTheLines)
+{
+    score = std::make_unique<CScScore>();
+    semkit::SemTree tree = DefaultTree();
+    const std::vector<SEMMsg> full{semkit::Clef(2, 0), semkit::Time(4, 4, false), Up(60, 1),
+                                   semkit::Barline(100)};
+    // The line: four beamed eighths, the last two turned down; the doubling voice's two eighths share the
+    // first two heads; two quarters of the line follow, stems down.
+    const std::vector<SEMMsg> bar{semkit::Beamed(Up(160), 1, 4, 0, 1),
+                                  semkit::Beamed(Up(220), 1, 4, 1, 1),
+                                  semkit::Beamed(High(280), 1, 4, 1, 1),
+                                  semkit::Beamed(High(340), 1, 4, 1, 0),
+                                  semkit::Beamed(semkit::Chord(160, false, 3, {0}), 2, 2, 0, 1),
+                                  semkit::Beamed(semkit::Chord(220, false, 3, {0}), 2, 2, 1, 0),
+                                  High(400),
+                                  High(460),
+                                  semkit::Barline(520)};
+    OneSystem(tree, {100}, {full, bar});
+    Build(tree);
+    CScBar* built = Bar(0, 1);
+    ASSERT_NE(built, nullptr);
+    QList<CScBaseNote*> line;
+    QList<CScBaseNote*> doubling;
+    for (CScBaseNote* note : Notes(built)) {
+        if (!note->IsVisible())
+            continue;
+        int members = 0;
+        CScBeam* beam = note->GetBeam();
+        for (CScBaseNote* m = beam ? beam->GetFirstNoteInBeam() : nullptr; m; m = beam->GetNextNoteInBeam(m))
+            ++members;
+        (members == 2 ? doubling : line).append(note);
+    }
+    ASSERT_EQ(line.size(), 6);
+    ASSERT_EQ(doubling.size(), 2);
+    const unsigned char voice = line.first()->GetVoice();
+    for (CScBaseNote* note : line)
+        EXPECT_EQ(note->GetVoice(), voice);
+    EXPECT_NE(doubling.first()->GetVoice(), voice);
+    EXPECT_EQ(doubling.last()->GetVoice(), doubling.first()->GetVoice());
+    EXPECT_EQ(built->GetVoiceDuration(voice, true), score->GetWholeNoteTicks());
+}
+
 } // namespace
