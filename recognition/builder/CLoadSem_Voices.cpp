@@ -2,11 +2,13 @@
 
 #include "recognition/diag/DiagLog.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
@@ -497,6 +499,66 @@ bool FillsGap(CScBar* bar, unsigned char voice, const QList<CScBaseNote*>& run)
     return before && after;
 }
 
+// Whether every beam group a chord of the run stands in lies in the run: a beam joins the notes of one line,
+// and a run that takes some of a group (the last two chords of a triplet beside the other voice's first
+// note) leaves the rest of its line behind.
+bool HoldsWholeBeamGroups(const QList<CScBaseNote*>& run)
+{
+    for (CScBaseNote* note : run) {
+        CScBeam* beam = note->GetBeam();
+        for (CScBaseNote* member = beam ? beam->GetFirstNoteInBeam() : nullptr; member;
+             member = beam->GetNextNoteInBeam(member)) {
+            if (!run.contains(member))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether the run is the end of voice g, every chord of g before it standing in a column of voice r (heads
+// two voices share, or a second voice printed for the first beats): then r, ending before the run, is the
+// line that goes on, and g only doubled its start.
+bool EndsSharedStart(CScBar* bar, unsigned char r, unsigned char g, const QList<CScBaseNote*>& run,
+                     int nColumn)
+{
+    const QList<QPair<CScBaseNote*, int>> own = TimedVoiceNotes(bar, r);
+    const QList<QPair<CScBaseNote*, int>> other = TimedVoiceNotes(bar, g);
+    if (own.isEmpty() || other.isEmpty() || other.last().first != run.last() ||
+        own.last().first->GetBasePosX() + nColumn > run.first()->GetBasePosX())
+        return false;
+    int shared = 0;
+    for (const QPair<CScBaseNote*, int>& timed : other) {
+        if (run.contains(timed.first))
+            break;
+        bool column = false;
+        for (const QPair<CScBaseNote*, int>& mine : own)
+            column = column || std::abs(mine.first->GetBasePosX() - timed.first->GetBasePosX()) < nColumn;
+        if (!column)
+            return false;
+        ++shared;
+    }
+    return shared > 0;
+}
+
+// How many pairs of visible notes of two voices start together though printed more than a column apart.
+int SoundTogetherApart(CScBar* bar, int nColumn)
+{
+    QList<QPair<CScBaseNote*, int>> timed;
+    for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v)
+        timed += TimedVoiceNotes(bar, v);
+    int count = 0;
+    for (int i = 0; i < timed.size(); ++i) {
+        for (int j = i + 1; j < timed.size(); ++j) {
+            const QPair<CScBaseNote*, int>& a = timed[i];
+            const QPair<CScBaseNote*, int>& b = timed[j];
+            if (a.first->IsVisible() && b.first->IsVisible() && a.first->GetVoice() != b.first->GetVoice() &&
+                a.second == b.second && std::abs(b.first->GetBasePosX() - a.first->GetBasePosX()) >= nColumn)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // How many pairs of notes and rests of two voices the page prints against their times: one printed left of
 // the other (more than a column apart) that starts later in its voice, or two in one column that start at
 // different times. Hidden rests have no printed place.
@@ -521,17 +583,84 @@ int CrossVoiceInversions(CScBar* bar, int nColumn)
     return count;
 }
 
+// The beam group of the voice, from the given note on, of three plain notes of one value in no tuplet that
+// take just the given ticks more than the triplet they would make: three eighths last a quarter as a triplet,
+// an eighth less. Empty where no group, or more than one, does; in a compound meter three of its unit are its
+// beat, printed plain.
+QList<CScBaseNote*> LostTripletFrom(CScBar* bar, unsigned char voice, CScBaseNote* from, int nExcess)
+{
+    CScScore* score = bar->GetScore();
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int unit = column ? CompoundUnitType(column->GetBarTime()) : 0;
+    const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, voice);
+    QList<CScBaseNote*> found;
+    int count = 0;
+    bool reached = false;
+    for (int i = 0; score && i < timed.size(); ++i) {
+        CScBaseNote* first = timed[i].first;
+        reached = reached || first == from;
+        CScBeam* beam = first->GetBeam();
+        if (!reached || !beam || beam->GetFirstNoteInBeam() != first)
+            continue;
+        QList<CScBaseNote*> group;
+        bool plain = true;
+        for (CScBaseNote* member = first; member && plain && group.size() <= 3;
+             member = beam->GetNextNoteInBeam(member)) {
+            const int at = i + group.size();
+            plain = at < timed.size() && timed[at].first == member && member->GetTupletCount() == 0 &&
+                    member->GetDotCount() == 0 && member->GetNoteType() == first->GetNoteType();
+            group.append(member);
+        }
+        if (plain && group.size() == 3 && NoteTicks(score, first) == nExcess &&
+            first->GetNoteType() != unit) {
+            found = group;
+            ++count;
+        }
+    }
+    return count == 1 ? found : QList<CScBaseNote*>();
+}
+
+// Three notes in the time of two, over the group given; null where the part makes no tuplet.
+CScTuplet* MakeTriplet(const QList<CScBaseNote*>& group)
+{
+    CScPart* part = group.isEmpty() ? nullptr : group.first()->GetPart();
+    auto* tuplet = part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+    if (!tuplet)
+        return nullptr;
+    tuplet->SetFirstNote(group.first());
+    tuplet->SetLastNote(group.last());
+    for (CScBaseNote* note : group)
+        note->AddTuplet(tuplet);
+    tuplet->SetKindA(3);
+    tuplet->SetKindB(2);
+    tuplet->UpdateLayout();
+    return tuplet;
+}
+
+void RemoveTriplet(CScTuplet* tuplet, const QList<CScBaseNote*>& group)
+{
+    for (CScBaseNote* note : group)
+        note->RemoveTuplet(tuplet);
+    tuplet->Delete(false);
+}
+
 // Where a voice goes on at the note after a run it lost, over a chord of the voice that took the run, it
 // sounds from that chord's time: hidden rests hold the silence between, where the voice still fits its meter.
 // The rests made, none where the note sounds with no chord of that voice or the silence takes more than
-// three.
+// three. A voice the silence overfills by just what one beam group of three notes of one value after the
+// note takes over a triplet's time lost that group's number (printed with a slur, it reads as a word): the
+// group is made a triplet, and returned through pTriplet.
 QList<CScRest*> HoldSilenceBefore(CScBar* bar, unsigned char voice, CScBaseNote* next, unsigned char partner,
-                                  int meter, int nColumn)
+                                  int meter, int nColumn, CScTuplet** pTriplet, QList<CScBaseNote*>* pGroup)
 {
     QList<CScRest*> made;
     int at = -1;
-    for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, voice))
+    // The voice's time as it sounds: a tuplet printed in it takes less than its notes' written values.
+    int sounding = 0;
+    for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, voice)) {
         at = timed.first == next ? timed.second : at;
+        sounding = timed.second + timed.first->GetDuration(true);
+    }
     int partnerTime = -1;
     for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, partner)) {
         if (std::abs(timed.first->GetBasePosX() - next->GetBasePosX()) < nColumn)
@@ -539,9 +668,24 @@ QList<CScRest*> HoldSilenceBefore(CScBar* bar, unsigned char voice, CScBaseNote*
     }
     const int silence = partnerTime - at;
     CScScore* score = bar->GetScore();
-    if (!score || at < 0 || silence <= 0 || bar->GetVoiceDuration(voice, true) + silence > meter)
+    if (!score || at < 0 || silence <= 0)
         return made;
+    const int excess = sounding + silence - meter;
+    if (excess > 0) {
+        const QList<CScBaseNote*> group = LostTripletFrom(bar, voice, next, excess);
+        CScTuplet* triplet = MakeTriplet(group);
+        if (!triplet)
+            return made;
+        bar->UpdateLayout(voice, false);
+        *pTriplet = triplet;
+        *pGroup = group;
+    }
     const QList<QPair<int, int>> rests = RestsForSilence(score->GetWholeNoteTicks(), silence);
+    if (rests.isEmpty() && *pTriplet) {
+        RemoveTriplet(*pTriplet, *pGroup);
+        *pTriplet = nullptr;
+        bar->UpdateLayout(voice, false);
+    }
     CScBaseNote* first = next;
     // Grace notes lead to the chord after them: the rests go before them.
     for (CScBaseNote* grace = next->GetPrevNote(false, true, true); grace && grace->IsGrace();
@@ -618,7 +762,8 @@ void CLoadSem::JoinStemTurnsToShortVoices()
                         ticks += NoteTicks(score, note);
                         continue;
                     }
-                    if (!run.isEmpty() && ticks == meter - duration && FillsGap(bar, r, run)) {
+                    if (!run.isEmpty() && ticks == meter - duration && HoldsWholeBeamGroups(run) &&
+                        (FillsGap(bar, r, run) || EndsSharedStart(bar, r, g, run, nColumn))) {
                         found = run;
                         from = g;
                         ++count;
@@ -630,6 +775,7 @@ void CLoadSem::JoinStemTurnsToShortVoices()
             if (count != 1)
                 continue;
             const int inversions = CrossVoiceInversions(bar, nColumn);
+            const int apartTogether = SoundTogetherApart(bar, nColumn);
             // The note of the other voice after the run, which it sounds from once the run is gone.
             const QList<QPair<CScBaseNote*, int>> before = TimedVoiceNotes(bar, from);
             CScBaseNote* next = nullptr;
@@ -639,14 +785,24 @@ void CLoadSem::JoinStemTurnsToShortVoices()
                 note->SetVoice(r);
             bar->UpdateLayout(r, false);
             bar->UpdateLayout(from, false);
-            QList<CScRest*> silences = next && holdSilences
-                                           ? HoldSilenceBefore(bar, from, next, r, meter, nColumn)
-                                           : QList<CScRest*>();
+            CScTuplet* triplet = nullptr;
+            QList<CScBaseNote*> tripletGroup;
+            QList<CScRest*> silences =
+                next && holdSilences
+                    ? HoldSilenceBefore(bar, from, next, r, meter, nColumn, &triplet, &tripletGroup)
+                    : QList<CScRest*>();
             // The page prints a bar's notes in the order they sound: the move stands only where it leaves
             // fewer notes printed after a note of another voice that sounds later.
-            if (CrossVoiceInversions(bar, nColumn) >= inversions) {
+            // A run taken from the end of a voice that only doubled this one's first chords leaves no gap:
+            // there the move stands where it leaves fewer notes printed apart that sound together.
+            const bool gap = FillsGap(bar, r, found);
+            if (gap ? CrossVoiceInversions(bar, nColumn) >= inversions
+                    : CrossVoiceInversions(bar, nColumn) > inversions ||
+                          SoundTogetherApart(bar, nColumn) >= apartTogether) {
                 for (CScRest* rest : silences)
                     rest->Delete(false);
+                if (triplet)
+                    RemoveTriplet(triplet, tripletGroup);
                 for (CScBaseNote* note : found)
                     note->SetVoice(from);
                 bar->UpdateLayout(r, false);
