@@ -490,11 +490,17 @@ void MxMeasureSymbols::LowerToPrintedPitch(CScStaff* staff, const OctaveLine& li
             const int time = std::max(0, chord->GetTimePosition());
             if ((m == line.start.measure && time < line.start.time) || (m == line.endMeasure && time >= line.endTime))
                 continue;
-            for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
-                CScNoteHead* head = chord->GetNoteHead(h);
+            // The heads stand in place already: each takes its new place on the staff with its pitch, and
+            // the chord arranges them again (which may reorder them: they are taken first).
+            std::vector<CScNoteHead*> heads;
+            for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+                heads.push_back(chord->GetNoteHead(h));
+            for (CScNoteHead* head : heads) {
                 head->SetDiat(static_cast<unsigned char>(std::clamp(head->GetDiat() - 7 * octaves, 0, int(CScNoteHead::kMaxDiat))));
                 head->SetMIDIKey(static_cast<unsigned char>(std::clamp(head->GetMIDIKey() - 12 * octaves, 0, 127)));
+                head->UpdatePosY(false, true, false);
             }
+            chord->Invalidate();
         }
     }
 }

@@ -932,14 +932,23 @@ TEST_F(MusicXmlExportMarks, AnOctaveShiftReadMovesItsHeadsToThePrintedPitchAndBa
                                  c.size + "\"/></direction-type></direction>";
         const QByteArray stop = QByteArray("<direction><direction-type><octave-shift type=\"stop\" size=\"") + c.size +
                                 "\"/></direction-type></direction>";
-        auto score = Imported({c6("quarter") + shift + c6("quarter") + c6("quarter") + stop + c6("quarter")});
+        // The second chord also holds an E: every head of a chord moves, each once.
+        const QByteArray e6 = "<note><chord/><pitch><step>E</step><octave>6</octave></pitch><duration>2</duration><type>quarter</type></note>";
+        auto score = Imported({c6("quarter") + shift + c6("quarter") + e6 + c6("quarter") + stop + c6("quarter")});
         QList<int> heads;
         for (CScObject* sub = BarOf(score.get(), 0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (auto* chord = qobject_cast<CScStem*>(sub))
-                heads << chord->GetNoteHead(0)->GetMIDIKey();
+            if (auto* chord = qobject_cast<CScStem*>(sub)) {
+                QList<int> keys;
+                for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+                    keys << chord->GetNoteHead(h)->GetMIDIKey();
+                std::sort(keys.begin(), keys.end());
+                heads << keys;
+            }
         }
-        EXPECT_EQ(heads, (QList<int>{84, c.printed, c.printed, 84}));
+        EXPECT_EQ(heads, (QList<int>{84, c.printed, c.printed + 4, c.printed, 84}));
         auto root = Exported(score.get());
-        EXPECT_EQ(WrittenKeys(MeasureOf(*root, 0, 0)), (QList<int>{84, 84, 84, 84}));
+        QList<int> written = WrittenKeys(MeasureOf(*root, 0, 0));
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (QList<int>{84, 84, 84, 84, 88}));
     }
 }
