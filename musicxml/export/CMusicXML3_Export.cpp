@@ -509,6 +509,14 @@ private:
     // under the empty name; empty for a part without ranges.
     std::map<const CScPart*, std::map<QString, QString>> m_rangeInstrumentIds;
     int m_nNoteBarIndex = 0; // the bar the notes being written belong to
+    // A file gives the pitch a note sounds at, while a head under an octave line stands where it is printed:
+    // the semitones the staff's octave lines move a note at its bar and time (0 outside every line).
+    struct OctaveSpan
+    {
+        int startBar, startTime, endBar, endTime, semitones;
+    };
+    std::map<CScStaff*, std::vector<OctaveSpan>> m_octaveSpans;
+    int OctaveShiftAt(CScStaff* staff, int barIndex, int time);
     double m_fStaffMM = 7.0;
     // The ending whose stop is still to be written and the bar it ends in.
     CScEndingMsg* m_pOpenEnding = nullptr;
@@ -1186,6 +1194,43 @@ void Exporter::AddSpanner(CScMultiBarMsg* spanner, int barIndex, std::unique_ptr
     m_pendingStops[{staff, end}].push_back({std::max(0, time), std::move(stop), true});
 }
 
+int Exporter::OctaveShiftAt(CScStaff* staff, int barIndex, int time)
+{
+    if (!staff)
+        return 0;
+    auto found = m_octaveSpans.find(staff);
+    if (found == m_octaveSpans.end()) {
+        std::vector<OctaveSpan> spans;
+        const int bars = staff->GetBarCount();
+        for (int b = 0; b < bars; ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                auto* octave = qobject_cast<CSc8VABMsg*>(sub);
+                if (!octave || octave->GetTransposition() == 0)
+                    continue;
+                int semitones = octave->GetTransposition();
+                // The plain figures "8" and "15" go the way their written shift says: the line's place.
+                if (octave->GetKind() == 2 || octave->GetKind() == 3)
+                    semitones = octave->GetBasePosY() > 0 ? -std::abs(semitones) : std::abs(semitones);
+                // The line covers what its start and stop enclose, as they are written.
+                const int start = std::max(0, octave->GetTimePosition());
+                const int endBar = std::min(b + std::max(0, octave->GetInterBarNum()), bars - 1);
+                const int endTime = endBar == b ? std::max(octave->GetEndTimeSlice(), octave->GetTimePosition())
+                                                : octave->GetEndTimeSlice();
+                spans.push_back({b, start, endBar, std::max(0, endTime), semitones});
+            }
+        }
+        found = m_octaveSpans.emplace(staff, std::move(spans)).first;
+    }
+    for (const OctaveSpan& span : found->second) {
+        const bool afterStart = barIndex > span.startBar || (barIndex == span.startBar && time >= span.startTime);
+        const bool beforeEnd = barIndex < span.endBar || (barIndex == span.endBar && time < span.endTime);
+        if (afterStart && beforeEnd)
+            return span.semitones;
+    }
+    return 0;
+}
+
 void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
 {
     m_noteNotations.clear();
@@ -1753,8 +1798,10 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         element->AddChild(kChord);
     if (head) {
         // Heads hold the sounding pitch; the part is written at its written pitch.
-        const int diat = head->GetDiat() - part->GetPartDiat() - 7;
-        const int key = head->GetMIDIKey() - part->GetPartTranspose();
+        CScBar* bar = qobject_cast<CScBar*>(note->GetSuperObject());
+        const int shift = bar ? OctaveShiftAt(bar->GetStaff(), m_nNoteBarIndex, std::max(0, note->GetTimePosition())) : 0;
+        const int diat = head->GetDiat() - part->GetPartDiat() - 7 + 7 * (shift / 12);
+        const int key = head->GetMIDIKey() - part->GetPartTranspose() + shift;
         const int octave = diat >= 0 ? diat / 7 : (diat - 6) / 7;
         const int step = diat - 7 * octave;
         const int alter = key - (MxImport::SemitoneOfStep(step) + 12 * (octave + 1));

@@ -19,6 +19,8 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/spanners/CSc8VABMsg.h"
+#include "score/notes/CScStem.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScOtherLineMsg.h"
@@ -468,6 +470,38 @@ void MxMeasureSymbols::MakeOctaveLines()
         octave->SetEndPosYInBar(endBar, y + shift);
         bar->AddSubObject(octave);
         octave->CreateAliases(false);
+        LowerToPrintedPitch(staff, line, octave->GetTransposition());
+    }
+}
+
+void MxMeasureSymbols::LowerToPrintedPitch(CScStaff* staff, const OctaveLine& line, int semitones)
+{
+    // A file gives the pitch the notes under the line sound at; their heads stand where they are printed, an
+    // octave (two) from it, and the line's own effect plays them back at the pitch the file gave.
+    const int octaves = semitones / 12;
+    if (octaves == 0)
+        return;
+    for (int m = line.start.measure; m <= line.endMeasure; ++m) {
+        CScBar* bar = staff->GetBarAt(m);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* chord = qobject_cast<CScStem*>(sub);
+            if (!chord)
+                continue;
+            const int time = std::max(0, chord->GetTimePosition());
+            if ((m == line.start.measure && time < line.start.time) || (m == line.endMeasure && time >= line.endTime))
+                continue;
+            // The heads stand in place already: each takes its new place on the staff with its pitch, and
+            // the chord arranges them again (which may reorder them: they are taken first).
+            std::vector<CScNoteHead*> heads;
+            for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+                heads.push_back(chord->GetNoteHead(h));
+            for (CScNoteHead* head : heads) {
+                head->SetDiat(static_cast<unsigned char>(std::clamp(head->GetDiat() - 7 * octaves, 0, int(CScNoteHead::kMaxDiat))));
+                head->SetMIDIKey(static_cast<unsigned char>(std::clamp(head->GetMIDIKey() - 12 * octaves, 0, 127)));
+                head->UpdatePosY(false, true, false);
+            }
+            chord->Invalidate();
+        }
     }
 }
 

@@ -15,6 +15,7 @@ class CScCodaMsg;
 class CScGuideBar;
 class CScPart;
 class CScScore;
+class CScStaff;
 
 // What a measure says beside its notes, read into a score that has its parts, staves and bars: directions
 // (words, tempo marks, jump marks, pedal signs, octave lines, rehearsal marks), bar lines with repeats and
@@ -125,6 +126,8 @@ private:
         int endMeasure;
         int endTime;
     };
+    // Moves the heads the line covers from the pitch the file gives to the one printed.
+    void LowerToPrintedPitch(CScStaff* staff, const OctaveLine& line, int semitones);
     int m_nOctaveShiftKind = 0;
     QMap<int, OpenShift> m_openShifts; // by the shift's number
     std::vector<OctaveLine> m_octaveLines;

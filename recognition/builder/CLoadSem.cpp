@@ -111,6 +111,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     ReadCourtesyTimeSetting();
     ClassifyPieces();
     ClassifyRemainingPieces();
+    FindDashedOctaveLines();
     if (IsStopRequested())
         return;
     RecognizeTexts(m_bRecognizeLyrics);
@@ -133,6 +134,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
         MergeVoices();
     else
         StartLateVoices();
+    MakeDashedOctaveLines();
     m_pScore->SetSharedNoteMode(m_bSharedNotes);
     m_pScore->PrepareStaffNames();
 }

@@ -312,6 +312,21 @@ public:
     // dotted head with a voice that has room for it, those dots are the other voices': the chords of the
     // overfull voice lose them. Each change is written to the diagnostic log.
     void DropSharedDotsInOverfullVoices();
+    // An octave line printed as a figure ("8", "15"), a dashed line level with it and a hook at its end
+    // (down over the notes, up under them) reaches the reader as a digit and specks. Found from the boxes
+    // of the pieces left after classification, which are then the line's, not the text reader's; made,
+    // over the chords from the figure to the hook, once the voices' times are settled.
+    void FindDashedOctaveLines();
+    void MakeDashedOctaveLines();
+    struct PendingOctaveLine
+    {
+        CScBar* bar = nullptr; // the figure's bar, not owned
+        int startX = 0;        // page model x of the figure's left edge and of the hook
+        int endX = 0;
+        int y = 0; // the figure's top relative to its bar
+        int kind = 0;
+    };
+    QVector<PendingOctaveLine> m_octaveLines;
     // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
     // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which
     // then starts with its partner. A chord opening a beam group goes with its group, whose beam makes it one

@@ -5,6 +5,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spanners/CSc8VABMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
@@ -27,6 +28,34 @@ QString Describe(const HeardNote& n)
         .arg(n.voice);
 }
 
+namespace {
+
+// The semitones the staff's octave lines move what a chord at the bar and time sounds, from the line's start
+// up to its end (0 outside every line): the heads under a line stand where it prints them.
+int OctaveShiftAt(CScStaff* staff, int barIndex, int time)
+{
+    for (int b = 0; b <= barIndex; ++b) {
+        CScBar* bar = staff->GetBarAt(b);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            auto* line = qobject_cast<CSc8VABMsg*>(sub);
+            if (!line)
+                continue;
+            const int endBar = b + std::max(0, line->GetInterBarNum());
+            const bool afterStart = barIndex > b || time >= line->GetTimePosition();
+            const bool beforeEnd = barIndex < endBar || (barIndex == endBar && time < line->GetEndTimeSlice());
+            if (!afterStart || !beforeEnd)
+                continue;
+            int semitones = line->GetTransposition();
+            if (line->GetKind() == 2 || line->GetKind() == 3)
+                semitones = line->GetBasePosY() > 0 ? -std::abs(semitones) : std::abs(semitones);
+            return semitones;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 QVector<HeardNote> NotesOfScore(CScScore* score)
 {
     QVector<HeardNote> notes;
@@ -41,9 +70,10 @@ QVector<HeardNote> NotesOfScore(CScScore* score)
                     auto* chord = qobject_cast<CScStem*>(sub);
                     if (!chord || chord->IsGrace())
                         continue;
+                    const int shift = OctaveShiftAt(staff, b, chord->GetTimePosition());
                     for (int h = 0; h < chord->GetNoteHeadCount(); ++h) {
                         notes.append({p, s, b, chord->GetTimePosition(), chord->GetDuration(true),
-                                      chord->GetNoteHead(h)->GetMIDIKey(), QString::number(chord->GetVoice())});
+                                      chord->GetNoteHead(h)->GetMIDIKey() + shift, QString::number(chord->GetVoice())});
                     }
                 }
             }

@@ -23,6 +23,8 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScTrillMsg.h"
@@ -858,3 +860,95 @@ TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrinted
 }
 
 } // namespace
+
+namespace {
+
+// The pitches a measure's notes are written at, as MIDI keys.
+QList<int> WrittenKeys(const MxElement* measure)
+{
+    static const int kSteps[] = {9, 11, 0, 2, 4, 5, 7}; // A..G
+    QList<int> keys;
+    for (const MxElement* note : ChildrenOf(measure, MxKind::kNote)) {
+        const auto pitches = ChildrenOf(note, MxKind::kPitch);
+        if (pitches.empty())
+            continue;
+        const MxElement* pitch = pitches.front();
+        const QString step = ChildrenOf(pitch, MxKind::kStep).front()->GetText();
+        const auto alters = ChildrenOf(pitch, MxKind::kAlter);
+        const int octave = ChildrenOf(pitch, MxKind::kOctave).front()->GetText().toInt();
+        keys << 12 * (octave + 1) + kSteps[step.at(0).toLatin1() - 'A'] + (alters.empty() ? 0 : alters.front()->GetText().toInt());
+    }
+    return keys;
+}
+
+} // namespace
+
+// A file gives the pitch a note sounds at; under an octave line the score's heads stand where they are
+// printed, so the notes the line covers are written at their head's pitch moved by the line.
+TEST_F(MusicXmlExportMarks, NotesUnderAnOctaveLineAreWrittenAtTheirSoundingPitch)
+{
+    const struct
+    {
+        unsigned char kind;
+        int y;
+        int shift;
+    } cases[] = {{0, 0, 12}, {1, 0, -12}, {2, -10, 12}, {2, 10, -12}, {4, 0, 24}, {5, 0, -24}};
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        auto score = Imported({quarters, quarters, quarters});
+        const int q = score->GetQuarterTicks();
+        // From bar 1's second quarter to bar 2's third, which it no longer covers.
+        auto* octave = AddTo<CSc8VABMsg>(BarOf(score.get(), 0, 0), q);
+        octave->SetKind(c.kind);
+        octave->SetBasePosY(c.y);
+        octave->SetInterBarNum(1);
+        octave->SetEndTimeSlice(2 * q);
+        auto root = Exported(score.get());
+        const int s = c.shift;
+        EXPECT_EQ(WrittenKeys(MeasureOf(*root, 0, 0)), (QList<int>{60, 60 + s, 60 + s, 60 + s}));
+        EXPECT_EQ(WrittenKeys(MeasureOf(*root, 0, 1)), (QList<int>{60 + s, 60 + s, 60, 60}));
+        EXPECT_EQ(WrittenKeys(MeasureOf(*root, 0, 2)), (QList<int>{60, 60, 60, 60}));
+    }
+}
+
+// Read back, the heads a line covers stand an octave (two) from the pitch the file gives, where the line's
+// figure prints them, and a write gives the file's pitches again.
+TEST_F(MusicXmlExportMarks, AnOctaveShiftReadMovesItsHeadsToThePrintedPitchAndBack)
+{
+    auto c6 = [](const char* type) {
+        return QByteArray("<note><pitch><step>C</step><octave>6</octave></pitch><duration>2</duration><type>") + type +
+               "</type></note>";
+    };
+    const struct
+    {
+        const char* type;
+        const char* size;
+        int printed; // the covered heads' key
+    } cases[] = {{"down", "8", 72}, {"up", "8", 96}, {"down", "15", 60}, {"up", "15", 108}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.size);
+        const QByteArray shift = QByteArray("<direction><direction-type><octave-shift type=\"") + c.type + "\" size=\"" +
+                                 c.size + "\"/></direction-type></direction>";
+        const QByteArray stop = QByteArray("<direction><direction-type><octave-shift type=\"stop\" size=\"") + c.size +
+                                "\"/></direction-type></direction>";
+        // The second chord also holds an E: every head of a chord moves, each once.
+        const QByteArray e6 = "<note><chord/><pitch><step>E</step><octave>6</octave></pitch><duration>2</duration><type>quarter</type></note>";
+        auto score = Imported({c6("quarter") + shift + c6("quarter") + e6 + c6("quarter") + stop + c6("quarter")});
+        QList<int> heads;
+        for (CScObject* sub = BarOf(score.get(), 0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* chord = qobject_cast<CScStem*>(sub)) {
+                QList<int> keys;
+                for (int h = 0; h < chord->GetNoteHeadCount(); ++h)
+                    keys << chord->GetNoteHead(h)->GetMIDIKey();
+                std::sort(keys.begin(), keys.end());
+                heads << keys;
+            }
+        }
+        EXPECT_EQ(heads, (QList<int>{84, c.printed, c.printed + 4, c.printed, 84}));
+        auto root = Exported(score.get());
+        QList<int> written = WrittenKeys(MeasureOf(*root, 0, 0));
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (QList<int>{84, 84, 84, 84, 88}));
+    }
+}
