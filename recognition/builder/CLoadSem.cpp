@@ -111,6 +111,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     ReadCourtesyTimeSetting();
     ClassifyPieces();
     ClassifyRemainingPieces();
+    PlaceBracketedTupletNumbers();
     if (IsStopRequested())
         return;
     RecognizeTexts(m_bRecognizeLyrics);

@@ -143,6 +143,7 @@ void CLoadSem::ClassifyRemainingPieces()
     if (!m_pClassifier || !m_pClassifier->IsClassifierCreated() || IsStopRequested())
         return;
     QList<int> consumed;
+    m_tupletBracketPieces.clear();
     const SEMPage* page = EnginePage();
     const int nSpacing = page ? page->nSpacing : 0;
     QVector<bool> isText(m_pieces.size(), false);
@@ -229,6 +230,9 @@ bool CLoadSem::PlaceClassifiedPiece(const SemBitmapPiece& piece, int nIndex, _Ax
     const CMPoint point(x, y);
     const int id = result.nClassID;
     bool answer = false;
+    // A bracket half makes no symbol of its own; a number beside it is read once every piece is placed.
+    if (IsTupletBracketClass(id))
+        NoteTupletBracketPiece(piece);
     if (id >= 214 && id <= 247) {
         answer = DisplayUnknownTuplets(piece, result);
         qCDebug(lcRecognition) << (answer ? "Tuplet is found" : "Tuplet is NOT found");
