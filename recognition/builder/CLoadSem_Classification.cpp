@@ -6,6 +6,7 @@
 
 #include "recognition/builder/StaveTextPicture.h"
 
+#include "recognition/builder/SemClassTables.h"
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/classifier/AxImage.h"
 #include "recognition/diag/RecognitionLog.h"
@@ -248,6 +249,11 @@ bool CLoadSem::PlaceClassifiedPiece(const SemBitmapPiece& piece, int nIndex, _Ax
         m_TextPieces.append(nIndex);
     else if (id >= 186 && id <= 456)
         answer = LoadClassifiedSymbol(point, piece, result);
+    // A tuplet bracket's half is a line with a hook at one end, as a volta's start or end is: one that made
+    // no volta (no ending number stands under it) may be a bracket half beside its number.
+    const SemSymbolClass* symbol = id >= 186 && id <= 456 ? FindSymbolClass(id) : nullptr;
+    if (!answer && symbol && symbol->action == SemSymbolAction::Volta)
+        NoteTupletBracketPiece(piece);
     else if (id >= 457 && id <= 478)
         answer = LoadUnknownSymbol(point);
     return answer;

@@ -466,6 +466,7 @@ struct BracketedNumber
     bool leftHalf;
     bool rightHalf;
     int bracketTop; // page row of the bracket line
+    int halfClass;  // the tree's class for each half
 };
 
 // The pieces and the number of a bracket from page x left to right, hook to hook: the number first.
@@ -485,7 +486,7 @@ void AddBracketedNumber(SemPageServices& services, ScriptedClassifier& classifie
         classifier.preClassByX[middle + 9] = 19;
     }
     services.tripletCandidates.append({mark.number, middle - 6, top - 4, middle + 6, top + 10});
-    classifier.treeAnswer = {213, 1.0, 0};
+    classifier.treeAnswer = {mark.halfClass, 1.0, 0};
 }
 
 TEST_F(PiecesTest, ANumberInABracketOverUnbeamedNotesMakesATupletOfThem)
@@ -500,11 +501,27 @@ TEST_F(PiecesTest, ANumberInABracketOverUnbeamedNotesMakesATupletOfThem)
         int voiceTicks;
     };
     const Case cases[] = {
-        {"a duplet of quarters in 3/4", 3, 4, {2, {60, 120}, true, true, 80}, 3, 1440},
-        {"its left half run into other ink", 3, 4, {2, {60, 120}, false, true, 80}, 3, 1440},
-        {"a triplet of quarters in 2/4, right half lost", 2, 4, {3, {60, 120, 180}, true, false, 80}, 2, 960},
-        {"a lone digit (a fingering) has no bracket", 3, 4, {2, {60, 120}, false, false, 80}, 0, 960},
-        {"a bracket far above the heads is no mark of theirs", 3, 4, {2, {60, 120}, true, true, 50}, 0, 960},
+        {"a duplet of quarters in 3/4", 3, 4, {2, {60, 120}, true, true, 80, 213}, 3, 1440},
+        {"its left half run into other ink", 3, 4, {2, {60, 120}, false, true, 80, 213}, 3, 1440},
+        {"a triplet of quarters in 2/4, right half lost",
+         2,
+         4,
+         {3, {60, 120, 180}, true, false, 80, 212},
+         2,
+         960},
+        {"halves read as a volta's ends, no ending number under them",
+         3,
+         4,
+         {2, {60, 120}, true, true, 80, 414},
+         3,
+         1440},
+        {"a lone digit (a fingering) has no bracket", 3, 4, {2, {60, 120}, false, false, 80, 213}, 0, 960},
+        {"a bracket far above the heads is no mark of theirs",
+         3,
+         4,
+         {2, {60, 120}, true, true, 50, 213},
+         0,
+         960},
     };
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
@@ -560,7 +577,7 @@ TEST_F(PiecesTest, ABracketUnderAStaffsHangingVoiceIsThatStaffsThoughNearerTheSt
     SemPageServices services;
     ScriptedClassifier classifier;
     // A down stem stands at its head's left: the hooks at the first stem and the last head's right.
-    AddBracketedNumber(services, classifier, {2, {60, 120}, true, true, 142}, 99, 168);
+    AddBracketedNumber(services, classifier, {2, {60, 120}, true, true, 142, 209}, 99, 168);
     tree = std::make_unique<semkit::SemTree>(DefaultTree());
     const int system = tree->AddSystem(100, 40, 400, 124);
     const int top = tree->AddStaff(system, 100, BuilderTest::kStaffSize);
