@@ -127,10 +127,12 @@ void CScoreView::AvoidBarNumberOverlap(CScObject* object, CScObject* guideBar)
     CMRect number = numberRect;
     m_dc.LPtoDP(&number);
     // Up by the number's height until the text is clear of it; a text keeps count so that it can come back.
-    // Only a text that meets the number moves: one wholly below it stays where it is.
+    // Only a text that meets the number moves: one wholly below it, or beside it (a tempo text after a framed
+    // number at the system's start), stays where it is.
     for (int step = 0; step < kMaxSteps; ++step) {
         const CMRect rect = span();
-        if (rect.IsRectEmpty() || rect.top() > number.bottom() || rect.bottom() < number.top())
+        if (rect.IsRectEmpty() || rect.top() > number.bottom() || rect.bottom() < number.top() ||
+            rect.left() > number.right() || rect.right() < number.left())
             break;
         MoveUp(object, height);
         if (text)

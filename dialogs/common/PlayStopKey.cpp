@@ -12,7 +12,7 @@ namespace {
 // tool window of the main window therefore already hears the main window's Space, and a Space of its own
 // beside it makes the key ambiguous, so that neither fires. The window's own key is armed only where the
 // main window's cannot reach: a window of its own, or a tool window of another parent.
-bool MainWindowKeyReaches(QWidget* pWindow)
+bool MainWindowKeyReachesWindow(QWidget* pWindow)
 {
     QWidget* pMainWindow = CMAppServices::Get()->GetMainWindow();
     QWidget* pParent = pWindow->parentWidget();
@@ -31,7 +31,7 @@ public:
 
     void Arm()
     {
-        const QKeySequence wanted = MainWindowKeyReaches(m_pWindow) ? QKeySequence() : QKeySequence(Qt::Key_Space);
+        const QKeySequence wanted = MainWindowKeyReachesWindow(m_pWindow) ? QKeySequence() : QKeySequence(Qt::Key_Space);
         if (m_pKey->shortcut() != wanted)
             m_pKey->setShortcut(wanted);
     }
@@ -74,4 +74,9 @@ QAction* AddPlayStopKey(QWidget* pWindow)
     pWindow->addAction(pKey);
     (new PlayStopKeyArming(pWindow, pKey))->Arm();
     return pKey;
+}
+
+bool MainWindowSpaceReaches(QWidget* pWindow)
+{
+    return pWindow && MainWindowKeyReachesWindow(pWindow);
 }

@@ -12,3 +12,8 @@ class QWidget;
 // is shown, so that Space stays one key; a text field of the window still takes Space as a blank.
 // The action carries the property "playStopKey" (true).
 QAction* AddPlayStopKey(QWidget* pWindow);
+
+// Whether the main window's own Space reaches the window while it is active: true for a tool window whose
+// parent is the main window (Qt keeps the parent window's shortcuts live there), where a Space of the
+// window's own beside it would make the key ambiguous, so that neither fires.
+bool MainWindowSpaceReaches(QWidget* pWindow);

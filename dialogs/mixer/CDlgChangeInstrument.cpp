@@ -348,6 +348,12 @@ void CDlgChangeInstrument::BuildForm()
     connect(StaffUp, &QPushButton::clicked, this, &CDlgChangeInstrument::upStaff);
     connect(StaffDown, &QPushButton::clicked, this, &CDlgChangeInstrument::downStaff);
     connect(listWidget_group, &QListWidget::itemClicked, this, &CDlgChangeInstrument::onListGroupClicked);
+    // The arrow keys move the group as a click does, and the instruments beside it follow; a row the program
+    // sets while the list has no focus (the first group when the dialog fills) leaves the table alone.
+    connect(listWidget_group, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && listWidget_group->hasFocus())
+            onListGroupClicked();
+    });
     connect(tableWidget_staves, &QTableWidget::itemClicked, this,
             &CDlgChangeInstrument::onTableItem_Staves_Clicked);
     connect(ascending, &QToolButton::clicked, this, &CDlgChangeInstrument::SortInstrumentsTableAsc);

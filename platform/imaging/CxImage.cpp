@@ -403,30 +403,35 @@ uint8_t CxImage::GetPixelGray(int x, int y) const
     return GrayOf(GetPixelColor(x, y));
 }
 
-bool CxImage::GetRowGray(int y, uint8_t* pOut) const
+bool CxImage::PaletteGrays(uint8_t* aGray) const
 {
-    if (!IsValid() || y < 0 || y >= m_nHeight || !pOut)
+    // An index past the palette reads as black, as GetPaletteColor gives it. Only the indices the depth can
+    // hold are looked up.
+    if (m_nBpp > 8)
         return false;
+    const int nIndices = 1 << m_nBpp;
+    bool bIdentity = m_nBpp == 8;
+    for (int i = 0; i < nIndices; ++i) {
+        aGray[i] = GrayOf(GetPaletteColor(i));
+        bIdentity = bIdentity && aGray[i] == i;
+    }
+    return bIdentity;
+}
+
+void CxImage::WriteRowGray(int y, const uint8_t* aGray, bool bIdentity, uint8_t* pOut) const
+{
     const uint8_t* pRow = m_bits.data() + static_cast<size_t>(y) * m_nEffWidth;
     if (m_nBpp == 24) {
         for (int x = 0; x < m_nWidth; ++x, pRow += 3)
             pOut[x] = GrayOf(RGBQUAD{pRow[0], pRow[1], pRow[2], 0});
-        return true;
+        return;
     }
-    // An index past the palette reads as black, as GetPaletteColor gives it. Only the indices the depth can
-    // hold are looked up; the row's indices are unpacked in place.
-    uint8_t aGray[256];
-    const int nIndices = 1 << m_nBpp;
-    for (int i = 0; i < nIndices; ++i)
-        aGray[i] = GrayOf(GetPaletteColor(i));
+    // The row's indices are unpacked in place.
     if (m_nBpp == 8) {
-        bool bIdentity = true;
-        for (int i = 0; i < nIndices && bIdentity; ++i)
-            bIdentity = aGray[i] == i;
         // A grey scan's palette is its own grey: the row is its grey already.
         if (bIdentity) {
             std::memcpy(pOut, pRow, static_cast<size_t>(m_nWidth));
-            return true;
+            return;
         }
         for (int x = 0; x < m_nWidth; ++x)
             pOut[x] = aGray[pRow[x]];
@@ -450,6 +455,28 @@ bool CxImage::GetRowGray(int y, uint8_t* pOut) const
         for (int x = 0; x < m_nWidth; ++x)
             pOut[x] = aGray[(x & 1) ? (pRow[x >> 1] & 0x0Fu) : (pRow[x >> 1] >> 4)];
     }
+}
+
+bool CxImage::GetRowGray(int y, uint8_t* pOut) const
+{
+    if (!IsValid() || y < 0 || y >= m_nHeight || !pOut)
+        return false;
+    uint8_t aGray[256];
+    const bool bIdentity = PaletteGrays(aGray);
+    WriteRowGray(y, aGray, bIdentity, pOut);
+    return true;
+}
+
+bool CxImage::GetGrayRows(uint8_t* pOut) const
+{
+    if (!IsValid() || !pOut)
+        return false;
+    // A page's palette is looked up once, not once a row: the pages are read whole several times as they
+    // load.
+    uint8_t aGray[256];
+    const bool bIdentity = PaletteGrays(aGray);
+    for (int y = 0; y < m_nHeight; ++y)
+        WriteRowGray(y, aGray, bIdentity, pOut + static_cast<size_t>(y) * m_nWidth);
     return true;
 }
 

@@ -101,6 +101,9 @@ public:
     // GetPixelGray of every pixel of row y (storage order, as GetBits), into pOut (GetWidth() bytes); a
     // palette image looks each entry up once. False for a row outside the image.
     bool GetRowGray(int y, uint8_t* pOut) const;
+    // GetRowGray of every row, one after another in storage order (GetWidth() * GetHeight() bytes), with the
+    // palette looked up once for the whole image. False for an invalid image.
+    bool GetGrayRows(uint8_t* pOut) const;
 
     // Alpha ---------------------------------------------------------------------------------
     bool AlphaIsValid() const { return !m_alpha.empty(); }
@@ -141,6 +144,10 @@ private:
     bool SaveBmp(FILE* pFile) const;
     bool SavePng(FILE* pFile) const;
     uint32_t GetRaw(int x, int y) const; // palette index, or blue | green << 8 | red << 16
+    // The gray of each palette index the depth can hold (aGray has 256 entries); true when every index is
+    // its own gray.
+    bool PaletteGrays(uint8_t* aGray) const;
+    void WriteRowGray(int y, const uint8_t* aGray, bool bIdentity, uint8_t* pOut) const;
     void SetRaw(int x, int y, uint32_t nValue);
     int NearestIndex(RGBQUAD color) const;
     bool Allocate(int nWidth, int nHeight, int nBpp);

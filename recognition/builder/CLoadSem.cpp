@@ -125,7 +125,9 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     RemoveWholeNotesInOverfullVoices();
     FillShortVoices();
     DropFlagsInShortVoices();
+    AddDotsInShortVoices();
     SplitColumnChordsInOverfullVoices();
+    SplitColumnLinesInOverfullVoices();
     AddFlagsInOverfullVoices();
     DropSharedDotsInOverfullVoices();
     if (!m_bSplitVoices)

@@ -229,6 +229,10 @@ public:
     // its time; so does every small chord beamed with one of these. Columns are the heads' left edges the
     // voice pass leaves in FlagPos.x; nLineSpace is the staff space in engine units.
     static QSet<const SEMChord*> FindCueSizeChords(const SEMBar& bar, int nLineSpace);
+    // A rest the engine read more than three and a half spaces beyond the staff's outer lines is ink of
+    // something else (the 7 of a chord name over the staff): no rest is made of it, and the voices are
+    // weighed without it.
+    static bool IsRestClearOfStaff(const SEMChord& chord);
     static void MoveCrossStaffHeads(CScBar* bar, CScBaseNote* note,
                                     const QList<SemCrossStaffHead>& crossStaff);
     void AddArticulations(CScBar* bar, CScBaseNote* note, const SEMChord& chord);
@@ -272,6 +276,10 @@ public:
     // written to the diagnostic log. True when the voice was changed. FillVoicesToMeter checks every
     // voice of a score whose pages print a tuplet number somewhere (FillVoiceToMeter checks any voice).
     bool FillVoiceToMeter(CScBar* bar, unsigned char voice);
+    // A voice short of its bar takes back another voice's beam groups that stand beside no chord of a third
+    // (a line whose stems turned with its pitch, split by stem direction) where, with them, it is a bar of
+    // triplets that fills its meter; the groups stay where they were otherwise.
+    bool ReturnLoneGroupsToShortVoice(CScBar* bar);
     // The same check over two staves' voices of one bar column that take turns (no note of one above a note
     // of the other) and each leave room in the bar, weighed as the one line they make together.
     bool FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CScBar* lower, unsigned char lowerVoice);
@@ -286,12 +294,18 @@ public:
     // a slur crossing the stem's end, a music font's heavy flag read as two): that chord loses them. Only
     // where a single chord's flags make up the shortfall; each change is written to the diagnostic log.
     void DropFlagsInShortVoices();
+    // A plain chord beamed to a following note of half its value, or a quarter of it, makes one beat with it as
+    // a dotted or double-dotted note: where the voice falls short of its bar by just what those dots add, in a
+    // column whose other voices fill the bar (or with no other voice), the dots were lost and the chord gets
+    // them. Only where a single chord makes up the shortfall; each change is written to the diagnostic log.
+    void AddDotsInShortVoices();
     // A voice that overfills its bar by just what one more flag takes from one unbeamed chord, in a column
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a
     // hand-drawn font, a flag touching a slur): that chord gets it. Where several chords could have lost it,
     // the one the page prints clearly closest to its next note takes it; a line alone in its column is
-    // changed only on that evidence. A voice with a tuplet, a beam group that may be an unnumbered triplet or
-    // a dot that makes up the excess as well stays as read. Each change is written to the diagnostic log.
+    // changed only on that evidence. A voice with a tuplet, a beam group that may be an unnumbered triplet (in
+    // a compound meter three of its unit under one beam are its beat) or a dot that makes up the excess as
+    // well stays as read. Each change is written to the diagnostic log.
     void AddFlagsInOverfullVoices();
     // A head two voices share (one head, a stem up and a stem down) shows one dot for both, and the engine
     // gives it to both chords. Where a voice overfills its bar by just the dots of its chords that share a
@@ -300,7 +314,9 @@ public:
     void DropSharedDotsInOverfullVoices();
     // Two chords of one voice standing in one column (heads a second apart, each on its own stem) sound
     // together: where the voice overfills its bar by just one of them, that one is a voice of its own, which
-    // then starts with its partner. Only where a single chord makes up the excess; written to the diagnostic
+    // then starts with its partner. A chord opening a beam group goes with its group, whose beam makes it one
+    // line, and is taken over a lone chord beside it; a chord standing between two notes of one beam is the
+    // one in another voice. Only where a single chord or group makes up the excess; written to the diagnostic
     // log.
     void SplitColumnChordsInOverfullVoices();
     // A line whose stems turn with its pitch is one voice: where a voice that starts with its bar falls short
@@ -310,10 +326,15 @@ public:
     // between. Only where a single run makes up the shortfall and the move leaves fewer notes printed out of
     // their time; each run moved is written to the diagnostic log.
     void JoinStemTurnsToShortVoices();
+    // A voice holding two lines that sound together, its chords standing two to a column (halves beside
+    // quarters): where the longer, or the shorter, chord of each pair taken out leaves the voice filling its bar
+    // and makes a line of its own that sounds from its partners' times without a gap, that line is a voice of
+    // its own. Only where one of the two readings does; written to the diagnostic log.
+    void SplitColumnLinesInOverfullVoices();
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
-    // another voice, it starts at that chord's time, and hidden rests hold the time before it. Each start
-    // moved is written to the diagnostic log.
+    // another voice, it starts at that chord's time, and hidden rests hold the time before it, and the time
+    // after it where it leaves off before the bar line. Each start moved is written to the diagnostic log.
     void StartLateVoices();
     void MergeVoices();
 
@@ -690,6 +711,8 @@ public:
     // A page-image point (x, y) in model units of the page, through the page mapping.
     CMPoint SourcePointToModel(int x, int y) const;
     static bool IsTupletDigitClass(const _AxANNRecogResults& result);
+    // The number a tuplet mark's class stands for (2 to 9); 0 for a class that is no tuplet mark.
+    static int GetTupletNumberOfClass(int nClassID);
     static void SetupRecognizedTuplet(const QString& text, CScTuplet* tuplet, bool bMarkAbove,
                                       const _AxANNRecogResults& result);
     int FindTupletNotesImproved(const QString& text, const CMRect& pageRect, CScBar* bar,
@@ -705,6 +728,14 @@ public:
     int TryExpandTupletSearch(CScBaseNote* first, CScBaseNote* last, int n, CScBar* bar,
                               const CMRect& pageRect, CScBaseNote** ppFirst, CScBaseNote** ppLast);
     static bool ValidateTupletDuration(CScBaseNote* first, CScBaseNote* last, int n);
+    // A tuplet of n in the time of nKindB whose number, over the bar's staff, stands between a chord of that
+    // staff and one of the staff beside it, the two together n of one note value: each chord gets a tuplet of
+    // its own with a hidden rest holding the other's time. False where the number stands over no such pair.
+    bool MakeCrossStaffTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
+    // A tuplet of n in the time of nKindB over one dotted note that alone is n of one value (a dotted quarter
+    // under a 3 sounds a quarter), where the number stands at that note and clearly nearer it than any other
+    // of its staff. False where it stands at no such note.
+    bool MakeDottedNoteTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
     static bool IsNoteOrRest(CScObject* object);
     // Tuplet numbers in a bracket over unbeamed notes: the bracket halves the tree read are kept as they are
     // placed, and after every piece is placed each engine number with a half beside it becomes a tuplet over

@@ -5,7 +5,8 @@
 // of notes counts as a triplet only where its written length is three of one note value (a quarter and an
 // eighth, three eighths under one beam, six sixteenths, a dotted quarter among triplet eighths) and it
 // starts, once played, on a multiple of its own sounding length; only in a score whose pages print a tuplet
-// number somewhere, and never in a compound meter, whose beat is three notes already. Only a single
+// number somewhere, and in a compound meter, whose beat is three notes already, only a group shorter than its
+// beat in the rhythm of a tuplet printed with its number (three sixteenths in 6/8). Only a single
 // reading that fills the bar is taken: where two sets of groups would fill it with different note lengths,
 // the page does not say which, and the voice stays as read, unless the groups of the rhythm of a tuplet
 // printed with its number in the bar or the bars beside it fill it in one way. A piano figure that passes
@@ -327,6 +328,21 @@ int MeterTicksToFill(CScGuideBar* column)
     return column->GetBarDuration();
 }
 
+// The ticks of a compound meter's beat, three of its unit (a dotted quarter in 6/8, 9/8 and 12/8); 0 for a
+// simple meter or no regular bar column. There three notes of one value are the beat, and only the rhythm of
+// a tuplet the page prints with its number tells a group that is one.
+int CompoundBeatTicks(CScGuideBar* column, int nWholeTicks)
+{
+    if (!column || !column->IsRegularBar() || nWholeTicks <= 0)
+        return 0;
+    const CMFraction time = column->GetBarTime();
+    const int nUp = time.GetNumerator();
+    const int nDown = time.GetDenominator();
+    if (nUp <= 3 || nUp % 3 != 0 || nDown <= 0 || nWholeTicks % nDown != 0)
+        return 0;
+    return 3 * (nWholeTicks / nDown);
+}
+
 // The staff's share of a line two staves make: where the other staff plays, this staff's voice is silent,
 // and a hidden rest holds that time so that each note keeps its place in the bar. Each silence must be one
 // plain note value (a beat the other hand's triplet takes); otherwise the voice stays as it is. False when
@@ -548,8 +564,10 @@ bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
 {
     if (!bar || !m_pScore)
         return false;
-    const int nMeterTicks = MeterTicksToFill(bar->GetSuperGuideBar());
     const int nWholeTicks = m_pScore->GetWholeNoteTicks();
+    const int nCompoundBeat = CompoundBeatTicks(bar->GetSuperGuideBar(), nWholeTicks);
+    const int nMeterTicks = nCompoundBeat > 0 ? bar->GetSuperGuideBar()->GetBarDuration()
+                                              : MeterTicksToFill(bar->GetSuperGuideBar());
     if (nMeterTicks <= 0 || nWholeTicks <= 0)
         return false;
     const std::vector<VoiceEvent> events = VoiceEvents(m_pScore, bar, voice);
@@ -565,12 +583,16 @@ bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
         std::vector<MeterCandidate> likePrinted;
         for (const MeterCandidate& candidate : candidates) {
             const std::vector<int> rhythm = GroupRhythm(events, candidate.nFirst, candidate.nLast);
+            // In a compound meter a group as long as its beats is plain: three eighths of 6/8 are its beat.
+            if (nCompoundBeat > 0 && (3 * candidate.nSaving) % nCompoundBeat == 0)
+                continue;
             if (!candidate.bDottedNote && std::find(printed.begin(), printed.end(), rhythm) != printed.end())
                 likePrinted.push_back(candidate);
         }
         for (const std::vector<MeterCandidate>* groups :
              std::initializer_list<const std::vector<MeterCandidate>*>{&likePrinted, &candidates}) {
-            if (groups->empty())
+            // A compound meter takes only groups in the rhythm of a tuplet printed with its number.
+            if (groups->empty() || (nCompoundBeat > 0 && groups != &likePrinted))
                 continue;
             MeterSearch search(events, *groups, nMeterTicks);
             if (search.Run() == 1) {
@@ -581,6 +603,8 @@ bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
         }
     }
     // No set of groups fills the bar, or several do: a bar of triplets throughout has one reading.
+    if (nCompoundBeat > 0)
+        return false;
     const int nDenominator = bar->GetSuperGuideBar()->GetBarTime().GetDenominator();
     const std::vector<MeterCandidate> wholeBar =
         WholeBarTriplets(events, nMeterTicks, nDenominator > 0 ? nWholeTicks / nDenominator : 0);
@@ -670,6 +694,8 @@ void CLoadSem::FillVoicesToMeter()
         CScStaff* staff = partList->GetStaffAt(s);
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
             CScBar* bar = staff->GetBarAt(b);
+            if (bar)
+                ReturnLoneGroupsToShortVoice(bar);
             for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice)
                 FillVoiceToMeter(bar, voice);
         }

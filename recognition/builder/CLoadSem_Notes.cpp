@@ -44,6 +44,14 @@ int AccidentalKind(int nAccid)
 
 } // namespace
 
+bool CLoadSem::IsRestClearOfStaff(const SEMChord& chord)
+{
+    // A rest stands on its staff or just clear of it beside another voice; the pitch position counts half
+    // spaces from the middle line.
+    const SEMNote& first = chord.notes[0];
+    return first.nShape >= 5 && first.nShape <= 13 && std::abs(first.nPitchPos) > 11;
+}
+
 int CLoadSem::GetNoteTypeFromFlags(const SEMChord& chord)
 {
     if (chord.nFlagCount != 0)
@@ -104,10 +112,7 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
         small = shape == 4;
         grace = small && !m_cueSizeChords.contains(&chord);
     } else if (shape >= 5 && shape <= 13) {
-        // A rest stands on its staff or just clear of it beside another voice: one more than three and a
-        // half spaces beyond the outer lines (the pitch position counts half spaces from the middle line) is
-        // ink of something else, such as the 7 of a chord name over the staff.
-        if (std::abs(firstNote.nPitchPos) > 11)
+        if (IsRestClearOfStaff(chord))
             return nullptr;
         isRest = true;
         noteType = shape - 5;

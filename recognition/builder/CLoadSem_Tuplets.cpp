@@ -27,8 +27,11 @@
 
 namespace {
 
-// Tuplet marks that are a bare number without a bracket.
+// Tuplet marks that are a bare number without a bracket, for the numbers 2 to 9 in turn. The classes of one
+// number (its bracket whole or in halves, up or down) run up to its bare digit, so a class stands for the
+// number of the first digit class at or after it.
 const int kTupletDigitClasses[] = {216, 223, 226, 232, 238, 241, 244, 247};
+const int kFirstTupletClass = 214;
 
 // The other number a tuplet of a given first number gets (2 to 10); anything else is a triplet.
 struct TupletNumbers
@@ -209,6 +212,19 @@ bool CLoadSem::IsTupletDigitClass(const _AxANNRecogResults& result)
             return true;
     }
     return false;
+}
+
+int CLoadSem::GetTupletNumberOfClass(int nClassID)
+{
+    if (nClassID < kFirstTupletClass)
+        return 0;
+    int number = 2;
+    for (int id : kTupletDigitClasses) {
+        if (nClassID <= id)
+            return number;
+        ++number;
+    }
+    return 0;
 }
 
 bool CLoadSem::IsNoteOrRest(CScObject* object)
@@ -453,13 +469,29 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         return false;
     CMRect numberRect;
     const QString text = GetTupletText(markRect, &numberRect);
-    if (text.isEmpty())
-        return false;
-    qCDebug(lcRecognition) << "------->>> Tuplet text:" << text;
     const bool digit = IsTupletDigitClass(result);
+    // A number between a note of its staff and one of the staff beside it, over neither staff's group, is a
+    // figure passing between the two.
+    // A number at a dotted note alone stands for that note (a dotted quarter among triplet eighths).
+    auto crossStaff = [this, bar](int n, const CMRect& rect) {
+        for (const TupletNumbers& row : kTupletNumbers) {
+            if (row.a == n)
+                return MakeCrossStaffTuplet(row.a, row.b, rect, bar) ||
+                       MakeDottedNoteTuplet(row.a, row.b, rect, bar);
+        }
+        return false;
+    };
+    // A bare number whose figure the text reader could not make out (an italic 3 it returns nothing for) is
+    // still the number its shape was classified as; a shape alone is weak evidence (a fingering, a speck),
+    // enough only where the number stands just so between the notes of two staves.
+    if (text.isEmpty())
+        return digit && crossStaff(GetTupletNumberOfClass(result.nClassID), SemRectToPageRect(markRect));
+    qCDebug(lcRecognition) << "------->>> Tuplet text:" << text;
     if (!digit)
         markRect = AlignTupletRectToText(markRect, numberRect);
     const CMRect pageRect = SemRectToPageRect(markRect);
+    if (crossStaff(GetTupletNumber(text), pageRect))
+        return true;
 
     CScBaseNote* first = nullptr;
     CScBaseNote* last = nullptr;

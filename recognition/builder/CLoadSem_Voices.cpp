@@ -2,9 +2,13 @@
 
 #include "recognition/diag/DiagLog.h"
 #include "score/connectors/CScBeam.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
@@ -95,8 +99,23 @@ template <class Visit> void ForEachMeasuredBar(CScScore* score, Visit visit)
     });
 }
 
-// Whether the note stands in a tuplet, or in a beam group of three or six notes of one written value.
-bool MayBeTriplet(CScBaseNote* note)
+// The note type (1 a whole, each halving one more) of a compound meter's unit, three of which make its beat
+// (the eighth of 6/8, 9/8 and 12/8, the quarter of 6/4); 0 for a simple meter.
+int CompoundUnitType(const CMFraction& time)
+{
+    const int nUp = time.GetNumerator();
+    const int nDown = time.GetDenominator();
+    if (nUp <= 3 || nUp % 3 != 0 || nDown <= 0 || (nDown & (nDown - 1)) != 0)
+        return 0;
+    int type = 1;
+    for (int value = nDown; value > 1; value /= 2)
+        ++type;
+    return type;
+}
+
+// Whether the note stands in a tuplet, or in a beam group of three or six notes of one written value. In a
+// compound meter three of its unit, or six of half of it, are the beat itself, printed plain.
+bool MayBeTriplet(CScBaseNote* note, const CMFraction& time)
 {
     if (note->GetTupletCount() > 0)
         return true;
@@ -108,6 +127,10 @@ bool MayBeTriplet(CScBaseNote* note)
     for (CScBaseNote* member = beam->GetFirstNoteInBeam(); member && count <= 6;
          member = beam->GetNextNoteInBeam(member), ++count)
         oneValue = oneValue && member->GetNoteType() == note->GetNoteType() && member->GetDotCount() == 0;
+    const int unit = CompoundUnitType(time);
+    if (unit > 0 &&
+        ((count == 3 && note->GetNoteType() == unit) || (count == 6 && note->GetNoteType() == unit + 1)))
+        return false;
     return oneValue && (count == 3 || count == 6);
 }
 
@@ -126,6 +149,30 @@ QList<QPair<CScBaseNote*, int>> TimedVoiceNotes(CScBar* bar, unsigned char voice
         time += note->GetDuration(true);
     }
     return timed;
+}
+
+// What goes with a chord when it is taken out of its voice: the chord alone where it is unbeamed, its whole
+// beam group where it opens one whose notes follow each other in the voice. Empty where the chord stands
+// inside a group, where another chord interrupts its group (that chord is the one in another voice), or where
+// a member stands in a tuplet, whose time this weighing does not take.
+QList<CScBaseNote*> ColumnLineFrom(const QList<QPair<CScBaseNote*, int>>& timed, CScBaseNote* first)
+{
+    CScBeam* beam = first->GetBeam();
+    if (!beam)
+        return {first};
+    if (beam->GetFirstNoteInBeam() != first)
+        return {};
+    int index = -1;
+    for (int i = 0; i < timed.size() && index < 0; ++i)
+        index = timed[i].first == first ? i : -1;
+    QList<CScBaseNote*> line;
+    for (CScBaseNote* member = first; member; member = beam->GetNextNoteInBeam(member)) {
+        const int at = index + line.size();
+        if (at >= timed.size() || timed[at].first != member || member->GetTupletCount() > 0)
+            return {};
+        line.append(member);
+    }
+    return line;
 }
 
 // The rests, longest first, a silence of the given ticks is written with (a value may take one dot): the
@@ -186,6 +233,10 @@ void CLoadSem::AssignBarVoices(CScBar* bar, SEMBar* pBar)
             continue;
         SEMChord& chord = msg.payload.chord;
         if (chord.notes[0].nShape == 6 && chord.notes[0].nPitchPos != -2)
+            continue;
+        // Ink no rest is made of would stand beside the chord under it as if a second voice shared its
+        // column, and split the bar's one line into voices by stem direction.
+        if (IsRestClearOfStaff(chord))
             continue;
         const int c = GetChordClass(chord);
         // Up stems stand right of their heads and rests are centred: both move to their heads' left edge.
@@ -448,6 +499,66 @@ bool FillsGap(CScBar* bar, unsigned char voice, const QList<CScBaseNote*>& run)
     return before && after;
 }
 
+// Whether every beam group a chord of the run stands in lies in the run: a beam joins the notes of one line,
+// and a run that takes some of a group (the last two chords of a triplet beside the other voice's first
+// note) leaves the rest of its line behind.
+bool HoldsWholeBeamGroups(const QList<CScBaseNote*>& run)
+{
+    for (CScBaseNote* note : run) {
+        CScBeam* beam = note->GetBeam();
+        for (CScBaseNote* member = beam ? beam->GetFirstNoteInBeam() : nullptr; member;
+             member = beam->GetNextNoteInBeam(member)) {
+            if (!run.contains(member))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether the run is the end of voice g, every chord of g before it standing in a column of voice r (heads
+// two voices share, or a second voice printed for the first beats): then r, ending before the run, is the
+// line that goes on, and g only doubled its start.
+bool EndsSharedStart(CScBar* bar, unsigned char r, unsigned char g, const QList<CScBaseNote*>& run,
+                     int nColumn)
+{
+    const QList<QPair<CScBaseNote*, int>> own = TimedVoiceNotes(bar, r);
+    const QList<QPair<CScBaseNote*, int>> other = TimedVoiceNotes(bar, g);
+    if (own.isEmpty() || other.isEmpty() || other.last().first != run.last() ||
+        own.last().first->GetBasePosX() + nColumn > run.first()->GetBasePosX())
+        return false;
+    int shared = 0;
+    for (const QPair<CScBaseNote*, int>& timed : other) {
+        if (run.contains(timed.first))
+            break;
+        bool column = false;
+        for (const QPair<CScBaseNote*, int>& mine : own)
+            column = column || std::abs(mine.first->GetBasePosX() - timed.first->GetBasePosX()) < nColumn;
+        if (!column)
+            return false;
+        ++shared;
+    }
+    return shared > 0;
+}
+
+// How many pairs of visible notes of two voices start together though printed more than a column apart.
+int SoundTogetherApart(CScBar* bar, int nColumn)
+{
+    QList<QPair<CScBaseNote*, int>> timed;
+    for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v)
+        timed += TimedVoiceNotes(bar, v);
+    int count = 0;
+    for (int i = 0; i < timed.size(); ++i) {
+        for (int j = i + 1; j < timed.size(); ++j) {
+            const QPair<CScBaseNote*, int>& a = timed[i];
+            const QPair<CScBaseNote*, int>& b = timed[j];
+            if (a.first->IsVisible() && b.first->IsVisible() && a.first->GetVoice() != b.first->GetVoice() &&
+                a.second == b.second && std::abs(b.first->GetBasePosX() - a.first->GetBasePosX()) >= nColumn)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // How many pairs of notes and rests of two voices the page prints against their times: one printed left of
 // the other (more than a column apart) that starts later in its voice, or two in one column that start at
 // different times. Hidden rests have no printed place.
@@ -472,17 +583,84 @@ int CrossVoiceInversions(CScBar* bar, int nColumn)
     return count;
 }
 
+// The beam group of the voice, from the given note on, of three plain notes of one value in no tuplet that
+// take just the given ticks more than the triplet they would make: three eighths last a quarter as a triplet,
+// an eighth less. Empty where no group, or more than one, does; in a compound meter three of its unit are its
+// beat, printed plain.
+QList<CScBaseNote*> LostTripletFrom(CScBar* bar, unsigned char voice, CScBaseNote* from, int nExcess)
+{
+    CScScore* score = bar->GetScore();
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int unit = column ? CompoundUnitType(column->GetBarTime()) : 0;
+    const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, voice);
+    QList<CScBaseNote*> found;
+    int count = 0;
+    bool reached = false;
+    for (int i = 0; score && i < timed.size(); ++i) {
+        CScBaseNote* first = timed[i].first;
+        reached = reached || first == from;
+        CScBeam* beam = first->GetBeam();
+        if (!reached || !beam || beam->GetFirstNoteInBeam() != first)
+            continue;
+        QList<CScBaseNote*> group;
+        bool plain = true;
+        for (CScBaseNote* member = first; member && plain && group.size() <= 3;
+             member = beam->GetNextNoteInBeam(member)) {
+            const int at = i + group.size();
+            plain = at < timed.size() && timed[at].first == member && member->GetTupletCount() == 0 &&
+                    member->GetDotCount() == 0 && member->GetNoteType() == first->GetNoteType();
+            group.append(member);
+        }
+        if (plain && group.size() == 3 && NoteTicks(score, first) == nExcess &&
+            first->GetNoteType() != unit) {
+            found = group;
+            ++count;
+        }
+    }
+    return count == 1 ? found : QList<CScBaseNote*>();
+}
+
+// Three notes in the time of two, over the group given; null where the part makes no tuplet.
+CScTuplet* MakeTriplet(const QList<CScBaseNote*>& group)
+{
+    CScPart* part = group.isEmpty() ? nullptr : group.first()->GetPart();
+    auto* tuplet = part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+    if (!tuplet)
+        return nullptr;
+    tuplet->SetFirstNote(group.first());
+    tuplet->SetLastNote(group.last());
+    for (CScBaseNote* note : group)
+        note->AddTuplet(tuplet);
+    tuplet->SetKindA(3);
+    tuplet->SetKindB(2);
+    tuplet->UpdateLayout();
+    return tuplet;
+}
+
+void RemoveTriplet(CScTuplet* tuplet, const QList<CScBaseNote*>& group)
+{
+    for (CScBaseNote* note : group)
+        note->RemoveTuplet(tuplet);
+    tuplet->Delete(false);
+}
+
 // Where a voice goes on at the note after a run it lost, over a chord of the voice that took the run, it
 // sounds from that chord's time: hidden rests hold the silence between, where the voice still fits its meter.
 // The rests made, none where the note sounds with no chord of that voice or the silence takes more than
-// three.
+// three. A voice the silence overfills by just what one beam group of three notes of one value after the
+// note takes over a triplet's time lost that group's number (printed with a slur, it reads as a word): the
+// group is made a triplet, and returned through pTriplet.
 QList<CScRest*> HoldSilenceBefore(CScBar* bar, unsigned char voice, CScBaseNote* next, unsigned char partner,
-                                  int meter, int nColumn)
+                                  int meter, int nColumn, CScTuplet** pTriplet, QList<CScBaseNote*>* pGroup)
 {
     QList<CScRest*> made;
     int at = -1;
-    for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, voice))
+    // The voice's time as it sounds: a tuplet printed in it takes less than its notes' written values.
+    int sounding = 0;
+    for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, voice)) {
         at = timed.first == next ? timed.second : at;
+        sounding = timed.second + timed.first->GetDuration(true);
+    }
     int partnerTime = -1;
     for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, partner)) {
         if (std::abs(timed.first->GetBasePosX() - next->GetBasePosX()) < nColumn)
@@ -490,9 +668,24 @@ QList<CScRest*> HoldSilenceBefore(CScBar* bar, unsigned char voice, CScBaseNote*
     }
     const int silence = partnerTime - at;
     CScScore* score = bar->GetScore();
-    if (!score || at < 0 || silence <= 0 || bar->GetVoiceDuration(voice, true) + silence > meter)
+    if (!score || at < 0 || silence <= 0)
         return made;
+    const int excess = sounding + silence - meter;
+    if (excess > 0) {
+        const QList<CScBaseNote*> group = LostTripletFrom(bar, voice, next, excess);
+        CScTuplet* triplet = MakeTriplet(group);
+        if (!triplet)
+            return made;
+        bar->UpdateLayout(voice, false);
+        *pTriplet = triplet;
+        *pGroup = group;
+    }
     const QList<QPair<int, int>> rests = RestsForSilence(score->GetWholeNoteTicks(), silence);
+    if (rests.isEmpty() && *pTriplet) {
+        RemoveTriplet(*pTriplet, *pGroup);
+        *pTriplet = nullptr;
+        bar->UpdateLayout(voice, false);
+    }
     CScBaseNote* first = next;
     // Grace notes lead to the chord after them: the rests go before them.
     for (CScBaseNote* grace = next->GetPrevNote(false, true, true); grace && grace->IsGrace();
@@ -569,7 +762,8 @@ void CLoadSem::JoinStemTurnsToShortVoices()
                         ticks += NoteTicks(score, note);
                         continue;
                     }
-                    if (!run.isEmpty() && ticks == meter - duration && FillsGap(bar, r, run)) {
+                    if (!run.isEmpty() && ticks == meter - duration && HoldsWholeBeamGroups(run) &&
+                        (FillsGap(bar, r, run) || EndsSharedStart(bar, r, g, run, nColumn))) {
                         found = run;
                         from = g;
                         ++count;
@@ -581,6 +775,7 @@ void CLoadSem::JoinStemTurnsToShortVoices()
             if (count != 1)
                 continue;
             const int inversions = CrossVoiceInversions(bar, nColumn);
+            const int apartTogether = SoundTogetherApart(bar, nColumn);
             // The note of the other voice after the run, which it sounds from once the run is gone.
             const QList<QPair<CScBaseNote*, int>> before = TimedVoiceNotes(bar, from);
             CScBaseNote* next = nullptr;
@@ -590,14 +785,24 @@ void CLoadSem::JoinStemTurnsToShortVoices()
                 note->SetVoice(r);
             bar->UpdateLayout(r, false);
             bar->UpdateLayout(from, false);
-            QList<CScRest*> silences = next && holdSilences
-                                           ? HoldSilenceBefore(bar, from, next, r, meter, nColumn)
-                                           : QList<CScRest*>();
+            CScTuplet* triplet = nullptr;
+            QList<CScBaseNote*> tripletGroup;
+            QList<CScRest*> silences =
+                next && holdSilences
+                    ? HoldSilenceBefore(bar, from, next, r, meter, nColumn, &triplet, &tripletGroup)
+                    : QList<CScRest*>();
             // The page prints a bar's notes in the order they sound: the move stands only where it leaves
             // fewer notes printed after a note of another voice that sounds later.
-            if (CrossVoiceInversions(bar, nColumn) >= inversions) {
+            // A run taken from the end of a voice that only doubled this one's first chords leaves no gap:
+            // there the move stands where it leaves fewer notes printed apart that sound together.
+            const bool gap = FillsGap(bar, r, found);
+            if (gap ? CrossVoiceInversions(bar, nColumn) >= inversions
+                    : CrossVoiceInversions(bar, nColumn) > inversions ||
+                          SoundTogetherApart(bar, nColumn) >= apartTogether) {
                 for (CScRest* rest : silences)
                     rest->Delete(false);
+                if (triplet)
+                    RemoveTriplet(triplet, tripletGroup);
                 for (CScBaseNote* note : found)
                     note->SetVoice(from);
                 bar->UpdateLayout(r, false);
@@ -664,6 +869,71 @@ void CLoadSem::DropFlagsInShortVoices()
     });
 }
 
+void CLoadSem::AddDotsInShortVoices()
+{
+    CScScore* score = m_pScore;
+    ForEachMeasuredBar(score, [score](CScBar* bar, const ColumnMeasure& column) {
+        const int meter = column.Meter();
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int duration = bar->GetVoiceDuration(v, true);
+            if (duration <= 0 || duration >= meter)
+                continue;
+            const int shortfall = meter - duration;
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(v, &notes, true);
+            QList<CScBaseNote*> plain;
+            for (CScObject* object : notes) {
+                auto* note = static_cast<CScBaseNote*>(object);
+                if (!note->IsGrace())
+                    plain.append(note);
+            }
+            // A plain chord beamed to a following note of half its value (an eighth and a sixteenth), or of a
+            // quarter of it (an eighth and a thirty-second), is one dotted or double-dotted: the two make one
+            // beat of twice the chord's value. Where the voice is short by just what those dots add, they
+            // were lost.
+            CScBaseNote* found = nullptr;
+            unsigned char foundDots = 0;
+            int count = 0;
+            for (int i = 0; i + 1 < plain.size(); ++i) {
+                CScBaseNote* note = plain[i];
+                CScBaseNote* next = plain[i + 1];
+                if (note->IsKindOf(ScKind::kRest) || !note->GetBeam() || note->GetBeam() != next->GetBeam() ||
+                    note->GetDotCount() != 0 || next->GetDotCount() != 0 || note->GetTupletCount() > 0 ||
+                    next->GetTupletCount() > 0)
+                    continue;
+                // A rest between the two, of whichever voice it was read in, takes the time the dots would.
+                bool restBetween = false;
+                for (CScObject* sub = bar->GetFirstSubObject(); sub && !restBetween;
+                     sub = sub->GetNextObject()) {
+                    auto* rest = qobject_cast<CScRest*>(sub);
+                    restBetween = rest && rest->GetBasePosX() > note->GetBasePosX() &&
+                                  rest->GetBasePosX() < next->GetBasePosX();
+                }
+                if (restBetween)
+                    continue;
+                const int ticks = NoteTicks(score, note);
+                const int after = NoteTicks(score, next);
+                const unsigned char dots = 2 * after == ticks ? 1 : (4 * after == ticks ? 2 : 0);
+                if (dots == 0 ||
+                    score->GetNoteTicks(note->GetNoteType(), static_cast<char>(dots)) - ticks != shortfall)
+                    continue;
+                found = note;
+                foundDots = dots;
+                ++count;
+            }
+            if (count != 1 || !column.VouchesFor(v))
+                continue;
+            found->SetNoteDuration(static_cast<unsigned char>(found->GetNoteType()), foundDots);
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a chord beamed to a shorter note takes %3 dots")
+                    .arg(bar->GetBarNo())
+                    .arg(v)
+                    .arg(foundDots));
+        }
+    });
+}
+
 void CLoadSem::AddFlagsInOverfullVoices()
 {
     CScScore* score = m_pScore;
@@ -682,9 +952,11 @@ void CLoadSem::AddFlagsInOverfullVoices()
             // be one left without its number (a page read before the one that prints the numbers has no
             // tuplet to tell by yet), or where a dot read beside a head (a dot of the next head, of a second
             // voice's note on the same stem) makes up the excess just as well.
-            if (std::any_of(notes.begin(), notes.end(), [score, excess](CScObject* object) {
+            CScGuideBar* printed = bar->GetSuperGuideBar();
+            const CMFraction time = printed ? printed->GetBarTime() : CMFraction(0, 1);
+            if (std::any_of(notes.begin(), notes.end(), [score, excess, &time](CScObject* object) {
                     auto* note = static_cast<CScBaseNote*>(object);
-                    return MayBeTriplet(note) ||
+                    return MayBeTriplet(note, time) ||
                            (note->GetDotCount() > 0 &&
                             NoteTicks(score, note) - score->GetNoteTicks(note->GetNoteType(), 0) == excess);
                 }))
@@ -775,20 +1047,38 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
             const int excess = bar->GetVoiceDuration(v, true) - meter;
             if (timed.isEmpty() || excess <= 0)
                 continue;
-            CScBaseNote* found = nullptr;
+            QList<CScBaseNote*> found;
             int count = 0;
             for (int i = 0; i + 1 < timed.size(); ++i) {
                 CScBaseNote* a = timed[i].first;
                 CScBaseNote* b = timed[i + 1].first;
-                if (a->IsKindOf(ScKind::kRest) || b->IsKindOf(ScKind::kRest) || a->GetBeam() ||
-                    b->GetBeam() || std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn)
+                if (a->IsKindOf(ScKind::kRest) || b->IsKindOf(ScKind::kRest) ||
+                    (a->GetBeam() && a->GetBeam() == b->GetBeam()) ||
+                    std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn)
                     continue;
                 // The one taken out sounds from its partner's time, so it must end within the bar.
+                QList<CScBaseNote*> single;
+                QList<CScBaseNote*> group;
                 for (CScBaseNote* own : {a, b}) {
-                    if (NoteTicks(score, own) == excess && timed[i].second + excess <= meter) {
-                        found = own;
-                        ++count;
+                    const QList<CScBaseNote*> line = ColumnLineFrom(timed, own);
+                    int ticks = 0;
+                    for (CScBaseNote* note : line)
+                        ticks += NoteTicks(score, note);
+                    if (line.isEmpty() || ticks != excess || timed[i].second + excess > meter)
+                        continue;
+                    if (line.size() == 1 && !own->GetBeam()) {
+                        if (!single.isEmpty())
+                            ++count;
+                        single = line;
+                    } else {
+                        group = line;
                     }
+                }
+                // Either of the two taken out leaves the same times; a beam group is a line of its own by its
+                // beam, where a lone chord could be either voice's.
+                if (!group.isEmpty() || !single.isEmpty()) {
+                    found = group.isEmpty() ? single : group;
+                    ++count;
                 }
             }
             unsigned char free = 0;
@@ -799,14 +1089,107 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
             }
             if (count != 1 || free == 0)
                 continue;
-            found->SetVoice(free);
+            for (CScBaseNote* note : found)
+                note->SetVoice(free);
             bar->UpdateLayout(v, false);
             bar->UpdateLayout(free, false);
             DiagLogWrite(
-                QStringLiteral("voices: bar %1 voice %2: a chord beside another in its column is voice %3")
+                QStringLiteral("voices: bar %1 voice %2: %3 beside another in its column is voice %4")
                     .arg(bar->GetBarNo())
                     .arg(v)
+                    .arg(found.size() == 1 ? QStringLiteral("a chord") : QStringLiteral("a beam group"))
                     .arg(free));
+        }
+    });
+}
+
+void CLoadSem::SplitColumnLinesInOverfullVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    ForEachScoreBar(score, [score](CScBar* bar) {
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        const int meter = column && column->IsRegularBar() ? column->GetBarDuration() : 0;
+        if (meter <= 0)
+            return;
+        // Heads a second apart stand a head's width from each other, and the reading places an up stem's chord
+        // and a down stem's up to half a head further apart.
+        const int nColumn = 2 * bar->GetLineSpace();
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const QList<QPair<CScBaseNote*, int>> timed = TimedVoiceNotes(bar, v);
+            if (timed.isEmpty() || bar->GetVoiceDuration(v, true) <= meter)
+                continue;
+            // The voice's chords standing two to a column: unbeamed, of two lengths, each pair apart from the
+            // next.
+            QList<QPair<int, int>> pairs;
+            for (int i = 0; i + 1 < timed.size(); ++i) {
+                CScBaseNote* a = timed[i].first;
+                CScBaseNote* b = timed[i + 1].first;
+                if (!qobject_cast<CScStem*>(a) || !qobject_cast<CScStem*>(b) || a->GetBeam() ||
+                    b->GetBeam() || a->GetTupletCount() > 0 || b->GetTupletCount() > 0 ||
+                    std::abs(a->GetBasePosX() - b->GetBasePosX()) > nColumn ||
+                    NoteTicks(score, a) == NoteTicks(score, b))
+                    continue;
+                pairs.append({i, i + 1});
+                ++i;
+            }
+            if (pairs.size() < 2)
+                continue;
+            // Taken out, the longer or the shorter chord of each pair makes a line of its own that sounds
+            // from its partner's time on, each chord where the one before it ends; the rest must fill the
+            // bar.
+            QList<CScBaseNote*> found;
+            int count = 0;
+            for (bool longer : {true, false}) {
+                QList<int> out;
+                QList<int> partners;
+                for (const QPair<int, int>& pair : pairs) {
+                    const bool firstLonger = NoteTicks(score, timed[pair.first].first) >
+                                             NoteTicks(score, timed[pair.second].first);
+                    out.append(firstLonger == longer ? pair.first : pair.second);
+                    partners.append(firstLonger == longer ? pair.second : pair.first);
+                }
+                // Where each chord left in the voice starts.
+                QList<int> starts;
+                int time = 0;
+                for (int i = 0; i < timed.size(); ++i) {
+                    starts.append(time);
+                    if (!out.contains(i))
+                        time += timed[i].first->GetDuration(true);
+                }
+                int lineEnd = -1;
+                bool fits = true;
+                QList<CScBaseNote*> line;
+                for (int k = 0; k < out.size() && fits; ++k) {
+                    const int start = starts[partners[k]];
+                    fits = lineEnd < 0 || lineEnd == start;
+                    lineEnd = start + timed[out[k]].first->GetDuration(true);
+                    line.append(timed[out[k]].first);
+                }
+                if (fits && time == meter && lineEnd <= meter) {
+                    found = line;
+                    ++count;
+                }
+            }
+            unsigned char free = 0;
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount && free == 0; ++w) {
+                QList<CScObject*> notes;
+                bar->GetVoiceNotes(w, &notes, true);
+                free = notes.isEmpty() ? w : 0;
+            }
+            if (count != 1 || free == 0)
+                continue;
+            for (CScBaseNote* note : found)
+                note->SetVoice(free);
+            bar->UpdateLayout(v, false);
+            bar->UpdateLayout(free, false);
+            DiagLogWrite(QStringLiteral(
+                             "voices: bar %1 voice %2: %3 chords beside others in their columns are voice %4")
+                             .arg(bar->GetBarNo())
+                             .arg(v)
+                             .arg(found.size())
+                             .arg(free));
         }
     });
 }
@@ -884,6 +1267,22 @@ void CLoadSem::StartLateVoices()
                 bar->InsertSubObjectBefore(first, rest);
                 first = rest;
                 --restX;
+            }
+            // Printed without rests after it either, a voice that leaves off before the bar line is silent to
+            // its end: hidden rests hold that time too.
+            const QList<QPair<int, int>> after = RestsForSilence(nWholeTicks, meter - start - duration);
+            CScBaseNote* last = voices[v].last().first;
+            int afterX = last->GetBasePosX() + 1;
+            for (const QPair<int, int>& value : after) {
+                auto* rest = new CScRest(bar);
+                rest->SetNoteDuration(static_cast<unsigned char>(value.first),
+                                      static_cast<unsigned char>(value.second));
+                rest->SetVoice(v);
+                rest->SetPosX(afterX++);
+                rest->SetVisible(false);
+                rest->SetHoldsSilence(true);
+                bar->InsertSubObjectAfter(last, rest);
+                last = rest;
             }
             bar->UpdateLayout(v, false);
             DiagLogWrite(

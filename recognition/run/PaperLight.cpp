@@ -62,8 +62,7 @@ bool EvenOutPaperLight(CxImage* pImage)
         return false;
 
     std::vector<uint8_t> gray(static_cast<size_t>(nWidth) * nHeight);
-    for (int y = 0; y < nHeight; ++y)
-        pImage->GetRowGray(y, gray.data() + static_cast<size_t>(y) * nWidth);
+    pImage->GetGrayRows(gray.data());
 
     const int nColumns = (nWidth + nBlock - 1) / nBlock;
     const int nRows = (nHeight + nBlock - 1) / nBlock;

@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// Sixteen grays of a row, and the lanes of their comparison (all bits set where it holds).
+constexpr int kPaleSpan = 16;
+typedef uint8_t PaleBytes __attribute__((vector_size(kPaleSpan)));
+typedef int8_t PaleMask __attribute__((vector_size(kPaleSpan)));
 
 // Whether each gray turns black when the page is reduced: the gamma of CxImage::Gamma, then the nearer of
 // black and white.
@@ -32,8 +38,7 @@ bool GatherSplitLineInk(CxImage* pImage, double dGamma)
     if (nHeight < 4)
         return false;
     std::vector<uint8_t> gray(static_cast<size_t>(nWidth) * nHeight);
-    for (int y = 0; y < nHeight; ++y)
-        pImage->GetRowGray(y, gray.data() + static_cast<size_t>(y) * nWidth);
+    pImage->GetGrayRows(gray.data());
     const std::vector<bool> black = BlackGrays(dGamma);
     auto at = [&](int y, int x) -> uint8_t& { return gray[static_cast<size_t>(y) * nWidth + x]; };
 
@@ -54,10 +59,37 @@ bool GatherSplitLineInk(CxImage* pImage, double dGamma)
     // thin tip on an anti-aliased page, would grow a black pixel. Pairs are found on the page as loaded and
     // gathered afterwards (two pairs never share a row: each needs paler rows on both sides).
     constexpr int kShortestRun = 4;
+    // A split pair's ink must turn a gray black, one below the gray from which on every gray stays white:
+    // with the paper at most 255, the pair's two grays then sum below that gray plus 255. Sixteen columns
+    // whose two rows are all at least half that sum hold no pair and are passed at once. That is most of any
+    // page, scanned or clean; the test column by column took a hundred million instructions of an A4 page.
+    int nWhiteFrom = 0;
+    for (int i = 0; i < 256; ++i)
+        if (black[static_cast<size_t>(i)])
+            nWhiteFrom = i + 1;
+    const int nPaleEnough = (nWhiteFrom + 255 + 1) / 2;
+    auto isPaleSpan = [&](int y, int x) {
+        if (nPaleEnough > 255 || x + kPaleSpan > nWidth)
+            return false;
+        PaleBytes pale;
+        for (int k = 0; k < kPaleSpan; ++k)
+            pale[k] = static_cast<uint8_t>(nPaleEnough);
+        PaleBytes a, b;
+        std::memcpy(&a, &at(y, x), sizeof a);
+        std::memcpy(&b, &at(y + 1, x), sizeof b);
+        const PaleMask darker = (a < pale) | (b < pale);
+        uint64_t anLanes[2];
+        std::memcpy(anLanes, &darker, sizeof anLanes);
+        return (anLanes[0] | anLanes[1]) == 0;
+    };
     std::vector<int> runStarts;
     std::vector<int> runEnds;
     for (int y = 1; y + 2 < nHeight; ++y) {
         for (int x = 0; x < nWidth;) {
+            if (isPaleSpan(y, x)) {
+                x += kPaleSpan;
+                continue;
+            }
             if (!isSplit(y, x)) {
                 ++x;
                 continue;

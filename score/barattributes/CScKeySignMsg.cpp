@@ -237,7 +237,12 @@ int CScKeySignMsg::DrawKeySign(CMDC* dc, CScScore* score, CScSystemStaff* system
     return x != 0 ? x - gap : 0;
 }
 
-int CScKeySignMsg::MeasureKeySignWidth(CScScore* score, CScSystemStaff* systemStaff)
+namespace {
+
+// Runs a measuring pass of a drawing routine on a scratch context in the music font the bar selects for its
+// signatures (four line spaces of the system staff); -1 where no fonts can be measured (no GUI application).
+template <typename Measure>
+int MeasureInSignFont(CScSystemStaff* systemStaff, Measure measure)
 {
     if (!systemStaff || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return -1;
@@ -251,9 +256,23 @@ int CScKeySignMsg::MeasureKeySignWidth(CScScore* score, CScSystemStaff* systemSt
     font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(),
                       std::max(1, 4 * systemStaff->GetStaffHeightPt()), &dc, 0);
     dc.SelectFont(&font);
-    const int width = DrawKeySign(&dc, score, systemStaff, false, false);
+    const int width = measure(&dc);
     dc.EndPaint();
     return width;
+}
+
+} // namespace
+
+int CScKeySignMsg::MeasureKeySignWidth(CScScore* score, CScSystemStaff* systemStaff)
+{
+    return MeasureInSignFont(systemStaff,
+                             [&](CMDC* dc) { return DrawKeySign(dc, score, systemStaff, false, false); });
+}
+
+int CScKeySignMsg::MeasureEndNaturalsWidth(CScScore* score, CScSystemStaff* systemStaff)
+{
+    return MeasureInSignFont(systemStaff,
+                             [&](CMDC* dc) { return DrawEndNaturals(dc, score, systemStaff, false); });
 }
 
 int CScKeySignMsg::DrawEndNaturals(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, bool draw)

@@ -56,6 +56,9 @@ public:
     // Draws (or measures) the naturals cancelling this key at the end of its bar, right-aligned to x 0, when
     // the following bar changes the key and puts its naturals there. Answers the width or 0.
     int DrawEndNaturals(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, bool draw);
+    // The width DrawEndNaturals takes before the bar line, measured as MeasureKeySignWidth measures; -1
+    // where no fonts can be measured.
+    int MeasureEndNaturalsWidth(CScScore* score, CScSystemStaff* systemStaff);
 
     // The base copy, then the three recorded setters.
     void CopyKeySign(CScKeySignMsg* other);

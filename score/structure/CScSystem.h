@@ -102,6 +102,9 @@ public:
     // measured from the bars themselves: nothing in any system changes.
     int MeasureBarHeadWidth(int barNo, bool atSystemStart);
     int MeasureBarTailWidth(int barNo, bool atSystemEnd);
+    // The part of a bar's trailing room that the naturals cancelling its key take before the closing line
+    // (widest over the staves): the notes keep out of it, as the column's end area.
+    int MeasureBarEndNaturalsWidth(int barNo);
 
     // Width, indent, spaces.
     int GetWidth() const { return m_nWidth; }

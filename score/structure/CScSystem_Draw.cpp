@@ -89,11 +89,13 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
     }
     if (bar->GetClefType() != 0) {
         if (auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign())) {
-            if (bar->ShowsKeySignAtHead(atSystemStart) && bar->GetKeyAcciCount() > 0) {
+            if (bar->ShowsKeySignAtHead(atSystemStart)) {
                 dc->SetWindowOrg(origin + CMPoint(x, 0));
-                // Naturals before a changed key widen it beyond its own accidentals.
+                // Naturals before a changed key widen it beyond its own accidentals; a change to a key
+                // without any may show nothing but them.
                 const int drawn = key->DrawKeySign(dc, score, systemStaff, false, true);
-                x += std::max(bar->GetKeyAcciCount() * s, drawn) + s / 2;
+                if (bar->GetKeyAcciCount() > 0 || drawn > 0)
+                    x += std::max(bar->GetKeyAcciCount() * s, drawn) + s / 2;
             }
         }
     }
@@ -103,6 +105,22 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
             time->DrawTimeSign(dc, score, systemStaff, true);
         }
     }
+    dc->SetWindowOrg(origin);
+}
+
+// The naturals that cancel the bar's key before the next bar changes it, right-aligned to the closing line at
+// lineX (from the bar's left edge), in the room the layout keeps at the bar's end.
+void DrawEndNaturals(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar* bar, int lineX)
+{
+    auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+    if (!key || !systemStaff->GetStaff())
+        return;
+    CMDCState state(dc);
+    CMFont font;
+    SelectSignFont(dc, &font, systemStaff->GetStaffHeightPt());
+    const CMPoint origin = dc->GetWindowOrg();
+    dc->SetWindowOrg(origin + CMPoint(lineX, 0));
+    key->DrawEndNaturals(dc, score, systemStaff, true);
     dc->SetWindowOrg(origin);
 }
 
@@ -245,6 +263,7 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
             CScSerialTempoMsg::DrawColumnMarkers(dc, score, column, bar);
             dc->OffsetWindowOrg(CMPoint(0, 4 * s));
             const int right = bar->GetBarRealWidth();
+            DrawEndNaturals(dc, score, systemStaff, bar, right);
             CScBarLine::DrawBarLine(dc, table, bar->GetEndBarLineKind(), ink, s, right, -4 * s,
                                     lineBottom - y0, true);
             if (courtesyTimes && i == systemStaff->GetBarCount() - 1)

@@ -41,10 +41,24 @@ int HeadKeyWidth(CScScore* score, CScBar* bar, bool atSystemStart, int s)
 {
     const int plain = KeyWidth(bar->GetKeyAcciCount(), s);
     auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
-    if (atSystemStart || !key || plain == 0)
+    if (atSystemStart || !key)
         return plain;
+    // A change to a key without accidentals may still show the naturals that cancel the one before.
     const int drawn = key->MeasureKeySignWidth(score, bar->GetSuperSystemStaff());
-    return std::max(plain, drawn + s / 2);
+    return drawn > 0 ? std::max(plain, drawn + s / 2) : plain;
+}
+
+// The room the naturals cancelling a bar's key take before its closing line, where the next bar changes the
+// key and asks for its naturals there.
+int EndNaturalsWidth(CScScore* score, CScBar* bar)
+{
+    // Most bars are followed by the same key, or have nothing to cancel: they need no measuring context.
+    CScBar* next = bar->GetNextBar();
+    if (!next || bar->GetKeyAcciKind() == 0 ||
+        (next->GetKeyAcciKind() == bar->GetKeyAcciKind() && next->GetKeyAcciCount() >= bar->GetKeyAcciCount()))
+        return 0;
+    auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+    return key ? std::max(0, key->MeasureEndNaturalsWidth(score, bar->GetSuperSystemStaff())) : 0;
 }
 
 // Time signature width: two line spaces hold a plain signature (its digits may reach a little into the gap
@@ -88,7 +102,9 @@ bool CScSystem::JustifyIfBarHeadsChanged()
     bool changed = false;
     for (int i = 0; i < m_nBarCount && !changed; ++i) {
         CScGuideBar* column = GetBarColumn(i);
-        changed = column && column->IsVisible() && column->GetPosNoteStart() != GetBarHeadWidth(i);
+        changed = column && column->IsVisible() &&
+                  (column->GetPosNoteStart() != GetBarHeadWidth(i) ||
+                   column->GetWidthPreview() != MeasureBarEndNaturalsWidth(m_nFirstBarNo + i));
     }
     if (!changed)
         return false;
@@ -117,8 +133,10 @@ void CScSystem::PlaceNoteStartsBehindBarHeads()
         return;
     for (int i = 0; i < m_nBarCount; ++i) {
         CScGuideBar* column = GetBarColumn(i);
-        if (column && column->IsVisible())
+        if (column && column->IsVisible()) {
             column->SetPosNoteStart(GetBarHeadWidth(i));
+            column->SetWidthPreview(MeasureBarEndNaturalsWidth(m_nFirstBarNo + i));
+        }
     }
 }
 
@@ -202,9 +220,26 @@ int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)
             (next->GetKeyAcciKind() != bar->GetKeyAcciKind() ||
              next->GetKeyAcciCount() != bar->GetKeyAcciCount()))
             width += KeyWidth(next->GetKeyAcciCount(), s);
+        width += EndNaturalsWidth(score, bar);
         if (courtesyTime)
             width += (next ? TimeWidth(next, s) : 2 * s) + s / 2;
         widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+int CScSystem::MeasureBarEndNaturalsWidth(int barNo)
+{
+    CScScore* score = GetScore();
+    CScPartList* partList = GetPartList();
+    if (!score || !partList || barNo < 0)
+        return 0;
+    int widest = 0;
+    for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
+        CScBar* bar = staff->GetBarAt(barNo);
+        if (!bar)
+            break;
+        widest = std::max(widest, EndNaturalsWidth(score, bar));
     }
     return widest;
 }

@@ -150,3 +150,29 @@ TEST_F(TextLiftTest, ATextMeetingTheDrawnNumberStandsAboveIt)
     Paint();
     EXPECT_LE(text->GetPosY() + 24, drawn.top()) << "the text stands over the number as it is drawn";
 }
+
+// A framed number drawn at the bar's start pushes only what stands over it: a tempo text beside it, at the
+// number's height, keeps its place (lifted, it left the page at the first system).
+TEST_F(TextLiftTest, ATextBesideTheDrawnNumberStaysWhereItIs)
+{
+    m_pScore->GetHeadView()->SetViewFlag0(true);
+    m_pScore->GetHeadView()->SetViewByte(1);
+    CScBarNumberMsg* number = AddNumber();
+    number->CreateAliases();
+    CScGuideMsgAlias* alias = number->FindAliasIn(m_pBar);
+    ASSERT_NE(alias, nullptr);
+    CMRect drawn = alias->GetBoundRect();
+    ASSERT_FALSE(drawn.IsRectEmpty());
+    drawn.OffsetRect(alias->GetPosX(), alias->GetPosY());
+    CScTextMsg* beside = AddText(0);
+    beside->SetPosX(drawn.right() + 40);
+    beside->SetPosY(drawn.CenterPoint().y());
+    CScTextMsg* over = AddText(0);
+    over->SetPosX(drawn.left());
+    over->SetPosY(drawn.CenterPoint().y());
+    const int placed = beside->GetPosY();
+    Paint();
+    EXPECT_EQ(beside->GetPosY(), placed);
+    EXPECT_EQ(beside->GetBarNumberLift(), 0);
+    EXPECT_LE(over->GetPosY() + 24, drawn.top()) << "a text over the number still goes above it";
+}

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 PageComponentTables gPieces;
@@ -195,27 +196,94 @@ void ScanVerticalBlackRuns(VerticalRun** ppRuns, int* pnCount)
         area.left, area.top, area.right, area.bottom, ppRuns, pnCount);
 }
 
+namespace {
+
+// Shifted by at most 3 at either end, a staff line stays within its ends' rows +- 3.
+constexpr int kStaffLineShift = 3;
+
+bool RunMeetsStaffLineSeg(const VerticalRun& run, const StaffLineSeg& seg)
+{
+    if (run.x < seg.nLeftX || run.x > seg.nRightX)
+        return false;
+    if (MaxInt(seg.nLeftY, seg.nRightY) + kStaffLineShift < run.nFirst ||
+        MinInt(seg.nLeftY, seg.nRightY) - kStaffLineShift >= run.nEnd)
+        return false;
+    for (int dl : {-kStaffLineShift, 0, kStaffLineShift})
+        for (int dr : {-kStaffLineShift, 0, kStaffLineShift}) {
+            const double yl = seg.nLeftY + dl;
+            const double yr = seg.nRightY + dr;
+            const double y = seg.nRightX == seg.nLeftX
+                                 ? yl
+                                 : yl + (yr - yl) * (run.x - seg.nLeftX) / (seg.nRightX - seg.nLeftX);
+            if (y >= run.nFirst && y < run.nEnd)
+                return true;
+        }
+    return false;
+}
+
+// The staff line segments by bands of page rows, each listed in every band its rows +- the shift reach. A
+// run can only meet a segment whose rows reach its own, so it asks the bands of its rows instead of every
+// segment of the page: a noisy page filters a hundred thousand short runs against hundreds of segments.
+// Rows beyond the first or last band count as in it, for the segments and the runs alike.
+class StaffLineRowIndex
+{
+public:
+    StaffLineRowIndex()
+    {
+        int nMaxRow = 0;
+        for (int i = 0; i < gnStaffLineSegNum; ++i)
+            nMaxRow = MaxInt(nMaxRow, MaxInt(gpstStaffLineSeg[i].nLeftY, gpstStaffLineSeg[i].nRightY));
+        m_nBands = nMaxRow / kBandRows + 2;
+        m_start.assign(static_cast<size_t>(m_nBands) + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<int> next(m_start.begin(), m_start.end() - 1);
+            for (int i = 0; i < gnStaffLineSegNum; ++i) {
+                const StaffLineSeg& seg = gpstStaffLineSeg[i];
+                const int nFirst = Band(MinInt(seg.nLeftY, seg.nRightY) - kStaffLineShift);
+                const int nLast = Band(MaxInt(seg.nLeftY, seg.nRightY) + kStaffLineShift);
+                for (int b = nFirst; b <= nLast; ++b) {
+                    if (pass == 0)
+                        ++m_start[static_cast<size_t>(b) + 1];
+                    else
+                        m_segments[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = i;
+                }
+            }
+            if (pass == 0) {
+                for (int b = 0; b < m_nBands; ++b)
+                    m_start[static_cast<size_t>(b) + 1] += m_start[static_cast<size_t>(b)];
+                m_segments.resize(static_cast<size_t>(m_start.back()));
+            }
+        }
+    }
+
+    bool IsRunOnStaffLine(const VerticalRun& run) const
+    {
+        if (run.nEnd <= run.nFirst)
+            return false;
+        const int nLast = Band(run.nEnd - 1);
+        for (int b = Band(run.nFirst); b <= nLast; ++b)
+            for (int k = m_start[static_cast<size_t>(b)]; k < m_start[static_cast<size_t>(b) + 1]; ++k)
+                if (RunMeetsStaffLineSeg(run, gpstStaffLineSeg[m_segments[static_cast<size_t>(k)]]))
+                    return true;
+        return false;
+    }
+
+private:
+    static constexpr int kBandRows = 32;
+    int Band(int nRow) const { return MinInt(MaxInt(nRow, 0) / kBandRows, m_nBands - 1); }
+
+    int m_nBands = 1;
+    std::vector<int> m_start; // m_nBands + 1 offsets into m_segments
+    std::vector<int> m_segments;
+};
+
+} // namespace
+
 bool IsRunOnStaffLine(const VerticalRun& run)
 {
-    for (int i = 0; i < gnStaffLineSegNum; ++i) {
-        const StaffLineSeg& seg = gpstStaffLineSeg[i];
-        if (run.x < seg.nLeftX || run.x > seg.nRightX)
-            continue;
-        // Shifted by at most 3 at either end, the line stays within its ends' rows +- 3.
-        if (MaxInt(seg.nLeftY, seg.nRightY) + 3 < run.nFirst ||
-            MinInt(seg.nLeftY, seg.nRightY) - 3 >= run.nEnd)
-            continue;
-        for (int dl : {-3, 0, 3})
-            for (int dr : {-3, 0, 3}) {
-                const double yl = seg.nLeftY + dl;
-                const double yr = seg.nRightY + dr;
-                const double y = seg.nRightX == seg.nLeftX
-                                     ? yl
-                                     : yl + (yr - yl) * (run.x - seg.nLeftX) / (seg.nRightX - seg.nLeftX);
-                if (y >= run.nFirst && y < run.nEnd)
-                    return true;
-            }
-    }
+    for (int i = 0; i < gnStaffLineSegNum; ++i)
+        if (RunMeetsStaffLineSeg(run, gpstStaffLineSeg[i]))
+            return true;
     return false;
 }
 
@@ -229,11 +297,15 @@ int FilterRuns(const VerticalRun* pRuns, int nCount, VerticalRun** ppKept, int n
         return 0;
     const int nLimit = ScaleByStaffSpace(nThreshold);
     EngineAllocOrThrow(ppKept, EngineByteCount(nCount, static_cast<int>(sizeof(VerticalRun))));
+    std::optional<StaffLineRowIndex> lines;
+    if (bStaffLineTest)
+        lines.emplace();
     int n = 0;
     for (int i = 0; i < nCount; ++i) {
         const VerticalRun& run = pRuns[i];
         const int nLength = run.nEnd - run.nFirst;
-        const bool bKeep = bStaffLineTest ? !(nLength <= nLimit && IsRunOnStaffLine(run)) : nLength > nLimit;
+        const bool bKeep =
+            bStaffLineTest ? !(nLength <= nLimit && lines->IsRunOnStaffLine(run)) : nLength > nLimit;
         if (bKeep)
             (*ppKept)[n++] = run;
     }

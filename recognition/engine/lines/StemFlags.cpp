@@ -23,6 +23,44 @@ bool OnStaffLine(int nStaff, int nRow, int nColumn)
     return false;
 }
 
+// The right end of the ink run through a stem at a row, the stem within two pixels of the column; -1 where
+// no ink stands there. A run reaching a third of a space right of the column stops there.
+int StemRightEdge(int nRow, int nColumn, int S)
+{
+    int nRight = -1;
+    for (int x = nColumn - 2; x <= nColumn + 2 && nRight < 0; ++x)
+        if (GetPagePixel(nRow, x))
+            nRight = x;
+    if (nRight < 0)
+        return -1;
+    while (nRight < nColumn + S / 3 && GetPagePixel(nRow, nRight + 1))
+        ++nRight;
+    return nRight;
+}
+
+// Rows in 1/1024 pixel to whole rows, rounding down also above the page's top.
+int RowOfFix(int nFix)
+{
+    return nFix >= 0 ? nFix / 1024 : -((-nFix + 1023) / 1024);
+}
+
+// Ink of a staff line that a flag crosses: the flag's ink stands right above and right below the line there.
+// Taking such a pixel out would cut one broad flag into pieces the hook count reads as two flags; a line
+// run alone, or past a flag's edge, still goes.
+bool FlagInkAcrossStaffLine(int nStaff, int nRow, int nColumn)
+{
+    const int nHalf = GetStaffLineThickness(nStaff) / 2 + 512;
+    for (int k = 0; k < 5; ++k) {
+        const int nLine = GetStaffLineYFix(nStaff, k, nColumn);
+        if (std::abs(nRow * 1024 - nLine) > nHalf)
+            continue;
+        const int nAbove = RowOfFix(nLine - nHalf - 1);
+        const int nBelow = RowOfFix(nLine + nHalf) + 1;
+        return GetPagePixel(nAbove, nColumn) && GetPagePixel(nBelow, nColumn);
+    }
+    return false;
+}
+
 } // namespace
 
 int ReadStemFlags(int nStaff, int nColumn, int nEndRow, int nHeadRow, bool bUp)
@@ -36,14 +74,19 @@ int ReadStemFlags(int nStaff, int nColumn, int nEndRow, int nHeadRow, bool bUp)
     // The stem's right edge, measured a little inside the stem from its end: the column handed in may be
     // a pixel or two off the stem's middle.
     const int nProbeRow = nEndRow + nDir * (S / 3);
-    int nStemRight = -1;
-    for (int x = nColumn - 2; x <= nColumn + 2 && nStemRight < 0; ++x)
-        if (GetPagePixel(nProbeRow, x))
-            nStemRight = x;
+    int nStemRight = StemRightEdge(nProbeRow, nColumn, S);
     if (nStemRight < 0)
         return 0;
-    while (nStemRight < nColumn + S / 3 && GetPagePixel(nProbeRow, nStemRight + 1))
-        ++nStemRight;
+    // A face whose flag leaves the stem broad at once (a hand-drawn one) fills the row at the end to the
+    // right as well: the stem's own edge is its narrowest run further toward the heads.
+    for (int k = 2; nStemRight >= nColumn + S / 3 && k <= 4; ++k) {
+        const int nRow = nEndRow + nDir * (k * S / 2);
+        if (nDir * (nHeadRow - nRow) < S)
+            break;
+        const int nEdge = StemRightEdge(nRow, nColumn, S);
+        if (nEdge >= 0)
+            nStemRight = MinInt(nStemRight, nEdge);
+    }
     if (nStemRight >= nColumn + S / 3)
         return 0; // something broad, not a stem's thin line, runs on to the right
     // The strip: from the stem's right edge a space and a third to the right, from a quarter space beyond
@@ -65,7 +108,10 @@ int ReadStemFlags(int nStaff, int nColumn, int nEndRow, int nHeadRow, bool bUp)
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x)
             strip[static_cast<size_t>(y) * nWidth + x] =
-                GetPagePixel(nTop + y, nLeft + x) && !OnStaffLine(nStaff, nTop + y, nLeft + x) ? 1 : 0;
+                GetPagePixel(nTop + y, nLeft + x) && (!OnStaffLine(nStaff, nTop + y, nLeft + x) ||
+                                                      FlagInkAcrossStaffLine(nStaff, nTop + y, nLeft + x))
+                    ? 1
+                    : 0;
     auto inkAt = [&](int nRowFromEnd, int x) {
         const int y = bUp ? nRowFromEnd + S / 4 : nHeight - 1 - S / 4 - nRowFromEnd;
         return y >= 0 && y < nHeight && strip[static_cast<size_t>(y) * nWidth + x] != 0;

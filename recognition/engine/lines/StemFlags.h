@@ -8,7 +8,8 @@
 // count the hooks of a matched flag symbol.
 //
 // Rows and columns are page pixels of the engine's deskewed page; the staff's own lines are left out of
-// the strip (a flag crosses them, and a line would count as a hook).
+// the strip (a flag crosses them, and a line would count as a hook), except where a flag's ink stands on
+// both sides of a line: there the line is the flag's, and a gap would cut one broad flag into two.
 
 // The number of flags (1 .. 4) at the free end of a stem whose centre column at that end is nColumn,
 // ending at row nEndRow, with its nearest head centred at nHeadRow; 0 where no flag hangs there. bUp: the

@@ -126,6 +126,18 @@ bool HasSecondPartner(int nBar, int nRoleTowardsBar, int nStep)
     return false;
 }
 
+// An open head that no stem reaches, as wide as a whole note's head is (a space and a half: a half note's
+// head is never that wide), is a whole note whose hole the face prints thin, read by the open heads'
+// models: it becomes the whole-note head it is, which needs no stem.
+bool TakeAsWholeNote(int nHead)
+{
+    NoteHead& head = gNoteHeads.pstNote[nHead];
+    if (head.nKind != 1 || head.nRight - head.nLeft < ScaleByStaffSpaceOf(head.nStaff, 150))
+        return false;
+    head.nKind = 2;
+    return true;
+}
+
 bool KeepHead(int nHead)
 {
     int nKind = GetNoteKind(nHead);
@@ -134,7 +146,7 @@ bool KeepHead(int nHead)
     int L = GetNoteStem(nHead, false);
     int R = GetNoteStem(nHead, true);
     if (L < 0 && R < 0)
-        return false;
+        return TakeAsWholeNote(nHead);
     int y = GetNoteRow(nHead);
     int nStep = HeadStep(nHead);
     // On a line two voices share, each head stands where its voice's stem starts: the split of such
@@ -594,6 +606,26 @@ bool IsUnisonOfTwoStems(int nHead, int nUpStem, int nDownStem)
     return nRow - ty >= nReach && by - nRow >= nReach;
 }
 
+// A small head beside an open or whole head, at its step and within its columns, clearly narrower and
+// at one of its edges, is that head's rim read as a head of its own (a hand-drawn face fills most of a
+// hollow head, leaving a thin hole): it is no rival of the head, and gives way to it whatever the two
+// heads' likelihoods.
+bool IsRimOfHollowHead(int nSmall, int nHollow)
+{
+    const NoteHead& small = gNoteHeads.pstNote[nSmall];
+    const NoteHead& hollow = gNoteHeads.pstNote[nHollow];
+    if (small.nKind != 4 || (hollow.nKind != 1 && hollow.nKind != 2 && hollow.nKind != 3))
+        return false;
+    if (small.nStaff != hollow.nStaff || small.nStep != hollow.nStep)
+        return false;
+    const int nEdge = MaxInt(1, ScaleByStaffSpaceOf(hollow.nStaff, 10));
+    if (small.nLeft < hollow.nLeft - nEdge || small.nRight > hollow.nRight + nEdge)
+        return false;
+    if (4 * (small.nRight - small.nLeft) > 3 * (hollow.nRight - hollow.nLeft))
+        return false;
+    return std::abs(small.nLeft - hollow.nLeft) <= nEdge || std::abs(small.nRight - hollow.nRight) <= nEdge;
+}
+
 void AddConflict(int nNodeA, int nNodeB)
 {
     CMPoint a = GetDistinctKey(nNodeA);
@@ -601,6 +633,12 @@ void AddConflict(int nNodeA, int nNodeB)
     double pA = GetObjectProbability(a.y(), a.x());
     double pB = GetObjectProbability(b.y(), b.x());
     int nVictim = pA > pB ? nNodeB : nNodeA;
+    if (a.y() == 2 && b.y() == 2) {
+        if (IsRimOfHollowHead(a.x(), b.x()))
+            nVictim = nNodeA;
+        else if (IsRimOfHollowHead(b.x(), a.x()))
+            nVictim = nNodeB;
+    }
     auto clamp = [](double p) { return p < 0.0001 ? 0.0001 : p > 0.9999 ? 0.9999 : p; };
     pA = clamp(pA);
     pB = clamp(pB);

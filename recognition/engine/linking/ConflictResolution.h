@@ -40,7 +40,8 @@ extern ConflictState gConflicts;
 
 void PruneUnsupportedObjects(int bDeleteElements);
 void ResolveConflicts(int bDeleteElements);
-// Scores the pair and appends the loser (A on equal probabilities).
+// Scores the pair and appends the loser (A on equal probabilities); a small head read from a hollow head's
+// rim at its step and edge loses to that head whatever their probabilities.
 void AddConflict(int nNodeA, int nNodeB);
 
 // The bar's linked heads (positive value), sorted by centre row, top first; returns the count.

@@ -17,6 +17,7 @@
 #include "recognition/engine/symbols/ClefFigures.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 BarContentsState gBarContents;
@@ -383,6 +384,29 @@ int GetMusicStartColumn(int nStaff)
     return nLimit;
 }
 
+int KeySignsLostBefore(const EngineRect& read, int nReadCount, const EngineRect& next)
+{
+    const int nCount = std::abs(nReadCount);
+    const int nGap = next.left - read.right - 1;
+    if (nCount == 0 || nGap <= 0)
+        return 0;
+    const int nWidth = (read.right - read.left + 1) / nCount;
+    if (nWidth <= 0 || 2 * nGap < nWidth)
+        return 0;
+    const int nTop = MinInt(read.top, next.top);
+    const int nBottom = MaxInt(read.bottom, next.bottom);
+    const int nTall = S(150);
+    bool bStem = false;
+    for (int x = read.right + 1; x < next.left && !bStem; ++x) {
+        int nRun = 0;
+        for (int y = nTop; y <= nBottom && !bStem; ++y) {
+            nRun = GetPagePixel(y, x) ? nRun + 1 : 0;
+            bStem = nRun >= nTall;
+        }
+    }
+    return bStem ? MaxInt(1, (nGap + nWidth / 2) / nWidth) : 0;
+}
+
 void PlaceBarSigns(int i, int j, const EngineRect& area)
 {
     int nLimit = GetMusicStartColumn(GetSystemStaff(i, j));
@@ -409,7 +433,8 @@ void PlaceBarSigns(int i, int j, const EngineRect& area)
                 key.posCentre = SEMPoint{cy, cx};
                 keyRect = r;
             } else if ((nCount > 0) == (key.nKey > 0) && r.left - keyRect.right <= S(300)) {
-                key.nKey += nCount;
+                const int nLost = KeySignsLostBefore(keyRect, key.nKey, r);
+                key.nKey += nCount + (nCount > 0 ? nLost : -nLost);
                 keyRect = RectUnion(keyRect, r);
             }
         } else if (IsTimeSig(nKind) && cx < nLimit && !bTime) {

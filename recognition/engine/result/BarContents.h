@@ -43,6 +43,12 @@ void MakeChordNotes(int nStaff);
 void CountBeamsAtStems(const EngineRect& area);
 void FitStemsToBeam(int nGroup);
 void PlaceBarSigns(int i, int j, const EngineRect& area);
+// The signs of a key the reading lost between the key's signs read so far (their box and count) and the
+// next sign read after them: signs stand side by side at the width each one takes, so a gap of half that
+// width or more in which a sign's stem stands (a column of ink a space and a half tall) holds as many signs
+// as fit in it. Touching signs of a hand-drawn face read now and then as one. 0 where the gap is the signs'
+// own spacing or holds no stem.
+int KeySignsLostBefore(const EngineRect& read, int nReadCount, const EngineRect& next);
 // The first head column of the bar's note groups past the signature zone at the start of the given staff
 // (its system's first 10.5 spaces); the largest int when there is none.
 int GetMusicStartColumn(int nStaff);

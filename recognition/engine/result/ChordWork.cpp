@@ -351,17 +351,27 @@ int FlagsAtStemEnd(int nRecord, int nStaff)
     const SEMBeamInfo& beam = record.payload.beam;
     if (n == 0 || beam.nNodeCount > 1 || beam.nCountOfLeft > 0 || beam.nCountOfRight > 0)
         return 0;
-    int nHighest = INT_MAX, nLowest = INT_MIN;
     for (int k = 0; k < n; ++k) {
         const int nShape = record.payload.notes[k].nShape;
         if (nShape != 3 && nShape != 4)
             return 0;
-        nHighest = MinInt(nHighest, GetNoteRow(record.heads[k]));
-        nLowest = MaxInt(nLowest, GetNoteRow(record.heads[k]));
     }
-    if (IsStemUp(nRecord))
-        return ReadStemFlags(nStaff, record.left, record.top, nHighest, true);
-    return ReadStemFlags(nStaff, record.right, record.bottom, nLowest, false);
+    const bool bUp = IsStemUp(nRecord) != 0;
+    const int nEnd = bUp ? record.top : record.bottom;
+    // The head nearest the free end bounds the flag's strip. A stem runs on well past its last head, so a
+    // head within a space and a half of the free end is the flag's own broad foot taken for a head (a
+    // hand-drawn face's flag leaves the stem as a blob): the strip runs on to the chord's true heads.
+    const int nFlagFoot = ScaleByStaffSpaceOf(nStaff, 150);
+    int nNearest = bUp ? INT_MAX : INT_MIN;
+    int nNearestClear = nNearest;
+    for (int k = 0; k < n; ++k) {
+        const int nRow = GetNoteRow(record.heads[k]);
+        nNearest = bUp ? MinInt(nNearest, nRow) : MaxInt(nNearest, nRow);
+        if (std::abs(nRow - nEnd) >= nFlagFoot)
+            nNearestClear = bUp ? MinInt(nNearestClear, nRow) : MaxInt(nNearestClear, nRow);
+    }
+    const int nHeadRow = nNearestClear != (bUp ? INT_MAX : INT_MIN) ? nNearestClear : nNearest;
+    return ReadStemFlags(nStaff, bUp ? record.left : record.right, nEnd, nHeadRow, bUp);
 }
 
 } // namespace

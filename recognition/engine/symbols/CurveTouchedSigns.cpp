@@ -105,26 +105,36 @@ bool PreferCurveTouchedSign(SymbolCandidates* pReadings, int* pnAnchorRow, Symbo
         return false;
     const int tw = box[2] - box[0];
     const int th = box[3] - box[1];
-    if (tw < s(40) || tw > s(140) || th < s(180) || th > s(380))
+    // A cautionary sign keeps its brackets when the curve is cut away: up to 2.3 spaces wide then.
+    if (tw < s(40) || tw > s(230) || th < s(180) || th > s(380))
         return false;
     std::vector<uint8_t> sign(static_cast<std::size_t>(tw) * th, 0);
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x)
             sign[static_cast<std::size_t>(y) * tw + x] = cut[static_cast<std::size_t>(y + box[1]) * w + x + box[0]];
-    const SymbolCandidates readings = MatchTemplates(sign.data(), tw, th, nStaff);
+    const SymbolImageRect inner{rect.nLeft + box[0], rect.nTop + box[1], rect.nLeft + box[2], rect.nTop + box[3]};
     SymbolCandidates signs{};
-    for (int k = 0; k < readings.nCount; ++k) {
-        if (!IsPlainSignKind(readings.anKind[k]))
-            continue;
-        signs.anKind[signs.nCount] = readings.anKind[k];
-        signs.anCost[signs.nCount] = readings.anCost[k];
-        ++signs.nCount;
+    int nAnchorRow = 0;
+    if (tw <= s(140)) {
+        const SymbolCandidates readings = MatchTemplates(sign.data(), tw, th, nStaff);
+        for (int k = 0; k < readings.nCount; ++k) {
+            if (!IsPlainSignKind(readings.anKind[k]))
+                continue;
+            signs.anKind[signs.nCount] = readings.anKind[k];
+            signs.anCost[signs.nCount] = readings.anCost[k];
+            ++signs.nCount;
+        }
+        if (signs.nCount > 0)
+            nAnchorRow = SymbolAnchorRow(signs, sign.data(), inner);
     }
+    // What is left may be a sign between brackets (a cautionary sharp a slur runs under): the brackets
+    // are read off it as they are where no curve touches them.
+    if (signs.nCount == 0)
+        signs = ReadBracketedSign(sign.data(), inner, &nAnchorRow);
     if (signs.nCount == 0 || (pReadings->nCount > 0 && signs.anCost[0] >= pReadings->anCost[0]))
         return false;
-    const SymbolImageRect inner{rect.nLeft + box[0], rect.nTop + box[1], rect.nLeft + box[2], rect.nTop + box[3]};
     *pReadings = signs;
-    *pnAnchorRow = SymbolAnchorRow(signs, sign.data(), inner);
+    *pnAnchorRow = nAnchorRow;
     *pSignBox = inner;
     if (pSignInk)
         *pSignInk = std::move(sign);

@@ -4,7 +4,7 @@
 // the curve meets the sign, the curve's ink is not all made white with the curve, and its end stays joined to
 // the sign: the ink as a whole is wider than the sign and reads as no symbol. Here the thin stroke is cut off at either side, column by column while a
 // column holds nothing thicker than a curve's stroke, and what is left is read again; only a sign reading
-// counts.
+// counts, of the sign alone or of a cautionary sign whose brackets the curve touched (its box then holds them).
 
 #include "recognition/engine/symbols/TemplateReading.h"
 

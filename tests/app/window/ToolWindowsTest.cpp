@@ -11,6 +11,7 @@
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CMixerTrackItem.h"
 #include "dialogs/mixer/CDlgPlayback.h"
+#include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "dialogs/prefs/CDlgEditShortcuts.h"
@@ -53,7 +54,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -300,6 +303,45 @@ TEST_F(ToolWindowsTest, ThePlaybackPanelFollowsTheScoreAndItsFeelReachesTheWindo
     EXPECT_EQ(Window().GetPlaybackDialog(), pPanel);
     EXPECT_EQ(pPanel->GetFeelIndex(), 4);
     EXPECT_EQ(Window().GetFeelBox()->currentIndex(), 4);
+}
+
+// Space typed while the playback panel is the active window goes through the shortcut map, where the main
+// window's own play/stop Space is live as well (the panel is its tool window): one press plays once and the
+// next stops, through the main window's command, without the panel's buttons pressing a second time.
+TEST_F(ToolWindowsTest, SpaceInThePlaybackPanelPlaysAndStopsOnce)
+{
+    Window().show();
+    Check("actionPlayback");
+    CDlgPlayback* pPanel = Window().GetPlaybackDialog();
+    ASSERT_NE(pPanel, nullptr);
+    auto* pPlay = pPanel->findChild<QToolButton*>(QStringLiteral("toolButton_Play"));
+    auto* pPause = pPanel->findChild<QToolButton*>(QStringLiteral("toolButton_Pause"));
+    ASSERT_TRUE(pPlay && pPause);
+    int nButtons = 0;
+    int nMainWindow = 0;
+    QObject::connect(pPlay, &QToolButton::pressed, [&nButtons]() { ++nButtons; });
+    QObject::connect(pPause, &QToolButton::pressed, [&nButtons]() { ++nButtons; });
+    QObject::connect(Action("actionPlay_Score_Stop_Score"), &QAction::triggered, [&nMainWindow]() { ++nMainWindow; });
+    pPanel->activateWindow();
+    QApplication::setActiveWindow(pPanel);
+    ASSERT_EQ(QApplication::activeWindow(), pPanel);
+    auto* pSlider = pPanel->findChild<QSlider*>(QStringLiteral("horizontal_Tempo"));
+    ASSERT_NE(pSlider, nullptr);
+    pSlider->setFocus();
+
+    QTest::keyClick(pSlider, Qt::Key_Space);
+    EXPECT_EQ(nMainWindow, 1) << "the key was ambiguous";
+    QTest::keyClick(pSlider, Qt::Key_Space);
+    EXPECT_EQ(nMainWindow, 2);
+    EXPECT_EQ(nButtons, 0);
+    if (CScoreDoc* pDoc = CScoreDoc::GetPlayingDoc())
+        pDoc->StopPlay();
+
+    // A panel of its own, outside the main window, keeps its buttons' Space.
+    CDlgPlayback own(QStringList{QStringLiteral("Straight")}, nullptr);
+    own.show();
+    EXPECT_EQ(own.findChild<QToolButton*>(QStringLiteral("toolButton_Play"))->shortcut(),
+              QKeySequence(Qt::Key_Space));
 }
 
 TEST_F(ToolWindowsTest, APlaybackPanelReReadsTheScoreWheneverTheScoreViewChanges)

@@ -20,6 +20,7 @@
 #include "score/structure/CScSystemStaff.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -687,6 +688,40 @@ TEST_F(CDlgChangeInstrumentTest, TheRangeSelectionTakesTheInstrumentChosenByKeys
     ASSERT_GT(instruments->count(), 0);
     EXPECT_EQ(instruments->currentRow(), 0);
     EXPECT_EQ(dialog.GetInstrumentName(), instruments->item(0)->text());
+}
+
+// A group reached with the arrows fills the instrument table as a click on it does, and its first
+// instrument is the one chosen.
+TEST_F(CDlgChangeInstrumentTest, TheInstrumentTableFollowsAGroupChosenByKeys)
+{
+    CDlgChangeInstrument dialog(nullptr, nullptr);
+    dialog.SetScore(m_score.get());
+    dialog.show();
+    auto* groups = Child<QListWidget>(&dialog, "listWidget_group");
+    auto* table = Child<QTableWidget>(&dialog, "tableWidget_instruments");
+    auto firstColumn = [table]() {
+        QStringList names;
+        for (int r = 0; r < table->rowCount(); ++r)
+            names << table->item(r, 0)->text();
+        return names.join(QLatin1Char('|')).toStdString();
+    };
+    ASSERT_TRUE(ClickText(groups, QStringLiteral("Strings")));
+    const std::string strings = firstColumn();
+    ASSERT_TRUE(ClickText(groups, QStringLiteral("Keyboards")));
+    const std::string keyboards = firstColumn();
+    ASSERT_NE(keyboards, strings);
+    ASSERT_EQ(groups->item(groups->currentRow() + 1)->text(), QStringLiteral("Strings"));
+
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    groups->setFocus();
+    ASSERT_TRUE(groups->hasFocus());
+    QTest::keyClick(groups, Qt::Key_Down);
+    ASSERT_EQ(groups->currentItem()->text(), QStringLiteral("Strings"));
+    EXPECT_EQ(firstColumn(), strings);
+    EXPECT_EQ(table->currentRow(), 0);
+    QTest::keyClick(groups, Qt::Key_Up);
+    EXPECT_EQ(firstColumn(), keyboards);
 }
 
 // The catalogue repeats a few rows under one name (Cor Anglais among the woodwinds): each name is listed once.

@@ -262,6 +262,12 @@ TEST(CxImage, RowGreysOfWholeBytesOfOneColourAndOfAGreyPaletteAgreeWithThePixelB
             for (int x = 0; x < 45; ++x)
                 EXPECT_EQ(grey[x], image.GetPixelGray(x, y)) << c.nBpp << " bits, " << x << "," << y;
         }
+        // The whole image at once, its palette looked up once.
+        std::vector<uint8_t> rows(45 * 3);
+        ASSERT_TRUE(image.GetGrayRows(rows.data()));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 45; ++x)
+                EXPECT_EQ(rows[y * 45 + x], image.GetPixelGray(x, y)) << c.nBpp << " bits, " << x << "," << y;
     }
 }
 
@@ -301,6 +307,11 @@ TEST(CxImage, RowGreysAndTheOneBitReductionAgreeWithThePixelByPixelReadings)
             }
         }
         EXPECT_FALSE(image.GetRowGray(5, grey.data()));
+        std::vector<uint8_t> rows(37 * 5);
+        ASSERT_TRUE(image.GetGrayRows(rows.data()));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 37; ++x)
+                EXPECT_EQ(rows[y * 37 + x], image.GetPixelGray(x, y)) << nBpp << " bits, " << x << "," << y;
         if (nBpp == 1)
             continue; // a one-bit image keeps its pixels
         static const RGBQUAD kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};

@@ -1,5 +1,6 @@
 // A voice that enters after its bar's start is printed without a rest before it: it starts at the time of
-// the other voice's chord it stands over, and hidden rests hold the time before it.
+// the other voice's chord it stands over, and hidden rests hold the time before it, and after it where it
+// leaves off before the bar line.
 
 #include "BuilderFixture.h"
 
@@ -69,6 +70,13 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
          {Down(60), Down(160), Up(160, kHalf), Down(260)},
          1,
          1},
+        // Silent again after its quarter, the voice is held to the bar line as well.
+        {"a quarter under the second quarter of 3/4",
+         2,
+         3,
+         {Up(60), Up(160), Down(160), Up(260)},
+         1,
+         2},
         // Entering with the bar, the voice needs no rest.
         {"a half note under the first quarter of 3/4",
          2,
@@ -120,6 +128,8 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
         const int quarter = score->GetWholeNoteTicks() / 4;
         EXPECT_EQ(start, c.start * quarter);
         EXPECT_EQ(hidden, c.hiddenRests);
+        if (c.hiddenRests > 0)
+            EXPECT_EQ(time, c.up * quarter);
         const int printedGraces =
             static_cast<int>(std::count_if(c.notes.begin(), c.notes.end(), [](const SEMMsg& msg) {
                 return msg.payload.chord.notes[0].nShape == kGrace;

@@ -606,4 +606,47 @@ TEST_F(MeterFillTest, AStaffInAMeterOfItsOwnIsNotMeasuredByItsColumn)
     }
 }
 
+// Three beamed notes of one value from x, 20 apart, under the number the engine read where numbered.
+std::vector<SEMMsg> BeamedThree(int x, int id, int beams, bool numbered)
+{
+    std::vector<SEMMsg> group;
+    for (int k = 0; k < 3; ++k) {
+        SEMMsg msg = semkit::Beamed(Quarter(x + 20 * k), id, 3, k > 0 ? beams : 0, k < 2 ? beams : 0);
+        if (numbered) {
+            msg.payload.chord.nTupleID = id;
+            msg.payload.chord.nTupletTransform = (2 << 16) | 3;
+        }
+        group.push_back(msg);
+    }
+    return group;
+}
+
+// In a compound meter three notes of one value may be its beat: only a group in the rhythm of a tuplet
+// printed with its number, and shorter than a beat, is one.
+TEST_F(MeterFillTest, ACompoundMeterTakesGroupsLikeItsNumberedTupletsShorterThanItsBeat)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> notes;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"sixteenths after numbered sixteenths in 6/8",
+         Joined({{Eighth(60)},
+                 BeamedThree(100, 1, 2, true),
+                 BeamedThree(170, 2, 2, false),
+                 {DottedQuarter(250)}}),
+         {0, 3, 3, 3, 3, 3, 3, 0}},
+        {"three eighths after numbered eighths in 6/8",
+         Joined({BeamedThree(60, 1, 1, true), BeamedThree(140, 2, 1, false), {Quarter(250)}}),
+         {3, 3, 3, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildBar(6, 8, c.notes);
+        EXPECT_EQ(TupletNumbers(Notes(Bar(0, 0))), c.expected);
+    }
+}
+
 } // namespace

@@ -70,6 +70,28 @@ TEST_F(NotesTest, RestsStandAtTheirPitchPositions)
     }
 }
 
+// Ink read as a rest far over the staff (the 7 of a chord name) makes no rest, and neither does it stand
+// beside the chord under it as a second voice would: a line of up and down stems stays one voice.
+TEST_F(NotesTest, ARestReadFarOverTheStaffSplitsNoVoices)
+{
+    for (const int pitch : {-14, 14}) {
+        SCOPED_TRACE(pitch);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Time(4, 4, false), semkit::Chord(40, true, 3, {2}), semkit::Rest(32, 9, pitch),
+                    semkit::Chord(120, false, 3, {-2}), semkit::Chord(200, true, 3, {2}),
+                    semkit::Chord(280, false, 3, {-3}), semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 4);
+        for (CScBaseNote* note : notes) {
+            EXPECT_TRUE(note->IsKindOf(ScKind::kStem));
+            EXPECT_EQ(note->GetVoice(), 1) << note->GetPosX();
+        }
+    }
+}
+
 TEST_F(NotesTest, ChordHeadsPitchesAccidentalsDotsAndVoices)
 {
     semkit::SemTree tree = DefaultTree();

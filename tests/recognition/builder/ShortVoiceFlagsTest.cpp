@@ -25,12 +25,18 @@ protected:
     // One bar of 3/4 in each of two staves of a system, built into a new score.
     void BuildColumn(const std::vector<SEMMsg>& upper, const std::vector<SEMMsg>& lower)
     {
+        BuildColumnIn(3, 4, upper, lower);
+    }
+
+    // The same in the meter given.
+    void BuildColumnIn(int nUp, int nDown, const std::vector<SEMMsg>& upper, const std::vector<SEMMsg>& lower)
+    {
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
         const int system = tree.AddSystem(100, 40, 400, 164);
         for (const std::vector<SEMMsg>* notes : {&upper, &lower}) {
             const int staff = tree.AddStaff(system, notes == &upper ? 100 : 200, kStaffSize);
-            std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(3, 4, false)};
+            std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(nUp, nDown, false)};
             bar.insert(bar.end(), notes->begin(), notes->end());
             bar.push_back(semkit::Barline(400));
             tree.AddBar(system, staff, bar);
@@ -207,6 +213,30 @@ TEST_F(ShortVoiceFlagsTest, AChordThatLostItsFlagGetsItBack)
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
         BuildColumn(c.upper, c.lower);
+        EXPECT_EQ(NoteTypes(Bar(0, 0)), c.expected);
+    }
+}
+
+// In a compound meter three eighths under one beam are its beat, no triplet that could make up the time.
+TEST_F(ShortVoiceFlagsTest, ThreeBeamedEighthsAreTheBeatOfACompoundMeter)
+{
+    struct Case
+    {
+        const char* name;
+        int nUp;
+        int nDown;
+        std::vector<SEMMsg> lower; // filling the bar
+        QList<int> expected;
+    };
+    const std::vector<SEMMsg> upper = {BeamedEighth(60, 1, 3, 0), BeamedEighth(100, 1, 3, 1),
+                                       BeamedEighth(140, 1, 3, 2), Flagged(220, 0), semkit::Rest(300, 8, 0)};
+    const Case cases[] = {
+        {"6/8", 6, 8, {Flagged(60, 0, 1), Flagged(220, 0, 1)}, {4, 4, 4, 4, 3}},
+        {"3/4, where the three may be a triplet", 3, 4, kFullBar, {4, 4, 4, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildColumnIn(c.nUp, c.nDown, upper, c.lower);
         EXPECT_EQ(NoteTypes(Bar(0, 0)), c.expected);
     }
 }

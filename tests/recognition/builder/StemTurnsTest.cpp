@@ -5,6 +5,8 @@
 
 #include "BuilderFixture.h"
 
+#include "score/connectors/CScTuplet.h"
+
 #include <algorithm>
 
 namespace {
@@ -105,6 +107,117 @@ TEST_F(StemTurnsTest, ChordsTurnedDownInTheUpperLinesGapAreItsOwn)
             EXPECT_EQ(built->GetVoiceDuration(static_cast<unsigned char>(upper), true), 4 * quarter);
         }
     }
+}
+
+// The lower voice left over a run it lost sounds from the upper chord its next chord stands under. Where that
+// overfills its bar by just what one beam group of three eighths takes over a triplet's time, the group is a
+// triplet whose number was lost; a group that is only part of a beam is no run to move.
+TEST_F(StemTurnsTest, TheLowerVoiceLeftOverARunItLostMakesItsThreeEighthsATriplet)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> lowerX; // the lower voice's beamed eighths after the turned chord
+        bool triplet;
+    };
+    const Case cases[] = {
+        // Without the triplet the eighths run past the bar line; the last two, beside nothing, are as long
+        // as the upper voice lacks, but they are half a beam group.
+        {"three eighths under the last quarter", {250, 300, 350}, true},
+        {"two eighths under the last quarter", {250, 350}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const std::vector<SEMMsg> full{semkit::Clef(2, 0), semkit::Time(4, 4, false), Up(60, 1),
+                                       semkit::Barline(100)};
+        std::vector<SEMMsg> bar{Up(160), High(220), Up(280), Up(350)};
+        const int n = static_cast<int>(c.lowerX.size());
+        for (int i = 0; i < n; ++i)
+            bar.push_back(semkit::Beamed(Low(c.lowerX[static_cast<size_t>(i)] + 100), 1, n, i > 0 ? 1 : 0,
+                                         i + 1 < n ? 1 : 0));
+        bar.push_back(semkit::Barline(500));
+        OneSystem(tree, {100}, {full, bar});
+        Build(tree);
+        CScBar* built = Bar(0, 1);
+        ASSERT_NE(built, nullptr);
+        // The unbeamed chords are the upper line, the turned one among them.
+        QList<CScBaseNote*> lower;
+        QList<CScBaseNote*> line;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note->IsVisible())
+                (note->GetBeam() ? lower : line).append(note);
+        }
+        ASSERT_EQ(lower.size(), n);
+        ASSERT_EQ(line.size(), 4);
+        const unsigned char upper = line.first()->GetVoice();
+        for (CScBaseNote* note : line)
+            EXPECT_EQ(note->GetVoice(), upper);
+        const unsigned char voice = lower.first()->GetVoice();
+        EXPECT_NE(voice, upper);
+        const int quarter = score->GetWholeNoteTicks() / 4;
+        EXPECT_EQ(built->GetVoiceDuration(upper, true), 4 * quarter);
+        // As it sounds, the triplet taking the time of two eighths.
+        int sounding = 0;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note->GetVoice() == voice && !note->IsGrace())
+                sounding += note->GetDuration(true);
+        }
+        EXPECT_EQ(sounding, 4 * quarter);
+        for (CScBaseNote* note : lower) {
+            ASSERT_EQ(note->GetTupletCount(), c.triplet ? 1 : 0);
+            if (c.triplet) {
+                EXPECT_EQ(note->GetTuplet(0)->GetKindA(), 3);
+                EXPECT_EQ(note->GetTuplet(0)->GetKindB(), 2);
+            }
+        }
+    }
+}
+
+// A second voice that doubles the line's first heads (two stems on one head) ends there; the chords after the
+// line's own, alone in their columns and read into the doubling voice, are the line's, which then fills its
+// bar though it had no gap for them.
+TEST_F(StemTurnsTest, ChordsAfterTheLineThatADoublingVoiceTookAreTheLines)
+{
+    score = std::make_unique<CScScore>();
+    semkit::SemTree tree = DefaultTree();
+    const std::vector<SEMMsg> full{semkit::Clef(2, 0), semkit::Time(4, 4, false), Up(60, 1),
+                                   semkit::Barline(100)};
+    // The line: four beamed eighths, the last two turned down; the doubling voice's two eighths share the
+    // first two heads; two quarters of the line follow, stems down.
+    const std::vector<SEMMsg> bar{semkit::Beamed(Up(160), 1, 4, 0, 1),
+                                  semkit::Beamed(Up(220), 1, 4, 1, 1),
+                                  semkit::Beamed(High(280), 1, 4, 1, 1),
+                                  semkit::Beamed(High(340), 1, 4, 1, 0),
+                                  semkit::Beamed(semkit::Chord(160, false, 3, {0}), 2, 2, 0, 1),
+                                  semkit::Beamed(semkit::Chord(220, false, 3, {0}), 2, 2, 1, 0),
+                                  High(400),
+                                  High(460),
+                                  semkit::Barline(520)};
+    OneSystem(tree, {100}, {full, bar});
+    Build(tree);
+    CScBar* built = Bar(0, 1);
+    ASSERT_NE(built, nullptr);
+    QList<CScBaseNote*> line;
+    QList<CScBaseNote*> doubling;
+    for (CScBaseNote* note : Notes(built)) {
+        if (!note->IsVisible())
+            continue;
+        int members = 0;
+        CScBeam* beam = note->GetBeam();
+        for (CScBaseNote* m = beam ? beam->GetFirstNoteInBeam() : nullptr; m; m = beam->GetNextNoteInBeam(m))
+            ++members;
+        (members == 2 ? doubling : line).append(note);
+    }
+    ASSERT_EQ(line.size(), 6);
+    ASSERT_EQ(doubling.size(), 2);
+    const unsigned char voice = line.first()->GetVoice();
+    for (CScBaseNote* note : line)
+        EXPECT_EQ(note->GetVoice(), voice);
+    EXPECT_NE(doubling.first()->GetVoice(), voice);
+    EXPECT_EQ(doubling.last()->GetVoice(), doubling.first()->GetVoice());
+    EXPECT_EQ(built->GetVoiceDuration(voice, true), score->GetWholeNoteTicks());
 }
 
 } // namespace

@@ -77,6 +77,47 @@ TEST_F(SplitLines, ALineSplitBetweenTwoPaleRowsKeepsOneBlackRow)
     }
 }
 
+// Paper is passed sixteen columns at a time where no pair can be gathered: a line of grays just dark enough
+// together (217 and 218 give the 180 that is black) is gathered over its whole length, from a column inside
+// such a span to the page's right edge; a pair one gray paler (218 and 218) is not, and neither is its
+// page's paper.
+TEST_F(SplitLines, AWideLineIsGatheredFromWhereverItStartsToThePageEdge)
+{
+    struct WideCase
+    {
+        const char* pszWhat;
+        int nUpper; // the pair's grays, the upper row on the page first
+        int nLower;
+        const char* pszExpected; // each column of the line, top row first
+    };
+    const WideCase cases[] = {
+        {"just dark enough together: the darker row", 218, 217, "WWWBWW"},
+        {"a gray paler together stays paper", 218, 218, "WWWWWW"},
+        {"half a pixel of ink", 191, 191, "WWBWWW"},
+    };
+    const int nWidth = 70;
+    const int nFirstColumn = 13;
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        const int grays[] = {255, 255, c.nUpper, c.nLower, 255, 255};
+        QImage image(nWidth, 6, QImage::Format_Grayscale8);
+        image.fill(255);
+        for (int y = 0; y < 6; ++y)
+            for (int x = nFirstColumn; x < nWidth; ++x)
+                image.scanLine(y)[x] = static_cast<uchar>(grays[y]);
+        std::unique_ptr<CxImage> page = Load(image);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->GetBpp(), 1);
+        for (int x = 0; x < nWidth; ++x) {
+            SCOPED_TRACE(x);
+            std::string column;
+            for (int y = page->GetHeight() - 1; y >= 0; --y)
+                column += page->GetPaletteColor(page->GetPixelIndex(x, y)).rgbRed == 0 ? 'B' : 'W';
+            EXPECT_EQ(column, x < nFirstColumn ? "WWWWWW" : c.pszExpected);
+        }
+    }
+}
+
 // A small staff scanned at a low resolution: a space of 7.25 pixels and lines half a pixel thick, so the
 // first and last line of every staff lie across two rows. Every staff is found with all five lines and
 // none of its lines is taken for a one-line staff.

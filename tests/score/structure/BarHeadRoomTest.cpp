@@ -4,6 +4,7 @@
 // stands at a bar's head, the score's space before notes after the bar line; a score read back keeps that.
 #include "../barattributes/SignatureDrawing.h"
 #include "kit/Bytes.h"
+#include "kit/InkCanvas.h"
 #include "kit/score/ScoreBuilder.h"
 
 #include "foundation/services/ApplicationMode.h"
@@ -260,6 +261,109 @@ TEST_F(BarHeadRoomTest, AKeyChangeAfterAFlatKeyMakesRoomForTheNaturalAndTheSharp
     EXPECT_EQ(bar->GetKeyAcciCount(), 1);
     EXPECT_EQ(FirstNoteX(bar), noteBefore);
     ExpectEveryBarsNotesStartBehindItsHead();
+}
+
+// The key of every bar set to three flats, with nothing recorded for undo.
+void SetFlatKeyEverywhere(CScScore* score)
+{
+    CScStaff* staff = score->GetStaffAt(0);
+    CScBar* first = staff->GetBarAt(0);
+    CScKeySignMsg flats;
+    flats.CopyKeySign(qobject_cast<CScKeySignMsg*>(first->GetKeySign()));
+    flats.SetAcciKind(2);
+    flats.SetAcciCount(3);
+    score->ApplyKeySignChange(first, &flats, staff->GetBarCount(), false, false, 0, false, false, 0);
+    score->GetActionManager()->Reset();
+}
+
+// The system holding a bar drawn on a canvas at a model unit a pixel, its left edge at device x 20.
+std::unique_ptr<kit::Canvas> DrawSystemOf(CScScore* score, CScBar* bar)
+{
+    auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
+    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
+    const int s = systemStaff->GetStaffHeightPt();
+    auto canvas = std::make_unique<kit::Canvas>(system->GetWidth() + 40, systemStaff->GetOffsetPoint().y() + 6 * s);
+    canvas->dc.SetZoom(400);
+    canvas->dc.SetViewportOrg(20, 0);
+    system->Draw(canvas->DC(), score);
+    return canvas;
+}
+
+// D major from a bar inside a system of E flat major, with the score's default for the naturals (at the end
+// of the bar before): the three naturals stand before that bar's closing line, in room of their own that its
+// last note keeps out of, and one Undo takes them away with their room.
+TEST_F(BarHeadRoomTest, AKeyChangeWithTheDefaultNaturalsDrawsThemBeforeTheBarLineInRoomOfTheirOwn)
+{
+    SetFlatKeyEverywhere(score.get());
+    CScBar* bar = BarInsideFirstSystem();
+    CScBar* before = bar->GetPrevBar();
+    ASSERT_EQ(before->GetSuperSystemStaff(), bar->GetSuperSystemStaff());
+    const int s = LineSpace();
+    CScKeySignMsg sharps;
+    sharps.CopyKeySign(qobject_cast<CScKeySignMsg*>(bar->GetKeySign()));
+    sharps.SetAcciKind(1);
+    sharps.SetAcciCount(2);
+    score->ApplyKeySignChange(bar, &sharps, 4, false, false, 0, false, true, 0);
+    ASSERT_EQ(bar->GetKeyAcciCount(), 2);
+
+    auto* oldKey = qobject_cast<CScKeySignMsg*>(before->GetKeySign());
+    const int naturals = oldKey->MeasureEndNaturalsWidth(score.get(), before->GetSuperSystemStaff());
+    ASSERT_GT(naturals, 3 * s) << "three naturals and their distance from the line";
+    CScGuideBar* column = before->GetSuperGuideBar();
+    EXPECT_EQ(column->GetWidthPreview(), naturals);
+    // The last quarter's head (about a space and a third wide) ends before the naturals.
+    const int lineX = before->GetBarRealWidth();
+    int lastChordX = -1;
+    for (CScObject* sub = before->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsKindOf(ScKind::kStem))
+            lastChordX = std::max(lastChordX, sub->GetPosX());
+    }
+    ASSERT_GE(lastChordX, 0);
+    EXPECT_LE(lastChordX + 3 * s / 2, lineX - naturals);
+    ExpectEveryBarsNotesStartBehindItsHead();
+
+    // Drawn where they were measured: the same layout with the warning turned off leaves the room empty.
+    const int left = 20 + before->GetPosX() + lineX - naturals;
+    const int right = 20 + before->GetPosX() + lineX - s / 2;
+    const QRect room(left, 0, right - left, 10000);
+    const int withNaturals = kit::InkCount(DrawSystemOf(score.get(), before)->Finish(), room);
+    bar->SetViewAttrFlag7(false);
+    const int without = kit::InkCount(DrawSystemOf(score.get(), before)->Finish(), room);
+    bar->SetViewAttrFlag7(true);
+    EXPECT_GT(withNaturals, without + s) << "no naturals drawn before the bar line";
+
+    score->Undo();
+    EXPECT_EQ(bar->GetKeyAcciCount(), 3);
+    EXPECT_EQ(column->GetWidthPreview(), 0);
+    ExpectEveryBarsNotesStartBehindItsHead();
+}
+
+// C major from a bar inside a system of E flat major, the naturals asked for at the new key: though the key
+// has no accidentals of its own, the naturals stand at the bar's head and the first note behind them.
+TEST_F(BarHeadRoomTest, AChangeToAKeyWithoutAccidentalsShowsItsNaturalsAtTheBarsHead)
+{
+    SetFlatKeyEverywhere(score.get());
+    CScBar* bar = BarInsideFirstSystem();
+    const int s = LineSpace();
+    CScKeySignMsg none;
+    none.CopyKeySign(qobject_cast<CScKeySignMsg*>(bar->GetKeySign()));
+    none.SetAcciKind(0);
+    none.SetAcciCount(0);
+    score->ApplyKeySignChange(bar, &none, 4, false, false, 0, false, true, 3);
+    ASSERT_EQ(bar->GetKeyAcciCount(), 0);
+    auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+    const int drawn = key->MeasureKeySignWidth(score.get(), bar->GetSuperSystemStaff());
+    ASSERT_GT(drawn, 2 * s) << "three naturals";
+    EXPECT_GE(FirstNoteX(bar), s / 4 + drawn) << "the naturals meet the first note";
+    ExpectEveryBarsNotesStartBehindItsHead();
+
+    // Drawn at the head: ink between the bar line and the first note beyond the staff lines' own.
+    const int left = 20 + bar->GetPosX() + s / 4;
+    const QRect head(left, 0, drawn, 10000);
+    const int withNaturals = kit::InkCount(DrawSystemOf(score.get(), bar)->Finish(), head);
+    bar->SetViewAttrField16(1);
+    const int hidden = kit::InkCount(DrawSystemOf(score.get(), bar)->Finish(), head);
+    EXPECT_GT(withNaturals, hidden + s) << "no naturals drawn at the head";
 }
 
 // A meter change inside a system: the signature, as wide as it is drawn, stands before the first note. A

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace analysistest;
@@ -245,6 +247,49 @@ TEST_F(ComponentTest, BareStaffLinesVanishAndAHeadOnALineStaysWhole)
     EXPECT_EQ(gPieces.nCompBackupNum, 2);
     EXPECT_EQ(gnStaffAreaLeft, 50);
     EXPECT_EQ(gnStaffAreaRight, 550);
+}
+
+// The filter asks only the segments whose rows reach a run's, found by bands of rows: a line slanting across
+// the bands' borders, one rising to the right whose shifted reach goes three rows down into the next band
+// (its highest row 126, the band ending at 127), a flat one reaching three rows up into the band before
+// (row 97), one a column wide at the page's top (its reach above row 0) and one along the bottom must drop
+// exactly the runs a test against every segment drops.
+TEST_F(ComponentTest, RunsOnSlantedStaffLinesAreDroppedWhateverRowsTheLinesCross)
+{
+    const StaffLineSeg segments[] = {
+        {50, 30, 550, 70}, {50, 126, 550, 95}, {300, 1, 300, 1}, {0, 396, 599, 399}, {200, 97, 260, 97},
+    };
+    EngineFree(&gpstStaffLineSeg);
+    EngineAllocOrThrow(&gpstStaffLineSeg, EngineByteCount(5, static_cast<int>(sizeof(StaffLineSeg))));
+    std::copy(std::begin(segments), std::end(segments), gpstStaffLineSeg);
+    gnStaffLineSegNum = 5;
+    std::vector<VerticalRun> runs;
+    for (int x = 0; x < 600; x += 3)
+        for (int nFirst = 0; nFirst < 400; ++nFirst)
+            for (int nLength : {1, 2, 5})
+                runs.push_back({x, nFirst, std::min(nFirst + nLength, 400), 0});
+    std::vector<VerticalRun> expected;
+    for (const VerticalRun& run : runs)
+        if (!IsRunOnStaffLine(run))
+            expected.push_back(run);
+    ASSERT_GT(expected.size(), runs.size() / 2);
+    ASSERT_LT(expected.size(), runs.size());
+    // At the slanted line's right end, and four rows below the reach of its shifted ends.
+    EXPECT_TRUE(IsRunOnStaffLine({550, 70, 71, 0}));
+    EXPECT_FALSE(IsRunOnStaffLine({550, 77, 78, 0}));
+
+    VerticalRun* pKept = nullptr;
+    // Every run short enough to be tested.
+    const int nKept = FilterRuns(runs.data(), static_cast<int>(runs.size()), &pKept, 100000, true);
+    std::vector<VerticalRun> kept(pKept, pKept + nKept);
+    EngineFree(&pKept);
+    ASSERT_EQ(kept.size(), expected.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i].x, expected[i].x);
+        EXPECT_EQ(kept[i].nFirst, expected[i].nFirst);
+        EXPECT_EQ(kept[i].nEnd, expected[i].nEnd);
+    }
 }
 
 TEST_F(ComponentTest, RunsSplitByOnePixelJoinAndSmallFragmentsMergeOrGo)

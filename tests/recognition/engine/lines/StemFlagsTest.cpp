@@ -7,6 +7,7 @@
 #include "recognition/engine/lines/StemFlags.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 using namespace analysistest;
 using namespace headtest;
@@ -89,6 +90,55 @@ TEST_F(StemFlags, TheFlagsAtAStemEndAreCounted)
                     c.bUp);
         canvas.CopyToPage();
         EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, c.bUp), c.nExpected);
+    }
+}
+
+// A flag drawn as a hand-written face prints it: a broad stroke that leaves the stem a third of a space
+// thick at its very end and tapers over three spaces toward the heads, crossing the staff's lines on its way.
+void DrawBroadFlag(MusicCanvas& canvas, const Stem& stem, bool bUp)
+{
+    const double x0 = stem.nColumn + kStemWidth / 2.0 + 0.5;
+    const double y0 = bUp ? stem.nEndRow : stem.nEndRow + 1;
+    const double d = bUp ? 1.0 : -1.0; // toward the heads
+    QPainterPath path;
+    path.moveTo(x0 - 1, y0);
+    path.cubicTo(x0 + 0.9 * kSpace, y0 + d * 0.6 * kSpace, x0 + 1.2 * kSpace, y0 + d * 1.8 * kSpace,
+                 x0 + 0.5 * kSpace, y0 + d * 3.0 * kSpace);
+    path.cubicTo(x0 + 0.7 * kSpace, y0 + d * 1.9 * kSpace, x0 + 0.4 * kSpace, y0 + d * 1.2 * kSpace, x0 - 1,
+                 y0 + d * 1.1 * kSpace);
+    path.closeSubpath();
+    QPainter painter(&canvas.Image());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(path, Qt::black);
+}
+
+// A hand-drawn face's flag is one flag however it meets the page: its stroke fills the row at the stem's
+// end out to the right (the stem's own edge shows only further down), and the staff lines it crosses are
+// its ink there, not gaps that cut it into hooks of their own.
+TEST_F(StemFlags, ABroadHandDrawnFlagIsOneFlag)
+{
+    struct Case
+    {
+        const char* name;
+        bool bUp;
+        int nStep; // of the head
+    };
+    const Case cases[] = {
+        {"up, crossing three lines", true, 6},
+        {"up, crossing two lines", true, 3},
+        {"down, crossing three lines", false, -6},
+        {"down, crossing two lines", false, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(800, 600);
+        AddStaff(kTop, kSpace, 20, 780, 0, 2);
+        MusicCanvas canvas(800, 600, kSpace);
+        const Stem stem = DrawStemmedHead(canvas, 300, c.nStep, c.bUp, 3.5);
+        DrawBroadFlag(canvas, stem, c.bUp);
+        canvas.CopyToPage();
+        EXPECT_EQ(ReadStemFlags(0, stem.nColumn, stem.nEndRow, stem.nHeadRow, c.bUp), 1);
     }
 }
 

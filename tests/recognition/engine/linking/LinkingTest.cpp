@@ -195,6 +195,47 @@ TEST_F(Linking, TheLessProbableOfTwoConflictingReadingsIsDeleted)
     EXPECT_EQ(GetLinkCount(FindDistinctObject(6, 0)), 0);
 }
 
+// A hand-drawn face fills most of a hollow head: its rim reads as a small head of its own at the head's
+// step and edge, likelier than the hollow head. It gives way to the head it is part of; a small head of its
+// own (a step off, or as wide as the other) still loses or wins by its likelihood.
+TEST_F(Linking, ASmallHeadReadFromAHollowHeadsRimGivesWayToIt)
+{
+    struct Case
+    {
+        const char* name;
+        int nHollowKind;
+        int nSmallLeft; // the hollow head spans columns 200 .. 224
+        int nSmallWidth;
+        int nSmallStep; // the hollow head's is 0
+        bool bSmallLoses;
+    };
+    const Case cases[] = {
+        {"rim at the left edge of an open head", 1, 200, 10, 0, true},
+        {"rim at the right edge of a whole head", 2, 214, 10, 0, true},
+        {"a step off", 1, 200, 10, 1, false},
+        {"as wide as the head", 1, 200, 22, 0, false},
+        {"inside, off both edges", 1, 207, 10, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(1000, 400);
+        AddStaff(100, 20, 50, 950, 0, 2, false);
+        InitLnHeadpts();
+        const int nHollow = AddHead(200, 140, 0, c.nHollowKind);
+        gNoteHeads.pstNote[nHollow].nValidity = 2500;
+        const int nSmall = AddHead(c.nSmallLeft, 140 + 10 * c.nSmallStep, c.nSmallStep, 4);
+        gNoteHeads.pstNote[nSmall].nRight = c.nSmallLeft + c.nSmallWidth;
+        gNoteHeads.pstNote[nSmall].nValidity = 0;
+        ASSERT_GT(GetObjectProbability(2, nSmall), GetObjectProbability(2, nHollow));
+        gConflicts.nConflictNum = 0;
+        AddConflict(FindDistinctObject(2, nHollow), FindDistinctObject(2, nSmall));
+        ASSERT_EQ(gConflicts.nConflictNum, 1);
+        EXPECT_EQ(gConflicts.pstConflict[0].nVictimNode,
+                  FindDistinctObject(2, c.bSmallLoses ? nSmall : nHollow));
+    }
+}
+
 TEST_F(Linking, AHeadLosingOnlyToAHeadRemovedInTheSameRoundStays)
 {
     // A stem with heads at both ends, which exclude each other (as heads of two voices sharing a stem do):
@@ -254,6 +295,35 @@ TEST_F(Linking, PruningRemovesWhatLacksItsPartner)
     EXPECT_FALSE(alive(2, nAlong)) << "and the head then has no stem";
     EXPECT_TRUE(alive(1, nStem));
     EXPECT_TRUE(alive(2, nFoot));
+}
+
+// A whole note printed with a thin hole reads as an open head that no stem reaches: as wide as a whole
+// note's head it is one and stays, while an open head of a half note's width without its stem still goes.
+TEST_F(Linking, AStemlessOpenHeadAsWideAsAWholeNoteIsOne)
+{
+    struct Case
+    {
+        const char* name;
+        int nWidthSpaces10; // tenths of a space of 20 px
+        bool bWhole;
+    };
+    const Case cases[] = {
+        {"a hand-drawn whole note", 18, true},
+        {"a space and a half", 15, true},
+        {"a half note's head", 13, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(1000, 400);
+        AddStaff(100, 20, 50, 950, 0, 2, false);
+        InitLnHeadpts();
+        const int nHead = AddHead(300, 150, 0, 1);
+        gNoteHeads.pstNote[nHead].nRight = 300 + 2 * c.nWidthSpaces10;
+        PruneUnsupportedObjects(0);
+        EXPECT_EQ(gDistinct.pstDistincpt[FindDistinctObject(2, nHead)].nDeleted == 0, c.bWhole);
+        EXPECT_EQ(GetNoteKind(nHead), c.bWhole ? 2 : 1);
+    }
 }
 
 TEST_F(Linking, AStemWithASecondOnEachSideIsSplitBetweenThem)

@@ -1,6 +1,7 @@
 // The chords and rests of one bar on hand-filled note heads, symbols and chord work lists.
 
 #include "recognition/engine/AnalysisPage.h"
+#include "recognition/engine/heads/HeadPage.h"
 
 #include "recognition/engine/result/ChordWork.h"
 #include "recognition/engine/core/EngineChecks.h"
@@ -475,6 +476,38 @@ TEST_F(ChordWork, AStemsFlagGivesItsHookCount)
     SetFlagCountsFromStems(0);
     EXPECT_EQ(gChordWork.aChordWork[0].payload.nFlagCount, 4);
     EXPECT_EQ(gChordWork.aChordWork[1].payload.nFlagCount, 0);
+}
+
+// A hand-drawn face's flag leaves a down stem's free end as a blob the head search takes for a head: that
+// head, half a space from the end, is no bound for the flag, which is read up to the chord's true head (a
+// stem runs on well past its last head).
+TEST_F(ChordWork, AHeadFoundAtTheFlagsFootDoesNotHideTheFlag)
+{
+    ASSERT_TRUE(RegisterMusicFonts());
+    headtest::MusicCanvas canvas(1000, 600, 20);
+    // A black head on the staff's top line, its stem down on its left three and a half spaces.
+    const headtest::InkBox head = canvas.DrawHead(headtest::kBlackHead, 300, 100);
+    const int nEnd = 170;
+    canvas.FillRect(100, head.nLeft, nEnd, head.nLeft + 3);
+    const headtest::InkBox flag = canvas.GlyphInk(0xF0C5);
+    {
+        QPainter painter(&canvas.Image());
+        painter.setFont(canvas.Font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(head.nLeft - flag.nLeft, nEnd - flag.nBottom), QString(QChar(0xF0C5)));
+    }
+    canvas.CopyToPage();
+    SetHeads({Head(head.nLeft, 100, 0), Head(head.nLeft, nEnd - 10, 0)});
+    CHORDWORK record = Record({3, 3});
+    record.stem = 0;
+    record.payload.bVirtualStem = 0;
+    record.top = 100;
+    record.bottom = nEnd;
+    record.left = record.right = head.nLeft + 1;
+    AddDistinctObject(1, 0);
+    SetRecords({record});
+    SetFlagCountsFromStems(0);
+    EXPECT_EQ(gChordWork.aChordWork[0].payload.nFlagCount, 1);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "recognition/engine/symbols/CurveTouchedSigns.h"
 
+#include "recognition/engine/symbols/BracketedSigns.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,23 @@ void DrawCurve(Image* pImage, int xa, int ya, int xb, int yb, int nBow, int nThi
         const int y = static_cast<int>(std::lround(ya + (yb - ya) * t - 4 * nBow * t * (1 - t)));
         for (int d = 0; d < nThick; ++d)
             pImage->Set(x, y + d);
+    }
+}
+
+// A bracket two pixels thick beside a sign whose box spans rows [y0, y0 + nHeight), a quarter space
+// shorter at each end, bowed away from the sign: its tips one column from the sign's edge at nEdge, its
+// middle three columns out (bLeft: a left bracket, left of the edge).
+void DrawBracket(Image* pImage, int nEdge, int y0, int nHeight, int sp, bool bLeft)
+{
+    const int nFirst = y0 + sp / 4;
+    const int nLast = y0 + nHeight - 1 - sp / 4;
+    const double middle = (nFirst + nLast) / 2.0;
+    const double half = (nLast - nFirst) / 2.0;
+    for (int y = nFirst; y <= nLast; ++y) {
+        const double t = (y - middle) / half;
+        const int out = 3 - static_cast<int>(std::lround(2 * t * t));
+        for (int d = 0; d < 2; ++d)
+            pImage->Set(bLeft ? nEdge - out - d : nEdge + out + d, y);
     }
 }
 
@@ -196,6 +215,63 @@ TEST_F(CurveTouchedSigns, ASharpOnALongSlurIsCutFreeOfIt)
         FindSymbolCandidates(&readings, sign.ink.data(), sign.box, &nRow);
         ASSERT_GT(readings.nCount, 0) << c.staff << c.nSignAt;
         EXPECT_EQ(readings.anKind[0], 46) << c.staff << c.nSignAt;
+    }
+}
+
+TEST_F(CurveTouchedSigns, ABracketedSharpOnALongSlurIsCutFreeWithItsBrackets)
+{
+    // A cautionary sharp between brackets on a chord's lowest head, a long slur running under it and
+    // touching the sign's foot: once the slur is cut away the sign and its brackets are wider than a plain
+    // sign may be, and must still come out of the slur's piece, brackets and all, to be read as the sharp.
+    LoadSharpTemplates();
+    struct Case
+    {
+        int staff;
+        bool sign;   // the sharp is drawn between the brackets
+        bool under;  // the slur touches the left stem's foot, else the right stem's top
+        bool read;   // one bracketed sharp is cut free
+    };
+    const Case cases[] = {
+        {0, true, true, true},   // under the sign, 300 dpi proportions
+        {0, true, false, true},  // over it
+        {1, true, false, true},  // over it, 200 dpi proportions
+        {0, false, true, false}, // brackets on a slur with nothing between them are no sign
+    };
+    for (const Case& c : cases) {
+        const int sp = kSpace[c.staff];
+        const int nThick = std::max(2, sp / 6);
+        const int w = 14 * sp;
+        Image image(w, 6 * sp);
+        const int x0 = 11 * sp;
+        const int y0 = sp;
+        if (c.sign)
+            DrawSharp(&image, x0, y0, sp);
+        DrawBracket(&image, x0, y0, 3 * sp, sp, true);
+        DrawBracket(&image, x0 + sp - 1, y0, 3 * sp, sp, false);
+        const int xTouch = c.under ? x0 + sp / 4 : x0 + 3 * sp / 4;
+        const int yTouch = c.under ? y0 + 3 * sp - 1 : y0 + sp / 4;
+        DrawCurve(&image, 0, y0 + 2 * sp, xTouch, yTouch, c.under ? -sp / 2 : sp / 2, nThick);
+        DrawCurve(&image, xTouch, yTouch, w - 1, y0 + 2 * sp + sp / 2, 0, nThick);
+        const int nTop = GetStaffMiddleLineY(c.staff, 300) - 3 * sp;
+        const SymbolImageRect rect{200, nTop, 200 + w, nTop + image.h};
+        const std::vector<CutFreeSign> signs = CutSignsFromLongCurve(image.ink.data(), rect);
+        ASSERT_EQ(signs.size(), c.read ? 1u : 0u) << c.staff << c.sign << c.under;
+        if (!c.read)
+            continue;
+        const CutFreeSign& sign = signs[0];
+        // The box holds both brackets, the slur left out on both sides.
+        EXPECT_LE(sign.box.nLeft, rect.nLeft + x0 - 3) << c.staff;
+        EXPECT_GE(sign.box.nLeft, rect.nLeft + x0 - 6) << c.staff;
+        EXPECT_GE(sign.box.nRight, rect.nLeft + x0 + sp + 2) << c.staff;
+        EXPECT_LE(sign.box.nRight, rect.nLeft + x0 + sp + 5) << c.staff;
+        ASSERT_EQ(sign.ink.size(), static_cast<size_t>(sign.box.nRight - sign.box.nLeft) *
+                                       (sign.box.nBottom - sign.box.nTop));
+        // The ink handed on reads as the sharp once its brackets are read off, pitched at its middle.
+        int nRow = -1;
+        const SymbolCandidates readings = ReadBracketedSign(sign.ink.data(), sign.box, &nRow);
+        ASSERT_GT(readings.nCount, 0) << c.staff;
+        EXPECT_EQ(readings.anKind[0], 46) << c.staff;
+        EXPECT_LE(std::abs(nRow - (rect.nTop + y0 + 3 * sp / 2)), sp / 4) << c.staff;
     }
 }
 

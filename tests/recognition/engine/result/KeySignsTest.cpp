@@ -1,0 +1,100 @@
+// Signs of a key the reading lost between the signs it read: drawn with the music font's flats over a
+// hand-made staff (staff space 20 px), the reading's boxes given as the symbol reading would give them.
+
+#include "recognition/engine/heads/HeadPage.h"
+
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/result/BarContents.h"
+
+#include <QPainter>
+
+using namespace analysistest;
+using namespace headtest;
+
+namespace {
+
+constexpr int kSpace = 20;
+constexpr int kTop = 200; // top line at row 200
+constexpr ushort kFlat = 0xF0AA;
+
+class KeySigns : public AnalysisTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterMusicFonts());
+        AnalysisTest::SetUp();
+        MakePage(800, 600);
+        AddStaff(kTop, kSpace, 20, 780, 0, 2);
+    }
+};
+
+// The flats of a key in the bass clef at their steps (half spaces from the top line: B flat on the second
+// line from the bottom, E flat, A flat, D flat), each a sign's width after the one before; their ink boxes.
+std::vector<EngineRect> DrawFlats(MusicCanvas& canvas, int nLeft, int nCount)
+{
+    const int anSteps[] = {5, 2, 6, 3, 7};
+    const InkBox ink = canvas.GlyphInk(kFlat);
+    const int nWidth = ink.nRight - ink.nLeft + 1;
+    std::vector<EngineRect> boxes;
+    QPainter painter(&canvas.Image());
+    painter.setFont(canvas.Font());
+    painter.setPen(Qt::black);
+    for (int k = 0; k < nCount; ++k) {
+        const int x = nLeft + k * (nWidth + 2);
+        // The flat's origin stands on its line or space.
+        const int y = kTop + anSteps[k] * kSpace / 2;
+        painter.drawText(QPointF(x - ink.nLeft, y), QString(QChar(kFlat)));
+        boxes.push_back(EngineRect{x, y + ink.nTop, x + nWidth - 1, y + ink.nBottom});
+    }
+    return boxes;
+}
+
+EngineRect Union(const EngineRect& a, const EngineRect& b)
+{
+    return EngineRect{MinInt(a.left, b.left), MinInt(a.top, b.top), MaxInt(a.right, b.right),
+                      MaxInt(a.bottom, b.bottom)};
+}
+
+TEST_F(KeySigns, ASignLostBetweenTheSignsReadIsCounted)
+{
+    struct Case
+    {
+        const char* name;
+        int nDrawn;            // flats printed
+        std::vector<int> read; // the ones the reading found, first to last
+        int nExpected;         // lost before the last one read
+    };
+    const Case cases[] = {
+        {"third of four lost", 4, {0, 1, 3}, 1},
+        {"second and third of four lost", 4, {0, 3}, 2},
+        {"none lost", 4, {0, 1, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(800, 600);
+        AddStaff(kTop, kSpace, 20, 780, 0, 2);
+        MusicCanvas canvas(800, 600, kSpace);
+        const std::vector<EngineRect> boxes = DrawFlats(canvas, 200, c.nDrawn);
+        canvas.CopyToPage();
+        EngineRect read = boxes[static_cast<size_t>(c.read[0])];
+        for (size_t k = 1; k + 1 < c.read.size(); ++k)
+            read = Union(read, boxes[static_cast<size_t>(c.read[k])]);
+        const int nReadCount = -static_cast<int>(c.read.size() - 1);
+        EXPECT_EQ(KeySignsLostBefore(read, nReadCount, boxes[static_cast<size_t>(c.read.back())]),
+                  c.nExpected);
+    }
+}
+
+// A gap as wide as a sign with no sign's stem in it (the room before a note's own flat) holds no lost sign.
+TEST_F(KeySigns, AnEmptyGapHoldsNoSign)
+{
+    MusicCanvas canvas(800, 600, kSpace);
+    const std::vector<EngineRect> boxes = DrawFlats(canvas, 200, 2);
+    const std::vector<EngineRect> later = DrawFlats(canvas, boxes[1].right + 3 * kSpace / 2, 1);
+    canvas.CopyToPage();
+    EXPECT_EQ(KeySignsLostBefore(Union(boxes[0], boxes[1]), -2, later[0]), 0);
+}
+
+} // namespace
