@@ -112,6 +112,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     ClassifyPieces();
     ClassifyRemainingPieces();
     FindDashedOctaveLines();
+    PlaceBracketedTupletNumbers();
     if (IsStopRequested())
         return;
     RecognizeTexts(m_bRecognizeLyrics);

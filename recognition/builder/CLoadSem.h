@@ -752,6 +752,16 @@ public:
     // of its staff. False where it stands at no such note.
     bool MakeDottedNoteTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
     static bool IsNoteOrRest(CScObject* object);
+    // Tuplet numbers in a bracket over unbeamed notes: the bracket halves the tree read are kept as they are
+    // placed, and after every piece is placed each engine number with a half beside it becomes a tuplet over
+    // the notes of one voice its bracket spans, where their written length is what the number stands for.
+    static bool IsTupletBracketClass(int nClass);
+    void NoteTupletBracketPiece(const SemBitmapPiece& piece);
+    // The bracket's box around the number (page-image pixels), a lost half mirroring the found one; a null
+    // rect when no half stands beside the number.
+    CMRect TupletBracketOfNumber(const CMRect& number) const;
+    QList<CScBaseNote*> NotesUnderTupletBracket(CScBar* bar, const CMRect& pageRect, int n) const;
+    void PlaceBracketedTupletNumbers();
     // Tempo and expression words.
     static bool IsTempoOrExpressionText(const QString& text);
     static bool IsJumpText(const QString& text);
@@ -819,6 +829,7 @@ private:
     bool m_bFivePointVoting = true;
     QList<SemMake_Beam> m_barBeams;
     QList<SemBarTupletNote> m_barTupletNotes;
+    QList<CMRect> m_tupletBracketPieces;
     QList<CScBar*> m_wholeNoteCheckBars;
     // Bars whose clef the page printed at their start: a clef change inside an earlier bar stops there.
     QSet<CScBar*> m_barsWithOwnClef;

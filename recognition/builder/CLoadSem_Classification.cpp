@@ -6,6 +6,7 @@
 
 #include "recognition/builder/StaveTextPicture.h"
 
+#include "recognition/builder/SemClassTables.h"
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/classifier/AxImage.h"
 #include "recognition/diag/RecognitionLog.h"
@@ -143,6 +144,7 @@ void CLoadSem::ClassifyRemainingPieces()
     if (!m_pClassifier || !m_pClassifier->IsClassifierCreated() || IsStopRequested())
         return;
     QList<int> consumed;
+    m_tupletBracketPieces.clear();
     const SEMPage* page = EnginePage();
     const int nSpacing = page ? page->nSpacing : 0;
     QVector<bool> isText(m_pieces.size(), false);
@@ -229,6 +231,9 @@ bool CLoadSem::PlaceClassifiedPiece(const SemBitmapPiece& piece, int nIndex, _Ax
     const CMPoint point(x, y);
     const int id = result.nClassID;
     bool answer = false;
+    // A bracket half makes no symbol of its own; a number beside it is read once every piece is placed.
+    if (IsTupletBracketClass(id))
+        NoteTupletBracketPiece(piece);
     if (id >= 214 && id <= 247) {
         answer = DisplayUnknownTuplets(piece, result);
         qCDebug(lcRecognition) << (answer ? "Tuplet is found" : "Tuplet is NOT found");
@@ -244,6 +249,11 @@ bool CLoadSem::PlaceClassifiedPiece(const SemBitmapPiece& piece, int nIndex, _Ax
         m_TextPieces.append(nIndex);
     else if (id >= 186 && id <= 456)
         answer = LoadClassifiedSymbol(point, piece, result);
+    // A tuplet bracket's half is a line with a hook at one end, as a volta's start or end is: one that made
+    // no volta (no ending number stands under it) may be a bracket half beside its number.
+    const SemSymbolClass* symbol = id >= 186 && id <= 456 ? FindSymbolClass(id) : nullptr;
+    if (!answer && symbol && symbol->action == SemSymbolAction::Volta)
+        NoteTupletBracketPiece(piece);
     else if (id >= 457 && id <= 478)
         answer = LoadUnknownSymbol(point);
     return answer;

@@ -457,4 +457,146 @@ TEST_F(PiecesTest, TupletNumbersAndTheirDisplay)
     }
 }
 
+// A bracket printed with its number over quarters no beam joins: the tree reads the bracket's halves, the
+// engine the number (routed to the text reader as a lone digit).
+struct BracketedNumber
+{
+    int number;
+    std::vector<int> columns; // the quarters' staff columns
+    bool leftHalf;
+    bool rightHalf;
+    int bracketTop; // page row of the bracket line
+    int halfClass;  // the tree's class for each half
+};
+
+// The pieces and the number of a bracket from page x left to right, hook to hook: the number first.
+void AddBracketedNumber(SemPageServices& services, ScriptedClassifier& classifier,
+                        const BracketedNumber& mark, int left, int right)
+{
+    const int middle = (left + right) / 2;
+    const int top = mark.bracketTop;
+    services.pieces.append(Piece(middle - 6, top - 4, 12, 14));
+    classifier.preClassByX[middle - 6] = 2;
+    if (mark.leftHalf) {
+        services.pieces.append(Piece(left, top, middle - 9 - left, 6));
+        classifier.preClassByX[left] = 19;
+    }
+    if (mark.rightHalf) {
+        services.pieces.append(Piece(middle + 9, top, right - middle - 9, 6));
+        classifier.preClassByX[middle + 9] = 19;
+    }
+    services.tripletCandidates.append({mark.number, middle - 6, top - 4, middle + 6, top + 10});
+    classifier.treeAnswer = {mark.halfClass, 1.0, 0};
+}
+
+TEST_F(PiecesTest, ANumberInABracketOverUnbeamedNotesMakesATupletOfThem)
+{
+    struct Case
+    {
+        const char* name;
+        int up;
+        int down;
+        BracketedNumber mark;
+        int expectedB; // 0: no tuplet
+        int voiceTicks;
+    };
+    const Case cases[] = {
+        {"a duplet of quarters in 3/4", 3, 4, {2, {60, 120}, true, true, 80, 213}, 3, 1440},
+        {"its left half run into other ink", 3, 4, {2, {60, 120}, false, true, 80, 213}, 3, 1440},
+        {"a triplet of quarters in 2/4, right half lost",
+         2,
+         4,
+         {3, {60, 120, 180}, true, false, 80, 212},
+         2,
+         960},
+        {"halves read as a volta's ends, no ending number under them",
+         3,
+         4,
+         {2, {60, 120}, true, true, 80, 414},
+         3,
+         1440},
+        {"a lone digit (a fingering) has no bracket", 3, 4, {2, {60, 120}, false, false, 80, 213}, 0, 960},
+        {"a bracket far above the heads is no mark of theirs",
+         3,
+         4,
+         {2, {60, 120}, true, true, 50, 213},
+         0,
+         960},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(c.up, c.down, false)};
+        for (int column : c.mark.columns)
+            bar.push_back(semkit::Chord(column, true, 3, {0}));
+        bar.push_back(semkit::Barline(250));
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        // Staff columns start at the system's left edge, 40; an up stem stands at its head's right, and the
+        // hooks at the first head's left and the last stem.
+        AddBracketedNumber(services, classifier, c.mark, 40 + c.mark.columns.front() - 8,
+                           40 + c.mark.columns.back() + 1);
+        BuildWith(services, classifier, {bar, {semkit::Barline(400)}});
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), static_cast<int>(c.mark.columns.size())) << c.name;
+        if (c.expectedB == 0) {
+            for (CScBaseNote* note : notes)
+                EXPECT_EQ(note->GetTupletCount(), 0) << c.name;
+            EXPECT_TRUE(builder->GetTextPieces().contains(0)) << c.name;
+        } else {
+            for (CScBaseNote* note : notes)
+                ASSERT_EQ(note->GetTupletCount(), 1) << c.name;
+            CScTuplet* tuplet = notes.front()->GetTuplet(0);
+            EXPECT_EQ(tuplet->GetFirstNote(), notes.front()) << c.name;
+            EXPECT_EQ(tuplet->GetLastNote(), notes.back()) << c.name;
+            EXPECT_EQ(tuplet->GetKindA(), c.mark.number) << c.name;
+            EXPECT_EQ(tuplet->GetKindB(), c.expectedB) << c.name;
+            // The bracket is printed, not a bare number.
+            EXPECT_EQ(tuplet->GetBraceDispType(), 0) << c.name;
+            // The number is the tuplet's, no text of the page.
+            EXPECT_FALSE(builder->GetTextPieces().contains(0)) << c.name;
+        }
+        // The voice sounds for the time the number gives.
+        int sounding = 0;
+        for (CScBaseNote* note : notes)
+            sounding += note->GetDuration(true);
+        EXPECT_EQ(sounding, c.voiceTicks) << c.name;
+    }
+}
+
+TEST_F(PiecesTest, ABracketUnderAStaffsHangingVoiceIsThatStaffsThoughNearerTheStaffBelow)
+{
+    // The upper staff's lower voice hangs below it on ledger lines (stems down, the bracket under them), over
+    // a lower staff holding one dotted half where the duplet starts. The bracket stands nearer the lower
+    // staff, whose one note is no duplet.
+    std::vector<SEMMsg> upper{semkit::Clef(2, 0), semkit::Time(3, 4, false), semkit::Chord(60, false, 3, {6}),
+                              semkit::Chord(120, false, 3, {6}), semkit::Barline(250)};
+    SEMMsg dotted = semkit::Chord(60, true, 2, {-4});
+    dotted.payload.chord.nDotCount = 1;
+    std::vector<SEMMsg> lower{semkit::Clef(2, 0), semkit::Time(3, 4, false), dotted, semkit::Barline(250)};
+    SemPageServices services;
+    ScriptedClassifier classifier;
+    // A down stem stands at its head's left: the hooks at the first stem and the last head's right.
+    AddBracketedNumber(services, classifier, {2, {60, 120}, true, true, 142, 209}, 99, 168);
+    tree = std::make_unique<semkit::SemTree>(DefaultTree());
+    const int system = tree->AddSystem(100, 40, 400, 124);
+    const int top = tree->AddStaff(system, 100, BuilderTest::kStaffSize);
+    tree->AddBar(system, top, upper);
+    tree->AddBar(system, top, {semkit::Barline(400)});
+    const int bottom = tree->AddStaff(system, 160, BuilderTest::kStaffSize);
+    tree->AddBar(system, bottom, lower);
+    tree->AddBar(system, bottom, {semkit::Barline(400)});
+    for (const SemBitmapPiece& piece : services.pieces)
+        classifier.piecesX.append(piece.x);
+    MakeBuilder()->SetPieceClassifier(&classifier);
+    builder->Load(tree->Finish(), &widths, &heights, &services);
+
+    const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+    ASSERT_EQ(notes.size(), 2);
+    ASSERT_EQ(notes[0]->GetTupletCount(), 1);
+    EXPECT_EQ(notes[0]->GetTuplet(0)->GetLastNote(), notes[1]);
+    EXPECT_EQ(notes[0]->GetTuplet(0)->GetKindA(), 2);
+    EXPECT_EQ(Notes(Bar(1, 0)).front()->GetTupletCount(), 0);
+}
+
 } // namespace

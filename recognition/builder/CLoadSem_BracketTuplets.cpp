@@ -1,0 +1,274 @@
+// Tuplet numbers printed in a bracket over notes no beam joins (two quarters under a 2, a quarter rest and
+// two quarters under a 3). The engine finds such numbers but joins only beamed groups to them, and the
+// pre-classifier takes a lone italic digit for text; what the tree does read is the bracket's halves. A
+// number with a bracket half beside it, at its height, is a tuplet over the notes the bracket spans.
+//
+// Numbers and bracket halves come in page-image pixels, like every piece.
+
+#include "recognition/builder/CLoadSem.h"
+
+#include "recognition/diag/RecognitionLog.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
+
+#include <QMap>
+
+#include <cstdlib>
+
+namespace {
+
+// The tree's classes of a tuplet bracket's parts: a half with its hook down or up at its start or end, and a
+// plain segment of the line.
+constexpr int kFirstBracketClass = 208;
+constexpr int kLastBracketClass = 213;
+// Staff spaces from a bracket to the nearest head of its notes, at most: a stem of three and a half, the
+// bracket's clearance and its hook.
+constexpr int kBracketReachSpaces = 6;
+
+CScBaseNote* NextInVoice(CScBaseNote* note)
+{
+    return note ? note->GetNextNote(false, true, false) : nullptr;
+}
+
+CScBaseNote* PrevInVoice(CScBaseNote* note)
+{
+    return note ? note->GetPrevNote(false, true, false) : nullptr;
+}
+
+CMPoint NotePagePos(CScBaseNote* note)
+{
+    CScBar* bar = note->GetSuperBar();
+    const CMPoint origin = bar ? CLoadSem::GetBarOrigin(bar) : CMPoint();
+    return CMPoint(origin.x() + note->GetPosX(), origin.y() + note->GetPosY());
+}
+
+// The written length in ticks, no tuplet applied (each dot adds half the last part).
+int WrittenTicks(CScBaseNote* note)
+{
+    CScScore* score = note->GetScore();
+    const int whole = score ? score->GetWholeNoteTicks() : 1920;
+    const int type = note->GetNoteType();
+    if (type > 8)
+        return 0;
+    int part = type == 0 ? 2 * whole : whole >> (type - 1);
+    int ticks = part;
+    for (int dot = 0; dot < note->GetDotCount(); ++dot) {
+        part /= 2;
+        ticks += part;
+    }
+    return ticks;
+}
+
+// Whether the notes' written length is n of one plain note value, what a number n stands for.
+bool SpansTupletUnits(const QList<CScBaseNote*>& notes, int n)
+{
+    CScScore* score = notes.isEmpty() ? nullptr : notes.first()->GetScore();
+    const int whole = score ? score->GetWholeNoteTicks() : 1920;
+    int total = 0;
+    for (CScBaseNote* note : notes)
+        total += WrittenTicks(note);
+    if (total <= 0 || total % n != 0 || whole % (total / n) != 0)
+        return false;
+    const int parts = whole / (total / n);
+    return parts <= 64 && (parts & (parts - 1)) == 0;
+}
+
+// How far the bracket stands above or below the nearest of the note's heads (a rest: its place), model units;
+// 0 where a head lies within the bracket's height.
+int GapToBracket(CScBaseNote* note, const CMRect& pageRect)
+{
+    CScBar* bar = note->GetSuperBar();
+    const int originY = bar ? CLoadSem::GetBarOrigin(bar).y() : 0;
+    QList<int> ys;
+    if (auto* stem = qobject_cast<CScStem*>(note)) {
+        for (int h = 0; h < stem->GetNoteHeadCount(); ++h) {
+            if (CScNoteHead* head = stem->GetNoteHead(h))
+                ys.append(originY + head->GetPosY());
+        }
+    } else {
+        ys.append(originY + note->GetPosY());
+    }
+    int gap = -1;
+    for (int y : ys) {
+        const int d = y < pageRect.top()      ? pageRect.top() - y
+                      : y > pageRect.bottom() ? y - pageRect.bottom()
+                                              : 0;
+        gap = gap < 0 ? d : qMin(gap, d);
+    }
+    return gap;
+}
+
+bool OverlapsInHeight(const CMRect& a, const CMRect& b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+} // namespace
+
+bool CLoadSem::IsTupletBracketClass(int nClass)
+{
+    return nClass >= kFirstBracketClass && nClass <= kLastBracketClass;
+}
+
+void CLoadSem::NoteTupletBracketPiece(const SemBitmapPiece& piece)
+{
+    if (piece.image.IsValid())
+        m_tupletBracketPieces.append(CMRect(piece.x, piece.y, piece.x + piece.image.GetWidth() - 1,
+                                            piece.y + piece.image.GetHeight() - 1));
+}
+
+CMRect CLoadSem::TupletBracketOfNumber(const CMRect& number) const
+{
+    // A half belongs to the number where it ends within two of the number's widths of it and its line runs
+    // beside the number; a half ending far inside the number is some other line.
+    const int reach = 2 * qMax(1, number.Width());
+    const CMRect* left = nullptr;
+    const CMRect* right = nullptr;
+    for (const CMRect& half : m_tupletBracketPieces) {
+        if (!OverlapsInHeight(half, number) || half.Width() < number.Width())
+            continue;
+        if (half.right() <= number.left() + 2 && number.left() - half.right() <= reach &&
+            (!left || half.right() > left->right()))
+            left = &half;
+        else if (half.left() >= number.right() - 2 && half.left() - number.right() <= reach &&
+                 (!right || half.left() < right->left()))
+            right = &half;
+    }
+    if (!left && !right)
+        return CMRect();
+    // The number stands in the middle of its bracket: a half the reading lost (its ink run into a mark
+    // beside it) mirrors the one it found.
+    const int start = left ? left->left() : number.left() - (right->right() - number.right());
+    const int end = right ? right->right() : number.right() + (number.left() - left->left());
+    int top = number.top();
+    int bottom = number.bottom();
+    for (const CMRect* half : {left, right}) {
+        if (half) {
+            top = qMin(top, half->top());
+            bottom = qMax(bottom, half->bottom());
+        }
+    }
+    return CMRect(start, top, end, bottom);
+}
+
+QList<CScBaseNote*> CLoadSem::NotesUnderTupletBracket(CScBar* bar, const CMRect& pageRect, int n) const
+{
+    // The notes of one voice whose heads stand between the bracket's hooks, a head's width either side.
+    QMap<int, QList<CScBaseNote*>> byVoice;
+    int tolerance = 0;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if (!IsNoteOrRest(sub))
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        if (note->IsGrace())
+            continue;
+        const int head = qMax(1, note->GetStaffSize() * 2 / 3);
+        tolerance = qMax(tolerance, head);
+        const int x = NotePagePos(note).x();
+        if (x >= pageRect.left() - head && x <= pageRect.right() + head)
+            byVoice[note->GetVoice()].append(note);
+    }
+    QList<CScBaseNote*> best;
+    int bestDistance = 0;
+    for (const QList<CScBaseNote*>& notes : qAsConst(byVoice)) {
+        if (notes.size() < 2 || notes.size() > n || !SpansTupletUnits(notes, n))
+            continue;
+        // One run of the voice, none of it in a tuplet yet, from hook to hook.
+        bool run = true;
+        int distance = -1;
+        for (int i = 0; run && i < notes.size(); ++i) {
+            run =
+                notes.at(i)->GetTupletCount() == 0 && (i == 0 || NextInVoice(notes.at(i - 1)) == notes.at(i));
+            const int gap = GapToBracket(notes.at(i), pageRect);
+            if (gap >= 0)
+                distance = distance < 0 ? gap : qMin(distance, gap);
+        }
+        // A bracket stands by its notes' heads or stem ends, a stem's length and a little more from the
+        // nearest head: one further off (beyond a line of lyrics) is another staff's.
+        const int reach = kBracketReachSpaces * qMax(1, notes.first()->GetLineSpace());
+        run = run && distance >= 0 && distance <= reach;
+        // A beam that runs on past the bracket is one group to the bar's reading of its triplets, which
+        // weighs the whole beam; a number under part of it is left to that reading.
+        for (CScBaseNote* outside : {PrevInVoice(notes.first()), NextInVoice(notes.last())}) {
+            CScBeam* beam = outside ? outside->GetBeam() : nullptr;
+            run = run && (!beam || (beam != notes.first()->GetBeam() && beam != notes.last()->GetBeam()));
+        }
+        const int firstX = NotePagePos(notes.first()).x();
+        const int lastX = NotePagePos(notes.last()).x();
+        // The first note's x is its heads' left edge, which the opening hook stands at; the closing hook
+        // stands at the last note's stem or its head's right edge, up to a head's width past its x.
+        const int headWidth = 3 * notes.first()->GetLineSpace() / 2;
+        if (!run || std::abs(firstX - pageRect.left()) > 2 * tolerance ||
+            lastX > pageRect.right() + 2 * tolerance || lastX < pageRect.right() - 2 * tolerance - headWidth)
+            continue;
+        // Of voices that would each fit, the bracket is its nearest one's.
+        if (best.isEmpty() || distance < bestDistance) {
+            best = notes;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void CLoadSem::PlaceBracketedTupletNumbers()
+{
+    if (!m_pServices || !m_pPage || m_tupletBracketPieces.isEmpty())
+        return;
+    for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
+        if (IsStopRequested())
+            return;
+        const int n = candidate.nNumber;
+        if (n < 2 || n > 9)
+            continue;
+        const CMRect number(candidate.left, candidate.top, candidate.right, candidate.bottom);
+        const CMRect markRect = TupletBracketOfNumber(number);
+        if (markRect.IsRectNull())
+            continue;
+        // A bracket between two staves may be the notes' of either: a lower voice's hanging below its staff
+        // stands nearer the staff under it. The nearer staff is asked first.
+        bool markAbove = false;
+        CScSystemStaff* nearest = GetClosestStaffForTuplet(markRect, &markAbove);
+        CScSystemStaff* other = !nearest    ? nullptr
+                                : markAbove ? nearest->GetPrevVisibleSystemStaff()
+                                            : nearest->GetNextVisibleSystemStaff();
+        CScBar* bar = nullptr;
+        QList<CScBaseNote*> notes;
+        for (CScSystemStaff* systemStaff : {nearest, other}) {
+            bool high = false;
+            bar = systemStaff ? GetBarByMultiPointVoting(markRect, systemStaff, &high) : nullptr;
+            notes = NotesUnderTupletBracket(bar, SemRectToPageRect(markRect), n);
+            if (!notes.isEmpty())
+                break;
+            markAbove = !markAbove;
+        }
+        CScPart* part = notes.isEmpty() ? nullptr : notes.first()->GetPart();
+        auto* tuplet =
+            part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+        if (!tuplet)
+            continue;
+        tuplet->SetFirstNote(notes.first());
+        tuplet->SetLastNote(notes.last());
+        for (CScBaseNote* note : notes)
+            note->AddTuplet(tuplet);
+        // A class of the bracket's, not a bare digit's: the tuplet shows its bracket.
+        SetupRecognizedTuplet(QString::number(n), tuplet, markAbove, {kFirstBracketClass, 1.0, -1});
+        bar->UpdateLayout(notes.first()->GetVoice(), false);
+        qCDebug(lcRecognition) << "PlaceBracketedTupletNumbers: bar" << bar->GetBarNo() << "number" << n
+                               << "notes" << notes.size();
+        // The number was routed to the text reader as a lone digit; it is the tuplet's now.
+        for (int i = m_TextPieces.size() - 1; i >= 0; --i) {
+            const int index = m_TextPieces.at(i);
+            if (index < 0 || index >= m_pieces.size())
+                continue;
+            const SemBitmapPiece& piece = m_pieces.at(index);
+            if (std::abs(piece.x - number.left()) <= 2 && std::abs(piece.y - number.top()) <= 2)
+                m_TextPieces.removeAt(i);
+        }
+    }
+}
