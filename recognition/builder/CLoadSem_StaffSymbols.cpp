@@ -220,8 +220,39 @@ int VisibleStaffIndexOf(CScSystem* system, CScBaseNote* note)
     return -1;
 }
 
-// Ties the head to the head of the same key in the next chord of its voice (in this bar or the next);
-// null when there is none or the two are tied already.
+// Whether a head of the next bar continues the head a tie comes from: a sign holds only to its bar's end,
+// so the engraver prints none on the tied head over the bar line (a flat, or a natural against the key),
+// and the head at the same step without a sign of its own sounds the pitch the tie carries over.
+bool ContinuesOverBarLine(CScNoteHead* head, CScNoteHead* other)
+{
+    return other->GetSuperBar() != head->GetSuperBar() && other->GetDiat() == head->GetDiat() &&
+           other->CalcVarietyKind(true) == 0;
+}
+
+// Whether the other head's chord is the next chord of the head's voice.
+bool IsNextChordOf(CScNoteHead* head, CScNoteHead* other)
+{
+    CScStem* chord = head->GetSuperStem();
+    return other && chord && other->GetSuperStem() == chord->GetNextNote(true, true, false);
+}
+
+// A tie accepted over a bar line gives its end head the start's pitch (see ContinuesOverBarLine), and the
+// heads it is tied on to after it.
+void CarryPitchOverTie(CScTie* tie)
+{
+    CScNoteHead* start = tie ? tie->GetStartNoteHead() : nullptr;
+    CScNoteHead* end = tie ? tie->GetEndNoteHead() : nullptr;
+    if (!start || !end || end->GetMIDIKey() == start->GetMIDIKey())
+        return;
+    end->SetViewVarietyKind(start->CalcVarietyKind(false));
+    end->UpdateMIDIKey();
+    end->SetViewVarietyKind(-1);
+    end->UpdateTiedHeads();
+}
+
+// Ties the head to the head of the same key in the next chord of its voice (in this bar or the next, where
+// the same step without a sign of its own counts too); null when there is none or the two are tied
+// already. The end head's pitch is left as read: the caller carries the start's over once the tie stands.
 CScTie* TieHeadToNextChord(CScNoteHead* head)
 {
     CScStem* chord = head ? head->GetSuperStem() : nullptr;
@@ -230,7 +261,7 @@ CScTie* TieHeadToNextChord(CScNoteHead* head)
     if (!next || !part)
         return nullptr;
     for (CScNoteHead* other = next->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
-        if (other->GetMIDIKey() != head->GetMIDIKey())
+        if (other->GetMIDIKey() != head->GetMIDIKey() && !ContinuesOverBarLine(head, other))
             continue;
         if (CScTie* existing = head->GetTieStartingHere())
             if (existing->GetEndNoteHead() == other)
@@ -262,7 +293,7 @@ CScTie* TieHeadFromPreviousChord(CScNoteHead* head)
     if (!previous)
         return nullptr;
     for (CScNoteHead* other = previous->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
-        if (other->GetMIDIKey() == head->GetMIDIKey())
+        if (other->GetMIDIKey() == head->GetMIDIKey() || ContinuesOverBarLine(other, head))
             return TieHeadToNextChord(other);
     }
     return nullptr;
@@ -309,6 +340,7 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                     tie->Delete(false);
                     return false;
                 }
+                CarryPitchOverTie(tie);
                 return tie != nullptr;
             };
             if (headA == headB) {
@@ -318,13 +350,16 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                     if (CScTie* tie = TieHeadFromPreviousChord(headA)) {
                         if (!IsTieOnCurve(headA->GetSuperBar(), pSystem, tie, p1, p2, false, true))
                             tie->Delete(false);
+                        else
+                            CarryPitchOverTie(tie);
                     }
                     continue;
                 }
                 tieHead(headA);
                 continue;
             }
-            if (headA->CanTieTo(headB)) {
+            if (headA->CanTieTo(headB) ||
+                (IsNextChordOf(headA, headB) && ContinuesOverBarLine(headA, headB))) {
                 auto* stem = qobject_cast<CScStem*>(chordA);
                 QList<CScNoteHead*> heads;
                 for (CScObject* sub = stem ? stem->GetFirstSubObject() : nullptr; sub;
@@ -334,7 +369,7 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                 }
                 if (heads.size() > 1) {
                     for (CScNoteHead* head : heads)
-                        TieHeadToNextChord(head);
+                        CarryPitchOverTie(TieHeadToNextChord(head));
                     continue;
                 }
                 if (tieHead(headA))

@@ -14,6 +14,7 @@
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/symbols/BracketedSigns.h"
 #include "recognition/engine/symbols/CurveTouchedSigns.h"
+#include "recognition/engine/symbols/FlatBowls.h"
 #include "recognition/engine/symbols/OtherSymbols.h"
 #include "recognition/engine/symbols/SymbolGrouping.h"
 
@@ -325,6 +326,7 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
         SymbolImageRect rect{u.left, u.top, u.right, u.bottom};
         FindSymbolCandidates(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect, &c.nAnchorRow);
         PreferBracketedSign(&c.readings, &c.nAnchorRow, gSymbolGrouping.pbOtherSymbolMask, rect);
+        PreferClosedBowlFlat(&c.readings, gSymbolGrouping.pbOtherSymbolMask, rect);
         // A sign whose ink a curve's end joins is one piece with it; where that piece reads as nothing, the
         // sign cut free of the curve stands for it, in its own box.
         SymbolImageRect sign{};

@@ -243,6 +243,70 @@ TEST_F(StaffSymbolsTest, ACurveAcrossABarLineIsATieAtTheHeadsRowAndASlurOffIt)
     }
 }
 
+// A sign holds to its bar's end, so the head a tie carries over the bar line is printed without one: a
+// curve at the heads' row from a sharp or flat to the same step in the next bar, that head showing no sign
+// of its own, is a tie and the tied head sounds the sign's pitch. A head with a sign of its own (a natural),
+// or no curve, keeps its own pitch.
+TEST_F(StaffSymbolsTest, ATieOverTheBarLineCarriesTheSignToTheTiedHead)
+{
+    struct Case
+    {
+        const char* name;
+        int sign;    // the first head's sign (1 sharp, 2 flat)
+        int ownSign; // the second head's sign (0 none, 3 natural)
+        bool curve;  // a curve at the heads' row joins them
+        int shift;   // the second head's key against the plain step
+    };
+    const Case cases[] = {
+        {"sharp tied over", 1, 0, true, 1},
+        {"flat tied over", 2, 0, true, -1},
+        {"no curve", 1, 0, false, 0},
+        {"a natural of its own", 2, 3, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg first = semkit::Chord(60, false, 3, {0});
+        first.payload.chord.notes[0].nAccid = c.sign;
+        SEMMsg second = semkit::Chord(250, false, 3, {0});
+        second.payload.chord.notes[0].nAccid = c.ownSign;
+        OneSystem(tree, {100}, {{first, semkit::Barline(200)}, {second, semkit::Barline(400)}});
+        tree.Finish();
+        SEMSlur slur;
+        std::memset(&slur, 0, sizeof slur);
+        slur.m_ptLeftPos = {12, 66};
+        slur.m_ptRightPos = {12, 244};
+        slur.nRadius_10 = 5;
+        SEMSystem& system = tree.Data()->pPages->pSystems[0];
+        if (c.curve) {
+            system.pSlurs = &slur;
+            system.nSlurCount = 1;
+            system.nSlurArraySize = 1;
+        }
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        const QList<CScBaseNote*> a = Notes(Bar(0, 0));
+        const QList<CScBaseNote*> b = Notes(Bar(0, 1));
+        ASSERT_EQ(a.size(), 1);
+        ASSERT_EQ(b.size(), 1);
+        auto* headA = qobject_cast<CScNoteHead*>(a[0]->GetFirstSubObject());
+        auto* headB = qobject_cast<CScNoteHead*>(b[0]->GetFirstSubObject());
+        ASSERT_NE(headA, nullptr);
+        ASSERT_NE(headB, nullptr);
+        // The same step read alone, in a bar of its own with no sign, is the plain key.
+        const int nPlain = headA->GetMIDIKey() - (c.sign == 1 ? 1 : -1);
+        EXPECT_EQ(headB->GetMIDIKey(), nPlain + c.shift);
+        CScTie* tie = headA->GetTieStartingHere();
+        if (c.curve && c.ownSign == 0) {
+            ASSERT_NE(tie, nullptr);
+            EXPECT_EQ(tie->GetEndNoteHead(), headB);
+        } else {
+            EXPECT_TRUE(tie == nullptr || tie->GetEndNoteHead() != headB);
+        }
+    }
+}
+
 // Between two close staves a curve just over the lower staff's top-line heads belongs to them, though it
 // stands nearer the upper staff's bottom line: the heads the curve's ends are weighed against are the
 // heads themselves, not their chords' bottom-line origins.

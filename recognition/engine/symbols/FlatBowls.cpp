@@ -1,0 +1,91 @@
+#include "recognition/engine/symbols/FlatBowls.h"
+
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+constexpr int kFlat = 45;
+
+// The white pixels of the rectangle that no path of white (four-connected) joins to its border, counted
+// in its lower half only, where a flat's bowl stands.
+int EnclosedWhiteInLowerHalf(const uint8_t* pImage, int w, int h)
+{
+    std::vector<uint8_t> outside(static_cast<std::size_t>(w) * h, 0);
+    std::vector<int> stack;
+    auto seed = [&](int x, int y) {
+        const std::size_t k = static_cast<std::size_t>(y) * w + x;
+        if (!pImage[k] && !outside[k]) {
+            outside[k] = 1;
+            stack.push_back(static_cast<int>(k));
+        }
+    };
+    for (int x = 0; x < w; ++x) {
+        seed(x, 0);
+        seed(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        seed(0, y);
+        seed(w - 1, y);
+    }
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const int x = at % w;
+        const int y = at / w;
+        if (x > 0)
+            seed(x - 1, y);
+        if (x + 1 < w)
+            seed(x + 1, y);
+        if (y > 0)
+            seed(x, y - 1);
+        if (y + 1 < h)
+            seed(x, y + 1);
+    }
+    int nEnclosed = 0;
+    for (int y = h / 2; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t k = static_cast<std::size_t>(y) * w + x;
+            nEnclosed += !pImage[k] && !outside[k] ? 1 : 0;
+        }
+    return nEnclosed;
+}
+
+} // namespace
+
+bool PreferClosedBowlFlat(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect)
+{
+    if (!pReadings || !pImage || pReadings->nCount < 2)
+        return false;
+    const int nFirst = pReadings->anKind[0];
+    if (!IsFlagUp(nFirst) && !IsFlagDown(nFirst))
+        return false;
+    int f = -1;
+    for (int k = 1; k < pReadings->nCount && f < 0; ++k)
+        if (pReadings->anKind[k] == kFlat)
+            f = k;
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    const int nStaff = NearestStaffOfRect(rect);
+    if (f < 0 || w <= 2 || h <= 2 || nStaff < 0)
+        return false;
+    // The bowl's hole is some third of a space across at the least (a flag's hooks, pressed close, leave
+    // slits of a pixel or two between them, and those open to the side).
+    const int nSide = ScaleByStaffSpaceOf(nStaff, 20);
+    if (EnclosedWhiteInLowerHalf(pImage, w, h) < std::max(4, nSide * nSide))
+        return false;
+    // The flat takes the flag's cost: the hole settles what the outline left open.
+    const int nKind = pReadings->anKind[f];
+    const int nCost = pReadings->anCost[0];
+    for (int k = f; k > 0; --k) {
+        pReadings->anKind[k] = pReadings->anKind[k - 1];
+        pReadings->anCost[k] = pReadings->anCost[k - 1];
+    }
+    pReadings->anKind[0] = nKind;
+    pReadings->anCost[0] = nCost;
+    return true;
+}

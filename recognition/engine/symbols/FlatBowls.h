@@ -1,0 +1,15 @@
+#pragma once
+
+// A flat printed in a face far from the model's flats (a hand-drawn jazz face, its bowl round and its stem
+// slanted) may read nearer a flag, at the edge of both templates: a flag's hooks, hanging from a stem, and a
+// flat's bowl, right of its stem at its foot, are alike in outline. A flag's hooks never close, while a
+// flat's bowl holds a hole of white. Where a piece reads as a flag first and as a flat after it, and its ink
+// encloses a hole in its lower half, the flat is its reading.
+
+#include "recognition/engine/symbols/TemplateReading.h"
+
+#include <cstdint>
+
+// pImage is the rectangle's ink, one byte per pixel, row-major. True when the flat was moved to the front of
+// *pReadings, at the cost the flag had; the readings are untouched otherwise.
+bool PreferClosedBowlFlat(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect);
