@@ -192,6 +192,10 @@ public:
 
     // System bars.
     void SetupSystemBars(CScSystem* system, SEMSystem* pSystem);
+    // Bar nBar of the system's staves: a key change read in one staff and lost in the staff beside it that a
+    // brace or its bar lines join to it, which held the same key before, is given to that staff too.
+    void CarryKeyChangeToJoinedStaves(CScSystem* system, const SEMSystem* pSystem, int nBar,
+                                      const QSet<CScBar*>& keyShown);
     // The time signature a bar column goes by, from the column's bar in its first staff down: the one most of
     // its visible staves print, of equal counts the first; where none prints one, the one most of them carry
     // on. Null where no visible staff's bar holds one.

@@ -121,6 +121,23 @@ void MendLookalikeTopDigits(CScBar* first)
     }
 }
 
+// Staves top and top + 1 of a system (printed order) are one instrument's or one group's: a brace stands at
+// them, or the bar lines run through both.
+bool StavesBracedOrJoined(const SemPageServices& services, int nSystem, int top)
+{
+    const int a = services.GetSystemStaff(nSystem, top);
+    const int b = services.GetSystemStaff(nSystem, top + 1);
+    if (services.GetStaffPairBracket(a, b) == 1 || services.AreStavesBarlineJoined(a, b))
+        return true;
+    for (const SemStaffConnection& connection : services.staffConnections) {
+        if (connection.nSystem != nSystem || connection.nFirstStave > top || connection.nLastStave < top + 1)
+            continue;
+        if (connection.nBracketKind == 1 || connection.nBarlineFlag > 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
@@ -135,6 +152,7 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
     int firstSlot = -1;
 
     for (int b = 0; b < n; ++b) {
+        QSet<CScBar*> keyShown;
         for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
             const int p = order ? StaveMapping::PrintedIndexOfSlot(*order, s) : s;
             if (p < 0)
@@ -206,6 +224,7 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                     const unsigned char count = static_cast<unsigned char>(key > 0 ? key : -key);
                     CScBar* before = b == 0 && F > 0 ? staff->GetBarAt(F - 1) : nullptr;
                     bar->SetKeySign(kind, count);
+                    keyShown.insert(bar);
                     // Signs stand in a fixed order, so a key losing signs to the reading keeps its first ones.
                     // A system that opens with the first few signs of the key in force, no change shown before
                     // it, shows that key with some lost (a change is announced at the end of the system
@@ -304,6 +323,8 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
                     time->SetStyleFlag0(false);
             }
         }
+        if (b > 0)
+            CarryKeyChangeToJoinedStaves(system, pSystem, F + b, keyShown);
 
         // One reference time signature per column: the one the page printed in most of its visible staves,
         // of equal counts the first (a piano's two staves in 9/4 under a voice in 3/2 give the column 9/4, and
@@ -356,6 +377,62 @@ void CLoadSem::SetupSystemBars(CScSystem* system, SEMSystem* pSystem)
         if (!next && lastX > bar->GetPosX())
             nextX = lastX;
         column->SetViewWidth(nextX - bar->GetPosX());
+    }
+}
+
+void CLoadSem::CarryKeyChangeToJoinedStaves(CScSystem* system, const SEMSystem* pSystem, int nBar,
+                                            const QSet<CScBar*>& keyShown)
+{
+    // The staves under one brace are one instrument's (a piano's hands, a harp's, an organ's manuals), and
+    // staves whose bar lines run through each other are one group; those that hold one key before a change
+    // printed inside a system show it after the same bar line. Where the reading found the change in one of
+    // them and no sign at all in the joined staff beside it, which held the same key, the change was lost to
+    // the reading (a skewed or thinned sign), not left unprinted. A staff of another key before (a
+    // transposing instrument) keeps its own.
+    const SEMPage* page = EnginePage();
+    if (!m_pServices || !page || keyShown.isEmpty() || !page->pSystems || pSystem < page->pSystems ||
+        pSystem >= page->pSystems + page->nSystemCount)
+        return;
+    const int nSystem = static_cast<int>(pSystem - page->pSystems);
+    const QVector<int>* order = FindStaveMap(system);
+    QVector<CScBar*> bars(pSystem->nStaffCount, nullptr);
+    QVector<CScStaff*> staves(pSystem->nStaffCount, nullptr);
+    QSet<CScBar*> changed = keyShown;
+    for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+        const int p = order ? StaveMapping::PrintedIndexOfSlot(*order, s) : s;
+        CScSystemStaff* systemStaff = system->GetSystemStaffAt(s);
+        CScStaff* staff = systemStaff ? systemStaff->GetStaff() : nullptr;
+        if (p >= 0 && p < bars.size() && staff) {
+            bars[p] = staff->GetBarAt(nBar);
+            staves[p] = staff;
+        }
+    }
+    // Downward and then upward, so a change read in any staff of a group of three reaches the others.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i + 1 < bars.size(); ++i) {
+            const int a = pass == 0 ? i : bars.size() - 1 - i;
+            const int c = pass == 0 ? i + 1 : a - 1;
+            CScBar* shown = bars[a];
+            CScBar* missed = bars[c];
+            // A one-line staff is unpitched and prints no key.
+            if (!shown || !missed || !changed.contains(shown) || changed.contains(missed) ||
+                pSystem->pStaves[c].bOneLine)
+                continue;
+            const int top = qMin(a, c);
+            if (!StavesBracedOrJoined(*m_pServices, nSystem, top))
+                continue;
+            CScBar* beforeShown = staves[a]->GetBarAt(nBar - 1);
+            CScBar* beforeMissed = staves[c]->GetBarAt(nBar - 1);
+            if (!beforeShown || !beforeMissed ||
+                beforeShown->GetKeyAcciKind() != beforeMissed->GetKeyAcciKind() ||
+                beforeShown->GetKeyAcciCount() != beforeMissed->GetKeyAcciCount())
+                continue;
+            if (shown->GetKeyAcciKind() == beforeShown->GetKeyAcciKind() &&
+                shown->GetKeyAcciCount() == beforeShown->GetKeyAcciCount())
+                continue;
+            missed->SetKeySign(shown->GetKeyAcciKind(), shown->GetKeyAcciCount());
+            changed.insert(missed);
+        }
     }
 }
 

@@ -288,4 +288,48 @@ TEST_F(SystemBarsTest, AColumnGoesByTheTimeMostOfItsStavesPrint)
     }
 }
 
+// A key change printed inside a system stands in every staff of one instrument or one bar-line group; where
+// the reading found it in the upper staff only, the lower one takes it when both held one key before.
+TEST_F(SystemBarsTest, AKeyChangeLostInAJoinedStaffComesFromTheStaffBesideIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool joined;  // the two staves' bar lines run through both
+        int lowerKey; // the lower staff's opening key, flats negative
+        int expected; // the lower staff's key after the change
+    };
+    const Case cases[] = {
+        {"one flat in both, joined", true, -1, 2},
+        {"one flat in both, not joined", false, -1, -1},
+        {"joined, but the lower staff in another key", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        SemPageServices services;
+        if (c.joined)
+            services.staffConnections = {SemStaffConnection{0, 0, 1, 0, 1}};
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 124);
+        tree.AddStaff(system, 100, kStaffSize);
+        tree.AddStaff(system, 160, kStaffSize);
+        tree.AddBar(system, 0, {semkit::Clef(4, 0), semkit::Key(-1), semkit::Barline(150)});
+        tree.AddBar(system, 0, {semkit::Key(2), semkit::Barline(280)});
+        tree.AddBar(system, 0, {semkit::Barline(400)});
+        tree.AddBar(system, 1, {semkit::Clef(4, 1), semkit::Key(c.lowerKey), semkit::Barline(150)});
+        tree.AddBar(system, 1, {semkit::Barline(280)});
+        tree.AddBar(system, 1, {semkit::Barline(400)});
+        Build(tree, &services);
+        auto keyOf = [](CScBar* bar) {
+            return bar->GetKeyAcciKind() == 2 ? -bar->GetKeyAcciCount() : int(bar->GetKeyAcciCount());
+        };
+        EXPECT_EQ(keyOf(Bar(0, 1)), 2);
+        EXPECT_EQ(keyOf(Bar(1, 0)), c.lowerKey);
+        EXPECT_EQ(keyOf(Bar(1, 1)), c.expected);
+        // The change holds on to the system's end.
+        EXPECT_EQ(keyOf(Bar(1, 2)), c.expected);
+    }
+}
+
 } // namespace
