@@ -6,7 +6,9 @@
 // their meter against the truth's, then the text figures (lyrics read
 // exactly, titles, part names) of the clean pages.
 // PATTERNs (wildcards on the page name) restrict the run to some pages; --json writes
-// the symbol counts per page and in sum to FILE. Exit status (the staves alone decide): 0 when every page
+// the symbol counts per page and in sum to FILE. cantivo-corpus-check FOLDER --scores DIR recognises nothing:
+// it counts the bars filling their meter in the whole recognised scores of DIR (NAME.musicxml, as the
+// converter writes them) against the truth of the same scores, and exits with 2 when DIR holds none. Exit status (the staves alone decide): 0 when every page
 // passed, 1 when some did not, 2 when the folder holds no pages or the report cannot be written.
 // The check makes the symbol classifier as the application does at its start, so pieces are classified and
 // texts read as in a real run; without the classifier's files it says so and runs without.
@@ -63,11 +65,18 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
-        err << "usage: cantivo-corpus-check FOLDER [PATTERN...]\n"
+        err << "usage: cantivo-corpus-check FOLDER [PATTERN...] [--json FILE]\n"
+               "       cantivo-corpus-check FOLDER --scores DIR\n"
                "  FOLDER holds pages/NAME.png and truth/NAME.json\n";
         return 2;
     }
     QString folder = args.takeFirst();
+    if (args.size() == 2 && args.first() == QLatin1String("--scores")) {
+        const QStringList lines = CorpusCheck::ScoreBarFillLines(folder, args.at(1));
+        for (const QString& line : lines)
+            out << line << "\n";
+        return lines.isEmpty() ? 2 : 0;
+    }
     QString jsonPath;
     const int jsonAt = args.indexOf(QStringLiteral("--json"));
     if (jsonAt >= 0) {

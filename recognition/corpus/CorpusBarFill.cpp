@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -268,5 +269,50 @@ QStringList CorpusCheck::BarFillLines(const QString& folder, const QVector<Corpu
                      .arg(it.value().nFilled)
                      .arg(it.value().nBars);
     }
+    return lines;
+}
+
+QStringList CorpusCheck::ScoreBarFillLines(const QString& folder, const QString& recognisedFolder)
+{
+    BarFillCount recognised;
+    BarFillCount truth;
+    QStringList scores;
+    QStringList unread;
+    const QDir dir(recognisedFolder);
+    for (const QString& file : dir.entryList({QStringLiteral("*.musicxml")}, QDir::Files, QDir::Name)) {
+        const QString score = QFileInfo(file).completeBaseName();
+        const QString truthPath = QDir(folder).filePath(QStringLiteral("scores-pages/%1.musicxml").arg(score));
+        if (!QFileInfo::exists(truthPath))
+            continue;
+        BarFillCount read;
+        BarFillCount printed;
+        QString error;
+        // A score is counted on both sides or on neither, so the two shares cover the same measures.
+        if (!CountScoreBarFill(dir.filePath(file), &read, &error) ||
+            !CountScoreBarFill(truthPath, &printed, &error)) {
+            unread.append(score);
+            continue;
+        }
+        recognised += read;
+        truth += printed;
+        scores.append(score);
+    }
+    QStringList lines;
+    if (scores.isEmpty() && unread.isEmpty())
+        return lines;
+    auto share = [](const BarFillCount& count) {
+        return count.nBars > 0 ? QString::number(static_cast<double>(count.nFilled) / count.nBars, 'f', 3)
+                               : QStringLiteral("-");
+    };
+    lines << QStringLiteral("bars whose voices each fill their meter, whole scores (%1 scores in %2):")
+                 .arg(scores.size())
+                 .arg(recognisedFolder);
+    lines << QStringLiteral("  truth: %1 (%2 of %3 bars)").arg(share(truth)).arg(truth.nFilled).arg(truth.nBars);
+    lines << QStringLiteral("  recognised: %1 (%2 of %3 bars)")
+                 .arg(share(recognised))
+                 .arg(recognised.nFilled)
+                 .arg(recognised.nBars);
+    if (!unread.isEmpty())
+        lines << QStringLiteral("  not read: %1").arg(unread.join(QStringLiteral(", ")));
     return lines;
 }

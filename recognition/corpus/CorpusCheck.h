@@ -265,4 +265,10 @@ public:
     // The share of bars filling their meter: the truth's (FOLDER/scores-pages/NAME.musicxml, the measures the
     // clean pages hold, of every score the run read a page of), then the recognised pages' by variant.
     static QStringList BarFillLines(const QString& folder, const QVector<CorpusPageResult>& results);
+    // The same share of whole recognised scores (RECOGNISED/NAME.musicxml, every page of a score read in one
+    // run, as the converter writes them) against the truth of the same scores, both counted from their
+    // MusicXML. A page read alone takes no meter from the pages before it, so the pages' share above falls
+    // short on pages that print no time signature; this one counts each bar in the meter the score carries.
+    // Recognised files without a truth are left out; empty when no file has one.
+    static QStringList ScoreBarFillLines(const QString& folder, const QString& recognisedFolder);
 };

@@ -5,6 +5,7 @@
 #include "kit/TempFolder.h"
 #include "recognition/corpus/CorpusCheck.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -104,6 +105,37 @@ TEST(CorpusBarFill, AFileThatIsNoScoreIsRefused)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(count.nBars, 0);
     }
+}
+
+// Whole recognised scores are counted against the truth of the same scores only: a recognised file without a
+// truth, and a score one side of which cannot be read, leave both shares alone.
+TEST(CorpusBarFill, WholeScoresAreCountedAgainstTheTruthOfTheSameScores)
+{
+    const kit::TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("corpus/scores-pages")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("read")));
+    WriteFile(folder, QStringLiteral("corpus/scores-pages/piano.musicxml"), kPianoScore);
+    WriteFile(folder, QStringLiteral("corpus/scores-pages/broken.musicxml"), kPianoScore);
+    // The recognised piano score lost bar 1's last quarter above: one bar fewer fills.
+    QByteArray read(kPianoScore);
+    const QByteArray lastQuarter =
+        "   <note><pitch><step>F</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice>"
+        "<staff>1</staff></note>\n";
+    ASSERT_TRUE(read.contains(lastQuarter));
+    read.replace(read.indexOf(lastQuarter), lastQuarter.size(), QByteArray());
+    WriteFile(folder, QStringLiteral("read/piano.musicxml"), read);
+    WriteFile(folder, QStringLiteral("read/broken.musicxml"), "<score-partwise><part id=\"P1\"><measure>");
+    WriteFile(folder, QStringLiteral("read/unknown.musicxml"), kPianoScore);
+    const QStringList lines =
+        CorpusCheck::ScoreBarFillLines(folder.file(QStringLiteral("corpus")), folder.file(QStringLiteral("read")));
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("(1 scores in")));
+    EXPECT_EQ(lines.at(1), QStringLiteral("  truth: 0.714 (5 of 7 bars)"));
+    EXPECT_EQ(lines.at(2), QStringLiteral("  recognised: 0.571 (4 of 7 bars)"));
+    EXPECT_EQ(lines.at(3), QStringLiteral("  not read: broken"));
+    EXPECT_TRUE(CorpusCheck::ScoreBarFillLines(folder.file(QStringLiteral("corpus")),
+                                               folder.file(QStringLiteral("corpus")))
+                    .isEmpty());
 }
 
 TEST(CorpusBarFill, PageNamesGiveTheirScoreAndVariant)
