@@ -320,8 +320,8 @@ void TraceCurveChain(BLLINK* pNode)
     // the strokes of signs and ledger lines beside a head on the line as often as a curve.
     ClearTraceColumns(nLeft, nRight);
     TraceFromChain(pNode, true, &nLeft, &nRight);
-    if (CrossesBarLineEnd(nLeft, nRight))
-        MakeCurveRecord(nLeft, nRight + 1);
+    if (CrossesBarLineEnd(nLeft, nRight) && MakeCurveRecord(nLeft, nRight + 1))
+        gCurves.pstCurve[gCurves.nCurveNum - 1].bEndsAtStaveLines = 1;
     ClearTraceColumns(nLeft, nRight);
 }
 

@@ -210,6 +210,38 @@ TEST_F(LineStagesTest, SlurSegmentsOfOneArcAreJoinedAndShortOnesDropped)
     EXPECT_EQ(x0, 610);
 }
 
+// A trace through a row of heads meets a tie over them only in the heads' columns under the tie's ends;
+// a tie traced whole between the staff lines it ends on is then a curve of its own, while a trace that
+// follows it most of the way is a piece of it, and two plain traces sharing a point are one as before.
+TEST_F(LineStagesTest, ATieTracedToTheStaffLinesIsJoinedOnlyByATraceFollowingIt)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bTieEndsAtStaveLines;
+        int nSharedEndColumns; // columns at each end of the tie where the long trace holds the same run
+        int nCurves;
+    };
+    const Case cases[] = {
+        {"touched at the heads", true, 6, 2},
+        {"followed most of the way", true, 40, 1},
+        {"a plain trace touched at the heads", false, 6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        FreeCurves();
+        AddSegment(100, 400, 150, 150); // through the heads
+        AddSegment(200, 300, 150, 150); // the tie, above the heads between its ends
+        TracedCurve& tie = gCurves.pstCurve[1];
+        tie.bEndsAtStaveLines = c.bTieEndsAtStaveLines ? 1 : 0;
+        for (int x = 200 + c.nSharedEndColumns; x <= 300 - c.nSharedEndColumns; ++x)
+            tie.pstPoints[x - 200] = {139, 142, 0};
+        tie.nTop = 139;
+        MergeSlurSegments();
+        EXPECT_EQ(GetCurveCount(), c.nCurves);
+    }
+}
+
 TEST_F(LineStagesTest, TheSegmentImageIsDrawnOnlyWithDebugImagesOnAndIntoTheGivenFolder)
 {
     AddSegment(100, 200, 150, 150);
