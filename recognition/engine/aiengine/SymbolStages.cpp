@@ -30,17 +30,24 @@ int IsSlurSegmentRemoved(const void* pRecord)
     return static_cast<const TracedCurve*>(pRecord)->bDeleted;
 }
 
+// Whether the two traces hold the same run in a column they both span: one curve traced from two of its
+// pieces. A curve traced whole between the staff lines it ends on is joined only by a trace that shares
+// at least half the columns they both span: another trace that meets it at the heads under its ends
+// only touches it (a trace running through a row of heads touches every tie over them).
 bool ShareTracePoint(const TracedCurve& a, const TracedCurve& b)
 {
     const int nFrom = MaxInt(a.nStartColumn, b.nStartColumn);
     const int nTo = MinInt(a.nEndColumn, b.nEndColumn);
+    int nShared = 0;
     for (int x = nFrom; x < nTo; ++x) {
         const CurveColumn& ca = a.pstPoints[x - a.nStartColumn];
         const CurveColumn& cb = b.pstPoints[x - b.nStartColumn];
         if (ca.nTop == cb.nTop && ca.nBottom == cb.nBottom)
-            return true;
+            ++nShared;
     }
-    return false;
+    if (a.bEndsAtStaveLines || b.bEndsAtStaveLines)
+        return nShared > 0 && 2 * nShared >= nTo - nFrom;
+    return nShared > 0;
 }
 
 // The keeper (starting further left) takes the other's points beyond its own right end.

@@ -5,6 +5,7 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/staff/StaffConnections.h"
@@ -177,7 +178,7 @@ inline int RunCentre(const VertRun* r)
     return (r->YTop + r->YBottom) / 2;
 }
 
-int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight)
+int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight, bool bSkipStaveLines)
 {
     const int n = GetVerticalRunCount();
     int lo = FirstRunOfColumn(x);
@@ -200,7 +201,7 @@ int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight)
         if (bInOrder && RunCentre(r) > y + nReach)
             break;
         int h = r->YBottom - r->YTop;
-        if (h < nMinHeight || h > nMaxHeight)
+        if (h < nMinHeight || h > nMaxHeight || (bSkipStaveLines && r->PartOfStaveLineFlag))
             continue;
         int d = std::abs((r->YTop + r->YBottom) / 2 - y);
         if (d <= nReach && d < nBestDistance) {
@@ -212,8 +213,9 @@ int FindCurveRunNear(int x, int y, int nReach, int nMinHeight, int nMaxHeight)
 }
 
 // Follows the curve from column nFrom (seen) in direction nStep while runs continue near the
-// predicted row; returns the last column seen.
-int ExtendCurve(int nOther, int nFrom, int nStep)
+// predicted row; returns the last column seen. With bSkipStaveLines the runs of a staff line are passed
+// over like white, so the curve ends where it meets a staff line instead of running on along it.
+int ExtendCurve(int nOther, int nFrom, int nStep, bool bSkipStaveLines)
 {
     const int nWidth = GetPageWidth();
     const int nMaxGap = MaxInt(ScaleByStaffSpace(50), 2);
@@ -239,7 +241,7 @@ int ExtendCurve(int nOther, int nFrom, int nStep)
             nFitted = nLast;
         }
         int y = static_cast<int>(RoundToInt(x * dSlope + dIntercept));
-        int i = FindCurveRunNear(x, y, nReach, nMinHeight, nMaxHeight);
+        int i = FindCurveRunNear(x, y, nReach, nMinHeight, nMaxHeight, bSkipStaveLines);
         if (i < 0)
             continue;
         const VertRun* r = GetVerticalRun(i);
@@ -253,10 +255,10 @@ int ExtendCurve(int nOther, int nFrom, int nStep)
     return nLast;
 }
 
-void TraceCurveChain(BLLINK* pNode)
+// Lays the chain's own runs into the trace columns and follows the curve out of both its ends; returns
+// the columns it spans.
+void TraceFromChain(BLLINK* pNode, bool bSkipStaveLines, int* pnLeft, int* pnRight)
 {
-    if (CountChain(pNode) <= ScaleByStaffSpace(100))
-        return;
     CurveTraceState& st = gCurveTrace;
     int nLeft = RunOf(pNode)->nColumn;
     int nRight = RunOf(pNode->pTail)->nColumn;
@@ -268,10 +270,59 @@ void TraceCurveChain(BLLINK* pNode)
         st.nCurveRunSum += r->nBottom - r->nTop;
         st.nCurveRunCount += 1;
     }
-    nRight = ExtendCurve(nLeft, nRight, 1);
-    nLeft = ExtendCurve(nRight, nLeft, -1);
-    MakeCurveRecord(nLeft, nRight + 1);
-    std::memset(st.pstColumns + nLeft, 0, static_cast<size_t>(nRight + 1 - nLeft) * sizeof(CurveTraceColumn));
+    nRight = ExtendCurve(nLeft, nRight, 1, bSkipStaveLines);
+    nLeft = ExtendCurve(nRight, nLeft, -1, bSkipStaveLines);
+    *pnLeft = nLeft;
+    *pnRight = nRight;
+}
+
+// Whether a bar line (a vertical stroke a staff tall) stands between the trace's ends with its top or its
+// foot within a staff space of the traced curve.
+bool CrossesBarLineEnd(int nLeft, int nRight)
+{
+    const int nTall = ScaleByStaffSpace(380);
+    const int nNear = ScaleByStaffSpace(100);
+    for (int i = 0; i < gColBars.nColBarNumTmp_2; ++i) {
+        const ColBar& bar = gColBars.pstColBar[i];
+        if (bar.nMaxGap == 2 || bar.nBottomY - bar.nTopY < nTall)
+            continue;
+        const bool bTop = bar.nTopX > nLeft && bar.nTopX < nRight &&
+                          std::abs(bar.nTopY - ColumnSum(bar.nTopX) / 2) <= nNear;
+        const bool bFoot = bar.nBottomX > nLeft && bar.nBottomX < nRight &&
+                           std::abs(bar.nBottomY - ColumnSum(bar.nBottomX) / 2) <= nNear;
+        if (bTop || bFoot)
+            return true;
+    }
+    return false;
+}
+
+void ClearTraceColumns(int nLeft, int nRight)
+{
+    std::memset(gCurveTrace.pstColumns + nLeft, 0,
+                static_cast<size_t>(nRight + 1 - nLeft) * sizeof(CurveTraceColumn));
+}
+
+void TraceCurveChain(BLLINK* pNode)
+{
+    if (CountChain(pNode) <= ScaleByStaffSpace(100))
+        return;
+    int nLeft = 0;
+    int nRight = 0;
+    TraceFromChain(pNode, false, &nLeft, &nRight);
+    if (MakeCurveRecord(nLeft, nRight + 1)) {
+        ClearTraceColumns(nLeft, nRight);
+        return;
+    }
+    // A tie that rests on the outer staff line as it crosses a bar line (a hand-drawn face sets it so
+    // low) meets the line at its ends, and the trace runs on along the line to the staff's ends: that
+    // reads as a straight line, and the tie is lost. Traced again to where it meets the line, the curve
+    // is what was drawn. Only over a bar line's end: elsewhere a trace cut short at a staff line finds
+    // the strokes of signs and ledger lines beside a head on the line as often as a curve.
+    ClearTraceColumns(nLeft, nRight);
+    TraceFromChain(pNode, true, &nLeft, &nRight);
+    if (CrossesBarLineEnd(nLeft, nRight) && MakeCurveRecord(nLeft, nRight + 1))
+        gCurves.pstCurve[gCurves.nCurveNum - 1].bEndsAtStaveLines = 1;
+    ClearTraceColumns(nLeft, nRight);
 }
 
 bool CurvesCross(const TracedCurve& a, const TracedCurve& b)

@@ -28,6 +28,7 @@ struct TracedCurve
     int bDeleted;
     int nCost; // 0 .. 1023
     int nColumnCount;
+    int bEndsAtStaveLines; // traced again to where it meets a staff line, not on along it
 };
 
 struct TracedCurveTable

@@ -98,6 +98,66 @@ TEST_F(LineStagesTest, QuartersBeamedEighthsAndASlurGiveOneObjectEach)
     EXPECT_EQ(GetCurveCount(), 1);
 }
 
+// A tie over a bar line that rests on the outer staff line at both its ends, as a hand-drawn face sets
+// it over heads in the top space or under heads in the bottom space: traced on along the staff line it
+// reads as straight and is lost; it is found between its heads, across the bar line.
+TEST_F(LineStagesTest, ATieRestingOnTheOuterLineAcrossABarLineIsFoundBetweenItsHeads)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nHeadStep;
+        int nLineRow; // the outer line's first row
+        int nSide;    // -1: the tie is over the line, 1: under it
+    };
+    const int nBottomLine = kTop + 4 * kSpace;
+    const Case cases[] = {{"over the top line", 7, kTop, -1}, {"under the bottom line", 1, nBottomLine, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ResetAnalysis();
+        MakePage(1100, 500);
+        AddStaff(kTop, kSpace, 100, 1000, 0);
+        gnAvgLinkHeight = 2 << 10;
+        MusicCanvas canvas(1100, 500, kSpace);
+        for (int k = 0; k < 5; ++k)
+            canvas.FillRect(kTop + k * kSpace, 100, kTop + k * kSpace + 2, 1000);
+        canvas.FillRect(kTop, 498, nBottomLine + 2, 502);
+        canvas.DrawHead(kBlackHead, 450, Row(c.nHeadStep, 450));
+        canvas.DrawHead(kBlackHead, 530, Row(c.nHeadStep, 530));
+        // The stroke's ends overlap the line's rows, so its ink joins the line's there.
+        const int nEndRow = c.nSide < 0 ? c.nLineRow - 1 : c.nLineRow + 3;
+        QPainter painter(&canvas.Image());
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(Qt::black, 4.0));
+        QPainterPath path;
+        path.moveTo(455, nEndRow);
+        path.quadTo(500, nEndRow + 30 * c.nSide, 545, nEndRow);
+        painter.drawPath(path);
+        painter.end();
+        canvas.CopyToPage();
+        RescanVerticalRuns();
+        InitLnHeadpts();
+
+        ASSERT_EQ(BuildColumnBars(), 0);
+        PrepareBeamSearch();
+        RescanVerticalRuns();
+        ASSERT_EQ(BuildBeamLines(), 0);
+        RestoreAfterBeamSearch();
+        RescanVerticalRuns();
+        ASSERT_EQ(FindSlurs(), 0);
+        int nTies = 0;
+        for (int i = 0; i < GetCurveCount(); ++i) {
+            int x1, y1, x2, y2;
+            GetCurveStart(i, &x1, &y1);
+            GetCurveEnd(i, &x2, &y2);
+            const bool bBulgesAway = (GetCurveBulgesUp(i) != 0) == (c.nSide < 0);
+            if (x1 >= 430 && x1 < 490 && x2 > 510 && x2 <= 570 && bBulgesAway)
+                ++nTies;
+        }
+        EXPECT_EQ(nTies, 1);
+    }
+}
+
 // A segment over columns [x0, x1] whose points lie at the rows of a straight line from y0 to y1.
 void AddSegment(int x0, int x1, int y0, int y1)
 {
@@ -148,6 +208,38 @@ TEST_F(LineStagesTest, SlurSegmentsOfOneArcAreJoinedAndShortOnesDropped)
     EXPECT_EQ(x0, 600);
     GetCurveStart(2, &x0, &y0);
     EXPECT_EQ(x0, 610);
+}
+
+// A trace through a row of heads meets a tie over them only in the heads' columns under the tie's ends;
+// a tie traced whole between the staff lines it ends on is then a curve of its own, while a trace that
+// follows it most of the way is a piece of it, and two plain traces sharing a point are one as before.
+TEST_F(LineStagesTest, ATieTracedToTheStaffLinesIsJoinedOnlyByATraceFollowingIt)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bTieEndsAtStaveLines;
+        int nSharedEndColumns; // columns at each end of the tie where the long trace holds the same run
+        int nCurves;
+    };
+    const Case cases[] = {
+        {"touched at the heads", true, 6, 2},
+        {"followed most of the way", true, 40, 1},
+        {"a plain trace touched at the heads", false, 6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        FreeCurves();
+        AddSegment(100, 400, 150, 150); // through the heads
+        AddSegment(200, 300, 150, 150); // the tie, above the heads between its ends
+        TracedCurve& tie = gCurves.pstCurve[1];
+        tie.bEndsAtStaveLines = c.bTieEndsAtStaveLines ? 1 : 0;
+        for (int x = 200 + c.nSharedEndColumns; x <= 300 - c.nSharedEndColumns; ++x)
+            tie.pstPoints[x - 200] = {139, 142, 0};
+        tie.nTop = 139;
+        MergeSlurSegments();
+        EXPECT_EQ(GetCurveCount(), c.nCurves);
+    }
 }
 
 TEST_F(LineStagesTest, TheSegmentImageIsDrawnOnlyWithDebugImagesOnAndIntoTheGivenFolder)
