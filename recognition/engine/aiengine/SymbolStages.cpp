@@ -119,6 +119,10 @@ void MergeSlurSegments()
         if (!a.bDeleted && a.nEndColumn - a.nStartColumn <= nShort)
             a.bDeleted = 1;
     }
+    // Judged on the joined curves: a slur's segment may run along a line for a while, the whole slur not.
+    for (int i = 0; i < t.nCurveNum; ++i)
+        if (!t.pstCurve[i].bDeleted && IsStaffLineRemnant(t.pstCurve[i]))
+            t.pstCurve[i].bDeleted = 1;
     if (t.nCurveNum > 0)
         t.nCurveNum = CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)),
                                    IsSlurSegmentRemoved);

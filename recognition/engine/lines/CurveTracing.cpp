@@ -512,6 +512,65 @@ void MarkShorterCurve(int i, int j)
         b.bDeleted = 1;
 }
 
+namespace {
+
+// The line (staff * 5 + line) of a staff covering the column that the column's run (rows nTop to nBottom,
+// exclusive) lies on: its centre within half a line's thickness and a pixel of the line's centre; -1 for
+// none.
+int StaffLineUnderRun(int x, int nTop, int nBottom)
+{
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        if (x < GetStaffLeft(s) || x >= GetStaffRight(s))
+            continue;
+        const int nReach2 = FixToInt(GetStaffLineThickness(s)) + 2;
+        for (int l = 0; l < 5; ++l)
+            if (std::abs(nTop + nBottom - 1 - 2 * GetStaffLineY(s, l, x)) <= nReach2)
+                return s * 5 + l;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool IsStaffLineRemnant(const TracedCurve& curve)
+{
+    // A curve's own stroke shows where it crosses no other ink: the runs no taller than a thick line. A
+    // staff line the removal left a pixel or two of (a blurred or slanted print is thicker than the line
+    // the removal measured) traces as a level "curve" from head to head along it, whose thin runs lie on
+    // that one line, while a slur or tie leaves each line it crosses at once and runs in the spaces, beside
+    // its heads. A trace that ran on from a line into a slur holds a staff space or more of stroke off the
+    // lines, and stays: it carries the slur. Whitened as a curve, the remnant takes every sign and head it
+    // passes through with it.
+    std::vector<int> lines;
+    lines.reserve(static_cast<size_t>(MaxInt(curve.nColumns, 0)));
+    const int nSpace = ScaleByStaffSpace(100);
+    int nThin = 0;
+    int nOffLineRun = 0;
+    for (int k = 0; k < curve.nColumns; ++k) {
+        const CurveColumn& column = curve.pstPoints[k];
+        if (column.bInterpolated || column.nBottom - column.nTop > MaxInt(ScaleByStaffSpace(35), 3))
+            continue;
+        ++nThin;
+        const int nLine = StaffLineUnderRun(curve.nStartColumn + k, column.nTop, column.nBottom);
+        if (nLine >= 0) {
+            lines.push_back(nLine);
+            nOffLineRun = 0;
+        } else if (++nOffLineRun >= nSpace) {
+            return false;
+        }
+    }
+    if (nThin < nSpace || 5 * static_cast<int>(lines.size()) < 4 * nThin)
+        return false;
+    std::sort(lines.begin(), lines.end());
+    int nMostOnOne = 0;
+    for (size_t i = 0, j = 0; i < lines.size(); i = j) {
+        while (j < lines.size() && lines[j] == lines[i])
+            ++j;
+        nMostOnOne = MaxInt(nMostOnOne, static_cast<int>(j - i));
+    }
+    return 5 * nMostOnOne >= 4 * nThin;
+}
+
 void PruneCurves()
 {
     TracedCurveTable& t = gCurves;

@@ -4,6 +4,8 @@
 // column, every long chain is followed beyond its ends along its own bend, and the traced column
 // range is rated as a curve and stored in the traced-curve table (TracedCurves.h).
 
+struct TracedCurve;
+
 // Per page column while a chain is traced: the curve's top and bottom row there (bottom exclusive)
 // and whether the column was bridged rather than seen.
 struct CurveTraceColumn
@@ -39,6 +41,10 @@ int RateCurve(int a, int b);
 bool MakeCurveRecord(int a, int b);
 // Of two curves the one with fewer columns is deleted; on equal lengths j.
 void MarkShorterCurve(int i, int j);
+// Whether the curve is what the staff line removal left of a line: at least a staff space of its columns
+// show its own thin stroke, four in five of those lie on one staff line, and no staff space of them in a
+// row lies off the lines.
+bool IsStaffLineRemnant(const TracedCurve& curve);
 // Deletes the shorter of every two curves that cross at a shared column and every curve of at most
 // S(150) columns, compacts the table and registers the ends.
 void PruneCurves();

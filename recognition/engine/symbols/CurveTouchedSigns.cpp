@@ -117,8 +117,11 @@ bool PreferCurveTouchedSign(SymbolCandidates* pReadings, int* pnAnchorRow, Symbo
     int nAnchorRow = 0;
     if (tw <= s(140)) {
         const SymbolCandidates readings = MatchTemplates(sign.data(), tw, th, nStaff);
+        // Freed of the curve, the ink may be another symbol the curve starts at (a flag whose hook the slur
+        // leaves): it is a sign only within a sign template's own limit (cost below 1024), not in the
+        // margin beyond it that a lone sign is given.
         for (int k = 0; k < readings.nCount; ++k) {
-            if (!IsPlainSignKind(readings.anKind[k]))
+            if (!IsPlainSignKind(readings.anKind[k]) || readings.anCost[k] >= 1024)
                 continue;
             signs.anKind[signs.nCount] = readings.anKind[k];
             signs.anCost[signs.nCount] = readings.anCost[k];

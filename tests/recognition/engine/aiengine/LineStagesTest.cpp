@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using namespace analysistest;
 using namespace headtest;
 
@@ -155,6 +158,108 @@ TEST_F(LineStagesTest, ATieRestingOnTheOuterLineAcrossABarLineIsFoundBetweenItsH
                 ++nTies;
         }
         EXPECT_EQ(nTies, 1);
+    }
+}
+
+// Heads on the staff's bottom line at row y, each with a flat set close before it and a stem up: the ink a
+// trace along the line runs through from head to head.
+void DrawHeadsOnLine(MusicCanvas& canvas, int y, int nFirst, int nCount)
+{
+    for (int i = 0; i < nCount; ++i) {
+        const int x = nFirst + 70 * i;
+        InkBox head = canvas.DrawHead(kBlackHead, x, y);
+        canvas.FillRect(y - 70, head.nRight - 3, y, head.nRight);
+        // The flat's stem rises from below the line, its bowl's right side touching the head.
+        canvas.FillRect(y - 35, x - 16, y + 9, x - 13);
+        canvas.FillRect(y - 6, x - 13, y - 3, x);
+        canvas.FillRect(y - 6, x - 5, y + 9, x);
+        canvas.FillRect(y + 6, x - 13, y + 9, x);
+    }
+}
+
+// A curve as the tracing records it along the path that passes row pnRows[x - x0] in column x: there the
+// page's black run through that row, a bridged column where the row is white.
+void AddTraceOfPage(int x0, int x1, const std::vector<int>& rows)
+{
+    TracedCurveTable& t = gCurves;
+    if (t.nCurveNum == t.nCurveRoom) {
+        ASSERT_EQ(t.pstCurve ? EngineResize(&t.pstCurve, t.nCurveRoom, t.nCurveRoom + 8,
+                                            static_cast<int>(sizeof(TracedCurve)))
+                             : EngineAlloc(&t.pstCurve, 8 * static_cast<int>(sizeof(TracedCurve))),
+                  1);
+        t.nCurveRoom += 8;
+    }
+    TracedCurve& c = t.pstCurve[t.nCurveNum++];
+    c = TracedCurve{};
+    c.nStartColumn = x0;
+    c.nEndColumn = x1;
+    c.nColumns = c.nColumnCount = x1 - x0 + 1;
+    ASSERT_EQ(EngineAlloc(&c.pstPoints, c.nColumns * static_cast<int>(sizeof(CurveColumn))), 1);
+    c.nTop = INT_MAX;
+    c.nBottom = INT_MIN;
+    for (int x = x0; x <= x1; ++x) {
+        const int y = rows[static_cast<size_t>(x - x0)];
+        int nTop = y, nBottom = y + 1;
+        const bool bInk = GetPagePixel(y, x);
+        while (bInk && GetPagePixel(nTop - 1, x))
+            --nTop;
+        while (bInk && GetPagePixel(nBottom, x))
+            ++nBottom;
+        c.pstPoints[x - x0] = {nTop, nBottom, bInk ? 0 : 1};
+        c.nTop = std::min(c.nTop, nTop);
+        c.nBottom = std::max(c.nBottom, nBottom);
+    }
+    c.nStartRow = rows.front();
+    c.nEndRow = rows.back();
+    t.nCurveAllocated = t.nCurveNum;
+}
+
+TEST_F(LineStagesTest, ATraceAlongAStaffLineIsNoSlurWhileSlursCrossingOrLeavingTheLinesStay)
+{
+    // Where the line removal leaves a line's ink (a blurred print's lines are thicker than the line it
+    // measured), a trace along the line through the heads and signs on it looked like a flat slur; a slur
+    // crosses the lines, and a trace that runs on from a line into a slur carries that slur.
+    enum Path { kAlongLine, kAcrossLines, kLineIntoSlur };
+    struct Case
+    {
+        const char* what;
+        Path path;
+        int nCurves;
+    };
+    for (const Case c : {Case{"along the bottom line", kAlongLine, 0}, Case{"across the lines", kAcrossLines, 1},
+                         Case{"from the line into a slur", kLineIntoSlur, 1}}) {
+        ResetAnalysis();
+        MakePage(1100, 500);
+        const int nThick = 4;
+        AddStaff(kTop, kSpace, 100, 1000, 0, nThick);
+        const int nLine = kTop + 4 * kSpace + nThick / 2 - 1; // a row within the bottom line
+        MusicCanvas canvas(1100, 500, kSpace);
+        DrawHeadsOnLine(canvas, nLine, 300, 5);
+        const int x0 = 280, x1 = 620;
+        std::vector<int> rows;
+        for (int x = x0; x <= x1; ++x) {
+            const double t = static_cast<double>(x - x0) / (x1 - x0);
+            if (c.path == kAlongLine)
+                rows.push_back(nLine);
+            else if (c.path == kAcrossLines)
+                rows.push_back(kTop - 10 + static_cast<int>(std::lround(t * (6 * kSpace))));
+            else
+                rows.push_back(x < 570 ? nLine : nLine + static_cast<int>(std::lround((x - 570) * 0.3)));
+        }
+        if (c.path != kAlongLine) {
+            // The slur's own stroke, three pixels thick, where the path leaves the line.
+            for (int x = x0; x <= x1; ++x) {
+                const int y = rows[static_cast<size_t>(x - x0)];
+                if (c.path == kAcrossLines || x >= 570)
+                    canvas.FillRect(y - 1, x, y + 2, x + 1);
+            }
+        }
+        canvas.CopyToPage();
+        AddTraceOfPage(x0, x1, rows);
+
+        MergeSlurSegments();
+
+        EXPECT_EQ(GetCurveCount(), c.nCurves) << c.what;
     }
 }
 

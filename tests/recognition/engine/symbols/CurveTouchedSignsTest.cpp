@@ -275,4 +275,63 @@ TEST_F(CurveTouchedSigns, ABracketedSharpOnALongSlurIsCutFreeWithItsBrackets)
     }
 }
 
+// The model knows one sharp, drawn at space sp with its lower bar nDrop rows lower than a plain sharp's.
+void LoadSharpTemplateWithLowerBarDropped(int sp, int nDrop)
+{
+    Image plain(sp, 3 * sp + 2);
+    DrawSharp(&plain, 0, 1, sp);
+    Image dropped(sp, 3 * sp + 2); // what drops below the box is lost, as the stems end there
+    for (int y = 0; y < plain.h; ++y)
+        for (int x = 0; x < plain.w; ++x) {
+            // The stems stand in the outer columns: only the bar's ink between them moves.
+            const bool bLowerBar = y > 3 * sp / 2 && x > 2 && x < sp - 3;
+            if (plain.ink[static_cast<size_t>(y) * plain.w + x])
+                dropped.Set(x, bLowerBar ? y + nDrop : y);
+        }
+    uint8_t features[kSymbolFeatureBytes];
+    MakeSymbolFeatures(features, dropped.ink.data(), dropped.w, dropped.h, GetStaffLineSpacing(0));
+    ModelWriter writer;
+    writer.AddSymbolTemplate(TemplateOf(46, features).data());
+    std::vector<uint8_t> model;
+    ASSERT_TRUE(writer.Build(&model));
+    ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
+    LoadSymbolTemplates();
+}
+
+TEST_F(CurveTouchedSigns, InkCutFreeOfACurveIsASignOnlyWithinTheTemplatesOwnLimit)
+{
+    // What is left of a piece once a curve is cut away may be another symbol the curve starts at (a flag
+    // freed of the slur leaving its hook, on a blurred page): the sign templates reach it only in the margin
+    // beyond their own limit, which they keep for a sign standing alone, and read as a sign it gave the next
+    // head an accidental.
+    struct Case
+    {
+        int nDrop; // how far the model's sharp is from the drawn one
+        bool read;
+    };
+    for (const Case c : {Case{0, true}, Case{4, true}, Case{9, false}, Case{10, false}}) {
+        FreeSymbolTemplates();
+        FreeOcrModel();
+        const int sp = kSpace[0];
+        LoadSharpTemplateWithLowerBarDropped(sp, c.nDrop);
+        const int w = 4 * sp;
+        const int y0 = sp;
+        Image image(w, 5 * sp);
+        DrawSharp(&image, 0, y0, sp);
+        Image sharp(sp, 3 * sp + 2);
+        DrawSharp(&sharp, 0, 1, sp);
+        // Standing alone, the drawn sharp reads as one all the same.
+        ASSERT_GT(MatchTemplates(sharp.ink.data(), sharp.w, sharp.h, 0).nCount, 0) << c.nDrop;
+        // A slur leaves the right stem's top and runs on to the right.
+        DrawCurve(&image, 3 * sp / 4, y0 + sp / 3, w - 1, y0 + sp, sp / 3, std::max(2, sp / 6));
+        const int nTop = GetStaffMiddleLineY(0, 300) - 5 * sp / 2;
+        const SymbolImageRect rect{300, nTop, 300 + w, nTop + image.h};
+        SymbolCandidates readings{};
+        int nAnchor = -1;
+        SymbolImageRect box{};
+        EXPECT_EQ(PreferCurveTouchedSign(&readings, &nAnchor, &box, image.ink.data(), rect), c.read) << c.nDrop;
+        EXPECT_EQ(readings.nCount > 0, c.read) << c.nDrop;
+    }
+}
+
 } // namespace
