@@ -98,6 +98,12 @@ int FindOverlappingChord(const EngineRect& box, int nSystem, int nStaff, int nBa
     const SEMBar* pBar = ResultBar(nSystem, nStaff, nBar);
     if (!pBar)
         return kNoOverlappingChord;
+    // Two voices sharing a column put two chords beside the stem, and the engine lists them in no fixed
+    // order across it (a unit of x more or less swaps them): the chord the stem's heads fill most is
+    // the stem's own, whichever comes first.
+    int nBest = kNoOverlappingChord;
+    long long nBestOverlap = 0;
+    long long nBestSmaller = 1;
     for (int m = 0; m < pBar->nMsgCount; ++m) {
         const SEMMsg& msg = pBar->pMsgs[m];
         if (msg.nType != kMsgChord || msg.payload.chord.notes[0].nShape >= 4)
@@ -110,10 +116,16 @@ int FindOverlappingChord(const EngineRect& box, int nSystem, int nStaff, int nBa
         const long long nOverlap = InclusiveArea(EngineRect{nLeft, nTop, nRight, nBottom});
         const long long nSmaller =
             InclusiveArea(r) < InclusiveArea(box) ? InclusiveArea(r) : InclusiveArea(box);
-        if (nOverlap > nSmaller / 3)
-            return m;
+        if (nOverlap <= nSmaller / 3)
+            continue;
+        // Shares of the smaller area compared without division: overlap / smaller above the best's.
+        if (nBest == kNoOverlappingChord || nOverlap * nBestSmaller > nBestOverlap * nSmaller) {
+            nBest = m;
+            nBestOverlap = nOverlap;
+            nBestSmaller = nSmaller;
+        }
     }
-    return kNoOverlappingChord;
+    return nBest;
 }
 
 SEMChord BuildChordFromElement(int nGroup, int nStem, int nPageStaff)

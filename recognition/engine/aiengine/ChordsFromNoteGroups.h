@@ -21,8 +21,8 @@ void MergeNoteGroupsIntoChords();
 // Where the heads of stem nStem of group nGroup lie: beside the stem on its head side, 1.2 spaces
 // wide, over the stem's length; zero width at x 0 when the direction is undetermined.
 EngineRect ElementHeadBox(int nGroup, int nStem);
-// First chord (head shapes below 4) of the bar overlapping the box by more than a third of the
-// smaller area, or kNoOverlappingChord.
+// The chord (head shapes below 4) of the bar overlapping the box by the largest share of the smaller
+// of the two areas, more than a third of it (the first listed of equal shares), or kNoOverlappingChord.
 int FindOverlappingChord(const EngineRect& box, int nSystem, int nStaff, int nBar);
 // The chord of one stem of a group, its reference point converted for the page staff.
 SEMChord BuildChordFromElement(int nGroup, int nStem, int nPageStaff);

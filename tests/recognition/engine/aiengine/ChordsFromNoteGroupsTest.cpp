@@ -209,6 +209,49 @@ TEST_F(ChordsFromNoteGroupsTest, AStemBesideTheOtherVoicesHeadsLeavesThemToTheir
     EXPECT_EQ(steps(bar.pMsgs[1].payload.chord), (std::vector<int>{-4, -2}));
 }
 
+TEST_F(ChordsFromNoteGroupsTest, AStemJoinsTheChordItsHeadsFillWhicheverTheBarListsFirst)
+{
+    // Two voices in one column: the group's up-stemmed chords hold step 0, and beside the first the other
+    // voice's down-stemmed chord holds steps -4 and -2, its stem left of the column and its heads along the
+    // group's stem. Both chords lie in the stem's head box; the engine lists them in either order.
+    struct Case
+    {
+        const char* name;
+        bool bOtherFirst;
+    };
+    const Case cases[] = {
+        {"the group's chord listed first", false},
+        {"the other voice's chord listed first", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePageWithStaves({0});
+        AddBarAt(0, 0, 100, 1099);
+        const SEMMsg own = Chord(0, 0, 300, {0});
+        SEMMsg other = Chord(0, 0, 286, {-4, -2}, false);
+        other.payload.chord.beam.nID = 5;
+        AppendMsgCopy(GetCurrentOcrBar(0, 0), c.bOtherFirst ? other : own);
+        AppendMsgCopy(GetCurrentOcrBar(0, 0), c.bOtherFirst ? own : other);
+        AppendMsgCopy(GetCurrentOcrBar(0, 0), Chord(0, 0, 360, {0}));
+        const int nOwn = c.bOtherFirst ? 1 : 0;
+        const int nOther = 1 - nOwn;
+        MakeGroup(0, {{300, 0, {0}}, {360, 0, {0}}});
+        EXPECT_EQ(FindOverlappingChord(ElementHeadBox(0, 0), 0, 0, 0), nOwn);
+        MergeNoteGroupsIntoChords();
+        const SEMBar& bar = Bar(0, 0, 0);
+        ASSERT_EQ(bar.nMsgCount, 3); // merged, none added
+        const SEMChord& first = bar.pMsgs[nOwn].payload.chord;
+        EXPECT_EQ(first.beam.nNodeCount, 2);
+        EXPECT_EQ(first.beam.nID, bar.pMsgs[2].payload.chord.beam.nID);
+        EXPECT_EQ(first.nNoteCount, 1);
+        const SEMChord& beside = bar.pMsgs[nOther].payload.chord;
+        EXPECT_EQ(beside.beam.nID, 5);
+        EXPECT_EQ(beside.beam.nNodeCount, 1);
+        EXPECT_EQ(beside.bStemUp, 0);
+        ResetAnalysis();
+    }
+}
+
 TEST_F(ChordsFromNoteGroupsTest, ABoxOverlapOfExactlyAThirdIsNoMatch)
 {
     MakePageWithStaves({0});
