@@ -112,22 +112,6 @@ void SetGlobalSlant(int nSlant)
     gnGlobalSlant = nSlant;
 }
 
-int GetStaffLineYFix(int nStaff, int nLine, int x)
-{
-    const STAFF& staff = CheckedStaff(nStaff);
-    OcrAssert(static_cast<unsigned>(nLine) < 5u && staff.pnLineY[nLine] != nullptr);
-    if (x < staff.nLeft)
-        x = staff.nLeft;
-    if (x > staff.nRight - 1)
-        x = staff.nRight - 1;
-    return staff.pnLineY[nLine][x];
-}
-
-int GetStaffLineY(int nStaff, int nLine, int x)
-{
-    return FixToInt(GetStaffLineYFix(nStaff, nLine, x));
-}
-
 int GetStaffMiddleLineY(int nStaff, int x)
 {
     return GetStaffLineY(nStaff, 2, x);

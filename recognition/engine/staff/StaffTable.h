@@ -9,6 +9,9 @@
 // StaffSystems, StaffFinish) fills the table; every later stage only reads it through the
 // accessors below.
 
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineNumeric.h"
+
 #include <cstdint>
 
 struct STAFF
@@ -49,10 +52,24 @@ void SetMaxStaffSpacing(int nSpacing);
 int GetGlobalSlant();
 void SetGlobalSlant(int nSlant);
 
+// The 22.10 value behind GetStaffLineY. Inline, as GetStaffLineY: the staff, run and link searches ask a
+// line's row for every run and column they weigh, millions of times a page.
+inline int GetStaffLineYFix(int nStaff, int nLine, int x)
+{
+    OcrAssert(nStaff >= 0 && nStaff < gnStaffNum && gpstStaff != nullptr);
+    const STAFF& staff = gpstStaff[nStaff];
+    OcrAssert(static_cast<unsigned>(nLine) < 5u && staff.pnLineY[nLine] != nullptr);
+    if (x < staff.nLeft)
+        x = staff.nLeft;
+    if (x > staff.nRight - 1)
+        x = staff.nRight - 1;
+    return staff.pnLineY[nLine][x];
+}
 // y in pixels of line 0..4 at column x, x clamped to the staff's extent.
-int GetStaffLineY(int nStaff, int nLine, int x);
-// The 22.10 value behind GetStaffLineY.
-int GetStaffLineYFix(int nStaff, int nLine, int x);
+inline int GetStaffLineY(int nStaff, int nLine, int x)
+{
+    return FixToInt(GetStaffLineYFix(nStaff, nLine, x));
+}
 int GetStaffMiddleLineY(int nStaff, int x);
 // Row of line k's step at column x: the line itself on a five-line staff; on a one-line staff the row a
 // line would have there, whole staff spaces from the printed one.
