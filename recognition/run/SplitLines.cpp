@@ -68,9 +68,13 @@ bool GatherSplitLineInk(CxImage* pImage, double dGamma)
         if (black[static_cast<size_t>(i)])
             nWhiteFrom = i + 1;
     const int nPaleEnough = (nWhiteFrom + 255 + 1) / 2;
-    auto isPaleSpan = [&](int y, int x) {
+    // The columns from x on, up to kPaleSpan, whose two rows are both that pale: kPaleSpan for the whole span,
+    // else the offset of its first darker column (0 where the span does not fit or no gray is pale enough).
+    // None of them holds a pair, so the walk steps past them to the first column that may: on a noisy scan
+    // specks break most spans, and a test of every column after each one was most of the walk.
+    auto paleColumns = [&](int y, int x) {
         if (nPaleEnough > 255 || x + kPaleSpan > nWidth)
-            return false;
+            return 0;
         PaleBytes pale;
         for (int k = 0; k < kPaleSpan; ++k)
             pale[k] = static_cast<uint8_t>(nPaleEnough);
@@ -78,16 +82,24 @@ bool GatherSplitLineInk(CxImage* pImage, double dGamma)
         std::memcpy(&a, &at(y, x), sizeof a);
         std::memcpy(&b, &at(y + 1, x), sizeof b);
         const PaleMask darker = (a < pale) | (b < pale);
+        uint8_t anDarker[kPaleSpan];
+        std::memcpy(anDarker, &darker, sizeof anDarker);
         uint64_t anLanes[2];
-        std::memcpy(anLanes, &darker, sizeof anLanes);
-        return (anLanes[0] | anLanes[1]) == 0;
+        std::memcpy(anLanes, anDarker, sizeof anLanes);
+        if ((anLanes[0] | anLanes[1]) == 0)
+            return kPaleSpan;
+        int k = 0;
+        while (!anDarker[k])
+            ++k;
+        return k;
     };
     std::vector<int> runStarts;
     std::vector<int> runEnds;
     for (int y = 1; y + 2 < nHeight; ++y) {
         for (int x = 0; x < nWidth;) {
-            if (isPaleSpan(y, x)) {
-                x += kPaleSpan;
+            const int nPale = paleColumns(y, x);
+            if (nPale > 0) {
+                x += nPale;
                 continue;
             }
             if (!isSplit(y, x)) {

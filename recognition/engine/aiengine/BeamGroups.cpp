@@ -44,18 +44,24 @@ bool BlobsNear(const BlobBox& a, const BlobBox& b, int nAcross, int nDown)
     return RectsNear(ToRect(a), ToRect(b), nAcross, nDown);
 }
 
+// The runs are read through the pixel rows themselves: every beam group's component is scanned a few times
+// over, whole, and a pixel test with its bounds check per pixel cost more than the rest of the scan.
 std::vector<VerticalRun> VerticalRunsOf(const Component& c)
 {
     std::vector<VerticalRun> runs;
+    if (!c.pPixels)
+        return runs;
+    const size_t nStride = static_cast<size_t>(c.nWidth);
     for (int x = 0; x < c.nWidth; ++x) {
+        const uint8_t* pColumn = c.pPixels + x;
         int y = 0;
         while (y < c.nHeight) {
-            if (!IsInk(c, x, y)) {
+            if (pColumn[y * nStride] != 0) {
                 ++y;
                 continue;
             }
             const int nFirst = y;
-            while (y < c.nHeight && IsInk(c, x, y))
+            while (y < c.nHeight && pColumn[y * nStride] == 0)
                 ++y;
             runs.push_back(VerticalRun{x, nFirst, y, 0});
         }
@@ -66,17 +72,21 @@ std::vector<VerticalRun> VerticalRunsOf(const Component& c)
 std::vector<HorizontalRunRec> HorizontalRunsOf(const Component& c)
 {
     std::vector<HorizontalRunRec> runs;
+    if (!c.pPixels || c.nWidth <= 0)
+        return runs;
     for (int y = 0; y < c.nHeight; ++y) {
-        int x = 0;
-        while (x < c.nWidth) {
-            if (!IsInk(c, x, y)) {
-                ++x;
-                continue;
-            }
-            const int nFirst = x;
-            while (x < c.nWidth && IsInk(c, x, y))
-                ++x;
-            runs.push_back(HorizontalRunRec{y, nFirst, x});
+        const uint8_t* pRow = c.pPixels + static_cast<size_t>(y) * c.nWidth;
+        const uint8_t* pEnd = pRow + c.nWidth;
+        const uint8_t* p = pRow;
+        // Ink is 0: the next run starts at the row's next zero byte.
+        while ((p = static_cast<const uint8_t*>(std::memchr(p, 0, static_cast<size_t>(pEnd - p)))) != nullptr) {
+            const uint8_t* pRunEnd = p;
+            while (pRunEnd < pEnd && *pRunEnd == 0)
+                ++pRunEnd;
+            runs.push_back(HorizontalRunRec{y, static_cast<int>(p - pRow), static_cast<int>(pRunEnd - pRow)});
+            if (pRunEnd == pEnd)
+                break;
+            p = pRunEnd;
         }
     }
     return runs;

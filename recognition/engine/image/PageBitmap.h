@@ -94,6 +94,16 @@ inline bool HasBlackInRow(int nRow, int nFrom, int nTo)
             return true;
     return (pRow[nLast] & dwLast) != 0;
 }
+// CountBlackInRect(...) > 0, stopping at the first row with ink: the staff joins ask it of two bands beside
+// every column of a system, and on a noisy page a speck in the first rows nearly always answers.
+inline bool HasBlackInRect(int nFromRow, int nFromColumn, int nToRow, int nToColumn)
+{
+    const int nEnd = nToRow < gnPageHeight ? nToRow : gnPageHeight;
+    for (int r = nFromRow > 0 ? nFromRow : 0; r < nEnd; ++r)
+        if (HasBlackInRow(r, nFromColumn, nToColumn))
+            return true;
+    return false;
+}
 void SetPagePixel(int nRow, int nColumn, int bBlack);
 void ClearPagePixel(int nRow, int nColumn);
 void ClearPageRowRange(int nRow, int nFrom, int nTo);

@@ -573,12 +573,17 @@ void SampleSearchRect(tagRECT* pRect, BLLINK* pLink)
     pRect->bottom = p->anLine[0][0] + 7;
 }
 
+// Room in gpstStaffPiece: one piece per live chain at most. Counted once before the walk, which changes no
+// chain; counting the live nodes again for every piece made the walk quadratic in the samples (a noisy page
+// has thousands of sample chains).
+int gnStaffPieceRoom = 0;
+
 void MakeStaffPiece(BLLINK* pLink)
 {
     int nCount = CountChainRecords(pLink);
     if (nCount < 3)
         return;
-    OcrAssert(gnStaffPieceNum < CountBLLinks());
+    OcrAssert(gnStaffPieceNum < gnStaffPieceRoom);
     STAFFPIECE& piece = gpstStaffPiece[gnStaffPieceNum++];
     piece.stFirst = *FirstSample(pLink);
     piece.stLast = *LastSample(pLink);
@@ -882,6 +887,7 @@ void CollectStaffPieces()
     gnStaffPieceNum = 0;
     EngineAllocOrThrow(&gpstStaffPiece,
                        EngineByteCount(MaxInt(nLinks, 1), static_cast<int>(sizeof(STAFFPIECE))));
+    gnStaffPieceRoom = nLinks;
     ForEachBLLink(MakeStaffPiece);
     OcrAssert(gnStaffPieceNum <= nLinks);
     FreeBLLinks();

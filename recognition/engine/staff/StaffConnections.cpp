@@ -163,8 +163,7 @@ bool AreStavesJoinedByBarline(int nFirst, int nLast)
         int t = GetStaffLineY(nFirst, 0, ClampInt(m, 0, nWidth - 1));
         int nMid = (b + t) / 2;
         int c0 = (m + i - w) / 2;
-        if (CountBlackInRect(nMid, c0, nMid + h, c0 + w) <= 0 ||
-            CountBlackInRect(nMid - h, c0, nMid, c0 + w) <= 0)
+        if (!HasBlackInRect(nMid, c0, nMid + h, c0 + w) || !HasBlackInRect(nMid - h, c0, nMid, c0 + w))
             continue;
         int nGap = i < GetStaffRight(nLast) - s ? h : s;
         int jFrom = ClampInt(m - w, 0, nWidth - 1);

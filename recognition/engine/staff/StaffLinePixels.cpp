@@ -114,7 +114,18 @@ void MakeLinePixelMap()
     const size_t n =
         static_cast<size_t>(gstLinePixelMap.nRows) * static_cast<size_t>(gstLinePixelMap.nColumns);
     uint8_t* p = gstLinePixelMap.pBytes;
-    for (size_t i = 0; i < n; ++i)
+    // The unpacked page holds 0 and 1 alone, so eight bytes go over in one multiply and add: a byte of 1 becomes
+    // black, one of 0 white, and no byte carries into the next (the whole page, nine million pixels).
+    static_assert(kBlackByte > kWhiteByte, "ink above paper in each byte");
+    constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t nWord;
+        std::memcpy(&nWord, p + i, sizeof nWord);
+        nWord = nWord * (kBlackByte - kWhiteByte) + kEveryByte * kWhiteByte;
+        std::memcpy(p + i, &nWord, sizeof nWord);
+    }
+    for (; i < n; ++i)
         p[i] = p[i] ? kBlackByte : kWhiteByte;
 }
 

@@ -212,7 +212,7 @@ bool StavesJoinedByLine(int nStaff)
         int yt = GetStaffLineY(u, nTopLine, xs < 0 ? 0 : (xs > nWidth - 1 ? nWidth - 1 : xs));
         int ym = (yt + yb) / 2;
         int xm = (xs + x - w) / 2;
-        if (CountBlackInRect(ym, xm, ym + e, xm + w) <= 0 || CountBlackInRect(ym - e, xm, ym, xm + w) <= 0)
+        if (!HasBlackInRect(ym, xm, ym + e, xm + w) || !HasBlackInRect(ym - e, xm, ym, xm + w))
             continue;
         int nGap = x < lower.nLeft + S(100) ? nFar : nNear;
         int nStart = xs - w;

@@ -24,21 +24,7 @@ const STAFF& CheckedStaff(int nStaff)
     return gpstStaff[nStaff];
 }
 
-// RoundDiv's rounding (halves away from zero) on 64-bit operands.
-int64_t RoundDivWide(int64_t a, int64_t b)
-{
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    a += a >= 0 ? b / 2 : -(b / 2);
-    return a / b;
-}
-
-int ClampToInt(int64_t v)
-{
-    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int>(v));
-}
+using stafftable_detail::ClampToInt;
 
 } // namespace
 
@@ -110,22 +96,6 @@ int GetGlobalSlant()
 void SetGlobalSlant(int nSlant)
 {
     gnGlobalSlant = nSlant;
-}
-
-int GetStaffLineYFix(int nStaff, int nLine, int x)
-{
-    const STAFF& staff = CheckedStaff(nStaff);
-    OcrAssert(static_cast<unsigned>(nLine) < 5u && staff.pnLineY[nLine] != nullptr);
-    if (x < staff.nLeft)
-        x = staff.nLeft;
-    if (x > staff.nRight - 1)
-        x = staff.nRight - 1;
-    return staff.pnLineY[nLine][x];
-}
-
-int GetStaffLineY(int nStaff, int nLine, int x)
-{
-    return FixToInt(GetStaffLineYFix(nStaff, nLine, x));
 }
 
 int GetStaffMiddleLineY(int nStaff, int x)
@@ -272,25 +242,6 @@ void GetSystemCorners(int nSystem, int64_t pnCorners[4])
     pnCorners[1] = last[1];
     pnCorners[2] = first[2];
     pnCorners[3] = last[3];
-}
-
-int PercentOfFixed(int n, int v)
-{
-    int64_t m = n < 0 ? -static_cast<int64_t>(n) : n;
-    int64_t nResult = m <= 20479 ? RoundDivWide(static_cast<int64_t>(v) * m, 102400)
-                                 : RoundDivWide(static_cast<int64_t>(v) * RoundDivWide(m, 100), 1024);
-    int nMagnitude = ClampToInt(nResult);
-    return n < 0 ? -nMagnitude : nMagnitude;
-}
-
-int ScaleByStaffSpace(int n)
-{
-    return PercentOfFixed(n, gnPageStaffSpacing);
-}
-
-int ScaleByStaffSpaceOf(int nStaff, int n)
-{
-    return PercentOfFixed(n, GetStaffLineSpacing(nStaff));
 }
 
 int ScaleByNearestStaffSpace(int y, int x, int n)

@@ -9,6 +9,9 @@
 // StaffSystems, StaffFinish) fills the table; every later stage only reads it through the
 // accessors below.
 
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineNumeric.h"
+
 #include <cstdint>
 
 struct STAFF
@@ -49,10 +52,24 @@ void SetMaxStaffSpacing(int nSpacing);
 int GetGlobalSlant();
 void SetGlobalSlant(int nSlant);
 
+// The 22.10 value behind GetStaffLineY. Inline, as GetStaffLineY: the staff, run and link searches ask a
+// line's row for every run and column they weigh, millions of times a page.
+inline int GetStaffLineYFix(int nStaff, int nLine, int x)
+{
+    OcrAssert(nStaff >= 0 && nStaff < gnStaffNum && gpstStaff != nullptr);
+    const STAFF& staff = gpstStaff[nStaff];
+    OcrAssert(static_cast<unsigned>(nLine) < 5u && staff.pnLineY[nLine] != nullptr);
+    if (x < staff.nLeft)
+        x = staff.nLeft;
+    if (x > staff.nRight - 1)
+        x = staff.nRight - 1;
+    return staff.pnLineY[nLine][x];
+}
 // y in pixels of line 0..4 at column x, x clamped to the staff's extent.
-int GetStaffLineY(int nStaff, int nLine, int x);
-// The 22.10 value behind GetStaffLineY.
-int GetStaffLineYFix(int nStaff, int nLine, int x);
+inline int GetStaffLineY(int nStaff, int nLine, int x)
+{
+    return FixToInt(GetStaffLineYFix(nStaff, nLine, x));
+}
 int GetStaffMiddleLineY(int nStaff, int x);
 // Row of line k's step at column x: the line itself on a five-line staff; on a one-line staff the row a
 // line would have there, whole staff spaces from the printed one.
@@ -92,11 +109,48 @@ inline int64_t PackCornerPoint(int x, int y)
                                 static_cast<uint32_t>(y));
 }
 
+namespace stafftable_detail {
+
+// RoundDiv's rounding (halves away from zero) on 64-bit operands.
+inline int64_t RoundDivWide(int64_t a, int64_t b)
+{
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    a += a >= 0 ? b / 2 : -(b / 2);
+    return a / b;
+}
+
+inline int ClampToInt(int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int>(v));
+}
+
+} // namespace stafftable_detail
+
 // n / 100 of the 22.10 value v in whole pixels, rounded, with the sign of n. The product is taken
-// in 64 bits, so large staff spaces and large percentages cannot overflow the ruler.
-int PercentOfFixed(int n, int v);
-int ScaleByStaffSpace(int n);
-int ScaleByStaffSpaceOf(int nStaff, int n);
+// in 64 bits, so large staff spaces and large percentages cannot overflow the ruler. Inline, as the two
+// rulers after it: nearly every test of every stage measures in staff spaces, a few million times a page,
+// and with n a constant at the call the division by a constant folds into a multiplication.
+inline int PercentOfFixed(int n, int v)
+{
+    using stafftable_detail::RoundDivWide;
+    const int64_t m = n < 0 ? -static_cast<int64_t>(n) : n;
+    const int64_t nResult = m <= 20479 ? RoundDivWide(static_cast<int64_t>(v) * m, 102400)
+                                       : RoundDivWide(static_cast<int64_t>(v) * RoundDivWide(m, 100), 1024);
+    const int nMagnitude = stafftable_detail::ClampToInt(nResult);
+    return n < 0 ? -nMagnitude : nMagnitude;
+}
+inline int ScaleByStaffSpace(int n)
+{
+    return PercentOfFixed(n, gnPageStaffSpacing);
+}
+inline int ScaleByStaffSpaceOf(int nStaff, int n)
+{
+    OcrAssert(nStaff >= 0 && nStaff < gnStaffNum && gpstStaff != nullptr);
+    return PercentOfFixed(n, gpstStaff[nStaff].nSpacing);
+}
 int ScaleByNearestStaffSpace(int y, int x, int n);
 int ScaleByMaxStaffSpace(int n);
 // n hundredths of the page's staff space as a 22.10 value; n >= 0.

@@ -15,34 +15,69 @@ bool IsSignKind(int nKind)
            nKind == 102;
 }
 
-// Whether columns [x0, x1) of the image hold a bracket: ink on at least half of the rows (staff lines,
-// taken out of the ink, cut a bracket where they cross it), each row's ink no wider than a thin stroke but
-// for a few rows where a staff line's remnant joins it to the sign, and bowed outward: its outer edge
-// stands further out at its middle than at its ends, as a bracket's does and a blob's or a stem's does not.
-bool StripIsBracket(const uint8_t* pImage, int w, int h, int x0, int x1, int nStroke, int nJoinRows, bool bLeft)
+// Every row's ink as the strips at the image's edges see it, worked out once per image: the search weighs every
+// strip width on both sides, and again with the looser stroke, and counting each strip's pixels anew read the
+// image's edge columns dozens of times over.
+struct EdgeInk
 {
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<int> prefix; // nWidth + 1 per row: the ink in columns [0, k)
+    std::vector<int> first;  // per row: the first ink column, nWidth when none
+    std::vector<int> last;   // per row: the last ink column, -1 when none
+
+    EdgeInk(const uint8_t* pImage, int w, int h)
+        : nWidth(w), nHeight(h), prefix(static_cast<std::size_t>(w + 1) * h, 0),
+          first(static_cast<std::size_t>(h), w), last(static_cast<std::size_t>(h), -1)
+    {
+        for (int y = 0; y < h; ++y) {
+            int* pCounts = &prefix[static_cast<std::size_t>(y) * (w + 1)];
+            for (int x = 0; x < w; ++x) {
+                const bool bInk = pImage[y * w + x] != 0;
+                pCounts[x + 1] = pCounts[x] + (bInk ? 1 : 0);
+                if (bInk) {
+                    first[static_cast<std::size_t>(y)] = MinInt(first[static_cast<std::size_t>(y)], x);
+                    last[static_cast<std::size_t>(y)] = x;
+                }
+            }
+        }
+    }
+    // The ink of row y in columns [x0, x1).
+    int Count(int y, int x0, int x1) const
+    {
+        const int* pCounts = &prefix[static_cast<std::size_t>(y) * (nWidth + 1)];
+        return pCounts[x1] - pCounts[x0];
+    }
+};
+
+// Whether the strip of k columns at the image's left (bLeft) or right edge holds a bracket: ink on at least half
+// of the rows (staff lines, taken out of the ink, cut a bracket where they cross it), each row's ink no wider
+// than a thin stroke but for a few rows where a staff line's remnant joins it to the sign, and bowed outward:
+// its outer edge stands further out at its middle than at its ends, as a bracket's does and a blob's or a
+// stem's does not.
+bool StripIsBracket(const EdgeInk& ink, int k, int nStroke, int nJoinRows, bool bLeft)
+{
+    const int w = ink.nWidth;
+    const int h = ink.nHeight;
+    const int x0 = bLeft ? 0 : w - k;
+    const int x1 = bLeft ? k : w;
     int nRows = 0;
     int nWide = 0;
     int nFirst = -1;
     int nLast = -1;
+    // Each row's distance out from the strip's inner edge to its outermost ink; -1 for none.
     std::vector<int> outer(static_cast<std::size_t>(h), -1);
     for (int y = 0; y < h; ++y) {
-        int nInk = 0;
-        for (int x = x0; x < x1; ++x) {
-            if (!pImage[y * w + x])
-                continue;
-            ++nInk;
-            // The distance out from the strip's inner edge.
-            const int d = bLeft ? x1 - 1 - x : x - x0;
-            outer[static_cast<std::size_t>(y)] = MaxInt(outer[static_cast<std::size_t>(y)], d);
-        }
+        const int nInk = ink.Count(y, x0, x1);
         if (nInk > nStroke) {
             if (++nWide > nJoinRows)
                 return false;
-            outer[static_cast<std::size_t>(y)] = -1;
             continue;
         }
         if (nInk > 0) {
+            // The row's outermost ink lies in the strip when any of its ink does.
+            outer[static_cast<std::size_t>(y)] =
+                bLeft ? x1 - 1 - ink.first[static_cast<std::size_t>(y)] : ink.last[static_cast<std::size_t>(y)] - x0;
             ++nRows;
             nLast = y;
             if (nFirst < 0)
@@ -72,12 +107,15 @@ bool StripIsBracket(const uint8_t* pImage, int w, int h, int x0, int x1, int nSt
 
 // The strip width (0 for none) that holds a bracket on one side and whose inner edge crosses the least ink:
 // the narrowest joint between bracket and sign.
-int LeastJoint(const uint8_t* pImage, int w, int h, bool bLeft, int nMin, int nMax, int nStroke, int nJoinRows)
+int LeastJoint(const uint8_t* pImage, const EdgeInk& ink, bool bLeft, int nMin, int nMax, int nStroke,
+               int nJoinRows)
 {
+    const int w = ink.nWidth;
+    const int h = ink.nHeight;
     int nBest = 0;
     int nBestInk = h + 1;
     for (int k = nMin; k <= nMax && k < w; ++k) {
-        if (!StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, nJoinRows, bLeft))
+        if (!StripIsBracket(ink, k, nStroke, nJoinRows, bLeft))
             continue;
         const int x = bLeft ? k : w - k - 1;
         int nInk = 0;
@@ -218,11 +256,10 @@ SymbolCandidates ReadBracketedSign(const uint8_t* pImage, const SymbolImageRect&
     };
     // A bracket's tip can reach over the sign's edge, so the cut that leaves the cleanest sign is found by
     // reading: each strip width that holds a bracket on one side, alone and with the other side's cut.
-    auto isBracket = [&](int k, bool bLeft) {
-        return StripIsBracket(pImage, w, h, bLeft ? 0 : w - k, bLeft ? k : w, nStroke, nJoinRows, bLeft);
-    };
+    const EdgeInk ink(pImage, w, h);
+    auto isBracket = [&](int k, bool bLeft) { return StripIsBracket(ink, k, nStroke, nJoinRows, bLeft); };
     auto search = [&]() {
-        const int nOtherRight = LeastJoint(pImage, w, h, false, nMin, nMax, nStroke, nJoinRows);
+        const int nOtherRight = LeastJoint(pImage, ink, false, nMin, nMax, nStroke, nJoinRows);
         int nBestLeft = 0;
         for (int k = nMin; k <= nMax && k < w; ++k) {
             if (!isBracket(k, true))

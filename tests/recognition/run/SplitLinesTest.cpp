@@ -118,6 +118,46 @@ TEST_F(SplitLines, AWideLineIsGatheredFromWhereverItStartsToThePageEdge)
     }
 }
 
+// Specks break the pale spans, and the walk steps from a darker column to the next: a line starting a few
+// columns after a speck in the same span, or right beside it, is gathered over its whole length, and the speck
+// stays as it was.
+TEST_F(SplitLines, ALineBesideASpeckIsGatheredWhole)
+{
+    struct SpeckCase
+    {
+        const char* pszWhat;
+        int nSpeckColumn;
+        int nFirstColumn; // of the line, which runs to the page's right edge
+    };
+    const SpeckCase cases[] = {
+        {"a speck four columns before the line", 3, 7},
+        {"a speck just before the line", 6, 7},
+        {"a speck in the span before the line's", 2, 20},
+    };
+    const int nWidth = 48;
+    for (const SpeckCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        const int grays[] = {255, 255, 191, 191, 255, 255};
+        QImage image(nWidth, 6, QImage::Format_Grayscale8);
+        image.fill(255);
+        for (int y = 0; y < 6; ++y)
+            for (int x = c.nFirstColumn; x < nWidth; ++x)
+                image.scanLine(y)[x] = static_cast<uchar>(grays[y]);
+        image.scanLine(1)[c.nSpeckColumn] = 100;
+        std::unique_ptr<CxImage> page = Load(image);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->GetBpp(), 1);
+        for (int x = 0; x < nWidth; ++x) {
+            SCOPED_TRACE(x);
+            std::string column;
+            for (int y = page->GetHeight() - 1; y >= 0; --y)
+                column += page->GetPaletteColor(page->GetPixelIndex(x, y)).rgbRed == 0 ? 'B' : 'W';
+            const char* pszExpected = x == c.nSpeckColumn ? "WBWWWW" : x < c.nFirstColumn ? "WWWWWW" : "WWBWWW";
+            EXPECT_EQ(column, pszExpected);
+        }
+    }
+}
+
 // A small staff scanned at a low resolution: a space of 7.25 pixels and lines half a pixel thick, so the
 // first and last line of every staff lie across two rows. Every staff is found with all five lines and
 // none of its lines is taken for a one-line staff.

@@ -143,6 +143,31 @@ TEST_F(StaffLinePixelsTest, StrokesEndAtThePageEdges)
             << c.nRow << "/" << c.nColumn << " direction " << c.nDirection;
 }
 
+// The map starts as the page: an ink pixel reads the most a stroke scores, paper nothing, and neither is
+// yet scored as a line pixel. Sizes whose pixel count is and is not a multiple of eight, so the last bytes
+// are mapped as the others.
+TEST_F(StaffLinePixelsTest, TheMapStartsAsThePage)
+{
+    const int kSizes[][2] = {{16, 4}, {13, 7}, {41, 9}};
+    for (const auto& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+        ResetAnalysis();
+        MakePage(size[0], size[1]);
+        for (int r = 0; r < size[1]; ++r)
+            for (int x = 0; x < size[0]; ++x)
+                if ((x * 7 + r * 3) % 5 < 2 || x == size[0] - 1)
+                    SetBlack(r, x);
+        MakeLinePixelMap();
+        for (int r = 0; r < size[1]; ++r)
+            for (int x = 0; x < size[0]; ++x) {
+                const int nByte = gstLinePixelMap.ppRows[r][x];
+                ASSERT_GE(nByte, 64) << "row " << r << " column " << x << " is not scored yet";
+                ASSERT_EQ(nByte & 63, GetPagePixel(r, x) ? 32 : 0) << "row " << r << " column " << x;
+            }
+        FreeLinePixelMap();
+    }
+}
+
 // On speckled staves, through the page's edges, each line pixel's score is its best stroke of the three
 // directions, and every black pixel of a line is scored.
 TEST_F(StaffLinePixelsTest, EachLinePixelScoresItsBestStroke)
