@@ -5,6 +5,7 @@
 #include "foundation/util/SettingsValue.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/run/PageEnlargement.h"
+#include "recognition/run/PunchedHoles.h"
 #include "recognition/run/PaperLight.h"
 #include "recognition/run/RecognitionUtilities.h"
 #include "recognition/run/SplitLines.h"
@@ -58,6 +59,9 @@ std::unique_ptr<CxImage> COCRMusic::LoadPageImage(const CMString& path)
     static const RGBQUAD kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     if (pImage->GetBpp() != 1 && !pImage->DecreaseBpp(1, false, kBlackWhite))
         return nullptr;
+    // Before the staff space is measured: a salted scan's holes would stand in every later stage's way.
+    if (FillPunchedHoles(pImage.get()))
+        qCDebug(lcOcrRun) << "[Label] holes punched into the ink filled";
     // A page of staff spaces too small for the models is read enlarged.
     m_nPageEnlargement = PageEnlargementFor(EstimateImageStaffSpace(*pImage));
     if (m_nPageEnlargement > 1 && !EnlargePage(pImage.get(), m_nPageEnlargement))

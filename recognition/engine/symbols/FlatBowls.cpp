@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kFlat = 45;
+// The cost of a reading at its template's own limit: beyond it lies the margin a lone sign is given.
+constexpr int kTemplateLimitCost = 1024;
 
 // The white pixels of the rectangle that no path of white (four-connected) joins to its border, counted
 // in its lower half only, where a flat's bowl stands.
@@ -59,12 +61,15 @@ int EnclosedWhiteInLowerHalf(const uint8_t* pImage, int w, int h)
 
 bool PreferClosedBowlFlat(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect)
 {
-    if (!pReadings || !pImage || pReadings->nCount < 2)
+    if (!pReadings || !pImage || pReadings->nCount < 1)
         return false;
     const int nFirst = pReadings->anKind[0];
-    if (!IsFlagUp(nFirst) && !IsFlagDown(nFirst))
+    // A flat read first, only beyond its template's own limit (a blurred copy's thicker strokes), is
+    // settled by its hole the same way: it is a flat at that limit.
+    const bool bWeakFlat = nFirst == kFlat && pReadings->anCost[0] >= kTemplateLimitCost;
+    if (!bWeakFlat && (pReadings->nCount < 2 || (!IsFlagUp(nFirst) && !IsFlagDown(nFirst))))
         return false;
-    int f = -1;
+    int f = bWeakFlat ? 0 : -1;
     for (int k = 1; k < pReadings->nCount && f < 0; ++k)
         if (pReadings->anKind[k] == kFlat)
             f = k;
@@ -78,6 +83,10 @@ bool PreferClosedBowlFlat(SymbolCandidates* pReadings, const uint8_t* pImage, co
     const int nSide = ScaleByStaffSpaceOf(nStaff, 20);
     if (EnclosedWhiteInLowerHalf(pImage, w, h) < std::max(4, nSide * nSide))
         return false;
+    if (bWeakFlat) {
+        pReadings->anCost[0] = kTemplateLimitCost - 1;
+        return true;
+    }
     // The flat takes the flag's cost: the hole settles what the outline left open.
     const int nKind = pReadings->anKind[f];
     const int nCost = pReadings->anCost[0];

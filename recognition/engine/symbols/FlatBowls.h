@@ -4,12 +4,15 @@
 // slanted) may read nearer a flag, at the edge of both templates: a flag's hooks, hanging from a stem, and a
 // flat's bowl, right of its stem at its foot, are alike in outline. A flag's hooks never close, while a
 // flat's bowl holds a hole of white. Where a piece reads as a flag first and as a flat after it, and its ink
-// encloses a hole in its lower half, the flat is its reading.
+// encloses a hole in its lower half, the flat is its reading. The same hole settles a flat that reads first
+// but only beyond its template's own limit (a blurred copy's strokes are thicker than the templates'): it is
+// read at that limit.
 
 #include "recognition/engine/symbols/TemplateReading.h"
 
 #include <cstdint>
 
 // pImage is the rectangle's ink, one byte per pixel, row-major. True when the flat was moved to the front of
-// *pReadings, at the cost the flag had; the readings are untouched otherwise.
+// *pReadings, at the cost the flag had, or a flat in front was given the limit's cost; the readings are
+// untouched otherwise.
 bool PreferClosedBowlFlat(SymbolCandidates* pReadings, const uint8_t* pImage, const SymbolImageRect& rect);

@@ -97,4 +97,40 @@ TEST_F(FlatBowls, AFlagReadingGivesWayToAFlatOnlyWhereTheInkClosesABowl)
     }
 }
 
+TEST_F(FlatBowls, AFlatReadOnlyBeyondItsTemplatesLimitIsTakenAtTheLimitWhereTheInkClosesABowl)
+{
+    // On a blurred copy a flat's strokes are thicker than the templates' and the flat reads first, but only
+    // in the margin beyond its template's limit, where a lone sign is weighed as hardly one and dropped.
+    struct Case
+    {
+        bool flat; // a flat is drawn, else a flag
+        int cost;  // the flat reading's cost
+        int after; // its cost afterwards
+    };
+    const Case cases[] = {
+        {true, 1400, 1023}, // beyond the limit: the bowl settles it at the limit
+        {false, 1400, 1400}, // a flag's open hooks get no help
+        {true, 800, 800},    // within the limit: nothing to settle
+    };
+    for (const Case& c : cases) {
+        const int sp = kSpace[0];
+        Image image(sp + 4, 3 * sp + 4);
+        if (c.flat)
+            DrawFlat(&image, 2, 2, sp);
+        else
+            DrawFlag(&image, 2, 2, sp);
+        const int nTop = GetStaffMiddleLineY(0, 300) - 3 * sp / 2;
+        const SymbolImageRect rect{300, nTop, 300 + image.w, nTop + image.h};
+        SymbolCandidates readings{};
+        readings.anKind[0] = 45;
+        readings.anCost[0] = c.cost;
+        readings.nCount = 1;
+        EXPECT_EQ(PreferClosedBowlFlat(&readings, image.ink.data(), rect), c.after != c.cost)
+            << c.flat << " " << c.cost;
+        EXPECT_EQ(readings.anKind[0], 45);
+        EXPECT_EQ(readings.anCost[0], c.after) << c.flat << " " << c.cost;
+        EXPECT_EQ(readings.nCount, 1);
+    }
+}
+
 } // namespace
