@@ -319,6 +319,13 @@ void FilterNoteHeadFromStemLinks()
                 continue;
             if (b.nTopY >= stacked[i].first - d && b.nBottomY <= stacked[i].second + d)
                 continue; // the joined sides of the rings stacked with this one
+            // A stroke beside the head is its stem only where it reaches the head's middle row (within a
+            // quarter space: the stroke may stop where the head's ink takes over), as a stem joins its
+            // head; one that stops short of it beside the head is another note's (a grace note's stem set
+            // close before its main note).
+            const int nJoin = Sp(25);
+            if ((xc < h.nLeft || xc >= h.nRight) && (b.nTopY > h.nRow + nJoin || b.nBottomY < h.nRow - nJoin))
+                continue;
             nLongest = MaxInt(nLongest, b.nBottomY - b.nTopY);
         }
         if (nLongest > 0 && nLongest < m) {

@@ -35,7 +35,8 @@ bool IsDenseRect(int nLeft, int nTop, int nRight, int nBottom, int nPercent);
 bool IsDenseComponent(const Component& c, int nPercent);
 
 // Removes heads whose nearest stroke is positive but shorter than 2 spaces (1 space once a small
-// head has been met) and heads that fail the head-shape test.
+// head has been met) and heads that fail the head-shape test. A stroke beside a head's columns counts
+// only where it reaches within a quarter space of the head's middle row.
 void FilterNoteHeadFromStemLinks();
 
 void RecoverHeadsOnStems();

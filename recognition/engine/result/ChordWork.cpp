@@ -244,7 +244,12 @@ bool RingStandsAlone(int h)
     const NoteHead& head = gNoteHeads.pstNote[h];
     const int S = ScaleByStaffSpaceOf(head.nStaff, 100);
     const int m = MaxInt(3, S / 5);
-    const int nStray = MaxInt(4, S / 2);
+    // The specks allowed: the tips of the tie coming in and the tie going on, which keep their gap from
+    // the ring but end in its frame. A stroke's weight does not shrink with the space at a coarse
+    // resolution (a line keeps a pixel and a half or more), so each tip is taken as the line's weight and a
+    // pixel wide over the frame's rows, not as a share of the space. Pixels, rounded up.
+    const int nLineWeight = (GetStaffLineThickness(head.nStaff) + 1023) / 1024;
+    const int nStray = MaxInt(MaxInt(4, S / 2), 2 * m * (nLineWeight + 1));
     const int nCentre = (head.nLeft + head.nRight) / 2;
     // A whole note is about two spaces wide, up to a quarter space more in a broad face; a ring that
     // measures exactly two spaces must not fall to the rounding of its centre.

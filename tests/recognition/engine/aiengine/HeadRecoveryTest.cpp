@@ -169,6 +169,55 @@ TEST_F(HeadRecoveryTest, AHeadWhoseNearestStrokeIsTooShortForAStemIsRemoved)
     EXPECT_EQ(lefts, (std::vector<int>{300, 400, 500, 600}));
 }
 
+TEST_F(HeadRecoveryTest, AShortStrokeBesideAHeadIsItsStemOnlyWhereItReachesTheHeadsMiddleRow)
+{
+    // Whole heads (solid blocks, which pass the head-shape test) at row 231, each with a stroke a space
+    // long, too short for a stem, within a third of a space of it. Beside the head it is the head's stem
+    // only where it reaches to within a quarter space of the middle row; one that starts a third of a
+    // space below it is another note's (a grace note's stem set close before its main note). A stroke
+    // through the head's own columns counts wherever it starts.
+    struct Case
+    {
+        const char* name;
+        int nColumn; // of the stroke, from the head's left column
+        int nTop;    // first row of the stroke, a space long
+        bool bKept;
+    };
+    const Case cases[] = {
+        {"beside the head, starting a third of a space below its middle", -4, 238, true},
+        {"beside the head, from its middle row down", -4, 231, false},
+        {"beside the head, stopping a pixel short of its middle", -4, 232, false},
+        {"beside the head, ending a third of a space above its middle", 25, 204, true},
+        {"through the head's columns, below its middle", 11, 238, false},
+    };
+    int nLeft = 100;
+    std::vector<int> expected;
+    for (const Case& c : cases) {
+        FillRect(224, nLeft, 238, nLeft + 22);
+        NoteHead head{};
+        head.nLeft = nLeft;
+        head.nRight = nLeft + 22;
+        head.nRow = 231;
+        head.nKind = 2;
+        AppendNoteHead(head);
+        ColBarTable& t = gColBars;
+        ASSERT_EQ(t.pstColBar ? EngineResize(&t.pstColBar, t.nColBarRoom, t.nColBarRoom + 1, sizeof(ColBar))
+                              : EngineAlloc(&t.pstColBar, sizeof(ColBar)),
+                  1);
+        ++t.nColBarRoom;
+        const int x = nLeft + c.nColumn;
+        t.pstColBar[t.nColBarNumTmp_2++] = {c.nTop, x, c.nTop + 20, x, 2 << 10, 0, 0};
+        if (c.bKept)
+            expected.push_back(nLeft);
+        nLeft += 200;
+    }
+    FilterNoteHeadFromStemLinks();
+    std::vector<int> lefts;
+    for (int i = 0; i < GetNoteCount(); ++i)
+        lefts.push_back(gNoteHeads.pstNote[i].nLeft);
+    EXPECT_EQ(lefts, expected);
+}
+
 TEST_F(HeadRecoveryTest, TheJoinedSidesOfRingsStackedInThirdsAreNoStemLink)
 {
     // Rings of a chord in thirds touch, and their sides join into one short upright stroke through

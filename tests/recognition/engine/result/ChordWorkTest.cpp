@@ -316,6 +316,57 @@ TEST_F(ChordWork, APoorRingFillingItsSpaceToTheLinesOuterRowsMakesAChord)
     EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 0) << "the whole note filling its space stays";
 }
 
+TEST_F(ChordWork, APoorRingBetweenTheTipsOfItsTiesAtACoarseScanMakesAChord)
+{
+    // A coarse scan: spacing 14, lines two rows thick. Poor rings nothing links to, each poking two rows
+    // above the line through their top: one with the tie that comes in and the tie that goes on ending a
+    // white row above it, two rows thick at their tips as a stroke stays at this resolution; one with a
+    // clef's stroke two columns from its side, which is a bowl of that sign and no note.
+    ResetAnalysis();
+    MakePage(1000, 400);
+    AddStaff(100, 14, 50, 950, 0, 2);
+    struct Case
+    {
+        int nCentreColumn;
+        bool bTies;
+        bool bStroke;
+    };
+    const Case cases[] = {{200, true, false}, {400, false, true}};
+    const int nFloor = GetHeadValidityFloor(2);
+    const int nPoor = nFloor + (GetHeadValidityScale(2) - nFloor) / 2;
+    std::vector<NoteHead> heads;
+    for (const Case& c : cases) {
+        // The ring: rows 113 to 127, columns 13 either side of its centre.
+        for (int r = 113; r <= 127; ++r)
+            for (int x = -13; x <= 13; ++x) {
+                const double dy = (r - 120) / 7.5;
+                const double dOuter = (x / 13.5) * (x / 13.5) + dy * dy;
+                const double dInner = (x / 7.0) * (x / 7.0) + ((r - 120) / 4.0) * ((r - 120) / 4.0);
+                if (dOuter <= 1.0 && dInner > 1.0)
+                    SetBlack(r, c.nCentreColumn + x);
+            }
+        // Each tie's tip lies over the ring's side, rows 110 and 111; the tie rises away from it a row
+        // every two columns.
+        for (int d = 0; c.bTies && d <= 20; ++d) {
+            const int nRow = 111 - d / 2;
+            FillRect(nRow - 1, c.nCentreColumn - 6 - d, nRow + 1, c.nCentreColumn - 5 - d);
+            FillRect(nRow - 1, c.nCentreColumn + 6 + d, nRow + 1, c.nCentreColumn + 7 + d);
+        }
+        if (c.bStroke)
+            FillRect(100, c.nCentreColumn + 15, 142, c.nCentreColumn + 17);
+        NoteHead head = Head(c.nCentreColumn - 13, 121, 2);
+        head.nRight = c.nCentreColumn + 13;
+        head.nValidity = nPoor;
+        heads.push_back(head);
+    }
+    SetHeads(heads);
+    for (int i = 0; i < static_cast<int>(heads.size()); ++i)
+        AddDistinctObject(2, i);
+    MakeStemlessChords(0);
+    ASSERT_EQ(gChordWork.nChordWorkCount, 1);
+    EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 0) << "the tied whole note stays";
+}
+
 TEST_F(ChordWork, OddShapesLeaveTheChord)
 {
     CHORDWORK beamedSmall = Record({4, 4, 4});
