@@ -66,11 +66,6 @@ inline int PagePixelUnchecked(int nRow, int nColumn)
     return PixelOf(gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords, nColumn);
 }
 
-bool InsidePage(int nRow, int nColumn)
-{
-    return gpPageBitmap && nRow >= 0 && nRow < gnPageHeight && nColumn >= 0 && nColumn < gnPageWidth;
-}
-
 // The bottom-up image rows become engine rows top-down, each byte mirrored into the word order.
 void PackPageRows(const uint8_t* pImageRows, int nRowBytes)
 {
@@ -350,24 +345,6 @@ int GetPageHeight()
 int GetPageRowWords()
 {
     return gnPageRowWords;
-}
-
-uint32_t* GetPageRow(int nRow)
-{
-    OcrAssert(gpdwPageRows != nullptr && nRow >= 0 && nRow < gnPageHeight);
-    return gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords;
-}
-
-void SetPagePixel(int nRow, int nColumn, int bBlack)
-{
-    if (!InsidePage(nRow, nColumn))
-        return;
-    uint32_t* pWord = gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords + (nColumn >> 5);
-    uint32_t dwBit = 1u << (nColumn & 31);
-    if (bBlack)
-        *pWord |= dwBit;
-    else
-        *pWord &= ~dwBit;
 }
 
 void ClearPagePixel(int nRow, int nColumn)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recognition/engine/core/EngineChecks.h"
+
 #include <cstdint>
 
 // The packed one-bit bitmap of the engine: a 16-byte header followed at once by the rows.
@@ -50,7 +52,8 @@ void RestorePageBitmap();
 int GetPageWidth();
 int GetPageHeight();
 int GetPageRowWords();
-uint32_t* GetPageRow(int nRow);
+// The words of a page row; the row must lie in the page. Inline below, as the pixel calls.
+inline uint32_t* GetPageRow(int nRow);
 
 // The page bitmap's globals, as EngineTables.h declares them (it includes this header).
 extern EngineBitmap* gpPageBitmap;
@@ -104,7 +107,23 @@ inline bool HasBlackInRect(int nFromRow, int nFromColumn, int nToRow, int nToCol
             return true;
     return false;
 }
-void SetPagePixel(int nRow, int nColumn, int bBlack);
+inline uint32_t* GetPageRow(int nRow)
+{
+    OcrAssert(gpdwPageRows != nullptr && nRow >= 0 && nRow < gnPageHeight);
+    return gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords;
+}
+// A pixel off the page is left alone.
+inline void SetPagePixel(int nRow, int nColumn, int bBlack)
+{
+    if (!gpPageBitmap || nRow < 0 || nRow >= gnPageHeight || nColumn < 0 || nColumn >= gnPageWidth)
+        return;
+    uint32_t* pWord = gpdwPageRows + static_cast<long>(nRow) * gnPageRowWords + (nColumn >> 5);
+    const uint32_t dwBit = 1u << (nColumn & 31);
+    if (bBlack)
+        *pWord |= dwBit;
+    else
+        *pWord &= ~dwBit;
+}
 void ClearPagePixel(int nRow, int nColumn);
 void ClearPageRowRange(int nRow, int nFrom, int nTo);
 
