@@ -290,6 +290,10 @@ public:
     // The same check over each pair of the two bars' voices that hold notes, first voices first, until one
     // pair makes a line.
     bool FillStaffPairVoicesToMeter(CScBar* upper, CScBar* lower);
+    // The same check over a voice whose notes, as timed, sound before notes of the other staff's bar that
+    // stand left of them, weighed with the beam groups of that staff standing clear of its notes, as
+    // the line the two hands make; the voice takes hidden rests where the other hand plays.
+    bool FillVoiceBesideOtherStaffToMeter(CScBar* bar, unsigned char voice, CScBar* other);
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
     void FillShortVoices();

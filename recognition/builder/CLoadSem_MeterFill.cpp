@@ -11,7 +11,10 @@
 // the page does not say which, and the voice stays as read, unless the groups of the rhythm of a tuplet
 // printed with its number in the bar or the bars beside it fill it in one way. A piano figure that passes
 // from one hand's staff to the other's (three eighths below, three above) is one line: where the two staves
-// of a bar take turns and each leaves room in its bar, their voices are weighed as one.
+// of a bar take turns and each leaves room in its bar, their voices are weighed as one. Where the hands take
+// turns with notes of both beside them (rests over the other hand's beat), a voice that, read alone, sounds
+// a note before one of the other staff standing left of it is weighed with the other staff's beam groups
+// that stand clear of its notes.
 // Where no set of such groups fills the bar, a bar written half again as long as its meter may be in triplets
 // from end to end, its groups of a beat holding any rhythm (a quarter and two sixteenths).
 #include "recognition/builder/CLoadSem.h"
@@ -180,6 +183,8 @@ public:
         return m_nReadings;
     }
     const std::vector<int>& Chosen() const { return m_best; }
+    // The sounding ticks of each event in the reading found.
+    const std::vector<int>& Sounding() const { return m_sounding; }
 
 private:
     void Walk(int i, int nTime, std::vector<int>* chosen, std::vector<int>* sounding)
@@ -343,47 +348,63 @@ int CompoundBeatTicks(CScGuideBar* column, int nWholeTicks)
     return 3 * (nWholeTicks / nDown);
 }
 
-// The staff's share of a line two staves make: where the other staff plays, this staff's voice is silent,
-// and a hidden rest holds that time so that each note keeps its place in the bar. Each silence must be one
-// plain note value (a beat the other hand's triplet takes); otherwise the voice stays as it is. False when
-// no rest was made.
-bool FillLineSilences(CScScore* score, const std::vector<VoiceEvent>& line, CScBar* bar, unsigned char voice,
-                      int nMeterTicks)
+struct LineSilence
 {
-    struct Silence
-    {
-        CScBaseNote* before = nullptr; // the staff's note after the silence, null at the bar's end
-        int nTicks = 0;
-        int nX = 0; // model units on the page: where the other staff's notes of that time start
-    };
+    CScBaseNote* before = nullptr; // the staff's note after the silence, null at the bar's end
+    int nTicks = 0;
+    int nX = 0; // model units on the page: where the other staff's notes of that time start
+};
+
+// The staff's share of a line two staves make, given each event's sounding ticks: where the other staff
+// plays, this staff's voice is silent. Each silence must be one plain note value (a beat the other hand's
+// triplet takes); false where one is not, or the staff has no event in the line.
+bool LineSilences(CScScore* score, const std::vector<VoiceEvent>& line, const std::vector<int>& sounding,
+                  CScBar* bar, int nMeterTicks, std::vector<LineSilence>* silences)
+{
     const int nWholeTicks = score->GetWholeNoteTicks();
-    std::vector<Silence> silences;
+    silences->clear();
     CScBaseNote* last = nullptr;
     int nLineTime = 0;
     int nStaffTime = 0;
     int nSilenceX = 0;
-    for (const VoiceEvent& event : line) {
-        const int nSounding = event.note->GetDuration(true);
+    for (size_t i = 0; i < line.size() && i < sounding.size(); ++i) {
+        const VoiceEvent& event = line[i];
         if (event.note->GetSuperBar() == bar) {
             if (nLineTime > nStaffTime)
-                silences.push_back({event.note, nLineTime - nStaffTime, nSilenceX});
-            nStaffTime = nLineTime + nSounding;
+                silences->push_back({event.note, nLineTime - nStaffTime, nSilenceX});
+            nStaffTime = nLineTime + sounding[i];
             last = event.note;
         } else if (nLineTime == nStaffTime) {
             nSilenceX = event.nX;
         }
-        nLineTime += nSounding;
+        nLineTime += sounding[i];
     }
     if (!last)
         return false;
     if (nMeterTicks > nStaffTime)
-        silences.push_back({nullptr, nMeterTicks - nStaffTime, nSilenceX});
-    for (const Silence& silence : silences) {
+        silences->push_back({nullptr, nMeterTicks - nStaffTime, nSilenceX});
+    for (const LineSilence& silence : *silences) {
         if (!IsNoteValue(nWholeTicks, silence.nTicks))
             return false;
     }
+    return true;
+}
+
+// A hidden rest holds each of the staff's silences in a line two staves make, so that each note keeps its
+// place in the bar; the voice stays as it is where a silence is no plain note value. False when no rest was
+// made.
+bool FillLineSilences(CScScore* score, const std::vector<VoiceEvent>& line, const std::vector<int>& sounding,
+                      CScBar* bar, unsigned char voice, int nMeterTicks)
+{
+    std::vector<LineSilence> silences;
+    if (!LineSilences(score, line, sounding, bar, nMeterTicks, &silences))
+        return false;
+    const int nWholeTicks = score->GetWholeNoteTicks();
+    CScBaseNote* last = nullptr;
+    for (const VoiceEvent& event : line)
+        last = event.note->GetSuperBar() == bar ? event.note : last;
     const int nOriginX = CLoadSem::GetBarOrigin(bar).x();
-    for (const Silence& silence : silences) {
+    for (const LineSilence& silence : silences) {
         int nType = 1; // a whole note; each halving one more
         for (int nParts = nWholeTicks / silence.nTicks; nParts > 1; nParts /= 2)
             ++nType;
@@ -558,6 +579,48 @@ bool StaffKeepsColumnMeter(CScBar* bar)
     return nBar >= 0;
 }
 
+// Whether a voice's notes, as timed, run against those of a voice of the staff beside it in the system: a
+// note standing right of one of the other's, clear of its column, sounds before it. Both staves are read
+// left to right, so one of the two voices lost the time the other hand plays.
+bool RunsAgainst(const std::vector<VoiceEvent>& own, const std::vector<VoiceEvent>& other, int nClearance)
+{
+    int nOwnTime = 0;
+    for (const VoiceEvent& a : own) {
+        int nOtherTime = 0;
+        for (const VoiceEvent& b : other) {
+            const bool bNotes = !a.note->IsKindOf(ScKind::kRest) && !b.note->IsKindOf(ScKind::kRest) &&
+                                a.note->IsVisible() && b.note->IsVisible();
+            if (bNotes && a.nX > b.nX + nClearance && nOwnTime < nOtherTime)
+                return true;
+            nOtherTime += b.nSounding;
+        }
+        nOwnTime += a.nSounding;
+    }
+    return false;
+}
+
+// The beam groups of a voice of the other staff that stand clear of every note and rest of the voice (none
+// in their columns or between), in order: the other hand plays them while this voice is silent.
+std::vector<VoiceEvent> GroupsClearOf(const std::vector<VoiceEvent>& own,
+                                      const std::vector<VoiceEvent>& other, int nClearance)
+{
+    std::vector<VoiceEvent> groups;
+    for (int i = 0; i < static_cast<int>(other.size()); ++i) {
+        const int nLast = BeamGroupEnd(other, i);
+        if (nLast < 0)
+            continue;
+        const int nLeft = other[static_cast<size_t>(i)].nX - nClearance;
+        const int nRight = other[static_cast<size_t>(nLast)].nX + nClearance;
+        bool bClear = true;
+        for (const VoiceEvent& event : own)
+            bClear = bClear && (event.nX < nLeft || event.nX > nRight);
+        if (bClear)
+            groups.insert(groups.end(), other.begin() + i, other.begin() + nLast + 1);
+        i = nLast;
+    }
+    return groups;
+}
+
 } // namespace
 
 bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
@@ -656,8 +719,8 @@ bool CLoadSem::FillStaffPairToMeter(CScBar* upper, unsigned char upperVoice, CSc
     if (search.Run() != 1)
         return false;
     MakeTriplets(line, candidates, search.Chosen(), upper, upperVoice);
-    FillLineSilences(m_pScore, line, upper, upperVoice, nMeterTicks);
-    FillLineSilences(m_pScore, line, lower, lowerVoice, nMeterTicks);
+    FillLineSilences(m_pScore, line, search.Sounding(), upper, upperVoice, nMeterTicks);
+    FillLineSilences(m_pScore, line, search.Sounding(), lower, lowerVoice, nMeterTicks);
     upper->UpdateLayout(upperVoice, false);
     lower->UpdateLayout(lowerVoice, false);
     return true;
@@ -673,6 +736,48 @@ bool CLoadSem::FillStaffPairVoicesToMeter(CScBar* upper, CScBar* lower)
                 FillStaffPairToMeter(upper, u, lower, l))
                 return true;
         }
+    }
+    return false;
+}
+
+bool CLoadSem::FillVoiceBesideOtherStaffToMeter(CScBar* bar, unsigned char voice, CScBar* other)
+{
+    if (!bar || !other || bar == other || !m_pScore)
+        return false;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int nMeterTicks = MeterTicksToFill(column);
+    const int nWholeTicks = m_pScore->GetWholeNoteTicks();
+    if (!column || other->GetSuperGuideBar() != column || nMeterTicks <= 0 || nWholeTicks <= 0 ||
+        !StaffKeepsColumnMeter(bar))
+        return false;
+    const std::vector<VoiceEvent> own = VoiceEvents(m_pScore, bar, voice);
+    const int nClearance = std::max(1, bar->GetLineSpace());
+    for (unsigned char w = 1; !own.empty() && w <= CScBar::kVoiceCount; ++w) {
+        const std::vector<VoiceEvent> theirs = VoiceEvents(m_pScore, other, w);
+        if (!RunsAgainst(own, theirs, nClearance))
+            continue;
+        const std::vector<VoiceEvent> groups = GroupsClearOf(own, theirs, nClearance);
+        if (groups.empty())
+            continue;
+        std::vector<VoiceEvent> line = own;
+        line.insert(line.end(), groups.begin(), groups.end());
+        std::stable_sort(line.begin(), line.end(),
+                         [](const VoiceEvent& a, const VoiceEvent& b) { return a.nX < b.nX; });
+        if (SoundingTotal(line) <= nMeterTicks)
+            continue;
+        const std::vector<MeterCandidate> candidates = MeterCandidates(line, nWholeTicks);
+        if (candidates.empty() || static_cast<int>(candidates.size()) > kMaxMeterCandidates)
+            continue;
+        MeterSearch search(line, candidates, nMeterTicks);
+        std::vector<LineSilence> silences;
+        if (search.Run() != 1 ||
+            !LineSilences(m_pScore, line, search.Sounding(), bar, nMeterTicks, &silences))
+            continue;
+        MakeTriplets(line, candidates, search.Chosen(), bar, voice);
+        FillLineSilences(m_pScore, line, search.Sounding(), bar, voice, nMeterTicks);
+        bar->UpdateLayout(voice, false);
+        other->UpdateLayout(w, false);
+        return true;
     }
     return false;
 }
@@ -706,5 +811,20 @@ void CLoadSem::FillVoicesToMeter()
         CScStaff* below = partList->GetStaffAt(s + 1);
         for (int b = 0; staff && below && b < staff->GetBarCount() && b < below->GetBarCount(); ++b)
             FillStaffPairVoicesToMeter(staff->GetBarAt(b), below->GetBarAt(b));
+    }
+    // Where the hands still play one figure, each staff holding notes beside the other's groups (rests
+    // over the other hand's beat, a chord of both at the end), a voice timed as if the other hand were
+    // silent runs against it, and is weighed with the groups the other hand plays in its silences.
+    for (int s = 0; s + 1 < partList->GetStaffCount(); ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        CScStaff* below = partList->GetStaffAt(s + 1);
+        for (int b = 0; staff && below && b < staff->GetBarCount() && b < below->GetBarCount(); ++b) {
+            CScBar* upper = staff->GetBarAt(b);
+            CScBar* lower = below->GetBarAt(b);
+            for (unsigned char v = 1; upper && lower && v <= CScBar::kVoiceCount; ++v) {
+                FillVoiceBesideOtherStaffToMeter(upper, v, lower);
+                FillVoiceBesideOtherStaffToMeter(lower, v, upper);
+            }
+        }
     }
 }

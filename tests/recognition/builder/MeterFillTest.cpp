@@ -331,6 +331,93 @@ TEST_F(MeterFillTest, TwoStavesTakeTurnsInVoicesOtherThanTheirFirst)
     }
 }
 
+// A piano figure passing between the hands where each staff also holds notes beside the other's groups: the
+// left hand plays the first and third beats, the right hand the second, with rests over the left hand's
+// third, and both hands strike a dotted quarter on the fourth. Read staff by staff, each voice fills its bar
+// with one triplet and starts its groups where the other hand plays, running against it; weighed with the
+// other hand's groups in its silences, each takes its triplets and a hidden rest for the other's beat. Where
+// the left hand plays quarters under the right hand's notes, the hands play together and each bar is its own.
+TEST_F(MeterFillTest, AVoiceRunningAgainstTheOtherHandsGroupsLeavesThemTheirBeat)
+{
+    enum Kind
+    {
+        kGroup,
+        kQuarterRest,
+        kEighthRest,
+        kDottedQuarter,
+        kPlainQuarter
+    };
+    using Placed = std::vector<std::pair<Kind, int>>; // a group's x is its first eighth's, 20 apart
+    struct Case
+    {
+        const char* name;
+        Placed upper;
+        Placed lower;
+        std::vector<int> expectedUpperStarts; // in sixths of a beat, visible notes and rests in order
+        std::vector<int> expectedLowerStarts;
+    };
+    const Case cases[] = {
+        {"one figure of both hands",
+         {{kGroup, 210}, {kQuarterRest, 285}, {kEighthRest, 315}, {kDottedQuarter, 380}},
+         {{kGroup, 140}, {kGroup, 280}, {kDottedQuarter, 380}},
+         {6, 8, 10, 12, 16, 18},
+         {0, 2, 4, 12, 14, 16, 18}},
+        {"the left hand plays along",
+         {{kGroup, 210}, {kQuarterRest, 285}, {kEighthRest, 315}, {kDottedQuarter, 380}},
+         {{kPlainQuarter, 140}, {kPlainQuarter, 210}, {kPlainQuarter, 285}, {kPlainQuarter, 380}},
+         {0, 2, 4, 6, 12, 15},
+         {0, 6, 12, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 164);
+        int id = 1;
+        for (const Placed* placed : {&c.upper, &c.lower}) {
+            const int staff = tree.AddStaff(system, placed == &c.upper ? 100 : 200, kStaffSize);
+            // A full first bar, so that the bar weighed is not taken for an upbeat.
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(4, 4, false), Quarter(60), Quarter(75), Quarter(90),
+                         Quarter(105), semkit::Barline(120)});
+            std::vector<SEMMsg> bar;
+            for (const auto& [kind, x] : *placed) {
+                if (kind == kGroup) {
+                    for (int k = 0; k < 3; ++k)
+                        bar.push_back(BeamedEighth(x + 20 * k, id, 3, k));
+                    ++id;
+                } else {
+                    bar.push_back(kind == kQuarterRest     ? semkit::Rest(x, 8, 0)
+                                  : kind == kEighthRest    ? EighthRest(x)
+                                  : kind == kDottedQuarter ? DottedQuarter(x)
+                                                           : Quarter(x));
+                }
+            }
+            bar.push_back(semkit::Barline(436));
+            tree.AddBar(system, staff, bar);
+        }
+        Build(tree);
+        // The staves are read one by one first, as the meter check of a page does.
+        builder->FillVoiceToMeter(Bar(0, 1), 1);
+        builder->FillVoiceToMeter(Bar(1, 1), 1);
+        builder->FillVoiceBesideOtherStaffToMeter(Bar(0, 1), 1, Bar(1, 1));
+        builder->FillVoiceBesideOtherStaffToMeter(Bar(1, 1), 1, Bar(0, 1));
+        const int nSixth = score->GetWholeNoteTicks() / 24;
+        for (int s = 0; s < 2; ++s) {
+            SCOPED_TRACE(s == 0 ? "upper staff" : "lower staff");
+            std::vector<int> starts;
+            int nTime = 0;
+            for (CScBaseNote* note : Notes(Bar(s, 1))) {
+                if (note->IsVisible())
+                    starts.push_back(nTime / nSixth);
+                nTime += note->GetDuration(true);
+            }
+            EXPECT_EQ(starts, s == 0 ? c.expectedUpperStarts : c.expectedLowerStarts);
+            EXPECT_EQ(nTime, score->GetWholeNoteTicks());
+        }
+    }
+}
+
 // Three beamed eighths from x, 25 apart, under a number the engine read (the group's beam number and its
 // ratio).
 std::vector<SEMMsg> NumberedEighths(int x, int actual = 3, int normal = 2)
