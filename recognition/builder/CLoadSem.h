@@ -294,6 +294,9 @@ public:
     // stand left of them, weighed with the beam groups of that staff standing clear of its notes, as
     // the line the two hands make; the voice takes hidden rests where the other hand plays.
     bool FillVoiceBesideOtherStaffToMeter(CScBar* bar, unsigned char voice, CScBar* other);
+    // A voice still over its bar whose notes and rests stand in the columns of a voice of the other staff's
+    // bar that fills it takes the one set of triplets that starts each of them at its column's time.
+    bool FillVoiceToOtherStaffColumns(CScBar* bar, unsigned char voice, CScBar* other);
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
     void FillShortVoices();

@@ -14,7 +14,8 @@
 // of a bar take turns and each leaves room in its bar, their voices are weighed as one. Where the hands take
 // turns with notes of both beside them (rests over the other hand's beat), a voice that, read alone, sounds
 // a note before one of the other staff standing left of it is weighed with the other staff's beam groups
-// that stand clear of its notes.
+// that stand clear of its notes. A voice still over its bar with its notes and rests under the columns of the
+// other staff's voice, which fills its bar, is timed by those columns.
 // Where no set of such groups fills the bar, a bar written half again as long as its meter may be in triplets
 // from end to end, its groups of a beat holding any rhythm (a quarter and two sixteenths).
 #include "recognition/builder/CLoadSem.h"
@@ -162,9 +163,11 @@ std::vector<MeterCandidate> MeterCandidates(const std::vector<VoiceEvent>& event
 class MeterSearch
 {
 public:
+    // With start times given (ticks, -1 for an event free of one), a reading must start each event at its
+    // time, and may leave the end of the bar silent.
     MeterSearch(const std::vector<VoiceEvent>& events, const std::vector<MeterCandidate>& candidates,
-                int nMeterTicks)
-        : m_events(events), m_candidates(candidates), m_nMeterTicks(nMeterTicks)
+                int nMeterTicks, const std::vector<int>* pStarts = nullptr)
+        : m_events(events), m_candidates(candidates), m_nMeterTicks(nMeterTicks), m_pStarts(pStarts)
     {
         m_byStart.resize(events.size());
         for (size_t k = 0; k < candidates.size(); ++k)
@@ -195,8 +198,11 @@ private:
             m_bTooLong = true;
             return;
         }
+        if (m_pStarts && i < static_cast<int>(m_pStarts->size()) &&
+            (*m_pStarts)[static_cast<size_t>(i)] >= 0 && (*m_pStarts)[static_cast<size_t>(i)] != nTime)
+            return;
         if (i == static_cast<int>(m_events.size())) {
-            if (nTime == m_nMeterTicks && !chosen->empty())
+            if ((nTime == m_nMeterTicks || m_pStarts) && !chosen->empty())
                 Found(*chosen, *sounding);
             return;
         }
@@ -247,6 +253,7 @@ private:
     const std::vector<VoiceEvent>& m_events;
     const std::vector<MeterCandidate>& m_candidates;
     const int m_nMeterTicks;
+    const std::vector<int>* m_pStarts;
     std::vector<std::vector<int>> m_byStart;
     std::vector<int> m_sounding;
     std::vector<int> m_best;
@@ -621,6 +628,32 @@ std::vector<VoiceEvent> GroupsClearOf(const std::vector<VoiceEvent>& own,
     return groups;
 }
 
+// The start of each event of a voice as the voice of the other staff beside it times the column it stands
+// in (ticks, -1 for an event in no column of the other's); empty where fewer than half the events or not the
+// last stand in one.
+std::vector<int> ColumnStarts(const std::vector<VoiceEvent>& own, const std::vector<VoiceEvent>& other,
+                              int nClearance)
+{
+    std::vector<int> starts(own.size(), -1);
+    int nInColumns = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        int nNearest = nClearance;
+        int nTime = 0;
+        for (const VoiceEvent& event : other) {
+            const int nDistance = std::abs(event.nX - own[i].nX);
+            if (event.note->IsVisible() && own[i].note->IsVisible() && nDistance < nNearest) {
+                nNearest = nDistance;
+                starts[i] = nTime;
+            }
+            nTime += event.nSounding;
+        }
+        nInColumns += starts[i] >= 0 ? 1 : 0;
+    }
+    if (own.empty() || 2 * nInColumns < static_cast<int>(own.size()) || starts.back() < 0)
+        return {};
+    return starts;
+}
+
 } // namespace
 
 bool CLoadSem::FillVoiceToMeter(CScBar* bar, unsigned char voice)
@@ -782,6 +815,41 @@ bool CLoadSem::FillVoiceBesideOtherStaffToMeter(CScBar* bar, unsigned char voice
     return false;
 }
 
+bool CLoadSem::FillVoiceToOtherStaffColumns(CScBar* bar, unsigned char voice, CScBar* other)
+{
+    if (!bar || !other || bar == other || !m_pScore)
+        return false;
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int nMeterTicks = MeterTicksToFill(column);
+    const int nWholeTicks = m_pScore->GetWholeNoteTicks();
+    if (!column || other->GetSuperGuideBar() != column || nMeterTicks <= 0 || nWholeTicks <= 0 ||
+        !StaffKeepsColumnMeter(bar))
+        return false;
+    const std::vector<VoiceEvent> own = VoiceEvents(m_pScore, bar, voice);
+    if (SoundingTotal(own) <= nMeterTicks)
+        return false;
+    const std::vector<MeterCandidate> candidates = MeterCandidates(own, nWholeTicks);
+    if (candidates.empty() || static_cast<int>(candidates.size()) > kMaxMeterCandidates)
+        return false;
+    const int nClearance = std::max(1, bar->GetLineSpace());
+    for (unsigned char w = 1; w <= CScBar::kVoiceCount; ++w) {
+        const std::vector<VoiceEvent> theirs = VoiceEvents(m_pScore, other, w);
+        // Only a voice that fills its bar as read times its columns.
+        if (theirs.empty() || SoundingTotal(theirs) != nMeterTicks)
+            continue;
+        const std::vector<int> starts = ColumnStarts(own, theirs, nClearance);
+        if (starts.empty())
+            continue;
+        MeterSearch search(own, candidates, nMeterTicks, &starts);
+        if (search.Run() != 1)
+            continue;
+        MakeTriplets(own, candidates, search.Chosen(), bar, voice);
+        bar->UpdateLayout(voice, false);
+        return true;
+    }
+    return false;
+}
+
 void CLoadSem::FillVoicesToMeter()
 {
     CScPartList* partList = m_pScore ? m_pScore->GetPartList() : nullptr;
@@ -824,6 +892,8 @@ void CLoadSem::FillVoicesToMeter()
             for (unsigned char v = 1; upper && lower && v <= CScBar::kVoiceCount; ++v) {
                 FillVoiceBesideOtherStaffToMeter(upper, v, lower);
                 FillVoiceBesideOtherStaffToMeter(lower, v, upper);
+                FillVoiceToOtherStaffColumns(upper, v, lower);
+                FillVoiceToOtherStaffColumns(lower, v, upper);
             }
         }
     }

@@ -418,6 +418,64 @@ TEST_F(MeterFillTest, AVoiceRunningAgainstTheOtherHandsGroupsLeavesThemTheirBeat
     }
 }
 
+// A left hand's triplet, then its rests under the right hand's beats (a quarter and an eighth rest to a
+// beat, and an eighth rest at the last), overfill the bar as read, and two sets of triplets would fill it:
+// the right hand's notes above them say which, each rest starting at its column's time, though the left hand
+// then leaves the end of the bar silent. Where the last rest stands in no column of the right hand's, the
+// columns do not time the voice and it stays as read.
+TEST_F(MeterFillTest, AnOverfullVoiceTakesTheTimesOfTheOtherStaffsColumns)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> upperQuarters;       // x of the right hand's quarters; two x mean two half notes
+        std::vector<int> expectedLowerStarts; // in sixths of a beat
+    };
+    const Case cases[] = {
+        {"a quarter above each beat", {140, 210, 280, 350}, {0, 2, 4, 6, 10, 12, 16, 18}},
+        {"half notes above the first and third beats", {140, 280}, {0, 3, 6, 9, 15, 18, 24, 27}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 164);
+        std::vector<SEMMsg> upper;
+        for (int x : c.upperQuarters)
+            upper.push_back(c.upperQuarters.size() == 2 ? semkit::Chord(x, true, 2, {0}) : Quarter(x));
+        std::vector<SEMMsg> lower{BeamedEighth(140, 1, 3, 0),
+                                  BeamedEighth(160, 1, 3, 1),
+                                  BeamedEighth(180, 1, 3, 2),
+                                  semkit::Rest(210, 8, 0),
+                                  EighthRest(245),
+                                  semkit::Rest(280, 8, 0),
+                                  EighthRest(315),
+                                  EighthRest(350)};
+        for (std::vector<SEMMsg>* notes : {&upper, &lower}) {
+            const int staff = tree.AddStaff(system, notes == &upper ? 100 : 200, kStaffSize);
+            // A full first bar, so that the bar weighed is not taken for an upbeat.
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(4, 4, false), Quarter(60), Quarter(75), Quarter(90),
+                         Quarter(105), semkit::Barline(120)});
+            notes->push_back(semkit::Barline(436));
+            tree.AddBar(system, staff, *notes);
+        }
+        Build(tree);
+        ASSERT_EQ(Sounding(Notes(Bar(0, 1))), score->GetWholeNoteTicks());
+        // Read alone, the left hand has two readings that fill its bar, and keeps the one it was read with.
+        EXPECT_FALSE(builder->FillVoiceToMeter(Bar(1, 1), 1));
+        builder->FillVoiceToOtherStaffColumns(Bar(1, 1), 1, Bar(0, 1));
+        const int nSixth = score->GetWholeNoteTicks() / 24;
+        std::vector<int> starts;
+        int nTime = 0;
+        for (CScBaseNote* note : Notes(Bar(1, 1))) {
+            starts.push_back(nTime / nSixth);
+            nTime += note->GetDuration(true);
+        }
+        EXPECT_EQ(starts, c.expectedLowerStarts);
+    }
+}
+
 // Three beamed eighths from x, 25 apart, under a number the engine read (the group's beam number and its
 // ratio).
 std::vector<SEMMsg> NumberedEighths(int x, int actual = 3, int normal = 2)
