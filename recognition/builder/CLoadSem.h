@@ -360,7 +360,9 @@ public:
     // A voice that enters after the bar's start (the second voice of a piano staff taking up a melody on
     // the second beat) is printed without a rest before it: where its first chord stands over a chord of
     // another voice, it starts at that chord's time, and hidden rests hold the time before it, and the time
-    // after it where it leaves off before the bar line. Each start moved is written to the diagnostic log.
+    // after it where it leaves off before the bar line. A voice entering inside the other's triplet of
+    // three equal notes, with notes of the triplet's value that finish it, plays in the triplet's time. Each
+    // start moved is written to the diagnostic log.
     void StartLateVoices();
     void MergeVoices();
 

@@ -711,6 +711,119 @@ QList<CScRest*> HoldSilenceBefore(CScBar* bar, unsigned char voice, CScBaseNote*
     return made;
 }
 
+// Hidden rests of the values given, holding silence in the voice, inserted before the note given and after
+// the one given, left to right in time; the rests before it are returned in order.
+QList<CScRest*> HideRestsAround(CScBar* bar, unsigned char voice, CScBaseNote* before,
+                                const QList<QPair<int, int>>& values, CScBaseNote* after,
+                                const QList<QPair<int, int>>& valuesAfter)
+{
+    QList<CScRest*> made;
+    int restX = before->GetBasePosX() - 1;
+    CScBaseNote* next = before;
+    for (int i = values.size() - 1; i >= 0; --i) {
+        auto* rest = new CScRest(bar);
+        rest->SetNoteDuration(static_cast<unsigned char>(values[i].first),
+                              static_cast<unsigned char>(values[i].second));
+        rest->SetVoice(voice);
+        rest->SetPosX(restX--);
+        rest->SetVisible(false);
+        rest->SetHoldsSilence(true);
+        bar->InsertSubObjectBefore(next, rest);
+        made.prepend(rest);
+        next = rest;
+    }
+    int afterX = after ? after->GetBasePosX() + 1 : 0;
+    for (const QPair<int, int>& value : valuesAfter) {
+        auto* rest = new CScRest(bar);
+        rest->SetNoteDuration(static_cast<unsigned char>(value.first),
+                              static_cast<unsigned char>(value.second));
+        rest->SetVoice(voice);
+        rest->SetPosX(afterX++);
+        rest->SetVisible(false);
+        rest->SetHoldsSilence(true);
+        bar->InsertSubObjectAfter(after, rest);
+        after = rest;
+    }
+    return made;
+}
+
+// A voice entering on the second or third note of another voice's triplet of three equal notes plays in
+// that triplet's time, printed without a rest before it: its notes, of the triplet's value, finish the
+// triplet, with hidden rests of that value for the triplet's notes before them, and plain hidden rests hold
+// the time before the triplet and after it. False where the voice is no such entry.
+bool EnterInsideTriplet(CScBar* bar, unsigned char voice, const QList<QPair<CScBaseNote*, int>>& own,
+                        const QList<QPair<CScBaseNote*, int>>& partnerVoice, CScBaseNote* partner, int meter)
+{
+    CScScore* score = bar->GetScore();
+    CScTuplet* tuplet = partner->GetTupletCount() > 0 ? partner->GetTuplet(0) : nullptr;
+    if (!score || !tuplet || tuplet->GetKindA() != 3 || tuplet->GetKindB() != 2 || own.isEmpty())
+        return false;
+    const int unit = score->GetNoteTicks(partner->GetNoteType(), 0);
+    int tripletStart = -1;
+    int members = 0;
+    int index = -1; // the partner's place in its triplet
+    for (const QPair<CScBaseNote*, int>& timed : partnerVoice) {
+        if (timed.first->GetTupletCount() == 0 || timed.first->GetTuplet(0) != tuplet)
+            continue;
+        if (timed.first->GetDotCount() > 0 || timed.first->GetNoteType() != partner->GetNoteType())
+            return false;
+        tripletStart = members == 0 ? timed.second : tripletStart;
+        index = timed.first == partner ? members : index;
+        ++members;
+    }
+    if (members != 3 || index < 1 || own.size() != 3 - index)
+        return false;
+    // The meter check may have made the voice's notes a triplet of their own, short of its third note.
+    CScTuplet* ownTuplet =
+        own.first().first->GetTupletCount() > 0 ? own.first().first->GetTuplet(0) : nullptr;
+    QList<CScBaseNote*> ownNotes;
+    for (const QPair<CScBaseNote*, int>& timed : own) {
+        const CScBaseNote* note = timed.first;
+        const CScTuplet* in = note->GetTupletCount() > 0 ? note->GetTuplet(0) : nullptr;
+        if (in != ownTuplet || note->GetDotCount() > 0 || note->GetNoteType() != partner->GetNoteType())
+            return false;
+        ownNotes.append(timed.first);
+    }
+    if (ownTuplet &&
+        (ownTuplet->GetFirstNote() != ownNotes.first() || ownTuplet->GetLastNote() != ownNotes.last()))
+        return false;
+    // Grace notes before the voice's first chord would need their rests before them.
+    for (CScBaseNote* grace = own.first().first->GetPrevNote(false, true, true); grace && grace->IsGrace();
+         grace = grace->GetPrevNote(false, true, true)) {
+        if (grace->GetSuperBar() == bar && grace->GetVoice() == voice)
+            return false;
+    }
+    const int nWholeTicks = score->GetWholeNoteTicks();
+    const int tripletEnd = tripletStart + 2 * unit;
+    const QList<QPair<int, int>> before = RestsForSilence(nWholeTicks, tripletStart);
+    const QList<QPair<int, int>> after = RestsForSilence(nWholeTicks, meter - tripletEnd);
+    if (tripletEnd > meter || (tripletStart > 0 && before.isEmpty()) ||
+        (tripletEnd < meter && after.isEmpty()))
+        return false;
+    if (ownTuplet)
+        RemoveTriplet(ownTuplet, ownNotes);
+    QList<QPair<int, int>> values = before;
+    int type = 1; // a whole note; each halving one more
+    for (int parts = nWholeTicks / unit; parts > 1; parts /= 2)
+        ++type;
+    for (int i = 0; i < index; ++i)
+        values.append({type, 0});
+    const QList<CScRest*> made =
+        HideRestsAround(bar, voice, own.first().first, values, own.last().first, after);
+    QList<CScBaseNote*> group;
+    for (int i = made.size() - index; i < made.size(); ++i)
+        group.append(made[i]);
+    for (const QPair<CScBaseNote*, int>& timed : own)
+        group.append(timed.first);
+    MakeTriplet(group);
+    bar->UpdateLayout(voice, false);
+    DiagLogWrite(QStringLiteral("voices: bar %1 voice %2 enters on note %3 of a triplet of another voice")
+                     .arg(bar->GetBarNo())
+                     .arg(voice)
+                     .arg(index + 1));
+    return true;
+}
+
 } // namespace
 
 void CLoadSem::JoinStemTurnsToShortVoices()
@@ -1226,8 +1339,14 @@ void CLoadSem::StartLateVoices()
             int start = 0;
             bool agreed = true;
             bool anyBefore = false;
+            CScBaseNote* partner = nullptr;
+            unsigned char partnerVoice = 0;
             for (unsigned char w = 1; w <= CScBar::kVoiceCount; ++w) {
-                if (w == v || voices[w].isEmpty() || bar->GetVoiceDuration(w, true) > meter)
+                // The voice's time as it sounds: a triplet takes two thirds of its notes' written values.
+                const int sounding =
+                    voices[w].isEmpty() ? 0
+                                        : voices[w].last().second + voices[w].last().first->GetDuration(true);
+                if (w == v || voices[w].isEmpty() || sounding > meter)
                     continue;
                 for (const QPair<CScBaseNote*, int>& timed : voices[w]) {
                     const int other = timed.first->GetBasePosX();
@@ -1238,8 +1357,13 @@ void CLoadSem::StartLateVoices()
                     if (start != 0 && start != timed.second)
                         agreed = false;
                     start = timed.second;
+                    partner = timed.first;
+                    partnerVoice = w;
                 }
             }
+            if (start > 0 && agreed && anyBefore && partner &&
+                EnterInsideTriplet(bar, v, voices[v], voices[partnerVoice], partner, meter))
+                continue;
             if (start <= 0 || !agreed || !anyBefore || start + duration > meter)
                 continue;
             const QList<QPair<int, int>> rests = RestsForSilence(nWholeTicks, start);

@@ -139,3 +139,58 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
 }
 
 } // namespace
+
+// A voice entering on the second note of the other voice's triplet of eighths, with two eighths under the
+// triplet's last two, plays in the triplet's time: a hidden eighth rest stands for the triplet's first note in
+// a triplet with the voice's two, after a hidden rest for the time before the triplet. Two quarters under the
+// triplet's last notes are no triplet's notes, and the voice keeps its start.
+TEST_F(LateVoicesTest, AVoiceEnteringInsideATripletOfTheOtherTakesItsTime)
+{
+    struct Case
+    {
+        const char* name;
+        bool eighths;     // the lower voice's two notes: beamed eighths, else quarters
+        int startThirds;  // thirds of a quarter before the lower voice's first note
+        int tripletNotes; // the lower voice's notes and rests in a triplet
+    };
+    const Case cases[] = {
+        {"two eighths under the triplet's last notes", true, 4, 3},
+        {"two quarters under the triplet's last notes", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar{semkit::Clef(2, 0), semkit::Time(2, 4, false), Up(60)};
+        for (int k = 0; k < 3; ++k) {
+            SEMMsg msg = semkit::Beamed(Up(160 + 50 * k), 1, 3, k > 0 ? 1 : 0, k < 2 ? 1 : 0);
+            msg.payload.chord.nTupleID = 1;
+            msg.payload.chord.nTupletTransform = (2 << 16) | 3;
+            bar.push_back(msg);
+            if (k > 0)
+                bar.push_back(c.eighths ? semkit::Beamed(Down(160 + 50 * k), 2, 2, k > 1 ? 1 : 0, k < 2 ? 1 : 0)
+                                        : Down(160 + 50 * k));
+        }
+        bar.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {bar});
+        Build(tree);
+        CScBar* built = Bar(0, 0);
+        ASSERT_NE(built, nullptr);
+        const int quarter = score->GetWholeNoteTicks() / 4;
+        int time = 0;
+        int start = -1;
+        int inTriplet = 0;
+        for (CScBaseNote* note : Notes(built)) {
+            if (note->GetVoice() != 2)
+                continue;
+            if (note->IsVisible() && start < 0)
+                start = time;
+            inTriplet += note->GetTupletCount() > 0 ? 1 : 0;
+            time += note->GetDuration(true);
+        }
+        EXPECT_EQ(start * 3, c.startThirds * quarter);
+        EXPECT_EQ(inTriplet, c.tripletNotes);
+        if (c.tripletNotes > 0)
+            EXPECT_EQ(time, 2 * quarter);
+    }
+}
