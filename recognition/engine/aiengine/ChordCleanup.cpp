@@ -288,7 +288,10 @@ void RemoveDuplicateChords()
             const SEMChord& cl = bar.pMsgs[l].payload.chord;
             const EngineRect A = ChordPageRect(i, j, cl);
             for (int m = l + 1; m < bar.nMsgCount; ++m) {
-                if (!IsChordMsg(bar.pMsgs[m]))
+                // A rest's pitch position is the line it stands on, not a head: a rest printed just
+                // after a head on the same line (an eighth rest against the note's flag) is no second
+                // reading of that head.
+                if (!IsChordMsg(bar.pMsgs[m]) || IsRestShape(bar.pMsgs[m].payload.chord))
                     continue;
                 const SEMChord& cm = bar.pMsgs[m].payload.chord;
                 const EngineRect B = ChordPageRect(i, j, cm);

@@ -89,6 +89,52 @@ TEST_F(ChordCleanupTest, OfTwoIdenticalChordsOneStays)
     EXPECT_EQ(bar.pMsgs[1].payload.chord.bStemUp, 0);
 }
 
+TEST_F(ChordCleanupTest, ARestBesideAHeadOnItsLineIsNoSecondReadingOfIt)
+{
+    // An eighth on the middle line, stem up at column 300 with its flag, and after it a record on the same
+    // line whose box meets the flag's: a rest printed there is a rest of its own, a note there the head
+    // read twice.
+    struct Case
+    {
+        const char* pszName;
+        int nShape;
+        int nExpected; // records left
+    };
+    const Case cases[] = {
+        {"an eighth rest against the flag", 9, 2},
+        {"a quarter rest against the flag", 8, 2},
+        {"the head read again", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        MakePageWithStaves({0});
+        AddBarAt(0, 0, 100, 599);
+        SEMBar* pBar = GetCurrentOcrBar(0, 0);
+        SEMMsg eighth = Chord(0, 0, 300, {0});
+        eighth.payload.chord.nFlagCount = 1;
+        AppendMsgCopy(pBar, eighth);
+        SEMMsg second = Chord(0, 0, 330, {0});
+        if (c.nShape != 3) {
+            second.payload.chord.notes[0].nShape = c.nShape;
+            second.payload.chord.bVirtualStem = 1;
+            const int p = GetSystemStaff(0, 0);
+            second.payload.chord.FlagPos.y = StaffRowToResult(p, GetStaffMiddleLineY(p, 330), 330);
+        }
+        ASSERT_LE(
+            RectGapX(ChordPageRect(0, 0, eighth.payload.chord), ChordPageRect(0, 0, second.payload.chord)),
+            0);
+        AppendMsgCopy(pBar, second);
+        RemoveDuplicateChords();
+        const SEMBar& bar = Bar(0, 0, 0);
+        ASSERT_EQ(bar.nMsgCount, c.nExpected);
+        EXPECT_EQ(bar.pMsgs[0].payload.chord.nFlagCount, 1);
+        if (c.nExpected == 2) {
+            EXPECT_EQ(bar.pMsgs[1].payload.chord.notes[0].nShape, c.nShape);
+        }
+        ResetAnalysis();
+    }
+}
+
 TEST_F(ChordCleanupTest, OverlappingChordsKeepTheLikelierReading)
 {
     struct Case
