@@ -620,6 +620,18 @@ QList<CScBaseNote*> LostTripletFrom(CScBar* bar, unsigned char voice, CScBaseNot
     return count == 1 ? found : QList<CScBaseNote*>();
 }
 
+// The lowest voice of the bar that holds nothing, hidden rests included; 0 when every voice holds something.
+unsigned char FirstEmptyVoice(CScBar* bar)
+{
+    for (unsigned char w = 1; w <= CScBar::kVoiceCount; ++w) {
+        QList<CScObject*> notes;
+        bar->GetVoiceNotes(w, &notes, true);
+        if (notes.isEmpty())
+            return w;
+    }
+    return 0;
+}
+
 // Three notes in the time of two, over the group given; null where the part makes no tuplet.
 CScTuplet* MakeTriplet(const QList<CScBaseNote*>& group)
 {
@@ -1194,12 +1206,7 @@ void CLoadSem::SplitColumnChordsInOverfullVoices()
                     ++count;
                 }
             }
-            unsigned char free = 0;
-            for (unsigned char w = 1; w <= CScBar::kVoiceCount && free == 0; ++w) {
-                QList<CScObject*> notes;
-                bar->GetVoiceNotes(w, &notes, true);
-                free = notes.isEmpty() ? w : 0;
-            }
+            const unsigned char free = FirstEmptyVoice(bar);
             if (count != 1 || free == 0)
                 continue;
             for (CScBaseNote* note : found)
@@ -1285,12 +1292,7 @@ void CLoadSem::SplitColumnLinesInOverfullVoices()
                     ++count;
                 }
             }
-            unsigned char free = 0;
-            for (unsigned char w = 1; w <= CScBar::kVoiceCount && free == 0; ++w) {
-                QList<CScObject*> notes;
-                bar->GetVoiceNotes(w, &notes, true);
-                free = notes.isEmpty() ? w : 0;
-            }
+            const unsigned char free = FirstEmptyVoice(bar);
             if (count != 1 || free == 0)
                 continue;
             for (CScBaseNote* note : found)
