@@ -6,6 +6,7 @@
 // Numbers and bracket halves come in page-image pixels, like every piece.
 
 #include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/VoiceNotes.h"
 
 #include "recognition/diag/RecognitionLog.h"
 #include "score/connectors/CScTuplet.h"
@@ -31,39 +32,10 @@ constexpr int kLastBracketClass = 213;
 // bracket's clearance and its hook.
 constexpr int kBracketReachSpaces = 6;
 
-CScBaseNote* NextInVoice(CScBaseNote* note)
-{
-    return note ? note->GetNextNote(false, true, false) : nullptr;
-}
-
-CScBaseNote* PrevInVoice(CScBaseNote* note)
-{
-    return note ? note->GetPrevNote(false, true, false) : nullptr;
-}
-
-CMPoint NotePagePos(CScBaseNote* note)
-{
-    CScBar* bar = note->GetSuperBar();
-    const CMPoint origin = bar ? CLoadSem::GetBarOrigin(bar) : CMPoint();
-    return CMPoint(origin.x() + note->GetPosX(), origin.y() + note->GetPosY());
-}
-
-// The written length in ticks, no tuplet applied (each dot adds half the last part).
-int WrittenTicks(CScBaseNote* note)
-{
-    CScScore* score = note->GetScore();
-    const int whole = score ? score->GetWholeNoteTicks() : 1920;
-    const int type = note->GetNoteType();
-    if (type > 8)
-        return 0;
-    int part = type == 0 ? 2 * whole : whole >> (type - 1);
-    int ticks = part;
-    for (int dot = 0; dot < note->GetDotCount(); ++dot) {
-        part /= 2;
-        ticks += part;
-    }
-    return ticks;
-}
+using VoiceNotes::NextInVoice;
+using VoiceNotes::NotePagePos;
+using VoiceNotes::PrevInVoice;
+using VoiceNotes::WrittenTicks;
 
 // Whether the notes' written length is n of one plain note value, what a number n stands for.
 bool SpansTupletUnits(const QList<CScBaseNote*>& notes, int n)

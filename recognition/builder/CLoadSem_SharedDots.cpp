@@ -1,4 +1,5 @@
 #include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/VoiceNotes.h"
 
 #include "recognition/diag/DiagLog.h"
 #include "score/core/KindCode.h"
@@ -14,19 +15,7 @@
 
 namespace {
 
-// The voice's chords and rests in time order, graces left out.
-QList<CScBaseNote*> VoiceChords(CScBar* bar, unsigned char voice)
-{
-    QList<CScObject*> objects;
-    bar->GetVoiceNotes(voice, &objects, true);
-    QList<CScBaseNote*> chords;
-    for (CScObject* object : objects) {
-        auto* note = static_cast<CScBaseNote*>(object);
-        if (!note->IsGrace())
-            chords.append(note);
-    }
-    return chords;
-}
+using VoiceNotes::VoiceChords;
 
 // Whether the two chords stand in one column (their heads' places a staff space apart at most) and have a
 // head of one pitch.

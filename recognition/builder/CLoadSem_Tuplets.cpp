@@ -7,6 +7,7 @@
 // bars are laid out in.
 
 #include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/VoiceNotes.h"
 
 #include "recognition/diag/RecognitionLog.h"
 #include "score/connectors/CScTuplet.h"
@@ -42,46 +43,17 @@ struct TupletNumbers
 const TupletNumbers kTupletNumbers[] = {{2, 3}, {3, 2}, {4, 3}, {5, 4}, {6, 4},
                                         {7, 4}, {8, 6}, {9, 8}, {10, 8}};
 
-CScBaseNote* NextInVoice(CScBaseNote* note)
-{
-    return note ? note->GetNextNote(false, true, false) : nullptr;
-}
+using VoiceNotes::NextInVoice;
+using VoiceNotes::NotePagePos;
+using VoiceNotes::PrevInVoice;
+using VoiceNotes::WrittenTicks;
 
-CScBaseNote* PrevInVoice(CScBaseNote* note)
-{
-    return note ? note->GetPrevNote(false, true, false) : nullptr;
-}
-
-// The note's place on the page (model units) and its box there: a head's width either side of its x.
-CMPoint NotePagePos(CScBaseNote* note)
-{
-    CScBar* bar = note->GetSuperBar();
-    const CMPoint origin = bar ? CLoadSem::GetBarOrigin(bar) : CMPoint();
-    return CMPoint(origin.x() + note->GetPosX(), origin.y() + note->GetPosY());
-}
-
+// The note's box on the page (model units): a head's width either side of its place.
 CMRect NotePageRect(CScBaseNote* note)
 {
     const CMPoint pos = NotePagePos(note);
     const int half = qMax(1, note->GetStaffSize() * 2 / 3);
     return CMRect(pos.x() - half, pos.y() - half, pos.x() + half, pos.y() + half);
-}
-
-// The written length in ticks, no tuplet applied (a breve is two wholes; each dot adds half the last part).
-int WrittenTicks(CScBaseNote* note)
-{
-    CScScore* score = note ? note->GetScore() : nullptr;
-    const int whole = score ? score->GetWholeNoteTicks() : 1920;
-    const int type = note ? note->GetNoteType() : 0;
-    if (type > 8)
-        return 0;
-    int part = type == 0 ? 2 * whole : whole >> (type - 1);
-    int ticks = part;
-    for (int dot = 0; note && dot < note->GetDotCount(); ++dot) {
-        part /= 2;
-        ticks += part;
-    }
-    return static_cast<short>(ticks);
 }
 
 // Whether the run's written length is n of one note value: what a tuplet numbered n spans, however its notes

@@ -1,4 +1,5 @@
 #include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/VoiceNotes.h"
 
 #include "recognition/diag/DiagLog.h"
 #include "score/connectors/CScBeam.h"
@@ -1004,14 +1005,7 @@ void CLoadSem::AddDotsInShortVoices()
             if (duration <= 0 || duration >= meter)
                 continue;
             const int shortfall = meter - duration;
-            QList<CScObject*> notes;
-            bar->GetVoiceNotes(v, &notes, true);
-            QList<CScBaseNote*> plain;
-            for (CScObject* object : notes) {
-                auto* note = static_cast<CScBaseNote*>(object);
-                if (!note->IsGrace())
-                    plain.append(note);
-            }
+            const QList<CScBaseNote*> plain = VoiceNotes::VoiceChords(bar, v);
             // A plain chord beamed to a following note of half its value (an eighth and a sixteenth), or of a
             // quarter of it (an eighth and a thirty-second), is one dotted or double-dotted: the two make one
             // beat of twice the chord's value. Where the voice is short by just what those dots add, they
