@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // Qt keeps the window shortcuts of a tool window's parent window live while the tool window is active. A
@@ -19,21 +21,14 @@ bool MainWindowKeyReachesWindow(QWidget* pWindow)
     return pMainWindow && pParent && pWindow->windowType() == Qt::Tool && pParent->window() == pMainWindow;
 }
 
-// Arms or disarms the key whenever the window may have changed its kind or parent: flags are set after the
-// key is added, and the shortcut map is consulted only once the window is shown and active.
-class PlayStopKeyArming : public QObject
+// See ArmOnWindowChange.
+class WindowChangeArming : public QObject
 {
 public:
-    PlayStopKeyArming(QWidget* pWindow, QAction* pKey) : QObject(pKey), m_pWindow(pWindow), m_pKey(pKey)
+    WindowChangeArming(QWidget* pWindow, QObject* pOwner, std::function<void()> arm)
+        : QObject(pOwner), m_pWindow(pWindow), m_arm(std::move(arm))
     {
         pWindow->installEventFilter(this);
-    }
-
-    void Arm()
-    {
-        const QKeySequence wanted = MainWindowKeyReachesWindow(m_pWindow) ? QKeySequence() : QKeySequence(Qt::Key_Space);
-        if (m_pKey->shortcut() != wanted)
-            m_pKey->setShortcut(wanted);
     }
 
 protected:
@@ -44,7 +39,7 @@ protected:
             case QEvent::Show:
             case QEvent::WindowActivate:
             case QEvent::ParentChange:
-                Arm();
+                m_arm();
                 break;
             default:
                 break;
@@ -55,7 +50,7 @@ protected:
 
 private:
     QWidget* m_pWindow;
-    QAction* m_pKey;
+    std::function<void()> m_arm;
 };
 
 } // namespace
@@ -72,11 +67,22 @@ QAction* AddPlayStopKey(QWidget* pWindow)
             QObject::connect(pKey, &QAction::triggered, pPlayStop, &QAction::triggered);
     }
     pWindow->addAction(pKey);
-    (new PlayStopKeyArming(pWindow, pKey))->Arm();
+    ArmOnWindowChange(pWindow, pKey, [pWindow, pKey] {
+        const QKeySequence wanted =
+            MainWindowKeyReachesWindow(pWindow) ? QKeySequence() : QKeySequence(Qt::Key_Space);
+        if (pKey->shortcut() != wanted)
+            pKey->setShortcut(wanted);
+    });
     return pKey;
 }
 
 bool MainWindowSpaceReaches(QWidget* pWindow)
 {
     return pWindow && MainWindowKeyReachesWindow(pWindow);
+}
+
+void ArmOnWindowChange(QWidget* pWindow, QObject* pOwner, std::function<void()> arm)
+{
+    arm();
+    new WindowChangeArming(pWindow, pOwner, std::move(arm));
 }

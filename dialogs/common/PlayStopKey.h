@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QAction;
+class QObject;
 class QWidget;
 
 // The Space key of a tool window: an action of the window with the shortcut Space whose trigger triggers the
@@ -17,3 +20,8 @@ QAction* AddPlayStopKey(QWidget* pWindow);
 // parent is the main window (Qt keeps the parent window's shortcuts live there), where a Space of the
 // window's own beside it would make the key ambiguous, so that neither fires.
 bool MainWindowSpaceReaches(QWidget* pWindow);
+
+// Calls arm at once and again whenever the window may have changed its kind or parent (shown, activated,
+// given another parent): window flags are set after a key is added, and the shortcut map is consulted only
+// once the window is shown and active. The watch ends with pOwner.
+void ArmOnWindowChange(QWidget* pWindow, QObject* pOwner, std::function<void()> arm);

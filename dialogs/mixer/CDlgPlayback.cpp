@@ -68,54 +68,6 @@ QToolButton* MakeButton(QWidget* parent, const char* name, PlaybackPicture pictu
     return button;
 }
 
-// Play and Pause take Space only where the main window's own Space (play and stop) cannot reach the panel:
-// as a tool window of the main window it hears that key while it is active, and two Space shortcuts at once
-// are ambiguous, so that neither fires. There Space plays and stops through the main window, as in the
-// mixer. Checked whenever the panel may have changed its kind or parent (flags are set after the buttons
-// get their key).
-class PanelSpaceArming : public QObject
-{
-public:
-    PanelSpaceArming(QWidget* panel, QAbstractButton* play, QAbstractButton* pause)
-        : QObject(panel), m_pPanel(panel), m_pPlay(play), m_pPause(pause)
-    {
-        panel->installEventFilter(this);
-        Arm();
-    }
-
-    void Arm()
-    {
-        const QKeySequence wanted =
-            MainWindowSpaceReaches(m_pPanel) ? QKeySequence() : QKeySequence(Qt::Key_Space);
-        for (QAbstractButton* button : {m_pPlay, m_pPause}) {
-            if (button->shortcut() != wanted)
-                button->setShortcut(wanted);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_pPanel) {
-            switch (event->type()) {
-            case QEvent::Show:
-            case QEvent::WindowActivate:
-            case QEvent::ParentChange:
-                Arm();
-                break;
-            default:
-                break;
-            }
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_pPanel;
-    QAbstractButton* m_pPlay;
-    QAbstractButton* m_pPause;
-};
-
 CFrameView* FrameOf(CScoreDoc* doc)
 {
     CScoreView* view = doc ? doc->GetScoreView() : nullptr;
@@ -174,7 +126,18 @@ CDlgPlayback::CDlgPlayback(const QStringList& feels, QWidget* pParent) : QDialog
     m_pPlay->setShortcut(Qt::Key_Space);
     m_pPause->setShortcut(Qt::Key_Space);
     m_pPause->setEnabled(false);
-    new PanelSpaceArming(this, m_pPlay, m_pPause);
+    // Play and Pause take Space only where the main window's own Space (play and stop) cannot reach the
+    // panel: as a tool window of the main window it hears that key while it is active, and two Space
+    // shortcuts at once are ambiguous, so that neither fires. There Space plays and stops through the main
+    // window, as in the mixer.
+    ArmOnWindowChange(this, this, [this] {
+        const QKeySequence wanted =
+            MainWindowSpaceReaches(this) ? QKeySequence() : QKeySequence(Qt::Key_Space);
+        for (QToolButton* button : {m_pPlay, m_pPause}) {
+            if (button->shortcut() != wanted)
+                button->setShortcut(wanted);
+        }
+    });
     ShowNoteImage();
     // Each slider gets a style of its own, kept as long as the panel.
     m_pSecondsStyle = new CCustomSliderStyle(m_pSeconds->style());
