@@ -255,13 +255,12 @@ int ExtendCurve(int nOther, int nFrom, int nStep, bool bSkipStaveLines)
     return nLast;
 }
 
-// Lays the chain's own runs into the trace columns and follows the curve out of both its ends; returns
-// the columns it spans.
-void TraceFromChain(BLLINK* pNode, bool bSkipStaveLines, int* pnLeft, int* pnRight)
+// Lays the chain's own runs into the trace columns; returns the columns they span.
+void LayChain(BLLINK* pNode, int* pnLeft, int* pnRight)
 {
     CurveTraceState& st = gCurveTrace;
-    int nLeft = RunOf(pNode)->nColumn;
-    int nRight = RunOf(pNode->pTail)->nColumn;
+    *pnLeft = RunOf(pNode)->nColumn;
+    *pnRight = RunOf(pNode->pTail)->nColumn;
     st.nCurveRunSum = 0;
     st.nCurveRunCount = 0;
     for (BLLINK* p = pNode; p; p = p->pNext) {
@@ -270,6 +269,15 @@ void TraceFromChain(BLLINK* pNode, bool bSkipStaveLines, int* pnLeft, int* pnRig
         st.nCurveRunSum += r->nBottom - r->nTop;
         st.nCurveRunCount += 1;
     }
+}
+
+// Lays the chain's own runs into the trace columns and follows the curve out of both its ends; returns
+// the columns it spans.
+void TraceFromChain(BLLINK* pNode, bool bSkipStaveLines, int* pnLeft, int* pnRight)
+{
+    int nLeft = 0;
+    int nRight = 0;
+    LayChain(pNode, &nLeft, &nRight);
     nRight = ExtendCurve(nLeft, nRight, 1, bSkipStaveLines);
     nLeft = ExtendCurve(nRight, nLeft, -1, bSkipStaveLines);
     *pnLeft = nLeft;
@@ -320,8 +328,17 @@ void TraceCurveChain(BLLINK* pNode)
     // the strokes of signs and ledger lines beside a head on the line as often as a curve.
     ClearTraceColumns(nLeft, nRight);
     TraceFromChain(pNode, true, &nLeft, &nRight);
-    if (CrossesBarLineEnd(nLeft, nRight) && MakeCurveRecord(nLeft, nRight + 1))
+    if (CrossesBarLineEnd(nLeft, nRight) && MakeCurveRecord(nLeft, nRight + 1)) {
         gCurves.pstCurve[gCurves.nCurveNum - 1].bEndsAtStaveLines = 1;
+        ClearTraceColumns(nLeft, nRight);
+        return;
+    }
+    ClearTraceColumns(nLeft, nRight);
+    // A tie drawn into its heads runs on through them, into their stems and the notes beyond, and the
+    // whole trace no longer reads as one bend. The chain itself ends where its runs stop joining, at the
+    // heads: on its own columns it is the curve as drawn.
+    LayChain(pNode, &nLeft, &nRight);
+    MakeCurveRecord(nLeft, nRight + 1);
     ClearTraceColumns(nLeft, nRight);
 }
 

@@ -161,6 +161,47 @@ TEST_F(LineStagesTest, ATieRestingOnTheOuterLineAcrossABarLineIsFoundBetweenItsH
     }
 }
 
+// A tie drawn into its heads above the staff, the second head followed closely by more heads at its height
+// (the notes of the next beat): traced on out of its ends, the curve runs through those heads and no
+// longer reads as one bend. Its own columns, up to the heads it touches, are the tie.
+TEST_F(LineStagesTest, ATieDrawnIntoItsHeadsIsFoundThoughItsTraceRunsOnThroughTheNextNotes)
+{
+    MusicCanvas canvas(1100, 500, kSpace);
+    const int nHeadRow = Row(9, 450);
+    InkBox first = canvas.DrawHead(kBlackHead, 450, nHeadRow);
+    InkBox second = canvas.DrawHead(kBlackHead, 620, nHeadRow);
+    for (int x = 650; x <= 800; x += 30)
+        canvas.DrawHead(kBlackHead, x, nHeadRow);
+    QPainter painter(&canvas.Image());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::black, 4.0));
+    QPainterPath path;
+    path.moveTo(first.nRight - 2, nHeadRow - 6);
+    path.quadTo(535, nHeadRow - 40, second.nLeft + 2, nHeadRow - 6);
+    painter.drawPath(path);
+    painter.end();
+    canvas.CopyToPage();
+    RescanVerticalRuns();
+    InitLnHeadpts();
+
+    ASSERT_EQ(BuildColumnBars(), 0);
+    PrepareBeamSearch();
+    RescanVerticalRuns();
+    ASSERT_EQ(BuildBeamLines(), 0);
+    RestoreAfterBeamSearch();
+    RescanVerticalRuns();
+    ASSERT_EQ(FindSlurs(), 0);
+    int nTies = 0;
+    for (int i = 0; i < GetCurveCount(); ++i) {
+        int x1, y1, x2, y2;
+        GetCurveStart(i, &x1, &y1);
+        GetCurveEnd(i, &x2, &y2);
+        if (x1 >= first.nLeft && x1 < 500 && x2 > 570 && x2 <= second.nRight && GetCurveBulgesUp(i) != 0)
+            ++nTies;
+    }
+    EXPECT_EQ(nTies, 1);
+}
+
 // Heads on the staff's bottom line at row y, each with a flat set close before it and a stem up: the ink a
 // trace along the line runs through from head to head.
 void DrawHeadsOnLine(MusicCanvas& canvas, int y, int nFirst, int nCount)
