@@ -17,6 +17,7 @@
 #include "score/structure/CScSystemStaff.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -363,6 +364,30 @@ CScBaseNote* CLoadSem::FindNoteAtPoint(CScSystem* system, QPoint point, const SE
         auto* found = qobject_cast<CScBaseNote*>(bar->FindInsertPosAtPoint(Q, &head));
         if (!found)
             continue;
+        // The chords of two voices in one column (a half note over the other voice's quarter) stand at one
+        // place, or a head's width apart, and the search takes the first or nearer of them; the point belongs
+        // to the chord of the head nearest to it in height.
+        if (auto* chord = qobject_cast<CScStem*>(found)) {
+            // Up to a head's width and a half apart: the chords of a second stand a head's width apart.
+            const int reach = std::max(1, chord->GetStaffSize() * 3 / 2);
+            long long nearestDy = head ? std::llabs(head->GetOffsetPoint().y() - Q.y()) : LLONG_MAX;
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* other = qobject_cast<CScStem*>(sub);
+                if (!other || other == chord || other->IsGrace() != chord->IsGrace() ||
+                    std::abs(other->GetOffsetPoint().x() - chord->GetOffsetPoint().x()) > reach)
+                    continue;
+                for (int i = 0; i < other->GetNoteHeadCount(); ++i) {
+                    CScNoteHead* otherHead = other->GetNoteHead(i);
+                    const long long dy =
+                        otherHead ? std::llabs(otherHead->GetOffsetPoint().y() - Q.y()) : LLONG_MAX;
+                    if (dy < nearestDy) {
+                        nearestDy = dy;
+                        found = other;
+                        head = otherHead;
+                    }
+                }
+            }
+        }
         const CMPoint offset = found->GetOffsetPoint();
         const long long dx = offset.x() - Q.x();
         // A chord's own place is its staff's bottom line; the point is weighed against the head found, so a

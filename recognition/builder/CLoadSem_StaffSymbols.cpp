@@ -25,6 +25,7 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -329,14 +330,30 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
             }
             const QPoint p1(left.x(), left.y() - shift);
             const QPoint p2(right.x(), right.y() - shift);
-            // True when the curve made a tie; a tie whose ends are off the curve's rows is taken back, and
-            // the curve is then a slur between its chords.
+            // A tie bends away from its heads. A curve above the head that sags towards it, or one below
+            // that rises towards it, is another mark's: a slur over the notes of the staff above, the
+            // curved bracket of a tuplet there.
+            auto bendsAwayFrom = [&](CScNoteHead* head) {
+                CScBar* bar = head->GetSuperBar();
+                CScStem* chord = head->GetSuperStem();
+                const int space = std::max(1, chord ? chord->GetStaffSize() : 0);
+                const int headY = GetBarOrigin(bar).y() + head->GetPosY();
+                const int endsY = GetBarOrigin(bar).y() + PixelToModel((p1.y() + p2.y()) / 2);
+                if (endsY < headY - space / 4)
+                    return record.nRadius_10 <= 0;
+                if (endsY > headY + space / 4)
+                    return record.nRadius_10 >= 0;
+                return true;
+            };
+            // True when the curve made a tie; a tie whose ends are off the curve's rows, or that bends
+            // towards its head, is taken back, and the curve is then a slur between its chords.
             auto tieHead = [&](CScNoteHead* head) {
                 CScTie* tie = TieHeadToNextChord(head);
                 // A tie into the next system is drawn as a half curve to the system's end, so only its
                 // start can be checked against the curve.
                 const bool broken = tie && SystemOf(tie->GetEndNoteHead()->GetSuperStem()) != system;
-                if (tie && !IsTieOnCurve(head->GetSuperBar(), pSystem, tie, p1, p2, true, !broken)) {
+                if (tie && (!IsTieOnCurve(head->GetSuperBar(), pSystem, tie, p1, p2, true, !broken) ||
+                            !bendsAwayFrom(head))) {
                     tie->Delete(false);
                     return false;
                 }

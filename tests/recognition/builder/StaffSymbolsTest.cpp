@@ -194,6 +194,95 @@ TEST_F(StaffSymbolsTest, ASlurWhoseEndsFindOneHeadTiesItToTheNextChord)
     EXPECT_EQ(score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur), nullptr);
 }
 
+// A tie bends away from its heads. A curve over two heads of one key that sags towards them, or one under
+// them that rises towards them, belongs to something else (a slur or a tuplet's curve over the notes of the
+// staff above), and stays a slur between the chords.
+TEST_F(StaffSymbolsTest, ACurveTiesItsHeadsOnlyWhereItBendsAwayFromThem)
+{
+    struct Case
+    {
+        const char* name;
+        int row;    // of both curve ends; the heads stand on the middle line, at row 12
+        int radius; // below 0 the curve bulges up
+        bool tie;
+    };
+    const Case cases[] = {{"over the heads, bending up", 6, -5, true},
+                          {"over the heads, sagging towards them", 6, 5, false},
+                          {"under the heads, bending down", 19, 5, true},
+                          {"under the heads, rising towards them", 19, -5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, false, 3, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)}});
+        tree.Finish();
+        SEMSlur slur;
+        std::memset(&slur, 0, sizeof slur);
+        slur.m_ptLeftPos = {c.row, 66};
+        slur.m_ptRightPos = {c.row, 114};
+        slur.nRadius_10 = c.radius;
+        SEMSystem& system = tree.Data()->pPages->pSystems[0];
+        system.pSlurs = &slur;
+        system.nSlurCount = 1;
+        system.nSlurArraySize = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2);
+        auto* head = qobject_cast<CScNoteHead*>(notes[0]->GetFirstSubObject());
+        ASSERT_NE(head, nullptr);
+        CScObject* slurMade = score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur);
+        EXPECT_EQ(head->GetTieStartingHere() != nullptr, c.tie);
+        EXPECT_EQ(slurMade != nullptr, !c.tie);
+    }
+}
+
+// Two voices' chords in one column (a long note over the other voice's quarter) stand at one place in their
+// bar. A tie over the upper voice's heads joins those heads, whichever chord the bar lists first.
+TEST_F(StaffSymbolsTest, ATieOverTwoVoicesInOneColumnJoinsTheHeadsItStandsOver)
+{
+    for (const bool upperFirst : {true, false}) {
+        SCOPED_TRACE(upperFirst ? "upper voice listed first" : "lower voice listed first");
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> bar;
+        for (const int x : {60, 120}) {
+            SEMMsg upper = semkit::Chord(x, true, 3, {-2});
+            upper.payload.chord.nVoice = 1;
+            SEMMsg lower = semkit::Chord(x, false, 3, {2});
+            lower.payload.chord.nVoice = 2;
+            bar.push_back(upperFirst ? upper : lower);
+            bar.push_back(upperFirst ? lower : upper);
+        }
+        bar.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {bar});
+        tree.Finish();
+        SEMSlur slur;
+        std::memset(&slur, 0, sizeof slur);
+        slur.m_ptLeftPos = {4, 66};
+        slur.m_ptRightPos = {4, 114};
+        slur.nRadius_10 = -5;
+        SEMSystem& system = tree.Data()->pPages->pSystems[0];
+        system.pSlurs = &slur;
+        system.nSlurCount = 1;
+        system.nSlurArraySize = 1;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        CScNoteHead* upperHeads[2] = {nullptr, nullptr};
+        int n = 0;
+        for (CScBaseNote* note : Notes(Bar(0, 0))) {
+            if (note->GetVoice() == 1 && n < 2)
+                upperHeads[n++] = qobject_cast<CScNoteHead*>(note->GetFirstSubObject());
+        }
+        ASSERT_EQ(n, 2);
+        ASSERT_NE(upperHeads[0], nullptr);
+        CScTie* tie = upperHeads[0]->GetTieStartingHere();
+        ASSERT_NE(tie, nullptr);
+        EXPECT_EQ(tie->GetEndNoteHead(), upperHeads[1]);
+    }
+}
+
 // A curve from a head to the same key in the next bar is a tie across the bar line when its ends stand
 // at the heads' row; a curve between them whose ends stand far off that row (a slur arching over the bar
 // line) is no tie, and stays a slur between the two chords rather than being lost.
@@ -321,7 +410,7 @@ TEST_F(StaffSymbolsTest, ACurveEndTakesTheHeadItStandsBeside)
     std::memset(&slur, 0, sizeof slur);
     slur.m_ptLeftPos = {36, 66};
     slur.m_ptRightPos = {36, 244};
-    slur.nRadius_10 = 5;
+    slur.nRadius_10 = -5; // bulging up, away from the heads
     SEMSystem& system = tree.Data()->pPages->pSystems[0];
     system.pSlurs = &slur;
     system.nSlurCount = 1;
