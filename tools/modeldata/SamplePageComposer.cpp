@@ -444,6 +444,8 @@ private:
                        const QVector<int>& accidentals, const QVector<int>& levels, bool bUp, bool bTriplet);
     // A bar's natural width (before the system is justified) and its notes drawn from x over dWidth.
     double MusicBarWidth(const SampleMusicBar& bar, int nBarTicks) const;
+    // A piano's brace, its tips at xRight, from yTop to yBottom.
+    void Brace(double xRight, double yTop, double yBottom);
     void DrawMusicBar(QVector<StaffFrame>& staves, const SampleMusicBar& bar, int nBarTicks, double x,
                       double dWidth);
     double Rest(StaffFrame& staff, double x, int nRest, int nClear);
@@ -2109,6 +2111,31 @@ double Composer::BeamedGroup(StaffFrame& staff, const QVector<double>& xs, const
     return xb;
 }
 
+void Composer::Brace(double xRight, double yTop, double yBottom)
+{
+    // Each half an S from its tip at the right to the point in the middle at the left, thickest halfway, as
+    // two curves with the same ends.
+    const double dHeight = yBottom - yTop;
+    const double dWidth = std::max(1.2 * m_dSpace, 0.06 * dHeight);
+    const double yMiddle = (yTop + yBottom) / 2.0;
+    const double xBend = xRight - 0.5 * dWidth;
+    const double dSwell = 0.3 * dWidth;
+    const QPointF top(xRight, yTop), point(xRight - dWidth, yMiddle), bottom(xRight, yBottom);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.moveTo(top);
+    path.cubicTo(QPointF(xBend - dSwell, yTop), QPointF(xBend - dSwell, yMiddle), point);
+    path.cubicTo(QPointF(xBend - dSwell, yMiddle), QPointF(xBend - dSwell, yBottom), bottom);
+    path.cubicTo(QPointF(xBend + dSwell, yBottom), QPointF(xBend + dSwell, yMiddle), point);
+    path.cubicTo(QPointF(xBend + dSwell, yMiddle), QPointF(xBend + dSwell, yTop), top);
+    path.closeSubpath();
+    // Not a symbol the models learn: drawn as unlabelled ink, as the staff lines are.
+    SampleElement brace;
+    brace.path = path;
+    brace.dThinnest = 0.1 * m_dSpace;
+    m_page.elements.append(brace);
+}
+
 ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace, SampleMusicScore* pScore)
 {
     SetUpPage(nDpi, nWidth, nHeight, dSpace);
@@ -2212,6 +2239,7 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             const double yBottom = Y(staves.last(), 0) + m_dLineWidth / 2.0;
             Add("bar.system", QStringLiteral("BarLine"), Rect(xs, yTop, xs + dWidth, yBottom),
                 QStringLiteral("%1x%2").arg(dWidth).arg(yBottom - yTop, 0, 'f', 2), dWidth);
+            Brace(xs - 0.3 * dSpace, yTop, yBottom);
         }
         nBar += widths.size();
         y += dSystemHeight + dSystemGap;
