@@ -2263,8 +2263,10 @@ ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint6
                                                int nHeight, double dSpace)
 {
     ComposedMusic music;
-    // More bars than any page holds; the composer keeps those it prints.
-    music.score = SampleMusic::Compose(SampleRandom::Derive(nSeed, 0x6D75736963ULL), 120);
+    // Pieces of 20 to 100 bars: most fill the page, and the composer keeps the bars it prints; the others end
+    // on it, often in a short last system.
+    SampleRandom length(SampleRandom::Derive(nSeed, 0x6C656E677468ULL));
+    music.score = SampleMusic::Compose(SampleRandom::Derive(nSeed, 0x6D75736963ULL), length.Int(20, 100));
     Composer composer(glyphs, nSeed, SampleHandChoice::Engraved, true);
     music.page = composer.RunMusic(nDpi, nWidth, nHeight, dSpace, &music.score);
     return music;
