@@ -249,3 +249,57 @@ TEST_F(SampleMusicPageTest, TheScoreIsWrittenOnceAndCopiesAreNamedByTheirCopy)
 }
 
 } // namespace
+
+namespace {
+
+const char* const kClefLabels[kMusicClefs] = {"clef.treble", "clef.bass", "clef.alto", "clef.tenor",
+                                              "clef.treble.8vb"};
+
+TEST_F(SampleMusicPageTest, EverySystemStartsWithItsClefAndKeyAndOnlyTheFirstWithTheTime)
+{
+    int nChecked = 0;
+    for (uint64_t nSeed : {3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(nSeed);
+        const ComposedMusic music = SamplePageComposer::ComposeMusic(m_glyphs, nSeed, 300, 2481, 3508, 18.0);
+        const ComposedPage& page = music.page;
+        const int nStaves = music.score.clefs.size();
+        ASSERT_EQ(page.staves.size(), nStaves * page.nSystems);
+        ASSERT_GT(page.nSystems, 1);
+        for (int s = 0; s < page.staves.size(); ++s) {
+            const ComposedStaff& staff = page.staves[s];
+            const double dTop = staff.lines.first().y1() - 0.5 * staff.dSpace;
+            const double dBottom = staff.lines.last().y1() + 0.5 * staff.dSpace;
+            const double dLeft = staff.lines.first().x1();
+            int nClefs = 0, nKeySigns = 0, nTimeDigits = 0;
+            double dFirstHead = 1e9, dLastSign = 0;
+            for (const SampleElement& element : page.elements) {
+                const QRectF box = element.path.boundingRect();
+                if (box.center().y() < dTop || box.center().y() > dBottom || box.right() < dLeft)
+                    continue;
+                if (element.cls == QLatin1String("Clef")) {
+                    ++nClefs;
+                    EXPECT_EQ(element.label, QLatin1String(kClefLabels[music.score.clefs[s % nStaves]]));
+                }
+                nKeySigns += element.cls == QLatin1String("KeySig");
+                nTimeDigits += element.cls == QLatin1String("TimeSig");
+                if (element.cls == QLatin1String("Clef") || element.cls == QLatin1String("KeySig") ||
+                    element.cls == QLatin1String("TimeSig"))
+                    dLastSign = std::max(dLastSign, box.right());
+                if (element.label.startsWith(QLatin1String("head.")))
+                    dFirstHead = std::min(dFirstHead, box.left());
+            }
+            EXPECT_EQ(nClefs, 1) << "staff " << s;
+            EXPECT_EQ(nKeySigns, std::abs(music.score.nKey)) << "staff " << s;
+            if (staff.nSystem == 0)
+                EXPECT_GT(nTimeDigits, 0) << "staff " << s;
+            else
+                EXPECT_EQ(nTimeDigits, 0) << "staff " << s;
+            // The signs stand before the music.
+            EXPECT_LT(dLastSign, dFirstHead) << "staff " << s;
+            ++nChecked;
+        }
+    }
+    EXPECT_GT(nChecked, 20);
+}
+
+} // namespace
