@@ -47,10 +47,10 @@ struct CellNote
 struct Cell
 {
     int nTicks;
-    int nAlign;     // starts only at multiples of this within the bar
-    int nBarTicks;  // only in bars of this length (0: any)
+    int nAlign;    // starts only at multiples of this within the bar
+    int nBarTicks; // only in bars of this length (0: any)
     double dWeight;
-    bool bBeamed;   // its notes form one beamed group (rests at its ends stand outside it)
+    bool bBeamed; // its notes form one beamed group (rests at its ends stand outside it)
     QVector<CellNote> notes;
 };
 
@@ -173,9 +173,11 @@ void FillBar(SampleRandom& random, const SampleMetre& metre, int nClef, int nKey
                 // An accidental alters what the key and the bar so far give that position: a plain step
                 // becomes sharp or flat, an altered one natural.
                 if (random.Chance(0.12)) {
-                    const int nAlter = inForce.value(nPosition, SampleMusic::KeyAlter(nClef, nPosition, nKey));
-                    note.nAccidental =
-                        nAlter != 0 ? kMusicNatural : random.Chance(0.5) ? kMusicSharp : kMusicFlat;
+                    const int nAlter =
+                        inForce.value(nPosition, SampleMusic::KeyAlter(nClef, nPosition, nKey));
+                    note.nAccidental = nAlter != 0          ? kMusicNatural
+                                       : random.Chance(0.5) ? kMusicSharp
+                                                            : kMusicFlat;
                     inForce.insert(nPosition, AccidentalAlter(note.nAccidental));
                 }
             }
@@ -234,7 +236,7 @@ SampleMusicPitch SampleMusic::Pitch(int nClef, int nPosition, int nKey, int nAlt
 }
 
 QVector<QVector<SampleMusicPitch>> SampleMusic::BarPitches(const QVector<SampleMusicNote>& notes, int nClef,
-                                                            int nKey)
+                                                           int nKey)
 {
     QVector<QVector<SampleMusicPitch>> pitches;
     QHash<int, int> inForce;
@@ -253,8 +255,8 @@ QVector<QVector<SampleMusicPitch>> SampleMusic::BarPitches(const QVector<SampleM
 
 QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString& title)
 {
-    static const char* const kTypeNames[17] = {"",     "whole", "half", "", "quarter", "", "", "", "eighth",
-                                               "",     "",      "",     "", "",        "", "", "16th"};
+    static const char* const kTypeNames[17] = {"", "whole", "half", "", "quarter", "", "", "",    "eighth",
+                                               "", "",      "",     "", "",        "", "", "16th"};
     static const char* const kAccidentalNames[] = {"sharp", "flat", "natural"};
     struct ClefSign
     {
@@ -262,15 +264,17 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
         int nLine;
         int nOctaveChange;
     };
-    static const ClefSign kClefSigns[kMusicClefs] = {{"G", 2, 0}, {"F", 4, 0}, {"C", 3, 0}, {"C", 4, 0}, {"G", 2, -1}};
+    static const ClefSign kClefSigns[kMusicClefs] = {
+        {"G", 2, 0}, {"F", 4, 0}, {"C", 3, 0}, {"C", 4, 0}, {"G", 2, -1}};
 
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
-    xml.writeDTD(QStringLiteral("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
-                                "\"http://www.musicxml.org/dtds/partwise.dtd\">"));
+    xml.writeDTD(
+        QStringLiteral("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+                       "\"http://www.musicxml.org/dtds/partwise.dtd\">"));
     xml.writeStartElement(QStringLiteral("score-partwise"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
     xml.writeTextElement(QStringLiteral("movement-title"), title);
@@ -278,7 +282,8 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
     xml.writeStartElement(QStringLiteral("part-list"));
     xml.writeStartElement(QStringLiteral("score-part"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
-    xml.writeTextElement(QStringLiteral("part-name"), bPiano ? QStringLiteral("Piano") : QStringLiteral("Melody"));
+    xml.writeTextElement(QStringLiteral("part-name"),
+                         bPiano ? QStringLiteral("Piano") : QStringLiteral("Melody"));
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("part"));
@@ -310,7 +315,8 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
                 xml.writeTextElement(QStringLiteral("sign"), QString::fromLatin1(clef.pszSign));
                 xml.writeTextElement(QStringLiteral("line"), QString::number(clef.nLine));
                 if (clef.nOctaveChange != 0)
-                    xml.writeTextElement(QStringLiteral("clef-octave-change"), QString::number(clef.nOctaveChange));
+                    xml.writeTextElement(QStringLiteral("clef-octave-change"),
+                                         QString::number(clef.nOctaveChange));
                 xml.writeEndElement();
             }
             xml.writeEndElement();
@@ -345,7 +351,8 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
                     xml.writeTextElement(QStringLiteral("duration"), QString::number(note.nTicks));
                     xml.writeTextElement(QStringLiteral("voice"), QString::number(k + 1));
                     if (!note.bBarRest)
-                        xml.writeTextElement(QStringLiteral("type"), QString::fromLatin1(kTypeNames[note.nType]));
+                        xml.writeTextElement(QStringLiteral("type"),
+                                             QString::fromLatin1(kTypeNames[note.nType]));
                     for (int d = 0; d < note.nDots; ++d)
                         xml.writeEmptyElement(QStringLiteral("dot"));
                     if (j == 0 && note.nAccidental != kNoAccidental)

@@ -19,8 +19,8 @@ enum SampleMusicClef
 {
     kMusicTreble,
     kMusicBass,
-    kMusicAlto,   // C on the middle line
-    kMusicTenor,  // C on the fourth line
+    kMusicAlto,    // C on the middle line
+    kMusicTenor,   // C on the fourth line
     kMusicTreble8, // a G clef with an 8 below: sounds an octave below the written notes
     kMusicClefs
 };
@@ -49,14 +49,14 @@ enum SampleMusicAccidental
 // A note, chord or rest of one staff. Staff positions count half spaces above the bottom line.
 struct SampleMusicNote
 {
-    QVector<int> positions;   // ascending; empty for a rest
+    QVector<int> positions;          // ascending; empty for a rest
     int nAccidental = kNoAccidental; // printed before the lowest head (a chord prints at most that one)
-    int nTicks = 0;           // as played (a triplet's eighth is 4)
-    int nType = 4;            // 1 whole, 2 half, 4 quarter, 8 eighth, 16 sixteenth
+    int nTicks = 0;                  // as played (a triplet's eighth is 4)
+    int nType = 4;                   // 1 whole, 2 half, 4 quarter, 8 eighth, 16 sixteenth
     int nDots = 0;
-    bool bTriplet = false;    // three in the time of two
-    int nBeam = -1;           // beam group within the bar's staff, -1 for none
-    bool bBarRest = false;    // a whole rest filling the bar, whatever the metre
+    bool bTriplet = false; // three in the time of two
+    int nBeam = -1;        // beam group within the bar's staff, -1 for none
+    bool bBarRest = false; // a whole rest filling the bar, whatever the metre
     bool IsRest() const { return positions.isEmpty(); }
     // Beams or flags the note's value carries.
     int Levels() const { return nType >= 16 ? 2 : nType == 8 ? 1 : 0; }
@@ -87,8 +87,7 @@ struct SampleMusicPitch
     }
 };
 
-namespace SampleMusic
-{
+namespace SampleMusic {
 // Composes nBars bars from nSeed; a third of the scores are for piano.
 SampleMusicScore Compose(uint64_t nSeed, int nBars);
 

@@ -2172,14 +2172,16 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             const int nClef = kMusicClefForms[score.clefs[k]];
             double x = Clef(staves[k], staves[k].dLeft + 0.6 * dSpace, nClef) + 0.8 * dSpace;
             if (score.nKey != 0)
-                x = KeySignature(staves[k], x, std::abs(score.nKey), score.nKey > 0, kClefs[nClef].nKeyShift) +
+                x = KeySignature(staves[k], x, std::abs(score.nKey), score.nKey > 0,
+                                 kClefs[nClef].nKeyShift) +
                     0.8 * dSpace;
             xStart = std::max(xStart, x);
         }
         if (nSystem == 0) {
             double xTime = xStart;
             for (int k = 0; k < nStaves; ++k)
-                xTime = std::max(xTime, TimeSignature(staves[k], xStart, MusicTimeForm(metre)) + 0.6 * dSpace);
+                xTime =
+                    std::max(xTime, TimeSignature(staves[k], xStart, MusicTimeForm(metre)) + 0.6 * dSpace);
             xStart = xTime;
         }
         const double dRoom = staves[0].dRight - xStart;
@@ -2259,8 +2261,8 @@ ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nS
     return composer.Run(nDpi, nWidth, nHeight, dSpace);
 }
 
-ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
-                                               int nHeight, double dSpace)
+ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi,
+                                               int nWidth, int nHeight, double dSpace)
 {
     ComposedMusic music;
     // Pieces of 20 to 100 bars: most fill the page, and the composer keeps the bars it prints; the others end

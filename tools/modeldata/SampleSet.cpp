@@ -163,14 +163,14 @@ RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& p
     ComposedPage page;
     QByteArray musicXml;
     if (plan.bMusic) {
-        ComposedMusic music =
-            SamplePageComposer::ComposeMusic(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight, plan.dSpace);
+        ComposedMusic music = SamplePageComposer::ComposeMusic(glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
+                                                               plan.nHeight, plan.dSpace);
         page = music.page;
         if (!plan.score.isEmpty())
             musicXml = SampleMusic::ToMusicXml(music.score, plan.score);
     } else {
-        page = SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight, plan.dSpace,
-                                           SampleHandChoice::BySeed, plan.bEngraved);
+        page = SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight,
+                                           plan.dSpace, SampleHandChoice::BySeed, plan.bEngraved);
     }
     if (!labelPrefixes.isEmpty()) {
         QVector<SampleElement> kept;
@@ -221,12 +221,13 @@ SampleSetResult SampleSet::Write(const SampleGlyphs& glyphs, const SampleSetOpti
                 page.image.save(&device, "PNG");
             }
             QByteArray json = page.truth.ToJson();
-            bool bWritten = !png.isEmpty() &&
-                            WriteFile(root.filePath(QStringLiteral("pages/%1.png").arg(plan.name)), png) &&
-                            WriteFile(root.filePath(QStringLiteral("truth/%1.json").arg(plan.name)), json) &&
-                            (plan.score.isEmpty() ||
-                             WriteFile(root.filePath(QStringLiteral("scores-pages/%1.musicxml").arg(plan.score)),
-                                       page.musicXml));
+            bool bWritten =
+                !png.isEmpty() &&
+                WriteFile(root.filePath(QStringLiteral("pages/%1.png").arg(plan.name)), png) &&
+                WriteFile(root.filePath(QStringLiteral("truth/%1.json").arg(plan.name)), json) &&
+                (plan.score.isEmpty() ||
+                 WriteFile(root.filePath(QStringLiteral("scores-pages/%1.musicxml").arg(plan.score)),
+                           page.musicXml));
             std::lock_guard<std::mutex> guard(lock);
             if (!bWritten) {
                 if (!bFailed)

@@ -21,10 +21,10 @@ TEST(SampleMusicTest, StaffPositionsSpellTheirClefsAndKeysPitches)
     const int kKey = SampleMusic::kNoAlterInForce;
     const PitchCase cases[] = {
         {kMusicTreble, 0, 0, kKey, {'E', 0, 4}},
-        {kMusicTreble, -2, 0, kKey, {'C', 0, 4}},  // the ledger line below
-        {kMusicTreble, 14, 0, kKey, {'E', 0, 6}},  // the third ledger line above
-        {kMusicTreble, 8, 1, kKey, {'F', 1, 5}},   // F sharp on the top line
-        {kMusicTreble, 1, 1, kKey, {'F', 1, 4}},   // and in the octave below
+        {kMusicTreble, -2, 0, kKey, {'C', 0, 4}}, // the ledger line below
+        {kMusicTreble, 14, 0, kKey, {'E', 0, 6}}, // the third ledger line above
+        {kMusicTreble, 8, 1, kKey, {'F', 1, 5}},  // F sharp on the top line
+        {kMusicTreble, 1, 1, kKey, {'F', 1, 4}},  // and in the octave below
         {kMusicTreble, 4, -1, kKey, {'B', -1, 4}},
         {kMusicTreble, 4, -1, 0, {'B', 0, 4}},     // a natural against the key
         {kMusicTreble, 3, 5, kKey, {'A', 1, 4}},   // the fifth sharp
@@ -37,22 +37,22 @@ TEST(SampleMusicTest, StaffPositionsSpellTheirClefsAndKeysPitches)
         {kMusicBass, -6, 0, kKey, {'A', 0, 1}},
         {kMusicBass, 2, -1, kKey, {'B', -1, 2}},
         {kMusicBass, 6, 1, kKey, {'F', 1, 3}},
-        {kMusicAlto, 4, 0, kKey, {'C', 0, 4}},     // C on the middle line
+        {kMusicAlto, 4, 0, kKey, {'C', 0, 4}}, // C on the middle line
         {kMusicAlto, 7, 2, kKey, {'F', 1, 4}},
         {kMusicAlto, 3, -1, -1, {'B', -1, 3}},
-        {kMusicTenor, 6, 0, kKey, {'C', 0, 4}},    // C on the fourth line
+        {kMusicTenor, 6, 0, kKey, {'C', 0, 4}}, // C on the fourth line
         {kMusicTenor, 0, 0, kKey, {'D', 0, 3}},
         {kMusicTenor, 4, -3, kKey, {'A', -1, 3}},
         {kMusicTenor, 2, -3, kKey, {'F', 0, 3}},
-        {kMusicTreble8, 0, 0, kKey, {'E', 0, 3}},  // sounding an octave below the treble clef's
+        {kMusicTreble8, 0, 0, kKey, {'E', 0, 3}}, // sounding an octave below the treble clef's
         {kMusicTreble8, 14, 0, kKey, {'E', 0, 5}},
         {kMusicTreble8, -6, 2, kKey, {'F', 1, 2}},
     };
     for (const PitchCase& c : cases) {
         const SampleMusicPitch pitch = SampleMusic::Pitch(c.nClef, c.nPosition, c.nKey, c.nAlterInForce);
-        EXPECT_TRUE(pitch == c.expected) << "clef " << c.nClef << " position " << c.nPosition << " key " << c.nKey
-                                         << " alter " << c.nAlterInForce << ": " << pitch.cStep << pitch.nAlter
-                                         << "/" << pitch.nOctave;
+        EXPECT_TRUE(pitch == c.expected)
+            << "clef " << c.nClef << " position " << c.nPosition << " key " << c.nKey << " alter "
+            << c.nAlterInForce << ": " << pitch.cStep << pitch.nAlter << "/" << pitch.nOctave;
     }
 }
 
@@ -70,13 +70,20 @@ TEST(SampleMusicTest, AnAccidentalHoldsForTheRestOfTheBarAtItsStaffPosition)
     // In G major on the treble staff: F sharp by the key, natural by the sign and for the F after it, but not
     // for the F an octave up; a flat on the lowest head of a chord holds for the upper head of a later chord
     // at that position; a rest between changes nothing.
-    const QVector<SampleMusicNote> notes = {
-        Head({1}, kMusicNatural), Head({1}), Head({8}), SampleMusicNote(), Head({4}, kMusicFlat),
-        Head({1, 4}), Head({4}, kMusicNatural), Head({-1, 1, 4})};
+    const QVector<SampleMusicNote> notes = {Head({1}, kMusicNatural),
+                                            Head({1}),
+                                            Head({8}),
+                                            SampleMusicNote(),
+                                            Head({4}, kMusicFlat),
+                                            Head({1, 4}),
+                                            Head({4}, kMusicNatural),
+                                            Head({-1, 1, 4})};
     const QVector<QVector<SampleMusicPitch>> pitches = SampleMusic::BarPitches(notes, kMusicTreble, 1);
     const QVector<QVector<SampleMusicPitch>> expected = {
-        {{'F', 0, 4}}, {{'F', 0, 4}}, {{'F', 1, 5}}, {}, {{'B', -1, 4}},
-        {{'F', 0, 4}, {'B', -1, 4}}, {{'B', 0, 4}}, {{'D', 0, 4}, {'F', 0, 4}, {'B', 0, 4}}};
+        {{'F', 0, 4}},  {{'F', 0, 4}},
+        {{'F', 1, 5}},  {},
+        {{'B', -1, 4}}, {{'F', 0, 4}, {'B', -1, 4}},
+        {{'B', 0, 4}},  {{'D', 0, 4}, {'F', 0, 4}, {'B', 0, 4}}};
     ASSERT_EQ(pitches.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(pitches[i].size(), expected[i].size()) << "note " << i;
@@ -113,7 +120,8 @@ ReadTruth Read(const QByteArray& xml)
             const int nBar = truth.nBeats * 4 * truth.nDivisions / std::max(1, truth.nBeatType);
             for (int k = 1; k <= truth.nStaves; ++k)
                 if (ticks.value(k) != nBar)
-                    truth.unfilled << QStringLiteral("%1:%2:%3").arg(truth.nMeasures).arg(k).arg(ticks.value(k));
+                    truth.unfilled
+                        << QStringLiteral("%1:%2:%3").arg(truth.nMeasures).arg(k).arg(ticks.value(k));
             ticks.clear();
         }
         if (!reader.isStartElement())
@@ -197,7 +205,8 @@ TEST_F(SampleMusicPageTest, TruthHoldsWhatThePageDrawsAndEveryBarFillsItsMetre)
             nRests += symbol.label.startsWith(QLatin1String("rest."));
             nAccidentals += symbol.cls == QLatin1String("Accidental");
             nTriplets += symbol.label == QLatin1String("tuplet.3");
-            nBarLines += symbol.cls == QLatin1String("BarLine") && symbol.label != QLatin1String("bar.system");
+            nBarLines +=
+                symbol.cls == QLatin1String("BarLine") && symbol.label != QLatin1String("bar.system");
             // Nothing is printed that the notes do not account for.
             EXPECT_FALSE(symbol.cls == QLatin1String("Dynamic") || symbol.cls == QLatin1String("Text") ||
                          symbol.cls.contains(QLatin1String("Segment")))
