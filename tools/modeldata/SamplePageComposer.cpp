@@ -3,6 +3,7 @@
 #include "SampleHandGlyphs.h"
 #include "SampleRandom.h"
 
+#include <QMap>
 #include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QTransform>
@@ -313,8 +314,13 @@ public:
     }
 
     ComposedPage Run(int nDpi, int nWidth, int nHeight, double dSpace);
+    // Metered music: draws the bars of score that fit on the page, system by system, and drops the others
+    // from it, so that it holds exactly what is printed.
+    ComposedPage RunMusic(int nDpi, int nWidth, int nHeight, double dSpace, SampleMusicScore* pScore);
 
 private:
+    // The page's size and style, drawn from the page's stream before anything else.
+    void SetUpPage(int nDpi, int nWidth, int nHeight, double dSpace);
     // Geometry ------------------------------------------------------------------------------------------
     double Y(const StaffFrame& staff, int nPosition) const
     {
@@ -431,6 +437,17 @@ private:
     double Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nBracket, int nStem, int nCount,
                 bool bSlur);
     double TupletHook(const StaffFrame& staff, double yLine, bool bUp) const;
+    // Metered music: a beamed group of single heads whose origins stand at xs, with nLevels[i] beams over
+    // note i (a line of the second level runs over the notes that have two), stems up or down, and the
+    // number 3 of a triplet beyond the beam.
+    double BeamedGroup(StaffFrame& staff, const QVector<double>& xs, const QVector<int>& positions,
+                       const QVector<int>& accidentals, const QVector<int>& levels, bool bUp, bool bTriplet);
+    // A bar's natural width (before the system is justified) and its notes drawn from x over dWidth.
+    double MusicBarWidth(const SampleMusicBar& bar, int nBarTicks) const;
+    // A piano's brace, its tips at xRight, from yTop to yBottom.
+    void Brace(double xRight, double yTop, double yBottom);
+    void DrawMusicBar(QVector<StaffFrame>& staves, const SampleMusicBar& bar, int nBarTicks, double x,
+                      double dWidth);
     double Rest(StaffFrame& staff, double x, int nRest, int nClear);
     double Dynamic(StaffFrame& staff, double x, int nDynamic);
     double Hairpin(StaffFrame& staff, double x, bool bCrescendo);
@@ -1519,7 +1536,7 @@ QVector<ItemPlan> Composer::CoverageList()
     return list;
 }
 
-ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
+void Composer::SetUpPage(int nDpi, int nWidth, int nHeight, double dSpace)
 {
     m_page.nDpi = nDpi;
     m_page.nWidth = nWidth;
@@ -1585,6 +1602,12 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
                      .arg(m_dStemWidth);
     if (style.bHand)
         m_styleKey += QStringLiteral(":hand%1").arg(style.nHandSeed, 0, 16);
+}
+
+ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
+{
+    SetUpPage(nDpi, nWidth, nHeight, dSpace);
+    const SampleStyle& style = m_page.style;
 
     QVector<ItemPlan> coverage = CoverageList();
     int nNextCoverage = 0;
@@ -1859,6 +1882,376 @@ ComposedPage Composer::Run(int nDpi, int nWidth, int nHeight, double dSpace)
     return m_page;
 }
 
+// Metered music ---------------------------------------------------------------------------------------------
+
+// The composer's clef and time forms of the music's clefs and metres.
+const int kMusicClefForms[kMusicClefs] = {0, 1, 2, 3, 5};
+
+int MusicTimeForm(const SampleMetre& metre)
+{
+    if (metre.bCommon)
+        return 4;
+    for (int n = 0; n < kTimeCount; ++n)
+        if (kTimes[n].nTop == metre.nBeats && kTimes[n].nBottom == metre.nBeatType)
+            return n;
+    return 0;
+}
+
+// The rest form (into kRests) of a rest's value; a whole bar's rest is a whole rest in every metre.
+int MusicRestForm(const SampleMusicNote& note)
+{
+    if (note.bBarRest)
+        return 1;
+    return note.nType == 1 ? 1 : note.nType == 2 ? 2 : note.nType == 4 ? 3 : note.nType == 8 ? 4 : 5;
+}
+
+// Stems go up from heads below the middle line and down from the others; a chord or beamed group goes by
+// the mean of its heads.
+bool MusicStemUp(const QVector<int>& positions)
+{
+    double dSum = 0;
+    for (int nPosition : positions)
+        dSum += nPosition;
+    return dSum < 4.0 * positions.size();
+}
+
+// The onsets of a bar at which some staff starts a note or rest (a bar's whole rest stands apart, centred),
+// with whether a head there prints an accidental or a dot.
+struct MusicColumn
+{
+    int nTick = 0;
+    bool bAccidental = false;
+    bool bDot = false;
+};
+
+QVector<MusicColumn> MusicColumns(const SampleMusicBar& bar)
+{
+    QMap<int, MusicColumn> columns;
+    for (const QVector<SampleMusicNote>& notes : bar.staves) {
+        int nTick = 0;
+        for (const SampleMusicNote& note : notes) {
+            if (!note.bBarRest) {
+                MusicColumn& column = columns[nTick];
+                column.nTick = nTick;
+                column.bAccidental = column.bAccidental || note.nAccidental != kNoAccidental;
+                column.bDot = column.bDot || note.nDots > 0;
+            }
+            nTick += note.nTicks;
+        }
+    }
+    return columns.values().toVector();
+}
+
+// Room before a column for its accidental, after it for its dot, and at a bar's two ends, in spaces.
+constexpr double kAccidentalRoom = 1.3;
+constexpr double kDotRoom = 0.6;
+constexpr double kBarStartRoom = 1.2;
+constexpr double kBarEndRoom = 0.4;
+constexpr double kEmptyBarWidth = 7.0;
+
+double Composer::MusicBarWidth(const SampleMusicBar& bar, int nBarTicks) const
+{
+    const QVector<MusicColumn> columns = MusicColumns(bar);
+    if (columns.isEmpty())
+        return kEmptyBarWidth * m_dSpace;
+    // Spaced by duration as engravers do: a note's room grows with the square root of its length.
+    const double dScale = std::sqrt(m_page.style.dSpacing) * m_dSpace;
+    double dWidth = kBarStartRoom + kBarEndRoom;
+    for (int c = 0; c < columns.size(); ++c) {
+        const int nNext = c + 1 < columns.size() ? columns[c + 1].nTick : nBarTicks;
+        dWidth += 1.3 + 1.4 * std::sqrt((nNext - columns[c].nTick) / double(kMusicTicksPerQuarter));
+        dWidth += (columns[c].bAccidental ? kAccidentalRoom : 0) + (columns[c].bDot ? kDotRoom : 0);
+    }
+    return dWidth * dScale;
+}
+
+void Composer::DrawMusicBar(QVector<StaffFrame>& staves, const SampleMusicBar& bar, int nBarTicks, double x,
+                            double dWidth)
+{
+    const QVector<MusicColumn> columns = MusicColumns(bar);
+    const double k = dWidth / MusicBarWidth(bar, nBarTicks);
+    const double dScale = std::sqrt(m_page.style.dSpacing) * m_dSpace * k;
+    QHash<int, double> columnX;
+    double xAt = x + kBarStartRoom * dScale;
+    for (int c = 0; c < columns.size(); ++c) {
+        const int nNext = c + 1 < columns.size() ? columns[c + 1].nTick : nBarTicks;
+        if (columns[c].bAccidental)
+            xAt += kAccidentalRoom * dScale;
+        columnX.insert(columns[c].nTick, xAt);
+        xAt += (1.3 + 1.4 * std::sqrt((nNext - columns[c].nTick) / double(kMusicTicksPerQuarter))) * dScale;
+        if (columns[c].bDot)
+            xAt += kDotRoom * dScale;
+    }
+    for (int s = 0; s < staves.size(); ++s) {
+        StaffFrame& staff = staves[s];
+        const QVector<SampleMusicNote>& notes = bar.staves[s];
+        int nTick = 0;
+        for (int i = 0; i < notes.size();) {
+            const SampleMusicNote& note = notes[i];
+            if (note.bBarRest) {
+                const double dRest = GlyphBox(kRestWhole).width() * m_page.style.dRestScaleX;
+                Rest(staff, x + (dWidth - dRest) / 2.0, MusicRestForm(note), 0);
+            } else if (note.nBeam >= 0) {
+                QVector<double> xs;
+                QVector<int> positions, accidentals, levels, all;
+                int j = i;
+                for (; j < notes.size() && notes[j].nBeam == note.nBeam; ++j) {
+                    xs << columnX.value(nTick);
+                    positions << notes[j].positions.first();
+                    accidentals << notes[j].nAccidental;
+                    levels << notes[j].Levels();
+                    all << notes[j].positions;
+                    nTick += notes[j].nTicks;
+                }
+                BeamedGroup(staff, xs, positions, accidentals, levels, MusicStemUp(all), note.bTriplet);
+                i = j;
+                continue;
+            } else if (note.IsRest()) {
+                Rest(staff, columnX.value(nTick), MusicRestForm(note), 0);
+            } else {
+                const int nHead = note.nType == 1 ? kWhole : note.nType == 2 ? kOpen : kFilled;
+                Note(staff, columnX.value(nTick), nHead, note.positions, MusicStemUp(note.positions) ? 1 : -1,
+                     note.Levels(), note.nAccidental, note.nDots, -1, -1);
+            }
+            nTick += note.nTicks;
+            ++i;
+        }
+    }
+}
+
+double Composer::BeamedGroup(StaffFrame& staff, const QVector<double>& xs, const QVector<int>& positions,
+                             const QVector<int>& accidentals, const QVector<int>& levels, bool bUp,
+                             bool bTriplet)
+{
+    const int nCount = xs.size();
+    const int nLevels = *std::max_element(levels.begin(), levels.end());
+    const double dBeam = m_page.style.dBeamWidth * m_dSpace;
+    const double dPitch = dBeam + 0.27 * m_dSpace;
+    const QRectF headBox = GlyphBox(kHeadBlack);
+    const double dHeadWidth = headBox.width() * m_page.style.dHeadScale;
+    QVector<double> stemX;
+    for (int i = 0; i < nCount; ++i) {
+        // The head with its accidental and ledger lines, without a stem.
+        Note(staff, xs[i], kFilled, {positions[i]}, 0, 0, accidentals[i], 0, -1, -1);
+        const double xh = SnapX(xs[i]);
+        stemX << (bUp ? SnapX(xh + headBox.left() * m_page.style.dHeadScale + dHeadWidth - m_dStemWidth)
+                      : SnapX(xh + headBox.left() * m_page.style.dHeadScale));
+    }
+    const double dRun = stemX.last() - stemX.first();
+    const double dSlope =
+        dRun > 0
+            ? std::clamp((Y(staff, positions.last()) - Y(staff, positions.first())) / dRun, -0.3, 0.3) * 0.5
+            : 0;
+    // Every stem at least two and a half spaces long inside the innermost beam, the beam reaching the middle
+    // line.
+    const double dInner = 2.5 * m_dSpace + (nLevels - 1) * dPitch + dBeam;
+    double y0 = bUp ? 1e9 : -1e9;
+    for (int i = 0; i < nCount; ++i) {
+        const double dAt =
+            Y(staff, positions[i]) + (bUp ? -dInner : dInner) - dSlope * (stemX[i] - stemX.first());
+        y0 = bUp ? std::min(y0, dAt) : std::max(y0, dAt);
+    }
+    y0 = bUp ? std::min(y0, Y(staff, 4) - 0.5 * m_dSpace) : std::max(y0, Y(staff, 4) + 0.5 * m_dSpace);
+    y0 = SnapY(y0);
+    auto edge = [&](double xAt) { return y0 + dSlope * (xAt - stemX.first()); };
+    for (int i = 0; i < nCount; ++i) {
+        const double yTip = edge(stemX[i] + m_dStemWidth / 2.0);
+        Add(bUp ? "stem.up" : "stem.down", QStringLiteral("Stem"),
+            Rect(stemX[i], Y(staff, positions[i]), stemX[i] + m_dStemWidth, yTip + (bUp ? 1 : -1) * 0.5),
+            QStringLiteral("%1x%2")
+                .arg(m_dStemWidth)
+                .arg(std::fabs(yTip - Y(staff, positions[i])), 0, 'f', 4),
+            m_dStemWidth);
+    }
+    const QString label = QStringLiteral("beam.%1").arg(nLevels);
+    auto beamLine = [&](double xa, double xb, int nLevel) {
+        const double dOffset = (bUp ? 1 : -1) * nLevel * dPitch;
+        const double dThick = bUp ? dBeam : -dBeam;
+        QPolygonF polygon;
+        polygon << QPointF(xa, edge(xa) + dOffset) << QPointF(xb, edge(xb) + dOffset)
+                << QPointF(xb, edge(xb) + dOffset + dThick) << QPointF(xa, edge(xa) + dOffset + dThick);
+        QPainterPath line;
+        line.addPolygon(polygon);
+        line.closeSubpath();
+        Add(label.toLatin1().constData(), QStringLiteral("Beam"), line,
+            QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
+    };
+    // The first line over the whole group; each further one over each run of notes that have it, or as a
+    // short stub towards its neighbour where a single note has it.
+    beamLine(stemX.first(), stemX.last() + m_dStemWidth, 0);
+    for (int nLevel = 1; nLevel < nLevels; ++nLevel)
+        for (int i = 0; i < nCount;) {
+            if (levels[i] <= nLevel) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j + 1 < nCount && levels[j + 1] > nLevel)
+                ++j;
+            if (j > i)
+                beamLine(stemX[i], stemX[j] + m_dStemWidth, nLevel);
+            else if (i > 0)
+                beamLine(stemX[i] - m_dSpace, stemX[i] + m_dStemWidth, nLevel);
+            else
+                beamLine(stemX[i], stemX[i] + m_dSpace, nLevel);
+            i = j + 1;
+        }
+    const double xa = stemX.first(), xb = stemX.last() + m_dStemWidth;
+    if (bTriplet) {
+        const ushort nCode = static_cast<ushort>(kTupletDigit1 + 2);
+        const QRectF box = GlyphBox(nCode);
+        const double dOut = 0.4 * m_dSpace;
+        double cy;
+        if (bUp)
+            cy = std::min({edge(xa), edge(xb), Y(staff, 8)}) - dOut - box.height() / 2.0;
+        else
+            cy = std::max({edge(xa), edge(xb), Y(staff, 0)}) + dOut + box.height() / 2.0;
+        AddGlyph("tuplet.3", QStringLiteral("Tuplet"), nCode, CentredOrigin(nCode, (xa + xb) / 2.0, cy));
+    }
+    return xb;
+}
+
+void Composer::Brace(double xRight, double yTop, double yBottom)
+{
+    // Each half an S from its tip at the right to the point in the middle at the left, thickest halfway, as
+    // two curves with the same ends.
+    const double dHeight = yBottom - yTop;
+    const double dWidth = std::max(1.2 * m_dSpace, 0.06 * dHeight);
+    const double yMiddle = (yTop + yBottom) / 2.0;
+    const double xBend = xRight - 0.5 * dWidth;
+    const double dSwell = 0.3 * dWidth;
+    const QPointF top(xRight, yTop), point(xRight - dWidth, yMiddle), bottom(xRight, yBottom);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.moveTo(top);
+    path.cubicTo(QPointF(xBend - dSwell, yTop), QPointF(xBend - dSwell, yMiddle), point);
+    path.cubicTo(QPointF(xBend - dSwell, yMiddle), QPointF(xBend - dSwell, yBottom), bottom);
+    path.cubicTo(QPointF(xBend + dSwell, yBottom), QPointF(xBend + dSwell, yMiddle), point);
+    path.cubicTo(QPointF(xBend + dSwell, yMiddle), QPointF(xBend + dSwell, yTop), top);
+    path.closeSubpath();
+    // Not a symbol the models learn: drawn as unlabelled ink, as the staff lines are.
+    SampleElement brace;
+    brace.path = path;
+    brace.dThinnest = 0.1 * m_dSpace;
+    m_page.elements.append(brace);
+}
+
+ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace, SampleMusicScore* pScore)
+{
+    SetUpPage(nDpi, nWidth, nHeight, dSpace);
+    SampleMusicScore& score = *pScore;
+    const int nStaves = score.clefs.size();
+    const SampleMetre& metre = kMusicMetres[score.nMetre];
+    const int nBarTicks = metre.BarTicks();
+    const double dMarginX = std::round(0.07 * nWidth);
+    const double dTopMargin = std::round(0.05 * nHeight);
+    // Staff tops a piano's staves apart, and the room between systems: three ledger lines and a stem beyond
+    // a staff stay clear of the next one.
+    const double dStaffDistance = 14 * dSpace;
+    const double dSystemGap = 11 * dSpace;
+    const double dSystemHeight = 4 * dSpace + (nStaves - 1) * dStaffDistance;
+    double y = dTopMargin + 5 * dSpace;
+    int nBar = 0;
+    int nSystem = 0;
+    auto fits = [&](double yTop) { return yTop + dSystemHeight + 5 * dSpace <= nHeight - dTopMargin; };
+    while (nBar < score.bars.size() && fits(y)) {
+        QVector<StaffFrame> staves(nStaves);
+        for (int k = 0; k < nStaves; ++k) {
+            StaffFrame& staff = staves[k];
+            staff.nIndex = m_page.staves.size() + k;
+            staff.dBottom = m_dFraction + std::round(y + k * dStaffDistance + 4 * dSpace);
+            staff.dLeft = std::round(dMarginX);
+            staff.dRight = std::round(nWidth - dMarginX);
+            staff.dAboveFree = staff.dLeft;
+            staff.dBelowFree = staff.dLeft;
+        }
+        // Each system starts with its clefs and key, the first also with the time; the music starts at one
+        // place on every staff.
+        double xStart = 0;
+        for (int k = 0; k < nStaves; ++k) {
+            const int nClef = kMusicClefForms[score.clefs[k]];
+            double x = Clef(staves[k], staves[k].dLeft + 0.6 * dSpace, nClef) + 0.8 * dSpace;
+            if (score.nKey != 0)
+                x = KeySignature(staves[k], x, std::abs(score.nKey), score.nKey > 0,
+                                 kClefs[nClef].nKeyShift) +
+                    0.8 * dSpace;
+            xStart = std::max(xStart, x);
+        }
+        if (nSystem == 0) {
+            double xTime = xStart;
+            for (int k = 0; k < nStaves; ++k)
+                xTime =
+                    std::max(xTime, TimeSignature(staves[k], xStart, MusicTimeForm(metre)) + 0.6 * dSpace);
+            xStart = xTime;
+        }
+        const double dRoom = staves[0].dRight - xStart;
+        // The bars that fit, at least one.
+        QVector<double> widths;
+        double dUsed = 0;
+        while (nBar + widths.size() < score.bars.size()) {
+            const double dWidth = MusicBarWidth(score.bars[nBar + widths.size()], nBarTicks);
+            if (!widths.isEmpty() && dUsed + dWidth > dRoom)
+                break;
+            widths << dWidth;
+            dUsed += dWidth;
+        }
+        const bool bLastSystem =
+            nBar + widths.size() == score.bars.size() || !fits(y + dSystemHeight + dSystemGap);
+        // Justified, except a last system far from full, which ends where its music does.
+        double dStretch = dRoom / dUsed;
+        if (bLastSystem && dUsed < 0.7 * dRoom) {
+            dStretch = 1.0;
+            for (StaffFrame& staff : staves)
+                staff.dRight = std::round(xStart + dUsed);
+        }
+        double x = xStart;
+        for (int n = 0; n < widths.size(); ++n) {
+            const double dWidth = widths[n] * dStretch;
+            DrawMusicBar(staves, score.bars[nBar + n], nBarTicks, x, dWidth);
+            x += dWidth;
+            const bool bEnd = n + 1 == widths.size();
+            const int nForm = bEnd && bLastSystem ? 2 : 0;
+            const double xBar = bEnd ? staves[0].dRight - GlyphBox(kBars[nForm].nCode).right() : x;
+            if (nStaves > 1)
+                JoinedBarLine(staves.first(), staves.last(), xBar, nForm);
+            else
+                BarLine(staves[0], xBar, nForm);
+        }
+        for (int k = 0; k < nStaves; ++k) {
+            const StaffFrame& staff = staves[k];
+            ComposedStaff composed;
+            composed.nSystem = nSystem;
+            for (int nPosition : {8, 6, 4, 2, 0}) {
+                const double yc = Y(staff, nPosition);
+                composed.lines << QLineF(staff.dLeft, yc, staff.dRight, yc);
+                SampleElement line;
+                line.path = Rect(staff.dLeft, yc - m_dLineWidth / 2.0, staff.dRight, yc + m_dLineWidth / 2.0);
+                line.bGrowable = false;
+                m_page.elements.append(line);
+            }
+            composed.dSpace = (Y(staff, 0) - Y(staff, 8)) / 4.0;
+            composed.dLineWidth = m_dLineWidth;
+            m_page.staves.append(composed);
+        }
+        if (nStaves > 1) {
+            // The line that joins the piano's staves at the left.
+            const double dWidth = std::max(2.0, std::round(0.16 * dSpace));
+            const double xs = staves[0].dLeft;
+            const double yTop = Y(staves.first(), 8) - m_dLineWidth / 2.0;
+            const double yBottom = Y(staves.last(), 0) + m_dLineWidth / 2.0;
+            Add("bar.system", QStringLiteral("BarLine"), Rect(xs, yTop, xs + dWidth, yBottom),
+                QStringLiteral("%1x%2").arg(dWidth).arg(yBottom - yTop, 0, 'f', 2), dWidth);
+            Brace(xs - 0.3 * dSpace, yTop, yBottom);
+        }
+        nBar += widths.size();
+        y += dSystemHeight + dSystemGap;
+        ++nSystem;
+    }
+    score.bars.resize(nBar);
+    m_page.nSystems = nSystem;
+    return m_page;
+}
+
 } // namespace
 
 ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
@@ -1866,4 +2259,17 @@ ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nS
 {
     Composer composer(glyphs, nSeed, hand, bEngraved);
     return composer.Run(nDpi, nWidth, nHeight, dSpace);
+}
+
+ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi,
+                                               int nWidth, int nHeight, double dSpace)
+{
+    ComposedMusic music;
+    // Pieces of 20 to 100 bars: most fill the page, and the composer keeps the bars it prints; the others end
+    // on it, often in a short last system.
+    SampleRandom length(SampleRandom::Derive(nSeed, 0x6C656E677468ULL));
+    music.score = SampleMusic::Compose(SampleRandom::Derive(nSeed, 0x6D75736963ULL), length.Int(20, 100));
+    Composer composer(glyphs, nSeed, SampleHandChoice::Engraved, true);
+    music.page = composer.RunMusic(nDpi, nWidth, nHeight, dSpace, &music.score);
+    return music;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SampleGlyphs.h"
+#include "SampleMusic.h"
 
 #include <QHash>
 #include <QLineF>
@@ -107,6 +108,13 @@ enum class SampleHandChoice
     Hand,
 };
 
+// A page of metered music and the music it prints.
+struct ComposedMusic
+{
+    ComposedPage page;
+    SampleMusicScore score; // the bars drawn, no more
+};
+
 class SamplePageComposer
 {
 public:
@@ -117,4 +125,9 @@ public:
     static ComposedPage Compose(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth, int nHeight,
                                 double dSpace, SampleHandChoice hand = SampleHandChoice::BySeed,
                                 bool bEngraved = false);
+    // A page of metered music from nSeed in the engraved look: systems of one staff or of a piano's two, each
+    // starting with clef and key (the first also with the time), bars filling the metre and spaced by
+    // duration, as many as the page holds; nothing is printed but the notes, rests and their signs.
+    static ComposedMusic ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
+                                      int nHeight, double dSpace);
 };

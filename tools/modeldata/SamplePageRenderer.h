@@ -29,6 +29,7 @@ struct RenderedPage
     QImage image; // 8-bit gray, white paper, its resolution set
     SampleTruth truth;
     int nDropped = 0; // labelled elements that left no pixel of half black (too thin after shrinking)
+    QByteArray musicXml; // metered music: the notes printed, when the plan names a score
 };
 
 // Draws a composed page element by element. Each element is rasterised on its own (antialiased, with the

@@ -59,12 +59,15 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
         base.nComposition = n;
         base.nSeed = random.Next();
         base.nDpi = kResolutions[random.Int(0, static_cast<int>(std::size(kResolutions)) - 1)];
+        if (options.bMusic)
+            base.nDpi = 300;
         base.nWidth = A4Width(base.nDpi);
         base.nHeight = A4Height(base.nDpi);
         double dLow, dHigh;
         SpaceRange(base.nDpi, &dLow, &dHigh);
         base.dSpace = std::round(random.Uniform(dLow, dHigh) * 100.0) / 100.0;
         base.name = QStringLiteral("s%1").arg(n, 4, 10, QLatin1Char('0'));
+        const QString score = QStringLiteral("m%1").arg(n, 4, 10, QLatin1Char('0'));
 
         // Every copy's numbers are drawn whether or not the copy is written, so leaving a copy out changes
         // none of the others.
@@ -137,6 +140,17 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
                 break;
             }
             plan.name = base.name + variant.suffix;
+            if (options.bMusic) {
+                // A score's first page, and its copies by the names the copies have on the command line.
+                static const char* const kCopyNames[] = {"clean", "rot",  "noise", "dpi",
+                                                         "ink",   "tilt", "light", "150dpi"};
+                plan.bMusic = true;
+                plan.name = score + QStringLiteral("-1");
+                if (copy != SampleCopy::Clean)
+                    plan.name += QLatin1Char('-') + QLatin1String(kCopyNames[static_cast<int>(copy)]);
+                if (plans.isEmpty() || plans.last().nComposition != n)
+                    plan.score = score;
+            }
             plans << plan;
         }
     }
@@ -146,8 +160,18 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
 RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& plan,
                              const QStringList& labelPrefixes)
 {
-    ComposedPage page = SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight,
-                                                    plan.dSpace, SampleHandChoice::BySeed, plan.bEngraved);
+    ComposedPage page;
+    QByteArray musicXml;
+    if (plan.bMusic) {
+        ComposedMusic music = SamplePageComposer::ComposeMusic(glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
+                                                               plan.nHeight, plan.dSpace);
+        page = music.page;
+        if (!plan.score.isEmpty())
+            musicXml = SampleMusic::ToMusicXml(music.score, plan.score);
+    } else {
+        page = SamplePageComposer::Compose(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight,
+                                           plan.dSpace, SampleHandChoice::BySeed, plan.bEngraved);
+    }
     if (!labelPrefixes.isEmpty()) {
         QVector<SampleElement> kept;
         for (const SampleElement& element : page.elements) {
@@ -159,7 +183,9 @@ RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& p
         }
         page.elements = kept;
     }
-    return SamplePageRenderer::Render(page, plan.variant);
+    RenderedPage rendered = SamplePageRenderer::Render(page, plan.variant);
+    rendered.musicXml = musicXml;
+    return rendered;
 }
 
 SampleSetResult SampleSet::Write(const SampleGlyphs& glyphs, const SampleSetOptions& options,
@@ -167,7 +193,8 @@ SampleSetResult SampleSet::Write(const SampleGlyphs& glyphs, const SampleSetOpti
 {
     SampleSetResult result;
     QDir root(folder);
-    if (!root.mkpath(QStringLiteral("pages")) || !root.mkpath(QStringLiteral("truth"))) {
+    if (!root.mkpath(QStringLiteral("pages")) || !root.mkpath(QStringLiteral("truth")) ||
+        (options.bMusic && !root.mkpath(QStringLiteral("scores-pages")))) {
         result.message = QStringLiteral("cannot create %1/pages and %1/truth").arg(folder);
         return result;
     }
@@ -194,9 +221,13 @@ SampleSetResult SampleSet::Write(const SampleGlyphs& glyphs, const SampleSetOpti
                 page.image.save(&device, "PNG");
             }
             QByteArray json = page.truth.ToJson();
-            bool bWritten = !png.isEmpty() &&
-                            WriteFile(root.filePath(QStringLiteral("pages/%1.png").arg(plan.name)), png) &&
-                            WriteFile(root.filePath(QStringLiteral("truth/%1.json").arg(plan.name)), json);
+            bool bWritten =
+                !png.isEmpty() &&
+                WriteFile(root.filePath(QStringLiteral("pages/%1.png").arg(plan.name)), png) &&
+                WriteFile(root.filePath(QStringLiteral("truth/%1.json").arg(plan.name)), json) &&
+                (plan.score.isEmpty() ||
+                 WriteFile(root.filePath(QStringLiteral("scores-pages/%1.musicxml").arg(plan.score)),
+                           page.musicXml));
             std::lock_guard<std::mutex> guard(lock);
             if (!bWritten) {
                 if (!bFailed)

@@ -34,6 +34,10 @@ struct SampleSetOptions
     QStringList labelPrefixes;
     int nJobs = 1;
     bool bEngraved = false; // music as scores print it (see SamplePageComposer::Compose)
+    // Metered music with note truth (see SamplePageComposer::ComposeMusic), at 300 dpi: the pages are named
+    // as the corpus names a score's first page, NAME-1 and NAME-1-COPY, and FOLDER/scores-pages/NAME.musicxml
+    // holds the notes they print.
+    bool bMusic = false;
 };
 
 // One page of the set as planned: its name, its composition and how it is printed.
@@ -47,6 +51,8 @@ struct SamplePagePlan
     int nHeight = 0;
     double dSpace = 0;
     bool bEngraved = false;
+    bool bMusic = false;
+    QString score; // metered music: the score's name, on the first copy of each composition only
     SampleVariant variant;
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
-    "N] [--engraved]\n"
+    "N] [--engraved | --music]\n"
     "       cantivo-make-samples --list-labels\n"
     "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
     "  --seed N        seed of the whole set (default 1)\n"
@@ -26,7 +26,9 @@ const char kUsage[] =
     "  --labels LIST   comma-separated label prefixes; only those symbols are drawn (default all)\n"
     "  --jobs N        pages rendered at once (default: all cores)\n"
     "  --engraved      music as scores print it: bar lines aligned on a system's staves, time signatures\n"
-    "                  only at bar starts on all of them, clef changes only before notes\n";
+    "                  only at bar starts on all of them, clef changes only before notes\n"
+    "  --music         metered music at 300 dpi, its notes in OUTPUT/scores-pages/NAME.musicxml, its pages\n"
+    "                  named NAME-1 and NAME-1-COPY as the corpus names a score's pages\n";
 
 bool ParseCopies(const QString& text, QVector<SampleCopy>* pCopies)
 {
@@ -86,6 +88,10 @@ int main(int argc, char** argv)
         QString option = args.takeFirst();
         if (option == QLatin1String("--engraved")) {
             options.bEngraved = true;
+            continue;
+        }
+        if (option == QLatin1String("--music")) {
+            options.bMusic = true;
             continue;
         }
         if (args.isEmpty()) {

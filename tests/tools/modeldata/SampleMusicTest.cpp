@@ -1,0 +1,314 @@
+#include "tools/modeldata/SampleMusic.h"
+#include "tools/modeldata/SampleSet.h"
+
+#include <QMap>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PitchCase
+{
+    int nClef;
+    int nPosition;
+    int nKey;
+    int nAlterInForce;
+    SampleMusicPitch expected;
+};
+
+TEST(SampleMusicTest, StaffPositionsSpellTheirClefsAndKeysPitches)
+{
+    const int kKey = SampleMusic::kNoAlterInForce;
+    const PitchCase cases[] = {
+        {kMusicTreble, 0, 0, kKey, {'E', 0, 4}},
+        {kMusicTreble, -2, 0, kKey, {'C', 0, 4}}, // the ledger line below
+        {kMusicTreble, 14, 0, kKey, {'E', 0, 6}}, // the third ledger line above
+        {kMusicTreble, 8, 1, kKey, {'F', 1, 5}},  // F sharp on the top line
+        {kMusicTreble, 1, 1, kKey, {'F', 1, 4}},  // and in the octave below
+        {kMusicTreble, 4, -1, kKey, {'B', -1, 4}},
+        {kMusicTreble, 4, -1, 0, {'B', 0, 4}},     // a natural against the key
+        {kMusicTreble, 3, 5, kKey, {'A', 1, 4}},   // the fifth sharp
+        {kMusicTreble, 7, 5, kKey, {'E', 0, 5}},   // no sixth
+        {kMusicTreble, 2, -5, kKey, {'G', -1, 4}}, // the fifth flat
+        {kMusicTreble, 5, -5, kKey, {'C', 0, 5}},
+        {kMusicTreble, 1, 0, 1, {'F', 1, 4}},
+        {kMusicBass, 0, 0, kKey, {'G', 0, 2}},
+        {kMusicBass, 8, 0, kKey, {'A', 0, 3}},
+        {kMusicBass, -6, 0, kKey, {'A', 0, 1}},
+        {kMusicBass, 2, -1, kKey, {'B', -1, 2}},
+        {kMusicBass, 6, 1, kKey, {'F', 1, 3}},
+        {kMusicAlto, 4, 0, kKey, {'C', 0, 4}}, // C on the middle line
+        {kMusicAlto, 7, 2, kKey, {'F', 1, 4}},
+        {kMusicAlto, 3, -1, -1, {'B', -1, 3}},
+        {kMusicTenor, 6, 0, kKey, {'C', 0, 4}}, // C on the fourth line
+        {kMusicTenor, 0, 0, kKey, {'D', 0, 3}},
+        {kMusicTenor, 4, -3, kKey, {'A', -1, 3}},
+        {kMusicTenor, 2, -3, kKey, {'F', 0, 3}},
+        {kMusicTreble8, 0, 0, kKey, {'E', 0, 3}}, // sounding an octave below the treble clef's
+        {kMusicTreble8, 14, 0, kKey, {'E', 0, 5}},
+        {kMusicTreble8, -6, 2, kKey, {'F', 1, 2}},
+    };
+    for (const PitchCase& c : cases) {
+        const SampleMusicPitch pitch = SampleMusic::Pitch(c.nClef, c.nPosition, c.nKey, c.nAlterInForce);
+        EXPECT_TRUE(pitch == c.expected)
+            << "clef " << c.nClef << " position " << c.nPosition << " key " << c.nKey << " alter "
+            << c.nAlterInForce << ": " << pitch.cStep << pitch.nAlter << "/" << pitch.nOctave;
+    }
+}
+
+SampleMusicNote Head(QVector<int> positions, int nAccidental = kNoAccidental)
+{
+    SampleMusicNote note;
+    note.positions = positions;
+    note.nAccidental = nAccidental;
+    note.nTicks = kMusicTicksPerQuarter;
+    return note;
+}
+
+TEST(SampleMusicTest, AnAccidentalHoldsForTheRestOfTheBarAtItsStaffPosition)
+{
+    // In G major on the treble staff: F sharp by the key, natural by the sign and for the F after it, but not
+    // for the F an octave up; a flat on the lowest head of a chord holds for the upper head of a later chord
+    // at that position; a rest between changes nothing.
+    const QVector<SampleMusicNote> notes = {Head({1}, kMusicNatural),
+                                            Head({1}),
+                                            Head({8}),
+                                            SampleMusicNote(),
+                                            Head({4}, kMusicFlat),
+                                            Head({1, 4}),
+                                            Head({4}, kMusicNatural),
+                                            Head({-1, 1, 4})};
+    const QVector<QVector<SampleMusicPitch>> pitches = SampleMusic::BarPitches(notes, kMusicTreble, 1);
+    const QVector<QVector<SampleMusicPitch>> expected = {
+        {{'F', 0, 4}},  {{'F', 0, 4}},
+        {{'F', 1, 5}},  {},
+        {{'B', -1, 4}}, {{'F', 0, 4}, {'B', -1, 4}},
+        {{'B', 0, 4}},  {{'D', 0, 4}, {'F', 0, 4}, {'B', 0, 4}}};
+    ASSERT_EQ(pitches.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(pitches[i].size(), expected[i].size()) << "note " << i;
+        for (int j = 0; j < expected[i].size(); ++j)
+            EXPECT_TRUE(pitches[i][j] == expected[i][j])
+                << "note " << i << " head " << j << ": " << pitches[i][j].cStep << pitches[i][j].nAlter << "/"
+                << pitches[i][j].nOctave;
+    }
+}
+
+// What the truth of a page holds, read back from its MusicXML as the measuring script reads it.
+struct ReadTruth
+{
+    int nDivisions = 0;
+    int nBeats = 0;
+    int nBeatType = 0;
+    int nStaves = 1;
+    int nMeasures = 0;
+    int nHeads = 0;
+    int nRests = 0;
+    int nAccidentals = 0;
+    int nTripletNotes = 0;
+    QStringList unfilled; // "measure:staff:ticks" of every staff of a bar that does not fill the metre
+};
+
+ReadTruth Read(const QByteArray& xml)
+{
+    ReadTruth truth;
+    QXmlStreamReader reader(xml);
+    QMap<int, int> ticks; // per staff, in the current measure
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("measure")) {
+            const int nBar = truth.nBeats * 4 * truth.nDivisions / std::max(1, truth.nBeatType);
+            for (int k = 1; k <= truth.nStaves; ++k)
+                if (ticks.value(k) != nBar)
+                    truth.unfilled
+                        << QStringLiteral("%1:%2:%3").arg(truth.nMeasures).arg(k).arg(ticks.value(k));
+            ticks.clear();
+        }
+        if (!reader.isStartElement())
+            continue;
+        const QStringRef name = reader.name();
+        if (name == QLatin1String("measure")) {
+            ++truth.nMeasures;
+        } else if (name == QLatin1String("divisions")) {
+            truth.nDivisions = reader.readElementText().toInt();
+        } else if (name == QLatin1String("beats")) {
+            truth.nBeats = reader.readElementText().toInt();
+        } else if (name == QLatin1String("beat-type")) {
+            truth.nBeatType = reader.readElementText().toInt();
+        } else if (name == QLatin1String("staves")) {
+            truth.nStaves = reader.readElementText().toInt();
+        } else if (name == QLatin1String("note")) {
+            bool bChord = false, bRest = false;
+            int nDuration = 0, nStaff = 1;
+            while (!(reader.isEndElement() && reader.name() == QLatin1String("note")) && !reader.atEnd()) {
+                reader.readNext();
+                if (!reader.isStartElement())
+                    continue;
+                if (reader.name() == QLatin1String("chord"))
+                    bChord = true;
+                else if (reader.name() == QLatin1String("rest"))
+                    bRest = true;
+                else if (reader.name() == QLatin1String("duration"))
+                    nDuration = reader.readElementText().toInt();
+                else if (reader.name() == QLatin1String("staff"))
+                    nStaff = reader.readElementText().toInt();
+                else if (reader.name() == QLatin1String("accidental"))
+                    ++truth.nAccidentals;
+                else if (reader.name() == QLatin1String("time-modification"))
+                    ++truth.nTripletNotes;
+            }
+            if (bRest)
+                ++truth.nRests;
+            else
+                ++truth.nHeads;
+            if (!bChord)
+                ticks[nStaff] += nDuration;
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return truth;
+}
+
+class SampleMusicPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_glyphs.Load(&error)) << error.toStdString();
+    }
+
+    SampleGlyphs m_glyphs;
+};
+
+TEST_F(SampleMusicPageTest, TruthHoldsWhatThePageDrawsAndEveryBarFillsItsMetre)
+{
+    SampleSetOptions options;
+    options.nSeed = 31;
+    options.nPages = 6;
+    options.copies = {SampleCopy::Clean};
+    options.bMusic = true;
+    int nPianos = 0, nMelodies = 0;
+    for (const SamplePagePlan& plan : SampleSet::Plan(options)) {
+        SCOPED_TRACE(plan.name.toStdString());
+        const RenderedPage page = SampleSet::Make(m_glyphs, plan, {});
+        ASSERT_FALSE(page.musicXml.isEmpty());
+        const ReadTruth truth = Read(page.musicXml);
+        EXPECT_EQ(truth.nDivisions, kMusicTicksPerQuarter);
+        EXPECT_GT(truth.nMeasures, 10);
+        EXPECT_TRUE(truth.unfilled.isEmpty()) << truth.unfilled.join(QLatin1Char(' ')).toStdString();
+        ++(truth.nStaves == 2 ? nPianos : nMelodies);
+
+        int nHeads = 0, nRests = 0, nAccidentals = 0, nTriplets = 0, nBarLines = 0;
+        for (const SampleSymbolTruth& symbol : page.truth.symbols) {
+            nHeads += symbol.label.startsWith(QLatin1String("head."));
+            nRests += symbol.label.startsWith(QLatin1String("rest."));
+            nAccidentals += symbol.cls == QLatin1String("Accidental");
+            nTriplets += symbol.label == QLatin1String("tuplet.3");
+            nBarLines +=
+                symbol.cls == QLatin1String("BarLine") && symbol.label != QLatin1String("bar.system");
+            // Nothing is printed that the notes do not account for.
+            EXPECT_FALSE(symbol.cls == QLatin1String("Dynamic") || symbol.cls == QLatin1String("Text") ||
+                         symbol.cls.contains(QLatin1String("Segment")))
+                << symbol.label.toStdString();
+        }
+        EXPECT_EQ(nHeads, truth.nHeads);
+        EXPECT_EQ(nRests, truth.nRests);
+        EXPECT_EQ(nAccidentals, truth.nAccidentals);
+        EXPECT_EQ(3 * nTriplets, truth.nTripletNotes);
+        // One bar line after each bar, drawn through both of a piano's staves as one.
+        EXPECT_EQ(nBarLines, truth.nMeasures);
+        // The staves of a piano's system come in pairs.
+        EXPECT_EQ(page.truth.staves.size(), truth.nStaves * page.truth.nSystems);
+    }
+    EXPECT_GT(nPianos, 0);
+    EXPECT_GT(nMelodies, 0);
+}
+
+TEST_F(SampleMusicPageTest, TheScoreIsWrittenOnceAndCopiesAreNamedByTheirCopy)
+{
+    SampleSetOptions options;
+    options.nSeed = 2;
+    options.nPages = 2;
+    options.copies = {SampleCopy::Clean, SampleCopy::Noisy, SampleCopy::Rotated};
+    options.bMusic = true;
+    const QVector<SamplePagePlan> plans = SampleSet::Plan(options);
+    QStringList names, scores;
+    for (const SamplePagePlan& plan : plans) {
+        names << plan.name;
+        if (!plan.score.isEmpty())
+            scores << plan.score;
+        EXPECT_EQ(plan.nDpi, 300);
+    }
+    EXPECT_EQ(names, QStringList({"m0000-1", "m0000-1-noise", "m0000-1-rot", "m0001-1", "m0001-1-noise",
+                                  "m0001-1-rot"}));
+    EXPECT_EQ(scores, QStringList({"m0000", "m0001"}));
+    // A copy prints the composition its clean page does.
+    const RenderedPage clean = SampleSet::Make(m_glyphs, plans[0], {});
+    const RenderedPage noisy = SampleSet::Make(m_glyphs, plans[1], {});
+    auto heads = [](const RenderedPage& page) {
+        int nHeads = 0;
+        for (const SampleSymbolTruth& symbol : page.truth.symbols)
+            nHeads += symbol.label.startsWith(QLatin1String("head."));
+        return nHeads;
+    };
+    EXPECT_GT(heads(clean), 0);
+    EXPECT_EQ(heads(clean), heads(noisy));
+    EXPECT_TRUE(noisy.musicXml.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+const char* const kClefLabels[kMusicClefs] = {"clef.treble", "clef.bass", "clef.alto", "clef.tenor",
+                                              "clef.treble.8vb"};
+
+TEST_F(SampleMusicPageTest, EverySystemStartsWithItsClefAndKeyAndOnlyTheFirstWithTheTime)
+{
+    int nChecked = 0;
+    for (uint64_t nSeed : {3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(nSeed);
+        const ComposedMusic music = SamplePageComposer::ComposeMusic(m_glyphs, nSeed, 300, 2481, 3508, 18.0);
+        const ComposedPage& page = music.page;
+        const int nStaves = music.score.clefs.size();
+        ASSERT_EQ(page.staves.size(), nStaves * page.nSystems);
+        ASSERT_GT(page.nSystems, 1);
+        for (int s = 0; s < page.staves.size(); ++s) {
+            const ComposedStaff& staff = page.staves[s];
+            const double dTop = staff.lines.first().y1() - 0.5 * staff.dSpace;
+            const double dBottom = staff.lines.last().y1() + 0.5 * staff.dSpace;
+            const double dLeft = staff.lines.first().x1();
+            int nClefs = 0, nKeySigns = 0, nTimeDigits = 0;
+            double dFirstHead = 1e9, dLastSign = 0;
+            for (const SampleElement& element : page.elements) {
+                const QRectF box = element.path.boundingRect();
+                if (box.center().y() < dTop || box.center().y() > dBottom || box.right() < dLeft)
+                    continue;
+                if (element.cls == QLatin1String("Clef")) {
+                    ++nClefs;
+                    EXPECT_EQ(element.label, QLatin1String(kClefLabels[music.score.clefs[s % nStaves]]));
+                }
+                nKeySigns += element.cls == QLatin1String("KeySig");
+                nTimeDigits += element.cls == QLatin1String("TimeSig");
+                if (element.cls == QLatin1String("Clef") || element.cls == QLatin1String("KeySig") ||
+                    element.cls == QLatin1String("TimeSig"))
+                    dLastSign = std::max(dLastSign, box.right());
+                if (element.label.startsWith(QLatin1String("head.")))
+                    dFirstHead = std::min(dFirstHead, box.left());
+            }
+            EXPECT_EQ(nClefs, 1) << "staff " << s;
+            EXPECT_EQ(nKeySigns, std::abs(music.score.nKey)) << "staff " << s;
+            if (staff.nSystem == 0)
+                EXPECT_GT(nTimeDigits, 0) << "staff " << s;
+            else
+                EXPECT_EQ(nTimeDigits, 0) << "staff " << s;
+            // The signs stand before the music.
+            EXPECT_LT(dLastSign, dFirstHead) << "staff " << s;
+            ++nChecked;
+        }
+    }
+    EXPECT_GT(nChecked, 20);
+}
+
+} // namespace
