@@ -16,7 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
-    "N] [--engraved]\n"
+    "N] [--engraved] [--music-font FILE]\n"
     "       cantivo-make-samples --list-labels\n"
     "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
     "  --seed N        seed of the whole set (default 1)\n"
@@ -26,7 +26,9 @@ const char kUsage[] =
     "  --labels LIST   comma-separated label prefixes; only those symbols are drawn (default all)\n"
     "  --jobs N        pages rendered at once (default: all cores)\n"
     "  --engraved      music as scores print it: bar lines aligned on a system's staves, time signatures\n"
-    "                  only at bar starts on all of them, clef changes only before notes\n";
+    "                  only at bar starts on all of them, clef changes only before notes\n"
+    "  --music-font FILE  music in this font file of NeumalisSc's code points and layout (default the\n"
+    "                  embedded NeumalisSc), e.g. the build's share/cantivo/fonts/NeumalisAlt.ttf\n";
 
 bool ParseCopies(const QString& text, QVector<SampleCopy>* pCopies)
 {
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
         return 2;
     }
     SampleSetOptions options;
+    QString musicFont;
     options.nJobs = std::max(1u, std::thread::hardware_concurrency());
     while (!args.isEmpty()) {
         QString option = args.takeFirst();
@@ -104,6 +107,8 @@ int main(int argc, char** argv)
             bOk = ParseCopies(value, &options.copies);
         else if (option == QLatin1String("--labels"))
             options.labelPrefixes = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (option == QLatin1String("--music-font"))
+            musicFont = value;
         else
             bOk = false;
         if (!bOk || options.nPages < 0 || options.nPages > 100000 || options.nJobs < 1) {
@@ -114,7 +119,7 @@ int main(int argc, char** argv)
 
     SampleGlyphs glyphs;
     QString error;
-    if (!glyphs.Load(&error)) {
+    if (!glyphs.Load(&error, musicFont)) {
         err << "cantivo-make-samples: " << error << "\n";
         return 1;
     }
