@@ -82,18 +82,16 @@ def alt_glyphs(digits_path):
 
     def g_clef_paths():
         # The same pen path as any G clef (curl about the G line, the loop above, the long stroke down through
-        # the curl to a hook with a ball), but with a rounder curl, a loop leaning to the right with a hairline
-        # turn, a straighter down stroke and a heavier ball.
-        curl = [(445, -10, 36), (450, 100, 34), (395, 205, 30), (300, 250, 32), (190, 218, 58), (108, 118, 86),
-                (82, -25, 96), (118, -175, 88), (225, -282, 70), (365, -315, 52), (500, -278, 42),
-                (600, -165, 38), (628, -30, 38), (596, 105, 36), (520, 220, 34)]
-        upper = [(450, 330, 34), (348, 462, 40), (262, 615, 50), (228, 785, 56), (244, 945, 46), (302, 1072, 30),
-                 (385, 1140, 22), (455, 1108, 26), (480, 1008, 38), (455, 888, 52), (400, 760, 62)]
-        down = [(372, 590, 64), (345, 340, 66), (330, 90, 62), (318, -160, 58), (310, -390, 52), (285, -555, 42),
-                (225, -645, 32), (150, -655, 26), (95, -610, 22)]
-        start = curl[0]
-        paths = [stroke(curl + upper, steps=8), stroke(upper[-1:] + down, steps=8), circle(148, -560, 88),
-                 circle(start[0] - 2, start[1] + 6, 40)]
+        # the curl to a hook with a ball), but with a heavier, wider curl whose inner end tapers to a hairline
+        # instead of ending in a ball, a loop with a rounder, lower top, and a larger ball on the hook.
+        curl = [(372, -40, 16), (430, 40, 26), (440, 140, 32), (385, 225, 30), (290, 262, 32), (180, 230, 62),
+                (98, 128, 98), (70, -20, 112), (105, -180, 100), (215, -292, 78), (360, -328, 56), (500, -290, 44),
+                (605, -175, 40), (635, -35, 40), (600, 105, 38), (520, 222, 36)]
+        upper = [(440, 332, 36), (345, 465, 42), (258, 620, 52), (222, 790, 58), (238, 950, 46), (296, 1075, 30),
+                 (380, 1138, 22), (452, 1105, 26), (478, 1005, 38), (452, 885, 52), (398, 758, 62)]
+        down = [(372, 590, 64), (345, 340, 66), (330, 90, 62), (318, -160, 58), (308, -390, 52), (280, -555, 42),
+                (225, -628, 34), (178, -622, 30)]
+        paths = [stroke(curl + upper, steps=8), stroke(upper[-1:] + down, steps=8), circle(138, -558, 92)]
         return fitted(paths, 640)
 
     def draw_g_clef(pen):
@@ -152,7 +150,7 @@ def alt_glyphs(digits_path):
             polygon([(70, 420), (104, 420), (238, 262), (196, 232)]),
             polygon([(238, 262), (176, 246), (64, 104), (146, 52)]),
             polygon([(76, 96), (132, 60), (250, -82), (212, -118)]),
-            stroke([(250, -82, 40), (150, -112, 50), (92, -178, 56), (100, -262, 44), (160, -330, 20)], steps=8),
+            stroke([(231, -100, 46), (150, -112, 50), (92, -178, 56), (100, -262, 44), (160, -330, 20)], steps=8),
         ]
         return fitted(paths, 262)
 
