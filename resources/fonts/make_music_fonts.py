@@ -4,7 +4,7 @@
 With --alt-digits it builds instead NeumalisAlt, a second face of the NeumalisSc symbols that the program never
 draws with: the sample generator sets pages in it to measure the recognition on music whose shapes its model
 data was not made from. It takes NeumalisSc's rows of the table, with their placement, and the drawings of
-glyphs_alt.py in place of the same-named own glyphs.
+alt_glyphs.py in place of the same-named own glyphs.
 
 Every symbol sits at 0xF000 plus an 8-bit code (U+F020 to U+F0FF); the same glyphs are also reachable at
 U+0020 to U+00FF, because the drawing context measures a music character by its low byte. Which glyph goes
@@ -437,8 +437,8 @@ def build_glyph(fonts, align, source):
 
 
 def load_alt_glyphs(folder, own_glyphs, digits_path):
-    """The own glyphs with the alternative drawings of glyphs_alt.py put in place of those of the same name."""
-    spec = importlib.util.spec_from_file_location("glyphs_alt", os.path.join(folder, "glyphs_alt.py"))
+    """The own glyphs with the alternative drawings of alt_glyphs.py put in place of those of the same name."""
+    spec = importlib.util.spec_from_file_location("alt_glyphs", os.path.join(folder, "alt_glyphs.py"))
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     alternatives = module.alt_glyphs(digits_path)

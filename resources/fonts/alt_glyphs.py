@@ -12,8 +12,9 @@ y = 0 from x = 0 at about the widths the layout reckons with, clefs on the line 
 the same heights, the whole rest's block as high as NeumalisSc's (the table hangs it below a line by that
 height).
 
-This module gives no GLYPHS of its own (the plain build reads every glyphs_*.py module and must not see these);
-make_music_fonts.py asks alt_glyphs() for them when it builds NeumalisAlt.
+The module is named apart from the glyphs_*.py modules, which the build of NeumalisSc reads, so that neither
+its drawings nor an edit of it touch NeumalisSc; make_music_fonts.py asks alt_glyphs() for them when it builds
+NeumalisAlt.
 """
 
 import importlib.util
