@@ -2,9 +2,10 @@
 way two engravers' faces differ, so that the recognition can be measured on music in a face its model data was
 not made from.
 
-The design: rounder, more steeply tilted note heads with almond holes; heavier clefs with rounder bowls; narrower,
-steeper accidentals; a slimmer whole-rest block; angular quarter rests; flags with a narrower body and a longer
-tail; a smaller dot; a common time with a barbed tip; and the time digits of DejaVu Serif Bold.
+The design: flatter, more steeply tilted note heads, the half head's hole an almond and the whole head's leaning
+back; heavier clefs with rounder bowls, the G clef's curl ending in a hairline, the C clef's wings in points;
+narrower, steeper accidentals; slimmer rest blocks; angular quarter rests; flags with a narrower body and a longer
+tail; a smaller dot; a common time with a serif on its upper tip; and the time digits of DejaVu Serif Bold.
 
 Each drawing keeps the origin, size and placement conventions of the NeumalisSc glyph of the same name (see
 glyphs_notation.py and glyphs_marks.py), because the glyph table places both faces alike: note heads centred on
@@ -60,7 +61,7 @@ def alt_glyphs(digits_path):
         path.curve((cx + half_length * 0.45, cy + k), (cx - half_length * 0.45, cy + k), (cx - half_length, cy))
         return turned(path, angle, cx, cy)
 
-    # ---- note heads: a rounder oval tilted by 28 degrees (NeumalisSc: 20), the open heads with almond holes
+    # ---- note heads: a flatter oval tilted by 28 degrees (NeumalisSc: 20)
 
     def head_black():
         return [ellipse(149, 0, 160, 100, 28)]
@@ -221,7 +222,7 @@ def alt_glyphs(digits_path):
     # ---- common and cut time, centred on y = 0 ---------------------------------------------------------------
 
     def draw_common_time(pen):
-        # A rounder, heavier C than NeumalisSc's, its upper tip a barb turned down instead of a ball, its lower
+        # A rounder, heavier C than NeumalisSc's, its upper tip a serif turned down instead of a ball, its lower
         # tip tapering to a hairline.
         segments = [((150, 135), (110, 240), (-185, 255), (-185, 0)),
                     ((-185, 0), (-185, -255), (120, -240), (165, -95))]
