@@ -223,8 +223,8 @@ TEST_F(SampleAltFaceTest, NoteHeadsKeepTheWidthsTheLayoutReckonsWith)
 
 TEST_F(SampleAltFaceTest, SymbolsNotRedrawnStayNeumalisScs)
 {
-    // Bar lines, stems and the marks the face leaves alone come from the same table rows, so they must be
-    // NeumalisSc's to the unit: a difference means the face was built from other rows or placements.
+    // Bar lines and the marks the face leaves alone come from the same table rows as NeumalisSc's, so they
+    // must be NeumalisSc's to the unit: a difference means the face was built from other rows or placements.
     const ushort kKept[] = {0xF03E, 0xF041, 0xF04E, 0xF055, 0xF063, 0xF077, 0xF0F5};
     for (ushort nCode : kKept) {
         SCOPED_TRACE(QString::number(nCode, 16).toStdString());
