@@ -1,6 +1,11 @@
 #!/usr/bin/python3
 """Builds the two embedded music fonts, NeumalisSc and NeumalisSce, from our own glyph drawings.
 
+With --alt-digits it builds instead NeumalisAlt, a second face of the NeumalisSc symbols that the program never
+draws with: the sample generator sets pages in it to measure the recognition on music whose shapes its model
+data was not made from. It takes NeumalisSc's rows of the table, with their placement, and the drawings of
+alt_glyphs.py in place of the same-named own glyphs.
+
 Every symbol sits at 0xF000 plus an 8-bit code (U+F020 to U+F0FF); the same glyphs are also reachable at
 U+0020 to U+00FF, because the drawing context measures a music character by its low byte. Which glyph goes
 to which code, and where it is placed, is kept in one table, glyph-map.tsv beside this script.
@@ -58,6 +63,11 @@ FAMILY_NOTICE = (
     "Music symbols Copyright (c) 2026 the Cantivo developers; letters and digits derived from Liberation Serif, "
     "Copyright (c) 2010 Google Corporation, Copyright (c) 2012 Red Hat, Inc., with Reserved Font Name "
     "\"Liberation\". Licensed under the SIL Open Font License, Version 1.1."
+)
+ALT_FAMILY = "NeumalisAlt"
+ALT_NOTICE = FAMILY_NOTICE + (
+    " Time-signature digits derived from DejaVu Serif, Copyright (c) 2003 Bitstream, Inc.; DejaVu changes are in "
+    "the public domain."
 )
 
 
@@ -426,7 +436,22 @@ def build_glyph(fonts, align, source):
     return tt_pen.glyph(), int(round(advance))
 
 
-def build_font(family, rows, fonts, version):
+def load_alt_glyphs(folder, own_glyphs, digits_path):
+    """The own glyphs with the alternative drawings of alt_glyphs.py put in place of those of the same name."""
+    spec = importlib.util.spec_from_file_location("alt_glyphs", os.path.join(folder, "alt_glyphs.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    alternatives = module.alt_glyphs(digits_path)
+    unknown = sorted(set(alternatives) - set(own_glyphs))
+    if unknown:
+        # An alternative without an original would be drawn at no code point of the table.
+        raise MapError("alternative glyphs without an own glyph of that name: " + ", ".join(unknown))
+    glyphs = dict(own_glyphs)
+    glyphs.update(alternatives)
+    return glyphs
+
+
+def build_font(family, rows, fonts, version, notice=FAMILY_NOTICE):
     glyph_order = [".notdef", "empty"]
     glyphs = {".notdef": TTGlyphPen(None).glyph(), "empty": TTGlyphPen(None).glyph()}
     metrics = {".notdef": (0, 0), "empty": (0, 0)}
@@ -464,7 +489,7 @@ def build_font(family, rows, fonts, version):
     ascent, descent = int(y_max), int(-y_min)
     builder.setupHorizontalHeader(ascent=ascent, descent=-descent)
     builder.setupNameTable({
-        "copyright": FAMILY_NOTICE,
+        "copyright": notice,
         "familyName": family,
         "styleName": "Regular",
         "uniqueFontIdentifier": family + " " + version,
@@ -489,16 +514,26 @@ def main():
     parser.add_argument("--serif", required=True, help="serif text font for letters and digits")
     parser.add_argument("--map", required=True, help="glyph-map.tsv")
     parser.add_argument("--out", required=True, help="folder for NeumalisSc.ttf and NeumalisSce.ttf")
+    parser.add_argument("--alt-digits", help="build only NeumalisAlt.ttf, its time-signature digits from this "
+                        "bold serif font (DejaVu Serif Bold)")
     parser.add_argument("--version", default="1.0")
     args = parser.parse_args()
     try:
-        fonts = SourceFonts(load_own_glyphs(os.path.dirname(os.path.abspath(__file__))), args.serif)
+        folder = os.path.dirname(os.path.abspath(__file__))
+        own = load_own_glyphs(folder)
+        if args.alt_digits:
+            own = load_alt_glyphs(folder, own, args.alt_digits)
+        fonts = SourceFonts(own, args.serif)
         rows = read_map(args.map)
         seen = set()
         for number, code, font, _, _, _ in rows:
             if (code, font) in seen:
                 raise MapError("line %d: code %04X given twice for %s" % (number, code, font))
             seen.add((code, font))
+        if args.alt_digits:
+            built = build_font(ALT_FAMILY, [r for r in rows if r[2] == "Sc"], fonts, args.version, ALT_NOTICE)
+            built.save("%s/%s.ttf" % (args.out, ALT_FAMILY))
+            return 0
         for family, font in (("NeumalisSc", "Sc"), ("NeumalisSce", "Sce")):
             built = build_font(family, [r for r in rows if r[2] == font], fonts, args.version)
             built.save("%s/%s.ttf" % (args.out, family))

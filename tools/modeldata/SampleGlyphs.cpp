@@ -3,6 +3,7 @@
 #include "foundation/draw/MusicFonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTransform>
 
@@ -93,18 +94,30 @@ bool FindFace(const MarkFace& face, bool bItalic, QFont* pFont)
 
 } // namespace
 
-bool SampleGlyphs::Load(QString* pError)
+bool SampleGlyphs::Load(QString* pError, const QString& musicFontFile)
 {
-    if (!RegisterMusicFonts()) {
-        *pError = QStringLiteral("the music fonts could not be registered");
-        return false;
+    QString family = QStringLiteral("NeumalisSc");
+    if (musicFontFile.isEmpty()) {
+        if (!RegisterMusicFonts()) {
+            *pError = QStringLiteral("the music fonts could not be registered");
+            return false;
+        }
+    } else {
+        const int nFont = QFontDatabase::addApplicationFont(musicFontFile);
+        const QStringList families =
+            nFont < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(nFont);
+        if (families.isEmpty()) {
+            *pError = QStringLiteral("the music font file %1 could not be registered").arg(musicFontFile);
+            return false;
+        }
+        family = families.first();
     }
-    QFont music(QStringLiteral("NeumalisSc"));
+    QFont music(family);
     music.setPixelSize(1000);
     music.setHintingPreference(QFont::PreferNoHinting);
     music.setStyleStrategy(QFont::NoFontMerging);
-    if (QFontInfo(music).family() != QLatin1String("NeumalisSc")) {
-        *pError = QStringLiteral("the music font NeumalisSc is not available");
+    if (QFontInfo(music).family() != family) {
+        *pError = QStringLiteral("the music font %1 is not available").arg(family);
         return false;
     }
     for (ushort nCode : kMusicCodes) {

@@ -15,9 +15,12 @@
 class SampleGlyphs
 {
 public:
-    // Loads the music font and the text fonts that are installed. False with a message when the music font
-    // cannot be registered or lacks a glyph the generator draws.
-    bool Load(QString* pError);
+
+    // Loads the music font and the text fonts that are installed. The music font is the embedded NeumalisSc,
+    // or the font file musicFontFile when one is named (a face of the same code points and layout, such as
+    // the build's NeumalisAlt, to set pages in a design the model data was not made from). False with a
+    // message when the music font cannot be registered or lacks a glyph the generator draws.
+    bool Load(QString* pError, const QString& musicFontFile = {});
 
     // The outline of music-font code point nCode (0xF020 .. 0xF0FF); empty when not loaded.
     QPainterPath Music(ushort nCode) const { return m_music.value(nCode); }

@@ -16,7 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
-    "N] [--engraved | --music]\n"
+    "N] [--engraved | --music] [--music-font FILE]\n"
     "       cantivo-make-samples --list-labels\n"
     "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
     "  --seed N        seed of the whole set (default 1)\n"
@@ -28,7 +28,9 @@ const char kUsage[] =
     "  --engraved      music as scores print it: bar lines aligned on a system's staves, time signatures\n"
     "                  only at bar starts on all of them, clef changes only before notes\n"
     "  --music         metered music at 300 dpi, its notes in OUTPUT/scores-pages/NAME.musicxml, its pages\n"
-    "                  named NAME-1 and NAME-1-COPY as the corpus names a score's pages\n";
+    "                  named NAME-1 and NAME-1-COPY as the corpus names a score's pages\n"
+    "  --music-font FILE  music in this font file of NeumalisSc's code points and layout (default the\n"
+    "                  embedded NeumalisSc), e.g. the build's share/cantivo/fonts/NeumalisAlt.ttf\n";
 
 bool ParseCopies(const QString& text, QVector<SampleCopy>* pCopies)
 {
@@ -83,6 +85,7 @@ int main(int argc, char** argv)
         return 2;
     }
     SampleSetOptions options;
+    QString musicFont;
     options.nJobs = std::max(1u, std::thread::hardware_concurrency());
     while (!args.isEmpty()) {
         QString option = args.takeFirst();
@@ -110,6 +113,8 @@ int main(int argc, char** argv)
             bOk = ParseCopies(value, &options.copies);
         else if (option == QLatin1String("--labels"))
             options.labelPrefixes = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (option == QLatin1String("--music-font"))
+            musicFont = value;
         else
             bOk = false;
         if (!bOk || options.nPages < 0 || options.nPages > 100000 || options.nJobs < 1) {
@@ -120,7 +125,7 @@ int main(int argc, char** argv)
 
     SampleGlyphs glyphs;
     QString error;
-    if (!glyphs.Load(&error)) {
+    if (!glyphs.Load(&error, musicFont)) {
         err << "cantivo-make-samples: " << error << "\n";
         return 1;
     }
