@@ -37,10 +37,16 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
     if (y == nMiddle)
         return false;
     // The figure: the rows of ink met first, each with half a space of white beside the clef's columns.
+    // The clef's box holds the clef's own ink: what is met first inside it is the clef (the ball of a thin
+    // tail, which the staff-line removal cuts off where the tail crosses the line), and a figure met beyond
+    // it that runs on into it (an 8 set close under the tail's end) ends at the box's edge.
+    const int nEdge = nStep > 0 ? nBottom : nTop;
+    if (nStep > 0 ? y <= nEdge : y >= nEdge)
+        return false;
     const int nBeside = ScaleByStaffSpaceOf(nStaff, 50);
     const int nOuter = y;
     int nFigureLeft = nRight, nFigureRight = nLeft - 1;
-    while (y != nMiddle && !white(y)) {
+    while (y != nMiddle && !white(y) && y != nEdge) {
         if (!IsLineRow(y, nLeft, nRight)) {
             for (int x = nLeft; x < nRight; ++x)
                 if (GetPagePixel(y, x)) {
@@ -58,6 +64,8 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
     if (nHeight < ScaleByStaffSpaceOf(nStaff, 50) || nHeight > ScaleByStaffSpaceOf(nStaff, 160) ||
         nWidth < ScaleByStaffSpaceOf(nStaff, 35) || nWidth > ScaleByStaffSpaceOf(nStaff, 110))
         return false;
+    if (y == nEdge)
+        return true;
     // Then a gap, and the body's ink close after it.
     int nGap = 0;
     while (y != nMiddle && white(y)) {

@@ -200,9 +200,10 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
     FreeOcrModel();
 }
 
-// A clef's octave figure, drawn under or over the clef as a piece of its own, a quarter space clear of it:
-// an 8 below or above gives -1 or +1; a clef alone, or with a word printed across its columns and beyond (a
-// tempo mark over the staff's start), gives 0.
+// A clef's octave figure, drawn under or over the clef as a piece of its own, a quarter space clear of it
+// or set close against it: an 8 below or above gives -1 or +1; a clef alone, or with a word printed across
+// its columns and beyond (a tempo mark over the staff's start), gives 0, and so does a clef whose box holds
+// a ball of its own cut from the rest of it (a thin tail that the staff-line removal broke).
 TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
 {
     struct Case
@@ -212,11 +213,18 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         int nFigure; // +1 above, -1 below, 0 none
         bool bWord;  // a word printed from a space left of the clef across the figure's rows
         int nExpected;
+        int nClear = kSpace / 4; // white between the clef and the figure
+        bool bBall = false;      // a ball three rows under the clef, inside the clef's box
     };
     const Case cases[] = {
-        {"G, 8 below", kGClef, -1, false, -1}, {"G, 8 above", kGClef, 1, false, 1},
-        {"G alone", kGClef, 0, false, 0},      {"F, 8 above", kFClef, 1, false, 1},
-        {"F alone", kFClef, 0, false, 0},      {"G under a word", kGClef, 1, true, 0},
+        {"G, 8 below", kGClef, -1, false, -1},
+        {"G, 8 above", kGClef, 1, false, 1},
+        {"G alone", kGClef, 0, false, 0},
+        {"F, 8 above", kFClef, 1, false, 1},
+        {"F alone", kFClef, 0, false, 0},
+        {"G under a word", kGClef, 1, true, 0},
+        {"G, 8 below against the tail's end", kGClef, -1, false, -1, 0},
+        {"G, a ball of its own cut off", kGClef, 0, false, 0, kSpace / 4, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -230,7 +238,7 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             const InkBox digit = Draw(&probe, kOctaveDigit, 300, 300);
             const int width = digit.nRight - digit.nLeft, height = digit.nBottom - digit.nTop;
             const int left = (clef.nLeft + clef.nRight) / 2 - width / 2;
-            const int top = c.nFigure < 0 ? clef.nBottom + kSpace / 4 : clef.nTop - kSpace / 4 - height;
+            const int top = c.nFigure < 0 ? clef.nBottom + c.nClear : clef.nTop - c.nClear - height;
             Draw(&canvas, kOctaveDigit, 300 + left - digit.nLeft, 300 + top - digit.nTop);
             if (c.bWord) {
                 QPainter painter(&canvas);
@@ -241,8 +249,17 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
                 painter.drawText(QPointF(clef.nLeft - kSpace, top + height), QStringLiteral("Andante"));
             }
         }
+        int nBoxBottom = clef.nBottom;
+        if (c.bBall) {
+            QPainter painter(&canvas);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            const int size = kSpace * 4 / 5;
+            painter.drawEllipse(QRect((clef.nLeft + clef.nRight - size) / 2, clef.nBottom + 3, size, size));
+            nBoxBottom = clef.nBottom + 3 + size;
+        }
         CopyToPage(canvas);
-        EXPECT_EQ(ClefOctaveFigure(clef.nLeft, clef.nTop, clef.nRight, clef.nBottom, 0), c.nExpected)
+        EXPECT_EQ(ClefOctaveFigure(clef.nLeft, clef.nTop, clef.nRight, nBoxBottom, 0), c.nExpected)
             << c.name;
     }
 }
