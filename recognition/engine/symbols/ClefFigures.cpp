@@ -4,6 +4,10 @@
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 int InkInRow(int y, int x0, int x1)
@@ -18,6 +22,101 @@ int InkInRow(int y, int x0, int x1)
 bool IsLineRow(int y, int x0, int x1)
 {
     return InkInRow(y, x0, x1) * 10 >= (x1 - x0) * 9;
+}
+
+// The runs of ink of row y in [x0, x1), as half-open column ranges.
+std::vector<std::pair<int, int>> RunsOfRow(int y, int x0, int x1)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = x0; x < x1; ++x) {
+        if (!GetPagePixel(y, x))
+            continue;
+        const int nStart = x;
+        while (x < x1 && GetPagePixel(y, x))
+            ++x;
+        runs.emplace_back(nStart, x);
+    }
+    return runs;
+}
+
+bool Overlaps(const std::vector<std::pair<int, int>>& runs, std::pair<int, int> run)
+{
+    for (const auto& other : runs)
+        if (other.first < run.second && run.first < other.second)
+            return true;
+    return false;
+}
+
+// A figure inside the clef's box: blurred into the ball of a G clef's tail or printed touching it, or set
+// apart from the clef but taken into its box. Walked from its outer row y toward the body while every run
+// of ink in a row continues a run of the row before; it ends where ink of another shape starts beside it
+// (the ball), or at white with the body's ink close after it. An 8 crosses its loops twice in some row and
+// keeps at least half its width in every row but its round ends; a clef's own ball and hook, which thin out
+// into the tail, are no figure.
+bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int nStep)
+{
+    const int nSpeck = 2;
+    const int nBeside = ScaleByStaffSpaceOf(nStaff, 50);
+    const int nOuter = y;
+    // Runs of a speck's width are noise: they neither start a shape nor widen the figure.
+    auto strokes = [&](int row) {
+        std::vector<std::pair<int, int>> runs = RunsOfRow(row, nLeft, nRight);
+        runs.erase(std::remove_if(runs.begin(), runs.end(),
+                                  [&](const std::pair<int, int>& run) { return run.second - run.first <= nSpeck; }),
+                   runs.end());
+        return runs;
+    };
+    std::vector<std::pair<int, int>> previous = RunsOfRow(y, nLeft, nRight);
+    int nFigureLeft = nRight, nFigureRight = nLeft;
+    bool bTwice = false;
+    bool bWhite = false;
+    std::vector<int> widths;
+    for (; y != nMiddle; y -= nStep) {
+        if (IsLineRow(y, nLeft, nRight))
+            return false;
+        if (InkInRow(y, nLeft, nRight) <= nSpeck) {
+            bWhite = true;
+            break;
+        }
+        const std::vector<std::pair<int, int>> runs = strokes(y);
+        // A run from the box's side is a staff line coming in on a turned page, not a shape of the clef.
+        bool bNewShape = false;
+        for (const auto& run : runs)
+            bNewShape = bNewShape || (run.first > nLeft && run.second < nRight && !Overlaps(previous, run));
+        if (bNewShape)
+            break;
+        if (InkInRow(y, nLeft - nBeside, nLeft) > nSpeck || InkInRow(y, nRight, nRight + nBeside) > nSpeck)
+            return false;
+        int nInk = 0;
+        for (const auto& run : runs) {
+            nFigureLeft = MinInt(nFigureLeft, run.first);
+            nFigureRight = MaxInt(nFigureRight, run.second);
+            nInk += run.second - run.first;
+        }
+        bTwice = bTwice || runs.size() >= 2;
+        widths.push_back(nInk);
+        previous = RunsOfRow(y, nLeft, nRight);
+    }
+    if (y == nMiddle || !bTwice)
+        return false;
+    const int nRoundEnd = MaxInt(2, ScaleByStaffSpaceOf(nStaff, 15));
+    const int nWidest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    for (int i = nRoundEnd; i + nRoundEnd < static_cast<int>(widths.size()); ++i)
+        if (widths[static_cast<size_t>(i)] * 2 < nWidest)
+            return false;
+    const int nHeight = nStep > 0 ? nOuter - y : y - nOuter;
+    const int nWidth = nFigureRight - nFigureLeft;
+    if (nHeight < ScaleByStaffSpaceOf(nStaff, 50) || nHeight > ScaleByStaffSpaceOf(nStaff, 160) ||
+        nWidth < ScaleByStaffSpaceOf(nStaff, 35) || nWidth > ScaleByStaffSpaceOf(nStaff, 110))
+        return false;
+    if (!bWhite)
+        return true;
+    int nGap = 0;
+    while (y != nMiddle && InkInRow(y, nLeft, nRight) <= nSpeck) {
+        y -= nStep;
+        ++nGap;
+    }
+    return y != nMiddle && nGap <= ScaleByStaffSpaceOf(nStaff, 60);
 }
 
 // The figure on one side of the clef: nStep +1 below the body, -1 above. Walked from the far side toward
@@ -38,20 +137,22 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
         return false;
     // The figure: the rows of ink met first, each with half a space of white beside the clef's columns.
     // The clef's box holds the clef's own ink: what is met first inside it is the clef (the ball of a thin
-    // tail, which the staff-line removal cuts off where the tail crosses the line), and a figure met beyond
-    // it that runs on into it (an 8 set close under the tail's end) ends at the box's edge.
+    // tail, which the staff-line removal cuts off where the tail crosses the line) or a figure joined to
+    // it, and a figure met beyond it that runs on into it (an 8 set close under the tail's end) ends at
+    // the box's edge.
     const int nEdge = nStep > 0 ? nBottom : nTop;
     if (nStep > 0 ? y <= nEdge : y >= nEdge)
-        return false;
+        return HasJoinedFigure(y, nLeft, nRight, nMiddle, nStaff, nStep);
     const int nBeside = ScaleByStaffSpaceOf(nStaff, 50);
     const int nOuter = y;
     int nFigureLeft = nRight, nFigureRight = nLeft - 1;
     while (y != nMiddle && !white(y) && y != nEdge) {
         if (!IsLineRow(y, nLeft, nRight)) {
-            for (int x = nLeft; x < nRight; ++x)
-                if (GetPagePixel(y, x)) {
-                    nFigureLeft = MinInt(nFigureLeft, x);
-                    nFigureRight = MaxInt(nFigureRight, x);
+            // A speck of noise beside the figure's strokes does not widen it.
+            for (const auto& run : RunsOfRow(y, nLeft, nRight))
+                if (run.second - run.first > nSpeck) {
+                    nFigureLeft = MinInt(nFigureLeft, run.first);
+                    nFigureRight = MaxInt(nFigureRight, run.second - 1);
                 }
             if (InkInRow(y, nLeft - nBeside, nLeft) > nSpeck ||
                 InkInRow(y, nRight, nRight + nBeside) > nSpeck)

@@ -201,7 +201,8 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
 }
 
 // A clef's octave figure, drawn under or over the clef as a piece of its own, a quarter space clear of it
-// or set close against it: an 8 below or above gives -1 or +1; a clef alone, or with a word printed across
+// or set close against it, or blurred into it or taken into the clef's box: an 8 below or above gives -1
+// or +1; a clef alone, or with a word printed across
 // its columns and beyond (a tempo mark over the staff's start), gives 0, and so does a clef whose box holds
 // a ball of its own cut from the rest of it (a thin tail that the staff-line removal broke).
 TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
@@ -213,8 +214,10 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         int nFigure; // +1 above, -1 below, 0 none
         bool bWord;  // a word printed from a space left of the clef across the figure's rows
         int nExpected;
-        int nClear = kSpace / 4; // white between the clef and the figure
+        int nClear = kSpace / 4; // white between the clef and the figure (below 0: they overlap)
         bool bBall = false;      // a ball three rows under the clef, inside the clef's box
+        bool bFigureInBox = false; // the clef's box taken round the figure as well
+        bool bLineFromSide = false; // a staff line on a turned page reaching into the box from its right
     };
     const Case cases[] = {
         {"G, 8 below", kGClef, -1, false, -1},
@@ -225,6 +228,10 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         {"G under a word", kGClef, 1, true, 0},
         {"G, 8 below against the tail's end", kGClef, -1, false, -1, 0},
         {"G, a ball of its own cut off", kGClef, 0, false, 0, kSpace / 4, true},
+        {"G, 8 below blurred into the tail", kGClef, -1, false, -1, -1, false, true},
+        {"G, 8 below taken into the clef's box", kGClef, -1, false, -1, kSpace / 4, false, true},
+        {"G, 8 above taken into the clef's box", kGClef, 1, false, 1, kSpace / 4, false, true},
+        {"G, a line reaching into its box beside the curl", kGClef, 0, false, 0, kSpace / 4, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -232,6 +239,7 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         AddStaff(kTopLine, kSpace, kStaffLeft, 650, 0, 2, true);
         QImage canvas = BlankCanvas();
         const InkBox clef = Draw(&canvas, c.nClef, kStaffLeft + kSpace, kTopLine + 4 * kSpace);
+        InkBox box = clef;
         if (c.nFigure != 0) {
             // The figure centred under or over the clef: its ink measured alone first.
             QImage probe = BlankCanvas();
@@ -240,6 +248,10 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             const int left = (clef.nLeft + clef.nRight) / 2 - width / 2;
             const int top = c.nFigure < 0 ? clef.nBottom + c.nClear : clef.nTop - c.nClear - height;
             Draw(&canvas, kOctaveDigit, 300 + left - digit.nLeft, 300 + top - digit.nTop);
+            if (c.bFigureInBox) {
+                box.nTop = std::min(box.nTop, top);
+                box.nBottom = std::max(box.nBottom, top + height);
+            }
             if (c.bWord) {
                 QPainter painter(&canvas);
                 QFont font(QStringLiteral("Liberation Serif"));
@@ -249,17 +261,21 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
                 painter.drawText(QPointF(clef.nLeft - kSpace, top + height), QStringLiteral("Andante"));
             }
         }
-        int nBoxBottom = clef.nBottom;
+        if (c.bLineFromSide) {
+            QPainter painter(&canvas);
+            const int row = clef.nTop + kSpace;
+            painter.fillRect(QRect(clef.nRight - 3, row, 40, 2), Qt::black);
+        }
         if (c.bBall) {
             QPainter painter(&canvas);
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::black);
             const int size = kSpace * 4 / 5;
             painter.drawEllipse(QRect((clef.nLeft + clef.nRight - size) / 2, clef.nBottom + 3, size, size));
-            nBoxBottom = clef.nBottom + 3 + size;
+            box.nBottom = clef.nBottom + 3 + size;
         }
         CopyToPage(canvas);
-        EXPECT_EQ(ClefOctaveFigure(clef.nLeft, clef.nTop, clef.nRight, nBoxBottom, 0), c.nExpected)
+        EXPECT_EQ(ClefOctaveFigure(box.nLeft, box.nTop, box.nRight, box.nBottom, 0), c.nExpected)
             << c.name;
     }
 }
