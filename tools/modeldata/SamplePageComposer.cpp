@@ -437,6 +437,10 @@ private:
     double Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int nBracket, int nStem, int nCount,
                 bool bSlur);
     double TupletHook(const StaffFrame& staff, double yLine, bool bUp) const;
+    // One printed line of a beam of nLevels lines from (xa, yA) to (xb, yB) along its outer edge, dThick
+    // thick (negative: upward from the edge), a symbol of its own as the corpus truth counts beams.
+    void BeamLine(const QString& label, double xa, double yA, double xb, double yB, double dThick, double dSlope,
+                  int nLevels, double dBeam);
     // Metered music: a beamed group of single heads whose origins stand at xs, with nLevels[i] beams over
     // note i (a line of the second level runs over the notes that have two), stems up or down, and the
     // number 3 of a triplet beyond the beam.
@@ -718,6 +722,18 @@ Composer::NoteResult Composer::Note(StaffFrame& staff, double x, int nHead, QVec
     return result;
 }
 
+void Composer::BeamLine(const QString& label, double xa, double yA, double xb, double yB, double dThick,
+                        double dSlope, int nLevels, double dBeam)
+{
+    QPolygonF polygon;
+    polygon << QPointF(xa, yA) << QPointF(xb, yB) << QPointF(xb, yB + dThick) << QPointF(xa, yA + dThick);
+    QPainterPath line;
+    line.addPolygon(polygon);
+    line.closeSubpath();
+    Add(label.toLatin1().constData(), QStringLiteral("Beam"), line,
+        QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
+}
+
 double Composer::TupletHook(const StaffFrame& staff, double yLine, bool bUp) const
 {
     // Towards the notes, but not onto the staff's outer line, where the line removal would cut it.
@@ -785,15 +801,8 @@ double Composer::Beam(StaffFrame& staff, double x, int nLevels, int nTuplet, int
     QString label = QStringLiteral("beam.%1").arg(nLevels);
     for (int k = 0; k < nLevels; ++k) {
         double dOffset = (bUp ? 1 : -1) * k * dPitch;
-        double dThick = bUp ? dBeam : -dBeam;
-        QPolygonF polygon;
-        polygon << QPointF(xa, edge(xa) + dOffset) << QPointF(xb, edge(xb) + dOffset)
-                << QPointF(xb, edge(xb) + dOffset + dThick) << QPointF(xa, edge(xa) + dOffset + dThick);
-        QPainterPath line;
-        line.addPolygon(polygon);
-        line.closeSubpath();
-        Add(label.toLatin1().constData(), QStringLiteral("Beam"), line,
-            QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
+        BeamLine(label, xa, edge(xa) + dOffset, xb, edge(xb) + dOffset, bUp ? dBeam : -dBeam, dSlope, nLevels,
+                 dBeam);
     }
 
     double dTop = bUp ? std::min(edge(xa), edge(xb))
@@ -2066,15 +2075,8 @@ double Composer::BeamedGroup(StaffFrame& staff, const QVector<double>& xs, const
     const QString label = QStringLiteral("beam.%1").arg(nLevels);
     auto beamLine = [&](double xa, double xb, int nLevel) {
         const double dOffset = (bUp ? 1 : -1) * nLevel * dPitch;
-        const double dThick = bUp ? dBeam : -dBeam;
-        QPolygonF polygon;
-        polygon << QPointF(xa, edge(xa) + dOffset) << QPointF(xb, edge(xb) + dOffset)
-                << QPointF(xb, edge(xb) + dOffset + dThick) << QPointF(xa, edge(xa) + dOffset + dThick);
-        QPainterPath line;
-        line.addPolygon(polygon);
-        line.closeSubpath();
-        Add(label.toLatin1().constData(), QStringLiteral("Beam"), line,
-            QStringLiteral("%1:%2:%3").arg(xb - xa, 0, 'f', 2).arg(dSlope, 0, 'g', 12).arg(nLevels), dBeam);
+        BeamLine(label, xa, edge(xa) + dOffset, xb, edge(xb) + dOffset, bUp ? dBeam : -dBeam, dSlope, nLevels,
+                 dBeam);
     };
     // The first line over the whole group; each further one over each run of notes that have it, or as a
     // short stub towards its neighbour where a single note has it.
