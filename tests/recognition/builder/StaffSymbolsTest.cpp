@@ -38,6 +38,24 @@ protected:
                    {semkit::Chord(250, false, 3, {0}), semkit::Barline(400)}});
     }
     SEMStaff& Staff0(semkit::SemTree& tree) { return tree.Data()->pPages->pSystems[0].pStaves[0]; }
+    // A curve record from left to right ({row, column} in the system's frame), bending by radius (below 0:
+    // up), and the system that is given it as its one curve.
+    static SEMSlur Curve(SEMPoint left, SEMPoint right, int radius)
+    {
+        SEMSlur slur;
+        std::memset(&slur, 0, sizeof slur);
+        slur.m_ptLeftPos = left;
+        slur.m_ptRightPos = right;
+        slur.nRadius_10 = radius;
+        return slur;
+    }
+    static void GiveCurve(semkit::SemTree& tree, SEMSlur* slur, int system = 0)
+    {
+        SEMSystem& record = tree.Data()->pPages->pSystems[system];
+        record.pSlurs = slur;
+        record.nSlurCount = 1;
+        record.nSlurArraySize = 1;
+    }
 };
 
 SEMDynamic Dynamic(int type, int row, int column, int c0 = 0, int c1 = 0)
@@ -173,15 +191,8 @@ TEST_F(StaffSymbolsTest, ASlurWhoseEndsFindOneHeadTiesItToTheNextChord)
     OneSystem(tree, {100},
               {{semkit::Chord(60, false, 3, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)}});
     tree.Finish();
-    SEMSlur slur;
-    std::memset(&slur, 0, sizeof slur);
-    slur.m_ptLeftPos = {12, 60};
-    slur.m_ptRightPos = {12, 62};
-    slur.nRadius_10 = 5;
-    SEMSystem& system = tree.Data()->pPages->pSystems[0];
-    system.pSlurs = &slur;
-    system.nSlurCount = 1;
-    system.nSlurArraySize = 1;
+    SEMSlur slur = Curve({12, 60}, {12, 62}, 5);
+    GiveCurve(tree, &slur);
     MakeBuilder()->Load(tree.Data(), &widths, &heights);
 
     const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
@@ -217,15 +228,8 @@ TEST_F(StaffSymbolsTest, ACurveTiesItsHeadsOnlyWhereItBendsAwayFromThem)
         OneSystem(tree, {100},
                   {{semkit::Chord(60, false, 3, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)}});
         tree.Finish();
-        SEMSlur slur;
-        std::memset(&slur, 0, sizeof slur);
-        slur.m_ptLeftPos = {c.row, 66};
-        slur.m_ptRightPos = {c.row, 114};
-        slur.nRadius_10 = c.radius;
-        SEMSystem& system = tree.Data()->pPages->pSystems[0];
-        system.pSlurs = &slur;
-        system.nSlurCount = 1;
-        system.nSlurArraySize = 1;
+        SEMSlur slur = Curve({c.row, 66}, {c.row, 114}, c.radius);
+        GiveCurve(tree, &slur);
         MakeBuilder()->Load(tree.Data(), &widths, &heights);
 
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
@@ -258,15 +262,8 @@ TEST_F(StaffSymbolsTest, ATieOverTwoVoicesInOneColumnJoinsTheHeadsItStandsOver)
         bar.push_back(semkit::Barline(400));
         OneSystem(tree, {100}, {bar});
         tree.Finish();
-        SEMSlur slur;
-        std::memset(&slur, 0, sizeof slur);
-        slur.m_ptLeftPos = {4, 66};
-        slur.m_ptRightPos = {4, 114};
-        slur.nRadius_10 = -5;
-        SEMSystem& system = tree.Data()->pPages->pSystems[0];
-        system.pSlurs = &slur;
-        system.nSlurCount = 1;
-        system.nSlurArraySize = 1;
+        SEMSlur slur = Curve({4, 66}, {4, 114}, -5);
+        GiveCurve(tree, &slur);
         MakeBuilder()->Load(tree.Data(), &widths, &heights);
 
         CScNoteHead* upperHeads[2] = {nullptr, nullptr};
@@ -301,15 +298,8 @@ TEST_F(StaffSymbolsTest, ACurveAcrossABarLineIsATieAtTheHeadsRowAndASlurOffIt)
         semkit::SemTree tree = DefaultTree();
         TwoBars(tree);
         tree.Finish();
-        SEMSlur slur;
-        std::memset(&slur, 0, sizeof slur);
-        slur.m_ptLeftPos = {c.row, 66};
-        slur.m_ptRightPos = {c.row, 244};
-        slur.nRadius_10 = 5;
-        SEMSystem& system = tree.Data()->pPages->pSystems[0];
-        system.pSlurs = &slur;
-        system.nSlurCount = 1;
-        system.nSlurArraySize = 1;
+        SEMSlur slur = Curve({c.row, 66}, {c.row, 244}, 5);
+        GiveCurve(tree, &slur);
         MakeBuilder()->Load(tree.Data(), &widths, &heights);
 
         const QList<CScBaseNote*> first = Notes(Bar(0, 0));
@@ -362,17 +352,9 @@ TEST_F(StaffSymbolsTest, ATieOverTheBarLineCarriesTheSignToTheTiedHead)
         second.payload.chord.notes[0].nAccid = c.ownSign;
         OneSystem(tree, {100}, {{first, semkit::Barline(200)}, {second, semkit::Barline(400)}});
         tree.Finish();
-        SEMSlur slur;
-        std::memset(&slur, 0, sizeof slur);
-        slur.m_ptLeftPos = {12, 66};
-        slur.m_ptRightPos = {12, 244};
-        slur.nRadius_10 = 5;
-        SEMSystem& system = tree.Data()->pPages->pSystems[0];
-        if (c.curve) {
-            system.pSlurs = &slur;
-            system.nSlurCount = 1;
-            system.nSlurArraySize = 1;
-        }
+        SEMSlur slur = Curve({12, 66}, {12, 244}, 5);
+        if (c.curve)
+            GiveCurve(tree, &slur);
         MakeBuilder()->Load(tree.Data(), &widths, &heights);
 
         const QList<CScBaseNote*> a = Notes(Bar(0, 0));
@@ -406,15 +388,8 @@ TEST_F(StaffSymbolsTest, ACurveEndTakesTheHeadItStandsBeside)
               {{semkit::Chord(60, false, 3, {-4}), semkit::Barline(200)},
                {semkit::Chord(250, false, 3, {-4}), semkit::Barline(400)}});
     tree.Finish();
-    SEMSlur slur;
-    std::memset(&slur, 0, sizeof slur);
-    slur.m_ptLeftPos = {36, 66};
-    slur.m_ptRightPos = {36, 244};
-    slur.nRadius_10 = -5; // bulging up, away from the heads
-    SEMSystem& system = tree.Data()->pPages->pSystems[0];
-    system.pSlurs = &slur;
-    system.nSlurCount = 1;
-    system.nSlurArraySize = 1;
+    SEMSlur slur = Curve({36, 66}, {36, 244}, -5); // bulging up, away from the heads
+    GiveCurve(tree, &slur);
     MakeBuilder()->Load(tree.Data(), &widths, &heights);
 
     for (int staff : {0, 1}) {
@@ -457,15 +432,8 @@ TEST_F(StaffSymbolsTest, ATieBrokenBySystemBreakJoinsTheLastChordToTheNextSystem
                          semkit::Barline(400)});
         }
         tree.Finish();
-        SEMSlur slur;
-        std::memset(&slur, 0, sizeof slur);
-        slur.m_ptLeftPos = c.left;
-        slur.m_ptRightPos = c.right;
-        slur.nRadius_10 = 5;
-        SEMSystem& system = tree.Data()->pPages->pSystems[c.system];
-        system.pSlurs = &slur;
-        system.nSlurCount = 1;
-        system.nSlurArraySize = 1;
+        SEMSlur slur = Curve(c.left, c.right, 5);
+        GiveCurve(tree, &slur, c.system);
         MakeBuilder()->Load(tree.Data(), &widths, &heights);
 
         const QList<CScBaseNote*> first = Notes(Bar(0, 0));

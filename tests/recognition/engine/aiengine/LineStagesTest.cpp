@@ -50,6 +50,36 @@ protected:
         AnalysisTest::TearDown();
     }
     static int Row(int nStep, int x = 500) { return FixToInt(GetStaffStepY(0, nStep, x)); }
+    // The page's column bars, beam lines and curves, as the driver runs those stages; true when each runs.
+    static bool TraceCurves()
+    {
+        RescanVerticalRuns();
+        InitLnHeadpts();
+        if (BuildColumnBars() != 0)
+            return false;
+        PrepareBeamSearch();
+        RescanVerticalRuns();
+        if (BuildBeamLines() != 0)
+            return false;
+        RestoreAfterBeamSearch();
+        RescanVerticalRuns();
+        return FindSlurs() == 0;
+    }
+    // The traced curves that start in columns [nStartFrom, nStartTo), end in (nEndFrom, nEndTo] and bulge up
+    // or down.
+    static int CurvesBetween(int nStartFrom, int nStartTo, int nEndFrom, int nEndTo, bool bUp)
+    {
+        int n = 0;
+        for (int i = 0; i < GetCurveCount(); ++i) {
+            int x1, y1, x2, y2;
+            GetCurveStart(i, &x1, &y1);
+            GetCurveEnd(i, &x2, &y2);
+            if (x1 >= nStartFrom && x1 < nStartTo && x2 > nEndFrom && x2 <= nEndTo &&
+                (GetCurveBulgesUp(i) != 0) == bUp)
+                ++n;
+        }
+        return n;
+    }
 };
 
 // A black head with its stem up to nStemTop; returns the stem's right column (exclusive).
@@ -138,26 +168,8 @@ TEST_F(LineStagesTest, ATieRestingOnTheOuterLineAcrossABarLineIsFoundBetweenItsH
         painter.drawPath(path);
         painter.end();
         canvas.CopyToPage();
-        RescanVerticalRuns();
-        InitLnHeadpts();
-
-        ASSERT_EQ(BuildColumnBars(), 0);
-        PrepareBeamSearch();
-        RescanVerticalRuns();
-        ASSERT_EQ(BuildBeamLines(), 0);
-        RestoreAfterBeamSearch();
-        RescanVerticalRuns();
-        ASSERT_EQ(FindSlurs(), 0);
-        int nTies = 0;
-        for (int i = 0; i < GetCurveCount(); ++i) {
-            int x1, y1, x2, y2;
-            GetCurveStart(i, &x1, &y1);
-            GetCurveEnd(i, &x2, &y2);
-            const bool bBulgesAway = (GetCurveBulgesUp(i) != 0) == (c.nSide < 0);
-            if (x1 >= 430 && x1 < 490 && x2 > 510 && x2 <= 570 && bBulgesAway)
-                ++nTies;
-        }
-        EXPECT_EQ(nTies, 1);
+        ASSERT_TRUE(TraceCurves());
+        EXPECT_EQ(CurvesBetween(430, 490, 510, 570, c.nSide < 0), 1);
     }
 }
 
@@ -181,25 +193,8 @@ TEST_F(LineStagesTest, ATieDrawnIntoItsHeadsIsFoundThoughItsTraceRunsOnThroughTh
     painter.drawPath(path);
     painter.end();
     canvas.CopyToPage();
-    RescanVerticalRuns();
-    InitLnHeadpts();
-
-    ASSERT_EQ(BuildColumnBars(), 0);
-    PrepareBeamSearch();
-    RescanVerticalRuns();
-    ASSERT_EQ(BuildBeamLines(), 0);
-    RestoreAfterBeamSearch();
-    RescanVerticalRuns();
-    ASSERT_EQ(FindSlurs(), 0);
-    int nTies = 0;
-    for (int i = 0; i < GetCurveCount(); ++i) {
-        int x1, y1, x2, y2;
-        GetCurveStart(i, &x1, &y1);
-        GetCurveEnd(i, &x2, &y2);
-        if (x1 >= first.nLeft && x1 < 500 && x2 > 570 && x2 <= second.nRight && GetCurveBulgesUp(i) != 0)
-            ++nTies;
-    }
-    EXPECT_EQ(nTies, 1);
+    ASSERT_TRUE(TraceCurves());
+    EXPECT_EQ(CurvesBetween(first.nLeft, 500, 570, second.nRight, true), 1);
 }
 
 // Heads on the staff's bottom line at row y, each with a flat set close before it and a stem up: the ink a
