@@ -61,9 +61,10 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
     // Runs of a speck's width are noise: they neither start a shape nor widen the figure.
     auto strokes = [&](int row) {
         std::vector<std::pair<int, int>> runs = RunsOfRow(row, nLeft, nRight);
-        runs.erase(std::remove_if(runs.begin(), runs.end(),
-                                  [&](const std::pair<int, int>& run) { return run.second - run.first <= nSpeck; }),
-                   runs.end());
+        runs.erase(
+            std::remove_if(runs.begin(), runs.end(),
+                           [&](const std::pair<int, int>& run) { return run.second - run.first <= nSpeck; }),
+            runs.end());
         return runs;
     };
     std::vector<std::pair<int, int>> previous = RunsOfRow(y, nLeft, nRight);

@@ -225,8 +225,9 @@ TEST_F(StaffSymbolsTest, ACurveTiesItsHeadsOnlyWhereItBendsAwayFromThem)
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
-        OneSystem(tree, {100},
-                  {{semkit::Chord(60, false, 3, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)}});
+        OneSystem(
+            tree, {100},
+            {{semkit::Chord(60, false, 3, {0}), semkit::Chord(120, false, 3, {0}), semkit::Barline(400)}});
         tree.Finish();
         SEMSlur slur = Curve({c.row, 66}, {c.row, 114}, c.radius);
         GiveCurve(tree, &slur);
@@ -236,7 +237,8 @@ TEST_F(StaffSymbolsTest, ACurveTiesItsHeadsOnlyWhereItBendsAwayFromThem)
         ASSERT_EQ(notes.size(), 2);
         auto* head = qobject_cast<CScNoteHead*>(notes[0]->GetFirstSubObject());
         ASSERT_NE(head, nullptr);
-        CScObject* slurMade = score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur);
+        CScObject* slurMade =
+            score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur);
         EXPECT_EQ(head->GetTieStartingHere() != nullptr, c.tie);
         EXPECT_EQ(slurMade != nullptr, !c.tie);
     }

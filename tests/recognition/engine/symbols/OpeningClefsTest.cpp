@@ -214,9 +214,9 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         int nFigure; // +1 above, -1 below, 0 none
         bool bWord;  // a word printed from a space left of the clef across the figure's rows
         int nExpected;
-        int nClear = kSpace / 4; // white between the clef and the figure (below 0: they overlap)
-        bool bBall = false;      // a ball three rows under the clef, inside the clef's box
-        bool bFigureInBox = false; // the clef's box taken round the figure as well
+        int nClear = kSpace / 4;    // white between the clef and the figure (below 0: they overlap)
+        bool bBall = false;         // a ball three rows under the clef, inside the clef's box
+        bool bFigureInBox = false;  // the clef's box taken round the figure as well
         bool bLineFromSide = false; // a staff line on a turned page reaching into the box from its right
     };
     const Case cases[] = {
@@ -231,7 +231,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         {"G, 8 below blurred into the tail", kGClef, -1, false, -1, -1, false, true},
         {"G, 8 below taken into the clef's box", kGClef, -1, false, -1, kSpace / 4, false, true},
         {"G, 8 above taken into the clef's box", kGClef, 1, false, 1, kSpace / 4, false, true},
-        {"G, a line reaching into its box beside the curl", kGClef, 0, false, 0, kSpace / 4, false, false, true},
+        {"G, a line reaching into its box beside the curl", kGClef, 0, false, 0, kSpace / 4, false, false,
+         true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -275,8 +276,7 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             box.nBottom = clef.nBottom + 3 + size;
         }
         CopyToPage(canvas);
-        EXPECT_EQ(ClefOctaveFigure(box.nLeft, box.nTop, box.nRight, box.nBottom, 0), c.nExpected)
-            << c.name;
+        EXPECT_EQ(ClefOctaveFigure(box.nLeft, box.nTop, box.nRight, box.nBottom, 0), c.nExpected) << c.name;
     }
 }
 
