@@ -56,6 +56,15 @@ CMRect NotePageRect(CScBaseNote* note)
     return CMRect(pos.x() - half, pos.y() - half, pos.x() + half, pos.y() + half);
 }
 
+// A number stands over its group, bracket or not. A figure clear of the group by more than a head (the bowl
+// of a key's flat, split from its stem and read as a 3, left of the bar's first group) is no tuplet's.
+bool StandsOverGroup(const CMRect& pageRect, CScBaseNote* first, CScBaseNote* last)
+{
+    const int centre = (pageRect.left() + pageRect.right()) / 2;
+    const int margin = first->GetStaffSize();
+    return centre >= NotePageRect(first).left() - margin && centre <= NotePageRect(last).right() + margin;
+}
+
 // Whether the run's written length is n of one note value: what a tuplet numbered n spans, however its notes
 // divide it (a quarter and an eighth under a 3, three eighths, an eighth rest and four sixteenths).
 bool SpansTupletUnits(CScBaseNote* first, CScBaseNote* last, int n)
@@ -494,6 +503,10 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         qCDebug(lcRecognition) << "--------------->>> Wrong Tuplet" << bar->GetBarNo();
         return false;
     }
+    if (!StandsOverGroup(pageRect, first, last)) {
+        qCDebug(lcRecognition) << "DisplayUnknownTuplets: the number stands clear of its group";
+        return false;
+    }
     // The notes of a tuplet already made from another mark stay with it.
     for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
         if (note->GetTupletCount() > 0)
@@ -654,6 +667,10 @@ int CLoadSem::FindTupletNotesImproved(const QString& text, const CMRect& pageRec
     }
     if (best->score < 3) {
         qCDebug(lcRecognition) << "FindTupletNotesImproved: Best score" << best->score << "below threshold";
+        return 0;
+    }
+    if (!StandsOverGroup(pageRect, best->first, best->last)) {
+        qCDebug(lcRecognition) << "FindTupletNotesImproved: the number stands clear of the group";
         return 0;
     }
     *ppFirst = best->first;

@@ -399,12 +399,13 @@ TEST_F(PiecesTest, ABareTripletNumberOverThreeBeamedEighthsMakesOneTriplet)
 
 TEST_F(PiecesTest, ASecondMarkOverTheSameNotesLeavesTheFirstTupletAsItIs)
 {
+    // Two marks over the middle eighth (staff columns start at the system's left edge, 40).
     SemPageServices services;
-    services.pieces = {Piece(84, 70, 24, 14), Piece(85, 70, 24, 14)};
-    SemTextFragment three{0, 88, 73, 104, 81, "3"};
+    services.pieces = {Piece(124, 70, 24, 14), Piece(125, 70, 24, 14)};
+    SemTextFragment three{0, 128, 73, 144, 81, "3"};
     services.textFragments.append(three);
     ScriptedClassifier classifier;
-    classifier.preClassByX = {{84, 18}, {85, 18}};
+    classifier.preClassByX = {{124, 18}, {125, 18}};
     classifier.treeAnswer = {223, 1.0, 0};
     std::vector<SEMMsg> bar;
     for (int i = 0; i < 3; ++i)

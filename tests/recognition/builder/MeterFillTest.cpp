@@ -580,6 +580,39 @@ TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
     EXPECT_EQ(last, closeNotes[1]);
 }
 
+TEST_F(MeterFillTest, AFigureClearOfEveryGroupIsNoTupletNumber)
+{
+    // Three beamed eighths after the clef, and a 3 left of them where the key signature stands (the bowl of a
+    // flat read as a figure): the group spans a triplet, and the number would make it one, but it stands over
+    // no note of it. The same number over the group's middle is its own.
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100},
+              {{semkit::Clef(2, 0), semkit::Time(3, 8, false), BeamedEighth(120, 1, 3, 0), BeamedEighth(160, 1, 3, 1),
+                BeamedEighth(200, 1, 3, 2),
+                semkit::Barline(400)}});
+    Build(tree);
+    CScBar* bar = Bar(0, 0);
+    const QList<CScBaseNote*> notes = Notes(bar);
+    ASSERT_EQ(notes.size(), 3);
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    const int x0 = origin.x() + notes[0]->GetPosX();
+    const int x2 = origin.x() + notes[2]->GetPosX();
+    const int gap = 3 * notes[0]->GetStaffSize();
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    EXPECT_EQ(builder->FindTupletNotesImproved(QStringLiteral("3"),
+                                               CMRect(x0 - gap - 20, origin.y() - 200, x0 - gap, origin.y() - 180),
+                                               bar, &first, &last),
+              0);
+    const int middle = (x0 + x2) / 2;
+    EXPECT_EQ(builder->FindTupletNotesImproved(QStringLiteral("3"),
+                                               CMRect(middle - 10, origin.y() - 200, middle + 10, origin.y() - 180),
+                                               bar, &first, &last),
+              3);
+    EXPECT_EQ(first, notes[0]);
+    EXPECT_EQ(last, notes[2]);
+}
+
 // A bar of 4/4 up to the bar line at 400, its events from x0 on, dx apart: a quarter and an eighth, three
 // times, then an eighth rest and an eighth. Groups of a quarter and an eighth fill it, but so would the second
 // group with the eighth, rest and eighth at the end, or the eighth and quarter between: the page's numbers
