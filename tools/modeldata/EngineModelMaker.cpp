@@ -212,9 +212,31 @@ int BestHeadDistance(const std::vector<uint8_t>& features, const std::vector<std
     return nBest;
 }
 
+// Where a head stands decides which lines cross its box: a head on a line has that line through its middle; a
+// head in a space between two lines has one along its top and one along its bottom; a head in a space
+// beyond the staff has a line on one side only, the staff's outer line or a ledger. A template of all spaces
+// blurs the two edges, and a head above its ledger (common in every part that goes high) in a face of other
+// proportions is then judged far from it; the heads beyond the staff have templates of their own besides.
+enum HeadPlace
+{
+    kOnLine,
+    kBetweenLines,
+    kLineBelow,
+    kLineAbove,
+    kHeadPlaces
+};
+
+// nStep counts half spaces down from the staff's top line; the bottom line is at nLastLineStep.
+HeadPlace HeadPlaceOf(long nStep, long nLastLineStep)
+{
+    if (nStep % 2 == 0)
+        return kOnLine;
+    return nStep < 0 ? kLineBelow : nStep > nLastLineStep ? kLineAbove : kBetweenLines;
+}
+
 struct HeadSet
 {
-    std::vector<std::vector<uint8_t>> samples[2]; // on a line, in a space
+    std::vector<std::vector<uint8_t>> samples[kHeadPlaces];
     std::vector<std::vector<uint8_t>> negatives;
 };
 
@@ -515,8 +537,9 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
             if (nKind >= 0) {
                 const double dTop = pStaff->lines.first().YAt(centre.x());
                 const long nStep = std::lround((centre.y() - dTop) / (dSpace / 2));
+                const long nLastLineStep = 2 * (static_cast<long>(pStaff->lines.size()) - 1);
                 if (HeadFeatures(page, centre.y(), nLeft, nRight, nKind, dSpace, &features))
-                    heads[nKind].samples[nStep % 2 == 0 ? 0 : 1].push_back(features);
+                    heads[nKind].samples[HeadPlaceOf(nStep, nLastLineStep)].push_back(features);
                 continue;
             }
             const int nCode = EngineSymbolCode(box.label);
@@ -539,13 +562,20 @@ EngineModelResult MakeEngineModel(const QString& samples, const QString& modelPa
     }
 
     ModelWriter writer;
-    // Head templates: per kind, one for heads on a line and one for heads in a space.
+    // Head templates: per kind, one for heads on a line, one for heads in any space, and one for each side
+    // a head beyond the staff has its line on.
     std::map<int, std::vector<std::vector<uint8_t>>> templates;
     for (auto& entry : heads) {
-        for (const auto& samplesOfPlace : entry.second.samples) {
-            if (samplesOfPlace.empty())
+        const auto& samples = entry.second.samples;
+        std::vector<std::vector<uint8_t>> spaces = samples[kBetweenLines];
+        spaces.insert(spaces.end(), samples[kLineBelow].begin(), samples[kLineBelow].end());
+        spaces.insert(spaces.end(), samples[kLineAbove].begin(), samples[kLineAbove].end());
+        const std::vector<std::vector<uint8_t>>* places[] = {&samples[kOnLine], &spaces, &samples[kLineBelow],
+                                                             &samples[kLineAbove]};
+        for (const std::vector<std::vector<uint8_t>>* pPlace : places) {
+            if (pPlace->empty())
                 continue;
-            templates[entry.first].push_back(TemplatePairs(samplesOfPlace, kFeatureGridBytes));
+            templates[entry.first].push_back(TemplatePairs(*pPlace, kFeatureGridBytes));
         }
         if (templates[entry.first].empty()) {
             result.message = QStringLiteral("the pages hold no head of kind %1").arg(entry.first);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the recognition's model data from music we draw ourselves.
 #
-#   tools/modeldata/make_model_data.sh OUTPUT [--build BUILD] [--seed N] [--pages N] [--jobs N] [--install]
+#   tools/modeldata/make_model_data.sh OUTPUT [--build BUILD] [--seed N] [--pages N] [--jobs N] [--engine-only]
+#                                      [--install]
 #
 # OUTPUT must be named (it is never the working folder or the source tree). What is written:
 #   OUTPUT/samples/pages/NAME.png, OUTPUT/samples/truth/NAME.json   labelled sample pages (cantivo-make-samples)
@@ -13,6 +14,9 @@
 #                                                                      (cantivo-train-classifier)
 #   OUTPUT/modeldata/BrushMarkTemplates.inc                            the builder's templates of joined brush
 #                                                                      dynamics (cantivo-make-brush-marks)
+# With --engine-only the run ends after the engine's model, and --install then replaces that model alone: a
+# classifier trained anew on pieces cut by another engine model reads differently even the symbols that model
+# does not touch, so a change of the engine's model alone keeps the classifier it was measured with.
 # With --install the files of OUTPUT/modeldata replace those of resources/modeldata in the source tree (the
 # brush templates that of recognition/builder), from
 # where the build installs them.
@@ -21,7 +25,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '4,21p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '4,24p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -31,6 +35,7 @@ seed=1
 pages=300
 jobs="$(nproc)"
 install=0
+engine_only=0
 letter_font=/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
 
 [ $# -ge 1 ] || usage
@@ -40,6 +45,11 @@ shift
 while [ $# -gt 0 ]; do
   if [ "$1" = "--install" ]; then
     install=1
+    shift
+    continue
+  fi
+  if [ "$1" = "--engine-only" ]; then
+    engine_only=1
     shift
     continue
   fi
@@ -83,6 +93,15 @@ echo "== the engine's model into $modeldata/OCRBinary"
 QT_QPA_PLATFORM=offscreen "$build_dir/bin/cantivo-make-engine-model" "$samples" "$modeldata/OCRBinary" \
   --letters "$letter_font" --face-groups 3 | tee "$modeldata/OCRBinary.report.txt"
 
+
+if [ "$engine_only" -eq 1 ]; then
+  if [ "$install" -eq 1 ]; then
+    target="$source_dir/resources/modeldata"
+    echo "== installing the engine's model into $target"
+    cp "$modeldata/OCRBinary" "$modeldata/OCRBinary.report.txt" "$target/"
+  fi
+  exit 0
+fi
 
 # The pieces are cut by the engine with the model just made, as recognition will cut them.
 # The pieces are labelled afresh: what an earlier run wrote there goes (its folders and files only).
