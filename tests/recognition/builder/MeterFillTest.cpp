@@ -587,9 +587,8 @@ TEST_F(MeterFillTest, AFigureClearOfEveryGroupIsNoTupletNumber)
     // no note of it. The same number over the group's middle is its own.
     semkit::SemTree tree = DefaultTree();
     OneSystem(tree, {100},
-              {{semkit::Clef(2, 0), semkit::Time(3, 8, false), BeamedEighth(120, 1, 3, 0), BeamedEighth(160, 1, 3, 1),
-                BeamedEighth(200, 1, 3, 2),
-                semkit::Barline(400)}});
+              {{semkit::Clef(2, 0), semkit::Time(3, 8, false), BeamedEighth(120, 1, 3, 0),
+                BeamedEighth(160, 1, 3, 1), BeamedEighth(200, 1, 3, 2), semkit::Barline(400)}});
     Build(tree);
     CScBar* bar = Bar(0, 0);
     const QList<CScBaseNote*> notes = Notes(bar);
@@ -600,14 +599,14 @@ TEST_F(MeterFillTest, AFigureClearOfEveryGroupIsNoTupletNumber)
     const int gap = 3 * notes[0]->GetStaffSize();
     CScBaseNote* first = nullptr;
     CScBaseNote* last = nullptr;
-    EXPECT_EQ(builder->FindTupletNotesImproved(QStringLiteral("3"),
-                                               CMRect(x0 - gap - 20, origin.y() - 200, x0 - gap, origin.y() - 180),
-                                               bar, &first, &last),
+    EXPECT_EQ(builder->FindTupletNotesImproved(
+                  QStringLiteral("3"), CMRect(x0 - gap - 20, origin.y() - 200, x0 - gap, origin.y() - 180),
+                  bar, &first, &last),
               0);
     const int middle = (x0 + x2) / 2;
-    EXPECT_EQ(builder->FindTupletNotesImproved(QStringLiteral("3"),
-                                               CMRect(middle - 10, origin.y() - 200, middle + 10, origin.y() - 180),
-                                               bar, &first, &last),
+    EXPECT_EQ(builder->FindTupletNotesImproved(
+                  QStringLiteral("3"), CMRect(middle - 10, origin.y() - 200, middle + 10, origin.y() - 180),
+                  bar, &first, &last),
               3);
     EXPECT_EQ(first, notes[0]);
     EXPECT_EQ(last, notes[2]);
