@@ -268,8 +268,38 @@ void MakeGaussKernel(LineKernel* pKernel, double dSigma)
         }
 }
 
+namespace {
+
+// A stroke a pixel wide (a light face's sharp or natural) crosses a line with too little ink beside it for
+// the smoothing to keep it, and its symbol would fall apart at every line. Ink running straight on for a
+// quarter space beyond the line on both sides is a symbol's.
+void MarkStrokesThroughLines()
+{
+    for (int s = 0; s < GetStaffCount(); ++s) {
+        const STAFF& staff = gpstStaff[s];
+        const int a = 2 * staff.nThickDev;
+        const int h = staff.nLineThick / 2;
+        const int nReach = FixToInt(staff.nLineThick + staff.nSpacing / 4);
+        const int nLeft = MaxInt(staff.nLeft, 0);
+        const int nRight = MinInt(staff.nRight, GetPageWidth());
+        for (int k = 0; k < 5; ++k)
+            for (int x = nLeft; x < nRight; ++x) {
+                const int y = staff.pnLineY[k][x];
+                const int nTo = MinInt(FixToInt(y + h + a), GetPageHeight());
+                for (int row = MaxInt(FixToInt(y - h - a), 0); row < nTo; ++row)
+                    if (IsBlackAt(row, x) && CountBlackSteps(row - 1, x, -1, nReach) >= nReach &&
+                        CountBlackSteps(row + 1, x, +1, nReach) >= nReach)
+                        MapByte(row, x) |= 0x80;
+            }
+    }
+}
+
+} // namespace
+
 void RemoveStaffLinePixels()
 {
+    if (gpPageBitmap)
+        MarkStrokesThroughLines();
     auto pKernel = std::make_unique<LineKernel>();
     MakeGaussKernel(pKernel.get(), GetAverageLinkHeight() * 0.0004);
     const OrderedKernel ordered = OrderKernel(*pKernel);

@@ -534,6 +534,99 @@ int OpeningClefByShape(const uint8_t* pImage, const SymbolImageRect& rect, int n
     return 0;
 }
 
+namespace {
+
+// The flagged rests: a hook on a stroke, which faces draw at slants of their own.
+bool IsHookedRest(int nKind)
+{
+    return nKind == 53 || nKind == 54;
+}
+
+SymbolCandidates MatchHookedRestsSheared(const uint8_t* pImage, int w, int h, int nStaff)
+{
+    SymbolCandidates best{};
+    for (int nShear : {-20, 20}) {
+        // x' = x + shear * (y - h / 2), in hundredths of a column per row.
+        const int nReach = (std::abs(nShear) * h + 199) / 200;
+        const int nWide = w + 2 * nReach;
+        std::vector<uint8_t> sheared(static_cast<size_t>(nWide) * h, 0);
+        for (int y = 0; y < h; ++y) {
+            const int dx = nReach + RoundDiv(nShear * (2 * y - h), 200);
+            for (int x = 0; x < w; ++x)
+                if (pImage[static_cast<size_t>(y) * w + x])
+                    sheared[static_cast<size_t>(y) * nWide + x + dx] = 1;
+        }
+        std::vector<uint8_t> cropped;
+        const int nCropped = CropToInk(&cropped, sheared.data(), 0, h, nWide);
+        if (nCropped <= 0)
+            continue;
+        const SymbolCandidates found = MatchTemplates(cropped.data(), nCropped, h, nStaff);
+        for (int k = 0; k < found.nCount; ++k) {
+            // Slanted, a piece matches more shapes: only a close likeness counts, half the plain limit's
+            // cost.
+            if (!IsHookedRest(found.anKind[k]) || found.anCost[k] > 512)
+                continue;
+            if (best.nCount == 0 || found.anCost[k] < best.anCost[0]) {
+                best.nCount = 1;
+                best.anKind[0] = found.anKind[k];
+                best.anCost[0] = found.anCost[k];
+            }
+        }
+    }
+    return best;
+}
+
+// Within the staff's lines, a half space of slack, and clear of the clef at its start.
+bool StandsAsRestInStaff(const SymbolImageRect& rect, int nStaff)
+{
+    const int c = (rect.nLeft + rect.nRight) / 2;
+    const int nSlack = ScaleByStaffSpaceOf(nStaff, 50);
+    return rect.nTop >= GetStaffLineY(nStaff, 0, c) - nSlack &&
+           rect.nBottom <= GetStaffLineY(nStaff, 4, c) + nSlack &&
+           rect.nLeft - GetStaffLeft(nStaff) >= ScaleByStaffSpaceOf(nStaff, 400);
+}
+
+} // namespace
+
+bool ShapedAsDot(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
+{
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    const int nLeast = ScaleByStaffSpaceOf(nStaff, 30);
+    const int nMost = ScaleByStaffSpaceOf(nStaff, 75);
+    if (w < MaxInt(nLeast, 3) || h < MaxInt(nLeast, 3) || w > nMost || h > nMost)
+        return false;
+    if (std::abs(w - h) > MaxInt(1, MinInt(w, h) / 4))
+        return false;
+    // A disc: every row and every column crosses it once, and it fills most of its box (a disc fills
+    // some four fifths; the one-pixel tips a scan gives it at top and bottom lower that a little).
+    // Each row's run is centred on the box within a pixel and a half, as a disc's are, upright or slanted
+    // (a corner's or a stroke's are not).
+    int nInk = 0;
+    auto ink = [&](int y, int x) { return pImage[static_cast<size_t>(y) * w + x] != 0; };
+    for (int y = 0; y < h; ++y) {
+        int nRuns = 0, nFirst = -1, nLast = -1;
+        for (int x = 0; x < w; ++x) {
+            if (!ink(y, x))
+                continue;
+            ++nInk;
+            nRuns += x == 0 || !ink(y, x - 1) ? 1 : 0;
+            nFirst = nFirst < 0 ? x : nFirst;
+            nLast = x;
+        }
+        if (nRuns != 1 || std::abs(nFirst + nLast + 1 - w) > 3)
+            return false;
+    }
+    for (int x = 0; x < w; ++x) {
+        int nRuns = 0;
+        for (int y = 0; y < h; ++y)
+            nRuns += ink(y, x) && (y == 0 || !ink(y - 1, x)) ? 1 : 0;
+        if (nRuns != 1)
+            return false;
+    }
+    return nInk * 100 >= w * h * 60;
+}
+
 void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const SymbolImageRect& rect,
                           int* pnAnchorRow)
 {
@@ -563,6 +656,19 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
             bClef = bClef || IsClef(pOut->anKind[k]);
         const int nKind = bClef ? 0 : OpeningClefByShape(pImage, rect, nStaff);
         if (nKind != 0 && pOut->nCount < kMaxSymbolReadings) {
+            pOut->anKind[pOut->nCount] = nKind;
+            pOut->anCost[pOut->nCount] = TemplateCost(nKind, TemplateThreshold(nKind));
+            pOut->nCount += 1;
+        }
+    }
+    // A flagged rest a face draws at a slant of its own is read upright again.
+    if (pOut->nCount == 0 && nStaff >= 0 && StandsAsRestInStaff(rect, nStaff))
+        *pOut = MatchHookedRestsSheared(pImage, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop, nStaff);
+    // A dot is a disc in every face, but a face's dot printed a pixel smaller or with the tips a scan gives
+    // it lies far from the template of a dot drawn in another. Read as a dot or as a staccato mark, as a dot
+    // matching its template is, at the cost of a reading at the plain limit; where it stands decides which.
+    if (pOut->nCount == 0 && nStaff >= 0 && ShapedAsDot(pImage, rect, nStaff)) {
+        for (int nKind : {48, 49}) {
             pOut->anKind[pOut->nCount] = nKind;
             pOut->anCost[pOut->nCount] = TemplateCost(nKind, TemplateThreshold(nKind));
             pOut->nCount += 1;

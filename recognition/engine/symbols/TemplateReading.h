@@ -63,6 +63,10 @@ bool StandsAsClefChange(const SymbolImageRect& rect, int nStaff);
 // black over seven tenths of its height, starts within 0.6 spaces of the top line and reaches 2.5 spaces
 // below it.
 int OpeningClefByShape(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);
+// A filled disc 0.3 to 0.75 spaces across, as wide as tall within a quarter: every row and column of it
+// one run of ink, each row's centred on the box, the ink filling three fifths of the box at least. The shape
+// of a dot in any face.
+bool ShapedAsDot(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);
 // A shape of a common or cut C's height standing centred on the staff's middle line.
 bool LooksLikeCommonTime(const SymbolImageRect& rect, int nStaff);
 SymbolCandidates TimeSigCandidates(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);

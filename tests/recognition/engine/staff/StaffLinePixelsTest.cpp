@@ -73,6 +73,39 @@ TEST_F(StaffLinePixelsTest, LinesAreWhiteExceptWhereAStemOrHeadCrossesThem)
     EXPECT_EQ(gstLinePixelMap.pBytes, nullptr) << "the map is freed after the stage";
 }
 
+// A light face draws a sharp's or natural's upright a pixel wide: too little ink beside the line for the
+// smoothing, yet it must stay whole where it crosses each line, or the sign falls apart into pieces. A tick
+// reaching less than a quarter space past a line is no stroke through it.
+TEST_F(StaffLinePixelsTest, AStrokeAPixelWideCrossesEveryLineWhole)
+{
+    struct Case
+    {
+        const char* name;
+        int nTop;    // the stroke's rows, column 200
+        int nBottom; // (exclusive)
+        bool bKept;  // the line pixels under it stay black
+    };
+    const Case cases[] = {
+        {"through the staff", 30, 130, true},
+        {"a tick two pixels past the line", 57, 65, false},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysis();
+        gnAvgLinkHeight = 2 << 10;
+        MakePage(400, 160);
+        AddStaff(40, 20, 40, 360, 0); // lines at rows 40, 60, 80, 100, 120, two pixels thick
+        FillRect(c.nTop, 200, c.nBottom, 201);
+        ASSERT_EQ(WhitenSymbolPoints(), 0);
+        for (int line = 40; line <= 120; line += 20) {
+            if (line < c.nTop || line + 1 >= c.nBottom)
+                continue;
+            EXPECT_EQ(GetPagePixel(line, 200) && GetPagePixel(line + 1, 200), c.bKept)
+                << c.name << ", line " << line;
+            EXPECT_FALSE(GetPagePixel(line, 199) || GetPagePixel(line, 201)) << c.name << ", line " << line;
+        }
+    }
+}
+
 // A staff from edge to edge with its top line on the second row, and a stem down the first columns through
 // the four lower lines: the votes near the edges read only the page's own pixels.
 TEST_F(StaffLinePixelsTest, LinesAreWhitenedUpToThePageEdges)

@@ -484,7 +484,8 @@ struct DrawnInk
     int nLeft = 1 << 20, nTop = 1 << 20, nRight = 0, nBottom = 0;
 };
 
-DrawnInk DrawMusicText(QImage* pImage, const QString& text, int x, int y)
+// dShear slants it about its baseline: columns per row upwards.
+DrawnInk DrawMusicText(QImage* pImage, const QString& text, int x, int y, double dShear = 0)
 {
     const QImage before = pImage->copy();
     QPainter painter(pImage);
@@ -492,7 +493,9 @@ DrawnInk DrawMusicText(QImage* pImage, const QString& text, int x, int y)
     font.setPixelSize(80);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(x, y), text);
+    painter.translate(x, y);
+    painter.shear(-dShear, 0);
+    painter.drawText(QPointF(0, 0), text);
     painter.end();
     DrawnInk ink;
     for (int r = 0; r < pImage->height(); ++r)
@@ -575,6 +578,105 @@ TEST_F(TemplateReading, SignaturesOfOneEightAndTenBeatsAreRead)
         const SymbolCandidates read = TimeSigCandidates(bytes.data(), rect, 0);
         ASSERT_EQ(read.nCount, 1) << c.expected;
         EXPECT_EQ(read.anKind[0], c.expected);
+    }
+    UnloadTemplates();
+}
+
+// A face may draw an eighth rest at a slant of its own (upright where ours leans): with the model's template
+// of our rest alone, the piece slanted a fifth of a column per row either way is read as the rest standing
+// in the staff, and not below it, where letters of a lyric take such shapes.
+TEST_F(TemplateReading, AnEighthRestDrawnAtAnotherSlantIsReadInTheStaff)
+{
+    ASSERT_TRUE(RegisterMusicFonts());
+    PrepareSymbolFeatureTables();
+    const QString rest(QChar(static_cast<ushort>(0xF0B7)));
+    QImage probe(600, 300, QImage::Format_RGB32);
+    probe.fill(Qt::white);
+    const DrawnInk upright = DrawMusicText(&probe, rest, 300, 150);
+    const std::vector<uint8_t> uprightBytes = InkBytes(probe, upright);
+    const int w = upright.nRight - upright.nLeft, h = upright.nBottom - upright.nTop;
+    uint8_t features[kSymbolFeatureBytes];
+    MakeSymbolFeatures(features, uprightBytes.data(), w, h, GetStaffLineSpacing(0));
+    // Sizes within a fifth of the drawn rest's, in hundredths of a space.
+    LoadTemplates({SizedTemplateOf(54, features, w * 4, w * 6, h * 4, h * 6)});
+
+    struct Case
+    {
+        const char* name;
+        double dShear;
+        int nCentreRow; // the middle line is row 140
+        bool bRead;
+    };
+    const Case cases[] = {
+        {"leaning left, in the staff", -0.2, 140, true},
+        {"leaning right, in the staff", 0.2, 140, true},
+        {"leaning left, below the staff", -0.2, 240, false},
+    };
+    for (const Case& c : cases) {
+        QImage canvas(600, 300, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        const int nBaseline = 150 + c.nCentreRow - (upright.nTop + upright.nBottom) / 2;
+        const DrawnInk ink = DrawMusicText(&canvas, rest, 300, nBaseline, c.dShear);
+        const std::vector<uint8_t> bytes = InkBytes(canvas, ink);
+        const SymbolImageRect rect{ink.nLeft, ink.nTop, ink.nRight, ink.nBottom};
+        ASSERT_EQ(MatchTemplates(bytes.data(), ink.nRight - ink.nLeft, ink.nBottom - ink.nTop, 0).nCount, 0)
+            << c.name << ": the slanted rest is not read as it stands";
+        SymbolCandidates read{};
+        int nAnchor = 0;
+        FindSymbolCandidates(&read, bytes.data(), rect, &nAnchor);
+        EXPECT_EQ(read.nCount > 0 && read.anKind[0] == 54, c.bRead) << c.name;
+    }
+    UnloadTemplates();
+}
+
+// A dot in any face is a disc: one run of ink across every row and column, centred, filling most of its
+// box; where no template takes it, it is read as a dot or a staccato mark. Shapes that are no dot are not.
+TEST_F(TemplateReading, ADotIsReadByItsShapeWhereNoTemplateTakesIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> rows;
+        bool bDot;
+    };
+    const Case cases[] = {
+        {"a disc with a scan's one-pixel tips",
+         {"...#...", ".#####.", ".######", "#######", "#######", ".######", ".#####.", "...#..."},
+         true},
+        {"a round disc",
+         {"..####..", ".######.", "########", "########", "########", "########", ".######.", "..####.."},
+         true},
+        {"a ring",
+         {"..####..", ".######.", "###..###", "##....##", "##....##", "###..###", ".######.", "..####.."},
+         false},
+        {"a corner",
+         {"###.....", "###.....", "###.....", "###.....", "###.....", "########", "########", "########"},
+         false},
+        {"a dash", {"########", "########", "########"}, false},
+        {"a blot a space across",
+         {"......########......", "....############....", "..################..", ".##################.",
+          "####################", "####################", "####################", "####################",
+          "####################", "####################", "####################", "####################",
+          "####################", "####################", "####################", "####################",
+          ".##################.", "..################..", "....############....", "......########......"},
+         false},
+    };
+    LoadTemplates({});
+    for (const Case& c : cases) {
+        const int h = static_cast<int>(c.rows.size());
+        const int w = static_cast<int>(std::strlen(c.rows[0]));
+        std::vector<uint8_t> bytes(static_cast<size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                bytes[static_cast<size_t>(y) * w + x] = c.rows[static_cast<size_t>(y)][x] == '#';
+        // In the space below the middle line, right of where a head would stand.
+        const SymbolImageRect rect{300, 146, 300 + w, 146 + h};
+        EXPECT_EQ(ShapedAsDot(bytes.data(), rect, 0), c.bDot) << c.name;
+        SymbolCandidates read{};
+        int nAnchor = 0;
+        FindSymbolCandidates(&read, bytes.data(), rect, &nAnchor);
+        const bool bDot = read.nCount == 2 && read.anKind[0] == 48 && read.anKind[1] == 49;
+        EXPECT_EQ(bDot, c.bDot) << c.name;
     }
     UnloadTemplates();
 }
