@@ -179,7 +179,12 @@ EngineRect GetBarlineRect(const SEMBarline& barline)
 
 bool ChordRectHitsAny(int nSystem, int k, const SEMChord& chord, const EngineRect* pBoxes, int nCount)
 {
-    const EngineRect box = ChordPageRect(nSystem, k, chord);
+    // What a clef, a signature or a bar line misread as a chord would be is its heads and stem; a stem-up
+    // chord's flag reaches a space and more to the right, up to the next bar line where an eighth ends a
+    // bar, and would take a real note for such a misreading.
+    SEMChord headsAndStem = chord;
+    headsAndStem.nFlagCount = 0;
+    const EngineRect box = ChordPageRect(nSystem, k, headsAndStem);
     for (int i = 0; pBoxes && i < nCount; ++i)
         if (BoxesMeet(box, pBoxes[i]))
             return true;

@@ -73,6 +73,36 @@ TEST_F(ChordCleanupTest, AChordOnTheBarsClefIsRemovedAndTheOthersKeepTheirOrder)
     EXPECT_EQ(bar.pMsgs[2].payload.chord.notes[0].nPitchPos, -2);
 }
 
+// An eighth ending its bar, stem up a space and a quarter before the bar line: its flag reaches the bar
+// line's box, its head and stem do not, and it stays. A head read on the bar line itself goes.
+TEST_F(ChordCleanupTest, AnEighthWhoseFlagNearsTheBarLineStays)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nStem;     // page column of the stem; the bar line stands at 400
+        int nExpected; // chords left
+    };
+    const Case cases[] = {{"a space and a quarter before it", 375, 1}, {"on the bar line", 405, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        MakePageWithStaves({0});
+        AddBarAt(0, 0, 100, 400);
+        SEMBar* pBar = GetCurrentOcrBar(0, 0);
+        SEMMsg eighth = Chord(0, 0, c.nStem, {0});
+        eighth.payload.chord.nFlagCount = 1;
+        AppendMsgCopy(pBar, eighth);
+        AppendMsgCopy(pBar, Barline(kBarlineSingle, 400, 140));
+        RemoveChordsOnBarSymbols();
+        const SEMBar& bar = Bar(0, 0, 0);
+        int nChords = 0;
+        for (int m = 0; m < bar.nMsgCount; ++m)
+            nChords += bar.pMsgs[m].nType == kMsgChord ? 1 : 0;
+        EXPECT_EQ(nChords, c.nExpected);
+        ResetAnalysis();
+    }
+}
+
 TEST_F(ChordCleanupTest, OfTwoIdenticalChordsOneStays)
 {
     MakePageWithStaves({0});
