@@ -623,7 +623,41 @@ void MarkSignsOfSharedHeads()
     }
 }
 
+bool IsSmallHeadsOnly(const CHORDWORK& record)
+{
+    int n = NoteCount(record);
+    for (int k = 0; k < n; ++k)
+        if (record.payload.notes[k].nShape != 4)
+            return false;
+    return n > 0;
+}
+
 } // namespace
+
+void RemoveFlagsReadAsSmallNotes()
+{
+    for (int g = 0; g < gChordWork.nChordWorkCount; ++g) {
+        CHORDWORK& ghost = gChordWork.aChordWork[g];
+        if (ghost.stem < 0 || ghost.payload.bVirtualStem || !ghost.payload.bStemUp ||
+            !IsSmallHeadsOnly(ghost))
+            continue;
+        for (int f = 0; f < gChordWork.nChordWorkCount; ++f) {
+            const CHORDWORK& flagged = gChordWork.aChordWork[f];
+            if (f == g || flagged.stem < 0 || flagged.payload.bVirtualStem || flagged.payload.bStemUp ||
+                flagged.payload.nFlagCount == 0 || NoteCount(flagged) == 0)
+                continue;
+            NoteHeadInfo info;
+            const int nStaff = GetNoteInfo(&info, flagged.heads[0])->nStaff;
+            auto spaces = [nStaff](int n) { return ScaleByStaffSpaceOf(nStaff, n); };
+            const int dx = ghost.right - flagged.right;
+            if (dx > 0 && dx <= spaces(120) && ghost.top >= flagged.top - spaces(50) &&
+                ghost.bottom <= flagged.bottom + spaces(50)) {
+                ghost.payload.nNoteCount = 0;
+                break;
+            }
+        }
+    }
+}
 
 void TidyChordWork()
 {
@@ -661,6 +695,8 @@ void TidyChordWork()
                 chord.notes[k].bNormalSide = chord.notes[k].bNormalSide ? 0 : 1;
         }
     }
+    RemoveFlagsReadAsSmallNotes();
+    RemoveEmptyRecords();
 
     while (ResolveSharedHead())
         RemoveEmptyRecords();

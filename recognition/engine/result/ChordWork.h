@@ -46,6 +46,11 @@ int CompareHeadsByColumn(int nHeadA, int nHeadB);
 int FindOddNote(const CHORDWORK& record);
 void RemoveNote(CHORDWORK* pRecord, int k);
 bool ResolveSharedHead();
+// A stem-down chord's flag printed heavy (the bulge at its end, the stroke down to it) reads as a small head
+// on a stem of its own: a stem-up chord of small heads whose stem stands right of the flagged stem, within
+// 1.2 spaces, and within its rows (half a space of slack at each end) is that flag and is emptied. A small
+// note printed there would stand on the flag.
+void RemoveFlagsReadAsSmallNotes();
 
 // Empties the lists.
 void ResetChordWork();

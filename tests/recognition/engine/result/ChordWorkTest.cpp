@@ -415,6 +415,53 @@ TEST_F(ChordWork, AFlaggedStemThatABeamReachesKeepsNoFlag)
     EXPECT_EQ(gChordWork.aChordWork[2].payload.nFlagCount, 1) << "an unbeamed small head gets one flag";
 }
 
+// A stem-down eighth (stem at column 200, rows 110 to 180) whose heavy flag reads as a small head at row 160
+// on a stem of its own, up from it to row 115: within the flag's reach right of the stem it is the flag and
+// goes; a small note further right, one before the stem, or one beside a stem that has no flag stays.
+TEST_F(ChordWork, AFlagReadAsASmallNoteOnItsOwnStemGoes)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nGhostStem; // column of the small note's stem
+        int nFlags;     // of the stem-down chord
+        int nExpected;  // records left
+    };
+    const Case cases[] = {
+        {"inside the flag", 215, 1, 1},
+        {"two spaces right of the stem", 240, 1, 2},
+        {"before the stem", 170, 1, 2},
+        {"beside a stem without a flag", 215, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ResetAnalysis();
+        ResetChordWork();
+        MakePage(1000, 600);
+        AddStaff(100, 20, 50, 950, 0, 2, false);
+        SetHeads({Head(200, 110, 0), Head(c.nGhostStem - 12, 160, 4)});
+        CHORDWORK flagged = Record({3});
+        flagged.stem = 0;
+        flagged.payload.bVirtualStem = 0;
+        flagged.left = flagged.right = 200;
+        flagged.top = 110;
+        flagged.bottom = 180;
+        flagged.payload.nFlagCount = c.nFlags;
+        CHORDWORK ghost = Record({4});
+        ghost.heads[0] = 1;
+        ghost.stem = 1;
+        ghost.payload.bVirtualStem = 0;
+        ghost.left = ghost.right = c.nGhostStem;
+        ghost.top = 115;
+        ghost.bottom = 160;
+        ghost.payload.nFlagCount = 1;
+        SetRecords({flagged, ghost});
+        TidyChordWork();
+        ASSERT_EQ(gChordWork.nChordWorkCount, c.nExpected);
+        EXPECT_EQ(gChordWork.aChordWork[0].heads[0], 0) << "the flagged eighth stays";
+    }
+}
+
 TEST_F(ChordWork, AHeadOnTwoStemsStaysWithTheStemItIsNormalTo)
 {
     SetHeads({Head(200, 150, 0), Head(200, 170, 0)});
