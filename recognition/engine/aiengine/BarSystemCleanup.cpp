@@ -57,6 +57,14 @@ void ShiftColumns(SEMMsg& msg, int c)
     }
 }
 
+bool HoldsChord(const SEMBar& bar)
+{
+    for (int m = 0; m < bar.nMsgCount; ++m)
+        if (bar.pMsgs[m].nType == kMsgChord)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void TrimLastBarsAndWholeNoteDots()
@@ -94,10 +102,13 @@ void TrimLastBarsAndWholeNoteDots()
                         static_cast<double>(time.first) / static_cast<double>(time.second) < 1.5)
                         msg.payload.chord.nDotCount = 0;
                 }
+                // A narrow last bar is the strip a system leaves after its last bar line, for a courtesy
+                // sign at most; one that holds notes or rests is the system's last bar (a bar of one note
+                // on a large staff is narrower than seven spaces), and its notes stay.
                 const bool bLast = k == staff.nBarCount - 1;
                 if (bLast && e < gnBarRectNum &&
                     gpstBarRect[e].nX2 - gpstBarRect[e].nX1 + 1 < ScaleByStaffSpace(700) &&
-                    RemoveBarFromStaff(&staff, &bar)) {
+                    !HoldsChord(bar) && RemoveBarFromStaff(&staff, &bar)) {
                     RemoveBarTableEntry(e);
                     break;
                 }

@@ -451,19 +451,25 @@ TEST_F(BarMergeTest, AStaffKeepsItsOnlyBar)
     EXPECT_EQ(Staff(0, 0).nBarCount, 1);
 }
 
+// A strip narrower than seven spaces after a system's last bar line goes; a bar that narrow holding a note
+// (a bar of one note on a large staff) is the system's last bar and stays.
 TEST_F(BarMergeTest, ATooNarrowLastBarGoesWithItsBarTableEntry)
 {
     struct Case
     {
         int nLastWidth;
+        bool bNote;
         int nBarsLeft;
     };
-    for (const Case& c : {Case{6 * kSpace, 1}, Case{7 * kSpace, 2}}) {
-        SCOPED_TRACE(c.nLastWidth);
+    for (const Case& c :
+         {Case{6 * kSpace, false, 1}, Case{7 * kSpace, false, 2}, Case{6 * kSpace, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.nLastWidth << (c.bNote ? " with a note" : ""));
         MakePageWithStaves({0, 0});
         for (int j = 0; j < 2; ++j) {
             AddBarAt(0, j, 100, 599);
             AddBarAt(0, j, 600, 600 + c.nLastWidth - 1);
+            if (c.bNote)
+                AppendMsgCopy(GetCurrentOcrBar(0, j), Chord(0, j, 640, {0}));
         }
         TrimLastBarsAndWholeNoteDots();
         EXPECT_EQ(Staff(0, 0).nBarCount, c.nBarsLeft);
