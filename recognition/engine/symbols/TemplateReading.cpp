@@ -598,10 +598,9 @@ bool ShapedAsDot(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
         return false;
     if (std::abs(w - h) > MaxInt(1, MinInt(w, h) / 4))
         return false;
-    // A disc: every row and every column crosses it once, and it fills most of its box (a disc fills
-    // some four fifths; the one-pixel tips a scan gives it at top and bottom lower that a little).
-    // Each row's run is centred on the box within a pixel and a half, as a disc's are, upright or slanted
-    // (a corner's or a stroke's are not).
+    // A disc: every row and every column crosses it once, each row's run centred on the box within a pixel
+    // and a half (upright or slanted; a corner's or a stroke's runs are not), and it fills most of its box
+    // (a disc some four fifths; the one-pixel tips a scan gives it at top and bottom lower that a little).
     int nInk = 0;
     auto ink = [&](int y, int x) { return pImage[static_cast<size_t>(y) * w + x] != 0; };
     for (int y = 0; y < h; ++y) {
