@@ -152,6 +152,9 @@ bool ParseProjectEntry(const QByteArray& bytes, const QSet<QString>& entries, Re
         return false;
     pProject->pScore = std::make_unique<CScScore>(nullptr);
     CMReadResult result = ReadScoreChunk(pProject->pScore.get(), &buffer, nLength, nullptr);
+    if (result.IsFailed())
+        qCWarning(lcOcrRun).noquote()
+            << "the score chunk is refused:" << result.GetMessage() << "at" << result.GetOffset();
     return !result.IsFailed();
 }
 

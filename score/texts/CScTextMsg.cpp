@@ -550,7 +550,7 @@ bool CScTextMsg::ReadProperty(QIODevice* device, char tag, void* context)
     const unsigned char t = static_cast<unsigned char>(tag);
     m_nReadStyle = 0;
     bool read = false;
-    if (StreamVersionOf(context) == kPreviousFormVersion) {
+    if (IsPreviousFormVersion(StreamVersionOf(context))) {
         read = ReadPreviousFormProperty(device, t, context);
     } else {
         switch (t) {
@@ -698,7 +698,7 @@ bool CScTextMsg::ReadObject(QIODevice* device, int length, void* context)
     const unsigned short version = StreamVersionOf(context);
     const bool quiet = IsNoUndoable();
     SetNoUndoable(true);
-    if (version == kPreviousFormVersion) {
+    if (IsPreviousFormVersion(version)) {
         // The earlier form kept the lines beside a block that was left empty where no fonts could be
         // measured; such a text becomes an old-layout one of its lines.
         if (m_buffer.isEmpty() && !m_previousText.isEmpty()) {

@@ -61,8 +61,14 @@ public:
     static constexpr unsigned short kFirstVersionWithKinds = 1024;
     static constexpr unsigned short kFirstVersionWithTechniques = 1027;
     static constexpr unsigned short kIndentRepairVersion = 1029;
-    // Builds before this form wrote the text, a 32-bit frame and the font under tags 52 to 60.
+    // Our builds that wrote streams of versions 1041 to 1043 stored the text, a 32-bit frame and the font
+    // under tags 52 to 60; earlier versions are the form below.
+    static constexpr unsigned short kFirstPreviousFormVersion = 1041;
     static constexpr unsigned short kPreviousFormVersion = 1043;
+    static bool IsPreviousFormVersion(unsigned short version)
+    {
+        return version >= kFirstPreviousFormVersion && version <= kPreviousFormVersion;
+    }
     // The signed 16-bit count of the stream limits a block.
     static constexpr int kMaxBlockSize = 32767;
     // Texts of this kind exist in every related score.
@@ -270,7 +276,7 @@ public:
     // Stream: tags 50 width, 51 height (int16), 52 block (int16 count, then the bytes), 53 size percent
     // (int16), 54 kind (byte), 55 the font record's point size (int32), 56 style byte (always), 57 character
     // and 58 line spacing (int32), 59 the font family (ours: the record's family outlives a save); each but
-    // 52 and 56 only when not its default. Streams of kPreviousFormVersion read the earlier form.
+    // 52 and 56 only when not its default. Streams of the previous-form versions read the earlier form.
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     // The upgrades of early streams (kinds, technique words, the numbered-indent repair); a text read as part
     // of a score waits in the score's text list for the repairs after loading.

@@ -426,3 +426,85 @@ TEST_F(UserExportTest, TheFirstTempoAnsweredBecomesTheFirstTempoMark)
 }
 
 } // namespace
+
+namespace {
+
+QString OldFile(const QString& name)
+{
+    const QByteArray env = qgetenv("CANTIVO_TEST_DATA");
+    const QString root =
+        env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
+    return root + QStringLiteral("/old-files/") + name;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The builds whose files are kept: the one that ended the wave before last and the one that ended the last.
+const char* const kOldBuilds[] = {"eeb11c43", "1a85c2d5"};
+
+} // namespace
+
+// A recognised page saved as a scan project by an earlier build opens in this one and leaves as the notes
+// that build exported for it.
+TEST_F(UserExportTest, AScanProjectOfAnEarlierBuildOpensAndExportsItsNotes)
+{
+    for (const char* build : kOldBuilds) {
+        SCOPED_TRACE(build);
+        Destroy();
+        Build();
+        const QString project = OldFile(QStringLiteral("scan-%1.ctvo").arg(QLatin1String(build)));
+        ASSERT_TRUE(Window().OpenScanProject(project)) << boxTexts.join(QLatin1Char('\n')).toStdString();
+        QApplication::processEvents();
+        ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+        const QString xml = m_folder.file(QStringLiteral("%1.xml").arg(QLatin1String(build)));
+        Trigger("actionExport_as_MusicXML", xml);
+        const QStringList notes = NotesOf(xml);
+        EXPECT_GT(notes.size(), 100);
+        EXPECT_EQ(notes, NotesOf(OldFile(QStringLiteral("scan-%1.musicxml").arg(QLatin1String(build)))));
+    }
+}
+
+// A song imported and saved as a notation project by an earlier build (with the voice's part score shown, and
+// in the later build a rectangle drawn on the page) opens with its texts, lyrics, chords, dynamics, hairpin,
+// voltas, tempo, rehearsal mark and multi-bar rest.
+TEST_F(UserExportTest, ANotationProjectOfAnEarlierBuildOpensWithEveryMark)
+{
+    for (const char* build : kOldBuilds) {
+        SCOPED_TRACE(build);
+        Destroy();
+        Build();
+        const QString project = OldFile(QStringLiteral("notation-%1.ctnf").arg(QLatin1String(build)));
+        ASSERT_TRUE(Window().OpenNotationProject(project, false))
+            << boxTexts.join(QLatin1Char('\n')).toStdString();
+        QApplication::processEvents();
+        CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+        ASSERT_NE(pScore, nullptr);
+        CScScore* pMain = pScore->IsPartScore() ? pScore->GetParentScore() : pScore;
+        EXPECT_EQ(pMain->GetBarCount(), 8);
+
+        Window().GetFrameView()->ShowOnlyOnePart(-1);
+        QApplication::processEvents();
+        const QString xml = m_folder.file(QStringLiteral("%1.xml").arg(QLatin1String(build)));
+        Trigger("actionExport_as_MusicXML", xml);
+        const QString text = QString::fromUtf8(FileBytes(xml));
+        ASSERT_FALSE(text.isEmpty());
+        for (const char* mark :
+             {"<root-step>F</root-step>", "<root-step>C</root-step>", "<wedge type=\"crescendo\"",
+              "<ending number=\"1\"", "<ending number=\"2\"", "<per-minute>80</per-minute>",
+              ">Andante</words>", ">dolce</words>", ">A</rehearsal>", "<multiple-rest>3</multiple-rest>"})
+            EXPECT_TRUE(text.contains(QLatin1String(mark))) << mark;
+        // The earlier build's import left the lyrics and the dynamics out of its score, so its file has none.
+        if (QLatin1String(build) != QLatin1String("eeb11c43")) {
+            for (const char* mark : {"<text>Sing</text>", "<text>ev</text>", "<text>ery</text>",
+                                     "<text>home</text>", "<syllabic>begin</syllabic>", "<mf/>", "<p/>"})
+                EXPECT_TRUE(text.contains(QLatin1String(mark))) << mark;
+        }
+        const QStringList voice = NotesOf(xml).filter(QStringLiteral("P1/"));
+        EXPECT_EQ(voice.size() - voice.filter(QStringLiteral(" rest ")).size(), 11);
+        EXPECT_TRUE(voice.contains(QStringLiteral("P1/5 B-14 3/2 v1")));
+    }
+}

@@ -155,28 +155,35 @@ TEST(TextSymbolStream, TechniqueWordsOfFilesBefore1027GetTheirSound)
     }
 }
 
-// What builds before this form stored: the text, kind, a 32-bit frame and the font under tags 52 to 60.
+// What builds before this form stored, in every stream version they wrote: the text, kind, a 32-bit frame and
+// the font under tags 52 to 60.
 TEST(TextSymbolStream, ThePreviousFormReadsAsAnOldLayoutTextOfItsLines)
 {
-    QByteArray previous;
-    previous += char(52);
-    previous += kit::Written([](QIODevice* device) { return CMString("Allegro\nma non troppo").Write(device); });
-    previous += kit::FromHex("36 07");                                     // kind 7
-    previous += kit::FromHex("37 40 06 00 00") + kit::FromHex("38 2c 01 00 00"); // 1600 by 300
-    previous += char(58);
-    previous += kit::Written([](QIODevice* device) { return CMString("Arial").Write(device); });
-    previous += kit::FromHex("3b 0c 00 3c 02"); // 12 pt, italic
-    CScTextMsg read;
-    ASSERT_TRUE(ReadAs(&read, previous, CScTextMsg::kPreviousFormVersion));
-    EXPECT_EQ(read.GetKind(), CScTextMsg::kKindComposer);
-    EXPECT_EQ(read.GetWidth(), 1600);
-    EXPECT_EQ(read.GetHeight(), 300);
-    EXPECT_EQ(read.GetFont().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(read.GetFontSize(), 12);
-    EXPECT_TRUE(read.GetFont().italic());
-    EXPECT_TRUE(read.IsOlded());
-    EXPECT_EQ(read.GetLines(), (QStringList{QStringLiteral("Allegro"), QStringLiteral("ma non troppo")}));
-    EXPECT_EQ(OldTextLayout::Read(read.GetBuffer()).runs.first().nSize, 12);
+    const unsigned short versions[] = {CScTextMsg::kFirstPreviousFormVersion, 1042,
+                                       CScTextMsg::kPreviousFormVersion};
+    for (unsigned short version : versions) {
+        SCOPED_TRACE(version);
+        QByteArray previous;
+        previous += char(52);
+        previous +=
+            kit::Written([](QIODevice* device) { return CMString("Allegro\nma non troppo").Write(device); });
+        previous += kit::FromHex("36 07");                                           // kind 7
+        previous += kit::FromHex("37 40 06 00 00") + kit::FromHex("38 2c 01 00 00"); // 1600 by 300
+        previous += char(58);
+        previous += kit::Written([](QIODevice* device) { return CMString("Arial").Write(device); });
+        previous += kit::FromHex("3b 0c 00 3c 02"); // 12 pt, italic
+        CScTextMsg read;
+        ASSERT_TRUE(ReadAs(&read, previous, version));
+        EXPECT_EQ(read.GetKind(), CScTextMsg::kKindComposer);
+        EXPECT_EQ(read.GetWidth(), 1600);
+        EXPECT_EQ(read.GetHeight(), 300);
+        EXPECT_EQ(read.GetFont().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(read.GetFontSize(), 12);
+        EXPECT_TRUE(read.GetFont().italic());
+        EXPECT_TRUE(read.IsOlded());
+        EXPECT_EQ(read.GetLines(), (QStringList{QStringLiteral("Allegro"), QStringLiteral("ma non troppo")}));
+        EXPECT_EQ(OldTextLayout::Read(read.GetBuffer()).runs.first().nSize, 12);
+    }
 }
 
 // A block the signed 16-bit count cannot hold never reaches the stream: the text keeps what it had and the
