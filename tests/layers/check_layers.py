@@ -82,7 +82,56 @@ def recognition_order_rule(src, dst):
     return None
 
 
-SUB_RULES = [engine_stage_rule, foundation_ui_rule, recognition_order_rule]
+# The engine's folders in the order the pipeline runs them, lowest first; a folder may include only itself and
+# the folders before it. The pipeline driver (EnginePipeline) and the entry point (RecognizePage) stand in
+# recognition/engine/ itself, above every stage.
+ENGINE_ORDER = [
+    "core",      # what every stage uses: memory, checks, numbers, options, the shared tables, the templates
+    "image",     # the page bitmap, its reduction, the vertical runs, profile smoothing (stages 01 and 02)
+    "links",     # the clustering pool, the spatial grid and the object position registry on it
+    "staff",     # staves, systems, ledger lines, bar lines and the page's result lists (stages 03 to 31)
+    "pieces",    # the page cut into pieces, link rectangles, staff-line removal, object shapes
+    "heads",     # note heads (stages 32 to 39)
+    "text",      # texts, lyrics and chord names (stages 42 to 52)
+    "lines",     # hairpins, column bars, beam lines and curves
+    "registry",  # found symbols, bar infos, the link graph and the ids naming the objects of the stages before
+    "linking",   # found objects linked, weighed and pruned (stages 74 to 79 and 94 to 97)
+    "symbols",   # whitening and the other symbols: clefs, signs, flags, template readings (stages 80 to 93)
+    "aiengine",  # the passes that drive and cross the stages before: tuplets, beams, head recovery, interpretation
+    "result",    # the result tree of the page and its bars (stages 98 and 99)
+]
+# Headers in recognition/engine/ itself that the stages include: the engine's face to the outside (the
+# result types, progress, the model's file form). They stand below every stage and include no stage header.
+ENGINE_INTERFACE = {"ResultTree.h", "Progress.h", "EngineModel.h", "TemplateFeatures.h", "BitmapShapes.h"}
+
+
+def engine_layer(path):
+    """Place of an engine file in ENGINE_ORDER (-1 for an interface header, len(ENGINE_ORDER) for the pipeline
+    and the entry point), or None for a sub-folder the table does not list."""
+    parts = path.split("/")
+    if len(parts) == 3:
+        return -1 if parts[2] in ENGINE_INTERFACE else len(ENGINE_ORDER)
+    return ENGINE_ORDER.index(parts[2]) if parts[2] in ENGINE_ORDER else None
+
+
+def engine_layer_name(path):
+    parts = path.split("/")
+    return "recognition/engine/" + (parts[2] if len(parts) == 3 else parts[2] + "/")
+
+
+def engine_order_rule(src, dst):
+    if not (src.startswith("recognition/engine/") and dst.startswith("recognition/engine/")):
+        return None
+    for path in (src, dst):
+        if engine_layer(path) is None:
+            return "recognition/engine/%s/ has no place in ENGINE_ORDER" % path.split("/")[2]
+    if engine_layer(dst) > engine_layer(src):
+        return "the engine's stages run %s, with the pipeline above them: %s must not include %s" % (
+            " -> ".join(ENGINE_ORDER), engine_layer_name(src), engine_layer_name(dst))
+    return None
+
+
+SUB_RULES = [engine_stage_rule, foundation_ui_rule, recognition_order_rule, engine_order_rule]
 
 def top_folder(path):
     return path.split("/", 1)[0]

@@ -1,12 +1,12 @@
 #include "recognition/engine/aiengine/AccidentalsAndKeys.h"
 
-#include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/aiengine/InterpretPasses.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/aiengine/ResultGeometry.h"
 #include "recognition/engine/aiengine/SymbolCollectors.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/pieces/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include <cstdlib>

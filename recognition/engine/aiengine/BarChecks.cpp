@@ -6,8 +6,8 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 VerticalBarCandidateTable gVerticalBarCandidates;

@@ -1,11 +1,11 @@
 #include "recognition/engine/aiengine/DynamicsPasses.h"
 
-#include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/image/SegmentListOps.h"
-#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/aiengine/InterpretPasses.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/aiengine/ResultGeometry.h"
+#include "recognition/engine/core/EngineNumeric.h"
+#include "recognition/engine/pieces/SegmentListOps.h"
+#include "recognition/engine/pieces/Segmentation.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "recognition/engine/aiengine/SymbolStages.h"
 
 #include "recognition/engine/Progress.h"
+#include "recognition/engine/aiengine/AIEngine.h"
 #include "recognition/engine/core/EngineLog.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
@@ -12,8 +13,7 @@
 #include "recognition/engine/lines/CurveTracing.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/LinkPool.h"
-#include "recognition/engine/aiengine/AIEngine.h"
-#include "recognition/engine/staff/StaffLineRemoval.h"
+#include "recognition/engine/pieces/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include "platform/imaging/CxImage.h"

@@ -1,11 +1,11 @@
 #include "recognition/engine/aiengine/TupletCandidates.h"
 
 #include "recognition/engine/core/EngineLog.h"
-#include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
-#include "recognition/engine/image/SegmentListOps.h"
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/pieces/SegmentListOps.h"
+#include "recognition/engine/pieces/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/text/TextLines.h"
 

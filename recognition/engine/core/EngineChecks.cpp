@@ -1,5 +1,8 @@
 #include "recognition/engine/core/EngineChecks.h"
 
+const char kEngineUserStop[] = "UserStop";
+const char kEngineError[] = "error";
+
 OCRException::~OCRException() = default;
 
 void OCRException::raise() const

@@ -29,6 +29,10 @@ public:
     EngineMemoryError* clone() const override;
 };
 
+// Result texts of the pipeline (compared by content); a stage that ends the page early returns one.
+extern const char kEngineUserStop[]; // "UserStop"
+extern const char kEngineError[];    // "error"
+
 [[noreturn]] void ThrowOcrException();
 [[noreturn]] void ThrowEngineMemoryError();
 

@@ -2,15 +2,14 @@
 
 // The engine's process-wide tables in one place. They live on the recognition worker thread only,
 // one page at a time: InitEngineTables (stage 00) builds the lookup tables, ReleaseEngineBuffers
-// frees every heap block an engine module holds, and ResetRecognitionEngine (EnginePipeline.h)
-// returns every count to zero after each page. Each module owns and frees its own buffers; this
-// header names the shared ones.
-
-#include "recognition/engine/image/PageBitmap.h"
+// frees every heap block an engine module holds, and ResetRecognitionEngine returns every count to
+// zero after each page (all three in EnginePipeline.h, above the stages they reach). Each module owns
+// and frees its own buffers; this header names the shared ones.
 
 #include <cstdint>
 
 class CxImage;
+struct EngineBitmap; // image/PageBitmap.h
 
 // Page bitmap (stage 01) -----------------------------------------------------------------------
 extern EngineBitmap* gpPageBitmap;      // null before stage 01 and after release
@@ -45,8 +44,3 @@ constexpr int kHeadTemplateBytes = 204;
 extern uint8_t* gpSymbolTemplates;  // header[1] records of 260 bytes
 extern uint8_t* gpHeadTemplates;    // header[3] records of 204 bytes
 extern int32_t gnTemplateHeader[4]; // [1] symbol templates, [3] head templates
-
-// Stage 00: the lookup tables and the model tables of the page.
-void InitEngineTables();
-// Frees every engine heap block and leaves null pointers; harmless on empty state and when repeated.
-void ReleaseEngineBuffers();

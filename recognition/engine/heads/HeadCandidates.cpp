@@ -5,10 +5,10 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/SymbolTemplates.h"
+#include "recognition/engine/heads/InkAcrossHead.h"
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/aiengine/InkAcrossHead.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <QStringList>

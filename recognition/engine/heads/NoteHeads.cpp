@@ -4,8 +4,8 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/heads/NoteHeadSearch.h"
-#include "recognition/engine/image/ObjectShapes.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/pieces/ObjectShapes.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>

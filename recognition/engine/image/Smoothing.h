@@ -1,9 +1,8 @@
 #pragma once
 
 // Numeric services shared by several engine stages: Gaussian smoothing of integer profiles, the
-// smoothing of a 32 x 32 glyph grid, two small sorts, the closing of one-pixel holes and the
-// merging of neighbouring dynamic letters. Kernels are half-kernels of integer weights whose centre
-// plus twice the rest is 2048.
+// smoothing of a 32 x 32 glyph grid, two small sorts and the closing of one-pixel holes. Kernels are
+// half-kernels of integer weights whose centre plus twice the rest is 2048.
 
 #include <cstdint>
 
@@ -38,18 +37,3 @@ void QuickSort16(uint32_t* pdwItems, int nCount);
 void InsertionSortPairs(void* pRecords, int nCount);
 // Closes white pixels (0) whose eight neighbours are black (1).
 void FillSinglePixelHoles(uint8_t* pImage, int nRows, int nColumns);
-
-// A dynamic mark: its rectangle and its code (2 ppp, 3 pp, 4 p, 5 mp, 6 mf, 7 f, 8 ff, 9 fff, 11 fp).
-struct DynamicMarkRecord
-{
-    int32_t nLeft;
-    int32_t nTop;
-    int32_t nRight;
-    int32_t nBottom;
-    int32_t nCode;
-};
-constexpr int32_t kDynamicMerged = -2147483647 - 1;
-
-// Joins neighbouring letters of one dynamic ("p" + "p" -> "pp", "f" + "p" -> "fp"); a joined record gets
-// the code kDynamicMerged. Run twice so that three letters can join.
-void MergeAdjacentDynamics(DynamicMarkRecord* pMarks, int nCount);

@@ -2,7 +2,6 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
 

@@ -8,7 +8,7 @@
 #include "recognition/engine/image/Smoothing.h"
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/links/LinkPool.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 

@@ -3,9 +3,9 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/image/ObjectShapes.h"
 #include "recognition/engine/lines/ColumnBarSearch.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/pieces/ObjectShapes.h"
 
 ColBarTable gColBars;
 

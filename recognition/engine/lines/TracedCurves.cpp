@@ -2,9 +2,9 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/image/ObjectShapes.h"
 #include "recognition/engine/lines/CurveTracing.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/pieces/ObjectShapes.h"
 
 #include <algorithm>
 #include <vector>

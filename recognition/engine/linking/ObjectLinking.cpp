@@ -8,7 +8,7 @@
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/lines/TracedCurves.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"

@@ -1,8 +1,8 @@
 #include "recognition/engine/registry/BarInfoRegistration.h"
 
-#include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/core/EngineChecks.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/staff/BarLines.h"
 
 void RegisterBarInfos()
 {

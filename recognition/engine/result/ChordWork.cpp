@@ -2,14 +2,14 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/registry/EngineObjectIds.h"
-#include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/lines/StemFlags.h"
 #include "recognition/engine/lines/TracedCurves.h"
-#include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/registry/EngineObjectIds.h"
+#include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/staff/StaffTable.h"
+#include "recognition/engine/symbols/StemFlags.h"
 
 #include <climits>
 #include <cstdlib>

@@ -6,12 +6,11 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/image/SegmentListOps.h"
-#include "recognition/engine/image/Smoothing.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
+#include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/pieces/SegmentListOps.h"
 #include "recognition/engine/registry/FoundSymbols.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/text/CharClasses.h"
 #include "recognition/engine/text/ChordTexts.h"
@@ -359,4 +358,56 @@ int ChooseDynamicStaff(int nRow, int nColumn)
 int ChooseEndingStaff(int nRow, int nColumn)
 {
     return ChooseMarkStaff(nRow, nColumn, false);
+}
+
+void MergeAdjacentDynamics(DynamicMarkRecord* pMarks, int nCount)
+{
+    OcrAssert(pMarks != nullptr || nCount == 0);
+    // The letters of one mark stand a quarter space apart or less, two marks printed side by side (an "ff"
+    // and an "f", an "f" and a "p" under neighbouring notes) eight tenths of a space or more: six tenths
+    // part them.
+    int nGapLimit = -ScaleByStaffSpace(60);
+    for (int i = 0; i < nCount; ++i) {
+        for (int j = i + 1; j < nCount; ++j) {
+            DynamicMarkRecord& a = pMarks[i];
+            DynamicMarkRecord& b = pMarks[j];
+            if (MinInt(a.nBottom - b.nTop, b.nBottom - a.nTop) <= 0)
+                continue;
+            if (MinInt(a.nRight - b.nLeft, b.nRight - a.nLeft) <= nGapLimit)
+                continue;
+            int nCode = 0;
+            const DynamicMarkRecord& left = a.nLeft <= b.nLeft ? a : b;
+            const DynamicMarkRecord& right = a.nLeft <= b.nLeft ? b : a;
+            // An "f" with a "p" just after it on its baseline is the one mark "fp" (11), in that order only.
+            if (left.nCode == 7 && right.nCode == 4 &&
+                std::abs(right.nBottom - left.nBottom) < ScaleByStaffSpace(50))
+                nCode = 11;
+            // No mark opens "pf": a "p" just before an "f", standing on the baseline above the f's tail,
+            // is the r of an "rf" or "rfz", which the letter search takes for a p. It is a letter of the
+            // f's mark.
+            else if (left.nCode == 4 && right.nCode == 7 &&
+                     left.nBottom <= right.nBottom + ScaleByStaffSpace(25))
+                nCode = 7;
+            else if (a.nCode == 3 && b.nCode == 4)
+                nCode = 2;
+            else if (a.nCode == 4 && b.nCode == 4)
+                nCode = 3;
+            else if (a.nCode == 4 && b.nCode == 3)
+                nCode = 2;
+            else if (a.nCode == 7 && b.nCode == 7)
+                nCode = 8;
+            else if (a.nCode == 7 && b.nCode == 8)
+                nCode = 9;
+            else if (a.nCode == 8 && b.nCode == 7)
+                nCode = 9;
+            if (nCode == 0)
+                continue;
+            a.nLeft = MinInt(a.nLeft, b.nLeft);
+            a.nTop = MinInt(a.nTop, b.nTop);
+            a.nRight = MaxInt(a.nRight, b.nRight);
+            a.nBottom = MaxInt(a.nBottom, b.nBottom);
+            a.nCode = nCode;
+            b.nCode = kDynamicMerged;
+        }
+    }
 }

@@ -5,8 +5,8 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/image/SegmentListOps.h"
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/pieces/SegmentListOps.h"
+#include "recognition/engine/pieces/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>

@@ -1,12 +1,12 @@
 // The staff-level and system-level items of the result tree other than bars: lyric lines and their
 // syllables, staff texts, dynamics and wedges, endings, and slurs.
 
+#include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/ResultTree.h"
-#include "recognition/engine/image/SegmentListOps.h"
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/pieces/SegmentListOps.h"
+#include "recognition/engine/pieces/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <climits>

@@ -3,6 +3,7 @@
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/core/EngineTables.h"
+#include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/staff/PageSlant.h"

@@ -1,12 +1,12 @@
 #include "recognition/engine/staff/LedgerLines.h"
 
+#include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/links/LinkPool.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/Progress.h"
+#include "recognition/engine/links/LinkPool.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <climits>

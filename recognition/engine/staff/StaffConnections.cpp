@@ -4,7 +4,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/staff/PageSymbolLists.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "recognition/engine/staff/StaffFinish.h"
 
 #include "recognition/engine/Progress.h"
+#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/staff/BlackLineLinks.h"

@@ -3,9 +3,9 @@
 #include "foundation/services/ApplicationMode.h"
 #include "kit/TempFolder.h"
 #include "recognition/engine/EngineModel.h"
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/HandStaffTable.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 // Synthetic one-bit pages for the image-analysis tests, written straight into the engine's page
 // bitmap, and hand-made staff tables with straight staves.
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/image/Segmentation.h"
+#include "recognition/engine/pieces/Segmentation.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/StaffTable.h"
 

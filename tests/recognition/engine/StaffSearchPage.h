@@ -5,10 +5,10 @@
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/EngineModel.h"
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/ModelWriter.h"
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
 
 #include <gtest/gtest.h>

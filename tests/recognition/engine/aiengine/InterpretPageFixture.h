@@ -8,13 +8,13 @@
 
 #include "recognition/engine/HandStaffTable.h"
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/ResultTree.h"
-#include "recognition/engine/core/EngineChecks.h"
-#include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
-#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/aiengine/ResultGeometry.h"
+#include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/pieces/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "recognition/engine/aiengine/BarChecks.h"
 #include "recognition/engine/aiengine/InterpretPass.h"
 #include "recognition/engine/heads/NoteHeads.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 
 using namespace interprettest;
 

@@ -3,16 +3,16 @@
 
 #include "recognition/engine/heads/HeadPage.h"
 
+#include "recognition/engine/aiengine/AIEngine.h"
+#include "recognition/engine/aiengine/BitmapPreparation.h"
+#include "recognition/engine/aiengine/SymbolStages.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/lines/TracedCurves.h"
-#include "recognition/engine/aiengine/AIEngine.h"
-#include "recognition/engine/aiengine/BitmapPreparation.h"
-#include "recognition/engine/aiengine/SymbolStages.h"
+#include "recognition/engine/pieces/StaffLineRemoval.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
-#include "recognition/engine/staff/StaffLineRemoval.h"
 
 #include <QDir>
 #include <QPainterPath>

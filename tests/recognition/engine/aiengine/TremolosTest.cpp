@@ -4,13 +4,13 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include "recognition/engine/ResultTree.h"
+#include "recognition/engine/aiengine/AIEngine.h"
+#include "recognition/engine/aiengine/Tremolos.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/ColumnBars.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
-#include "recognition/engine/aiengine/AIEngine.h"
-#include "recognition/engine/aiengine/Tremolos.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 
 #include "recognition/engine/AnalysisPage.h"
 
-#include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/image/ImageComponents.h"
-#include "recognition/engine/image/Segmentation.h"
-#include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/aiengine/AIEngine.h"
 #include "recognition/engine/aiengine/TupletCandidates.h"
+#include "recognition/engine/core/EngineMemory.h"
+#include "recognition/engine/lines/BeamLineRecords.h"
+#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/pieces/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/text/TextLines.h"
 

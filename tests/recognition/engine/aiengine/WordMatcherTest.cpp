@@ -1,9 +1,9 @@
 // The tempo and expression words and the matcher that accepts recognised words against them.
 
+#include "recognition/engine/aiengine/WordMatcher.h"
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/aiengine/TempoWords.h"
-#include "recognition/engine/aiengine/WordMatcher.h"
-#include "recognition/engine/core/EnginePipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "recognition/engine/EnginePageFixture.h"
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
 

@@ -2,6 +2,7 @@
 
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/result/FinalResultPasses.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,8 +5,8 @@
 
 #include "recognition/engine/EnginePageFixture.h"
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/lines/BeamLineSearch.h"

@@ -6,7 +6,7 @@
 #include "recognition/engine/aiengine/BitmapPreparation.h"
 #include "recognition/engine/lines/ColumnBarSearch.h"
 #include "recognition/engine/links/LinkPool.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,9 @@
 
 #include "recognition/engine/AnalysisPage.h"
 
-#include "recognition/engine/image/ObjectShapes.h"
 #include "recognition/engine/lines/TracedCurves.h"
+#include "recognition/engine/pieces/ObjectShapes.h"
+#include "recognition/engine/symbols/ObjectKindShapes.h"
 
 #include <algorithm>
 #include <cmath>

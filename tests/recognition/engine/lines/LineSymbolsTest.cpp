@@ -3,10 +3,10 @@
 
 #include "recognition/engine/heads/HeadPage.h"
 
+#include "recognition/engine/aiengine/BitmapPreparation.h"
+#include "recognition/engine/aiengine/SymbolStages.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/image/BitStrings.h"
-#include "recognition/engine/image/ImageComponents.h"
 #include "recognition/engine/image/VerticalRuns.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/BeamLineSearch.h"
@@ -15,9 +15,9 @@
 #include "recognition/engine/lines/CurveTracing.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
-#include "recognition/engine/aiengine/SymbolStages.h"
+#include "recognition/engine/pieces/BitStrings.h"
+#include "recognition/engine/pieces/ImageComponents.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
-#include "recognition/engine/aiengine/BitmapPreparation.h"
 
 #include <QPainterPath>
 

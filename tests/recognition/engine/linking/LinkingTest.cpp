@@ -11,8 +11,8 @@
 #include "recognition/engine/linking/LinkRules.h"
 #include "recognition/engine/linking/NeighbourStems.h"
 #include "recognition/engine/linking/ObjectProbability.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/FoundSymbols.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 
 #include <cmath>

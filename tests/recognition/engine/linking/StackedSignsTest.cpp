@@ -5,8 +5,8 @@
 
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/linking/SymbolLinking.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/FoundSymbols.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 
 using namespace analysistest;

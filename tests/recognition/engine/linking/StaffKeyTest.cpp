@@ -9,9 +9,9 @@
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/linking/ConflictResolution.h"
 #include "recognition/engine/linking/SymbolLinking.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/result/SystemBars.h"
 

@@ -1,5 +1,6 @@
 #include "recognition/engine/links/LinkPool.h"
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"

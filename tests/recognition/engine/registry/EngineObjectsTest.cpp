@@ -2,14 +2,14 @@
 
 #include "recognition/engine/AnalysisPage.h"
 
-#include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/heads/NoteHeads.h"
+#include "recognition/engine/lines/ColumnBars.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
-#include "recognition/engine/staff/LedgerLines.h"
-#include "recognition/engine/heads/NoteHeads.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
+#include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/text/TextLines.h"
 
 #include <vector>

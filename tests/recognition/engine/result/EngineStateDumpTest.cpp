@@ -1,5 +1,5 @@
 #include "recognition/engine/result/EngineStateDump.h"
-#include "recognition/engine/core/EnginePipeline.h"
+#include "recognition/engine/EnginePipeline.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,17 +4,17 @@
 
 #include "recognition/engine/HandStaffTable.h"
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/heads/NoteHeads.h"
-#include "recognition/engine/image/BitStrings.h"
-#include "recognition/engine/image/ImageComponents.h"
-#include "recognition/engine/image/Segmentation.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
+#include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/pieces/BitStrings.h"
+#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/pieces/Segmentation.h"
 #include "recognition/engine/registry/FoundSymbols.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 #include "recognition/engine/result/FinalResultPasses.h"
 #include "recognition/engine/staff/StaffConnections.h"
 

@@ -2,10 +2,10 @@
 
 #include "recognition/engine/HandStaffTable.h"
 
-#include "recognition/engine/core/EnginePipeline.h"
-#include "recognition/engine/image/BitStrings.h"
-#include "recognition/engine/image/ImageComponents.h"
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/lines/Hairpins.h"
+#include "recognition/engine/pieces/BitStrings.h"
+#include "recognition/engine/pieces/ImageComponents.h"
 
 #include <gtest/gtest.h>
 

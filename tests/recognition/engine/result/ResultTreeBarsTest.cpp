@@ -1,8 +1,8 @@
 #include "recognition/engine/HandStaffTable.h"
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineChecks.h"
-#include "recognition/engine/core/EnginePipeline.h"
 
 #include <gtest/gtest.h>
 

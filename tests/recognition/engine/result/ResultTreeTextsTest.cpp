@@ -3,10 +3,10 @@
 
 #include "recognition/engine/HandStaffTable.h"
 
+#include "recognition/engine/EnginePipeline.h"
+#include "recognition/engine/ResultTree.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
-#include "recognition/engine/ResultTree.h"
 
 #include <gtest/gtest.h>
 

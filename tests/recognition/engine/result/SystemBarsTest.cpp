@@ -4,7 +4,7 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include "recognition/engine/ResultTree.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/result/SystemBars.h"
 
 #include <cstring>

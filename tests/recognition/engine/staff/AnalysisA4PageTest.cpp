@@ -1,11 +1,11 @@
 #include "recognition/engine/AnalysisPage.h"
-#include "recognition/engine/image/ImageComponents.h"
-#include "recognition/engine/image/SeamSplit.h"
-#include "recognition/engine/image/SegmentListOps.h"
 #include "recognition/engine/image/VerticalRuns.h"
+#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/pieces/SeamSplit.h"
+#include "recognition/engine/pieces/SegmentListOps.h"
+#include "recognition/engine/pieces/StaffLineRemoval.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/StaffConnections.h"
-#include "recognition/engine/staff/StaffLineRemoval.h"
 
 #include <random>
 

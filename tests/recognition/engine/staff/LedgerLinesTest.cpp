@@ -3,8 +3,8 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include "recognition/engine/core/EngineChecks.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/staff/LedgerLines.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
 
 #include <QImage>
 #include <QPainter>

@@ -5,7 +5,7 @@
 
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/ColumnBars.h"
-#include "recognition/engine/registry/ObjectRegistry.h"
+#include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/symbols/ObjectWhitening.h"
 #include "recognition/engine/symbols/OtherSymbols.h"

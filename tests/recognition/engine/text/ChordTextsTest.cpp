@@ -1,6 +1,6 @@
 #include "recognition/engine/text/ChordTexts.h"
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/text/TextAreas.h"
 #include "recognition/engine/text/TextLines.h"
 

@@ -1,9 +1,9 @@
 #include "TextTestKit.h"
 
 #include "recognition/engine/EngineModel.h"
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/text/CellCache.h"
 #include "recognition/engine/text/LetterClassifier.h"
 #include "recognition/engine/text/TextReader.h"

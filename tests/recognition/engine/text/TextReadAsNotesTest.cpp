@@ -2,8 +2,8 @@
 
 #include "recognition/engine/HandStaffTable.h"
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/text/TextLines.h"

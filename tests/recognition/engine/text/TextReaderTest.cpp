@@ -1,8 +1,8 @@
 #include "TextBitmapKit.h"
 
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/core/EnginePipeline.h"
 #include "recognition/engine/text/CellCache.h"
 #include "recognition/engine/text/LetterClassifier.h"
 #include "recognition/engine/text/ShapeFeatures.h"

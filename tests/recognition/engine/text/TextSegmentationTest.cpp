@@ -1,6 +1,6 @@
 #include "TextBitmapKit.h"
 
-#include "recognition/engine/core/EnginePipeline.h"
+#include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/text/TextSegmentation.h"
 
 #include <gtest/gtest.h>

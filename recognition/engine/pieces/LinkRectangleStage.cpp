@@ -1,0 +1,30 @@
+#include "recognition/engine/pieces/LinkRectangleStage.h"
+
+#include "recognition/engine/Progress.h"
+#include "recognition/engine/image/PageBitmap.h"
+#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/pieces/StaffLineRemoval.h"
+#include "recognition/engine/staff/StaffTable.h"
+
+int IsThinImagePiece(const IMAGEPIECE* pPiece)
+{
+    int t = ScaleByStaffSpace(gnOcrThinLinePercent);
+    return t >= pPiece->nHeight || t >= pPiece->nWidth ? 1 : 0;
+}
+
+int FindLinkRectangles()
+{
+    // The cut erases every group it visits from the page bitmap.
+    SavePageBitmap();
+    ResetImagePieces();
+    if (CheckProgressStop(40))
+        return -1;
+    ExtractImagePieces(5000, 500, 500);
+    if (CheckProgressStop(41))
+        return -1;
+    FilterImagePieces(IsThinImagePiece);
+    RestorePageBitmap();
+    MakeAllBitmapPieces();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#include "recognition/engine/staff/PageSymbolLists.h"
+
+#include "recognition/engine/core/EngineMemory.h"
+
+SEMPageSymbols* gpSemPageSymbols = nullptr;
+
+void FreePageSymbolLists()
+{
+    SEMPageSymbols* pPage = gpSemPageSymbols;
+    if (!pPage)
+        return;
+    delete[] pPage->pPieces;
+    EngineFree(&pPage->pConnections);
+    EngineFree(&pPage->pStaffStarts);
+    EngineFree(&pPage->pArpeggios);
+    EngineFree(&gpSemPageSymbols);
+}
