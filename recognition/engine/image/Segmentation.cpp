@@ -14,7 +14,7 @@
 #include <cstring>
 #include <new>
 
-SEMPageSymbols* gpSemPageSymbols = nullptr;
+thread_local SEMPageSymbols* gpSemPageSymbols = nullptr;
 
 namespace {
 

@@ -49,7 +49,7 @@ struct SEMPageSymbols
     int32_t nPieceCapacity;
 };
 
-extern SEMPageSymbols* gpSemPageSymbols;
+extern thread_local SEMPageSymbols* gpSemPageSymbols;
 
 // Fills pPieces from the image pieces.
 void MakeAllBitmapPieces();

@@ -6,7 +6,7 @@
 #include "recognition/engine/image/ObjectShapes.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 
-BeamLineTable gBeamLines;
+thread_local BeamLineTable gBeamLines;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "recognition/engine/lines/ColumnBarSearch.h"
 #include "recognition/engine/registry/ObjectRegistry.h"
 
-ColBarTable gColBars;
+thread_local ColBarTable gColBars;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <climits>
 #include <cstdlib>
 
-StemHeadPairState gStemHeadPairs;
+thread_local StemHeadPairState gStemHeadPairs;
 
 namespace {
 
