@@ -232,7 +232,7 @@ struct PipelineState
 {
     const char* pszLastResult = nullptr;
 };
-PipelineState gPipeline;
+thread_local PipelineState gPipeline;
 
 inline bool IsUserStop(const char* pszResult)
 {

@@ -1,6 +1,6 @@
 #include "recognition/engine/Progress.h"
 
-std::atomic<OcrProgressFn> gpfnOcrProgress{nullptr};
+thread_local OcrProgressFn gpfnOcrProgress = nullptr;
 
 namespace {
 
@@ -10,14 +10,14 @@ struct ProgressState
     int nLastStage = -1;
 };
 
-ProgressState gProgress;
+thread_local ProgressState gProgress;
 
 } // namespace
 
 int CheckProgressStop(int n)
 {
     gProgress.nLastStage = n;
-    OcrProgressFn pfn = gpfnOcrProgress.load(std::memory_order_acquire);
+    OcrProgressFn pfn = gpfnOcrProgress;
     // Without a callback nobody can ask for a stop: go on.
     return pfn ? pfn(n) : 0;
 }

@@ -6,9 +6,9 @@
 // any other value to stop the run at once.
 using OcrProgressFn = int (*)(int);
 
-// Installed by the application before it starts the recognition worker; the engine only reads it.
-// Atomic because the GUI thread writes it and the worker reads it.
-extern std::atomic<OcrProgressFn> gpfnOcrProgress;
+// The callback of the page being recognised on this thread: each page's run installs its own for the
+// page (RecognizePage), and pages may be recognised on several threads at once.
+extern thread_local OcrProgressFn gpfnOcrProgress;
 
 // Reports stage number n and returns the callback's answer unchanged (0 when none is installed).
 // A non-zero result makes the caller give up at once.

@@ -21,17 +21,18 @@
 
 namespace {
 
-// Set while a page runs; the engine's tables are process-wide, so a second page must wait its turn.
-std::atomic<bool> gbEngineBusy{false};
+// Set while a page runs on this thread. The engine's tables are per thread, so pages on other threads run
+// beside it; a second page on the same thread (a progress callback that starts one) would overwrite them.
+thread_local bool gbEngineBusy = false;
 
 class BusyGuard
 {
 public:
-    BusyGuard() : m_bOwned(!gbEngineBusy.exchange(true, std::memory_order_acq_rel)) {}
+    BusyGuard() : m_bOwned(!gbEngineBusy) { gbEngineBusy = true; }
     ~BusyGuard()
     {
         if (m_bOwned)
-            gbEngineBusy.store(false, std::memory_order_release);
+            gbEngineBusy = false;
     }
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
@@ -45,8 +46,8 @@ private:
 class ProgressGuard
 {
 public:
-    explicit ProgressGuard(OcrProgressFn pfn) : m_pfnPrevious(gpfnOcrProgress.exchange(pfn)) {}
-    ~ProgressGuard() { gpfnOcrProgress.store(m_pfnPrevious); }
+    explicit ProgressGuard(OcrProgressFn pfn) : m_pfnPrevious(gpfnOcrProgress) { gpfnOcrProgress = pfn; }
+    ~ProgressGuard() { gpfnOcrProgress = m_pfnPrevious; }
     ProgressGuard(const ProgressGuard&) = delete;
     ProgressGuard& operator=(const ProgressGuard&) = delete;
 

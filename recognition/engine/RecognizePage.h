@@ -2,8 +2,9 @@
 
 // The recognition engine's one door: a page image goes in, a result comes out. No exception
 // leaves it; the engine is reset after every page, so the result owns everything a caller reads.
-// One page at a time: a second call while a page is being recognised is refused at once with the
-// status Busy (the engine's tables are process-wide).
+// Re-entrant across threads: every table a page's run writes is the thread's own, and what the runs share
+// (the loaded model) is only read, so pages may be recognised on several threads at once. On one thread,
+// one page at a time: a second call while a page is being recognised there is refused with the status Busy.
 
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/ResultTree.h"
@@ -22,7 +23,7 @@ enum class RecognizeStatus
     UserStop,  // the progress callback asked to stop
     Error,     // the page is unusable (no staves, ...) or a buffer could not be had
     Exception, // an internal check of the engine failed; nothing of the page is kept
-    Busy,      // another page is being recognised; this one was not started
+    Busy,      // another page is being recognised on this thread; this one was not started
 };
 
 // One staff of the page as the staff search left it. Positions are page pixels; values marked

@@ -345,7 +345,7 @@ struct SEMMusicData
     int32_t m_nMidilyrics;
 };
 
-extern SEMMusicData gOcrMusicData;
+extern thread_local SEMMusicData gOcrMusicData;
 
 // Records handed to the builders --------------------------------------------------------------
 

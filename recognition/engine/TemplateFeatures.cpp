@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-const uint8_t* gpWeightedDifferenceTable = nullptr;
+thread_local const uint8_t* gpWeightedDifferenceTable = nullptr;
 
 void ImageFeatureGrid(uint8_t* pOut, const uint8_t* pImage, int nWidth, int nHeight)
 {

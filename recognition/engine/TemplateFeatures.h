@@ -19,7 +19,7 @@ constexpr int kFeatureImageLimit = 500; // width and height of a measured image 
 // `difference` away from a template value of that weight adds to the distance. The engine takes it
 // from the model at stage 00; a tool may install its own.
 constexpr int kWeightedDifferenceTableBytes = 256 * 256;
-extern const uint8_t* gpWeightedDifferenceTable; // null when none is installed
+extern thread_local const uint8_t* gpWeightedDifferenceTable; // null when none is installed
 
 // Cell k of n over a length: [k * length / n, (k + 1) * length / n), at least one pixel so that
 // images smaller than the grid still fill every cell. Whoever measures a box on the grid divides it so.

@@ -19,8 +19,9 @@
 std::atomic<int> g_nOcrStartPage{0};
 
 namespace {
-std::unique_ptr<CxImage> gpOcrPageImage;
-std::unique_ptr<CxImage> gpOcrPageImageCopy;
+// Per thread: the run loads and recognises several pages at once, each on a thread of its own.
+thread_local std::unique_ptr<CxImage> gpOcrPageImage;
+thread_local std::unique_ptr<CxImage> gpOcrPageImageCopy;
 } // namespace
 
 CxImage* GetOcrPageImage()

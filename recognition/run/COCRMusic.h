@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -44,7 +46,8 @@ struct OCRPageRecord
 extern std::atomic<int> g_nOcrStartPage;
 
 // The page as loaded and flattened (before gamma and reduction), and its copy, for the current attempt;
-// the run replaces them by turned copies for the later attempts. Null when no page is loaded.
+// the run replaces them by turned copies for the later attempts. Null when no page is loaded. Each thread
+// has its own: the page loaded on this thread.
 CxImage* GetOcrPageImage();
 CxImage* GetOcrPageImageCopy();
 void FreeOcrPageImages();
@@ -125,6 +128,9 @@ public:
     // "OcrGamma" setting and reduces it to one bit (palette 0 black, 1 white). Null when the extension is
     // not an image type or the file cannot be read; the previous page images then stay.
     std::unique_ptr<CxImage> LoadPageImage(const CMString& path);
+    // The same without touching the project: the factor goes to *pnEnlargement. Safe to call for several
+    // pages at once.
+    std::unique_ptr<CxImage> LoadPageImageEnlarged(const CMString& path, int* pnEnlargement) const;
     // The whole factor the last loaded page was enlarged by before it was reduced to one bit (1: none);
     // the engine's pixels, and the built page's, are that many of the file's.
     int GetPageEnlargement() const { return m_nPageEnlargement; }
@@ -132,8 +138,21 @@ public:
     // ---- Recognition run (COCRMusic_Run.cpp) --------------------------------------------------------
     // Recognises the pages from g_nOcrStartPage on (worker thread; pWorker may be null). True when the
     // score holds the recognised pages.
+    // The pages are loaded and recognised on several threads at once, ahead of the page being built; each
+    // page is built into the score in order on the calling thread, which also asks every question, so the
+    // score is the one a run of one page at a time makes.
     bool RecognizeFiles(CMThread* pWorker);
-    void SetPageRecognizer(OcrPageRecognizer recognizer) { m_recognizer = std::move(recognizer); }
+    // A recognizer put in is called for one page at a time unless it says it may run for several at once.
+    void SetPageRecognizer(OcrPageRecognizer recognizer, bool bReentrant = false)
+    {
+        m_recognizer = std::move(recognizer);
+        m_bRecognizerReentrant = bReentrant;
+    }
+    // Threads the run recognises pages on: 0 for one per core of the machine (the start), 1 for one page
+    // at a time on the calling thread.
+    void SetPageThreads(int nThreads) { m_nPageThreads = std::max(0, nThreads); }
+    // The threads the next run uses for n pages.
+    int PageThreadsFor(int nPages) const;
     void SetPageBuilder(OcrPageBuilder builder) { m_builder = std::move(builder); }
     // Widths and heights (model units) of the pages built in the current run.
     const std::vector<int>& GetPageWidths() const { return m_aPageWidths; }
@@ -156,6 +175,9 @@ private:
     void BuildPageScore(const RecognizePageResult& result, bool bKeep, int nXDpi, int nYDpi,
                         const CxImage* pBinaryImage);
     void AddEmptyPage(const CMString& path, const CxImage* pBinaryImage);
+    // One engine pass over a copy of the one-bit page, with the resolution estimated from its size; safe
+    // to call for several pages at once when the recognizer is.
+    RecognizePageResult RecognizeTurnedPage(const CxImage& binary, int* pnXDpi, int* pnYDpi) const;
     int AskPageRotation(CMThread* pWorker, int nStatus, int nPageIndex);
     int AskFailedPage(CMThread* pWorker, int nStatus, int nPageIndex);
     void AskReplaceFilePath(CMThread* pWorker, const CMString& oldPath, const CMString& newPath);
@@ -181,6 +203,8 @@ private:
     std::vector<int> m_aPageHeights;
 
     OcrPageRecognizer m_recognizer;
+    bool m_bRecognizerReentrant = true; // the engine's own RecognizePage is
+    int m_nPageThreads = 0;
     OcrPageBuilder m_builder;
     // The text reader of the run, started with its first page that reads texts and ended with the run.
     std::unique_ptr<OcrTextReader> m_pTextReader;

@@ -22,7 +22,16 @@ std::unique_ptr<CxImage> COCRMusic::GetPageImage(int i)
 
 std::unique_ptr<CxImage> COCRMusic::LoadPageImage(const CMString& path)
 {
-    m_nPageEnlargement = 1;
+    int nEnlargement = 1;
+    std::unique_ptr<CxImage> pImage = LoadPageImageEnlarged(path, &nEnlargement);
+    m_nPageEnlargement = nEnlargement;
+    return pImage;
+}
+
+std::unique_ptr<CxImage> COCRMusic::LoadPageImageEnlarged(const CMString& path, int* pnEnlargement) const
+{
+    int& nEnlargement = *pnEnlargement;
+    nEnlargement = 1;
     CMString extension = GetFileExtension(path);
     if (extension.isEmpty())
         return nullptr;
@@ -63,12 +72,12 @@ std::unique_ptr<CxImage> COCRMusic::LoadPageImage(const CMString& path)
     if (FillPunchedHoles(pImage.get()))
         qCDebug(lcOcrRun) << "[Label] holes punched into the ink filled";
     // A page of staff spaces too small for the models is read enlarged.
-    m_nPageEnlargement = PageEnlargementFor(EstimateImageStaffSpace(*pImage));
-    if (m_nPageEnlargement > 1 && !EnlargePage(pImage.get(), m_nPageEnlargement))
-        m_nPageEnlargement = 1;
+    nEnlargement = PageEnlargementFor(EstimateImageStaffSpace(*pImage));
+    if (nEnlargement > 1 && !EnlargePage(pImage.get(), nEnlargement))
+        nEnlargement = 1;
     if (m_bExternalSource) {
-        pImage->SetXDPI(m_nExternalDpi * m_nPageEnlargement);
-        pImage->SetYDPI(m_nExternalDpi * m_nPageEnlargement);
+        pImage->SetXDPI(m_nExternalDpi * nEnlargement);
+        pImage->SetYDPI(m_nExternalDpi * nEnlargement);
     }
     return pImage;
 }

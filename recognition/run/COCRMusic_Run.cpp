@@ -11,6 +11,7 @@
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
+#include "recognition/run/OcrPagePool.h"
 #include "recognition/run/OcrRunProgress.h"
 #include "recognition/run/RecognitionUtilities.h"
 #include "recognition/services/OcrRunHost.h"
@@ -22,6 +23,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 void SetOcrPageImages(const CxImage& page);
 
@@ -47,6 +53,18 @@ void EstimateResolution(const CxImage& image, int* pXDpi, int* pYDpi)
     int nY = static_cast<int>(image.GetHeight() / dRefHeight * 300.0);
     *pXDpi = *pYDpi = std::max(nX, nY);
 }
+
+// A page of the run as the pool leaves it: loaded, reduced and recognised once as it lies.
+struct PreparedPage
+{
+    bool bSkipped = false;            // a stop came before the page was started
+    std::unique_ptr<CxImage> pPage;   // as loaded; null when the file could not be read
+    std::unique_ptr<CxImage> pBinary; // the copy the engine read
+    int nEnlargement = 1;
+    int nXDpi = 300;
+    int nYDpi = 300;
+    RecognizePageResult result;
+};
 
 } // namespace
 
@@ -95,6 +113,24 @@ CMString COCRMusic::SaveTurnedPage(int nPage, int nAttempt, const CxImage& image
     return CMString(target);
 }
 
+RecognizePageResult COCRMusic::RecognizeTurnedPage(const CxImage& binary, int* pnXDpi, int* pnYDpi) const
+{
+    EstimateResolution(binary, pnXDpi, pnYDpi);
+    RecognizePageRequest request;
+    request.pfnProgress = &OcrProgressCallback;
+    // The builder reads the pieces, words and candidates the engine cut, not only its tree.
+    request.bKeepBitmapPieces = true;
+    return m_recognizer(std::make_unique<CxImage>(binary), request);
+}
+
+int COCRMusic::PageThreadsFor(int nPages) const
+{
+    if (!m_bRecognizerReentrant || nPages <= 1)
+        return 1;
+    const int nThreads = m_nPageThreads > 0 ? m_nPageThreads : QThread::idealThreadCount();
+    return std::max(1, std::min(nThreads, nPages));
+}
+
 bool COCRMusic::RecognizeFiles(CMThread* pWorker)
 {
     if (pWorker && pWorker->IsStopRequested())
@@ -114,6 +150,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
 
     OcrRunProgress* pProgress = OcrRunProgress::Get();
     pProgress->nCompletedPages = 0;
+    pProgress->BeginPages(nCount - nStart);
     emit pProgress->resetControls(nCount - nStart);
 
     m_bNewScore = false;
@@ -122,6 +159,29 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     int nFailureAnswer = kOcrAnswerOk;
     bool bCannotRead = false;
     bool bGaveUp = false;
+
+    // The first attempt at each page (the page as it lies) is made ahead, on the pool's threads; the pages
+    // are then taken here in order, built, and turned and tried again here when the engine could not read
+    // them, so every question is asked from this thread and the score is built in page order.
+    std::vector<PreparedPage> prepared(static_cast<size_t>(nCount - nStart));
+    std::atomic<bool> bRunEnded{false};
+    const int nThreads = PageThreadsFor(nCount - nStart);
+    OcrPagePool pool(nStart, nCount, nThreads, nThreads, [&](int nPage) {
+        PreparedPage& page = prepared[static_cast<size_t>(nPage - nStart)];
+        if (bRunEnded.load() || IsRunStopRequested(pWorker)) {
+            page.bSkipped = true;
+            return;
+        }
+        const OcrProgressPageScope scope(nPage - nStart, &bRunEnded);
+        page.pPage = LoadPageImageEnlarged(GetPagePath(nPage), &page.nEnlargement);
+        if (page.pPage) {
+            page.pBinary = std::make_unique<CxImage>(*page.pPage);
+            page.result = RecognizeTurnedPage(*page.pBinary, &page.nXDpi, &page.nYDpi);
+        }
+        // The page's copies are this thread's; nothing reads them after the engine.
+        if (nThreads > 1)
+            FreeOcrPageImages();
+    });
 
     for (int i = nStart; i < GetPageCount(); ++i) {
         bGaveUp = false;
@@ -132,50 +192,62 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
         emit pProgress->pageNumberChanged(pageText);
         emit pProgress->fileNameChanged(GetPageSource(i));
 
+        pool.Wait(i);
+        PreparedPage& ahead = prepared[static_cast<size_t>(i - nStart)];
+        const OcrProgressPageScope scope(i - nStart, nullptr);
         std::unique_ptr<CxImage> pPage;
         std::unique_ptr<CxImage> pBinary;
         int nResult = 0;
         bool bStopped = false;
         int a = 0;
         for (; a < 4; ++a) {
+            int nXDpi = 300;
+            int nYDpi = 300;
+            RecognizePageResult page;
             if (a == 0) {
-                pPage = GetPageImage(i);
+                PreparedPage taken = std::move(ahead);
+                ahead = PreparedPage();
+                if (taken.bSkipped) {
+                    // A stop came before the page was started: the page ends as one whose engine stopped.
+                    bStopped = true;
+                    if (g_bOcrStopAfterPage) {
+                        nFailureAnswer = kOcrAnswerCancel;
+                        g_bOcrStopNow = true;
+                    }
+                    break;
+                }
+                pPage = std::move(taken.pPage);
                 if (!pPage) {
                     bCannotRead = true;
                     break;
                 }
-                pBinary = std::make_unique<CxImage>(*pPage);
-            } else if (a == 1) {
-                if (AskPageRotation(pWorker, i + 1, i) == kOcrAnswerNo) {
-                    bGaveUp = true;
-                    break;
-                }
-                pBinary->RotateRight();
-            } else if (a == 2) {
-                pBinary = std::make_unique<CxImage>();
-                pPage->RotateLeft(pBinary.get());
+                m_nPageEnlargement = taken.nEnlargement;
+                pBinary = std::move(taken.pBinary);
+                page = std::move(taken.result);
+                nXDpi = taken.nXDpi;
+                nYDpi = taken.nYDpi;
             } else {
-                pBinary = std::make_unique<CxImage>();
-                pPage->Rotate180(pBinary.get());
-            }
-            if (a >= 1) {
+                if (a == 1) {
+                    if (AskPageRotation(pWorker, i + 1, i) == kOcrAnswerNo) {
+                        bGaveUp = true;
+                        break;
+                    }
+                    pBinary->RotateRight();
+                } else if (a == 2) {
+                    pBinary = std::make_unique<CxImage>();
+                    pPage->RotateLeft(pBinary.get());
+                } else {
+                    pBinary = std::make_unique<CxImage>();
+                    pPage->Rotate180(pBinary.get());
+                }
                 SetOcrPageImages(*pBinary);
                 emit pProgress->pageNumberChanged(QStringLiteral("%1 %2 %3")
                                                       .arg(tr("Page"))
                                                       .arg(i + 1)
                                                       .arg(QLatin1String(kAttemptMarks[a])));
+                page = RecognizeTurnedPage(*pBinary, &nXDpi, &nYDpi);
             }
-
-            int nXDpi = 300;
-            int nYDpi = 300;
-            EstimateResolution(*pBinary, &nXDpi, &nYDpi);
-            RecognizePageRequest request;
-            request.pfnProgress = &OcrProgressCallback;
-            // The builder reads the pieces, words and candidates the engine cut, not only its tree.
-            request.bKeepBitmapPieces = true;
-            RecognizePageResult page = m_recognizer(std::make_unique<CxImage>(*pBinary), request);
             nResult = page.IsOk() ? 1 : 0;
-
             if (IsRunStopRequested(pWorker)) {
                 nResult = 0;
                 bStopped = true;
@@ -237,14 +309,19 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
         pPage.reset();
         FreeOcrPageImages();
 
-        if (bGaveUp && nFailureAnswer == kOcrAnswerCancel)
+        if (bGaveUp && nFailureAnswer == kOcrAnswerCancel) {
+            bRunEnded = true;
             break;
-        if (bStopped || IsRunStopRequested(pWorker))
+        }
+        if (bStopped || IsRunStopRequested(pWorker)) {
+            bRunEnded = true;
             break;
+        }
         int nNextSameFile = -1;
         CMString next = GetPageSource(i + 1);
         if (!next.isEmpty())
             nNextSameFile = next == GetPageSource(i) ? 1 : 0;
+        pProgress->CompletePage(i - nStart);
         pProgress->nCompletedPages = i - nStart + 1;
         emit pProgress->pageDone(nNextSameFile);
     }

@@ -33,11 +33,20 @@ public:
 
     // Read by the dialog's timer; written by the callback and the run.
     std::atomic<int> nStage{0};      // engine stage 0..100 of the current page
-    std::atomic<int> nTotalValue{0}; // completed pages * 100 + stage
+    std::atomic<int> nTotalValue{0}; // the run's pages' stages added up: completed pages * 100 + stages
     std::atomic<int> nCompletedPages{0};
 
     // Counters and flags back to their start (a new run, or the process reset).
     void ResetCounters();
+
+    // Pages of a run are recognised on several threads at once; each reports its own stage, and the page
+    // the run builds next (nCompletedPages) is the one whose stage the dialog shows. The run sizes the
+    // table before any page thread starts.
+    void BeginPages(int nPages);
+    // Stage nStage of the run's page nRunPage (0 = the run's first page); any thread.
+    void ReportPageStage(int nRunPage, int nStage);
+    // The run's page is built or given up: it counts whole in the total from now on.
+    void CompletePage(int nRunPage);
 
 signals:
     // Queued to the progress dialog, in the order the run sends them.
@@ -51,10 +60,30 @@ signals:
 
 private:
     OcrRunProgress() = default;
+
+    std::unique_ptr<std::atomic<int>[]> m_pnPageStages;
+    int m_nPageStageCount = 0;
 };
 
-// The engine's progress callback: -1 once a stop is requested, else stores the stage and the total and
-// answers 0. Two atomic stores: it runs in the engine's inner loop.
+// The run's page whose engine pass runs on this thread, for the progress callback, from construction to
+// destruction: nRunPage counts from the run's first page. While pEnd is set the callback also stops the
+// engine (the run has ended and no longer waits for the page).
+class OcrProgressPageScope
+{
+public:
+    OcrProgressPageScope(int nRunPage, const std::atomic<bool>* pEnd);
+    ~OcrProgressPageScope();
+    OcrProgressPageScope(const OcrProgressPageScope&) = delete;
+    OcrProgressPageScope& operator=(const OcrProgressPageScope&) = delete;
+
+private:
+    int m_nPreviousPage;
+    const std::atomic<bool>* m_pPreviousEnd;
+};
+
+// The engine's progress callback: -1 once a stop is requested (or the run ended, see OcrProgressPageScope),
+// else reports the stage of this thread's page and answers 0. A few atomic operations: it runs in the
+// engine's inner loop.
 int OcrProgressCallback(int nStage);
 
 // GUI thread, "Stop here": the run ends (the page being recognised is not built, nothing more is asked) and

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <cstring>
 
-AIEngineBuffers gAIEngine;
+thread_local AIEngineBuffers gAIEngine;
 
 namespace {
 
@@ -25,7 +25,7 @@ struct PedalTable
     PedalTemplate* pTemplates = nullptr;
     int nCount = 0;
 };
-PedalTable gPedals;
+thread_local PedalTable gPedals;
 
 // Makes room for one more element of a buffer that grows by 20; false when it cannot grow.
 template <typename T> bool MakeRoomForOne(T** ppBuffer, int nCount, int* pnRoom)

@@ -56,7 +56,7 @@ struct AIEngineBuffers
     int nSegmentInfoNum = 0;
     int nSegmentInfoRoom = 0;
 };
-extern AIEngineBuffers gAIEngine;
+extern thread_local AIEngineBuffers gAIEngine;
 
 constexpr int kAIEngineGrowStep = 20;
 

@@ -10,7 +10,7 @@
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/staff/StaffTable.h"
 
-VerticalBarCandidateTable gVerticalBarCandidates;
+thread_local VerticalBarCandidateTable gVerticalBarCandidates;
 
 namespace {
 

@@ -23,7 +23,7 @@ struct VerticalBarCandidateTable
     VerticalBarCandidate* pstCandidate = nullptr;
     int nCandidateNum = 0;
 };
-extern VerticalBarCandidateTable gVerticalBarCandidates;
+extern thread_local VerticalBarCandidateTable gVerticalBarCandidates;
 
 // The bar table, empty, with room for 200 records (InitBarRectTable).
 void AllocPostProcessBuffer();

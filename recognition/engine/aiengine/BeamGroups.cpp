@@ -13,14 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 
-BeamCandidateState gCandidate;
-std::vector<StemGroup> gStemGroups;
-std::vector<BeamGroup> gBeamGroupWork;
-BeamGroup* gpstBeamGroup = nullptr;
-int gnBeamGroupNum = 0;
-Component* gpstTallComponent = nullptr;
-int gnTallComponentNum = 0;
-std::vector<BeamGroupNote> gBeamGroupNotes;
+thread_local BeamCandidateState gCandidate;
+thread_local std::vector<StemGroup> gStemGroups;
+thread_local std::vector<BeamGroup> gBeamGroupWork;
+thread_local BeamGroup* gpstBeamGroup = nullptr;
+thread_local int gnBeamGroupNum = 0;
+thread_local Component* gpstTallComponent = nullptr;
+thread_local int gnTallComponentNum = 0;
+thread_local std::vector<BeamGroupNote> gBeamGroupNotes;
 
 namespace {
 

@@ -54,7 +54,7 @@ struct BeamCandidateState
     std::vector<StemColumn> stems;
     std::vector<GroupBlob> blobs;
 };
-extern BeamCandidateState gCandidate;
+extern thread_local BeamCandidateState gCandidate;
 
 bool FindStemColumns(int nMinLength, int nStep, int nMaxWidth, int nTolerance, int nNeighbour);
 void ClassifyGroupBlobs();
@@ -73,7 +73,7 @@ struct StemGroup
     std::vector<BlobBox> beams;
     BlobBox box;
 };
-extern std::vector<StemGroup> gStemGroups;
+extern thread_local std::vector<StemGroup> gStemGroups;
 bool BuildStemGroups();
 
 // Published beam groups ------------------------------------------------------------------------------
@@ -91,11 +91,11 @@ struct BeamGroup
     std::vector<BeamSegment> segments;
     BlobBox box;
 };
-extern std::vector<BeamGroup> gBeamGroupWork;
-extern BeamGroup* gpstBeamGroup;
-extern int gnBeamGroupNum;
-extern Component* gpstTallComponent;
-extern int gnTallComponentNum;
+extern thread_local std::vector<BeamGroup> gBeamGroupWork;
+extern thread_local BeamGroup* gpstBeamGroup;
+extern thread_local int gnBeamGroupNum;
+extern thread_local Component* gpstTallComponent;
+extern thread_local int gnTallComponentNum;
 
 void CollectTallComponents();
 void AnalyseBeamGroups();
@@ -126,5 +126,5 @@ struct BeamGroupNote
     int32_t nStemCount = 0;
     int32_t nSystem = 0, nStaff = 0, nBar = 0;
 };
-extern std::vector<BeamGroupNote> gBeamGroupNotes;
+extern thread_local std::vector<BeamGroupNote> gBeamGroupNotes;
 void BuildBeamGroupNotes();

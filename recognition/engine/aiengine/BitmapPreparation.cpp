@@ -31,7 +31,7 @@ struct GapClosingState
     int nCrackLevel = 0;
     bool bCrackFlag = false;
 };
-GapClosingState gGaps;
+thread_local GapClosingState gGaps;
 
 void KeepPageCopy(EngineBitmap** ppCopy)
 {
@@ -380,7 +380,7 @@ struct BridgeState
     int h = 0;       // reach of a bridge
     std::vector<std::array<int, 4>> fills; // row from, row to (excluded), column from, to (excluded)
 };
-BridgeState gBridge;
+thread_local BridgeState gBridge;
 
 // The first column within the reach beyond a free end (dir -1 left, +1 right) at which the line's rows
 // meet a piece of thin line again; -1 when none.

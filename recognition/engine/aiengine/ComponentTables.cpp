@@ -18,9 +18,9 @@
 #include <optional>
 #include <vector>
 
-PageComponentTables gPieces;
-int gnStaffAreaLeft = 0;
-int gnStaffAreaRight = 0;
+thread_local PageComponentTables gPieces;
+thread_local int gnStaffAreaLeft = 0;
+thread_local int gnStaffAreaRight = 0;
 
 namespace {
 

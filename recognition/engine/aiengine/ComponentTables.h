@@ -59,9 +59,9 @@ struct PageComponentTables
     SystemStroke* pSystemStrokes = nullptr; // gpstSystemStroke
     int nSystemStrokeNum = 0;
 };
-extern PageComponentTables gPieces;
-extern int gnStaffAreaLeft;
-extern int gnStaffAreaRight;
+extern thread_local PageComponentTables gPieces;
+extern thread_local int gnStaffAreaLeft;
+extern thread_local int gnStaffAreaRight;
 
 // Black (1) or white (0) pixel of the working image, row 0 at the top of the page.
 int WorkImagePixel(int nRow, int nColumn);

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
-GroupingLists gGrouping;
+thread_local GroupingLists gGrouping;
 
 namespace {
 

@@ -20,7 +20,7 @@ struct GroupingLists
     int* pnStemLikePieces = nullptr; // size code 7
     int nStemLikePieces = 0;
 };
-extern GroupingLists gGrouping;
+extern thread_local GroupingLists gGrouping;
 
 bool AllocGroupingTables(int nCapacity);
 void FreeGroupingTables();

@@ -9,12 +9,12 @@
 
 #include <cstring>
 
-RecogSymbol* gpstRecogSymbol = nullptr;
-int gnRecogSymbolNum = 0;
-BarRect* gpstBarRect = nullptr;
-int gnBarRectNum = 0;
-StaffLineSeg* gpstStaffLineSeg = nullptr;
-int gnStaffLineSegNum = 0;
+thread_local RecogSymbol* gpstRecogSymbol = nullptr;
+thread_local int gnRecogSymbolNum = 0;
+thread_local BarRect* gpstBarRect = nullptr;
+thread_local int gnBarRectNum = 0;
+thread_local StaffLineSeg* gpstStaffLineSeg = nullptr;
+thread_local int gnStaffLineSegNum = 0;
 
 namespace {
 
@@ -25,9 +25,9 @@ struct BarNumbering
     int nLastSystem = -1;
     int nLastStaff = -1;
 };
-BarNumbering gBarNumbering;
+thread_local BarNumbering gBarNumbering;
 
-int gnRecogSymbolRoom = 0;
+thread_local int gnRecogSymbolRoom = 0;
 
 } // namespace
 

@@ -28,8 +28,8 @@ struct RecogSymbol
     int32_t nType;
     int32_t nX1, nY1, nX2, nY2;
 };
-extern RecogSymbol* gpstRecogSymbol;
-extern int gnRecogSymbolNum;
+extern thread_local RecogSymbol* gpstRecogSymbol;
+extern thread_local int gnRecogSymbolNum;
 // Appends a symbol with a copy of its text; false when memory runs out (nothing added).
 bool AddRecogSymbol(const char* pszText, int nType, int nX1, int nY1, int nX2, int nY2);
 
@@ -40,8 +40,8 @@ struct BarRect
     int32_t nStaff; // within the system
     int32_t nBar;   // within the staff, from 0
 };
-extern BarRect* gpstBarRect;
-extern int gnBarRectNum;
+extern thread_local BarRect* gpstBarRect;
+extern thread_local int gnBarRectNum;
 constexpr int kBarRectGrowStep = 200;
 
 // Stage 98: the bar table with room for 200 records.
@@ -55,8 +55,8 @@ struct StaffLineSeg
 {
     int32_t nLeftX, nLeftY, nRightX, nRightY;
 };
-extern StaffLineSeg* gpstStaffLineSeg;
-extern int gnStaffLineSegNum;
+extern thread_local StaffLineSeg* gpstStaffLineSeg;
+extern thread_local int gnStaffLineSegNum;
 void BuildStaffLineSegments();
 
 // Releases every interpretation table and resets the counts; harmless when repeated.

@@ -10,13 +10,13 @@
 
 #include <cstdlib>
 
-HairpinCandidate* gpstHairpinCandidate = nullptr;
-int gnHairpinCandidateNum = 0;
+thread_local HairpinCandidate* gpstHairpinCandidate = nullptr;
+thread_local int gnHairpinCandidateNum = 0;
 
 namespace {
 
 // Room of the arpeggio list, set when FindArpeggios sizes it.
-int gnArpeggioRoom = 0;
+thread_local int gnArpeggioRoom = 0;
 
 // Longest run of consecutive rows 0 .. height - 2 whose ink count satisfies the test.
 template <typename Test> int LongestRowRun(const std::vector<int>& profile, Test test)

@@ -46,8 +46,8 @@ struct HairpinCandidate
     int32_t nLeft, nTop, nRight, nBottom; // page pixels, inclusive
     uint8_t nKind;
 };
-extern HairpinCandidate* gpstHairpinCandidate;
-extern int gnHairpinCandidateNum;
+extern thread_local HairpinCandidate* gpstHairpinCandidate;
+extern thread_local int gnHairpinCandidateNum;
 
 // The direction of a piece's ink hull: per column the pixels from the first to the last ink pixel,
 // counted in the left and the right half.

@@ -13,9 +13,9 @@
 #include <climits>
 #include <cstring>
 
-AccidentalList gAccidentals;
-PedalMarkList gPedalMarks;
-NumberList gNumbers;
+thread_local AccidentalList gAccidentals;
+thread_local PedalMarkList gPedalMarks;
+thread_local NumberList gNumbers;
 
 namespace {
 

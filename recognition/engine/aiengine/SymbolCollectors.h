@@ -31,7 +31,7 @@ struct AccidentalList
     AccidentalRecord* pstRecord = nullptr;
     int nRecordNum = 0;
 };
-extern AccidentalList gAccidentals;
+extern thread_local AccidentalList gAccidentals;
 
 // Pedal-mark kinds: 1 pedal down, 2 pedal release, 3 segno, 4 coda.
 struct PedalMarkRecord
@@ -46,7 +46,7 @@ struct PedalMarkList
     PedalMarkRecord* pstRecord = nullptr;
     int nRecordNum = 0;
 };
-extern PedalMarkList gPedalMarks;
+extern thread_local PedalMarkList gPedalMarks;
 
 struct NumberRecord
 {
@@ -59,7 +59,7 @@ struct NumberList
     NumberRecord* pstRecord = nullptr;
     int nRecordNum = 0;
 };
-extern NumberList gNumbers;
+extern thread_local NumberList gNumbers;
 
 // Kind of a music-symbol name for a rectangle of w x h pixels (inclusive sizes).
 int AccidentalKindOf(const char* pszName, int w, int h);

@@ -30,7 +30,7 @@ struct TripletTables
     int nCount = 0;
     std::vector<TupletRect> brackets;
 };
-TripletTables gTriplets;
+thread_local TripletTables gTriplets;
 
 int16_t Cut16(int n)
 {

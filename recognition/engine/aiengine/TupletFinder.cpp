@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <vector>
 
-TupletList gTuplets;
+thread_local TupletList gTuplets;
 
 namespace {
 

@@ -26,7 +26,7 @@ struct TupletList
     int nRecordNum = 0;
     int nRecordRoom = 0;
 };
-extern TupletList gTuplets;
+extern thread_local TupletList gTuplets;
 
 constexpr int kNoTupletNumber = 255;
 

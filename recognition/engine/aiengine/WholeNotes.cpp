@@ -20,7 +20,7 @@ struct WholeNoteScan
     int* pnCount = nullptr; // ink per column within half a space of the line
     int* pnDiff = nullptr;  // change of that count from the previous column
 };
-WholeNoteScan gWhole;
+thread_local WholeNoteScan gWhole;
 
 // Rows outside the page read white; columns are the caller's to keep inside.
 inline int TestPagePixel(int x, int y)

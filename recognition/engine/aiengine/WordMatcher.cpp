@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-WordList gWords;
+thread_local WordList gWords;
 
 namespace {
 

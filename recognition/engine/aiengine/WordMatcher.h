@@ -23,7 +23,7 @@ struct WordList
     WordRecord* pstRecord = nullptr;
     int nRecordNum = 0;
 };
-extern WordList gWords;
+extern thread_local WordList gWords;
 
 struct CommonPart
 {

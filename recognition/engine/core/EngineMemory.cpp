@@ -9,8 +9,8 @@
 
 namespace {
 
-// The engine runs on one worker thread, but tests may inspect the count from another; relaxed
-// atomics keep that free of data races at no measurable cost.
+// Process-wide, not per thread: a page's result tree is made of engine blocks and is freed on whichever
+// thread lets go of it last, and pages run on several threads at once. Relaxed atomics: a count only.
 std::atomic<int> gnEngineBlocks{0};
 std::atomic<int> gnAllocFailAfter{-1};
 

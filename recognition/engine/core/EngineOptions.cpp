@@ -5,15 +5,15 @@
 namespace {
 
 // Written by the thread that starts a run, read by the worker when it prepares a page.
-std::atomic<bool> gbTextRecogPreference{true};
+thread_local std::atomic<bool> gbTextRecogPreference{true};
 
-int gnEngineOption1 = 1;
-int gnEngineOption2 = 1;
-int gnEngineOption3 = 1;
-int gnEngineOption4 = 1;
-int gnEngineOption5 = 1;
-int gnTextRecogFlag1 = 1;
-int gnTextRecogFlag2 = 1;
+thread_local int gnEngineOption1 = 1;
+thread_local int gnEngineOption2 = 1;
+thread_local int gnEngineOption3 = 1;
+thread_local int gnEngineOption4 = 1;
+thread_local int gnEngineOption5 = 1;
+thread_local int gnTextRecogFlag1 = 1;
+thread_local int gnTextRecogFlag2 = 1;
 
 } // namespace
 

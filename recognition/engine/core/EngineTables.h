@@ -12,17 +12,17 @@ class CxImage;
 struct EngineBitmap; // image/PageBitmap.h
 
 // Page bitmap (stage 01) -----------------------------------------------------------------------
-extern EngineBitmap* gpPageBitmap;      // null before stage 01 and after release
-extern int gnPageWidth;                 // pixels
-extern int gnPageHeight;                // pixels
-extern int gnPageRowWords;              // 32-bit words per row
-extern uint32_t* gpdwPageRows;          // first word of row 0 of gpPageBitmap
-extern EngineBitmap* gpSavedPageBitmap; // the copy kept by SavePageBitmap, null when none
+extern thread_local EngineBitmap* gpPageBitmap;      // null before stage 01 and after release
+extern thread_local int gnPageWidth;                 // pixels
+extern thread_local int gnPageHeight;                // pixels
+extern thread_local int gnPageRowWords;              // 32-bit words per row
+extern thread_local uint32_t* gpdwPageRows;          // first word of row 0 of gpPageBitmap
+extern thread_local EngineBitmap* gpSavedPageBitmap; // the copy kept by SavePageBitmap, null when none
 
 // The page's working one-bit image (palette entry 0 black, entry 1 white) and its copy, installed
 // by the recognition run before the engine starts; stage 01 reads gPageWorkImage.
-extern CxImage* gPageWorkImage;
-extern CxImage* gPageWorkImageCopy;
+extern thread_local CxImage* gPageWorkImage;
+extern thread_local CxImage* gPageWorkImageCopy;
 void FreePageImages();
 
 // Fixed-point lookup tables (built by BuildMathTables at stage 00) -----------------------------
@@ -31,16 +31,16 @@ constexpr int kPow2TableSize = 513;        // 2^(-i / 512) * 2^22
 constexpr int kAtanTableSize = 1025;       // atan(i / 1024), in 1/2048 rad and in 1/100 degree
 constexpr int kSinQuarterTableSize = 1025; // sin(pi * i / 2048) * 2^20
 constexpr int kSinRadTableSize = 1610;     // sin(i / 1024) * (1 + 2^-24) * 2^21
-extern int32_t gaLogTable[kLogTableSize];
-extern int32_t gaPow2Table[kPow2TableSize];
-extern int32_t gaAtanRadTable[kAtanTableSize];
-extern int32_t gaAtanDegTable[kAtanTableSize];
-extern int32_t gaSinQuarterTable[kSinQuarterTableSize];
-extern int32_t gaSinRadTable[kSinRadTableSize];
+extern thread_local int32_t gaLogTable[kLogTableSize];
+extern thread_local int32_t gaPow2Table[kPow2TableSize];
+extern thread_local int32_t gaAtanRadTable[kAtanTableSize];
+extern thread_local int32_t gaAtanDegTable[kAtanTableSize];
+extern thread_local int32_t gaSinQuarterTable[kSinQuarterTableSize];
+extern thread_local int32_t gaSinRadTable[kSinRadTableSize];
 
 // Symbol and head templates from section 2 of the recognition model --------------------------
 constexpr int kSymbolTemplateBytes = 260;
 constexpr int kHeadTemplateBytes = 204;
-extern uint8_t* gpSymbolTemplates;  // header[1] records of 260 bytes
-extern uint8_t* gpHeadTemplates;    // header[3] records of 204 bytes
-extern int32_t gnTemplateHeader[4]; // [1] symbol templates, [3] head templates
+extern thread_local uint8_t* gpSymbolTemplates;  // header[1] records of 260 bytes
+extern thread_local uint8_t* gpHeadTemplates;    // header[3] records of 204 bytes
+extern thread_local int32_t gnTemplateHeader[4]; // [1] symbol templates, [3] head templates

@@ -12,9 +12,9 @@
 namespace {
 
 // Records the two tables have room for.
-int gnSymbolTemplateRoom = 0;
-int gnHeadTemplateRoom = 0;
-uint8_t* gpWeightTable = nullptr; // the engine's copy of the weighted-difference table
+thread_local int gnSymbolTemplateRoom = 0;
+thread_local int gnHeadTemplateRoom = 0;
+thread_local uint8_t* gpWeightTable = nullptr; // the engine's copy of the weighted-difference table
 
 void EnsureTable(uint8_t** ppTable, int* pnRoom, int nCount, int nRecordBytes)
 {

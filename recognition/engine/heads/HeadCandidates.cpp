@@ -25,7 +25,7 @@ struct HeadScoring
 {
     HeadCandidateList position; // the candidates of all four lists at one staff position
 };
-HeadScoring gScoring;
+thread_local HeadScoring gScoring;
 
 const int kKindsInListOrder[4] = {0, 1, 2, 4};
 
@@ -247,7 +247,7 @@ struct HeadBoxBits
 {
     BoxRow aRows[kFeatureImageLimit];
 };
-HeadBoxBits gBoxBits;
+thread_local HeadBoxBits gBoxBits;
 
 } // namespace
 

@@ -20,7 +20,7 @@
 
 Q_LOGGING_CATEGORY(lcEngineHeads, "cantivo.engine.heads")
 
-NoteHeadSearch gHeadSearch;
+thread_local NoteHeadSearch gHeadSearch;
 
 namespace {
 

@@ -126,7 +126,7 @@ struct NoteHeadSearch
     HeadCandidateList aLists[4] = {}; // kinds 0, 1, 2 (and 3), 4
     int aRightProfiles[3][17] = {};   // tilted, symmetric, small
 };
-extern NoteHeadSearch gHeadSearch;
+extern thread_local NoteHeadSearch gHeadSearch;
 
 // Stages 32 to 39; 0, -1 when a progress check asked to stop, or kNoHeadModels when candidates
 // of a kind were found for which the model has no usable head template (logged; the page cannot

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-NoteHeadTable gNoteHeads;
+thread_local NoteHeadTable gNoteHeads;
 
 namespace {
 

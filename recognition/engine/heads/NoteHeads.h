@@ -47,7 +47,7 @@ struct NoteHeadTable
     int nNoteNum = 0;
     int nNoteRoom = 0; // records allocated
 };
-extern NoteHeadTable gNoteHeads;
+extern thread_local NoteHeadTable gNoteHeads;
 
 int GetNoteCount();
 int GetNoteLeft(int i);

@@ -56,11 +56,11 @@ int GetPageRowWords();
 inline uint32_t* GetPageRow(int nRow);
 
 // The page bitmap's globals, as EngineTables.h declares them (it includes this header).
-extern EngineBitmap* gpPageBitmap;
-extern int gnPageWidth;
-extern int gnPageHeight;
-extern int gnPageRowWords;
-extern uint32_t* gpdwPageRows;
+extern thread_local EngineBitmap* gpPageBitmap;
+extern thread_local int gnPageWidth;
+extern thread_local int gnPageHeight;
+extern thread_local int gnPageRowWords;
+extern thread_local uint32_t* gpdwPageRows;
 
 // 1 for black, 0 for white and outside the page. Inline: the line and beam searches read single pixels in
 // their innermost loops.

@@ -11,7 +11,7 @@
 
 namespace {
 
-int gnPageReduction = 1;
+thread_local int gnPageReduction = 1;
 
 constexpr int kLongestDistance = 256;
 

@@ -5,8 +5,8 @@
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
 
-VertRun* gpstVertRun = nullptr;
-int gnVertRunNum = 0;
+thread_local VertRun* gpstVertRun = nullptr;
+thread_local int gnVertRunNum = 0;
 
 namespace {
 

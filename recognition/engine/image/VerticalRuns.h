@@ -19,8 +19,8 @@ struct VertRun
     uint8_t ExtendedFlag;
 };
 
-extern VertRun* gpstVertRun;
-extern int gnVertRunNum;
+extern thread_local VertRun* gpstVertRun;
+extern thread_local int gnVertRunNum;
 
 // Builds the table from the current page bitmap: null on success, "error" for a page without black
 // or when the table cannot be allocated (the table then stays empty).

@@ -6,7 +6,7 @@
 #include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/pieces/ObjectShapes.h"
 
-BeamLineTable gBeamLines;
+thread_local BeamLineTable gBeamLines;
 
 namespace {
 

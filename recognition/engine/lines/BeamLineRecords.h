@@ -20,7 +20,7 @@ struct BeamLineTable
     BeamLine* pstBeamLine = nullptr;
     int nBeamlineNum = 0;
 };
-extern BeamLineTable gBeamLines;
+extern thread_local BeamLineTable gBeamLines;
 
 int GetBeamLineCount();
 // Start (x1, y1) and end (x2, y2) as column and row.

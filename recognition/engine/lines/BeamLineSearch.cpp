@@ -143,13 +143,13 @@ int ScaledBeamLineFitError(int x1, int y1, int x2, int y2, int x3, int y3, int x
         return nNever;
     return RoundDiv((e2 * e2 + e3 * e3) * 100, nDivisor);
 }
-BeamSearchState gBeamSearch;
+thread_local BeamSearchState gBeamSearch;
 
 // The gap cost of two pieces depends on their end runs and the page alone, and neither changes while the
 // pieces are joined into lines; the join asks the same pairs again each time a neighbour looks anew. While
 // the pieces' join runs, each pair's cost is worked out once.
-bool gbCacheGapCosts = false;
-PairMemo gGapCosts;
+thread_local bool gbCacheGapCosts = false;
+thread_local PairMemo gGapCosts;
 
 // BeamGapCost from the end of piece p to the start of q without its white pixels, which only add to it.
 int BeamGapLeastCost(const BeamPieceEnds& p, const BeamPieceEnds& q)

@@ -32,7 +32,7 @@ struct ColBarSearchState
     int nStored = 0;
     int nBarRoom = 0;
 };
-ColBarSearchState gColSearch;
+thread_local ColBarSearchState gColSearch;
 
 // The page column by column, 32 rows a word (bit r & 31 of word r >> 5 of a column is row r), for the
 // white-row counts of the piece join: a gap is read a word of rows at a time instead of row by row, on a
@@ -45,7 +45,7 @@ struct ColumnPage
     int nHeight = 0;
     const uint32_t* pRows = nullptr; // the page it was made of
 };
-ColumnPage gColumnPage;
+thread_local ColumnPage gColumnPage;
 
 // Bit i of a[j] becomes bit j of a[i].
 void TransposeBits32(uint32_t* a)

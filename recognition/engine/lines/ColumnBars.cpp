@@ -7,7 +7,7 @@
 #include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/pieces/ObjectShapes.h"
 
-ColBarTable gColBars;
+thread_local ColBarTable gColBars;
 
 namespace {
 

@@ -23,7 +23,7 @@ struct ColBarTable
     int nColBarNumTmp_2 = 0;
     int nColBarRoom = 0; // records allocated
 };
-extern ColBarTable gColBars;
+extern thread_local ColBarTable gColBars;
 
 int GetColBarCount();
 void GetColBarTop(int i, int* pnColumn, int* pnRow);

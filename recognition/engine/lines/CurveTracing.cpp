@@ -18,7 +18,7 @@
 #include <cstring>
 #include <vector>
 
-CurveTraceState gCurveTrace;
+thread_local CurveTraceState gCurveTrace;
 
 namespace {
 
@@ -87,7 +87,7 @@ struct CurveRunningSums
     int nStep = 1;   // 1: sums from the left end rightwards; -1: from the right end leftwards
     std::vector<int64_t> sums; // [k]: the column sums of the k columns from the fixed end on
 };
-const CurveRunningSums* gpCurveSums = nullptr;
+thread_local const CurveRunningSums* gpCurveSums = nullptr;
 
 int64_t ColumnRangeSum(int f, int e)
 {
@@ -151,7 +151,7 @@ void EndWindow(int a, int b, int n, int* pnFirst, int* pnEnd)
 // thickness; -1 when none.
 // While the curves are traced, the index of each column's first vertical run (the runs do not change
 // meanwhile); a trace looks runs up column by column, millions of times on a page.
-std::vector<int> gCurveColumnStart;
+thread_local std::vector<int> gCurveColumnStart;
 
 int FirstRunOfColumn(int x)
 {
@@ -171,7 +171,7 @@ int FirstRunOfColumn(int x)
 
 // Per column, whether its runs' centres go down the column (they do as the runs are scanned; the flag keeps
 // the search right should a column's runs ever come in another order).
-std::vector<uint8_t> gCurveColumnInOrder;
+thread_local std::vector<uint8_t> gCurveColumnInOrder;
 
 inline int RunCentre(const VertRun* r)
 {

@@ -23,7 +23,7 @@ struct CurveTraceState
     int* pnFitX = nullptr;                  // page-width work arrays of the line fit
     int* pnFitY = nullptr;
 };
-extern CurveTraceState gCurveTrace;
+extern thread_local CurveTraceState gCurveTrace;
 
 // Stage 71: the curve runs, chained in a link pool.
 void CollectCurveRuns();

@@ -17,8 +17,8 @@ struct HairpinList
     int nCount = 0;
     int nRoom = 0;
 };
-HairpinList gHairpins;
-HairpinList gEndings;
+thread_local HairpinList gHairpins;
+thread_local HairpinList gEndings;
 
 void Append(HairpinList* pList, const HairpinRecord& record)
 {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-TracedCurveTable gCurves;
+thread_local TracedCurveTable gCurves;
 
 namespace {
 

@@ -38,7 +38,7 @@ struct TracedCurveTable
     int nCurveAllocated = 0; // records made before pruning; their column points are freed
     int nCurveRoom = 0;      // records allocated
 };
-extern TracedCurveTable gCurves;
+extern thread_local TracedCurveTable gCurves;
 
 int GetCurveCount();
 // Ends as column and row.

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
-ConflictState gConflicts;
+thread_local ConflictState gConflicts;
 
 namespace {
 

@@ -36,7 +36,7 @@ struct ConflictState
     int bPruneChanged = 0;
     int bAfterStemSplit = 0;
 };
-extern ConflictState gConflicts;
+extern thread_local ConflictState gConflicts;
 
 void PruneUnsupportedObjects(int bDeleteElements);
 void ResolveConflicts(int bDeleteElements);

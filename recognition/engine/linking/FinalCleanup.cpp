@@ -283,8 +283,8 @@ void SplitSharedHead(int nHead)
 
 // The sweep lists live outside the sweep so that a page ended by an engine exception halfway
 // through still has them freed by the release of the engine's buffers.
-NodeList gSweepBars;
-NodeList gSweepHeads;
+thread_local NodeList gSweepBars;
+thread_local NodeList gSweepHeads;
 
 void SplitSharedStems()
 {

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 
-KeyAccidentalList gKeyAccidentals;
+thread_local KeyAccidentalList gKeyAccidentals;
 
 namespace {
 
@@ -318,7 +318,7 @@ void LinkNoteMarks()
 namespace {
 
 // The right edge of the column of signs a stacked sign stands behind, for JudgeStackedAccidentalNote.
-int gnStackRight = 0;
+thread_local int gnStackRight = 0;
 
 LinkVerdict JudgeStackedAccidentalNote(int nAccidental, int nHead)
 {

@@ -12,7 +12,7 @@ struct KeyAccidentalList
     int* pnKeyAccidentals = nullptr;
     int nKeyAccidentalNum = 0;
 };
-extern KeyAccidentalList gKeyAccidentals;
+extern thread_local KeyAccidentalList gKeyAccidentals;
 
 void LinkFoundSymbolsToObjects();
 void GroupKeySignatures();

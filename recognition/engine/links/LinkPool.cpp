@@ -8,45 +8,45 @@
 #include <cstdint>
 #include <cstring>
 
-void** gppBLLinkPool = nullptr;
-int gnBLLinkPoolMax = 0;
-int gnBLLinkPoolNum = 0;
-bool gbBLLinkPoolOwns = false;
-int* gpnSegCandidates = nullptr;
-int gnBLLinkDistanceBound = kBLLinkNever;
+thread_local void** gppBLLinkPool = nullptr;
+thread_local int gnBLLinkPoolMax = 0;
+thread_local int gnBLLinkPoolNum = 0;
+thread_local bool gbBLLinkPoolOwns = false;
+thread_local int* gpnSegCandidates = nullptr;
+thread_local int gnBLLinkDistanceBound = kBLLinkNever;
 
-BLLINK* gpstBLLinks = nullptr;
-int gnBLLinkTotal = 0;
-int gnBLLinkNum = 0;
-CONTNBR* gpstContNbrs = nullptr;
-int gnPqArrayNum = 0;
-int* gpnPqArray = nullptr;
-int* gpnPqHeapPos = nullptr;
-int gnPqHeapSize = 0;
+thread_local BLLINK* gpstBLLinks = nullptr;
+thread_local int gnBLLinkTotal = 0;
+thread_local int gnBLLinkNum = 0;
+thread_local CONTNBR* gpstContNbrs = nullptr;
+thread_local int gnPqArrayNum = 0;
+thread_local int* gpnPqArray = nullptr;
+thread_local int* gpnPqHeapPos = nullptr;
+thread_local int gnPqHeapSize = 0;
 
 namespace {
 
 // The caller's centre callback, kept for the grid, whose items are node numbers.
-BLLinkCenterFunc gpfnBLLinkCenter = nullptr;
+thread_local BLLinkCenterFunc gpfnBLLinkCenter = nullptr;
 
 // The distance of the node at each heap position, beside gpnPqArray: the sifts compare distances at every
 // step, and reading them from the nodes' neighbour records was a cache miss per step on pages with hundreds
 // of thousands of nodes. A queued node's entry here always equals its record's nDistance.
-int* gpnPqDistance = nullptr;
+thread_local int* gpnPqDistance = nullptr;
 
 // Scratch list of the nodes to search again after one join (the reverse lists of the joined pair).
 // Kept between joins so that a page does not allocate per join, and global so that a join that
 // ends in an exception leaves nothing that FreeBLLinks cannot release.
-int* gpnMergeUnion = nullptr;
-int gnMergeUnionCapacity = 0;
+thread_local int* gpnMergeUnion = nullptr;
+thread_local int gnMergeUnionCapacity = 0;
 
 constexpr int kFirstReverseCapacity = 4;
 
 // Set while MergeBLLinkChains joins: a node whose nearest neighbour survives a join keeps it without a search.
-bool gbChainsOnly = false;
+thread_local bool gbChainsOnly = false;
 // Whether a search of this pool met more candidates than it examines. Which ones it examined then hangs on the
 // order of the grid's cells, which joins change, so a search made again might not find what it found before.
-bool gbSearchCut = false;
+thread_local bool gbSearchCut = false;
 
 CMPoint NodeCenter(int nNode)
 {
@@ -56,7 +56,7 @@ CMPoint NodeCenter(int nNode)
 // One byte per node, 1 while the node heads a cluster (its pTail is not null). The joining loop asks this of
 // every node in a reverse list, many of them long joined into others, and of every grid candidate; a byte
 // array of the nodes stays in the cache where the nodes themselves do not.
-uint8_t* gpbLive = nullptr;
+thread_local uint8_t* gpbLive = nullptr;
 
 bool IsLive(int nNode)
 {
@@ -104,9 +104,9 @@ constexpr int kArenaFirstChunkBytes = 4096;
 constexpr int kArenaLastChunkBytes = 65536;
 constexpr int kArenaOwnChunkBytes = kArenaLastChunkBytes / 8; // larger pieces get a chunk of their own
 constexpr int kArenaAlign = 16;                               // what malloc gives a record
-char** gppArenaChunks = nullptr;
-int gnArenaChunkCount = 0;
-int gnArenaChunkCapacity = 0;
+thread_local char** gppArenaChunks = nullptr;
+thread_local int gnArenaChunkCount = 0;
+thread_local int gnArenaChunkCapacity = 0;
 
 // Records and reverse lists are cut from chunks of their own, so that a node's record and its neighbours'
 // lists do not share cache lines by chance.
@@ -116,8 +116,8 @@ struct ArenaCursor
     int nLeft;      // its bytes
     int nNextChunk; // bytes of the next chunk
 };
-ArenaCursor gRecordCursor = {nullptr, 0, kArenaFirstChunkBytes};
-ArenaCursor gReverseCursor = {nullptr, 0, kArenaFirstChunkBytes};
+thread_local ArenaCursor gRecordCursor = {nullptr, 0, kArenaFirstChunkBytes};
+thread_local ArenaCursor gReverseCursor = {nullptr, 0, kArenaFirstChunkBytes};
 
 char* NewArenaChunk(int nBytes)
 {
@@ -164,7 +164,7 @@ void* TakeArenaBytes(ArenaCursor& cursor, int nBytes)
 // need at their peak.
 constexpr int kReverseFirstClass = 3; // 8 ints, room for the free list's link
 constexpr int kReverseLastClass = 28; // 2^28 ints is a gigabyte, far beyond any page
-int* gapnReverseFree[kReverseLastClass + 1] = {};
+thread_local int* gapnReverseFree[kReverseLastClass + 1] = {};
 
 int ReverseClassOf(int nCapacity)
 {
@@ -423,7 +423,7 @@ struct ChainIndex
     int* pnStamp = nullptr;
     int nNextStamp = 0;
 };
-ChainIndex gChainIndex;
+thread_local ChainIndex gChainIndex;
 
 void FreeChainIndex()
 {

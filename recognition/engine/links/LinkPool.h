@@ -61,7 +61,7 @@ inline const int* ReverseEntries(const CONTNBR& rec)
 // needs its exact distance, and a callback that finds a pair at least that far may stop and return any
 // value not below the bound (the search then keeps the candidate it has, as it would have anyway).
 typedef int (*BLLinkDistanceFunc)(BLLINK* pA, BLLINK* pB);
-extern int gnBLLinkDistanceBound; // kBLLinkNever outside a search
+extern thread_local int gnBLLinkDistanceBound; // kBLLinkNever outside a search
 // Called once per join, before the chains are joined: A survives, B disappears. The callback makes
 // A's record stand for the union. Its result is not used.
 typedef int (*BLLinkMergeFunc)(BLLINK* pA, BLLINK* pB);
@@ -79,24 +79,24 @@ typedef int (*BLLinkKeepFunc)(BLLINK* pNode);
 typedef void (*BLLinkVisitFunc)(BLLINK* pNode);
 
 // Before the merge
-extern void** gppBLLinkPool;
-extern int gnBLLinkPoolMax;
-extern int gnBLLinkPoolNum;
-extern bool gbBLLinkPoolOwns; // the pool frees the records (set by NewBLLink)
-extern int* gpnSegCandidates; // kBLLinkCandidateMax grid candidates of one search
+extern thread_local void** gppBLLinkPool;
+extern thread_local int gnBLLinkPoolMax;
+extern thread_local int gnBLLinkPoolNum;
+extern thread_local bool gbBLLinkPoolOwns; // the pool frees the records (set by NewBLLink)
+extern thread_local int* gpnSegCandidates; // kBLLinkCandidateMax grid candidates of one search
 
 // From the merge on
-extern BLLINK* gpstBLLinks;
-extern int gnBLLinkTotal;     // nodes, one per pool entry in pool order
-extern int gnBLLinkNum;       // live nodes (clusters)
-extern CONTNBR* gpstContNbrs; // gnPqArrayNum + 1 records, the last one the heap's sentinel
-extern int gnPqArrayNum;
-extern int* gpnPqArray; // [0] the sentinel, [1 .. gnPqHeapSize] node numbers in heap order
+extern thread_local BLLINK* gpstBLLinks;
+extern thread_local int gnBLLinkTotal;     // nodes, one per pool entry in pool order
+extern thread_local int gnBLLinkNum;       // live nodes (clusters)
+extern thread_local CONTNBR* gpstContNbrs; // gnPqArrayNum + 1 records, the last one the heap's sentinel
+extern thread_local int gnPqArrayNum;
+extern thread_local int* gpnPqArray; // [0] the sentinel, [1 .. gnPqHeapSize] node numbers in heap order
 // Each node's index in gpnPqArray, -1 when it is not queued (gnPqArrayNum + 1 entries). Every step of a sift
 // writes one: apart from the neighbour records they take a seventh of the room, so a sift's writes stay in the
 // cache on pages with hundreds of thousands of nodes.
-extern int* gpnPqHeapPos;
-extern int gnPqHeapSize;
+extern thread_local int* gpnPqHeapPos;
+extern thread_local int gnPqHeapSize;
 
 // Starts an empty pool; a pool still in use raises OCRException.
 void InitBLLinks();

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-LnHeadptTable gLnHeadpt;
+thread_local LnHeadptTable gLnHeadpt;
 
 namespace {
 

@@ -48,7 +48,7 @@ struct LnHeadptTable
     int* pnQueryScratch = nullptr;
     int nQueryScratchMax = 0;
 };
-extern LnHeadptTable gLnHeadpt;
+extern thread_local LnHeadptTable gLnHeadpt;
 
 // The object type (of the symbol link graph) whose table a kind belongs to; another kind raises
 // OCRException.

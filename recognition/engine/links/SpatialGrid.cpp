@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-SEGGRID* gpstSegments = nullptr;
-SEGGRID* gpstSegInfo = nullptr;
+thread_local SEGGRID* gpstSegments = nullptr;
+thread_local SEGGRID* gpstSegInfo = nullptr;
 
 namespace {
 

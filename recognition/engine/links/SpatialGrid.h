@@ -57,8 +57,8 @@ struct SEGGRID
     int m_nUsedWords;
 };
 
-extern SEGGRID* gpstSegments; // the grid of the link pool
-extern SEGGRID* gpstSegInfo;  // the grid of the object position registry
+extern thread_local SEGGRID* gpstSegments; // the grid of the link pool
+extern thread_local SEGGRID* gpstSegInfo;  // the grid of the object position registry
 
 // Builds a grid over nWidth x nHeight pixels into *ppGrid, which must be empty. The cell sides are
 // rounded by SegGridBitsFor; a page narrower (or lower) than one cell uses cells of about half its

@@ -10,12 +10,12 @@
 #include <climits>
 #include <cstring>
 
-IMAGEPIECE* gpImagePieces = nullptr;
-int gpImagePiecesCount = 0;
-int gnRectMinX = INT_MAX;
-int gnRectMinY = INT_MAX;
-int gnRectMaxX = 0;
-int gnRectMaxY = 0;
+thread_local IMAGEPIECE* gpImagePieces = nullptr;
+thread_local int gpImagePiecesCount = 0;
+thread_local int gnRectMinX = INT_MAX;
+thread_local int gnRectMinY = INT_MAX;
+thread_local int gnRectMaxX = 0;
+thread_local int gnRectMaxY = 0;
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int kTableStep = 1000;
 // When the queue is full and nothing of it has been processed yet, this many runs make room.
 constexpr int kQueueDropWhenNoneProcessed = 100;
 
-int gnImagePiecesCapacity = 0;
+thread_local int gnImagePiecesCapacity = 0;
 
 struct QueuedRun
 {
@@ -45,7 +45,7 @@ struct CutState
     bool bOverflow = false;
     int nCurrent = 0; // queue index of the run being processed
 };
-CutState gCut;
+thread_local CutState gCut;
 
 void EnqueueRun(int nRow, int nFirst, int nEnd)
 {

@@ -20,13 +20,13 @@ struct IMAGEPIECE
     int32_t nSeq;      // number of the component within its cut, or the caller's value
 };
 
-extern IMAGEPIECE* gpImagePieces;
-extern int gpImagePiecesCount;
+extern thread_local IMAGEPIECE* gpImagePieces;
+extern thread_local int gpImagePiecesCount;
 // Extent of every piece appended since the last reset (min: left/top, max: exclusive right/bottom).
-extern int gnRectMinX;
-extern int gnRectMinY;
-extern int gnRectMaxX;
-extern int gnRectMaxY;
+extern thread_local int gnRectMinX;
+extern thread_local int gnRectMinY;
+extern thread_local int gnRectMaxX;
+extern thread_local int gnRectMaxY;
 
 // The run queue of one cut holds at most this many runs.
 constexpr int kImagePieceRunQueueSize = 2000;

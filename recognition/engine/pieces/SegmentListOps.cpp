@@ -49,7 +49,7 @@ bool IsDark(const CxImage& image, int x, int y)
 }
 
 // The column index of the innermost live StemPieceIndexScope, or null.
-StemReachIndex* gpStemPieceIndex = nullptr;
+thread_local StemReachIndex* gpStemPieceIndex = nullptr;
 
 } // namespace
 

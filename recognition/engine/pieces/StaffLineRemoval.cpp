@@ -22,14 +22,14 @@
 #include <atomic>
 #include <cstring>
 
-int gnOcrTupletMinSizePercent = 60;
-int gnOcrTupletMaxSizePercent = 150;
-double gdOcrTupletAspectMin = 0.5;
-double gdOcrTupletAspectMax = 2.0;
-double gdOcrTupletMaxFillRatio = 0.55;
-int gnOcrThinLinePercent = 10;
-bool gbOcrDumpImages = false;
-bool gbOcrDebugLog = false;
+thread_local int gnOcrTupletMinSizePercent = 60;
+thread_local int gnOcrTupletMaxSizePercent = 150;
+thread_local double gdOcrTupletAspectMin = 0.5;
+thread_local double gdOcrTupletAspectMax = 2.0;
+thread_local double gdOcrTupletMaxFillRatio = 0.55;
+thread_local int gnOcrThinLinePercent = 10;
+thread_local bool gbOcrDumpImages = false;
+thread_local bool gbOcrDebugLog = false;
 
 namespace {
 

@@ -9,14 +9,14 @@
 class CxImage;
 
 // Tuning values, read from the settings store before every page (defaults until then).
-extern int gnOcrTupletMinSizePercent; // of the staff's line spacing
-extern int gnOcrTupletMaxSizePercent;
-extern double gdOcrTupletAspectMin; // width / height
-extern double gdOcrTupletAspectMax;
-extern double gdOcrTupletMaxFillRatio;
-extern int gnOcrThinLinePercent; // of the page's staff spacing
-extern bool gbOcrDumpImages;     // "OcrDebugDumpImages" > 0: debug images ...
-extern bool gbOcrDebugLog;       // ... and the detailed debug lines
+extern thread_local int gnOcrTupletMinSizePercent; // of the staff's line spacing
+extern thread_local int gnOcrTupletMaxSizePercent;
+extern thread_local double gdOcrTupletAspectMin; // width / height
+extern thread_local double gdOcrTupletAspectMax;
+extern thread_local double gdOcrTupletMaxFillRatio;
+extern thread_local int gnOcrThinLinePercent; // of the page's staff spacing
+extern thread_local bool gbOcrDumpImages;     // "OcrDebugDumpImages" > 0: debug images ...
+extern thread_local bool gbOcrDebugLog;       // ... and the detailed debug lines
 
 void LoadOcrTuningSettings();
 // Stage 52.

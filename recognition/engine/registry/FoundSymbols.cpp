@@ -6,7 +6,7 @@
 
 #include <climits>
 
-FoundSymbolTable gFoundSymbols;
+thread_local FoundSymbolTable gFoundSymbols;
 
 namespace {
 

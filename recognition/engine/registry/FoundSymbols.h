@@ -29,7 +29,7 @@ struct FoundSymbolTable
     int nFoundSymbolNum = 0; // records in use, deleted ones included
     int nFoundSymbolMax = 0; // records allocated
 };
-extern FoundSymbolTable gFoundSymbols;
+extern thread_local FoundSymbolTable gFoundSymbols;
 
 constexpr int kFoundSymbolGrowth = 1000;
 

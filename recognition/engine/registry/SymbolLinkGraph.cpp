@@ -19,7 +19,7 @@
 #include <climits>
 #include <cstring>
 
-DistinctGraph gDistinct;
+thread_local DistinctGraph gDistinct;
 
 namespace {
 

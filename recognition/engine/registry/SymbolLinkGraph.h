@@ -53,7 +53,7 @@ struct DistinctGraph
     int nSnapshotNum = 0;
     int nSnapshotMax = 0;
 };
-extern DistinctGraph gDistinct;
+extern thread_local DistinctGraph gDistinct;
 
 typedef bool (*ObjectTypePredicate)(int nType);
 typedef void (*DistinctVisitFunc)(int nNode, void* pUser);

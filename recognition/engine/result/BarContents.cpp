@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
-BarContentsState gBarContents;
+thread_local BarContentsState gBarContents;
 
 namespace {
 

@@ -28,7 +28,7 @@ struct BarContentsState
     int anBarBeams[kBarBeamMax];
     int nBarBeamNum = 0;
 };
-extern BarContentsState gBarContents;
+extern thread_local BarContentsState gBarContents;
 
 void AttachAccidentals();
 void AttachNoteMarks();

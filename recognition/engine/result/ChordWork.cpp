@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-ChordWorkState gChordWork;
+thread_local ChordWorkState gChordWork;
 
 namespace {
 

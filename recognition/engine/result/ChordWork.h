@@ -25,7 +25,7 @@ struct ChordWorkState
     int anBarHeads[kBarHeadMax];   // the heads the bar pass collected, in order
     int nBarHeadNum = 0;
 };
-extern ChordWorkState gChordWork;
+extern thread_local ChordWorkState gChordWork;
 
 // A new record: all zero, one beam node, no pitch on any note, the chord defaults.
 void InitChordWork(CHORDWORK* pRecord);

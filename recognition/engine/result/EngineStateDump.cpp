@@ -34,7 +34,7 @@ struct DumpState
     QString projectFolder;
     QByteArray nextName;
 };
-DumpState gDump;
+thread_local DumpState gDump;
 
 QString FindProjectFolder()
 {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-SEMMusicData gOcrMusicData;
+thread_local SEMMusicData gOcrMusicData;
 
 namespace {
 

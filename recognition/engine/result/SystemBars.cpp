@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-SystemBarState gSystemBars;
+thread_local SystemBarState gSystemBars;
 
 namespace {
 

@@ -37,7 +37,7 @@ struct SystemBarState
     int nSystemBarlineNum = 0;
     int nRoom = 0;
 };
-extern SystemBarState gSystemBars;
+extern thread_local SystemBarState gSystemBars;
 
 int BarlineGroupCentre(const BarlineGroup& group);
 int BarlineGroupWidth(const BarlineGroup& group);

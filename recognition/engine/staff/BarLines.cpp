@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-BarInfo* gpBarInfos = nullptr;
-int gnBarInfosCount = 0;
+thread_local BarInfo* gpBarInfos = nullptr;
+thread_local int gnBarInfosCount = 0;
 
 namespace {
 
@@ -22,10 +22,10 @@ constexpr int kProfileFields = 6; // four space counts, fill F, change D
 constexpr int kFill = 4;
 constexpr int kChange = 5;
 
-int gnBarInfosCapacity = 0;
-int32_t* gpnProfile = nullptr;
-int gnProfileColumns = 0;
-int gnSpaceHeight = 0; // M: mean height of the four spaces over the staff's region
+thread_local int gnBarInfosCapacity = 0;
+thread_local int32_t* gpnProfile = nullptr;
+thread_local int gnProfileColumns = 0;
+thread_local int gnSpaceHeight = 0; // M: mean height of the four spaces over the staff's region
 
 inline int32_t* Column(int x)
 {

@@ -21,8 +21,8 @@ struct BarInfo
     int32_t bRejected;
 };
 
-extern BarInfo* gpBarInfos;
-extern int gnBarInfosCount;
+extern thread_local BarInfo* gpBarInfos;
+extern thread_local int gnBarInfosCount;
 
 // Stages 29 to 31; 0, or -1 when the user stopped.
 int FindBarlines();

@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 
-int gnAvgLinkHeight = 0;
-int gnLinkHeightDev = 0;
-int gnLinkSlant = 0;
+thread_local int gnAvgLinkHeight = 0;
+thread_local int gnLinkHeightDev = 0;
+thread_local int gnLinkSlant = 0;
 
 namespace {
 
@@ -27,7 +27,7 @@ struct LinkStatsState
     double dRise = 0.0;
     double dLength = 0.0;
 };
-LinkStatsState gLinkStats;
+thread_local LinkStatsState gLinkStats;
 
 inline const VertRun* HeadRun(const BLLINK* pLink)
 {

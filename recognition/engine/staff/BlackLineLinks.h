@@ -7,9 +7,9 @@
 
 struct BLLINK;
 
-extern int gnAvgLinkHeight; // mean run height of the kept links, 22.10
-extern int gnLinkHeightDev; // spread of those heights, 22.10, at least 512
-extern int gnLinkSlant;     // mean slope of the kept links, 1/1024 pixel per column
+extern thread_local int gnAvgLinkHeight; // mean run height of the kept links, 22.10
+extern thread_local int gnLinkHeightDev; // spread of those heights, 22.10, at least 512
+extern thread_local int gnLinkSlant;     // mean slope of the kept links, 1/1024 pixel per column
 
 // The three measures and the passes' work values back to their initial state (engine reset).
 void ResetBlackLineLinks();

@@ -12,7 +12,7 @@
 #include <climits>
 #include <cstdlib>
 
-LedgerState gLedger;
+thread_local LedgerState gLedger;
 
 namespace {
 

@@ -36,7 +36,7 @@ struct LedgerState
     int nLedgRowReach = 0;    // rows a group looks down for its next row
     int nLedgOffsetRange = 0; // rows searched above and below the expected ledger row
 };
-extern LedgerState gLedger;
+extern thread_local LedgerState gLedger;
 
 constexpr int kLedgerGrowth = 1000;
 constexpr int kLedgerCost = 500;

@@ -2,7 +2,7 @@
 
 #include "recognition/engine/core/EngineMemory.h"
 
-SEMPageSymbols* gpSemPageSymbols = nullptr;
+thread_local SEMPageSymbols* gpSemPageSymbols = nullptr;
 
 void FreePageSymbolLists()
 {

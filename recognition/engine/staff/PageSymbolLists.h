@@ -47,7 +47,7 @@ struct SEMPageSymbols
     int32_t nPieceCapacity;
 };
 
-extern SEMPageSymbols* gpSemPageSymbols;
+extern thread_local SEMPageSymbols* gpSemPageSymbols;
 
 // Frees the page's result-list record with its four arrays.
 void FreePageSymbolLists();

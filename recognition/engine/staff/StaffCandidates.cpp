@@ -17,33 +17,33 @@
 #include <cstring>
 #include <vector>
 
-int gnSpacingVotes[kSpacingVoteCount];
-STAFFSAMPLE* gpstStaffSample = nullptr;
-int NumOfStaff = 0;
-STAFFPIECE* gpstStaffPiece = nullptr;
-int gnStaffPieceNum = 0;
+thread_local int gnSpacingVotes[kSpacingVoteCount];
+thread_local STAFFSAMPLE* gpstStaffSample = nullptr;
+thread_local int NumOfStaff = 0;
+thread_local STAFFPIECE* gpstStaffPiece = nullptr;
+thread_local int gnStaffPieceNum = 0;
 
 namespace {
 
 constexpr int kSampleGrowth = 1000;
 
-int gnSampleCapacity = 0;
+thread_local int gnSampleCapacity = 0;
 // The thin runs of the column being sampled, top to bottom.
-int* gpnColumnRunTop = nullptr;
-int* gpnColumnRunEnd = nullptr;
-int* gpnColumnRunCentre2 = nullptr; // top + end
-int gnColumnRunNum = 0;
+thread_local int* gpnColumnRunTop = nullptr;
+thread_local int* gpnColumnRunEnd = nullptr;
+thread_local int* gpnColumnRunCentre2 = nullptr; // top + end
+thread_local int gnColumnRunNum = 0;
 // Per run of the column being sampled, bit s of the first mask is set when some run below it lies where the
 // next line of spacing s would (FindNextLineRun(run, 2s, 2s) finds one), and of the second where the line
 // after next would (FindNextLineRun(run, 4s, 2s)). Both searches try every spacing at every run, and for
 // most spacings there is no such run.
-std::vector<uint64_t> gColumnRunSpacings;
-std::vector<uint64_t> gColumnRunSecondSpacings;
+thread_local std::vector<uint64_t> gColumnRunSpacings;
+thread_local std::vector<uint64_t> gColumnRunSecondSpacings;
 static_assert(kSpacingVoteCount <= 64, "one bit per spacing");
 // Index of every column's first run in the run table (width + 1 entries).
-int* gpnRunColumnStart = nullptr;
+thread_local int* gpnRunColumnStart = nullptr;
 // Five line traces of page width for the gap evidence of stage 13.
-int* gpnLineTrace[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+thread_local int* gpnLineTrace[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // The run heights a staff line may have on this page (stage 11 sets them from the link measures).
 struct RunLengthBounds
@@ -51,7 +51,7 @@ struct RunLengthBounds
     int nMin = 0;
     int nMax = 0;
 };
-RunLengthBounds gRunBounds;
+thread_local RunLengthBounds gRunBounds;
 
 enum SampleMode
 {
@@ -76,7 +76,7 @@ inline bool Misses(const STAFFSAMPLE& s, int k)
 // Per run of the column being sampled, in steps of kCentreStep doubled rows: the first run whose doubled
 // centre is at least that far down (gnColumnRunNum past the last).
 constexpr int kCentreStepShift = 4;
-std::vector<int> gCentreStepRun;
+thread_local std::vector<int> gCentreStepRun;
 
 void IndexColumnRunCentres()
 {
@@ -215,7 +215,7 @@ const std::vector<SpacingMasks>& MasksByDistance()
 
 // The spacings a pass tries: every one for the votes, only those with enough votes for the samples (on a
 // noisy page specks add chance votes at about twice the staff space, so that pass tries several more).
-uint64_t gnTriedSpacings = 0;
+thread_local uint64_t gnTriedSpacings = 0;
 
 uint64_t AllSpacings()
 {
@@ -262,8 +262,8 @@ void MarkColumnRunSpacings(SampleMode mode)
 // next line or the line after next (the one chain with a hidden line that skips the first inner line).
 // Every other run fails for that spacing at once, and most runs of a column have few spacings set, so the
 // lists replace a test of every run for every spacing.
-std::vector<int> gSpacingRunStart;
-std::vector<int> gSpacingRuns;
+thread_local std::vector<int> gSpacingRunStart;
+thread_local std::vector<int> gSpacingRuns;
 
 void ListRunsBySpacing(SampleMode mode)
 {
@@ -300,7 +300,7 @@ struct NextLineMemo
     std::vector<Entry> entries; // 2 per run: one spacing down, two
     uint32_t nStamp = 0;
 };
-NextLineMemo gNextLines;
+thread_local NextLineMemo gNextLines;
 
 void StartNextLineMemo()
 {
@@ -576,7 +576,7 @@ void SampleSearchRect(tagRECT* pRect, BLLINK* pLink)
 // Room in gpstStaffPiece: one piece per live chain at most. Counted once before the walk, which changes no
 // chain; counting the live nodes again for every piece made the walk quadratic in the samples (a noisy page
 // has thousands of sample chains).
-int gnStaffPieceRoom = 0;
+thread_local int gnStaffPieceRoom = 0;
 
 void MakeStaffPiece(BLLINK* pLink)
 {
@@ -666,8 +666,8 @@ int GapLineEvidence(const int* pnFrom, int x1, const int* pnTo, int x2)
 // The ink along a gap depends on the two pieces' facing samples and the page alone, neither of which
 // changes while the pieces are linked; the linking weighs the same pairs again each time a neighbour looks
 // anew. While it runs, each pair's evidence is traced once.
-bool gbCacheGapEvidence = false;
-PairMemo gGapEvidence;
+thread_local bool gbCacheGapEvidence = false;
+thread_local PairMemo gGapEvidence;
 
 int CachedGapLineEvidence(const STAFFPIECE& L, const STAFFPIECE& R, const int* pnFrom, const int* pnTo)
 {

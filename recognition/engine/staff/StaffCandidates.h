@@ -30,11 +30,11 @@ struct STAFFPIECE
 };
 
 constexpr int kSpacingVoteCount = 50; // spacings 5 .. 49 pixels are tried
-extern int gnSpacingVotes[kSpacingVoteCount];
-extern STAFFSAMPLE* gpstStaffSample;
-extern int NumOfStaff; // samples of the current column
-extern STAFFPIECE* gpstStaffPiece;
-extern int gnStaffPieceNum;
+extern thread_local int gnSpacingVotes[kSpacingVoteCount];
+extern thread_local STAFFSAMPLE* gpstStaffSample;
+extern thread_local int NumOfStaff; // samples of the current column
+extern thread_local STAFFPIECE* gpstStaffPiece;
+extern thread_local int gnStaffPieceNum;
 
 // Stages 10 to 14; 0, or -1 when a stop was requested.
 int FindStaffCandidates();

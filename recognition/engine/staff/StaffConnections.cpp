@@ -13,9 +13,9 @@
 namespace {
 
 // The connection list while CreatePageSymbolLists builds it.
-STAFFCONNECTION* gpBuildConnections = nullptr;
-int gnBuildConnectionCount = 0;
-int gnBuildConnectionCapacity = 0;
+thread_local STAFFCONNECTION* gpBuildConnections = nullptr;
+thread_local int gnBuildConnectionCount = 0;
+thread_local int gnBuildConnectionCapacity = 0;
 
 int Sp(int n) // n hundredths of the page's staff space, in pixels
 {

@@ -55,9 +55,9 @@ struct OneLineSearch
     int nOrigin;      // the column at which a line's row is given
 };
 
-OneLineSearch g;
-RowCluster* gpRowClusters = nullptr;
-int gnRowClusterNum = 0;
+thread_local OneLineSearch g;
+thread_local RowCluster* gpRowClusters = nullptr;
+thread_local int gnRowClusterNum = 0;
 
 inline bool IsFiveLine(int s)
 {
@@ -93,7 +93,7 @@ struct LineCourse
     std::vector<char> clean;  // whether the column holds only the line's ink there
 };
 
-LineCourse gCourse;
+thread_local LineCourse gCourse;
 
 // A line is sought and followed along the page's slant: on a page turned two degrees a line leaves a
 // row within fifty columns. Rows of lines are given at the origin column; this is the row at column x,

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-ByteGrid gstLinePixelMap = {};
+thread_local ByteGrid gstLinePixelMap = {};
 
 namespace {
 

@@ -27,7 +27,7 @@ struct LineKernel
     int nWeightSum;
 };
 
-extern ByteGrid gstLinePixelMap;
+extern thread_local ByteGrid gstLinePixelMap;
 
 // Stages 81 and 82 (the driver saves the page bitmap and checks 80 before): 0, or -1 on a stop
 // (the map is then left for the engine's release).

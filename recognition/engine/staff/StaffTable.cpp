@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-STAFF* gpstStaff = nullptr;
-int gnStaffNum = 0;
-int gnStaffCapacity = 0;
-int gnPageStaffSpacing = 0;
-int gnMaxStaffSpacing = 0;
-int gnGlobalSlant = 0;
+thread_local STAFF* gpstStaff = nullptr;
+thread_local int gnStaffNum = 0;
+thread_local int gnStaffCapacity = 0;
+thread_local int gnPageStaffSpacing = 0;
+thread_local int gnMaxStaffSpacing = 0;
+thread_local int gnGlobalSlant = 0;
 
 namespace {
 

@@ -29,12 +29,13 @@ struct STAFF
     int bOneLine;
 };
 
-extern STAFF* gpstStaff;
-extern int gnStaffNum;
-extern int gnStaffCapacity;    // records allocated for gpstStaff (0 when the table was built by hand)
-extern int gnPageStaffSpacing; // 22.10, 0 until the staves are finished
-extern int gnMaxStaffSpacing;  // 22.10
-extern int gnGlobalSlant;      // change of y per column of the page, 1/1024 pixel
+extern thread_local STAFF* gpstStaff;
+extern thread_local int gnStaffNum;
+// Records allocated for gpstStaff (0 when the table was built by hand).
+extern thread_local int gnStaffCapacity;
+extern thread_local int gnPageStaffSpacing; // 22.10, 0 until the staves are finished
+extern thread_local int gnMaxStaffSpacing;  // 22.10
+extern thread_local int gnGlobalSlant;      // change of y per column of the page, 1/1024 pixel
 
 int GetStaffCount();
 int GetStaffLineSpacing(int nStaff);

@@ -28,7 +28,7 @@ namespace {
 constexpr int kMaxNeighbours = 20;
 constexpr int kNoFallback = -1;
 
-SymbolCandidate gaCandidates[256];
+thread_local SymbolCandidate gaCandidates[256];
 
 inline int S(int n)
 {

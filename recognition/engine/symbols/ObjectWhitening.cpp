@@ -22,7 +22,7 @@
 #include <climits>
 #include <cstdlib>
 
-StemHeadPairState gStemHeadPairs;
+thread_local StemHeadPairState gStemHeadPairs;
 
 namespace {
 

@@ -19,7 +19,7 @@ struct StemHeadPairState
     int nStemHeadPairNum = 0;
     int nStemHeadPairAlloc = 0;
 };
-extern StemHeadPairState gStemHeadPairs;
+extern thread_local StemHeadPairState gStemHeadPairs;
 
 // 0, or -1 when a progress check asked to stop (the graph is then left as it is).
 int WhitenObjectPoints();

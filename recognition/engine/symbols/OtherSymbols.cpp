@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <vector>
 
-OtherSymbolState gOtherSymbols;
+thread_local OtherSymbolState gOtherSymbols;
 
 namespace {
 

@@ -39,7 +39,7 @@ struct OtherSymbolState
     int nSymbolPairMax = 0;
     bool bSymbolPairsSorted = true;
 };
-extern OtherSymbolState gOtherSymbols;
+extern thread_local OtherSymbolState gOtherSymbols;
 
 // Stages 89 and 90; 0, or -1 when a stop was requested.
 int ExtractOtherSymbolRects();

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <climits>
 
-SymbolGroupingState gSymbolGrouping;
+thread_local SymbolGroupingState gSymbolGrouping;
 
 namespace {
 

@@ -43,7 +43,7 @@ struct SymbolGroupingState
     int anLevelEnd[kMaxClusterMembers + 1];
     PartitionRecord* pstPartitions = nullptr;
 };
-extern SymbolGroupingState gSymbolGrouping;
+extern thread_local SymbolGroupingState gSymbolGrouping;
 
 int FindOtherSymbols();
 void GroupOtherSymbols();

@@ -16,7 +16,7 @@ struct CellCache
     int nCostScale = 9;
     CellCache() { std::memset(anSlot, 0, sizeof anSlot); }
 };
-CellCache gCells;
+thread_local CellCache gCells;
 
 const int kScoreXs[14] = {0,     3000,  4500,  6000,  7500,  9000,  10500,
                           12000, 13500, 15000, 18000, 24000, 36000, 72000};

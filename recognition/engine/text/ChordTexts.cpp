@@ -9,8 +9,8 @@
 #include <cstring>
 #include <strings.h>
 
-ActualTextRect gaAcutualTextRect[kActualTextRectRoom];
-int gnActualTextNum = 0;
+thread_local ActualTextRect gaAcutualTextRect[kActualTextRectRoom];
+thread_local int gnActualTextNum = 0;
 
 namespace {
 

@@ -14,8 +14,8 @@ struct ActualTextRect
     int nRight;
     int nBottom;
 };
-extern ActualTextRect gaAcutualTextRect[kActualTextRectRoom];
-extern int gnActualTextNum;
+extern thread_local ActualTextRect gaAcutualTextRect[kActualTextRectRoom];
+extern thread_local int gnActualTextNum;
 
 constexpr int kChordTextRoom = 101; // a text of at most 100 characters and a NUL
 

@@ -36,7 +36,7 @@ struct LetterTables
     uint32_t* pList2 = nullptr;
     uint32_t* pList3 = nullptr;
 };
-LetterTables gLetters;
+thread_local LetterTables gLetters;
 
 // The feature pairs of every record of one stage unpacked (UnpackShapePrototype), n features a record: each
 // glyph is weighed against dozens of prototypes, and unpacking their bytes each time was most of the weighing.
@@ -46,9 +46,9 @@ struct UnpackedStage
     uint16_t* pRowStarts = nullptr;
     int nFeatures = 0;
 };
-UnpackedStage gUnpackedSuper;   // 12 features
-UnpackedStage gUnpackedCluster; // 40
-UnpackedStage gUnpackedProto;   // 96
+thread_local UnpackedStage gUnpackedSuper;   // 12 features
+thread_local UnpackedStage gUnpackedCluster; // 40
+thread_local UnpackedStage gUnpackedProto;   // 96
 
 void UnpackStage(UnpackedStage* pStage, const uint8_t* pRecords, int nRecordBytes, int nOffset, int nRecords,
                  int nFeatures)
@@ -177,7 +177,7 @@ struct LetterMemo
     uint8_t* pGlyphs = nullptr;
     int nGlyphBytesUsed = 0;
 };
-LetterMemo gLetterMemo;
+thread_local LetterMemo gLetterMemo;
 
 void ForgetLetters()
 {

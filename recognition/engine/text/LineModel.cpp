@@ -44,7 +44,7 @@ struct LineModel
     int nZones = 0;
     bool bReady = false;
 };
-LineModel gLine;
+thread_local LineModel gLine;
 
 struct LetterBox
 {

@@ -31,7 +31,7 @@ struct ShapeFeatureTables
     uint32_t aLow[4][64];
     uint32_t aHigh[4][64];
 };
-ShapeFeatureTables gShape;
+thread_local ShapeFeatureTables gShape;
 
 struct CompressionTable
 {

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <cstring>
 
-TextClusterTable gTextLineClusters;
-TextClusterTable gIndividualClusters;
+thread_local TextClusterTable gTextLineClusters;
+thread_local TextClusterTable gIndividualClusters;
 
 namespace {
 
@@ -51,7 +51,7 @@ struct TextAreaWork
     int nResultRoom = 0;
     bool bIndividualMode = false;
 };
-TextAreaWork gArea;
+thread_local TextAreaWork gArea;
 
 // The record of one piece in the link pool; the pool places it by its own piece (a cluster's
 // grid position must stay fixed while it is registered), while distances use the whole cluster.

@@ -3,9 +3,9 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 
-TextLineTable gTextLines;
-TextLineTable gIndividuals;
-TextLineTable gSecondTextLines;
+thread_local TextLineTable gTextLines;
+thread_local TextLineTable gIndividuals;
+thread_local TextLineTable gSecondTextLines;
 
 namespace {
 

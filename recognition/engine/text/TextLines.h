@@ -36,9 +36,9 @@ struct TextLineTable
     TextLine* pstLines = nullptr;
     int nLineNum = 0;
 };
-extern TextLineTable gTextLines;       // the text lines of the page (type 29)
-extern TextLineTable gIndividuals;     // every image piece read on its own
-extern TextLineTable gSecondTextLines; // type 30
+extern thread_local TextLineTable gTextLines;       // the text lines of the page (type 29)
+extern thread_local TextLineTable gIndividuals;     // every image piece read on its own
+extern thread_local TextLineTable gSecondTextLines; // type 30
 
 inline int MakeTextWordId(int nLine, int nWord)
 {

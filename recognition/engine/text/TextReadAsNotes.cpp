@@ -15,7 +15,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcEngineText)
 
-HeadSourceComponents gClass6Components;
+thread_local HeadSourceComponents gClass6Components;
 
 namespace {
 

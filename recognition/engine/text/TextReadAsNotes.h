@@ -20,8 +20,7 @@ struct HeadSourceComponents
     ComponentBox* pBoxes = nullptr; // the class-6 components, in their stored order
     int nCount = 0;
 };
-extern HeadSourceComponents gClass6Components;
-
+extern thread_local HeadSourceComponents gClass6Components;
 
 struct HeadSourceRect
 {

@@ -19,11 +19,11 @@
 
 Q_LOGGING_CATEGORY(lcEngineText, "cantivo.engine.text")
 
-TextReaderState gTextReader;
+thread_local TextReaderState gTextReader;
 
 namespace {
 // The missing letter tables are reported once per process, not on every page.
-bool gbReportedNoLetterTables = false;
+thread_local bool gbReportedNoLetterTables = false;
 } // namespace
 
 namespace {
@@ -51,12 +51,12 @@ struct SearchWork
     int nStartRoom = 0;
     int anLengths[400];
 };
-SearchWork gSearch;
+thread_local SearchWork gSearch;
 
-uint8_t gaLetterImage[kLetterImageRows * kLetterImageColumns];
-TextReadingWord* gpWordStore = nullptr;
-int gnWordStoreRoom = 0;
-WordReading* gpReadings = nullptr; // 100 words per piece
+thread_local uint8_t gaLetterImage[kLetterImageRows * kLetterImageColumns];
+thread_local TextReadingWord* gpWordStore = nullptr;
+thread_local int gnWordStoreRoom = 0;
+thread_local WordReading* gpReadings = nullptr; // 100 words per piece
 
 int ComparePieceRuns(const void* a, const void* b)
 {

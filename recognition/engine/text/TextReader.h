@@ -87,7 +87,7 @@ struct TextReaderState
     TextReading reading{0, 0, nullptr};
     bool bAvailable = false;
 };
-extern TextReaderState gTextReader;
+extern thread_local TextReaderState gTextReader;
 
 bool InitTextReaderTables();
 bool IsTextReaderAvailable();

@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstring>
 
-PieceRunList gPieceRuns;
-SegmentTable gSegments;
+thread_local PieceRunList gPieceRuns;
+thread_local SegmentTable gSegments;
 
 namespace {
 
@@ -37,7 +37,7 @@ struct SegmentationWork
     int nInk2 = 0;
     int S = 4;
 };
-SegmentationWork gWork;
+thread_local SegmentationWork gWork;
 
 PieceRun* Runs()
 {

@@ -63,7 +63,7 @@ struct PieceRunList
     int nWidth = 0;
     int nHeight = 0;
 };
-extern PieceRunList gPieceRuns;
+extern thread_local PieceRunList gPieceRuns;
 
 // The segment table of the last segmentation.
 struct SegmentTable
@@ -72,7 +72,7 @@ struct SegmentTable
     int nRoom = 0;
     int nCount = 0;
 };
-extern SegmentTable gSegments;
+extern thread_local SegmentTable gSegments;
 
 struct SegmentationResult
 {

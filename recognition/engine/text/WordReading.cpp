@@ -42,7 +42,7 @@ struct WordWork
     WordReading best;
     WordReading candidate;
 };
-WordWork gWord;
+thread_local WordWork gWord;
 
 const CellRecord* LetterOf(const WordReading* r, int k)
 {

@@ -20,7 +20,7 @@ struct NgramModel
 {
     uint8_t* pBytes = nullptr; // 256 map + 27 + 729 + 19683
 };
-NgramModel gNgrams;
+thread_local NgramModel gNgrams;
 
 const uint8_t* NgramMap()
 {

@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(gPageWorkImage, nullptr);
         EXPECT_EQ(gPageWorkImageCopy, nullptr);
         EXPECT_EQ(gOcrMusicData.pPages, nullptr);
-        EXPECT_EQ(gpfnOcrProgress.load(), nullptr);
+        EXPECT_EQ(gpfnOcrProgress, nullptr);
         // Module states that the reset assigns afresh.
         EXPECT_EQ(gnAvgLinkHeight, 0);
         EXPECT_EQ(gnLinkHeightDev, 0);
@@ -207,7 +207,7 @@ TEST_F(RecognizePageTest, APageThatCannotBeReadIsAnError)
     }
 }
 
-TEST_F(RecognizePageTest, ASecondPageWhileOneRunsIsRefusedAsBusy)
+TEST_F(RecognizePageTest, APageOnAnotherThreadRunsWhileOneIsInTheMiddleOfItsStaffSearch)
 {
     std::mutex mutex;
     std::condition_variable changed;
@@ -228,28 +228,52 @@ TEST_F(RecognizePageTest, ASecondPageWhileOneRunsIsRefusedAsBusy)
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return bInside; });
     }
-    // The first page is in the middle of its staff search; the second call must not touch it.
-    int nStaffBlocks = GetEngineBlockCount();
+    // The first page holds its staff search's tables; a whole page on this thread neither sees nor
+    // frees them, and the first page then ends as if it had run alone.
     RecognizePageResult second = RecognizePage(TwoSystemPage());
-    EXPECT_EQ(second.status, RecognizeStatus::Busy);
-    EXPECT_STREQ(second.StatusText(), "busy");
-    EXPECT_FALSE(second.message.isEmpty());
-    EXPECT_EQ(second.nStageReached, -1);
-    EXPECT_EQ(GetEngineBlockCount(), nStaffBlocks);
+    EXPECT_EQ(second.status, RecognizeStatus::Ok) << second.message.toStdString();
+    EXPECT_EQ(second.staffData.staves.size(), 4u);
+    EXPECT_EQ(gpstStaff, nullptr);
+    EXPECT_EQ(gnStaffNum, 0);
+    EXPECT_EQ(gOcrMusicData.pPages, nullptr);
     {
         std::lock_guard<std::mutex> lock(mutex);
         bRelease = true;
     }
     changed.notify_all();
     worker.join();
+    EXPECT_EQ(first.status, RecognizeStatus::Ok) << first.message.toStdString();
+    ASSERT_EQ(first.staffData.staves.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(first.staffData.staves[k].lineY[0], second.staffData.staves[k].lineY[0]) << "staff " << k;
+        EXPECT_EQ(first.staffData.staves[k].nLeft, second.staffData.staves[k].nLeft) << "staff " << k;
+    }
+    first = RecognizePageResult();
+    second = RecognizePageResult();
+    ExpectEngineReset();
+}
+
+TEST_F(RecognizePageTest, ASecondPageStartedFromThePageRunningOnTheSameThreadIsRefusedAsBusy)
+{
+    RecognizePageResult second;
+    int nBlocksInside = -1;
+    gOnStage = [&](int n) {
+        if (n == 10 && nBlocksInside < 0) {
+            nBlocksInside = GetEngineBlockCount();
+            second = RecognizePage(TwoSystemPage());
+            EXPECT_EQ(GetEngineBlockCount(), nBlocksInside)
+                << "the refused page must not touch the running one";
+        }
+        return 0;
+    };
+    RecognizePageResult first = RunWithHook(TwoSystemPage());
+    EXPECT_EQ(second.status, RecognizeStatus::Busy);
+    EXPECT_STREQ(second.StatusText(), "busy");
+    EXPECT_FALSE(second.message.isEmpty());
+    EXPECT_EQ(second.nStageReached, -1);
     EXPECT_EQ(first.status, RecognizeStatus::Ok);
     EXPECT_EQ(first.staffData.staves.size(), 4u);
     first = RecognizePageResult();
-    ExpectEngineReset();
-
-    // Once the first page is done the engine takes the next one.
-    gOnStage = nullptr;
-    EXPECT_EQ(RecognizePage(TwoSystemPage()).status, RecognizeStatus::Ok);
     ExpectEngineReset();
 }
 

@@ -241,9 +241,9 @@ int StopAt30(int n)
 TEST_F(BarLinesTest, UserStopEndsTheStage)
 {
     MakeTwoSystems();
-    gpfnOcrProgress.store(StopAt30);
+    gpfnOcrProgress = StopAt30;
     int nResult = FindBarlines();
-    gpfnOcrProgress.store(nullptr);
+    gpfnOcrProgress = nullptr;
     EXPECT_EQ(nResult, -1);
 }
 

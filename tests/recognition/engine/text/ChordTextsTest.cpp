@@ -113,12 +113,14 @@ TEST_F(ChordTextsTest, ReadingOnTheWorkerLeavesTheGuiThreadsLatin1BufferAlone)
 {
     CMString gui(QStringLiteral("gui text"));
     const char* pszGui = gui.GetLatin1Buffer();
-    Install({"C", "rn", "7"}, {"x"});
     char text[kChordTextRoom] = "";
     bool bAccepted = false;
+    // The engine's tables are the worker's own: it installs the page's texts and clears them itself.
     std::thread worker([&] {
+        Install({"C", "rn", "7"}, {"x"});
         int nIndividual = -1;
         bAccepted = CorrectChordText(0, text, &nIndividual);
+        ResetRecognitionEngine();
     });
     worker.join();
     EXPECT_TRUE(bAccepted);
