@@ -594,7 +594,7 @@ TEST_F(StaffSymbolsTest, ExpressionWordsAreFoundByteForByteInListOrder)
     EXPECT_EQ(CLoadSem::FindExpressionWord(nullptr), -1);
 }
 
-TEST_F(StaffSymbolsTest, APickUpBarIsShortenedToWhatItsNotesFill)
+TEST_F(StaffSymbolsTest, APickUpBarIsAnUpbeatInTheMeterOfTheBarsAfterIt)
 {
     semkit::SemTree tree = DefaultTree();
     OneSystem(tree, {100},
@@ -603,15 +603,17 @@ TEST_F(StaffSymbolsTest, APickUpBarIsShortenedToWhatItsNotesFill)
     Build(tree);
     CScBar* first = Bar(0, 0);
     ASSERT_NE(first, nullptr);
+    // An upbeat: it holds a quarter, but counts in the printed 4/4 of the bars after it.
+    EXPECT_TRUE(first->GetSuperGuideBar()->IsUpbeatBar());
     const CMFraction time = first->GetSuperGuideBar()->GetBarTime();
-    EXPECT_EQ(time.GetNumerator(), 1);
+    EXPECT_EQ(time.GetNumerator(), 4);
     EXPECT_EQ(time.GetDenominator(), 4);
     auto* sign = qobject_cast<CScTimeSignMsg*>(first->GetTimeSign());
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->GetTimeText(), CMString("1"));
-    EXPECT_EQ(sign->GetTimeUp(), 1);
+    EXPECT_EQ(sign->GetTimeUp(), 4);
     EXPECT_EQ(sign->GetTimeDn(), 4);
     EXPECT_EQ(first->GetImplicitBarType(), 1);
+    EXPECT_FALSE(Bar(0, 1)->GetSuperGuideBar()->IsUpbeatBar());
     // The full second bar keeps its time.
     EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetBarTime().GetNumerator(), 4);
     EXPECT_EQ(Bar(0, 1)->GetImplicitBarType(), 0);
