@@ -452,6 +452,63 @@ void CLoadSem::MapPrintedStaves()
         }
     }
 
+    // A system that prints more staves than the score had before this page (a staff of its own, or a
+    // hairpin or a line read as one) keeps the staves it shares with the earlier pages in their parts: they
+    // are found by their clefs, keys, lines and groups against the last earlier system that shows every
+    // part, and only the staves left over take the parts just added, in the order they stand. Read by
+    // position, the stray staff would take the next part's place, and every later system, matched against
+    // this fullest one, would follow it there.
+    auto grownOrder = [&](const SEMSystem* printed, int n, CScSystem* system) -> QVector<int> {
+        CScSystem* earlier = nullptr;
+        for (int p = m_pScore->GetPageCount() - 1; p >= 0 && !earlier; --p) {
+            CScPage* scorePage = m_pScore->GetPage(p);
+            for (int s = scorePage && scorePage != m_pPage ? scorePage->GetSystemCount() - 1 : -1;
+                 s >= 0 && !earlier; --s) {
+                CScSystem* candidate = scorePage->GetSystemAt(s);
+                bool showsAll = candidate && candidate->GetSystemStaffCount() >= old;
+                for (int k = 0; showsAll && k < old; ++k) {
+                    CScSystemStaff* systemStaff = candidate->GetSystemStaffAt(k);
+                    showsAll = systemStaff && systemStaff->IsVisible();
+                }
+                if (showsAll)
+                    earlier = candidate;
+            }
+        }
+        if (!earlier)
+            return {};
+        const QVector<Fingerprint> reference = StaveMapping::ScoreFingerprints(earlier).mid(0, old);
+        QVector<Fingerprint> prints = GetPrintedFingerprints(printed);
+        StaveMapping::ApplyGroups(&prints, GetSystemGroups(n));
+        int average = 0;
+        int verdict = 0;
+        const QVector<int> shown = StaveMapping::Align(reference, prints, {}, &average, &verdict);
+        if (shown.size() != old) {
+            DiagLogWrite(QStringLiteral("system %1 : grown to %2 staves, the earlier parts not found (%3)")
+                             .arg(n)
+                             .arg(printed->nStaffCount)
+                             .arg(StaveMapping::VerdictText(verdict)));
+            return {};
+        }
+        QVector<int> order(printed->nStaffCount, -1);
+        for (int slot = 0; slot < old; ++slot)
+            order[shown[slot]] = slot;
+        int added = old;
+        for (int& slot : order) {
+            if (slot < 0)
+                slot = added++;
+        }
+        if (added > system->GetSystemStaffCount())
+            return {};
+        QString pairs;
+        for (int k = 0; k < order.size(); ++k)
+            pairs += QStringLiteral("%1->%2 ").arg(k).arg(order[k]);
+        DiagLogWrite(QStringLiteral("system %1 : grown, mapped %2staves, average score %3")
+                         .arg(n)
+                         .arg(pairs)
+                         .arg(average));
+        return order;
+    };
+
     int barCount = 0;
     const int lineSpacePt = ScoreStaffHeightPt();
     for (int i = 0; i < systemCount; ++i) {
@@ -490,6 +547,11 @@ void CLoadSem::MapPrintedStaves()
 
         QVector<int> order =
             GetSystemStaveOrder(printed, i, system->GetSystemStaffCount(), system, fullest, fullestIndex);
+        if (old > 0 && printed->nStaffCount > old) {
+            const QVector<int> grown = grownOrder(printed, i, system);
+            if (!grown.isEmpty())
+                order = grown;
+        }
         if (order.isEmpty())
             order = StaveMapping::IdentityOrder(printed->nStaffCount);
         SystemStaveMap entry;
