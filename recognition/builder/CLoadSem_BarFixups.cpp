@@ -212,10 +212,20 @@ void CLoadSem::FixShortBars()
             continue;
         if (i == 0) {
             // A short opening bar is an upbeat: it counts in the meter of the bars that follow it, whose
-            // signature it prints, and lasts only as long as its notes.
+            // signature it prints, and lasts only as long as its notes. Every staff's bar takes the meter the
+            // column holds: a staff's signature read otherwise would stretch its bar to the column's.
             column->SetUpbeatBar(true);
-            for (CScBar* b = bar; b; b = b->GetBarInNextStaff())
+            const CMFraction meter = column->GetBarTime();
+            for (CScBar* b = bar; b; b = b->GetBarInNextStaff()) {
+                auto* own = qobject_cast<CScTimeSignMsg*>(b->GetTimeSign());
+                if (own && (own->GetTimeUp() != meter.GetNumerator() ||
+                            own->GetTimeDn() != meter.GetDenominator())) {
+                    own->SetTimeText(CMString(QString::number(meter.GetNumerator())));
+                    own->SetTimeUp(static_cast<unsigned char>(meter.GetNumerator()));
+                    own->SetTimeDn(static_cast<unsigned char>(meter.GetDenominator()));
+                }
                 b->SetImplicitBarType(1);
+            }
         } else {
             ShortenBar(m_pScore, bar, filled, 1);
         }

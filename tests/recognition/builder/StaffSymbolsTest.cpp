@@ -619,6 +619,33 @@ TEST_F(StaffSymbolsTest, APickUpBarIsAnUpbeatInTheMeterOfTheBarsAfterIt)
     EXPECT_EQ(Bar(0, 1)->GetImplicitBarType(), 0);
 }
 
+TEST_F(StaffSymbolsTest, AnUpbeatsStaffWithAMisreadSignatureTakesTheMeterOfTheOthers)
+{
+    // Three staves open with a quarter before a full 4/4 bar; the last staff's signature was read as 3/4.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 184);
+    for (int k = 0; k < 3; ++k) {
+        const int staff = tree.AddStaff(system, 100 + 60 * k, kStaffSize);
+        tree.AddBar(
+            system, staff,
+            {semkit::Time(k == 2 ? 3 : 4, 4, false), semkit::Chord(80, false, 3, {0}), semkit::Barline(200)});
+        tree.AddBar(system, staff, {semkit::Chord(220, false, 1, {0}), semkit::Barline(400)});
+    }
+    Build(tree);
+    ASSERT_EQ(score->GetStaffCount(), 3);
+    EXPECT_TRUE(Bar(0, 0)->GetSuperGuideBar()->IsUpbeatBar());
+    for (int k = 0; k < 3; ++k) {
+        auto* sign = qobject_cast<CScTimeSignMsg*>(Bar(k, 0)->GetTimeSign());
+        ASSERT_NE(sign, nullptr) << k;
+        EXPECT_EQ(sign->GetTimeUp(), 4) << k;
+        EXPECT_EQ(sign->GetTimeDn(), 4) << k;
+        // The quarter lasts a quarter, not stretched from a bar of 3/4 to one of 4/4.
+        const QList<CScBaseNote*> notes = Notes(Bar(k, 0));
+        ASSERT_EQ(notes.size(), 1) << k;
+        EXPECT_NEAR(notes[0]->GetDurationExact(true), score->GetWholeNoteTicks() / 4.0, 1e-6) << k;
+    }
+}
+
 TEST_F(StaffSymbolsTest, AShortBarsTimeIsReducedOrRefusedWhenItDoesNotFitItsSignature)
 {
     struct Case
