@@ -128,6 +128,9 @@ public:
     // A page of metered music from nSeed in the engraved look: systems of one staff or of a piano's two, each
     // starting with clef and key (the first also with the time), bars filling the metre and spaced by
     // duration, as many as the page holds; nothing is printed but the notes, rests and their signs.
+    // With bLines, a piano's systems also carry a hairpin as long as the system between the two staves and a
+    // pedal line under them, drawn from a random stream of their own (the music stays that of nSeed); with
+    // bQuartet the music is a string quartet's, four staves to a system.
     static ComposedMusic ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
-                                      int nHeight, double dSpace);
+                                      int nHeight, double dSpace, bool bLines = false, bool bQuartet = false);
 };

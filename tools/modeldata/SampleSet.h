@@ -38,6 +38,10 @@ struct SampleSetOptions
     // as the corpus names a score's first page, NAME-1 and NAME-1-COPY, and FOLDER/scores-pages/NAME.musicxml
     // holds the notes they print.
     bool bMusic = false;
+    // Metered music only: a piano's systems also carry a long hairpin and a pedal line.
+    bool bLines = false;
+    // Metered music only: string quartets, four staves to a system.
+    bool bQuartets = false;
 };
 
 // One page of the set as planned: its name, its composition and how it is printed.
@@ -52,6 +56,8 @@ struct SamplePagePlan
     double dSpace = 0;
     bool bEngraved = false;
     bool bMusic = false;
+    bool bLines = false;
+    bool bQuartet = false;
     QString score; // metered music: the score's name, on the first copy of each composition only
     SampleVariant variant;
 };
