@@ -220,6 +220,18 @@ SampleMusicScore SampleMusic::ComposeQuartet(uint64_t nSeed, int nBars)
     return score;
 }
 
+SampleMusicScore SampleMusic::ComposeSong(uint64_t nSeed, int nBars)
+{
+    SampleRandom random(nSeed);
+    SampleMusicScore score;
+    score.nMetre = random.Int(0, kMusicMetreCount - 1);
+    score.nKey = random.Int(-4, 4);
+    // A voice over a piano; a tenor's part is written in the treble clef an octave up.
+    score.clefs = {random.Chance(0.3) ? kMusicTreble8 : kMusicTreble, kMusicTreble, kMusicBass};
+    FillScore(random, nBars, &score);
+    return score;
+}
+
 namespace {
 
 void FillScore(SampleRandom& random, int nBars, SampleMusicScore* pScore)

@@ -320,6 +320,7 @@ public:
     // A hairpin over the system between a piano's two staves and a pedal line below them, from xStart.
     void PianoLines(const QVector<StaffFrame>& staves, double xStart, SampleRandom& random);
     bool m_bMusicLines = false;
+    bool m_bSong = false; // the first staff a voice's, the piano's two below it
 
 private:
     // The page's size and style, drawn from the page's stream before anything else.
@@ -2273,10 +2274,10 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             composed.dLineWidth = m_dLineWidth;
             m_page.staves.append(composed);
         }
-        if (nStaves == 2 && m_bMusicLines) {
+        if (m_bMusicLines && (nStaves == 2 || m_bSong)) {
             SampleRandom lines(
                 SampleRandom::Derive(m_nSeed, 0x6C696E6573ULL + static_cast<uint64_t>(nSystem)));
-            PianoLines(staves, xStart, lines);
+            PianoLines(staves.mid(nStaves - 2), xStart, lines);
         }
         if (nStaves > 1) {
             // The line that joins the piano's staves at the left.
@@ -2286,9 +2287,12 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             const double yBottom = Y(staves.last(), 0) + m_dLineWidth / 2.0;
             Add("bar.system", QStringLiteral("BarLine"), Rect(xs, yTop, xs + dWidth, yBottom),
                 QStringLiteral("%1x%2").arg(dWidth).arg(yBottom - yTop, 0, 'f', 2), dWidth);
-            // A piano's staves are braced; a quartet's are joined by the line alone.
+            // A piano's staves are braced; a quartet's are joined by the line alone, a voice's stands outside
+            // the piano's brace.
             if (nStaves == 2)
                 Brace(xs - 0.3 * dSpace, yTop, yBottom);
+            else if (m_bSong)
+                Brace(xs - 0.3 * dSpace, Y(staves[1], 8) - m_dLineWidth / 2.0, yBottom);
         }
         nBar += widths.size();
         y += dSystemHeight + dSystemGap;
@@ -2310,7 +2314,7 @@ ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nS
 
 ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi,
                                                int nWidth, int nHeight, double dSpace, bool bLines,
-                                               bool bQuartet)
+                                               SampleMusicLayout layout)
 {
     ComposedMusic music;
     // Pieces of 20 to 100 bars: most fill the page, and the composer keeps the bars it prints; the others end
@@ -2318,10 +2322,12 @@ ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint6
     SampleRandom length(SampleRandom::Derive(nSeed, 0x6C656E677468ULL));
     const uint64_t nMusicSeed = SampleRandom::Derive(nSeed, 0x6D75736963ULL);
     const int nBars = length.Int(20, 100);
-    music.score =
-        bQuartet ? SampleMusic::ComposeQuartet(nMusicSeed, nBars) : SampleMusic::Compose(nMusicSeed, nBars);
+    music.score = layout == SampleMusicLayout::Quartet ? SampleMusic::ComposeQuartet(nMusicSeed, nBars)
+                  : layout == SampleMusicLayout::Song  ? SampleMusic::ComposeSong(nMusicSeed, nBars)
+                                                       : SampleMusic::Compose(nMusicSeed, nBars);
     Composer composer(glyphs, nSeed, SampleHandChoice::Engraved, true);
     composer.m_bMusicLines = bLines;
+    composer.m_bSong = layout == SampleMusicLayout::Song;
     music.page = composer.RunMusic(nDpi, nWidth, nHeight, dSpace, &music.score);
     return music;
 }

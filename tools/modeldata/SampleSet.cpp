@@ -146,7 +146,7 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
                                                          "ink",   "tilt", "light", "150dpi"};
                 plan.bMusic = true;
                 plan.bLines = options.bLines;
-                plan.bQuartet = options.bQuartets;
+                plan.layout = options.layout;
                 plan.name = score + QStringLiteral("-1");
                 if (copy != SampleCopy::Clean)
                     plan.name += QLatin1Char('-') + QLatin1String(kCopyNames[static_cast<int>(copy)]);
@@ -165,9 +165,8 @@ RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& p
     ComposedPage page;
     QByteArray musicXml;
     if (plan.bMusic) {
-        ComposedMusic music =
-            SamplePageComposer::ComposeMusic(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight,
-                                             plan.dSpace, plan.bLines, plan.bQuartet);
+        ComposedMusic music = SamplePageComposer::ComposeMusic(
+            glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight, plan.dSpace, plan.bLines, plan.layout);
         page = music.page;
         if (!plan.score.isEmpty())
             musicXml = SampleMusic::ToMusicXml(music.score, plan.score);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SampleGlyphs.h"
+#include "SamplePageComposer.h"
 #include "SamplePageRenderer.h"
 
 #include <QString>
@@ -40,8 +41,8 @@ struct SampleSetOptions
     bool bMusic = false;
     // Metered music only: a piano's systems also carry a long hairpin and a pedal line.
     bool bLines = false;
-    // Metered music only: string quartets, four staves to a system.
-    bool bQuartets = false;
+    // Metered music only: the ensemble.
+    SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano;
 };
 
 // One page of the set as planned: its name, its composition and how it is printed.
@@ -57,7 +58,7 @@ struct SamplePagePlan
     bool bEngraved = false;
     bool bMusic = false;
     bool bLines = false;
-    bool bQuartet = false;
+    SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano;
     QString score; // metered music: the score's name, on the first copy of each composition only
     SampleVariant variant;
 };

@@ -16,7 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
-    "N] [--engraved | --music [--lines] [--quartets]] [--music-font FILE]\n"
+    "N] [--engraved | --music [--lines] [--quartets | --songs]] [--music-font FILE]\n"
     "       cantivo-make-samples --list-labels\n"
     "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
     "  --seed N        seed of the whole set (default 1)\n"
@@ -33,6 +33,7 @@ const char kUsage[] =
     "                  its staves and a pedal line under them\n"
     "  --quartets      with --music: string quartets (treble, treble, alto, tenor or bass) in place of\n"
     "                  melodies and piano music\n"
+    "  --songs         with --music: a voice over a piano in place of melodies and piano music\n"
     "  --music-font FILE  music in this font file of NeumalisSc's code points and layout (default the\n"
     "                  embedded NeumalisSc), e.g. the build's share/cantivo/fonts/NeumalisAlt.ttf\n";
 
@@ -106,7 +107,11 @@ int main(int argc, char** argv)
             continue;
         }
         if (option == QLatin1String("--quartets")) {
-            options.bQuartets = true;
+            options.layout = SampleMusicLayout::Quartet;
+            continue;
+        }
+        if (option == QLatin1String("--songs")) {
+            options.layout = SampleMusicLayout::Song;
             continue;
         }
         if (args.isEmpty()) {

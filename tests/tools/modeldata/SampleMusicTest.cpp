@@ -238,8 +238,11 @@ TEST_F(SampleMusicPageTest, QuartetsPrintFourStavesAndLinesLeaveTheMusicAsItIs)
     options.bLines = true;
     const QVector<SamplePagePlan> lined = SampleSet::Plan(options);
     options.bLines = false;
-    options.bQuartets = true;
+    options.layout = SampleMusicLayout::Quartet;
     const QVector<SamplePagePlan> quartets = SampleSet::Plan(options);
+    options.bLines = true;
+    options.layout = SampleMusicLayout::Song;
+    const QVector<SamplePagePlan> songs = SampleSet::Plan(options);
     ASSERT_EQ(plain.size(), lined.size());
     int nPianos = 0;
     for (int i = 0; i < plain.size(); ++i) {
@@ -273,6 +276,22 @@ TEST_F(SampleMusicPageTest, QuartetsPrintFourStavesAndLinesLeaveTheMusicAsItIs)
         EXPECT_TRUE(four.unfilled.isEmpty()) << four.unfilled.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(quartet.truth.staves.size(), 4 * quartet.truth.nSystems);
         EXPECT_TRUE(quartet.musicXml.contains("<sign>C</sign>"));
+
+        // A song: a voice over a piano, whose staves carry the lines.
+        const RenderedPage song = SampleSet::Make(m_glyphs, songs[i], {});
+        const ReadTruth three = Read(song.musicXml);
+        EXPECT_EQ(three.nStaves, 3);
+        EXPECT_TRUE(three.unfilled.isEmpty()) << three.unfilled.join(QLatin1Char(' ')).toStdString();
+        int nSongHairpins = 0;
+        for (const SampleSymbolTruth& symbol : song.truth.symbols) {
+            if (symbol.cls != QLatin1String("HairpinSegment"))
+                continue;
+            ++nSongHairpins;
+            // Between the piano's staves, below the voice's.
+            const SampleStaffTruth& voice = song.truth.staves.first();
+            EXPECT_GT(symbol.box.top(), voice.lines.last().y1() + 4 * voice.dSpace);
+        }
+        EXPECT_EQ(nSongHairpins, song.truth.nSystems);
     }
     EXPECT_GT(nPianos, 0);
 }
