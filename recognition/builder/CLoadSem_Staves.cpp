@@ -458,25 +458,26 @@ void CLoadSem::MapPrintedStaves()
     // part, and only the staves left over take the parts just added, in the order they stand. Read by
     // position, the stray staff would take the next part's place, and every later system, matched against
     // this fullest one, would follow it there.
-    auto grownOrder = [&](const SEMSystem* printed, int n, CScSystem* system) -> QVector<int> {
-        CScSystem* earlier = nullptr;
-        for (int p = m_pScore->GetPageCount() - 1; p >= 0 && !earlier; --p) {
-            CScPage* scorePage = m_pScore->GetPage(p);
-            for (int s = scorePage && scorePage != m_pPage ? scorePage->GetSystemCount() - 1 : -1;
-                 s >= 0 && !earlier; --s) {
-                CScSystem* candidate = scorePage->GetSystemAt(s);
-                bool showsAll = candidate && candidate->GetSystemStaffCount() >= old;
-                for (int k = 0; showsAll && k < old; ++k) {
-                    CScSystemStaff* systemStaff = candidate->GetSystemStaffAt(k);
-                    showsAll = systemStaff && systemStaff->IsVisible();
-                }
-                if (showsAll)
-                    earlier = candidate;
+    CScSystem* earlier = nullptr;
+    for (int p = m_pScore->GetPageCount() - 1; p >= 0 && !earlier && old > 0; --p) {
+        CScPage* scorePage = m_pScore->GetPage(p);
+        for (int s = scorePage && scorePage != m_pPage ? scorePage->GetSystemCount() - 1 : -1;
+             s >= 0 && !earlier; --s) {
+            CScSystem* candidate = scorePage->GetSystemAt(s);
+            bool showsAll = candidate && candidate->GetSystemStaffCount() >= old;
+            for (int k = 0; showsAll && k < old; ++k) {
+                CScSystemStaff* systemStaff = candidate->GetSystemStaffAt(k);
+                showsAll = systemStaff && systemStaff->IsVisible();
             }
+            if (showsAll)
+                earlier = candidate;
         }
-        if (!earlier)
+    }
+    const QVector<Fingerprint> reference =
+        earlier ? StaveMapping::ScoreFingerprints(earlier).mid(0, old) : QVector<Fingerprint>();
+    auto grownOrder = [&](const SEMSystem* printed, int n, CScSystem* system) -> QVector<int> {
+        if (reference.size() != old)
             return {};
-        const QVector<Fingerprint> reference = StaveMapping::ScoreFingerprints(earlier).mid(0, old);
         QVector<Fingerprint> prints = GetPrintedFingerprints(printed);
         StaveMapping::ApplyGroups(&prints, GetSystemGroups(n));
         int average = 0;
@@ -551,6 +552,19 @@ void CLoadSem::MapPrintedStaves()
             const QVector<int> grown = grownOrder(printed, i, system);
             if (!grown.isEmpty())
                 order = grown;
+        } else if (old > 0 && old < system->GetSystemStaffCount() && reference.size() == old) {
+            // On a page where the score grew, a system of no more staves than before holds the earlier
+            // parts: it is matched against them, not against the grown system printed in another order.
+            QVector<Fingerprint> prints = GetPrintedFingerprints(printed);
+            StaveMapping::ApplyGroups(&prints, GetSystemGroups(i));
+            const QVector<int> kept = printed->nStaffCount == old
+                                          ? StaveMapping::IdentityOrder(old)
+                                          : StaveMapping::Align(prints, reference,
+                                                                StaveMapping::JoinedToPrevious(
+                                                                    printed->nStaffCount, GetSystemGroups(i)),
+                                                                nullptr, nullptr);
+            if (kept.size() == printed->nStaffCount)
+                order = kept;
         }
         if (order.isEmpty())
             order = StaveMapping::IdentityOrder(printed->nStaffCount);
