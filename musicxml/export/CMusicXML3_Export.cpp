@@ -1031,9 +1031,14 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     m_pEndingEndBar = nullptr;
     const QMap<int, bool> breaks = LayoutBreaks();
     int fillers = 0;
+    // An upbeat is bar 0, outside the count of the meter's bars: the first full bar is bar 1.
+    CScGuideBar* opening = columns ? columns->GetGuideBarAt(0) : nullptr;
+    const bool upbeat = opening && opening->IsUpbeatBar();
     for (int b = 0; b < barCount; ++b) {
         MxElement* measure = element->AddChild(kMeasure);
-        measure->AddAttribute(QStringLiteral("number"), QString::number(b + 1));
+        measure->AddAttribute(QStringLiteral("number"), QString::number(upbeat ? b : b + 1));
+        if (upbeat && b == 0)
+            measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
         // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
         if (breaks.contains(b))
             measure->AddChild(kPrint)->AddAttribute(breaks.value(b) ? QStringLiteral("new-page") : QStringLiteral("new-system"),

@@ -1,6 +1,7 @@
 // Repairs of the loaded bars: before the staff symbols, stray whole notes, objects left of their bar and
 // breve rests beside other notes go and the clef in force is carried from bar to bar; after the symbols,
-// pick-up bars and the short bars after repeats and double bar lines are shortened to what their notes fill.
+// a short opening bar becomes an upbeat in the meter that follows it, and the short bars after repeats and
+// double bar lines are shortened to what their notes fill.
 
 #include "recognition/builder/CLoadSem.h"
 
@@ -207,8 +208,27 @@ void CLoadSem::FixShortBars()
             continue;
         const short nominal = static_cast<short>(column->GetBarDuration());
         const short filled = LongestFilled(m_pScore, i, false);
-        if (filled > 0 && filled < nominal)
+        if (filled <= 0 || filled >= nominal)
+            continue;
+        if (i == 0) {
+            // A short opening bar is an upbeat: it counts in the meter of the bars that follow it, whose
+            // signature it prints, and lasts only as long as its notes. Every staff's bar takes the meter the
+            // column holds: a staff's signature read otherwise would stretch its bar to the column's.
+            column->SetUpbeatBar(true);
+            const CMFraction meter = column->GetBarTime();
+            for (CScBar* b = bar; b; b = b->GetBarInNextStaff()) {
+                auto* own = qobject_cast<CScTimeSignMsg*>(b->GetTimeSign());
+                if (own && (own->GetTimeUp() != meter.GetNumerator() ||
+                            own->GetTimeDn() != meter.GetDenominator())) {
+                    own->SetTimeText(CMString(QString::number(meter.GetNumerator())));
+                    own->SetTimeUp(static_cast<unsigned char>(meter.GetNumerator()));
+                    own->SetTimeDn(static_cast<unsigned char>(meter.GetDenominator()));
+                }
+                b->SetImplicitBarType(1);
+            }
+        } else {
             ShortenBar(m_pScore, bar, filled, 1);
+        }
     }
 
     const int count = firstStaff->GetBarCount();

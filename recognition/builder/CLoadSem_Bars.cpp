@@ -1,5 +1,7 @@
 #include "recognition/builder/CLoadSem.h"
 
+#include "score/barattributes/CScClefMsg.h"
+
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -245,8 +247,18 @@ void CLoadSem::AddClefChange(CScBar* bar, const SEMClef& clef, int nPrevBarLineX
         return;
     const int x = clef.posCentre.x;
     const int clefType = ClefTypeFromShape(clef.nShape, clef.nPitchPos);
-    const unsigned char previousClef = bar->GetClefType();
     const int clefX = PixelToModel(x - nPrevBarLineX - 16);
+    // The notes after the change were pitched under the clef in force where it stands: the bar's own, or an
+    // earlier change of the bar (a staff that goes from F to G and back within one bar).
+    unsigned char previousClef = bar->GetClefType();
+    int previousX = -1;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* earlier = qobject_cast<CScClefMsg*>(sub);
+        if (earlier && earlier->GetPosX() < clefX && earlier->GetPosX() >= previousX) {
+            previousClef = earlier->GetClefType();
+            previousX = earlier->GetPosX();
+        }
+    }
     // The clef object itself comes with the clef class; until then the change lives in the pitches it gives.
     if (CScObject* object = VRObjectClassTable::CreateObject(ScKind::kClef, bar)) {
         const unsigned char type = static_cast<unsigned char>(clefType);
@@ -262,9 +274,10 @@ void CLoadSem::AddClefChange(CScBar* bar, const SEMClef& clef, int nPrevBarLineX
     }
     bool carryOn = bar->ApplyClefChange(static_cast<unsigned char>(clefType), previousClef,
                                         static_cast<short>(clefX), -1);
+    // Each later bar up to the staff's next clef was pitched under the clef carried into it.
     for (CScBar* next = bar->GetNextBar(); carryOn && next && !m_barsWithOwnClef.contains(next);
          next = next->GetNextBar())
-        carryOn = next->ApplyClefChange(static_cast<unsigned char>(clefType), previousClef, -1, -1);
+        carryOn = next->ApplyClefChange(static_cast<unsigned char>(clefType), next->GetClefType(), -1, -1);
     bar->UpdateLayout(0, true);
 }
 

@@ -20,6 +20,8 @@
 // from end to end, its groups of a beat holding any rhythm (a quarter and two sixteenths).
 #include "recognition/builder/CLoadSem.h"
 
+#include "recognition/builder/VoiceNotes.h"
+
 #include "recognition/diag/DiagLog.h"
 #include "recognition/diag/RecognitionLog.h"
 #include "score/connectors/CScBeam.h"
@@ -39,6 +41,84 @@
 #include <vector>
 
 namespace {
+
+// The length of the bar's beat in ticks: a dotted quarter in 6/8, 9/8, 12/8, else the signature's unit.
+int BeatTicks(CScBar* bar, int nWholeTicks)
+{
+    const CMFraction time = bar->GetTimeSignFraction();
+    if (time.GetDenominator() <= 0)
+        return 0;
+    const int unit = nWholeTicks / time.GetDenominator();
+    const bool compound =
+        time.GetDenominator() >= 8 && time.GetNumerator() > 3 && time.GetNumerator() % 3 == 0;
+    return compound ? 3 * unit : unit;
+}
+
+// Seven notes stand in the time of four of their value or of eight, and the page prints only the 7: seven
+// thirty-seconds in a quarter's time are 7:8, seven sixteenths in it are 7:4. Of the two, the one with which
+// the voice fills its bar holds; where both or neither do, the one whose group lasts whole beats, the
+// shorter first.
+void FitSeptupletToItsBar(CScTuplet* tuplet, CScBar* bar, int nWholeTicks)
+{
+    CScBaseNote* first = tuplet->GetFirstNote();
+    CScBaseNote* last = tuplet->GetLastNote();
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    const int read = tuplet->GetKindB();
+    if (!first || !last || !column || column->IsUpbeatBar() || tuplet->GetKindA() != 7 ||
+        (read != 4 && read != 8))
+        return;
+    int written = 0;
+    int count = 0;
+    for (CScBaseNote* note = first; note; note = VoiceNotes::NextInVoice(note)) {
+        written += VoiceNotes::WrittenTicks(note);
+        ++count;
+        if (note == last)
+            break;
+    }
+    const unsigned char voice = static_cast<unsigned char>(first->GetVoice());
+    const int nominal = column->GetBarDuration();
+    // The score's ticks hold no seventh of a beat: each note of the group may lose a tick to rounding.
+    auto fills = [&](int normal) {
+        tuplet->SetKindB(static_cast<unsigned char>(normal));
+        bar->UpdateLayout(voice, false);
+        return std::abs(bar->GetVoiceDuration(voice, true) - nominal) < count;
+    };
+    const int other = read == 4 ? 8 : 4;
+    const bool readFills = fills(read);
+    const bool otherFills = fills(other);
+    int chosen = read;
+    if (otherFills && !readFills) {
+        chosen = other;
+    } else if (otherFills == readFills) {
+        const int beat = BeatTicks(bar, nWholeTicks);
+        for (int normal : {4, 8}) {
+            if (beat > 0 && written * normal % (7 * beat) == 0) {
+                chosen = normal;
+                break;
+            }
+        }
+    }
+    fills(chosen);
+}
+
+void FitSeptupletsToTheirBars(CScPartList* partList, int nWholeTicks)
+{
+    for (int s = 0; s < partList->GetStaffCount(); ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            QList<CScTuplet*> tuplets;
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                CScTuplet* tuplet = note && note->GetTupletCount() > 0 ? note->GetTuplet(0) : nullptr;
+                if (tuplet && tuplet->GetFirstNote() == note && !tuplets.contains(tuplet))
+                    tuplets.append(tuplet);
+            }
+            for (CScTuplet* tuplet : tuplets)
+                FitSeptupletToItsBar(tuplet, bar, nWholeTicks);
+        }
+    }
+}
 
 // Beyond this many possible groups in one line of events the search is left alone: such a voice is read
 // wrong in more ways than missing numbers.
@@ -855,6 +935,7 @@ void CLoadSem::FillVoicesToMeter()
     CScPartList* partList = m_pScore ? m_pScore->GetPartList() : nullptr;
     if (!partList)
         return;
+    FitSeptupletsToTheirBars(partList, m_pScore->GetWholeNoteTicks());
     // Engravers leave out the numbers of triplets only once printed ones have set the rhythm of the piece.
     // Where the pages read so far show not a single tuplet number, a voice that overfills its bar lost a
     // flag, a beam or a bar line rather than numbers, and reading triplets into it would only hide that.

@@ -452,6 +452,64 @@ void CLoadSem::MapPrintedStaves()
         }
     }
 
+    // A system that prints more staves than the score had before this page (a staff of its own, or a
+    // hairpin or a line read as one) keeps the staves it shares with the earlier pages in their parts: they
+    // are found by their clefs, keys, lines and groups against the last earlier system that shows every
+    // part, and only the staves left over take the parts just added, in the order they stand. Read by
+    // position, the stray staff would take the next part's place, and every later system, matched against
+    // this fullest one, would follow it there.
+    CScSystem* earlier = nullptr;
+    for (int p = m_pScore->GetPageCount() - 1; p >= 0 && !earlier && old > 0; --p) {
+        CScPage* scorePage = m_pScore->GetPage(p);
+        for (int s = scorePage && scorePage != m_pPage ? scorePage->GetSystemCount() - 1 : -1;
+             s >= 0 && !earlier; --s) {
+            CScSystem* candidate = scorePage->GetSystemAt(s);
+            bool showsAll = candidate && candidate->GetSystemStaffCount() >= old;
+            for (int k = 0; showsAll && k < old; ++k) {
+                CScSystemStaff* systemStaff = candidate->GetSystemStaffAt(k);
+                showsAll = systemStaff && systemStaff->IsVisible();
+            }
+            if (showsAll)
+                earlier = candidate;
+        }
+    }
+    const QVector<Fingerprint> reference =
+        earlier ? StaveMapping::ScoreFingerprints(earlier).mid(0, old) : QVector<Fingerprint>();
+    auto grownOrder = [&](const SEMSystem* printed, int n, CScSystem* system) -> QVector<int> {
+        if (reference.size() != old)
+            return {};
+        QVector<Fingerprint> prints = GetPrintedFingerprints(printed);
+        StaveMapping::ApplyGroups(&prints, GetSystemGroups(n));
+        int average = 0;
+        int verdict = 0;
+        const QVector<int> shown = StaveMapping::Align(reference, prints, {}, &average, &verdict);
+        if (shown.size() != old) {
+            DiagLogWrite(QStringLiteral("system %1 : grown to %2 staves, the earlier parts not found (%3)")
+                             .arg(n)
+                             .arg(printed->nStaffCount)
+                             .arg(StaveMapping::VerdictText(verdict)));
+            return {};
+        }
+        QVector<int> order(printed->nStaffCount, -1);
+        for (int slot = 0; slot < old; ++slot)
+            order[shown[slot]] = slot;
+        int added = old;
+        for (int& slot : order) {
+            if (slot < 0)
+                slot = added++;
+        }
+        if (added > system->GetSystemStaffCount())
+            return {};
+        QString pairs;
+        for (int k = 0; k < order.size(); ++k)
+            pairs += QStringLiteral("%1->%2 ").arg(k).arg(order[k]);
+        DiagLogWrite(QStringLiteral("system %1 : grown, mapped %2staves, average score %3")
+                         .arg(n)
+                         .arg(pairs)
+                         .arg(average));
+        return order;
+    };
+
     int barCount = 0;
     const int lineSpacePt = ScoreStaffHeightPt();
     for (int i = 0; i < systemCount; ++i) {
@@ -490,6 +548,24 @@ void CLoadSem::MapPrintedStaves()
 
         QVector<int> order =
             GetSystemStaveOrder(printed, i, system->GetSystemStaffCount(), system, fullest, fullestIndex);
+        if (old > 0 && printed->nStaffCount > old) {
+            const QVector<int> grown = grownOrder(printed, i, system);
+            if (!grown.isEmpty())
+                order = grown;
+        } else if (old > 0 && old < system->GetSystemStaffCount() && reference.size() == old) {
+            // On a page where the score grew, a system of no more staves than before holds the earlier
+            // parts: it is matched against them, not against the grown system printed in another order.
+            QVector<Fingerprint> prints = GetPrintedFingerprints(printed);
+            StaveMapping::ApplyGroups(&prints, GetSystemGroups(i));
+            const QVector<int> kept = printed->nStaffCount == old
+                                          ? StaveMapping::IdentityOrder(old)
+                                          : StaveMapping::Align(prints, reference,
+                                                                StaveMapping::JoinedToPrevious(
+                                                                    printed->nStaffCount, GetSystemGroups(i)),
+                                                                nullptr, nullptr);
+            if (kept.size() == printed->nStaffCount)
+                order = kept;
+        }
         if (order.isEmpty())
             order = StaveMapping::IdentityOrder(printed->nStaffCount);
         SystemStaveMap entry;

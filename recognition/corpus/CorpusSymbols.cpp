@@ -463,6 +463,10 @@ QVector<BuiltSymbol> CorpusCheck::CollectScoreSymbols(const CLoadSem& builder, c
 
                 for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                     if (auto* rest = qobject_cast<CScRest*>(sub)) {
+                        // A rest the score holds but does not show (one the builder filled a voice's silence
+                        // with) stands for no ink on the page.
+                        if (!rest->IsVisible())
+                            continue;
                         // Measured at the middle of the glyph the score draws: a whole rest hangs from the
                         // second line, a half rest sits on the middle line, a measure rest stands in the
                         // middle of its bar.

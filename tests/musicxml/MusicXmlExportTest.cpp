@@ -386,6 +386,32 @@ TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
     EXPECT_EQ(MeasureOf(*root, 0, 1)->Find(MxKind::kClef), nullptr);
 }
 
+TEST_F(MusicXmlExport, AnUpbeatIsBarZeroMarkedImplicitInTheMeterOfTheBarsAfterIt)
+{
+    const QByteArray quarter = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>2</"
+                               "duration><type>quarter</type></note>";
+    for (bool upbeat : {true, false}) {
+        SCOPED_TRACE(upbeat);
+        const QByteArray opening = upbeat ? quarter : quarter + quarter + quarter;
+        const QByteArray part =
+            "<part id=\"P1\"><measure number=\"0\" implicit=\"yes\"><attributes><divisions>2</divisions>"
+            "<time><beats>3</beats><beat-type>4</beat-type></time></attributes>" +
+            opening + "</measure><measure number=\"1\">" + quarter + quarter + quarter + "</measure></part>";
+        auto score = Imported(Score(part));
+        auto root = Exported(score.get());
+        const MxElement* first = MeasureOf(*root, 0, 0);
+        const MxElement* second = MeasureOf(*root, 0, 1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->GetAttribute("number"), upbeat ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(first->GetAttribute("implicit"), upbeat ? QStringLiteral("yes") : QString());
+        EXPECT_EQ(second->GetAttribute("number"), upbeat ? QStringLiteral("1") : QStringLiteral("2"));
+        EXPECT_EQ(Path(first, {MxKind::kAttributes, MxKind::kTime, MxKind::kBeats}), QStringLiteral("3"));
+        EXPECT_EQ(Path(first, {MxKind::kAttributes, MxKind::kTime, MxKind::kBeatType}), QStringLiteral("4"));
+        EXPECT_EQ(second->Find(MxKind::kTime), nullptr);
+    }
+}
+
 TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
 {
     QByteArray notes;

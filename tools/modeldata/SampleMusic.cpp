@@ -189,6 +189,9 @@ void FillBar(SampleRandom& random, const SampleMetre& metre, int nClef, int nKey
     }
 }
 
+// Every staff's melody and bars, from the random stream after the score's metre, key and clefs.
+void FillScore(SampleRandom& random, int nBars, SampleMusicScore* pScore);
+
 } // namespace
 
 SampleMusicScore SampleMusic::Compose(uint64_t nSeed, int nBars)
@@ -201,6 +204,39 @@ SampleMusicScore SampleMusic::Compose(uint64_t nSeed, int nBars)
         score.clefs = {kMusicTreble, kMusicBass};
     else
         score.clefs = {random.Int(0, kMusicClefs - 1)};
+    FillScore(random, nBars, &score);
+    return score;
+}
+
+SampleMusicScore SampleMusic::ComposeQuartet(uint64_t nSeed, int nBars)
+{
+    SampleRandom random(nSeed);
+    SampleMusicScore score;
+    score.nMetre = random.Int(0, kMusicMetreCount - 1);
+    score.nKey = random.Int(-4, 4);
+    // Two violins, a viola and a cello, which reads its higher passages in the tenor clef.
+    score.clefs = {kMusicTreble, kMusicTreble, kMusicAlto, random.Chance(0.5) ? kMusicTenor : kMusicBass};
+    FillScore(random, nBars, &score);
+    return score;
+}
+
+SampleMusicScore SampleMusic::ComposeSong(uint64_t nSeed, int nBars)
+{
+    SampleRandom random(nSeed);
+    SampleMusicScore score;
+    score.nMetre = random.Int(0, kMusicMetreCount - 1);
+    score.nKey = random.Int(-4, 4);
+    // A voice over a piano; a tenor's part is written in the treble clef an octave up.
+    score.clefs = {random.Chance(0.3) ? kMusicTreble8 : kMusicTreble, kMusicTreble, kMusicBass};
+    FillScore(random, nBars, &score);
+    return score;
+}
+
+namespace {
+
+void FillScore(SampleRandom& random, int nBars, SampleMusicScore* pScore)
+{
+    SampleMusicScore& score = *pScore;
     QVector<Melody> melodies(score.clefs.size());
     for (Melody& melody : melodies)
         melody.nPosition = random.Int(1, 7);
@@ -212,8 +248,9 @@ SampleMusicScore SampleMusic::Compose(uint64_t nSeed, int nBars)
             FillBar(random, metre, score.clefs[k], score.nKey, melodies[k], &bar.staves[k]);
         score.bars << bar;
     }
-    return score;
 }
+
+} // namespace
 
 int SampleMusic::KeyAlter(int nClef, int nPosition, int nKey)
 {

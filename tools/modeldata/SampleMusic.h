@@ -90,6 +90,10 @@ struct SampleMusicPitch
 namespace SampleMusic {
 // Composes nBars bars from nSeed; a third of the scores are for piano.
 SampleMusicScore Compose(uint64_t nSeed, int nBars);
+// A string quartet's nBars bars from nSeed: treble, treble, alto, and tenor or bass.
+SampleMusicScore ComposeQuartet(uint64_t nSeed, int nBars);
+// A song's nBars bars from nSeed: a voice's staff over a piano's two.
+SampleMusicScore ComposeSong(uint64_t nSeed, int nBars);
 
 // The key's alteration of the step at nPosition under nClef (-1, 0, +1).
 int KeyAlter(int nClef, int nPosition, int nKey);

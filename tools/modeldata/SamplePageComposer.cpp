@@ -317,6 +317,10 @@ public:
     // Metered music: draws the bars of score that fit on the page, system by system, and drops the others
     // from it, so that it holds exactly what is printed.
     ComposedPage RunMusic(int nDpi, int nWidth, int nHeight, double dSpace, SampleMusicScore* pScore);
+    // A hairpin over the system between a piano's two staves and a pedal line below them, from xStart.
+    void PianoLines(const QVector<StaffFrame>& staves, double xStart, SampleRandom& random);
+    bool m_bMusicLines = false;
+    bool m_bSong = false; // the first staff a voice's, the piano's two below it
 
 private:
     // The page's size and style, drawn from the page's stream before anything else.
@@ -2138,6 +2142,41 @@ void Composer::Brace(double xRight, double yTop, double yBottom)
     m_page.elements.append(brace);
 }
 
+void Composer::PianoLines(const QVector<StaffFrame>& staves, double xStart, SampleRandom& random)
+{
+    const double dThick = std::max(2.0, 0.12 * m_dSpace);
+    // The hairpin: from the music's start to the staff's end, halfway between the staves.
+    const bool bCrescendo = random.Unit() < 0.5;
+    const double yc = (Y(staves[0], 0) + Y(staves[1], 8)) / 2.0;
+    const double dOpen = random.Uniform(0.5, 0.8) * m_dSpace;
+    const double x0 = SnapX(xStart + random.Uniform(0.5, 2.0) * m_dSpace);
+    const double x1 = SnapX(staves[0].dRight - random.Uniform(0.5, 2.0) * m_dSpace);
+    const double xApex = bCrescendo ? x0 : x1;
+    const double xMouth = bCrescendo ? x1 : x0;
+    QPainterPath hairpin;
+    hairpin.moveTo(xMouth, yc - dOpen);
+    hairpin.lineTo(xApex, yc);
+    hairpin.lineTo(xMouth, yc + dOpen);
+    Add(bCrescendo ? "hairpin.cresc" : "hairpin.dim", QStringLiteral("HairpinSegment"),
+        Stroke(hairpin, dThick), QStringLiteral("%1:%2").arg(x1 - x0).arg(dOpen, 0, 'f', 2), dThick);
+    // The pedal line: a bracket under the lower staff, clear of its notes' ledger lines and stems, with a
+    // notch where the pedal is changed.
+    const double yp = Y(staves[1], 0) + random.Uniform(5.0, 6.0) * m_dSpace;
+    const double p0 = SnapX(xStart + random.Uniform(0.0, 1.5) * m_dSpace);
+    const double p1 = SnapX(staves[1].dRight - random.Uniform(0.5, 2.0) * m_dSpace);
+    const double pm = SnapX((p0 + p1) / 2.0);
+    QPainterPath pedal;
+    pedal.moveTo(p0, yp - m_dSpace);
+    pedal.lineTo(p0, yp);
+    pedal.lineTo(pm - 0.5 * m_dSpace, yp);
+    pedal.lineTo(pm, yp - m_dSpace);
+    pedal.lineTo(pm + 0.5 * m_dSpace, yp);
+    pedal.lineTo(p1, yp);
+    pedal.lineTo(p1, yp - m_dSpace);
+    Add("pedal.ped", QStringLiteral("PedalSegment"), Stroke(pedal, dThick),
+        QStringLiteral("line:%1").arg(p1 - p0, 0, 'f', 1), dThick);
+}
+
 ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace, SampleMusicScore* pScore)
 {
     SetUpPage(nDpi, nWidth, nHeight, dSpace);
@@ -2235,6 +2274,11 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             composed.dLineWidth = m_dLineWidth;
             m_page.staves.append(composed);
         }
+        if (m_bMusicLines && (nStaves == 2 || m_bSong)) {
+            SampleRandom lines(
+                SampleRandom::Derive(m_nSeed, 0x6C696E6573ULL + static_cast<uint64_t>(nSystem)));
+            PianoLines(staves.mid(nStaves - 2), xStart, lines);
+        }
         if (nStaves > 1) {
             // The line that joins the piano's staves at the left.
             const double dWidth = std::max(2.0, std::round(0.16 * dSpace));
@@ -2243,7 +2287,12 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             const double yBottom = Y(staves.last(), 0) + m_dLineWidth / 2.0;
             Add("bar.system", QStringLiteral("BarLine"), Rect(xs, yTop, xs + dWidth, yBottom),
                 QStringLiteral("%1x%2").arg(dWidth).arg(yBottom - yTop, 0, 'f', 2), dWidth);
-            Brace(xs - 0.3 * dSpace, yTop, yBottom);
+            // A piano's staves are braced; a quartet's are joined by the line alone, a voice's stands outside
+            // the piano's brace.
+            if (nStaves == 2)
+                Brace(xs - 0.3 * dSpace, yTop, yBottom);
+            else if (m_bSong)
+                Brace(xs - 0.3 * dSpace, Y(staves[1], 8) - m_dLineWidth / 2.0, yBottom);
         }
         nBar += widths.size();
         y += dSystemHeight + dSystemGap;
@@ -2264,14 +2313,21 @@ ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nS
 }
 
 ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi,
-                                               int nWidth, int nHeight, double dSpace)
+                                               int nWidth, int nHeight, double dSpace, bool bLines,
+                                               SampleMusicLayout layout)
 {
     ComposedMusic music;
     // Pieces of 20 to 100 bars: most fill the page, and the composer keeps the bars it prints; the others end
     // on it, often in a short last system.
     SampleRandom length(SampleRandom::Derive(nSeed, 0x6C656E677468ULL));
-    music.score = SampleMusic::Compose(SampleRandom::Derive(nSeed, 0x6D75736963ULL), length.Int(20, 100));
+    const uint64_t nMusicSeed = SampleRandom::Derive(nSeed, 0x6D75736963ULL);
+    const int nBars = length.Int(20, 100);
+    music.score = layout == SampleMusicLayout::Quartet ? SampleMusic::ComposeQuartet(nMusicSeed, nBars)
+                  : layout == SampleMusicLayout::Song  ? SampleMusic::ComposeSong(nMusicSeed, nBars)
+                                                       : SampleMusic::Compose(nMusicSeed, nBars);
     Composer composer(glyphs, nSeed, SampleHandChoice::Engraved, true);
+    composer.m_bMusicLines = bLines;
+    composer.m_bSong = layout == SampleMusicLayout::Song;
     music.page = composer.RunMusic(nDpi, nWidth, nHeight, dSpace, &music.score);
     return music;
 }

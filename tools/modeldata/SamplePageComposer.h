@@ -115,6 +115,15 @@ struct ComposedMusic
     SampleMusicScore score; // the bars drawn, no more
 };
 
+// The ensembles of metered music: a melody or a piano (as the seed gives), a string quartet (treble, treble,
+// alto, tenor or bass), or a song (a voice over a piano).
+enum class SampleMusicLayout
+{
+    MelodyOrPiano,
+    Quartet,
+    Song,
+};
+
 class SamplePageComposer
 {
 public:
@@ -128,6 +137,10 @@ public:
     // A page of metered music from nSeed in the engraved look: systems of one staff or of a piano's two, each
     // starting with clef and key (the first also with the time), bars filling the metre and spaced by
     // duration, as many as the page holds; nothing is printed but the notes, rests and their signs.
+    // With bLines, a piano's systems also carry a hairpin as long as the system between the two staves and a
+    // pedal line under them, drawn from a random stream of their own (the music stays that of nSeed); the
+    // layout chooses the ensemble.
     static ComposedMusic ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
-                                      int nHeight, double dSpace);
+                                      int nHeight, double dSpace, bool bLines = false,
+                                      SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano);
 };

@@ -145,6 +145,8 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
                 static const char* const kCopyNames[] = {"clean", "rot",  "noise", "dpi",
                                                          "ink",   "tilt", "light", "150dpi"};
                 plan.bMusic = true;
+                plan.bLines = options.bLines;
+                plan.layout = options.layout;
                 plan.name = score + QStringLiteral("-1");
                 if (copy != SampleCopy::Clean)
                     plan.name += QLatin1Char('-') + QLatin1String(kCopyNames[static_cast<int>(copy)]);
@@ -163,8 +165,8 @@ RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& p
     ComposedPage page;
     QByteArray musicXml;
     if (plan.bMusic) {
-        ComposedMusic music = SamplePageComposer::ComposeMusic(glyphs, plan.nSeed, plan.nDpi, plan.nWidth,
-                                                               plan.nHeight, plan.dSpace);
+        ComposedMusic music = SamplePageComposer::ComposeMusic(
+            glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight, plan.dSpace, plan.bLines, plan.layout);
         page = music.page;
         if (!plan.score.isEmpty())
             musicXml = SampleMusic::ToMusicXml(music.score, plan.score);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SampleGlyphs.h"
+#include "SamplePageComposer.h"
 #include "SamplePageRenderer.h"
 
 #include <QString>
@@ -38,6 +39,10 @@ struct SampleSetOptions
     // as the corpus names a score's first page, NAME-1 and NAME-1-COPY, and FOLDER/scores-pages/NAME.musicxml
     // holds the notes they print.
     bool bMusic = false;
+    // Metered music only: a piano's systems also carry a long hairpin and a pedal line.
+    bool bLines = false;
+    // Metered music only: the ensemble.
+    SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano;
 };
 
 // One page of the set as planned: its name, its composition and how it is printed.
@@ -52,6 +57,8 @@ struct SamplePagePlan
     double dSpace = 0;
     bool bEngraved = false;
     bool bMusic = false;
+    bool bLines = false;
+    SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano;
     QString score; // metered music: the score's name, on the first copy of each composition only
     SampleVariant variant;
 };

@@ -16,7 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
-    "N] [--engraved | --music] [--music-font FILE]\n"
+    "N] [--engraved | --music [--lines] [--quartets | --songs]] [--music-font FILE]\n"
     "       cantivo-make-samples --list-labels\n"
     "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
     "  --seed N        seed of the whole set (default 1)\n"
@@ -29,6 +29,11 @@ const char kUsage[] =
     "                  only at bar starts on all of them, clef changes only before notes\n"
     "  --music         metered music at 300 dpi, its notes in OUTPUT/scores-pages/NAME.musicxml, its pages\n"
     "                  named NAME-1 and NAME-1-COPY as the corpus names a score's pages\n"
+    "  --lines         with --music: a piano's systems also carry a hairpin as long as the system between\n"
+    "                  its staves and a pedal line under them\n"
+    "  --quartets      with --music: string quartets (treble, treble, alto, tenor or bass) in place of\n"
+    "                  melodies and piano music\n"
+    "  --songs         with --music: a voice over a piano in place of melodies and piano music\n"
     "  --music-font FILE  music in this font file of NeumalisSc's code points and layout (default the\n"
     "                  embedded NeumalisSc), e.g. the build's share/cantivo/fonts/NeumalisAlt.ttf\n";
 
@@ -95,6 +100,18 @@ int main(int argc, char** argv)
         }
         if (option == QLatin1String("--music")) {
             options.bMusic = true;
+            continue;
+        }
+        if (option == QLatin1String("--lines")) {
+            options.bLines = true;
+            continue;
+        }
+        if (option == QLatin1String("--quartets")) {
+            options.layout = SampleMusicLayout::Quartet;
+            continue;
+        }
+        if (option == QLatin1String("--songs")) {
+            options.layout = SampleMusicLayout::Song;
             continue;
         }
         if (args.isEmpty()) {

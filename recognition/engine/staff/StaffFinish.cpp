@@ -548,6 +548,32 @@ bool IsMetByBarLines(int y, int x0, int x1)
     return false;
 }
 
+// A one-line staff runs beside the five-line staves of its page as their lines run beside each other: its
+// distance to the nearest of them stays the same from one end to the other, on a turned or a warped page
+// too. The two lines of a hairpin, however long and whatever bar lines cross them, part from each other and
+// from the staves along their length.
+bool KeepsItsDistanceToTheStaves(const FoundLine& line)
+{
+    const int e = (line.x1 - line.x0) / 10;
+    const int xa = line.x0 + e;
+    const int xb = line.x1 - e;
+    const int xm = (xa + xb) / 2;
+    const int s = NearestFiveLineStaff(FoundLineRow(line, xm), xm);
+    if (s < 0)
+        return true;
+    const STAFF& staff = gpstStaff[s];
+    const int a = MaxInt(xa, staff.nLeft);
+    const int b = MinInt(xb, staff.nRight - 1);
+    if (b - a < (xb - xa) / 2)
+        return true;
+    const int k = FixToInt(staff.pnLineY[0][xm]) > FoundLineRow(line, xm) ? 0 : 4;
+    if (staff.pnLineY[k][a] < 0 || staff.pnLineY[k][b] < 0)
+        return true;
+    const int nDistanceA = FoundLineRow(line, a) - FixToInt(staff.pnLineY[k][a]);
+    const int nDistanceB = FoundLineRow(line, b) - FixToInt(staff.pnLineY[k][b]);
+    return std::abs(nDistanceA - nDistanceB) <= MaxInt(g.T, g.S / 4);
+}
+
 bool TestTracedLine(int y, int xs, FoundLine* pLine)
 {
     int x0;
@@ -564,7 +590,7 @@ bool TestTracedLine(int y, int xs, FoundLine* pLine)
     if (HasParallelLines(x0, x1, y) || !IsMetByBarLines(y, x0, x1))
         return false;
     *pLine = FitCourse(x0, x1);
-    return true;
+    return KeepsItsDistanceToTheStaves(*pLine);
 }
 
 // The line test of row y (at the origin column) from a start column; the line found on success.

@@ -57,6 +57,47 @@ TEST_F(BarClefsTest, AClefCloseAfterABarLineOpensTheBarOnlyWithNoNoteBeforeIt)
     }
 }
 
+// A piano system of two staves, three bars each (bar lines at 100, 300, 400). The lower staff changes from
+// the bass clef to the treble and back inside its second bar; a change holds from where it stands to the
+// staff's next clef, in that staff only.
+TEST_F(BarClefsTest, ClefChangesInsideASystemHoldFromWhereTheyStandToTheStaffsNextClef)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 124);
+    const int upper = tree.AddStaff(system, 100, kStaffSize);
+    const int lower = tree.AddStaff(system, 160, kStaffSize);
+    for (int staff : {upper, lower}) {
+        tree.AddBar(system, staff,
+                    {semkit::Clef(2, staff == upper ? 0 : 1), semkit::Chord(50, false, 2, {0}),
+                     semkit::Barline(100)});
+    }
+    tree.AddBar(system, upper,
+                {semkit::Chord(120, false, 2, {0}), semkit::Chord(190, false, 2, {0}),
+                 semkit::Chord(270, false, 2, {0}), semkit::Barline(300)});
+    tree.AddBar(system, lower,
+                {semkit::Chord(120, false, 2, {0}), semkit::Clef(160, 0), semkit::Chord(190, false, 2, {0}),
+                 semkit::Clef(230, 1), semkit::Chord(270, false, 2, {0}), semkit::Barline(300)});
+    tree.AddBar(system, upper, {semkit::Chord(340, false, 2, {0}), semkit::Barline(400)});
+    tree.AddBar(system, lower,
+                {semkit::Clef(315, 0), semkit::Chord(340, false, 2, {0}), semkit::Barline(400)});
+    Build(tree);
+    auto keys = [this](int staff, int bar) {
+        QVector<int> result;
+        for (CScBaseNote* note : Notes(Bar(staff, bar)))
+            if (auto* stem = qobject_cast<CScStem*>(note))
+                result.append(stem->GetNoteHead(0)->GetMIDIKey());
+        return result;
+    };
+    EXPECT_EQ(keys(0, 0), QVector<int>({71}));
+    EXPECT_EQ(keys(0, 1), QVector<int>({71, 71, 71}));
+    EXPECT_EQ(keys(0, 2), QVector<int>({71}));
+    EXPECT_EQ(keys(1, 0), QVector<int>({50}));
+    EXPECT_EQ(keys(1, 1), QVector<int>({50, 71, 50}));
+    // The last bar opens with its own treble clef.
+    EXPECT_EQ(Bar(1, 2)->GetClefType(), 1);
+    EXPECT_EQ(keys(1, 2), QVector<int>({71}));
+}
+
 } // namespace
 
 namespace {

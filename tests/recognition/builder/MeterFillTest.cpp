@@ -536,6 +536,52 @@ TEST_F(MeterFillTest, TheEngineNumbersAreTupletsAndLetTheStaffTakeUnnumberedOnes
     }
 }
 
+struct IrregularTupletCase
+{
+    int nActual;
+    int nReadNormal; // as the engine's table gives it
+    int nLevels;     // beams: 2 sixteenths, 3 thirty-seconds
+    int nExpectedNormal;
+};
+
+TEST_F(MeterFillTest, ASeptupletTakesTheNormalCountThatFillsItsBar)
+{
+    // A 4/4 bar: one numbered group under one beam, then three quarters. Seven thirty-seconds fill the first
+    // quarter only as 7:8, seven sixteenths only as 7:4; a nine of thirty-seconds is 9:8 as read.
+    for (IrregularTupletCase c : {IrregularTupletCase{7, 4, 3, 8}, IrregularTupletCase{7, 8, 2, 4},
+                                  IrregularTupletCase{7, 4, 2, 4}, IrregularTupletCase{9, 8, 3, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.nActual << ":" << c.nReadNormal << " levels " << c.nLevels);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> full{
+            semkit::Clef(2, 0), semkit::Time(4, 4, false), Quarter(60), Quarter(75), Quarter(90),
+            Quarter(105),       semkit::Barline(120)};
+        std::vector<SEMMsg> group;
+        for (int k = 0; k < c.nActual; ++k) {
+            SEMMsg msg = semkit::Beamed(semkit::Chord(140 + 12 * k, true, 3, {0}), 1, c.nActual,
+                                        k > 0 ? c.nLevels : 0, k + 1 < c.nActual ? c.nLevels : 0);
+            msg.payload.chord.nTupleID = 1;
+            msg.payload.chord.nTupletTransform = (c.nReadNormal << 16) | c.nActual;
+            group.push_back(msg);
+        }
+        for (int x : {280, 320, 360})
+            group.push_back(Quarter(x));
+        group.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {full, group});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), c.nActual + 3);
+        ASSERT_GT(notes[0]->GetTupletCount(), 0);
+        EXPECT_EQ(notes[0]->GetTuplet(0)->GetKindA(), c.nActual);
+        EXPECT_EQ(notes[0]->GetTuplet(0)->GetKindB(), c.nExpectedNormal);
+        // Exactly: the model's whole ticks hold no seventh of a quarter.
+        double exact = 0;
+        for (CScBaseNote* note : notes)
+            exact += note->GetDurationExact(true);
+        EXPECT_NEAR(exact, score->GetWholeNoteTicks(), 1e-6);
+    }
+}
+
 TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
 {
     // A 3 over a quarter and an eighth, in a bar that fills 4/4 as read (the meter leaves it alone): the

@@ -594,7 +594,7 @@ TEST_F(StaffSymbolsTest, ExpressionWordsAreFoundByteForByteInListOrder)
     EXPECT_EQ(CLoadSem::FindExpressionWord(nullptr), -1);
 }
 
-TEST_F(StaffSymbolsTest, APickUpBarIsShortenedToWhatItsNotesFill)
+TEST_F(StaffSymbolsTest, APickUpBarIsAnUpbeatInTheMeterOfTheBarsAfterIt)
 {
     semkit::SemTree tree = DefaultTree();
     OneSystem(tree, {100},
@@ -603,18 +603,47 @@ TEST_F(StaffSymbolsTest, APickUpBarIsShortenedToWhatItsNotesFill)
     Build(tree);
     CScBar* first = Bar(0, 0);
     ASSERT_NE(first, nullptr);
+    // An upbeat: it holds a quarter, but counts in the printed 4/4 of the bars after it.
+    EXPECT_TRUE(first->GetSuperGuideBar()->IsUpbeatBar());
     const CMFraction time = first->GetSuperGuideBar()->GetBarTime();
-    EXPECT_EQ(time.GetNumerator(), 1);
+    EXPECT_EQ(time.GetNumerator(), 4);
     EXPECT_EQ(time.GetDenominator(), 4);
     auto* sign = qobject_cast<CScTimeSignMsg*>(first->GetTimeSign());
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->GetTimeText(), CMString("1"));
-    EXPECT_EQ(sign->GetTimeUp(), 1);
+    EXPECT_EQ(sign->GetTimeUp(), 4);
     EXPECT_EQ(sign->GetTimeDn(), 4);
     EXPECT_EQ(first->GetImplicitBarType(), 1);
+    EXPECT_FALSE(Bar(0, 1)->GetSuperGuideBar()->IsUpbeatBar());
     // The full second bar keeps its time.
     EXPECT_EQ(Bar(0, 1)->GetSuperGuideBar()->GetBarTime().GetNumerator(), 4);
     EXPECT_EQ(Bar(0, 1)->GetImplicitBarType(), 0);
+}
+
+TEST_F(StaffSymbolsTest, AnUpbeatsStaffWithAMisreadSignatureTakesTheMeterOfTheOthers)
+{
+    // Three staves open with a quarter before a full 4/4 bar; the last staff's signature was read as 3/4.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 184);
+    for (int k = 0; k < 3; ++k) {
+        const int staff = tree.AddStaff(system, 100 + 60 * k, kStaffSize);
+        tree.AddBar(
+            system, staff,
+            {semkit::Time(k == 2 ? 3 : 4, 4, false), semkit::Chord(80, false, 3, {0}), semkit::Barline(200)});
+        tree.AddBar(system, staff, {semkit::Chord(220, false, 1, {0}), semkit::Barline(400)});
+    }
+    Build(tree);
+    ASSERT_EQ(score->GetStaffCount(), 3);
+    EXPECT_TRUE(Bar(0, 0)->GetSuperGuideBar()->IsUpbeatBar());
+    for (int k = 0; k < 3; ++k) {
+        auto* sign = qobject_cast<CScTimeSignMsg*>(Bar(k, 0)->GetTimeSign());
+        ASSERT_NE(sign, nullptr) << k;
+        EXPECT_EQ(sign->GetTimeUp(), 4) << k;
+        EXPECT_EQ(sign->GetTimeDn(), 4) << k;
+        // The quarter lasts a quarter, not stretched from a bar of 3/4 to one of 4/4.
+        const QList<CScBaseNote*> notes = Notes(Bar(k, 0));
+        ASSERT_EQ(notes.size(), 1) << k;
+        EXPECT_NEAR(notes[0]->GetDurationExact(true), score->GetWholeNoteTicks() / 4.0, 1e-6) << k;
+    }
 }
 
 TEST_F(StaffSymbolsTest, AShortBarsTimeIsReducedOrRefusedWhenItDoesNotFitItsSignature)

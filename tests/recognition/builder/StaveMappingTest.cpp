@@ -201,6 +201,77 @@ TEST_F(StaveMappingTest, SystemsOfTwoThreeAndTwoStavesMapOntoThreeSlots)
     EXPECT_EQ(score->GetStaffAt(0)->GetBarAt(2)->GetClefType(), 1); // carried on into the hidden slot's bar
 }
 
+TEST_F(StaveMappingTest, AStaffTooManyInOneSystemOfALaterPageShiftsNoPartOfTheOtherSystems)
+{
+    // A voice and a piano (treble, treble, bass) on the first page. On the second, one system shows a fourth,
+    // one-line staff between the piano's hands (a long hairpin read as a staff), the other the three staves
+    // again, after it or before it. The bass staff keeps its part in every system; the stray staff takes a
+    // part of its own.
+    for (bool grownFirst : {true, false}) {
+        SCOPED_TRACE(grownFirst);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree first = DefaultTree();
+        const int opening = first.AddSystem(100, 40, 400, 180);
+        for (int top : {100, 160, 220})
+            first.AddStaff(opening, top, kStaffSize);
+        const int clefs[] = {0, 0, 1};
+        for (int k = 0; k < 3; ++k)
+            first.AddBar(opening, k, {semkit::Clef(4, clefs[k], -2), semkit::Key(1), semkit::Barline(400)});
+        Build(first);
+        ASSERT_EQ(score->GetStaffCount(), 3);
+
+        semkit::SemTree second = DefaultTree();
+        const int grownTop = grownFirst ? 100 : 400;
+        const int plainTop = grownFirst ? 440 : 100;
+        auto addGrown = [&]() {
+            const int grown = second.AddSystem(grownTop, 40, 400, 240);
+            const int offsets[] = {0, 60, 100, 140};
+            for (int k = 0; k < 4; ++k)
+                second.AddStaff(grown, grownTop + offsets[k], kStaffSize, k == 2);
+            const int grownClefs[] = {0, 0, -1, 1};
+            for (int k = 0; k < 4; ++k) {
+                if (grownClefs[k] < 0)
+                    second.AddBar(grown, k, {semkit::Barline(400)});
+                else
+                    second.AddBar(grown, k,
+                                  {semkit::Clef(4, grownClefs[k], -2), semkit::Key(1), semkit::Barline(400)});
+            }
+        };
+        auto addPlain = [&]() {
+            const int plain = second.AddSystem(plainTop, 40, 400, 180);
+            for (int k = 0; k < 3; ++k)
+                second.AddStaff(plain, plainTop + 60 * k, kStaffSize);
+            for (int k = 0; k < 3; ++k)
+                second.AddBar(plain, k,
+                              {semkit::Clef(4, clefs[k], -2), semkit::Key(1), semkit::Barline(400)});
+        };
+        if (grownFirst) {
+            addGrown();
+            addPlain();
+        } else {
+            addPlain();
+            addGrown();
+        }
+        Build(second);
+
+        ASSERT_EQ(score->GetStaffCount(), 4);
+        ASSERT_EQ(score->GetPageCount(), 2);
+        CScPage* page = score->GetPage(1);
+        ASSERT_EQ(page->GetSystemCount(), 2);
+        CScSystem* grownSystem = page->GetSystemAt(grownFirst ? 0 : 1);
+        CScSystem* plainSystem = page->GetSystemAt(grownFirst ? 1 : 0);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(grownSystem->GetSystemStaffAt(k)->IsVisible()) << k;
+            EXPECT_EQ(plainSystem->GetSystemStaffAt(k)->IsVisible(), k < 3) << k;
+        }
+        // The bass part's staff stands where the bass staff is printed: in the grown system below the stray
+        // one, in the other system as its lowest.
+        EXPECT_GT(grownSystem->GetSystemStaffAt(2)->GetPosY(), grownSystem->GetSystemStaffAt(3)->GetPosY());
+        EXPECT_GT(plainSystem->GetSystemStaffAt(2)->GetPosY(), plainSystem->GetSystemStaffAt(1)->GetPosY());
+        EXPECT_FALSE(score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(3)->IsVisible());
+    }
+}
+
 TEST_F(StaveMappingTest, GroupsComeFromBracesAndJoinedBarLines)
 {
     SemPageServices services;

@@ -794,6 +794,26 @@ TEST_F(CorpusSymbolsBuilt, ARestIsMeasuredAtTheMiddleOfItsGlyph)
     }
 }
 
+TEST_F(CorpusSymbolsBuilt, ARestTheScoreHoldsButDoesNotShowIsNoRestFound)
+{
+    // Two bars of one quarter rest each; the second rest is hidden, as a rest filling a voice's silence is.
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 800, 100);
+    tree.AddStaff(system, 100, 4 * kStaffSize);
+    for (int i = 0; i < 2; ++i)
+        tree.AddBar(system, 0, {semkit::Rest(200 + 400 * i, 8, 0), semkit::Barline(400 * (i + 1))});
+    Build(tree);
+    const QList<CScBaseNote*> second = Notes(Bar(0, 1));
+    ASSERT_EQ(second.size(), 1);
+    auto countRests = [&]() {
+        return OfClass(CorpusCheck::CollectScoreSymbols(*builder, *tree.Page(), builder->GetPage()), "rest")
+            .size();
+    };
+    EXPECT_EQ(countRests(), 2);
+    second.first()->SetVisible(false);
+    EXPECT_EQ(countRests(), 1);
+}
+
 TEST_F(CorpusSymbolsBuilt, APickUpBarShowsNoTimeSignatureOfItsOwn)
 {
     // A printed 4/4 over a bar of one quarter: the builder fits the bar to its notes, and the full bar after

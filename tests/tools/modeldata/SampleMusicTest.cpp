@@ -5,6 +5,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct PitchCase
@@ -223,6 +225,75 @@ TEST_F(SampleMusicPageTest, TruthHoldsWhatThePageDrawsAndEveryBarFillsItsMetre)
     }
     EXPECT_GT(nPianos, 0);
     EXPECT_GT(nMelodies, 0);
+}
+
+TEST_F(SampleMusicPageTest, QuartetsPrintFourStavesAndLinesLeaveTheMusicAsItIs)
+{
+    SampleSetOptions options;
+    options.nSeed = 41;
+    options.nPages = 6;
+    options.copies = {SampleCopy::Clean};
+    options.bMusic = true;
+    const QVector<SamplePagePlan> plain = SampleSet::Plan(options);
+    options.bLines = true;
+    const QVector<SamplePagePlan> lined = SampleSet::Plan(options);
+    options.bLines = false;
+    options.layout = SampleMusicLayout::Quartet;
+    const QVector<SamplePagePlan> quartets = SampleSet::Plan(options);
+    options.bLines = true;
+    options.layout = SampleMusicLayout::Song;
+    const QVector<SamplePagePlan> songs = SampleSet::Plan(options);
+    ASSERT_EQ(plain.size(), lined.size());
+    int nPianos = 0;
+    for (int i = 0; i < plain.size(); ++i) {
+        SCOPED_TRACE(plain[i].name.toStdString());
+        const RenderedPage page = SampleSet::Make(m_glyphs, plain[i], {});
+        const RenderedPage withLines = SampleSet::Make(m_glyphs, lined[i], {});
+        // The same notes; a piano's systems gain one hairpin and one pedal line each, as wide as most of the
+        // system.
+        EXPECT_EQ(withLines.musicXml, page.musicXml);
+        const ReadTruth truth = Read(page.musicXml);
+        int nHairpins = 0, nPedals = 0;
+        double widest = 0;
+        for (const SampleSymbolTruth& symbol : withLines.truth.symbols) {
+            const bool hairpin = symbol.cls == QLatin1String("HairpinSegment");
+            nHairpins += hairpin;
+            nPedals += symbol.cls == QLatin1String("PedalSegment");
+            if (hairpin)
+                widest = std::max(widest, symbol.box.width());
+        }
+        const int nExpected = truth.nStaves == 2 ? withLines.truth.nSystems : 0;
+        EXPECT_EQ(nHairpins, nExpected);
+        EXPECT_EQ(nPedals, nExpected);
+        if (truth.nStaves == 2) {
+            ++nPianos;
+            EXPECT_GT(widest, 0.8 * withLines.truth.staves.first().lines.first().length());
+        }
+
+        const RenderedPage quartet = SampleSet::Make(m_glyphs, quartets[i], {});
+        const ReadTruth four = Read(quartet.musicXml);
+        EXPECT_EQ(four.nStaves, 4);
+        EXPECT_TRUE(four.unfilled.isEmpty()) << four.unfilled.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(quartet.truth.staves.size(), 4 * quartet.truth.nSystems);
+        EXPECT_TRUE(quartet.musicXml.contains("<sign>C</sign>"));
+
+        // A song: a voice over a piano, whose staves carry the lines.
+        const RenderedPage song = SampleSet::Make(m_glyphs, songs[i], {});
+        const ReadTruth three = Read(song.musicXml);
+        EXPECT_EQ(three.nStaves, 3);
+        EXPECT_TRUE(three.unfilled.isEmpty()) << three.unfilled.join(QLatin1Char(' ')).toStdString();
+        int nSongHairpins = 0;
+        for (const SampleSymbolTruth& symbol : song.truth.symbols) {
+            if (symbol.cls != QLatin1String("HairpinSegment"))
+                continue;
+            ++nSongHairpins;
+            // Between the piano's staves, below the voice's.
+            const SampleStaffTruth& voice = song.truth.staves.first();
+            EXPECT_GT(symbol.box.top(), voice.lines.last().y1() + 4 * voice.dSpace);
+        }
+        EXPECT_EQ(nSongHairpins, song.truth.nSystems);
+    }
+    EXPECT_GT(nPianos, 0);
 }
 
 TEST_F(SampleMusicPageTest, TheScoreIsWrittenOnceAndCopiesAreNamedByTheirCopy)

@@ -37,7 +37,7 @@ struct ScorePage
 };
 
 ScorePage DrawSystems(DrawnPage* pPage, int nSpace, int nThickness, double dSlope, int nSystems,
-                      bool bOneLineSecond)
+                      bool bOneLineSecond, double dStaffDistance = 10.0)
 {
     ScorePage score{nSpace, nThickness, dSlope, 12 * nSpace, pPage->Width() - 12 * nSpace, {}};
     double y = 10.0 * nSpace;
@@ -45,7 +45,7 @@ ScorePage DrawSystems(DrawnPage* pPage, int nSpace, int nThickness, double dSlop
         bool bOneLine = bOneLineSecond && s == 1;
         DrawnStaff upper{y, s, false};
         // A one-line staff sits as far below its partner as a second staff's middle line would.
-        DrawnStaff lower{y + 10.0 * nSpace + (bOneLine ? 2.0 * nSpace : 0.0), s, bOneLine};
+        DrawnStaff lower{y + dStaffDistance * nSpace + (bOneLine ? 2.0 * nSpace : 0.0), s, bOneLine};
         pPage->Staff(upper.dTop, nSpace, score.x0, score.x1, nThickness, dSlope);
         if (bOneLine)
             pPage->HorizontalLine(lower.dTop, score.x0, score.x1, nThickness, dSlope);
@@ -239,6 +239,44 @@ TEST_F(StaffSearch, AThickPedalLineUnderTheLastSystemIsNoStaff)
     ExpectStaves(score, 3);
     for (int s = 0; s < GetStaffCount(); ++s)
         EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
+}
+
+struct HairpinCase
+{
+    bool bCrescendo;
+    double dSlope;   // of the page
+    double dOpening; // spaces between the two lines at the open end
+};
+
+TEST_F(StaffSearch, ALongHairpinBetweenTheStavesOfASystemIsNoStaff)
+{
+    // A piano system's dynamics stand between its staves, here twelve spaces apart. A hairpin over the
+    // whole width of the system is two long, thin, straight lines crossed by every bar line of the system,
+    // as a one-line staff is; but its lines part from each other and from the staves along their length.
+    for (HairpinCase c : {HairpinCase{true, 0.0, 1.5}, HairpinCase{false, 0.0, 1.5},
+                          HairpinCase{true, 0.0105, 1.0}, HairpinCase{false, -0.0105, 2.0}}) {
+        SCOPED_TRACE(testing::Message() << c.bCrescendo << " " << c.dSlope << " " << c.dOpening);
+        const int nSpace = 20;
+        DrawnPage page(2480, 2300);
+        ScorePage score = DrawSystems(&page, nSpace, 2, c.dSlope, 3, false, 16.0);
+        const DrawnStaff& upper = score.staves[2];
+        const int nLeft = score.x0 + 3 * nSpace;
+        const int nRight = score.x1 - nSpace;
+        const double dMiddle = upper.dTop + 10 * nSpace; // halfway between the system's two staves
+        const double dHalf = c.dOpening * nSpace / 2;
+        const double dSpread = dHalf / (nRight - nLeft);
+        const double dShift = c.dSlope * (nLeft - score.x0);
+        for (int nSide : {-1, 1}) {
+            const double dStart = dMiddle + dShift + (c.bCrescendo ? 0.0 : nSide * dHalf);
+            const double dTurn = (c.bCrescendo ? 1 : -1) * nSide * dSpread;
+            page.HorizontalLine(dStart, nLeft, nRight, 2, c.dSlope + dTurn);
+        }
+        ASSERT_EQ(Run(page), nullptr);
+        ExpectStaves(score, 3);
+        for (int s = 0; s < GetStaffCount(); ++s)
+            EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
+        ResetRecognitionEngine();
+    }
 }
 
 TEST_F(StaffSearch, ALongThickBeamOverWidelySpacedNotesIsNoStaff)
