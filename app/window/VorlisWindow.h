@@ -25,6 +25,7 @@ class Scanner;
 class CDlgMixer;
 class CFrameView;
 class CMainWindowServices;
+class WindowScanLayoutHost;
 class CPropertyFloatWindow;
 class CScObject;
 class CScStaff;
@@ -626,6 +627,8 @@ private:
     CFormTranslators m_translators;
     CShortcutStore m_shortcuts;
     std::unique_ptr<CMainWindowServices> m_pServices;
+    // The file list and the source pane reach the scan project and the page operations through it.
+    std::unique_ptr<WindowScanLayoutHost> m_pScanLayoutHost;
     QString m_strProjectPath;
     QString m_strCurrentFile;
     COCRMusic m_ocrMusic;
