@@ -300,7 +300,9 @@ void CImageSourceView::paintEvent(QPaintEvent*)
 
 void CImageSourceView::RenderPageImage()
 {
-    if (m_bRenderRequested && m_cache.size() != size())
+    // A pane that changed its size since the last rendering (the window laid out after a project opened) is
+    // rendered again at its new size, not drawn from the smaller picture.
+    if (m_cache.size() != size())
         m_cache = QImage();
     if (m_cache.isNull()) {
         m_cache = QImage(size(), QImage::Format_RGB32);

@@ -275,6 +275,9 @@ public:
     void FreePageRecords();
     void AttachOpenedScore();
     void ShowNotationProject();
+    // From the scan layout into the notation layout as a notation project is opened: the score's notes start
+    // behind their bars' clef, key and time, so that the window shows what the saved project will show.
+    void EnterNotationLayout();
 
     // ---- Scan workspace (VorlisWindow_Scan.cpp) --------------------------------------------------------
     CFilesList* GetFilesList() const { return m_ui.listWidget; }
@@ -426,6 +429,9 @@ public slots:
     void cmd_actionPaste();
     void cmd_Select_All();
     void cmd_ScorePlay();
+    // A score started on a device nobody hears (the built-in synthesizer without an audio output) says so,
+    // once a window, in a notice that does not stop the play.
+    void NoticeSilentPlayback();
     void cmd_ScoreStop();
     void cmd_ScoreRewind();
     void cmd_ScoreRecord();
@@ -779,6 +785,7 @@ private:
     void SetControlPlayState(bool playing);
     void SyncControlPlayState();
     bool m_bControlsPlaying = false;
+    bool m_bSilentPlaybackNoticed = false;
 
     // ---- Tempo tool bar and SoundFont choice (VorlisWindow_Tempo.cpp).
 public:
