@@ -175,12 +175,14 @@ bool CInstanceServer::createLocalServer(const QString& name)
             qDebug().noquote() << QStringLiteral("Server: unable to start server ") + name;
             return false;
         }
+        // A start that found what a crash left behind says so whatever the log rules: it explains a window
+        // that took over from one the user still remembers.
         if (QLocalServer::removeServer(name))
-            qDebug().noquote() << QStringLiteral("Server: local server ") + name +
+            qWarning().noquote() << QStringLiteral("Server: local server ") + name +
                                       QStringLiteral(
                                           " successfully recovered after previous unclean shutdown.");
         else
-            qDebug().noquote() << QStringLiteral("Server: unable to recover local server ") + name +
+            qWarning().noquote() << QStringLiteral("Server: unable to recover local server ") + name +
                                       QStringLiteral(" after previous unclean shutdown.");
     }
     m_pServer = new QLocalServer(this);

@@ -3,7 +3,7 @@
 #include "app/widgets/CFilesListItem.h"
 #include "app/widgets/CInnerListWidget.h"
 #include "app/widgets/CInnerListWidgetItem.h"
-#include "app/window/VorlisWindow.h"
+#include "app/widgets/ScanLayoutHost.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "recognition/run/COCRMusic.h"
@@ -54,10 +54,9 @@ CFilesList::CFilesList(QWidget* pParent) : QListWidget(pParent)
         "QScrollBar::handle:vertical { border-radius: 4px; }"));
 }
 
-COCRMusic* CFilesList::GetProject()
+COCRMusic* CFilesList::GetProject() const
 {
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
-    return pWindow ? &pWindow->GetScanProject() : nullptr;
+    return m_pHost ? &m_pHost->GetScanProject() : nullptr;
 }
 
 bool CFilesList::AddFile(int nRow, QListWidgetItem* pRow, const QString& path)
@@ -192,8 +191,8 @@ void CFilesList::RemovePiece(int n)
         if (n < pPages->GetFirstIndex() || n >= pPages->GetFirstIndex() + pPages->count())
             continue;
         pPages->RemovePage(pPages->item(n - pPages->GetFirstIndex()), true);
-        if (VorlisWindow* pWindow = VorlisWindow::GetMainWindow())
-            pWindow->RemoveScanPage(n);
+        if (m_pHost)
+            m_pHost->RemoveScanPage(n);
         if (pPages->count() == 0)
             RemoveEntry(item(r), true);
         return;
@@ -296,8 +295,8 @@ void CFilesList::UpdateEntryHeights()
 
 void CFilesList::Renumber(int nRow)
 {
-    if (VorlisWindow* pWindow = VorlisWindow::GetMainWindow()) {
-        if (CScoreView* pView = pWindow->GetFrameView()->GetScoreView())
+    if (m_pHost) {
+        if (CScoreView* pView = m_pHost->GetFrameView()->GetScoreView())
             pView->UpdatePageVisibility();
     }
     int nRunning = 0;

@@ -4,6 +4,7 @@
 
 class CFilesListItem;
 class COCRMusic;
+class ScanLayoutHost;
 
 // The scan layout's list of the files of the scan project (images and PDFs): one entry per source file with
 // its page images below it. The pages of all entries, top to bottom, are numbered from 0 (the overall page
@@ -18,8 +19,12 @@ public:
 
     explicit CFilesList(QWidget* pParent = nullptr);
 
-    // The scan project whose records follow the list: the main window's.
-    static COCRMusic* GetProject();
+    // The window that holds the list, handed over when the window builds its form; its entries and pages
+    // reach the scan project and the window's page operations through it. Null: the list changes no records.
+    void SetHost(ScanLayoutHost* pHost) { m_pHost = pHost; }
+    ScanLayoutHost* GetHost() const { return m_pHost; }
+    // The scan project whose records follow the list; null without a host.
+    COCRMusic* GetProject() const;
 
     // An entry at nRow for one image that is its own page; pRow is the caller's new row item, which the
     // list takes (or deletes on failure).
@@ -68,6 +73,7 @@ protected:
 private:
     bool AddEntry(int nRow, QListWidgetItem* pRow, const QStringList& paths, const QString& sourcePath);
 
+    ScanLayoutHost* m_pHost = nullptr;
     int m_nPieceCount = 0;
     QListWidgetItem* m_pDraggedEntry = nullptr;
     int m_nDragSourceIndex = -1;

@@ -2,7 +2,7 @@
 
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CInnerListWidget.h"
-#include "app/window/VorlisWindow.h"
+#include "app/widgets/ScanLayoutHost.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
@@ -67,9 +67,9 @@ void CFilesListItem::ShowSelectedPage(bool bShow, bool bQuiet)
     if (nRow < 0)
         return;
     QListWidgetItem* pItem = m_pPages->item(nRow);
-    if (VorlisWindow* pWindow = VorlisWindow::GetMainWindow())
-        pWindow->ShowSourcePage(m_pPages->GetFirstIndex() + nRow, pItem->data(Qt::UserRole).toString(),
-                                pItem->data(Qt::UserRole + 1).toInt(), bShow, bQuiet);
+    if (ScanLayoutHost* pHost = m_pFiles ? m_pFiles->GetHost() : nullptr)
+        pHost->ShowSourcePage(m_pPages->GetFirstIndex() + nRow, pItem->data(Qt::UserRole).toString(),
+                              pItem->data(Qt::UserRole + 1).toInt(), bShow, bQuiet);
     if (!m_pFiles)
         return;
     for (int r = 0; r < m_pFiles->count(); ++r) {
@@ -107,19 +107,19 @@ void CFilesListItem::deleteAction()
 {
     if (CScoreDoc::GetPlayingDoc() || !m_pFiles)
         return;
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
+    ScanLayoutHost* pHost = m_pFiles->GetHost();
     // The page records go from the last to the first, so the indexes below stay valid.
     const int nFirst = m_pPages->GetFirstIndex();
     for (int k = m_pPages->count(); k >= 1; --k) {
-        if (pWindow)
-            pWindow->RemoveScanPage(nFirst + k - 1);
+        if (pHost)
+            pHost->RemoveScanPage(nFirst + k - 1);
     }
     CFilesList* pFiles = m_pFiles;
     pFiles->RemoveEntry(m_pRow, true);
-    if (pFiles->count() == 0 && pWindow)
-        pWindow->ClearDocument();
-    if (pWindow) {
-        if (CScoreView* pView = pWindow->GetFrameView()->GetScoreView()) {
+    if (pFiles->count() == 0 && pHost)
+        pHost->ClearDocument();
+    if (pHost) {
+        if (CScoreView* pView = pHost->GetFrameView()->GetScoreView()) {
             pView->RedrawView(CMRect(), true);
             pView->update();
         }

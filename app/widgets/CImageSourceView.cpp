@@ -1,6 +1,6 @@
 #include "app/widgets/CImageSourceView.h"
 
-#include "app/window/VorlisWindow.h"
+#include "app/widgets/ScanLayoutHost.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/ui/InteractionHelpers.h"
@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -29,22 +28,6 @@ const QColor kPaneFrame(100, 100, 100);
 const QColor kImageFrame(0, 0, 0);
 const QColor kCrossHair(1, 152, 207);
 
-// The scan project of the main window, and whether its score may be read here: never while a recognition
-// worker builds it.
-COCRMusic* ReadableProject()
-{
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
-    if (!pWindow || pWindow->IsRecognitionRunning())
-        return nullptr;
-    return &pWindow->GetScanProject();
-}
-
-bool IsScoreShown()
-{
-    COCRMusic* pProject = ReadableProject();
-    return pProject && pProject->IsProjectOpen();
-}
-
 } // namespace
 
 CImageSourceView::CImageSourceView(QWidget* pParent) : QWidget(pParent)
@@ -52,6 +35,25 @@ CImageSourceView::CImageSourceView(QWidget* pParent) : QWidget(pParent)
     m_dc.SetResolution(288);
     m_dc.SetDeviceResolution(72);
     m_dc.SetWindowOrg(0, 0);
+}
+
+COCRMusic* CImageSourceView::ReadableProject() const
+{
+    if (!m_pHost || m_pHost->IsRecognitionRunning())
+        return nullptr;
+    return &m_pHost->GetScanProject();
+}
+
+bool CImageSourceView::IsScoreShown() const
+{
+    COCRMusic* pProject = ReadableProject();
+    return pProject && pProject->IsProjectOpen();
+}
+
+CScoreView* CImageSourceView::GetHostScoreView() const
+{
+    CFrameView* pFrame = m_pHost ? m_pHost->GetFrameView() : nullptr;
+    return pFrame ? pFrame->GetScoreView() : nullptr;
 }
 
 CScSystemStaff* CImageSourceView::GetSyncedStaff() const
@@ -63,7 +65,7 @@ void CImageSourceView::SetImage(const CMString& path, int nResolution)
 {
     m_image = QImage(QString(path));
     m_nResolution = nResolution;
-    if (VorlisWindow* pWindow = VorlisWindow::GetMainWindow(); pWindow && pWindow->GetScanProject().IsExternalSource())
+    if (m_pHost && m_pHost->GetScanProject().IsExternalSource())
         m_nResolution = 300;
     m_ptMarker = CMPoint(0, 0);
     m_ptLastSync = CMPoint(0, 0);
@@ -92,9 +94,7 @@ CScoreView* CImageSourceView::GetScoreView() const
 {
     if (!ReadableProject())
         return nullptr;
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
-    CFrameView* pFrame = pWindow ? pWindow->GetFrameView() : nullptr;
-    CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
+    CScoreView* pView = GetHostScoreView();
     return pView && pView->GetScore() ? pView : nullptr;
 }
 
@@ -236,13 +236,11 @@ bool CImageSourceView::SyncToPoint(QPoint point)
     CMPoint dp = pViewDc->LPtoDP(lp + pageRect.topLeft()) + viewportDelta + roomDp;
     const QRect client = rect();
 
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
-    QSplitter* pSplitter = pWindow ? pWindow->GetUI().splitter_scoreview : nullptr;
-    const bool bHorizontal = pSplitter && pSplitter->orientation() == Qt::Horizontal;
+    const bool bHorizontal = m_pHost && m_pHost->IsSourceBesideScore();
     const bool bOutSideways = bHorizontal && (dp.x() + 2 < client.left() || dp.x() > client.right());
     const bool bSpans = staffRect.top() < client.top() && staffRect.bottom() > client.bottom();
     const bool bInside = staffRect.top() >= client.top() && staffRect.bottom() <= client.bottom();
-    const bool bOutVertically = pSplitter && !bHorizontal && !bSpans && !bInside;
+    const bool bOutVertically = m_pHost && !bHorizontal && !bSpans && !bInside;
     if (bOutVertically) {
         const int nY = pViewDc->LPtoDP(pStaff->GetAbsoluteRect().top() + nRoom - 2 * pStaff->GetStaffHeightPt());
         int nNewY = client.height() / 2 - nY;
@@ -275,8 +273,7 @@ bool CImageSourceView::SyncToPoint(QPoint point)
 
 void CImageSourceView::ResetScrollPosition()
 {
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
-    CScoreView* pView = pWindow ? pWindow->GetFrameView()->GetScoreView() : nullptr;
+    CScoreView* pView = GetHostScoreView();
     if (!pView)
         return;
     ScrollTo(QPoint(0, 0));
@@ -303,7 +300,9 @@ void CImageSourceView::paintEvent(QPaintEvent*)
 
 void CImageSourceView::RenderPageImage()
 {
-    if (m_bRenderRequested && m_cache.size() != size())
+    // A pane that changed its size since the last rendering (the window laid out after a project opened) is
+    // rendered again at its new size, not drawn from the smaller picture.
+    if (m_cache.size() != size())
         m_cache = QImage();
     if (m_cache.isNull()) {
         m_cache = QImage(size(), QImage::Format_RGB32);
@@ -376,8 +375,7 @@ void CImageSourceView::mouseMoveEvent(QMouseEvent* pEvent)
     if (gMouseButtonHeld != 1)
         return;
     // Dragging the page moves the score view, whose scroll notices bring the pane along.
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
-    CScoreView* pView = pWindow ? pWindow->GetFrameView()->GetScoreView() : nullptr;
+    CScoreView* pView = GetHostScoreView();
     if (!pView)
         return;
     const QPoint delta = pEvent->pos() - m_ptMarker;
@@ -396,7 +394,6 @@ void CImageSourceView::mouseReleaseEvent(QMouseEvent*)
 
 void CImageSourceView::wheelEvent(QWheelEvent* pEvent)
 {
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
-    if (CFrameView* pFrame = pWindow ? pWindow->GetFrameView() : nullptr)
+    if (CFrameView* pFrame = m_pHost ? m_pHost->GetFrameView() : nullptr)
         QApplication::sendEvent(pFrame, pEvent);
 }

@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class COCRMusic;
 class CScPage;
 class CScScore;
 class CScSystemStaff;
 class CScoreView;
+class ScanLayoutHost;
 
 // The scan layout's pane with the page image a recognised score was read from, drawn at the scale and
 // position at which the score view draws the score page beside it. It follows the view's zoom and scroll
@@ -24,6 +26,10 @@ class CImageSourceView : public QWidget
 
 public:
     explicit CImageSourceView(QWidget* pParent = nullptr);
+
+    // The window whose scan project and score view the pane follows, handed over when the window builds its
+    // form. Null: the pane shows its image on its own and follows no score.
+    void SetHost(ScanLayoutHost* pHost) { m_pHost = pHost; }
 
     // Loads the page image; the resolution is the image's dots per inch (300 when the scan project takes its
     // pages at a fixed resolution).
@@ -61,6 +67,11 @@ protected:
     void wheelEvent(QWheelEvent* pEvent) override;
 
 private:
+    // The host's scan project when its score may be read here: never while a recognition worker builds it.
+    COCRMusic* ReadableProject() const;
+    bool IsScoreShown() const;
+    // The host's score view, whatever its project's state.
+    CScoreView* GetHostScoreView() const;
     // The score view and its first visible page, when the scan project's score may be read; null otherwise.
     CScoreView* GetScoreView() const;
     CScPage* GetVisiblePage(CScoreView* pView) const;
@@ -71,6 +82,7 @@ private:
     void DrawMarker(QPainter* pPainter);
     void RequestRender();
 
+    ScanLayoutHost* m_pHost = nullptr;
     QImage m_image;
     int m_nResolution = 96;
     CMDC m_dc;

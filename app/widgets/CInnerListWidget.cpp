@@ -50,9 +50,15 @@ int CInnerListWidget::AddPage(int nRow, const QString& path, int nResolution)
     return kRowHeight;
 }
 
+COCRMusic* CInnerListWidget::Project() const
+{
+    CFilesList* pFiles = m_pOwner ? m_pOwner->GetFilesList() : nullptr;
+    return pFiles ? pFiles->GetProject() : nullptr;
+}
+
 int CInnerListWidget::AddSinglePage(const QString& path, const QString& fileName)
 {
-    if (COCRMusic* pProject = CFilesList::GetProject())
+    if (COCRMusic* pProject = Project())
         pProject->AddPage(CMString(path), CMString(fileName));
     return AddPage(0, path, 300);
 }
@@ -62,7 +68,7 @@ int CInnerListWidget::AddPages(const QStringList& paths, const QString& fileName
     int nHeight = 0;
     for (int i = 0; i < paths.size(); ++i) {
         nHeight += AddPage(i, paths[i], 300);
-        if (COCRMusic* pProject = CFilesList::GetProject())
+        if (COCRMusic* pProject = Project())
             pProject->AddPage(CMString(paths[i]), CMString(fileName));
     }
     return nHeight;
@@ -183,7 +189,7 @@ void CInnerListWidget::EndPageDrag(Qt::DropAction action)
     if (action == Qt::MoveAction && m_nDragSourceRow >= 0 && m_nDragTargetRow >= 0 &&
         m_nDragSourceRow != m_nDragTargetRow) {
         RemovePage(m_pDraggedPage, true);
-        if (COCRMusic* pProject = CFilesList::GetProject())
+        if (COCRMusic* pProject = Project())
             pProject->MovePage(m_nFirstIndex + m_nDragSourceRow, m_nFirstIndex + m_nDragTargetRow);
         SelectRow(m_nDragTargetRow >= m_nDragSourceRow ? m_nDragTargetRow - 1 : m_nDragTargetRow, true, false);
     }

@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 class CFilesListItem;
+class COCRMusic;
 
 // The page list of one file entry: one row per page image, in the order of the project's page records.
 // Each row carries the image path (Qt::UserRole) and its resolution in dots per inch (Qt::UserRole + 1).
@@ -52,6 +53,9 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    // The scan project of the list this page list's entry belongs to; null without one.
+    COCRMusic* Project() const;
+
     int m_nFirstIndex = 0;
     CFilesListItem* m_pOwner;
     int m_nDragSourceRow = -1;

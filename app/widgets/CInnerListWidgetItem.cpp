@@ -3,7 +3,7 @@
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
 #include "app/widgets/CInnerListWidget.h"
-#include "app/window/VorlisWindow.h"
+#include "app/widgets/ScanLayoutHost.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
@@ -77,7 +77,6 @@ void CInnerListWidgetItem::on_CloseButton_clicked()
 {
     if (CScoreDoc::GetPlayingDoc())
         return;
-    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
     CFilesListItem* pOwner = m_pList->GetOwner();
     int nRow = -1;
     for (int r = 0; r < m_pList->count(); ++r) {
@@ -90,15 +89,16 @@ void CInnerListWidgetItem::on_CloseButton_clicked()
         return;
     const int nIndex = m_pList->GetFirstIndex() + nRow;
     CFilesList* pFiles = pOwner->GetFilesList();
+    ScanLayoutHost* pHost = pFiles ? pFiles->GetHost() : nullptr;
     m_pList->RemovePage(m_pList->item(nRow), true);
-    if (pWindow)
-        pWindow->RemoveScanPage(nIndex);
+    if (pHost)
+        pHost->RemoveScanPage(nIndex);
     if (pFiles)
         pFiles->Renumber(pFiles->row(pOwner->GetRow()));
     if (m_pList->count() == 0)
         pOwner->deleteAction();
-    if (pWindow) {
-        if (CScoreView* pView = pWindow->GetFrameView()->GetScoreView()) {
+    if (pHost) {
+        if (CScoreView* pView = pHost->GetFrameView()->GetScoreView()) {
             pView->ArrangePages();
             pView->RedrawView(CMRect(), true);
             pView->update();

@@ -4,7 +4,6 @@
 #include "app/widgets/CNoTransientScrollStyle.h"
 #include "app/widgets/CPageNavigator.h"
 #include "app/widgets/CZoomComboBox.h"
-#include "app/window/VorlisWindow.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -116,8 +115,8 @@ void CScrollAreaWithToolbar::setInstrumentNames(const QStringList& names)
 void CScrollAreaWithToolbar::showToolbar(bool bShow)
 {
     if (bShow) {
-        m_pToolbar->setStyleSheet(VorlisWindow::GetStyleSheet());
-        m_pPageNavigator->setStyleSheet(VorlisWindow::GetStyleSheet());
+        m_pToolbar->setStyleSheet(m_strStripStyleSheet);
+        m_pPageNavigator->setStyleSheet(m_strStripStyleSheet);
     }
     m_pPageNavigator->setVisible(bShow);
     m_pToolbar->setVisible(bShow);

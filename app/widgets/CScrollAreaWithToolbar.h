@@ -27,6 +27,9 @@ public:
     void showZoom(int nZoom);
     // "Original Score", a separator, then each distinct name in order.
     void setInstrumentNames(const QStringList& names);
+    // The style sheet the strip and the page navigator wear while shown: the window's theme, handed over when
+    // the window builds its form.
+    void setStripStyleSheet(const QString& styleSheet) { m_strStripStyleSheet = styleSheet; }
     void showToolbar(bool bShow);
     void showScrollBars(bool bShow);
     void setFullScreenIcon(bool bFullScreen);
@@ -77,4 +80,5 @@ private:
     CCustomComboBox* m_pInstrumentBox = nullptr;
     CCustomComboBox* m_pVoiceBox = nullptr;
     QToolButton* m_pFullScreenButton = nullptr;
+    QString m_strStripStyleSheet;
 };

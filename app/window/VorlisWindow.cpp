@@ -6,13 +6,13 @@
 #include "app/window/CScoreViewGUI.h"
 #include "app/window/CToolBarStyle.h"
 #include "app/window/ImagePaneNotify.h"
+#include "app/window/WindowScanLayoutHost.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "dialogs/systems/CDlgSystemManager.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
-#include "settings/prefs/CDlgPreference_General.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 #include "musicxml/export/MusicXmlExportTarget.h"
@@ -27,6 +27,7 @@
 #include "score/texts/CScTextMsg.h"
 #include "settings/env/CIniFile_EditEnv.h"
 #include "settings/env/CIniFile_ViewEnv.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "settings/services/CEnvServices.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CSynthPort.h"
@@ -114,7 +115,8 @@ void VorlisWindow::SetModelPath(const QString& path)
 }
 
 VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
-    : QMainWindow(pParent, flags), m_pServices(std::make_unique<CMainWindowServices>(this))
+    : QMainWindow(pParent, flags), m_pServices(std::make_unique<CMainWindowServices>(this)),
+      m_pScanLayoutHost(std::make_unique<WindowScanLayoutHost>(this))
 {
     QApplication::setStyle(new CToolBarStyle);
 
@@ -125,6 +127,10 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     m_ui.setupUi(this);
     setCentralWidget(m_ui.splitter_main);
     setStyleSheet(GetStyleSheet());
+    // The form's scan layout widgets are made knowing only their parents: they get what they show here.
+    m_ui.listWidget->SetHost(m_pScanLayoutHost.get());
+    m_ui.widget_source->SetHost(m_pScanLayoutHost.get());
+    m_ui.scrollArea->setStripStyleSheet(GetStyleSheet());
     // The shortcut store keys each action by its untranslated what's-this text, so it takes the actions now,
     // before the first language is installed and the texts applied again.
     QList<QAction*> shortcutActions;

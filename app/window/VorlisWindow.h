@@ -25,6 +25,7 @@ class Scanner;
 class CDlgMixer;
 class CFrameView;
 class CMainWindowServices;
+class WindowScanLayoutHost;
 class CPropertyFloatWindow;
 class CScObject;
 class CScStaff;
@@ -274,6 +275,9 @@ public:
     void FreePageRecords();
     void AttachOpenedScore();
     void ShowNotationProject();
+    // From the scan layout into the notation layout as a notation project is opened: the score's notes start
+    // behind their bars' clef, key and time, so that the window shows what the saved project will show.
+    void EnterNotationLayout();
 
     // ---- Scan workspace (VorlisWindow_Scan.cpp) --------------------------------------------------------
     CFilesList* GetFilesList() const { return m_ui.listWidget; }
@@ -425,6 +429,9 @@ public slots:
     void cmd_actionPaste();
     void cmd_Select_All();
     void cmd_ScorePlay();
+    // A score started on a device nobody hears (the built-in synthesizer without an audio output) says so,
+    // once a window, in a notice that does not stop the play.
+    void NoticeSilentPlayback();
     void cmd_ScoreStop();
     void cmd_ScoreRewind();
     void cmd_ScoreRecord();
@@ -626,6 +633,8 @@ private:
     CFormTranslators m_translators;
     CShortcutStore m_shortcuts;
     std::unique_ptr<CMainWindowServices> m_pServices;
+    // The file list and the source pane reach the scan project and the page operations through it.
+    std::unique_ptr<WindowScanLayoutHost> m_pScanLayoutHost;
     QString m_strProjectPath;
     QString m_strCurrentFile;
     COCRMusic m_ocrMusic;
@@ -776,6 +785,7 @@ private:
     void SetControlPlayState(bool playing);
     void SyncControlPlayState();
     bool m_bControlsPlaying = false;
+    bool m_bSilentPlaybackNoticed = false;
 
     // ---- Tempo tool bar and SoundFont choice (VorlisWindow_Tempo.cpp).
 public:

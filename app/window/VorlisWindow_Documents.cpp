@@ -114,7 +114,7 @@ void VorlisWindow::SaveProject(bool bSaveAs, bool bScanProject)
     deleteAutoSavedBackupFile();
     if (!bScanProject && ApplicationMode::Get() != ApplicationMode::kNotation) {
         setUpdatesEnabled(false);
-        SetAppMode(ApplicationMode::kNotation);
+        EnterNotationLayout();
         ReapplyPageViewMode();
         setUpdatesEnabled(true);
         repaint();

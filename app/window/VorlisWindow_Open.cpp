@@ -162,19 +162,23 @@ void VorlisWindow::ShowOpenedScoreAsWritten()
     m_ui.actionShow_Hidden_Elements->setChecked(CDlgPreference_General::GetState_HidenObjectVisible());
 }
 
+void VorlisWindow::EnterNotationLayout()
+{
+    SetAppMode(ApplicationMode::kNotation);
+    RefreshScanPanes();
+    // Read in the scan layout, the score kept its notes where the scan put them and no bar knows where its
+    // notes start behind clef, key and time: the notation layout needs that place before anything is drawn,
+    // edited or placed against it (a first tempo mark, a volta at a system start).
+    if (CScScore* pScore = m_ocrMusic.GetScore())
+        pScore->PlaceNoteStartsBehindBarHeads();
+}
+
 // A notation project's score in the notation layout: its page images become one entry of the file list (the
 // records go, the list builds them again) and the frame shows the score.
 void VorlisWindow::ShowNotationProject()
 {
-    if (ApplicationMode::Get() != ApplicationMode::kNotation) {
-        SetAppMode(ApplicationMode::kNotation);
-        RefreshScanPanes();
-        // Read in the scan layout, the score kept its notes where the scan put them and no bar knows
-        // where its notes start behind clef, key and time: the notation layout needs that place before
-        // anything is drawn, edited or placed against it (a first tempo mark, a volta at a system start).
-        if (CScScore* pScore = m_ocrMusic.GetScore())
-            pScore->PlaceNoteStartsBehindBarHeads();
-    }
+    if (ApplicationMode::Get() != ApplicationMode::kNotation)
+        EnterNotationLayout();
     QStringList images;
     QString source;
     for (int i = 0; i < m_ocrMusic.GetPageCount(); ++i) {
@@ -271,6 +275,10 @@ bool VorlisWindow::OpenScanProject(const QString& path)
     SetSaved(true);
     ChangeTitleIfWereChanges();
     ShowOpenedScoreAsWritten();
+    // The rebuilt list selects nothing: its first page is chosen as a click on its thumbnail would, so the
+    // source pane shows the page beside the score.
+    if (m_ui.listWidget->GetPieceCount() > 0)
+        m_ui.listWidget->SelectPiece(0, true, false);
     m_pTempoField->setText(QString::number(GetScoreTempo()));
     UpdateFeelBox();
     repaint();

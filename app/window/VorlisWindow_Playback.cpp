@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSettings>
 #include <QToolBar>
 
@@ -31,6 +32,26 @@ void VorlisWindow::cmd_ScorePlay()
                 pAction->setChecked(false);
     pFrame->OnCmd_Play();
     SetControlPlayState(CScoreDoc::GetPlayingDoc() != nullptr);
+    if (CScoreDoc::GetPlayingDoc())
+        NoticeSilentPlayback();
+}
+
+void VorlisWindow::NoticeSilentPlayback()
+{
+    CMidiPlayer* pPlayer = CMidiPlayer::GetMusicPlayer();
+    CMusicDevice* pDevice = pPlayer ? pPlayer->GetMusicDevice() : nullptr;
+    if (!pDevice || pDevice->IsHeard() || m_bSilentPlaybackNoticed)
+        return;
+    m_bSilentPlaybackNoticed = true;
+    auto* pBox =
+        new QMessageBox(QMessageBox::Information, tr("Playback"),
+                        tr("No sound device was found: the score plays without sound. Connect speakers "
+                           "or headphones and start Cantivo again, or choose a MIDI device."),
+                        QMessageBox::Ok, this);
+    pBox->setObjectName(QStringLiteral("noSoundDeviceNotice"));
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    pBox->setModal(false);
+    pBox->show();
 }
 
 void VorlisWindow::cmd_ScoreStop()

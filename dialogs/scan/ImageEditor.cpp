@@ -10,7 +10,30 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <QLoggingCategory>
+
 #include <memory>
+#include <mutex>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPoppler, "cantivo.scan.poppler")
+
+// Poppler writes the faults it mends on its own (a damaged cross-reference table, an unknown font) to the
+// standard error stream; a PDF it cannot read at all is told to the user. Its lines go to the program's log,
+// heard with CANTIVO_DEBUG.
+void LogFromPoppler(const QString& message, const QVariant&)
+{
+    qCInfo(lcPoppler).noquote() << message;
+}
+
+void RoutePopplerLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poppler::setDebugErrorFunction(LogFromPoppler, QVariant()); });
+}
+
+} // namespace
 
 ImageEditor::ImageEditor(int nMode, QWidget* pParent) : QDialog(pParent), m_nMode(nMode), m_pList(new QListWidget(this))
 {
@@ -55,6 +78,7 @@ QStringList ImageEditor::MakeSourcePages(const QString& path, const QString& res
         else
             error = tr("Cannot open image file.");
     } else {
+        RoutePopplerLog();
         std::unique_ptr<Poppler::Document> pDocument(Poppler::Document::load(path));
         if (!pDocument || pDocument->isLocked()) {
             error = tr("The PDF file cannot be read.");

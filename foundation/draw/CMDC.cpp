@@ -374,6 +374,12 @@ QPen* CMDC::SelectPen(const QPen* pPen)
     return &m_penSaved;
 }
 
+void CMDC::RestorePen(const QPen& devicePen)
+{
+    if (isActive() && pen() != devicePen)
+        setPen(devicePen);
+}
+
 QBrush* CMDC::SelectBrush(const QBrush* pBrush)
 {
     if (!isActive())

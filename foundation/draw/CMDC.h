@@ -120,6 +120,10 @@ public:
     QFont* SelectFont(const CMFont* pFont);
     QFont* SelectFont(std::nullptr_t) { return SelectFont(static_cast<const QFont*>(nullptr)); }
     QPen* SelectPen(const QPen* pPen);
+    // Puts back a pen as the painter had it, a copy of the slot SelectPen returned: its width is a device
+    // width already, which SelectPen would scale a second time (on a printer, four times wider at each
+    // restore until the width leaves what a pen can hold).
+    void RestorePen(const QPen& devicePen);
     QBrush* SelectBrush(const QBrush* pBrush);
     // Returns the previous hint; ignored while printing.
     bool SetAntialiasing(bool bOn);

@@ -1,5 +1,7 @@
 #include "platform/sound/MidiFileRender.h"
 
+#include "platform/sound/SynthEngine.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
@@ -51,6 +53,7 @@ bool Render(const QString& midiPath, const QString& soundFontPath, double volume
 {
     if (!QFile::exists(midiPath) || !QFile::exists(soundFontPath) || !sink)
         return false;
+    RouteFluidSynthLog();
     Synth s;
     s.settings = new_fluid_settings();
     if (!s.settings)

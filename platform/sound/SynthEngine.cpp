@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QtGlobal>
 #include <fluidsynth.h>
 
@@ -16,15 +17,20 @@ constexpr double kNormalGain = 0.2;
 // FluidSynth caps its gain here.
 constexpr double kMaxGain = 10.0;
 
-// FluidSynth reports to the standard error stream by default; its warnings and errors go to the program's log
-// instead, and its debug chatter nowhere.
+Q_LOGGING_CATEGORY(lcFluidSynth, "cantivo.sound.fluidsynth")
+
+// FluidSynth reports to the standard error stream by default, even where nothing failed that the program does
+// not say itself (an audio output that is not there, a SoundFont that has no sample of a preset): its lines
+// go to the program's log, heard with CANTIVO_DEBUG.
 void LogFromFluidSynth(int level, const char* message, void*)
 {
-    if (level <= FLUID_ERR)
-        qWarning("FluidSynth: %s", message);
-    else if (level == FLUID_WARN)
-        qInfo("FluidSynth: %s", message);
+    if (level <= FLUID_WARN)
+        qCInfo(lcFluidSynth, "%s", message);
+    else
+        qCDebug(lcFluidSynth, "%s", message);
 }
+
+} // namespace
 
 void RouteFluidSynthLog()
 {
@@ -34,6 +40,8 @@ void RouteFluidSynthLog()
             fluid_set_log_function(level, LogFromFluidSynth, nullptr);
     });
 }
+
+namespace {
 
 // An audio output is tried only where one can answer at once: a sound server whose socket exists, or ALSA's
 // devices. Asking a sound server that is not there could start one, or wait for it.

@@ -88,3 +88,7 @@ private:
 // The General MIDI SoundFont installed with the system: FluidR3_GM.sf2 of fluid-soundfont-gm, or, when only
 // that is installed, TimGM6mb.sf2 of timgm6mb-soundfont; empty when neither is there.
 QString FindDefaultSoundFont();
+
+// FluidSynth's own messages go to the program's log instead of the standard error stream. Every user of
+// FluidSynth calls it before its first FluidSynth call; calling again changes nothing.
+void RouteFluidSynthLog();

@@ -41,7 +41,7 @@ void CScBarLine::DrawThickBarLine(CMDC* dc, int x, int top, int bottom, int thic
     const QBrush oldBrush = *dc->SelectBrush(&brush);
     const QPen oldPen = *dc->SelectPen(&pen);
     dc->DrawThickLine(x, top, x, bottom, thickness, 1);
-    dc->SelectPen(&oldPen);
+    dc->RestorePen(oldPen);
     dc->SelectBrush(&oldBrush);
 }
 

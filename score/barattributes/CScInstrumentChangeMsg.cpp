@@ -83,7 +83,7 @@ void CScInstrumentChangeMsg::Draw(CMDC* dc, CScScore*)
     dc->LineTo(-v, v / 2);
     dc->MoveTo(0, 0);
     dc->LineTo(0, -4 * v);
-    dc->SelectPen(&oldPen);
+    dc->RestorePen(oldPen);
     CMRect cached(-v, -4 * v - v / 2, v, v / 2);
     cached.InflateRect(4, 4);
     SetCachedRect(cached);

@@ -265,7 +265,7 @@ void CScTimeSignMsg::DrawBracket(CMDC* dc, const CScScoreFontCode* table, int* x
             const bool oldAntialiasing = dc->SetAntialiasing(false);
             dc->Polyline(points, 4);
             dc->SetAntialiasing(oldAntialiasing);
-            dc->SelectPen(&oldPen);
+            dc->RestorePen(oldPen);
         }
     }
     dc->SelectFont(&oldFont);

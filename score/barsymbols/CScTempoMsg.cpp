@@ -364,13 +364,15 @@ bool IsOldForm(void* context)
 
 bool CScTempoMsg::ReadObject(QIODevice* device, int length, void* context)
 {
+    // Both forms leave out an empty value text: a mark whose value text is absent shows its play value, not
+    // the value a fresh mark starts with.
+    m_tempoValue = CMString();
     // The old form left out what equalled a fresh mark outside a score: that is what it means when absent.
     if (IsOldForm(context)) {
         m_fontName = m_valueFontName = DefaultFontName();
         m_nFontSize = m_nValueFontSize = kDefaultFontSize;
         m_nFontStyle = m_nValueFontStyle = 0;
         m_symbolColor = CMColorRef(0, 0, 0);
-        m_tempoValue = CMString();
         m_nLeft = static_cast<short>(2 * kDefaultFontSize);
         m_nTop = static_cast<short>(-(kDefaultFontSize / 4));
     }

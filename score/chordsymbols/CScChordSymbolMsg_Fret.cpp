@@ -178,7 +178,7 @@ void CScChordSymbolMsg::DrawStringMarks(CMDC* dc, CScScore*)
             dc->Ellipse(f.Rect(x - 22, y - 22, x + 22, y + 22), true);
         }
     }
-    dc->SelectPen(&restorePen);
+    dc->RestorePen(restorePen);
     dc->SelectBrush(&restoreBrush);
 }
 
@@ -216,7 +216,7 @@ void CScChordSymbolMsg::DrawBarreArc(CMDC* dc, CScScore*)
     const QPen restorePen = *dc->SelectPen(&pen);
     const QBrush restoreBrush = *dc->SelectBrush(&brush);
     dc->DrawCurve(crescent, 7, 1);
-    dc->SelectPen(&restorePen);
+    dc->RestorePen(restorePen);
     dc->SelectBrush(&restoreBrush);
 }
 

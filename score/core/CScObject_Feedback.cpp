@@ -87,7 +87,7 @@ CMRect DrawArrow(CMDC* dc, CMPoint point, int ax, CScBar* bar)
                 static_cast<int>(y - std::sin(kArrowHeadAngle - theta) * kArrowHead)),
     };
     dc->Polyline(tips, 3);
-    dc->SelectPen(&oldPen);
+    dc->RestorePen(oldPen);
     dc->SetAntialiasing(antialiasing);
     dc->SetWindowOrg(origin);
     CMRect covered(0, 0, x, y);
@@ -196,7 +196,7 @@ CMRect CScObject::DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor*
             covered.InflateRect(4, 4);
         dc->DrawCurve(shape.points, 4, 0);
         dc->SelectBrush(&oldBrush);
-        dc->SelectPen(&oldPen);
+        dc->RestorePen(oldPen);
         return covered;
     }
     if (shape.form == BracketSideShape::kSquare) {
@@ -206,7 +206,7 @@ CMRect CScObject::DrawBracketSide(CMDC* dc, QPoint* top, QPoint* bottom, QColor*
         const bool antialiasing = shape.slant == 0 ? dc->SetAntialiasing(false) : dc->IsAntialiasing();
         dc->Polyline(shape.points, 4);
         dc->SetAntialiasing(antialiasing);
-        dc->SelectPen(&oldPen);
+        dc->RestorePen(oldPen);
         const int w = shape.points[1].x() - shape.points[0].x();
         const int h = std::abs(bottom->y() - top->y());
         CMRect covered;

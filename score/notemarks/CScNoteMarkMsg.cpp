@@ -1005,9 +1005,32 @@ bool CScNoteMarkMsg::ReadObject(QIODevice* device, int length, void* context)
     return true;
 }
 
+void CScNoteMarkMsg::KeepPlacedSideInFlag()
+{
+    if (m_nPlacement == kUnplaced || (m_nKind >= 57 && m_nKind <= 68))
+        return;
+    // Every rule of DecideSide turns its answer over with the flag: the rules' own side is its answer turned
+    // back. Where they decide nothing, an unplaced mark stands above unless flipped.
+    bool rulesAbove = true;
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    if (note && note->GetSuperBar() && !IsTremoloStroke()) {
+        const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
+        bool decided = true;
+        if (DecideSide(SideCode(m_nKind, VoiceContextOf(note)), GetStemSide(note), atRest, &decided))
+            rulesAbove = decided != IsFlipped();
+    }
+    const bool flipped = (m_nPlacement == kAbove) != rulesAbove;
+    if (flipped != IsFlipped())
+        SetFlag(kFlagFlipped, flipped, false);
+}
+
 bool CScNoteMarkMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
+    // The placed side is stored as the flag against the rules a reader finds at the note. Those rules may
+    // have moved since the mark was placed (recognition turns stems and sorts voices after it puts the
+    // marks), so the flag is brought back to the side the mark stands on before it is written.
+    KeepPlacedSideInFlag();
     if (!Write<qint16>(device, kPropKind, m_nKind) ||
         (m_nSizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_nSizePercent)) ||
         (m_nVoice != 1 && !Write<quint8>(device, kPropVoice, m_nVoice)))

@@ -161,6 +161,9 @@ private:
     // Above or below the note as the side code, the stem side and the flip decide; false for a side code
     // that decides nothing (then the mark stays where it is).
     bool DecideSide(int code, int stemSide, bool atRest, bool* above) const;
+    // A placed mark's flip flag set (unrecorded) so that the rules at its note with the flag give the side it
+    // was placed on: the form in which the side is stored.
+    void KeepPlacedSideInFlag();
     // Moves the mark off the note's earlier marks that share its side.
     // The figures of kinds 57 to 68, drawn with lines and curves in the colour.
     void DrawFigure(CMDC* dc, const CMColorRef& color);

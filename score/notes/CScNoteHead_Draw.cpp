@@ -270,7 +270,7 @@ void CScNoteHead::DrawVariety(CMDC* dc, const CScScoreFontCode* table, int lineS
                                       CMPoint(right - f + e, y + h + v), CMPoint(right - d + e, y + h + v)};
         dc->Polyline(leftSide, 4);
         dc->Polyline(rightSide, 4);
-        dc->SelectPen(&oldPen);
+        dc->RestorePen(oldPen);
     }
     dc->SelectFont(&oldFont);
 }

@@ -83,7 +83,7 @@ void CScRecordNoteMsg::Draw(CMDC* dc, CScScore* score)
         dc->MoveTo(-gap - 2, at);
         dc->LineTo(gap + s + 3, at);
     }
-    dc->SelectPen(&oldPen);
+    dc->RestorePen(oldPen);
 }
 
 CScRecordNoteMsg* CreateRecordedNoteMarker(CScBar* bar, int noteNumber, int timeInBar, int recordingStatus)

@@ -316,6 +316,14 @@ void CScScore::RepairCollapsedBars()
 void CScScore::RepairStaffChannels(CScPartList* partList)
 {
     const QVector<CScPart*> parts = PartsOf(partList);
+    // Channel 0 is the first MIDI channel, which recognition and import give the first part when they number
+    // the parts' channels: on the first part of a score whose staves got channels it is that channel, not a
+    // missing one. Taken for unset, the first part would move to another channel at every reopening.
+    bool anyChannel = false;
+    for (CScPart* part : parts) {
+        for (int s = 0; s < part->GetStaffCount() && !anyChannel; ++s)
+            anyChannel = part->GetStaffAt(s)->GetStaffChannelNo() != 0;
+    }
     QSet<int> used;
     QVector<CScPart*> needing;
     for (CScPart* part : parts) {
@@ -326,11 +334,11 @@ void CScScore::RepairStaffChannels(CScPartList* partList)
         bool fresh = false;
         for (int s = 0; s < part->GetStaffCount() && !fresh; ++s) {
             const unsigned char own = part->GetStaffAt(s)->GetStaffChannelNo();
-            fresh = own == 0 || own != channel;
+            fresh = (own == 0 && !(anyChannel && part == parts.first())) || own != channel;
         }
         if (fresh)
             needing.append(part);
-        else if (channel > 0)
+        else
             used.insert(channel);
     }
     int j = 1;

@@ -145,7 +145,7 @@ void CScLayoutMarkMsg::Draw(CMDC* dc, CScScore* score)
         const QPen oldPen = *dc->SelectPen(&pen);
         const QBrush oldBrush = *dc->SelectBrush(&brush);
         dc->FillPolygon(m_nKind == kSystemBreak ? kSystemBreakArrow : kPageBreakArrow, 12, 0);
-        dc->SelectPen(&oldPen);
+        dc->RestorePen(oldPen);
         dc->SelectBrush(&oldBrush);
     }
     m_rcDrawn = CMRect(0, 0, kMarkWidth, kMarkHeight);

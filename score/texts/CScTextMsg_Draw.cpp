@@ -246,7 +246,7 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
         const QPen old = *dc->SelectPen(&pen);
         const CMRect frame = GetFrameRect();
         dc->FrameRect(frame);
-        dc->SelectPen(&old);
+        dc->RestorePen(old);
         // The corners a drag resizes; an old-layout text is resized only once it is converted, so it has none.
         if (!IsOlded()) {
             DrawCtrlPoint(dc, frame.left(), frame.top(), gColorControlPoint);

@@ -1,5 +1,7 @@
 #include "sound/playback/CScScoreToMidi.h"
 
+#include "sound/midi/VelocityVariation.h"
+
 #include "foundation/io/CMFile.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
@@ -190,6 +192,9 @@ bool CScScoreToMidi::RenderWhole(CScPartList* partList, Mode mode)
     m_bRepeatPlay = false;
     if (score->GetPlayOrder()->GetCount() == 0)
         score->GetPlayOrder()->Build(partList->GetGuideStaff(), Pref::GetState_Play_TestPlay());
+    // The velocities vary as in playback, but a file starts the variation afresh: the same score written
+    // twice, or saved, reopened and written again, gives the same file.
+    ResetVelocityVariation();
     Render();
     m_nMode = kModeLive;
     return m_pSequence != nullptr;

@@ -1,5 +1,6 @@
 #include "sound/player/CMidiOutputDevice.h"
 
+#include "platform/sound/SynthEngine.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CAlsaSeqPort.h"
 #include "sound/player/CMidiPlayer.h"
@@ -80,6 +81,14 @@ bool CMidiOutputDevice::CreatePort(int choice)
     m_nChoice = choice;
     m_strPortName = name;
     return true;
+}
+
+bool CMidiOutputDevice::IsHeard()
+{
+    if (m_nChoice != 0)
+        return true;
+    auto* pSynth = m_apPorts.empty() ? nullptr : dynamic_cast<CSynthPort*>(m_apPorts.front().get());
+    return pSynth && pSynth->GetEngine() && pSynth->GetEngine()->HasLiveOutput();
 }
 
 CMusicPort* CMidiOutputDevice::GetPort(int index)

@@ -28,6 +28,8 @@ public:
     // the stored name). A sequencer port already open on that name stays.
     void OpenByName(const QString& name) override;
     int GetPortCount() override { return static_cast<int>(m_apPorts.size()); }
+    // A MIDI destination is taken to be heard; the built-in synthesizer only with a live audio output.
+    bool IsHeard() override;
     CMusicPort* GetPort(int index) override;
     CMusicPort* GetPortForChannel(int channel) override;
     // The choices: the built-in synthesizer and every sequencer destination.

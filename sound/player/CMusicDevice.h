@@ -69,6 +69,9 @@ public:
     virtual CMusicPort* GetPortForChannel(int channel) { return nullptr; }
     virtual int GetDeviceCount() { return 0; }
     virtual CMString GetDeviceName(int index) { return CMString(); }
+    // Whether what the device is sent reaches something a person can hear: false for the built-in synthesizer
+    // on a machine without an audio output, where a score plays in silence.
+    virtual bool IsHeard() { return true; }
     // Output latency in milliseconds.
     virtual float GetTimeOffset() { return 0.0f; }
     virtual void Hook3() {}

@@ -131,7 +131,15 @@ def engine_order_rule(src, dst):
     return None
 
 
-SUB_RULES = [engine_stage_rule, foundation_ui_rule, recognition_order_rule, engine_order_rule]
+def app_widgets_rule(src, dst):
+    """The application's widgets stand below its window: the window builds them and hands them what they show
+    and the operations they call, so no widget reaches up into the window."""
+    if src.startswith("app/widgets/") and dst.startswith("app/window/"):
+        return "app/widgets get what they need from the window that builds them and never include app/window"
+    return None
+
+
+SUB_RULES = [engine_stage_rule, foundation_ui_rule, recognition_order_rule, engine_order_rule, app_widgets_rule]
 
 def top_folder(path):
     return path.split("/", 1)[0]

@@ -367,6 +367,68 @@ TEST_F(UserExportTest, ARecognisedPageLeavesAsMusicXmlAndMidiAndItsProjectOpensA
     EXPECT_EQ(UnregisteredServiceReportCount(), 0);
 }
 
+// Saving and opening again changes nothing that leaves the program: a recognised page saved as a scan
+// project, and the same score edited and saved as a notation project, export byte for byte the MusicXML and
+// MIDI files they exported before. The page has tempo marks, staccato marks whose side recognition chose
+// before it settled their chords' stems and voices, and a first part on the first MIDI channel.
+TEST_F(UserExportTest, ASavedAndReopenedProjectExportsTheSameFiles)
+{
+    m_page = QDir(CorpusFolder()).filePath(QStringLiteral("pages/Lehmann__Liza_3_The_Yellowhammer-2.png"));
+    ASSERT_TRUE(Recognise());
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct Exports
+    {
+        QByteArray xml, midi;
+    };
+    auto exportAll = [&](const QString& stem) {
+        Trigger("actionExport_as_MusicXML", m_folder.file(stem + QStringLiteral(".xml")));
+        Trigger("actionExport_as_MIDI", m_folder.file(stem + QStringLiteral(".mid")));
+        return Exports{read(m_folder.file(stem + QStringLiteral(".xml"))),
+                       read(m_folder.file(stem + QStringLiteral(".mid")))};
+    };
+    auto expectSame = [](const Exports& before, const Exports& after, const char* what) {
+        EXPECT_FALSE(before.xml.isEmpty()) << what;
+        EXPECT_FALSE(before.midi.isEmpty()) << what;
+        EXPECT_TRUE(before.xml == after.xml) << what << ": the MusicXML file changed";
+        EXPECT_TRUE(before.midi == after.midi) << what << ": the MIDI file changed";
+    };
+
+    const Exports recognised = exportAll(QStringLiteral("recognised"));
+    const QString scan = m_folder.file(QStringLiteral("page.ctvo"));
+    Window().SetProjectPath(scan);
+    Window().SaveProject(false, true);
+    ASSERT_TRUE(QFileInfo::exists(scan));
+    // The next window opens it, shown as the first one was.
+    auto nextWindow = [this] {
+        Destroy();
+        Build();
+        Window().showNormal();
+        Window().resize(1600, 1000);
+        QApplication::processEvents();
+    };
+    nextWindow();
+    ASSERT_TRUE(Window().OpenScanProject(scan));
+    QApplication::processEvents();
+    expectSame(recognised, exportAll(QStringLiteral("scan-reopened")), "scan project");
+
+    // Edited as a user does (the tempo typed into the tool bar), then saved as a notation project.
+    Window().GetTempoField()->setText(QStringLiteral("80"));
+    emit Window().GetTempoField()->editingFinished();
+    const QString notation = m_folder.file(QStringLiteral("page.ctnf"));
+    Window().SetProjectPath(notation);
+    Window().SaveProject(false, false);
+    ASSERT_TRUE(QFileInfo::exists(notation));
+    const Exports edited = exportAll(QStringLiteral("edited"));
+    EXPECT_TRUE(edited.xml.contains("<per-minute>80</per-minute>"));
+    nextWindow();
+    ASSERT_TRUE(Window().OpenNotationProject(notation, true));
+    QApplication::processEvents();
+    expectSame(edited, exportAll(QStringLiteral("notation-reopened")), "notation project");
+}
+
 // The questions whose answers change what the export does.
 TEST_F(UserExportTest, CorrectingFirstExportsNothing)
 {

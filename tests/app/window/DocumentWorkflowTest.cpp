@@ -2,33 +2,34 @@
 
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
+#include "app/widgets/CImageSourceView.h"
 #include "app/widgets/CInnerListWidget.h"
 #include "editor/CFrameView.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
-#include "foundation/containers/CMPtrArray.h"
 #include "musicxml/CMusicXML3.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
-#include "score/selection/CScEdit.h"
-#include "score/selection/CScSelect.h"
-#include "score/settings/CScScoreHeadView.h"
-#include "score/staves/CScStaff.h"
-#include "score/structure/CScBar.h"
-#include "settings/prefs/CDlgPreference_General.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -175,6 +176,19 @@ TEST_F(DocumentWorkflowTest, AScanProjectGetsOneEntryPerRunOfPagesFromOneSource)
     EXPECT_EQ(Recent("recentProjectList"), QStringList{QDir::toNativeSeparators(path)});
     // The same file again is refused: the document already holds it.
     EXPECT_FALSE(Window().OpenProjectFile(path));
+}
+
+TEST_F(DocumentWorkflowTest, AnOpenedScanProjectShowsItsFirstPageBesideTheScore)
+{
+    const QString path =
+        WriteProject(QStringLiteral("book.ctvo"), {QStringLiteral("a.png"), QStringLiteral("b.png")});
+    ASSERT_TRUE(Window().OpenScanProject(path));
+    QApplication::processEvents();
+
+    EXPECT_TRUE(Window().GetImageSourceView()->HasImage());
+    CInnerListWidget* pFirstPages = Files()->GetItemWidget(0)->getInnerListWidget();
+    EXPECT_EQ(pFirstPages->GetSelectedRow(), 0);
+    EXPECT_EQ(Files()->FindSelectedPageItem(), pFirstPages->item(0));
 }
 
 TEST_F(DocumentWorkflowTest, AnUnreadableProjectLeavesAnEmptyWindowAndNoRecentEntry)

@@ -242,6 +242,39 @@ TEST_F(PlaybackTempoTest, ATempoChangeRestartsAPlayingScoreAndLeavesAStoppedOneS
     EXPECT_TRUE(Ui().actionStop->isEnabled());
 }
 
+// The built-in synthesizer on a machine without an audio output: it takes the play, and nobody hears it.
+class SilentDevice : public EndlessDevice
+{
+public:
+    using EndlessDevice::EndlessDevice;
+    bool IsHeard() override { return false; }
+};
+
+TEST_F(PlaybackTempoTest, PlayingIntoADeviceNobodyHearsSaysSoOnceWithoutStoppingThePlay)
+{
+    AddFirstTempoMark();
+    auto notices = [this] {
+        int shown = 0;
+        for (QMessageBox* pBox : Window().findChildren<QMessageBox*>(QStringLiteral("noSoundDeviceNotice")))
+            shown += pBox->isVisible() ? 1 : 0;
+        return shown;
+    };
+    auto playAndStop = [this] {
+        Ui().actionPlay->trigger();
+        EXPECT_NE(CScoreDoc::GetPlayingDoc(), nullptr);
+        Ui().actionStop->trigger();
+        QApplication::processEvents();
+    };
+    playAndStop();
+    EXPECT_EQ(notices(), 0) << "a device that sounds needs no notice";
+
+    CMidiPlayer::GetMusicPlayer()->InstallMusicDevice(0, std::make_unique<SilentDevice>(&m_bEnded));
+    playAndStop();
+    EXPECT_EQ(notices(), 1);
+    playAndStop();
+    EXPECT_EQ(notices(), 1) << "one notice, not one a play";
+}
+
 TEST_F(PlaybackTempoTest, TheFeelBoxReplacesOrRemovesTheFeelTextInOneUndoStep)
 {
     struct Case

@@ -1,6 +1,7 @@
 #include "../notes/NotesFixture.h"
 #include "SignatureDrawing.h"
 
+#include "foundation/draw/CMPen.h"
 #include "kit/Bytes.h"
 #include "score/barattributes/CScBarLine.h"
 
@@ -144,3 +145,20 @@ TEST_F(CScBarLineTest, PaletteCommands)
 }
 
 } // namespace
+
+// A band drawn between other strokes puts the caller's pen back as it found it. On a context that draws four
+// pixels to a unit, as a printer does, a pen put back through SelectPen came back four times wider at each
+// band, until its width left what a pen can hold.
+TEST_F(CScBarLineTest, ABandLeavesTheCallersPenAsItWas)
+{
+    SignatureCanvas canvas(24);
+    CMDC* dc = canvas.DC();
+    dc->SetZoom(1600);
+    const CMPen pen(0, 2, CMColorRef(0, 0, 0));
+    dc->SelectPen(&pen);
+    const QPen before = dc->pen();
+    for (int i = 0; i < 3; ++i)
+        CScBarLine::DrawThickBarLine(dc, 100, 0, -96, 12, CMColorRef(0, 0, 0));
+    EXPECT_EQ(dc->pen().width(), before.width());
+    EXPECT_EQ(dc->pen(), before);
+}

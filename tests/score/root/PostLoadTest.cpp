@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 3 and 4 disagree: the part takes the lowest channel no other part uses, on both staves.
         ChannelCase{"disagreeing", {{1}, {3, 4}, {2}}, {}, {{1}, {3, 3}, {2}}},
         ChannelCase{"unset", {{0}, {0}}, {}, {{1}, {2}}},
+        // Numbered from the first MIDI channel, as recognition and import number them: the first part keeps 0.
+        ChannelCase{"numbered from zero", {{0, 0}, {1}, {2}}, {}, {{0, 0}, {1}, {2}}},
         // Channel 9 belongs to the drums: the next melodic part skips it.
         ChannelCase{"past nine",
                     {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}},

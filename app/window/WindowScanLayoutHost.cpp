@@ -1,0 +1,42 @@
+#include "app/window/WindowScanLayoutHost.h"
+
+#include "app/window/VorlisWindow.h"
+
+#include <QSplitter>
+
+COCRMusic& WindowScanLayoutHost::GetScanProject()
+{
+    return m_pWindow->GetScanProject();
+}
+
+bool WindowScanLayoutHost::IsRecognitionRunning() const
+{
+    return m_pWindow->IsRecognitionRunning();
+}
+
+CFrameView* WindowScanLayoutHost::GetFrameView() const
+{
+    return m_pWindow->GetFrameView();
+}
+
+bool WindowScanLayoutHost::IsSourceBesideScore() const
+{
+    const QSplitter* pSplitter = m_pWindow->GetUI().splitter_scoreview;
+    return pSplitter && pSplitter->orientation() == Qt::Horizontal;
+}
+
+void WindowScanLayoutHost::ShowSourcePage(int nIndex, const QString& path, int nResolution,
+                                          bool bShowScorePage, bool bQuiet)
+{
+    m_pWindow->ShowSourcePage(nIndex, path, nResolution, bShowScorePage, bQuiet);
+}
+
+void WindowScanLayoutHost::RemoveScanPage(int nIndex)
+{
+    m_pWindow->RemoveScanPage(nIndex);
+}
+
+void WindowScanLayoutHost::ClearDocument()
+{
+    m_pWindow->ClearDocument();
+}
