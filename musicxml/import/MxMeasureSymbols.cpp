@@ -242,7 +242,9 @@ void MxMeasureSymbols::ImportWords(CScBar* bar)
         staffMM /= 2.0;
     const int height = text->GetHeight();
     const long defaultY = Tenths(getDefaultY());
-    const int lift = Units(defaultY * mmPerTenth + staffMM);
+    // A file's height is measured from the top line of its own layout: a words direction it sets far above
+    // (beside a title, say) would land in the page header here. It stays within three staff heights.
+    const int lift = std::min(Units(defaultY * mmPerTenth + staffMM), Units(4.0 * staffMM));
     int y = 0;
     if (getDirectionPlacement() == QLatin1String("above") || defaultY > 0)
         y = -height - lift;
@@ -279,8 +281,11 @@ void MxMeasureSymbols::ImportMetronome(CScBar* bar)
             mark->SetFontSize(size);
         }
         const long defaultY = Tenths(metronome.getDefaultY());
-        const int lift = Units(defaultY * m_fMMPerTenth + m_fStaffSizeMM);
-        int y = (getDirectionPlacement() == QLatin1String("above") || defaultY > 0) ? -lift : 30 - lift;
+        // A tempo mark stands above the staff, whatever placement or height the file gives it: below, it
+        // would stand in the lyric line.
+        const int lift = std::clamp(Units(defaultY * m_fMMPerTenth + m_fStaffSizeMM), Units(m_fStaffSizeMM),
+                                    Units(4.0 * m_fStaffSizeMM));
+        int y = -lift;
         const short offsetX = static_cast<short>(Units(Tenths(metronome.getRelativeX()) * m_fMMPerTenth));
         mark->SetTimeSliceOffsetX(offsetX);
         y = static_cast<int>(static_cast<float>(y) - 1.5f * static_cast<float>(bar->GetBoundRect().height()));
@@ -421,7 +426,9 @@ void MxMeasureSymbols::ImportOctaveShift(const MxElement& shift)
     if (!m_pPart || m_nBar < 0)
         return;
     const QString type = shift.GetAttribute("type");
-    const int size = static_cast<int>(std::clamp<long>(shift.GetAttributeLong("size", 0), 0, 1000));
+    // Without a size the shift is one octave, as MusicXML defines it: taking the kind a stop left behind
+    // turned an 8vb ("up") into an 8va over heads moved the wrong way.
+    const int size = static_cast<int>(std::clamp<long>(shift.GetAttributeLong("size", 8), 0, 1000));
     const int number = static_cast<int>(std::clamp<long>(shift.GetAttributeLong("number", 1), INT_MIN, INT_MAX));
     const int time = std::max(OffsetTicks(getDirectionOffset()) + m_nTime, 0);
     if (type != QLatin1String("stop")) {
