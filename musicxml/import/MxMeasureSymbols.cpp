@@ -160,6 +160,9 @@ void MxMeasureSymbols::Enter(const MxElement& element)
     case MxKind::kBracket:
         ImportBracket(element);
         break;
+    case MxKind::kDashes:
+        ImportDashes(element);
+        break;
     case MxKind::kRehearsal:
         ImportRehearsal(element);
         break;
@@ -602,19 +605,34 @@ unsigned char OtherLineKindOf(int startEnd, int stopEnd, bool* plain)
 
 void MxMeasureSymbols::ImportBracket(const MxElement& bracket)
 {
+    const QString lineType = bracket.GetAttribute("line-type");
+    const int style = lineType == QLatin1String("dashed") ? 3 : lineType == QLatin1String("dotted") ? 2 : 0;
+    OpenOrCloseBracket(
+        bracket.GetAttribute("type"),
+        static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("number", 1), INT_MIN, INT_MAX)), style,
+        StickOfLineEnd(bracket.GetAttribute("line-end")),
+        static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("end-length", 0), 0, 400)));
+}
+
+void MxMeasureSymbols::ImportDashes(const MxElement& dashes)
+{
+    // A number of its own beside the brackets': a bracket and dashes of one number are two lines.
+    constexpr int kDashesNumbers = 1 << 20;
+    const long number = std::clamp<long>(dashes.GetAttributeLong("number", 1), 0, 1000);
+    OpenOrCloseBracket(dashes.GetAttribute("type"), kDashesNumbers + static_cast<int>(number), 3, 0, 0);
+}
+
+void MxMeasureSymbols::OpenOrCloseBracket(const QString& type, int number, int lineStyle, int end,
+                                          int endTenths)
+{
     if (!m_pPart || m_nBar < 0 || m_pPart->GetStaffCount() <= 0)
         return;
-    const QString type = bracket.GetAttribute("type");
-    const int number = static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("number", 1), INT_MIN, INT_MAX));
     const int time = std::max(OffsetTicks(getDirectionOffset()) + m_nTime, 0);
-    const int end = StickOfLineEnd(bracket.GetAttribute("line-end"));
     if (type == QLatin1String("start")) {
         const int staff = m_nFirstStaff + std::min(DirectionStaff(), m_pPart->GetStaffCount() - 1);
-        const QString lineType = bracket.GetAttribute("line-type");
-        const int style = lineType == QLatin1String("dashed") ? 3 : lineType == QLatin1String("dotted") ? 2 : 0;
-        const int tenths = static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("end-length", 0), 0, 400));
-        m_openBrackets.insert(number, OpenBracket{m_nBar, time, staff, getDirectionPlacement() != QLatin1String("below"),
-                                                  end, tenths, style});
+        m_openBrackets.insert(number, OpenBracket{m_nBar, time, staff,
+                                                  getDirectionPlacement() != QLatin1String("below"), end,
+                                                  endTenths, lineStyle});
         return;
     }
     if (type != QLatin1String("stop"))

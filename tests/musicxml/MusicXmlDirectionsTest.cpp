@@ -532,8 +532,37 @@ TEST_F(MusicXmlDirections, WordsStayNearTheStaffAndATempoMarkStandsAboveIt)
     std::vector<CScTempoMsg*> marks = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 0));
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_LT(marks[0]->GetPosY(), 0) << "above the staff";
-    if (CScObject* alias = marks[0]->FindAliasIn(bar))
+    if (CScObject* alias = marks[0]->FindAliasIn(bar)) {
         EXPECT_LT(alias->GetPosY(), 0);
+    }
+}
+
+// Dashes that carry a word on ("rit. - - -") are a dashed line without hooks from their start to their stop.
+TEST_F(MusicXmlDirections, DashesAreADashedLineFromTheirStartToTheirStop)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+        "</clef></attributes><direction "
+        "placement=\"above\"><direction-type><words>rit.</words></direction-type>"
+        "<direction-type><dashes type=\"start\" "
+        "number=\"1\"/></direction-type></direction><note><pitch><step>C"
+        "</step><octave>5</octave></pitch><duration>2</duration><type>half</type></note><direction "
+        "placement=\"above\"><direction-type><dashes type=\"stop\" "
+        "number=\"1\"/></direction-type></direction>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><type>half</type></note>"
+        "</measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("dashes.xml"))) << reader.GetErrorText().toStdString();
+    std::vector<CScOtherLineMsg*> lines = ObjectsIn<CScOtherLineMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetLineStyle(), 3) << "dashed";
+    EXPECT_EQ(lines[0]->GetStickHeight(), 0) << "no hooks";
+    EXPECT_EQ(lines[0]->GetTimePosition(), 0);
+    EXPECT_EQ(lines[0]->GetEndTimeSlice(), 2 * score->GetQuarterTicks());
+    EXPECT_LT(lines[0]->GetPosY(), 0) << "above the staff";
 }
 
 TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
@@ -919,13 +948,14 @@ TEST_F(MusicXmlDirections, BracketsBecomeOtherLinesWithTheirSticksAndPens)
     std::unique_ptr<CScScore> score = ImportPath(SuiteFile("33a-Spanners.xml"));
     ASSERT_TRUE(score);
     std::vector<CScOtherLineMsg*> lines = ObjectsInBars<CScOtherLineMsg>(score.get());
-    ASSERT_EQ(lines.size(), 5u);
+    // The last: the dashes after a "cresc.", a dashed line without hooks.
+    ASSERT_EQ(lines.size(), 6u);
     const struct
     {
         int kind;
         int style;
         bool sticks;
-    } expected[] = {{5, 0, true}, {5, 3, true}, {4, 0, true}, {1, 3, true}, {5, 0, false}};
+    } expected[] = {{5, 0, true}, {5, 3, true}, {4, 0, true}, {1, 3, true}, {5, 0, false}, {5, 3, false}};
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i]->GetKind(), expected[i].kind) << i;
         EXPECT_EQ(lines[i]->GetLineStyle(), expected[i].style) << i;
