@@ -229,10 +229,8 @@ void CFrameView::OnCmd_FitWidth()
 void CFrameView::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
-        if (event->angleDelta().y() <= 0)
-            OnCmd_ZoomOut();
-        else
-            OnCmd_ZoomIn();
+        if (m_pView)
+            m_pView->StepZoom(event->angleDelta().y() > 0, true);
         event->accept();
         return;
     }

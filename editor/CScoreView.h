@@ -112,7 +112,9 @@ public:
     // The zoom one automatic step in or out from z: +10 below 100, +20 up to 199, +50 from 200; out -10
     // below 120, -20 up to 199, -50 from 200; held within 10..400.
     static int NextZoom(int z, bool zoomIn);
-    void StepZoom(bool zoomIn);
+    // The wheel's step keeps the point under the mouse in place; a step by key or menu (the mouse is on the
+    // menu, the tool bar or anywhere) keeps the middle of what the view shows in place.
+    void StepZoom(bool zoomIn, bool atMouse = false);
     void ZoomStep(bool zoomIn) { StepZoom(zoomIn); }
     void SetPageViewMode(int mode, bool force);
     void ApplyPageViewMode(bool force) { SetPageViewMode(m_viewMode, force); }

@@ -463,7 +463,7 @@ void CScoreView::OnCmd_ChangeZoom(int percent)
     RefreshScoreViews(false);
 }
 
-void CScoreView::StepZoom(bool zoomIn)
+void CScoreView::StepZoom(bool zoomIn, bool atMouse)
 {
     CScScore* score = GetScore();
     if (!score)
@@ -472,8 +472,10 @@ void CScoreView::StepZoom(bool zoomIn)
     const int next = NextZoom(z, zoomIn);
     if (next == z)
         return;
-    // The point under the mouse stays where it is: its page and its place on the page, before and after.
-    const QPoint mouse = mapFromGlobal(QCursor::pos());
+    // The anchor stays where it is: its page and its place on the page, before and after.
+    const QRect shown = visibleRegion().boundingRect();
+    const QPoint mouse =
+        atMouse ? mapFromGlobal(QCursor::pos()) : (shown.isEmpty() ? rect().center() : shown.center());
     QPoint before(m_dc.DPtoLP(CMPoint(mouse)));
     QPoint inPageBefore;
     CScPage* page = score->GetNearestPage(&before, &inPageBefore);

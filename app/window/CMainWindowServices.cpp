@@ -289,6 +289,7 @@ void CMainWindowServices::ReleaseInputTools()
     m_pWindow->SetCheckedSymbolAction(nullptr);
     m_pWindow->SetCheckedAccidentalAction(nullptr);
     m_pWindow->SetCheckedHairpinAction(nullptr);
+    editcommands::ReleasePlacementTool();
 }
 
 void CMainWindowServices::ResetPropertyWindow()

@@ -66,4 +66,7 @@ inline QAction* FormAction(const char* name)
     return window ? window->findChild<QAction*>(QLatin1String(name)) : nullptr;
 }
 
+// Ends the placement tool under way, if any: its palette button is released (Escape, the arrow).
+void ReleasePlacementTool();
+
 } // namespace editcommands

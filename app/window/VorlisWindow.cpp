@@ -172,7 +172,8 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     CScoreView::SetViewNotifyCallback([](unsigned nKind, void* pData) { ImagePaneNotify(int(nKind), pData); });
 
     ResetScanProject(GetFrameView());
-    m_ui.actionNew->setVisible(false);
+    // Nothing is open yet: a new score is one of the ways to begin.
+    m_ui.actionNew->setVisible(true);
 
     if (!GetFrameView()->GetHorizontalScrollBar() || !GetFrameView()->GetVerticalScrollBar())
         qWarning("The score area lacks a scroll bar; the score view cannot scroll.");
@@ -199,6 +200,9 @@ VorlisWindow::VorlisWindow(QWidget* pParent, Qt::WindowFlags flags)
     UpdateFeelBox();
 
     connect(m_pTempoField, &QLineEdit::editingFinished, this, &VorlisWindow::tempoEditingFinished);
+    // Whoever puts the score's tempo into the field (an opened, new or imported score, an undo), the box
+    // names that tempo too.
+    connect(m_pTempoField, &QLineEdit::textChanged, this, [this]() { SyncTempoBox(); });
     connect(m_pTempoBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &VorlisWindow::cmd_tempoBoxChanged);
     connect(m_pAutoSaveTimer, &QTimer::timeout, this, &VorlisWindow::OnTimerAutoSaveBackupFile);
@@ -378,8 +382,9 @@ void VorlisWindow::BuildTempoToolBar()
 
 void VorlisWindow::InitTempoBox()
 {
+    // Each entry keeps its preset text as data: the entry the score's tempo falls in shows that tempo.
     for (const char* pszName : kTempoNames)
-        m_pTempoBox->addItem(QLatin1String(pszName));
+        m_pTempoBox->addItem(QLatin1String(pszName), QLatin1String(pszName));
     m_pTempoBox->setCurrentIndex(kDefaultTempoEntry);
 }
 

@@ -1,8 +1,9 @@
 // The bar, staff and system layout commands of the main window. They stay thin: the editor frame and the
 // score make the edit transactions; the window finds them, opens a dialog or calls the frame.
 
-#include "app/window/VorlisWindow.h"
+#include "app/window/DialogEditScope.h"
 #include "app/window/EditCommandHelpers.h"
+#include "app/window/VorlisWindow.h"
 
 #include "dialogs/bars/CDlgBarProperties.h"
 #include "dialogs/bars/CDlgBarStartValue.h"
@@ -315,15 +316,16 @@ void VorlisWindow::on_actionBottomNote_triggered()
 
 void VorlisWindow::on_actionChange_Instrument_triggered()
 {
-    // The whole current score: every button of the dialog changes it at once, one undo step each, so the view
-    // and the mixer follow however the dialog is closed.
+    // The whole current score: every button of the dialog changes it at once, so that the dialog's tables
+    // show the parts as they now are; OK keeps those changes as one undo step and Cancel takes them back.
     CFrameView* pFrame = GetFrameView();
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
     if (!pScore)
         return;
+    DialogEditScope edits(pScore);
     CDlgChangeInstrument dialog(this, nullptr);
     dialog.SetScore(pScore);
-    dialog.exec();
+    edits.Close(dialog.exec() == QDialog::Accepted);
     if (m_pMixer)
         m_pMixer->FillTracks();
     UpdateInstrumentBox();

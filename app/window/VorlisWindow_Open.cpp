@@ -3,21 +3,24 @@
 
 #include "app/window/VorlisWindow.h"
 
+#include "foundation/io/CMFile.h"
+
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CImageSourceView.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/io/CMFile.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/ui/InteractionHelpers.h"
-#include "settings/prefs/CDlgPreference_General.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,8 +74,13 @@ bool VorlisWindow::MayReplaceDocument()
 
 void VorlisWindow::cmd_OpenOMC()
 {
-    const QString answer = QFileDialog::getOpenFileName(
-        this, tr("Open"), StartFolder(QStringLiteral("savedOMCPath")), tr("Ctvo file (*.ctvo)"));
+    // Both kinds of project open from here (a notation project opens in its own layout, below): from the
+    // start screen a saved score is as likely as a scan.
+    const QString filters = tr("Cantivo projects (*.ctvo *.ctnf)") + QStringLiteral(";;") +
+                            tr("Ctvo file (*.ctvo)") + QStringLiteral(";;") +
+                            tr("Cantivo Notation file (*.ctnf)");
+    const QString answer =
+        QFileDialog::getOpenFileName(this, tr("Open"), StartFolder(QStringLiteral("savedOMCPath")), filters);
     RememberFolder(QStringLiteral("savedOMCPath"), answer);
     if (answer.isEmpty() || !MayReplaceDocument())
         return;
@@ -318,9 +326,12 @@ bool VorlisWindow::OpenNotationProject(const QString& path, bool bAskTempo)
     m_strProjectPath = path;
     UpdateWindowTitle();
     const QFileInfo info(path);
-    // A backup and a project of the working folder stay out of the list.
+    // A backup, a project of the working folder and the working copy an import writes into the program's
+    // temporary folder stay out of the list: none is a file the user saved.
+    const QString temporary = QString(CMFile::GetSystemFolder(CMFile::kFolderTemp)) + QLatin1Char('/');
     if (!info.completeBaseName().startsWith(QLatin1Char('~')) &&
-        QDir(info.absolutePath()) != QDir(QDir::currentPath()))
+        QDir(info.absolutePath()) != QDir(QDir::currentPath()) &&
+        !info.absoluteFilePath().startsWith(temporary))
         AddRecentScoreProject(path);
     SetSaved(true);
     UpdateInstrumentBox();

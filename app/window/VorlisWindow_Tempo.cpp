@@ -131,6 +131,14 @@ void VorlisWindow::SyncTempoBox()
     while (kTempoEntryFloor[nEntry] > nTempo)
         ++nEntry;
     const QSignalBlocker blocker(m_pTempoBox);
+    // The box names the score's own tempo under the name of the range it falls in ("Andante(80)"), not the
+    // range's preset: the presets come back on the other entries.
+    for (int i = 0; i < m_pTempoBox->count(); ++i) {
+        QString text = m_pTempoBox->itemData(i).toString();
+        if (i == nEntry && kTempoEntryFloor[i] != nTempo)
+            text = text.left(text.indexOf(QLatin1Char('('))) + QStringLiteral("(%1)").arg(nTempo);
+        m_pTempoBox->setItemText(i, text);
+    }
     m_pTempoBox->setCurrentIndex(nEntry);
 }
 

@@ -129,6 +129,13 @@ template <class T> T* FirstOfKind(CScBar* bar)
 
 } // namespace
 
+void editcommands::ReleasePlacementTool()
+{
+    if (QAction* button = gPlacementTool.data())
+        button->setChecked(false);
+    gPlacementTool = nullptr;
+}
+
 void VorlisWindow::OnCmd_Tie()
 {
     ToggleOnSelection(&CScTie::staticMetaObject, ScKind::kTie, MakeActionCode("MDTi"), 40,

@@ -1,5 +1,6 @@
 #include "app/window/VorlisWindow.h"
 
+#include "app/window/DialogEditScope.h"
 #include "app/window/EditCommandHelpers.h"
 
 #include "dialogs/bars/CDlgShowStaffNames.h"
@@ -48,12 +49,14 @@ void VorlisWindow::cmd_ShowStaffName()
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
     if (!pScore)
         return;
+    DialogEditScope edits(pScore);
     CDlgShowStaffNames dialog(this, pScore);
     // An open system manager shows a changed abbreviation at once.
     if (m_pSystemManager)
         connect(&dialog, &CDlgShowStaffNames::instrumentAbbreviationChanged, m_pSystemManager.data(),
                 &CDlgSystemManager::On_Reinit);
-    dialog.exec();
+    if (!edits.Close(dialog.exec() == QDialog::Accepted) && m_pSystemManager)
+        m_pSystemManager->On_Reinit();
     if (CScoreView* pView = pFrame->GetScoreView())
         pView->RefreshScoreViews(false);
 }

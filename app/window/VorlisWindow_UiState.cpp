@@ -101,16 +101,21 @@ void VorlisWindow::ShowLowResolutionMessage()
 
 void VorlisWindow::ShowLayoutFileEntries(bool bNotation)
 {
-    // Both project lists carry the title "Recent Projects": each layout shows only the one of its own kind.
+    // Both project lists carry the title "Recent Projects": each layout shows the one of its own kind. With
+    // nothing open the scan layout is the start screen, where a saved score is as likely to be wanted as a
+    // scan: the score list stands beside the scan list there, under a title of its own.
     for (QMenu* pMenu : {m_ui.menuRecent_projects, m_ui.menuRecent})
         pMenu->menuAction()->setVisible(!bNotation);
-    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation);
+    m_ui.menuScoreRecent_projects->menuAction()->setVisible(bNotation || !HasDocument());
+    m_ui.menuScoreRecent_projects->setTitle(bNotation ? m_ui.menuRecent_projects->title()
+                                                      : tr("Recent Scores"));
     // Pages come in and are saved as a scan project only in the scan layout; a new score starts from a
-    // template, which only the notation layout offers.
+    // template, which the notation layout offers, and so does every layout while nothing is open: a fresh
+    // start must offer every way to begin.
     for (QAction* pAction :
          {m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionAddGraphic, m_ui.actionScan, m_ui.actionApp})
         pAction->setVisible(!bNotation);
-    m_ui.actionNew->setVisible(bNotation);
+    m_ui.actionNew->setVisible(bNotation || !HasDocument());
     m_ui.actionRecord->setVisible(false);
 }
 

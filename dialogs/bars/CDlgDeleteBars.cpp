@@ -4,6 +4,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/structure/CScBar.h"
 
 #include <QDialogButtonBox>
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // The undo name of a bar deletion (entry of the action-name table).
@@ -93,12 +96,31 @@ void CDlgDeleteBars::InitControls()
     spinBoxFirstBar->setRange(1, bars);
     spinBoxLastBar->setRange(1, bars);
     spinBoxBarsCount->setRange(1, std::max(bars - at, 1));
-    spinBoxFirstBar->setValue(at + 1);
-    spinBoxLastBar->setValue(bars);
     spinBoxBarsCount->setValue(1);
-    // Without a caret only an explicit range means bars.
-    if (!caret) {
+    // The range offered is what the user points at: the bars of the selection, else the caret's bar (or the
+    // bar of what is selected), else the first bar. Offering the whole piece would make one careless OK
+    // delete everything the refusal lets go.
+    int first = -1;
+    int last = -1;
+    CScSelect* select = m_pScore->GetSelect();
+    if (select && select->IsAnySelected()) {
+        int startTime = 0;
+        int endTime = 0;
+        char hasNotes = 0;
+        select->GetSelectRange(&first, &last, &startTime, &endTime, &hasNotes);
+    }
+    const bool selected = first >= 0 && last >= first;
+    if (!selected) {
+        CScBar* current = m_pScore->GetCurrentBar(false);
+        first = last = current ? current->GetBarNo() : 0;
+    }
+    spinBoxFirstBar->setValue(std::clamp(first + 1, 1, bars));
+    spinBoxLastBar->setValue(std::clamp(last + 1, 1, bars));
+    // A selection is deleted as selected; the caret's own choices count from the caret, which may lie
+    // elsewhere. Without a caret only an explicit range means bars.
+    if (selected || !caret)
         radioButtonFrom->setChecked(true);
+    if (!caret) {
         radioButtonFromCurrentBar->setEnabled(false);
         radioButtonFromCurrentToLastBar->setEnabled(false);
     }

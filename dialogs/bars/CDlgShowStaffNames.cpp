@@ -12,9 +12,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -101,6 +102,13 @@ CDlgShowStaffNames::CDlgShowStaffNames(QWidget* parent, CScScore* score) : QDial
     textEditConflict->setReadOnly(true);
     right->addWidget(tableWidget);
     right->addWidget(textEditConflict);
+    // Each change shows in the score at once; the user still decides at the end whether to keep them all
+    // (one undo step) or take them back, as in every other dialog.
+    auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    right->addWidget(buttonBox);
     layout->addLayout(right, 1);
     // The window's own style sheet reaches the dialog through its parent; the table keeps the dark rows.
     setStyleSheet(

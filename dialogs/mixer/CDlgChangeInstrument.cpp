@@ -397,7 +397,7 @@ void CDlgChangeInstrument::FillInstrumentTable(const QString& group)
     tableWidget_instruments->setRowCount(0);
     const bool notation = ApplicationMode::Get() == ApplicationMode::kNotation;
     for (const CDefaultInstrument_Info& row : GetDefaultInstruments()) {
-        if (TranslatedGroup(row.m_strGroup) != group || row.m_strName.isEmpty() ||
+        if (TranslatedGroup(row.m_strGroup) != group || row.m_strName.isEmpty() || row.m_bForeignName ||
             (!notation && row.m_bHidden))
             continue;
         int chromatic = 0;
@@ -608,8 +608,20 @@ void CDlgChangeInstrument::addInstrument()
         parts->RegisterPart(part);
         parts->InsertPartAt(parts->GetPartCount(), part);
         part->AddStaff();
+        // A keyboard's row (piano, harp, organ) has two staves: the part is a grand staff, its second staff
+        // in the row's second clef, braced with joined bar lines as it is printed.
+        const CDefaultInstrument_Info* row = FindDefaultInstrument(CMString(name));
+        const int staves = std::clamp(row->m_nStaffCount, 1, 2);
+        while (part->GetStaffCount() < staves)
+            part->AddStaff();
         SetPartInstrument(part, name, true);
         ResetStaffName(part);
+        if (staves == 2 && QString(row->m_strGroup) == QLatin1String("Keyboards")) {
+            constexpr int kBarLines = 0;
+            constexpr int kBrace = 2;
+            m_pScore->SetStaffGroupRange(part->GetStaffAt(0), part->GetStaffAt(1), kBrace);
+            m_pScore->SetStaffGroupRange(part->GetStaffAt(0), part->GetStaffAt(1), kBarLines);
+        }
         // The new part's bars follow the meter of the part above it.
         if (CScPart* previous = part->GetPrevPart())
             parts->CopyTimeSignatures(previous, part);

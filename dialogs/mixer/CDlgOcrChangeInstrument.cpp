@@ -110,7 +110,7 @@ void CDlgOcrChangeInstrument::FillInstrumentList(const QString& group)
 {
     ui->listWidget_instrument->clear();
     for (const CDefaultInstrument_Info& row : GetDefaultInstruments()) {
-        if (row.m_bHidden || row.m_strName.isEmpty())
+        if (row.m_bHidden || row.m_bForeignName || row.m_strName.isEmpty())
             continue;
         if (tr(row.m_strGroup.toUtf8().constData()) != group)
             continue;

@@ -131,7 +131,7 @@ void CDlgSelectInstrumentRange::FillInstrumentList(const QString& group)
     // section, and the name alone is what the dialog gives back.
     QSet<QString> listed;
     for (const CDefaultInstrument_Info& row : GetDefaultInstruments()) {
-        if (TranslatedGroup(row.m_strGroup) == group && !row.m_strName.isEmpty() &&
+        if (TranslatedGroup(row.m_strGroup) == group && !row.m_strName.isEmpty() && !row.m_bForeignName &&
             (notation || !row.m_bHidden) && !listed.contains(row.m_strName)) {
             listed.insert(row.m_strName);
             AddListItem(listWidget_instrument, row.m_strName);

@@ -315,7 +315,7 @@ void CMixerTrackItem::BuildInstrumentMenu()
         const QString title = QCoreApplication::translate("CDlgChangeInstrument", group);
         QMenu* sub = m_menuInstrument.addMenu(title);
         for (const CDefaultInstrument_Info& row : rows) {
-            if (row.m_strName.isEmpty())
+            if (row.m_strName.isEmpty() || row.m_bForeignName)
                 continue;
             if (QCoreApplication::translate("CDlgChangeInstrument", QString(row.m_strGroup).toUtf8().constData()) !=
                 title)

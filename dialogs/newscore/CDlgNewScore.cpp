@@ -9,21 +9,25 @@
 #include "foundation/core/CMString.h"
 #include "foundation/util/ResourceFolder.h"
 #include "recognition/run/COCRMusic.h"
+#include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/headers/CScHeaderFooter.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScorePageLayout.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
-#include "score/staves/CScStaff.h"
-#include "score/texts/CMFontProperty.h"
-#include "score/texts/CScTextMsg.h"
-#include "score/barattributes/CScKeySignMsg.h"
-#include "score/barattributes/CScTimeSignMsg.h"
-#include "score/structure/CScBar.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CMFontProperty.h"
+#include "score/texts/CScTextMsg.h"
+#include "sound/instruments/InstrumentCatalogue.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -47,6 +51,9 @@ namespace {
 const QSize kPreviewSize(310, 430);
 constexpr int kPaperKindCount = 15;
 constexpr int kDefaultPaperKind = CScScoreHeadSize::kPaperKindA4;
+// Staff connection types.
+constexpr int kConnectionBarLine = 0;
+constexpr int kConnectionBrace = 2;
 
 CScStaff* FirstStaff(CScScore* pScore)
 {
@@ -92,10 +99,24 @@ void ApplyPaperSize(CScScore* pScore, int nKind, const QSize& sizeMM)
         FitSystems(pScore->GetPage(i), nullptr, 0, 0, 0, -1);
 }
 
-// The typed title and composer drawn at the head of the first page, in the score's title and composer text
-// styles: the title centred, the composer under it at the right margin (both kinds place themselves across
-// the page), and the first system moved down when they would reach into it. An empty field adds no text.
-void PlaceTitleAndComposer(CScScore* pScore)
+// A text of the score's style for its kind, in the first system's column.
+CScTextMsg* MakeHeadText(CScScore* pScore, CScGuideBar* pColumn, const QString& text, unsigned char kind)
+{
+    const CMFontProperty* pStyle = pScore->GetGlobalFontPropertiesOfTextKind(kind);
+    CMTE_FontInfo font;
+    font.faceName = pStyle->GetFontName();
+    font.nSize = static_cast<short>(pStyle->GetFontSize());
+    font.nStyle = static_cast<unsigned char>(pStyle->GetFontStyle() & 0xFF);
+    font.color = pStyle->GetColor();
+    return CScTextMsg::MakeTextMsg(pColumn, QStringList{text}, font, kind);
+}
+
+// The typed title, composer and lyricist drawn at the head of the first page, in the score's text styles:
+// the title centred, the composer under it at the right margin (both kinds place themselves across the
+// page), the lyricist on the composer's line at the left margin; the first system moved down when they would
+// reach into it. The copyright stands in the page foot, centred, on a footer line the template left free. An
+// empty field adds nothing.
+void PlaceHeadTexts(CScScore* pScore)
 {
     CScStaff* pStaff = FirstStaff(pScore);
     CScBar* pBar = pStaff ? pStaff->GetBarAt(0) : nullptr;
@@ -105,34 +126,96 @@ void PlaceTitleAndComposer(CScScore* pScore)
     CScPage* pPage = pSystem ? pSystem->GetPage() : nullptr;
     if (!pColumn || !pPage)
         return;
-    const struct
-    {
-        QString text;
-        unsigned char kind;
-    } texts[] = {
-        {QString(pScore->GetHeadInfo()->GetTitle()).trimmed(), CScTextMsg::kKindTitle},
-        {QString(pScore->GetHeadInfo()->GetComposer()).trimmed(), CScTextMsg::kKindComposer},
-    };
-    // Page places from the top margin down, a line space between the title and the composer.
+    CScScoreHeadInfo* pInfo = pScore->GetHeadInfo();
+    const QString title = QString(pInfo->GetTitle()).trimmed();
+    const QString composer = QString(pInfo->GetComposer()).trimmed();
+    // The information page keeps the lyricist in the part-score name field.
+    const QString lyricist = QString(pInfo->GetPartScoreName()).trimmed();
+    // Page places from the top margin down, a line space between the title and the line under it.
     const int nLineSpace = pSystemStaff->GetStaffHeightPt();
     int y = pPage->GetTopMargin();
     std::vector<std::pair<CScTextMsg*, int>> tops;
-    for (const auto& t : texts) {
-        if (t.text.isEmpty())
-            continue;
-        const CMFontProperty* pStyle = pScore->GetGlobalFontPropertiesOfTextKind(t.kind);
+    if (!title.isEmpty()) {
+        if (CScTextMsg* pText = MakeHeadText(pScore, pColumn, title, CScTextMsg::kKindTitle)) {
+            tops.emplace_back(pText, y);
+            y += pText->GetFrameRect().Height() + nLineSpace;
+        }
+    }
+    int nLineHeight = 0;
+    if (!composer.isEmpty()) {
+        if (CScTextMsg* pText = MakeHeadText(pScore, pColumn, composer, CScTextMsg::kKindComposer)) {
+            tops.emplace_back(pText, y);
+            nLineHeight = pText->GetFrameRect().Height();
+        }
+    }
+    if (!lyricist.isEmpty()) {
+        // Drawn in the composer's style, but placed by its own x: a common text keeps where it is put.
+        const CMFontProperty* pStyle = pScore->GetGlobalFontPropertiesOfTextKind(CScTextMsg::kKindComposer);
         CMTE_FontInfo font;
         font.faceName = pStyle->GetFontName();
         font.nSize = static_cast<short>(pStyle->GetFontSize());
         font.nStyle = static_cast<unsigned char>(pStyle->GetFontStyle() & 0xFF);
         font.color = pStyle->GetColor();
-        CScTextMsg* pText = CScTextMsg::MakeTextMsg(pColumn, QStringList{t.text}, font, t.kind);
-        if (!pText)
-            continue;
-        tops.emplace_back(pText, y);
-        y += pText->GetFrameRect().Height() + nLineSpace;
+        if (CScTextMsg* pText =
+                CScTextMsg::MakeTextMsg(pColumn, QStringList{lyricist}, font, CScTextMsg::kKindCommon)) {
+            pText->SetPosX(pPage->GetLeftMargin() - CScPage::GetBarOriginOnPage(pBar).x());
+            tops.emplace_back(pText, y);
+            nLineHeight = std::max(nLineHeight, pText->GetFrameRect().Height());
+        }
     }
+    if (nLineHeight > 0)
+        y += nLineHeight + nLineSpace;
     CScPage::PlaceHeaderTextsAbove(pBar, tops, y);
+
+    const QString copyright = QString(pInfo->GetCopyright()).trimmed();
+    if (copyright.isEmpty())
+        return;
+    for (CScHeaderFooter* pFooter : {pScore->GetFooter1(), pScore->GetFooter2()}) {
+        if (pFooter && QString(pFooter->GetText()).trimmed().isEmpty()) {
+            pFooter->SetText(CMString(copyright));
+            pFooter->SetAlign(CScHeaderFooter::kAlignCenter);
+            break;
+        }
+    }
+}
+
+// A new score names its staves on the first system, and a keyboard instrument's two staves (piano, harp,
+// organ) stand in one brace with joined bar lines, as they are printed.
+void ConnectAndNameStaves(CScScore* pScore)
+{
+    CScPartList* pParts = pScore->GetPartList();
+    if (!pParts)
+        return;
+    for (int p = 0; p < pParts->GetPartCount(); ++p) {
+        CScPart* pPart = pParts->GetPartAt(p);
+        if (!pPart || pPart->GetStaffCount() == 0)
+            continue;
+        // A staff without a name of its own takes its instrument's; the later staves of a part stand under
+        // the first one's name.
+        CScStaff* pNamed = pPart->GetStaffAt(0);
+        CScStaffNameMsg* pName = pNamed->GetStaffNameAt(0);
+        const CMString partName = pPart->GetPartName();
+        if (!partName.IsEmpty() && (!pName || pName->GetFullName(0).isEmpty())) {
+            if (pName)
+                pName->SetStringLine1(partName);
+            else
+                pNamed->AddStaffName(partName, CMString(), CMString(), CMString(), 2, 0,
+                                     pPart->GetAbbrevName(), 0);
+        }
+        if (pPart->GetStaffCount() != 2)
+            continue;
+        const CDefaultInstrument_Info* pRow =
+            FindDefaultInstrument(CDlgChangeInstrument::FindCatalogueName(pPart));
+        if (!pRow || QString(pRow->m_strGroup) != QLatin1String("Keyboards"))
+            continue;
+        CScStaff* pUpper = pPart->GetStaffAt(0);
+        CScStaff* pLower = pPart->GetStaffAt(1);
+        if (pUpper->GetStaffConnection(kConnectionBrace) == CScStaff::kConnectNone) {
+            pScore->SetStaffGroupRange(pUpper, pLower, kConnectionBrace);
+            pScore->SetStaffGroupRange(pUpper, pLower, kConnectionBarLine);
+        }
+    }
+    pScore->PrepareStaffNames();
 }
 
 } // namespace
@@ -438,7 +521,8 @@ void CDlgNewScore::On_ClickedCreate()
 {
     if (!m_pPreviewScore)
         return;
-    PlaceTitleAndComposer(m_pPreviewScore);
+    ConnectAndNameStaves(m_pPreviewScore);
+    PlaceHeadTexts(m_pPreviewScore);
     m_pCreatedScore = m_pPreviewScore;
     m_pPreviewScore = nullptr;
     g_pPreviewScore = nullptr;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTableWidget>
 #include <QWindow>
 
@@ -112,9 +113,12 @@ void CDlgEditShortcuts::FillTable()
     m_pTable->clearContents();
     m_pTable->setRowCount(0);
     int nRow = 0;
+    // The window's list names the mixer twice: an action has one shortcut, so it has one row.
+    QSet<QAction*> listed;
     for (QAction* pAction : *m_pActions) {
-        if (!pAction)
+        if (!pAction || listed.contains(pAction))
             continue;
+        listed.insert(pAction);
         m_pTable->insertRow(nRow);
         QString name = QCoreApplication::translate("VorlisScanClass", pAction->whatsThis().toUtf8().constData());
         if (name.isEmpty())

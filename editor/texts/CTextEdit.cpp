@@ -198,8 +198,14 @@ bool CTextEdit::OnKeyDown(int key, int modifiers)
     // The edit controller destroys the editor as it closes it: not inside the editor's own key handling.
     QPointer<CScScore> score = m_pScore;
     QTimer::singleShot(0, [score]() {
-        if (score && score->GetEdit())
-            score->GetEdit()->CloseEditWidgets();
+        if (!score || !score->GetEdit())
+            return;
+        score->GetEdit()->CloseEditWidgets();
+        // A box a text tool opened: Escape leaves the tool as well, as it does without a box, so that the
+        // next click selects instead of opening a second, empty text.
+        if (score->IsEditStatus())
+            if (CScoreView* view = CScoreView::GetWorkingScoreView(); view && view->GetScore() == score)
+                view->OnCmd_ESC();
     });
     return true;
 }

@@ -160,6 +160,9 @@ void MxMeasureSymbols::Enter(const MxElement& element)
     case MxKind::kBracket:
         ImportBracket(element);
         break;
+    case MxKind::kDashes:
+        ImportDashes(element);
+        break;
     case MxKind::kRehearsal:
         ImportRehearsal(element);
         break;
@@ -242,7 +245,9 @@ void MxMeasureSymbols::ImportWords(CScBar* bar)
         staffMM /= 2.0;
     const int height = text->GetHeight();
     const long defaultY = Tenths(getDefaultY());
-    const int lift = Units(defaultY * mmPerTenth + staffMM);
+    // A file's height is measured from the top line of its own layout: a words direction it sets far above
+    // (beside a title, say) would land in the page header here. It stays within three staff heights.
+    const int lift = std::min(Units(defaultY * mmPerTenth + staffMM), Units(4.0 * staffMM));
     int y = 0;
     if (getDirectionPlacement() == QLatin1String("above") || defaultY > 0)
         y = -height - lift;
@@ -279,8 +284,11 @@ void MxMeasureSymbols::ImportMetronome(CScBar* bar)
             mark->SetFontSize(size);
         }
         const long defaultY = Tenths(metronome.getDefaultY());
-        const int lift = Units(defaultY * m_fMMPerTenth + m_fStaffSizeMM);
-        int y = (getDirectionPlacement() == QLatin1String("above") || defaultY > 0) ? -lift : 30 - lift;
+        // A tempo mark stands above the staff, whatever placement or height the file gives it: below, it
+        // would stand in the lyric line.
+        const int lift = std::clamp(Units(defaultY * m_fMMPerTenth + m_fStaffSizeMM), Units(m_fStaffSizeMM),
+                                    Units(4.0 * m_fStaffSizeMM));
+        int y = -lift;
         const short offsetX = static_cast<short>(Units(Tenths(metronome.getRelativeX()) * m_fMMPerTenth));
         mark->SetTimeSliceOffsetX(offsetX);
         y = static_cast<int>(static_cast<float>(y) - 1.5f * static_cast<float>(bar->GetBoundRect().height()));
@@ -421,7 +429,9 @@ void MxMeasureSymbols::ImportOctaveShift(const MxElement& shift)
     if (!m_pPart || m_nBar < 0)
         return;
     const QString type = shift.GetAttribute("type");
-    const int size = static_cast<int>(std::clamp<long>(shift.GetAttributeLong("size", 0), 0, 1000));
+    // Without a size the shift is one octave, as MusicXML defines it: taking the kind a stop left behind
+    // turned an 8vb ("up") into an 8va over heads moved the wrong way.
+    const int size = static_cast<int>(std::clamp<long>(shift.GetAttributeLong("size", 8), 0, 1000));
     const int number = static_cast<int>(std::clamp<long>(shift.GetAttributeLong("number", 1), INT_MIN, INT_MAX));
     const int time = std::max(OffsetTicks(getDirectionOffset()) + m_nTime, 0);
     if (type != QLatin1String("stop")) {
@@ -595,19 +605,34 @@ unsigned char OtherLineKindOf(int startEnd, int stopEnd, bool* plain)
 
 void MxMeasureSymbols::ImportBracket(const MxElement& bracket)
 {
+    const QString lineType = bracket.GetAttribute("line-type");
+    const int style = lineType == QLatin1String("dashed") ? 3 : lineType == QLatin1String("dotted") ? 2 : 0;
+    OpenOrCloseBracket(
+        bracket.GetAttribute("type"),
+        static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("number", 1), INT_MIN, INT_MAX)), style,
+        StickOfLineEnd(bracket.GetAttribute("line-end")),
+        static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("end-length", 0), 0, 400)));
+}
+
+void MxMeasureSymbols::ImportDashes(const MxElement& dashes)
+{
+    // A number of its own beside the brackets': a bracket and dashes of one number are two lines.
+    constexpr int kDashesNumbers = 1 << 20;
+    const long number = std::clamp<long>(dashes.GetAttributeLong("number", 1), 0, 1000);
+    OpenOrCloseBracket(dashes.GetAttribute("type"), kDashesNumbers + static_cast<int>(number), 3, 0, 0);
+}
+
+void MxMeasureSymbols::OpenOrCloseBracket(const QString& type, int number, int lineStyle, int end,
+                                          int endTenths)
+{
     if (!m_pPart || m_nBar < 0 || m_pPart->GetStaffCount() <= 0)
         return;
-    const QString type = bracket.GetAttribute("type");
-    const int number = static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("number", 1), INT_MIN, INT_MAX));
     const int time = std::max(OffsetTicks(getDirectionOffset()) + m_nTime, 0);
-    const int end = StickOfLineEnd(bracket.GetAttribute("line-end"));
     if (type == QLatin1String("start")) {
         const int staff = m_nFirstStaff + std::min(DirectionStaff(), m_pPart->GetStaffCount() - 1);
-        const QString lineType = bracket.GetAttribute("line-type");
-        const int style = lineType == QLatin1String("dashed") ? 3 : lineType == QLatin1String("dotted") ? 2 : 0;
-        const int tenths = static_cast<int>(std::clamp<long>(bracket.GetAttributeLong("end-length", 0), 0, 400));
-        m_openBrackets.insert(number, OpenBracket{m_nBar, time, staff, getDirectionPlacement() != QLatin1String("below"),
-                                                  end, tenths, style});
+        m_openBrackets.insert(number, OpenBracket{m_nBar, time, staff,
+                                                  getDirectionPlacement() != QLatin1String("below"), end,
+                                                  endTenths, lineStyle});
         return;
     }
     if (type != QLatin1String("stop"))

@@ -84,6 +84,10 @@ private:
     // A bracket's start or stop; a stop closes the open bracket of its number, and the pair makes an other
     // line whose sticks stand where the two ends' line-end says.
     void ImportBracket(const MxElement& bracket);
+    // Dashes that carry a word on ("cresc. - - -"): a dashed line without hooks, made as a bracket line is.
+    void ImportDashes(const MxElement& dashes);
+    // Opens (type "start") or closes (type "stop") the bracket line of the number.
+    void OpenOrCloseBracket(const QString& type, int number, int lineStyle, int end, int endTenths);
     void ImportRehearsal(const MxElement& rehearsal);
     void ImportBarStyle(const QString& style, bool left);
     void ImportRepeat(const MxElement& repeat, bool left);

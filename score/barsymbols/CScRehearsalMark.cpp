@@ -403,8 +403,10 @@ void CScRehearsalMark::PlaceAliasAt(CScObject* alias, bool centred)
         d = s / 2;
     const int x = GetPosX() + e;
     alias->SetOffsetPoint(x, GetPosY() - s - s / 2 - GetIndexInColumn() * d);
-    // Measured from the bar's start, not from a note.
-    alias->SetTimePosition(-1);
+    // Measured from the bar's start, not from a note; a mark given a beat (a file's mark that follows the
+    // bar's first notes) stands over that beat instead of at the start with the bar's other marks.
+    const int time = GetTimePosition();
+    alias->SetTimePosition(time > 0 ? time : -1);
     if (bar)
         alias->SetTimeSliceOffsetX(static_cast<short>(x));
     // A tempo mark the column shows before this mark stands at the same height: this frame goes above it.

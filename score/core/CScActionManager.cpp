@@ -274,6 +274,61 @@ void CScActionManager::DiscardUndoneActions()
     }
 }
 
+void CScActionManager::JoinSince(const Checkpoint& checkpoint)
+{
+    const int first = checkpoint.nPosition;
+    if (m_bOpen || first < 0 || first > m_nPosition || m_nPosition - first < 2)
+        return;
+    ACTION_INFO* joined = m_actionInfos.GetAt(first);
+    while (m_nPosition - first > 1) {
+        // Done chain entries point to their last records: the next action's first record follows the last
+        // record of the joined one, so Undo walks both back and Redo both forward.
+        const int next = first + 1;
+        CScAction* last = m_actionChains.GetAt(first);
+        CScAction* head = m_actionChains.GetAt(next);
+        while (head && head->GetPrevAction())
+            head = head->GetPrevAction();
+        CScAction* tail = m_actionChains.GetAt(next);
+        last->SetNextAction(head);
+        if (head)
+            head->SetPrevAction(last);
+        m_actionChains.SetAt(first, tail ? tail : last);
+        ACTION_INFO* info = m_actionInfos.GetAt(next);
+        joined->bModifying = joined->bModifying || info->bModifying;
+        joined->pPageAfter = info->pPageAfter;
+        joined->pBarAfter = info->pBarAfter;
+        joined->nCaretXAfter = info->nCaretXAfter;
+        joined->pEditTargetAfter = info->pEditTargetAfter;
+        m_actionChains.RemoveAt(next);
+        delete info;
+        m_actionInfos.RemoveAt(next);
+        --m_nPosition;
+        // A mark inside the joined steps names a state that no longer has a step of its own.
+        for (int* mark : {&m_nSavedMark, &m_nBackupMark, &m_nKind2Mark}) {
+            if (*mark == next)
+                *mark = -1;
+            else if (*mark > next)
+                --*mark;
+        }
+    }
+}
+
+CScActionManager::UndoResult CScActionManager::RollBack(const Checkpoint& checkpoint)
+{
+    if (m_bOpen || checkpoint.nPosition < 0 || checkpoint.nPosition >= m_nPosition)
+        return kNothingToDo;
+    UndoResult result = kDone;
+    while (m_nPosition > checkpoint.nPosition) {
+        if (Undo() == kRecordsFailed)
+            result = kRecordsFailed;
+    }
+    DiscardUndoneActions();
+    m_nSavedMark = checkpoint.nSavedMark;
+    m_nBackupMark = checkpoint.nBackupMark;
+    m_nKind2Mark = checkpoint.nKind2Mark;
+    return result;
+}
+
 void CScActionManager::DiscardDoneActions()
 {
     while (m_nPosition > 0) {

@@ -93,6 +93,25 @@ public:
     // A complete one-record action that swaps the score of a book; recorded even while recording is off.
     void AddSetNewScoreAction(CScObject* book, CScObject* redoScore, CScObject* undoScore);
 
+    // A point of the history to come back to: what a dialog changed while it was open is kept as one step
+    // (JoinSince) or taken back as though never made (RollBack), whichever way the user closes it.
+    struct Checkpoint
+    {
+        int nPosition = 0;
+        int nSavedMark = 0;
+        int nBackupMark = 0;
+        int nKind2Mark = 0;
+    };
+    Checkpoint GetCheckpoint() const { return {m_nPosition, m_nSavedMark, m_nBackupMark, m_nKind2Mark}; }
+    // Joins the actions done since the checkpoint into one action (the first one's name and view before, the
+    // last one's view after). Nothing while an action is open, or when the history no longer runs through
+    // the checkpoint (something was undone below it).
+    void JoinSince(const Checkpoint& checkpoint);
+    // Undoes the actions done since the checkpoint, discards them so that no redo brings them back, and puts
+    // the marks of the last save, backup and export back where they were. kNothingToDo when nothing was done
+    // since, or when an action is open or the history no longer runs through the checkpoint.
+    UndoResult RollBack(const Checkpoint& checkpoint);
+
     // Moves the position over one action without running its records (the other half of a score swap).
     void StepPositionBack();
     void StepPositionForward();

@@ -127,7 +127,7 @@ const Row kRows[] = {
     {"Cimbasso in Bb", "Cimbasso in Bb", "Cimb.", -1, "Brass.Cimbasso", 1, 0, 2, 0, "Brass", false, 58, "C5", "D2", "F5"}, // 94
     {"Synth Brass 1", "Synth Brass", "Syn.Br.", -1, "Brass.Synth1", 1, 0, 1, 0, "Brass", false, 63, "C5", "C0", "G10"}, // 95
     {"Synth Brass 2", "Synth Brass", "Syn.Br.", -1, "Brass.Synth2", 1, 0, 1, 0, "Brass", false, 64, "C5", "C0", "G10"}, // 96
-    {"Brass", "Brass", "Br.", -1, "brass.brass group", 2, 0, 1, 2, "Keyboards", false, 62, "C5", "C0", "G10"}, // 97
+    {"Brass", "Brass", "Br.", -1, "brass.brass group", 2, 0, 1, 2, "Brass", false, 62, "C5", "C0", "G10"}, // 97
     {"Mellophon in F", "Mellophon in F", "Mel.", -1, "Brass.Mellophone", 1, 0, 1, 0, "Brass", false, 59, "F4", "F#4", "D7"}, // 98
     {"Trompete in D", "Trompete in D", "Tpt.", -1, "Brass.Trumpet", 1, 0, 1, 0, "Brass", false, 57, "D5", "F#5", "B7"}, // 99
     {"Trompete in C", "Trompete in C", "Tpt.", -1, "Brass.Trumpet", 1, 0, 1, 0, "Brass", false, 57, "C5", "F#4", "C8"}, // 100
@@ -175,7 +175,7 @@ const Row kRows[] = {
     {"Music Box", "Music Box", "M.Box", -1, "Keyboards.MusicBox", 1, 0, 1, 0, "Keyboards", false, 11, "C5", "C5", "C9"}, // 142
     {"Synth Drums", "Synth Drums", "Syn.Dr.", -1, "Keyboards.SynthDrums", 1, 0, 1, 0, "Keyboards", false, 119, "C5", "C2", "C7"}, // 143
     {"Reverse Cymbals", "Reverse Cymbals", "Rev.Cym.", -1, "Keyboards.ReverseCymbals", 1, 0, 1, 0, "Keyboards", false, 120, "C5", "C0", "G10"}, // 144
-    {"Kalimba", "Kalimba", "Kal.", -1, "Keyboards.Kalimba", 1, 0, 1, 0, "Keyboards", false, 109, "C7", "C6", "C9"}, // 145
+    {"Kalimba", "Kalimba", "Kal.", -1, "Keyboards.Kalimba", 1, 0, 1, 0, "Percussion", false, 109, "C7", "C6", "C9"}, // 145
     {"Pauke(nicht gestimmt)", "Pauke", "Timp.", -1, "Percussion.Timpani", 1, 0, 2, 0, "Percussion", true, 48, "C5", "C3", "F#5"}, // 146
     {"Pauke(gestimmt)", "Pauke", "Timp.", -1, "Percussion.Timpani", 1, 0, 2, 0, "Percussion", false, 48, "C5", "C3", "F#5"}, // 147
     {"Vibraphon", "Vibraphon", "Vib.", -1, "Percussion.Vibraphone", 1, 0, 1, 0, "Percussion", false, 12, "C5", "F4", "F7"}, // 148
@@ -309,6 +309,21 @@ const Row kRows[] = {
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == kDefaultInstrumentCount, "the catalogue has 276 rows");
 
+// The German and Italian sections of the groups, first and last row: each row repeats an English row.
+constexpr struct
+{
+    int first;
+    int last;
+} kForeignRows[] = {{42, 75}, {98, 114}, {146, 149}, {189, 196}, {241, 242}, {262, 266}};
+
+bool IsForeignRow(int index)
+{
+    for (const auto& range : kForeignRows)
+        if (index >= range.first && index <= range.last)
+            return true;
+    return false;
+}
+
 const char* const kProgramNames[128] = {
     "Piano", "Keyboard", "Electric Piano(Grand)", "Honkytonk Piano", "Electric Piano(Stage)", "Electric Piano(FM)",
     "Harpsichord", "Electric Clavichord", "Celesta", "Glockenspiel", "Music Box", "Vibraphone",
@@ -381,6 +396,7 @@ void InitInstrumentCatalogue()
                               row.name ? Utf8(row.shortName) : tableName, Utf8(row.soundID), row.staffCount,
                               row.staffType, row.clef, row.clef2, Utf8(row.group), row.noKeySign, row.program,
                               Utf8(row.transpose), Utf8(row.lowest), Utf8(row.highest), 100, false);
+            rows.back().m_bForeignName = IsForeignRow(static_cast<int>(rows.size()) - 1);
         }
         std::vector<CMString>& names = ProgramNames();
         names.reserve(128);

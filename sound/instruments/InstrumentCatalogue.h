@@ -30,6 +30,10 @@ struct CDefaultInstrument_Info
     CMString m_strHighest;
     int m_nLevel = 100;
     bool m_bHidden = false;
+    // A German or Italian name of an instrument that an English row names already ("Sopran", "Flöte"): kept
+    // so that a printed staff name in those languages finds its instrument, but not offered in the lists,
+    // which would show the instrument twice.
+    bool m_bForeignName = false;
 };
 
 constexpr int kDefaultInstrumentCount = 276;

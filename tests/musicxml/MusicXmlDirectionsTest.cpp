@@ -6,11 +6,12 @@
 #include "musicxml/tree/MxReader.h"
 #include "musicxml/tree/MxWriter.h"
 #include "score/barattributes/CScBarLine.h"
-#include "score/core/CScObjectList.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/core/CScObjectList.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
@@ -22,8 +23,8 @@
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
-#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScGlissandoMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
@@ -413,6 +414,157 @@ TEST_F(MusicXmlDirections, OctaveShiftsRunFromTheirStartToTheirStop)
     }
 }
 
+// An octave shift without a size is an octave: "up" is an 8vb line under heads printed an octave above the
+// file's pitch, which the line plays back at that pitch; "down" an 8va over heads printed an octave below.
+TEST_F(MusicXmlDirections, AnOctaveShiftWithoutASizeIsAnOctaveInTheDirectionItNames)
+{
+    const struct
+    {
+        const char* type;
+        int kind;
+        int printedSteps; // the head's staff place from the file's pitch, in diatonic steps
+        bool below;
+    } cases[] = {{"up", 1, 7, true}, {"down", 0, -7, false}};
+    for (const auto& c : cases) {
+        const QByteArray xml =
+            QByteArray(
+                "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                "<part-name>P</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</"
+                "type>"
+                "</note></measure><measure number=\"2\"><direction><direction-type><octave-shift type=\"") +
+            c.type +
+            "\"/></direction-type></direction><note><pitch><step>C</step><octave>4</octave></pitch>"
+            "<duration>4</duration><type>whole</type></note><direction><direction-type>"
+            "<octave-shift type=\"stop\"/></direction-type></direction></measure></part></score-partwise>";
+        auto score = std::make_unique<CScScore>();
+        CMusicXML3 reader(score.get());
+        ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("shift.xml")))
+            << reader.GetErrorText().toStdString();
+        std::vector<CSc8VABMsg*> lines = ObjectsIn<CSc8VABMsg>(BarOf(score.get(), 0, 1));
+        ASSERT_EQ(lines.size(), 1u) << c.type;
+        EXPECT_EQ(lines[0]->GetKind(), c.kind) << c.type;
+        EXPECT_EQ(lines[0]->GetPosY() > 0, c.below) << c.type;
+        std::vector<CScStem*> chords = ObjectsIn<CScStem>(BarOf(score.get(), 0, 1));
+        std::vector<CScStem*> before = ObjectsIn<CScStem>(BarOf(score.get(), 0, 0));
+        ASSERT_EQ(chords.size(), 1u);
+        ASSERT_EQ(before.size(), 1u);
+        CScNoteHead* head = chords[0]->GetNoteHead(0);
+        // C4 under the line, against C5 outside it: the staff place moves by the line's octave, and the line
+        // plays the head at the file's pitch.
+        const int fileDiat = before[0]->GetNoteHead(0)->GetDiat() - 7;
+        EXPECT_EQ(head->GetDiat(), fileDiat + c.printedSteps) << c.type;
+        EXPECT_EQ(head->GetMIDIKey() + lines[0]->GetTransposition(), 60) << c.type;
+    }
+}
+
+// A rehearsal mark stands over the beat the file gives it, not at the start of its bar with the bar's other
+// marks; one at the bar's start stays there.
+TEST_F(MusicXmlDirections, RehearsalMarksStandAtTheirBeats)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+        "</clef></attributes><direction placement=\"above\"><direction-type><rehearsal>A</rehearsal>"
+        "</direction-type></direction><note><pitch><step>C</step><octave>5</octave></pitch><duration>1</"
+        "duration>"
+        "<type>quarter</type></note><note><pitch><step>D</step><octave>5</octave></pitch><duration>1</"
+        "duration>"
+        "<type>quarter</type></note><direction placement=\"above\"><direction-type><rehearsal>B</rehearsal>"
+        "</direction-type></direction><note><pitch><step>E</step><octave>5</octave></pitch><duration>2</"
+        "duration>"
+        "<type>half</type></note></measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("marks.xml"))) << reader.GetErrorText().toStdString();
+    const int quarter = score->GetQuarterTicks();
+    std::vector<CScRehearsalMark*> marks = ObjectsIn<CScRehearsalMark>(ColumnOf(score.get(), 0));
+    ASSERT_EQ(marks.size(), 2u);
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    for (CScRehearsalMark* mark : marks) {
+        CScGuideMsgAlias* alias = mark->FindAliasIn(bar);
+        ASSERT_NE(alias, nullptr) << mark->GetText().toStdString();
+        mark->PlaceAliases();
+        const bool second = mark->GetText() == QLatin1String("B");
+        EXPECT_EQ(mark->GetTimePosition(), second ? 2 * quarter : 0);
+        EXPECT_EQ(alias->GetStoredTimePosition(), second ? 2 * quarter : -1) << mark->GetText().toStdString();
+    }
+}
+
+// A file's heights stay near the staff: words set far above stand within three staff heights of it, not in
+// the page header, and a tempo mark placed below the staff stands above it, not in the lyric line.
+TEST_F(MusicXmlDirections, WordsStayNearTheStaffAndATempoMarkStandsAboveIt)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+        "</clef></attributes><direction placement=\"above\"><direction-type><words "
+        "default-y=\"40\">near</words>"
+        "</direction-type></direction><direction placement=\"above\"><direction-type><words "
+        "default-y=\"400\">far"
+        "</words></direction-type></direction><direction placement=\"below\"><direction-type><metronome "
+        "default-y=\"-80\"><beat-unit>quarter</beat-unit><per-minute>88</per-minute></metronome></"
+        "direction-type>"
+        "</direction><note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</"
+        "type>"
+        "<lyric><text>la</text></lyric></note></measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("heights.xml"))) << reader.GetErrorText().toStdString();
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    const int staffHeight = bar->GetSuperSystemStaff()->GetStaffHeight();
+    ASSERT_GT(staffHeight, 0);
+    CScTextMsg* near = nullptr;
+    CScTextMsg* far = nullptr;
+    for (CScTextMsg* text : ObjectsIn<CScTextMsg>(bar)) {
+        if (text->GetText() == QLatin1String("near"))
+            near = text;
+        if (text->GetText() == QLatin1String("far"))
+            far = text;
+    }
+    ASSERT_TRUE(near && far);
+    EXPECT_LT(far->GetPosY(), near->GetPosY());
+    EXPECT_GE(far->GetPosY(), near->GetPosY() - 3 * staffHeight);
+    std::vector<CScTempoMsg*> marks = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 0));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_LT(marks[0]->GetPosY(), 0) << "above the staff";
+    if (CScObject* alias = marks[0]->FindAliasIn(bar)) {
+        EXPECT_LT(alias->GetPosY(), 0);
+    }
+}
+
+// Dashes that carry a word on ("rit. - - -") are a dashed line without hooks from their start to their stop.
+TEST_F(MusicXmlDirections, DashesAreADashedLineFromTheirStartToTheirStop)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\"><part-name>P"
+        "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+        "</clef></attributes><direction "
+        "placement=\"above\"><direction-type><words>rit.</words></direction-type>"
+        "<direction-type><dashes type=\"start\" "
+        "number=\"1\"/></direction-type></direction><note><pitch><step>C"
+        "</step><octave>5</octave></pitch><duration>2</duration><type>half</type></note><direction "
+        "placement=\"above\"><direction-type><dashes type=\"stop\" "
+        "number=\"1\"/></direction-type></direction>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><type>half</type></note>"
+        "</measure></part></score-partwise>";
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(xml, QStringLiteral("dashes.xml"))) << reader.GetErrorText().toStdString();
+    std::vector<CScOtherLineMsg*> lines = ObjectsIn<CScOtherLineMsg>(BarOf(score.get(), 0, 0));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetLineStyle(), 3) << "dashed";
+    EXPECT_EQ(lines[0]->GetStickHeight(), 0) << "no hooks";
+    EXPECT_EQ(lines[0]->GetTimePosition(), 0);
+    EXPECT_EQ(lines[0]->GetEndTimeSlice(), 2 * score->GetQuarterTicks());
+    EXPECT_LT(lines[0]->GetPosY(), 0) << "above the staff";
+}
+
 TEST_F(MusicXmlDirections, BarLinesRepeatsAndEndingsGoWhereTheFileSetsThem)
 {
     std::unique_ptr<CScScore> score = ImportPath(DataFile("barlines-endings.musicxml"));
@@ -796,13 +948,14 @@ TEST_F(MusicXmlDirections, BracketsBecomeOtherLinesWithTheirSticksAndPens)
     std::unique_ptr<CScScore> score = ImportPath(SuiteFile("33a-Spanners.xml"));
     ASSERT_TRUE(score);
     std::vector<CScOtherLineMsg*> lines = ObjectsInBars<CScOtherLineMsg>(score.get());
-    ASSERT_EQ(lines.size(), 5u);
+    // The last: the dashes after a "cresc.", a dashed line without hooks.
+    ASSERT_EQ(lines.size(), 6u);
     const struct
     {
         int kind;
         int style;
         bool sticks;
-    } expected[] = {{5, 0, true}, {5, 3, true}, {4, 0, true}, {1, 3, true}, {5, 0, false}};
+    } expected[] = {{5, 0, true}, {5, 3, true}, {4, 0, true}, {1, 3, true}, {5, 0, false}, {5, 3, false}};
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i]->GetKind(), expected[i].kind) << i;
         EXPECT_EQ(lines[i]->GetLineStyle(), expected[i].style) << i;

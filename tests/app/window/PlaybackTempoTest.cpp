@@ -118,7 +118,8 @@ protected:
     std::unique_ptr<CScScore> m_pScore;
 };
 
-TEST_F(PlaybackTempoTest, TypedTempoSetsTheFirstTempoMarkAndSelectsTheTempoNameAtOrBelowIt)
+// The box shows the typed tempo itself, under the name of the range at or below it.
+TEST_F(PlaybackTempoTest, TypedTempoSetsTheFirstTempoMarkAndShowsItUnderTheTempoNameAtOrBelowIt)
 {
     struct Case
     {
@@ -126,8 +127,8 @@ TEST_F(PlaybackTempoTest, TypedTempoSetsTheFirstTempoMarkAndSelectsTheTempoNameA
         const char* entry;
     };
     const Case cases[] = {
-        {"121", "Allegro(120)"}, {"140", "Vivace(140)"},     {"350", "Prestissimo(200)"},
-        {"20", "Larghissimo(20)"}, {"69", "Adagio(66)"},     {"199", "Presto(168)"},
+        {"121", "Allegro(121)"},   {"140", "Vivace(140)"}, {"350", "Prestissimo(350)"},
+        {"20", "Larghissimo(20)"}, {"69", "Adagio(69)"},   {"199", "Presto(199)"},
     };
     AddFirstTempoMark();
     for (const Case& c : cases) {
@@ -157,7 +158,9 @@ TEST_F(PlaybackTempoTest, ANewFirstTempoOfTheScoreShowsInTheFieldAndTheBox)
     const int before = UndoPosition();
     emit m_pScore->firstTempoBarChanged(72);
     EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("72"));
-    EXPECT_EQ(Window().GetTempoBox()->currentText(), QStringLiteral("Adagietto(70)"));
+    EXPECT_EQ(Window().GetTempoBox()->currentText(), QStringLiteral("Adagietto(72)"));
+    // The other entries keep their presets.
+    EXPECT_EQ(Window().GetTempoBox()->itemText(3), QStringLiteral("Allegro(120)"));
     // Showing the tempo writes nothing.
     EXPECT_EQ(UndoPosition(), before);
 }
@@ -350,7 +353,7 @@ TEST_F(PlaybackTempoTest, TheWindowWithAFeelAndATypedTempo)
     Window().SetFeelBoxIndex(5); // "Shuffle"
     Window().GetFrameView()->GetScoreView()->RefreshScoreViews(true);
     QApplication::processEvents();
-    EXPECT_EQ(Window().GetTempoBox()->currentText(), QStringLiteral("Vivace(140)"));
+    EXPECT_EQ(Window().GetTempoBox()->currentText(), QStringLiteral("Vivace(144)"));
     EXPECT_EQ(FeelKinds(), QVector<int>{5});
     const QImage screenshot = Window().grab().toImage();
     EXPECT_FALSE(screenshot.isNull());

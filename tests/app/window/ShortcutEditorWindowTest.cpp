@@ -67,7 +67,8 @@ protected:
         });
         Action("actionEdit_Shortcuts")->trigger();
         EXPECT_EQ(driver.Seen(), 1);
-        EXPECT_EQ(nRows, 112);
+        // One row per action: the mixer, twice in the window's list, once.
+        EXPECT_EQ(nRows, 111);
         EXPECT_EQ(nTriggered, 1);
     }
 };

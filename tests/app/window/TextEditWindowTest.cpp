@@ -332,6 +332,36 @@ TEST_F(TextEditWindowTest, TheTextToolsOpenABoxForAClickOrADraggedFrameAndMakeTh
     EXPECT_EQ(page->GetSubObjectCount(), textsBefore);
 }
 
+// Escape in the box a text tool opened closes the box and ends the tool: the next click opens no second,
+// empty text, and the empty one leaves nothing behind.
+TEST_F(TextEditWindowTest, EscapeInATextToolsBoxEndsTheTool)
+{
+    CScPage* page = m_pScore->GetFirstPageWithSystem();
+    CMDC* dc = View()->GetMDC();
+    const QPoint first(dc->LPtoDP(page->GetAbsolutePos() + CMPoint(200, 640)));
+    const QPoint second(dc->LPtoDP(page->GetAbsolutePos() + CMPoint(900, 640)));
+    const int textsBefore = page->GetSubObjectCount();
+    const int before = m_pScore->GetActionManager()->GetPosition();
+    Action("pushButton_GraphTool_TextEdit_Common")->trigger();
+    Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, first, Qt::NoButton);
+    auto* edit = dynamic_cast<CTextEdit*>(m_pScore->GetEdit()->GetTextEdit());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit->GetTextWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(m_pScore->GetEdit()->GetTextEdit(), nullptr);
+    EXPECT_FALSE(m_pScore->IsEditStatus()) << "the tool is ended";
+    EXPECT_FALSE(Action("pushButton_GraphTool_TextEdit_Common")->isChecked());
+
+    Mouse(QEvent::MouseButtonPress, second, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, second, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(m_pScore->GetEdit()->GetTextEdit(), nullptr) << "a second box";
+    EXPECT_EQ(page->GetSubObjectCount(), textsBefore);
+    while (m_pScore->GetActionManager()->GetPosition() > before)
+        m_pScore->GetActionManager()->Undo();
+}
+
 // A selected text's bottom-right handle dragged out resizes its frame in one step: at 50 % a drag of 100
 // model units gives 200 more of frame.
 TEST_F(TextEditWindowTest, DraggingACornerOfASelectedTextResizesItsFrameInOneStep)

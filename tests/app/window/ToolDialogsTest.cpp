@@ -695,21 +695,29 @@ TEST_F(StaffNamesTest, TheShowBoxesSetWhatLaterSystemsShowInOneUndoStepEach)
 
 TEST_F(StaffNamesTest, TheWindowsCommandRunsTheDialogOnTheFramesScore)
 {
-    int nRows = 0;
-    {
-        uitest::ModalDriver driver([&](QWidget* pModal) {
-            auto* pDialog = qobject_cast<CDlgShowStaffNames*>(pModal);
-            ASSERT_NE(pDialog, nullptr);
-            nRows = pDialog->Table()->rowCount();
-            pDialog->ShowAbbreviationsBox()->setChecked(true);
-            pDialog->reject();
-        });
-        Action("actionShow_Staff_Names")->trigger();
-        EXPECT_EQ(driver.Seen(), 1);
+    const QString before = Line1(Staff(0), 1);
+    for (const bool bOk : {false, true}) {
+        int nRows = 0;
+        const int nPosition = Position();
+        {
+            uitest::ModalDriver driver([&](QWidget* pModal) {
+                auto* pDialog = qobject_cast<CDlgShowStaffNames*>(pModal);
+                ASSERT_NE(pDialog, nullptr);
+                nRows = pDialog->Table()->rowCount();
+                pDialog->ShowAbbreviationsBox()->setChecked(true);
+                if (bOk)
+                    pDialog->accept();
+                else
+                    pDialog->reject();
+            });
+            Action("actionShow_Staff_Names")->trigger();
+            EXPECT_EQ(driver.Seen(), 1);
+        }
+        EXPECT_EQ(nRows, 2);
+        // OK keeps what was done in the dialog as one step; Cancel takes it back.
+        EXPECT_EQ(Line1(Staff(0), 1), bOk ? QStringLiteral("Fl.") : before) << bOk;
+        EXPECT_EQ(Position(), nPosition + (bOk ? 1 : 0)) << bOk;
     }
-    EXPECT_EQ(nRows, 2);
-    // Closing the dialog keeps what was done in it.
-    EXPECT_EQ(Line1(Staff(0), 1), QStringLiteral("Fl."));
 }
 
 // The count box of a one-page score offers that page, but the score keeps it: no score is left without a
@@ -756,7 +764,7 @@ TEST_F(StaffNamesTest, TheSystemManagerOffersTheSharedAbbreviationsAndFollowsThe
             auto* pNames = qobject_cast<CDlgShowStaffNames*>(pModal);
             ASSERT_NE(pNames, nullptr);
             TypeAbbreviation(pNames->AbbreviationBox(1), QStringLiteral("Ob."));
-            pNames->reject();
+            pNames->accept();
         });
         pManager->ConflictsButton()->click();
         EXPECT_EQ(driver.Seen(), 1);

@@ -78,7 +78,9 @@ TEST_F(WindowTest, AnEmptyStoreStartsMaximisedUntitledInTheScanLayoutWithTheDefa
     EXPECT_FALSE(Ui().toolBar_Note->isVisible());
     EXPECT_FALSE(Action("actionNote_Window")->isChecked());
     EXPECT_FALSE(Window().GetFrameView()->GetAutoBarWidth());
-    EXPECT_FALSE(Action("actionNew")->isVisible());
+    // With nothing open the File menu offers every way to begin, a new score too.
+    EXPECT_TRUE(Action("actionNew")->isVisible());
+    EXPECT_TRUE(Ui().menuFile->actions().contains(Action("actionNew")));
     EXPECT_FALSE(Window().GetLayoutState(false).isEmpty());
 }
 

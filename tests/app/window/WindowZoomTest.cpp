@@ -4,11 +4,14 @@
 #include "app/widgets/CZoomComboBox.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
+#include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/root/CScScore.h"
+#include "score/structure/CScPage.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
+#include <QCursor>
 #include <QScrollBar>
 
 namespace {
@@ -153,4 +156,33 @@ TEST_F(WindowZoomTest, AScrollOfTheViewShowsItsZoomInTheBox)
     pBar->setValue(pBar->value() + 40);
     EXPECT_EQ(ZoomBox()->GetCurrentZoom(), 130);
     EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("130%"));
+}
+
+// Zooming by the menu or its key keeps the music in the middle of the view where it was, wherever the mouse
+// rests (on the menu, the tool bar, outside the window).
+TEST_F(WindowZoomTest, TheMenusZoomKeepsTheMiddleOfTheViewInPlace)
+{
+    // Wide enough that the page scrolls both ways.
+    RequestZoom(200);
+    View()->GetVertScrollBar()->setValue(View()->GetVertScrollBar()->maximum() / 3);
+    QApplication::processEvents();
+    QCursor::setPos(Window().mapToGlobal(QPoint(5, 5)));
+    const auto pointInPage = [this](CScPage** ppPage) {
+        const QPoint centre = View()->visibleRegion().boundingRect().center();
+        QPoint logical(View()->GetMDC()->DPtoLP(CMPoint(centre)));
+        QPoint inPage;
+        *ppPage = m_pScore->GetNearestPage(&logical, &inPage);
+        return inPage;
+    };
+    CScPage* pBefore = nullptr;
+    const QPoint before = pointInPage(&pBefore);
+    Action("actionZoomIn")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(View()->GetZoomPercent(), 250);
+    CScPage* pAfter = nullptr;
+    const QPoint after = pointInPage(&pAfter);
+    EXPECT_EQ(pAfter, pBefore);
+    // Within a few device pixels at the new zoom.
+    EXPECT_LE((after - before).manhattanLength(), 40)
+        << before.x() << "," << before.y() << " -> " << after.x() << "," << after.y();
 }

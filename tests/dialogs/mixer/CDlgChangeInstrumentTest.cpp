@@ -19,6 +19,7 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
+#include "sound/instruments/InstrumentCatalogue.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -364,13 +365,26 @@ TEST_F(CDlgChangeInstrumentTest, TranspositionAndProgramOfTheAssignment)
         int transpose;
         bool kit;
     };
+    // A listed pitched row whose name the dictionary lacks: it takes no transposition.
+    QByteArray lackingGroup;
+    QByteArray lacking;
+    for (const CDefaultInstrument_Info& row : GetDefaultInstruments()) {
+        if (!row.m_bForeignName && !row.m_strName.isEmpty() && row.m_nStaffType == 0 &&
+            QString(row.m_strGroup) != QLatin1String("Guitars") &&
+            ScSoundCatalogue::FindInstrumentByLongName(row.m_strName) < 0) {
+            lackingGroup = QString(row.m_strGroup).toUtf8();
+            lacking = QString(row.m_strName).toUtf8();
+            break;
+        }
+    }
+    ASSERT_FALSE(lacking.isEmpty());
     const Case cases[] = {
         {"Guitars", "Acoustic Guitar", -12, false}, // every guitar, whatever the dictionary holds
-        {"Woodwinds", "Clarinet in Bb", -2, false}, {"Woodwinds", "Flute", 0, false},
-        {"Strings", "Violino", 0, false}, // a name the dictionary lacks
+        {"Woodwinds", "Clarinet in Bb", -2, false},
+        {"Woodwinds", "Flute", 0, false},
+        {lackingGroup.constData(), lacking.constData(), 0, false},
         {"Percussion", "Drum Set", 0, true},
     };
-    ASSERT_LT(ScSoundCatalogue::FindInstrumentByLongName(QStringLiteral("Violino")), 0);
     CDlgChangeInstrument dialog(nullptr, nullptr);
     dialog.SetScore(m_score.get());
     dialog.show();
@@ -688,6 +702,37 @@ TEST_F(CDlgChangeInstrumentTest, TheRangeSelectionTakesTheInstrumentChosenByKeys
     ASSERT_GT(instruments->count(), 0);
     EXPECT_EQ(instruments->currentRow(), 0);
     EXPECT_EQ(dialog.GetInstrumentName(), instruments->item(0)->text());
+}
+
+// Each group lists its own instruments once, by their English names: the catalogue's German and Italian
+// rows ("Sopran", "Alt", "Flöte") stay out of the lists, and a brass section or a kalimba is no keyboard.
+TEST_F(CDlgChangeInstrumentTest, TheGroupsListTheirOwnInstrumentsOnceInEnglish)
+{
+    CDlgChangeInstrument dialog(nullptr, nullptr);
+    dialog.SetScore(m_score.get());
+    auto* groups = Child<QListWidget>(&dialog, "listWidget_group");
+    auto* table = Child<QTableWidget>(&dialog, "tableWidget_instruments");
+    auto listed = [&](const char* group) {
+        EXPECT_TRUE(ClickText(groups, QLatin1String(group))) << group;
+        QStringList names;
+        for (int r = 0; r < table->rowCount(); ++r)
+            names << table->item(r, 0)->text();
+        return names;
+    };
+    const QStringList singers = listed("Singers");
+    EXPECT_TRUE(singers.contains(QStringLiteral("Soprano")) && singers.contains(QStringLiteral("Alto")));
+    for (const char* name : {"Sopran", "Alt", "Bariton", "Chor"})
+        EXPECT_FALSE(singers.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(singers.count(QStringLiteral("Tenor")), 1);
+    EXPECT_FALSE(listed("Woodwinds").contains(QString::fromUtf8("Flöte")));
+    const QStringList keyboards = listed("Keyboards");
+    EXPECT_TRUE(keyboards.contains(QStringLiteral("Piano")));
+    EXPECT_FALSE(keyboards.contains(QStringLiteral("Brass")));
+    EXPECT_FALSE(keyboards.contains(QStringLiteral("Kalimba")));
+    EXPECT_TRUE(listed("Brass").contains(QStringLiteral("Brass")));
+    EXPECT_TRUE(listed("Percussion").contains(QStringLiteral("Kalimba")));
+    // The German rows still name their instruments for what reads printed names.
+    EXPECT_NE(FindDefaultInstrument(CMString("Sopran")), nullptr);
 }
 
 // A group reached with the arrows fills the instrument table as a click on it does, and its first

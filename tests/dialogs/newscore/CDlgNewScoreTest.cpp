@@ -7,14 +7,16 @@
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionManager.h"
+#include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
-#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
@@ -23,6 +25,7 @@
 #include "sound/dictionary/CSoundDBCatalogue.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,6 +393,78 @@ TEST_F(CDlgNewScoreTest, TheCreatedScoreShowsTheTypedTitleAndComposerAboveItsFir
         // The first system moved down as far as the texts needed, and the pages still hold every system.
         ExpectPagesOf(created.get(), pPage->GetWidth(), pPage->GetHeight(), QString::fromStdString(what));
     }
+}
+
+// A voice and a piano as a user makes them: the piano added on the instrument page, the lyricist and the
+// copyright typed on the information page. The score shows both texts, names its staves on the first system
+// and braces the piano's two staves.
+TEST_F(CDlgNewScoreTest, TheCreatedScoreShowsLyricistCopyrightStaffNamesAndThePianosBrace)
+{
+    WriteTemplate(m_user, QStringLiteral("Song.cttf"), {QStringLiteral("Voice")}, 8);
+    std::unique_ptr<CScScore> created;
+    {
+        CDlgNewScore wizard({m_user.path()}, nullptr);
+        Button(wizard, "pushButtonNext")->click();
+        auto* pGroups = wizard.findChild<QListWidget*>(QStringLiteral("listWidget_group"));
+        auto* pInstruments = wizard.findChild<QTableWidget*>(QStringLiteral("tableWidget_instruments"));
+        ASSERT_TRUE(pGroups && pInstruments);
+        QListWidgetItem* pKeyboards =
+            pGroups->findItems(QStringLiteral("Keyboards"), Qt::MatchExactly).value(0);
+        ASSERT_NE(pKeyboards, nullptr);
+        pGroups->setCurrentItem(pKeyboards);
+        emit pGroups->itemClicked(pKeyboards);
+        for (int r = 0; r < pInstruments->rowCount(); ++r)
+            if (pInstruments->item(r, 0)->text() == QLatin1String("Piano"))
+                pInstruments->setCurrentCell(r, 0);
+        Button(wizard, "addInstrument")->click();
+        for (const auto& [pszField, pszText] :
+             {std::pair{"lineEdit_Title", "Evening Song"}, std::pair{"lineEdit_Lyricist", "Words: A. Poet"},
+              std::pair{"lineEdit_Copyright", "(c) 2026 A. Poet"}}) {
+            auto* pField = wizard.findChild<QLineEdit*>(QLatin1String(pszField));
+            ASSERT_NE(pField, nullptr) << pszField;
+            pField->setText(QString::fromUtf8(pszText));
+            emit pField->editingFinished();
+        }
+        Button(wizard, "pushButtonCreate")->click();
+        created.reset(wizard.TakeCreatedScore());
+    }
+    ASSERT_NE(created, nullptr);
+    CScPartList* pParts = created->GetPartList();
+    ASSERT_EQ(pParts->GetPartCount(), 2);
+    CScPart* pPiano = pParts->GetPartAt(1);
+    ASSERT_EQ(pPiano->GetStaffCount(), 2);
+
+    // The lyricist at the left margin of the first page, above the first system.
+    CScBar* pFirst = created->GetStaffAt(0)->GetBarAt(0);
+    CScPage* pPage = pFirst->GetSuperSystemStaff()->GetSystem()->GetPage();
+    const CMPoint origin = CScPage::GetBarOriginOnPage(pFirst);
+    CScTextMsg* pLyricist = nullptr;
+    for (CScObject* pSub = pParts->GetGuideBarAt(0)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
+        if (auto* pText = qobject_cast<CScTextMsg*>(pSub);
+            pText && QString(pText->GetText()) == QLatin1String("Words: A. Poet"))
+            pLyricist = pText;
+    ASSERT_NE(pLyricist, nullptr) << "the lyricist is shown";
+    EXPECT_EQ(origin.x() + pLyricist->GetPosX(), pPage->GetLeftMargin());
+    EXPECT_LT(origin.y() + pLyricist->GetPosY() + pLyricist->GetFrameRect().Height(),
+              origin.y() - pFirst->GetSuperSystemStaff()->GetStaffHeight());
+    // The copyright in the foot of the page.
+    QStringList footers;
+    for (CScHeaderFooter* pFooter : {created->GetFooter1(), created->GetFooter2()})
+        footers << QString(pFooter->ExpandText(0, QDateTime()));
+    EXPECT_TRUE(footers.contains(QStringLiteral("(c) 2026 A. Poet"))) << footers.join('|').toStdString();
+
+    // Every part's first staff carries its instrument's name, and the first system shows names.
+    EXPECT_NE(created->GetHeadView()->GetShowStaffName(), 0);
+    EXPECT_EQ(QString(pParts->GetPartAt(0)->GetStaffAt(0)->GetDisplayName()), QStringLiteral("Voice"));
+    EXPECT_EQ(QString(pPiano->GetStaffAt(0)->GetDisplayName()), QStringLiteral("Piano"));
+
+    // The piano's staves in one brace with joined bar lines; the voice stands alone.
+    constexpr int kBarLines = 0;
+    constexpr int kBrace = 2;
+    EXPECT_EQ(pPiano->GetStaffAt(0)->GetStaffConnection(kBrace), CScStaff::kConnectStart);
+    EXPECT_EQ(pPiano->GetStaffAt(1)->GetStaffConnection(kBrace), CScStaff::kConnectStop);
+    EXPECT_EQ(pPiano->GetStaffAt(0)->GetStaffConnection(kBarLines), CScStaff::kConnectStart);
+    EXPECT_EQ(pParts->GetPartAt(0)->GetStaffAt(0)->GetStaffConnection(kBrace), CScStaff::kConnectNone);
 }
 
 } // namespace

@@ -73,15 +73,16 @@ protected:
     CShortcutStore m_shortcuts;
 };
 
-TEST_F(CDlgEditShortcutsTest, OneRowPerListEntrySortedByName)
+TEST_F(CDlgEditShortcutsTest, OneRowPerActionSortedByName)
 {
     CDlgEditShortcuts dialog(&m_actions, &m_shortcuts);
     QTableWidget* pTable = dialog.Table();
-    ASSERT_EQ(pTable->rowCount(), 5);
+    ASSERT_EQ(pTable->rowCount(), 4);
     QStringList names;
     for (int nRow = 0; nRow < pTable->rowCount(); ++nRow)
         names << pTable->item(nRow, 0)->text();
-    EXPECT_EQ(names, QStringList({"Delete", "Dotted Note", "Save Project", "Zoom In", "Zoom In"}));
+    // The zoom, listed twice, is one row: the same name twice would be two lines for one shortcut.
+    EXPECT_EQ(names, QStringList({"Delete", "Dotted Note", "Save Project", "Zoom In"}));
     EXPECT_EQ(pTable->item(dialog.RowOf(m_pDelete), 1)->text(), QStringLiteral("Backspace, Del"));
     dialog.grab().save(kit::OutputImagePath(QStringLiteral("CDlgEditShortcuts.png")));
 }

@@ -43,7 +43,7 @@ TEST(InstrumentCatalogue, TellingRowsCarryAllTheirValues)
         {57, "Bassklarinette in B", "Bassklarinette in B", "B.Cl.", "Woodwinds.Clarinet", 1, 0, 2, 0, "Woodwinds",
          false, 72, "Bb3", "A#2", "G6"},
         {77, "Horn in F(No Key)", "Horn in F", "Hn.", "Brass.Horn", 1, 0, 1, 0, "Brass", true, 61, "F4", "E2", "F6"},
-        {97, "Brass", "Brass", "Br.", "brass.brass group", 2, 0, 1, 2, "Keyboards", false, 62, "C5", "C0", "G10"},
+        {97, "Brass", "Brass", "Br.", "brass.brass group", 2, 0, 1, 2, "Brass", false, 62, "C5", "C0", "G10"},
         {101, "Trompete in B", "Trompete in B", "Tpt.", "Brass.Trompete", 1, 0, 1, 0, "Brass", false, 57, "Bb4", "E4",
          "F7"},
         {118, "Percussion(1-Line)", "Percussion", "Perc.", "Percussion.Percussion", 1, 2, 13, 0, "Percussion", true,

@@ -1,0 +1,85 @@
+// The start screen's File menu offers every way to begin: a saved score is among the recent projects, and
+// Open Project finds scores as well as scans.
+#include "WindowFixture.h"
+
+#include "editor/CFrameView.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+
+#include <QFileDialog>
+#include <QMenu>
+
+namespace {
+
+class StartScreenFilesTest : public windowtest::WindowTest
+{
+protected:
+    void TearDown() override
+    {
+        VorlisWindow::SetSaved(true);
+        if (m_pWindow)
+            Window().GetFrameView()->DeleteDocument();
+        WindowTest::TearDown();
+    }
+    QString WriteScore()
+    {
+        COCRMusic project;
+        project.SetScore(kit::MakeNewScore({QStringLiteral("Oboe")}, 4).release(), true);
+        const QString path = m_folder.file(QStringLiteral("song.ctnf"));
+        EXPECT_TRUE(project.SaveProjectArchive(CMString(path)));
+        project.DeleteScore();
+        return path;
+    }
+    kit::TempFolder m_folder;
+};
+
+TEST_F(StartScreenFilesTest, ASavedScoreIsAmongTheRecentProjectsOfTheStartScreen)
+{
+    const QString path = WriteScore();
+    Store(QStringLiteral("recentScoreProjectList"), QStringList{path});
+    Build();
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    QMenu* pScores = Ui().menuScoreRecent_projects;
+    EXPECT_TRUE(pScores->menuAction()->isVisible());
+    EXPECT_TRUE(Ui().menuFile->actions().contains(pScores->menuAction()));
+    QStringList shown;
+    for (QAction* pAction : pScores->actions())
+        if (pAction->isVisible())
+            shown << pAction->data().toString();
+    EXPECT_EQ(shown, QStringList{path});
+}
+
+TEST_F(StartScreenFilesTest, OpenProjectOnTheStartScreenOffersScoresAndOpensOne)
+{
+    const QString path = WriteScore();
+    Build();
+    ASSERT_EQ(ApplicationMode::Get(), ApplicationMode::kScan);
+    QStringList filters;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+        if (!pDialog) {
+            pModal->close();
+            return;
+        }
+        filters = pDialog->nameFilters();
+        pDialog->selectFile(path);
+        QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+    });
+    Action("actionOpenProject")->trigger();
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters.first().contains(QLatin1String("*.ctvo")) &&
+                filters.first().contains(QLatin1String("*.ctnf")))
+        << filters.join(QLatin1Char('|')).toStdString();
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr) << "the score opened";
+    EXPECT_EQ(QString(pScore->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Oboe"));
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+}
+
+} // namespace
