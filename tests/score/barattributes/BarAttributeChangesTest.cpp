@@ -5,7 +5,10 @@
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/playback/CScPlayOrder.h"
 #include "score/spacing/CScGuideBar.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -226,6 +229,19 @@ TEST_P(BarAttributeChangesTest, ASecondChangeReplacesTheCourtesyClefAndTheWalkSt
     EXPECT_EQ(Bar(3)->GetClefType(), 1);
 }
 
+TEST_P(BarAttributeChangesTest, AnUndoneCourtesyClefIsDestroyedWithItsHistory)
+{
+    InTransaction([&] { Bar(2)->ChangeClef(2, 0); });
+    const QVector<CScClefMsg*> courtesy = Clefs(Bar(1));
+    ASSERT_EQ(courtesy.size(), 1);
+    QPointer<CScClefMsg> watched(courtesy[0]);
+    score.GetActionManager()->Undo();
+    EXPECT_TRUE(Clefs(Bar(1)).isEmpty());
+    // A new action discards the undone one; the clef it created goes with it.
+    InTransaction([&] { Bar(0)->SetEndBarLineKind(5); });
+    EXPECT_TRUE(watched.isNull());
+}
+
 TEST_P(BarAttributeChangesTest, NoClefChangeOnDrumTablatureAndNumberStaves)
 {
     for (unsigned char type : {CScStaff::kTypeDrum1, CScStaff::kTypeTablature, CScStaff::kTypeNumber}) {
@@ -278,6 +294,18 @@ TEST_F(NotesTest, SingleStaffBarLineKindSetsTheColumnEvenForOneBar)
     EXPECT_EQ(one->GetPartList()->GetGuideBarAt(0)->GetRepeatBarLine(), 1);
     SetBarLineKind(bar, 1, true);
     EXPECT_EQ(one->GetPartList()->GetGuideBarAt(0)->GetRepeatBarLine(), 0);
+}
+
+TEST_F(NotesTest, ARepeatBarLineReachesThePlayOrder)
+{
+    std::unique_ptr<CScScore> one = kit::MakeNewScore({"Flute"}, 3);
+    one->RecalcPlaybackTimes();
+    ASSERT_EQ(one->GetPlayOrder()->GetCount(), 3);
+    // An end repeat after the second bar plays the first two bars twice.
+    SetBarLineKind(kit::AllStaves(one.get())[0]->GetBarAt(1), 3, false);
+    EXPECT_EQ(one->GetPlayOrder()->GetCount(), 5);
+    SetBarLineKind(kit::AllStaves(one.get())[0]->GetBarAt(1), 1, false);
+    EXPECT_EQ(one->GetPlayOrder()->GetCount(), 3);
 }
 
 } // namespace
