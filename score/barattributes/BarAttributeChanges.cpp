@@ -5,8 +5,8 @@
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/core/LayoutScope.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -283,8 +283,7 @@ void SetClefFromBar(CScBar* bar, int clef, int mode)
             last->Delete(false);
         if (prev->GetEndClefType() != newClef) {
             // Through the factory, so that the creation is recorded and one undo takes the clef away again.
-            auto* courtesy =
-                qobject_cast<CScClefMsg*>(CreateScObject(&CScClefMsg::staticMetaObject, prev));
+            auto* courtesy = qobject_cast<CScClefMsg*>(CreateScObject(&CScClefMsg::staticMetaObject, prev));
             if (!courtesy)
                 return;
             courtesy->SetStaffLineKind(static_cast<char>(bar->GetStaffLineKind()));
