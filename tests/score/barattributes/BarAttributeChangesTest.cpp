@@ -242,6 +242,42 @@ TEST_P(BarAttributeChangesTest, AnUndoneCourtesyClefIsDestroyedWithItsHistory)
     EXPECT_TRUE(watched.isNull());
 }
 
+TEST_P(BarAttributeChangesTest, DeletingAClefChangePutsTheNotesBehindItBack)
+{
+    CScStem* before = AddChord(Bar(1), 0, 3, {37});
+    CScStem* behind = AddChord(Bar(1), 960, 3, {37});
+    CScStem* next = AddChord(Bar(2), 0, 3, {39});
+    // The scan layout leaves the chords where they were put.
+    if (GetParam() == ApplicationMode::kScan) {
+        before->SetPosX(4 * LineSpace());
+        behind->SetPosX(20 * LineSpace());
+    }
+    const int yBehind = behind->GetNoteHead(0)->GetPosY();
+    const int yNext = next->GetNoteHead(0)->GetPosY();
+    const int x = (before->GetPosX() + behind->GetPosX()) / 2;
+    ASSERT_LT(before->GetPosX(), x);
+    ASSERT_LT(x, behind->GetPosX());
+
+    // A bass clef change between the two chords, carried on into the next bar.
+    auto* change = new CScClefMsg(Bar(1));
+    change->SetClefType(2);
+    change->SetClefSize(75);
+    change->SetPosX(x);
+    Bar(1)->AddSubObject(change);
+    ASSERT_TRUE(ApplyClefChangeToBar(Bar(1), 2, 1, x, 0));
+    ASSERT_TRUE(ApplyClefChangeToBar(Bar(2), 2, 1, -1, 0));
+    ASSERT_EQ(Bar(2)->GetClefType(), 2);
+    ASSERT_NE(behind->GetNoteHead(0)->GetPosY(), yBehind);
+
+    InTransaction([&] { change->SetAttribute(MakeActionCode("DelO"), 0, nullptr); });
+    EXPECT_TRUE(change->IsDeleted());
+    EXPECT_EQ(Bar(2)->GetClefType(), 1);
+    EXPECT_EQ(behind->GetNoteHead(0)->GetPosY(), yBehind);
+    EXPECT_EQ(next->GetNoteHead(0)->GetPosY(), yNext);
+    EXPECT_EQ(behind->GetNoteHead(0)->GetMIDIKey(), 64);
+    EXPECT_EQ(next->GetNoteHead(0)->GetMIDIKey(), 67);
+}
+
 TEST_P(BarAttributeChangesTest, NoClefChangeOnDrumTablatureAndNumberStaves)
 {
     for (unsigned char type : {CScStaff::kTypeDrum1, CScStaff::kTypeTablature, CScStaff::kTypeNumber}) {
