@@ -2,6 +2,7 @@
 
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "score/barattributes/BarAttributeChanges.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/fonts/CScKayFontCode.h"
@@ -365,6 +366,27 @@ void CScClefMsg::SetPosX(int x)
         return;
     SetTimePosition(column->FindTimeAtPosX(x, false, nullptr));
     SetTimeSliceOffsetX(0);
+}
+
+int CScClefMsg::SetAttribute(int code, int value, void* data)
+{
+    if (code != MakeActionCode("DelO"))
+        return CScObject::SetAttribute(code, value, data);
+    auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
+    const unsigned char deleted = GetClefType();
+    const int x = GetPosX();
+    const int result = CScObject::SetAttribute(code, value, data);
+    if (!bar || !IsDeleted())
+        return result;
+    // The heads keep their pitch and move back to where the clef in force again writes it.
+    const unsigned char inForce = bar->GetClefTypeAtX(x);
+    bool carryOn = ApplyClefChangeToBar(bar, inForce, deleted, x, -1);
+    for (CScBar* next = bar->GetNextBar(); carryOn && next; next = next->GetNextBar())
+        carryOn = ApplyClefChangeToBar(next, inForce, deleted, -1, -1);
+    bar->UpdateLayout(0, true);
+    if (CScScore* score = bar->GetScore())
+        score->Invalidate();
+    return result;
 }
 
 bool CScClefMsg::OnDelete(bool invalidate)

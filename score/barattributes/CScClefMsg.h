@@ -78,6 +78,9 @@ public:
     // The time follows the x without snapping to a time slice.
     void SetPosX(int x) override;
     bool OnDelete(bool invalidate) override;
+    // "DelO" deletes the clef change and re-places the notes behind it under the clef in force there again,
+    // on into the following bars up to the next clef change.
+    int SetAttribute(int code, int value, void* data) override;
     CMRect GetBoundRect() override;
     CMRect GetTotalBoundRect() override;
     void Draw(CMDC* dc, CScScore* score) override;

@@ -5,7 +5,10 @@
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/playback/CScPlayOrder.h"
 #include "score/spacing/CScGuideBar.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -226,6 +229,55 @@ TEST_P(BarAttributeChangesTest, ASecondChangeReplacesTheCourtesyClefAndTheWalkSt
     EXPECT_EQ(Bar(3)->GetClefType(), 1);
 }
 
+TEST_P(BarAttributeChangesTest, AnUndoneCourtesyClefIsDestroyedWithItsHistory)
+{
+    InTransaction([&] { Bar(2)->ChangeClef(2, 0); });
+    const QVector<CScClefMsg*> courtesy = Clefs(Bar(1));
+    ASSERT_EQ(courtesy.size(), 1);
+    QPointer<CScClefMsg> watched(courtesy[0]);
+    score.GetActionManager()->Undo();
+    EXPECT_TRUE(Clefs(Bar(1)).isEmpty());
+    // A new action discards the undone one; the clef it created goes with it.
+    InTransaction([&] { Bar(0)->SetEndBarLineKind(5); });
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_P(BarAttributeChangesTest, DeletingAClefChangePutsTheNotesBehindItBack)
+{
+    CScStem* before = AddChord(Bar(1), 0, 3, {37});
+    CScStem* behind = AddChord(Bar(1), 960, 3, {37});
+    CScStem* next = AddChord(Bar(2), 0, 3, {39});
+    // The scan layout leaves the chords where they were put.
+    if (GetParam() == ApplicationMode::kScan) {
+        before->SetPosX(4 * LineSpace());
+        behind->SetPosX(20 * LineSpace());
+    }
+    const int yBehind = behind->GetNoteHead(0)->GetPosY();
+    const int yNext = next->GetNoteHead(0)->GetPosY();
+    const int x = (before->GetPosX() + behind->GetPosX()) / 2;
+    ASSERT_LT(before->GetPosX(), x);
+    ASSERT_LT(x, behind->GetPosX());
+
+    // A bass clef change between the two chords, carried on into the next bar.
+    auto* change = new CScClefMsg(Bar(1));
+    change->SetClefType(2);
+    change->SetClefSize(75);
+    change->SetPosX(x);
+    Bar(1)->AddSubObject(change);
+    ASSERT_TRUE(ApplyClefChangeToBar(Bar(1), 2, 1, x, 0));
+    ASSERT_TRUE(ApplyClefChangeToBar(Bar(2), 2, 1, -1, 0));
+    ASSERT_EQ(Bar(2)->GetClefType(), 2);
+    ASSERT_NE(behind->GetNoteHead(0)->GetPosY(), yBehind);
+
+    InTransaction([&] { change->SetAttribute(MakeActionCode("DelO"), 0, nullptr); });
+    EXPECT_TRUE(change->IsDeleted());
+    EXPECT_EQ(Bar(2)->GetClefType(), 1);
+    EXPECT_EQ(behind->GetNoteHead(0)->GetPosY(), yBehind);
+    EXPECT_EQ(next->GetNoteHead(0)->GetPosY(), yNext);
+    EXPECT_EQ(behind->GetNoteHead(0)->GetMIDIKey(), 64);
+    EXPECT_EQ(next->GetNoteHead(0)->GetMIDIKey(), 67);
+}
+
 TEST_P(BarAttributeChangesTest, NoClefChangeOnDrumTablatureAndNumberStaves)
 {
     for (unsigned char type : {CScStaff::kTypeDrum1, CScStaff::kTypeTablature, CScStaff::kTypeNumber}) {
@@ -278,6 +330,18 @@ TEST_F(NotesTest, SingleStaffBarLineKindSetsTheColumnEvenForOneBar)
     EXPECT_EQ(one->GetPartList()->GetGuideBarAt(0)->GetRepeatBarLine(), 1);
     SetBarLineKind(bar, 1, true);
     EXPECT_EQ(one->GetPartList()->GetGuideBarAt(0)->GetRepeatBarLine(), 0);
+}
+
+TEST_F(NotesTest, ARepeatBarLineReachesThePlayOrder)
+{
+    std::unique_ptr<CScScore> one = kit::MakeNewScore({"Flute"}, 3);
+    one->RecalcPlaybackTimes();
+    ASSERT_EQ(one->GetPlayOrder()->GetCount(), 3);
+    // An end repeat after the second bar plays the first two bars twice.
+    SetBarLineKind(kit::AllStaves(one.get())[0]->GetBarAt(1), 3, false);
+    EXPECT_EQ(one->GetPlayOrder()->GetCount(), 5);
+    SetBarLineKind(kit::AllStaves(one.get())[0]->GetBarAt(1), 1, false);
+    EXPECT_EQ(one->GetPlayOrder()->GetCount(), 3);
 }
 
 } // namespace
