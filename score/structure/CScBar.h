@@ -320,6 +320,9 @@ public:
     // offered, so a placed note is never cut at the bar line into tied pieces. The nearest by x wins; a click
     // on a note of the voice keeps that note's time.
     int PlacementTimeForClick(int x, int ticks, int unitTicks, unsigned char voice);
+    // After a note placed by a click: the bar laid out and spaced anew, the system justified and marked for
+    // drawing, as the bars beside it move too.
+    void RespaceAfterClick();
 
     // ---- Note input and voice upkeep (CScBar_Input.cpp).
     // For voice (0: voices 1 to 8) every voice without a chord loses all its notes. Refilling the gaps of the

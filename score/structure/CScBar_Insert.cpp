@@ -305,6 +305,27 @@ int CScBar::PlacementTimeForClick(int x, int ticks, int unitTicks, unsigned char
     return best;
 }
 
+void CScBar::RespaceAfterClick()
+{
+    auto* system = qobject_cast<CScSystem*>(GetSuperObjectOfKind(ScKind::kSystem));
+    // Every bar of the system moves: each is marked where it stood and where it stands after.
+    auto markBars = [system]() {
+        for (int t = 0; system && t < system->GetSystemStaffCount(); ++t) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(t);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b)
+                if (CScBar* bar = staff->GetBarAt(b))
+                    bar->Invalidate();
+        }
+    };
+    markBars();
+    UpdateLayoutAndSpacing(0);
+    markBars();
+    if (system)
+        system->Invalidate();
+    else
+        Invalidate();
+}
+
 CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int byMouse, int)
 {
     auto* chordTemplate = qobject_cast<CScStem*>(note);
