@@ -323,6 +323,10 @@ public:
     // After a note placed by a click: the bar laid out and spaced anew, the system justified and marked for
     // drawing, as the bars beside it move too.
     void RespaceAfterClick();
+    // A click while a tuplet is being entered (the template's tuplet-input flag): on a rest of the value
+    // inside a tuplet of the voice the rest becomes the note; elsewhere a new group of the tuplet defaults
+    // begins there, the note first and rests in its other places. Null when neither applies.
+    CScObject* InsertTupletNoteByClick(CScBaseNote* templateNote, int x);
 
     // ---- Note input and voice upkeep (CScBar_Input.cpp).
     // For voice (0: voices 1 to 8) every voice without a chord loses all its notes. Refilling the gaps of the

@@ -12,11 +12,13 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/DeferredRelayout.h"
+#include "settings/prefs/CScTupletDefInfo.h"
 
 #include <QVector>
 
@@ -326,6 +328,92 @@ void CScBar::RespaceAfterClick()
         Invalidate();
 }
 
+CScObject* CScBar::InsertTupletNoteByClick(CScBaseNote* templateNote, int x)
+{
+    CScScore* score = GetScore();
+    CScGuideBar* column = GetSuperGuideBar();
+    auto* chordTemplate = qobject_cast<CScStem*>(templateNote);
+    CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
+    if (!score || !column || !defaults || templateNote->IsGrace())
+        return nullptr;
+    const int count = defaults->GetNoneStandardTupletValue1();
+    const int inTimeOf = defaults->GetNoneStandardTupletValue2();
+    const unsigned char type = templateNote->GetNoteType();
+    const unsigned char voice = templateNote->GetVoice();
+    const int unit = score->GetNoteTicks(type, 0);
+    if (count < 2 || inTimeOf < 1 || unit <= 0)
+        return nullptr;
+    // A click on a rest of the value inside a tuplet of the voice fills that place of the group.
+    const int raw = column->GetTimeFromPosX(x, 1, nullptr);
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* rest = qobject_cast<CScRest*>(sub);
+        if (!rest || rest->IsDeleted() || rest->GetTupletCount() == 0 || rest->GetTimePosition() != raw ||
+            rest->GetNoteType() != type || std::max<int>(rest->GetVoice(), 1) != std::max<int>(voice, 1) ||
+            std::abs(column->GetPosXAtTime(raw, 0) - x) >= column->GetNoteHeadWidth() * 3 / 2)
+            continue;
+        if (!chordTemplate)
+            return rest;
+        BeginDeferredRelayout();
+        auto* chord = qobject_cast<CScStem*>(score->ConvertRestToChord(rest, -1));
+        CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr;
+        CScNoteHead* source = chordTemplate->GetFirstNoteHead();
+        if (head && source) {
+            head->SetDiat(source->GetDiat());
+            head->SetMIDIKey(source->GetMIDIKey());
+            head->UpdatePosY(false, false, false);
+            chord->UpdateStemLayout();
+        }
+        FlushDeferredRelayout();
+        return chord;
+    }
+    // Otherwise the click begins a group: `count` places of the value in the time of `inTimeOf`, on the grid
+    // of the group's length where it fits in the bar; the note takes the first place and rests the others.
+    const int span = unit * inTimeOf;
+    const int time = PlacementTimeForClick(x, span, span, voice);
+    const int nominal = column->GetBarDuration();
+    if (column->IsRegularBar() && time + span > nominal)
+        return nullptr;
+    BeginDeferredRelayout();
+    MakeRoomInVoice(this, score, templateNote, voice, time, time + span);
+    FillSkippedTimeWithRests(this, score, templateNote, voice, time);
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    for (int place = 0; place < count; ++place) {
+        CScBaseNote* note = nullptr;
+        if (place == 0 && chordTemplate) {
+            auto* chord = new CScStem(this);
+            for (CScNoteHead* head = chordTemplate->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+                CopyHeadInto(chord, head);
+            note = chord;
+        } else {
+            note = new CScRest(this);
+        }
+        note->SetVoice(voice);
+        note->SetTimePosition(time + span * place / count);
+        note->SetNoteDuration(type, 0);
+        AddSubObject(note);
+        if (!first)
+            first = note;
+        last = note;
+    }
+    SortNotesByTime();
+    CScTuplet* tuplet = CreateTupletOverNotes(first, last);
+    if (auto* chord = qobject_cast<CScStem*>(first))
+        chord->UpdateStemLayout();
+    first->OnInserted(templateNote);
+    FlushDeferredRelayout();
+    if (!tuplet) {
+        // No tuplet could be made (the group would not fit): nothing is left half made.
+        for (CScBaseNote* note = first; note;) {
+            CScBaseNote* next = note == last ? nullptr : note->GetNextSameVoiceNote(false);
+            note->Delete(true);
+            note = next;
+        }
+        return nullptr;
+    }
+    return first;
+}
+
 CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int byMouse, int)
 {
     auto* chordTemplate = qobject_cast<CScStem*>(note);
@@ -336,6 +424,10 @@ CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int byMouse, int
     auto* templateNote = static_cast<CScBaseNote*>(note);
     CScScore* score = GetScore();
     const bool click = byMouse != 0 && score && !templateNote->IsGrace();
+    if (click && templateNote->IsTupletInput()) {
+        if (CScObject* made = InsertTupletNoteByClick(templateNote, x))
+            return made;
+    }
     int time = column ? column->GetTimeFromPosX(x, snap != 0 ? 1 : 0, nullptr) : 0;
     if (click)
         time = PlacementTimeForClick(

@@ -196,6 +196,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 960}, {0, 960, 480}}}));
 // clang-format on
 
+// With a triplet being entered (the "3" key) a click begins a group of three of the value in the time of two,
+// on the grid of the group, the note first and rests in the other places; a click on such a rest puts the
+// next note there, inside the same triplet.
+TEST_F(BarInsertNoteTest, ATripletIsEnteredByClicksAsAGroupOfThreePlaces)
+{
+    score.OnTupletCommand(3);
+    auto note = Template(false, 4);
+    note->SetTupletInput(true);
+    CScObject* made = Bar(0)->InsertNote(note.get(), XAt(480) + 20, 1, 1, 1);
+    ASSERT_NE(made, nullptr);
+    // A quarter rest before the group, the eighth and two eighth rests in it (written lengths).
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{1, 0, 480}, {0, 480, 240}, {1, 640, 240}, {1, 800, 240}}));
+    CScBaseNote* first = NoteAt(480);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetTupletCount(), 1);
+    CScTuplet* tuplet = first->GetTuplet(0);
+    EXPECT_EQ(tuplet->GetLastNote(), NoteAt(800));
+    EXPECT_EQ(first->GetDuration(true), 160);
+
+    Bar(0)->UpdateLayoutAndSpacing(0);
+    made = Bar(0)->InsertNote(note.get(), XAt(640), 1, 1, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{1, 0, 480}, {0, 480, 240}, {0, 640, 240}, {1, 800, 240}}));
+    ASSERT_NE(NoteAt(640), nullptr);
+    ASSERT_EQ(NoteAt(640)->GetTupletCount(), 1);
+    EXPECT_EQ(NoteAt(640)->GetTuplet(0)->GetFirstNote(), NoteAt(480)) << "the same triplet";
+    EXPECT_EQ(GetDeferredRelayoutDepth(), 0);
+}
+
 // A shortened length that no single value writes is made of tied pieces (one sound); the tail after the new
 // note is a note of its own.
 TEST_F(BarInsertNoteTest, AShortenedNoteIsWrittenInTiedPieces)
