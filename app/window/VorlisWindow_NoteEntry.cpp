@@ -152,6 +152,9 @@ void VorlisWindow::OnCmd_Note(int inCommandID)
     if (!score)
         return;
     setChanged();
+    // The chosen value is the armed tool: the value lit before goes out, as does a rest's.
+    QAction* button = NoteButton(inCommandID);
+    SetCheckedSymbolAction(button);
     const unsigned char value =
         inCommandID >= 1001 && inCommandID <= 1009 ? static_cast<unsigned char>(inCommandID - 1001) : 3;
     CScSelect* select = score->GetSelect();
@@ -178,6 +181,7 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
         // A second click of the value of the note being placed ends note input.
         if (chord->GetNoteType() == value) {
             edit->EndEdit(true);
+            SetCheckedSymbolAction(nullptr);
             return;
         }
         chord->SetTupletInput(false);
@@ -238,8 +242,10 @@ void VorlisWindow::OnCmd_Rest(int inCommandID)
     // A click on a released button is the second click of a placement: it ends.
     if (button && button->isCheckable() && !button->isChecked() && edit->IsEditStatus()) {
         edit->EndEdit(true);
+        SetCheckedSymbolAction(nullptr);
         return;
     }
+    SetCheckedSymbolAction(button);
     if (rest && rest->GetNoteType() == value && rest->GetDotCount() == 0)
         return;
     if (rest) {

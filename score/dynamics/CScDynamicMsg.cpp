@@ -123,6 +123,9 @@ void CScDynamicMsg::PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modi
         }
     }
     int xt = column->GetPosXAtTime(t, 0);
+    // The rectangle the palette's preview left was drawn at the pointer on the view's overlay, not about the
+    // mark's anchor: the mark is measured afresh.
+    ResetCachedRect();
     const CMRect box = GetBoundRect();
     if (nearest && std::abs(xt - point->x()) >= nearestDistance) {
         t = nearest->GetTimePosition();

@@ -8,7 +8,10 @@
 #include "score/core/CScObject.h"
 #include "score/fonts/CScKayFontCode.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
+#include <cmath>
 
 namespace MarkDrawing {
 
@@ -73,7 +76,19 @@ CMRect DrawMusicGlyphs(CMDC* dc, CScObject* mark, const CMString& glyphs, int al
     CMFont font;
     const int size = std::max(1, mark->GetLineSpace() * 4 * mark->GetSizePercent() / 100);
     font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), size, dc, 0);
-    return DrawWithFont(dc, mark, glyphs, &font, alignment);
+    const CMRect drawn = DrawWithFont(dc, mark, glyphs, &font, alignment);
+    // A music font's ascent and descent are the staff's, several line spaces above and below its letters: the
+    // mark's box takes its letters' height, or it is placed, hit and kept clear by room it does not ink.
+    // Across, the box keeps the advance the letters are set in.
+    const QFontMetricsF metrics(font.GetFont());
+    const QRectF tight = metrics.tightBoundingRect(glyphs);
+    const double advance = metrics.horizontalAdvance(glyphs);
+    const int width = drawn.right() - drawn.left() - 8;
+    if (tight.isEmpty() || advance <= 0 || width <= 0)
+        return drawn;
+    const double scale = width / advance;
+    return CMRect(drawn.left(), static_cast<int>(std::floor(tight.top() * scale)) - 4, drawn.right(),
+                  static_cast<int>(std::ceil(tight.bottom() * scale)) + 4);
 }
 
 CMRect DrawText(CMDC* dc, CScObject* mark, const CMString& text, const CMString& family, int points, int style)

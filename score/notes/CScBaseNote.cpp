@@ -451,9 +451,16 @@ unsigned char CScBaseNote::GetVoiceStemDirection()
         return 1;
     if (!voices->IsAutoStemDirection())
         return voices->GetStemDirection(m_nVoice);
+    // Voice 0 is the voice a note takes before one is chosen, and counts as voice 1. Odd voices go up and
+    // even ones down only where a voice of the other parity shares the bar; a voice alone follows its
+    // pitches.
+    const int own = std::max<int>(m_nVoice, 1) % 2;
     CScBar* bar = GetSuperBar();
-    if (bar && bar->GetFirstNote())
-        return (m_nVoice % 2) ? 1 : 2;
+    for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        if ((sub->IsKindOf(ScKind::kStem) || sub->IsKindOf(ScKind::kRest)) && !sub->IsDeleted() &&
+            std::max<int>(sub->GetVoice(), 1) % 2 != own)
+            return own ? 1 : 2;
+    }
     return 0;
 }
 

@@ -65,7 +65,10 @@ bool CScRest::PlaceFromPalette(QPoint point, int modifiers)
         const bool opened = CScActionProcess::StartProcess(MakeActionCode("StIR"), GetScore(), &name, true);
         CScObject* made = bar->InsertNote(this, inBar.x(), 1, 1, 1);
         bar->SetNoDurationAdjust(false);
-        bar->UpdateLayout(0, false);
+        if (made)
+            bar->RespaceAfterClick();
+        else
+            bar->UpdateLayout(0, false);
         // The view redraws only what is marked, and nothing else marks the new rest.
         if (made) {
             made->SetCachedRect(CMRect());

@@ -218,6 +218,10 @@ bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             chord = qobject_cast<CScStem*>(inserted);
             if (auto* newHead = chord ? nullptr : qobject_cast<CScNoteHead*>(inserted))
                 chord = newHead->GetSuperStem();
+            // The rests that fill what the note skipped and the note itself take room: the bar is spaced anew
+            // and the system shares its width again, so the next click finds its time where it is drawn.
+            if (chord)
+                bar->RespaceAfterClick();
             CScNoteInsertionRecord record;
             record.pTemplate = this;
             record.pNewNote = chord;

@@ -265,5 +265,9 @@ int GetColumnRestDuration(CScObject* object)
     if (!column)
         return 0;
     const int longest = column->GetMaxVisibleBarDuration();
+    // A regular bar still being written keeps the room of its whole metre: the time its voices have not
+    // reached yet is spaced like a rest of that length, so there is somewhere to click the next note.
+    if (column->IsRegularBar())
+        return std::max(longest, column->GetBarDuration());
     return longest > 0 ? longest : column->GetBarDuration();
 }

@@ -34,5 +34,5 @@ void ClearArpeggioCache();
 int GetArpeggioCacheBarIndex();
 
 // The ticks a whole-bar rest stands for in the spring model: the column's longest filled duration over its
-// visible staves, else its nominal duration.
+// visible staves, else its nominal duration; a regular bar never less than its nominal duration.
 int GetColumnRestDuration(CScObject* column);

@@ -312,7 +312,21 @@ public:
     // Note entry: a copy of the chord or rest at the time that x falls on (the slices snap within one and a
     // half note heads). A chord of the same voice already there takes a copy of the template's first head
     // instead, unless it has a head on that step. Answers the new chord or rest, the added head, or null.
-    CScObject* InsertNote(CScObject* note, int x, int snap, int, int);
+    // With `byMouse` set the x is a click: the note goes to the nearest beat position its value allows
+    // (PlacementTimeForClick) and the time it skips after the last note of its voice is filled with rests.
+    CScObject* InsertNote(CScObject* note, int x, int snap, int byMouse, int);
+    // The time of a click at x for a note of `ticks` (its value's plain length `unitTicks`): the grid is the
+    // value or the beat, whichever is shorter, and only positions where the whole value fits in the bar are
+    // offered, so a placed note is never cut at the bar line into tied pieces. The nearest by x wins; a click
+    // on a note of the voice keeps that note's time.
+    int PlacementTimeForClick(int x, int ticks, int unitTicks, unsigned char voice);
+    // After a note placed by a click: the bar laid out and spaced anew, the system justified and marked for
+    // drawing, as the bars beside it move too.
+    void RespaceAfterClick();
+    // A click while a tuplet is being entered (the template's tuplet-input flag): on a rest of the value
+    // inside a tuplet of the voice the rest becomes the note; elsewhere a new group of the tuplet defaults
+    // begins there, the note first and rests in its other places. Null when neither applies.
+    CScObject* InsertTupletNoteByClick(CScBaseNote* templateNote, int x);
 
     // ---- Note input and voice upkeep (CScBar_Input.cpp).
     // For voice (0: voices 1 to 8) every voice without a chord loses all its notes. Refilling the gaps of the

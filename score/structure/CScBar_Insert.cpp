@@ -2,6 +2,7 @@
 
 #include "score/structure/CScBar.h"
 
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/connectors/CScTie.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
@@ -11,11 +12,13 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/DeferredRelayout.h"
+#include "settings/prefs/CScTupletDefInfo.h"
 
 #include <QVector>
 
@@ -231,17 +234,206 @@ void MakeRoomInVoice(CScBar* bar, CScScore* score, CScObject* exempt, unsigned c
     }
 }
 
+// Rests for the time of the voice between the end of its last note before `time` and `time`, so a note placed
+// further on leaves no hole in its voice. Written in the longest values that fit, from the earlier end.
+void FillSkippedTimeWithRests(CScBar* bar, CScScore* score, CScObject* exempt, unsigned char voice, int time)
+{
+    int filled = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (!note || sub == exempt || note->IsDeleted() || note->IsGrace() ||
+            std::max<int>(note->GetVoice(), 1) != std::max<int>(voice, 1) ||
+            (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest)))
+            continue;
+        if (note->GetTimePosition() < time)
+            filled = std::max(filled, note->GetTimePosition() + note->GetDuration(true));
+    }
+    // A gap of 7 ticks or less is rounding, not a rest.
+    while (time - filled > 7) {
+        unsigned char type = 0;
+        unsigned char dots = 0;
+        score->GetDurationCodeForTicks(time - filled, &type, &dots);
+        auto* rest = new CScRest(bar);
+        rest->SetVoice(voice);
+        rest->SetTimePosition(filled);
+        rest->SetNoteDuration(type, dots);
+        bar->AddSubObject(rest);
+        const int length = rest->GetDuration(true);
+        if (length <= 0)
+            break;
+        filled += length;
+    }
+}
+
 } // namespace
 
-CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int, int)
+int CScBar::PlacementTimeForClick(int x, int ticks, int unitTicks, unsigned char voice)
+{
+    CScGuideBar* column = GetSuperGuideBar();
+    if (!column)
+        return 0;
+    const int raw = column->GetTimeFromPosX(x, 1, nullptr);
+    const int nominal = column->GetBarDuration();
+    if (!column->IsRegularBar() || nominal <= 0 || ticks <= 0)
+        return raw;
+    int grid = unitTicks > 0 ? unitTicks : ticks;
+    auto* timeSign = qobject_cast<CScTimeSignMsg*>(GetTimeSign());
+    if (timeSign && timeSign->GetTimeUp() > 0) {
+        const int beat = nominal / timeSign->GetTimeUp();
+        if (beat > 0)
+            grid = std::min(grid, beat);
+    }
+    if (grid <= 0 || ticks > nominal)
+        return 0;
+    // A click on a note of the voice already there (a triplet's, say, off the grid) means its time.
+    if (raw + ticks <= nominal &&
+        std::abs(column->GetPosXAtTime(raw, 0) - x) < column->GetNoteHeadWidth() * 3 / 2) {
+        for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && !note->IsDeleted() && !note->IsGrace() && note->GetTimePosition() == raw &&
+                std::max<int>(note->GetVoice(), 1) == std::max<int>(voice, 1))
+                return raw;
+        }
+    }
+    int best = 0;
+    int bestDistance = -1;
+    for (int t = 0; t + ticks <= nominal; t += grid) {
+        const int distance = std::abs(column->GetPosXAtTime(t, 0) - x);
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = t;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void CScBar::RespaceAfterClick()
+{
+    auto* system = qobject_cast<CScSystem*>(GetSuperObjectOfKind(ScKind::kSystem));
+    // Every bar of the system moves: each is marked where it stood and where it stands after.
+    auto markBars = [system]() {
+        for (int t = 0; system && t < system->GetSystemStaffCount(); ++t) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(t);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b)
+                if (CScBar* bar = staff->GetBarAt(b))
+                    bar->Invalidate();
+        }
+    };
+    markBars();
+    UpdateLayoutAndSpacing(0);
+    markBars();
+    if (system)
+        system->Invalidate();
+    else
+        Invalidate();
+}
+
+CScObject* CScBar::InsertTupletNoteByClick(CScBaseNote* templateNote, int x)
+{
+    CScScore* score = GetScore();
+    CScGuideBar* column = GetSuperGuideBar();
+    auto* chordTemplate = qobject_cast<CScStem*>(templateNote);
+    CScTupletDefInfo* defaults = ScPreferenceStates::Get()->GetTupletDefInfo();
+    if (!score || !column || !defaults || templateNote->IsGrace())
+        return nullptr;
+    const int count = defaults->GetNoneStandardTupletValue1();
+    const int inTimeOf = defaults->GetNoneStandardTupletValue2();
+    const unsigned char type = templateNote->GetNoteType();
+    const unsigned char voice = templateNote->GetVoice();
+    const int unit = score->GetNoteTicks(type, 0);
+    if (count < 2 || inTimeOf < 1 || unit <= 0)
+        return nullptr;
+    // A click on a rest of the value inside a tuplet of the voice fills that place of the group.
+    const int raw = column->GetTimeFromPosX(x, 1, nullptr);
+    for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* rest = qobject_cast<CScRest*>(sub);
+        if (!rest || rest->IsDeleted() || rest->GetTupletCount() == 0 || rest->GetTimePosition() != raw ||
+            rest->GetNoteType() != type || std::max<int>(rest->GetVoice(), 1) != std::max<int>(voice, 1) ||
+            std::abs(column->GetPosXAtTime(raw, 0) - x) >= column->GetNoteHeadWidth() * 3 / 2)
+            continue;
+        if (!chordTemplate)
+            return rest;
+        BeginDeferredRelayout();
+        auto* chord = qobject_cast<CScStem*>(score->ConvertRestToChord(rest, -1));
+        CScNoteHead* head = chord ? chord->GetFirstNoteHead() : nullptr;
+        CScNoteHead* source = chordTemplate->GetFirstNoteHead();
+        if (head && source) {
+            head->SetDiat(source->GetDiat());
+            head->SetMIDIKey(source->GetMIDIKey());
+            head->UpdatePosY(false, false, false);
+            chord->UpdateStemLayout();
+        }
+        FlushDeferredRelayout();
+        return chord;
+    }
+    // Otherwise the click begins a group: `count` places of the value in the time of `inTimeOf`, on the grid
+    // of the group's length where it fits in the bar; the note takes the first place and rests the others.
+    const int span = unit * inTimeOf;
+    const int time = PlacementTimeForClick(x, span, span, voice);
+    const int nominal = column->GetBarDuration();
+    if (column->IsRegularBar() && time + span > nominal)
+        return nullptr;
+    BeginDeferredRelayout();
+    MakeRoomInVoice(this, score, templateNote, voice, time, time + span);
+    FillSkippedTimeWithRests(this, score, templateNote, voice, time);
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    for (int place = 0; place < count; ++place) {
+        CScBaseNote* note = nullptr;
+        if (place == 0 && chordTemplate) {
+            auto* chord = new CScStem(this);
+            for (CScNoteHead* head = chordTemplate->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+                CopyHeadInto(chord, head);
+            note = chord;
+        } else {
+            note = new CScRest(this);
+        }
+        note->SetVoice(voice);
+        note->SetTimePosition(time + span * place / count);
+        note->SetNoteDuration(type, 0);
+        AddSubObject(note);
+        if (!first)
+            first = note;
+        last = note;
+    }
+    SortNotesByTime();
+    CScTuplet* tuplet = CreateTupletOverNotes(first, last);
+    if (auto* chord = qobject_cast<CScStem*>(first))
+        chord->UpdateStemLayout();
+    first->OnInserted(templateNote);
+    FlushDeferredRelayout();
+    if (!tuplet) {
+        // No tuplet could be made (the group would not fit): nothing is left half made.
+        for (CScBaseNote* note = first; note;) {
+            CScBaseNote* next = note == last ? nullptr : note->GetNextSameVoiceNote(false);
+            note->Delete(true);
+            note = next;
+        }
+        return nullptr;
+    }
+    return first;
+}
+
+CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int byMouse, int)
 {
     auto* chordTemplate = qobject_cast<CScStem*>(note);
     auto* restTemplate = qobject_cast<CScRest*>(note);
     if (!chordTemplate && !restTemplate)
         return nullptr;
     CScGuideBar* column = GetSuperGuideBar();
-    const int time = column ? column->GetTimeFromPosX(x, snap != 0 ? 1 : 0, nullptr) : 0;
     auto* templateNote = static_cast<CScBaseNote*>(note);
+    CScScore* score = GetScore();
+    const bool click = byMouse != 0 && score && !templateNote->IsGrace();
+    if (click && templateNote->IsTupletInput()) {
+        if (CScObject* made = InsertTupletNoteByClick(templateNote, x))
+            return made;
+    }
+    int time = column ? column->GetTimeFromPosX(x, snap != 0 ? 1 : 0, nullptr) : 0;
+    if (click)
+        time = PlacementTimeForClick(
+            x,
+            score->GetNoteTicks(templateNote->GetNoteType(), static_cast<char>(templateNote->GetDotCount())),
+            score->GetNoteTicks(templateNote->GetNoteType(), 0), templateNote->GetVoice());
     const unsigned char voice = templateNote->GetVoice();
     if (chordTemplate) {
         CScNoteHead* source = chordTemplate->GetFirstNoteHead();
@@ -262,13 +454,14 @@ CScObject* CScBar::InsertNote(CScObject* note, int x, int snap, int, int)
             return head;
         }
     }
-    CScScore* score = GetScore();
     // Shortening and splitting the neighbours re-lays out many notes, perhaps across bars: once, at the end.
     BeginDeferredRelayout();
     if (score && !templateNote->IsGrace()) {
         const int length =
             score->GetNoteTicks(templateNote->GetNoteType(), static_cast<char>(templateNote->GetDotCount()));
         MakeRoomInVoice(this, score, note, voice, time, time + length);
+        if (click)
+            FillSkippedTimeWithRests(this, score, note, voice, time);
     }
     CScBaseNote* inserted = nullptr;
     if (chordTemplate) {

@@ -152,12 +152,14 @@ TEST_F(DynamicsWindowTest, ADoubleClickedDynamicTakesTheLettersTypedIntoItsEntry
     ASSERT_EQ(made.size(), 1);
     const CMRect box = made[0]->GetBoundRect();
     const QPoint on = DevicePoint(Bar(1), made[0]->GetOffsetPoint() + box.CenterPoint());
-    const int before = Score()->GetActionManager()->GetPosition();
 
+    // The box's middle is on the letters: the press takes the mark (a selection step of its own).
     Mouse(QEvent::MouseButtonPress, on, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, on, Qt::NoButton);
+    EXPECT_TRUE(made[0]->IsSelected());
     Mouse(QEvent::MouseButtonDblClick, on, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, on, Qt::NoButton);
+    const int before = Score()->GetActionManager()->GetPosition();
     CMTextEdit* entry = nullptr;
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* open = qobject_cast<CMTextEdit*>(widget);
@@ -178,7 +180,8 @@ TEST_F(DynamicsWindowTest, ADoubleClickedDynamicTakesTheLettersTypedIntoItsEntry
     Mouse(QEvent::MouseButtonRelease, elsewhere, Qt::NoButton);
     EXPECT_EQ(made[0]->GetDynamicKind(), 7);
     EXPECT_EQ(made[0]->GetVelocity(), 101);
-    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), before + 1);
+    // The letters are one step; the click elsewhere also takes the selection off the mark, a step of its own.
+    EXPECT_EQ(Score()->GetActionManager()->GetPosition(), before + 2);
 }
 
 // The staccato tool on a selected chord puts a staccato under its head and takes it off again; the accent

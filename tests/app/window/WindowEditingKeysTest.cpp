@@ -186,6 +186,25 @@ TEST_F(WindowEditingKeysTest, EscapeInTheViewReleasesTheSymbolAccidentalAndHairp
     EXPECT_TRUE(Ui().actionSet_Coda_Msg->isChecked());
 }
 
+// The note palette lights the value being entered and nothing else: choosing another note or rest value puts
+// the last one out, and Escape puts out the one lit.
+TEST_F(WindowEditingKeysTest, TheNotePaletteLightsOnlyTheChosenValue)
+{
+    m_pScore->SetCaretBar(m_pBar);
+    QAction* const values[] = {Ui().pushButton_NoteTool_Note4, Ui().pushButton_NoteTool_Note8,
+                               Ui().pushButton_NoteTool_Rest4, Ui().pushButton_NoteTool_Note2};
+    for (QAction* chosen : values) {
+        chosen->trigger();
+        for (QAction* other : values)
+            EXPECT_EQ(other->isChecked(), other == chosen) << "chose " << chosen->objectName().toStdString()
+                                                           << ", " << other->objectName().toStdString();
+        EXPECT_NE(Edit()->GetEditObject(), nullptr) << chosen->objectName().toStdString();
+    }
+    View()->OnCmd_ESC();
+    for (QAction* value : values)
+        EXPECT_FALSE(value->isChecked()) << value->objectName().toStdString();
+}
+
 TEST_F(WindowEditingKeysTest, SelectAllTextsTakesEveryTextKindButNineInOneStep)
 {
     CScPage* pPage = m_pScore->GetFirstPageWithSystem();

@@ -1,5 +1,6 @@
 #include "../selection/SelectionFixture.h"
 
+#include "score/barsymbols/BarSymbolDrawing.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -218,6 +219,38 @@ TEST_F(BarMarkPlacementTest, ADynamicSnapsToTheNearerOfTheBeatGridAndTheNearestC
         // Half a line space below the bottom line (or the chord), whatever the click's y.
         const int ls = bar->GetLineSpace();
         EXPECT_GE(mark.GetPosY() + mark.GetBoundRect().top(), ls / 2) << row.x;
+    }
+}
+
+// Below the staff the dynamic's letters stand half a line space under the bottom line (or the lowest head),
+// not a music font's ascent further down, which put the mark on the next staff or between systems.
+TEST_F(BarMarkPlacementTest, ADynamicsInkStandsJustBelowTheStaffAndItsLowestHead)
+{
+    CScBar* bar = Bar(0, 2);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    CScStem* low = AddChord(bar, 960, {-4}); // a head two ledger lines below the staff
+    low->SetPosX(column->GetPosXAtTime(960, 0));
+    low->SetTimePosition(960);
+    const int ls = bar->GetLineSpace();
+    const struct
+    {
+        int x;
+        int floor; // the lowest ink the mark must clear: the bottom line, or the low chord's foot
+    } rows[] = {
+        {column->GetPosXAtTime(480, 0) + 10, 0},
+        {low->GetPosX(), std::max(0, low->GetBottomPoint().y())},
+    };
+    for (const auto& row : rows) {
+        CScDynamicMsg mark(bar);
+        mark.SetDynamicKind(6);
+        CMPoint point(row.x, 40);
+        mark.PlaceInBar(bar, &point, true, 0);
+        CMRect ink =
+            BarSymbolDrawing::InkBoxByDrawing(mark.GetBoundRect(), [&](CMDC* dc) { mark.Draw(dc, nullptr); });
+        ASSERT_FALSE(ink.IsRectEmpty());
+        ink.OffsetRect(0, mark.GetPosY());
+        EXPECT_GE(ink.top(), row.floor + ls / 4) << row.x;
+        EXPECT_LE(ink.top(), row.floor + ls) << row.x << ": the letters stand by the staff, not far below it";
     }
 }
 

@@ -154,6 +154,37 @@ TEST_F(NoteNavigationTest, VoiceStemDirection)
     delete loose;
 }
 
+// With automatic stems a voice alone in its bar follows its pitch (up below the middle line, down on it and
+// above), also in voice 0, the voice a note entered with the mouse has; only a voice of the other parity in
+// the bar turns odd voices up and even ones down.
+TEST_F(NoteNavigationTest, AVoiceAloneInItsBarTakesItsStemFromItsPitch)
+{
+    score.GetHeadVoice()->SetAutoStemDirection(true);
+    struct Case
+    {
+        unsigned char voice;
+        int step; // 41 is B4, the treble staff's middle line
+        unsigned char stem;
+    };
+    const QVector<Case> cases = {{0, 40, 1}, {1, 40, 1}, {0, 41, 2}, {1, 44, 2}, {2, 38, 1}, {0, 36, 1}};
+    for (const Case& c : cases) {
+        CScStem* chord = AddChord(Bar(0), 0, 3, {c.step});
+        chord->SetVoice(c.voice);
+        chord->UpdateStemLayout();
+        EXPECT_EQ(chord->GetDefaultStemDirection(), 0) << "voice " << int(c.voice) << " step " << c.step;
+        EXPECT_EQ(chord->GetAutoStemType(), c.stem) << "voice " << int(c.voice) << " step " << c.step;
+        chord->Delete(false);
+    }
+    CScStem* high = AddChord(Bar(1), 0, 3, {44});
+    high->SetVoice(1);
+    CScStem* low = AddChord(Bar(1), 0, 3, {36});
+    low->SetVoice(2);
+    high->UpdateStemLayout();
+    low->UpdateStemLayout();
+    EXPECT_EQ(high->GetAutoStemType(), 1) << "two voices: the upper voice keeps its stems up";
+    EXPECT_EQ(low->GetAutoStemType(), 2);
+}
+
 TEST_F(NoteNavigationTest, ScoreOrderAndClasses)
 {
     CScStem* a = Chord(0, 0, 1);

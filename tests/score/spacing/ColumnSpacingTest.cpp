@@ -69,9 +69,10 @@ protected:
     }
 };
 
-// The same music at 480 and at 960 ticks per quarter: five springs with the same times and durations (in
-// whole notes), the constants of the shortest note over each spring, and the same slice positions.
-TEST_F(ColumnSpacingTest, TwoStavesGiveFiveSpringsWithTheirNotesConstantsAtAnyResolution)
+// The same music at 480 and at 960 ticks per quarter: six springs with the same times and durations (in
+// whole notes), the constants of the shortest note over each spring, and the same slice positions. The half
+// of the 4/4 bar that no voice reaches yet keeps its room, spaced like a half rest.
+TEST_F(ColumnSpacingTest, TwoStavesGiveSixSpringsWithTheirNotesConstantsAtAnyResolution)
 {
     QMap<int, int> firstXs;
     for (int q : {480, 960}) {
@@ -83,12 +84,14 @@ TEST_F(ColumnSpacingTest, TwoStavesGiveFiveSpringsWithTheirNotesConstantsAtAnyRe
         CScGuideBar* column = Column(0);
         column->SetResetSpaceState(true);
         column->RecalcSpacing();
-        ASSERT_EQ(column->GetSpringArray()->GetSize(), 5) << q;
-        const double starts[] = {0, 0, 0.125, 0.25, 0.5};
-        const double durations[] = {0, 0.125, 0.125, 0.25, 0};
-        // 0..q/2 holds an eighth; q/2..q half a quarter (twice the quarter's constant); q..2q a quarter.
-        const float constants[] = {20.0f, 4.693f, 6.28f, 3.14f, 20.0f};
-        for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(column->GetSpringArray()->GetSize(), 6) << q;
+        const double starts[] = {0, 0, 0.125, 0.25, 0.5, 1.0};
+        const double durations[] = {0, 0.125, 0.125, 0.25, 0.5, 0};
+        // 0..q/2 holds an eighth; q/2..q half a quarter (twice the quarter's constant); q..2q a quarter; the
+        // rest of the bar the constant of a half.
+        const float constants[] = {20.0f, 4.693f, 6.28f, 3.14f, CScSpring::calcConstant(CMFraction(1, 2)),
+                                   20.0f};
+        for (int i = 0; i < 6; ++i) {
             CScSpring* spring = SpringAt(column, i);
             EXPECT_DOUBLE_EQ(spring->getStartTime().ToDouble(), starts[i]) << q << " spring " << i;
             EXPECT_DOUBLE_EQ(spring->getDuration().ToDouble(), durations[i]) << q << " spring " << i;

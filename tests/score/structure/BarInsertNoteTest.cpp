@@ -113,7 +113,7 @@ TEST_P(BarInsertNoteTableTest, TheNewNoteTakesItsTimeFromItsNeighbours)
     Fill(row.bar);
     ASSERT_EQ(Bar(0)->GetSuperGuideBar()->GetTimeFromPosX(XAt(row.time), 1, nullptr), row.time);
     auto note = Template(row.rest, row.type);
-    CScObject* inserted = Bar(0)->InsertNote(note.get(), XAt(row.time), 1, 1, 1);
+    CScObject* inserted = Bar(0)->InsertNote(note.get(), XAt(row.time), 1, 0, 0);
     ASSERT_NE(inserted, nullptr);
     EXPECT_EQ(static_cast<CScBaseNote*>(inserted)->GetTimePosition(), row.time);
     EXPECT_EQ(Voice(), row.expected);
@@ -141,6 +141,90 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, 480}, {1, 480, 480}, {0, 960, 960}}}));
 // clang-format on
 
+// A click places the value on the nearest position of its grid (the value or the beat, the shorter) where it
+// fits in the bar, and the time it skips in its voice becomes rests: no 32nd fragments, no holes, no ties.
+struct ClickRow
+{
+    const char* name;
+    QVector<QPair<int, int>> bar; // (type, dots) from time 0 in voice 1
+    bool rest;
+    unsigned char type;
+    unsigned char dots;
+    int clickTime;                  // the click's x is this time's x in the column, plus a third of a head
+    QVector<QVector<int>> expected; // (kind, time, ticks)
+};
+
+void PrintTo(const ClickRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BarClickPlacementTest : public BarInsertNoteTest, public ::testing::WithParamInterface<ClickRow>
+{
+};
+
+TEST_P(BarClickPlacementTest, AClickPlacesTheValueOnItsGridAndFillsWhatItSkips)
+{
+    const ClickRow& row = GetParam();
+    Fill(row.bar);
+    Bar(0)->UpdateLayoutAndSpacing(0);
+    auto note = Template(row.rest, row.type, row.dots);
+    const int x = XAt(row.clickTime) + Bar(0)->GetSuperGuideBar()->GetNoteHeadWidth() / 3;
+    CScObject* inserted = Bar(0)->InsertNote(note.get(), x, 1, 1, 1);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(Voice(), row.expected);
+    EXPECT_EQ(GetDeferredRelayoutDepth(), 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarClickPlacementTest,
+    ::testing::Values(
+        ClickRow{"a quarter clicked past the third eighth goes to the beat, a half rest before it", {}, false, 3, 0,
+                 1000, {{1, 0, 960}, {0, 960, 480}}},
+        ClickRow{"a quarter clicked after a quarter fills the beat between with a rest", {{3, 0}}, false, 3, 0,
+                 1440, {{0, 0, 480}, {1, 480, 960}, {0, 1440, 480}}},
+        ClickRow{"a half clicked near the bar end stands where it still fits, whole", {}, false, 2, 0, 1700,
+                 {{1, 0, 960}, {0, 960, 960}}},
+        ClickRow{"a dotted quarter takes the last beat it fits on", {{3, 0}}, false, 3, 1, 1500,
+                 {{0, 0, 480}, {1, 480, 480}, {0, 960, 720}}},
+        ClickRow{"an eighth keeps to the eighths", {{3, 0}}, false, 4, 0, 700,
+                 {{0, 0, 480}, {1, 480, 240}, {0, 720, 240}}},
+        ClickRow{"a rest is placed and filled before the same way", {{3, 0}}, true, 3, 0, 990,
+                 {{0, 0, 480}, {1, 480, 480}, {1, 960, 480}}},
+        ClickRow{"a click right after the voice's last note leaves nothing to fill", {{2, 0}}, false, 3, 0, 960,
+                 {{0, 0, 960}, {0, 960, 480}}}));
+// clang-format on
+
+// With a triplet being entered (the "3" key) a click begins a group of three of the value in the time of two,
+// on the grid of the group, the note first and rests in the other places; a click on such a rest puts the
+// next note there, inside the same triplet.
+TEST_F(BarInsertNoteTest, ATripletIsEnteredByClicksAsAGroupOfThreePlaces)
+{
+    score.OnTupletCommand(3);
+    auto note = Template(false, 4);
+    note->SetTupletInput(true);
+    CScObject* made = Bar(0)->InsertNote(note.get(), XAt(480) + 20, 1, 1, 1);
+    ASSERT_NE(made, nullptr);
+    // A quarter rest before the group, the eighth and two eighth rests in it (written lengths).
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{1, 0, 480}, {0, 480, 240}, {1, 640, 240}, {1, 800, 240}}));
+    CScBaseNote* first = NoteAt(480);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetTupletCount(), 1);
+    CScTuplet* tuplet = first->GetTuplet(0);
+    EXPECT_EQ(tuplet->GetLastNote(), NoteAt(800));
+    EXPECT_EQ(first->GetDuration(true), 160);
+
+    Bar(0)->UpdateLayoutAndSpacing(0);
+    made = Bar(0)->InsertNote(note.get(), XAt(640), 1, 1, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Voice(), (QVector<QVector<int>>{{1, 0, 480}, {0, 480, 240}, {0, 640, 240}, {1, 800, 240}}));
+    ASSERT_NE(NoteAt(640), nullptr);
+    ASSERT_EQ(NoteAt(640)->GetTupletCount(), 1);
+    EXPECT_EQ(NoteAt(640)->GetTuplet(0)->GetFirstNote(), NoteAt(480)) << "the same triplet";
+    EXPECT_EQ(GetDeferredRelayoutDepth(), 0);
+}
+
 // A shortened length that no single value writes is made of tied pieces (one sound); the tail after the new
 // note is a note of its own.
 TEST_F(BarInsertNoteTest, AShortenedNoteIsWrittenInTiedPieces)
@@ -148,7 +232,7 @@ TEST_F(BarInsertNoteTest, AShortenedNoteIsWrittenInTiedPieces)
     Fill({{1, 0}});
     CScBaseNote* whole = NoteAt(0);
     auto note = Template(false, 3);
-    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(1200), 1, 1, 1), nullptr);
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(1200), 1, 0, 0), nullptr);
     EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 960}, {0, 960, 240}, {0, 1200, 480}, {0, 1680, 240}}));
     EXPECT_EQ(NoteAt(0), whole);
     EXPECT_TRUE(Tied(NoteAt(0), NoteAt(960)));
@@ -177,7 +261,7 @@ TEST_F(BarInsertNoteTest, TiesFollowThePartOfTheNoteTheyBelongTo)
     // A rest at the second half's start: the tie into it would cross the rest, the tie onwards leaves from
     // what is left of the half.
     auto rest = Template(true, 3);
-    ASSERT_NE(Bar(0)->InsertNote(rest.get(), XAt(960), 1, 1, 1), nullptr);
+    ASSERT_NE(Bar(0)->InsertNote(rest.get(), XAt(960), 1, 0, 0), nullptr);
     EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 960}, {1, 960, 480}, {0, 1440, 480}}));
     EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
     EXPECT_TRUE(Tied(NoteAt(1440), next));
@@ -185,7 +269,7 @@ TEST_F(BarInsertNoteTest, TiesFollowThePartOfTheNoteTheyBelongTo)
     // A quarter inside the first half: its head keeps no tie, the rest of the bar is as it was.
     tie(NoteAt(0), NoteAt(1440));
     auto quarter = Template(false, 3);
-    ASSERT_NE(Bar(0)->InsertNote(quarter.get(), XAt(480), 1, 1, 1), nullptr);
+    ASSERT_NE(Bar(0)->InsertNote(quarter.get(), XAt(480), 1, 0, 0), nullptr);
     EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 480}, {0, 480, 480}, {1, 960, 480}, {0, 1440, 480}}));
     EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
     EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(1440))->GetFirstNoteHead()->GetTieEndingHere(), nullptr);
@@ -201,7 +285,7 @@ TEST_F(BarInsertNoteTest, TheTailOfASplitNoteKeepsItsTieOnwards)
     ASSERT_TRUE(made->Connect(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead(), next->GetFirstNoteHead(),
                               false));
     auto quarter = Template(false, 3);
-    ASSERT_NE(Bar(0)->InsertNote(quarter.get(), XAt(480), 1, 1, 1), nullptr);
+    ASSERT_NE(Bar(0)->InsertNote(quarter.get(), XAt(480), 1, 0, 0), nullptr);
     EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 480}, {0, 480, 480}, {0, 960, 960}}));
     EXPECT_EQ(qobject_cast<CScStem*>(NoteAt(0))->GetFirstNoteHead()->GetTieStartingHere(), nullptr);
     EXPECT_TRUE(Tied(NoteAt(960), next));
@@ -213,7 +297,7 @@ TEST_F(BarInsertNoteTest, ThePlacedNoteIsBeamed)
 {
     Fill({{4, 0}, {4, 0}, {3, 0}, {2, 0}});
     auto eighth = Template(false, 4);
-    CScObject* inserted = Bar(0)->InsertNote(eighth.get(), XAt(720), 1, 1, 1);
+    CScObject* inserted = Bar(0)->InsertNote(eighth.get(), XAt(720), 1, 0, 0);
     ASSERT_NE(inserted, nullptr);
     EXPECT_EQ(Voice(), (QVector<QVector<int>>{
                            {0, 0, 240}, {0, 240, 240}, {0, 480, 240}, {0, 720, 240}, {0, 960, 960}}));
@@ -224,7 +308,7 @@ TEST_F(BarInsertNoteTest, ThePlacedNoteIsBeamed)
     // A pending "leave the beam" on the template is applied instead of the beat groups, and not kept.
     auto pending = Template(false, 4);
     pending->SetLeftBeam(1, 0);
-    inserted = Bar(0)->InsertNote(pending.get(), XAt(1200), 1, 1, 1);
+    inserted = Bar(0)->InsertNote(pending.get(), XAt(1200), 1, 0, 0);
     ASSERT_NE(inserted, nullptr);
     EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 240},
                                               {0, 240, 240},
@@ -245,7 +329,7 @@ TEST_F(BarInsertNoteTest, OneUndoStepGivesTheNeighboursBack)
     const auto before = Voice();
     manager->StartAction(CMString("Insert"), true);
     auto note = Template(true, 2);
-    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(240), 1, 1, 1), nullptr);
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(240), 1, 0, 0), nullptr);
     manager->EndAction();
     EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 240}, {1, 240, 960}, {0, 1200, 720}}));
     manager->Undo();
@@ -259,12 +343,12 @@ TEST_F(BarInsertNoteTest, OtherVoicesAndAddedHeadsLeaveTheTimesAlone)
     other->SetVoice(2);
     // A head added to the chord already at the time changes no length.
     auto note = Template(false, 3);
-    CScObject* head = Bar(0)->InsertNote(note.get(), XAt(960), 1, 1, 1);
+    CScObject* head = Bar(0)->InsertNote(note.get(), XAt(960), 1, 0, 0);
     ASSERT_NE(head, nullptr);
     EXPECT_TRUE(head->IsKindOf(ScKind::kNoteHead));
     EXPECT_EQ(Voice(), (QVector<QVector<int>>{{0, 0, 960}, {0, 960, 960}}));
 
-    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(480), 1, 1, 1), nullptr);
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(480), 1, 0, 0), nullptr);
     EXPECT_EQ(Voice(2), (QVector<QVector<int>>{{0, 0, 1920}}));
 }
 
@@ -307,7 +391,7 @@ TEST_P(BarInsertIntoTupletTest, NotesInsideATupletAreCutInItsValues)
     ASSERT_EQ(Bar(0)->GetSuperGuideBar()->GetTimeFromPosX(XAt(row.time), 1, nullptr), row.time);
 
     auto note = Template(row.rest, row.type);
-    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(row.time), 1, 1, 1), nullptr);
+    ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(row.time), 1, 0, 0), nullptr);
     QVector<QVector<int>> voice;
     int played = 0;
     for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
