@@ -6,6 +6,7 @@
 #include "score/connectors/CScBeam.h"
 #include "score/core/KindCode.h"
 #include "score/core/LayoutScope.h"
+#include "score/core/VRObjectClassTable.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -281,7 +282,10 @@ void SetClefFromBar(CScBar* bar, int clef, int mode)
         if (last && last->IsEndOfBarClef())
             last->Delete(false);
         if (prev->GetEndClefType() != newClef) {
-            auto* courtesy = new CScClefMsg(prev);
+            // Made through the factory so that the creation is undone with the change.
+            auto* courtesy = qobject_cast<CScClefMsg*>(CreateScObject(&CScClefMsg::staticMetaObject, prev));
+            if (!courtesy)
+                return;
             courtesy->SetStaffLineKind(static_cast<char>(bar->GetStaffLineKind()));
             courtesy->SetClefType(newClef);
             courtesy->SetClefSize(75);
@@ -347,4 +351,7 @@ void SetBarLineKind(CScBar* bar, unsigned char kind, bool thisBarOnly)
         }
         target->Invalidate();
     }
+    // Repeat bar lines change the order in which the bars are played.
+    if (score && parts)
+        score->RecalcPlaybackTimes();
 }

@@ -7,6 +7,8 @@
 #include "score/core/CScActionManager.h"
 #include "score/spacing/CScGuideBar.h"
 
+#include <QPointer>
+
 namespace {
 
 struct Pitch
@@ -177,17 +179,22 @@ TEST_P(BarAttributeChangesTest, ClefFromALaterBarPutsACourtesyClefInTheBarBefore
     EXPECT_EQ(courtesy[0]->GetStoredTimePosition(), column->GetMaxVisibleBarDuration());
     // It stands its own width left of the time slice at the bar's end; the scan layout keeps the x given.
     EXPECT_EQ(courtesy[0]->GetTimeSliceOffsetX(), -courtesy[0]->GetBoundRect().width());
-    if (GetParam() == ApplicationMode::kScan)
+    if (GetParam() == ApplicationMode::kScan) {
         EXPECT_EQ(courtesy[0]->GetPosX(),
                   column->GetViewWidth() - column->GetWidthPreview() - 3 * LineSpace());
+    }
     EXPECT_EQ(Bar(1)->GetEndClefType(), 2);
     EXPECT_TRUE(Clefs(Bar(0)).isEmpty());
 
+    const QPointer<CScClefMsg> made(courtesy[0]);
     score.GetActionManager()->Undo();
     EXPECT_EQ(Bar(2)->GetClefType(), 1);
     EXPECT_EQ(Bar(3)->GetClefType(), 1);
     EXPECT_TRUE(Clefs(Bar(1)).isEmpty());
     EXPECT_EQ(chord->GetNoteHead(0)->GetPosY(), y);
+    // The next edit drops the undone change, and with it the courtesy clef it made.
+    InTransaction([&] { Bar(3)->ChangeClef(2, 0); });
+    EXPECT_TRUE(made.isNull());
 }
 
 TEST_P(BarAttributeChangesTest, ClefFromTheFirstBarHasNoCourtesyClefAndKeepsPlacesInMode1)
@@ -278,6 +285,17 @@ TEST_F(NotesTest, SingleStaffBarLineKindSetsTheColumnEvenForOneBar)
     EXPECT_EQ(one->GetPartList()->GetGuideBarAt(0)->GetRepeatBarLine(), 1);
     SetBarLineKind(bar, 1, true);
     EXPECT_EQ(one->GetPartList()->GetGuideBarAt(0)->GetRepeatBarLine(), 0);
+}
+
+TEST_F(NotesTest, ARepeatBarLineChangesThePlayOrder)
+{
+    std::unique_ptr<CScScore> one = kit::MakeNewScore({"Flute"}, 3);
+    one->RecalcPlaybackTimes();
+    ASSERT_EQ(one->GetPlayOrder()->GetCount(), 3);
+    SetBarLineKind(kit::AllStaves(one.get())[0]->GetBarAt(1), 3, false);
+    EXPECT_EQ(one->GetPlayOrder()->GetCount(), 5); // bars 0 1 0 1 2
+    SetBarLineKind(kit::AllStaves(one.get())[0]->GetBarAt(1), 1, false);
+    EXPECT_EQ(one->GetPlayOrder()->GetCount(), 3);
 }
 
 } // namespace
