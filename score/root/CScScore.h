@@ -18,6 +18,7 @@
 
 class CScActionManager;
 struct ScClearBarsRecord;
+struct ScInstrumentDef;
 struct ScDeletionRecord;
 class CScBar;
 class CScKeySignMsg;
@@ -694,6 +695,10 @@ public:
     // Marks the run of staves from first to last for a connection type; a last staff that the walk from the
     // first never meets changes nothing.
     void SetStaffGroupRange(CScStaff* first, CScStaff* last, int type);
+    // Whether two instrument definitions may stand under one bracket; false when either is missing.
+    static bool CanShareBracket(const ScInstrumentDef* a, const ScInstrumentDef* b);
+    // A score whose first part has no instrument id gets every part's id looked up from its names.
+    void AssignMissingInstruments();
 
     // ---- Splitting a staff (CScScore_SplitStaff.cpp). A new staff below the given one takes a copy of its
     // bars; by pitch (voiceMask 0) the heads at or below splitKey (MIDI key) move to it, by voice the chords

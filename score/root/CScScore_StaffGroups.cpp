@@ -4,6 +4,7 @@
 
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/staves/CScStaff.h"
 
 namespace {
@@ -12,8 +13,28 @@ constexpr int kBarLines = 0;
 constexpr int kBracket = 1;
 constexpr int kBrace = 2;
 constexpr int kConnectionTypes = 6;
+// The woodwind group: parts written on native staves are not bracketed with the others.
+constexpr unsigned char kWoodwindGroup = 0;
 // The keyboard group: its parts are braced and never share a bracket.
 constexpr unsigned char kKeyboardGroup = 5;
+
+// The catalogue definition of a part's instrument; null when the part has none.
+const ScInstrumentDef* DefinitionOf(const CScPart* part)
+{
+    const int id = part->GetInstrumentID();
+    if (id < 0)
+        return nullptr;
+    const ScSoundCatalogue* catalogue = ScSoundCatalogue::Get();
+    const ScInstrumentDef* def = catalogue->GetInstrument(id);
+    if (def && def->nId == id)
+        return def;
+    for (int i = 0; i < catalogue->GetInstrumentCount(); ++i) {
+        def = catalogue->GetInstrument(i);
+        if (def && def->nId == id)
+            return def;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -62,9 +83,14 @@ void CScScore::GroupStavesByInstruments(CScPartList* partList)
             start = part;
         CScPart* next = p + 1 < partCount ? partList->GetPartAt(p + 1) : nullptr;
         const unsigned char group = part->GetBracketGroupID();
+        const ScInstrumentDef* def = DefinitionOf(part);
         bool joins = next && next->GetStaffCount() > 0 && next->GetBracketGroupID() == group;
+        if (joins && group == kWoodwindGroup) {
+            const ScInstrumentDef* nextDef = DefinitionOf(next);
+            joins = def && nextDef && def->bNativeStave == nextDef->bNativeStave;
+        }
         if (joins && group == kKeyboardGroup)
-            joins = part->GetStaffCount() != 2 && next->GetStaffCount() != 2;
+            joins = !(def && def->nStaves == 2) && part->GetStaffCount() != 2 && next->GetStaffCount() != 2;
         if (joins)
             continue;
         CScStaff* firstStaff = start->GetStaffAt(0);
@@ -72,11 +98,35 @@ void CScScore::GroupStavesByInstruments(CScPartList* partList)
         if (start != part) {
             SetStaffGroupRange(firstStaff, lastStaff, kBracket);
             SetStaffGroupRange(firstStaff, lastStaff, kBarLines);
-        } else if (part->GetStaffCount() > 1) {
-            if (group == kKeyboardGroup && part->GetStaffCount() == 2)
+        } else {
+            if (group == kKeyboardGroup && def && (def->nStaves == 2 || part->GetStaffCount() == 2))
                 SetStaffGroupRange(firstStaff, lastStaff, kBrace);
-            SetStaffGroupRange(firstStaff, lastStaff, kBarLines);
+            if (part->GetStaffCount() > 1)
+                SetStaffGroupRange(firstStaff, lastStaff, kBarLines);
         }
         start = nullptr;
+    }
+}
+
+bool CScScore::CanShareBracket(const ScInstrumentDef* a, const ScInstrumentDef* b)
+{
+    if (!a || !b || a->strBracketGroup != b->strBracketGroup)
+        return false;
+    if (a->strBracketGroup == QLatin1String("KeyboardBracket") && a->nStaves == 2)
+        return false;
+    if (a->strBracketGroup == QLatin1String("WoodwindBracket"))
+        return a->bNativeStave == b->bNativeStave;
+    return true;
+}
+
+void CScScore::AssignMissingInstruments()
+{
+    CScPartList* partList = GetPartList();
+    if (!partList || partList->GetPartCount() == 0 || !partList->GetPartAt(0) ||
+        partList->GetPartAt(0)->GetInstrumentID() != -1)
+        return;
+    for (int p = 0; p < partList->GetPartCount(); ++p) {
+        if (CScPart* part = partList->GetPartAt(p))
+            part->MatchInstrumentID();
     }
 }

@@ -44,7 +44,7 @@ public:
         m_instrumentIDs = {"keyboard.piano",      "wind.clarinet.bflat", "drum.kit",      "strings.violin",
                            "brass.trumpet.bflat", "wind.flute",          "strings.cello", "voice.soprano"};
         m_instruments = {
-            MakeInstrument(0, "Piano", "Pno.", "Grand Piano", 202, 0, 0, 0, 0, 21, 108, "KeyboardBracket"),
+            MakeInstrument(0, "Piano", "Pno.", "Grand Piano", 202, 0, 0, 0, 0, 21, 108, "KeyboardBracket", 2),
             MakeInstrument(1, "Clarinet in Bb", "Cl.", "Clarinet in B flat", 600, -2, -1, 0, 0, 50, 94,
                            "WoodwindBracket"),
             MakeInstrument(2, "Drum Set", "Dr.", "Drum Set", -1, 0, 0, 0, 0, 35, 81, "PercussionBracket"),
@@ -95,7 +95,8 @@ public:
 private:
     static ScInstrumentDef MakeInstrument(short id, const char* staffName, const char* shortName,
                                           const char* longName, int patch, int partChrom, int partDiat,
-                                          int scoreChrom, int scoreDiat, int low, int high, const char* group)
+                                          int scoreChrom, int scoreDiat, int low, int high, const char* group,
+                                          int staves = 1)
     {
         ScInstrumentDef def;
         def.nId = id;
@@ -110,6 +111,7 @@ private:
         def.nLowestKey = static_cast<unsigned char>(low);
         def.nHighestKey = static_cast<unsigned char>(high);
         def.strBracketGroup = group;
+        def.nStaves = staves;
         return def;
     }
 

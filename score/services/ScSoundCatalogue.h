@@ -24,6 +24,8 @@ struct ScInstrumentDef
     unsigned char nLowestKey = 0;
     unsigned char nHighestKey = 127;
     CMString strBracketGroup; // one of the nine bracket group names
+    int nStaves = 1;          // staves the instrument is written on
+    bool bNativeStave = false; // written on its own kind of stave (the staff grouping keeps these apart)
 };
 
 class ScSoundCatalogue

@@ -33,6 +33,8 @@ CSoundDBCatalogue::CSoundDBCatalogue(const CSoundDB* db) : m_pDB(db)
         def.nLowestKey = static_cast<unsigned char>(Clamped(source->GetLowestMidiKey(), 0, 127));
         def.nHighestKey = static_cast<unsigned char>(Clamped(source->GetHighestMidiKey(), 0, 127));
         def.strBracketGroup = source->GetBracketGroup();
+        def.nStaves = source->GetNumStaves();
+        def.bNativeStave = source->IsNativeStave();
     }
 }
 

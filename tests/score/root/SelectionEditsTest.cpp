@@ -1,8 +1,8 @@
 // Edits of selected notes and of the note before the caret: deletes, tie and fermata toggles, tuplets,
 // spanners between notes and highlights over bar ranges.
 #include "ScoreWalksFixture.h"
-#include "kit/HeadlessHost.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "kit/HeadlessHost.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScMultiFermata.h"
 #include "score/connectors/CScTie.h"
@@ -16,6 +16,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -398,6 +399,7 @@ TEST(StaffGroupsTest, StringPartsOfOneGroupAreBracketedAndAPianoBraced)
     const unsigned char groups[] = {3, 3, 3, 5, 7};
     for (int p = 0; p < 5; ++p)
         score.GetPartList()->GetPartAt(p)->SetBracketGroupID(groups[p]);
+    score.GetPartList()->GetPartAt(3)->SetInstrumentID(0); // the built-in catalogue's two-staff piano
     // Markers that the grouping has to clear.
     score.GetStaffAt(5)->SetStaffConnection(1, 2);
     score.GroupStavesByInstruments(score.GetPartList());
@@ -407,6 +409,59 @@ TEST(StaffGroupsTest, StringPartsOfOneGroupAreBracketedAndAPianoBraced)
         {0, 0, 0},                       // a single staff alone
     };
     EXPECT_EQ(Markers(&score), expected);
+}
+
+// Two flutes, one written on a native stave, and a piano whose definition has two staves.
+class GroupingCatalogue : public HeadlessScSoundCatalogue
+{
+public:
+    GroupingCatalogue()
+    {
+        m_defs[0].strBracketGroup = "WoodwindBracket";
+        m_defs[1].strBracketGroup = "WoodwindBracket";
+        m_defs[1].bNativeStave = true;
+        m_defs[2].strBracketGroup = "KeyboardBracket";
+        m_defs[2].nStaves = 2;
+        for (short i = 0; i < 3; ++i)
+            m_defs[i].nId = i;
+    }
+    int GetInstrumentCount() const override { return 3; }
+    const ScInstrumentDef* GetInstrument(int index) const override
+    {
+        return index >= 0 && index < 3 ? &m_defs[index] : nullptr;
+    }
+    ScInstrumentDef m_defs[3];
+};
+
+TEST(StaffGroupsTest, InstrumentDefinitionsSteerTheWoodwindAndKeyboardRuns)
+{
+    GroupingCatalogue catalogue;
+    ScSoundCatalogue::Register(&catalogue);
+    CScScore score;
+    // Woodwinds: plain, native, plain, plain; then two one-staff keyboard parts, the first a piano by
+    // definition.
+    kit::BuildParts(&score, {1, 1, 1, 1, 1, 1}, 1);
+    const unsigned char groups[] = {0, 0, 0, 0, 5, 5};
+    const short instruments[] = {0, 1, 0, 0, 2, -1};
+    for (int p = 0; p < 6; ++p) {
+        score.GetPartList()->GetPartAt(p)->SetBracketGroupID(groups[p]);
+        score.GetPartList()->GetPartAt(p)->SetInstrumentID(instruments[p]);
+    }
+    score.GroupStavesByInstruments(score.GetPartList());
+    const QVector<QVector<int>> expected = {
+        {0, 0, 0}, {0, 0, 0}, // the native flute stands apart from both neighbours
+        {1, 1, 0}, {3, 3, 0}, // two plain flutes share a bracket
+        {0, 0, 4},            // a piano by definition is braced and joins no keyboard neighbour
+        {0, 0, 0},
+    };
+    EXPECT_EQ(Markers(&score), expected);
+
+    EXPECT_TRUE(CScScore::CanShareBracket(&catalogue.m_defs[0], &catalogue.m_defs[0]));
+    EXPECT_FALSE(CScScore::CanShareBracket(&catalogue.m_defs[0], &catalogue.m_defs[1]));
+    EXPECT_FALSE(CScScore::CanShareBracket(&catalogue.m_defs[0], &catalogue.m_defs[2]));
+    EXPECT_FALSE(CScScore::CanShareBracket(&catalogue.m_defs[2], &catalogue.m_defs[2]));
+    EXPECT_FALSE(CScScore::CanShareBracket(&catalogue.m_defs[0], nullptr));
+    ScSoundCatalogue::Unregister(&catalogue);
 }
 
 TEST(StaffGroupsTest, ARangeWhoseLastStaffIsNeverReachedChangesNoMarker)
