@@ -8,6 +8,7 @@
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
 #include "editor/services/ScorePlayerLink.h"
+#include "foundation/draw/CMQuickDrawImage.h"
 #include "foundation/services/ApplicationMode.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScBar.h"
@@ -197,8 +198,15 @@ void CScoreView::RenderScoreImages()
     if (dc.BeginPaint(&m_scoreImage, viewRect)) {
         dc.setCompositionMode(QPainter::CompositionMode_Source);
         dc.setClipRect(area);
-        // The workspace around the pages; the document paints the paper and the ink.
-        dc.fillRect(area, kWorkspace);
+        // The workspace around the pages (the theme's desktop); the document paints the paper and the ink.
+        CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+        if (theme->GetDesktopImageName().isEmpty()) {
+            dc.fillRect(area, QColor(theme->GetDesktopColor()));
+        } else {
+            CMRect desktop = area;
+            dc.DPtoLP(&desktop);
+            theme->DrawDesktop(&dc, desktop);
+        }
         dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
         dc.SetAntialiasing(true);
         // A partial render hands the score the area as its clip, so only what meets it is drawn again.

@@ -18,6 +18,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CMCustomMenu.h"
 #include "editor/commands/CommandTable.h"
+#include "foundation/draw/CMQuickDrawImage.h"
 #include "settings/env/EnvFolders.h"
 #include "settings/fretboard/CFretBoardData.h"
 #include "settings/prefs/DefaultTieSlurWidths.h"
@@ -149,6 +150,51 @@ QWidget* CMainWindowServices::GetMainWindow() const
 CMString CMainWindowServices::GetThemeFolder() const
 {
     return EnvFolders::GetThemeFolder();
+}
+
+CMString CMainWindowServices::GetBackgroundImageName(Background which) const
+{
+    const CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+    return which == kDesktop ? theme->GetDesktopImageName() : theme->GetPaperImageName();
+}
+
+CMColorRef CMainWindowServices::GetBackgroundColor(Background which) const
+{
+    const CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+    return which == kDesktop ? theme->GetDesktopColor() : theme->GetPaperColor();
+}
+
+int CMainWindowServices::GetBackgroundImageDrawMode(Background which) const
+{
+    const CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+    return which == kDesktop ? theme->GetDesktopImageDrawMode() : theme->GetPaperImageDrawMode();
+}
+
+void CMainWindowServices::SetBackgroundImageName(Background which, const CMString& path)
+{
+    CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+    if (which == kDesktop)
+        theme->SetDesktopImage(path);
+    else
+        theme->SetPaperImage(path);
+}
+
+void CMainWindowServices::SetBackgroundColor(Background which, const CMColorRef& color)
+{
+    CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+    if (which == kDesktop)
+        theme->SetDesktopColor(color);
+    else
+        theme->SetPaperColor(color);
+}
+
+void CMainWindowServices::SetBackgroundImageDrawMode(Background which, int mode)
+{
+    CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+    if (which == kDesktop)
+        theme->SetDesktopImageDrawMode(mode);
+    else
+        theme->SetPaperImageDrawMode(mode);
 }
 
 bool CMainWindowServices::HasMidiPlayer() const

@@ -101,14 +101,14 @@ public:
     void SetMasterVolume(int volume) override;
     int GetSynthMode() const override;
     void CheckSynthMode(int mode) override;
-    // The window has no score-view theme: the view paints its plain colours.
-    bool HasTheme() const override { return false; }
-    CMString GetBackgroundImageName(Background) const override { return CMString(); }
-    CMColorRef GetBackgroundColor(Background) const override { return CMColorRef(255, 255, 255); }
-    int GetBackgroundImageDrawMode(Background) const override { return 0; }
-    void SetBackgroundImageName(Background, const CMString&) override {}
-    void SetBackgroundColor(Background, const CMColorRef&) override {}
-    void SetBackgroundImageDrawMode(Background, int) override {}
+    // The score view's theme (the desktop around the pages and the paper), which the view paints.
+    bool HasTheme() const override { return true; }
+    CMString GetBackgroundImageName(Background which) const override;
+    CMColorRef GetBackgroundColor(Background which) const override;
+    int GetBackgroundImageDrawMode(Background which) const override;
+    void SetBackgroundImageName(Background which, const CMString& path) override;
+    void SetBackgroundColor(Background which, const CMColorRef& color) override;
+    void SetBackgroundImageDrawMode(Background which, int mode) override;
     // The window has no custom tool bar of the user's.
     bool HasCustomToolBar() const override { return false; }
     QList<QObject*> GetCustomToolBarActions() const override { return {}; }

@@ -290,10 +290,16 @@ bool CMFraction::Read(QIODevice* pDevice)
 {
     if (!pDevice)
         return false;
-    uchar bytes[kStoredSize];
-    if (pDevice->read(reinterpret_cast<char*>(bytes), kStoredSize) != kStoredSize)
-        return false;
-    m_nNumerator = qFromLittleEndian<qint32>(bytes);
-    m_nDenominator = qFromLittleEndian<qint32>(bytes + 4);
+    // Term by term, as the stored form was written: a stream cut short inside the denominator still hands
+    // over the numerator, and the bytes of a term that did arrive replace its low-order bytes.
+    for (qint32* pTerm : {&m_nNumerator, &m_nDenominator}) {
+        uchar bytes[4];
+        qToLittleEndian<qint32>(*pTerm, bytes);
+        const qint64 nRead = pDevice->read(reinterpret_cast<char*>(bytes), 4);
+        if (nRead > 0)
+            *pTerm = qFromLittleEndian<qint32>(bytes);
+        if (nRead != 4)
+            return false;
+    }
     return true;
 }

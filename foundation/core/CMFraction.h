@@ -56,7 +56,9 @@ public:
     // 0.0 when the denominator is 0.
     double ToDouble() const;
 
-    // True only when all 8 bytes were transferred; a failed read leaves the fraction unchanged.
+    // True only when all 8 bytes were transferred. Read fills the numerator and then the denominator; on a
+    // short read the bytes that did arrive stay in their term (the low-order bytes first) and the rest is
+    // left as it was.
     bool Write(QIODevice* pDevice) const;
     bool Read(QIODevice* pDevice);
 

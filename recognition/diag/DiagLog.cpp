@@ -104,115 +104,6 @@ int ScoreStaffCount(CScScore* score)
     return score ? score->GetStaffCount() : 0;
 }
 
-// ---- abbreviation state of the score
-
-CMString FirstAbbreviation(CScStaff* staff)
-{
-    CScStaffNameMsg* name = staff ? staff->GetStaffNameAt(0) : nullptr;
-    return name ? name->GetAbbrevName() : CMString();
-}
-
-// Two staves belong to one instrument when they lie in the same part, or when they are adjacent staves of
-// parts with the same non-empty instrument name that a brace joins.
-bool IsSameInstrument(CScStaff* upper, CScStaff* lower)
-{
-    CScPart* upperPart = upper->GetPart();
-    CScPart* lowerPart = lower->GetPart();
-    if (upperPart == lowerPart)
-        return true;
-    if (!upperPart || !lowerPart || upper->GetNextStaff() != lower)
-        return false;
-    if (upperPart->GetInstrumentName().isEmpty() ||
-        upperPart->GetInstrumentName() != lowerPart->GetInstrumentName())
-        return false;
-    const unsigned char upperBrace = upper->GetStaffConnection(2);
-    const unsigned char lowerBrace = lower->GetStaffConnection(2);
-    return (upperBrace == CScStaff::kConnectStart || upperBrace == CScStaff::kConnectPass) &&
-           (lowerBrace == CScStaff::kConnectPass || lowerBrace == CScStaff::kConnectStop);
-}
-
-// The abbreviation tables of a score: each instrument id with the abbreviations its staves show, and each
-// abbreviation with the instrument ids that show it.
-struct AbbreviationTables
-{
-    QMap<short, QStringList> abbreviationsOfInstrument;
-    QMap<QString, QList<short>> instrumentsOfAbbreviation;
-};
-
-AbbreviationTables CollectAbbreviationTables(CScScore* score)
-{
-    AbbreviationTables tables;
-    CScPartList* partList = score->GetPartList();
-    const int count = partList ? partList->GetStaffCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        CScStaff* staff = partList->GetStaffAt(i);
-        CScPart* part = staff ? staff->GetPart() : nullptr;
-        const QString abbreviation = FirstAbbreviation(staff);
-        if (!part || abbreviation.isEmpty())
-            continue;
-        const short id = part->GetInstrumentID();
-        QStringList& abbreviations = tables.abbreviationsOfInstrument[id];
-        if (!abbreviations.contains(abbreviation))
-            abbreviations.append(abbreviation);
-        QList<short>& ids = tables.instrumentsOfAbbreviation[abbreviation];
-        if (!ids.contains(id))
-            ids.append(id);
-    }
-    return tables;
-}
-
-QStringList DiagScoreDuplicateAbbreviations(CScScore* score)
-{
-    const AbbreviationTables tables = CollectAbbreviationTables(score);
-    QStringList duplicates;
-    for (auto it = tables.instrumentsOfAbbreviation.cbegin(); it != tables.instrumentsOfAbbreviation.cend();
-         ++it) {
-        if (it.value().size() > 1)
-            duplicates.append(it.key());
-    }
-    return duplicates;
-}
-
-QList<short> DiagScoreConflictingInstrumentIDs(CScScore* score)
-{
-    const AbbreviationTables tables = CollectAbbreviationTables(score);
-    QList<short> ids;
-    for (auto it = tables.abbreviationsOfInstrument.cbegin(); it != tables.abbreviationsOfInstrument.cend();
-         ++it) {
-        if (it.value().size() > 1)
-            ids.append(it.key());
-    }
-    return ids;
-}
-
-bool DiagScoreHasAbbreviationConflicts(CScScore* score)
-{
-    return !DiagScoreConflictingInstrumentIDs(score).isEmpty();
-}
-
-QStringList DiagScoreAbbreviationsOfInstrument(CScScore* score, short id)
-{
-    return CollectAbbreviationTables(score).abbreviationsOfInstrument.value(id);
-}
-
-bool DiagScoreHasDuplicateAbbreviations(CScScore* score)
-{
-    CScPartList* partList = score->GetPartList();
-    const int count = partList ? partList->GetStaffCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        CScStaff* first = partList->GetStaffAt(i);
-        const CMString abbreviation = FirstAbbreviation(first);
-        if (abbreviation.isEmpty())
-            continue;
-        for (int j = i + 1; j < count; ++j) {
-            CScStaff* second = partList->GetStaffAt(j);
-            if (FirstAbbreviation(second) == abbreviation && !IsSameInstrument(first, second))
-                return true;
-        }
-    }
-    return false;
-}
-
 QString QuotedLines(const QStringList& lines)
 {
     return lines.isEmpty() ? QStringLiteral("-") : lines.join(QStringLiteral(" | "));
@@ -331,19 +222,24 @@ void WriteSystemTable(CScScore* score, CScSystem* system, int pageNo, int system
 
 void WriteAbbreviationState(CScScore* score)
 {
+    // The score's own findings, by part id, as the staff-name and system dialogs show them; the tables are
+    // those of the score's last abbreviation check.
     WriteLine(QStringLiteral("--- ABBREVIATION STATE ---"));
-    WriteLine(DiagFormat(
-        QStringLiteral("isScoreHasDuplicateAbbreviations : %1"),
-        {DiagScoreHasDuplicateAbbreviations(score) ? QStringLiteral("TRUE") : QStringLiteral("false")}));
-    for (const QString& abbreviation : DiagScoreDuplicateAbbreviations(score))
+    WriteLine(
+        DiagFormat(QStringLiteral("isScoreHasDuplicateAbbreviations : %1"),
+                   {score->FindAbbreviationConflicts() ? QStringLiteral("TRUE") : QStringLiteral("false")}));
+    QStringList duplicates = QStringList(score->getDuplicateAbbreviations().toList());
+    duplicates.sort();
+    for (const QString& abbreviation : duplicates)
         WriteLine(DiagFormat(QStringLiteral("   duplicate abbreviation : \"%1\""), {abbreviation}));
     WriteLine(DiagFormat(
         QStringLiteral("isScoreHasAbbreviationConflicts  : %1"),
-        {DiagScoreHasAbbreviationConflicts(score) ? QStringLiteral("TRUE") : QStringLiteral("false")}));
-    for (short id : DiagScoreConflictingInstrumentIDs(score)) {
-        WriteLine(DiagFormat(
-            QStringLiteral("   instrumentID %1 has abbreviations: %2"),
-            {Field(id), DiagScoreAbbreviationsOfInstrument(score, id).join(QStringLiteral(", "))}));
+        {score->isScoreHasAbbreviationConflicts() ? QStringLiteral("TRUE") : QStringLiteral("false")}));
+    for (short id : score->getConflictingIDs()) {
+        QStringList abbreviations = score->getConflictAbbreviations(id).values();
+        abbreviations.sort();
+        WriteLine(DiagFormat(QStringLiteral("   instrumentID %1 has abbreviations: %2"),
+                             {Field(id), abbreviations.join(QStringLiteral(", "))}));
     }
     WriteLine(QString());
 }

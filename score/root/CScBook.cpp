@@ -5,8 +5,11 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
+#include "score/root/ScoreChunk.h"
 
 #include <QIODevice>
+
+#include <functional>
 
 namespace {
 
@@ -214,4 +217,77 @@ bool CScBook::WriteProperties(QIODevice* device, void*)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// Reads one score chunk (device after its kind and length) and adds its pages to the count given.
+using ScoreChunkReader = std::function<bool(QIODevice* device, int length, short* pageCount)>;
+
+bool WalkDocumentScores(QIODevice* device, short* pageCount, CMString* title, CMString* credits,
+                        CMString* year, const ScoreChunkReader& readScore)
+{
+    if (!device)
+        return false;
+    qint32 kind = 0;
+    quint32 length = 0;
+    if (!ScStreamReadValue<qint32>(device, &kind) || !ScStreamReadValue<quint32>(device, &length))
+        return false;
+    if (kind == ScKind::kScore || kind == ScKind::kPartScore)
+        return readScore(device, static_cast<int>(length), pageCount);
+    if (kind != ScKind::kBook)
+        return false;
+
+    CScBook book;
+    const qint64 start = device->pos();
+    // The book's own texts: without a stream context they are read as 16-bit units.
+    if (!book.ReadBody(device, nullptr))
+        return false;
+    if (title)
+        *title = book.GetTitle();
+    if (credits)
+        *credits = book.GetCredits();
+    if (year)
+        *year = book.GetYear();
+    if (pageCount)
+        *pageCount = 0;
+    const qint64 end = start + static_cast<qint64>(length);
+    if (device->pos() > end)
+        return false;
+    while (device->pos() < end) {
+        qint32 scoreKind = 0;
+        qint32 scoreLength = 0;
+        if (!ScStreamReadValue<qint32>(device, &scoreKind) ||
+            !ScStreamReadValue<qint32>(device, &scoreLength))
+            return false;
+        const qint64 at = device->pos();
+        short scorePages = 0;
+        if (scoreLength < 0 || !readScore(device, scoreLength, &scorePages))
+            return false;
+        if (pageCount)
+            *pageCount = static_cast<short>(*pageCount + scorePages);
+        if (!device->seek(at + scoreLength))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadProjectHeader(QIODevice* device, short* pageCount, CMString* title, CMString* credits,
+                       CMString* year)
+{
+    return WalkDocumentScores(
+        device, pageCount, title, credits, year, [&](QIODevice* scoreDevice, int length, short* scorePages) {
+            return ReadScoreChunkPreview(scoreDevice, length, scorePages, title, credits, year);
+        });
+}
+
+bool ReadProjectChunkHeader(QIODevice* device, CScStreamContext* record)
+{
+    if (!record)
+        return false;
+    return WalkDocumentScores(
+        device, nullptr, nullptr, nullptr, nullptr,
+        [&](QIODevice* scoreDevice, int, short*) { return ReadScoreChunkHeader(scoreDevice, record); });
 }

@@ -5,6 +5,7 @@
 
 class CScPage;
 class CScScore;
+struct CScStreamContext;
 
 // The top object of one open document (kind "SBOK"): an object list whose sub-objects are the document's
 // scores in document order, with four texts that file lists show as the document's preview (title, credits,
@@ -75,3 +76,13 @@ private:
     CMString m_year;
     CMString m_extraText;
 };
+
+// The preview of a document for file lists, read from a device at the start of a document stream without
+// building its scores: a score or part score gives its own title, credit line, year and page count; a book
+// gives its texts and then, score by score, the pages of all its scores added up, the last score with
+// texts overwriting them. Each out-place may be null. False for any other stream or a damaged one.
+bool ReadProjectHeader(QIODevice* device, short* pageCount, CMString* title, CMString* credits,
+                       CMString* year);
+// The same walk, reading the chunk header of every score into the record (not null), which keeps the last
+// score's header.
+bool ReadProjectChunkHeader(QIODevice* device, CScStreamContext* record);

@@ -1,15 +1,13 @@
 #include "score/structure/CScPage.h"
 
 #include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
+#include "foundation/draw/CMQuickDrawImage.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScPreferenceStates.h"
 
 #include <QPen>
-
-namespace {
-constexpr CMColorRef kPaper(255, 255, 255);
-} // namespace
 
 void CScPage::Draw(CMDC* dc, CScScore* score)
 {
@@ -36,7 +34,14 @@ void CScPage::DrawBackground(CMDC* dc, CScScore* score)
 {
     if (!dc || dc->IsPrinting())
         return;
-    dc->FillSolidRect(GetBoundRect(), kPaper);
+    // The theme's paper: its colour, or its image, whose tiles narrow the clip.
+    CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+    if (theme->GetPaperImageName().isEmpty()) {
+        dc->FillSolidRect(GetBoundRect(), theme->GetPaperColor());
+    } else {
+        CMDCState state(dc);
+        theme->DrawPaper(dc, GetBoundRect());
+    }
     if ((score && score->IsScoreLocked()) || !ScPreferenceStates::Get()->GetState_PageLimitVisible())
         return;
     CMRect margins;

@@ -1,20 +1,21 @@
 #include "WindowFixture.h"
 
+#include "dialogs/mixer/CDlgOcrChangeInstrument.h"
 #include "editor/CFrameView.h"
 #include "editor/services/EditorHost.h"
+#include "foundation/draw/CMQuickDrawImage.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/services/AskClassAndCopies.h"
 #include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/InstrumentQuestion.h"
-#include "dialogs/mixer/CDlgOcrChangeInstrument.h"
-#include "settings/env/CIniFile_Chord.h"
-#include "settings/services/CEnvServices.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScLoadingProgress.h"
+#include "settings/env/CIniFile_Chord.h"
+#include "settings/services/CEnvServices.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -89,6 +90,23 @@ TEST_F(WindowTest, TheNextWindowStartsWithTheZoomTheLastOneRemembered)
     Destroy();
     Build();
     EXPECT_EQ(CEnvServices::Get()->GetRememberedZoom(), 150);
+}
+
+// The score view's desktop and paper colours are kept in the editor's settings: the next start paints them.
+TEST_F(WindowTest, TheThemesColoursComeBackInTheNextWindow)
+{
+    Build();
+    ASSERT_TRUE(CEnvServices::Get()->HasTheme());
+    CEnvServices::Get()->SetBackgroundColor(CEnvServices::kDesktop, CMColorRef(40, 60, 80));
+    CEnvServices::Get()->SetBackgroundColor(CEnvServices::kPaper, CMColorRef(250, 240, 200));
+    EXPECT_EQ(CMQuickDrawImage::GetInstance()->GetPaperColor(), CMColorRef(250, 240, 200));
+    Destroy();
+    // A new process starts with the built-in theme; only the file can bring the colours back.
+    CMQuickDrawImage::DeleteInstance();
+    Build();
+    EXPECT_EQ(CEnvServices::Get()->GetBackgroundColor(CEnvServices::kDesktop), CMColorRef(40, 60, 80));
+    EXPECT_EQ(CEnvServices::Get()->GetBackgroundColor(CEnvServices::kPaper), CMColorRef(250, 240, 200));
+    EXPECT_TRUE(CEnvServices::Get()->GetBackgroundImageName(CEnvServices::kPaper).isEmpty());
 }
 
 // A sample put into a classifier network asks the developer for its out-layer and copies in a text box.

@@ -285,13 +285,27 @@ TEST(CMFractionTest, StoredForm)
     }
 }
 
-TEST(CMFractionTest, ShortReadFailsAndLeavesTheValue)
+TEST(CMFractionTest, ShortReadFailsAndKeepsTheBytesAlreadyRead)
 {
-    for (const char* bytes : {"", "01 00 00", "01 00 00 00", "01 00 00 00 02 00"}) {
-        kit::ReadDevice device(FromHex(bytes));
-        CMFraction fraction(5, 7);
-        EXPECT_FALSE(fraction.Read(device.get())) << bytes;
-        ExpectTerms(fraction, 5, 7, bytes);
+    // Starting from 0x01020304 / 0x05060708, the bytes that arrive replace the low-order bytes of their term.
+    const struct
+    {
+        const char* bytes;
+        int numerator;
+        int denominator;
+    } cases[] = {
+        {"", 0x01020304, 0x05060708},
+        {"11 00", 0x01020011, 0x05060708},
+        {"09 00 00 00", 9, 0x05060708},
+        {"09 00 00 00 02 00", 9, 0x05060002},
+        {"FD FF FF FF 04 00 00", -3, 0x05000004},
+    };
+    for (const auto& c : cases) {
+        kit::ReadDevice device(FromHex(c.bytes));
+        CMFraction fraction(0x01020304, 0x05060708);
+        EXPECT_FALSE(fraction.Read(device.get())) << c.bytes;
+        ExpectTerms(fraction, c.numerator, c.denominator, c.bytes);
+        EXPECT_EQ(device.remaining(), 0) << c.bytes;
     }
     CMFraction fraction(5, 7);
     EXPECT_FALSE(fraction.Read(nullptr));

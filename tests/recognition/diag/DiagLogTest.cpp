@@ -190,6 +190,7 @@ TEST_F(DiagLogTest, TheScoreDumpListsPartsSystemStavesAndAbbreviations)
     upper->SetStaffConnection(0, 1);
     lower->SetStaffConnection(0, 3);
 
+    score->CheckInstrumentAbbreviations(score.get());
     ASSERT_TRUE(DiagLogOpen(QStringLiteral("dump.tif")));
     DiagLogScoreDump(score.get(), QString());
     DiagLogClose();
@@ -234,6 +235,34 @@ TEST_F(DiagLogTest, TheScoreDumpListsPartsSystemStavesAndAbbreviations)
                            QStringLiteral("isScoreHasDuplicateAbbreviations : TRUE"),
                            QStringLiteral("   duplicate abbreviation : \"Vl.\""),
                            QStringLiteral("isScoreHasAbbreviationConflicts  : false"), QString()}));
+}
+
+// The abbreviation state is the score's own check, by part: two parts of one instrument may each have their
+// abbreviation, and one part whose staves show two is a conflict of that part.
+TEST_F(DiagLogTest, TheAbbreviationStateIsTheScoresCheckByPart)
+{
+    auto score = MakeScore();
+    score->GetPartList()->GetPartAt(1)->AddStaff();
+    score->GetPartList()->GetPartAt(1)->SetInstrumentID(41);
+    score->GetStaffAt(0)->AddStaffName(QStringLiteral("Violin 1"), {}, {}, {}, 0, 0, QStringLiteral("Vl. 1"),
+                                       0);
+    score->GetStaffAt(1)->AddStaffName(QStringLiteral("Violin 2"), {}, {}, {}, 0, 0, QStringLiteral("Vl. 2"),
+                                       0);
+    score->GetStaffAt(2)->AddStaffName(QStringLiteral("Violin 2"), {}, {}, {}, 0, 0, QStringLiteral("V. 2"),
+                                       0);
+    const short secondPart = score->GetPartList()->GetPartAt(1)->GetPartID();
+    score->CheckInstrumentAbbreviations(score.get());
+
+    ASSERT_TRUE(DiagLogOpen(QStringLiteral("abbreviations.tif")));
+    DiagLogScoreDump(score.get(), QString());
+    DiagLogClose();
+    EXPECT_EQ(
+        LinesFrom(LogLines(), QStringLiteral("--- ABBREVIATION STATE ---"), 5),
+        (QStringList{QStringLiteral("--- ABBREVIATION STATE ---"),
+                     QStringLiteral("isScoreHasDuplicateAbbreviations : false"),
+                     QStringLiteral("isScoreHasAbbreviationConflicts  : TRUE"),
+                     QStringLiteral("   instrumentID %1 has abbreviations: V. 2, Vl. 2").arg(secondPart),
+                     QString()}));
 }
 
 TEST_F(DiagLogTest, ADumpOfNoScoreSaysSo)

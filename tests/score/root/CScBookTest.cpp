@@ -3,8 +3,10 @@
 
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadInfo.h"
 #include "score/structure/CScPage.h"
 
 #include <QBuffer>
@@ -134,6 +136,55 @@ TEST_F(CScBookTest, BookStreamReadsBackTextsAndScores)
     EXPECT_EQ(copy.GetExtraText(), CMString("kept"));
     EXPECT_EQ(copy.GetScoreCount(), 2);
     EXPECT_EQ(buffer.pos(), buffer.size());
+}
+
+// A file list previews a document without building it: a book's pages are those of all its scores, and the
+// last score's texts are the ones shown; a score stream previews itself.
+TEST_F(CScBookTest, TheProjectHeaderPreviewsABookOrAScoreWithoutBuildingIt)
+{
+    CScBook book;
+    book.SetTitle(CMString("Winterreise"));
+    book.SetYear(CMString("1827"));
+    AddScoreWithPages(&book, 2)->GetHeadInfo()->SetTitle(CMString("Gute Nacht"));
+    CScScore* last = AddScoreWithPages(&book, 3);
+    last->GetHeadInfo()->SetTitle(CMString("Der Lindenbaum"));
+    last->GetHeadInfo()->SetMadeYear(CMString("1828"));
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(book.WriteObject(&buffer, nullptr));
+
+    buffer.seek(0);
+    short pages = -1;
+    CMString title, credits, year;
+    ASSERT_TRUE(ReadProjectHeader(&buffer, &pages, &title, &credits, &year));
+    EXPECT_EQ(pages, 5);
+    EXPECT_EQ(title, CMString("Der Lindenbaum"));
+    EXPECT_EQ(year, CMString("1828"));
+    EXPECT_EQ(buffer.pos(), buffer.size());
+
+    buffer.seek(0);
+    CScStreamContext record;
+    record.nVersion = 0;
+    EXPECT_TRUE(ReadProjectChunkHeader(&buffer, &record));
+    EXPECT_EQ(record.nVersion, CScStreamContext::kWriteVersion);
+    buffer.seek(0);
+    EXPECT_FALSE(ReadProjectChunkHeader(&buffer, nullptr));
+
+    // One score on its own, and streams that hold no document or are cut short.
+    QBuffer single;
+    single.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(last->WriteObject(&single, nullptr));
+    single.seek(0);
+    ASSERT_TRUE(ReadProjectHeader(&single, &pages, nullptr, nullptr, nullptr));
+    EXPECT_EQ(pages, 3);
+    for (const QByteArray& bytes :
+         {QByteArray("BAR \4\0\0\0abcd", 12), buffer.data().left(40), QByteArray()}) {
+        QBuffer other;
+        other.setData(bytes);
+        other.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(ReadProjectHeader(&other, &pages, &title, nullptr, nullptr))
+            << bytes.toHex().constData();
+    }
 }
 
 TEST_F(CScBookTest, DocumentsLedByAScoreOrAProjectHeaderBecomeScores)

@@ -5,6 +5,7 @@
 #include "foundation/containers/CMRectArray.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDCUtils.h"
+#include "foundation/draw/CMQuickDrawImage.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/InkCanvas.h"
 #include "score/core/SelectionFeedback.h"
@@ -217,6 +218,20 @@ TEST_F(ScoreDrawingTest, WithoutAClipEveryPageIsDrawnAndAClipOverPageTwoDrawsOnl
     EXPECT_EQ(some.pixel(PageArea(0).center()), kWorkspace);
     EXPECT_EQ(some.pixel(PageArea(2).center()), kWorkspace);
     score.SetClipRects(nullptr, nullptr);
+}
+
+// The paper is the theme's: a colour the user keeps in the editor's settings shows on every page.
+TEST_F(ScoreDrawingTest, ThePagesArePaintedWithTheThemesPaperColour)
+{
+    BuildPages(2);
+    CMQuickDrawImage::GetInstance()->SetPaperColor(CMColorRef(250, 240, 200));
+    QImage image = NewImage();
+    DrawView(&image, nullptr);
+    CMQuickDrawImage::DeleteInstance();
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(image.pixel(PageArea(p).center()), qRgb(250, 240, 200)) << "paper of page " << p + 1;
+        EXPECT_GT(DarkCount(image, PageArea(p)), 500) << "the notation lies on the paper of page " << p + 1;
+    }
 }
 
 TEST_F(ScoreDrawingTest, AnObjectIsInTheAreaToDrawByItsCachedRectangle)
