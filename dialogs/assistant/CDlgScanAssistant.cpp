@@ -392,8 +392,8 @@ QPoint CDlgScanAssistant::HintPosition(const QRect& r, int nHintHeight, const QR
 
 void CDlgScanAssistant::showPreviewPopup()
 {
-    if (!m_previewPopup || !m_previewButton || !m_previewButton->isVisible() || !m_previewPopup->pixmap() ||
-        m_previewPopup->pixmap()->isNull())
+    if (!m_previewPopup || !m_previewButton || !m_previewButton->isVisible() ||
+        m_previewPopup->pixmap(Qt::ReturnByValue).isNull())
         return;
     const QRect r = geometry();
     const QRect a = ScreenAt(r.center())->availableGeometry();

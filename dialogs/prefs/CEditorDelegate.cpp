@@ -14,12 +14,6 @@
 namespace {
 constexpr int kShortcutColumn = 1;
 
-// The shown text of a captured combination: native names, key names in the interface language.
-QString ShownText(const QKeySequence& sequence)
-{
-    return LocalizeShortcutText(sequence.toString(QKeySequence::NativeText));
-}
-
 // The digits of the main row by their X11 key codes (keycodes 10..19 for 1..9, 0), so that Shift+1 is
 // Shift+1 on every layout; keypad digits have other codes and are left alone.
 int MainRowDigit(quint32 nativeScanCode)

@@ -120,7 +120,7 @@ void CScPrint::PrepareForPrinting(const QPrinterInfo& info)
 
 QRect CScPrint::PaperRect()
 {
-    return paperRect();
+    return pageLayout().fullRectPixels(resolution());
 }
 
 void CScPrint::CreateProgressDialog()
@@ -164,9 +164,11 @@ int CScPrint::PrintPages()
         if (toPage() == 0 || last >= pageCount)
             last = pageCount - 1;
         const int n = last - first + 1;
-        const int total = n * numCopies();
+        // A printer that makes the copies itself (CUPS) is sent each page once; a PDF file gets every copy.
+        const int copies = supportsMultipleCopies() ? 1 : copyCount();
+        const int total = n * copies;
         bool started = false;
-        for (int c = 0; c < numCopies() && n > 0; ++c) {
+        for (int c = 0; c < copies && n > 0; ++c) {
             for (int j = 0; j < n; ++j) {
                 if (started)
                     newPage();

@@ -257,8 +257,7 @@ void Ui_CProperty_FontView::retranslateUi(QFrame* pPage)
 CProperty_FontView::CProperty_FontView(QWidget* pParent) : QFrame(pParent)
 {
     ui.setupUi(this);
-    connect(ui.comboBox_FontName, QOverload<const QString&>::of(&QComboBox::activated), this,
-            &CProperty_FontView::OnCmd_FontName);
+    connect(ui.comboBox_FontName, &QComboBox::textActivated, this, &CProperty_FontView::OnCmd_FontName);
     connect(ui.checkBox_Bold, &QCheckBox::clicked, this, &CProperty_FontView::OnCmd_FontBold);
     connect(ui.checkBox_Italic, &QCheckBox::clicked, this, &CProperty_FontView::OnCmd_FontItalic);
     connect(ui.checkBox_Underline, &QCheckBox::clicked, this, &CProperty_FontView::OnCmd_FontUnderline);

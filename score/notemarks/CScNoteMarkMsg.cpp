@@ -35,26 +35,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-// Marks printed above the staff whatever the stem direction.
-bool AlwaysAbove(short kind)
-{
-    switch (kind) {
-    case CScNoteMarkMsg::kFermata:
-    case CScNoteMarkMsg::kUpBow:
-    case CScNoteMarkMsg::kDownBow:
-    case CScNoteMarkMsg::kTrill:
-    case CScNoteMarkMsg::kMordentMark:
-    case CScNoteMarkMsg::kMordent:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 CScNoteMarkMsg::CScNoteMarkMsg(CScObject* superObject) : CScObject(superObject)
 {
     SetObjectKind(ScKind::kNoteMark);

@@ -1,7 +1,6 @@
 // Pages inserted empty or with bars, layout breaks after a bar, spacing taken back and the whole re-layout.
 #include "score/root/CScScore.h"
 
-#include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
@@ -62,11 +61,6 @@ void InsertColumns(CScPartList* partList, int index, int count)
     partList->GetGuideStaff()->InsertGuideBars(index, count, false);
     for (int s = 0; s < partList->GetStaffCount(); ++s)
         partList->GetStaffAt(s)->InsertBars(index, count, false);
-}
-
-bool IsScanLayout()
-{
-    return ApplicationMode::Get() == ApplicationMode::kScan;
 }
 
 } // namespace

@@ -502,8 +502,9 @@ bool CTextEditView::WritePropertySummary(CMString* text, QByteArray* summary) co
     if (!text || !summary)
         return false;
     *text = m_text;
-    summary->fill(0, kSummaryBytes);
-    char* record = summary->data();
+    // Built in a buffer of the record's fixed size, where the compiler sees every field's offset against it,
+    // and handed over whole.
+    char record[kSummaryBytes] = {};
     PutLE32(record, GetStyleCount());
     PutLE32(record + 4, GetParagCount());
     if (!m_styles.empty()) {
@@ -521,6 +522,7 @@ bool CTextEditView::WritePropertySummary(CMString* text, QByteArray* summary) co
         PutLE32(record + 440, first.GetVSpace());
         PutLE16(record + 444, first.IsAutoSpaceMode() ? 1 : 0);
     }
+    *summary = QByteArray(record, kSummaryBytes);
     return true;
 }
 

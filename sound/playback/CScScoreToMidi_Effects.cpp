@@ -605,15 +605,6 @@ void CScScoreToMidi::RenderGlissandoMsg(int staffNo, int column, CScGlissandoMsg
 
 namespace {
 
-// The variant suffixes of sound identifiers; a sound without any of them is a plain sound.
-bool IsVariantSound(const QString& id)
-{
-    for (const char* suffix : {".pizzicato", ".saltando", ".gulim", ".mute"})
-        if (id.contains(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
 // The 1-based General MIDI program that stands in for a technique the device has no sound for; 0 none.
 int GeneralMidiSubstitute(const QString& technique, int program)
 {

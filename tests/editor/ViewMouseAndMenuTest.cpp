@@ -288,8 +288,9 @@ TEST_F(ViewMouseAndMenuTest, ZoomToolsStepUntilTheirLimitAndThenChangeNothing)
         EXPECT_EQ(View()->GetZoomPercent(), c.zoomAfter);
         EXPECT_EQ(View()->GetMouseState(), c.stateAfter);
         EXPECT_EQ(UndoSteps(), steps);
-        if (c.state != CScoreView::kMouseZoomLimit && c.stateAfter == CScoreView::kMouseZoomLimit)
+        if (c.state != CScoreView::kMouseZoomLimit && c.stateAfter == CScoreView::kMouseZoomLimit) {
             EXPECT_EQ(View()->cursor().shape(), Qt::BitmapCursor);
+        }
     }
 }
 
@@ -444,8 +445,9 @@ TEST_F(ViewMouseAndMenuTest, TheSymbolBeingPlacedFollowsThePointerInTheOverlay)
         EXPECT_GT(changed, 20);
         // The context was the view's for the move only.
         EXPECT_EQ(score->GetEdit()->GetEditViewDC(), nullptr);
-        if (QByteArray(symbol.first) == "rest")
+        if (QByteArray(symbol.first) == "rest") {
             EXPECT_TRUE(during.save(kit::OutputImagePath(QStringLiteral("ScoreViewRestPreview.png"))));
+        }
     }
     score->GetEdit()->EndEdit(false);
 }

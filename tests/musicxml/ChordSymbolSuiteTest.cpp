@@ -75,8 +75,9 @@ TEST(ChordSymbolSuiteTest, SuiteChordFilesKeepTheirChordsThroughAWriteAndARead)
         ASSERT_TRUE(reader.ReadFile(SuiteFile(f.file))) << reader.GetErrorText().toStdString();
         const QStringList chords = ChordsOf(score.get());
         ASSERT_FALSE(chords.isEmpty());
-        if (f.chords > 0)
+        if (f.chords > 0) {
             EXPECT_EQ(chords.size(), f.chords);
+        }
         EXPECT_EQ(chords.filter(QStringLiteral(":")).size(), f.diagrams);
         if (qEnvironmentVariableIsSet("CHORD_DUMP"))
             qDebug().noquote() << chords.join(QLatin1Char('\n'));

@@ -244,8 +244,9 @@ TEST_F(MusicXmlImages, AnArchiveGivesItsOwnPicturesBesideItsScoreAndNothingElse)
         CMusicXML3 reader(fromFile.get());
         ASSERT_TRUE(reader.ReadFile(archivePath)) << reader.GetErrorText().toStdString();
         ASSERT_EQ(PagePictures(fromFile.get()).size(), expected);
-        if (expected)
+        if (expected) {
             EXPECT_EQ(BytesOf(PagePictures(fromFile.get())[0]), png);
+        }
         auto fromBytes = std::make_unique<CScScore>();
         CMusicXML3 byteReader(fromBytes.get());
         ASSERT_TRUE(byteReader.ReadBytes(ReadAll(archivePath), QStringLiteral("a.mxl")));

@@ -132,8 +132,9 @@ TEST_F(MusicXmlImportMarks, AFileThatLeavesOutWhatMusicXmlAssumesReadsAsMeant)
         for (const auto& mark : read)
             kinds.push_back(mark.kind);
         EXPECT_EQ(kinds, c.kinds) << c.notations;
-        if (!read.empty())
+        if (!read.empty()) {
             EXPECT_EQ(read[0].side, c.side) << c.notations;
+        }
     }
     auto breath = Parsed("<note><notations><articulations><caesura/><breath-mark/></articulations></notations></note>");
     EXPECT_EQ(MxImport::ReadBreathMarks(*breath), (std::vector<short>{0, 6}));

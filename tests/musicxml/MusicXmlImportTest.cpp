@@ -609,8 +609,9 @@ TEST_F(MusicXmlImport, AMultipleRestMakesOneLongRestOfItsBars)
     CScGuideStaff* columns = result.score->GetPartList()->GetGuideStaff();
     EXPECT_EQ(columns->GetGuideBarAt(9)->GetLongRestBarCount(), 4);
     for (int i = 0; i < 14; ++i) {
-        if (i != 9)
+        if (i != 9) {
             EXPECT_EQ(columns->GetGuideBarAt(i)->GetLongRestBarCount(), 0) << i;
+        }
     }
 }
 

@@ -108,8 +108,9 @@ TEST_F(MusicXmlPlacement, MeasureWidthsKeepTheirProportionsWithinTheSystem)
     ASSERT_EQ(quarters.size(), 4u);
     for (size_t i = 0; i < quarters.size(); ++i) {
         EXPECT_LT(quarters[i]->GetPosX(), widths[1]) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(quarters[i]->GetPosX(), quarters[i - 1]->GetPosX()) << i;
+        }
     }
 }
 

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
-#include <optional>
 #include <vector>
 
 thread_local PageComponentTables gPieces;
@@ -297,17 +296,16 @@ int FilterRuns(const VerticalRun* pRuns, int nCount, VerticalRun** ppKept, int n
         return 0;
     const int nLimit = ScaleByStaffSpace(nThreshold);
     EngineAllocOrThrow(ppKept, EngineByteCount(nCount, static_cast<int>(sizeof(VerticalRun))));
-    std::optional<StaffLineRowIndex> lines;
-    if (bStaffLineTest)
-        lines.emplace();
     int n = 0;
-    for (int i = 0; i < nCount; ++i) {
-        const VerticalRun& run = pRuns[i];
-        const int nLength = run.nEnd - run.nFirst;
-        const bool bKeep =
-            bStaffLineTest ? !(nLength <= nLimit && lines->IsRunOnStaffLine(run)) : nLength > nLimit;
-        if (bKeep)
-            (*ppKept)[n++] = run;
+    if (bStaffLineTest) {
+        const StaffLineRowIndex lines;
+        for (int i = 0; i < nCount; ++i)
+            if (pRuns[i].nEnd - pRuns[i].nFirst > nLimit || !lines.IsRunOnStaffLine(pRuns[i]))
+                (*ppKept)[n++] = pRuns[i];
+    } else {
+        for (int i = 0; i < nCount; ++i)
+            if (pRuns[i].nEnd - pRuns[i].nFirst > nLimit)
+                (*ppKept)[n++] = pRuns[i];
     }
     return n;
 }

@@ -68,11 +68,6 @@ int64_t RoundDiv64(int64_t a, int64_t b)
     return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
 }
 
-const ColBarSlice* Slice(const BLLINK* p)
-{
-    return static_cast<const ColBarSlice*>(p->pRecord);
-}
-
 ColBarSlice* Slice(BLLINK* p)
 {
     return static_cast<ColBarSlice*>(p->pRecord);

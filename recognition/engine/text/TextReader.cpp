@@ -326,8 +326,9 @@ void MakeTextWord(TextReadingWord* pWord, const WordReading& reading)
     long long nMean =
         (static_cast<long long>(reading.nLetterCost) + reading.nLanguageCost) / (10LL * nLetters);
     pWord->nMeanLetterCost = static_cast<int>(nMean);
+    // The word keeps at most 31 letters, so that a NUL always ends it.
     std::memset(pWord->szText, 0, sizeof pWord->szText);
-    std::strncpy(pWord->szText, reading.szText, 31);
+    std::memcpy(pWord->szText, reading.szText, strnlen(reading.szText, sizeof pWord->szText - 1));
     ComputeStyleScores(&reading, pWord->anStyle);
 }
 

@@ -283,8 +283,9 @@ TEST_F(FilesListTest, AltAndTheWheelOverTheScoreTurnThePageOnlyPastTheEndOfItsSc
                           Qt::AltModifier, Qt::NoScrollPhase, false);
         EXPECT_TRUE(QApplication::sendEvent(pView, &event));
         EXPECT_EQ(Files()->GetPieceIndex(Files()->FindSelectedPageItem()), c.pageAfter);
-        if (c.scrolled)
+        if (c.scrolled) {
             EXPECT_NE(pBar->value(), value);
+        }
     }
     ApplicationMode::Set(ApplicationMode::kScan);
     Window().GetFrameView()->DeleteDocument();

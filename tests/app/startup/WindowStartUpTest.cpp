@@ -31,8 +31,9 @@ protected:
     // The panel the window's state tick puts over the empty score area.
     CDlgStart* WaitForStartScreen()
     {
-        QTest::qWaitFor([&]() { return Window().GetStartScreen() && Window().GetStartScreen()->isVisible(); },
-                        3000);
+        // The caller checks what it gets: none when the wait ran out.
+        static_cast<void>(QTest::qWaitFor(
+            [&]() { return Window().GetStartScreen() && Window().GetStartScreen()->isVisible(); }, 3000));
         return Window().GetStartScreen();
     }
 };
@@ -80,8 +81,7 @@ TEST_F(WindowStartUpTest, ScoreSwitchesToTheNotationLayout)
     EXPECT_EQ(seen, QStringList{QStringLiteral("CDlgFileQuickStart")});
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
     // The notation layout has no start screen.
-    QTest::qWaitFor([&]() { return Window().GetStartScreen() == nullptr; }, 3000);
-    EXPECT_EQ(Window().GetStartScreen(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return Window().GetStartScreen() == nullptr; }, 3000));
 }
 
 TEST_F(WindowStartUpTest, ALanguageSwitchReachesThePanels)
@@ -124,7 +124,7 @@ TEST_F(WindowStartUpTest, TheAssistantShowsTheBarLinePaletteForItsStepAndCloseLe
     EXPECT_TRUE(Ui().actionMeasLine_Window->isChecked());
     EXPECT_FALSE(Ui().actionScan_Assistant->isChecked());
     // Closed with delete-on-close: the next command makes a fresh one at the first step.
-    QTest::qWaitFor([&]() { return Window().GetScanAssistant() == nullptr; }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return Window().GetScanAssistant() == nullptr; }, 2000));
     Window().cmd_actionScanAssistant();
     ASSERT_NE(Window().GetScanAssistant(), nullptr);
     EXPECT_EQ(Window().GetScanAssistant()->GetCurrentStep(), 0);

@@ -408,9 +408,12 @@ protected:
             if (!Window().isMaximized())
                 Window().showMaximized();
             // What the restoring set off on later turns of the event loop (fitting the pages, the title's
-            // unsaved mark) comes to rest before the next action is looked at.
-            for (int i = 0; i < 4; ++i)
-                Settle();
+            // unsaved mark) comes to rest before the next action is looked at. It is posted or put on
+            // zero-time timers, so the turns need no sleep: waiting here cost most of the walk's time.
+            for (int i = 0; i < 12; ++i) {
+                QApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
         }
         CollectWindowKeys();
         return unchanged;

@@ -361,8 +361,9 @@ TEST_F(DocumentWorkflowTest, ClosingAChangedProjectKeepsItUnlessSavedOrLetGo)
             EXPECT_FALSE(VorlisWindow::IsSaved()) << c.pszName;
             EXPECT_NE(Window().GetScanProject().GetScore(), nullptr) << c.pszName;
         }
-        if (c.answer != QMessageBox::Yes || c.bRefuseSave)
+        if (c.answer != QMessageBox::Yes || c.bRefuseSave) {
             EXPECT_EQ(ReadBytes(path), before) << c.pszName;
+        }
         if (c.bRefuseSave) {
             ASSERT_EQ(boxes.seen.size(), 2u);
             EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Unable to save file c.ctvo"));
@@ -1151,7 +1152,7 @@ protected:
     static QStringList ArgumentsOf(const QString& program, int nWaitMs)
     {
         const QString file = program + QStringLiteral(".args");
-        QTest::qWaitFor([&] { return QFile::exists(file); }, nWaitMs);
+        static_cast<void>(QTest::qWaitFor([&] { return QFile::exists(file); }, nWaitMs));
         return QString::fromUtf8(ReadBytes(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // A notation project of three notes, opened and saved.
@@ -1474,8 +1475,9 @@ TEST_F(DocumentLifeTest, YesToTheSaveQuestionOfADocumentWithoutAFileAsksForItsNa
             EXPECT_EQ(script.proposals.size(), 1);
         }
         // A closed window counts as changed; only the exit leaves the saved state to see.
-        if (c.bExit)
+        if (c.bExit) {
             EXPECT_TRUE(VorlisWindow::IsSaved());
+        }
         ASSERT_TRUE(QFile::exists(saved));
         COCRMusic reopened;
         ASSERT_TRUE(reopened.ReadProjectArchive(CMString(saved)));

@@ -212,8 +212,9 @@ TEST_P(PlacementCommandTest, TheFirstClickBeginsThePlacementAndTheSecondEndsItWi
     CScObject* placed = edit->GetEditObject();
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetObjectKind(), c.kind);
-    if (auto* text = qobject_cast<CScTextMsg*>(placed))
+    if (auto* text = qobject_cast<CScTextMsg*>(placed)) {
         EXPECT_EQ(text->GetKind(), c.textKind);
+    }
     Trigger(c.action);
     EXPECT_FALSE(edit->IsEditStatus());
     EXPECT_EQ(UndoPosition(), before);

@@ -641,8 +641,9 @@ TEST_F(EditingCommandsTest, LeftAndRightStepToTheNeighbouringChordPastRestsAndOn
         ASSERT_EQ(Select()->GetSelectedCount(), 1) << step.pszAction;
         CScObject* pExpected = step.pTo ? static_cast<CScObject*>(step.pTo) : step.pFrom;
         EXPECT_EQ(Select()->GetSelectedObject(0), pExpected) << step.pszAction;
-        if (step.pTo)
+        if (step.pTo) {
             EXPECT_EQ(m_pScore->GetCurrentBar(false), step.pTo->GetSuperBar()) << step.pszAction;
+        }
     }
 
     // Stepping onto page 2 shows that page.

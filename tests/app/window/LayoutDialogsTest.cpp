@@ -405,8 +405,9 @@ TEST_F(LayoutDialogsTable, EachDialogChangesTheScoreInOneUndoStepAndCancelChange
             << c.pszAction << ": " << accepted.boxes.join('|').toStdString();
         const QString changed = c.probe(this);
         EXPECT_NE(changed, original) << c.pszAction;
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(changed.toStdString(), c.expected.toStdString()) << c.pszAction;
+        }
         EXPECT_EQ(Steps(), nBefore + 1) << c.pszAction;
 
         m_pScore->GetActionManager()->Undo();

@@ -177,8 +177,9 @@ TEST_F(PreferencesWindowTest, ALyricSizeIsDrawnInTheBarsImage)
     View()->setFocus();
     QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
-        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
             EXPECT_EQ(lyric->GetRuns().value(0).size, 12);
+        }
     EXPECT_GT(Differing(larger, ViewPixels()), 100)
         << "the bar is drawn again with the syllables as they were";
 }

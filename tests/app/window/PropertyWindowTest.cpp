@@ -317,8 +317,9 @@ TEST_F(PropertyPagesOfSelectionTest, EachSelectionShowsItsPagesInFormOrderWithLi
         // A line between two shown pages, none above the first.
         for (int i = 0; i < c.pages.size(); ++i) {
             QWidget* pLine = pWindow->GetPage(c.pages[i] + W::kSeparatorOffset);
-            if (pLine)
+            if (pLine) {
                 EXPECT_EQ(!pLine->isHidden(), i > 0) << c.pszWhat << " line above page " << c.pages[i];
+            }
         }
     }
     EXPECT_EQ(PageSteps(), 0);

@@ -349,12 +349,12 @@ TEST_F(SystemDialogsTest, TheEditorsScreenshotShowsThePreviewAndNoBareIdentifier
     pEditor->SelectTreeItem(0, 0, 2);
     pEditor->MoveDownButton()->click();
     QCoreApplication::processEvents();
-    ASSERT_NE(pEditor->Preview()->pixmap(), nullptr);
-    EXPECT_FALSE(pEditor->Preview()->pixmap()->isNull());
+    EXPECT_FALSE(pEditor->Preview()->pixmap(Qt::ReturnByValue).isNull());
     const QRegularExpression identifier(QStringLiteral("^[a-z]+[A-Z_][A-Za-z_]*$"));
     for (auto* pButton : pEditor->findChildren<QAbstractButton*>()) {
-        if (pButton->isVisible())
+        if (pButton->isVisible()) {
             EXPECT_FALSE(identifier.match(pButton->text()).hasMatch()) << pButton->text().toStdString();
+        }
     }
     EXPECT_TRUE(pEditor->grab().save(kit::OutputImagePath(QStringLiteral("system-editor.png"))));
 }

@@ -242,8 +242,9 @@ TEST_F(TextEditWindowTest, ClosingRecordsOnlyWhatChanged)
         ClickElsewhere();
         EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), before + c.steps);
         EXPECT_EQ(m_pText->IsDeleted(), c.empty);
-        if (!c.empty)
+        if (!c.empty) {
             EXPECT_EQ(QString(m_pText->GetText()), c.result);
+        }
         // Each case starts from the old-layout text again.
         while (m_pScore->GetActionManager()->CanUndo())
             m_pScore->GetActionManager()->Undo();

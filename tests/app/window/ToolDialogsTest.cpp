@@ -1055,8 +1055,9 @@ TEST_F(DeletePageTest, PagesGoWithTheirBarsInOneUndoStep)
             Action("actionDeletePage")->trigger();
             EXPECT_EQ(driver.Seen(), 1);
         }
-        if (c.nChoice != 2)
+        if (c.nChoice != 2) {
             EXPECT_EQ(nMaximum, c.nMaximum);
+        }
         ASSERT_EQ(m_pScore->GetPageCount(), c.kept.size());
         for (int i = 0; i < c.kept.size(); ++i)
             EXPECT_EQ(m_pScore->GetPage(i), before[c.kept[i]]) << i;

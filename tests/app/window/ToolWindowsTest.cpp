@@ -777,8 +777,9 @@ TEST_F(ToolWindowsTest, OrganizeStavesMakesRoomForABraceInEverySystemAndBarLines
             pOrganize->findChild<QPushButton*>(bConnect ? QStringLiteral("pushButton_Link")
                                                         : QStringLiteral("pushButton_Divistion"))
                 ->click();
-            if (bConnect && nType == 1)
+            if (bConnect && nType == 1) {
                 EXPECT_TRUE(Window().grab().toImage().save(kit::OutputImagePath(QStringLiteral("organize_staves_brace.png"))));
+            }
             pOrganize->findChild<QPushButton*>(QStringLiteral("pushButton_Cancel"))->click();
         });
         Action("actionOrganize_Staves")->trigger();

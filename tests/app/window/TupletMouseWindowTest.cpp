@@ -155,7 +155,7 @@ TEST_F(TupletMouseWindowTest, AClickLeavesTheTupletInPlace)
         Mouse(QEvent::MouseMove, slip, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, slip, Qt::NoButton);
         const Place after = Now();
-        for (const CMPoint& d :
+        for (const QPoint& d :
              {after.start - before.start, after.end - before.end, after.text - before.text}) {
             EXPECT_LE(std::abs(d.x()), std::abs(way.x())) << c.what << " slipped " << d.x() << "," << d.y();
             EXPECT_LE(std::abs(d.y()), std::abs(way.y())) << c.what << " slipped " << d.x() << "," << d.y();

@@ -314,9 +314,10 @@ TEST_F(UiStateRefreshTest, TheObjectUnderEditDecidesTheNoteButtons)
         EXPECT_EQ(Ui().pushButton_NoteTool_Dot->isChecked(), c.pEdited != nullptr) << c.pszName;
         EXPECT_EQ(Ui().actionEraser->isChecked(), c.pEdited == nullptr) << c.pszName;
         EXPECT_FALSE(Ui().actionSelectOrEdit->isChecked()) << c.pszName;
-        if (c.pEdited)
+        if (c.pEdited) {
             EXPECT_EQ(Window().GetFrameView()->GetScoreView()->GetViewStatus(), CScoreView::kStatusNoteInput)
                 << c.pszName;
+        }
     }
     pScore->SetEditStatusObject(nullptr);
     Ui().actionEraser->setChecked(false);
@@ -561,8 +562,9 @@ TEST_F(UiStateRefreshTest, TheUpdateCommandsAskOnlyAnHttpsAddress)
             Ui().actionCheck_for_updates->trigger();
         EXPECT_EQ(nConnections, c.nConnections) << name;
         EXPECT_EQ(texts.size(), c.bBox ? 1 : 0) << name << texts.join('|').toStdString();
-        if (c.address.startsWith(QLatin1String("http://")) && !texts.isEmpty())
+        if (c.address.startsWith(QLatin1String("http://")) && !texts.isEmpty()) {
             EXPECT_TRUE(texts[0].contains(QStringLiteral("HTTPS"))) << texts[0].toStdString();
+        }
         const QString logged = startLog().mid(logBefore.size());
         if (c.pszLogged)
             EXPECT_TRUE(logged.contains(QLatin1String(c.pszLogged))) << name << logged.toStdString();

@@ -126,16 +126,15 @@ TEST_F(CDlgScanAssistantTest, StepsOfferToolsAndPicturesAsTheyShould)
     EXPECT_TRUE(assistant.GetPreviewButton()->isVisible());
     EXPECT_FALSE(ui->labelStepImage->isVisible());
     EXPECT_TRUE(ui->buttonReopen->isVisible());
-    ASSERT_TRUE(assistant.GetPreviewPopup()->pixmap());
-    EXPECT_FALSE(assistant.GetPreviewPopup()->pixmap()->isNull());
+    EXPECT_FALSE(assistant.GetPreviewPopup()->pixmap(Qt::ReturnByValue).isNull());
     while (assistant.GetCurrentStep() < StepNoteToolbar)
         assistant.onNextClicked();
     EXPECT_FALSE(assistant.GetPreviewButton()->isVisible());
     EXPECT_TRUE(ui->labelStepImage->isVisible());
-    ASSERT_TRUE(ui->labelStepImage->pixmap());
-    EXPECT_FALSE(ui->labelStepImage->pixmap()->isNull());
-    EXPECT_LE(ui->labelStepImage->pixmap()->width(), 150);
-    EXPECT_LE(ui->labelStepImage->pixmap()->height(), 110);
+    const QPixmap stepImage = ui->labelStepImage->pixmap(Qt::ReturnByValue);
+    EXPECT_FALSE(stepImage.isNull());
+    EXPECT_LE(stepImage.width(), 150);
+    EXPECT_LE(stepImage.height(), 110);
     assistant.onNextClicked(); // error markings: no tool, no picture
     EXPECT_FALSE(ui->buttonReopen->isVisible());
     EXPECT_FALSE(ui->labelStepImage->isVisible());

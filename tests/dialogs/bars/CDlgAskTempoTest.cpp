@@ -24,8 +24,9 @@ TEST(CDlgAskTempoTest, OkTakesATempoOf20To350AndWarnsOtherwise)
         uitest::BoxAnswerer answerer;
         dialog.onButtonOK();
         EXPECT_EQ(answerer.Count() > 0, c.bWarned) << c.typed;
-        if (c.bWarned)
+        if (c.bWarned) {
             EXPECT_EQ(answerer.Seen().text, QStringLiteral("Tempo is out of range 20-350 (bpm)."));
+        }
         EXPECT_EQ(dialog.GetTempo(), c.nTempo) << c.typed;
     }
 }

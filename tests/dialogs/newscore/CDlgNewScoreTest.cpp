@@ -119,9 +119,7 @@ TEST_F(CDlgNewScoreTest, OpensOnTheFirstTemplateWithA4AndGivesEveryPaperKindItsS
     EXPECT_EQ(wizard.GetPaperKind(), 1);
     EXPECT_FALSE(Button(wizard, "pushButtonBack")->isEnabled());
     EXPECT_TRUE(Button(wizard, "pushButtonNext")->isEnabled());
-    const QPixmap* pPreview = Preview(wizard)->pixmap();
-    ASSERT_NE(pPreview, nullptr);
-    EXPECT_FALSE(pPreview->isNull());
+    EXPECT_FALSE(Preview(wizard)->pixmap(Qt::ReturnByValue).isNull());
     ExpectPagesOf(pScore, 2381, 3367, QStringLiteral("A4"));
 
     struct Case

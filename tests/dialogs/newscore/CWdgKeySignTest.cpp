@@ -61,7 +61,7 @@ TEST_F(CWdgKeySignTest, FourFlatsChangeEveryStaffUpToTheFirstLaterKeyAsOneUndoSt
     const QVector<int> expected{24, 24, 24, 24, 24, 12, 12, 12};
     EXPECT_EQ(Keys(0), expected);
     EXPECT_EQ(Keys(1), expected);
-    EXPECT_FALSE(page.findChild<QLabel*>(QStringLiteral("label"))->pixmap()->isNull());
+    EXPECT_FALSE(page.findChild<QLabel*>(QStringLiteral("label"))->pixmap(Qt::ReturnByValue).isNull());
     page.grab().save(kit::OutputImagePath(QStringLiteral("new_score_key_page.png")));
 
     ASSERT_EQ(m_score->GetActionManager()->Undo(), CScActionManager::kDone);

@@ -519,7 +519,7 @@ TEST_F(CommonFontAlignPagesTest, ASizeChangeKeepsAFamilyTheListLacks)
         const int at = box->findText(other);
         ASSERT_GE(at, 0);
         box->setCurrentIndex(at);
-        emit box->activated(other);
+        emit box->textActivated(other);
         EXPECT_EQ(QString(text1->GetTextProperty().GetFontName()), other) << missing;
         delete page;
     }

@@ -38,7 +38,10 @@ protected:
         EXPECT_TRUE(image.convertToFormat(format).save(path));
         return path;
     }
-    QSize Shown(CDlgImageViewer& viewer) { return viewer.findChild<QLabel*>(QStringLiteral("label_Image"))->pixmap()->size(); }
+    QSize Shown(CDlgImageViewer& viewer)
+    {
+        return viewer.findChild<QLabel*>(QStringLiteral("label_Image"))->pixmap(Qt::ReturnByValue).size();
+    }
     void Wheel(CDlgImageViewer& viewer, int delta, Qt::KeyboardModifiers modifiers)
     {
         QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,

@@ -184,8 +184,9 @@ TEST_F(CDlgTimeSign_CompositeTest, OkWritesTheCopyBackAndCancelLeavesTheSignatur
         EXPECT_EQ(time->IsStyleFlag6(), ok);
         EXPECT_EQ(time->IsSetMixedTimeBracket(), ok);
         EXPECT_EQ(time->GetTimeUp(), 4) << "the main time stays";
-        if (ok)
+        if (ok) {
             EXPECT_TRUE(dialog.m_bPreChange);
+        }
     }
 }
 

@@ -76,8 +76,9 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
         edit.CloseEdit();
         EXPECT_EQ(dynamic->GetDynamicKind(), c.kind) << c.typed;
         EXPECT_EQ(Steps() - before, c.steps) << c.typed;
-        if (c.kind == 7)
+        if (c.kind == 7) {
             EXPECT_EQ(dynamic->GetVelocity(), 101);
+        }
     }
     score->GetActionManager()->Undo();
     EXPECT_EQ(dynamic->GetDynamicKind(), 5) << "one undo takes the last change back";
@@ -91,7 +92,7 @@ TEST_F(MarkEntriesTest, TheDynamicsBoxTakesOnlyDynamicLetters)
     EXPECT_EQ(QString(edit.GetText()), QStringLiteral("p"));
     // The first letter replaces the mark's own; refused keys leave the letters as they are.
     for (QChar c : QStringLiteral("fxy1 f")) {
-        const int key = c == QLatin1Char(' ') ? Qt::Key_Space : QChar(c).toUpper().unicode();
+        const int key = c == QLatin1Char(' ') ? int(Qt::Key_Space) : QChar(c).toUpper().unicode();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(edit.GetTextWidget(), &press);
     }

@@ -200,8 +200,9 @@ TEST(CMPen, StyleCodes)
         EXPECT_EQ(pen.GetPenStyle(), c.nReadBack) << "code " << c.nCode;
         EXPECT_EQ(pen.GetWidth(), 7);
         EXPECT_EQ(pen.GetColor(), gColorRed);
-        if (c.style == Qt::CustomDashLine)
+        if (c.style == Qt::CustomDashLine) {
             EXPECT_EQ(pen.dashPattern(), (QVector<qreal>{5, 3, 5, 3})) << "code " << c.nCode;
+        }
     }
     const CMPen none;
     EXPECT_EQ(none.GetPenStyle(), -1);

@@ -128,8 +128,9 @@ TEST_F(LateVoicesTest, AVoiceEnteringOverAChordOfTheOtherStartsAtItsTime)
         const int quarter = score->GetWholeNoteTicks() / 4;
         EXPECT_EQ(start, c.start * quarter);
         EXPECT_EQ(hidden, c.hiddenRests);
-        if (c.hiddenRests > 0)
+        if (c.hiddenRests > 0) {
             EXPECT_EQ(time, c.up * quarter);
+        }
         const int printedGraces =
             static_cast<int>(std::count_if(c.notes.begin(), c.notes.end(), [](const SEMMsg& msg) {
                 return msg.payload.chord.notes[0].nShape == kGrace;
@@ -190,7 +191,8 @@ TEST_F(LateVoicesTest, AVoiceEnteringInsideATripletOfTheOtherTakesItsTime)
         }
         EXPECT_EQ(start * 3, c.startThirds * quarter);
         EXPECT_EQ(inTriplet, c.tripletNotes);
-        if (c.tripletNotes > 0)
+        if (c.tripletNotes > 0) {
             EXPECT_EQ(time, 2 * quarter);
+        }
     }
 }

@@ -192,11 +192,13 @@ TEST_F(MeterFillTest, GroupsWithoutTheirNumberBecomeTheTupletsThatFillTheBar)
         const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
         ASSERT_EQ(notes.size(), static_cast<int>(c.notes.size()));
         EXPECT_EQ(TupletNumbers(notes), c.expected);
-        if (!notes.isEmpty() && c.notes.size() > 6 && c.expected.contains(6))
+        if (!notes.isEmpty() && c.notes.size() > 6 && c.expected.contains(6)) {
             EXPECT_EQ(notes.front()->GetTuplet(0)->GetLastNote(), notes[5]);
+        }
         const int meter = score->GetWholeNoteTicks() * c.up / c.down;
-        if (c.expected.contains(3) || c.expected.contains(6))
+        if (c.expected.contains(3) || c.expected.contains(6)) {
             EXPECT_EQ(Sounding(notes), meter);
+        }
     }
 }
 
@@ -272,8 +274,9 @@ TEST_F(MeterFillTest, TwoStavesThatTakeTurnsAreOneLine)
             for (const QList<CScBaseNote*>* notes : {&upper, &lower}) {
                 for (CScBaseNote* note : *notes) {
                     EXPECT_EQ(note->IsVisible(), note->GetTupletCount() > 0);
-                    if (auto* rest = qobject_cast<CScRest*>(note); rest && !rest->IsVisible())
+                    if (auto* rest = qobject_cast<CScRest*>(note); rest && !rest->IsVisible()) {
                         EXPECT_TRUE(rest->HoldsSilence());
+                    }
                 }
             }
         }
@@ -771,8 +774,9 @@ TEST_F(MeterFillTest, ABarInTripletsThroughoutTakesATripletToEachBeat)
         ASSERT_EQ(notes.size(), static_cast<int>(c.notes.size()));
         EXPECT_EQ(TupletNumbers(notes), c.expected);
         EXPECT_EQ(changed, c.expected.contains(3));
-        if (changed)
+        if (changed) {
             EXPECT_EQ(Sounding(notes), score->GetWholeNoteTicks() * c.up / 4);
+        }
     }
 }
 

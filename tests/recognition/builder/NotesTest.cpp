@@ -126,10 +126,12 @@ TEST_F(NotesTest, ChordHeadsPitchesAccidentalsDotsAndVoices)
         CScNoteHead* head = stem->GetNoteHead(i);
         const bool middle = head->GetPosY() == -2 * lineSpace;
         EXPECT_EQ(head->IsShowVariety(), middle);
-        if (middle)
+        if (middle) {
             EXPECT_LT(head->GetVarietyPosX(), 0);
-        if (head->GetMIDIKey() == 64)
+        }
+        if (head->GetMIDIKey() == 64) {
             EXPECT_EQ(head->GetPosY(), 0);
+        }
     }
     auto* clamped = qobject_cast<CScStem*>(notes[1]);
     ASSERT_NE(clamped, nullptr);
@@ -399,8 +401,9 @@ TEST_F(NotesTest, AnUnusableBeamRecordIsSkippedAndTheBarsOtherBeamsAreMade)
         beamed += note->GetBeam() ? 1 : 0;
     EXPECT_EQ(beamed, 2);
     for (CScBaseNote* note : notes) {
-        if (note->GetBeam())
+        if (note->GetBeam()) {
             EXPECT_FALSE(note->IsGrace());
+        }
     }
 }
 

@@ -31,8 +31,9 @@ TEST_F(PageScaleTest, EngineValuesConvertToModelUnitsAndBack)
         builder = std::make_unique<CLoadSem>(score.get(), c.resolution, c.resolution);
         builder->Load(tree.Finish(), &widths, &heights);
         EXPECT_EQ(builder->PixelToModel(c.value), c.model) << c.resolution << " dpi, value " << c.value;
-        if (c.value > 0 && c.resolution == 300)
+        if (c.value > 0 && c.resolution == 300) {
             EXPECT_EQ(builder->ModelToPixel(c.model), c.value) << c.value;
+        }
     }
 }
 

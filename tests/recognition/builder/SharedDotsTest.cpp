@@ -109,9 +109,10 @@ TEST_F(SharedDotsTest, TheDotOfASharedHeadGoesToTheVoiceWithRoomForIt)
         EXPECT_NE(run->GetVoice(), held->GetVoice());
         EXPECT_EQ(run->GetDotCount(), c.runDots);
         EXPECT_EQ(held->GetDotCount(), c.heldDots);
-        if (c.runQuarters > 0)
+        if (c.runQuarters > 0) {
             EXPECT_EQ(built->GetVoiceDuration(static_cast<unsigned char>(run->GetVoice()), true),
                       c.runQuarters * score->GetWholeNoteTicks() / 4);
+        }
     }
 }
 

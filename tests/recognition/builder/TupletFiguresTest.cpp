@@ -201,8 +201,9 @@ TEST_F(TupletFiguresTest, ANumberAtADottedNoteAloneIsItsTuplet)
                   c.expected.contains(3));
         EXPECT_EQ(TupletNumbers(Notes(built)), c.expected);
         for (int i = 0; i < c.expected.size(); ++i) {
-            if (c.expected[i] == 3)
+            if (c.expected[i] == 3) {
                 EXPECT_EQ(notes[i]->GetDuration(true), notes[i]->GetDuration(false) * 2 / 3);
+            }
         }
     }
 }

@@ -52,8 +52,9 @@ TEST(CascadeTableTest, ChainsAreWellFormed)
             EXPECT_LT(outputs[j], counts[j]) << qPrintable(it.key()) << " position " << j;
             if (j + 1 < networks.size()) {
                 const auto key = qMakePair(networks[j], outputs[j]);
-                if (next.contains(key))
+                if (next.contains(key)) {
                     EXPECT_EQ(next[key], networks[j + 1]) << qPrintable(it.key());
+                }
                 next[key] = networks[j + 1];
             }
         }

@@ -180,9 +180,10 @@ TEST_P(BarAttributeChangesTest, ClefFromALaterBarPutsACourtesyClefInTheBarBefore
     EXPECT_EQ(courtesy[0]->GetStoredTimePosition(), column->GetMaxVisibleBarDuration());
     // It stands its own width left of the time slice at the bar's end; the scan layout keeps the x given.
     EXPECT_EQ(courtesy[0]->GetTimeSliceOffsetX(), -courtesy[0]->GetBoundRect().width());
-    if (GetParam() == ApplicationMode::kScan)
+    if (GetParam() == ApplicationMode::kScan) {
         EXPECT_EQ(courtesy[0]->GetPosX(),
                   column->GetViewWidth() - column->GetWidthPreview() - 3 * LineSpace());
+    }
     EXPECT_EQ(Bar(1)->GetEndClefType(), 2);
     EXPECT_TRUE(Clefs(Bar(0)).isEmpty());
 

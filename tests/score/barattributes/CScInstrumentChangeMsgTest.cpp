@@ -58,8 +58,9 @@ TEST_F(CScInstrumentChangeMsgTest, OnlyASelectedMarkerIsDrawnAndNeverPrinted)
         canvas.DC()->SetPrintingState(c.printing);
         marker->Draw(canvas.DC(), &score);
         EXPECT_EQ(!marker->GetCachedRect().IsRectEmpty(), c.drawn) << c.selected << c.printing;
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_EQ(marker->GetCachedRect(), marker->GetBoundRect());
+        }
     }
 }
 

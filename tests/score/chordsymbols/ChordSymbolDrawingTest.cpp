@@ -98,8 +98,9 @@ TEST_F(ChordSymbolDrawingTest, TheNameStandsOnItsBaselineAndGrowsWithItsSuffixAn
         EXPECT_NEAR(ink.left(), 100, 6) << "starts at the symbol";
         EXPECT_LT(ink.top(), 150 - 20) << "the letters rise above the baseline";
         EXPECT_LT(ink.bottom(), 150 + 20);
-        if (!previous.isNull())
+        if (!previous.isNull()) {
             EXPECT_GT(ink.right(), previous.right() + 10) << "each longer name reaches further";
+        }
         previous = ink;
 
         // The remembered rectangle covers the ink, in the symbol's frame.

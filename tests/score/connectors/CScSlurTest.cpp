@@ -259,8 +259,9 @@ TEST_P(CurveTest, DeletingATieLetsTheEndBarShowTheAccidentalAgain)
     // What the bar decides without a tie.
     Bar(1)->UpdateAccidentalVisibility();
     const bool untied = to->IsShowVariety();
-    if (Scan())
+    if (Scan()) {
         EXPECT_TRUE(untied);
+    }
     auto* tie = New<CScTie>(ScKind::kTie);
     ASSERT_TRUE(tie->Connect(from, to, true));
     EXPECT_FALSE(to->IsShowVariety());

@@ -151,10 +151,12 @@ TEST_F(SelectionFeedbackTest, BracketKindsDrawTheirSidesUprightOrSlanted)
         EXPECT_EQ(left.covered.IsRectNull(), !row.left) << "kind " << int(row.kind);
         EXPECT_EQ(right.covered.IsRectNull(), !row.right) << "kind " << int(row.kind);
         // A right side bulges to the right of the line through its ends, a left side to the left.
-        if (row.right)
+        if (row.right) {
             EXPECT_GT(right.ink.right(), 150 + 20) << int(row.kind);
-        if (row.left)
+        }
+        if (row.left) {
             EXPECT_LT(left.ink.left(), 150 - 20) << int(row.kind);
+        }
         const DrawnSide& drawn = row.right ? right : left;
         if (!drawn.ink.isNull()) {
             // What was drawn lies in the area answered.

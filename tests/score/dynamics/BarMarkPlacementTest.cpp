@@ -214,8 +214,9 @@ TEST_F(BarMarkPlacementTest, ADynamicSnapsToTheNearerOfTheBeatGridAndTheNearestC
         mark.PlaceInBar(bar, &point, true, 0);
         EXPECT_EQ(mark.GetTimePosition(), row.time) << row.x;
         EXPECT_EQ(point.x(), mark.GetPosX()) << "the entry opens where the mark went";
-        if (!row.atChord)
+        if (!row.atChord) {
             EXPECT_EQ(mark.GetTimeSliceOffsetX(), 0);
+        }
         // Half a line space below the bottom line (or the chord), whatever the click's y.
         const int ls = bar->GetLineSpace();
         EXPECT_GE(mark.GetPosY() + mark.GetBoundRect().top(), ls / 2) << row.x;

@@ -115,14 +115,17 @@ TEST_F(MarkDrawingTest, EveryKindOfEveryClassDrawsItsFigureAtEachZoom)
             for (int other = 0; row.distinct && other < seen.size(); ++other)
                 EXPECT_FALSE(seen[other] == large) << "the same picture as kind " << other;
             seen.append(large);
-            if (qobject_cast<CScMeasReprizeMsg*>(mark))
+            if (qobject_cast<CScMeasReprizeMsg*>(mark)) {
                 EXPECT_NEAR(kit::InkBounds(small).center().x(), 150, 2) << "the sign stands centred on its x";
+            }
             // The two-bar sign is the wider; other kinds show it too.
             if (qobject_cast<CScMeasReprizeMsg*>(mark)) {
-                if (kind == 1)
+                if (kind == 1) {
                     EXPECT_GT(kit::InkBounds(large).width(), kit::InkBounds(seen[0]).width() + 10);
-                if (kind > 1)
+                }
+                if (kind > 1) {
                     EXPECT_EQ(large, seen[1]) << "kind " << kind << " shows the two-bar sign";
+                }
                 if (kind < 2)
                     kit::SaveTestImage(large, QString("reprise-sign-%1").arg(kind));
             }

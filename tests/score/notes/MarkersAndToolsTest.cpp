@@ -126,8 +126,9 @@ TEST_F(MarkersAndToolsTest, OnlyANoteOnMakesARecordedNoteMarker)
                    Case{0xB0, 64, false}}) {
         CScRecordNoteMsg* marker = CreateRecordedNoteMarkerForEvent(Bar(2), c.status, 60, c.velocity, 480, 2);
         EXPECT_EQ(marker != nullptr, c.made) << int(c.status) << " " << c.velocity;
-        if (marker)
+        if (marker) {
             EXPECT_EQ(marker->GetStoredTimePosition(), 480);
+        }
     }
 }
 

@@ -57,8 +57,9 @@ TEST_F(NoteDurationTest, LengthsOfTypesDotsAndTuplets)
             Triplet(chord);
         EXPECT_EQ(chord->GetDuration(true), c.ticks)
             << int(c.type) << "." << int(c.dots) << " x" << c.tuplets;
-        if (c.tuplets)
+        if (c.tuplets) {
             EXPECT_GT(chord->GetDuration(false), c.ticks);
+        }
         chord->Delete(false);
     }
 }

@@ -36,8 +36,9 @@ protected:
         rest->SetHitPartID(0);
         QPoint to(start.x() + dx, start.y() + dy);
         EXPECT_TRUE(rest->MouseMove(nullptr, &to, 0));
-        if (release)
+        if (release) {
             EXPECT_TRUE(rest->MouseUp(nullptr, &to, 0));
+        }
     }
 };
 
@@ -112,8 +113,9 @@ TEST_P(RestMouseTest, AnyOtherRestDragsItsTimeSlice)
     EXPECT_GT(rest->GetPosX(), x);
     // In the notation layout the slice moved and the rest with it, at its time; the scan layout moves the
     // rest itself.
-    if (GetParam() == ApplicationMode::kNotation)
+    if (GetParam() == ApplicationMode::kNotation) {
         EXPECT_EQ(rest->GetTimePosition(), 480);
+    }
     EXPECT_EQ(CScActionProcess::GetNestingDepth(), 0);
 }
 

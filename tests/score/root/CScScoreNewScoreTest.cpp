@@ -106,8 +106,9 @@ TEST_F(CScScoreNewScoreTest, ManyBarsOfManyStavesFlowOverPagesInOrder)
         ASSERT_GE(page->GetSystemCount(), 1) << "page " << p << " was left empty";
         // A page holds more than one system only when they fit above its bottom margin.
         CScSystem* last = page->GetSystemAt(page->GetSystemCount() - 1);
-        if (page->GetSystemCount() > 1)
+        if (page->GetSystemCount() > 1) {
             EXPECT_LE(last->GetPosY() + last->GetHeight(), page->GetHeight() - page->GetBottomMargin());
+        }
     }
     int expectedFirst = 0;
     for (CScSystem* system = score->GetPage(0)->GetSystemAt(0); system; system = system->GetNextSystem()) {

@@ -133,8 +133,9 @@ TEST_F(GroupSymbolsTest, SelectedTextsMoveIntoOneSymbolInEveryScoreThatShowsThem
         }
         EXPECT_EQ(left, 0);
         EXPECT_EQ(top, 0);
-        if (!score->IsPartScore())
+        if (!score->IsPartScore()) {
             EXPECT_EQ(members, before);
+        }
     }
     EXPECT_TRUE(OfKind(m_flute->GetStaffAt(0)->GetBarAt(1), ScKind::kCustomSymbol).isEmpty());
     EXPECT_FALSE(fluteText->IsDeleted());

@@ -171,8 +171,9 @@ TEST_F(RestToolsTest, TiedChordsBecomeOneChordWhenTheirSumIsOneNoteValue)
         fresh.GetSelect()->ClearSelection(false);
         fresh.CombineTiedNotesInSelection(); // nothing selected: the whole score
         EXPECT_EQ(NotesOf(bar, 1), test.after) << test.name;
-        if (test.after.size() == 1)
+        if (test.after.size() == 1) {
             EXPECT_EQ(chords[0]->GetNoteHead(0)->GetTieCount(), 0) << test.name << ": no tie is left";
+        }
     }
 }
 

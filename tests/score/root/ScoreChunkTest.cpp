@@ -201,9 +201,10 @@ TEST_F(ScoreChunkTest, ANewScoreReadBackIsTheSameTreeWithAFreshHistory)
     const QVector<QByteArray> copiedObjects = ObjectBytes(&copy);
     ASSERT_EQ(originalObjects.size(), copiedObjects.size());
     for (int i = 0; i < originalObjects.size(); ++i) {
-        if (i != kHeadFontIndex)
+        if (i != kHeadFontIndex) {
             EXPECT_EQ(kit::Hex(copiedObjects[i]).toStdString(), kit::Hex(originalObjects[i]).toStdString())
                 << i;
+        }
     }
     CScScore secondCopy;
     ASSERT_TRUE(ReadChunk(ChunkOf(&copy), &secondCopy));

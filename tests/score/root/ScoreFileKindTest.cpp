@@ -95,8 +95,9 @@ TEST(ScoreFileKindTest, ContentTestsRewindAndTellFormatsApart)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         EXPECT_EQ(DetectContentKind(&buffer), c.nKind) << c.content.toHex().constData();
-        if (c.nKind != 0)
+        if (c.nKind != 0) {
             EXPECT_EQ(buffer.pos(), 0); // a successful test leaves the device at its start
+        }
         EXPECT_EQ(IsSibeliusContent(&buffer), c.bSibelius) << c.content.toHex().constData();
         EXPECT_EQ(IsFinaleContent(&buffer), c.bFinale) << c.content.toHex().constData();
     }

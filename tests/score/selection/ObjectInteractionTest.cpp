@@ -119,8 +119,9 @@ TEST_F(ObjectInteractionTest, APressHitsDrawnPixelsAndPointsUpToFourUnitsOutside
         QPoint point(c.x, c.y);
         const int drawsBefore = ring.drawCount;
         EXPECT_EQ(ring.HitPart(canvas.DC(), &point), c.expected) << c.what;
-        if (c.x == -5)
+        if (c.x == -5) {
             EXPECT_EQ(ring.drawCount, drawsBefore) << "the box test comes before any drawing";
+        }
     }
     EXPECT_TRUE(ring.drewInHitMode);
     EXPECT_EQ(ring.fontFamily, CScKayFontCode::GetInstance()->GetMusicFontName())
@@ -156,8 +157,9 @@ TEST_F(ObjectInteractionTest, TheHitTestLeavesTheSelectedFlagAndTheCallersFontAs
         QPoint point = c.point;
         ring.HitPart(canvas.DC(), &point);
         EXPECT_EQ(ring.IsSelected(), c.selected) << c.point.x();
-        if (c.point.x() < 100)
+        if (c.point.x() < 100) {
             EXPECT_FALSE(ring.drewSelected) << "a selected object is tested in its plain look";
+        }
         EXPECT_EQ(canvas.DC()->font(), before);
     }
 }

@@ -147,8 +147,9 @@ TEST_P(ScoreSpacingEndToEnd, TheFirstNoteOfABarStandsBehindTheClefKeyAndTime)
             CScGuideBar* column = system->GetBarColumn(i);
             const int head = system->GetBarHeadWidth(i);
             EXPECT_EQ(column->GetNoteStart(), head) << system->GetFirstBarNo() + i;
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_GT(head, 0) << "a clef at least opens the system";
+            }
             CScObject* slice = column->FindTimeSlice(0);
             ASSERT_TRUE(slice);
             EXPECT_GE(column->GetTimeSlicePosX(slice), head) << system->GetFirstBarNo() + i;

@@ -200,8 +200,9 @@ TEST_F(HalfPedalTest, AnEndDraggedPastTheOtherMirrorsTheFirstForm)
         EXPECT_EQ(mirrored->GetInterBarNum(), c.count) << c.bar;
         EXPECT_EQ(mirrored->IsInversed(), past) << c.bar;
         EXPECT_EQ(mirrored->GetAliasCount(), c.count + 1) << c.bar;
-        if (past)
+        if (past) {
             EXPECT_EQ(mirrored->GetHitPartID(), c.dragStart ? 2 : 1) << c.bar;
+        }
         mirrored->Delete(false);
     }
 }

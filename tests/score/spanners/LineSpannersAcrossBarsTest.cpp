@@ -758,15 +758,18 @@ TEST_F(LineSpannersAcrossBarsTest, HandleDragsPastTheOtherEndMirrorAHairpinInOne
         EXPECT_EQ(after->IsInversed(), c.inversedAfter);
         EXPECT_EQ(after->GetGapWidth(), 20);
         EXPECT_EQ(after->GetAliasCount(), c.interAfter + 1);
-        if (c.startTimeAfter >= 0)
+        if (c.startTimeAfter >= 0) {
             EXPECT_EQ(after->GetStoredTimePosition(), c.startTimeAfter);
-        if (c.endTimeAfter >= 0)
+        }
+        if (c.endTimeAfter >= 0) {
             EXPECT_EQ(after->GetEndTimeSlice(), c.endTimeAfter);
+        }
         // A mirrored hairpin's new end lies under the pointer; its scale belongs to its new direction.
         if (c.inversedAfter != c.diminuendo) {
             EXPECT_EQ(after->GetScale(), 10000 / scaleBefore);
-            if (c.dragStart)
+            if (c.dragStart) {
                 EXPECT_EQ(after->GetEndBar(), Bar(c.dropBar));
+            }
         }
         score.Undo();
         EXPECT_FALSE(hairpin->IsDeleted());
@@ -775,8 +778,9 @@ TEST_F(LineSpannersAcrossBarsTest, HandleDragsPastTheOtherEndMirrorAHairpinInOne
         EXPECT_EQ(hairpin->IsInversed(), c.diminuendo);
         EXPECT_EQ(hairpin->GetAliasCount(), c.to - c.from + 1);
         for (int bar = 0; bar < 8; ++bar) {
-            if (bar < c.from || bar > c.to)
+            if (bar < c.from || bar > c.to) {
                 EXPECT_EQ(AliasCount(Bar(bar)), 0) << "bar " << bar;
+            }
         }
         hairpin->Delete(false);
     }

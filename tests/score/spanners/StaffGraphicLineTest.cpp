@@ -148,12 +148,14 @@ TEST_F(StaffGraphicLineTest, AHandleDraggedPastTheOtherSwapsTheEnds)
                 EXPECT_EQ(moved->GetHitPartID(), c.dragStart ? 2 : 1) << label;
                 if (c.dragStart) {
                     EXPECT_NEAR(moved->GetEndX(), c.x, 1) << label;
-                    if (!level)
+                    if (!level) {
                         EXPECT_NEAR(moved->GetPosY(), endY, 2) << label;
+                    }
                 } else {
                     EXPECT_NEAR(moved->GetPosX(), c.x, 1) << label;
-                    if (!level)
+                    if (!level) {
                         EXPECT_NEAR(moved->GetEndPoint().y(), startY, 2) << label;
+                    }
                 }
             }
             if (auto* glissando = qobject_cast<CScGlissandoMsg*>(moved)) {

@@ -107,8 +107,9 @@ TEST_F(StructureHostileStreamTest, DamagedBytesOfAPageNeverBreakTheReader)
             QByteArray damaged = good;
             damaged[i] = static_cast<char>(value);
             std::unique_ptr<CScObject> object(ReadObjectBytes(damaged, score.GetPageList(), nullptr));
-            if (object)
+            if (object) {
                 EXPECT_FALSE(WriteObjectBytes(object.get(), nullptr).isEmpty());
+            }
         }
     }
 }

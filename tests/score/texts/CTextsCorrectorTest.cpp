@@ -600,8 +600,9 @@ TEST_F(TextsCorrectorTest, TheScoresCorrectorMakesAChordOfALyricAndKeepsItsHeigh
         EXPECT_TRUE(m_host.warnings.isEmpty()) << c.word;
         if (auto* chord = qobject_cast<CScChordSymbolMsg*>(made)) {
             EXPECT_EQ(QString(chord->GetChordText()), QLatin1String(c.word));
-            if (c.bKeepPosition)
+            if (c.bKeepPosition) {
                 EXPECT_EQ(chord->GetBasePosY(), 345) << c.word;
+            }
         } else {
             EXPECT_EQ(made, nullptr) << c.word;
         }

@@ -77,13 +77,15 @@ TEST(ReadNumbers, ShortValuesFail)
         qint32 i = 77;
         kit::ReadDevice a(kit::FromHex(c.bytes));
         EXPECT_EQ(CSDKelDict::ReadInt(a.get(), &i), c.intOk);
-        if (!c.intOk)
+        if (!c.intOk) {
             EXPECT_EQ(i, 77);
+        }
         qint16 s = 77;
         kit::ReadDevice b(kit::FromHex(c.bytes));
         EXPECT_EQ(CSDKelDict::ReadShort(b.get(), &s), c.shortOk);
-        if (!c.shortOk)
+        if (!c.shortOk) {
             EXPECT_EQ(s, 77);
+        }
         double d = 7.5;
         kit::ReadDevice e(kit::FromHex(c.bytes));
         EXPECT_EQ(CSDKelDict::ReadDouble(e.get(), &d), c.doubleOk);

@@ -55,8 +55,6 @@ Result RunWriter(const QString& file, const std::function<void(QJsonDocument&)>&
     return result;
 }
 
-QJsonArray Array(const QJsonDocument& document) { return document.array(); }
-
 TEST(WriterCheck, UnchangedSourcesAreWritten)
 {
     const Result result = RunWriter("", [](QJsonDocument&) {});

@@ -133,8 +133,9 @@ TEST_F(BarPassTest, ShortGracesSoundOnTheBeatAndTheirNoteEndsOnTime)
     EXPECT_EQ(Ticks(notes, 71), (std::vector<unsigned>{540}));
     ASSERT_EQ(Ticks(notes, 60), (std::vector<unsigned>{600}));
     for (const Sounded& n : notes)
-        if (n.key == 60)
+        if (n.key == 60) {
             EXPECT_EQ(n.end, 960u);
+        }
     EXPECT_EQ(Ticks(notes, 62), (std::vector<unsigned>{960}));
 }
 

@@ -280,8 +280,9 @@ TEST_F(RealTimeRecordTest, ASyncopeSplitAtTheHalfBarIsWrittenBackAsOneHalf)
         auto* chord = qobject_cast<CScStem*>(note);
         written.push_back({note->GetTimePosition(), note->GetNoteType() * 10 + note->GetDotCount(),
                            chord && chord->GetNoteHead(0)->GetTieStartingHere(), chord == nullptr});
-        if (chord)
+        if (chord) {
             EXPECT_EQ(chord->GetNoteHeadCount(), 1) << "one head for the key struck twice at once";
+        }
     }
     // Quarter rest, half note on beat 2, quarter rest (type × 10 + dots).
     EXPECT_EQ(written, (std::vector<Piece>{{0, 30, false, true}, {480, 20, false, false}, {1440, 30, false, true}}));
@@ -399,8 +400,9 @@ TEST_P(MergeTest, TiedChordsOfOneKeyMergeWhenOneValueHoldsBoth)
     ASSERT_EQ(static_cast<int>(notes.size()), c.nChords);
     EXPECT_EQ(notes[0]->GetNoteType(), c.nType);
     EXPECT_EQ(notes[0]->GetDotCount(), c.nDots);
-    if (c.nChords == 1)
+    if (c.nChords == 1) {
         EXPECT_EQ(static_cast<CScStem*>(notes[0])->GetNoteHead(0)->GetTieStartingHere(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, MergeTest,

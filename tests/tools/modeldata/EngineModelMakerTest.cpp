@@ -40,8 +40,9 @@ TEST(EngineModelMakerTest, ScaledWeightTableGrowsWithWeightAndDifferenceUpTo255)
     for (int w = 0; w < 256; w += 17)
         for (int d = 1; d < 256; d += 13) {
             EXPECT_GE(table[w * 256 + d], table[w * 256 + d - 1]);
-            if (w > 0)
+            if (w > 0) {
                 EXPECT_GE(table[w * 256 + d], table[(w - 1) * 256 + d]);
+            }
         }
     EXPECT_LT(ScaledWeightTable(0.5)[128 * 256 + 64], table[128 * 256 + 64]);
 }

@@ -187,8 +187,9 @@ TEST_F(AIEngineTest, ThePedalTestWeighsInkShareAgainstOverlap)
         std::vector<uint8_t> stamp = Stamp(c.nInk);
         double dPercent = -1;
         EXPECT_EQ(IsPedalSymbol(stamp.data(), c.nWidth, c.nHeight, &dPercent), c.bPedal);
-        if (c.bPedal)
+        if (c.bPedal) {
             EXPECT_NEAR(dPercent, 920 * 100.0 / 2304, 1e-9);
+        }
     }
 
     // 55 % ink: 35 % overlap is not enough, 42 % is.

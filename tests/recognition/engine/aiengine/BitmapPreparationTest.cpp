@@ -56,8 +56,9 @@ TEST_F(BitmapPreparationTest, TheCrackLevelDecidesWhatIsFilledBeforeTheHeadSearc
         EXPECT_EQ(GetCrackLevel(), c.nLevel);
         EXPECT_EQ(GetCrackFlag(), c.bFlag);
         EXPECT_EQ(GetPagePixel(45, 220) == 1, c.bFilled);
-        if (!c.bFilled)
+        if (!c.bFilled) {
             EXPECT_EQ(CountPageBlack(), nBefore);
+        }
         RestoreAfterNoteHeads();
         EXPECT_EQ(CountPageBlack(), nBefore);
         EXPECT_EQ(GetPagePixel(45, 220), 0);

@@ -122,8 +122,9 @@ TEST_F(HeadRecoveryTest, APairFarFromEveryHeadLineIsNoHead)
         SetFragments({{300, c.nMiddle - 8, 309, c.nMiddle + 8}, {309, c.nMiddle - 8, 320, c.nMiddle + 8}});
         RecoverHeadsFromFragments();
         ASSERT_EQ(GetNoteCount(), c.bJoined ? 1 : 0);
-        if (c.bJoined)
+        if (c.bJoined) {
             EXPECT_EQ(gNoteHeads.pstNote[0].nStep, -5);
+        }
     }
 }
 

@@ -87,8 +87,9 @@ TEST_F(StackedSigns, ASignOfTheThirdColumnReachesItsHeadAcrossTheOthers)
         LinkFoundSymbolsToObjects();
         const int h = FindBestLinked(c.kind, nFar, 2, kAnyRole);
         EXPECT_EQ(h >= 0, c.linked) << c.between << " " << c.headStep << " " << c.kind << " " << c.nextStep;
-        if (h >= 0)
+        if (h >= 0) {
             EXPECT_EQ(GetNoteRow(h), RowOfStep(1));
+        }
     }
 }
 

@@ -142,8 +142,9 @@ TEST_F(StaffSearchParts, SpacingVotesGoToTheStaffsSpacingAcrossTheWholeRange)
         EXPECT_GE(gnSpacingVotes[nSpacing], 170);
         // ...and none for spacings whose lines would lie a line away or more.
         for (int s = 5; s < kSpacingVoteCount; ++s)
-            if (std::abs(s - nSpacing) > nSpacing / 4 + 2)
+            if (std::abs(s - nSpacing) > nSpacing / 4 + 2) {
                 EXPECT_EQ(gnSpacingVotes[s], 0) << s;
+            }
         // The columns under the block still give samples, with the hidden line placed (at the widest spacing
         // the block's ten columns make no chain of their own).
         LinkFivePointSamples();
@@ -151,8 +152,9 @@ TEST_F(StaffSearchParts, SpacingVotesGoToTheStaffsSpacingAcrossTheWholeRange)
         int nMissing = 0;
         for (int i = 0; i < gnStaffPieceNum; ++i)
             nMissing += gpstStaffPiece[i].nMissingCount;
-        if (nSpacing < 49)
+        if (nSpacing < 49) {
             EXPECT_GE(nMissing, 10);
+        }
         ResetAnalysis();
     }
 }

@@ -125,8 +125,9 @@ TEST_F(SignStrokes, ASharpsStrokesAreToldFromBarLines)
         }
         // The candidate box of the left stroke, a pixel of margin each side, as the bar line search keeps it.
         EXPECT_EQ(IsSignStrokeCandidate(x - 1, nTop, x + nWidth + 1, nBottom), c.sign) << c.shape;
-        if (c.sign) // the right stroke finds its partner on its left
+        if (c.sign) { // the right stroke finds its partner on its left
             EXPECT_TRUE(IsSignStrokeCandidate(x + 5, nTop, x + 9, nBottom)) << c.shape;
+        }
     }
 }
 

@@ -166,8 +166,9 @@ TEST_F(LetterClassifierTest, MoreGlyphsThanTheStoreHoldsStillGetTheirOwnAnswers)
             ASSERT_TRUE(SameRecord(Classify(glyphs[i]), fresh[i])) << "glyph " << i << ", round " << nRound;
     // Every third glyph again, last first.
     for (size_t i = glyphs.size(); i-- > 0;)
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             ASSERT_TRUE(SameRecord(Classify(glyphs[i]), fresh[i])) << "glyph " << i;
+        }
 }
 
 } // namespace

@@ -173,8 +173,9 @@ TEST_F(TextReaderTest, CellsAreTellApartByBothCutsAndACacheOf800CellsDoesNotEndT
         for (int end = first + 1; end <= first + 14 && end <= 110; ++end) {
             CellRecord* p = nullptr;
             int n = ReserveCellCacheEntry(first, end, &p);
-            if (nAdded < kCellCacheMaxRecords && !(first == 1 && end == 3))
+            if (nAdded < kCellCacheMaxRecords && !(first == 1 && end == 3)) {
                 EXPECT_EQ(n, 1);
+            }
             nAdded += n == 1 ? 1 : 0;
         }
     EXPECT_EQ(GetCachedCellCount(), kCellCacheMaxRecords);
