@@ -1381,7 +1381,8 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                 marks.push_back({change->GetTimePosition(), std::move(attributes)});
             }
         } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
-            add(sub, MxExport::DynamicsDirection(*dynamic));
+            add(sub, MxExport::DynamicsDirection(
+                         *dynamic, MxExport::StandsAboveStaff(dynamic->GetPosY(), bar->GetLineSpace())));
         } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
             add(sub, MxExport::Harmony(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
@@ -1392,9 +1393,10 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
+            const bool above = MxExport::StandsAboveStaff(hairpin->GetPosY(), bar->GetLineSpace());
             AddSpanner(hairpin, barIndex,
-                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle()),
-                       MxExport::WedgeDirection(false, false, 0), marks);
+                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above),
+                       MxExport::WedgeDirection(false, false, 0, above), marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
                        marks);
@@ -1422,8 +1424,11 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
     CScGuideBar* column = staffIndex == 0 ? bar->GetSuperGuideBar() : nullptr;
     for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         if (auto* tempo = qobject_cast<CScTempoMsg*>(sub)) {
-            // Every part gets every tempo mark, one that repeats the tempo before it too: it is printed.
-            add(sub, MxExport::MetronomeDirection(*tempo));
+            // A tempo mark belongs to the whole score at its place: written in the first part only, since a
+            // reader makes a mark of every metronome it meets. One that repeats the tempo before it is
+            // written too: it is printed.
+            if (m_bFirstPart)
+                add(sub, MxExport::MetronomeDirection(*tempo));
         } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
             if (m_bFirstPart)
                 add(sub, MxExport::JumpDirection(*jump, barIndex));
@@ -1465,6 +1470,18 @@ int Exporter::HighestVerseOf(CScBar* bar)
     return highest;
 }
 
+namespace {
+
+// A syllable that ends in a hyphen after some letters: the hyphen typed to join it to the next.
+bool EndsWithTypedHyphen(const QString& syllable)
+{
+    const QString text = syllable.trimmed();
+    return text.size() > 1 && text.endsWith(QLatin1Char('-')) && text.chopped(1).trimmed().size() > 0 &&
+           !text.chopped(1).trimmed().endsWith(QLatin1Char('-'));
+}
+
+} // namespace
+
 void Exporter::CollectLyrics(CScBar* bar)
 {
     m_lyrics.clear();
@@ -1491,10 +1508,16 @@ void Exporter::CollectLyrics(CScBar* bar)
             const QVector<CScBaseNote*> notes = lyric->GetNotes();
             if (notes.isEmpty() || syllables.isEmpty() || syllables.front().isEmpty())
                 continue;
-            const bool goesOn = lyric->GetFollowingHyphen() != nullptr;
+            // A syllable typed with its hyphen ("Ev-") goes on into the next one just as one a hyphen mark
+            // follows; the hyphen is the syllabic's to say, not the text's.
+            const bool typedHyphen = EndsWithTypedHyphen(syllables.back());
+            const bool goesOn = lyric->GetFollowingHyphen() != nullptr || typedHyphen;
             const int count = syllables.size();
             for (int i = 0; i < count; ++i) {
-                const QString text = CMusicXML3::SanitizeXmlText(syllables[i]);
+                QString syllable = syllables[i];
+                if (EndsWithTypedHyphen(syllable))
+                    syllable = syllable.trimmed().chopped(1).trimmed();
+                const QString text = CMusicXML3::SanitizeXmlText(syllable);
                 // A word carried over by hyphens from the lyric before goes on here; one a hyphen follows
                 // goes on after.
                 const bool starts = i == 0 && !open;

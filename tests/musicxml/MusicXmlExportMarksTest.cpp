@@ -34,6 +34,8 @@
 #include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 #include <vector>
 
@@ -371,7 +373,8 @@ TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
 TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
 {
     // Three parts; bar 2's column holds a segno, a rehearsal mark, an empty rehearsal mark and a tempo
-    // mark repeating bar 1's tempo; bar 3 a dotted-quarter tempo. Tempo marks are in every part.
+    // mark repeating bar 1's tempo; bar 3 a dotted-quarter tempo. Tempo marks, like jump marks, are written
+    // in the first part only: a reader that met them in every part would print and play each three times.
     auto score = Imported({kBarRest, kQuarter + kQuarter + kQuarter + kQuarter, kBarRest}, 3);
     CScGuideBar* first = BarOf(score.get(), 0, 0)->GetSuperGuideBar();
     CScGuideBar* column = BarOf(score.get(), 0, 1)->GetSuperGuideBar();
@@ -405,11 +408,74 @@ TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
                     found.back() += QLatin1Char(' ') + content.GetText() + " " + content.GetAttribute("enclosure");
             }
         }
-        const char* expected = part == 0 ? "1:metronome quarter 96 | 2:segno | 2:rehearsal B rectangle | 2:metronome quarter 96 | "
-                                           "3:metronome quarter. 60"
-                                         : "1:metronome quarter 96 | 2:metronome quarter 96 | 3:metronome quarter. 60";
+        const char* expected =
+            part == 0
+                ? "1:metronome quarter 96 | 2:segno | 2:rehearsal B rectangle | 2:metronome quarter 96 | "
+                  "3:metronome quarter. 60"
+                : "";
         EXPECT_EQ(found.join(" | ").toStdString(), expected) << part;
     }
+}
+
+// A hairpin or a dynamic drawn over the staff is written above it, one under it below; a tempo mark's word
+// is written with its metronome, and a word printed without note and number still sets the tempo.
+TEST_F(MusicXmlExportMarks, MarksKeepTheirSideAndATempoKeepsItsWord)
+{
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    auto score = Imported({quarters, quarters});
+    const int q = score->GetQuarterTicks();
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    const int space = bar->GetLineSpace();
+    ASSERT_GT(space, 0);
+    auto* over = AddTo<CScCrescendoMsg>(bar, 0);
+    over->SetPosY(-6 * space); // two spaces over the top line: the bar's origin is its bottom line
+    over->SetEndTimeSlice(q);
+    auto* under = AddTo<CScCrescendoMsg>(bar, 2 * q);
+    under->SetPosY(2 * space);
+    under->SetEndTimeSlice(3 * q);
+    auto* loud = AddTo<CScDynamicMsg>(bar, q);
+    loud->SetDynamicKind(1);
+    loud->SetPosY(-6 * space);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    auto* tempo = AddTo<CScTempoMsg>(column, 0);
+    tempo->SetPlayValue(80);
+    tempo->SetPlayNoteType(2);
+    tempo->SetTempoValueString(CMString(QStringLiteral("80")));
+    tempo->SetLabel(CMString(QStringLiteral("Andante")));
+    tempo->SetLabelVisible(true);
+    tempo->SetSymbolVisible(true);
+    auto* wordOnly = AddTo<CScTempoMsg>(BarOf(score.get(), 0, 1)->GetSuperGuideBar(), 0);
+    wordOnly->SetPlayValue(132);
+    wordOnly->SetLabel(CMString(QStringLiteral("Allegro")));
+    wordOnly->SetLabelVisible(true);
+    wordOnly->SetSymbolVisible(false);
+    auto root = Exported(score.get());
+
+    QStringList found;
+    for (int m = 0; m < 2; ++m) {
+        for (const MxElement* direction : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kDirection)) {
+            QStringList types;
+            for (const MxElement* type : ChildrenOf(direction, MxKind::kDirectionType))
+                types << Describe(*type->GetChildren().front());
+            const MxElement* sound = direction->GetChild(MxKind::kSound);
+            found << QStringLiteral("%1 %2 %3%4")
+                         .arg(m + 1)
+                         .arg(direction->GetAttribute("placement"), types.join(QStringLiteral(" + ")),
+                              sound ? QStringLiteral(" sound ") + sound->GetAttribute("tempo") : QString());
+        }
+    }
+    const QString text = found.join(QStringLiteral("\n"));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 above wedge type=crescendo"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 below wedge type=crescendo"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 above dynamics"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("1 above words [^\\n]*'Andante' \\+ metronome"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("2 above words [^\\n]*'Allegro' sound 132"))))
+        << text.toStdString();
+    // Each hairpin starts once and stops once.
+    EXPECT_EQ(text.count(QStringLiteral("wedge type=crescendo")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("wedge type=stop")), 2) << text.toStdString();
 }
 
 // Every printed text of a bar is words at its time, above or below the staff as it stands and in its own
