@@ -637,6 +637,15 @@ void Exporter::AddCredits(MxElement& root)
         // A common text above the page's first system heads the page as the titles do: a credit of no type.
         CScSystem* firstSystem = page->GetSystemAt(0);
         const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
+        // A common text whose baseline stands well below the page's last staff (six line spaces, below what
+        // a lyric line or a word under the staff takes) is its footer (a page number, a copyright or source
+        // line): a credit of the page too, not words of the bar nearest it.
+        int footerTop = INT_MAX;
+        CScSystem* lastSystem =
+            page->GetSystemCount() > 0 ? page->GetSystemAt(page->GetSystemCount() - 1) : nullptr;
+        CScSystemStaff* lowest = lastSystem ? lastSystem->GetLastVisibleSystemStaff() : nullptr;
+        if (lowest && lowest->GetBarCount() > 0 && lowest->GetBarAt(0))
+            footerTop = CScPage::GetBarOriginOnPage(lowest->GetBarAt(0)).y() + 6 * lowest->GetStaffHeightPt();
         // Titles first, then subtitles, composers and lyricists, then header texts, each in the page's order.
         for (unsigned char kind : {3, 4, 7, 9, 0}) {
             for (CScTextMsg* text : PageTextsOf(page)) {
@@ -651,7 +660,8 @@ void Exporter::AddCredits(MxElement& root)
                 // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
                 const bool rights = kind == 0 && words == rightsText;
                 const bool named = rights || (kind == 0 && (words == composerText || words == writerText));
-                if (kind == 0 && !named && text->GetBasePosY() + text->GetHeight() > headerBottom)
+                const bool footer = kind == 0 && text->GetBasePosY() > footerTop;
+                if (kind == 0 && !named && !footer && text->GetBasePosY() + text->GetHeight() > headerBottom)
                     continue;
                 m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");

@@ -861,6 +861,43 @@ TEST_F(MusicXmlExportMarks, OtherPageTextsAreWordsOfTheBarNearestThem)
     EXPECT_EQ(found.join(" | ").toStdString(), "P1 m1 above 'con moto' y+ family | P2 m2 below 'tutti' y- family");
 }
 
+// A common text far below the page's last staff is the page's footer: a credit, not words of a bar; one just
+// under the staff stays the bar's words.
+TEST_F(MusicXmlExportMarks, AFooterUnderThePagesLastStaffIsACreditNotWordsOfABar)
+{
+    auto score = Imported({kBarRest, kBarRest}, 2);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    CScBar* lowest = BarOf(score.get(), 1, 0);
+    const int space = lowest->GetSuperSystemStaff()->GetStaffHeightPt();
+    ASSERT_GT(space, 0);
+    const CMPoint origin = CScPage::GetBarOriginOnPage(lowest);
+    for (const auto& t : {std::make_pair("OpenScore (CC0)", 12), std::make_pair("legato", 2)}) {
+        CMTE_FontInfo font;
+        font.nSize = 10;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(holder, {QString::fromLatin1(t.first)}, font, 0);
+        ASSERT_NE(text, nullptr);
+        text->SetBasePosX(origin.x() + 2 * space);
+        text->SetBasePosY(origin.y() + t.second * space);
+    }
+    auto root = Exported(score.get());
+    QStringList credits;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit))
+        credits << credit->FindText(MxKind::kCreditWords);
+    QStringList words;
+    for (int part = 0; part < 2; ++part) {
+        for (int m = 0; m < 2; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, part, m), MxKind::kDirection))
+                words << direction->FindText(MxKind::kWords);
+        }
+    }
+    EXPECT_TRUE(credits.contains(QStringLiteral("OpenScore (CC0)"))) << credits.join(" | ").toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("OpenScore (CC0)"))) << words.join(" | ").toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("legato"))) << words.join(" | ").toStdString();
+}
+
 TEST_F(MusicXmlExportMarks, OctaveLinesOfTwoStavesOfAPartEndEachTheirOwn)
 {
     const QByteArray bothStaves = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type>"
