@@ -433,6 +433,10 @@ private:
     // The texts that stand on a page outside its bars: those of its holder bar, then those the text
     // corrections put on the page itself, each list in its own order.
     static std::vector<CScTextMsg*> PageTextsOf(CScPage* page);
+    // The texts a page's credits are made of: its page texts, then the titles, subtitles, composers and
+    // lyricists standing in the column of its first system's first bar, each with the offset that puts it
+    // on the page.
+    static std::vector<std::pair<CScTextMsg*, CMPoint>> CreditTextsOf(CScPage* page);
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
@@ -648,9 +652,11 @@ void Exporter::AddCredits(MxElement& root)
             footerTop = CScPage::GetBarOriginOnPage(lowest->GetBarAt(0)).y() + 6 * lowest->GetStaffHeightPt();
         // Titles first, then subtitles, composers and lyricists, then header texts, each in the page's order.
         for (unsigned char kind : {3, 4, 7, 9, 0}) {
-            for (CScTextMsg* text : PageTextsOf(page)) {
+            for (const auto& [text, offset] : CreditTextsOf(page)) {
                 if (text->GetKind() != kind)
                     continue;
+                const int baseX = offset.x() + text->GetBasePosX();
+                const int baseY = offset.y() + text->GetBasePosY();
                 QString words = text->GetText();
                 words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
                 words = CMusicXML3::SanitizeXmlText(words);
@@ -660,27 +666,27 @@ void Exporter::AddCredits(MxElement& root)
                 // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
                 const bool rights = kind == 0 && words == rightsText;
                 const bool named = rights || (kind == 0 && (words == composerText || words == writerText));
-                const bool footer = kind == 0 && text->GetBasePosY() > footerTop;
-                if (kind == 0 && !named && !footer && text->GetBasePosY() + text->GetHeight() > headerBottom)
+                const bool footer = kind == 0 && baseY > footerTop;
+                if (kind == 0 && !named && !footer && baseY + text->GetHeight() > headerBottom)
                     continue;
                 m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
                 double x = width / 2.0;
                 if (kind == 0) {
                     // The header text's middle, where it stands.
-                    x = tenthsOfUnits(text->GetBasePosX() + text->GetWidth() / 2);
+                    x = tenthsOfUnits(baseX + text->GetWidth() / 2);
                 }
                 if (kind == 7) {
                     // A composer's name keeps to its side of the page, within the margins.
-                    if (tenthsOfUnits(text->GetBasePosX() + text->GetWidth()) >= width - right) {
+                    if (tenthsOfUnits(baseX + text->GetWidth()) >= width - right) {
                         x = width - right;
                     } else {
-                        x = std::max(left, tenthsOfUnits(text->GetBasePosX()));
+                        x = std::max(left, tenthsOfUnits(baseX));
                         justify = QStringLiteral("left");
                     }
                 }
                 // The text's top, counted up from the page's bottom edge.
-                const double y = height - tenthsOfUnits(text->GetBasePosY() - text->GetHeight());
+                const double y = height - tenthsOfUnits(baseY - text->GetHeight());
                 MxElement* credit = root.AddChild(kCredit);
                 credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
                 if (kind != 0 || rights)
@@ -801,6 +807,27 @@ std::unique_ptr<MxElement> Exporter::ImageDirection(CScImageMsg& image)
     element->AddAttribute(QStringLiteral("halign"), QStringLiteral("left"));
     element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     return direction;
+}
+
+std::vector<std::pair<CScTextMsg*, CMPoint>> Exporter::CreditTextsOf(CScPage* page)
+{
+    std::vector<std::pair<CScTextMsg*, CMPoint>> texts;
+    for (CScTextMsg* text : PageTextsOf(page))
+        texts.emplace_back(text, CMPoint(0, 0));
+    // The names a new score is given stand in its first bar's column, placed relative to that bar.
+    CScSystem* system = page->GetSystemAt(0);
+    CScSystemStaff* first = system ? system->GetSystemStaffAt(0) : nullptr;
+    CScBar* bar = first && first->GetBarCount() > 0 ? first->GetBarAt(0) : nullptr;
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    const CMPoint origin = bar ? CScPage::GetBarOriginOnPage(bar) : CMPoint(0, 0);
+    for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        const int kind = text && !text->IsDeleted() ? text->GetKind() : -1;
+        if (kind == CScTextMsg::kKindTitle || kind == CScTextMsg::kKindSubTitle ||
+            kind == CScTextMsg::kKindComposer || kind == CScTextMsg::kKindLyricText)
+            texts.emplace_back(text, origin);
+    }
+    return texts;
 }
 
 std::vector<CScTextMsg*> Exporter::PageTextsOf(CScPage* page)

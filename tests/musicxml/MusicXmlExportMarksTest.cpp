@@ -1055,3 +1055,29 @@ TEST_F(MusicXmlExportMarks, AnOctaveShiftReadMovesItsHeadsToThePrintedPitchAndBa
         EXPECT_EQ(written, (QList<int>{84, 84, 84, 84, 88}));
     }
 }
+
+namespace {
+
+// A new score's title and composer stand in the first bar's column, as the new-score wizard puts them at the
+// head of the first page: other programs show a score's names from its credits alone, so they are credits.
+TEST_F(MusicXmlExportMarks, ANewScoresTitleAndComposerAreCreditsOfItsFirstPage)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    ASSERT_NE(column, nullptr);
+    CMTE_FontInfo font;
+    font.nSize = 20;
+    for (const auto& t : {std::make_pair("Sonata", CScTextMsg::kKindTitle),
+                          std::make_pair("J. Doe", CScTextMsg::kKindComposer)})
+        ASSERT_NE(CScTextMsg::MakeTextMsg(column, {QString::fromLatin1(t.first)}, font, t.second), nullptr);
+    auto root = Exported(score.get());
+    QStringList credits;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit))
+        credits << credit->FindText(MxKind::kCreditType) + QLatin1Char(':') +
+                       credit->FindText(MxKind::kCreditWords);
+    EXPECT_EQ(credits.count(QStringLiteral("title:Sonata")), 1) << credits.join(" | ").toStdString();
+    EXPECT_EQ(credits.count(QStringLiteral("composer:J. Doe")), 1) << credits.join(" | ").toStdString();
+}
+
+} // namespace
