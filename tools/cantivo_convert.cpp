@@ -1,14 +1,16 @@
-// cantivo-convert IN... OUT: one MusicXML file (.musicxml, .xml, .mxl), or the page images of one score in
-// order, written as a MusicXML file. Page images are recognised the way the main window recognises them:
-// one scan project of all the pages, run into one score.
+// cantivo-convert IN... OUT: one MusicXML file (.musicxml, .xml, .mxl), or the page images (or PDF files) of
+// one score in order, written as a MusicXML file. Page images are recognised the way the main window
+// recognises them: one scan project of all the pages, run into one score.
 
-#include "recognition/services/HeadlessServices.h"
+#include "foundation/io/CMFile.h"
 #include "foundation/services/ApplicationMode.h"
 #include "musicxml/CMusicXML3.h"
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/run/COCRMusic.h"
 #include "recognition/run/OcrModelSetup.h"
+#include "recognition/run/SourcePages.h"
+#include "recognition/services/HeadlessServices.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "settings/strings/StringTables.h"
@@ -55,7 +57,8 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
         err << "usage: cantivo-convert IN... OUT\n"
-               "  IN   one MusicXML file (.musicxml, .xml, .mxl) or the page images of one score in order\n"
+               "  IN   one MusicXML file (.musicxml, .xml, .mxl) or the page images or PDF files of one "
+               "score in order\n"
                "  OUT  the MusicXML file to write\n";
         return 2;
     }
@@ -70,6 +73,11 @@ int main(int argc, char** argv)
     CreateStringTableRegistry();
     qInstallMessageHandler(QuietDebugMessages);
 
+    QString pageFolder;
+    auto removePages = [&pageFolder] {
+        if (!pageFolder.isEmpty())
+            CMFile::DeleteFolder(pageFolder);
+    };
     std::unique_ptr<CScScore> read;
     COCRMusic ocr;
     CScScore* score = nullptr;
@@ -95,16 +103,36 @@ int main(int argc, char** argv)
         }
         if (!CreateSymbolRecognizer())
             err << "cantivo-convert: the symbol classifier's networks could not be read: no piece is classified\n";
+        // A PDF gives its pages rendered as the window renders them, into a private folder of this run.
+        QStringList pages;
+        for (const QString& input : args) {
+            if (!SourcePages::IsPdf(input)) {
+                pages << input;
+                continue;
+            }
+            if (pageFolder.isEmpty())
+                pageFolder = CMFile::CreateTempFolder(
+                    QStringLiteral("convert-pages-%1").arg(QCoreApplication::applicationPid()));
+            QString error;
+            const QStringList rendered = SourcePages::MakeSourcePages(input, pageFolder, &error);
+            if (rendered.isEmpty()) {
+                err << "cantivo-convert: " << input << ": " << error << "\n";
+                removePages();
+                return 1;
+            }
+            pages << rendered;
+        }
         // Recognition runs in the scan layout, as in the main window.
         ApplicationMode::Set(ApplicationMode::kScan);
-        for (const QString& input : args)
-            ocr.AddPage(CMString(input), CMString(QFileInfo(input).fileName()));
+        for (const QString& page : pages)
+            ocr.AddPage(CMString(page), CMString(QFileInfo(page).fileName()));
         const bool recognised = ocr.RecognizeFiles(nullptr);
         score = ocr.GetScore();
         if (!recognised || !score || score->GetStaffCount() == 0) {
             err << "cantivo-convert: no staff was recognised on the pages\n";
             ReleaseSymbolRecognizer();
             FreeOcrModel();
+            removePages();
             return 1;
         }
     }
@@ -115,5 +143,6 @@ int main(int argc, char** argv)
     ocr.DeleteScore();
     ReleaseSymbolRecognizer();
     FreeOcrModel();
+    removePages();
     return written ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recognition/run/SourcePages.h"
+
 #include <QDialog>
 #include <QMap>
 #include <QStringList>
@@ -14,7 +16,7 @@ class ImageEditor : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kPdfDpi = 300;
+    static constexpr int kPdfDpi = SourcePages::kPdfDpi;
 
     // nMode 1 while the phone app adds its page, 0 otherwise; both take the pages alike.
     ImageEditor(int nMode, QWidget* pParent);

@@ -37,14 +37,16 @@ constexpr int kGroupInner = 2;
 constexpr int kGroupLast = 3;
 constexpr int kGroupAlone = 4;
 
-// The staff whose marks a system staff shows: the first staff of the part of its id, else its own staff.
+// The staff whose marks a system staff shows: its own staff, else the first staff of the part of its id. Each
+// staff of a part keeps its own mark, so a brace can join a piano's two staves and a group can end at a
+// part's last staff, as the system draws them and the export reads them.
 CScStaff* ConnectionStaff(CScSystem* system, int position)
 {
     CScSystemStaff* systemStaff = position >= 0 ? system->GetSystemStaffAt(position) : nullptr;
     if (!systemStaff)
         return nullptr;
-    CScStaff* staff = systemStaff->FindPart();
-    return staff ? staff : systemStaff->GetStaff();
+    CScStaff* staff = systemStaff->GetStaff();
+    return staff ? staff : systemStaff->FindPart();
 }
 
 // A system staff's position among all system staves of its system, hidden ones included. Counted in the

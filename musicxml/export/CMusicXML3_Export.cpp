@@ -433,6 +433,10 @@ private:
     // The texts that stand on a page outside its bars: those of its holder bar, then those the text
     // corrections put on the page itself, each list in its own order.
     static std::vector<CScTextMsg*> PageTextsOf(CScPage* page);
+    // The texts a page's credits are made of: its page texts, then the titles, subtitles, composers and
+    // lyricists standing in the column of its first system's first bar, each with the offset that puts it
+    // on the page.
+    static std::vector<std::pair<CScTextMsg*, CMPoint>> CreditTextsOf(CScPage* page);
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
@@ -637,11 +641,22 @@ void Exporter::AddCredits(MxElement& root)
         // A common text above the page's first system heads the page as the titles do: a credit of no type.
         CScSystem* firstSystem = page->GetSystemAt(0);
         const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
+        // A common text whose baseline stands well below the page's last staff (six line spaces, below what
+        // a lyric line or a word under the staff takes) is its footer (a page number, a copyright or source
+        // line): a credit of the page too, not words of the bar nearest it.
+        int footerTop = INT_MAX;
+        CScSystem* lastSystem =
+            page->GetSystemCount() > 0 ? page->GetSystemAt(page->GetSystemCount() - 1) : nullptr;
+        CScSystemStaff* lowest = lastSystem ? lastSystem->GetLastVisibleSystemStaff() : nullptr;
+        if (lowest && lowest->GetBarCount() > 0 && lowest->GetBarAt(0))
+            footerTop = CScPage::GetBarOriginOnPage(lowest->GetBarAt(0)).y() + 6 * lowest->GetStaffHeightPt();
         // Titles first, then subtitles, composers and lyricists, then header texts, each in the page's order.
         for (unsigned char kind : {3, 4, 7, 9, 0}) {
-            for (CScTextMsg* text : PageTextsOf(page)) {
+            for (const auto& [text, offset] : CreditTextsOf(page)) {
                 if (text->GetKind() != kind)
                     continue;
+                const int baseX = offset.x() + text->GetBasePosX();
+                const int baseY = offset.y() + text->GetBasePosY();
                 QString words = text->GetText();
                 words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
                 words = CMusicXML3::SanitizeXmlText(words);
@@ -651,26 +666,27 @@ void Exporter::AddCredits(MxElement& root)
                 // lyricist) is the page's credit wherever it stands, a footer's copyright line too.
                 const bool rights = kind == 0 && words == rightsText;
                 const bool named = rights || (kind == 0 && (words == composerText || words == writerText));
-                if (kind == 0 && !named && text->GetBasePosY() + text->GetHeight() > headerBottom)
+                const bool footer = kind == 0 && baseY > footerTop;
+                if (kind == 0 && !named && !footer && baseY + text->GetHeight() > headerBottom)
                     continue;
                 m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
                 double x = width / 2.0;
                 if (kind == 0) {
                     // The header text's middle, where it stands.
-                    x = tenthsOfUnits(text->GetBasePosX() + text->GetWidth() / 2);
+                    x = tenthsOfUnits(baseX + text->GetWidth() / 2);
                 }
                 if (kind == 7) {
                     // A composer's name keeps to its side of the page, within the margins.
-                    if (tenthsOfUnits(text->GetBasePosX() + text->GetWidth()) >= width - right) {
+                    if (tenthsOfUnits(baseX + text->GetWidth()) >= width - right) {
                         x = width - right;
                     } else {
-                        x = std::max(left, tenthsOfUnits(text->GetBasePosX()));
+                        x = std::max(left, tenthsOfUnits(baseX));
                         justify = QStringLiteral("left");
                     }
                 }
                 // The text's top, counted up from the page's bottom edge.
-                const double y = height - tenthsOfUnits(text->GetBasePosY() - text->GetHeight());
+                const double y = height - tenthsOfUnits(baseY - text->GetHeight());
                 MxElement* credit = root.AddChild(kCredit);
                 credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
                 if (kind != 0 || rights)
@@ -791,6 +807,27 @@ std::unique_ptr<MxElement> Exporter::ImageDirection(CScImageMsg& image)
     element->AddAttribute(QStringLiteral("halign"), QStringLiteral("left"));
     element->AddAttribute(QStringLiteral("valign"), QStringLiteral("top"));
     return direction;
+}
+
+std::vector<std::pair<CScTextMsg*, CMPoint>> Exporter::CreditTextsOf(CScPage* page)
+{
+    std::vector<std::pair<CScTextMsg*, CMPoint>> texts;
+    for (CScTextMsg* text : PageTextsOf(page))
+        texts.emplace_back(text, CMPoint(0, 0));
+    // The names a new score is given stand in its first bar's column, placed relative to that bar.
+    CScSystem* system = page->GetSystemAt(0);
+    CScSystemStaff* first = system ? system->GetSystemStaffAt(0) : nullptr;
+    CScBar* bar = first && first->GetBarCount() > 0 ? first->GetBarAt(0) : nullptr;
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    const CMPoint origin = bar ? CScPage::GetBarOriginOnPage(bar) : CMPoint(0, 0);
+    for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        const int kind = text && !text->IsDeleted() ? text->GetKind() : -1;
+        if (kind == CScTextMsg::kKindTitle || kind == CScTextMsg::kKindSubTitle ||
+            kind == CScTextMsg::kKindComposer || kind == CScTextMsg::kKindLyricText)
+            texts.emplace_back(text, origin);
+    }
+    return texts;
 }
 
 std::vector<CScTextMsg*> Exporter::PageTextsOf(CScPage* page)
@@ -1386,7 +1423,8 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
                 marks.push_back({change->GetTimePosition(), std::move(attributes)});
             }
         } else if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub)) {
-            add(sub, MxExport::DynamicsDirection(*dynamic));
+            add(sub, MxExport::DynamicsDirection(
+                         *dynamic, MxExport::StandsAboveStaff(dynamic->GetPosY(), bar->GetLineSpace())));
         } else if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
             add(sub, MxExport::Harmony(*symbol, m_tables, ReadSettingsBool(QStringLiteral("ConvertGermanChordNames"), false)));
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
@@ -1397,9 +1435,10 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
         } else if (auto* image = qobject_cast<CScImageMsg*>(sub)) {
             add(sub, ImageDirection(*image));
         } else if (auto* hairpin = qobject_cast<CScCrescendoMsg*>(sub)) {
+            const bool above = MxExport::StandsAboveStaff(hairpin->GetPosY(), bar->GetLineSpace());
             AddSpanner(hairpin, barIndex,
-                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle()),
-                       MxExport::WedgeDirection(false, false, 0), marks);
+                       MxExport::WedgeDirection(true, hairpin->IsInversed(), hairpin->GetLineStyle(), above),
+                       MxExport::WedgeDirection(false, false, 0, above), marks);
         } else if (auto* octave = qobject_cast<CSc8VABMsg*>(sub)) {
             AddSpanner(octave, barIndex, MxExport::OctaveShiftDirection(*octave, true), MxExport::OctaveShiftDirection(*octave, false),
                        marks);
@@ -1427,8 +1466,11 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
     CScGuideBar* column = staffIndex == 0 ? bar->GetSuperGuideBar() : nullptr;
     for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         if (auto* tempo = qobject_cast<CScTempoMsg*>(sub)) {
-            // Every part gets every tempo mark, one that repeats the tempo before it too: it is printed.
-            add(sub, MxExport::MetronomeDirection(*tempo));
+            // A tempo mark belongs to the whole score at its place: written in the first part only, since a
+            // reader makes a mark of every metronome it meets. One that repeats the tempo before it is
+            // written too: it is printed.
+            if (m_bFirstPart)
+                add(sub, MxExport::MetronomeDirection(*tempo));
         } else if (auto* jump = qobject_cast<CScCodaMsg*>(sub)) {
             if (m_bFirstPart)
                 add(sub, MxExport::JumpDirection(*jump, barIndex));
@@ -1470,6 +1512,18 @@ int Exporter::HighestVerseOf(CScBar* bar)
     return highest;
 }
 
+namespace {
+
+// A syllable that ends in a hyphen after some letters: the hyphen typed to join it to the next.
+bool EndsWithTypedHyphen(const QString& syllable)
+{
+    const QString text = syllable.trimmed();
+    return text.size() > 1 && text.endsWith(QLatin1Char('-')) && text.chopped(1).trimmed().size() > 0 &&
+           !text.chopped(1).trimmed().endsWith(QLatin1Char('-'));
+}
+
+} // namespace
+
 void Exporter::CollectLyrics(CScBar* bar)
 {
     m_lyrics.clear();
@@ -1496,10 +1550,16 @@ void Exporter::CollectLyrics(CScBar* bar)
             const QVector<CScBaseNote*> notes = lyric->GetNotes();
             if (notes.isEmpty() || syllables.isEmpty() || syllables.front().isEmpty())
                 continue;
-            const bool goesOn = lyric->GetFollowingHyphen() != nullptr;
+            // A syllable typed with its hyphen ("Ev-") goes on into the next one just as one a hyphen mark
+            // follows; the hyphen is the syllabic's to say, not the text's.
+            const bool typedHyphen = EndsWithTypedHyphen(syllables.back());
+            const bool goesOn = lyric->GetFollowingHyphen() != nullptr || typedHyphen;
             const int count = syllables.size();
             for (int i = 0; i < count; ++i) {
-                const QString text = CMusicXML3::SanitizeXmlText(syllables[i]);
+                QString syllable = syllables[i];
+                if (EndsWithTypedHyphen(syllable))
+                    syllable = syllable.trimmed().chopped(1).trimmed();
+                const QString text = CMusicXML3::SanitizeXmlText(syllable);
                 // A word carried over by hyphens from the lyric before goes on here; one a hyphen follows
                 // goes on after.
                 const bool starts = i == 0 && !open;

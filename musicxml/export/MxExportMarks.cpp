@@ -140,13 +140,19 @@ std::unique_ptr<MxElement> Frame(const CScChordSymbolMsg& symbol)
 
 } // namespace
 
-std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic)
+bool StandsAboveStaff(int posY, int lineSpace)
+{
+    // A bar's y origin is its bottom line: its middle line stands two line spaces above it.
+    return lineSpace > 0 && posY < -2 * lineSpace;
+}
+
+std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool above)
 {
     const QString text = CMusicXML3::SanitizeXmlText(dynamic.GetDisplayText()).trimmed();
     if (text.isEmpty())
         return nullptr;
     std::unique_ptr<MxElement> direction;
-    MxElement* dynamics = NewDirection(direction, "below")->AddChild(kDynamics);
+    MxElement* dynamics = NewDirection(direction, above ? "above" : "below")->AddChild(kDynamics);
     // Marks MusicXML has no element for (sp, sff, ffz, free texts) keep their letters.
     const int kind = DynamicKindOfText(text);
     if (kind != 0)
@@ -242,7 +248,26 @@ std::unique_ptr<MxElement> MetronomeDirection(CScTempoMsg& mark)
     if (perMinute.isEmpty())
         perMinute = QString::number(std::max<int>(mark.GetPlayValue(), 0));
     std::unique_ptr<MxElement> direction;
-    MxElement* metronome = NewDirection(direction, nullptr)->AddChild(kMetronome);
+    MxElement* directionType = NewDirection(direction, nullptr);
+    // The tempo's word ("Allegro") is printed before its metronome, in a direction type of its own.
+    const QString label = CMusicXML3::SanitizeXmlText(mark.GetLabel()).trimmed();
+    if (!label.isEmpty() && mark.IsLabelVisible()) {
+        MxElement* words = directionType->AddChild(kWords, label);
+        words->AddAttribute(QStringLiteral("font-weight"),
+                            (mark.GetFontStyle() & 1) ? QStringLiteral("bold") : QStringLiteral("normal"));
+        if (mark.GetFontStyle() & 2)
+            words->AddAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+        direction->AddAttribute(QStringLiteral("placement"), QStringLiteral("above"));
+        // A word printed without its note and number still sets the tempo it plays at.
+        if (!mark.IsSymbolVisible()) {
+            if (mark.GetPlayValue() > 0)
+                direction->AddChild(kSound)->AddAttribute(QStringLiteral("tempo"),
+                                                          QString::number(mark.GetPlayValue()));
+            return direction;
+        }
+        directionType = direction->AddChild(kDirectionType);
+    }
+    MxElement* metronome = directionType->AddChild(kMetronome);
     metronome->AddAttribute(QStringLiteral("parentheses"), mark.IsBraceVisible() ? QStringLiteral("yes") : QStringLiteral("no"));
     metronome->AddAttribute(QStringLiteral("relative-y"), QStringLiteral("18"));
     metronome->AddChild(kBeatUnit, QLatin1String(unit.unit));
@@ -435,10 +460,10 @@ bool IsDashedCurve(const CScBaseTieSlur& curve)
     return kind == 1 || kind == 3 || kind == 5 || kind == 6;
 }
 
-std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle)
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle, bool above)
 {
     std::unique_ptr<MxElement> direction;
-    MxElement* wedge = NewDirection(direction, "below")->AddChild(kWedge);
+    MxElement* wedge = NewDirection(direction, above ? "above" : "below")->AddChild(kWedge);
     wedge->AddAttribute(QStringLiteral("type"), !start ? QStringLiteral("stop")
                                                 : diminuendo ? QStringLiteral("diminuendo")
                                                              : QStringLiteral("crescendo"));

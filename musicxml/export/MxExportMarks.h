@@ -27,9 +27,11 @@ class MxElement;
 // is the measure writer's business.
 namespace MxExport {
 
-// A dynamic as a direction below the staff: the mark's own element where MusicXML has one, else its text as
-// other-dynamics.
-std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic);
+// Whether a mark at posY in its bar (model units, from the bar's bottom line) stands above its staff.
+bool StandsAboveStaff(int posY, int lineSpace);
+// A dynamic as a direction above or below the staff: the mark's own element where MusicXML has one, else its
+// text as other-dynamics.
+std::unique_ptr<MxElement> DynamicsDirection(const CScDynamicMsg& dynamic, bool above = false);
 // A jump mark: its words or sign, with the sound that makes a player jump; barIndex is the bar it stands in.
 std::unique_ptr<MxElement> JumpDirection(CScCodaMsg& mark, int barIndex);
 // A rehearsal mark above the staff, framed; null for an empty text.
@@ -54,9 +56,9 @@ std::unique_ptr<MxElement> NoteMarkNotations(const CScNoteMarkMsg& mark);
 QString LineTypeOfPenStyle(int style);
 // Whether a tie or slur is written dashed: wholly or partly dashed curves are.
 bool IsDashedCurve(const CScBaseTieSlur& curve);
-// The start or the stop of a hairpin, below the staff; lineStyle is its pen style code, written at the start
-// when it is not solid.
-std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle);
+// The start or the stop of a hairpin, above or below the staff; lineStyle is its pen style code, written at
+// the start when it is not solid.
+std::unique_ptr<MxElement> WedgeDirection(bool start, bool diminuendo, int lineStyle, bool above = false);
 // The start or the stop of an octave line by its kind; null for a kind without a shift.
 std::unique_ptr<MxElement> OctaveShiftDirection(const CSc8VABMsg& line, bool start);
 // The start or the stop of an other line as a bracket: its stick at that end up or down (none where the

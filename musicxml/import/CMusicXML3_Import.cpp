@@ -820,7 +820,11 @@ void Importer::PlaceCredits()
         }
         const QString style = words->GetAttribute("font-style");
         font.nStyle = style == QLatin1String("bold") ? 1 : style == QLatin1String("italic") ? 2 : style == QLatin1String("underline") ? 4 : 0;
-        const int kind = type == QLatin1String("title") ? 3 : type == QLatin1String("composer") ? 7 : type == QLatin1String("lyricist") ? 9 : 0;
+        const int kind = type == QLatin1String("title")      ? 3
+                         : type == QLatin1String("subtitle") ? 4
+                         : type == QLatin1String("composer") ? 7
+                         : type == QLatin1String("lyricist") ? 9
+                                                             : 0;
         CScTextMsg* message = CScTextMsg::MakeTextMsg(bar, text.split(QLatin1Char('\n')), font, static_cast<unsigned char>(kind));
         if (!message)
             continue;

@@ -215,9 +215,15 @@ CScBar* CLoadSem::FindBarAtModelPoint(QPoint point, QPoint* pOut, bool bPreferNo
             }
         }
     }
-    if (bPreferNotAbove && bestBelow) {
-        best = bestBelow;
-        bestOrigin = bestBelowOrigin;
+    if (bPreferNotAbove && bestBelow && best != bestBelow) {
+        CScSystemStaff* lower = best->GetSuperSystemStaff();
+        CScSystemStaff* upper = bestBelow->GetSuperSystemStaff();
+        const int belowTop = bestOrigin.y() - 4 * (lower ? lower->GetStaffHeightPt() : 0);
+        const bool sameSystem = lower && upper && lower->GetSystem() == upper->GetSystem();
+        if (CScPage::BelongsToStaffAbove(sameSystem, at.y() - bestBelowOrigin.y(), belowTop - at.y())) {
+            best = bestBelow;
+            bestOrigin = bestBelowOrigin;
+        }
     }
     if (best && pOut)
         *pOut = QPoint(at.x() - bestOrigin.x(), at.y() - bestOrigin.y());

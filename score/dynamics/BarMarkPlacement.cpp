@@ -46,12 +46,20 @@ CScBar* BarOfStaffAbove(CScBar* bar, CMPoint* local)
     if (!own || !local)
         return bar;
     CScSystemStaff* above = own->GetPrevVisibleSystemStaff();
+    const bool sameSystem = above != nullptr;
     for (CScSystem* system = own->GetSystem() ? own->GetSystem()->GetPrevSystemInPage() : nullptr;
          !above && system; system = system->GetPrevSystemInPage())
         above = system->GetLastVisibleSystemStaff();
     if (!above || above == own)
         return bar;
     const CMPoint onPages = bar->GetPositionOnPages() + *local;
+    if (!sameSystem && above->GetBarCount() > 0 && above->GetBarAt(0)) {
+        // The bar's origin is on its bottom line, the top line four line spaces above it.
+        const int ownTop = -4 * own->GetStaffHeightPt();
+        const int aboveBottom = above->GetBarAt(0)->GetPositionOnPages().y();
+        if (!CScPage::BelongsToStaffAbove(false, onPages.y() - aboveBottom, ownTop - local->y()))
+            return bar;
+    }
     CScBar* best = nullptr;
     int bestDistance = 0;
     for (int i = 0; i < above->GetBarCount(); ++i) {

@@ -184,8 +184,10 @@ void CScRest::Draw(CMDC* dc, CScScore* score)
     const unsigned char voice = GetVoice();
     const bool printing = dc->IsPrinting();
     const bool hiddenShown = ScPreferenceStates::Get()->GetState_HidenObjectVisible();
-    if (!IsVisible() && ((score && score->IsScoreLocked()) || !hiddenShown))
-        return; // a hidden rest's beam is drawn by the beam's own drawing
+    // Hidden objects are shown on the screen for editing, never on paper. A hidden rest's beam is drawn by
+    // the beam's own drawing.
+    if (!IsVisible() && (printing || (score && score->IsScoreLocked()) || !hiddenShown))
+        return;
     const bool voiceShown = current == 0 || current == voice;
     CMColorRef color = GetColor();
     if (IsSelected() && !printing) {

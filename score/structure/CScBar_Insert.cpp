@@ -551,11 +551,23 @@ CScBar* CScPage::FindBarAtPoint(CMPoint* point, CMPoint* local, bool withOssia, 
             }
         }
     }
-    if (preferAbove && bestAbove)
-        best = bestAbove;
+    if (preferAbove && bestAbove && best != bestAbove) {
+        const int aboveBottom = GetBarOriginOnPage(bestAbove).y();
+        CScSystemStaff* lower = best->GetSuperSystemStaff();
+        const int belowTop = GetBarOriginOnPage(best).y() - 4 * (lower ? lower->GetStaffHeightPt() : 0);
+        const bool sameSystem = lower && bestAbove->GetSuperSystemStaff() &&
+                                lower->GetSystem() == bestAbove->GetSuperSystemStaff()->GetSystem();
+        if (BelongsToStaffAbove(sameSystem, point->y() - aboveBottom, belowTop - point->y()))
+            best = bestAbove;
+    }
     if (best && local)
         *local = *point - GetBarOriginOnPage(best);
     return best;
+}
+
+bool CScPage::BelongsToStaffAbove(bool sameSystem, int gapUnderAbove, int gapOverBelow)
+{
+    return sameSystem || gapUnderAbove <= gapOverBelow;
 }
 
 CScBar* CScPage::FindBarBelowPoint(const CMPoint& point)

@@ -78,6 +78,13 @@ public:
     // winning ties) among the visible staves of the page's systems; local receives the point relative to
     // the bar's origin (its left edge on the staff's bottom line). Null when the page shows no bar.
     CScBar* FindBarAtPoint(CMPoint* point, CMPoint* local, bool withOssia, bool preferAbove);
+    // Whether a mark standing under one staff and over the next belongs to the staff above it. Within a
+    // system it does (a lyric or a dynamic under its staff); across the gap between two systems the nearer
+    // staff takes it, so a tempo, a dynamic or a word printed over a system's top staff stays with that
+    // staff and not with the last staff of the system above. The gaps run from the mark to the upper
+    // staff's bottom line and to the lower staff's top line, in one frame (model units). The builder, the
+    // editor's placement and the export all decide by this one rule.
+    static bool BelongsToStaffAbove(bool sameSystem, int gapUnderAbove, int gapOverBelow);
     // The bar under a point of the page whose staff stands below it, nearest first: what is drawn over a
     // staff (a volta bracket, say) may stand nearer the staff above, whose bar FindBarAtPoint gives. Null
     // when no staff of the page's systems lies below the point at its x.

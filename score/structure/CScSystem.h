@@ -193,6 +193,8 @@ public:
     void Draw(CMDC* dc, CScScore* score) override;
     // A brace from top to bottom whose tips stand at x, bulging to the left.
     static void DrawBrace(CMDC* dc, int x, int top, int bottom, int lineSpace, const CMColorRef& color);
+    // A bracket whose stroke's left edge is at x, from top to bottom (the outer staves' outer lines).
+    static void DrawBracket(CMDC* dc, int x, int top, int bottom, int lineSpace, const CMColorRef& color);
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;

@@ -33,7 +33,10 @@
 namespace {
 
 constexpr int kConnectBarLine = 0;
+constexpr int kConnectBracket = 1;
 constexpr int kConnectBrace = 2;
+// A brace or bracket that the Organize Staves dialog puts round one staff alone.
+constexpr unsigned char kConnectAlone = 4;
 
 // Staff lines are a twelfth of a line space thick, but never thinner than a device pixel.
 int StaffLineThickness(CMDC* dc, int s)
@@ -184,6 +187,20 @@ QVector<CMPoint> BraceOutline(int x, int top, int bottom, int s)
 
 } // namespace
 
+void CScSystem::DrawBracket(CMDC* dc, int x, int top, int bottom, int lineSpace, const CMColorRef& color)
+{
+    if (!dc || bottom <= top || lineSpace <= 0)
+        return;
+    // A thick stroke half a space wide from a space over the top line to a space under the bottom line,
+    // with a thin hook at each end turning right, towards the staves.
+    const int thick = std::max(1, lineSpace / 2);
+    const int hook = std::max(1, lineSpace / 6);
+    const int reach = lineSpace / 2;
+    dc->FillSolidRect(CMRect(x, top - reach, x + thick, bottom + reach), color);
+    dc->FillSolidRect(CMRect(x, top - reach - hook, x + 2 * lineSpace, top - reach), color);
+    dc->FillSolidRect(CMRect(x, bottom + reach, x + 2 * lineSpace, bottom + reach + hook), color);
+}
+
 void CScSystem::DrawBrace(CMDC* dc, int x, int top, int bottom, int lineSpace, const CMColorRef& color)
 {
     if (!dc || bottom <= top)
@@ -223,15 +240,23 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
     const int systemBottom = BottomLineY(shown.last());
     if (shown.size() > 1)
         CScBarLine::DrawBarLine(dc, table, 1, ink, firstS, 0, systemTop, systemBottom, true);
-    int braceTop = -1;
-    for (CScSystemStaff* systemStaff : shown) {
-        const unsigned char mark = systemStaff->GetStaff()->GetStaffConnection(kConnectBrace);
-        const int s = systemStaff->GetStaffHeightPt();
-        if (mark == CScStaff::kConnectStart)
-            braceTop = BottomLineY(systemStaff) - 4 * s;
-        if (mark == CScStaff::kConnectStop && braceTop >= 0) {
-            DrawBrace(dc, -s / 2, braceTop, BottomLineY(systemStaff), s, ink);
-            braceTop = -1;
+    // A group runs from the staff marked as its start to the one marked as its stop; a staff marked alone
+    // is a group of its own. Brackets stand outside the braces, which reach two spaces left of the staves.
+    for (const int kind : {kConnectBrace, kConnectBracket}) {
+        int groupTop = -1;
+        for (CScSystemStaff* systemStaff : shown) {
+            const unsigned char mark = systemStaff->GetStaff()->GetStaffConnection(kind);
+            const int s = systemStaff->GetStaffHeightPt();
+            const int top = BottomLineY(systemStaff) - 4 * s;
+            if (mark == CScStaff::kConnectStart || mark == kConnectAlone)
+                groupTop = top;
+            if ((mark == CScStaff::kConnectStop || mark == kConnectAlone) && groupTop >= 0) {
+                if (kind == kConnectBrace)
+                    DrawBrace(dc, -s / 2, groupTop, BottomLineY(systemStaff), s, ink);
+                else
+                    DrawBracket(dc, -3 * s, groupTop, BottomLineY(systemStaff), s, ink);
+                groupTop = -1;
+            }
         }
     }
 

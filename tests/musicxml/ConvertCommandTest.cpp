@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,6 +72,30 @@ TEST(ConvertCommand, TheCleanPagesOfAScoreBecomeOneValidFile)
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_GT(file.readAll().count("<note"), 100);
+}
+
+// A PDF is read as the window reads it: its pages rendered and recognised like page images.
+TEST(ConvertCommand, APdfsPagesAreRecognisedAsTheWindowReadsThem)
+{
+    QTemporaryDir folder;
+    const QImage page(Corpus(QStringLiteral("pages/Abbott__Jane_Bingham_Just_for_Today-1.png")));
+    ASSERT_FALSE(page.isNull());
+    const QString pdf = folder.filePath(QStringLiteral("song.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.drawImage(QRect(QPoint(0, 0), page.size()), page);
+    }
+    const QString out = folder.filePath(QStringLiteral("pdf.musicxml"));
+    const ConvertRun run = Convert({pdf, out});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(IsValidFile(out));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GT(file.readAll().count("<note"), 30);
 }
 
 TEST(ConvertCommand, FailuresSayWhyAndExitNonZero)

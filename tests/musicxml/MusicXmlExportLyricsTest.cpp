@@ -157,6 +157,10 @@ TEST_F(MusicXmlExportLyrics, SyllablesGoToTheirChordsWithTheirPlaceInTheWord)
         {"hyphens carry a word on, into the next bar too",
          {{0, 2, 0, 0, "glo"}, {0, 2, 0, 0, "-"}, {0, 3, 0, 0, "ri"}, {0, 3, 0, 0, "-"}, {1, 0, 0, 0, "a"}},
          {"m1 ", "m1 ", "m1 1:begin:glo", "m1 1:middle:ri", "m2 1:end:a end-line end-paragraph", "m2 ", "m2 ", "m2 "}},
+        {"a syllable typed with its hyphen goes on into the next, the hyphen left out of its text",
+         {{0, 0, 0, 0, "Ev-"}, {0, 1, 0, 0, "ry"}, {0, 2, 0, 0, "O -"}, {0, 3, 0, 0, "pen"}},
+         {"m1 1:begin:Ev", "m1 1:end:ry end-line end-paragraph", "m1 1:begin:O", "m1 1:end:pen end-line end-paragraph",
+          "m2 ", "m2 ", "m2 ", "m2 "}},
     };
     for (const auto& c : cases) {
         auto score = Imported("<measure number=\"1\">" + kFirst + kQuarters + "</measure><measure number=\"2\">" + kQuarters +

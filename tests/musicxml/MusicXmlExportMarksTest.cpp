@@ -34,6 +34,8 @@
 #include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 #include <vector>
 
@@ -371,7 +373,8 @@ TEST_F(MusicXmlExportMarks, JumpMarksWriteWordsOrSignsAndTheJumpTheyPlay)
 TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
 {
     // Three parts; bar 2's column holds a segno, a rehearsal mark, an empty rehearsal mark and a tempo
-    // mark repeating bar 1's tempo; bar 3 a dotted-quarter tempo. Tempo marks are in every part.
+    // mark repeating bar 1's tempo; bar 3 a dotted-quarter tempo. Tempo marks, like jump marks, are written
+    // in the first part only: a reader that met them in every part would print and play each three times.
     auto score = Imported({kBarRest, kQuarter + kQuarter + kQuarter + kQuarter, kBarRest}, 3);
     CScGuideBar* first = BarOf(score.get(), 0, 0)->GetSuperGuideBar();
     CScGuideBar* column = BarOf(score.get(), 0, 1)->GetSuperGuideBar();
@@ -405,11 +408,74 @@ TEST_F(MusicXmlExportMarks, ColumnMarksGoWhereEveryReaderFindsThemOnce)
                     found.back() += QLatin1Char(' ') + content.GetText() + " " + content.GetAttribute("enclosure");
             }
         }
-        const char* expected = part == 0 ? "1:metronome quarter 96 | 2:segno | 2:rehearsal B rectangle | 2:metronome quarter 96 | "
-                                           "3:metronome quarter. 60"
-                                         : "1:metronome quarter 96 | 2:metronome quarter 96 | 3:metronome quarter. 60";
+        const char* expected =
+            part == 0
+                ? "1:metronome quarter 96 | 2:segno | 2:rehearsal B rectangle | 2:metronome quarter 96 | "
+                  "3:metronome quarter. 60"
+                : "";
         EXPECT_EQ(found.join(" | ").toStdString(), expected) << part;
     }
+}
+
+// A hairpin or a dynamic drawn over the staff is written above it, one under it below; a tempo mark's word
+// is written with its metronome, and a word printed without note and number still sets the tempo.
+TEST_F(MusicXmlExportMarks, MarksKeepTheirSideAndATempoKeepsItsWord)
+{
+    const QByteArray quarters = kQuarter + kQuarter + kQuarter + kQuarter;
+    auto score = Imported({quarters, quarters});
+    const int q = score->GetQuarterTicks();
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    const int space = bar->GetLineSpace();
+    ASSERT_GT(space, 0);
+    auto* over = AddTo<CScCrescendoMsg>(bar, 0);
+    over->SetPosY(-6 * space); // two spaces over the top line: the bar's origin is its bottom line
+    over->SetEndTimeSlice(q);
+    auto* under = AddTo<CScCrescendoMsg>(bar, 2 * q);
+    under->SetPosY(2 * space);
+    under->SetEndTimeSlice(3 * q);
+    auto* loud = AddTo<CScDynamicMsg>(bar, q);
+    loud->SetDynamicKind(1);
+    loud->SetPosY(-6 * space);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    auto* tempo = AddTo<CScTempoMsg>(column, 0);
+    tempo->SetPlayValue(80);
+    tempo->SetPlayNoteType(2);
+    tempo->SetTempoValueString(CMString(QStringLiteral("80")));
+    tempo->SetLabel(CMString(QStringLiteral("Andante")));
+    tempo->SetLabelVisible(true);
+    tempo->SetSymbolVisible(true);
+    auto* wordOnly = AddTo<CScTempoMsg>(BarOf(score.get(), 0, 1)->GetSuperGuideBar(), 0);
+    wordOnly->SetPlayValue(132);
+    wordOnly->SetLabel(CMString(QStringLiteral("Allegro")));
+    wordOnly->SetLabelVisible(true);
+    wordOnly->SetSymbolVisible(false);
+    auto root = Exported(score.get());
+
+    QStringList found;
+    for (int m = 0; m < 2; ++m) {
+        for (const MxElement* direction : ChildrenOf(MeasureOf(*root, 0, m), MxKind::kDirection)) {
+            QStringList types;
+            for (const MxElement* type : ChildrenOf(direction, MxKind::kDirectionType))
+                types << Describe(*type->GetChildren().front());
+            const MxElement* sound = direction->GetChild(MxKind::kSound);
+            found << QStringLiteral("%1 %2 %3%4")
+                         .arg(m + 1)
+                         .arg(direction->GetAttribute("placement"), types.join(QStringLiteral(" + ")),
+                              sound ? QStringLiteral(" sound ") + sound->GetAttribute("tempo") : QString());
+        }
+    }
+    const QString text = found.join(QStringLiteral("\n"));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 above wedge type=crescendo"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 below wedge type=crescendo"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 above dynamics"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("1 above words [^\\n]*'Andante' \\+ metronome"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("2 above words [^\\n]*'Allegro' sound 132"))))
+        << text.toStdString();
+    // Each hairpin starts once and stops once.
+    EXPECT_EQ(text.count(QStringLiteral("wedge type=crescendo")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("wedge type=stop")), 2) << text.toStdString();
 }
 
 // Every printed text of a bar is words at its time, above or below the staff as it stands and in its own
@@ -795,6 +861,43 @@ TEST_F(MusicXmlExportMarks, OtherPageTextsAreWordsOfTheBarNearestThem)
     EXPECT_EQ(found.join(" | ").toStdString(), "P1 m1 above 'con moto' y+ family | P2 m2 below 'tutti' y- family");
 }
 
+// A common text far below the page's last staff is the page's footer: a credit, not words of a bar; one just
+// under the staff stays the bar's words.
+TEST_F(MusicXmlExportMarks, AFooterUnderThePagesLastStaffIsACreditNotWordsOfABar)
+{
+    auto score = Imported({kBarRest, kBarRest}, 2);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    CScBar* lowest = BarOf(score.get(), 1, 0);
+    const int space = lowest->GetSuperSystemStaff()->GetStaffHeightPt();
+    ASSERT_GT(space, 0);
+    const CMPoint origin = CScPage::GetBarOriginOnPage(lowest);
+    for (const auto& t : {std::make_pair("OpenScore (CC0)", 12), std::make_pair("legato", 2)}) {
+        CMTE_FontInfo font;
+        font.nSize = 10;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(holder, {QString::fromLatin1(t.first)}, font, 0);
+        ASSERT_NE(text, nullptr);
+        text->SetBasePosX(origin.x() + 2 * space);
+        text->SetBasePosY(origin.y() + t.second * space);
+    }
+    auto root = Exported(score.get());
+    QStringList credits;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit))
+        credits << credit->FindText(MxKind::kCreditWords);
+    QStringList words;
+    for (int part = 0; part < 2; ++part) {
+        for (int m = 0; m < 2; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, part, m), MxKind::kDirection))
+                words << direction->FindText(MxKind::kWords);
+        }
+    }
+    EXPECT_TRUE(credits.contains(QStringLiteral("OpenScore (CC0)"))) << credits.join(" | ").toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("OpenScore (CC0)"))) << words.join(" | ").toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("legato"))) << words.join(" | ").toStdString();
+}
+
 TEST_F(MusicXmlExportMarks, OctaveLinesOfTwoStavesOfAPartEndEachTheirOwn)
 {
     const QByteArray bothStaves = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type>"
@@ -952,3 +1055,29 @@ TEST_F(MusicXmlExportMarks, AnOctaveShiftReadMovesItsHeadsToThePrintedPitchAndBa
         EXPECT_EQ(written, (QList<int>{84, 84, 84, 84, 88}));
     }
 }
+
+namespace {
+
+// A new score's title and composer stand in the first bar's column, as the new-score wizard puts them at the
+// head of the first page: other programs show a score's names from its credits alone, so they are credits.
+TEST_F(MusicXmlExportMarks, ANewScoresTitleAndComposerAreCreditsOfItsFirstPage)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    CScBar* bar = BarOf(score.get(), 0, 0);
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    ASSERT_NE(column, nullptr);
+    CMTE_FontInfo font;
+    font.nSize = 20;
+    for (const auto& t : {std::make_pair("Sonata", CScTextMsg::kKindTitle),
+                          std::make_pair("J. Doe", CScTextMsg::kKindComposer)})
+        ASSERT_NE(CScTextMsg::MakeTextMsg(column, {QString::fromLatin1(t.first)}, font, t.second), nullptr);
+    auto root = Exported(score.get());
+    QStringList credits;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit))
+        credits << credit->FindText(MxKind::kCreditType) + QLatin1Char(':') +
+                       credit->FindText(MxKind::kCreditWords);
+    EXPECT_EQ(credits.count(QStringLiteral("title:Sonata")), 1) << credits.join(" | ").toStdString();
+    EXPECT_EQ(credits.count(QStringLiteral("composer:J. Doe")), 1) << credits.join(" | ").toStdString();
+}
+
+} // namespace

@@ -591,12 +591,24 @@ TEST_F(MusicXmlExport, AFileIsReplacedOnlyWhenTheWholeDocumentIsWritten)
 QStringList MarksOfScore(CScScore* score)
 {
     QSet<QString> marks;
+    // The first bar's column holds the names a file without credits gives: they head the first page too.
     for (int p = 0; p < score->GetPageCount(); ++p) {
         CScBar* holder = score->GetPage(p) ? score->GetPage(p)->GetAuxiSystemFirstBar() : nullptr;
-        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            auto* text = qobject_cast<CScTextMsg*>(sub);
-            if (text && (text->GetKind() == 3 || text->GetKind() == 7) && !text->GetText().trimmed().isEmpty())
-                marks.insert(QStringLiteral("page %1: credit %2 %3").arg(p).arg(text->GetKind()).arg(text->GetText()));
+        CScStaff* staff = score->GetStaffAt(0);
+        CScBar* first = p == 0 && staff && staff->GetBarCount() > 0 ? staff->GetBarAt(0) : nullptr;
+        for (CScObjectList* list :
+             {static_cast<CScObjectList*>(holder),
+              static_cast<CScObjectList*>(first ? first->GetSuperGuideBar() : nullptr)}) {
+            for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub;
+                 sub = sub->GetNextObject()) {
+                auto* text = qobject_cast<CScTextMsg*>(sub);
+                if (text && (text->GetKind() == 3 || text->GetKind() == 7) &&
+                    !text->GetText().trimmed().isEmpty())
+                    marks.insert(QStringLiteral("page %1: credit %2 %3")
+                                     .arg(p)
+                                     .arg(text->GetKind())
+                                     .arg(text->GetText()));
+            }
         }
     }
     CScGuideStaff* columns = score->GetPartList()->GetGuideStaff();

@@ -52,13 +52,27 @@ QStringList CarriedValues(CScScore* score)
                   .arg(size->GetPrintPaperMarginR())
                   .arg(size->GetPrintPaperMarginT())
                   .arg(size->GetPrintPaperMarginB());
-    // The page texts in any order: the export writes them kind by kind.
+    // The page texts in any order: the export writes them kind by kind. The names heading the first page
+    // from the first bar's column (where a file without credits puts them) are texts of that page too.
     QStringList pageTexts;
     for (int p = 0; p < score->GetPageCount(); ++p) {
         CScBar* holder = score->GetPage(p) ? score->GetPage(p)->GetAuxiSystemFirstBar() : nullptr;
-        for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->GetText().trimmed().isEmpty())
-                pageTexts << QStringLiteral("page %1 text kind %2: %3").arg(p + 1).arg(text->GetKind()).arg(text->GetLines().join('|'));
+        CScStaff* staff = score->GetStaffAt(0);
+        CScBar* first = p == 0 && staff && staff->GetBarCount() > 0 ? staff->GetBarAt(0) : nullptr;
+        for (CScObjectList* list :
+             {static_cast<CScObjectList*>(holder),
+              static_cast<CScObjectList*>(first ? first->GetSuperGuideBar() : nullptr)}) {
+            for (CScObject* sub = list ? list->GetFirstSubObject() : nullptr; sub;
+                 sub = sub->GetNextObject()) {
+                auto* text = qobject_cast<CScTextMsg*>(sub);
+                const bool named = text && (text->GetKind() == 3 || text->GetKind() == 4 ||
+                                            text->GetKind() == 7 || text->GetKind() == 9);
+                if (text && (list == holder || named) && !text->GetText().trimmed().isEmpty())
+                    pageTexts << QStringLiteral("page %1 text kind %2: %3")
+                                     .arg(p + 1)
+                                     .arg(text->GetKind())
+                                     .arg(text->GetLines().join('|'));
+            }
         }
     }
     pageTexts.sort();

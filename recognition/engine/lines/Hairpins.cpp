@@ -155,12 +155,25 @@ void AddHairpin(const IMAGEPIECE& piece, int bOpensRight)
 
 void FindHairpins()
 {
+    // The re-segmentation after staff-line removal appends its own copy of every piece to the list, so one
+    // printed hairpin can be met twice: a piece of a found hairpin's box and opening is that same ink.
+    auto alreadyFound = [](const IMAGEPIECE& piece, int bOpensRight) {
+        const HairpinRecord wanted{bOpensRight, piece.nTop + piece.nHeight / 2, piece.nLeft,
+                                   piece.nLeft + piece.nWidth};
+        for (int h = 0; h < gHairpins.nCount; ++h) {
+            const HairpinRecord& found = gHairpins.pstRecords[h];
+            if (found.bOpensRight == wanted.bOpensRight && found.nRow == wanted.nRow &&
+                found.nLeft == wanted.nLeft && found.nRight == wanted.nRight)
+                return true;
+        }
+        return false;
+    };
     const int n = GetImagePieceCount();
     for (int i = 0; i < n; ++i) {
         IMAGEPIECE piece;
         GetImagePiece(i, &piece);
-        int a = MeasureHairpin(piece);
-        if (a != 0)
+        const int a = MeasureHairpin(piece);
+        if (a != 0 && !alreadyFound(piece, a > 0 ? 1 : 0))
             AddHairpin(piece, a > 0 ? 1 : 0);
     }
 }

@@ -69,15 +69,15 @@ TEST(TempoChangeWords, ChangesOfTheTempoUnderWayAreKnownWhateverTheirCaseAccents
 
 TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUnderIt)
 {
-    // Two systems of one staff: page-image rows 394 to 492 and 1575 to 1673, a space of about 24 pixels. The
-    // reading files every word with the staff above it, so words over the second system come to the bar of
-    // the first; the change belongs to the music under it.
+    // Two systems of one staff: page-image rows 394 to 492 and 1575 to 1673, a space of about 24 pixels. A
+    // word over the second system, nearer its staff than the first system's, is filed with the bar under it,
+    // and the change belongs to the music under it; words that make no change stay words of that bar.
     struct Case
     {
         QList<Word> words;
         int top;
         const char* label; // the second system's mark; null for none
-        QStringList firstBarWords;
+        QStringList wordsLeft; // the second system's bar's words
     };
     const Case cases[] = {
         {{{"rit.", 200}}, 1510, "rit.", {}},
@@ -117,12 +117,13 @@ TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUn
             EXPECT_LT(alias->GetPosY(), -4 * space) << name;
             EXPECT_GT(alias->GetPosY(), -9 * space) << name;
         }
-        // The words of a mark are no syllables of the first system.
-        EXPECT_EQ(WordsIn(Bar(0, 0)), c.firstBarWords) << name;
+        // The words of a mark are no syllables; none comes to the first system.
+        EXPECT_TRUE(WordsIn(Bar(0, 0)).isEmpty()) << name;
+        EXPECT_EQ(WordsIn(Bar(0, 1)), c.wordsLeft) << name;
         int filed = 0;
         for (const CLoadSem::LyricLine& line : lines)
             filed += line.syllables.size();
-        EXPECT_LE(filed, c.firstBarWords.size()) << name;
+        EXPECT_LE(filed, c.wordsLeft.size()) << name;
         builder.reset();
     }
 }
@@ -148,7 +149,7 @@ TEST_F(TempoChangesTest, AChangePlaysOnAtTheTempoBeforeItAndLeavesAMarkAlreadyTh
     builder->ReadStaveTextReading(RowOfWords({{"accel.", 500}}, 1510), &lines, 25, kPageSpacing, 0, 0, 0);
     builder->SettleTempoChanges();
     EXPECT_EQ(QString(TempoOf(Bar(0, 1))->GetLabel()), QStringLiteral("rit."));
-    EXPECT_EQ(WordsIn(Bar(0, 0)), QStringList{"accel."});
+    EXPECT_EQ(WordsIn(Bar(0, 1)), QStringList{"accel."});
 }
 
 } // namespace
@@ -211,7 +212,7 @@ TEST_F(TempoChangesTest, ChangesOverDifferentNotesOfABarAreMarksOfTheirOwnInTime
     // A second change over the note that holds one already stays a word.
     builder->ReadStaveTextReading(RowOfWords({{"a tempo", 1010}}, 1510), &lines, 25, kPageSpacing, 0, 0, 0);
     EXPECT_EQ(MarksOf(Bar(0, 1)).size(), 2);
-    EXPECT_EQ(WordsIn(Bar(0, 0)), QStringList{"a tempo"});
+    EXPECT_EQ(WordsIn(Bar(0, 1)), QStringList{"a tempo"});
 }
 
 TEST_F(TempoChangesTest, AChangeStandsWithinFiveSpacesOfTheMusicUnderItWhereTheNotesRiseOverTheLines)
@@ -248,7 +249,8 @@ TEST_F(TempoChangesTest, AChangeStandsWithinFiveSpacesOfTheMusicUnderItWhereTheN
         const int foot = topLine - c.spacesOver * space;
         builder->ReadStaveTextReading(RowOfWords({{"rit.", 700}}, foot - 30), &lines, 25, kPageSpacing, 0, 0, 0);
         EXPECT_EQ(TempoOf(Bar(0, 1)) != nullptr, c.bMark) << c.name;
-        EXPECT_EQ(WordsIn(Bar(0, 0)).isEmpty(), c.bMark) << c.name;
+        EXPECT_EQ(WordsIn(Bar(0, 1)).isEmpty(), c.bMark) << c.name;
+        EXPECT_TRUE(WordsIn(Bar(0, 0)).isEmpty()) << c.name;
         builder.reset();
     }
 }

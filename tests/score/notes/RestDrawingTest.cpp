@@ -2,7 +2,9 @@
 
 #include "../barattributes/SignatureDrawing.h"
 #include "foundation/core/Colors.h"
+#include "kit/HeadlessHost.h"
 #include "score/notes/CScRest.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/staves/CScStaff.h"
 
 namespace {
@@ -64,6 +66,30 @@ TEST_F(RestDrawingTest, AWholeRestBelowTheStaffDrawsItsLedgerLine)
             EXPECT_EQ(ink, 0);
         Bar(1)->RemoveSubObject(rest, true);
     }
+}
+
+// A hidden rest (the filler recognition leaves in a voice) shows on the screen only while hidden objects are
+// shown; a print never carries it.
+TEST_F(RestDrawingTest, AHiddenRestIsShownOnTheScreenButNeverPrinted)
+{
+    struct States : HeadlessScPreferenceStates
+    {
+        bool GetState_HidenObjectVisible() const override { return true; }
+    } states;
+    ScPreferenceStates::Register(&states);
+    CScRest* rest = AddRest(Bar(1), 0, 3);
+    rest->SetVisible(false);
+    for (const bool printing : {false, true}) {
+        SignatureCanvas canvas(LineSpace());
+        canvas.DC()->SetPrintingState(printing);
+        rest->Draw(canvas.DC(), &score);
+        const int ink = canvas.InkInColumns(0, 480);
+        if (printing)
+            EXPECT_EQ(ink, 0);
+        else
+            EXPECT_GT(ink, 0);
+    }
+    kit::UseHeadless<ScPreferenceStates, HeadlessScPreferenceStates>();
 }
 
 // On a number staff a whole rest of four quarters is "0" and a dash for each further quarter.

@@ -305,6 +305,41 @@ TEST_F(PageDrawingTest, HeadsStemsBeamsAndBarLinesStandWhereTheLayoutPutThem)
               0);
 }
 
+// A bracket joining the staves stands left of the brace; a brace the Organize Staves dialog puts round one
+// staff alone draws round that staff only.
+TEST_F(PageDrawingTest, ABracketAndABraceRoundOneStaffAreDrawn)
+{
+    const int s = system->GetSystemStaffAt(0)->GetStaffHeightPt();
+    CScSystemStaff* top = system->GetSystemStaffAt(0);
+    CScSystemStaff* bass = system->GetSystemStaffAt(1);
+    const CMPoint systemOrigin = system->GetOffsetPoint();
+    const int upperTop = top->GetOffsetPoint().y() - 4 * s;
+    const int bassBottom = bass->GetOffsetPoint().y();
+    // Left of where the brace reaches: only a bracket puts ink there.
+    auto bracketInk = [&](const QImage& image) {
+        return Ink(image, systemOrigin + CMPoint(-3 * s, upperTop),
+                   systemOrigin + CMPoint(-3 * s + s / 2, bassBottom));
+    };
+    EXPECT_EQ(bracketInk(DrawPage()), 0);
+    upper->SetStaffConnection(1, CScStaff::kConnectStart);
+    lower->SetStaffConnection(1, CScStaff::kConnectStop);
+    const QImage bracketed = DrawPage();
+    EXPECT_GT(bracketInk(bracketed), (bassBottom - upperTop) * kZoom / 400 / 2);
+
+    // The brace round the bass staff alone: ink beside the bass, none beside the treble.
+    upper->SetStaffConnection(1, 0);
+    lower->SetStaffConnection(1, 0);
+    upper->SetStaffConnection(2, 0);
+    lower->SetStaffConnection(2, 4);
+    const QImage alone = DrawPage();
+    EXPECT_GT(Ink(alone, systemOrigin + CMPoint(-5 * s / 2, bassBottom - 3 * s),
+                  systemOrigin + CMPoint(-s, bassBottom - s)),
+              0);
+    EXPECT_EQ(Ink(alone, systemOrigin + CMPoint(-5 * s / 2, upperTop + s),
+                  systemOrigin + CMPoint(-s, upperTop + 3 * s)),
+              0);
+}
+
 TEST_F(PageDrawingTest, TheTripletTheTremoloAndTheTieShowTheirInk)
 {
     const QImage image = DrawPage();

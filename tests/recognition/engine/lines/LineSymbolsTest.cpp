@@ -362,4 +362,19 @@ TEST_F(LineSymbolsTest, WedgesAreHairpinsWithTheirOpeningSide)
         EngineFree(&p->pdwBits);
 }
 
+// After the staff lines are removed the page is segmented again and each piece is appended once more: a
+// hairpin whose ink stands twice in the list is still one hairpin, written once.
+TEST_F(LineSymbolsTest, AHairpinPieceListedTwiceIsOneHairpin)
+{
+    IMAGEPIECE wedge = MakeWedge(100, 300, 140, 40, true);
+    ResetImagePieces();
+    for (int copy = 0; copy < 2; ++copy) {
+        uint32_t* pBits = AddImagePiece(wedge.nTop, wedge.nLeft, wedge.nHeight, wedge.nWidth, -1, 0);
+        std::memcpy(pBits, wedge.pdwBits, static_cast<size_t>((wedge.nWidth * wedge.nHeight + 31) / 32) * 4);
+    }
+    FindHairpins();
+    EXPECT_EQ(GetHairpinCount(), 1);
+    EngineFree(&wedge.pdwBits);
+}
+
 } // namespace
