@@ -378,8 +378,9 @@ TEST_F(MenuDialogsKeepTheirWordTest, CancelLeavesTheScoreAndOkIsOneUndoStep)
 
         EXPECT_EQ(Answer(pAction, true, &before, &after), QLatin1String(row.pszDialog));
         const bool bChanged = after.score != before.score;
-        if (row.onOk == OnOk::kOneStep)
+        if (row.onOk == OnOk::kOneStep) {
             EXPECT_TRUE(bChanged) << "OK kept nothing";
+        }
         if (bChanged) {
             EXPECT_EQ(after.nActions, before.nActions + 1) << "OK is one undo step";
             EXPECT_EQ(after.nPosition, before.nPosition + 1);
