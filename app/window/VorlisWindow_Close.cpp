@@ -9,6 +9,7 @@
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/recognition/CDlgImageViewer.h"
+#include "dialogs/startup/CIntroductoryWindow.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 
@@ -210,5 +211,9 @@ void VorlisWindow::closeEvent(QCloseEvent* pEvent)
     // The favourite may have been chosen in the preferences since the start.
     QSettings(QStringLiteral("MorvaneHaus"), QStringLiteral("Cantivo"))
         .setValue(QStringLiteral("FavoriteNotationEditor"), m_nFavoriteNotationEditor);
+    // The introduction is a window of its own: left open, it would keep the program running with no main
+    // window behind it.
+    if (m_pIntroductoryWindow)
+        m_pIntroductoryWindow->close();
     pEvent->accept();
 }

@@ -208,6 +208,11 @@ TEST_F(WindowLayoutTest, TheStartsQuestionsComeOneAtATimeAndTheIntroductionWaits
         [&]() { return Window().GetIntroductoryWindow() && Window().GetIntroductoryWindow()->isVisible(); },
         5000));
     EXPECT_FALSE(bIntroductionOverAQuestion);
+
+    // Closing the main window closes the introduction too, so no window is left to keep the program running.
+    Window().close();
+    QApplication::processEvents();
+    EXPECT_FALSE(Window().GetIntroductoryWindow()->isVisible());
 }
 
 } // namespace
