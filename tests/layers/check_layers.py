@@ -90,7 +90,7 @@ ENGINE_ORDER = [
     "image",     # the page bitmap, its reduction, the vertical runs, profile smoothing (stages 01 and 02)
     "links",     # the clustering pool, the spatial grid and the object position registry on it
     "staff",     # staves, systems, ledger lines, bar lines and the page's result lists (stages 03 to 31)
-    "pieces",    # the page cut into pieces, link rectangles, staff-line removal, object shapes
+    "segments",  # the page cut into pieces, link rectangles, staff-line removal, object shapes
     "heads",     # note heads (stages 32 to 39)
     "text",      # texts, lyrics and chord names (stages 42 to 52)
     "lines",     # hairpins, column bars, beam lines and curves

@@ -6,7 +6,7 @@
 #include "recognition/engine/aiengine/SymbolCollectors.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/aiengine/ResultGeometry.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/pieces/SegmentListOps.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/SegmentListOps.h"
+#include "recognition/engine/segments/Segmentation.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/pieces/BitStrings.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/BitStrings.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "recognition/engine/lines/CurveTracing.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/LinkPool.h"
-#include "recognition/engine/pieces/StaffLineRemoval.h"
+#include "recognition/engine/segments/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include "platform/imaging/CxImage.h"

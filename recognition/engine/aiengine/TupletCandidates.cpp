@@ -3,9 +3,9 @@
 #include "recognition/engine/core/EngineLog.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/SegmentListOps.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/SegmentListOps.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/text/TextLines.h"
 

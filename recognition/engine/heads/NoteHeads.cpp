@@ -5,7 +5,7 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/heads/NoteHeadSearch.h"
 #include "recognition/engine/links/ObjectRegistry.h"
-#include "recognition/engine/pieces/ObjectShapes.h"
+#include "recognition/engine/segments/ObjectShapes.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/links/ObjectRegistry.h"
-#include "recognition/engine/pieces/ObjectShapes.h"
+#include "recognition/engine/segments/ObjectShapes.h"
 
 thread_local BeamLineTable gBeamLines;
 

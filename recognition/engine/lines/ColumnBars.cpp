@@ -5,7 +5,7 @@
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/lines/ColumnBarSearch.h"
 #include "recognition/engine/links/ObjectRegistry.h"
-#include "recognition/engine/pieces/ObjectShapes.h"
+#include "recognition/engine/segments/ObjectShapes.h"
 
 thread_local ColBarTable gColBars;
 

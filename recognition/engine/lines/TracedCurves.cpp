@@ -4,7 +4,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/lines/CurveTracing.h"
 #include "recognition/engine/links/ObjectRegistry.h"
-#include "recognition/engine/pieces/ObjectShapes.h"
+#include "recognition/engine/segments/ObjectShapes.h"
 
 #include <algorithm>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/links/SpatialGrid.h"
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/ImageComponents.h"
 #include "recognition/engine/registry/SymbolLinkGraph.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/LedgerLines.h"

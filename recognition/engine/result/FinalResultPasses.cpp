@@ -9,7 +9,7 @@
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/ObjectRegistry.h"
-#include "recognition/engine/pieces/SegmentListOps.h"
+#include "recognition/engine/segments/SegmentListOps.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/text/CharClasses.h"

@@ -5,8 +5,8 @@
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/pieces/SegmentListOps.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/SegmentListOps.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <climits>

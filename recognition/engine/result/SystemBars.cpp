@@ -5,7 +5,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
 #include "recognition/engine/links/ObjectRegistry.h"
-#include "recognition/engine/pieces/SegmentListOps.h"
+#include "recognition/engine/segments/SegmentListOps.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
 #include "recognition/engine/result/BarContents.h"

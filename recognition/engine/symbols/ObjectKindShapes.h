@@ -1,11 +1,11 @@
 #pragma once
 
 // The shape of a found object named by its kind and its index in that kind's table, for the whitening and
-// the other-symbol passes. The shapes themselves and their rasterising are in pieces/ObjectShapes.h; the
+// the other-symbol passes. The shapes themselves and their rasterising are in segments/ObjectShapes.h; the
 // tables of the kinds (the column bars and slurs of lines/, the note heads of heads/) stand below this
 // folder.
 
-#include "recognition/engine/pieces/ObjectShapes.h"
+#include "recognition/engine/segments/ObjectShapes.h"
 
 #include <cstdint>
 

@@ -12,7 +12,7 @@
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/ImageComponents.h"
 
 struct OtherSymbol
 {

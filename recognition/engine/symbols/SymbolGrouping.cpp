@@ -3,7 +3,7 @@
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/pieces/BitStrings.h"
+#include "recognition/engine/segments/BitStrings.h"
 #include "recognition/engine/staff/StaffTable.h"
 #include "recognition/engine/symbols/ClusterInterpretation.h"
 #include "recognition/engine/symbols/OtherSymbols.h"

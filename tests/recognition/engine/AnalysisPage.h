@@ -7,7 +7,7 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/StaffTable.h"
 

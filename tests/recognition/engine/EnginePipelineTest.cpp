@@ -10,8 +10,8 @@
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
 #include "recognition/engine/image/VerticalRuns.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/StaffTable.h"
 

@@ -14,7 +14,7 @@
 #include "recognition/engine/aiengine/ResultGeometry.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include <gtest/gtest.h>

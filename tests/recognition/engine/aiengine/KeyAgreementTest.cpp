@@ -5,7 +5,7 @@
 #include "recognition/engine/aiengine/AccidentalsAndKeys.h"
 #include "recognition/engine/aiengine/InterpretPass.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 using namespace interprettest;

@@ -11,7 +11,7 @@
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/lines/TracedCurves.h"
-#include "recognition/engine/pieces/StaffLineRemoval.h"
+#include "recognition/engine/segments/StaffLineRemoval.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 
 #include <QDir>

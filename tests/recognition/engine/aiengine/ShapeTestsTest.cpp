@@ -4,8 +4,8 @@
 
 #include "recognition/engine/aiengine/InterpretTables.h"
 #include "recognition/engine/aiengine/ShapeTests.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/Segmentation.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "recognition/engine/aiengine/TupletCandidates.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/lines/BeamLineRecords.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/text/TextLines.h"
 

@@ -4,7 +4,7 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include "recognition/engine/lines/TracedCurves.h"
-#include "recognition/engine/pieces/ObjectShapes.h"
+#include "recognition/engine/segments/ObjectShapes.h"
 #include "recognition/engine/symbols/ObjectKindShapes.h"
 
 #include <algorithm>

@@ -15,8 +15,8 @@
 #include "recognition/engine/lines/CurveTracing.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
-#include "recognition/engine/pieces/BitStrings.h"
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/BitStrings.h"
+#include "recognition/engine/segments/ImageComponents.h"
 #include "recognition/engine/staff/BlackLineLinks.h"
 
 #include <QPainterPath>

@@ -4,8 +4,8 @@
 
 #include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/lines/Hairpins.h"
-#include "recognition/engine/pieces/BitStrings.h"
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/BitStrings.h"
+#include "recognition/engine/segments/ImageComponents.h"
 
 #include <gtest/gtest.h>
 

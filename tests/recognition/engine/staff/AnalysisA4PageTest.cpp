@@ -1,9 +1,9 @@
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/image/VerticalRuns.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/SeamSplit.h"
-#include "recognition/engine/pieces/SegmentListOps.h"
-#include "recognition/engine/pieces/StaffLineRemoval.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/SeamSplit.h"
+#include "recognition/engine/segments/SegmentListOps.h"
+#include "recognition/engine/segments/StaffLineRemoval.h"
 #include "recognition/engine/staff/BarLines.h"
 #include "recognition/engine/staff/StaffConnections.h"
 

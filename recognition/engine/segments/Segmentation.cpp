@@ -1,11 +1,11 @@
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/core/EngineLog.h"
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/pieces/BitStrings.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/StaffLineRemoval.h"
+#include "recognition/engine/segments/BitStrings.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 

@@ -1,9 +1,9 @@
-#include "recognition/engine/pieces/StaffLineRemoval.h"
+#include "recognition/engine/segments/StaffLineRemoval.h"
 
 #include "kit/PrivateSettingsStore.h"
 #include "kit/TempFolder.h"
 #include "recognition/engine/AnalysisPage.h"
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/ImageComponents.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include <QDir>

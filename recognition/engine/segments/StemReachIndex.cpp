@@ -1,6 +1,6 @@
-#include "recognition/engine/pieces/StemReachIndex.h"
+#include "recognition/engine/segments/StemReachIndex.h"
 
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/Segmentation.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "recognition/engine/pieces/BitStrings.h"
+#include "recognition/engine/segments/BitStrings.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/ImageComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "recognition/engine/pieces/LinkRectangleStage.h"
+#include "recognition/engine/segments/LinkRectangleStage.h"
 
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/Segmentation.h"
-#include "recognition/engine/pieces/StaffLineRemoval.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/Segmentation.h"
+#include "recognition/engine/segments/StaffLineRemoval.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 int IsThinImagePiece(const IMAGEPIECE* pPiece)

@@ -1,10 +1,10 @@
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/ImageComponents.h"
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/pieces/BitStrings.h"
+#include "recognition/engine/segments/BitStrings.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include <climits>

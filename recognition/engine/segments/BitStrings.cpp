@@ -1,9 +1,9 @@
-#include "recognition/engine/pieces/BitStrings.h"
+#include "recognition/engine/segments/BitStrings.h"
 
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineNumeric.h"
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/ImageComponents.h"
 
 namespace {
 

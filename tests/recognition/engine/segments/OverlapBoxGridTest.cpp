@@ -1,7 +1,7 @@
 // Which earlier piece a box overlaps: across cell edges, past the page's top left, for boxes without
 // width, and the first of several in table order.
 
-#include "recognition/engine/pieces/OverlapBoxGrid.h"
+#include "recognition/engine/segments/OverlapBoxGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/ImageComponents.h"
 
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/core/EngineChecks.h"
-#include "recognition/engine/pieces/BitStrings.h"
+#include "recognition/engine/segments/BitStrings.h"
 
 #include <climits>
 #include <string>

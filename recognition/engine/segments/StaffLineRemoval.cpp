@@ -1,4 +1,4 @@
-#include "recognition/engine/pieces/StaffLineRemoval.h"
+#include "recognition/engine/segments/StaffLineRemoval.h"
 #include "recognition/engine/core/EngineLog.h"
 
 #include "foundation/io/CMFile.h"
@@ -8,9 +8,9 @@
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/image/PageBitmap.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/OverlapBoxGrid.h"
-#include "recognition/engine/pieces/Segmentation.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/OverlapBoxGrid.h"
+#include "recognition/engine/segments/Segmentation.h"
 #include "recognition/engine/staff/StaffConnections.h"
 #include "recognition/engine/staff/StaffTable.h"
 

@@ -1,4 +1,4 @@
-#include "recognition/engine/pieces/SeamSplit.h"
+#include "recognition/engine/segments/SeamSplit.h"
 
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/EngineModel.h"
@@ -6,8 +6,8 @@
 #include "recognition/engine/TemplateFeatures.h"
 #include "recognition/engine/core/EngineTables.h"
 #include "recognition/engine/core/SymbolTemplates.h"
-#include "recognition/engine/pieces/BitStrings.h"
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/BitStrings.h"
+#include "recognition/engine/segments/ImageComponents.h"
 #include "recognition/engine/symbols/OtherSymbols.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Object shapes: the exact triangle rule, and whitening, cutting and counting of heads and bars.
 
-#include "recognition/engine/pieces/ObjectShapes.h"
+#include "recognition/engine/segments/ObjectShapes.h"
 
 #include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/core/EngineChecks.h"

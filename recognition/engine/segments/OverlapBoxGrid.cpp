@@ -1,4 +1,4 @@
-#include "recognition/engine/pieces/OverlapBoxGrid.h"
+#include "recognition/engine/segments/OverlapBoxGrid.h"
 
 namespace {
 

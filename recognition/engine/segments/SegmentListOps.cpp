@@ -1,11 +1,11 @@
-#include "recognition/engine/pieces/SegmentListOps.h"
+#include "recognition/engine/segments/SegmentListOps.h"
 
 #include "platform/imaging/CxImage.h"
 #include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
-#include "recognition/engine/pieces/ImageComponents.h"
-#include "recognition/engine/pieces/Segmentation.h"
-#include "recognition/engine/pieces/StemReachIndex.h"
+#include "recognition/engine/segments/ImageComponents.h"
+#include "recognition/engine/segments/Segmentation.h"
+#include "recognition/engine/segments/StemReachIndex.h"
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 // The boxes of a table of image pieces by cells of the page, for the question which of them a box overlaps.
 
-#include "recognition/engine/pieces/ImageComponents.h"
+#include "recognition/engine/segments/ImageComponents.h"
 
 #include <unordered_map>
 #include <vector>
