@@ -160,25 +160,7 @@ protected:
     {
         COCRMusic project;
         auto pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Piano")}, 12);
-        const int nQuarter = pScore->GetNoteTicks(3, 0);
-        for (int nBar = 0; nBar < 4; ++nBar) {
-            CScBar* pBar = pScore->GetStaffAt(0)->GetBarAt(nBar);
-            for (int i = 0; i < 4; ++i) {
-                auto* pChord = new CScStem(pBar);
-                pChord->SetTimePosition(i * nQuarter);
-                pChord->SetNoteDuration(3, 0);
-                pChord->SetVoice(1);
-                pBar->AddSubObject(pChord);
-                auto* pHead = new CScNoteHead(pChord);
-                const int nStep = 35 + nBar * 4 + i;
-                pHead->SetDiat(static_cast<unsigned char>(nStep));
-                pHead->SetMIDIKey(
-                    static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(nStep), 0)));
-                pHead->UpdatePosY(false, false, false);
-                pChord->InsertNoteHead(pHead);
-                pChord->UpdateStemLayout();
-            }
-        }
+        kit::FillWithQuarters(pScore.get());
         project.SetScore(pScore.release(), true);
         const QString path = m_folder.file(QStringLiteral("song.ctnf"));
         EXPECT_TRUE(project.SaveProjectArchive(CMString(path)));

@@ -1,10 +1,13 @@
 #include "kit/score/ScoreBuilder.h"
 
+#include "kit/ProcessReset.h"
 #include "score/ProcessState.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadInfo.h"
@@ -12,11 +15,11 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
 #include "score/structure/CScSystem.h"
 #include "settings/strings/StringTables.h"
-#include "kit/ProcessReset.h"
 
 namespace kit {
 
@@ -111,6 +114,29 @@ QVector<CScStaff*> AllStaves(CScScore* score)
             staves.append(part->GetStaffAt(s));
     }
     return staves;
+}
+
+void FillWithQuarters(CScScore* score)
+{
+    const int nQuarter = score->GetNoteTicks(3, 0);
+    for (int nBar = 0; nBar < 4; ++nBar) {
+        CScBar* pBar = score->GetStaffAt(0)->GetBarAt(nBar);
+        for (int i = 0; i < 4; ++i) {
+            auto* pChord = new CScStem(pBar);
+            pChord->SetTimePosition(i * nQuarter);
+            pChord->SetNoteDuration(3, 0);
+            pChord->SetVoice(1);
+            pBar->AddSubObject(pChord);
+            auto* pHead = new CScNoteHead(pChord);
+            const int nStep = 35 + nBar * 4 + i;
+            pHead->SetDiat(static_cast<unsigned char>(nStep));
+            pHead->SetMIDIKey(
+                static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(nStep), 0)));
+            pHead->UpdatePosY(false, false, false);
+            pChord->InsertNoteHead(pHead);
+            pChord->UpdateStemLayout();
+        }
+    }
 }
 
 } // namespace kit

@@ -51,4 +51,8 @@ void PutSelectionInMode(CScSelect* selection, int itemKind);
 // Every staff of every part, in order.
 QVector<CScStaff*> AllStaves(CScScore* score);
 
+// A rising scale in quarters, voice 1, in the first four bars of the first staff: notes for the note
+// commands to act on. Nothing is recorded.
+void FillWithQuarters(CScScore* score);
+
 } // namespace kit
