@@ -502,6 +502,14 @@ public:
     // Deletes every such consonant syllable whose row holds at most one other syllable (hyphens aside); so
     // too any syllable of one or two letters there that the reader was unsure of (confidence under 70).
     void DropLoneMarkSyllables(LyricLines* pLines);
+    // Text under a staff is sung when it reads as words: under a staff of the page, three or more syllables
+    // that look like words (a word of one letter counts half), and at least half of all it holds. Under a
+    // staff that does not sing, every syllable goes: string parts print strokes, wedges and accents under
+    // their notes, which the reader takes for "i", "V", "Y" or "roy", one or two in a row. A staff that sings
+    // keeps all its rows, the short one of a verse's last word too; beside one, another staff sings with a
+    // single word. ReadsAsSungWord is true when the text looks like a sung word.
+    static bool ReadsAsSungWord(const QString& text);
+    static void DropRowsOfStavesThatDoNotSing(LyricLines* pLines);
 
     // Text lines of an area picture.
     // One recognised word (or line) with its bar, place and size in model units and font size in points.

@@ -148,6 +148,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
             ReadStaveTextWords(engine, &lines, picture, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
             TakeTempoHeadingsFromSyllables(&lines);
             DropLoneMarkSyllables(&lines);
+            DropRowsOfStavesThatDoNotSing(&lines);
             NumberLyricVerses(&lines);
         }
     }

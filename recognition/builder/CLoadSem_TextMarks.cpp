@@ -3,10 +3,14 @@
 
 #include "recognition/builder/CLoadSem.h"
 
+#include "score/core/KindCode.h"
+#include "score/structure/CScBar.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <QRegularExpression>
 
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -91,4 +95,80 @@ void CLoadSem::DropLoneMarkSyllables(LyricLines* pLines)
         }
     }
     m_syllableConfidence.clear();
+}
+
+bool CLoadSem::ReadsAsSungWord(const QString& text)
+{
+    // Quotes, brackets, stops and a hyphen at its ends belong to the text, not to the word.
+    static const QRegularExpression kEdges(QStringLiteral("^[\\p{P}\\s]+|[\\p{P}\\s]+$"));
+    QString core = text;
+    core.remove(kEdges);
+    if (core.isEmpty())
+        return false;
+    bool bVowel = false;
+    bool bLower = false;
+    bool bInnerCapital = false;
+    for (int i = 0; i < core.size(); ++i) {
+        const QChar c = core[i];
+        // An apostrophe inside a word ("o'er", "ev'ry") is one of its letters.
+        if (!c.isLetter() && !(i > 0 && (c == QLatin1Char('\'') || c == QChar(0x2019))))
+            return false;
+        bVowel = bVowel || IsVowel(c);
+        bLower = bLower || c.isLower();
+        bInnerCapital = bInnerCapital || (i > 0 && c.isUpper());
+    }
+    // The words of one letter the lyric languages sing ("a", "O", "I", "e", "à"); a lone "i", "y" or "u" is a
+    // stroke or a wedge far more often.
+    if (core.size() == 1)
+        return QStringLiteral("aAoOIeéàè").contains(core[0]);
+    // Words are written in small letters after the first, or all in capitals ("ACH", "LIEBE"); two capitals
+    // alone are mostly a mark ("IS" of a staccato stroke beside an accent).
+    if (bInnerCapital && (bLower || core.size() < 3))
+        return false;
+    return bVowel;
+}
+
+void CLoadSem::DropRowsOfStavesThatDoNotSing(LyricLines* pLines)
+{
+    if (!pLines)
+        return;
+    auto staffOf = [](CScLyricMsg* syllable) -> CScStaff* {
+        auto* bar = syllable ? qobject_cast<CScBar*>(syllable->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
+        return bar ? bar->GetStaff() : nullptr;
+    };
+    // Per staff: the words read under it in halves (a word of one letter is half a word), and all it holds
+    // but hyphens. A choir's inner parts may sing a word a bar ("Sleep," "sleep,"), so the rows of the whole
+    // page count together.
+    std::map<CScStaff*, std::pair<int, int>> counts;
+    static const QRegularExpression kLetters(QStringLiteral("\\p{L}"));
+    for (const LyricLine& line : *pLines) {
+        for (CScLyricMsg* syllable : line.syllables) {
+            const QString text = syllable ? QString(syllable->m_strText).trimmed() : QString();
+            if (text.isEmpty() || text == QLatin1String("-"))
+                continue;
+            std::pair<int, int>& count = counts[staffOf(syllable)];
+            ++count.second;
+            if (ReadsAsSungWord(text))
+                count.first += text.count(kLetters) > 1 ? 2 : 1;
+        }
+    }
+    // Beside a staff that sings, a choir's part may sing a word or two on the page ("Sleep," "sleep,"): there
+    // one word is enough, as long as words are half of what is read under it.
+    bool bPageSings = false;
+    for (const auto& count : counts)
+        bPageSings = bPageSings || (count.second.first >= 6 && count.second.first >= count.second.second);
+    const int nLeastHalves = bPageSings ? 2 : 6;
+    for (LyricLine& line : *pLines) {
+        std::vector<CScLyricMsg*> dropped;
+        for (CScLyricMsg* syllable : line.syllables) {
+            const auto count = counts.find(staffOf(syllable));
+            if (count != counts.end() &&
+                (count->second.first < nLeastHalves || count->second.first < count->second.second))
+                dropped.push_back(syllable);
+        }
+        for (CScLyricMsg* syllable : dropped) {
+            line.syllables.removeAll(syllable);
+            syllable->Delete(false);
+        }
+    }
 }

@@ -319,10 +319,17 @@ public:
     ComposedPage RunMusic(int nDpi, int nWidth, int nHeight, double dSpace, SampleMusicScore* pScore);
     // A hairpin over the system between a piano's two staves and a pedal line below them, from xStart.
     void PianoLines(const QVector<StaffFrame>& staves, double xStart, SampleRandom& random);
+    // A hairpin under each of a quartet's staves, over a stretch of the system from xStart, where string
+    // parts print their swells: in the room between two staves that lyrics take in a song.
+    void QuartetHairpins(const QVector<StaffFrame>& staves, double xStart, SampleRandom& random);
     bool m_bMusicLines = false;
     bool m_bSong = false; // the first staff a voice's, the piano's two below it
+    bool m_bQuartet = false;
 
 private:
+    // The stream the marks of a quartet's notes come from (with lines only), else none: a stream of its own,
+    // so that the music stays that of the seed.
+    SampleRandom* m_pNoteMarks = nullptr;
     // The page's size and style, drawn from the page's stream before anything else.
     void SetUpPage(int nDpi, int nWidth, int nHeight, double dSpace);
     // Geometry ------------------------------------------------------------------------------------------
@@ -2023,8 +2030,13 @@ void Composer::DrawMusicBar(QVector<StaffFrame>& staves, const SampleMusicBar& b
                 Rest(staff, columnX.value(nTick), MusicRestForm(note), 0);
             } else {
                 const int nHead = note.nType == 1 ? kWhole : note.nType == 2 ? kOpen : kFilled;
+                // Half of a quartet's notes played short or leant on: staccato, staccatissimo, accent or
+                // tenuto, the first four marks.
+                int nMark = -1;
+                if (m_pNoteMarks && m_pNoteMarks->Unit() < 0.5)
+                    nMark = m_pNoteMarks->Int(0, 3);
                 Note(staff, columnX.value(nTick), nHead, note.positions, MusicStemUp(note.positions) ? 1 : -1,
-                     note.Levels(), note.nAccidental, note.nDots, -1, -1);
+                     note.Levels(), note.nAccidental, note.nDots, nMark, -1);
             }
             nTick += note.nTicks;
             ++i;
@@ -2142,6 +2154,30 @@ void Composer::Brace(double xRight, double yTop, double yBottom)
     m_page.elements.append(brace);
 }
 
+void Composer::QuartetHairpins(const QVector<StaffFrame>& staves, double xStart, SampleRandom& random)
+{
+    const double dThick = std::max(2.0, 0.12 * m_dSpace);
+    for (const StaffFrame& staff : staves) {
+        const bool bCrescendo = random.Unit() < 0.5;
+        // Below the staff, clear of its ledger lines and of the next staff's.
+        const double yc = Y(staff, 0) + random.Uniform(3.5, 4.5) * m_dSpace;
+        const double dOpen = random.Uniform(0.4, 0.7) * m_dSpace;
+        const double dRoom = staff.dRight - xStart;
+        const double x0 = SnapX(xStart + random.Uniform(0.1, 0.5) * dRoom);
+        const double x1 = SnapX(std::min(staff.dRight - m_dSpace, x0 + random.Uniform(4.0, 12.0) * m_dSpace));
+        if (x1 - x0 < 3 * m_dSpace)
+            continue;
+        const double xApex = bCrescendo ? x0 : x1;
+        const double xMouth = bCrescendo ? x1 : x0;
+        QPainterPath hairpin;
+        hairpin.moveTo(xMouth, yc - dOpen);
+        hairpin.lineTo(xApex, yc);
+        hairpin.lineTo(xMouth, yc + dOpen);
+        Add(bCrescendo ? "hairpin.cresc" : "hairpin.dim", QStringLiteral("HairpinSegment"),
+            Stroke(hairpin, dThick), QStringLiteral("%1:%2").arg(x1 - x0).arg(dOpen, 0, 'f', 2), dThick);
+    }
+}
+
 void Composer::PianoLines(const QVector<StaffFrame>& staves, double xStart, SampleRandom& random)
 {
     const double dThick = std::max(2.0, 0.12 * m_dSpace);
@@ -2246,6 +2282,9 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
                 staff.dRight = std::round(xStart + dUsed);
         }
         double x = xStart;
+        SampleRandom noteMarks(
+            SampleRandom::Derive(m_nSeed, 0x6D61726B73ULL + static_cast<uint64_t>(nSystem)));
+        m_pNoteMarks = m_bMusicLines && m_bQuartet ? &noteMarks : nullptr;
         for (int n = 0; n < widths.size(); ++n) {
             const double dWidth = widths[n] * dStretch;
             DrawMusicBar(staves, score.bars[nBar + n], nBarTicks, x, dWidth);
@@ -2278,7 +2317,12 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             SampleRandom lines(
                 SampleRandom::Derive(m_nSeed, 0x6C696E6573ULL + static_cast<uint64_t>(nSystem)));
             PianoLines(staves.mid(nStaves - 2), xStart, lines);
+        } else if (m_bMusicLines && m_bQuartet) {
+            SampleRandom lines(
+                SampleRandom::Derive(m_nSeed, 0x6C696E6573ULL + static_cast<uint64_t>(nSystem)));
+            QuartetHairpins(staves, xStart, lines);
         }
+        m_pNoteMarks = nullptr;
         if (nStaves > 1) {
             // The line that joins the piano's staves at the left.
             const double dWidth = std::max(2.0, std::round(0.16 * dSpace));
@@ -2328,6 +2372,7 @@ ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint6
     Composer composer(glyphs, nSeed, SampleHandChoice::Engraved, true);
     composer.m_bMusicLines = bLines;
     composer.m_bSong = layout == SampleMusicLayout::Song;
+    composer.m_bQuartet = layout == SampleMusicLayout::Quartet;
     music.page = composer.RunMusic(nDpi, nWidth, nHeight, dSpace, &music.score);
     return music;
 }

@@ -138,8 +138,9 @@ public:
     // starting with clef and key (the first also with the time), bars filling the metre and spaced by
     // duration, as many as the page holds; nothing is printed but the notes, rests and their signs.
     // With bLines, a piano's systems also carry a hairpin as long as the system between the two staves and a
-    // pedal line under them, drawn from a random stream of their own (the music stays that of nSeed); the
-    // layout chooses the ensemble.
+    // pedal line under them, and a quartet's notes marks (staccato, staccatissimo, accent, tenuto) and its
+    // staves a hairpin under each, drawn from random streams of their own (the music stays that of nSeed);
+    // the layout chooses the ensemble.
     static ComposedMusic ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
                                       int nHeight, double dSpace, bool bLines = false,
                                       SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano);

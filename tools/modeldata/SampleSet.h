@@ -39,7 +39,8 @@ struct SampleSetOptions
     // as the corpus names a score's first page, NAME-1 and NAME-1-COPY, and FOLDER/scores-pages/NAME.musicxml
     // holds the notes they print.
     bool bMusic = false;
-    // Metered music only: a piano's systems also carry a long hairpin and a pedal line.
+    // Metered music only: a piano's systems also carry a long hairpin and a pedal line, a quartet's notes
+    // marks and its staves hairpins.
     bool bLines = false;
     // Metered music only: the ensemble.
     SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano;

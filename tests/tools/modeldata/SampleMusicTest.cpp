@@ -276,6 +276,28 @@ TEST_F(SampleMusicPageTest, QuartetsPrintFourStavesAndLinesLeaveTheMusicAsItIs)
         EXPECT_TRUE(four.unfilled.isEmpty()) << four.unfilled.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(quartet.truth.staves.size(), 4 * quartet.truth.nSystems);
         EXPECT_TRUE(quartet.musicXml.contains("<sign>C</sign>"));
+        // With lines, the same quartet's notes carry marks and each staff a hairpin beneath it.
+        SamplePagePlan markedPlan = quartets[i];
+        markedPlan.bLines = true;
+        const RenderedPage marked = SampleSet::Make(m_glyphs, markedPlan, {});
+        EXPECT_EQ(marked.musicXml, quartet.musicXml);
+        int nMarks = 0, nQuartetHairpins = 0;
+        for (const SampleSymbolTruth& symbol : marked.truth.symbols) {
+            nMarks += symbol.cls == QLatin1String("Articulation");
+            if (symbol.cls != QLatin1String("HairpinSegment"))
+                continue;
+            ++nQuartetHairpins;
+            // Below one of the staves, above the next.
+            const bool bBelowAStaff = std::any_of(marked.truth.staves.begin(), marked.truth.staves.end(),
+                                                  [&](const SampleStaffTruth& staff) {
+                                                      const double yBottom = staff.lines.last().y1();
+                                                      return symbol.box.top() > yBottom + 2 * staff.dSpace &&
+                                                             symbol.box.bottom() < yBottom + 6 * staff.dSpace;
+                                                  });
+            EXPECT_TRUE(bBelowAStaff);
+        }
+        EXPECT_GT(nMarks, 4 * marked.truth.nSystems);
+        EXPECT_GE(nQuartetHairpins, marked.truth.nSystems);
 
         // A song: a voice over a piano, whose staves carry the lines.
         const RenderedPage song = SampleSet::Make(m_glyphs, songs[i], {});
