@@ -249,17 +249,21 @@ bool CFrameView::CheckIncompleteMeasures(QWidget*, CScScore* score)
     std::set<int> wrongCounts;
     std::set<int> filledWithRests;
     CScPartList* parts = score->GetPartList();
+    // Every staff of a part: a piano's left hand is as often the one a note is missing from, and a bar
+    // listed for it alone was otherwise left out, while the user looked in vain for a mark on the right hand.
     for (int p = 0; parts && p < parts->GetPartCount(); ++p) {
         CScPart* part = parts->GetPartAt(p);
-        CScStaff* staff = part ? part->GetStaffAt(0) : nullptr;
-        for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
-            CScBar* bar = staff->GetBarAt(b);
-            for (unsigned char voice = 1; bar && voice <= 8; ++voice) {
-                const unsigned char state = bar->GetVoiceInfo(voice);
-                if (state == 1 || state == 3 || state == 4)
-                    wrongCounts.insert(bar->GetBarNo() + 1);
-                else if (state == 5)
-                    filledWithRests.insert(bar->GetBarNo() + 1);
+        for (int k = 0; part && k < part->GetStaffCount(); ++k) {
+            CScStaff* staff = part->GetStaffAt(k);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                for (unsigned char voice = 1; bar && voice <= 8; ++voice) {
+                    const unsigned char state = bar->GetVoiceInfo(voice);
+                    if (state == 1 || state == 3 || state == 4)
+                        wrongCounts.insert(bar->GetBarNo() + 1);
+                    else if (state == 5)
+                        filledWithRests.insert(bar->GetBarNo() + 1);
+                }
             }
         }
     }

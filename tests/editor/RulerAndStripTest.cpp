@@ -257,4 +257,25 @@ TEST_F(RulerAndStripTest, BarsWithWrongNoteCountsAreListedOnceInOrder)
     EXPECT_EQ(host.list, QStringLiteral("\n3, 7.\n\n\n"));
 }
 
+// A piano's lower staff is checked as its upper one is.
+TEST_F(RulerAndStripTest, BarsOfEveryStaffOfAPartAreChecked)
+{
+    CorrectionHost host;
+    EditorHost::Register(&host);
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {2}, 6);
+    kit::AppendSystem(kit::AppendPage(score.get()), 6);
+    CScPart* piano = score->GetPartList()->GetPartAt(0);
+    ASSERT_EQ(piano->GetStaffCount(), 2);
+    EXPECT_FALSE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
+    piano->GetStaffAt(1)->GetBarAt(4)->SetVoiceInfo(1, 1);
+    piano->GetStaffAt(1)->GetBarAt(1)->SetVoiceInfo(2, 5);
+    EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
+    EXPECT_EQ(host.list,
+              QStringLiteral("\n5.\n\n\n") +
+                  QStringLiteral("Measures with the green dotted line contain notes with different voices "
+                                 "and filled with hidden rests after the recognition process:") +
+                  QStringLiteral("\n\n2.\n\n"));
+}
+
 } // namespace
