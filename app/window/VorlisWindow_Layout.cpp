@@ -145,10 +145,13 @@ void VorlisWindow::LoadWindowSettings(bool bAtStart)
     }
     settings.setValue(QStringLiteral("DisplayUnknownMusicSymbols"), true);
 
+    // The tool windows float over the score: they open only once the user asked for them (and then with
+    // every score until closed), so that a first recognition shows its music uncovered. The scan assistant
+    // is the user's guide through the steps after a recognition and keeps its own setting.
     m_ui.actionProperties_menu->setChecked(
-        ReadSettingsBool(settings, QStringLiteral("ShowPropertiesDialog"), true));
-    m_ui.actionMixer_4->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowMixerDialog"), true));
-    m_ui.actionPlayback->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowPlaybackDialog"), true));
+        ReadSettingsBool(settings, QStringLiteral("ShowPropertiesDialog"), false));
+    m_ui.actionMixer_4->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowMixerDialog"), false));
+    m_ui.actionPlayback->setChecked(ReadSettingsBool(settings, QStringLiteral("ShowPlaybackDialog"), false));
     if (!settings.contains(QStringLiteral("ShowScanAssistant")))
         settings.setValue(QStringLiteral("ShowScanAssistant"), true);
     m_ui.actionScan_Assistant->setChecked(

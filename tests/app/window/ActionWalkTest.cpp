@@ -453,13 +453,6 @@ const std::set<std::string> kUnchangedInBothLayouts = {
     "pushButton_NoteTool_Dot2",
 };
 
-std::set<std::string> With(std::set<std::string> names, std::initializer_list<const char*> more)
-{
-    for (const char* pszName : more)
-        names.insert(pszName);
-    return names;
-}
-
 TEST_F(ActionWalkTest, EveryEnabledActionOfTheScanLayoutDoesSomething)
 {
     const std::set<std::string> unchanged = Walk(true);
@@ -471,12 +464,8 @@ TEST_F(ActionWalkTest, EveryEnabledActionOfTheScanLayoutDoesSomething)
 TEST_F(ActionWalkTest, EveryEnabledActionOfTheNotationLayoutDoesSomething)
 {
     const std::set<std::string> unchanged = Walk(false);
-    const std::set<std::string> expected =
-        With(kUnchangedInBothLayouts, {
-                                          // The mixer is shown already (the notation layout opens it); the
-                                          // Window menu's entry shows it again.
-                                          "actionMixer_2",
-                                      });
+    // The mixer waits to be asked for in this layout too: the Window menu's entry opens it.
+    const std::set<std::string> expected = kUnchangedInBothLayouts;
     EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged);
     EXPECT_TRUE(m_keysShown.empty()) << "keys shown as texts:" << Join(m_keysShown);
 }

@@ -279,7 +279,9 @@ TEST_F(WindowTest, TheFirstSwitchToTheNotationLayoutWritesAndChecksTheLayoutAuto
     EXPECT_EQ(Settings().value("GoToOriginalPositionWhenPause").toInt(), 0);
     EXPECT_EQ(Settings().value("RepeatScorePlay").toInt(), 0);
     EXPECT_FALSE(Settings().contains("ShowPropertiesDialog"));
-    EXPECT_TRUE(Action("actionProperties_menu")->isChecked());
+    // The tool windows wait to be asked for: none covers the score at the first start.
+    for (const char* pszAction : {"actionProperties_menu", "actionMixer_4", "actionPlayback"})
+        EXPECT_FALSE(Action(pszAction)->isChecked()) << pszAction;
     EXPECT_FALSE(Ui().listWidget->isVisible());
     EXPECT_TRUE(Ui().scrollArea->GetToolbar()->isVisible());
 
