@@ -166,7 +166,8 @@ void VorlisWindow::ShowOpenedScoreAsWritten()
     if (pScore->GetHeadView() && !pScore->GetHeadView()->IsViewTransScore())
         pScore->ToggleTransposedView(false);
     m_ui.actionTransposing_Score->setChecked(true);
-    CDlgPreference_General::SetState_HidenObjectVisible(true);
+    // Hidden objects stay as the user last chose to see them: a recognised score is full of the rests that
+    // fill its voices, drawn in the hidden colour all over the music were they switched on with every open.
     m_ui.actionShow_Hidden_Elements->setChecked(CDlgPreference_General::GetState_HidenObjectVisible());
 }
 

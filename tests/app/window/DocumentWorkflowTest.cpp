@@ -974,8 +974,9 @@ TEST_F(DocumentWorkflowTest, EditsThroughTheFrameAreNeverClosedUnasked)
     }
 }
 
-// After an open the score is shown transposed with its hidden objects visible, whatever it stored; the key
-// signatures go with the view, so saving and reopening never transposes them a second time.
+// After an open the score is shown transposed, whatever it stored, and its hidden objects (a recognised
+// score's filler rests) only as the user chose to see them; the key signatures go with the view, so saving
+// and reopening never transposes them a second time.
 TEST_F(DocumentWorkflowTest, AnOpenedScoreIsShownTransposedAndKeepsItsKeysThroughASave)
 {
     CDlgPreference_General::SetState_HidenObjectVisible(false);
@@ -1005,12 +1006,12 @@ TEST_F(DocumentWorkflowTest, AnOpenedScoreIsShownTransposedAndKeepsItsKeysThroug
             return int(pShown->GetStaffAt(nStaff)->GetBarAt(0)->GetKeyAcciCount());
         };
         Ui().actionTransposing_Score->setChecked(false);
-        Ui().actionShow_Hidden_Elements->setChecked(false);
+        Ui().actionShow_Hidden_Elements->setChecked(true);
         ASSERT_TRUE(open());
         EXPECT_TRUE(Window().GetScanProject().GetScore()->GetHeadView()->IsViewTransScore());
         EXPECT_TRUE(Ui().actionTransposing_Score->isChecked());
-        EXPECT_TRUE(CDlgPreference_General::GetState_HidenObjectVisible());
-        EXPECT_TRUE(Ui().actionShow_Hidden_Elements->isChecked());
+        EXPECT_FALSE(CDlgPreference_General::GetState_HidenObjectVisible());
+        EXPECT_FALSE(Ui().actionShow_Hidden_Elements->isChecked()) << "the action shows the preference";
         // Written E major for the clarinet, D major for the flute.
         EXPECT_EQ(writtenSharps(0), 2);
         EXPECT_EQ(writtenSharps(1), 4);
@@ -1027,9 +1028,13 @@ TEST_F(DocumentWorkflowTest, AnOpenedScoreIsShownTransposedAndKeepsItsKeysThroug
             EXPECT_EQ(reread.GetScore()->GetStaffAt(1)->GetBarAt(0)->GetKeyAcciCount(), 2);
             reread.DeleteScore();
         }
+        // Shown by the user's choice, they stay shown through the next open.
+        CDlgPreference_General::SetState_HidenObjectVisible(true);
         ASSERT_TRUE(open());
         EXPECT_EQ(writtenSharps(0), 2);
         EXPECT_EQ(writtenSharps(1), 4);
+        EXPECT_TRUE(CDlgPreference_General::GetState_HidenObjectVisible());
+        EXPECT_TRUE(Ui().actionShow_Hidden_Elements->isChecked());
         CDlgPreference_General::SetState_HidenObjectVisible(false);
     }
 }
