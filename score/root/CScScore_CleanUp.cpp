@@ -61,11 +61,14 @@ bool IsLoneHyphen(const QString& text)
            (text[0] == QChar(0x002D) || text[0] == QChar(0xFF0D) || text[0] == QChar(0x207B));
 }
 
-CScLyricMsg* NeighbourLyric(CScObject* from, bool forward)
+// The syllable of the hyphen's own verse before it in its bar. The bar holds the verses' syllables mixed
+// by time: the lyric just before a hyphen is often the other verse's syllable under the same note.
+CScLyricMsg* SyllableBeforeHyphen(CScLyricMsg* hyphen)
 {
-    for (CScObject* sub = forward ? from->GetNextObject() : from->GetPrevObject(); sub;
-         sub = forward ? sub->GetNextObject() : sub->GetPrevObject()) {
-        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+    for (CScObject* sub = hyphen->GetPrevObject(); sub; sub = sub->GetPrevObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (lyric && !lyric->IsDeleted() && lyric->GetVerse() == hyphen->GetVerse() &&
+            !IsLoneHyphen(lyric->GetText()))
             return lyric;
     }
     return nullptr;
@@ -122,15 +125,11 @@ void CScScore::JoinHyphenLyrics()
                 sub = next;
                 continue;
             }
-            CScLyricMsg* before = NeighbourLyric(lyric, false);
-            CScLyricMsg* after = NeighbourLyric(lyric, true);
-            CScLyricMsg* chosen = before ? before : after;
-            if (before && after) {
-                const int y = lyric->GetAbsolutePos().y();
-                chosen = qAbs(after->GetAbsolutePos().y() - y) < qAbs(before->GetAbsolutePos().y() - y) ? after
-                                                                                                          : before;
-            }
-            if (chosen && chosen->GetVerse() == lyric->GetVerse()) {
+            // A hyphen carries the syllable before it on into the next one, wherever the reader put the next
+            // a little higher or lower: joined to the next, it split the word there ("ge-fal" "len-in"). One
+            // with no syllable of its verse before it in the bar stays, to join the bars' syllables around
+            // it.
+            if (CScLyricMsg* chosen = SyllableBeforeHyphen(lyric)) {
                 chosen->SetText(chosen->GetText() + QStringLiteral(" -"));
                 chosen->Invalidate();
                 lyric->Delete(false);

@@ -80,7 +80,7 @@ class HyphenJoinTest : public RecognitionCleanUpTest, public ::testing::WithPara
 {
 };
 
-TEST_P(HyphenJoinTest, ALoneHyphenJoinsTheNearerSyllableOfItsVerse)
+TEST_P(HyphenJoinTest, ALoneHyphenJoinsTheSyllableBeforeItOfItsVerse)
 {
     const HyphenCase& c = GetParam();
     CScBar* bar = Bar(1);
@@ -95,18 +95,60 @@ TEST_P(HyphenJoinTest, ALoneHyphenJoinsTheNearerSyllableOfItsVerse)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HyphenJoinTest,
-    ::testing::Values(
-        HyphenCase{"BeforeIsNearer", QStringLiteral("-"), 100, 0, 130, {QStringLiteral("Hal -"), QStringLiteral("lo")}},
-        HyphenCase{"AfterIsNearer", QStringLiteral("-"), 140, 0, 96, {QStringLiteral("Hal"), QStringLiteral("lo -")}},
-        HyphenCase{"EqualDistanceTakesTheEarlier", QStringLiteral("-"), 90, 0, 110,
-                   {QStringLiteral("Hal -"), QStringLiteral("lo")}},
-        HyphenCase{"FullWidthHyphen", QString(QChar(0xFF0D)), 100, 0, 130,
-                   {QStringLiteral("Hal -"), QStringLiteral("lo")}},
-        HyphenCase{"NearerInAnotherVerseKeepsTheHyphen", QStringLiteral("-"), 100, 1, 130,
-                   {QStringLiteral("Hal"), QStringLiteral("-"), QStringLiteral("lo")}},
-        HyphenCase{"TwoCharactersAreNoHyphen", QStringLiteral("--"), 100, 0, 130,
-                   {QStringLiteral("Hal"), QStringLiteral("--"), QStringLiteral("lo")}}),
+    ::testing::Values(HyphenCase{"BeforeIsNearer",
+                                 QStringLiteral("-"),
+                                 100,
+                                 0,
+                                 130,
+                                 {QStringLiteral("Hal -"), QStringLiteral("lo")}},
+                      HyphenCase{"AfterIsNearerAndTheOneBeforeStillTakesIt",
+                                 QStringLiteral("-"),
+                                 140,
+                                 0,
+                                 96,
+                                 {QStringLiteral("Hal -"), QStringLiteral("lo")}},
+                      HyphenCase{"EqualDistanceTakesTheEarlier",
+                                 QStringLiteral("-"),
+                                 90,
+                                 0,
+                                 110,
+                                 {QStringLiteral("Hal -"), QStringLiteral("lo")}},
+                      HyphenCase{"FullWidthHyphen",
+                                 QString(QChar(0xFF0D)),
+                                 100,
+                                 0,
+                                 130,
+                                 {QStringLiteral("Hal -"), QStringLiteral("lo")}},
+                      HyphenCase{"NearerInAnotherVerseKeepsTheHyphen",
+                                 QStringLiteral("-"),
+                                 100,
+                                 1,
+                                 130,
+                                 {QStringLiteral("Hal"), QStringLiteral("-"), QStringLiteral("lo")}},
+                      HyphenCase{"TwoCharactersAreNoHyphen",
+                                 QStringLiteral("--"),
+                                 100,
+                                 0,
+                                 130,
+                                 {QStringLiteral("Hal"), QStringLiteral("--"), QStringLiteral("lo")}}),
     [](const ::testing::TestParamInfo<HyphenCase>& info) { return std::string(info.param.name); });
+
+// Two verses under the same notes: the bar holds their syllables mixed, the second verse's "wo" between the
+// first verse's "fal" and its hyphen, and the first verse's "len" after.
+TEST_F(RecognitionCleanUpTest, AHyphenJoinsTheSyllableBeforeItOfItsOwnVerse)
+{
+    CScBar* bar = Bar(1);
+    AddChord(bar, 0);
+    AddChord(bar, 480);
+    AddLyric(bar, QStringLiteral("fal"), 0, 40, 104);
+    AddLyric(bar, QStringLiteral("wo"), 1, 40, 130);
+    AddLyric(bar, QStringLiteral("-"), 0, 120, 100);
+    AddLyric(bar, QStringLiteral("len"), 0, 200, 100);
+    AddLyric(bar, QStringLiteral("hin"), 1, 200, 130);
+    m_score->JoinHyphenLyrics();
+    EXPECT_EQ(LyricTexts(bar), (QStringList{QStringLiteral("fal -"), QStringLiteral("wo"),
+                                            QStringLiteral("len"), QStringLiteral("hin")}));
+}
 
 TEST_F(RecognitionCleanUpTest, ASyllableTakesTheTimeOfTheNoteUnderIt)
 {
