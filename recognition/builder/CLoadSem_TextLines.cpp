@@ -581,13 +581,28 @@ void CLoadSem::BuildGroupLines(const TextLines& lines, GroupBlocks* pBlocks, boo
     }
 }
 
+namespace {
+
+// A number alone on its line ("3", "12."): a song's number in its cycle, set under the title. The composer's
+// line under it, long enough to reach under it, is no line of the same paragraph.
+bool IsLoneNumberLine(const QString& text)
+{
+    static const QRegularExpression kNumber(QStringLiteral("^\\s*\\d{1,3}\\.?\\s*$"));
+    return kNumber.match(text).hasMatch();
+}
+
+} // namespace
+
 void CLoadSem::AddGroupLine(const GroupLine& line, GroupBlocks* pBlocks)
 {
     if (!pBlocks)
         return;
-    if (line.fontSize < 24) {
+    if (line.fontSize < 24 && !IsLoneNumberLine(line.text)) {
         const int d = static_cast<int>(0.9 * (line.bottom - line.top));
         for (GroupBlock& block : *pBlocks) {
+            // A block of a lone number takes no other line.
+            if (block.size() == 1 && IsLoneNumberLine(block.first().text))
+                continue;
             for (const GroupLine& e : block) {
                 const bool bOverlaps = e.left <= line.right && e.right >= line.left;
                 const bool bNextLine = (e.top <= line.bottom + d && e.bottom >= line.top + d) ||

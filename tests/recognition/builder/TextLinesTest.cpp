@@ -400,6 +400,36 @@ TEST(GroupBlocks, LinesOneUnderTheOtherOfLikeHeightShareABlock)
     EXPECT_EQ(blocks[0].size(), 2);
 }
 
+// A song's number under its title and the composer's long line under the number, whichever is read first:
+// two blocks, not the composer's credit "3 Johanna Kinkel (...)". Two lines of a paragraph still share one.
+TEST(GroupBlocks, ANumberAloneOnItsLineSharesNoBlock)
+{
+    auto line = [](const char* text, int left, int right, int top) {
+        CLoadSem::GroupLine g;
+        g.left = left;
+        g.right = right;
+        g.top = top;
+        g.bottom = top + 42;
+        g.fontSize = 12;
+        g.text = QString::fromUtf8(text);
+        return g;
+    };
+    const CLoadSem::GroupLine number = line("3", 1228, 1251, 236);
+    const CLoadSem::GroupLine composer =
+        line("Johanna Kinkel (originally published as Johanna Mathieux)", 924, 2343, 281);
+    for (bool bNumberFirst : {true, false}) {
+        SCOPED_TRACE(bNumberFirst ? "the number first" : "the composer first");
+        CLoadSem::GroupBlocks blocks;
+        CLoadSem::AddGroupLine(bNumberFirst ? number : composer, &blocks);
+        CLoadSem::AddGroupLine(bNumberFirst ? composer : number, &blocks);
+        EXPECT_EQ(blocks.size(), 2);
+    }
+    CLoadSem::GroupBlocks paragraph;
+    CLoadSem::AddGroupLine(line("Words by", 900, 1300, 236), &paragraph);
+    CLoadSem::AddGroupLine(composer, &paragraph);
+    EXPECT_EQ(paragraph.size(), 1);
+}
+
 TEST_F(TextLinesTest, ALargerTitleDemotesTheEarlierTitleAndBarTextsStayInTheirBar)
 {
     semkit::SemTree tree = OneBarSystem();
