@@ -5,6 +5,7 @@
 #include "dialogs/prefs/CDlgPreferences.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
+#include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 
 #include "app/widgets/CScrollAreaWithToolbar.h"
@@ -67,6 +68,8 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
     // Applying the form's texts again also resets every shortcut to the form's own.
     m_shortcuts.ApplyUserShortcuts();
     UpdateMenuTexts();
+    // The form's texts name both recent-project lists "Recent Projects"; the layout gives one of them its own.
+    ShowLayoutFileEntries(ApplicationMode::IsNotationLayout());
     RetranslateCloseButton();
     m_ui.scrollArea->retranslate();
     if (m_pSystemEditor)

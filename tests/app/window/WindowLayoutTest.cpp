@@ -155,6 +155,10 @@ TEST_F(WindowLayoutTest, EachLayoutsFileMenuListsItsRecentProjectsOnce)
         Window().SetAppMode(c.nMode);
         Window().RefreshUiState();
         EXPECT_EQ(VisibleFileMenuTitles(), c.expected) << c.nMode;
+        // The start sets the interface language after the layout, and that gives every menu the form's text.
+        Window().OnCmd_LanguageKind(1, false);
+        Window().OnCmd_LanguageKind(0, false);
+        EXPECT_EQ(VisibleFileMenuTitles(), c.expected) << c.nMode << " after a change of language";
     }
     // The one the notation layout shows is the list of notation projects.
     EXPECT_TRUE(Ui().menuScoreRecent_projects->menuAction()->isVisible());
