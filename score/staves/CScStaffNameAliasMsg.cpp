@@ -4,10 +4,13 @@
 #include "foundation/draw/CMFont.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
-#include "score/staves/CScStaffNameList.h"
-#include "score/staves/CScStaffNameMsg.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameList.h"
+#include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
@@ -71,12 +74,27 @@ void CScStaffNameAliasMsg::Draw(CMDC* dc, CScScore* score)
     const int oldAlign = dc->SetTextAlign(CMDC::kAlignRight | CMDC::kAlignBaseline);
     const CMColorRef oldColor = dc->SetTextColor(GetColor());
     // The context stands at the alias's anchor inside its system staff; the name goes to the system's left
-    // edge instead, which the system staff's origin is: the staff stands on its bottom line, its lines rise by
-    // the staff height.
+    // edge instead, which the system staff's origin is: the staff stands on its bottom line, its lines rise
+    // by the staff height. Braces and brackets stand between the staves and the names. The name of a part of
+    // several staves (a piano's) stands beside the middle of those the system shows.
     const int height = systemStaff->GetStaffHeight();
+    CScSystem* system = systemStaff->GetSystem();
+    const int connections = system ? system->MeasureConnectionIndent() : 0;
+    int bottom = 0;
+    CScStaff* staff = systemStaff->GetStaff();
+    CScPart* part = staff ? staff->GetPart() : nullptr;
+    if (system && part && part->GetStaffCount() > 1 && part->GetStaffAt(0) == staff) {
+        for (int i = systemStaff->GetIndexInSystem() + 1; i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* below = system->GetSystemStaffAt(i);
+            if (!below || !below->GetStaff() || below->GetStaff()->GetPart() != part)
+                break;
+            if (below->IsVisible())
+                bottom = below->GetPosY() - systemStaff->GetPosY();
+        }
+    }
     const CMFontSize extent = dc->GetTextExtent(text);
-    const int baseline = -height / 2 + (extent.GetAscent() - extent.GetDescent()) / 2;
-    dc->TextOut(-GetPosX() - height / 4, baseline - GetPosY(), text);
+    const int baseline = (bottom - height) / 2 + (extent.GetAscent() - extent.GetDescent()) / 2;
+    dc->TextOut(-GetPosX() - height / 4 - connections, baseline - GetPosY(), text);
     dc->SetTextColor(oldColor);
     dc->SetTextAlign(oldAlign);
     dc->SelectFont(&oldFont);
