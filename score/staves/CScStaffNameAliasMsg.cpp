@@ -49,6 +49,23 @@ CMString CScStaffNameAliasMsg::GetDisplayText() const
     return CMString(name->GetFullName(' ').trimmed());
 }
 
+QStringList CScStaffNameAliasMsg::GetDisplayLines() const
+{
+    CScStaffNameMsg* name = GetStaffNameMsg();
+    if (!name)
+        return {};
+    if (m_nShownText == kShowAbbreviation) {
+        const QString abbreviation = QString(name->GetAbbrevName()).trimmed();
+        return abbreviation.isEmpty() ? QStringList() : QStringList{abbreviation};
+    }
+    QStringList lines;
+    for (const QString& line : QString(name->GetFullName('\n')).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    }
+    return lines;
+}
+
 short CScStaffNameAliasMsg::GetAlignType() const
 {
     CScStaffNameMsg* name = GetStaffNameMsg();
@@ -58,8 +75,8 @@ short CScStaffNameAliasMsg::GetAlignType() const
 void CScStaffNameAliasMsg::Draw(CMDC* dc, CScScore* score)
 {
     auto* systemStaff = qobject_cast<CScSystemStaff*>(GetSuperObject());
-    const CMString text = GetDisplayText();
-    if (!dc || !systemStaff || text.isEmpty())
+    const QStringList lines = GetDisplayLines();
+    if (!dc || !systemStaff || lines.isEmpty())
         return;
     // The same font and size the system measured its left indent with, so the name fits the room it made.
     constexpr int kUnitsPerPoint = 4;
@@ -92,9 +109,15 @@ void CScStaffNameAliasMsg::Draw(CMDC* dc, CScScore* score)
                 bottom = below->GetPosY() - systemStaff->GetPosY();
         }
     }
-    const CMFontSize extent = dc->GetTextExtent(text);
-    const int baseline = (bottom - height) / 2 + (extent.GetAscent() - extent.GetDescent()) / 2;
-    dc->TextOut(-GetPosX() - height / 4 - connections, baseline - GetPosY(), text);
+    // The printed lines of the name stand one under the other, as a score prints "Gesang" over "Voice"; the
+    // block is centred where a one-line name stands.
+    const CMFontSize extent = dc->GetTextExtent(lines.first());
+    const int lineHeight = extent.GetAscent() + extent.GetDescent();
+    const int firstBaseline = (bottom - height) / 2 + (extent.GetAscent() - extent.GetDescent()) / 2 -
+                              (static_cast<int>(lines.size()) - 1) * lineHeight / 2;
+    for (int i = 0; i < lines.size(); ++i)
+        dc->TextOut(-GetPosX() - height / 4 - connections, firstBaseline + i * lineHeight - GetPosY(),
+                    CMString(lines[i]));
     dc->SetTextColor(oldColor);
     dc->SetTextAlign(oldAlign);
     dc->SelectFont(&oldFont);
