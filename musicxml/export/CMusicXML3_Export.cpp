@@ -1173,12 +1173,31 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
     CScBar* previous = barIndex > 0 ? part->GetStaffAt(0)->GetBarAt(barIndex - 1) : nullptr;
     if (!previous)
         attributes->AddChild(kDivisions, QString::number(m_nDivisions));
-    if (!previous || FifthsOf(previous) != FifthsOf(bar) || IsMinorKey(previous) != IsMinorKey(bar)) {
+    // A part's staves carry their keys apart. One key serves all of them while they agree; where they differ
+    // (a key read in one staff of a piano and not in the other), each staff's key is written with its number,
+    // and written again at every change of any of them.
+    bool keyChanged = false;
+    bool keysDiffer = false;
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        CScBar* staffBar = part->GetStaffAt(s)->GetBarAt(barIndex);
+        CScBar* staffPrevious = previous ? part->GetStaffAt(s)->GetBarAt(barIndex - 1) : nullptr;
+        if (!staffBar)
+            continue;
+        keyChanged |= !staffPrevious || FifthsOf(staffPrevious) != FifthsOf(staffBar) ||
+                      IsMinorKey(staffPrevious) != IsMinorKey(staffBar);
+        keysDiffer |= FifthsOf(staffBar) != FifthsOf(bar) || IsMinorKey(staffBar) != IsMinorKey(bar);
+    }
+    for (int s = 0; keyChanged && s < (keysDiffer ? part->GetStaffCount() : 1); ++s) {
+        CScBar* staffBar = part->GetStaffAt(s)->GetBarAt(barIndex);
+        if (!staffBar)
+            continue;
         MxElement* key = attributes->AddChild(kKey);
-        if (bar->GetKeySignMode() == kHiddenSignMode)
+        if (keysDiffer)
+            key->AddAttribute(QStringLiteral("number"), QString::number(s + 1));
+        if (staffBar->GetKeySignMode() == kHiddenSignMode)
             key->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
-        key->AddChild(kFifths, QString::number(FifthsOf(bar)));
-        key->AddChild(kMode, IsMinorKey(bar) ? QStringLiteral("minor") : QStringLiteral("major"));
+        key->AddChild(kFifths, QString::number(FifthsOf(staffBar)));
+        key->AddChild(kMode, IsMinorKey(staffBar) ? QStringLiteral("minor") : QStringLiteral("major"));
     }
     const WrittenTime time = WrittenTimeOf(bar);
     if (!time.fractions.isEmpty() && (!previous || !(WrittenTimeOf(previous) == time))) {

@@ -182,6 +182,9 @@ public:
     static CScSystem* FindReferenceSystem(CScScore* score, CScSystem* leaveOut);
     const QVector<int>* FindStaveMap(CScSystem* system) const;
     QVector<StaveMapping::Group> GetSystemGroups(int n);
+    // The runs of staves of printed system n that a brace joins, neighbour by neighbour (kind 1); empty
+    // without services or braces.
+    QVector<StaveMapping::Group> GetBraceRuns(int n) const;
     void ApplyStaffConnections();
     void SetStaffConnection(int kind, int first, int last);
     static QVector<StaveMapping::Fingerprint> GetPrintedFingerprints(const SEMSystem* pSystem);
@@ -684,6 +687,8 @@ public:
     // The catalogue record a recognised name names: an exact name, else the most similar name of at least
     // 60 % similarity; null when none.
     static const InstrumentDefinition* FindCatalogueInstrument(const QString& text);
+    // The record of a name block: its whole text's, else the first of its printed lines' own.
+    static const InstrumentDefinition* FindBlockInstrument(const QString& text, const QStringList& lines);
     // Worker thread: puts the staves to the user and waits for the answer.
     static void AskInstrumentChanges(std::vector<CScStaff*>* pStaves);
 

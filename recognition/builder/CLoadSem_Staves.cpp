@@ -233,6 +233,30 @@ QVector<Group> CLoadSem::GetSystemGroups(int n)
     return groups;
 }
 
+QVector<Group> CLoadSem::GetBraceRuns(int n) const
+{
+    QVector<Group> runs;
+    if (!m_pServices || n < 0)
+        return runs;
+    const int m = m_pServices->GetSystemStaffCount(n);
+    for (int i = 0; i + 1 < m; ++i) {
+        const int a = m_pServices->GetSystemStaff(n, i);
+        const int b = m_pServices->GetSystemStaff(n, i + 1);
+        if (m_pServices->GetStaffPairBracket(a, b) != 1)
+            continue;
+        if (!runs.isEmpty() && runs.last().last == i) {
+            runs.last().last = i + 1;
+            continue;
+        }
+        Group run;
+        run.first = i;
+        run.last = i + 1;
+        run.kind = 1;
+        runs.append(run);
+    }
+    return runs;
+}
+
 void CLoadSem::SetStaffConnection(int kind, int first, int last)
 {
     if (!m_pScore)
@@ -419,10 +443,29 @@ void CLoadSem::MapPrintedStaves()
     const int old = needed;
     for (int i = 0; i < systemCount; ++i)
         needed = qMax(needed, page->pSystems[i].nStaffCount);
+    const SEMSystem* fullest = nullptr;
+    int fullestIndex = -1;
+    for (int i = 0; i < systemCount; ++i) {
+        if (!fullest || page->pSystems[i].nStaffCount > fullest->nStaffCount) {
+            fullest = &page->pSystems[i];
+            fullestIndex = i;
+        }
+    }
     if (old < needed) {
+        // The first page's fullest system shows every staff in score order: the staves a brace joins there
+        // are one instrument's (a piano's two hands), one part of several staves. The staves a later page
+        // adds are found among its printed ones only by the mapping below, so each becomes a part of its own.
+        const QVector<Group> braces = old == 0 ? GetBraceRuns(fullestIndex) : QVector<Group>();
+        CScPart* previous = nullptr;
         for (int i = old; i < needed; ++i) {
-            if (CScPart* part = partList->InsertPart(i))
-                part->SetPartName(QStringLiteral("Piano"));
+            bool continuesBrace = false;
+            for (const Group& brace : braces)
+                continuesBrace |= i > brace.first && i <= brace.last;
+            if (continuesBrace && previous && previous->AddStaff())
+                continue;
+            previous = partList->InsertPart(partList->GetPartCount());
+            if (previous)
+                previous->SetPartName(QStringLiteral("Piano"));
         }
         if (old > 0) {
             // The staves just added stay hidden in the systems that existed before this page.
@@ -442,15 +485,6 @@ void CLoadSem::MapPrintedStaves()
     DiagLogWrite(QStringLiteral("score staves : %1   systems on page : %2")
                      .arg(m_pScore->GetStaffCount())
                      .arg(page->nSystemCount));
-
-    const SEMSystem* fullest = nullptr;
-    int fullestIndex = -1;
-    for (int i = 0; i < systemCount; ++i) {
-        if (!fullest || page->pSystems[i].nStaffCount > fullest->nStaffCount) {
-            fullest = &page->pSystems[i];
-            fullestIndex = i;
-        }
-    }
 
     // A system that prints more staves than the score had before this page (a staff of its own, or a
     // hairpin or a line read as one) keeps the staves it shares with the earlier pages in their parts: they

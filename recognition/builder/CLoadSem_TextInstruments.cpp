@@ -133,6 +133,24 @@ const InstrumentDefinition* CLoadSem::FindCatalogueInstrument(const QString& tex
     return bestSimilarity >= kCatalogueMatchPercent ? best : nullptr;
 }
 
+const InstrumentDefinition* CLoadSem::FindBlockInstrument(const QString& text, const QStringList& lines)
+{
+    if (const InstrumentDefinition* record = FindCatalogueInstrument(text))
+        return record;
+    // A name printed in two languages, one per line ("Gesang" over "Voice", "Klavier" over "Piano"), matches
+    // no catalogue name as a whole; each of its lines is a name of its own, the first one found decides.
+    if (lines.size() < 2)
+        return nullptr;
+    for (const QString& line : lines) {
+        const QString name = line.trimmed();
+        if (name.size() <= 1 || name == text)
+            continue;
+        if (const InstrumentDefinition* record = FindCatalogueInstrument(name))
+            return record;
+    }
+    return nullptr;
+}
+
 void CLoadSem::ProcessInstrumentGroups(const GroupBlocks& blocks)
 {
     CScSystem* firstSystem = FirstSystemOfScore(m_pScore);
@@ -188,7 +206,7 @@ void CLoadSem::ProcessInstrumentGroups(const GroupBlocks& blocks)
                     askList.push_back(firstStaff);
                     part->SetScannedName(CMString(text));
                 }
-            } else if (const InstrumentDefinition* record = FindCatalogueInstrument(text)) {
+            } else if (const InstrumentDefinition* record = FindBlockInstrument(text, entry.textLines)) {
                 entry.nVerdict = kDiagRecognized;
                 entry.pDefinition = record;
                 part->SetScannedName(CMString(text));
@@ -209,6 +227,17 @@ void CLoadSem::ProcessInstrumentGroups(const GroupBlocks& blocks)
                 if (firstStaff) {
                     askList.push_back(firstStaff);
                     part->SetScannedName(CMString(text));
+                    // The page names the part even where the catalogue knows no instrument by that name: a
+                    // name of a few letters is no stray stroke. The sound stays until the user chooses one.
+                    int letters = 0;
+                    for (const QChar c : text)
+                        letters += c.isLetter() ? 1 : 0;
+                    if (letters >= 3) {
+                        part->SetPartName(CMString(text));
+                        const QStringList& l = entry.textLines;
+                        firstStaff->FindOrAddStaffName(CMString(l.value(0)), CMString(l.value(1)),
+                                                       CMString(l.value(2)), CMString(l.value(3)), 2, 0);
+                    }
                 }
             }
         } else {

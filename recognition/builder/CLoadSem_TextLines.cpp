@@ -505,15 +505,35 @@ QString CLoadSem::NormalizeApostrophes(const QString& text)
 
 QString CLoadSem::CleanInstrumentText(const QString& text)
 {
+    // Brace and bracket strokes beside a name read as short words of strokes ("l", "Il", "|"); a name's
+    // own number ("Violin 2", "Horn III") tells two parts of one instrument apart and is kept: digits, or an
+    // upper-case Roman numeral, directly after the name's first words. One number per name: a stroke read
+    // after the number ("Violin 1 I") is no second one.
     static const QStringList kStrokeWords = {"i", "l", "il", "li", "ll", "ii"};
-    static const QRegularExpression kNotLetter(QStringLiteral("[^a-zA-Z]"));
-    QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (int i = words.size() - 1; i >= 0; --i) {
-        words[i].remove(kNotLetter);
-        if (words[i].isEmpty() || kStrokeWords.contains(words[i].toLower()))
-            words.removeAt(i);
+    static const QStringList kRomanNumbers = {"I", "II", "III", "IV", "V", "VI"};
+    QStringList kept;
+    bool numbered = false;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QString letters;
+        QString digits;
+        for (const QChar c : word) {
+            if (c.isLetter())
+                letters += c;
+            else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                digits += c;
+        }
+        const bool numberPlace = !kept.isEmpty() && !numbered;
+        if (numberPlace && letters.isEmpty() && !digits.isEmpty() && digits.size() <= 2) {
+            kept.append(digits);
+            numbered = true;
+        } else if (numberPlace && digits.isEmpty() && kRomanNumbers.contains(letters)) {
+            kept.append(letters);
+            numbered = true;
+        } else if (!letters.isEmpty() && !kStrokeWords.contains(letters.toLower())) {
+            kept.append(letters);
+        }
     }
-    return words.join(QLatin1Char(' '));
+    return kept.join(QLatin1Char(' '));
 }
 
 int CLoadSem::ConvertFontSize(int size) const

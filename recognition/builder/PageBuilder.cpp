@@ -57,6 +57,37 @@ void CopyEngineLists(const RecognizePageResult& result, SemPageServices* pServic
     for (const RecognizedStaffConnection& source : result.staffConnections)
         pServices->staffConnections.append(SemStaffConnection{
             source.nSystem, source.nKind, source.bBarline ? 1 : 0, source.nFirst, source.nLast});
+    AddStaffPairLinks(pServices);
+}
+
+void AddStaffPairLinks(SemPageServices* pServices)
+{
+    if (!pServices)
+        return;
+    // The neighbour findings the system groups read: every two neighbouring staves inside a connection
+    // take its brace or bracket kind and its bar-line join. The page staff indexes come from the staff
+    // table, so a connection reaching past its system's staves joins nothing there.
+    auto linkOf = [pServices](int a, int b) -> SemStaffPairLink* {
+        for (SemStaffPairLink& link : pServices->pairLinks) {
+            if (link.nStaffA == a && link.nStaffB == b)
+                return &link;
+        }
+        pServices->pairLinks.append(SemStaffPairLink{a, b, 0, false});
+        return &pServices->pairLinks.last();
+    };
+    for (const SemStaffConnection& connection : pServices->staffConnections) {
+        for (int k = connection.nFirstStave; k >= 0 && k < connection.nLastStave; ++k) {
+            const int a = pServices->GetSystemStaff(connection.nSystem, k);
+            const int b = pServices->GetSystemStaff(connection.nSystem, k + 1);
+            if (a < 0 || b < 0)
+                break;
+            SemStaffPairLink* link = linkOf(a, b);
+            if (connection.nBracketKind > 0)
+                link->nBracket = connection.nBracketKind;
+            if (connection.nBarlineFlag > 0)
+                link->bBarlineJoined = true;
+        }
+    }
 }
 
 bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pPageWidths,

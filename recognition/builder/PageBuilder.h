@@ -45,6 +45,9 @@ bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<
 class SemPageServices;
 // Copies the engine's lists of a page into the builder's services.
 void CopyEngineLists(const RecognizePageResult& result, SemPageServices* pServices);
+// Turns the services' staff connections into the findings between neighbouring staves (the pair links);
+// the staff table must be in the services already.
+void AddStaffPairLinks(SemPageServices* pServices);
 
 // The page image as the builder reads it (grey, ink dark); a null image for a missing or empty one.
 QImage OcrPageBitmap(const CxImage* pImage);

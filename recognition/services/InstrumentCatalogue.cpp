@@ -65,6 +65,8 @@ void InitBuiltInInstrumentTable()
         int program;
     } kRecords[] = {
         {"Piano", 1},
+        {"Pianoforte", 1},
+        {"Klavier", 1},
         {"Harpsichord", 7},
         {"Celesta", 9},
         {"Glockenspiel", 10},
@@ -88,6 +90,16 @@ void InitBuiltInInstrumentTable()
         {"Tenor", 53},
         {"Baritone", 53},
         {"Voice", 53},
+        // The singer's staff of a song, as German, French and Italian songs name it.
+        {"Gesang", 53},
+        {"Singstimme", 53},
+        {"Stimme", 53},
+        {"Chant", 53},
+        {"Voix", 53},
+        {"Canto", 53},
+        {"Voce", 53},
+        {"Sopran", 53},
+        {"Bariton", 53},
         {"Trumpet", 57},
         {"Trombone", 58},
         {"Tuba", 59},

@@ -4,10 +4,13 @@
 #include "foundation/draw/CMFont.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
-#include "score/staves/CScStaffNameList.h"
-#include "score/staves/CScStaffNameMsg.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameList.h"
+#include "score/staves/CScStaffNameMsg.h"
+#include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 
@@ -46,6 +49,23 @@ CMString CScStaffNameAliasMsg::GetDisplayText() const
     return CMString(name->GetFullName(' ').trimmed());
 }
 
+QStringList CScStaffNameAliasMsg::GetDisplayLines() const
+{
+    CScStaffNameMsg* name = GetStaffNameMsg();
+    if (!name)
+        return {};
+    if (m_nShownText == kShowAbbreviation) {
+        const QString abbreviation = QString(name->GetAbbrevName()).trimmed();
+        return abbreviation.isEmpty() ? QStringList() : QStringList{abbreviation};
+    }
+    QStringList lines;
+    for (const QString& line : QString(name->GetFullName('\n')).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    }
+    return lines;
+}
+
 short CScStaffNameAliasMsg::GetAlignType() const
 {
     CScStaffNameMsg* name = GetStaffNameMsg();
@@ -55,8 +75,8 @@ short CScStaffNameAliasMsg::GetAlignType() const
 void CScStaffNameAliasMsg::Draw(CMDC* dc, CScScore* score)
 {
     auto* systemStaff = qobject_cast<CScSystemStaff*>(GetSuperObject());
-    const CMString text = GetDisplayText();
-    if (!dc || !systemStaff || text.isEmpty())
+    const QStringList lines = GetDisplayLines();
+    if (!dc || !systemStaff || lines.isEmpty())
         return;
     // The same font and size the system measured its left indent with, so the name fits the room it made.
     constexpr int kUnitsPerPoint = 4;
@@ -71,12 +91,33 @@ void CScStaffNameAliasMsg::Draw(CMDC* dc, CScScore* score)
     const int oldAlign = dc->SetTextAlign(CMDC::kAlignRight | CMDC::kAlignBaseline);
     const CMColorRef oldColor = dc->SetTextColor(GetColor());
     // The context stands at the alias's anchor inside its system staff; the name goes to the system's left
-    // edge instead, which the system staff's origin is: the staff stands on its bottom line, its lines rise by
-    // the staff height.
+    // edge instead, which the system staff's origin is: the staff stands on its bottom line, its lines rise
+    // by the staff height. Braces and brackets stand between the staves and the names. The name of a part of
+    // several staves (a piano's) stands beside the middle of those the system shows.
     const int height = systemStaff->GetStaffHeight();
-    const CMFontSize extent = dc->GetTextExtent(text);
-    const int baseline = -height / 2 + (extent.GetAscent() - extent.GetDescent()) / 2;
-    dc->TextOut(-GetPosX() - height / 4, baseline - GetPosY(), text);
+    CScSystem* system = systemStaff->GetSystem();
+    const int connections = system ? system->MeasureConnectionIndent() : 0;
+    int bottom = 0;
+    CScStaff* staff = systemStaff->GetStaff();
+    CScPart* part = staff ? staff->GetPart() : nullptr;
+    if (system && part && part->GetStaffCount() > 1 && part->GetStaffAt(0) == staff) {
+        for (int i = systemStaff->GetIndexInSystem() + 1; i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* below = system->GetSystemStaffAt(i);
+            if (!below || !below->GetStaff() || below->GetStaff()->GetPart() != part)
+                break;
+            if (below->IsVisible())
+                bottom = below->GetPosY() - systemStaff->GetPosY();
+        }
+    }
+    // The printed lines of the name stand one under the other, as a score prints "Gesang" over "Voice"; the
+    // block is centred where a one-line name stands.
+    const CMFontSize extent = dc->GetTextExtent(lines.first());
+    const int lineHeight = extent.GetAscent() + extent.GetDescent();
+    const int firstBaseline = (bottom - height) / 2 + (extent.GetAscent() - extent.GetDescent()) / 2 -
+                              (static_cast<int>(lines.size()) - 1) * lineHeight / 2;
+    for (int i = 0; i < lines.size(); ++i)
+        dc->TextOut(-GetPosX() - height / 4 - connections, firstBaseline + i * lineHeight - GetPosY(),
+                    CMString(lines[i]));
     dc->SetTextColor(oldColor);
     dc->SetTextAlign(oldAlign);
     dc->SelectFont(&oldFont);

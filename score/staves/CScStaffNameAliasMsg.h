@@ -2,6 +2,8 @@
 
 #include "score/core/CScObjectAlias.h"
 
+#include <QStringList>
+
 class CScStaffNameMsg;
 
 // The staff name a system staff shows at its left edge (kind "STNA"): an alias of one of its staff's staff
@@ -33,10 +35,13 @@ public:
     void SetShownText(unsigned char shown);
     // The full name of the original (lines joined by blanks), or its abbreviation when that is what is shown.
     CMString GetDisplayText() const;
+    // The shown text line by line as the name was printed (its non-empty lines), or the abbreviation alone.
+    QStringList GetDisplayLines() const;
     short GetAlignType() const;
 
-    // The shown text at the left edge of its system staff, right-aligned one line space before the staff
-    // lines and centred on them, in the score's staff-name font.
+    // The shown lines at the left edge of its system staff, right-aligned one line space before the braces
+    // and brackets and centred on the staff (on the staves the system shows of a part of several), in the
+    // score's staff-name font.
     void Draw(CMDC* dc, CScScore* score) override;
 
     void CopyData(CScObject* other) override;

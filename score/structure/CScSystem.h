@@ -171,7 +171,8 @@ public:
     // Staff names: none without show; the first name with fullNames; otherwise the name its extra-name mode
     // asks for on later systems.
     void ResetStaffNames(bool show, bool fullNames);
-    // The room before the staves: the widest staff name or the braces and brackets, whichever is larger.
+    // The room before the staves: the widest staff name beside the braces and brackets, or the indent the
+    // system keeps for them alone, whichever is larger.
     int GetLeftIndent();
     // The width the braces, brackets, sub-brackets and quarter-brackets of the shown staves take, nested
     // side by side, from the staves' connection marks.

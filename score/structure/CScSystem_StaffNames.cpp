@@ -33,11 +33,11 @@ int CScSystem::GetLeftIndent()
         CScStaffNameAliasMsg* alias = GetVisibleSystemStaffAt(i)->GetStaffNameAlias();
         if (!alias)
             continue;
-        for (const QString& line : QString(alias->GetDisplayText()).split(QLatin1Char('\n')))
+        for (const QString& line : alias->GetDisplayLines())
             widest = std::max(widest, metrics.horizontalAdvance(line));
     }
-    // A name keeps one line space from its staff.
-    const int names = widest > 0 ? widest + LineSpace() : 0;
+    // A name keeps one line space from its staff, and stands left of the braces and brackets.
+    const int names = widest > 0 ? widest + LineSpace() + MeasureConnectionIndent() : 0;
     return std::max(names, static_cast<int>(m_nIndent));
 }
 

@@ -264,6 +264,55 @@ TEST_F(MusicXmlExport, TwoStavesWriteStaffOneThenABackupThenStaffTwoWithVoicesOf
     EXPECT_EQ(ChildrenOf(measure->GetChild(MxKind::kAttributes), MxKind::kClef).size(), 2u);
 }
 
+// A key read in one staff of a piano and not in the other stays that staff's: the keys are numbered by staff
+// where the staves differ, one key serves both where they agree, and the file reads back to the same keys.
+TEST_F(MusicXmlExport, TheStavesOfOnePartKeepKeysOfTheirOwn)
+{
+    const QByteArray whole = "<note><rest/><duration>8</duration><voice>1</voice><staff>1</staff></note>"
+                             "<backup><duration>8</duration></backup>"
+                             "<note><rest/><duration>8</duration><voice>5</voice><staff>2</staff></note>";
+    const QByteArray xml = Score(
+        "<part id=\"P1\"><measure "
+        "number=\"1\"><attributes><divisions>2</divisions><key><fifths>-2</fifths></key>"
+        "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves></attributes>" +
+        whole +
+        "</measure><measure number=\"2\"><attributes><key number=\"1\"><fifths>-3</fifths></key>"
+        "<key number=\"2\"><fifths>-2</fifths></key></attributes>" +
+        whole + "</measure><measure number=\"3\"><attributes><key><fifths>0</fifths></key></attributes>" +
+        whole + "</measure></part>");
+    auto score = Imported(xml);
+    ASSERT_EQ(score->GetStaffCount(), 2);
+    ASSERT_EQ(score->GetStaffAt(1)->GetBarAt(1)->GetKeyAcciCount(), 2)
+        << "the import keeps the lower staff's key";
+    auto root = Exported(score.get());
+    struct Written
+    {
+        int measure;
+        std::vector<std::pair<QString, QString>> keys; // number attribute, fifths
+    };
+    const Written kWritten[] = {
+        {0, {{QString(), QStringLiteral("-2")}}},
+        {1, {{QStringLiteral("1"), QStringLiteral("-3")}, {QStringLiteral("2"), QStringLiteral("-2")}}},
+        {2, {{QString(), QStringLiteral("0")}}},
+    };
+    for (const Written& w : kWritten) {
+        const MxElement* measure = MeasureOf(*root, 0, w.measure);
+        ASSERT_TRUE(measure) << w.measure;
+        std::vector<std::pair<QString, QString>> keys;
+        for (const MxElement* key : ChildrenOf(measure->GetChild(MxKind::kAttributes), MxKind::kKey))
+            keys.emplace_back(key->GetAttribute("number"), Path(key, {MxKind::kFifths}));
+        EXPECT_EQ(keys, w.keys) << "measure " << w.measure + 1;
+    }
+    auto again = Imported(MxWriter::ToBytes(*root));
+    ASSERT_EQ(again->GetStaffCount(), 2);
+    for (int staff = 0; staff < 2; ++staff) {
+        for (int bar = 0; bar < 3; ++bar)
+            EXPECT_EQ(again->GetStaffAt(staff)->GetBarAt(bar)->GetKeyAcciCount(),
+                      score->GetStaffAt(staff)->GetBarAt(bar)->GetKeyAcciCount())
+                << staff << " " << bar;
+    }
+}
+
 TEST_F(MusicXmlExport, RestsTupletsAndLateVoicesKeepTheirTimes)
 {
     // Voice 1: a triplet of eighths and a dotted half; voice 2 starts on beat 3 with a half rest's worth

@@ -59,7 +59,8 @@ int FindColourLeft(int nRow, int nColumn, int nLimit, bool bBlack)
 
 void AppendConnection(int nSystem, int nKind, int bBarline, int nFirst, int nLast)
 {
-    // The list keeps room for the terminator; the bound holds because every group has two staves.
+    // The list keeps room for the terminator. The bound holds because a system of n staves has at most n / 2
+    // bar-line groups (each of two staves or more, none sharing a staff) and n - 1 bracket runs.
     OcrAssert(gnBuildConnectionCount < gnBuildConnectionCapacity - 1);
     gpBuildConnections[gnBuildConnectionCount++] = {nSystem, nKind, bBarline, nFirst, nLast};
 }
@@ -104,8 +105,10 @@ int CreatePageSymbolLists()
     EngineAllocOrThrow(&gpBuildConnections,
                        EngineByteCount(gnBuildConnectionCapacity, static_cast<int>(sizeof(STAFFCONNECTION))));
     int nSystems = n > 0 ? GetSystemCount() : 0;
-    for (int s = 0; s < nSystems; ++s)
+    for (int s = 0; s < nSystems; ++s) {
         FindBarlineGroups(s);
+        FindBracketGroups(s);
+    }
     gpBuildConnections[gnBuildConnectionCount] = {-1, 0, 0, 0, 0};
 
     SEMPageSymbols* pRecord = nullptr;
@@ -136,6 +139,27 @@ void FindBarlineGroups(int nSystem)
         } else {
             ++i;
         }
+    }
+}
+
+void FindBracketGroups(int nSystem)
+{
+    // Each pair of neighbours is tested on its own: a test over a wider range would read a piano's brace,
+    // which fills most of the rows between a voice staff and the piano's lower staff, as the voice's too.
+    const int n = GetSystemStaffCount(nSystem);
+    int i = 0;
+    while (i < n - 1) {
+        const int nKind = ClassifyStaffConnection(GetSystemStaff(nSystem, i), GetSystemStaff(nSystem, i + 1));
+        if (nKind == 0) {
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < n - 1 &&
+               ClassifyStaffConnection(GetSystemStaff(nSystem, j), GetSystemStaff(nSystem, j + 1)) == nKind)
+            ++j;
+        AppendConnection(nSystem, nKind, 0, i, j);
+        i = j;
     }
 }
 
@@ -211,7 +235,9 @@ int ClassifyStaffConnection(int i, int j)
     int nFirstRow = nTop + nMargin;
     int nLastRow = nBottom - nMargin;
     int n = nLastRow - nFirstRow + 1;
-    if (n <= 0)
+    // Rows the page does not have (a staff table without its page, a staff at the page's edge) hold no edge.
+    if (!gpPageBitmap || n <= 0 || nFirstRow < 0 || nLastRow >= GetPageHeight() || nMid <= 0 ||
+        nMid >= GetPageWidth())
         return 0;
 
     // Centres of lines 1 and 2 per row; the scan covers at most a few staff heights of rows.

@@ -15,11 +15,14 @@ struct STAFFCONNECTION
     int nLast;    // position within the system of its last staff
 };
 
-// Makes the page's result-list record with the bar-line groups of every system; returns the
-// number of groups.
+// Makes the page's result-list record with the bar-line groups and the bracket runs of every system;
+// returns the number of records.
 int CreatePageSymbolLists();
 // Appends the bar-line groups of one system to the connection list being built.
 void FindBarlineGroups(int nSystem);
+// Appends the runs of neighbouring staves of one system that one brace, bracket or double bracket joins
+// (kind as ClassifyStaffConnection gives it, bBarline 0): a run ends where the pair test changes its answer.
+void FindBracketGroups(int nSystem);
 bool AreStavesJoinedByBarline(int nFirstStaff, int nLastStaff);
 // 0 nothing, 1 brace, 2 bracket, 3 double bracket at the left edge between staves i and j.
 int ClassifyStaffConnection(int i, int j);

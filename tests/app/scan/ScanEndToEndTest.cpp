@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
 
@@ -126,15 +127,30 @@ TEST_F(ScanTest, ACleanCorpusPageAddedAsAFileIsRecognisedAndShownBesideItsScan)
     EXPECT_NEAR(markedAfter.x(), markedBefore.x(), 2);
 }
 
-// The page names its staves "Gesang" over "Voice" and "Klavier" over "Piano", which the recognition matches
-// to no instrument. A run turns the instrument question off when it starts, so even a question turned on
-// before asks nothing and the parts stay as the recognition built them.
+// The song's page with its voice renamed "Nightingale", a name no instrument has. A run turns the instrument
+// question off when it starts, so even a question turned on before asks nothing about it: the part keeps the
+// name read and no instrument.
 TEST_F(ScanTest, ARunAsksNothingAboutUnmatchedStaffNamesEvenWhenTheQuestionWasOnBefore)
 {
-    const QString page =
+    const QString source =
         QDir(CorpusFolder()).filePath(QStringLiteral("pages/Faltis__Evelyn_4_Heimkehr-1.png"));
-    if (!QFileInfo::exists(page))
+    if (!QFileInfo::exists(source))
         GTEST_SKIP() << "no corpus (CANTIVO_CORPUS)";
+    QImage image(source);
+    ASSERT_FALSE(image.isNull());
+    {
+        // "Gesang" over "Voice" stands at columns 115 to 270, rows 465 to 565.
+        QPainter painter(&image);
+        painter.fillRect(QRect(60, 450, 240, 130), Qt::white);
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(46);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(20, 490, 250, 60), Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("Nightingale"));
+    }
+    const QString page = m_folder.file(QStringLiteral("renamed.png"));
+    ASSERT_TRUE(image.save(page));
     Window().SetInstrumentQuestion(true);
     chosenFiles = QStringList{page};
     Window().cmd_AddGraphics();
@@ -144,12 +160,10 @@ TEST_F(ScanTest, ARunAsksNothingAboutUnmatchedStaffNamesEvenWhenTheQuestionWasOn
     EXPECT_TRUE(boxTexts.isEmpty()) << boxTexts.join(QLatin1Char('|')).toStdString();
     CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
     ASSERT_NE(pScore, nullptr);
-    int nUnmatched = 0;
-    for (int i = 0; i < pScore->GetPartList()->GetPartCount(); ++i) {
-        CScPart* pPart = pScore->GetPartList()->GetPartAt(i);
-        const QString scanned = pPart->GetScannedName();
-        if (!scanned.isEmpty() && scanned != QString(pPart->GetPartName()))
-            ++nUnmatched;
-    }
-    EXPECT_GT(nUnmatched, 0) << "the page no longer has a staff name that matches no instrument";
+    ASSERT_GT(pScore->GetPartList()->GetPartCount(), 0);
+    CScPart* pVoice = pScore->GetPartList()->GetPartAt(0);
+    EXPECT_EQ(QString(pVoice->GetScannedName()), QStringLiteral("Nightingale"))
+        << "the page no longer has a staff name that matches no instrument";
+    EXPECT_EQ(QString(pVoice->GetPartName()), QStringLiteral("Nightingale"));
+    EXPECT_TRUE(QString(pVoice->GetInstrumentName()).isEmpty());
 }

@@ -3,8 +3,13 @@
 #include "app/widgets/CFilesList.h"
 #include "dialogs/bars/CDlgAskTempo.h"
 #include "dialogs/export/CExportXMLDialog.h"
+#include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CMixerTrackItem.h"
 #include "dialogs/recognition/CDlgOCRProgress.h"
+#include "dialogs/services/DialogsHost.h"
 #include "editor/CFrameView.h"
+#include "editor/services/EditorHost.h"
+#include "editor/services/FrameCommandHost.h"
 #include "foundation/services/CMAppServices.h"
 #include "foundation/services/UnregisteredService.h"
 #include "kit/ModalDriver.h"
@@ -17,6 +22,8 @@
 #include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/OcrRunHost.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScClefQuestion.h"
@@ -29,10 +36,6 @@
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScTextsCorrector.h"
 #include "score/spacing/CScGuideBar.h"
-#include "score/core/KindCode.h"
-#include "dialogs/services/DialogsHost.h"
-#include "editor/services/EditorHost.h"
-#include "editor/services/FrameCommandHost.h"
 #include "settings/services/CEnvServices.h"
 
 #include <QComboBox>
@@ -427,6 +430,46 @@ TEST_F(UserExportTest, ASavedAndReopenedProjectExportsTheSameFiles)
     ASSERT_TRUE(Window().OpenNotationProject(notation, true));
     QApplication::processEvents();
     expectSame(edited, exportAll(QStringLiteral("notation-reopened")), "notation project");
+}
+
+// A song's piano, its two staves under a brace on the page, is one part: its notes leave the MIDI file on one
+// channel with one sound, the voice's on another, and the mixer's rows of both piano staves act on that part.
+TEST_F(UserExportTest, ARecognisedSongsPianoPlaysOnOneChannelAndItsMixerRowsActOnOnePart)
+{
+    m_page = QDir(CorpusFolder()).filePath(QStringLiteral("pages/Lehmann__Liza_3_The_Yellowhammer-2.png"));
+    ASSERT_TRUE(Recognise());
+    CScScore* score = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_EQ(score->GetPartList()->GetPartCount(), 2);
+    ASSERT_EQ(score->GetPartList()->GetPartAt(1)->GetStaffCount(), 2);
+
+    const QString midi = m_folder.file(QStringLiteral("song.mid"));
+    Trigger("actionExport_as_MIDI", midi);
+    QFile midiFile(midi);
+    ASSERT_TRUE(midiFile.open(QIODevice::ReadOnly));
+    kit::SmfFile smf;
+    QString error;
+    ASSERT_TRUE(kit::ReadSmf(midiFile.readAll(), &smf, &error)) << error.toStdString();
+    std::map<int, QSet<int>> programs; // channel -> the programs it was given
+    QSet<int> sounding;
+    for (const kit::SmfTrack& track : smf.tracks) {
+        for (const kit::SmfEvent& event : track.events) {
+            if (event.bytes.size() == 2 && (event.bytes[0] & 0xF0) == 0xC0)
+                programs[event.bytes[0] & 0x0F].insert(event.bytes[1]);
+            if (event.bytes.size() == 3 && (event.bytes[0] & 0xF0) == 0x90 && event.bytes[2] > 0)
+                sounding.insert(event.bytes[0] & 0x0F);
+        }
+    }
+    EXPECT_EQ(sounding.size(), 2) << "one channel for the voice, one for the piano's two staves";
+    for (int channel : sounding)
+        EXPECT_EQ(programs[channel].size(), 1u) << "channel " << channel;
+
+    Action("actionMixer_2")->trigger();
+    CDlgMixer* mixer = Window().GetMixer();
+    ASSERT_NE(mixer, nullptr);
+    const QList<CMixerTrackItem*> rows = mixer->GetTrackItems();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1]->GetPart(), rows[2]->GetPart());
+    EXPECT_NE(rows[0]->GetPart(), rows[1]->GetPart());
 }
 
 // The questions whose answers change what the export does.

@@ -155,6 +155,84 @@ TEST_F(InstrumentNamesTest, FirstReadingsNameThePartsAndLaterOnesBecomeAbbreviat
     EXPECT_TRUE(score->GetAbbreviationNames().contains(QStringLiteral("Vl.")));
 }
 
+// The catalogue a song's and a string quartet's names are read against, as the program's own holds them.
+class SongCatalogue : public HeadlessInstrumentCatalogue
+{
+public:
+    SongCatalogue()
+    {
+        for (const auto& record : {std::make_pair("Violin", 41), std::make_pair("Gesang", 53),
+                                   std::make_pair("Voice", 53), std::make_pair("Piano", 1)}) {
+            InstrumentDefinition definition;
+            definition.strTitle = QString::fromLatin1(record.first);
+            definition.nTimbre = record.second;
+            m_records.append(definition);
+        }
+    }
+    int GetCount() const override { return m_records.size(); }
+    const InstrumentDefinition* GetAt(int index) const override
+    {
+        return index >= 0 && index < m_records.size() ? &m_records[index] : nullptr;
+    }
+
+private:
+    QVector<InstrumentDefinition> m_records;
+};
+
+TEST_F(InstrumentNamesTest, TheNamesReadOnThePageNameThePartsAndChooseTheirSounds)
+{
+    SongCatalogue catalogue;
+    InstrumentCatalogue::Register(&catalogue);
+    StubSounds sounds;
+    ScSoundCatalogue::Register(&sounds);
+    struct Case
+    {
+        std::vector<const char*> lines; // the printed lines of one staff's name
+        const char* partName;
+        int program; // 500 + the preset the name's record chooses; -1: the builder's own sound stays
+    };
+    const Case kCases[] = {
+        {{"Gesang"}, "Gesang", 552},
+        // A name in two languages: its first line that the catalogue knows decides the sound.
+        {{"Gesang", "Voice"}, "Gesang Voice", 552},
+        {{"Klavier", "Piano"}, "Klavier Piano", 500},
+        {{"Violin 1"}, "Violin 1", 540},
+        {{"Violin 2"}, "Violin 2", 540},
+        // Known to no catalogue: the page's name all the same, and the part keeps its sound.
+        {{"Zither"}, "Zither", -1},
+        // Two letters are a stroke's reading, not a name: the builder's own name stays.
+        {{"Ee"}, "Piano", -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.lines.front());
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100}, {{}});
+        builder.reset();
+        score = std::make_unique<CScScore>();
+        score->GetHeadSize()->SetPrintPaperWidth(210);
+        score->GetHeadSize()->SetPrintPaperHeight(297);
+        Build(tree);
+        CScPart* part = score->GetStaffAt(0)->GetPart();
+        const short before = part->GetProgramNo();
+        CLoadSem::GroupBlock block;
+        for (const char* text : c.lines) {
+            CLoadSem::GroupLine line;
+            line.text = QString::fromUtf8(text);
+            line.object = Bar(0, 0);
+            block.append(line);
+        }
+        builder->ProcessInstrumentGroups({block});
+        EXPECT_EQ(part->GetPartName(), QString::fromUtf8(c.partName));
+        EXPECT_EQ(part->GetProgramNo(), c.program < 0 ? before : c.program);
+        // A name read is shown as the staff's name, printed line by printed line.
+        CScStaff* staff = score->GetStaffAt(0);
+        bool shown = false;
+        for (int n = 0; n < staff->GetStaffNameCount(); ++n)
+            shown |= staff->GetStaffNameAt(n)->GetStringLine1() == QString::fromUtf8(c.lines.front());
+        EXPECT_EQ(shown, QString::fromUtf8(c.partName) != QStringLiteral("Piano"));
+    }
+}
+
 TEST_F(InstrumentNamesTest, StrayStrokesAreNoNamesAndTwoLinesOfOneStaffMakeOneBlock)
 {
     semkit::SemTree tree = DefaultTree();

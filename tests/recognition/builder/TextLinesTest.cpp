@@ -28,10 +28,24 @@ TEST(TextCleanUps, ApostrophesAndInstrumentTexts)
     EXPECT_EQ(CLoadSem::NormalizeApostrophes("rock" + right + right), "rock" + right + right);
     EXPECT_EQ(CLoadSem::NormalizeApostrophes(QStringLiteral("a''b''c")), QStringLiteral("a'b'c"));
 
-    EXPECT_EQ(CLoadSem::CleanInstrumentText(QStringLiteral("Violin 1 I")), QStringLiteral("Violin"));
-    EXPECT_EQ(CLoadSem::CleanInstrumentText(QStringLiteral("Il Flauto")), QStringLiteral("Flauto"));
-    EXPECT_EQ(CLoadSem::CleanInstrumentText(QStringLiteral("  Viola,  da  gamba| ")),
-              QStringLiteral("Viola da gamba"));
+    // A name keeps its one number, digits or a Roman numeral; strokes of a brace or bracket beside it go.
+    const struct
+    {
+        const char* read;
+        const char* name;
+    } kNames[] = {
+        {"Violin 1 I", "Violin 1"},
+        {"Violin 2", "Violin 2"},
+        {"Violin II |", "Violin II"},
+        {"Il Flauto", "Flauto"},
+        {"  Viola,  da  gamba| ", "Viola da gamba"},
+        {"l Violoncello", "Violoncello"},
+        {"1 Horn", "Horn"},
+        {"Kl\xc3\xa4nge", "Kl\xc3\xa4nge"},
+    };
+    for (const auto& c : kNames)
+        EXPECT_EQ(CLoadSem::CleanInstrumentText(QString::fromUtf8(c.read)), QString::fromUtf8(c.name))
+            << c.read;
 }
 
 TEST(AreaPictures, RectanglesAreClippedAndTheFirstLineIsNeverCleared)

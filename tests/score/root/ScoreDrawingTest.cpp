@@ -443,6 +443,70 @@ TEST_F(ScoreDrawingTest, StaffNamesShowAtTheSystemsLeftEdge)
     }
 }
 
+// A piano's name printed on two lines stands as printed, one line over the other, beside the middle of the
+// piano's two staves and left of their brace; the voice's one-line name beside its own staff.
+TEST_F(ScoreDrawingTest, APartsNameStandsLeftOfItsBraceBesideTheMiddleOfItsStaves)
+{
+    kit::BuildParts(&score, {1, 2}, 3);
+    CScPage* page = kit::AppendPage(&score);
+    pages.append(page);
+    CScSystem* system = kit::AppendSystem(page, 3);
+    QVector<CScStaff*> staves = kit::AllStaves(&score);
+    for (CScStaff* staff : staves)
+        for (int b = 0; b < staff->GetBarCount(); ++b)
+            staff->GetBarAt(b)->SetClefType(1);
+    staves[1]->SetStaffConnection(2, CScStaff::kConnectStart);
+    staves[2]->SetStaffConnection(2, CScStaff::kConnectStop);
+    staves[0]->AddStaffName(CMString("Gesang"), CMString(), CMString(), CMString(), 2, 0, CMString(), 0);
+    staves[1]->AddStaffName(CMString("Klavier"), CMString("Piano"), CMString(), CMString(), 2, 0, CMString(),
+                            0);
+    // The system makes room for the names once; drawn again without them, it stays where it is.
+    system->ResetStaffNames(true, true);
+    system->FitLeftEdgeToStaffNames();
+    auto names = [&](bool shown) {
+        system->ResetStaffNames(shown, true);
+        QImage image = NewImage();
+        DrawView(&image, nullptr);
+        return image;
+    };
+    const QImage with = names(true);
+    const QImage without = names(false);
+    kit::SaveTestImage(with);
+    // The names' own ink: what the drawing with them has darker than the one without, row band by row band.
+    auto nameInk = [&](int top, int bottom) {
+        QRect box;
+        for (int y = std::max(top, 0); y <= bottom && y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (qGray(with.pixel(x, y)) < 60 && qGray(without.pixel(x, y)) >= 60)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const int systemTop = Device(system->GetPosY());
+    auto staffTop = [&](int k) {
+        CScSystemStaff* staff = system->GetSystemStaffAt(k);
+        return systemTop + Device(staff->GetPosY() - staff->GetStaffHeight());
+    };
+    auto staffBottom = [&](int k) { return systemTop + Device(system->GetSystemStaffAt(k)->GetPosY()); };
+    const int left = Device(system->GetPosX());
+    const int braceWidth = Device(system->MeasureConnectionIndent());
+    ASSERT_GT(braceWidth, 0);
+
+    const int gap = (staffTop(1) - staffBottom(0)) / 2;
+    const QRect voice = nameInk(staffTop(0) - gap, staffBottom(0) + gap);
+    const QRect piano = nameInk(staffBottom(0) + gap, staffBottom(2) + gap);
+    ASSERT_FALSE(voice.isNull());
+    ASSERT_FALSE(piano.isNull());
+    EXPECT_LT(piano.right(), left - braceWidth) << "the name stands clear of the brace";
+    EXPECT_LT(voice.right(), left - braceWidth);
+    // Two lines, their block centred between the upper staff's top and the lower staff's bottom line.
+    EXPECT_GT(piano.height(), 2 * voice.height() - voice.height() / 2);
+    const int middle = (staffTop(1) + staffBottom(2)) / 2;
+    EXPECT_LE(std::abs(piano.center().y() - middle),
+              Device(system->GetSystemStaffAt(1)->GetStaffHeight()) / 4);
+    EXPECT_LE(std::abs(voice.center().y() - (staffTop(0) + staffBottom(0)) / 2),
+              Device(system->GetSystemStaffAt(0)->GetStaffHeight()) / 4);
+}
+
 // The system manager's choice: a frame of its own colour around the chosen staff, none once it lets go.
 TEST_F(ScoreDrawingTest, AChosenStaffIsFramedOnScreenOnly)
 {

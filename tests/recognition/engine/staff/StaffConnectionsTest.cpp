@@ -171,6 +171,41 @@ TEST_F(StaffConnectionsTest, LeftEdgeIsClassifiedAsBraceBracketOrDoubleBracket)
     }
 }
 
+// A brace's curved stroke down the rows, about column 50.
+void DrawWavyLine(int nTop, int nBottom)
+{
+    for (int r = nTop; r < nBottom; ++r) {
+        const int x = 50 + static_cast<int>(std::lround(3 * std::sin(r / 6.0)));
+        FillRect(r, x, r + 1, x + 3);
+    }
+}
+
+// Three staves of one system starting at column 60, 70 rows apart; what stands at their left edge becomes one
+// record per run of neighbours that one brace or bracket joins.
+TEST_F(StaffConnectionsTest, BracesAndBracketsAtTheLeftEdgeAreRecordedAsRunsOfStaves)
+{
+    struct Case
+    {
+        const char* pszName;
+        void (*pfnDraw)();
+        std::vector<Connection> expected;
+    };
+    const Case kCases[] = {
+        {"nothing", [] {}, {}},
+        {"a brace over the lower two", [] { DrawWavyLine(105, 230); }, {{0, 1, 0, 1, 2}}},
+        {"a bracket over all three", [] { FillRect(35, 50, 230, 53); }, {{0, 2, 0, 0, 2}}},
+    };
+    for (const Case& c : kCases) {
+        ResetAnalysis();
+        MakePage(300, 300);
+        for (int k = 0; k < 3; ++k)
+            AddStaff(40 + 70 * k, 10, 60, 270, 0);
+        c.pfnDraw();
+        CreatePageSymbolLists();
+        EXPECT_EQ(Connections(), c.expected) << c.pszName;
+    }
+}
+
 TEST_F(StaffConnectionsTest, StaffRectanglesAndNearStaffTest)
 {
     MakePage(400, 600);
