@@ -171,11 +171,14 @@ void LoadNoteMarkPositions()
     if (!IsScoreEditThread())
         return;
     PositionTable& table = Table();
-    CIniFile_NoteMarkPos file;
-    const QFileInfo info(file.GetPath());
-    if (!file.GetPath().isEmpty() && info.exists() && file.GetPath() == table.loadedPath &&
-        info.lastModified() == table.loadedTime && info.size() == table.nLoadedSize)
+    // Scores are made by the hundred (every page of a recognition, every undo of a score swap): the file is
+    // looked at, and read only when it is not the one read last.
+    const QString path = CIniFile_NoteMarkPos::GetFilePath();
+    const QFileInfo info(path);
+    if (info.exists() && path == table.loadedPath && info.lastModified() == table.loadedTime &&
+        info.size() == table.nLoadedSize)
         return;
+    CIniFile_NoteMarkPos file;
     for (int mark = 0; mark < kNoteMarkPositionCount; ++mark) {
         NoteMarkPosition p;
         p.nSideOneVoice = static_cast<unsigned char>(file.GetMarkDirectAuto(mark));
