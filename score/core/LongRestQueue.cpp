@@ -1,5 +1,6 @@
 #include "score/core/LongRestQueue.h"
 
+#include "foundation/services/ApplicationMode.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/core/CScActionProcess.h"
@@ -8,7 +9,10 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QPointer>
 #include <QVector>
@@ -62,6 +66,14 @@ void DeselectLongRestAliases(CScScore* score)
         selection->RemoveSelectObject(alias, false);
 }
 
+CScSystem* SystemOfColumn(CScPartList* partList, int index)
+{
+    CScStaff* staff = partList->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(index) : nullptr;
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    return systemStaff ? systemStaff->GetSystem() : nullptr;
+}
+
 void RemakeRest(CScLongRest* rest)
 {
     auto* column = qobject_cast<CScGuideBar*>(rest->GetSuperObjectOfKind(ScKind::kGuideBar));
@@ -73,22 +85,37 @@ void RemakeRest(CScLongRest* rest)
     const int last = first + count - 1;
     bool broken = false;
     int runStart = first;
+    // The rests are broken and made again without fitting their systems one by one: a rest that reaches
+    // over a system break would have its systems re-counted by each step. The systems are flowed once at the
+    // end instead.
     auto remakeRun = [&](int end) {
         if (end - runStart >= 2)
-            partList->MakeLongRest(partList->GetGuideBarAt(runStart), end - runStart, false, true);
+            partList->MakeLongRest(partList->GetGuideBarAt(runStart), end - runStart, false, false);
     };
     for (int j = first; j <= last; ++j) {
         if (!IsQueuedIndex(partList, j))
             continue;
         if (!broken) {
-            partList->BreakLongRest(column, count, true);
+            partList->BreakLongRest(column, count, false);
             broken = true;
         }
         remakeRun(j);
         runStart = j + 1;
     }
-    if (broken)
-        remakeRun(last + 1);
+    if (!broken)
+        return;
+    remakeRun(last + 1);
+    // The scan layout keeps the systems of the page image.
+    if (ApplicationMode::Get() == ApplicationMode::kScan)
+        return;
+    partList->ReflowPagesFrom(SystemOfColumn(partList, first));
+    // Columns shown again were spaced while hidden: every system over the former rest is spaced anew.
+    CScSystem* end = SystemOfColumn(partList, last);
+    for (CScSystem* system = SystemOfColumn(partList, first); system; system = system->GetNextSystem()) {
+        system->RespaceAndJustify();
+        if (system == end)
+            break;
+    }
 }
 
 } // namespace

@@ -1117,8 +1117,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BarEditsTest, AMeterChangeInsideAMultiBarRestShowsItsBars)
 {
-    auto score = MakeScore(2, {10, 10}, 2);
-    score->GetPartList()->MakeLongRest(Column(score.get(), 10), 8, false, true);
+    // The rest reaches over the system break after column 11.
+    auto score = MakeScore(2, {12, 8}, 2);
+    score->GetPartList()->MakeLongRest(Column(score.get(), 10), 8, false, false);
     CScTimeSignMsg time;
     ScTimeSignRecord record = ThreeFour(score.get(), &time, 13, 2, true);
     record.nMeterKind = 0;
@@ -1130,6 +1131,19 @@ TEST_F(BarEditsTest, AMeterChangeInsideAMultiBarRestShowsItsBars)
     EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 3}, {15, 3}}));
     EXPECT_TRUE(Column(score.get(), 13)->IsVisible());
     EXPECT_EQ(Column(score.get(), 13)->GetBarDuration(), 1440);
+    // Every system shows its visible bars side by side, each from where the one before it ends.
+    for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem()) {
+        int x = -1;
+        for (int b = system->GetFirstBarNo(); b < system->GetFirstBarNo() + system->GetBarCount(); ++b) {
+            CScBar* bar = score->GetStaffAt(0)->GetBarAt(b);
+            if (!Column(score.get(), b)->IsVisible())
+                continue;
+            EXPECT_GT(bar->GetBarRealWidth(), 0) << b;
+            if (x >= 0)
+                EXPECT_EQ(bar->GetPosX(), x) << b;
+            x = bar->GetPosX() + bar->GetBarRealWidth();
+        }
+    }
     score->Undo();
     EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
 }
