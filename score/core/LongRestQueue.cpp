@@ -5,6 +5,7 @@
 #include "score/barsymbols/CScLongRest.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/ScEditThread.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -122,7 +123,8 @@ void RemakeRest(CScLongRest* rest)
 
 void MarkGuideBarForRespace(CScObject* object)
 {
-    auto* bar = qobject_cast<CScBar*>(object);
+    // The queue belongs to the transaction, which only the edit thread opens.
+    auto* bar = IsScoreEditThread() ? qobject_cast<CScBar*>(object) : nullptr;
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column || !column->IsLongRestBar() || Queue().contains(column))
         return;
@@ -131,17 +133,20 @@ void MarkGuideBarForRespace(CScObject* object)
 
 void ClearLongRestQueue()
 {
-    Queue().clear();
+    if (IsScoreEditThread())
+        Queue().clear();
 }
 
 int GetLongRestQueueLength()
 {
-    return Queue().size();
+    return IsScoreEditThread() ? Queue().size() : 0;
 }
 
 void RemakeQueuedLongRests()
 {
     CScScore* score = CScActionProcess::GetProcessScore();
+    if (!IsScoreEditThread())
+        return;
     if (Queue().isEmpty() || !score || score->GetBarCount() < 1) {
         ClearLongRestQueue();
         return;

@@ -1139,8 +1139,9 @@ TEST_F(BarEditsTest, AMeterChangeInsideAMultiBarRestShowsItsBars)
             if (!Column(score.get(), b)->IsVisible())
                 continue;
             EXPECT_GT(bar->GetBarRealWidth(), 0) << b;
-            if (x >= 0)
+            if (x >= 0) {
                 EXPECT_EQ(bar->GetPosX(), x) << b;
+            }
             x = bar->GetPosX() + bar->GetBarRealWidth();
         }
     }
