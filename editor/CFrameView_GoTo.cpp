@@ -21,12 +21,6 @@ QString RangeText(int count)
     return QString::asprintf("(1 ~ %d)", count);
 }
 
-bool StartsWithPickup(CScScore* score)
-{
-    CScGuideBar* first = score->GetPartList() ? score->GetPartList()->GetGuideBarAt(0) : nullptr;
-    return first && first->IsUpbeatBar();
-}
-
 } // namespace
 
 void CFrameView::JumpToBar()
@@ -47,7 +41,7 @@ void CFrameView::JumpToBar()
     const int wanted = qBound(1, typed, count);
     if (wanted == start)
         return;
-    const int target = wanted + (StartsWithPickup(score) ? 1 : 0);
+    const int target = wanted + (score->IsFirstBarPickup() ? 1 : 0);
     if (target == start)
         return;
     if (CScEdit* edit = score->GetEdit())

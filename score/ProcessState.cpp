@@ -1,28 +1,28 @@
 #include "score/ProcessState.h"
 
+#include "score/barattributes/CScInstrumentChangeMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObject.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/RelatedScores.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/notemarks/NoteMarkPositions.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditWidgets.h"
-#include "score/texts/CTextEditView.h"
 #include "score/services/ScEditorHost.h"
+#include "score/services/ScHeaderFooterHost.h"
 #include "score/services/ScLoadingProgress.h"
 #include "score/services/ScNotePreview.h"
-#include "score/services/ScTextsCorrector.h"
-#include "score/structure/DeferredRelayout.h"
-#include "score/core/VRObjectClassTable.h"
-#include "score/services/ScHeaderFooterHost.h"
-#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/services/ScSynthDevices.h"
-#include "score/services/ScPreferenceStates.h"
-#include "score/barattributes/CScInstrumentChangeMsg.h"
-#include "score/notes/CScNoteHead.h"
+#include "score/services/ScTextsCorrector.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/KF_NodePool.h"
 #include "score/spacing/ObjectExtents.h"
+#include "score/structure/DeferredRelayout.h"
+#include "score/texts/CTextEditView.h"
 #include "settings/ProcessState.h"
 
 void ResetScoreProcessState()
@@ -40,6 +40,7 @@ void ResetScoreProcessState()
     CScNoteHead::ResetMouseEditFlags();
     CScInstrumentChangeMsg::ResetDragState();
     KF_NodePool::ReleaseCache();
+    ResetNoteMarkPositions();
 
     ResetDeferredRelayout();
     ScClefQuestion::Reset();

@@ -70,8 +70,7 @@ void CDlgBarStartValue::accept()
     int from = lineEdit_FromBar->text().toInt();
     int to = lineEdit_ToBar->text().toInt();
     // Numbers count the bars after a pickup, which is column 0.
-    CScGuideBar* first = parts->GetGuideBarAt(0);
-    if (first && first->IsUpbeatBar()) {
+    if (m_pScore->IsFirstBarPickup()) {
         ++from;
         ++to;
     }

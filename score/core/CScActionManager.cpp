@@ -455,3 +455,42 @@ CMString CScActionManager::GetRedoName(int n) const
         return m_actionInfos.GetAt(m_nPosition + n)->name;
     return CMString();
 }
+
+short CScActionManager::SplitTime(short time, char* hour, char* minute)
+{
+    if (hour)
+        *hour = static_cast<char>(time / 256);
+    if (minute)
+        *minute = static_cast<char>(time % 256);
+    return time;
+}
+
+short CScActionManager::GetUndoTime(int n, char* hour, char* minute) const
+{
+    if (n == 0)
+        return SplitTime(m_nBaseTime, hour, minute);
+    if (n >= 1 && n <= m_nPosition)
+        return SplitTime(m_actionInfos.GetAt(n - 1)->nTime, hour, minute);
+    return SplitTime(0, hour, minute);
+}
+
+short CScActionManager::GetRedoTime(int n, char* hour, char* minute) const
+{
+    if (n >= 0 && n < GetRedoCount())
+        return SplitTime(m_actionInfos.GetAt(m_nPosition + n)->nTime, hour, minute);
+    return SplitTime(0, hour, minute);
+}
+
+short CScActionManager::GetEntryTime(int n, char* hour, char* minute) const
+{
+    if (n == 0)
+        return SplitTime(m_nBaseTime, hour, minute);
+    if (n >= 1 && n <= GetActionCount())
+        return SplitTime(m_actionInfos.GetAt(n - 1)->nTime, hour, minute);
+    return SplitTime(0, hour, minute);
+}
+
+short CScActionManager::GetBaseTime(char* hour, char* minute) const
+{
+    return SplitTime(m_nBaseTime, hour, minute);
+}

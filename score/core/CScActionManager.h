@@ -126,8 +126,18 @@ public:
     CMString GetUndoName(int n) const;
     // The name of the action that the n-th redo from now would redo; empty beyond the undone actions.
     CMString GetRedoName(int n) const;
+    // Times are hour * 256 + minute of the local time; each query returns that value and, through the
+    // out-pointers that are not null, its hour and minute. n = 0: the base time; 1 <= n <= position: the time
+    // of action n - 1; otherwise 0.
+    short GetUndoTime(int n, char* hour, char* minute) const;
+    // The time of the action that the n-th redo from now would redo; 0 beyond the undone actions.
+    short GetRedoTime(int n, char* hour, char* minute) const;
+    // As GetUndoTime, but for any entry up to the number of actions, done or undone.
+    short GetEntryTime(int n, char* hour, char* minute) const;
+    short GetBaseTime(char* hour, char* minute) const;
 
 private:
+    static short SplitTime(short time, char* hour, char* minute);
     bool IsModifiedSince(int mark) const;
     void AddObjectRecord(CScObject* object, short recordType);
     void DiscardUndoneActions();

@@ -3,6 +3,8 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScObject.h"
 #include "score/core/CScObjectIDManager.h"
+#include "score/core/KindCode.h"
+#include "score/core/LongRestQueue.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/ScEditThread.h"
 #include "score/parts/CScPartScore.h"
@@ -87,6 +89,7 @@ bool CScActionProcess::StartProcess(int actionCode, CScObject* scoreObject, CMSt
         manager->StartAction(state.actionName, modifying);
     CScObjectIDManager::Begin(score);
     ClearObjectLocators();
+    ClearLongRestQueue();
     return true;
 }
 
@@ -114,6 +117,20 @@ void CScActionProcess::EndProcess(bool complete, CScObject* target, void* data, 
     if (score && score->IsPartScore() && (!complete || !recordedInRelated))
         score->SetFlag(CScPartScore::kFlagOwnEdit, true, true);
     ClearObjectLocators();
+    if (score) {
+        // Still inside the undo step: breaking and re-making the rests and the related scores' bar numbers
+        // are undone with the edit. The selection is not copied into the related scores here: every selection
+        // change is a step of its own that passes it on when it completes, and a copy at the end of every
+        // edit would make an edit that changed nothing an undo step (clearing a stale selection elsewhere)
+        // and drop from a part score the objects the edit took out of the mirrored kinds.
+        RemakeQueuedLongRests();
+        if (state.nActionCode == MakeActionCode("ABar") || state.nActionCode == MakeActionCode("DBar")) {
+            RenumberBarsOfRelatedScores(score);
+            SyncCaretToRelatedScores(score);
+        }
+    } else {
+        ClearLongRestQueue();
+    }
     const int nPositionBefore = manager ? manager->GetPosition() : 0;
     const bool modifying = state.bModifying;
     if (manager)
@@ -188,4 +205,5 @@ void CScActionProcess::Reset()
     State() = ProcessState();
     CScObjectIDManager::Reset();
     ClearObjectLocators();
+    ClearLongRestQueue();
 }

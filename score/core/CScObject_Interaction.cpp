@@ -115,8 +115,8 @@ short CScObject::HitPart(CMDC* dc, QPoint* point)
         CScScore* score = GetScore();
         const int staffHeight = score && score->GetHeadSize() ? score->GetHeadSize()->GetStaffHeightPt() : 24;
         CMFont font;
-        font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), std::max(1, 4 * staffHeight),
-                          context, 0);
+        CScScoreFontCode* table = score ? score->GetDrawingFontCode() : CScKayFontCode::GetInstance();
+        font.SetFontForDC(table->GetMusicFontName(), std::max(1, 4 * staffHeight), context, 0);
         context->SelectFont(&font);
         // The point falls on the surface's first pixel.
         context->SetWindowOrg(-point->x(), -point->y());

@@ -272,3 +272,44 @@ void ClearEditTargetOfRelatedScores(CScScore* score)
     for (CScScore* other : related)
         other->SetEditTarget(nullptr, false);
 }
+
+void CopySelectionToScore(CScScore* target, CScSelect* source)
+{
+    CScSelect* dest = target ? target->GetSelect() : nullptr;
+    if (!dest || !source || dest == source)
+        return;
+    dest->CopySelectionFrom(source);
+}
+
+void CopySelectionToRelatedScores(CScScore* score)
+{
+    CScSelect* source = score ? score->GetSelect() : nullptr;
+    if (!source)
+        return;
+    QVector<CScScore*> related;
+    CollectRelatedScoresInto(score, &related);
+    for (int i = related.size() - 1; i >= 0; --i)
+        CopySelectionToScore(related[i], source);
+}
+
+void RebuildBarArraysOfRelatedScores(CScScore* score)
+{
+    if (!score)
+        return;
+    score->RebuildBarArrays();
+    QVector<CScScore*> related;
+    CollectRelatedScoresInto(score, &related);
+    for (int i = related.size() - 1; i >= 0; --i)
+        related[i]->RebuildBarArrays();
+}
+
+void RenumberBarsOfRelatedScores(CScScore* score)
+{
+    if (!score)
+        return;
+    score->RenumberBars();
+    QVector<CScScore*> related;
+    CollectRelatedScoresInto(score, &related);
+    for (int i = related.size() - 1; i >= 0; --i)
+        related[i]->RenumberBars();
+}

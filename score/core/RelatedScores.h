@@ -3,6 +3,7 @@
 class CMPtrArray;
 class CScObject;
 class CScScore;
+class CScSelect;
 
 // Related scores: a main score and the part scores extracted from it (its default and user part-score lists).
 // They hold copies of the same musical objects, paired not by pointer but by their place in the tree: the
@@ -42,3 +43,12 @@ void SyncCaretToRelatedScores(CScScore* score);
 void SyncVoiceToRelatedScores(CScScore* score);
 // SetEditTarget(null, false) on every related score.
 void ClearEditTargetOfRelatedScores(CScScore* score);
+// Every related score's selection becomes a copy of the score's (CScSelect::CopySelectionFrom), from the last
+// related score to the first.
+void CopySelectionToRelatedScores(CScScore* score);
+// The target score's selection becomes a copy of source; nothing when the target has no selection or source
+// is that selection.
+void CopySelectionToScore(CScScore* target, CScSelect* source);
+// The score first, then its related scores from the last to the first.
+void RebuildBarArraysOfRelatedScores(CScScore* score);
+void RenumberBarsOfRelatedScores(CScScore* score);

@@ -1,4 +1,5 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notemarks/NoteMarkPositions.h"
 
 #include "foundation/core/CMBrush.h"
 #include "foundation/core/Colors.h"
@@ -34,6 +35,27 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+namespace {
+
+// The side in force for a kind in a voice context: the position table's, the built-in rule for kinds beyond
+// it.
+int PlacementSide(short kind, int voiceContext)
+{
+    if (kind < 0 || kind >= kNoteMarkPositionCount)
+        return CScNoteMarkMsg::SideCode(kind, voiceContext);
+    const auto mark = static_cast<unsigned short>(kind);
+    switch (std::clamp(voiceContext, 0, 2)) {
+    case 1:
+        return GetNoteMarkSideUpper(mark);
+    case 2:
+        return GetNoteMarkSideLower(mark);
+    default:
+        return GetNoteMarkSideOneVoice(mark);
+    }
+}
+
+} // namespace
 
 CScNoteMarkMsg::CScNoteMarkMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -117,7 +139,7 @@ bool CScNoteMarkMsg::IsPlacedAbove() const
     if (note && note->GetSuperBar() && !IsTremoloStroke()) {
         const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
         bool decided = true;
-        if (DecideSide(SideCode(m_nKind, VoiceContextOf(note)), GetStemSide(note), atRest, &decided))
+        if (DecideSide(PlacementSide(m_nKind, VoiceContextOf(note)), GetStemSide(note), atRest, &decided))
             above = decided;
     }
     return above;
@@ -176,7 +198,7 @@ void CScNoteMarkMsg::PlaceByVoice(QObject* note, bool above)
         defaultAbove = true;
     } else {
         const bool atRest = qobject_cast<CScRest*>(base) != nullptr;
-        const int code = SideCode(m_nKind, VoiceContextOf(base));
+        const int code = PlacementSide(m_nKind, VoiceContextOf(base));
         if (!DecideSide(code, GetStemSide(base), atRest, &defaultAbove))
             defaultAbove = above;
     }
@@ -288,32 +310,6 @@ bool CScNoteMarkMsg::DecideSide(int code, int stemSide, bool atRest, bool* above
     }
 }
 
-namespace {
-
-// Whether the kind keeps outside the staff (B) or is centred in a staff space when inside it (A).
-bool KeepsOutsideStaff(short kind)
-{
-    if (kind == 14 || kind == 15)
-        return true;
-    if (kind == 12 || kind == 13 || (kind >= 24 && kind <= 27) || kind == 31 || kind == 47)
-        return false;
-    if (kind == 16 || kind == 17 || (kind >= 40 && kind <= 43) || (kind >= 48 && kind <= 55))
-        return false;
-    return kind >= 0 && kind <= 68;
-}
-
-bool CentresInSpace(short kind)
-{
-    return kind == 12 || kind == 13 || kind == 14 || kind == 15 || (kind >= 24 && kind <= 27) || kind == 31 ||
-           kind == 47;
-}
-
-// Distances between the note and its mark, and between the staff and a mark kept outside it, in sixths of
-// a line space.
-constexpr int kDistanceSixths = 3;
-
-} // namespace
-
 int CScNoteMarkMsg::VoiceContextOf(CScBaseNote* note)
 {
     CScBar* bar = note ? note->GetSuperBar() : nullptr;
@@ -401,34 +397,34 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
     }
 
     const int context = voiceContext >= 0 ? voiceContext : VoiceContextOf(chord);
-    const int code = m_nKind == kStaccato ? 0 : SideCode(m_nKind, context);
+    const int code = m_nKind == kStaccato ? 0 : PlacementSide(m_nKind, context);
     bool above = true;
     if (DecideSide(code, stemSide, false, &above)) {
         int x = 0;
         int y = 0;
         if (above) {
-            const int d = kDistanceSixths * ls / 6;
+            const int d = GetNoteMarkGapAbove(Mark()) * ls / 6;
             x = top.x() - (box.left() + box.right()) / 2;
             y = top.y() - box.bottom() - d;
-            if (KeepsOutsideStaff(m_nKind)) {
-                const int limit = -4 * ls - kDistanceSixths * ls / 6;
+            if (IsNoteMarkOutsideStaff(Mark())) {
+                const int limit = -4 * ls - GetNoteMarkStaffGapAbove(Mark()) * ls / 6;
                 if (y >= limit)
                     y = limit - box.bottom();
-            } else if (CentresInSpace(m_nKind)) {
+            } else if (IsNoteMarkInSpace(Mark())) {
                 const int c = y + box.bottom();
                 const int p = c < 0 ? (-2 * c) / ls + 1 : (-2 * c) / ls;
                 if (p <= 9)
                     y = (p % 2 != 0 ? -3 * p * ls / 6 : -3 * (p + 1) * ls / 6) + height / 2 - box.bottom();
             }
         } else {
-            const int d = kDistanceSixths * ls / 6;
+            const int d = GetNoteMarkGapBelow(Mark()) * ls / 6;
             x = bottom.x() - (box.left() + box.right()) / 2;
             y = bottom.y() + height + d - box.bottom();
-            if (KeepsOutsideStaff(m_nKind)) {
-                const int limit = kDistanceSixths * ls / 6;
+            if (IsNoteMarkOutsideStaff(Mark())) {
+                const int limit = GetNoteMarkStaffGapBelow(Mark()) * ls / 6;
                 if (limit >= y - height)
                     y = limit + height - box.bottom();
-            } else if (CentresInSpace(m_nKind)) {
+            } else if (IsNoteMarkInSpace(Mark())) {
                 const int c = y + box.top();
                 const int p = c < 0 ? (-2 * c) / ls + 1 : (-2 * c) / ls;
                 if (p >= 0)
@@ -454,21 +450,20 @@ void CScNoteMarkMsg::PlaceAtRest(CScRest* rest, int voiceContext)
     const int height = box.bottom() - box.top();
     const int context = voiceContext >= 0 ? voiceContext : VoiceContextOf(rest);
     bool above = true;
-    if (DecideSide(SideCode(m_nKind, context), 3, true, &above)) {
-        const int d = kDistanceSixths * ls / 6;
+    if (DecideSide(PlacementSide(m_nKind, context), 3, true, &above)) {
         int x = restX - (box.left() + box.right()) / 2;
         int y = 0;
         if (above) {
-            y = restBox.top() - box.bottom() - d;
-            if (KeepsOutsideStaff(m_nKind)) {
-                const int limit = -4 * ls - kDistanceSixths * ls / 6;
+            y = restBox.top() - box.bottom() - GetNoteMarkGapAbove(Mark()) * ls / 6;
+            if (IsNoteMarkOutsideStaff(Mark())) {
+                const int limit = -4 * ls - GetNoteMarkStaffGapAbove(Mark()) * ls / 6;
                 if (y + restY >= limit)
                     y = limit - box.bottom() - restY;
             }
         } else {
-            y = restBox.bottom() + height + d - box.bottom();
-            if (KeepsOutsideStaff(m_nKind)) {
-                const int limit = kDistanceSixths * ls / 6;
+            y = restBox.bottom() + height + GetNoteMarkGapBelow(Mark()) * ls / 6 - box.bottom();
+            if (IsNoteMarkOutsideStaff(Mark())) {
+                const int limit = GetNoteMarkStaffGapBelow(Mark()) * ls / 6;
                 if (limit >= y + restY - height)
                     y = limit + height - box.bottom() - restY;
             }
@@ -996,7 +991,7 @@ void CScNoteMarkMsg::KeepPlacedSideInFlag()
     if (note && note->GetSuperBar() && !IsTremoloStroke()) {
         const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
         bool decided = true;
-        if (DecideSide(SideCode(m_nKind, VoiceContextOf(note)), GetStemSide(note), atRest, &decided))
+        if (DecideSide(PlacementSide(m_nKind, VoiceContextOf(note)), GetStemSide(note), atRest, &decided))
             rulesAbove = decided != IsFlipped();
     }
     const bool flipped = (m_nPlacement == kAbove) != rulesAbove;

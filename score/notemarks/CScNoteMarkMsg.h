@@ -153,6 +153,8 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // The kind as the position table is indexed; a negative kind falls outside it.
+    unsigned short Mark() const { return static_cast<unsigned short>(m_nKind); }
     // "VeSc" and "DuSc" (velocity and length scales in percent) reach an articulation effect, "NtPr" and
     // "NtST" (press mode, step in semitones) a trill or mordent effect; each replaces the effect undoably.
     void ReplacePlaybackEffect(int code, int value);

@@ -9,7 +9,9 @@
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/headers/CScHeaderFooter.h"
+#include "score/notemarks/NoteMarkPositions.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScRest.h"
 #include "score/parts/CScDefPartScoreList.h"
@@ -17,6 +19,8 @@
 #include "score/parts/CScUsrPartScoreList.h"
 #include "score/root/ActionData.h"
 #include "score/root/ScoreActions.h"
+#include "score/selection/CPtrConvertor.h"
+#include "score/selection/CScClipboard.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -28,6 +32,7 @@
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
@@ -35,15 +40,12 @@
 #include "score/time/NoteTicks.h"
 #include "score/time/ScoreUnits.h"
 #include "score/time/TempoLookup.h"
-#include "score/selection/CPtrConvertor.h"
-#include "score/selection/CScClipboard.h"
-#include "score/staves/CScStaff.h"
-
 
 CScScore::CScScore(CScObject* superObject)
     : CScObject(superObject), m_pActionManager(std::make_unique<CScActionManager>(this))
 {
     SetObjectKind(ScKind::kScore);
+    m_pDrawingFontCode = CScKayFontCode::GetInstance();
     m_pSelect = new CScSelect(this);
     m_pEdit = std::make_unique<CScEdit>(this);
     // The settings objects in the order the score declares them.
@@ -65,6 +67,7 @@ CScScore::CScScore(CScObject* superObject)
     m_pDefPartScoreList->SetObjectKind(ScKind::kDefPartScoreList);
     m_pUsrPartScoreList = new CScUsrPartScoreList(this);
     m_pUsrPartScoreList->SetObjectKind(ScKind::kUsrPartScoreList);
+    LoadNoteMarkPositions();
 }
 
 CScScore::~CScScore()
@@ -282,6 +285,45 @@ double CScScore::CalcAutoStaffSize()
     return CalcAutoStaffSizeFor(GetStaffCount(), m_pHeadSize->GetPrintPaperHeight(),
                                 m_pHeadSize->GetPrintPaperMarginT(), m_pHeadSize->GetSystemFirstTopGapMM(),
                                 m_pHeadSize->GetPrintPaperMarginB(), m_pHeadSize->GetSystemBottomGapMM());
+}
+
+void CScScore::ApplyAutoStaffSize()
+{
+    const double size = CalcAutoStaffSize();
+    if (size == static_cast<double>(m_pHeadSize->GetPrintStaffSize()))
+        return;
+    m_pHeadSize->SetPrintStaffSize(static_cast<float>(size));
+    m_pHeadSize->UpdatePageSize();
+    // One dimension at a time over all pages: a margin change re-fits what the page holds.
+    for (int p = 0; p < GetPageCount(); ++p) {
+        if (CScPage* page = GetPage(p))
+            page->ChangeWidth(m_pHeadSize->GetPageWidth());
+    }
+    for (int p = 0; p < GetPageCount(); ++p) {
+        if (CScPage* page = GetPage(p))
+            page->SetHeight(m_pHeadSize->GetPageHeight());
+    }
+    for (int p = 0; p < GetPageCount(); ++p) {
+        if (CScPage* page = GetPage(p)) {
+            page->ChangeLeftMargin(m_pHeadSize->GetPageMarginL());
+            page->ChangeRightMargin(m_pHeadSize->GetPageMarginR());
+        }
+    }
+    for (int p = 0; p < GetPageCount(); ++p) {
+        if (CScPage* page = GetPage(p)) {
+            page->ChangeTopMargin(m_pHeadSize->GetPageMarginT());
+            page->ChangeBottomMargin(m_pHeadSize->GetPageMarginB());
+        }
+    }
+}
+
+bool CScScore::IsFirstBarPickup()
+{
+    // The meter dialog, the clipboard and the importers mark the pickup on the column; the recognition marks
+    // its bars as well. The column's mark is the one every path sets.
+    CScGuideStaff* guide = m_pPartList ? m_pPartList->GetGuideStaff() : nullptr;
+    CScGuideBar* first = guide && guide->GetGuideBarCount() > 0 ? guide->GetGuideBarAt(0) : nullptr;
+    return first && first->IsUpbeatBar();
 }
 
 CScStaff* CScScore::GetStaffAt(int index)

@@ -46,6 +46,7 @@ class CScScoreHeadSize;
 class CScScoreHeadSpacing;
 class CScScoreHeadView;
 class CScScoreHeadVoice;
+class CScScoreFontCode;
 class CScSelect;
 class CScSlur;
 class CScBaseTieSlur;
@@ -75,6 +76,9 @@ public:
     // its own.
     CScActionManager* GetActionManager() override;
     CScSelect* GetSelect() override;
+    // The music-font glyph table the score draws with: the program's one table of the embedded music font,
+    // set at construction and never changed.
+    CScScoreFontCode* GetDrawingFontCode() const { return m_pDrawingFontCode; }
     // The settings objects.
     CScScoreHeadInfo* GetHeadInfo() const { return m_pHeadInfo; }
     CScScoreHeadView* GetHeadView() const { return m_pHeadView; }
@@ -198,6 +202,10 @@ public:
     int ConvertMMToUnits(double mm) const;
     // The print staff size (millimetres) at which the score's staves fill the printable height of its paper.
     double CalcAutoStaffSize();
+    // Takes that size as the print staff size and gives every page the head's new page size and margins.
+    void ApplyAutoStaffSize();
+    // Whether the score starts with a pickup: the first column is marked as one.
+    bool IsFirstBarPickup();
 
     // Numbers the parts' automatic MIDI channels over portCount blocks of 16 channels: drum parts get channel
     // 9 of a block, the other parts the remaining fifteen of each block in order; when they are too many,
@@ -886,6 +894,7 @@ private:
 
     CMReadResult m_readResult; // of the last ReadObject
     std::unique_ptr<CScActionManager> m_pActionManager;
+    CScScoreFontCode* m_pDrawingFontCode = nullptr;
     CScSelect* m_pSelect = nullptr;
     std::unique_ptr<CScEdit> m_pEdit;
     CScScoreHeadSize* m_pHeadSize = nullptr;

@@ -162,7 +162,7 @@ CMFont ScoreFont(CScScore* score, CMDC* dc)
     const int staffHeight = score->GetHeadSize() ? score->GetHeadSize()->GetStaffHeightPt()
                                                  : CScScoreHeadSize::kDefaultStaffHeightPt;
     CMFont font;
-    font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), 4 * staffHeight, dc, 0);
+    font.SetFontForDC(score->GetDrawingFontCode()->GetMusicFontName(), 4 * staffHeight, dc, 0);
     return font;
 }
 

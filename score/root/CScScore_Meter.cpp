@@ -4,10 +4,12 @@
 #include <QPointer>
 
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/LongRestQueue.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -24,7 +26,6 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/DeferredRelayout.h"
-#include "foundation/strings/CMStringList.h"
 
 #include <QPointer>
 #include <QSet>
@@ -190,6 +191,8 @@ void CScScore::ApplyTimeSignChange(void* data)
                 column->Invalidate();
             }
         }
+        // A new meter inside a multi-bar rest must show: the rest gives way at the transaction's end.
+        MarkGuideBarForRespace(bar);
         bar->SetViewAttrFlags(record->bAttrA, record->bAttrB);
         bar->SetViewAttrFlag8(record->bAttrC);
         if (!IsScanLayout()) {

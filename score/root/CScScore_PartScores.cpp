@@ -99,8 +99,7 @@ void FinishNewPartScore(CScScore* score, CScPartScore* partScore, const CMString
     CScObjectIDManager::SetExceptObjectIDSetting(true);
     SyncVoiceToRelatedScores(score);
     score->GetSelect()->ClearSelection(false);
-    for (CScScore* related : RelatedScoresOf(score))
-        related->GetSelect()->CompleteAction(CScSelect::SelectActionCode(), score);
+    CopySelectionToRelatedScores(score);
     partScore->ClearLongRestBars();
 }
 
@@ -224,24 +223,20 @@ void AnnounceStepOf(CScScore* score, CScActionManager::UndoResult result)
 void CScScore::Undo()
 {
     const CScActionManager::UndoResult result = GetActionManager()->Undo();
-    RebuildBarArrays();
+    RebuildBarArraysOfRelatedScores(this);
     JustifySystemsWithChangedBarHeads();
-    for (CScScore* related : RelatedScoresOf(this)) {
-        related->RebuildBarArrays();
+    for (CScScore* related : RelatedScoresOf(this))
         related->JustifySystemsWithChangedBarHeads();
-    }
     AnnounceStepOf(this, result);
 }
 
 void CScScore::Redo()
 {
     const CScActionManager::UndoResult result = GetActionManager()->Redo();
-    RebuildBarArrays();
+    RebuildBarArraysOfRelatedScores(this);
     JustifySystemsWithChangedBarHeads();
-    for (CScScore* related : RelatedScoresOf(this)) {
-        related->RebuildBarArrays();
+    for (CScScore* related : RelatedScoresOf(this))
         related->JustifySystemsWithChangedBarHeads();
-    }
     AnnounceStepOf(this, result);
 }
 

@@ -603,7 +603,7 @@ void CompleteKeyMove(CScScore* score, int code, void* data)
             spanner->CreateAliases(false);
         copy->Invalidate();
         if (select)
-            select->SelectObject(copy, Qt::ShiftModifier, false);
+            select->AddSelectObject(copy, false);
     }
 }
 
@@ -626,14 +626,19 @@ void CompleteGroup(CScScore* score, int, void* data)
 
 void CompleteUngroup(CScScore* score, int, void* data)
 {
+    CScSelect* select = score->GetSelect();
     for (CScObject* object : SelectedObjects(score)) {
-        if (qobject_cast<CScCustomSymbolMsg*>(object))
-            object->Delete(true);
+        if (!qobject_cast<CScCustomSymbolMsg*>(object))
+            continue;
+        // A dissolved group leaves the selection with the tree: its pieces take its place there, and the
+        // selection passed on to the related scores must not name what is gone.
+        if (select)
+            select->RemoveSelectObject(object, false);
+        object->Delete(true);
     }
     const auto* record = static_cast<const ScUngroupRecord*>(data);
     if (!record || !record->pContainers)
         return;
-    CScSelect* select = score->GetSelect();
     for (int i = 0; i < record->pContainers->GetSize(); ++i) {
         // The template list may be shorter than the container list.
         if (!record->pTemplates || i >= record->pTemplates->GetSize())
@@ -647,7 +652,7 @@ void CompleteUngroup(CScScore* score, int, void* data)
             continue;
         copy->Invalidate();
         if (select)
-            select->SelectObject(copy, Qt::ShiftModifier, false);
+            select->AddSelectObject(copy, false);
     }
 }
 

@@ -263,7 +263,7 @@ bool CScScore::MovePastedChordsToPoint(CMDC* dc, QPoint* point, int modifiers)
     if (dc) {
         const int staffHeight =
             GetHeadSize() ? GetHeadSize()->GetStaffHeightPt() : CScScoreHeadSize::kDefaultStaffHeightPt;
-        font.SetFontForDC(CScKayFontCode::GetInstance()->GetMusicFontName(), 4 * staffHeight, dc, 0);
+        font.SetFontForDC(GetDrawingFontCode()->GetMusicFontName(), 4 * staffHeight, dc, 0);
         oldFont = *dc->SelectFont(&font);
     }
     const bool control = (modifiers & Qt::ControlModifier) != 0;

@@ -86,6 +86,10 @@ public:
     // The Shift-click rule of texts, lyrics and chord symbols; true when it applied.
     bool SelectTextRange(CScObject* first, CScObject* clicked, bool transaction);
     void NormalizeSelection();
+    // This selection becomes a copy of another score's: every item whose staff or object the own score has
+    // too. A whole-score selection is not passed on (this one is only cleared), and an in-place edit of the
+    // own score ends first.
+    void CopySelectionFrom(CScSelect* source);
     void NormalizeNoteSelection();
     void NormalizeSpannerSelection();
     void SelectDashChains();
@@ -221,7 +225,6 @@ private:
     CScSelectRangeItem* FirstRangeItem() const;
     void RemoveObjectItems(const QVector<CScObject*>& objects);
     void ShrinkRangeOnPage(CScSelectRangeItem* item, CScPage* page);
-    void CopySelectionFrom(CScSelect* source);
 
     unsigned char m_nMouseState = 0;
     unsigned char m_nObjectMoveStatus = 0;

@@ -1,13 +1,19 @@
 #include "settings/env/CIniFile_NoteMarkPos.h"
 
+#include <QDir>
+
 namespace {
 
 const QString kSection = QStringLiteral("NoteMarkPos");
+const QString kFileName = QStringLiteral("/KelEnv/Library/NoteMarkDefPos.ini");
 
 } // namespace
 
-CIniFile_NoteMarkPos::CIniFile_NoteMarkPos() : CIniFile(QStringLiteral("/KelEnv/Library/NoteMarkDefPos.ini"))
+CIniFile_NoteMarkPos::CIniFile_NoteMarkPos() : CIniFile(kFileName) {}
+
+CMString CIniFile_NoteMarkPos::GetFilePath()
 {
+    return QDir::cleanPath(GetEnvRoot() + kFileName);
 }
 
 CIniFile_NoteMarkPos::~CIniFile_NoteMarkPos() = default;

@@ -10,6 +10,9 @@ public:
     CIniFile_NoteMarkPos();
     ~CIniFile_NoteMarkPos() override;
 
+    // Where the file lies, without opening it (a reader can tell from it whether the file changed).
+    static CMString GetFilePath();
+
     int GetMarkDirectAuto(int mark);
     int GetMarkDirectUp(int mark);
     int GetMarkDirectDown(int mark);

@@ -1,4 +1,5 @@
 #include "ScoreTreeFixture.h"
+#include "kit/FixedClock.h"
 #include "kit/HeadlessHost.h"
 
 #include "score/core/CScActionManager.h"
@@ -238,6 +239,54 @@ TEST_F(CScActionManagerTest, NamesOfTheHistory)
     EXPECT_EQ(m_manager->GetRedoName(1), CMString());
     EXPECT_EQ(m_manager->GetEntryCount(), 3);
     EXPECT_EQ(m_manager->GetCurrentEntry(), 2);
+}
+
+TEST_F(CScActionManagerTest, TimesOfTheHistory)
+{
+    const QDate day(2026, 3, 14);
+    {
+        kit::FixedClock clock(QDateTime(day, QTime(9, 5)));
+        m_manager->SetBaseName(CMString("Opened"));
+    }
+    {
+        kit::FixedClock clock(QDateTime(day, QTime(14, 30)));
+        MoveRest(0, 1);
+    }
+    {
+        kit::FixedClock clock(QDateTime(day, QTime(23, 59)));
+        MoveRest(0, 2);
+    }
+    m_manager->Undo();
+
+    struct Case
+    {
+        const char* query;
+        short time;
+        int hour;
+        int minute;
+    };
+    char hour = -1;
+    char minute = -1;
+    const Case cases[] = {
+        {"base", m_manager->GetBaseTime(&hour, &minute), 9, 5},
+        {"undo 0 is the base", m_manager->GetUndoTime(0, &hour, &minute), 9, 5},
+        {"undo 1", m_manager->GetUndoTime(1, &hour, &minute), 14, 30},
+        {"undo 2 is undone", m_manager->GetUndoTime(2, &hour, &minute), 0, 0},
+        {"redo 0", m_manager->GetRedoTime(0, &hour, &minute), 23, 59},
+        {"redo 1 is beyond", m_manager->GetRedoTime(1, &hour, &minute), 0, 0},
+        {"entry 2 is undone but exists", m_manager->GetEntryTime(2, &hour, &minute), 23, 59},
+        {"entry 3 is beyond", m_manager->GetEntryTime(3, &hour, &minute), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(c.time, c.hour * 256 + c.minute);
+    }
+    // The out-pointers carry the last query's split; a null one is skipped.
+    EXPECT_EQ(m_manager->GetRedoTime(0, &hour, nullptr), 23 * 256 + 59);
+    EXPECT_EQ(hour, 23);
+    minute = -1;
+    EXPECT_EQ(m_manager->GetUndoTime(1, nullptr, &minute), 14 * 256 + 30);
+    EXPECT_EQ(minute, 30);
 }
 
 TEST_F(CScActionManagerTest, RecordingSwitchedOffRecordsNothing)

@@ -1,6 +1,7 @@
 #include "ScoreTreeFixture.h"
 
 #include "score/core/CScActionManager.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/root/ActionData.h"
 #include "score/selection/CScEdit.h"
 
@@ -40,6 +41,12 @@ TEST_F(CScScoreTest, PartScoreRecordsInItsMainScoresHistory)
 
     CScPartScore detached;
     EXPECT_NE(detached.GetActionManager(), nullptr); // no main score: its own history
+}
+
+TEST_F(CScScoreTest, EveryScoreDrawsWithTheEmbeddedMusicFontsTable)
+{
+    for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_part)})
+        EXPECT_EQ(score->GetDrawingFontCode(), CScKayFontCode::GetInstance());
 }
 
 TEST_F(CScScoreTest, PreparedDataNamesTheScoresOwnContainer)

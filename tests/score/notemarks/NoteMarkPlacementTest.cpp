@@ -5,8 +5,10 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notemarks/NoteMarkPositions.h"
 #include "score/notes/CScRest.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "settings/env/CIniFile_NoteMarkPos.h"
 
 namespace {
 
@@ -220,6 +222,46 @@ TEST_F(NoteMarkPlacementTest, AMarkOfAnotherVoiceIsGreyAndCannotBeHit)
     EXPECT_EQ(kit::ColourCount(other, gColorSelection.rgb()), 0);
     EXPECT_GT(kit::ColourCount(other, voices->GetVoiceColor(0).rgb()), 0);
     voices->SetCurrentVoice(0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NoteMarkPlacementTest, TheLibrarysPositionFileListsEveryMarkAndMovesThem)
+{
+    const int ls = LineSpace();
+    const int accent = CScNoteMarkMsg::kAccent;
+    {
+        // The score of the fixture wrote the file with every mark's built-in position.
+        CIniFile_NoteMarkPos file;
+        ASSERT_TRUE(file.FileExists());
+        EXPECT_EQ(file.Get5LineUpPos(kNoteMarkPositionCount - 1), 3);
+        EXPECT_EQ(file.GetMarkDirectAuto(accent), BuiltInNoteMarkPosition(accent).nSideOneVoice);
+        EXPECT_TRUE(file.GetAlwaysOut5Line(accent));
+        // The accent keeps a wider distance from the staff; the staccato's distance is damaged.
+        ASSERT_TRUE(file.ReplaceInt(QStringLiteral("NoteMarkPos"),
+                                    QString::asprintf("NoteMarkPos%d_5LineUpPos", accent), 15));
+        ASSERT_TRUE(file.ReplaceInt(QStringLiteral("NoteMarkPos"),
+                                    QString::asprintf("NoteMarkPos%d_NoteDownPos", CScNoteMarkMsg::kStaccato),
+                                    600));
+        ASSERT_TRUE(file.Save());
+    }
+    CScScore next;
+    EXPECT_EQ(GetNoteMarkStaffGapAbove(accent), 15);
+    EXPECT_EQ(GetNoteMarkGapBelow(CScNoteMarkMsg::kStaccato), 3);
+    EXPECT_EQ(CIniFile_NoteMarkPos().GetNoteDownPos(CScNoteMarkMsg::kStaccato), 3) << "repaired";
+
+    CScStem* upper = AddChord(Bar(0), 0, 3, {42});
+    CScStem* lower = AddChord(Bar(0), 0, 3, {38});
+    upper->SetVoice(1);
+    lower->SetVoice(2);
+    upper->SetStemDirectionByUser(2);
+    upper->UpdateStemLayout();
+    CScNoteMarkMsg* mark = Toggle(upper, CScNoteMarkMsg::kAccent);
+    ASSERT_EQ(mark->GetPlacement(), CScNoteMarkMsg::kAbove);
+    EXPECT_LE(Figure(mark).bottom(), -4 * ls - 15 * ls / 6 + 1);
+    EXPECT_GE(Figure(mark).bottom(), -4 * ls - 15 * ls / 6 - 2);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/KindCode.h"
+#include "score/core/LongRestQueue.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/BarEditRecords.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectRangeItem.h"
@@ -22,7 +24,6 @@
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScHalfPedal2Msg.h"
 #include "score/spanners/CScRongumMsg.h"
-#include "score/parts/CScPartScore.h"
 #include "score/staves/CScStaffNameAliasMsg.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -1059,6 +1060,133 @@ TEST_F(BarEditsTest, KeyChangesAndDeletedBarsAreRepeatedInThePartScores)
 
     score->Undo();
     EXPECT_EQ(partScore->GetBarCount(), 8);
+}
+
+} // namespace
+
+namespace {
+
+// ---- multi-bar rests over changed bars
+// ------------------------------------------------------------------------------------
+
+struct ChangedRestCase
+{
+    QVector<int> changedColumns;
+    QMap<int, int> longRests; // first column -> bar count
+};
+
+void PrintTo(const ChangedRestCase& c, std::ostream* out)
+{
+    *out << "changed";
+    for (int column : c.changedColumns)
+        *out << " " << column;
+}
+
+class ChangedBarsUnderALongRestTest : public BarEditsTest,
+                                      public ::testing::WithParamInterface<ChangedRestCase>
+{
+};
+
+TEST_P(ChangedBarsUnderALongRestTest, TheRestGivesWayToTheChangedBarsAndUndoesInOneStep)
+{
+    auto score = MakeScore(2, {10, 10}, 2);
+    score->GetPartList()->MakeLongRest(Column(score.get(), 10), 8, false, true);
+    ASSERT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
+
+    CMString name(QStringLiteral("Edit"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("Edit"), score.get(), &name, true));
+    for (int column : GetParam().changedColumns)
+        MarkGuideBarForRespace(score->GetStaffAt(1)->GetBarAt(column));
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    EXPECT_EQ(LongRests(score.get()), GetParam().longRests);
+    EXPECT_EQ(GetLongRestQueueLength(), 0);
+
+    score->Undo();
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ChangedBarsUnderALongRestTest,
+    ::testing::Values(
+        // Both sides of a changed column stay rests; a single column left over is an ordinary bar.
+        ChangedRestCase{{13}, {{10, 3}, {14, 4}}}, ChangedRestCase{{11}, {{12, 6}}},
+        ChangedRestCase{{10}, {{11, 7}}}, ChangedRestCase{{17}, {{10, 7}}},
+        ChangedRestCase{{12, 13, 16}, {{10, 2}, {14, 2}}},
+        // Bars outside every rest queue nothing.
+        ChangedRestCase{{3, 18}, {{10, 8}}}));
+
+TEST_F(BarEditsTest, AMeterChangeInsideAMultiBarRestShowsItsBars)
+{
+    // The rest reaches over the system break after column 11.
+    auto score = MakeScore(2, {12, 8}, 2);
+    score->GetPartList()->MakeLongRest(Column(score.get(), 10), 8, false, false);
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 13, 2, true);
+    record.nMeterKind = 0;
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 3}, {15, 3}}));
+    EXPECT_TRUE(Column(score.get(), 13)->IsVisible());
+    EXPECT_EQ(Column(score.get(), 13)->GetBarDuration(), 1440);
+    // Every system shows its visible bars side by side, each from where the one before it ends.
+    for (CScSystem* system = score->GetFirstSystem(); system; system = system->GetNextSystem()) {
+        int x = -1;
+        for (int b = system->GetFirstBarNo(); b < system->GetFirstBarNo() + system->GetBarCount(); ++b) {
+            CScBar* bar = score->GetStaffAt(0)->GetBarAt(b);
+            if (!Column(score.get(), b)->IsVisible())
+                continue;
+            EXPECT_GT(bar->GetBarRealWidth(), 0) << b;
+            if (x >= 0) {
+                EXPECT_EQ(bar->GetPosX(), x) << b;
+            }
+            x = bar->GetPosX() + bar->GetBarRealWidth();
+        }
+    }
+    score->Undo();
+    EXPECT_EQ(LongRests(score.get()), (QMap<int, int>{{10, 8}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarEditsTest, TheAutomaticStaffSizeShrinksTheStavesOfALargeScoreAndResizesItsPages)
+{
+    QStringList names;
+    for (int i = 0; i < 24; ++i)
+        names.append(QStringLiteral("Violin"));
+    auto score = MakeNewScore(names, 4);
+    CScScoreHeadSize* size = score->GetHeadSize();
+    const double wanted = score->CalcAutoStaffSize();
+    ASSERT_LT(wanted, size->GetPrintStaffSize());
+    score->ApplyAutoStaffSize();
+    EXPECT_NEAR(size->GetPrintStaffSize(), wanted, 0.05);
+    ASSERT_GT(score->GetPageCount(), 0);
+    for (int p = 0; p < score->GetPageCount(); ++p) {
+        CScPage* page = score->GetPage(p);
+        EXPECT_EQ(page->GetWidth(), size->GetPageWidth()) << p;
+        EXPECT_EQ(page->GetHeight(), size->GetPageHeight()) << p;
+        EXPECT_EQ(page->GetLeftMargin(), size->GetPageMarginL()) << p;
+        EXPECT_EQ(page->GetTopMargin(), size->GetPageMarginT()) << p;
+    }
+}
+
+TEST_F(BarEditsTest, AScoreStartsWithAPickupOnceItsFirstColumnIsMadeOne)
+{
+    auto score = MakeScore(2, {4}, 1);
+    EXPECT_FALSE(score->IsFirstBarPickup());
+    CScTimeSignMsg time;
+    ScTimeSignRecord record = ThreeFour(score.get(), &time, 0, 1, true);
+    CMString name(QStringLiteral("Meter"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(kTimeSignAction, score.get(), &name, true));
+    score->ApplyTimeSignChange(&record);
+    CScActionProcess::EndProcess(true, score.get(), &record, true);
+    EXPECT_TRUE(score->IsFirstBarPickup());
+    CScScore empty;
+    EXPECT_FALSE(empty.IsFirstBarPickup());
 }
 
 } // namespace

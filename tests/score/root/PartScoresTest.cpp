@@ -8,11 +8,15 @@
 #include "score/parts/CScDefPartScoreList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectPageItem.h"
+#include "score/selection/CScSelectRangeItem.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScBarList.h"
+#include "score/structure/CScPage.h"
 
 namespace {
 
@@ -198,6 +202,29 @@ TEST_F(PartScoresTest, SpannerAliasesAreRemadeOnlyForSpannersAtTheHeadOfABar)
     score.RemoveSpannerAliases();
     EXPECT_EQ(CScMultiBarMsgAlias::FindAliasIn(score.GetStaffAt(0)->GetBarAt(1), leading), nullptr);
     EXPECT_EQ(score.FindFirstBarContent(), leading);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartScoresTest, BarsInsertedInTheMainScoreAreNumberedAlikeInEveryPartScore)
+{
+    auto score = MakeNewScore({"Flute", "Oboe"}, 6);
+    CScPartScore* part = score->CreatePartScore(1);
+    ASSERT_NE(part, nullptr);
+    CMString name(QStringLiteral("Insert"));
+    qint32 data[3] = {0, 2, 3};
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("ABar"), score.get(), &name, true));
+    score->InsertBars(score->GetPartList(), 2, 3, false);
+    CScActionProcess::EndProcess(true, score.get(), data, true);
+    ASSERT_EQ(part->GetStaffAt(0)->GetBarCount(), 9);
+    for (int b = 0; b < 9; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(part->GetStaffAt(0)->GetBarAt(b)->GetObjectID(), b + 1);
+        EXPECT_EQ(FindSameObjectInScore(part, score->GetStaffAt(1)->GetBarAt(b)),
+                  part->GetStaffAt(0)->GetBarAt(b));
+    }
 }
 
 } // namespace

@@ -400,6 +400,8 @@ TEST_F(PlacementReplaysTest, UngroupingStopsWhereTheTemplatesEnd)
     for (CScScore* score : {static_cast<CScScore*>(m_main.get()), static_cast<CScScore*>(m_flute)}) {
         EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(0), ScKind::kCustomSymbol), 0);
         EXPECT_EQ(score->GetSelect()->GetSelectedCount(), 1);
+        EXPECT_NE(qobject_cast<CScArpeggioMsg*>(score->GetSelect()->GetSelectedObject(0)), nullptr)
+            << "the piece takes the dissolved group's place in the selection";
         EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(0), ScKind::kArpeggio), 1);
         EXPECT_EQ(CountIn(score->GetStaffAt(0)->GetBarAt(1), ScKind::kArpeggio), 0);
     }
