@@ -18,6 +18,7 @@
 #include "score/services/ScSoundCatalogue.h"
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScInstrumentChangeMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/spacing/CScAutoLayout.h"
@@ -39,6 +40,7 @@ void ResetScoreProcessState()
     ClearArpeggioCache();
     CScNoteHead::ResetMouseEditFlags();
     CScInstrumentChangeMsg::ResetDragState();
+    CScClefMsg::ResetDragState();
     KF_NodePool::ReleaseCache();
 
     ResetDeferredRelayout();

@@ -370,6 +370,17 @@ void CScClefMsg::SetPosX(int x)
 
 int CScClefMsg::SetAttribute(int code, int value, void* data)
 {
+    if (code == MakeActionCode("OffX")) {
+        if (data)
+            OffsetX(static_cast<const CScMoveRequest*>(data)->nStep);
+        return 0;
+    }
+    if (code == MakeActionCode("CgSu")) {
+        Invalidate();
+        SetPageAnchored(value != 0);
+        Invalidate();
+        return 0;
+    }
     if (code != MakeActionCode("DelO"))
         return CScObject::SetAttribute(code, value, data);
     auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));
