@@ -3,9 +3,11 @@
 
 #include "ViewCommandFixture.h"
 
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/spacing/CScGuideBar.h"
 
 using namespace editortest;
 
@@ -280,6 +282,30 @@ TEST_F(ViewKeysTest, TheTupletCommandMakesATupletOfTheSelectedNotesAndIgnoresIds
     EXPECT_EQ(UndoSteps(), 1);
     frame->Undo();
     EXPECT_EQ(first->GetTupletCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A clef change nudged by the arrow keys moves inside its bar, one step for each key.
+TEST_F(ViewKeysTest, TheArrowKeysNudgeASelectedClefChangeInsideItsBar)
+{
+    auto* clef = new CScClefMsg(Bar(0, 2));
+    Bar(0, 2)->AddSubObject(clef);
+    clef->SetClefType(2);
+    clef->SetClefSize(75);
+    CScGuideBar* column = Bar(0, 2)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    clef->SetPosX((column->GetPosNoteStart() + column->GetViewWidth()) / 2);
+    score->GetActionManager()->Reset();
+    Select({clef});
+    const int x = clef->GetPosX();
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_NEAR(clef->GetPosX(), x + CScoreView::kShiftArrowStep, 3);
+    EXPECT_EQ(UndoSteps(), 1);
+    frame->Undo();
+    EXPECT_EQ(clef->GetPosX(), x);
 }
 
 } // namespace
