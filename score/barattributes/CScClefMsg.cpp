@@ -364,8 +364,12 @@ void CScClefMsg::SetPosX(int x)
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return;
-    SetTimePosition(column->FindTimeAtPosX(x, false, nullptr));
-    SetTimeSliceOffsetX(0);
+    // Inside the note area the x is a time and nothing more. Outside it (before the note start, past the end
+    // area, or in the narrow column of the page's holder bar once the clef is anchored to its page) the time
+    // alone cannot say where the clef stands: the rest is kept as the offset, so the clef stays at its x.
+    int rest = 0;
+    SetTimePosition(column->GetTimeFromPosX(x, 0, &rest));
+    SetTimeSliceOffsetX(static_cast<short>(rest));
 }
 
 int CScClefMsg::SetAttribute(int code, int value, void* data)

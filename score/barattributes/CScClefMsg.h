@@ -85,7 +85,8 @@ public:
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
-    // The time follows the x without snapping to a time slice.
+    // The time follows the x without snapping to a time slice; an x outside the note area keeps its rest as
+    // the offset from that time.
     void SetPosX(int x) override;
     bool OnDelete(bool invalidate) override;
     // "DelO" deletes the clef change and re-places the notes behind it under the clef in force there again,

@@ -197,8 +197,7 @@ TEST_F(ClefMoveTest, DraggingAClefPastAHeadPlacesTheHeadUnderItInOneStep)
     QPoint none;
     EXPECT_TRUE(clef->MouseUp(nullptr, &none, 0));
     EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
-    // The x goes through the time it stands for, which rounds it by a unit or two.
-    EXPECT_NEAR(clef->GetPosX(), startX - distance, 6);
+    EXPECT_EQ(clef->GetPosX(), startX - distance);
     EXPECT_LT(clef->GetPosX(), chord->GetPosX());
     // The E4 keeps its pitch and now stands twelve steps above the bass staff's bottom line.
     EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), 64);
@@ -218,9 +217,8 @@ TEST_F(ClefMoveTest, ADragStopsAtTheEndAreaAndANudgeOneUnitBefore)
     clef->MouseMove(nullptr, &far, 0);
     QPoint none;
     clef->MouseUp(nullptr, &none, 0);
-    // The pointer stops at the end area; the clef keeps the place it was grabbed at under the pointer (the
-    // x going through the time it stands for).
-    EXPECT_NEAR(clef->GetPosX() + grab.x(), endArea, 3);
+    // The pointer stops at the end area; the clef keeps the place it was grabbed at under the pointer.
+    EXPECT_EQ(clef->GetPosX() + grab.x(), endArea);
 
     struct Case
     {
@@ -233,8 +231,7 @@ TEST_F(ClefMoveTest, ADragStopsAtTheEndAreaAndANudgeOneUnitBefore)
         const int steps = Steps();
         CScMoveRequest request{nullptr, c.dx, CMPoint()};
         clef->SetAttribute(MakeActionCode("OffX"), 0, &request);
-        EXPECT_NEAR(clef->GetPosX(), c.x < 0 ? before + c.dx : c.x, 3) << c.dx;
-        EXPECT_LT(clef->GetPosX(), endArea) << c.dx;
+        EXPECT_EQ(clef->GetPosX(), c.x < 0 ? before + c.dx : c.x) << c.dx;
         EXPECT_EQ(Steps(), steps + 1) << c.dx;
     }
     // Already at the note start: nothing moves and nothing is recorded.
