@@ -297,10 +297,14 @@ void CFrameView::IncreaseBarsPerSystem()
     }
     CMString name = LoadTableString(kEditActionNames, 89);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSBC"), score, &name, true);
-    system->SetBarCount(count + 1, true, false);
+    // One more bar as the reader sees them: a multi-bar rest is one bar here, however many it stands for.
+    score->SetCounsiderViewBarCountFlag(true);
+    score->CalcViewBarCounts(system);
+    system->SetViewBarCount(static_cast<unsigned short>(system->GetViewBarCount() + 1));
     ReflowSystems(page, system, 0, 1, false, -1, false);
     if (system->GetBarCount() != count)
         score->SetCaretTime(caretTime);
+    score->InitCounsiderViewBarCountFlag();
     FinishBarsPerSystemChange(score, system->GetFirstBarNo() + system->GetBarCount() - 1, opened, m_pView);
 }
 
@@ -314,18 +318,24 @@ void CFrameView::DecreaseBarsPerSystem()
     const int caretTime = bar ? SavedCaretTime(score, bar) : 0;
     CScSystem* system = SystemOf(bar);
     CScPage* page = PageOf(bar);
-    if (!system || !page || system->GetBarCount() <= 1)
+    if (!system || !page)
+        return;
+    // Bars as the reader sees them: a system ending in a multi-bar rest gives the whole rest away, where one
+    // bar fewer would only cut into the rest and the layout would take the rest back whole.
+    score->CalcViewBarCounts(system);
+    if (system->GetViewBarCount() <= 1)
         return;
     CMString name = LoadTableString(kEditActionNames, 90);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("CSBC"), score, &name, true);
+    score->SetCounsiderViewBarCountFlag(true);
     score->ClearStaffNameResetFlags();
-    system->SetBarCount(system->GetBarCount() - 1, true, false);
+    system->SetViewBarCount(static_cast<unsigned short>(system->GetViewBarCount() - 1));
     // The bars pushed on gather at the end of the flow: its last system is given a few to take them.
     CScSystem* last = system;
     while (CScSystem* next = last->GetNextFlowSystem())
         last = next;
     if (last != system)
-        last->SetBarCount(4, true, false);
+        last->SetViewBarCount(4);
     CScScoreDefNoteSpace* noteSpace = score->GetNoteSpaceInfo();
     if (noteSpace && !system->GetNextFlowSystem())
         noteSpace->SetLastSystemFullFlag(false);
@@ -334,6 +344,7 @@ void CFrameView::DecreaseBarsPerSystem()
         noteSpace->InitLastSystemFullFlag();
     if (bar)
         score->SetCaretTime(caretTime);
+    score->InitCounsiderViewBarCountFlag();
     score->ResetStaffNames(true, false);
     FinishBarsPerSystemChange(score, bar ? bar->GetBarNo() : 0, opened, m_pView);
 }

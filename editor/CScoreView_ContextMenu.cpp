@@ -257,8 +257,11 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
         graphics->addSeparator();
         AddActions(graphics, {"actionGraphic_Group", "actionGraphic_Ungroup"}, find);
         QMenu* lines = AddStyledSubMenu(menu.get(), ViewText("Lines"));
-        AddActions(lines, {"actionLine_Glissando", "actionLine_Highlight", "actionLine_HalfPedal1", "actionLine_HalfPedal2",
-                              "actionLine_StaffLine", "actionLine_Vibrato"}, find);
+        AddActions(lines,
+                   {"actionLine_Glissando", "actionLine_Highlight", "actionLine_HalfPedal1",
+                    "actionLine_HalfPedal2", "actionLine_StaffLine", "actionLine_StaffLineKind",
+                    "actionLine_Vibrato"},
+                   find);
         AddVoiceMenus(menu.get(), true, true);
         // A recognised word in the wrong role: the kinds it can become. The corrector owns the entries and
         // goes with the menu.

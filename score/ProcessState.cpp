@@ -1,5 +1,6 @@
 #include "score/ProcessState.h"
 
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScInstrumentChangeMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObject.h"
@@ -39,6 +40,7 @@ void ResetScoreProcessState()
     ClearArpeggioCache();
     CScNoteHead::ResetMouseEditFlags();
     CScInstrumentChangeMsg::ResetDragState();
+    CScClefMsg::ResetDragState();
     KF_NodePool::ReleaseCache();
     ResetNoteMarkPositions();
 

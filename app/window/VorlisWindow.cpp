@@ -331,6 +331,9 @@ VorlisWindow::~VorlisWindow()
     delete m_pSystemEditor;
     if (m_pCloseButton)
         m_pCloseButton->hide();
+    // The score view goes with the window: its zoom is what the view file remembers for the next start.
+    if (CFrameView* pFrame = GetFrameView(); pFrame && pFrame->GetScoreView())
+        CEnvServices::Get()->SetRememberedZoom(static_cast<short>(pFrame->GetScoreView()->GetZoomPercent()));
     // Written while the window's services still answer what the files ask of the window.
     CIniFile_EditEnv::SaveAtExit();
     CIniFile_ViewEnv::SaveAtExit();

@@ -396,6 +396,9 @@ public slots:
     void cmd_SaveXML();
     void cmd_ExportAsPDF();
     void OnCmd_Print();
+    // The staff-line kind change: the editor carries a change of five lines to the bar the user clicks, where
+    // it brings five lines back from its x to the end of that bar.
+    void OnCmd_StaffLine();
     void OnCmd_PrintFolding();
     void cmd_CloseProject();
     void OnCmd_actionQuickStart();

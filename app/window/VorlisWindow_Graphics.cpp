@@ -5,7 +5,9 @@
 
 #include "editor/CFrameView.h"
 #include "foundation/containers/CMPtrArray.h"
+#include "score/barattributes/CScStaffLineKind.h"
 #include "score/core/KindCode.h"
+#include "score/fonts/CScKayFontCode.h"
 #include "score/graphics/CScBezierBraceMsg.h"
 #include "score/graphics/CScBezierMsg.h"
 #include "score/graphics/CScBraceMsg.h"
@@ -21,7 +23,6 @@
 #include "score/graphics/CScRoundRectMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
-#include "score/fonts/CScKayFontCode.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spanners/CScGlissandoMsg.h"
@@ -217,6 +218,9 @@ void VorlisWindow::CreateGraphicActions()
     auto* pStaffLine = new QAction(QCoreApplication::translate("VorlisScanClass", "Staff Line"), this);
     pStaffLine->setObjectName(QStringLiteral("actionLine_StaffLine"));
     connect(pStaffLine, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScStaffGraphicLineMsg::staticMetaObject, false); });
+    auto* pLineKind = new QAction(QCoreApplication::translate("VorlisScanClass", "Staff Line Change"), this);
+    pLineKind->setObjectName(QStringLiteral("actionLine_StaffLineKind"));
+    connect(pLineKind, &QAction::triggered, this, &VorlisWindow::OnCmd_StaffLine);
     auto* pVibrato = new QAction(QCoreApplication::translate("VorlisScanClass", "Vibrato Line"), this);
     pVibrato->setObjectName(QStringLiteral("actionLine_Vibrato"));
     connect(pVibrato, &QAction::triggered, this, [this] { BeginSymbolPlacement(&CScRongumMsg::staticMetaObject, false); });
@@ -226,4 +230,9 @@ void VorlisWindow::CreateGraphicActions()
         if (SelectionHoldsGroup(GetWorkingScore()))
             GetFrameView()->GroupSymbols();
     });
+}
+
+void VorlisWindow::OnCmd_StaffLine()
+{
+    BeginSymbolPlacement(&CScStaffLineKind::staticMetaObject, false);
 }

@@ -207,6 +207,11 @@ void VorlisWindow::on_actionScore_triggered()
         // Verse lines the recognition read far below their system would leave the score view's pages
         // stretched and the syllables out of sight.
         pScore->FitLyricVersePositions();
+        // The scanned places give way to the notation layout: every bar is laid out and spaced again and the
+        // systems take the bars that fit them.
+        pScore->RelayoutAllBars(true);
+        pScore->UpdateBarNumberMsgs();
+        pScore->DeleteEmptyPages();
         pScore->Invalidate();
         if (CScoreView* pView = CScoreView::GetWorkingScoreView())
             pView->RefreshScoreViews(false);

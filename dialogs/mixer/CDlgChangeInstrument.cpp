@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,30 @@ void WriteKeysInForce(CScScore* score, CScPart* part)
             short kind = 0;
             short count = 0;
             score->GetKeySignInForce(parts, index, &kind, &count);
+            TransposeKeySign(semitones, steps, &kind, &count);
+            if (count <= 0)
+                kind = count = 0;
+            bar->SetKeySign(static_cast<unsigned char>(std::max<short>(kind, 0)),
+                            static_cast<unsigned char>(std::min<short>(count, 7)));
+        }
+    }
+}
+
+// The part's bars go back to the key they sound in under its present transposition, so that a new
+// transposition is written from the sounding key and not on top of the old written one (a clarinet in B flat
+// turned back into a flute shows the concert key again).
+void WriteConcertKeys(CScPart* part)
+{
+    // The transposition writes the sounding key (see WriteKeysInForce); its inverse reads it back.
+    const auto semitones = static_cast<short>(-part->GetCurrentTranspose());
+    const auto steps = static_cast<short>(-part->GetCurrentDiat());
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        CScStaff* staff = part->GetStaffAt(s);
+        if (!staff || !staff->HasKeySign())
+            continue;
+        for (CScBar* bar = staff->GetBarAt(0); bar; bar = bar->GetNextBar()) {
+            short kind = bar->GetKeyAcciKind();
+            short count = bar->GetKeyAcciCount();
             TransposeKeySign(semitones, steps, &kind, &count);
             if (count <= 0)
                 kind = count = 0;
@@ -711,9 +737,24 @@ void CDlgChangeInstrument::SortInstrumentsTableDesc()
 
 bool CDlgChangeInstrument::ApplyInstrument(CScPart* part, const QString& name)
 {
-    if (!part || !SetPartInstrument(part, name, false))
+    CScScore* score = part ? part->GetScore() : nullptr;
+    if (!score || !FindDefaultInstrument(CMString(name)))
+        return false;
+    // The scan layout keeps what the page shows. Elsewhere the part is written for its new transposition:
+    // its bars take the key in force for it, and the accidentals the notes show stay shown.
+    const bool rewrite = ApplicationMode::Get() != ApplicationMode::kScan;
+    std::vector<std::pair<CScNoteHead*, int>> accidentals;
+    if (rewrite) {
+        score->CollectAccidentalHeads(&accidentals);
+        WriteConcertKeys(part);
+    }
+    if (!SetPartInstrument(part, name, false))
         return false;
     ResetStaffName(part);
+    if (rewrite) {
+        score->RetransposePart(part, false);
+        score->RestoreAccidentalHeads(&accidentals);
+    }
     return true;
 }
 

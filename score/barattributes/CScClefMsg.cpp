@@ -364,12 +364,27 @@ void CScClefMsg::SetPosX(int x)
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return;
-    SetTimePosition(column->FindTimeAtPosX(x, false, nullptr));
-    SetTimeSliceOffsetX(0);
+    // Inside the note area the x is a time and nothing more. Outside it (before the note start, past the end
+    // area, or in the narrow column of the page's holder bar once the clef is anchored to its page) the time
+    // alone cannot say where the clef stands: the rest is kept as the offset, so the clef stays at its x.
+    int rest = 0;
+    SetTimePosition(column->GetTimeFromPosX(x, 0, &rest));
+    SetTimeSliceOffsetX(static_cast<short>(rest));
 }
 
 int CScClefMsg::SetAttribute(int code, int value, void* data)
 {
+    if (code == MakeActionCode("OffX")) {
+        if (data)
+            OffsetX(static_cast<const CScMoveRequest*>(data)->nStep);
+        return 0;
+    }
+    if (code == MakeActionCode("CgSu")) {
+        Invalidate();
+        SetPageAnchored(value != 0);
+        Invalidate();
+        return 0;
+    }
     if (code != MakeActionCode("DelO"))
         return CScObject::SetAttribute(code, value, data);
     auto* bar = qobject_cast<CScBar*>(GetSuperObjectOfKind(ScKind::kBar));

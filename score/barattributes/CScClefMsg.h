@@ -64,8 +64,18 @@ public:
     // tablature or number clef changes the staff type with it); inside a bar it inserts a clef change.
     // Each asks the "Change Clef" question first and changes nothing when it is cancelled.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
-    // While it waits to be placed: drawn into dc on the staff of the bar under the pointer; false off every bar.
+    // While it waits to be placed: drawn into dc on the staff of the bar under the pointer; false off every
+    // bar. A placed clef is dragged sideways inside its bar, between the note start and the end area, as one
+    // "CleM" step that its release closes; the heads behind it are re-placed under the clef then in force.
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // The pointing hand while it waits to be placed; the move cursor over a placed clef's body.
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    // An arrow key's or the inspector's offset: the clef moves inside its bar, stopping one unit before the
+    // end area, as a "CleM" step. False when nothing moved.
+    bool OffsetX(int dx);
+    // Forgets a drag left open (process reset).
+    static void ResetDragState();
     // A 75 % clef change at this clef's time and x in the bar; the notes behind it are re-placed up to the
     // next clef change. One transaction.
     void InsertClefInBar(CScBar* bar);
@@ -75,11 +85,13 @@ public:
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
-    // The time follows the x without snapping to a time slice.
+    // The time follows the x without snapping to a time slice; an x outside the note area keeps its rest as
+    // the offset from that time.
     void SetPosX(int x) override;
     bool OnDelete(bool invalidate) override;
     // "DelO" deletes the clef change and re-places the notes behind it under the clef in force there again,
-    // on into the following bars up to the next clef change.
+    // on into the following bars up to the next clef change. "OffX" nudges it (OffsetX), "CgSu" anchors it to
+    // its page (value not 0) or back to the bar under it.
     int SetAttribute(int code, int value, void* data) override;
     CMRect GetBoundRect() override;
     CMRect GetTotalBoundRect() override;
@@ -87,6 +99,8 @@ public:
 
 private:
     int GetLineSpaceForRect();
+    bool MouseDownOnPlacedClef(CMDC* dc, QPoint* point, int modifiers);
+    bool MouseMoveOnPlacedClef(QPoint* point);
 
     unsigned char m_nClefType = 1;
     unsigned char m_nClefSize = 100;

@@ -73,7 +73,7 @@ bool CScClefMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
-        return CScObject::MouseMove(dc, point, modifiers);
+        return MouseMoveOnPlacedClef(point);
     CScObject* parent = GetSuperObject();
     auto* page = qobject_cast<CScPage*>(parent);
     CMPoint local;
@@ -99,7 +99,7 @@ bool CScClefMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
-        return CScObject::MouseDown(dc, point, modifiers);
+        return MouseDownOnPlacedClef(dc, point, modifiers);
     auto* page = qobject_cast<CScPage*>(GetSuperObject());
     if (!page)
         page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));

@@ -1,11 +1,23 @@
 #include "score/barattributes/CScStaffLineKind.h"
 
+#include "foundation/strings/CMStringList.h"
+#include "score/barattributes/BarMarker.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/dynamics/BarMarkPlacement.h"
+#include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
+
+namespace {
+
+constexpr int kCursorCross = 2;
+constexpr int kMessageTable = 5;
+constexpr int kNoBarMessage = 80;
+
+} // namespace
 
 CScStaffLineKind::CScStaffLineKind(CScObject* superObject) : CScObject(superObject)
 {
@@ -131,11 +143,43 @@ bool CScStaffLineKind::OnDelete(bool invalidate)
 
 CMRect CScStaffLineKind::GetBoundRect()
 {
-    auto* staff = qobject_cast<CScStaff*>(GetSuperObjectOfKind(ScKind::kStaff));
-    if (!staff)
-        return CMRect();
-    const int v = staff->GetStaffHeightPt(-1);
-    CMRect rect(-v, -4 * v - v / 2, v, v / 2);
-    rect.InflateRect(4, 4);
-    return rect;
+    return BarMarker::GetRect(this);
+}
+
+void CScStaffLineKind::Draw(CMDC* dc, CScScore*)
+{
+    BarMarker::Draw(this, dc);
+}
+
+short CScStaffLineKind::HitPart(CMDC*, QPoint* point)
+{
+    return BarMarker::HitPart(this, point);
+}
+
+bool CScStaffLineKind::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    return BarMarker::SetMouseCursor(this, dc, point, modifiers, kCursorCross);
+}
+
+bool CScStaffLineKind::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (!score || !score->IsEditStatus())
+        return BarMarker::MouseDown(this, dc, point, modifiers);
+    // The palette's change stays with the editor for the next click; a copy of it goes into the bar at the
+    // clicked x on the staff's bottom line, as one step the part scores repeat.
+    BarMarkPlacement::PlaceAtPoint(this, point, LoadTableString(kMessageTable, kNoBarMessage),
+                                   BarMarkPlacement::Owner::kBarUnderClick,
+                                   [this](CScBar*, CMPoint* local) { SetOffsetPoint(local->x(), 0); });
+    return true;
+}
+
+bool CScStaffLineKind::MouseMove(CMDC*, QPoint* point, int)
+{
+    return BarMarker::MouseMove(this, point);
+}
+
+bool CScStaffLineKind::MouseUp(CMDC*, QPoint*, int)
+{
+    return BarMarker::MouseUp(this);
 }

@@ -37,7 +37,18 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
     // Runs before the change leaves its bar: the following bars get back the kind in force before it.
     bool OnDelete(bool invalidate) override;
+    // The dashed frame around the staff at the change's x, drawn only while it is selected and never printed:
+    // the lines themselves are the bar's.
     CMRect GetBoundRect() override;
+    void Draw(CMDC* dc, CScScore* score) override;
+
+    short HitPart(CMDC* dc, QPoint* point) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    // In insertion mode the point is in the page's frame: the change goes into the bar there.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // A drag moves the change sideways within its column, one undo step.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
 
 private:
     unsigned char m_nStaffLineKind = kDefaultKind;

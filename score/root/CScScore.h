@@ -243,6 +243,11 @@ public:
     void DeleteTempArrays();
     bool IsSharedNoteMode() const { return m_bSharedNoteMode; }
     void SetSharedNoteMode(bool shared) { m_bSharedNoteMode = shared; }
+    // While set, a system filled without fitting by width takes as many bars as its view bar count asks for
+    // (hidden bars not counted). Set only for the time of one command that changes the bars per system.
+    bool GetConsiderViewBarCountFlag() const { return m_bConsiderViewBarCount; }
+    void SetCounsiderViewBarCountFlag(bool on) { m_bConsiderViewBarCount = on; }
+    void InitCounsiderViewBarCountFlag() { m_bConsiderViewBarCount = false; }
     CMString GetSearchLyricString() const { return m_searchLyricString; }
     void SetSearchLyricString(const CMString& text) { m_searchLyricString = text; }
     // The staff-name abbreviations the staff-name dialogs offer.
@@ -932,6 +937,7 @@ private:
     CMPtrArray* m_pTempRests = nullptr;
     CMPtrArray* m_pTempTexts = nullptr;
     bool m_bSharedNoteMode = false;
+    bool m_bConsiderViewBarCount = false;
     bool m_bPastedByRKey = false;
     bool m_bPastedByFirstRKey = false;
     bool m_bPastedByMiddleButton = false;

@@ -128,7 +128,9 @@ void CScAutoLayout::FillSystem(CScSystem* system, bool fillByWidth)
     int n = system->GetBarCount();
 
     if (!fillByWidth) {
-        // The present count stands.
+        // The present count stands, unless a command asked for a number of shown bars in this system.
+        if (score->GetConsiderViewBarCountFlag() && system->GetViewBarCount() > 0)
+            n = system->CountBarsForViewBarCount();
     } else if (!IsSpringMode(score)) {
         const long long limit = static_cast<long long>(system->GetWidth()) * 11 / 10;
         long long sum = 0;

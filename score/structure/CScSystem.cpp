@@ -152,6 +152,26 @@ void CScSystem::SetBarCount(int count, bool onlyThis, bool update)
         next->SetFirstBarNo(m_nFirstBarNo + m_nBarCount, false, update);
 }
 
+int CScSystem::CountBarsForViewBarCount()
+{
+    CScSystemStaff* systemStaff = GetSystemStaffAt(0);
+    CScStaff* staff = systemStaff ? systemStaff->GetStaff() : nullptr;
+    CScPartList* partList = GetPartList();
+    if (m_nViewBarCount == 0 || !staff || !partList)
+        return 0;
+    int count = 0;
+    int shown = 0;
+    for (int barNo = m_nFirstBarNo; shown < m_nViewBarCount; ++barNo) {
+        CScGuideBar* column = staff->GetBarAt(barNo) ? partList->GetGuideBarAt(barNo) : nullptr;
+        if (!column)
+            break;
+        ++count;
+        if (column->IsVisible())
+            ++shown;
+    }
+    return count;
+}
+
 CScGuideBar* CScSystem::GetBarColumn(int index)
 {
     CScObjectList* guide = GetGuideStaff();

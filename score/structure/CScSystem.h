@@ -55,6 +55,10 @@ public:
     void SetBarCount(int count, bool onlyThis, bool update);
     unsigned short GetViewBarCount() const { return m_nViewBarCount; }
     void SetViewBarCount(unsigned short count) { m_nViewBarCount = count; }
+    // How many bars from the first bar, in the first system staff's staff, it takes to hold the view bar
+    // count of bars whose columns are shown (hidden ones are counted but do not count towards it); the count
+    // ends at the staff's end or at a bar without a column. 0 without a view bar count or a staff.
+    int CountBarsForViewBarCount();
     // The column of the system's i-th bar; null out of range.
     CScGuideBar* GetBarColumn(int index);
     // Every bar's x in every system staff = the sum of the view widths of the columns before it.

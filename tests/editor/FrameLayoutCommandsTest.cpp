@@ -437,6 +437,26 @@ TEST_F(FrameLayoutCommandsTest, FewerBarsPerSystemPassesABarOnAndAOneBarSystemSt
     EXPECT_EQ(History()->GetPosition(), steps);
 }
 
+// A multi-bar rest is one bar to the reader: fewer bars gives the whole rest to the next system, more bars
+// takes the whole rest in.
+TEST_F(FrameLayoutCommandsTest, BarsPerSystemCountAMultiBarRestAsOneBar)
+{
+    score->GetPartList()->GetGuideBarAt(4)->MakeLongRest(2, false);
+    PutCaretOn(2);
+    frame->DecreaseBarsPerSystem();
+    std::vector<int> counts = SystemBarCounts(score.get());
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), 4);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 18);
+
+    PutCaretOn(2);
+    frame->IncreaseBarsPerSystem();
+    counts = SystemBarCounts(score.get());
+    EXPECT_EQ(counts.front(), 6);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 18);
+    EXPECT_FALSE(score->GetConsiderViewBarCountFlag());
+}
+
 TEST_F(FrameLayoutCommandsTest, HidingStavesKeepsTheLastVisibleStaffOfASystem)
 {
     CScSystem* first = score->GetPage(0)->GetSystemAt(0);

@@ -3,9 +3,13 @@
 
 #include "ViewCommandFixture.h"
 
+#include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScPage.h"
 
 using namespace editortest;
 
@@ -280,6 +284,56 @@ TEST_F(ViewKeysTest, TheTupletCommandMakesATupletOfTheSelectedNotesAndIgnoresIds
     EXPECT_EQ(UndoSteps(), 1);
     frame->Undo();
     EXPECT_EQ(first->GetTupletCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A clef change nudged by the arrow keys moves inside its bar, one step for each key.
+TEST_F(ViewKeysTest, TheArrowKeysNudgeASelectedClefChangeInsideItsBar)
+{
+    auto* clef = new CScClefMsg(Bar(0, 2));
+    Bar(0, 2)->AddSubObject(clef);
+    clef->SetClefType(2);
+    clef->SetClefSize(75);
+    CScGuideBar* column = Bar(0, 2)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    clef->SetPosX((column->GetPosNoteStart() + column->GetViewWidth()) / 2);
+    score->GetActionManager()->Reset();
+    Select({clef});
+    const int x = clef->GetPosX();
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(clef->GetPosX(), x + CScoreView::kShiftArrowStep);
+    EXPECT_EQ(UndoSteps(), 1);
+    frame->Undo();
+    EXPECT_EQ(clef->GetPosX(), x);
+}
+
+} // namespace
+
+namespace {
+
+// The anchoring command takes a clef change to its page and back to the bar under it, where it stands.
+TEST_F(ViewKeysTest, AClefChangeIsAnchoredToItsPageAndBackToABar)
+{
+    auto* clef = new CScClefMsg(Bar(0, 2));
+    Bar(0, 2)->AddSubObject(clef);
+    clef->SetClefType(2);
+    CScGuideBar* column = Bar(0, 2)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    clef->SetPosX((column->GetPosNoteStart() + column->GetViewWidth()) / 2);
+    CScPage* page = qobject_cast<CScPage*>(Bar(0, 2)->GetSuperObjectOfKind(ScKind::kPage));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetAuxiSystemFirstBar(), nullptr) << "the page holds its own symbols in a holder bar";
+    const CMPoint onPages = GetPositionOnPages(clef);
+
+    clef->SetAttribute(MakeActionCode("CgSu"), 1, nullptr);
+    EXPECT_TRUE(clef->IsPageAnchored());
+    EXPECT_EQ(GetPositionOnPages(clef), onPages);
+    clef->SetAttribute(MakeActionCode("CgSu"), 0, nullptr);
+    EXPECT_TRUE(clef->IsBarAnchored());
+    EXPECT_EQ(clef->GetSuperObjectOfKind(ScKind::kBar), Bar(0, 2));
 }
 
 } // namespace

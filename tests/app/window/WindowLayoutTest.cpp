@@ -12,6 +12,7 @@
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/root/CScScore.h"
+#include "score/structure/CScSystem.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
 #include <QFile>
@@ -92,6 +93,26 @@ TEST_F(WindowLayoutTest, TheNotationLayoutAsksInWordsAndItsScoreViewFillsTheWhol
     EXPECT_GE(Window().GetFrameView()->width(), Viewport()->width());
     EXPECT_GE(Window().GetFrameView()->height(), Viewport()->height());
     Window().grab().save(kit::OutputImagePath(QStringLiteral("notation_layout.png")));
+}
+
+// The systems a recognition left (here one bar in the first) are flowed anew when the score view takes over.
+TEST_F(WindowLayoutTest, LeavingTheScanViewFlowsTheSystemsAgain)
+{
+    AttachInScanLayout();
+    CScSystem* first = m_pScore->GetFirstSystem();
+    ASSERT_NE(first, nullptr);
+    first->SetBarCount(1, false, true);
+    ASSERT_EQ(first->GetBarCount(), 1);
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+            uitest::Answer(pBox, QMessageBox::Yes);
+    });
+    Ui().actionScore->trigger();
+    Settle();
+    ASSERT_TRUE(ApplicationMode::IsNotationLayout());
+    first = m_pScore->GetFirstSystem();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->GetBarCount(), 1);
 }
 
 TEST_F(WindowLayoutTest, FullScreenAndBackGivesTheMaximisedWindowWithItsMenuBarInBothLayouts)

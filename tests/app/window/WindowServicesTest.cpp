@@ -2,6 +2,7 @@
 
 #include "dialogs/mixer/CDlgOcrChangeInstrument.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
 #include "editor/services/EditorHost.h"
 #include "foundation/draw/CMQuickDrawImage.h"
 #include "kit/ModalDriver.h"
@@ -81,12 +82,13 @@ TEST_F(WindowTest, TheHandToolIsTheViewsDragMode)
     EXPECT_FALSE(EditorHost::Get()->IsDragMode());
 }
 
-// The view's settings outlive the window: the zoom it remembers comes back with the next one.
+// The view's settings outlive the window: the zoom its score view had when it closed comes back with the
+// next one.
 TEST_F(WindowTest, TheNextWindowStartsWithTheZoomTheLastOneRemembered)
 {
     Build();
     EXPECT_EQ(CEnvServices::Get()->GetRememberedZoom(), 100);
-    CEnvServices::Get()->SetRememberedZoom(150);
+    Window().GetFrameView()->GetScoreView()->SetZoomPercent(150);
     Destroy();
     Build();
     EXPECT_EQ(CEnvServices::Get()->GetRememberedZoom(), 150);

@@ -328,6 +328,34 @@ TEST_F(CDlgChangeInstrumentTest, AnAddedPartTakesTheKeyInForceInEachBar)
     }
 }
 
+// A changed instrument is written for its own transposition from the key the part sounds in, however often
+// it changes: concert D major is E major for a clarinet in B flat and D major again for a flute.
+TEST_F(CDlgChangeInstrumentTest, AChangedInstrumentShowsTheSoundingKeyWrittenForItsTransposition)
+{
+    m_score->GetHeadView()->SetViewTransScore(true);
+    CScPart* violin = Part(2);
+    CScStaff* staff = violin->GetStaffAt(0);
+    for (CScBar* bar = staff->GetBarAt(0); bar; bar = bar->GetNextBar())
+        bar->SetKeySign(1, 2);
+    struct Case
+    {
+        const char* group;
+        const char* name;
+        int count; // sharps written in bar 5
+    };
+    for (Case c : {Case{"Woodwinds", "Clarinet in Bb", 4}, Case{"Woodwinds", "Flute", 2}}) {
+        CDlgChangeInstrument dialog(nullptr, nullptr);
+        dialog.SetScore(m_score.get());
+        dialog.show();
+        ClickStavesRow(&dialog, 3);
+        ChooseInstrument(&dialog, QLatin1String(c.group), QLatin1String(c.name));
+        Child<QPushButton>(&dialog, "changeInstrument_2")->click();
+        ASSERT_EQ(QString(violin->GetInstrumentName()), QLatin1String(c.name));
+        EXPECT_EQ(staff->GetBarAt(5)->GetKeyAcciKind(), 1) << c.name;
+        EXPECT_EQ(staff->GetBarAt(5)->GetKeyAcciCount(), c.count) << c.name;
+    }
+}
+
 TEST_F(CDlgChangeInstrumentTest, PianoToViolinIsOneStepOnEveryStaff)
 {
     CScPart* piano = Part(0);

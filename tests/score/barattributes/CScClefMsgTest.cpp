@@ -2,8 +2,15 @@
 
 #include "kit/Bytes.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/notes/NoteGlyphBoxes.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/spacing/CScGuideBar.h"
+
+#include <QPoint>
 
 namespace {
 
@@ -138,6 +145,99 @@ TEST_F(CScClefMsgTest, ATinyLineSpaceStillGivesAStep)
     ASSERT_EQ(bar->GetSuperSystemStaff(), nullptr);
     EXPECT_EQ(CScNoteHead::CalcDiatAtPosY(bar, 0, 0), 37);
     EXPECT_EQ(CScNoteHead::CalcDiatAtPosY(bar, 0, -3), 40);
+}
+
+// A bass clef change standing right of an E4 quarter at the bar's third beat; the head sits on the treble
+// staff's bottom line while the clef is behind it.
+class ClefMoveTest : public NotesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotesTest::SetUp();
+        bar = Bar(1);
+        column = bar->GetSuperGuideBar();
+        ASSERT_NE(column, nullptr);
+        chord = AddChord(bar, 960, 3, {37});
+        clef = new CScClefMsg(bar);
+        bar->AddSubObject(clef);
+        clef->SetClefType(2);
+        clef->SetClefSize(75);
+        clef->SetPosX(chord->GetPosX() + 3 * LineSpace());
+        ASSERT_EQ(chord->GetFirstNoteHead()->GetPosY(), 0);
+        score.GetActionManager()->Reset();
+    }
+    // A point on the clef's glyph, in the clef's own frame, as the selection hands it on.
+    QPoint OnGlyph()
+    {
+        const CMRect box = clef->GetBoundRect();
+        return QPoint(box.center().x(), box.center().y());
+    }
+    int Steps() { return score.GetActionManager()->GetPosition(); }
+
+    CScBar* bar = nullptr;
+    CScGuideBar* column = nullptr;
+    CScStem* chord = nullptr;
+    CScClefMsg* clef = nullptr;
+};
+
+TEST_F(ClefMoveTest, DraggingAClefPastAHeadPlacesTheHeadUnderItInOneStep)
+{
+    QPoint grab = OnGlyph();
+    ASSERT_TRUE(clef->MouseDown(nullptr, &grab, 0));
+    EXPECT_TRUE(clef->IsSelected());
+    const int steps = Steps();
+    const int startX = clef->GetPosX();
+    const int distance = clef->GetPosX() - chord->GetPosX() + LineSpace();
+    // Two moves, as the pointer goes: one transaction, each step measured from the last.
+    for (int step : {distance / 2, distance - distance / 2}) {
+        QPoint to(grab.x() - step, grab.y());
+        EXPECT_TRUE(clef->MouseMove(nullptr, &to, 0));
+    }
+    QPoint none;
+    EXPECT_TRUE(clef->MouseUp(nullptr, &none, 0));
+    EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
+    EXPECT_EQ(clef->GetPosX(), startX - distance);
+    EXPECT_LT(clef->GetPosX(), chord->GetPosX());
+    // The E4 keeps its pitch and now stands twelve steps above the bass staff's bottom line.
+    EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), 64);
+    EXPECT_EQ(chord->GetFirstNoteHead()->GetPosY(), -6 * LineSpace());
+    EXPECT_EQ(Steps(), steps + 1);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(clef->GetPosX(), startX);
+    EXPECT_EQ(chord->GetFirstNoteHead()->GetPosY(), 0);
+}
+
+TEST_F(ClefMoveTest, ADragStopsAtTheEndAreaAndANudgeOneUnitBefore)
+{
+    const int endArea = column->GetViewWidth() - column->GetWidthPreview();
+    QPoint grab = OnGlyph();
+    ASSERT_TRUE(clef->MouseDown(nullptr, &grab, 0));
+    QPoint far(grab.x() + 10 * column->GetViewWidth(), grab.y());
+    clef->MouseMove(nullptr, &far, 0);
+    QPoint none;
+    clef->MouseUp(nullptr, &none, 0);
+    // The pointer stops at the end area; the clef keeps the place it was grabbed at under the pointer.
+    EXPECT_EQ(clef->GetPosX() + grab.x(), endArea);
+
+    struct Case
+    {
+        int dx;
+        int x; // -1: the clef's x before the nudge plus dx
+    };
+    const int noteStart = column->GetPosNoteStart();
+    for (Case c : {Case{-10, -1}, Case{10 * endArea, endArea - 1}, Case{-10 * endArea, noteStart}}) {
+        const int before = clef->GetPosX();
+        const int steps = Steps();
+        CScMoveRequest request{nullptr, c.dx, CMPoint()};
+        clef->SetAttribute(MakeActionCode("OffX"), 0, &request);
+        EXPECT_EQ(clef->GetPosX(), c.x < 0 ? before + c.dx : c.x) << c.dx;
+        EXPECT_EQ(Steps(), steps + 1) << c.dx;
+    }
+    // Already at the note start: nothing moves and nothing is recorded.
+    const int steps = Steps();
+    EXPECT_FALSE(clef->OffsetX(-10));
+    EXPECT_EQ(Steps(), steps);
 }
 
 } // namespace

@@ -76,6 +76,11 @@ TEST_F(CScInstrumentChangeMsgTest, ADragStaysInsideItsColumnAndIsOneStep)
     QPoint left(marker->GetAbsolutePos().x() - 10 * width, 0);
     marker->MouseMove(nullptr, &left, 0);
     EXPECT_EQ(marker->GetPosX(), 0);
+    // The selection hands the pointer on in the marker's own frame: a pointer 30 units right of the marker
+    // takes it 30 units right.
+    QPoint right(30, 0);
+    marker->MouseMove(nullptr, &right, 0);
+    EXPECT_EQ(marker->GetPosX(), 30);
     QPoint none;
     marker->MouseUp(nullptr, &none, 0);
     EXPECT_EQ(score.GetActionManager()->GetActionCount(), actions + 1);

@@ -4,6 +4,14 @@
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScStaffLineKind.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+
+#include <QPoint>
 
 namespace {
 
@@ -132,6 +140,62 @@ TEST_F(CScStaffLineKindTest, MarkerRectangleSpansTheStaff)
     auto* loose = new CScStaffLineKind(nullptr);
     EXPECT_TRUE(loose->GetBoundRect().IsRectNull());
     delete loose;
+}
+
+// The palette's change follows the pointer on the page; a click puts a copy into the bar under it, at the
+// clicked x on the bottom line, and the template stays for the next click.
+TEST_F(CScStaffLineKindTest, APaletteClickPlacesAChangeInTheBarUnderItAsOneStep)
+{
+    for (int i = 0; i < 4; ++i)
+        Bar(i)->SetStaffLineKind(2);
+    auto* page = qobject_cast<CScPage*>(Bar(0)->GetSuperObjectOfKind(ScKind::kPage));
+    ASSERT_NE(page, nullptr);
+    auto* palette = new CScStaffLineKind(page);
+    score.SetEditStatusObject(palette);
+    CScBar* bar = Bar(2);
+    auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
+    CScSystemStaff* staff = bar->GetSuperSystemStaff();
+    QPoint point(system->GetPosX() + staff->GetPosX() + bar->GetBasePosX() + 40,
+                 system->GetPosY() + staff->GetPosY() + bar->GetBasePosY() + staff->GetStaffHeight() / 2);
+    const int steps = score.GetActionManager()->GetPosition();
+    EXPECT_TRUE(palette->MouseDown(nullptr, &point, 0));
+    EXPECT_FALSE(CScActionProcess::GetActionProcessingFlag());
+    ASSERT_EQ(ChangeCount(bar), 1);
+    CScStaffLineKind* placed = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        if (auto* change = qobject_cast<CScStaffLineKind*>(sub))
+            placed = change;
+    ASSERT_NE(placed, palette);
+    EXPECT_EQ(placed->GetOffsetPoint(), CMPoint(40, 0));
+    EXPECT_EQ(placed->GetStaffLineKind(), 6);
+    EXPECT_EQ(bar->GetStaffLineKindAt(41), 6);
+    EXPECT_EQ(Kinds(), (QVector<int>{2, 2, 2, 2})) << "no other bar changes";
+    EXPECT_EQ(score.GetActionManager()->GetPosition(), steps + 1);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(ChangeCount(bar), 0);
+    score.SetEditStatusObject(nullptr);
+    delete palette;
+}
+
+TEST_F(CScStaffLineKindTest, ASelectedChangeIsDraggedWithinItsColumnAsOneStep)
+{
+    CScStaffLineKind* change = AddChange(Bar(1), 0, 2);
+    change->SetPosX(40);
+    const int width = Bar(1)->GetSuperGuideBar()->GetViewWidth();
+    QPoint grab(0, -LineSpace());
+    ASSERT_TRUE(change->MouseDown(nullptr, &grab, 0));
+    EXPECT_TRUE(change->IsSelected());
+    const int steps = score.GetActionManager()->GetPosition();
+    // Pointers in the change's own frame: 25 units right of it, then far beyond the column's end.
+    QPoint right(25, 0);
+    change->MouseMove(nullptr, &right, 0);
+    EXPECT_EQ(change->GetPosX(), 65);
+    QPoint far(10 * width, 0);
+    change->MouseMove(nullptr, &far, 0);
+    EXPECT_EQ(change->GetPosX(), width);
+    QPoint none;
+    change->MouseUp(nullptr, &none, 0);
+    EXPECT_EQ(score.GetActionManager()->GetPosition(), steps + 1);
 }
 
 } // namespace

@@ -463,6 +463,27 @@ TEST_P(SystemLayoutTest, AMultiBarRestAtTheLastCountedBarStaysWholeAcrossABreak)
               upper->GetBarAt(2)->GetBasePosX() + Column(2)->GetViewWidth());
 }
 
+// Kept counts: while a command asks for it, a system's view bar count says how many shown bars it holds; the
+// hidden bars of a multi-bar rest come along without counting.
+TEST_P(SystemLayoutTest, AViewBarCountDecidesAKeptCountOnlyWhileTheScoreAsks)
+{
+    Column(1)->MakeLongRest(3, false);
+    system->SetBarCount(9, true, true);
+    system->SetViewBarCount(4);
+    CScAutoLayout::LayoutSystem(system, false, true, 0);
+    EXPECT_EQ(system->GetBarCount(), 9) << "without the flag the present count stands";
+
+    score.SetCounsiderViewBarCountFlag(true);
+    CScAutoLayout::LayoutSystem(system, false, true, 0);
+    EXPECT_EQ(system->GetBarCount(), 6) << "bars 0, the rest 1..3, 4 and 5";
+    EXPECT_EQ(VisibleWidthSum(), system->GetWidth());
+    system->SetViewBarCount(0);
+    system->SetBarCount(2, true, true);
+    CScAutoLayout::LayoutSystem(system, false, true, 0);
+    EXPECT_EQ(system->GetBarCount(), 4) << "no view bar count: the kept count, the whole rest in it";
+    score.InitCounsiderViewBarCountFlag();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, SystemLayoutTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Springs" : "Plain";
