@@ -95,6 +95,9 @@ void CScoreView::OnCmd_ESC()
     }
     host->ReleaseInputTools();
     RefreshScoreViews(false);
+    // The picture of the symbol that was being placed stands in the overlay at the pointer's last place, and
+    // nothing above asks for a repaint: it would stay on the screen after the tool is gone.
+    ClearOverlay();
 }
 
 void CScoreView::MoveSelectedObjects(int code, int delta)

@@ -15,6 +15,7 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/structure/DeferredRelayout.h"
+#include "score/structure/NoteInsertion.h"
 
 #include <QGuiApplication>
 
@@ -218,6 +219,9 @@ void VorlisWindow::EnterNoteValue(unsigned char value)
         head->SetColor(VoiceColour(score), false);
         head->SetSizePercent(100);
     }
+    // The triplet and dot buttons serve the note at hand from now: a key typed at once after the value's
+    // must not wait for the next pass of the interface timer to find its button enabled.
+    RefreshCommandStates();
     RefreshViews();
 }
 
@@ -258,6 +262,7 @@ void VorlisWindow::OnCmd_Rest(int inCommandID)
         rest->SetSuperObject(score);
     }
     PrepareNewNote(score, rest, value);
+    RefreshCommandStates();
     RefreshViews();
 }
 
@@ -286,11 +291,9 @@ void VorlisWindow::ApplyAccidental(int kind)
     CScEdit* edit = EditOf(score);
     CScObject* edited = edit ? edit->GetEditObject() : nullptr;
     if (auto* chord = qobject_cast<CScStem*>(edited)) {
-        if (CScNoteHead* head = chord->GetFirstNoteHead()) {
-            const bool same = head->CalcVarietyKind(true) == kind;
-            head->ApplyVarietyKind(same ? 0 : static_cast<unsigned char>(kind), false);
-            head->SetVarietyShow(!same && kind != 0);
-        }
+        // The note being placed stands in no bar: the kind is kept on its head for the step it is placed on.
+        if (CScNoteHead* head = chord->GetFirstNoteHead())
+            ChooseAccidental(head, ChosenAccidentalOf(head) == kind ? 0 : static_cast<short>(kind));
         RefreshViews();
         return;
     }

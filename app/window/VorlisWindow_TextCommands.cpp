@@ -92,10 +92,11 @@ void ToggleOnSelection(const QMetaObject* meta, int kind, int code, int nameEntr
     BeginPlacement(score, meta, buttonName);
 }
 
+// Arming a tool changes nothing of the score: the text placed with it is one step of the undo history, which
+// marks the document changed when it is taken.
 void BeginTextPlacement(const char* buttonName, unsigned char kind)
 {
     CScScore* score = WorkingScore();
-    VorlisWindow::setChanged();
     if (auto* text =
             qobject_cast<CScTextMsg*>(BeginPlacement(score, &CScTextMsg::staticMetaObject, buttonName)))
         text->SetKind(kind);
@@ -180,7 +181,7 @@ void VorlisWindow::OnCmd_Composer()
 
 void VorlisWindow::OnCmd_Lyric()
 {
-    setChanged();
+    // Opening the words' box is no change: each syllable typed is a step of its own.
     CScScore* score = WorkingScore();
     if (!score || !score->GetEdit())
         return;
@@ -277,7 +278,7 @@ void VorlisWindow::OnCmd_RehearsalMark()
 
 void VorlisWindow::OnCmd_ChordSymbol()
 {
-    setChanged();
+    // The entry opened is no change: the symbol it makes is one step when the entry closes.
     CScScore* score = WorkingScore();
     CScEdit* edit = score ? score->GetEdit() : nullptr;
     if (!edit)

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,6 +116,11 @@ void VorlisWindow::ShowLayoutFileEntries(bool bNotation)
     for (QAction* pAction :
          {m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionAddGraphic, m_ui.actionScan, m_ui.actionApp})
         pAction->setVisible(!bNotation);
+    // The save key (whatever the user made it) saves what the layout saves: the scan project's save is hidden
+    // in the notation layout, and a hidden action takes no key, so there the score's save takes it.
+    const QKeySequence saveKey = bNotation ? m_ui.actionOmcSave->shortcut() : QKeySequence();
+    if (m_ui.actionSave_Score_File->shortcut() != saveKey)
+        m_ui.actionSave_Score_File->setShortcut(saveKey);
     m_ui.actionNew->setVisible(bNotation || !HasDocument());
     m_ui.actionRecord->setVisible(false);
 }

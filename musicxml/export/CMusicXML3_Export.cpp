@@ -444,6 +444,11 @@ private:
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
     void AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
+    // A rest through the bar on every staff of the part, in the staff's first voice.
+    void AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
+                          const std::vector<std::vector<int>>& voices);
+    // Whether a staff of the part holds a note or rest in the bar.
+    static bool HasNotes(CScPart* part, int barIndex);
     void AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CScNoteHead* head, bool chordMember,
                  int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest);
     void AddLeftBarline(MxElement& measure, CScBar* bar);
@@ -1084,26 +1089,7 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
             // start of the bar after the rest.
             measure->AddChild(kAttributes);
-            // Each staff rests through the bar, as a reader that sums durations expects.
-            for (int s = 0; s < staves; ++s) {
-                CScBar* bar = part->GetStaffAt(s)->GetBarAt(b);
-                if (!bar)
-                    continue;
-                const long long length = Divisions(MeasureRestLength(bar, b));
-                if (s > 0)
-                    measure->AddChild(kBackup)->AddChild(kDuration, QString::number(length));
-                int voice = 1;
-                for (int v = 1; v <= 8 && voice == 1; ++v) {
-                    if (voices[s][v] > 0)
-                        voice = voices[s][v];
-                }
-                MxElement* rest = measure->AddChild(kNote);
-                rest->AddChild(kRest)->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
-                rest->AddChild(kDuration, QString::number(std::max<long long>(1, length)));
-                rest->AddChild(kVoice, QString::number(voice));
-                if (staves > 1)
-                    rest->AddChild(kStaff, QString::number(s + 1));
-            }
+            AddWholeBarRests(*measure, part, b, voices);
             for (int s = 0; s < staves; ++s) {
                 for (auto* pending : {&m_pendingStops, &m_pendingTrillEnds}) {
                     auto it = pending->find({part->GetStaffAt(s), b});
@@ -1129,8 +1115,50 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         }
         AddMeasureRepeat(*measure, part->GetStaffAt(0), b);
         AddNotes(*measure, part, b, voices);
+        // The first bar of a multiple rest holds no rest of its own when the rest was placed over empty bars;
+        // a reader that sums durations still needs the bar filled.
+        if (restBars > 1 && !HasNotes(part, b))
+            AddWholeBarRests(*measure, part, b, voices);
         AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
     }
+}
+
+void Exporter::AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
+                                const std::vector<std::vector<int>>& voices)
+{
+    // Each staff rests through the bar, as a reader that sums durations expects.
+    const int staves = part->GetStaffCount();
+    for (int s = 0; s < staves; ++s) {
+        CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
+        if (!bar)
+            continue;
+        const long long length = Divisions(MeasureRestLength(bar, barIndex));
+        if (s > 0)
+            measure.AddChild(kBackup)->AddChild(kDuration, QString::number(length));
+        int voice = 1;
+        for (int v = 1; v <= 8 && voice == 1; ++v) {
+            if (voices[s][v] > 0)
+                voice = voices[s][v];
+        }
+        MxElement* rest = measure.AddChild(kNote);
+        rest->AddChild(kRest)->AddAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
+        rest->AddChild(kDuration, QString::number(std::max<long long>(1, length)));
+        rest->AddChild(kVoice, QString::number(voice));
+        if (staves > 1)
+            rest->AddChild(kStaff, QString::number(s + 1));
+    }
+}
+
+bool Exporter::HasNotes(CScPart* part, int barIndex)
+{
+    for (int s = 0; s < part->GetStaffCount(); ++s) {
+        CScBar* bar = part->GetStaffAt(s)->GetBarAt(barIndex);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (qobject_cast<CScBaseNote*>(sub) && !sub->IsDeleted())
+                return true;
+        }
+    }
+    return false;
 }
 
 void Exporter::AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex)
@@ -1933,6 +1961,15 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         element->AddChild(kType, QLatin1String(kNoteTypes[code]));
     for (int d = 0; d < note->GetDotCount() && d < 4 && !measureRest; ++d)
         element->AddChild(kDot);
+    // The accidental the head shows, as printed: the pitch alone does not say whether a sign stands before
+    // it (a sharp the bar already holds is not repeated, a courtesy natural is).
+    if (head && !IsDrumPart(part)) {
+        static const char* const kShownAccidentals[] = {"",        "sharp",        "flat",
+                                                        "natural", "double-sharp", "flat-flat"};
+        const short shown = head->CalcVarietyKind(true);
+        if (shown > 0 && shown <= 5)
+            element->AddChild(kAccidental, QLatin1String(kShownAccidentals[shown]));
+    }
     long long actualNotes = 1;
     long long normalNotes = 1;
     for (int i = 0; i < note->GetTupletCount() && !measureRest; ++i) {

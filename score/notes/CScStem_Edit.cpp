@@ -210,10 +210,16 @@ bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         CScObject* inserted = nullptr;
         CScStem* chord = nullptr;
         if (head) {
+            // An accidental chosen for the note being placed stands for a kind, not a key: it goes with the
+            // note to the step clicked (the template's key says it against the step the template stood on).
+            const short chosen = ChosenAccidentalOf(head);
             // One click, one undo step, and the same note in the part scores, as a note typed at the caret.
             CMString name = StepEntryActionName(GetNoteType(), false);
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("StIN"), score, &name, true);
             head->SetDiatWithTranspose(d);
+            if (chosen > 0)
+                head->SetMIDIKey(
+                    static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(head->GetDiat(), chosen)));
             inserted = bar->InsertNote(this, local.x(), 1, 1, 1);
             chord = qobject_cast<CScStem*>(inserted);
             if (auto* newHead = chord ? nullptr : qobject_cast<CScNoteHead*>(inserted))
@@ -229,6 +235,9 @@ bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
                 CScActionProcess::EndProcess(chord != nullptr, bar, chord ? &record : nullptr, true);
             head->SetViewVarietyKind(0);
             head->SetDiatWithTranspose(r);
+            if (chosen > 0)
+                head->SetMIDIKey(
+                    static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(head->GetDiat(), chosen)));
         }
         if (inserted) {
             bar->SetAutoFillSuppressed(false);

@@ -32,6 +32,10 @@ CScNoteHead* CopyHeadInto(CScStem* chord, CScNoteHead* source)
     auto* head = new CScNoteHead(chord);
     head->SetDiat(source->GetDiat());
     head->SetMIDIKey(source->GetMIDIKey());
+    // An accidental chosen for the template is shown: the bar's accidental pass keeps only shown ones and
+    // would otherwise give the head the key signature's pitch.
+    if (source->IsShowVariety())
+        head->SetVarietyShow(true);
     head->UpdatePosY(false, false, false);
     chord->InsertNoteHead(head);
     return head;
@@ -285,16 +289,6 @@ int CScBar::PlacementTimeForClick(int x, int ticks, int unitTicks, unsigned char
     }
     if (grid <= 0 || ticks > nominal)
         return 0;
-    // A click on a note of the voice already there (a triplet's, say, off the grid) means its time.
-    if (raw + ticks <= nominal &&
-        std::abs(column->GetPosXAtTime(raw, 0) - x) < column->GetNoteHeadWidth() * 3 / 2) {
-        for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            auto* note = qobject_cast<CScBaseNote*>(sub);
-            if (note && !note->IsDeleted() && !note->IsGrace() && note->GetTimePosition() == raw &&
-                std::max<int>(note->GetVoice(), 1) == std::max<int>(voice, 1))
-                return raw;
-        }
-    }
     int best = 0;
     int bestDistance = -1;
     for (int t = 0; t + ticks <= nominal; t += grid) {
@@ -302,6 +296,19 @@ int CScBar::PlacementTimeForClick(int x, int ticks, int unitTicks, unsigned char
         if (bestDistance < 0 || distance < bestDistance) {
             best = t;
             bestDistance = distance;
+        }
+    }
+    // A click on a note of the voice already there (a triplet's, say, off the grid) means its time, unless a
+    // place of the grid lies nearer: the beat after a triplet's last eighth is drawn within a head and a
+    // half of it, and a click there would have added a head to that eighth.
+    const int rawDistance = std::abs(column->GetPosXAtTime(raw, 0) - x);
+    if (raw + ticks <= nominal && rawDistance < column->GetNoteHeadWidth() * 3 / 2 &&
+        (bestDistance < 0 || rawDistance < bestDistance)) {
+        for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* note = qobject_cast<CScBaseNote*>(sub);
+            if (note && !note->IsDeleted() && !note->IsGrace() && note->GetTimePosition() == raw &&
+                std::max<int>(note->GetVoice(), 1) == std::max<int>(voice, 1))
+                return raw;
         }
     }
     return best;
@@ -364,6 +371,9 @@ CScObject* CScBar::InsertTupletNoteByClick(CScBaseNote* templateNote, int x)
             chord->UpdateStemLayout();
         }
         FlushDeferredRelayout();
+        // The place filled joins its group's beam, as a note placed anywhere else joins its neighbours'.
+        if (chord)
+            chord->OnInserted(templateNote);
         return chord;
     }
     // Otherwise the click begins a group: `count` places of the value in the time of `inTimeOf`, on the grid

@@ -1,6 +1,27 @@
 #pragma once
 
+#include "score/notes/CScNoteHead.h"
+
 class CScObject;
+
+// The accidental kind (1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat; 0 none) chosen on the
+// palette for the head of a note being placed. The template head holds it as a key shown against its step,
+// since it stands in no bar whose key could say it; a key of 0 leaves the pitch to the bar it is placed in.
+inline short ChosenAccidentalOf(CScNoteHead* head)
+{
+    if (!head || head->GetMIDIKey() == 0 || !head->IsShowVariety())
+        return 0;
+    const short kind = CScNoteHead::CalcVarietyKindOf(head->GetMIDIKey(), head->GetDiat());
+    return kind > 0 ? kind : 0;
+}
+inline void ChooseAccidental(CScNoteHead* head, short kind)
+{
+    if (!head)
+        return;
+    head->SetVarietyShow(kind > 0);
+    head->SetMIDIKey(kind > 0 ? static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(head->GetDiat(), kind))
+                              : 0);
+}
 
 // What a note-input step hands the completion of its bar ("StIN" a chord, "StIR" a rest), from which the
 // same insertion is made in the same bar of every related score. The pointers are the source score's; the

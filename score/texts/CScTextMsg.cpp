@@ -503,6 +503,10 @@ void CScTextMsg::SetProperty(int id, const void* value)
     case kPropHSpace:
         m_nHSpace = *static_cast<const int*>(value);
         break;
+    case kPropFont:
+        m_font = *static_cast<const QFont*>(value);
+        ResetCachedRect();
+        break;
     case kPropVSpace:
         m_nVSpace = *static_cast<const int*>(value);
         break;

@@ -35,6 +35,8 @@ public:
         // The spacing mirrors, changed by the text-property commands.
         kPropHSpace = 56,
         kPropVSpace = 57,
+        // The face, style and size the text-property commands give the whole text, undone with its block.
+        kPropFont = 58,
     };
     enum Tag : unsigned char
     {

@@ -195,12 +195,20 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         return 0;
     if (!SetBuffer(block))
         return 0;
-    if (mask & CMTE_Property::kFontName)
-        m_font.setFamily(property.GetFontName());
     if (mask & CMTE_Property::kFontSize)
         SetFontSize(property.GetFontSize());
-    if (mask & CMTE_Property::kFontStyle)
-        ApplyStyleToFont(property.GetFontStyle());
+    // The font changes in the same step as the block: an italic taken back by Undo left the font italic, and
+    // what reads the font (the MusicXML words) still wrote it so.
+    QFont font = m_font;
+    if (mask & CMTE_Property::kFontName)
+        font.setFamily(property.GetFontName());
+    if (mask & CMTE_Property::kFontStyle) {
+        const int style = property.GetFontStyle();
+        font.setBold((style & 1) != 0);
+        font.setItalic((style & 2) != 0);
+        font.setUnderline((style & 4) != 0);
+    }
+    ChangeMember<QFont>(this, kPropFont, m_font, font);
     if (mask & CMTE_Property::kHSpace)
         ChangeMember<int>(this, kPropHSpace, m_nHSpace, property.GetHSpace());
     if (mask & CMTE_Property::kVSpaceValue)

@@ -13,6 +13,9 @@
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxElementKinds.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
@@ -193,6 +196,46 @@ TEST_F(MarkDialogsWindowTest, AMultiBarRestFromItsToolAddsTheBarsItStandsForInOn
     EXPECT_EQ(Column(1)->GetLongRest(), nullptr);
     EXPECT_EQ(Heads(Bar(2)).size(), 3);
     EXPECT_TRUE(Column(2)->IsVisible());
+}
+
+// Placed over empty bars the rest has no rest note of its own in its first bar; the exported measure still
+// rests through it, like the bars the rest stands for.
+TEST_F(MarkDialogsWindowTest, AMultiBarRestOverEmptyBarsIsExportedRestingThroughItsFirstBar)
+{
+    Action("pushButton_NoteTool_LongRest")->trigger();
+    auto* pattern = qobject_cast<CScLongRest*>(m_pScore->GetEdit()->GetEditObject());
+    ASSERT_NE(pattern, nullptr);
+    uitest::ModalDriver driver([&](QWidget* modal) {
+        if (auto* rest = qobject_cast<CDlgLongRest*>(modal)) {
+            rest->GetMergedBarsSpin()->setValue(3);
+            QTimer::singleShot(0, rest,
+                               [rest]() { rest->GetButtonBox()->button(QDialogButtonBox::Ok)->click(); });
+        } else {
+            modal->close();
+        }
+    });
+    ASSERT_TRUE(pattern->PlaceInColumnOf(Bar(4)));
+    ASSERT_NE(Column(4)->GetLongRest(), nullptr);
+
+    CMusicXML3 writer(m_pScore.get());
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    const MxElement* part = root->GetChild(MxKind::kPart);
+    ASSERT_NE(part, nullptr);
+    std::vector<const MxElement*> measures;
+    for (const auto& child : part->GetChildren()) {
+        if (child->GetKind() == MxKind::kMeasure)
+            measures.push_back(child.get());
+    }
+    ASSERT_GT(measures.size(), 6u);
+    for (int m = 4; m <= 6; ++m) {
+        const MxElement* note = measures[m]->GetChild(MxKind::kNote);
+        ASSERT_NE(note, nullptr) << "measure " << m + 1 << " holds no note";
+        ASSERT_NE(note->GetChild(MxKind::kRest), nullptr) << m + 1;
+        EXPECT_EQ(note->GetChild(MxKind::kRest)->GetAttribute("measure"), QStringLiteral("yes")) << m + 1;
+    }
+    const MxElement* style = measures[4]->GetChild(MxKind::kAttributes)->GetChild(MxKind::kMeasureStyle);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->GetChild(MxKind::kMultipleRest)->GetText(), QStringLiteral("3"));
 }
 
 TEST_F(MarkDialogsWindowTest, AJumpMarkFromItsToolKeepsItsRule)

@@ -623,7 +623,8 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     EXPECT_EQ(FirstBarKeys(m_pScore->GetStaffAt(1)), QVector<int>{55});
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
     ASSERT_NE(Window().GetMixer(), nullptr);
-    EXPECT_EQ(Window().GetMixer()->GetTrackItems().size(), 3);
+    // One row a part, the part's staves together.
+    EXPECT_EQ(Window().GetMixer()->GetTrackItems().size(), m_pScore->GetPartList()->GetPartCount());
     m_pScore->Undo();
     EXPECT_EQ(m_pScore->GetStaffCount(), 2);
     EXPECT_EQ(FirstBarKeys(pFlute), (QVector<int>{55, 84}));

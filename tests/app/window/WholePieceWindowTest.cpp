@@ -1,0 +1,604 @@
+// A piece written from nothing in the window, as a musician writes one: File > New, the notes and everything
+// around them entered with the keys and the mouse alone, saved, opened again and exported. The MusicXML is
+// compared with what a musician would write down for the same eight bars.
+#include "WindowFixture.h"
+
+#include "dialogs/bars/CDlgDeleteBars.h"
+#include "dialogs/export/CExportXMLDialog.h"
+#include "dialogs/newscore/CDlgNewScore.h"
+#include "dialogs/symbols/CDlgEnding.h"
+#include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
+#include "editor/texts/CChordSymbolEdit.h"
+#include "editor/texts/CLyricEdit.h"
+#include "editor/texts/CTextEditWidget.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
+#include "kit/SourceTree.h"
+#include "kit/TempFolder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElementKinds.h"
+#include "musicxml/tree/MxReader.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// What a musician reads in a MusicXML document, one line per measure of each part: key, time and clefs,
+// every note's pitch, length (in 480ths of a quarter, whatever the divisions), value, dots, staff, ties,
+// tuplet, beam, shown accidental and words, the chord names, dynamics, hairpins, metronome marks, bar lines
+// and endings, and the moves between the staves. Left out as layout or as the writer's own choice: ids,
+// positions, fonts, the print and credit elements, part-list details beyond the names, voice numbers, stem
+// directions, the lyric's line-end hints and a bar-style that says the default "regular".
+QStringList MusicOf(const QByteArray& document)
+{
+    using namespace MxKind;
+    QString error;
+    std::unique_ptr<MxElement> root = MxReader::ParseBytes(document, &error);
+    EXPECT_NE(root, nullptr) << error.toStdString();
+    QStringList lines;
+    if (!root)
+        return lines;
+    auto text = [](const MxElement* e, int kind) {
+        const MxElement* child = e ? e->GetChild(kind) : nullptr;
+        return child ? child->GetText() : QString();
+    };
+    for (const auto& part : root->GetChildren()) {
+        if (part->GetKind() != kPart)
+            continue;
+        int divisions = 1;
+        for (const auto& measure : part->GetChildren()) {
+            if (measure->GetKind() != kMeasure)
+                continue;
+            QStringList items;
+            auto ticks = [&](const MxElement* e) {
+                return QString::number(text(e, kDuration).toInt() * 480 / divisions);
+            };
+            for (const auto& e : measure->GetChildren()) {
+                switch (e->GetKind()) {
+                case kAttributes:
+                    for (const auto& a : e->GetChildren()) {
+                        if (a->GetKind() == kDivisions)
+                            divisions = std::max(1, a->GetTextInt());
+                        else if (a->GetKind() == kKey)
+                            items << QStringLiteral("key ") + text(a.get(), kFifths);
+                        else if (a->GetKind() == kTime)
+                            items << QStringLiteral("time %1/%2")
+                                         .arg(text(a.get(), kBeats), text(a.get(), kBeatType));
+                        else if (a->GetKind() == kClef)
+                            items << QStringLiteral("clef%1 %2%3")
+                                         .arg(a->GetAttribute("number"), text(a.get(), kSign),
+                                              text(a.get(), kLine));
+                        else if (a->GetKind() == kMeasureStyle && a->GetChild(kMultipleRest))
+                            items << QStringLiteral("multiple rest ") + text(a.get(), kMultipleRest);
+                    }
+                    break;
+                case kNote: {
+                    QString item = e->GetChild(kChord) ? QStringLiteral("chord+") : QString();
+                    if (const MxElement* pitch = e->GetChild(kPitch)) {
+                        const int alter = text(pitch, kAlter).toInt();
+                        item += text(pitch, kStep) +
+                                (alter > 0 ? QString(alter, QLatin1Char('#'))
+                                           : QString(-alter, QLatin1Char('b'))) +
+                                text(pitch, kOctave);
+                    } else {
+                        item += QStringLiteral("rest");
+                    }
+                    item += QStringLiteral(" %1 %2").arg(ticks(e.get()), text(e.get(), kType));
+                    QString staff = text(e.get(), kStaff);
+                    item += QString(QLatin1Char('.'))
+                                .repeated(static_cast<int>(
+                                    std::count_if(e->GetChildren().begin(), e->GetChildren().end(),
+                                                  [](const auto& c) { return c->GetKind() == kDot; })));
+                    item += QStringLiteral(" staff ") + (staff.isEmpty() ? QStringLiteral("1") : staff);
+                    for (const auto& c : e->GetChildren()) {
+                        if (c->GetKind() == kTie)
+                            item += QStringLiteral(" tie-") + c->GetAttribute("type");
+                        else if (c->GetKind() == kTimeModification)
+                            item += QStringLiteral(" %1:%2").arg(text(c.get(), kActualNotes),
+                                                                 text(c.get(), kNormalNotes));
+                        else if (c->GetKind() == kBeam)
+                            item += QStringLiteral(" beam-") + c->GetText();
+                        else if (c->GetKind() == kAccidental)
+                            item += QStringLiteral(" ") + c->GetText();
+                        else if (c->GetKind() == kLyric)
+                            item += QStringLiteral(" \"%1\" %2")
+                                        .arg(text(c.get(), kText), text(c.get(), kSyllabic));
+                        else if (c->GetKind() == kNotations) {
+                            for (const auto& n : c->GetChildren()) {
+                                if (n->GetKind() == kTuplet)
+                                    item += QStringLiteral(" tuplet-") + n->GetAttribute("type");
+                            }
+                        }
+                    }
+                    items << item;
+                    break;
+                }
+                case kHarmony:
+                    items << QStringLiteral("harmony %1 %2")
+                                 .arg(text(e->GetChild(kRoot), kRootStep), text(e.get(), kKind));
+                    break;
+                case kDirection:
+                    for (const auto& type : e->GetChildren()) {
+                        if (type->GetKind() != kDirectionType)
+                            continue;
+                        for (const auto& d : type->GetChildren()) {
+                            if (d->GetKind() == kDynamics && !d->GetChildren().empty())
+                                items << QStringLiteral("dynamic ") +
+                                             QLatin1String(NameOf(d->GetChildren().front()->GetKind()));
+                            else if (d->GetKind() == kWedge)
+                                items << QStringLiteral("wedge ") + d->GetAttribute("type");
+                            else if (d->GetKind() == kMetronome)
+                                items << QStringLiteral("metronome %1=%2")
+                                             .arg(text(d.get(), kBeatUnit), text(d.get(), kPerMinute));
+                            else if (d->GetKind() == kWords)
+                                items << QStringLiteral("words ") + d->GetText();
+                            else
+                                items << QStringLiteral("direction ") + QLatin1String(NameOf(d->GetKind()));
+                        }
+                    }
+                    break;
+                case kBarline: {
+                    QString style = text(e.get(), kBarStyle);
+                    QString item = QStringLiteral("barline ") + e->GetAttribute("location");
+                    if (!style.isEmpty() && style != QLatin1String("regular"))
+                        item += QStringLiteral(" ") + style;
+                    if (const MxElement* ending = e->GetChild(kEnding))
+                        item += QStringLiteral(" ending %1 %2")
+                                    .arg(ending->GetAttribute("number"), ending->GetAttribute("type"));
+                    if (const MxElement* repeat = e->GetChild(kRepeat))
+                        item += QStringLiteral(" repeat ") + repeat->GetAttribute("direction");
+                    items << item;
+                    break;
+                }
+                case kBackup:
+                case kForward:
+                    items << QStringLiteral("%1 %2").arg(QLatin1String(NameOf(e->GetKind())), ticks(e.get()));
+                    break;
+                default:
+                    break;
+                }
+            }
+            lines << QStringLiteral("%1 bar %2: %3")
+                         .arg(part->GetAttribute("id"), measure->GetAttribute("number"),
+                              items.join(QStringLiteral("; ")));
+        }
+    }
+    return lines;
+}
+
+class WholePieceWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        // No templates of the user's own: the wizard lists the program's.
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        Build();
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        Window().SetAppMode(ApplicationMode::kNotation);
+        Window().showNormal();
+        Window().resize(1400, 900);
+        QApplication::setActiveWindow(&Window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    }
+    void TearDown() override
+    {
+        VorlisWindow::SetSaved(true);
+        WindowTest::TearDown();
+        qputenv("HOME", m_oldHome);
+    }
+
+    CScScore* Score() { return Window().GetFrameView()->GetCurrentScore(); }
+    CScoreView* View() { return Window().GetFrameView()->GetScoreView(); }
+    CScBar* Bar(int staff, int bar) { return Score()->GetStaffAt(staff)->GetBarAt(bar); }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        // A closed dialog hands the keys back to the main window, as the desktop does.
+        if (!QApplication::activeModalWidget() && QApplication::activeWindow() != &Window())
+            QApplication::setActiveWindow(&Window());
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : View();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        QApplication::processEvents();
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, button, buttons, modifiers);
+        QApplication::sendEvent(View(), &event);
+        QApplication::processEvents();
+    }
+    void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Mouse(QEvent::MouseMove, at, Qt::NoButton, modifiers);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
+    }
+    // Where a note of the staff's bar at the time and the diatonic step (C4 = 35) is drawn: the bar's origin
+    // is its bottom line, a step is half a line space, and the bar's column says where a time stands.
+    QPoint NotePoint(int staff, int bar, int ticks, int step)
+    {
+        CScBar* at = Bar(staff, bar);
+        const int bottomStep = BottomLineStep(staff);
+        const int space = at->GetLineSpace();
+        const int x = at->GetSuperGuideBar()->GetPosXAtTime(ticks, 0);
+        return View()->GetMDC()->LPtoDP(at->GetPositionOnPages() +
+                                        CMPoint(x, -(step - bottomStep) * space / 2));
+    }
+    // The middle of the head at the step of the chord the staff's bar holds at the time.
+    QPoint HeadPoint(int staff, int bar, int ticks, int step)
+    {
+        CScBar* at = Bar(staff, bar);
+        for (CScObject* sub = at->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* chord = qobject_cast<CScStem*>(sub);
+            if (!chord || sub->IsDeleted() || chord->GetTimePosition() != ticks)
+                continue;
+            const int x = chord->GetPosX() + at->GetSuperGuideBar()->GetNoteHeadWidth() / 2;
+            const int y = -(step - BottomLineStep(staff)) * at->GetLineSpace() / 2;
+            return View()->GetMDC()->LPtoDP(at->GetPositionOnPages() + CMPoint(x, y));
+        }
+        ADD_FAILURE() << "no chord at " << ticks << " in bar " << bar << " of staff " << staff;
+        return QPoint();
+    }
+    static int BottomLineStep(int staff) { return staff == 2 ? 25 : 37; }
+
+    // A press on the visible tool button of the action, as a user clicks it.
+    void ClickTool(const char* name)
+    {
+        QAction* action = Action(name);
+        ASSERT_NE(action, nullptr);
+        for (QToolButton* button : Window().findChildren<QToolButton*>()) {
+            if (button->defaultAction() == action && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                QApplication::processEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button shows " << name;
+    }
+
+    static QPushButton* OkButtonOf(QWidget* dialog)
+    {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
+                return button;
+        }
+        ADD_FAILURE() << "no OK button in " << dialog->metaObject()->className();
+        return nullptr;
+    }
+    // The file dialog of a save, an open or an export: the name typed into its field, then Return.
+    static void AnswerFileDialog(QWidget* modal, const QString& path)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "unexpected window " << modal->metaObject()->className() << " "
+                          << modal->windowTitle().toStdString();
+            modal->close();
+            return;
+        }
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, path);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    void CreateFromWizard()
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            auto* wizard = qobject_cast<CDlgNewScore*>(modal);
+            if (!wizard) {
+                ADD_FAILURE() << "unexpected window " << modal->objectName().toStdString();
+                modal->close();
+                return;
+            }
+            auto* tree = wizard->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+            const QList<QTreeWidgetItem*> found =
+                tree->findItems(QStringLiteral("Voice and Piano"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree->visualItemRect(found.first()).center());
+            auto* stack = wizard->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+            auto* next = wizard->findChild<QPushButton*>(QStringLiteral("pushButtonNext"));
+            for (int i = 0;
+                 i < 8 && stack->currentWidget()->objectName() != QLatin1String("CWdgTimeSgnTempo"); ++i)
+                QTest::mouseClick(next, Qt::LeftButton);
+            ASSERT_EQ(stack->currentWidget()->objectName(), QStringLiteral("CWdgTimeSgnTempo"));
+            auto* threeFour = wizard->findChild<QRadioButton*>(QStringLiteral("radioButton_3_4"));
+            QTest::mouseClick(threeFour, Qt::LeftButton);
+            ASSERT_TRUE(threeFour->isChecked());
+            QTest::mouseClick(wizard->findChild<QPushButton*>(QStringLiteral("pushButtonCreate")),
+                              Qt::LeftButton);
+        });
+        Key(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(driver.Seen(), 1);
+        ASSERT_FALSE(driver.TimedOut());
+        ASSERT_NE(Score(), nullptr);
+        View()->setFocus();
+    }
+
+    void Shot(const char* name)
+    {
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        Window().grab().toImage().save(kit::OutputImagePath(QLatin1String(name)));
+    }
+
+    kit::TempFolder m_home;
+    kit::TempFolder m_folder;
+    QByteArray m_oldHome;
+};
+
+// One note, chord or rest of the piece as the user enters it: the value's key (with the rest's Shift), the
+// dot and the triplet keys toggled as needed, then a click per head at its time and step.
+struct Entered
+{
+    int staff;
+    int bar;
+    int ticks;
+    int value; // the palette's digit: 2 half, 4 quarter, 8 eighth
+    bool dotted;
+    bool triplet;
+    bool rest;
+    std::vector<int> steps; // diatonic steps from C4 = 35
+    int accidental;         // 0 none, '#' sharp, 'b' flat
+};
+
+// Voice and piano, 3/4: the voice's tune over a right hand of two-note chords and a bass.
+std::vector<Entered> Piece()
+{
+    std::vector<Entered> notes = {
+        // voice
+        {0, 0, 0, 4, false, false, true, {41}, 0},    {0, 0, 480, 4, false, false, false, {39}, 0},
+        {0, 0, 960, 4, false, false, false, {40}, 0}, {0, 1, 0, 4, true, false, false, {41}, 0},
+        {0, 1, 720, 8, false, false, false, {42}, 0}, {0, 1, 960, 4, false, false, false, {43}, 0},
+        {0, 2, 0, 8, false, true, false, {44}, 0},    {0, 2, 160, 8, false, true, false, {43}, 0},
+        {0, 2, 320, 8, false, true, false, {42}, 0},  {0, 2, 480, 4, false, false, false, {41}, 0},
+        {0, 2, 960, 4, false, false, false, {40}, 0}, {0, 3, 0, 2, true, false, false, {39}, 0},
+        {0, 4, 0, 4, false, false, false, {39}, 0},   {0, 4, 480, 4, false, false, false, {38}, '#'},
+        {0, 4, 960, 4, false, false, false, {39}, 0}, {0, 5, 0, 4, false, false, false, {41}, 'b'},
+        {0, 5, 480, 4, false, false, false, {40}, 0}, {0, 5, 960, 4, false, false, false, {39}, 0},
+        {0, 6, 0, 2, false, false, false, {40}, 0},   {0, 6, 960, 4, false, false, true, {41}, 0},
+        {0, 7, 0, 2, true, false, false, {39}, 0},
+    };
+    // The right hand's chords and the left hand's bass, a dotted half each bar.
+    const int right[8][2] = {{37, 39}, {36, 39}, {37, 40}, {36, 39}, {36, 38}, {37, 39}, {38, 40}, {37, 39}};
+    const int left[8] = {28, 25, 26, 25, 24, 28, 24, 28};
+    for (int b = 0; b < 8; ++b) {
+        notes.push_back({1, b, 0, 2, true, false, false, {right[b][0], right[b][1]}, 0});
+        notes.push_back({2, b, 0, 2, true, false, false, {left[b]}, 0});
+    }
+    return notes;
+}
+
+TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExported)
+{
+    CreateFromWizard();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Score()->GetStaffCount(), 3);
+    // The note palette, from its button on the tool bar: its keys work while it is shown.
+    ClickTool("actionNote_Window");
+
+    int value = 0;
+    bool rest = false;
+    bool dotted = false;
+    bool triplet = false;
+    for (const Entered& e : Piece()) {
+        if (e.value != value || e.rest != rest) {
+            const int key = e.value == 2 ? Qt::Key_2 : e.value == 4 ? Qt::Key_4 : Qt::Key_8;
+            Key(key, e.rest ? Qt::ShiftModifier : Qt::NoModifier);
+            value = e.value;
+            rest = e.rest;
+            dotted = false;
+            triplet = false;
+        }
+        if (e.dotted != dotted) {
+            Key(Qt::Key_5);
+            dotted = e.dotted;
+        }
+        if (e.triplet != triplet) {
+            Key(Qt::Key_3);
+            triplet = e.triplet;
+        }
+        if (e.accidental == '#')
+            Key(Qt::Key_NumberSign);
+        else if (e.accidental == 'b')
+            Key(Qt::Key_B);
+        for (int step : e.steps) {
+            Click(NotePoint(e.staff, e.bar, e.ticks, step));
+        }
+        // The accidental's button stays lit for the notes after: a second press puts it out.
+        if (e.accidental == '#')
+            Key(Qt::Key_NumberSign);
+        else if (e.accidental == 'b')
+            Key(Qt::Key_B);
+    }
+    Key(Qt::Key_Escape);
+
+    // The tie: the voice's G of bar 4 selected, then the tie key.
+    Click(HeadPoint(0, 3, 0, 39));
+    Click(HeadPoint(0, 4, 0, 39), Qt::ControlModifier);
+    Key(Qt::Key_9);
+
+    // The words under the tune's first five notes, Tab stepping from note to note.
+    Click(HeadPoint(0, 0, 480, 39));
+    Key(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_NE(CLyricEdit::GetCurrentLyricEdit(), nullptr) << "Ctrl+L opens the words' box";
+    for (const char* syllable : {"Sing", "a", "song", "of", "spring"}) {
+        CTextEditWidget* box = CLyricEdit::GetCurrentLyricEdit()->GetTextWidget();
+        QTest::keyClicks(box, QLatin1String(syllable));
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    QTest::keyClick(CLyricEdit::GetCurrentLyricEdit()->GetTextWidget(), Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+
+    // A chord name over the voice at the start of every bar, typed into the chord tool's entry.
+    ClickTool("actionText_Window");
+    ClickTool("pushButton_GraphTool_ChordSymbol");
+    const char* const names[8] = {"c", "g", "am", "g", "d7", "c7", "f", "c"};
+    for (int b = 0; b < 8; ++b) {
+        Click(NotePoint(0, b, 0, 37 + 14));
+        auto* entry = dynamic_cast<CChordSymbolEdit*>(Score()->GetEdit()->GetChordSymbolEdit());
+        ASSERT_NE(entry, nullptr) << "the chord tool opens its entry over bar " << b + 1;
+        QTest::keyClicks(entry->GetTextWidget(), QLatin1String(names[b]));
+    }
+    Click(NotePoint(0, 7, 960, 37 - 12));
+    Key(Qt::Key_Escape);
+
+    // Piano under the voice's first bar, and a crescendo over bars 5 and 6 of the voice.
+    ClickTool("actionDynamic_Window");
+    ClickTool("pushButton_MeasTool_Dynamic_P");
+    Click(NotePoint(0, 0, 480, 37 - 6));
+    ClickTool("pushButton_MeasTool_Dynamic_P");
+    Key(Qt::Key_Escape);
+    // The crescendo tool dragged under the voice from the start of bar 5 to the end of bar 6.
+    ClickTool("actionCresendoMsg");
+    {
+        CScBar* first = Bar(0, 4);
+        CScBar* second = Bar(0, 5);
+        const int space = first->GetLineSpace();
+        const QPoint from =
+            View()->GetMDC()->LPtoDP(first->GetPositionOnPages() + CMPoint(2 * space, 3 * space));
+        const QPoint to = View()->GetMDC()->LPtoDP(second->GetPositionOnPages() +
+                                                   CMPoint(second->GetBarRealWidth() - space, 3 * space));
+        Mouse(QEvent::MouseMove, from, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    Key(Qt::Key_Escape);
+
+    // A first-time bar over the last bar, dragged with the volta tool above the voice.
+    ClickTool("actionMeasLine_Window");
+    ClickTool("actionSet_Ending_Msg");
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CDlgEnding*>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            if (!dialog->GetPassBox(0)->isChecked())
+                QTest::mouseClick(dialog->GetPassBox(0), Qt::LeftButton);
+            QLineEdit* label = dialog->GetLabelEdit();
+            QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(label, QStringLiteral("1."));
+            QTest::mouseClick(OkButtonOf(dialog), Qt::LeftButton);
+        });
+        CScBar* last = Bar(0, 7);
+        const QPoint from = View()->GetMDC()->LPtoDP(
+            last->GetPositionOnPages() + CMPoint(last->GetBarRealWidth() / 4, -7 * last->GetLineSpace()));
+        const QPoint to = View()->GetMDC()->LPtoDP(
+            last->GetPositionOnPages() + CMPoint(last->GetBarRealWidth() * 3 / 4, -7 * last->GetLineSpace()));
+        Mouse(QEvent::MouseMove, from, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    Key(Qt::Key_Escape);
+
+    // The template's other eight bars go, through Delete Bars.
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CDlgDeleteBars*>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "unexpected window " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("radioButtonFrom")),
+                              Qt::LeftButton);
+            for (auto field :
+                 {std::make_pair("spinBoxFirstBar", "9"), std::make_pair("spinBoxLastBar", "16")}) {
+                auto* spin = dialog->findChild<QSpinBox*>(QLatin1String(field.first));
+                QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(spin, QLatin1String(field.second));
+            }
+            QTest::mouseClick(OkButtonOf(dialog), Qt::LeftButton);
+        });
+        Key(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_EQ(Score()->GetBarCount(), 8);
+    Shot("whole-piece-written.png");
+
+    // Saved with the save key, named in the file dialog.
+    const QString project = m_folder.file(QStringLiteral("Spring Song.ctnf"));
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) { AnswerFileDialog(modal, project); });
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_TRUE(QFile::exists(project)) << "the save key saves the score";
+    EXPECT_TRUE(VorlisWindow::IsSaved());
+
+    // Closed, and opened again from the file.
+    Key(Qt::Key_W, Qt::ControlModifier);
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) { AnswerFileDialog(modal, project); });
+        Key(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_NE(Score(), nullptr);
+    ASSERT_EQ(Window().GetProjectPath(), project);
+    Shot("whole-piece-reopened.png");
+
+    // Exported as MusicXML with its key, named in the file dialog.
+    const QString exported = m_folder.file(QStringLiteral("Spring Song.musicxml"));
+    {
+        // The export asks first which program the file is for: none in particular.
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            if (auto* target = qobject_cast<CExportXMLDialog*>(modal))
+                QTest::mouseClick(OkButtonOf(target), Qt::LeftButton);
+            else
+                AnswerFileDialog(modal, exported);
+        });
+        Key(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(driver.Seen(), 2);
+    }
+    QFile written(exported);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the export writes the file";
+    const QByteArray bytes = written.readAll();
+    QFile expected(kit::SourcePath(QStringLiteral("tests/data/whole-piece/spring-song.musicxml")));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const QStringList made = MusicOf(bytes);
+    const QStringList meant = MusicOf(expected.readAll());
+    ASSERT_EQ(made.size(), meant.size()) << made.join(QLatin1Char('\n')).toStdString();
+    for (int m = 0; m < made.size(); ++m)
+        EXPECT_EQ(made[m].toStdString(), meant[m].toStdString());
+}
+
+} // namespace
