@@ -150,12 +150,10 @@ void CDlgMixer::FillTracks()
     CScPartList* parts = m_pScore->GetPartList();
     for (CScObject* o = parts ? parts->GetFirstSubObject() : nullptr; o; o = o->GetNextObject()) {
         auto* part = qobject_cast<CScPart*>(o);
-        // One row a part: every control of a row acts on all the part's staves, and a piano's two staves
-        // listed as two rows showed one instrument twice.
-        if (!part || part->GetStaffCount() == 0)
+        if (!part)
             continue;
-        {
-            auto* row = new CMixerTrackItem(part->GetStaffAt(0), &m_widgetTracks);
+        for (int i = 0; i < part->GetStaffCount(); ++i) {
+            auto* row = new CMixerTrackItem(part->GetStaffAt(i), &m_widgetTracks);
             m_layoutTracks.addWidget(row, 0);
             connect(row, &CMixerTrackItem::soloChanged, this, &CDlgMixer::trackItem_soloChanged);
             connect(row, &CMixerTrackItem::channelChanged, this, &CDlgMixer::trackItem_channelChanged);
@@ -276,12 +274,14 @@ void CDlgMixer::onScoreInstrumentChanged()
     if (!parts)
         return;
     // An undo can put back a part in place of another with as many staves, or reorder them: rows are only
-    // refreshed while they still stand for the parts' first staves in order; a row of a staff taken out would
-    // act on a part that is no longer shown.
+    // refreshed while they still stand for the score's staves in order; a row of a staff taken out would act
+    // on a part that is no longer shown.
     QList<CScStaff*> staves;
     for (CScObject* o = parts->GetFirstSubObject(); o; o = o->GetNextObject()) {
-        if (auto* part = qobject_cast<CScPart*>(o); part && part->GetStaffCount() > 0)
-            staves << part->GetStaffAt(0);
+        if (auto* part = qobject_cast<CScPart*>(o)) {
+            for (int i = 0; i < part->GetStaffCount(); ++i)
+                staves << part->GetStaffAt(i);
+        }
     }
     const QList<CMixerTrackItem*> rows = GetTrackItems();
     bool bSameStaves = staves.size() == rows.size();

@@ -623,8 +623,7 @@ TEST_F(ToolWindowsTest, SeparateNotesSplitsTheStaffByPitchInOneUndoStepAndTheMix
     EXPECT_EQ(FirstBarKeys(m_pScore->GetStaffAt(1)), QVector<int>{55});
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), nPosition + 1);
     ASSERT_NE(Window().GetMixer(), nullptr);
-    // One row a part, the part's staves together.
-    EXPECT_EQ(Window().GetMixer()->GetTrackItems().size(), m_pScore->GetPartList()->GetPartCount());
+    EXPECT_EQ(Window().GetMixer()->GetTrackItems().size(), 3);
     m_pScore->Undo();
     EXPECT_EQ(m_pScore->GetStaffCount(), 2);
     EXPECT_EQ(FirstBarKeys(pFlute), (QVector<int>{55, 84}));

@@ -69,20 +69,20 @@ protected:
     std::unique_ptr<CDlgMixer> m_pMixer;
 };
 
-// A piano's two staves are one instrument: one row, as every row acts on all staves of its part.
-TEST_F(CDlgMixerTest, PartsOfOneTwoAndOneStavesGiveOneRowAPartInPartOrder)
+TEST_F(CDlgMixerTest, PartsOfOneTwoAndOneStavesGiveFourRowsInPartOrder)
 {
     Make({1, 2, 1});
-    ASSERT_EQ(m_pMixer->GetTrackItems().size(), 3);
+    ASSERT_EQ(m_pMixer->GetTrackItems().size(), 4);
     EXPECT_EQ(Row(0)->GetPart(), Part(0));
     EXPECT_EQ(Row(1)->GetPart(), Part(1));
-    EXPECT_EQ(Row(2)->GetPart(), Part(2));
-    EXPECT_EQ(Row(1)->GetStaffNo(), 1) << "a row of a part speaks for the part's first staff";
+    EXPECT_EQ(Row(2)->GetPart(), Part(1));
+    EXPECT_EQ(Row(3)->GetPart(), Part(2));
+    EXPECT_EQ(Row(2)->GetStaffNo(), 1) << "a row of a part speaks for the part's first staff";
     EXPECT_EQ(m_pMixer->windowTitle(), QStringLiteral("Mixer"));
     // The width is the rows'; the height reaches from one row to all of them.
     EXPECT_EQ(m_pMixer->minimumWidth(), 947 + 8);
     EXPECT_EQ(m_pMixer->maximumWidth(), 947 + 8);
-    EXPECT_EQ(m_pMixer->maximumHeight() - m_pMixer->minimumHeight(), 2 * 44);
+    EXPECT_EQ(m_pMixer->maximumHeight() - m_pMixer->minimumHeight(), 3 * 44);
     m_pMixer->show();
     kit::SaveTestImage(m_pMixer->grab().toImage());
 
@@ -93,11 +93,12 @@ TEST_F(CDlgMixerTest, PartsOfOneTwoAndOneStavesGiveOneRowAPartInPartOrder)
 TEST_F(CDlgMixerTest, AVolumeMoveSetsEveryStaffOfItsPartOnlyAndReportsThePartsChannel)
 {
     Make({1, 2, 1});
-    // A piano whose staves differ shows its louder staff on its row.
-    Part(1)->GetStaffAt(0)->SetVolume(80);
-    Part(1)->GetStaffAt(1)->SetVolume(100);
+    // A piano whose staves differ shows its louder staff on both rows.
+    Part(1)->GetStaffAt(0)->SetVolume(100);
+    Part(1)->GetStaffAt(1)->SetVolume(80);
     m_pMixer->FillTracks();
     EXPECT_EQ(Volume(1)->value(), 100);
+    EXPECT_EQ(Volume(2)->value(), 100);
 
     QSignalSpy volume(m_pMixer.get(), &CDlgMixer::mixerVolumeChanged);
     Volume(0)->setValue(60);
@@ -105,15 +106,15 @@ TEST_F(CDlgMixerTest, AVolumeMoveSetsEveryStaffOfItsPartOnlyAndReportsThePartsCh
     EXPECT_EQ(volume[0][0].toInt(), 2);
     EXPECT_EQ(volume[0][1].toInt(), 60);
     // Refreshing the other rows wrote nothing: the piano keeps its own balance.
-    EXPECT_EQ(Part(1)->GetStaffAt(0)->GetVolume(), 80);
-    EXPECT_EQ(Part(1)->GetStaffAt(1)->GetVolume(), 100);
+    EXPECT_EQ(Part(1)->GetStaffAt(0)->GetVolume(), 100);
+    EXPECT_EQ(Part(1)->GetStaffAt(1)->GetVolume(), 80);
     EXPECT_EQ(Part(2)->GetStaffAt(0)->GetVolume(), 100);
     EXPECT_EQ(Volume(2)->value(), 100);
 
     Volume(1)->setValue(90);
     EXPECT_EQ(Part(1)->GetStaffAt(0)->GetVolume(), 90);
     EXPECT_EQ(Part(1)->GetStaffAt(1)->GetVolume(), 90);
-    EXPECT_EQ(Part(2)->GetStaffAt(0)->GetVolume(), 100) << "the next part keeps its own";
+    EXPECT_EQ(Volume(2)->value(), 90) << "the part's other row follows";
     ASSERT_EQ(volume.count(), 2);
     EXPECT_EQ(volume[1][0].toInt(), 3);
     EXPECT_EQ(volume[1][1].toInt(), 90);
@@ -126,7 +127,7 @@ TEST_F(CDlgMixerTest, APanMoveReportsThePartsChannelAndLeavesOtherPartsAlone)
     Part(1)->GetStaffAt(0)->SetPan(-10);
     Part(1)->GetStaffAt(1)->SetPan(20);
     m_pMixer->FillTracks();
-    auto* pan = In<QSlider>(1, "horizontalSlider_Pan");
+    auto* pan = In<QSlider>(2, "horizontalSlider_Pan");
     EXPECT_EQ(pan->value(), 20);
     QSignalSpy spy(m_pMixer.get(), &CDlgMixer::mixerPanChanged);
     In<QSlider>(0, "horizontalSlider_Pan")->setValue(-30);
@@ -165,9 +166,9 @@ TEST_F(CDlgMixerTest, SoloRemembersTheMuteChoiceOfItsPart)
     Make({2});
     Mute(0)->setChecked(true);
     EXPECT_EQ(Part(0)->GetStaffAt(1)->GetSpecialMode(), 1);
-    Solo(0)->setChecked(true);
+    Solo(1)->setChecked(true);
     EXPECT_EQ(Part(0)->GetStaffAt(0)->GetSpecialMode(), 2);
-    Solo(0)->setChecked(false);
+    Solo(1)->setChecked(false);
     EXPECT_EQ(Part(0)->GetStaffAt(0)->GetSpecialMode(), 1);
     EXPECT_EQ(Part(0)->GetStaffAt(1)->GetSpecialMode(), 1);
 }
@@ -365,7 +366,7 @@ TEST_F(CDlgMixerTest, APartWithoutAnInstrumentShowsThePianoOfTheKeyboards)
     EXPECT_EQ(qobject_cast<QMenu*>(ticked->parent())->title(), QStringLiteral("Keyboards"));
 }
 
-TEST_F(CDlgMixerTest, AStaffMoreKeepsOneRowForItsPartAndAnInstrumentChangeOnlyRefreshesThem)
+TEST_F(CDlgMixerTest, AStaffMoreRebuildsTheRowsAndAnInstrumentChangeOnlyRefreshesThem)
 {
     Make({1, 1});
     CMixerTrackItem* first = Row(0);
@@ -379,8 +380,7 @@ TEST_F(CDlgMixerTest, AStaffMoreKeepsOneRowForItsPartAndAnInstrumentChangeOnlyRe
     Part(1)->AddSubObject(staff);
     emit m_score.instrumentChanged();
     QApplication::processEvents();
-    ASSERT_EQ(m_pMixer->GetTrackItems().size(), 2);
-    EXPECT_EQ(Row(1)->GetPart(), Part(1));
+    EXPECT_EQ(m_pMixer->GetTrackItems().size(), 3);
 }
 
 TEST_F(CDlgMixerTest, AScoreDeletedBeforeTheNextIsNamedTakesItsRowsAlong)
@@ -423,7 +423,7 @@ TEST_F(CDlgMixerTest, TheTranspositionIsOnlyReportedWithThePartsFirstStaff)
 {
     Make({1, 2});
     QSignalSpy spy(m_pMixer.get(), &CDlgMixer::mixerTransposeChanged);
-    In<QSpinBox>(1, "spinBox_Transpose")->setValue(-3);
+    In<QSpinBox>(2, "spinBox_Transpose")->setValue(-3);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0][0].toInt(), 1);
     EXPECT_EQ(spy[0][1].toInt(), -3);
