@@ -427,7 +427,8 @@ int CScObject::GetPosY()
     if (super && super->IsKindOf(ScKind::kBar)) {
         auto* bar = static_cast<CScBar*>(super);
         if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff())
-            return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY;
+            return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY +
+                   m_nPlacementShiftY;
     }
     if (IsKindOf(ScKind::kNoteHead)) {
         // Every head of a chord stands on the same system staff: inside a layout scope its height is kept
@@ -471,6 +472,8 @@ void CScObject::SetPosX(int x)
 
 void CScObject::SetPosY(int y)
 {
+    // The y given is where the object is to be drawn: the next placement derives its shift from there.
+    m_nPlacementShiftY = 0;
     StoreRecordedPosY(y);
     short step = 0;
     short offset = 0;
@@ -490,6 +493,17 @@ void CScObject::SetPosY(int y)
             SetStaffStepOffsetY(offset);
         }
     }
+}
+
+void CScObject::TakePlacementIntoHand()
+{
+    if (m_nPlacementShiftY != 0) {
+        const int shift = m_nPlacementShiftY;
+        m_nPlacementShiftY = 0;
+        SetStaffStepOffsetY(static_cast<short>(m_nStaffStepOffsetY + shift));
+    }
+    if (!IsPlacedByHand())
+        SetFlag(kFlagPlacedByHand, true, true);
 }
 
 int CScObject::GetTimePosition()

@@ -42,10 +42,13 @@ int StackedBottom(CScPage* page, CScSystem* extra)
     if (!first)
         return extra ? page->GetTopMargin() + extra->GetHeight() : 0;
     int bottom = first->GetPosY() + first->GetHeight();
-    for (CScSystem* system = first->GetNextSystemInPage(); system; system = system->GetNextSystemInPage())
-        bottom += system->GetAboveSpace() + system->GetHeight();
+    CScSystem* last = first;
+    for (CScSystem* system = first->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
+        bottom += system->GetStackingSpaceAfter(last) + system->GetHeight();
+        last = system;
+    }
     if (extra)
-        bottom += extra->GetAboveSpace() + extra->GetHeight();
+        bottom += extra->GetStackingSpaceAfter(last) + extra->GetHeight();
     return bottom;
 }
 
