@@ -418,7 +418,8 @@ int CScObject::GetPosX()
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return m_nPosX;
-    return column->GetPosXAtTime(static_cast<short>(GetTimePosition()), 0) + m_nTimeSliceOffsetX;
+    return column->GetPosXAtTime(static_cast<short>(GetTimePosition()), 0) + m_nTimeSliceOffsetX +
+           m_nPlacementShiftX;
 }
 
 int CScObject::GetPosY()
@@ -447,6 +448,8 @@ int CScObject::GetPosY()
 
 void CScObject::SetPosX(int x)
 {
+    // As for y: the x given is where the object is to be drawn.
+    m_nPlacementShiftX = 0;
     StoreRecordedPosX(x);
     CScObject* super = m_pSuperObject.data();
     if (!super || IsKindOf(ScKind::kTimeSlice))
@@ -497,6 +500,11 @@ void CScObject::SetPosY(int y)
 
 void CScObject::TakePlacementIntoHand()
 {
+    if (m_nPlacementShiftX != 0) {
+        const int shift = m_nPlacementShiftX;
+        m_nPlacementShiftX = 0;
+        SetTimeSliceOffsetX(static_cast<short>(m_nTimeSliceOffsetX + shift));
+    }
     if (m_nPlacementShiftY != 0) {
         const int shift = m_nPlacementShiftY;
         m_nPlacementShiftY = 0;

@@ -261,6 +261,9 @@ public:
     // object's y in a bar includes it, so drawing, printing and hit tests all see the placed mark.
     int GetPlacementShiftY() const { return m_nPlacementShiftY; }
     void SetPlacementShiftY(int shift) { m_nPlacementShiftY = shift; }
+    // The same along x, in a bar's frame: a lyric hyphen is centred between the syllables it joins.
+    int GetPlacementShiftX() const { return m_nPlacementShiftX; }
+    void SetPlacementShiftX(int shift) { m_nPlacementShiftX = shift; }
     bool IsPlacedByHand() const { return GetFlag(kFlagPlacedByHand); }
     // Before the user moves a mark: the shift it is drawn with becomes part of its stored place, recorded,
     // and the mark is marked as placed by hand, so that it stays where the user lets it go.
@@ -342,6 +345,7 @@ private:
     short m_nStaffStep = 0;
     short m_nStaffStepOffsetY = 0;
     int m_nPlacementShiftY = 0;
+    int m_nPlacementShiftX = 0;
     CScBaseEffect* m_pEffect = nullptr;
     short m_nHitPartID = -1;
     CMRect m_rcCached;

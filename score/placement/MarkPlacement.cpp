@@ -39,6 +39,7 @@ struct Mark
     CMRect wanted; // in the system staff's frame, at the stored place
     Order order;
     int verse;
+    bool hyphen;
 };
 
 // A unit that moves as one: a single mark, or all syllables of one verse line on one side.
@@ -76,6 +77,8 @@ private:
     void AddObstacle(const CMRect& rect);
     void AddMark(CScObject* object, CMRect box, CScBar* bar, Order order, int verse = 0);
     void PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>* placed);
+    // The hyphens of a verse line stand midway between the syllables they join.
+    void CentreHyphens(Unit* line);
     // The rectangle of a box in a bar's frame about an object's place, in the staff's frame.
     static CMRect InStaff(CMRect box, CScObject* object, CScBar* bar)
     {
@@ -108,7 +111,8 @@ void StaffPass::AddMark(CScObject* object, CMRect box, CScBar* bar, Order order,
         AddObstacle(rect);
         return;
     }
-    m_marks.push_back({object, rect, order, verse});
+    auto* lyric = qobject_cast<CScLyricMsg*>(object);
+    m_marks.push_back({object, rect, order, verse, lyric && lyric->IsHyphen()});
 }
 
 void StaffPass::CollectBar(CScBar* bar)
@@ -119,6 +123,8 @@ void StaffPass::CollectBar(CScBar* bar)
         // Every mark is measured at its stored place; the shift of the last pass is forgotten first.
         if (sub->GetPlacementShiftY() != 0)
             sub->SetPlacementShiftY(0);
+        if (sub->GetPlacementShiftX() != 0)
+            sub->SetPlacementShiftX(0);
         if (auto* chord = qobject_cast<CScStem*>(sub)) {
             AddObstacle(InStaff(chord->GetChordRect(false, true, true), chord, bar));
         } else if (qobject_cast<CScRest*>(sub)) {
@@ -171,6 +177,38 @@ void StaffPass::CollectColumnTexts()
                 text->SetPlacementShiftY(0);
             AddMark(text, text->GetBoundRect(), bar, Order::kWords);
         }
+    }
+}
+
+void StaffPass::CentreHyphens(Unit* line)
+{
+    std::vector<Mark>& marks = line->marks;
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+        return a.wanted.left() + a.wanted.right() < b.wanted.left() + b.wanted.right();
+    });
+    const int gap = std::max(1, m_pStaff->GetStaffHeightPt() * MarkPlacement::kGapQuarters / 4);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (!marks[i].hyphen)
+            continue;
+        const Mark* before = nullptr;
+        const Mark* after = nullptr;
+        for (size_t k = i; k-- > 0 && !before;)
+            before = marks[k].hyphen ? nullptr : &marks[k];
+        for (size_t k = i + 1; k < marks.size() && !after; ++k)
+            after = marks[k].hyphen ? nullptr : &marks[k];
+        CMRect& rect = marks[i].wanted;
+        int dx = 0;
+        if (before && after) {
+            // Midway between the ink of the syllables it joins, whatever their widths.
+            dx = (before->wanted.right() + after->wanted.left() - rect.left() - rect.right()) / 2;
+        } else if (before && rect.left() < before->wanted.right() + gap) {
+            // The word goes on in the next system: the hyphen follows its syllable.
+            dx = before->wanted.right() + gap - rect.left();
+        }
+        if (dx == 0)
+            continue;
+        rect.OffsetRect(dx, 0);
+        marks[i].object->SetPlacementShiftX(dx);
     }
 }
 
@@ -249,8 +287,10 @@ void StaffPass::Run()
         }
         side.push_back({{mark}, mark.wanted, mark.order, isAbove});
     }
-    for (Unit& line : verseUnits)
+    for (Unit& line : verseUnits) {
+        CentreHyphens(&line);
         (line.above ? above : below).push_back(line);
+    }
     // Kind by kind outwards; within a kind the one nearest the staff first, so that marks keep their order.
     std::stable_sort(above.begin(), above.end(), [](const Unit& a, const Unit& b) {
         return a.order != b.order ? a.order < b.order : a.box.bottom() > b.box.bottom();
