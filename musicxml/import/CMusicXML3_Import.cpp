@@ -1148,6 +1148,9 @@ void Importer::Build()
     }
     PlaceCredits();
     PlaceHyphens();
+    // Only now do the marks, the hyphens and the file's measure widths all stand: the staves and systems
+    // make room for what they hold once more.
+    m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
 }
 
 void Importer::ReadLyrics(const MxElement& element, CScBaseNote* chord)

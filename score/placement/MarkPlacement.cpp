@@ -53,6 +53,8 @@ struct Unit
 
 bool Meets(const CMRect& a, const CMRect& b)
 {
+    if (a.IsRectEmpty() || b.IsRectEmpty())
+        return false;
     return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
@@ -197,9 +199,18 @@ void StaffPass::CentreHyphens(Unit* line)
         for (size_t k = i + 1; k < marks.size() && !after; ++k)
             after = marks[k].hyphen ? nullptr : &marks[k];
         CMRect& rect = marks[i].wanted;
+        auto* hyphen = static_cast<CScLyricMsg*>(marks[i].object);
+        hyphen->SetCrowdedOut(false);
         int dx = 0;
         if (before && after) {
-            // Midway between the ink of the syllables it joins, whatever their widths.
+            // Midway between the ink of the syllables it joins, whatever their widths; left out where the
+            // syllables leave it no room.
+            const int room = after->wanted.left() - before->wanted.right();
+            if (room < rect.Width() + 2 * gap) {
+                hyphen->SetCrowdedOut(true);
+                rect.SetRectEmpty();
+                continue;
+            }
             dx = (before->wanted.right() + after->wanted.left() - rect.left() - rect.right()) / 2;
         } else if (before && rect.left() < before->wanted.right() + gap) {
             // The word goes on in the next system: the hyphen follows its syllable.
@@ -223,12 +234,16 @@ void StaffPass::PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>
     int shift = 0;
     if (meets) {
         for (const Mark& mark : unit->marks) {
+            if (mark.wanted.IsRectEmpty())
+                continue;
             const int needed = skyline->ShiftToClear(mark.wanted, gap);
             shift = skyline->GetSide() == StaffSkyline::Side::kAbove ? std::min(shift, needed)
                                                                      : std::max(shift, needed);
         }
     }
     for (const Mark& mark : unit->marks) {
+        if (mark.wanted.IsRectEmpty())
+            continue;
         CMRect rect = mark.wanted;
         rect.OffsetRect(0, shift);
         skyline->Add(rect);

@@ -105,7 +105,9 @@ void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
         } else if (auto* chordSymbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
             AddBox(boxes, Ink::kChordSymbol, chordSymbol->GetBoundRect(), at, bar);
         } else if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
-            AddBox(boxes, Ink::kLyric, lyric->GetBoundRect(), at, bar);
+            // A hyphen left out for want of room inks nothing.
+            if (!lyric->IsCrowdedOut())
+                AddBox(boxes, Ink::kLyric, lyric->GetBoundRect(), at, bar);
         } else if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub)) {
             CScGuideMsg* symbol = alias->GetOriginalMsg();
             auto* tempo = qobject_cast<CScTempoMsg*>(symbol);
