@@ -310,4 +310,38 @@ TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
     }
 }
 
+// A tempo mark the user drags down onto a chord symbol stays where it is dropped, and the chord symbol
+// gives way around it; the mark placement no longer moves what the user placed.
+TEST_F(EngravedMarks, AMarkTheUserPlacedStaysAndTheOthersGiveWay)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadFile(FixtureFile("tempo-over-chords.musicxml"))) << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    CScBar* bar = score.GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0)->GetBarAt(0);
+    ASSERT_NE(bar, nullptr);
+    CScGuideMsgAlias* tempo = nullptr;
+    CScChordSymbolMsg* chord = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub); alias && qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg()))
+            tempo = alias;
+        if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub); symbol && !chord)
+            chord = symbol;
+    }
+    ASSERT_TRUE(tempo && chord);
+    const int chordBefore = chord->GetPosY();
+    // The drag: the mark takes its drawn place into its own hands and lands on the chord symbol's height.
+    tempo->TakePlacementIntoHand();
+    tempo->SetPosY(chordBefore);
+    DrawPages(&score);
+    EXPECT_TRUE(tempo->IsPlacedByHand());
+    EXPECT_EQ(tempo->GetPosY(), chordBefore) << "the dropped mark stays";
+    EXPECT_LT(chord->GetPosY(), chordBefore) << "the chord symbol moves up out of its way";
+    for (const Meeting& m : Meetings(CollectPage(score.GetPage(0)))) {
+        const bool named = (m.a.ink == Ink::kTempo && m.b.ink == Ink::kChordSymbol) ||
+                           (m.a.ink == Ink::kChordSymbol && m.b.ink == Ink::kTempo);
+        EXPECT_FALSE(named);
+    }
+}
+
 } // namespace
