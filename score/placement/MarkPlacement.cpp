@@ -17,6 +17,8 @@
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -335,7 +337,58 @@ void StaffPass::Run()
 
 } // namespace
 
+namespace {
+
+struct PlacedSystem
+{
+    int nFirstBar;
+    int nBarCount;
+    int nWidth;
+    // The widths of its columns and where their notes start, folded into one number: justifying or
+    // respacing the system changes it.
+    unsigned int nColumnsHash;
+
+    bool operator==(const PlacedSystem& other) const
+    {
+        return nFirstBar == other.nFirstBar && nBarCount == other.nBarCount && nWidth == other.nWidth &&
+               nColumnsHash == other.nColumnsHash;
+    }
+};
+
+PlacedSystem ShapeOf(CScSystem* system)
+{
+    unsigned int hash = 2166136261u;
+    for (int i = 0; i < system->GetBarCount(); ++i) {
+        CScGuideBar* column = system->GetBarColumn(i);
+        const unsigned int width = column ? static_cast<unsigned int>(column->GetViewWidth()) : 0u;
+        const unsigned int start = column ? static_cast<unsigned int>(column->GetPosNoteStart()) : 0u;
+        hash = (hash ^ width) * 16777619u;
+        hash = (hash ^ start) * 16777619u;
+    }
+    return {system->GetFirstBarNo(), system->GetBarCount(), system->GetWidth(), hash};
+}
+
+int gStackingScopeDepth = 0;
+QHash<const CScSystem*, PlacedSystem>& PlacedInScope()
+{
+    static QHash<const CScSystem*, PlacedSystem> placed;
+    return placed;
+}
+
+} // namespace
+
 namespace MarkPlacement {
+
+StackingScope::StackingScope()
+{
+    ++gStackingScopeDepth;
+}
+
+StackingScope::~StackingScope()
+{
+    if (--gStackingScopeDepth == 0)
+        PlacedInScope().clear();
+}
 
 bool IsPlacedKind(CScObject* object)
 {
@@ -364,6 +417,13 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
 {
     if (!system)
         return;
+    if (spreadStaves && gStackingScopeDepth > 0) {
+        const PlacedSystem shape = ShapeOf(system);
+        auto found = PlacedInScope().constFind(system);
+        if (found != PlacedInScope().constEnd() && *found == shape)
+            return;
+        PlacedInScope().insert(system, shape);
+    }
     int aboveTop = 0;
     int belowLast = 0;
     bool first = true;

@@ -37,4 +37,17 @@ void PlaceSystem(CScSystem* system, bool spreadStaves = false);
 // Places the marks of one system staff only; answers nothing (its reaches are the system's business).
 void PlaceSystemStaff(CScSystemStaff* staff);
 
+// While a stacking scope is open, a system is placed (and its staves spread) at most once: fitting systems
+// onto pages moves them between pages and measures each pair again and again, but changes nothing they
+// hold. A system's first bar, bar count, width and column widths are checked too, so that one whose bars
+// changed or were spaced anew meanwhile is placed again. GUI-thread state; scopes nest, and the last one to close forgets what was placed.
+class StackingScope
+{
+public:
+    StackingScope();
+    ~StackingScope();
+    StackingScope(const StackingScope&) = delete;
+    StackingScope& operator=(const StackingScope&) = delete;
+};
+
 } // namespace MarkPlacement

@@ -275,6 +275,7 @@ void CScPage::ArrangeSystemsVertically()
     if (!prev)
         return;
     // The first system's staves make room for their marks too; the others do while their space is measured.
+    const MarkPlacement::StackingScope scope;
     MarkPlacement::PlaceSystem(prev, true);
     for (CScSystem* system = prev->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
         system->SetPosY(prev->GetPosY() + prev->GetHeight() + system->GetStackingSpaceAfter(prev));
