@@ -53,6 +53,14 @@ struct Unit
     bool above;
 };
 
+// Words among the music: plain texts and expressions. Titles, subtitles and composers belong to the page's
+// head, lyric text blocks and bar-number texts keep their own places.
+bool IsWordsAmongTheMusic(CScTextMsg* text)
+{
+    return (text->GetKind() == CScTextMsg::kKindCommon || text->GetKind() == CScTextMsg::kKindExpression) &&
+           !QString(text->GetText()).trimmed().isEmpty();
+}
+
 bool Meets(const CMRect& a, const CMRect& b)
 {
     if (a.IsRectEmpty() || b.IsRectEmpty())
@@ -136,7 +144,7 @@ void StaffPass::CollectBar(CScBar* bar)
         } else if (auto* chordSymbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
             AddMark(chordSymbol, chordSymbol->GetBoundRect(), bar, Order::kChordSymbol);
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
-            if (!QString(text->GetText()).trimmed().isEmpty())
+            if (IsWordsAmongTheMusic(text))
                 AddMark(text, text->GetBoundRect(), bar, Order::kWords);
         } else if (qobject_cast<CScDynamicMsg*>(sub)) {
             AddMark(sub, sub->GetBoundRect(), bar, Order::kWords);

@@ -91,6 +91,13 @@ void AddBox(std::vector<InkBox>* boxes, Ink ink, CMRect rect, CMPoint inBar, CSc
                       bar->GetSuperSystemStaff() ? bar->GetSuperSystemStaff()->GetIndexInSuper() : -1});
 }
 
+// Words among the music; titles and composers stand in the page's head, wherever their bar is.
+bool IsWordsAmongTheMusic(CScTextMsg* text)
+{
+    return (text->GetKind() == CScTextMsg::kKindCommon || text->GetKind() == CScTextMsg::kKindExpression) &&
+           !QString(text->GetText()).trimmed().isEmpty();
+}
+
 void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
 {
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -98,7 +105,7 @@ void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
             continue;
         const CMPoint at(sub->GetPosX(), sub->GetPosY());
         if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
-            if (!QString(text->GetText()).trimmed().isEmpty())
+            if (IsWordsAmongTheMusic(text))
                 AddBox(boxes, Ink::kText, text->GetBoundRect(), at, bar);
         } else if (qobject_cast<CScDynamicMsg*>(sub)) {
             AddBox(boxes, Ink::kDynamic, sub->GetBoundRect(), at, bar);
@@ -152,8 +159,7 @@ std::vector<InkBox> CollectPage(CScPage* page)
                 continue;
             for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 auto* text = qobject_cast<CScTextMsg*>(sub);
-                if (text && !text->IsDeleted() && text->IsVisible() &&
-                    !QString(text->GetText()).trimmed().isEmpty())
+                if (text && !text->IsDeleted() && text->IsVisible() && IsWordsAmongTheMusic(text))
                     AddBox(&boxes, Ink::kText, text->GetBoundRect(),
                            CMPoint(text->GetPosX(), text->GetPosY()), bar);
             }
