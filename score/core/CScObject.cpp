@@ -443,7 +443,8 @@ int CScObject::GetPosY()
             return height / 2 * m_nStaffStep + m_nStaffStepOffsetY;
         }
     }
-    return m_nPosY;
+    // A system staff that the mark placement moved down to make room carries that move as its shift too.
+    return m_nPosY + m_nPlacementShiftY;
 }
 
 void CScObject::SetPosX(int x)

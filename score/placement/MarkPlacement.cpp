@@ -432,15 +432,28 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
             return;
         PlacedInScope().insert(system, shape);
     }
+    // The staves' moves are worked out anew from their stored places each time.
+    if (spreadStaves) {
+        for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+            if (CScSystemStaff* staff = system->GetSystemStaffAt(i))
+                staff->SetPlacementShiftY(0);
+        }
+    }
     int aboveTop = 0;
     int belowLast = 0;
     bool first = true;
-    // The lowest ink of the shown staff above, in the system's frame, and that staff's line space.
+    // How far the staves from here down move, the lowest ink of the shown staff above (in the system's
+    // frame) and that staff's line space.
+    int moved = 0;
     int inkBelowAbove = 0;
     int lineSpaceAbove = 0;
     for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
         CScSystemStaff* staff = system->GetSystemStaffAt(i);
-        if (!staff || !staff->IsVisible() || !staff->GetStaff())
+        if (!staff)
+            continue;
+        if (spreadStaves && moved != 0)
+            staff->SetPlacementShiftY(moved);
+        if (!staff->IsVisible() || !staff->GetStaff())
             continue;
         StaffPass pass(staff);
         pass.Run();
@@ -449,8 +462,8 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
         if (!first && spreadStaves) {
             const int lack = inkBelowAbove + lineSpaceAbove - (y + pass.GetAboveReach());
             if (lack > 0) {
-                for (CScSystemStaff* below = staff; below; below = below->GetNextSystemStaff())
-                    below->SetPosY(below->GetPosY() + lack);
+                moved += lack;
+                staff->SetPlacementShiftY(moved);
                 y += lack;
             }
         }

@@ -29,9 +29,10 @@ bool IsPlacedKind(CScObject* object);
 
 // Places the marks of every shown staff of the system and records how far the ink of the system reaches
 // above its top and below its last shown staff's bottom line. With spreadStaves a shown staff moves down
-// (recorded, with the staves below it) where the ink below the staff above and the ink above it would come
-// closer than a line space; staves never move closer. The drawing places without spreading (it moves
-// nothing stored); the stacking of systems on a page spreads.
+// (with the staves below it) where the ink below the staff above and the ink above it would come closer
+// than a line space; never closer than its stored place. The move is the staff's placement shift, derived
+// anew from the stored places each time and never stored. The drawing places without spreading and keeps
+// the staves where the last stacking put them; the stacking of systems on a page spreads.
 void PlaceSystem(CScSystem* system, bool spreadStaves = false);
 
 // Places the marks of one system staff only; answers nothing (its reaches are the system's business).
