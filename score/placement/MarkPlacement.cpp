@@ -130,13 +130,16 @@ void StaffPass::AddMark(CScObject* object, CMRect box, CScBar* bar, Order order,
 void StaffPass::CollectBar(CScBar* bar)
 {
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        if (sub->IsDeleted() || !sub->IsVisible())
-            continue;
-        // Every mark is measured at its stored place; the shift of the last pass is forgotten first.
+        // Every mark is measured at its stored place; the shifts of the last pass are forgotten first (also
+        // by a mark hidden since, which is no longer placed).
         if (sub->GetPlacementShiftY() != 0)
             sub->SetPlacementShiftY(0);
         if (sub->GetPlacementShiftX() != 0)
             sub->SetPlacementShiftX(0);
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+            lyric->SetCrowdedOut(false);
+        if (sub->IsDeleted() || !sub->IsVisible())
+            continue;
         if (auto* chord = qobject_cast<CScStem*>(sub)) {
             AddObstacle(InStaff(chord->GetChordRect(false, true, true), chord, bar));
         } else if (qobject_cast<CScRest*>(sub)) {
@@ -411,14 +414,6 @@ bool IsPlacedKind(CScObject* object)
     }
     auto* piece = qobject_cast<CScMultiBarMsgAlias*>(object);
     return piece && qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg());
-}
-
-void PlaceSystemStaff(CScSystemStaff* staff)
-{
-    if (!staff)
-        return;
-    StaffPass pass(staff);
-    pass.Run();
 }
 
 void PlaceSystem(CScSystem* system, bool spreadStaves)

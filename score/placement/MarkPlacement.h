@@ -2,7 +2,6 @@
 
 class CScObject;
 class CScSystem;
-class CScSystemStaff;
 
 // The placement of the marks around each staff of a system: chord symbols (with their fret diagrams), words,
 // dynamics, volta brackets, tempo and rehearsal marks, and the lines of lyrics. It is the one pass the
@@ -12,7 +11,9 @@ class CScSystemStaff;
 // A mark keeps the place its import, its palette or the user gave it (its stored place) wherever that meets
 // nothing. Where it meets ink placed before it, it moves straight away from its staff, to the first height
 // that keeps a gap from the outline of that side (see StaffSkyline); it never moves towards the staff nor
-// sideways. The move is the object's placement shift: derived, not stored, recomputed by every pass.
+// sideways. Only a lyric hyphen moves along its line: it stands midway between the syllables it joins, and
+// is left out where they leave it no room. The moves are the object's placement shifts: derived, not
+// stored, recomputed by every pass.
 //
 // Per staff and side the order is: the staff lines and the notes, the marks the user placed by hand (they
 // stay where they are and the others give way around them), then outwards chord symbols, words and
@@ -35,13 +36,11 @@ bool IsPlacedKind(CScObject* object);
 // the staves where the last stacking put them; the stacking of systems on a page spreads.
 void PlaceSystem(CScSystem* system, bool spreadStaves = false);
 
-// Places the marks of one system staff only; answers nothing (its reaches are the system's business).
-void PlaceSystemStaff(CScSystemStaff* staff);
-
 // While a stacking scope is open, a system is placed (and its staves spread) at most once: fitting systems
 // onto pages moves them between pages and measures each pair again and again, but changes nothing they
 // hold. A system's first bar, bar count, width and column widths are checked too, so that one whose bars
-// changed or were spaced anew meanwhile is placed again. GUI-thread state; scopes nest, and the last one to close forgets what was placed.
+// changed or were spaced anew meanwhile is placed again. GUI-thread state; scopes nest, and the last one to
+// close forgets what was placed.
 class StackingScope
 {
 public:
