@@ -285,6 +285,7 @@ TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
 {
     const Fixture fixtures[] = {
         {"tempo-over-chords.musicxml", Ink::kTempo, Ink::kChordSymbol},
+        {"tempo-over-fret-diagram.musicxml", Ink::kTempo, Ink::kChordSymbol},
         {"volta-over-chords.musicxml", Ink::kVoltaLabel, Ink::kChordSymbol},
         {"rehearsal-over-chord.musicxml", Ink::kRehearsal, Ink::kChordSymbol},
         {"tensions-under-lyrics.musicxml", Ink::kChordSymbol, Ink::kLyric},
