@@ -277,6 +277,10 @@ void CScPage::ArrangeSystemsVertically()
     // The first system's staves make room for their marks too; the others do while their space is measured.
     const MarkPlacement::StackingScope scope;
     MarkPlacement::PlaceSystem(prev, true);
+    // Its highest marks stay on the paper, below the top margin: the system comes down as far as they need.
+    const int markTop = prev->GetPosY() - prev->GetMarksReachAbove();
+    if (prev->GetMarksReachAbove() > 0 && markTop < m_nTopMargin)
+        prev->SetPosY(prev->GetPosY() + m_nTopMargin - markTop);
     for (CScSystem* system = prev->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
         system->SetPosY(prev->GetPosY() + prev->GetHeight() + system->GetStackingSpaceAfter(prev));
         prev = system;

@@ -247,7 +247,16 @@ TEST_F(EngravedMarks, NoMarkOfACorpusScoreInksOverAnotherOrOverANoteHead)
         DrawPages(&score);
         int count = 0;
         for (int p = 0; p < score.GetPageCount(); ++p) {
-            const std::vector<Meeting> meetings = Meetings(CollectPage(score.GetPage(p)));
+            const std::vector<InkBox> boxes = CollectPage(score.GetPage(p));
+            // Marks stay on the paper: one pushed over the page's top edge is cut off in print.
+            for (const InkBox& box : boxes) {
+                if (box.rect.top() < 0) {
+                    ++count;
+                    ADD_FAILURE() << name.toStdString() << " page " << p + 1 << ": " << InkName(box.ink)
+                                  << " of bar " << box.bar + 1 << " stands above the paper";
+                }
+            }
+            const std::vector<Meeting> meetings = Meetings(boxes);
             count += static_cast<int>(meetings.size());
             for (const Meeting& m : meetings) {
                 ADD_FAILURE() << name.toStdString() << " page " << p + 1 << ": " << InkName(m.a.ink)
