@@ -361,6 +361,7 @@ bool CLyricEdit::ApplyEdit()
             if (CScSelect* select = score->GetSelect())
                 select->RemoveSelectObject(syllable, false);
             syllable->Delete(true);
+            bar->UpdateLayoutAndSpacing(0);
             if (opened)
                 CScActionProcess::EndProcess(true, syllable, syllable, true);
             m_pSyllable = nullptr;
@@ -370,6 +371,8 @@ bool CLyricEdit::ApplyEdit()
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
             syllable->Invalidate();
             syllable->SetTextBlock(reinterpret_cast<const unsigned char*>(run.constData()), run.size());
+            // The notes make room for the words as they now read, in the same step.
+            bar->UpdateLayoutAndSpacing(0);
             syllable->Invalidate();
             // The copies in the part scores take the words and keep their own fonts.
             if (opened)
@@ -400,6 +403,8 @@ bool CLyricEdit::ApplyEdit()
         const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
         CScContainerActionData record{bar, &prototype, 0};
         score->CompleteAction(code, &record);
+        // The notes make room for the new word, in the same step.
+        bar->UpdateLayoutAndSpacing(0);
         if (opened)
             CScActionProcess::EndProcess(true, score, &record, true);
         // The new syllable is the one at the place now.

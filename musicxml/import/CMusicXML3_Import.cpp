@@ -1148,6 +1148,13 @@ void Importer::Build()
     }
     PlaceCredits();
     PlaceHyphens();
+    // Only now do the marks, the hyphens and the file's measure widths all stand: the staves and systems of
+    // each page make room for what they hold once more. The systems stay on their pages (moving them would
+    // undo the file's page breaks and the pages' margins).
+    for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
+        if (CScPage* page = m_pScore->GetPage(p))
+            page->ArrangeSystemsVertically();
+    }
 }
 
 void Importer::ReadLyrics(const MxElement& element, CScBaseNote* chord)

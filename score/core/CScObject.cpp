@@ -418,7 +418,8 @@ int CScObject::GetPosX()
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return m_nPosX;
-    return column->GetPosXAtTime(static_cast<short>(GetTimePosition()), 0) + m_nTimeSliceOffsetX;
+    return column->GetPosXAtTime(static_cast<short>(GetTimePosition()), 0) + m_nTimeSliceOffsetX +
+           m_nPlacementShiftX;
 }
 
 int CScObject::GetPosY()
@@ -427,7 +428,8 @@ int CScObject::GetPosY()
     if (super && super->IsKindOf(ScKind::kBar)) {
         auto* bar = static_cast<CScBar*>(super);
         if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff())
-            return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY;
+            return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY +
+                   m_nPlacementShiftY;
     }
     if (IsKindOf(ScKind::kNoteHead)) {
         // Every head of a chord stands on the same system staff: inside a layout scope its height is kept
@@ -441,11 +443,14 @@ int CScObject::GetPosY()
             return height / 2 * m_nStaffStep + m_nStaffStepOffsetY;
         }
     }
-    return m_nPosY;
+    // A system staff that the mark placement moved down to make room carries that move as its shift too.
+    return m_nPosY + m_nPlacementShiftY;
 }
 
 void CScObject::SetPosX(int x)
 {
+    // As for y: the x given is where the object is to be drawn.
+    m_nPlacementShiftX = 0;
     StoreRecordedPosX(x);
     CScObject* super = m_pSuperObject.data();
     if (!super || IsKindOf(ScKind::kTimeSlice))
@@ -471,6 +476,8 @@ void CScObject::SetPosX(int x)
 
 void CScObject::SetPosY(int y)
 {
+    // The y given is where the object is to be drawn: the next placement derives its shift from there.
+    m_nPlacementShiftY = 0;
     StoreRecordedPosY(y);
     short step = 0;
     short offset = 0;
@@ -490,6 +497,22 @@ void CScObject::SetPosY(int y)
             SetStaffStepOffsetY(offset);
         }
     }
+}
+
+void CScObject::TakePlacementIntoHand()
+{
+    if (m_nPlacementShiftX != 0) {
+        const int shift = m_nPlacementShiftX;
+        m_nPlacementShiftX = 0;
+        SetTimeSliceOffsetX(static_cast<short>(m_nTimeSliceOffsetX + shift));
+    }
+    if (m_nPlacementShiftY != 0) {
+        const int shift = m_nPlacementShiftY;
+        m_nPlacementShiftY = 0;
+        SetStaffStepOffsetY(static_cast<short>(m_nStaffStepOffsetY + shift));
+    }
+    if (!IsPlacedByHand())
+        SetFlag(kFlagPlacedByHand, true, true);
 }
 
 int CScObject::GetTimePosition()

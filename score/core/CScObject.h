@@ -69,6 +69,9 @@ public:
         kFlagSelected = 0x04,
         kFlagNoUndoable = 0x08,
         kFlagDeleted = 0x10,
+        // The user moved the mark to where it stands: the mark placement leaves it there and gives way
+        // around it. Stored with the other flags (an older file has it clear, so its marks are placed anew).
+        kFlagPlacedByHand = 0x20,
     };
 
     Q_INVOKABLE explicit CScObject(CScObject* superObject = nullptr);
@@ -253,6 +256,19 @@ public:
     short GetStaffStepOffsetY() const { return m_nStaffStepOffsetY; }
     void SetOffsetPoint(const CMPoint& point) { SetOffsetPoint(point.x(), point.y()); }
 
+    // How far the mark placement moved the object off its stored place, away from its staff (model units,
+    // negative upwards). Derived from the marks around it on every placement, never stored nor recorded: the
+    // object's y in a bar includes it, so drawing, printing and hit tests all see the placed mark.
+    int GetPlacementShiftY() const { return m_nPlacementShiftY; }
+    void SetPlacementShiftY(int shift) { m_nPlacementShiftY = shift; }
+    // The same along x, in a bar's frame: a lyric hyphen is centred between the syllables it joins.
+    int GetPlacementShiftX() const { return m_nPlacementShiftX; }
+    void SetPlacementShiftX(int shift) { m_nPlacementShiftX = shift; }
+    bool IsPlacedByHand() const { return GetFlag(kFlagPlacedByHand); }
+    // Before the user moves a mark: the shift it is drawn with becomes part of its stored place, recorded,
+    // and the mark is marked as placed by hand, so that it stays where the user lets it go.
+    void TakePlacementIntoHand();
+
     // Object ids.
     void SetObjectID(short id);
     unsigned short GetMaxSubObjectID() const { return m_nMaxSubObjectID; }
@@ -328,6 +344,8 @@ private:
     short m_nTimeSliceOffsetX = 0;
     short m_nStaffStep = 0;
     short m_nStaffStepOffsetY = 0;
+    int m_nPlacementShiftY = 0;
+    int m_nPlacementShiftX = 0;
     CScBaseEffect* m_pEffect = nullptr;
     short m_nHitPartID = -1;
     CMRect m_rcCached;

@@ -11,6 +11,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
@@ -111,6 +112,9 @@ void CScObject::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int m
     CScSelect* select = score ? score->GetSelect() : nullptr;
     if (!select || !select->IsAnySelected() || select->IsRangeSelectMode())
         return;
+    // A placed mark the user moves keeps the place the user gives it: the mark placement no longer moves it.
+    if (MarkPlacement::IsPlacedKind(this))
+        TakePlacementIntoHand();
     // Where the object stood when the drag began.
     const CMPoint reference = select->GetDragStartPos() - select->GetMouseDownPos();
     if (CShortKeyPress::CheckModifierKind(modifiers, kAxisLockModifierKind)) {

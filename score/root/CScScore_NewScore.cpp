@@ -4,6 +4,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/parts/CScPartList.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/ScorePageLayout.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadInfo.h"
@@ -105,6 +106,8 @@ void CScScore::FitPagesFrom(CScObject* start, bool a, int b, bool c, bool contin
     }
     while (page && !page->IsUserEmptyPage() && page->IsAuxiSystemUsed())
         page = page->GetNextPage();
+    // Pages are fitted one after another; the systems they pass on are placed once.
+    const MarkPlacement::StackingScope scope;
     bool previousAnsweredPage = false;
     while (page) {
         if (page->IsUserEmptyPage()) {

@@ -4,6 +4,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/parts/CScPartList.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadSize.h"
@@ -42,10 +43,13 @@ int StackedBottom(CScPage* page, CScSystem* extra)
     if (!first)
         return extra ? page->GetTopMargin() + extra->GetHeight() : 0;
     int bottom = first->GetPosY() + first->GetHeight();
-    for (CScSystem* system = first->GetNextSystemInPage(); system; system = system->GetNextSystemInPage())
-        bottom += system->GetAboveSpace() + system->GetHeight();
+    CScSystem* last = first;
+    for (CScSystem* system = first->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
+        bottom += system->GetStackingSpaceAfter(last) + system->GetHeight();
+        last = system;
+    }
     if (extra)
-        bottom += extra->GetAboveSpace() + extra->GetHeight();
+        bottom += extra->GetStackingSpaceAfter(last) + extra->GetHeight();
     return bottom;
 }
 
@@ -225,6 +229,8 @@ void ReflowSystems(CScPage* page, CScSystem* S, int blockChoice, int widthChoice
 {
     if (!page)
         return;
+    // Bars flow from system to system here; a system is placed again only once its bars changed.
+    const MarkPlacement::StackingScope scope;
     if (!S)
         S = page->GetSystemAt(0);
     // Ossia systems keep their own bars; only normal systems flow.
@@ -309,6 +315,8 @@ CScPage* FitSystems(CScPage* page, CScSystem* start, int place, int space, int r
     Q_UNUSED(replace);
     if (!page)
         return nullptr;
+    // Systems move between pages here, but what they hold stays: each is placed once.
+    const MarkPlacement::StackingScope scope;
     bool moved = false;
     // (a) Systems after a page break leave the page, last first; then systems leave while there are too many
     // or they overflow, always keeping one.

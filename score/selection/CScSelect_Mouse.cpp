@@ -1,28 +1,29 @@
 #include "score/selection/CScSelect.h"
 
-#include "foundation/strings/CMStringList.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/ActionData.h"
-#include "foundation/containers/CMPtrArray.h"
+#include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/selection/CScSelectObjectItem.h"
 #include "score/selection/CScSelectRectItem.h"
 #include "score/services/ScEditorHost.h"
-#include "score/texts/CScLyricMsg.h"
-#include "score/texts/CScTextMsg.h"
-#include "score/core/KindCode.h"
-#include "score/root/CScScore.h"
-#include "score/selection/CScSelectItem.h"
-#include "score/staves/CScStaff.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
 
@@ -96,6 +97,8 @@ bool IsFreeSymbolKind(CScObject* object)
 // Moves an object by a distance in its owner's frame (in a bar the offsets from its time and step change).
 void MoveObjectBy(CScObject* object, CMPoint offset)
 {
+    if (MarkPlacement::IsPlacedKind(object))
+        object->TakePlacementIntoHand();
     object->SetOffsetPoint(object->GetPosX() + offset.x(), object->GetPosY() + offset.y());
 }
 

@@ -4,9 +4,10 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/headers/CScHeaderFooter.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
-#include "score/settings/CScScoreHeadSize.h"
 #include "score/selection/CScSelect.h"
+#include "score/settings/CScScoreHeadSize.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScOssiaSystem.h"
 #include "score/structure/CScPageList.h"
@@ -262,7 +263,8 @@ void CScPage::PlaceSystem(CScSystem* system)
             last = other;
     }
     if (last)
-        system->SetOffsetPoint(m_nLeftMargin, last->GetPosY() + last->GetHeight() + system->GetAboveSpace());
+        system->SetOffsetPoint(m_nLeftMargin,
+                               last->GetPosY() + last->GetHeight() + system->GetStackingSpaceAfter(last));
     else
         system->SetOffsetPoint(m_nLeftMargin, GetFirstSystemTop());
 }
@@ -272,8 +274,15 @@ void CScPage::ArrangeSystemsVertically()
     CScSystem* prev = GetSystemAt(0);
     if (!prev)
         return;
+    // The first system's staves make room for their marks too; the others do while their space is measured.
+    const MarkPlacement::StackingScope scope;
+    MarkPlacement::PlaceSystem(prev, true);
+    // Its highest marks stay on the paper, below the top margin: the system comes down as far as they need.
+    const int markTop = prev->GetPosY() - prev->GetMarksReachAbove();
+    if (prev->GetMarksReachAbove() > 0 && markTop < m_nTopMargin)
+        prev->SetPosY(prev->GetPosY() + m_nTopMargin - markTop);
     for (CScSystem* system = prev->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
-        system->SetPosY(prev->GetPosY() + prev->GetHeight() + system->GetAboveSpace());
+        system->SetPosY(prev->GetPosY() + prev->GetHeight() + system->GetStackingSpaceAfter(prev));
         prev = system;
     }
 }
@@ -307,8 +316,8 @@ CScSystem* CScPage::InsertSystemAfter(CScSystem* system, int firstBar, int count
             inserted->GetSystemStaffAt(i)->SetVisible(model->IsVisible());
         }
         inserted->SetAboveSpaceDeltaY(system->GetAboveSpaceDeltaY());
-        inserted->SetOffsetPoint(system->GetPosX(),
-                                 system->GetPosY() + system->GetHeight() + inserted->GetAboveSpace());
+        inserted->SetOffsetPoint(system->GetPosX(), system->GetPosY() + system->GetHeight() +
+                                                        inserted->GetStackingSpaceAfter(system));
     } else {
         PlaceSystem(inserted);
     }

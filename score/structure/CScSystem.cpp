@@ -7,6 +7,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/spacing/CScGuideBar.h"
@@ -276,6 +277,17 @@ void CScSystem::ChangeWidth(short width, bool justify, bool place)
 int CScSystem::GetAboveSpace()
 {
     return m_nAboveSpaceDeltaY != -1 ? m_nAboveSpaceDeltaY : kDefaultAboveSpaceLines * LineSpace();
+}
+
+int CScSystem::GetStackingSpaceAfter(CScSystem* prev)
+{
+    const int own = GetAboveSpace();
+    if (!prev)
+        return own;
+    MarkPlacement::PlaceSystem(prev, true);
+    MarkPlacement::PlaceSystem(this, true);
+    const int needed = prev->GetMarksReachBelow() + GetMarksReachAbove() + LineSpace();
+    return std::max(own, needed);
 }
 
 void CScSystem::SetAboveSpaceDeltaY(int space)

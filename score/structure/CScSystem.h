@@ -127,6 +127,22 @@ public:
     int GetBelowSpace();
     int GetBelowSpaceDeltaY() const { return m_nBelowSpaceDeltaY; }
     void SetBelowSpaceDeltaY(int space);
+    // The room stacking puts between the previous system of the page and this one: the space above, or more
+    // where the marks of the two need it (the marks of both are placed first), so that the lowest marks of
+    // the previous system and the highest of this one keep a line space apart.
+    int GetStackingSpace() { return GetStackingSpaceAfter(GetPrevSystemInPage()); }
+    // The same after a given system (one that is to come before it, on this page or not; null: the space
+    // above alone).
+    int GetStackingSpaceAfter(CScSystem* prev);
+    // How far the placed marks reach above the system's top and below its last shown staff's bottom line
+    // (model units, never negative), as the last mark placement found; not stored.
+    int GetMarksReachAbove() const { return m_nMarksReachAbove; }
+    int GetMarksReachBelow() const { return m_nMarksReachBelow; }
+    void SetMarksReach(int above, int below)
+    {
+        m_nMarksReachAbove = above;
+        m_nMarksReachBelow = below;
+    }
     int GetRemainSpace() const { return m_nRemainSpace; }
     void SetRemainSpace(int space) { m_nRemainSpace = space; }
     // y of the last visible system staff, 0 when none.
@@ -226,6 +242,8 @@ private:
     unsigned char m_nViewLayoutMarkLeft = 0;
     short m_nIndent = 0;
     int m_nRemainSpace = 0;
+    int m_nMarksReachAbove = 0;
+    int m_nMarksReachBelow = 0;
     bool m_bStaffNameReset = true;
     bool m_bHighlight = false;
 };

@@ -17,13 +17,14 @@
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/fonts/CScKayFontCode.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
-#include "score/texts/CScTextMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QVector>
 
@@ -218,6 +219,8 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc)
         return;
+    // The marks are placed against what the system shows now, whatever edit came before this drawing.
+    MarkPlacement::PlaceSystem(this);
     const CMColorRef ink = gColorBlack;
     QVector<CScSystemStaff*> shown;
     for (CScSystemStaff* systemStaff = GetSystemStaffAt(0); systemStaff;

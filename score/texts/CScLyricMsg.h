@@ -102,6 +102,10 @@ public:
     // syllable.
     CScLyricMsg* GetFirstHyphen();
     CScLyricMsg* GetLastHyphen();
+    // A hyphen with no room between the syllables it joins is left out, as engravers do; the mark placement
+    // decides it on every pass (never stored).
+    bool IsCrowdedOut() const { return m_bCrowdedOut; }
+    void SetCrowdedOut(bool on) { m_bCrowdedOut = on; }
     // A drag of the syllable: -1 between gestures, else fixed by its first move (1 with Ctrl held: onto
     // another verse line, 0: along the verse line), with the other members of its hyphen run that move with
     // it. Never stored.
@@ -185,4 +189,5 @@ private:
     CMRect m_textRect;
     signed char m_nDragMode = -1;
     QVector<QPointer<CScLyricMsg>> m_dragRun;
+    bool m_bCrowdedOut = false;
 };

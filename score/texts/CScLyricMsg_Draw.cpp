@@ -160,6 +160,9 @@ void CScLyricMsg::Draw(CMDC* dc, CScScore* score)
 {
     if (!dc || !dc->isActive() || IsUnDrawed())
         return;
+    // Selected, a crowded-out hyphen is still shown, so that the user sees what is chosen.
+    if (m_bCrowdedOut && !(score && IsSelected() && !dc->IsPrinting()))
+        return;
     // A syllable being dragged is painted by its drag copy.
     if (score && !score->IsEditStatus() && IsEditStarted())
         return;

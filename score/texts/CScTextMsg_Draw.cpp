@@ -158,7 +158,7 @@ int CScTextMsg::GetPosY()
     const int h = ColumnStepHeight(GetSuperObject());
     if (h <= 0)
         return CScObject::GetPosY();
-    return h * GetStaffStep() + GetStaffStepOffsetY();
+    return h * GetStaffStep() + GetStaffStepOffsetY() + GetPlacementShiftY();
 }
 
 void CScTextMsg::SetPosY(int y)
@@ -171,6 +171,7 @@ void CScTextMsg::SetPosY(int y)
     const int h = ColumnStepHeight(column);
     if (h <= 0)
         return;
+    SetPlacementShiftY(0);
     SetStaffStep(static_cast<short>(y / h));
     SetStaffStepOffsetY(static_cast<short>(y - (y / h) * h));
 }

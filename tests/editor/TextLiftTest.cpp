@@ -107,7 +107,10 @@ TEST_F(TextLiftTest, OnlyATextTheNumberMeetsMoves)
     Paint();
     for (int i = 0; i < texts.size(); ++i) {
         const int placed = m_pBar->GetBoundRect().top() + cases[i].nTop;
-        EXPECT_EQ(texts[i]->GetPosY() != placed, cases[i].bMoves) << cases[i].nTop;
+        // The lift moves the stored place; the drawing may still move a text off the staff lines or off
+        // another text, which is the mark placement's business and not the number's.
+        const int stored = texts[i]->GetPosY() - texts[i]->GetPlacementShiftY();
+        EXPECT_EQ(stored != placed, cases[i].bMoves) << cases[i].nTop;
     }
 }
 

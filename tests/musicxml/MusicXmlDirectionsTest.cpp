@@ -45,6 +45,13 @@
 
 namespace {
 
+// Where the import put a mark: its place without the move the mark placement gives it where it meets
+// other ink.
+int ImportedY(CScObject* mark)
+{
+    return mark->GetPosY() - mark->GetPlacementShiftY();
+}
+
 using MusicXmlDirections = kit::ScoreTest;
 using namespace MxImport;
 
@@ -310,8 +317,9 @@ TEST_F(MusicXmlDirections, MetronomesAndSoundTemposBecomeOneTempoMarkPerDirectio
     EXPECT_EQ(third[0]->GetTimePosition(), quarter);
     EXPECT_EQ(third[1]->GetText(), QStringLiteral("dolce"));
     EXPECT_EQ(third[1]->GetTimePosition(), 2 * quarter);
-    // Below the staff: lower than the words placed above.
-    EXPECT_GT(third[1]->GetPosY(), opening[0]->GetPosY());
+    // Below the staff: lower than the words placed above (as the file places them; the drawing may move
+    // words further off the staff where they meet other marks).
+    EXPECT_GT(ImportedY(third[1]), ImportedY(opening[0]));
 }
 
 TEST_F(MusicXmlDirections, SegnosAndCodasBecomeJumpMarksOfTheirKind)
@@ -527,8 +535,8 @@ TEST_F(MusicXmlDirections, WordsStayNearTheStaffAndATempoMarkStandsAboveIt)
             far = text;
     }
     ASSERT_TRUE(near && far);
-    EXPECT_LT(far->GetPosY(), near->GetPosY());
-    EXPECT_GE(far->GetPosY(), near->GetPosY() - 3 * staffHeight);
+    EXPECT_LT(ImportedY(far), ImportedY(near));
+    EXPECT_GE(ImportedY(far), ImportedY(near) - 3 * staffHeight);
     std::vector<CScTempoMsg*> marks = ObjectsIn<CScTempoMsg>(ColumnOf(score.get(), 0));
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_LT(marks[0]->GetPosY(), 0) << "above the staff";

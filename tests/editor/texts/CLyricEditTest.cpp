@@ -3,15 +3,19 @@
 #include "editor/texts/CLyricEdit.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -134,4 +138,52 @@ TEST_F(CLyricEditTest, AnEmptiedSyllableGoesAloneAndAChangedOneKeepsItsFace)
     m_score->GetActionManager()->Undo();
     EXPECT_FALSE(emptied->IsDeleted());
     EXPECT_EQ(changed->GetText(), QStringLiteral("le"));
+}
+
+// Words typed under eighth notes that stood close together: the bar is spaced again for them, so that "a"
+// and "long" stand as two words, a word space apart at the least, and not as "along".
+TEST_F(CLyricEditTest, TypedWordsWidenTheirNotesSoThatTheyStandApart)
+{
+    CScBar* bar = m_score->GetStaffAt(0)->GetBarAt(1);
+    for (int i = 0; i < 8; ++i) {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(i * 240);
+        chord->SetNoteDuration(4, 0);
+        chord->SetVoice(1);
+        bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(static_cast<unsigned char>(37 + i % 3));
+        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(static_cast<short>(37 + i % 3), 0)));
+        head->UpdatePosY(false, false, false);
+        chord->InsertNoteHead(head);
+        chord->UpdateStemLayout();
+    }
+    auto* system = qobject_cast<CScSystem*>(bar->GetSuperObjectOfKind(ScKind::kSystem));
+    ASSERT_NE(system, nullptr);
+    system->AutoLayout(false, true, system->GetFirstBarNo());
+
+    auto edit = std::make_unique<CLyricEdit>(m_score.get());
+    edit->SetLyricPos(bar, 0, 0, true, nullptr);
+    edit->ShowEdit(false);
+    const QStringList words = {QStringLiteral("a"), QStringLiteral("long"), QStringLiteral("and"),
+                               QStringLiteral("winding"), QStringLiteral("way")};
+    for (const QString& word : words) {
+        edit->InsertText(word);
+        EXPECT_TRUE(edit->OnKeyDown(Qt::Key_Tab, 0));
+    }
+    edit->CloseEdit();
+
+    QList<CScLyricMsg*> syllables;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub); lyric && !lyric->IsDeleted())
+            syllables.append(lyric);
+    ASSERT_EQ(syllables.size(), words.size());
+    std::sort(syllables.begin(), syllables.end(),
+              [](CScLyricMsg* a, CScLyricMsg* b) { return a->GetTimePosition() < b->GetTimePosition(); });
+    for (int i = 0; i + 1 < syllables.size(); ++i) {
+        const int right = syllables[i]->GetPosX() + syllables[i]->GetBoundRect().right();
+        const int left = syllables[i + 1]->GetPosX() + syllables[i + 1]->GetBoundRect().left();
+        EXPECT_GE(left - right, 12) << syllables[i]->GetText().toStdString() << " and "
+                                    << syllables[i + 1]->GetText().toStdString();
+    }
 }

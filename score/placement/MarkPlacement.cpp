@@ -1,0 +1,475 @@
+#include "score/placement/MarkPlacement.h"
+
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/placement/StaffSkyline.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Outwards from the staff, the order in which the kinds take their room.
+enum class Order
+{
+    kChordSymbol,
+    kWords,
+    kVolta,
+    kTempo,
+    kRehearsal,
+    kLyric,
+};
+
+struct Mark
+{
+    CScObject* object;
+    CMRect wanted; // in the system staff's frame, at the stored place
+    Order order;
+    int verse;
+    bool hyphen;
+};
+
+// A unit that moves as one: a single mark, or all syllables of one verse line on one side.
+struct Unit
+{
+    std::vector<Mark> marks;
+    CMRect box;
+    Order order;
+    bool above;
+};
+
+// Words among the music: plain texts and expressions. Titles, subtitles and composers belong to the page's
+// head, lyric text blocks and bar-number texts keep their own places.
+bool IsWordsAmongTheMusic(CScTextMsg* text)
+{
+    return (text->GetKind() == CScTextMsg::kKindCommon || text->GetKind() == CScTextMsg::kKindExpression) &&
+           !QString(text->GetText()).trimmed().isEmpty();
+}
+
+bool Meets(const CMRect& a, const CMRect& b)
+{
+    if (a.IsRectEmpty() || b.IsRectEmpty())
+        return false;
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+CMRect Normalized(CMRect rect)
+{
+    rect.NormalizeRect();
+    return rect;
+}
+
+class StaffPass
+{
+public:
+    explicit StaffPass(CScSystemStaff* staff) : m_pStaff(staff) {}
+
+    void Run();
+    int GetAboveReach() const { return m_nAboveReach; }
+    int GetBelowReach() const { return m_nBelowReach; }
+
+private:
+    void CollectBar(CScBar* bar);
+    void CollectColumnTexts();
+    void AddObstacle(const CMRect& rect);
+    void AddMark(CScObject* object, CMRect box, CScBar* bar, Order order, int verse = 0);
+    void PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>* placed);
+    // The hyphens of a verse line stand midway between the syllables they join.
+    void CentreHyphens(Unit* line);
+    // The rectangle of a box in a bar's frame about an object's place, in the staff's frame.
+    static CMRect InStaff(CMRect box, CScObject* object, CScBar* bar)
+    {
+        box = Normalized(box);
+        box.OffsetRect(object->GetPosX() + bar->GetPosX(), object->GetPosY() + bar->GetPosY());
+        return box;
+    }
+
+    CScSystemStaff* m_pStaff;
+    int m_nStaffHeight = 0;
+    std::vector<CMRect> m_obstacles;
+    std::vector<Mark> m_marks;
+    int m_nAboveReach = 0;
+    int m_nBelowReach = 0;
+};
+
+void StaffPass::AddObstacle(const CMRect& rect)
+{
+    if (!rect.IsRectEmpty())
+        m_obstacles.push_back(rect);
+}
+
+void StaffPass::AddMark(CScObject* object, CMRect box, CScBar* bar, Order order, int verse)
+{
+    if (Normalized(box).IsRectEmpty())
+        return;
+    const CMRect rect = InStaff(box, object, bar);
+    // What the user placed stays where it is: it is ink the others keep clear of.
+    if (object->IsPlacedByHand()) {
+        AddObstacle(rect);
+        return;
+    }
+    auto* lyric = qobject_cast<CScLyricMsg*>(object);
+    m_marks.push_back({object, rect, order, verse, lyric && lyric->IsHyphen()});
+}
+
+void StaffPass::CollectBar(CScBar* bar)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        // Every mark is measured at its stored place; the shifts of the last pass are forgotten first (also
+        // by a mark hidden since, which is no longer placed).
+        if (sub->GetPlacementShiftY() != 0)
+            sub->SetPlacementShiftY(0);
+        if (sub->GetPlacementShiftX() != 0)
+            sub->SetPlacementShiftX(0);
+        if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+            lyric->SetCrowdedOut(false);
+        if (sub->IsDeleted() || !sub->IsVisible())
+            continue;
+        if (auto* chord = qobject_cast<CScStem*>(sub)) {
+            AddObstacle(InStaff(chord->GetChordRect(false, true, true), chord, bar));
+        } else if (qobject_cast<CScRest*>(sub)) {
+            AddObstacle(InStaff(sub->GetBoundRect(), sub, bar));
+        } else if (auto* chordSymbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
+            AddMark(chordSymbol, chordSymbol->GetBoundRect(), bar, Order::kChordSymbol);
+        } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
+            if (IsWordsAmongTheMusic(text))
+                AddMark(text, text->GetBoundRect(), bar, Order::kWords);
+        } else if (qobject_cast<CScDynamicMsg*>(sub)) {
+            AddMark(sub, sub->GetBoundRect(), bar, Order::kWords);
+        } else if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
+            if (!lyric->GetText().trimmed().isEmpty())
+                AddMark(lyric, lyric->GetBoundRect(), bar, Order::kLyric, lyric->GetVerse());
+        } else if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub)) {
+            CScGuideMsg* symbol = alias->GetOriginalMsg();
+            if (!symbol || symbol->IsUnDrawed())
+                continue;
+            if (auto* tempo = qobject_cast<CScTempoMsg*>(symbol)) {
+                if (tempo->IsLabelVisible() || tempo->IsSymbolVisible())
+                    AddMark(alias, tempo->GetInkRect(alias), bar, Order::kTempo);
+            } else if (qobject_cast<CScRehearsalMark*>(symbol)) {
+                AddMark(alias, alias->GetBoundRect(), bar, Order::kRehearsal);
+            } else {
+                // Bar numbers, codas and the other column symbols keep their places.
+                AddObstacle(InStaff(alias->GetBoundRect(), alias, bar));
+            }
+        } else if (auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub)) {
+            if (qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg()))
+                AddMark(piece, piece->GetBoundRect(), bar, Order::kVolta);
+        }
+    }
+}
+
+void StaffPass::CollectColumnTexts()
+{
+    CScSystem* system = m_pStaff->GetSystem();
+    for (int i = 0; system && i < system->GetBarCount(); ++i) {
+        CScGuideBar* column = system->GetBarColumn(i);
+        // A column's texts stand over its first shown bar.
+        CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+        if (!bar || bar->GetSuperSystemStaff() != m_pStaff)
+            continue;
+        for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (!text || text->IsDeleted() || !text->IsVisible() ||
+                QString(text->GetText()).trimmed().isEmpty())
+                continue;
+            if (text->GetPlacementShiftY() != 0)
+                text->SetPlacementShiftY(0);
+            AddMark(text, text->GetBoundRect(), bar, Order::kWords);
+        }
+    }
+}
+
+void StaffPass::CentreHyphens(Unit* line)
+{
+    std::vector<Mark>& marks = line->marks;
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+        return a.wanted.left() + a.wanted.right() < b.wanted.left() + b.wanted.right();
+    });
+    const int gap = std::max(1, m_pStaff->GetStaffHeightPt() * MarkPlacement::kGapQuarters / 4);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (!marks[i].hyphen)
+            continue;
+        const Mark* before = nullptr;
+        const Mark* after = nullptr;
+        for (size_t k = i; k-- > 0 && !before;)
+            before = marks[k].hyphen ? nullptr : &marks[k];
+        for (size_t k = i + 1; k < marks.size() && !after; ++k)
+            after = marks[k].hyphen ? nullptr : &marks[k];
+        CMRect& rect = marks[i].wanted;
+        auto* hyphen = static_cast<CScLyricMsg*>(marks[i].object);
+        hyphen->SetCrowdedOut(false);
+        int dx = 0;
+        if (before && after) {
+            // Midway between the ink of the syllables it joins, whatever their widths; left out where the
+            // syllables leave it no room.
+            const int room = after->wanted.left() - before->wanted.right();
+            if (room < rect.Width() + 2 * gap) {
+                hyphen->SetCrowdedOut(true);
+                rect.SetRectEmpty();
+                continue;
+            }
+            dx = (before->wanted.right() + after->wanted.left() - rect.left() - rect.right()) / 2;
+        } else if (before && rect.left() < before->wanted.right() + gap) {
+            // The word goes on in the next system: the hyphen follows its syllable.
+            dx = before->wanted.right() + gap - rect.left();
+        }
+        if (dx == 0)
+            continue;
+        rect.OffsetRect(dx, 0);
+        marks[i].object->SetPlacementShiftX(dx);
+    }
+}
+
+void StaffPass::PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>* placed)
+{
+    const int gap = std::max(1, m_pStaff->GetStaffHeightPt() * MarkPlacement::kGapQuarters / 4);
+    bool meets = false;
+    for (const Mark& mark : unit->marks) {
+        for (const CMRect& other : *placed)
+            meets = meets || Meets(mark.wanted, other);
+    }
+    int shift = 0;
+    if (meets) {
+        for (const Mark& mark : unit->marks) {
+            if (mark.wanted.IsRectEmpty())
+                continue;
+            const int needed = skyline->ShiftToClear(mark.wanted, gap);
+            shift = skyline->GetSide() == StaffSkyline::Side::kAbove ? std::min(shift, needed)
+                                                                     : std::max(shift, needed);
+        }
+    }
+    for (const Mark& mark : unit->marks) {
+        if (mark.wanted.IsRectEmpty())
+            continue;
+        CMRect rect = mark.wanted;
+        rect.OffsetRect(0, shift);
+        skyline->Add(rect);
+        placed->push_back(rect);
+        if (shift == 0)
+            continue;
+        CScObject* object = mark.object;
+        if (auto* chordSymbol = qobject_cast<CScChordSymbolMsg*>(object)) {
+            // A symbol with a diagram is drawn no lower than the diagram allows, whatever its stored height:
+            // the shift is counted from the height it is drawn at.
+            const int drawn = chordSymbol->GetPosY();
+            const int stored = chordSymbol->CScObject::GetPosY();
+            object->SetPlacementShiftY(drawn - stored + shift);
+        } else {
+            object->SetPlacementShiftY(shift);
+        }
+    }
+}
+
+void StaffPass::Run()
+{
+    const int lineSpace = m_pStaff->GetStaffHeightPt();
+    m_nStaffHeight = 4 * lineSpace;
+    int right = 0;
+    for (int b = 0; b < m_pStaff->GetBarCount(); ++b) {
+        CScBar* bar = m_pStaff->GetBarAt(b);
+        if (!bar)
+            continue;
+        right = std::max(right, bar->GetPosX() + bar->GetBarRealWidth());
+        CollectBar(bar);
+    }
+    CollectColumnTexts();
+    // The staff itself: marks keep out of its lines.
+    const CMRect lines(0, -m_nStaffHeight, std::max(right, 1), 0);
+
+    std::vector<Unit> above;
+    std::vector<Unit> below;
+    std::vector<Unit> verseUnits;
+    for (const Mark& mark : m_marks) {
+        const bool isAbove = (mark.wanted.top() + mark.wanted.bottom()) / 2 < -m_nStaffHeight / 2;
+        std::vector<Unit>& side = isAbove ? above : below;
+        if (mark.order == Order::kLyric) {
+            // One line of a verse on one side moves as one.
+            auto line = std::find_if(verseUnits.begin(), verseUnits.end(), [&](const Unit& unit) {
+                return unit.above == isAbove && unit.marks.front().verse == mark.verse;
+            });
+            if (line == verseUnits.end()) {
+                verseUnits.push_back({{mark}, mark.wanted, Order::kLyric, isAbove});
+            } else {
+                line->marks.push_back(mark);
+                CMRect united;
+                united.UnionRect(&line->box, &mark.wanted, false);
+                line->box = united;
+            }
+            continue;
+        }
+        side.push_back({{mark}, mark.wanted, mark.order, isAbove});
+    }
+    for (Unit& line : verseUnits) {
+        CentreHyphens(&line);
+        (line.above ? above : below).push_back(line);
+    }
+    // Kind by kind outwards; within a kind the one nearest the staff first, so that marks keep their order.
+    std::stable_sort(above.begin(), above.end(), [](const Unit& a, const Unit& b) {
+        return a.order != b.order ? a.order < b.order : a.box.bottom() > b.box.bottom();
+    });
+    std::stable_sort(below.begin(), below.end(), [](const Unit& a, const Unit& b) {
+        return a.order != b.order ? a.order < b.order : a.box.top() < b.box.top();
+    });
+
+    const int width = std::max(right, 1);
+    for (const bool isAbove : {true, false}) {
+        StaffSkyline skyline(isAbove ? StaffSkyline::Side::kAbove : StaffSkyline::Side::kBelow, 0, width,
+                             isAbove ? -m_nStaffHeight : 0);
+        std::vector<CMRect> placed = {lines};
+        // Notes count on both sides: each side's outline takes what of them reaches out of the staff.
+        for (const CMRect& obstacle : m_obstacles) {
+            skyline.Add(obstacle);
+            placed.push_back(obstacle);
+        }
+        for (Unit& unit : isAbove ? above : below)
+            PlaceUnit(&unit, &skyline, &placed);
+        if (isAbove)
+            m_nAboveReach = skyline.GetFarthestReach();
+        else
+            m_nBelowReach = skyline.GetFarthestReach();
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct PlacedSystem
+{
+    int nFirstBar;
+    int nBarCount;
+    int nWidth;
+    // The widths of its columns and where their notes start, folded into one number: justifying or
+    // respacing the system changes it.
+    unsigned int nColumnsHash;
+
+    bool operator==(const PlacedSystem& other) const
+    {
+        return nFirstBar == other.nFirstBar && nBarCount == other.nBarCount && nWidth == other.nWidth &&
+               nColumnsHash == other.nColumnsHash;
+    }
+};
+
+PlacedSystem ShapeOf(CScSystem* system)
+{
+    unsigned int hash = 2166136261u;
+    for (int i = 0; i < system->GetBarCount(); ++i) {
+        CScGuideBar* column = system->GetBarColumn(i);
+        const unsigned int width = column ? static_cast<unsigned int>(column->GetViewWidth()) : 0u;
+        const unsigned int start = column ? static_cast<unsigned int>(column->GetPosNoteStart()) : 0u;
+        hash = (hash ^ width) * 16777619u;
+        hash = (hash ^ start) * 16777619u;
+    }
+    return {system->GetFirstBarNo(), system->GetBarCount(), system->GetWidth(), hash};
+}
+
+int gStackingScopeDepth = 0;
+QHash<const CScSystem*, PlacedSystem>& PlacedInScope()
+{
+    static QHash<const CScSystem*, PlacedSystem> placed;
+    return placed;
+}
+
+} // namespace
+
+namespace MarkPlacement {
+
+StackingScope::StackingScope()
+{
+    ++gStackingScopeDepth;
+}
+
+StackingScope::~StackingScope()
+{
+    if (--gStackingScopeDepth == 0)
+        PlacedInScope().clear();
+}
+
+bool IsPlacedKind(CScObject* object)
+{
+    if (!object)
+        return false;
+    if (qobject_cast<CScChordSymbolMsg*>(object) || qobject_cast<CScTextMsg*>(object) ||
+        qobject_cast<CScDynamicMsg*>(object) || qobject_cast<CScLyricMsg*>(object))
+        return true;
+    if (auto* alias = qobject_cast<CScGuideMsgAlias*>(object)) {
+        CScGuideMsg* symbol = alias->GetOriginalMsg();
+        return qobject_cast<CScTempoMsg*>(symbol) || qobject_cast<CScRehearsalMark*>(symbol);
+    }
+    auto* piece = qobject_cast<CScMultiBarMsgAlias*>(object);
+    return piece && qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg());
+}
+
+void PlaceSystem(CScSystem* system, bool spreadStaves)
+{
+    if (!system)
+        return;
+    if (spreadStaves && gStackingScopeDepth > 0) {
+        const PlacedSystem shape = ShapeOf(system);
+        auto found = PlacedInScope().constFind(system);
+        if (found != PlacedInScope().constEnd() && *found == shape)
+            return;
+        PlacedInScope().insert(system, shape);
+    }
+    // The staves' moves are worked out anew from their stored places each time.
+    if (spreadStaves) {
+        for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+            if (CScSystemStaff* staff = system->GetSystemStaffAt(i))
+                staff->SetPlacementShiftY(0);
+        }
+    }
+    int aboveTop = 0;
+    int belowLast = 0;
+    bool first = true;
+    // How far the staves from here down move, the lowest ink of the shown staff above (in the system's
+    // frame) and that staff's line space.
+    int moved = 0;
+    int inkBelowAbove = 0;
+    int lineSpaceAbove = 0;
+    for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
+        CScSystemStaff* staff = system->GetSystemStaffAt(i);
+        if (!staff)
+            continue;
+        if (spreadStaves && moved != 0)
+            staff->SetPlacementShiftY(moved);
+        if (!staff->IsVisible() || !staff->GetStaff())
+            continue;
+        StaffPass pass(staff);
+        pass.Run();
+        // The staff's frame has its bottom line at the staff's y in the system.
+        int y = staff->GetOffsetPoint().y();
+        if (!first && spreadStaves) {
+            const int lack = inkBelowAbove + lineSpaceAbove - (y + pass.GetAboveReach());
+            if (lack > 0) {
+                moved += lack;
+                staff->SetPlacementShiftY(moved);
+                y += lack;
+            }
+        }
+        if (first)
+            aboveTop = std::max(0, -(y + pass.GetAboveReach()));
+        first = false;
+        belowLast = std::max(0, pass.GetBelowReach());
+        inkBelowAbove = y + pass.GetBelowReach();
+        lineSpaceAbove = staff->GetStaffHeightPt();
+    }
+    system->SetMarksReach(aboveTop, belowLast);
+}
+
+} // namespace MarkPlacement

@@ -1,0 +1,53 @@
+#pragma once
+
+class CScObject;
+class CScSystem;
+
+// The placement of the marks around each staff of a system: chord symbols (with their fret diagrams), words,
+// dynamics, volta brackets, tempo and rehearsal marks, and the lines of lyrics. It is the one pass the
+// drawing of a system runs (so the view, print and PDF export show the same places) and that the stacking of
+// systems on a page asks before it measures the room between two systems.
+//
+// A mark keeps the place its import, its palette or the user gave it (its stored place) wherever that meets
+// nothing. Where it meets ink placed before it, it moves straight away from its staff, to the first height
+// that keeps a gap from the outline of that side (see StaffSkyline); it never moves towards the staff nor
+// sideways. Only a lyric hyphen moves along its line: it stands midway between the syllables it joins, and
+// is left out where they leave it no room. The moves are the object's placement shifts: derived, not
+// stored, recomputed by every pass.
+//
+// Per staff and side the order is: the staff lines and the notes, the marks the user placed by hand (they
+// stay where they are and the others give way around them), then outwards chord symbols, words and
+// dynamics, volta brackets, tempo marks and rehearsal marks above; dynamics and words, then the lyric lines,
+// verse by verse, below. A lyric line moves as one, so that its syllables stay on one baseline.
+namespace MarkPlacement {
+
+// The gap kept between a placed mark and the ink it clears, in line spaces of its staff: a quarter.
+constexpr int kGapQuarters = 1;
+
+// True for the objects the pass places (a chord symbol, a text, a dynamic, a syllable, a tempo or rehearsal
+// mark's piece in a bar, a volta bracket's piece).
+bool IsPlacedKind(CScObject* object);
+
+// Places the marks of every shown staff of the system and records how far the ink of the system reaches
+// above its top and below its last shown staff's bottom line. With spreadStaves a shown staff moves down
+// (with the staves below it) where the ink below the staff above and the ink above it would come closer
+// than a line space; never closer than its stored place. The move is the staff's placement shift, derived
+// anew from the stored places each time and never stored. The drawing places without spreading and keeps
+// the staves where the last stacking put them; the stacking of systems on a page spreads.
+void PlaceSystem(CScSystem* system, bool spreadStaves = false);
+
+// While a stacking scope is open, a system is placed (and its staves spread) at most once: fitting systems
+// onto pages moves them between pages and measures each pair again and again, but changes nothing they
+// hold. A system's first bar, bar count, width and column widths are checked too, so that one whose bars
+// changed or were spaced anew meanwhile is placed again. GUI-thread state; scopes nest, and the last one to
+// close forgets what was placed.
+class StackingScope
+{
+public:
+    StackingScope();
+    ~StackingScope();
+    StackingScope(const StackingScope&) = delete;
+    StackingScope& operator=(const StackingScope&) = delete;
+};
+
+} // namespace MarkPlacement

@@ -1,0 +1,363 @@
+// The marks of the corpus scores on their engraved pages: every score is imported, laid out and drawn as the
+// view draws it, and then the inked boxes of its texts, dynamics, tempo and rehearsal marks, volta labels,
+// chord symbols and syllables are taken from the drawing itself and compared pairwise, and with the note
+// heads. Two boxes that share area are marks drawn over each other.
+#include "kit/score/ScoreBuilder.h"
+
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCUtils.h"
+#include "foundation/draw/MusicFonts.h"
+#include "foundation/services/ApplicationMode.h"
+#include "musicxml/CMusicXML3.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScTempoMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
+
+namespace {
+
+enum class Ink
+{
+    kText,
+    kDynamic,
+    kTempo,
+    kRehearsal,
+    kVoltaLabel,
+    kChordSymbol,
+    kLyric,
+    kNoteHead,
+};
+
+const char* InkName(Ink ink)
+{
+    switch (ink) {
+    case Ink::kText:
+        return "text";
+    case Ink::kDynamic:
+        return "dynamic";
+    case Ink::kTempo:
+        return "tempo";
+    case Ink::kRehearsal:
+        return "rehearsal";
+    case Ink::kVoltaLabel:
+        return "volta label";
+    case Ink::kChordSymbol:
+        return "chord symbol";
+    case Ink::kLyric:
+        return "lyric";
+    case Ink::kNoteHead:
+        return "note head";
+    }
+    return "?";
+}
+
+struct InkBox
+{
+    Ink ink;
+    CMRect rect; // model units on the page
+    int bar;
+    int staff; // the staff's index in the score
+};
+
+// The box an object inked in its own frame, moved onto the page by its place in its bar and the bar's origin.
+void AddBox(std::vector<InkBox>* boxes, Ink ink, CMRect rect, CMPoint inBar, CScBar* bar)
+{
+    rect.NormalizeRect();
+    if (rect.IsRectEmpty())
+        return;
+    rect.OffsetRect(inBar);
+    rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));
+    boxes->push_back({ink, rect, bar->GetBarNo(),
+                      bar->GetSuperSystemStaff() ? bar->GetSuperSystemStaff()->GetIndexInSuper() : -1});
+}
+
+// Words among the music; titles and composers stand in the page's head, wherever their bar is.
+bool IsWordsAmongTheMusic(CScTextMsg* text)
+{
+    return (text->GetKind() == CScTextMsg::kKindCommon || text->GetKind() == CScTextMsg::kKindExpression) &&
+           !QString(text->GetText()).trimmed().isEmpty();
+}
+
+void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
+{
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub->IsDeleted() || !sub->IsVisible())
+            continue;
+        const CMPoint at(sub->GetPosX(), sub->GetPosY());
+        if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
+            if (IsWordsAmongTheMusic(text))
+                AddBox(boxes, Ink::kText, text->GetBoundRect(), at, bar);
+        } else if (qobject_cast<CScDynamicMsg*>(sub)) {
+            AddBox(boxes, Ink::kDynamic, sub->GetBoundRect(), at, bar);
+        } else if (auto* chordSymbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
+            AddBox(boxes, Ink::kChordSymbol, chordSymbol->GetBoundRect(), at, bar);
+        } else if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
+            // A hyphen left out for want of room inks nothing.
+            if (!lyric->IsCrowdedOut())
+                AddBox(boxes, Ink::kLyric, lyric->GetBoundRect(), at, bar);
+        } else if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub)) {
+            CScGuideMsg* symbol = alias->GetOriginalMsg();
+            auto* tempo = qobject_cast<CScTempoMsg*>(symbol);
+            // A tempo that is only played shows neither its label nor its note, and inks nothing.
+            if (tempo && !tempo->IsUnDrawed() && (tempo->IsLabelVisible() || tempo->IsSymbolVisible()))
+                AddBox(boxes, Ink::kTempo, tempo->GetInkRect(alias), at, bar);
+            else if (qobject_cast<CScRehearsalMark*>(symbol) && !symbol->IsUnDrawed())
+                AddBox(boxes, Ink::kRehearsal, alias->GetBoundRect(), at, bar);
+        } else if (auto* span = qobject_cast<CScMultiBarMsgAlias*>(sub)) {
+            auto* ending = qobject_cast<CScEndingMsg*>(span->GetOriginalMsg());
+            // The label stands in the bracket's first segment only, which its own bar draws.
+            if (ending && ending->GetStartBar() == bar)
+                AddBox(boxes, Ink::kVoltaLabel, ending->GetLabelRect(), at, bar);
+        } else if (auto* chord = qobject_cast<CScStem*>(sub)) {
+            for (CScObject* head = chord->GetFirstSubObject(); head; head = head->GetNextObject()) {
+                if (qobject_cast<CScNoteHead*>(head) && !head->IsDeleted() && head->IsVisible())
+                    AddBox(boxes, Ink::kNoteHead, head->GetBoundRect(),
+                           at + CMPoint(head->GetPosX(), head->GetPosY()), bar);
+            }
+        }
+    }
+}
+
+std::vector<InkBox> CollectPage(CScPage* page)
+{
+    std::vector<InkBox> boxes;
+    for (CScSystem* system = page->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+        for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(s);
+            if (!staff || !staff->IsVisible())
+                continue;
+            for (int b = 0; b < staff->GetBarCount(); ++b) {
+                if (CScBar* bar = staff->GetBarAt(b))
+                    CollectBar(&boxes, bar);
+            }
+        }
+        // Texts that hang in a column stand over the column's first shown bar.
+        for (int b = 0; b < system->GetBarCount(); ++b) {
+            CScGuideBar* column = system->GetBarColumn(b);
+            CScBar* bar = column ? column->GetFirstVisibleBar() : nullptr;
+            if (!bar)
+                continue;
+            for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                auto* text = qobject_cast<CScTextMsg*>(sub);
+                if (text && !text->IsDeleted() && text->IsVisible() && IsWordsAmongTheMusic(text))
+                    AddBox(&boxes, Ink::kText, text->GetBoundRect(),
+                           CMPoint(text->GetPosX(), text->GetPosY()), bar);
+            }
+        }
+    }
+    return boxes;
+}
+
+struct Meeting
+{
+    InkBox a;
+    InkBox b;
+};
+
+// Pairs that share area: a mark with another mark or with a note head (heads among themselves are the
+// chord layout's business).
+std::vector<Meeting> Meetings(const std::vector<InkBox>& boxes)
+{
+    std::vector<Meeting> found;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t k = i + 1; k < boxes.size(); ++k) {
+            if (boxes[i].ink == Ink::kNoteHead && boxes[k].ink == Ink::kNoteHead)
+                continue;
+            const CMRect& a = boxes[i].rect;
+            const CMRect& b = boxes[k].rect;
+            if (a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom())
+                found.push_back({boxes[i], boxes[k]});
+        }
+    }
+    return found;
+}
+
+class EngravedMarks : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        ASSERT_TRUE(RegisterMusicFonts());
+        CMDCUtils::CreateCMDCUtils();
+        ApplicationMode::Set(ApplicationMode::kNotation);
+    }
+    void TearDown() override
+    {
+        ApplicationMode::Reset();
+        CMDCUtils::DeleteCMDCUtils();
+    }
+
+    // Draws every page once, as print does: the marks measure their ink while they are drawn.
+    static void DrawPages(CScScore* score)
+    {
+        for (int p = 0; p < score->GetPageCount(); ++p) {
+            CScPage* page = score->GetPage(p);
+            QImage image(page->GetWidth() / 4 + 1, page->GetHeight() / 4 + 1, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            CMDC dc;
+            dc.BeginPaint(&image, CMRect(0, 0, image.width(), image.height()));
+            dc.SetZoom(100);
+            dc.SetPrintingState(true);
+            score->SetClipRects(nullptr, nullptr);
+            page->Draw(&dc, score);
+            dc.EndPaint();
+        }
+    }
+};
+
+QString ScoresFolder()
+{
+    const QByteArray env = qgetenv("CANTIVO_CORPUS");
+    const QString root =
+        env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/../shared/corpus") : QString::fromLocal8Bit(env);
+    return QDir(root).filePath(QStringLiteral("scores"));
+}
+
+TEST_F(EngravedMarks, NoMarkOfACorpusScoreInksOverAnotherOrOverANoteHead)
+{
+    const QStringList names =
+        QDir(ScoresFolder()).entryList({QStringLiteral("*.musicxml")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty()) << ScoresFolder().toStdString();
+    int total = 0;
+    for (const QString& name : names) {
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadFile(QDir(ScoresFolder()).filePath(name))) << name.toStdString();
+        DrawPages(&score);
+        int count = 0;
+        for (int p = 0; p < score.GetPageCount(); ++p) {
+            const std::vector<InkBox> boxes = CollectPage(score.GetPage(p));
+            // Marks stay on the paper: one pushed over the page's top edge is cut off in print.
+            for (const InkBox& box : boxes) {
+                if (box.rect.top() < 0) {
+                    ++count;
+                    ADD_FAILURE() << name.toStdString() << " page " << p + 1 << ": " << InkName(box.ink)
+                                  << " of bar " << box.bar + 1 << " stands above the paper";
+                }
+            }
+            const std::vector<Meeting> meetings = Meetings(boxes);
+            count += static_cast<int>(meetings.size());
+            for (const Meeting& m : meetings) {
+                ADD_FAILURE() << name.toStdString() << " page " << p + 1 << ": " << InkName(m.a.ink)
+                              << " of bar " << m.a.bar + 1 << " meets " << InkName(m.b.ink) << " of bar "
+                              << m.b.bar + 1 << " (staves " << m.a.staff << ", " << m.b.staff << "; "
+                              << m.a.rect.left() << ',' << m.a.rect.top() << ' ' << m.a.rect.right() << ','
+                              << m.a.rect.bottom() << " / " << m.b.rect.left() << ',' << m.b.rect.top() << ' '
+                              << m.b.rect.right() << ',' << m.b.rect.bottom() << ")";
+            }
+        }
+        std::cout << "[ overlaps ] " << name.toStdString() << ' ' << count << '\n';
+        total += count;
+    }
+    std::cout << "[ overlaps ] total " << total << '\n';
+}
+
+// Small scores that each show one way marks ran into each other: the two kinds named must not meet anywhere
+// on the engraved pages.
+struct Fixture
+{
+    const char* file;
+    Ink first;
+    Ink second;
+};
+
+QString FixtureFile(const char* name)
+{
+    const QByteArray env = qgetenv("CANTIVO_TEST_DATA");
+    const QString root =
+        env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
+    return root + QStringLiteral("/musicxml/") + QLatin1String(name);
+}
+
+TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
+{
+    const Fixture fixtures[] = {
+        {"tempo-over-chords.musicxml", Ink::kTempo, Ink::kChordSymbol},
+        {"tempo-over-fret-diagram.musicxml", Ink::kTempo, Ink::kChordSymbol},
+        {"volta-over-chords.musicxml", Ink::kVoltaLabel, Ink::kChordSymbol},
+        {"rehearsal-over-chord.musicxml", Ink::kRehearsal, Ink::kChordSymbol},
+        {"tensions-under-lyrics.musicxml", Ink::kChordSymbol, Ink::kLyric},
+    };
+    for (const Fixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.file);
+        CScScore score;
+        CMusicXML3 reader(&score);
+        ASSERT_TRUE(reader.ReadFile(FixtureFile(fixture.file))) << reader.GetErrorText().toStdString();
+        DrawPages(&score);
+        int firsts = 0;
+        int seconds = 0;
+        for (int p = 0; p < score.GetPageCount(); ++p) {
+            const std::vector<InkBox> boxes = CollectPage(score.GetPage(p));
+            for (const InkBox& box : boxes) {
+                firsts += box.ink == fixture.first;
+                seconds += box.ink == fixture.second;
+            }
+            for (const Meeting& m : Meetings(boxes)) {
+                const bool named = (m.a.ink == fixture.first && m.b.ink == fixture.second) ||
+                                   (m.a.ink == fixture.second && m.b.ink == fixture.first);
+                EXPECT_FALSE(named) << InkName(m.a.ink) << " of bar " << m.a.bar + 1 << " meets "
+                                    << InkName(m.b.ink) << " of bar " << m.b.bar + 1;
+            }
+        }
+        // The fixture holds both kinds, or there is nothing to keep apart.
+        EXPECT_GT(firsts, 0);
+        EXPECT_GT(seconds, 0);
+    }
+}
+
+// A tempo mark the user drags down onto a chord symbol stays where it is dropped, and the chord symbol
+// gives way around it; the mark placement no longer moves what the user placed.
+TEST_F(EngravedMarks, AMarkTheUserPlacedStaysAndTheOthersGiveWay)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadFile(FixtureFile("tempo-over-chords.musicxml"))) << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    CScBar* bar = score.GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0)->GetBarAt(0);
+    ASSERT_NE(bar, nullptr);
+    CScGuideMsgAlias* tempo = nullptr;
+    CScChordSymbolMsg* chord = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub); alias && qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg()))
+            tempo = alias;
+        if (auto* symbol = qobject_cast<CScChordSymbolMsg*>(sub); symbol && !chord)
+            chord = symbol;
+    }
+    ASSERT_TRUE(tempo && chord);
+    const int chordBefore = chord->GetPosY();
+    // The drag: the mark takes its drawn place into its own hands and lands on the chord symbol's height.
+    tempo->TakePlacementIntoHand();
+    tempo->SetPosY(chordBefore);
+    DrawPages(&score);
+    EXPECT_TRUE(tempo->IsPlacedByHand());
+    EXPECT_EQ(tempo->GetPosY(), chordBefore) << "the dropped mark stays";
+    EXPECT_LT(chord->GetPosY(), chordBefore) << "the chord symbol moves up out of its way";
+    for (const Meeting& m : Meetings(CollectPage(score.GetPage(0)))) {
+        const bool named = (m.a.ink == Ink::kTempo && m.b.ink == Ink::kChordSymbol) ||
+                           (m.a.ink == Ink::kChordSymbol && m.b.ink == Ink::kTempo);
+        EXPECT_FALSE(named);
+    }
+}
+
+} // namespace
