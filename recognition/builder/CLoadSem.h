@@ -36,6 +36,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -815,8 +816,23 @@ public:
     // own). (0, 0) for a bar no system shows.
     static CMPoint GetBarOrigin(CScBar* bar);
 
-    // True when the current thread is a worker whose stop has been requested.
+    // True when the current thread is a worker whose stop has been requested, or the thread's stop
+    // question (StopQuestionScope) says so.
     static bool IsStopRequested();
+
+    // A thread that is no worker (a page thread of a recognition run) gives its builders the question that
+    // tells them the run was stopped, for as long as the scope lives on that thread.
+    class StopQuestionScope
+    {
+    public:
+        explicit StopQuestionScope(std::function<bool()> question);
+        ~StopQuestionScope();
+        StopQuestionScope(const StopQuestionScope&) = delete;
+        StopQuestionScope& operator=(const StopQuestionScope&) = delete;
+
+    private:
+        std::function<bool()> m_previous;
+    };
 
 private:
     const SEMPage* EnginePage() const;
