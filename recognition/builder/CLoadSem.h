@@ -727,6 +727,14 @@ public:
     const QList<int>& GetRcePieces() const { return m_RcePieces; }
     const QList<_AxANNRecogResults>& GetPreClassResults() const { return m_PreClassResults; }
     // Tuplets.
+    // The beam under a figure n of 5, 7 or 9 when it holds just n notes of one value, whose length is n of
+    // that value; false (and nothing set) otherwise.
+    bool FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
+                                 CScBaseNote** ppLast);
+    // Takes every tuplet that lies wholly within the run out of the score.
+    void ReleaseTupletsInside(CScBaseNote* first, CScBaseNote* last);
+    // n in the time of twice the table's number where only that fills the bar's meter (7 32nds in a quarter).
+    void FitTupletToMeter(CScTuplet* tuplet, CScBaseNote* first, CScBar* bar);
     bool DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result);
     CScSystemStaff* GetClosestStaffForTuplet(const CMRect& markRect, bool* pMarkAbove);
     CScBar* GetBarByMultiPointVoting(const CMRect& markRect, CScSystemStaff* systemStaff,

@@ -449,8 +449,19 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     if (!bar || IsStopRequested())
         return false;
     CMRect numberRect;
-    const QString text = GetTupletText(markRect, &numberRect);
+    QString text = GetTupletText(markRect, &numberRect);
     const bool digit = IsTupletDigitClass(result);
+    // The engine's words and its triplet search know no 7 or 9 (they give nothing, or a 3 for the figure's
+    // bowl): a figure the classifier read as 5, 7 or 9 over one beam of just that many notes of one value
+    // is that number. No plain beaming makes such a group, which no fingering or speck does either.
+    CScBaseNote* oddFirst = nullptr;
+    CScBaseNote* oddLast = nullptr;
+    if (digit) {
+        const int figure = GetTupletNumberOfClass(result.nClassID);
+        if ((figure == 5 || figure == 7 || figure == 9) && GetTupletNumber(text) != figure &&
+            FindOddGroupUnderFigure(figure, SemRectToPageRect(markRect), bar, &oddFirst, &oddLast))
+            text = QString::number(figure);
+    }
     // A number between a note of its staff and one of the staff beside it, over neither staff's group, is a
     // figure passing between the two.
     // A number at a dotted note alone stands for that note (a dotted quarter among triplet eighths).
@@ -474,10 +485,11 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     if (crossStaff(GetTupletNumber(text), pageRect))
         return true;
 
-    CScBaseNote* first = nullptr;
-    CScBaseNote* last = nullptr;
-    int count = digit ? FindTupletNotesImproved(text, pageRect, bar, &first, &last)
-                      : GetTupletNotesInRect(pageRect, bar, &first, &last);
+    CScBaseNote* first = oddFirst;
+    CScBaseNote* last = oddLast;
+    int count = oddFirst ? GetTupletNumber(text)
+                : digit  ? FindTupletNotesImproved(text, pageRect, bar, &first, &last)
+                         : GetTupletNotesInRect(pageRect, bar, &first, &last);
     if (count < 2 && digit) {
         qCDebug(lcRecognition) << "DisplayUnknownTuplets: Falling back to GetTupletNotesRelation";
         count = GetTupletNotesRelation(text, pageRect, bar, &first, &last);
@@ -507,6 +519,9 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         qCDebug(lcRecognition) << "DisplayUnknownTuplets: the number stands clear of its group";
         return false;
     }
+    // A tuplet made inside the group from a 3 the engine saw in the figure's bowl gives way to the figure.
+    if (oddFirst)
+        ReleaseTupletsInside(first, last);
     // The notes of a tuplet already made from another mark stay with it.
     for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
         if (note->GetTupletCount() > 0)
@@ -530,7 +545,87 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
                            << "Last note:" << last->GetPosX();
     const bool above = !(NotePagePos(first).y() < pageRect.top());
     SetupRecognizedTuplet(text, tuplet, above, result);
+    FitTupletToMeter(tuplet, first, bar);
     return true;
+}
+
+bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
+                                       CScBaseNote** ppLast)
+{
+    if (!bar)
+        return false;
+    const int x = (pageRect.left() + pageRect.right()) / 2 - GetBarOrigin(bar).x();
+    auto* anchor = qobject_cast<CScBaseNote*>(bar->FindNoteAtPosX(x));
+    CScBeam* beam = anchor ? anchor->GetBeam() : nullptr;
+    if (!beam)
+        return false;
+    CScBaseNote* first = anchor;
+    while (PrevInVoice(first) && PrevInVoice(first)->GetBeam() == beam)
+        first = PrevInVoice(first);
+    CScBaseNote* last = first;
+    while (NextInVoice(last) && NextInVoice(last)->GetBeam() == beam)
+        last = NextInVoice(last);
+    if (CountNotes(first, last) != n || !HasUniformDurations(first, last, n) ||
+        !SpansTupletUnits(first, last, n) || !StandsOverGroup(pageRect, first, last))
+        return false;
+    *ppFirst = first;
+    *ppLast = last;
+    return true;
+}
+
+void CLoadSem::ReleaseTupletsInside(CScBaseNote* first, CScBaseNote* last)
+{
+    QList<CScBaseNote*> group;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        group.append(note);
+        if (note == last)
+            break;
+    }
+    QList<CScTuplet*> inside;
+    for (CScBaseNote* note : group) {
+        for (int k = 0; k < note->GetTupletCount(); ++k) {
+            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(k));
+            if (tuplet && !inside.contains(tuplet) && group.contains(tuplet->GetFirstNote()) &&
+                group.contains(tuplet->GetLastNote()))
+                inside.append(tuplet);
+        }
+    }
+    for (CScTuplet* tuplet : inside) {
+        for (CScBaseNote* note : group)
+            note->RemoveTuplet(tuplet);
+        tuplet->Delete(false);
+    }
+}
+
+void CLoadSem::FitTupletToMeter(CScTuplet* tuplet, CScBaseNote* first, CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!tuplet || !first || !column || tuplet->IsViewTwoNumber())
+        return;
+    const int n = tuplet->GetKindA();
+    const int b = tuplet->GetKindB();
+    // Only a number whose time the table halves (7 in the time of 4): 7 32nds fill a quarter as 7 in the
+    // time of 8, which the page shows only by the meter.
+    if (n <= 4 || b <= 0 || b >= n)
+        return;
+    const int nMeter = column->GetBarDuration();
+    int nVoice = 0;
+    for (CScBaseNote* note : VoiceNotes::VoiceChords(bar, first->GetVoice()))
+        nVoice += note->GetDurationWithTuplets();
+    int nGroup = 0;
+    int nNotes = 0;
+    for (CScBaseNote* note = tuplet->GetFirstNote(); note; note = NextInVoice(note)) {
+        nGroup += note->GetDurationWithTuplets();
+        ++nNotes;
+        if (note == tuplet->GetLastNote())
+            break;
+    }
+    // Twice the time: the voice gains what the group lasts now, and must then fill its bar, up to the tick
+    // each note of the group loses to rounding (a 32nd of 7 in the time of 4 lasts 34 2/7 ticks).
+    if (nMeter <= 0 || nGroup <= 0 || std::abs(nVoice + nGroup - nMeter) > nNotes)
+        return;
+    tuplet->SetKindB(static_cast<unsigned char>(2 * b));
+    tuplet->UpdateLayout();
 }
 
 int CLoadSem::ScoreTupletCandidate(CScBaseNote* first, CScBaseNote* last, const CMRect& pageRect, int n)

@@ -208,6 +208,108 @@ TEST_F(TupletFiguresTest, ANumberAtADottedNoteAloneIsItsTuplet)
     }
 }
 
+// A beamed group of n notes of one value at staff columns 150, 170, ...; nBeams lines join them.
+std::vector<SEMMsg> BeamedGroup(int n, int nBeams, int id)
+{
+    std::vector<SEMMsg> group;
+    for (int i = 0; i < n; ++i)
+        group.push_back(semkit::Beamed(semkit::Chord(150 + 20 * i, true, 3, {0}, nBeams), id, n,
+                                       i ? nBeams : 0, i + 1 < n ? nBeams : 0));
+    return group;
+}
+
+// The page pixel whose model point is nearest the given one along a row (the engine page's scale, looked
+// up rather than restated).
+QPoint PagePixelAt(const CLoadSem& builder, int modelX, int modelY)
+{
+    QPoint best;
+    int bestDistance = -1;
+    for (int y = 0; y < BuilderTest::kImageHeight; y += 2) {
+        const CMPoint at = builder.SourcePointToModel(0, y);
+        const int d = std::abs(at.y() - modelY);
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best.setY(y);
+        }
+    }
+    bestDistance = -1;
+    for (int x = 0; x < 2500; ++x) {
+        const CMPoint at = builder.SourcePointToModel(x, best.y());
+        const int d = std::abs(at.x() - modelX);
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best.setX(x);
+        }
+    }
+    return best;
+}
+
+// A 7 or a 9 that neither the engine's words nor its triplet search read (they give nothing for the figure)
+// is still the number the classifier read over one beam of just that many notes, and the meter tells in
+// whose time: 7 32nds fill a quarter as 7 in the time of 8, 7 16ths as 7 in the time of 4.
+TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLeaves)
+{
+    struct Case
+    {
+        const char* name;
+        int nFigureClass;
+        int nNotes; // in the beam under the figure
+        int nBeams; // 3: 32nds, 2: 16ths
+        int nKindA; // 0: no tuplet
+        int nKindB;
+    };
+    const Case cases[] = {
+        {"seven 32nds and a quarter", 241, 7, 3, 7, 8}, {"nine 32nds and a quarter", 247, 9, 3, 9, 8},
+        {"seven 16ths and a quarter", 241, 7, 2, 7, 4}, {"a 7 over six 32nds", 241, 6, 3, 0, 0},
+        {"a 3 over three eighths", 223, 3, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 600, 64);
+        const int staff = tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(
+            system, staff,
+            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
+        std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, c.nBeams, 7);
+        bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+        bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
+        tree.AddBar(system, staff, bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        // The figure two spaces over the group's middle.
+        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
+        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+        SemBitmapPiece figure;
+        figure.image.Create(14, 20, 1);
+        figure.x = at.x() - 7;
+        figure.y = at.y() - 10;
+        _AxANNRecogResults result;
+        result.nClassID = c.nFigureClass;
+        result.dScore = 0.9;
+        EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
+        for (int i = 0; i < c.nNotes; ++i) {
+            SCOPED_TRACE(i);
+            CScBaseNote* note = notes[i];
+            ASSERT_EQ(note->GetTupletCount(), c.nKindA > 0 ? 1 : 0);
+            if (c.nKindA > 0) {
+                EXPECT_EQ(note->GetTuplet(0)->GetKindA(), c.nKindA);
+                EXPECT_EQ(note->GetTuplet(0)->GetKindB(), c.nKindB);
+            }
+        }
+        if (c.nKindA > 0) {
+            // Each note of the group rounds its share of the time down to a whole tick.
+            EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 2, c.nNotes)
+                << "the group and the quarter fill 2/4";
+        }
+    }
+}
+
 TEST_F(TupletFiguresTest, ATupletMarksClassNamesItsNumber)
 {
     // Each number's classes (its brackets, then its bare digit) in turn from 214; classes outside are no
