@@ -128,6 +128,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     ReadCourtesyTimeSetting();
     ClassifyPieces();
     ClassifyRemainingPieces();
+    RereadFiguresOverOddGroups();
     FindDashedOctaveLines();
     PlaceBracketedTupletNumbers();
     if (IsStopRequested())

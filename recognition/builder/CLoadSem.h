@@ -731,6 +731,13 @@ public:
     // that value; false (and nothing set) otherwise.
     bool FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
                                  CScBaseNote** ppLast);
+    // A piece sent to the text reader, or a word of the engine's text areas it read as nothing or as that
+    // digit, that stands, of a figure's size, over one beam of just 5, 7 or 9 notes of one value is asked
+    // again of the tree's tuplet numbers; where it names that number it is that tuplet's figure (a piece
+    // so used leaves the text pieces).
+    void RereadFiguresOverOddGroups();
+    // The digit the text reader reads the piece as, alone on paper; 0 for anything else or no reader.
+    int ReadSingleFigure(const SemBitmapPiece& piece);
     // Takes every tuplet that lies wholly within the run out of the score.
     void ReleaseTupletsInside(CScBaseNote* first, CScBaseNote* last);
     // n in the time of twice the table's number where only that fills the bar's meter (7 32nds in a quarter).

@@ -7,7 +7,10 @@
 // bars are laid out in.
 
 #include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/builder/VoiceNotes.h"
+#include "recognition/classifier/AxImage.h"
 
 #include "recognition/diag/RecognitionLog.h"
 #include "score/connectors/CScTuplet.h"
@@ -461,6 +464,8 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         if ((figure == 5 || figure == 7 || figure == 9) && GetTupletNumber(text) != figure &&
             FindOddGroupUnderFigure(figure, SemRectToPageRect(markRect), bar, &oddFirst, &oddLast))
             text = QString::number(figure);
+        qCDebug(lcRecognition) << "DisplayUnknownTuplets: figure" << figure << "text" << text
+                               << (oddFirst ? "over its group" : "") << "at" << piece.x << piece.y;
     }
     // A number between a note of its staff and one of the staff beside it, over neither staff's group, is a
     // figure passing between the two.
@@ -568,9 +573,126 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
     if (CountNotes(first, last) != n || !HasUniformDurations(first, last, n) ||
         !SpansTupletUnits(first, last, n) || !StandsOverGroup(pageRect, first, last))
         return false;
+    // Chords alone, every one on the beam: a beam across rests is a figure of the accompaniment, whose
+    // number a fingering or a letter is more likely than a tuplet.
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        if (!note->IsKindOf(ScKind::kStem) || note->GetBeam() != beam)
+            return false;
+        if (note == last)
+            break;
+    }
     *ppFirst = first;
     *ppLast = last;
     return true;
+}
+
+void CLoadSem::RereadFiguresOverOddGroups()
+{
+    const SEMPage* page = EnginePage();
+    if (!m_pClassifier || !m_pClassifier->IsClassifierCreated() || !page || !m_pPage || IsStopRequested())
+        return;
+    const int nSpace = page->nSpacing / 1024;
+    const int nNumberNetwork = PreClassStartNetwork(3);
+    if (nSpace <= 0 || nNumberNetwork < 0)
+        return;
+    // Whether the piece is the figure of the odd group under it; makes the tuplet when it is.
+    auto makesTuplet = [&](const SemBitmapPiece& piece) {
+        const int w = piece.image.GetWidth();
+        const int h = piece.image.GetHeight();
+        // A figure's size: a staff space or two high, narrower than that.
+        if (h < nSpace / 2 || h > 2 * nSpace || w < nSpace / 4 || w > 3 * nSpace / 2)
+            return false;
+        const CMRect markRect(piece.x - 2, piece.y, piece.x + w - 1 + 2, piece.y + h - 1);
+        bool markAbove = false;
+        CScSystemStaff* systemStaff = GetClosestStaffForTuplet(markRect, &markAbove);
+        bool high = false;
+        CScBar* bar = systemStaff ? GetBarByMultiPointVoting(markRect, systemStaff, &high) : nullptr;
+        if (!bar)
+            return false;
+        int n = 0;
+        CScBaseNote* first = nullptr;
+        CScBaseNote* last = nullptr;
+        for (int figure : {5, 7, 9}) {
+            if (FindOddGroupUnderFigure(figure, SemRectToPageRect(markRect), bar, &first, &last)) {
+                n = figure;
+                break;
+            }
+        }
+        AxVector<double> features;
+        if (n == 0 || first->GetTupletCount() > 0 || !GetPieceFeatureVector(piece.image, features))
+            return false;
+        _AxANNRecogResults result = m_pClassifier->ClassifyAtStep(features, nNumberNetwork);
+        // A face whose figures the network does not know: the text reader, asked for one character, says; not
+        // for a 5, which it reads in an s as well.
+        if (GetTupletNumberOfClass(result.nClassID) != n && (n == 5 || ReadSingleFigure(piece) != n))
+            return false;
+        // The bare digit of the number, whichever of its forms the network named.
+        result.nClassID = kTupletDigitClasses[n - 2];
+        return DisplayUnknownTuplets(piece, result);
+    };
+    QList<int> consumed;
+    for (int index : qAsConst(m_TextPieces)) {
+        if (index >= 0 && index < m_pieces.size() && makesTuplet(m_pieces.at(index)))
+            consumed.append(index);
+    }
+    while (!consumed.isEmpty()) {
+        const int index = consumed.takeFirst();
+        RemoveBitmapPieceRemapped(index, {&consumed, &m_TextPieces});
+    }
+    // The engine takes a figure standing apart for a word of its text areas, which it often cannot read: the
+    // figure is cut from the page there.
+    if (!m_pServices || m_pServices->pageBitmap.isNull())
+        return;
+    for (const SemTextFragment& fragment : m_pServices->textFragments) {
+        const QByteArray text = fragment.text.trimmed();
+        if (!(text.isEmpty() || text == "5" || text == "7" || text == "9"))
+            continue;
+        const int w = fragment.right - fragment.left;
+        const int h = fragment.bottom - fragment.top;
+        if (w <= 0 || h <= 0 || w > 3 * nSpace || h > 3 * nSpace)
+            continue;
+        SemBitmapPiece piece;
+        piece.x = fragment.left;
+        piece.y = fragment.top;
+        piece.image.Create(w, h, 1);
+        piece.image.SetPaletteColor(0, 0, 0, 0);
+        piece.image.SetPaletteColor(1, 255, 255, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                piece.image.SetPixelIndex(
+                    x, y, m_pServices->GetPagePixel(fragment.top + y, fragment.left + x) ? 0 : 1);
+        makesTuplet(piece);
+    }
+}
+
+int CLoadSem::ReadSingleFigure(const SemBitmapPiece& piece)
+{
+    if (!m_bTextRecognition || !m_pTextReader || !m_pTextReader->IsReady())
+        return 0;
+    // The piece on paper of a staff space's margin, as a printed figure stands.
+    const int w = piece.image.GetWidth();
+    const int h = piece.image.GetHeight();
+    const int margin = qMax(4, h / 2);
+    QImage picture(w + 2 * margin, h + 2 * margin, QImage::Format_Grayscale8);
+    if (picture.isNull())
+        return 0;
+    picture.fill(255);
+    for (int y = 0; y < h; ++y) {
+        uchar* row = picture.scanLine(margin + y);
+        for (int x = 0; x < w; ++x) {
+            if (piece.image.GetPixelIndex(x, y) == 0)
+                row[margin + x] = 0;
+        }
+    }
+    picture.setDotsPerMeterX(m_nResolutionX > 0 ? qRound(m_nResolutionX * 39.37) : 11811);
+    picture.setDotsPerMeterY(picture.dotsPerMeterX());
+    m_pTextReader->SetPageSegMode(OcrTextReader::kSegSingleChar);
+    const bool bSet = m_pTextReader->SetPicture(picture, picture.rect());
+    const QString text = bSet ? m_pTextReader->GetUTF8Text().trimmed() : QString();
+    m_pTextReader->SetPageSegMode(OcrTextReader::kSegSingleBlock);
+    bool bNumber = false;
+    const int n = text.size() == 1 ? text.toInt(&bNumber) : 0;
+    return bNumber ? n : 0;
 }
 
 void CLoadSem::ReleaseTupletsInside(CScBaseNote* first, CScBaseNote* last)

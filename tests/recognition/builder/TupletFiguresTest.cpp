@@ -5,7 +5,12 @@
 
 #include "BuilderFixture.h"
 
+#include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/SemSymbolClassifier.h"
 #include "score/connectors/CScTuplet.h"
+
+#include <QFont>
+#include <QPainter>
 
 #include <utility>
 
@@ -306,6 +311,117 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
             // Each note of the group rounds its share of the time down to a whole tick.
             EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 2, c.nNotes)
                 << "the group and the quarter fill 2/4";
+        }
+    }
+}
+
+// Sends every piece to the text reader and names whatever the tuplet numbers' network is asked about as one
+// class.
+class ScriptedNumbers : public SemPieceClassifier
+{
+public:
+    explicit ScriptedNumbers(int nClass) : m_nClass(nClass) {}
+    bool IsClassifierCreated() const override { return true; }
+    void PreClassify(QList<QPair<int, double>>& answers, const QList<CxImage>& images) override
+    {
+        answers.clear();
+        for (int i = 0; i < images.size(); ++i)
+            answers.append(qMakePair(1, 0.9));
+    }
+    _AxANNRecogResults Classify(const AxVector<double>&) override { return _AxANNRecogResults{478, 0.0, 0}; }
+    _AxANNRecogResults ClassifyAtStep(const AxVector<double>&, int network) override
+    {
+        ++nAsked;
+        return _AxANNRecogResults{m_nClass, 0.9, network};
+    }
+    int nAsked = 0;
+
+private:
+    int m_nClass;
+};
+
+// A figure the engine took for a word of its text areas and could not read is cut from the page and asked
+// of the tuplet numbers' network; where the network does not know the face, the text reader reads it.
+TEST_F(TupletFiguresTest, AnUnreadWordOverASevenIsTheSevensFigure)
+{
+    struct Case
+    {
+        const char* name;
+        int nNotes;   // 32nds in the beam under the word
+        int nClass;   // what the network names the cut figure
+        bool bReader; // a text reader is at hand
+        int nKindA;   // the tuplet made, 0 for none
+    };
+    const Case cases[] = {
+        {"the network reads the 7", 7, 241, false, 7},
+        {"the reader reads the 7", 7, 213, true, 7},
+        {"neither knows it", 7, 213, false, 0},
+        {"a 7 over six notes", 6, 241, false, 0},
+    };
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto makeTree = [&] {
+            semkit::SemTree tree = DefaultTree();
+            const int system = tree.AddSystem(100, 40, 600, 64);
+            const int staff = tree.AddStaff(system, 100, kStaffSize);
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90),
+                         semkit::Barline(120)});
+            std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 3, 7);
+            bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+            bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
+            tree.AddBar(system, staff, bar);
+            return tree;
+        };
+        // Where the figure stands: two spaces over the middle of the group, found in a first build.
+        score = std::make_unique<CScScore>();
+        semkit::SemTree first = makeTree();
+        Build(first);
+        QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
+        const int space = notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, CLoadSem::GetBarOrigin(Bar(0, 1)).y() - 5 * space);
+
+        SemPageServices services;
+        services.pageBitmap = QImage(2500, kImageHeight, QImage::Format_Grayscale8);
+        services.pageBitmap.fill(255);
+        const QRect box(at.x() - 10, at.y() - 14, 20, 28);
+        {
+            QPainter painter(&services.pageBitmap);
+            QFont font(QStringLiteral("Liberation Serif"));
+            font.setPixelSize(30);
+            font.setBold(true);
+            font.setItalic(true);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(box, Qt::AlignCenter, QStringLiteral("7"));
+        }
+        SemTextFragment word;
+        word.left = box.left();
+        word.top = box.top();
+        word.right = box.right() + 1;
+        word.bottom = box.bottom() + 1;
+        services.textFragments = {word};
+        ScriptedNumbers numbers(c.nClass);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree second = makeTree();
+        MakeBuilder();
+        builder->SetPieceClassifier(&numbers);
+        builder->SetTextReader(c.bReader ? &reader : nullptr);
+        builder->Load(second.Finish(), &widths, &heights, &services);
+        notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        EXPECT_EQ(numbers.nAsked > 0, c.nNotes == 7) << "only a word over an odd group is asked about";
+        for (int i = 0; i < c.nNotes; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(notes[i]->GetTupletCount(), c.nKindA > 0 ? 1 : 0);
+            if (c.nKindA > 0) {
+                EXPECT_EQ(notes[i]->GetTuplet(0)->GetKindA(), c.nKindA);
+                EXPECT_EQ(notes[i]->GetTuplet(0)->GetKindB(), 8);
+            }
         }
     }
 }
