@@ -134,6 +134,9 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     if (IsStopRequested())
         return;
     RecognizeTexts(m_bRecognizeLyrics);
+    // Nothing after the texts reads a text or classifies a piece.
+    if (m_bReadingOnly)
+        return;
     PlaceEngineMarksAtTheirEdge();
     if (IsStopRequested())
         return;

@@ -409,6 +409,9 @@ public:
     // The run's text reader, started once for all its pages (starting one costs more than reading a page's
     // texts); the run keeps it.
     void SetTextReader(OcrTextReader* reader) { m_pTextReader = reader; }
+    // A build whose score is thrown away, made for the text readings and classifications it asks for, ends
+    // once the page's texts are read.
+    void SetReadingOnly(bool on) { m_bReadingOnly = on; }
     // The setting "RecognitionLanguage", "eng" when absent.
     static QString GetRecognitionLanguage();
     // The Tesseract data folder: the application's resources, then TESSDATA_PREFIX, then the system's.
@@ -907,6 +910,7 @@ private:
     // The page's private picture folder, made on the first picture path and removed with the page.
     std::unique_ptr<QTemporaryDir> m_pImageFolder;
     OcrTextReader* m_pTextReader = nullptr;
+    bool m_bReadingOnly = false;
     QImage m_preparedPage;
     QVector<bool> m_pagePepper;
     // The one-line texts the title pass made on this page, with their printed extents, for the top pass.

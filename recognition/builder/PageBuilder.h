@@ -33,6 +33,9 @@ struct OcrPageBuildInput
     SemPieceClassifier* pClassifier = nullptr; // the symbol classifier; none: no piece is classified
     bool bTextRecognition = true;              // the recognition preference for texts
     OcrTextReader* pTextReader = nullptr;      // the run's text reader; none: the page starts its own
+    // The build is made for the texts it reads and the pieces it classifies, its score thrown away: it ends
+    // once the texts are read.
+    bool bReadingOnly = false;
     // The page's lists, staff table and bitmap copied already (PrepareOcrPageServices); null: they are
     // copied here from pStaffData, pEngineLists and pBinaryImage.
     const SemPageServices* pServices = nullptr;

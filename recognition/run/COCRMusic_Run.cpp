@@ -398,6 +398,7 @@ void COCRMusic::PreparePageAhead(const RecognizePageResult& result, int nXDpi, i
     input.pResult = &tree;
     input.pServices = &pAhead->services;
     input.bNewScore = true;
+    input.bReadingOnly = true;
     input.bKeepUnrecognised = CDlgOcrPreference::GetState_UnrecogWithImage();
     input.nXDpi = nXDpi;
     input.nYDpi = nYDpi;
