@@ -139,9 +139,10 @@ public:
     // ---- Recognition run (COCRMusic_Run.cpp) --------------------------------------------------------
     // Recognises the pages from g_nOcrStartPage on (worker thread; pWorker may be null). True when the
     // score holds the recognised pages.
-    // The pages are loaded and recognised on several threads at once, ahead of the page being built; each
-    // page is built into the score in order on the calling thread, which also asks every question, so the
-    // score is the one a run of one page at a time makes.
+    // The pages are loaded and recognised on several threads at once, ahead of the page being built, and
+    // each page's texts are read and its pieces classified there (in a build of the page of its own); each
+    // page is built into the score in order on the calling thread, which takes those readings over and
+    // asks every question, so the score is the one a run of one page at a time makes.
     bool RecognizeFiles(CMThread* pWorker);
     // A recognizer put in is called for one page at a time unless it says it may run for several at once.
     void SetPageRecognizer(OcrPageRecognizer recognizer, bool bReentrant = false)

@@ -174,9 +174,10 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     bool bCannotRead = false;
     bool bGaveUp = false;
 
-    // The first attempt at each page (the page as it lies) is made ahead, on the pool's threads; the pages
-    // are then taken here in order, built, and turned and tried again here when the engine could not read
-    // them, so every question is asked from this thread and the score is built in page order.
+    // The first attempt at each page (the page as it lies) is made ahead, on the pool's threads, with the
+    // page's text readings and classifications; the pages are then taken here in order, built, and turned
+    // and tried again here when the engine could not read them, so every question is asked from this thread
+    // and the score is built in page order.
     std::vector<PreparedPage> prepared(static_cast<size_t>(nCount - nStart));
     std::atomic<bool> bRunEnded{false};
     const int nThreads = PageThreadsFor(nCount - nStart);
