@@ -197,7 +197,9 @@ bool FFN::Predict(const arma::mat& features, arma::mat& output)
         return Fail(QStringLiteral("the input has %1 values per sample, the network takes %2")
                         .arg(features.n_rows).arg(InputSize()));
     output.set_size(OutputSize(), features.n_cols);
-    PredictWork work;
+    // The thread's own matrices, kept from its last prediction: a batch's first outputs are megabytes, which
+    // a page's prediction would otherwise allocate afresh.
+    thread_local PredictWork work;
     work.singleParameters = arma::conv_to<arma::fvec>::from(m_Parameters);
     for (arma::uword start = 0; start < features.n_cols; start += kPredictBatch) {
         const arma::uword end = std::min<arma::uword>(features.n_cols, start + kPredictBatch) - 1;

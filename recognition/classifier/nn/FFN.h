@@ -74,7 +74,8 @@ private:
     bool Prepare();
     bool Fail(const QString& error);
     void ForwardAll(const arma::mat& input, bool training);
-    // A prediction's matrices: the call's own, so that several threads may predict through one network.
+    // A prediction's matrices: the predicting thread's own, so that several threads may predict through one
+    // network.
     struct PredictWork
     {
         arma::fvec singleParameters;
