@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <QThread>
 
@@ -32,7 +30,8 @@ QString TakeText(char* text)
 // The readers runs gave back, one for each page a run reads at once. Runs may overlap (each in its own
 // worker), and a run's pages are read on several threads: a reader is taken out under the lock, so no two
 // threads ever share one.
-QMutex gKeptLock;
+// A standard mutex rather than Qt's: a thread sanitizer sees the order it makes between the run's threads.
+std::mutex gKeptLock;
 std::vector<std::unique_ptr<OcrTextReader>> gKept;
 
 size_t KeptReaderLimit()
@@ -82,7 +81,7 @@ std::unique_ptr<OcrTextReader> OcrTextReader::Take(const QString& dataPath, cons
 {
     std::unique_ptr<OcrTextReader> reader;
     {
-        QMutexLocker lock(&gKeptLock);
+        std::lock_guard<std::mutex> lock(gKeptLock);
         for (auto it = gKept.begin(); it != gKept.end(); ++it) {
             if ((*it)->m_language == language && (*it)->m_dataPath == dataPath) {
                 reader = std::move(*it);
@@ -113,7 +112,7 @@ void OcrTextReader::GiveBack(std::unique_ptr<OcrTextReader> reader)
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(&OcrTextReader::ReleaseKept); });
     std::unique_ptr<OcrTextReader> dropped;
-    QMutexLocker lock(&gKeptLock);
+    std::unique_lock<std::mutex> lock(gKeptLock);
     gKept.push_back(std::move(reader));
     // Beyond one a core, the one kept longest ends (after the lock).
     if (gKept.size() > KeptReaderLimit()) {
@@ -126,7 +125,7 @@ void OcrTextReader::GiveBack(std::unique_ptr<OcrTextReader> reader)
 void OcrTextReader::ReleaseKept()
 {
     std::vector<std::unique_ptr<OcrTextReader>> kept;
-    QMutexLocker lock(&gKeptLock);
+    std::unique_lock<std::mutex> lock(gKeptLock);
     kept.swap(gKept);
     lock.unlock();
 }
