@@ -59,8 +59,25 @@ CMString CLoadSem::TextFontFamily()
     return family.IsEmpty() ? CMString(QStringLiteral("Arial")) : family;
 }
 
+namespace {
+thread_local std::function<bool()> tStopQuestion;
+} // namespace
+
+CLoadSem::StopQuestionScope::StopQuestionScope(std::function<bool()> question)
+    : m_previous(std::move(tStopQuestion))
+{
+    tStopQuestion = std::move(question);
+}
+
+CLoadSem::StopQuestionScope::~StopQuestionScope()
+{
+    tStopQuestion = std::move(m_previous);
+}
+
 bool CLoadSem::IsStopRequested()
 {
+    if (tStopQuestion)
+        return tStopQuestion();
     // Off a worker (a test, a tool) nothing can ask for a stop, so the page is always built whole.
     auto* worker = dynamic_cast<CMThread*>(QThread::currentThread());
     return worker && worker->IsStopRequested();
@@ -111,11 +128,15 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     ReadCourtesyTimeSetting();
     ClassifyPieces();
     ClassifyRemainingPieces();
+    RereadFiguresOverOddGroups();
     FindDashedOctaveLines();
     PlaceBracketedTupletNumbers();
     if (IsStopRequested())
         return;
     RecognizeTexts(m_bRecognizeLyrics);
+    // Nothing after the texts reads a text or classifies a piece.
+    if (m_bReadingOnly)
+        return;
     PlaceEngineMarksAtTheirEdge();
     if (IsStopRequested())
         return;

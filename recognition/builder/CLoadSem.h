@@ -36,6 +36,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -411,6 +412,9 @@ public:
     // The run's text reader, started once for all its pages (starting one costs more than reading a page's
     // texts); the run keeps it.
     void SetTextReader(OcrTextReader* reader) { m_pTextReader = reader; }
+    // A build whose score is thrown away, made for the text readings and classifications it asks for, ends
+    // once the page's texts are read.
+    void SetReadingOnly(bool on) { m_bReadingOnly = on; }
     // The setting "RecognitionLanguage", "eng" when absent.
     static QString GetRecognitionLanguage();
     // The Tesseract data folder: the application's resources, then TESSDATA_PREFIX, then the system's.
@@ -739,6 +743,21 @@ public:
     const QList<int>& GetRcePieces() const { return m_RcePieces; }
     const QList<_AxANNRecogResults>& GetPreClassResults() const { return m_PreClassResults; }
     // Tuplets.
+    // The beam under a figure n of 5, 7 or 9 when it holds just n notes of one value, whose length is n of
+    // that value; false (and nothing set) otherwise.
+    bool FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
+                                 CScBaseNote** ppLast);
+    // A piece sent to the text reader, or a word of the engine's text areas it read as nothing or as that
+    // digit, that stands, of a figure's size, over one beam of just 5, 7 or 9 notes of one value is asked
+    // again of the tree's tuplet numbers; where it names that number it is that tuplet's figure (a piece
+    // so used leaves the text pieces).
+    void RereadFiguresOverOddGroups();
+    // The digit the text reader reads the piece as, alone on paper; 0 for anything else or no reader.
+    int ReadSingleFigure(const SemBitmapPiece& piece);
+    // Takes every tuplet that lies wholly within the run out of the score.
+    void ReleaseTupletsInside(CScBaseNote* first, CScBaseNote* last);
+    // n in the time of twice the table's number where only that fills the bar's meter (7 32nds in a quarter).
+    void FitTupletToMeter(CScTuplet* tuplet, CScBaseNote* first, CScBar* bar);
     bool DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result);
     CScSystemStaff* GetClosestStaffForTuplet(const CMRect& markRect, bool* pMarkAbove);
     CScBar* GetBarByMultiPointVoting(const CMRect& markRect, CScSystemStaff* systemStaff,
@@ -828,8 +847,23 @@ public:
     // own). (0, 0) for a bar no system shows.
     static CMPoint GetBarOrigin(CScBar* bar);
 
-    // True when the current thread is a worker whose stop has been requested.
+    // True when the current thread is a worker whose stop has been requested, or the thread's stop
+    // question (StopQuestionScope) says so.
     static bool IsStopRequested();
+
+    // A thread that is no worker (a page thread of a recognition run) gives its builders the question that
+    // tells them the run was stopped, for as long as the scope lives on that thread.
+    class StopQuestionScope
+    {
+    public:
+        explicit StopQuestionScope(std::function<bool()> question);
+        ~StopQuestionScope();
+        StopQuestionScope(const StopQuestionScope&) = delete;
+        StopQuestionScope& operator=(const StopQuestionScope&) = delete;
+
+    private:
+        std::function<bool()> m_previous;
+    };
 
 private:
     const SEMPage* EnginePage() const;
@@ -889,6 +923,7 @@ private:
     // The page's private picture folder, made on the first picture path and removed with the page.
     std::unique_ptr<QTemporaryDir> m_pImageFolder;
     OcrTextReader* m_pTextReader = nullptr;
+    bool m_bReadingOnly = false;
     QImage m_preparedPage;
     QVector<bool> m_pagePepper;
     // The one-line texts the title pass made on this page, with their printed extents, for the top pass.

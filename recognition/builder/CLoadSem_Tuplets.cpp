@@ -7,7 +7,10 @@
 // bars are laid out in.
 
 #include "recognition/builder/CLoadSem.h"
+#include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/builder/VoiceNotes.h"
+#include "recognition/classifier/AxImage.h"
 
 #include "recognition/diag/RecognitionLog.h"
 #include "score/connectors/CScTuplet.h"
@@ -449,8 +452,21 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     if (!bar || IsStopRequested())
         return false;
     CMRect numberRect;
-    const QString text = GetTupletText(markRect, &numberRect);
+    QString text = GetTupletText(markRect, &numberRect);
     const bool digit = IsTupletDigitClass(result);
+    // The engine's words and its triplet search know no 7 or 9 (they give nothing, or a 3 for the figure's
+    // bowl): a figure the classifier read as 5, 7 or 9 over one beam of just that many notes of one value
+    // is that number. No plain beaming makes such a group, which no fingering or speck does either.
+    CScBaseNote* oddFirst = nullptr;
+    CScBaseNote* oddLast = nullptr;
+    if (digit) {
+        const int figure = GetTupletNumberOfClass(result.nClassID);
+        if ((figure == 5 || figure == 7 || figure == 9) && GetTupletNumber(text) != figure &&
+            FindOddGroupUnderFigure(figure, SemRectToPageRect(markRect), bar, &oddFirst, &oddLast))
+            text = QString::number(figure);
+        qCDebug(lcRecognition) << "DisplayUnknownTuplets: figure" << figure << "text" << text
+                               << (oddFirst ? "over its group" : "") << "at" << piece.x << piece.y;
+    }
     // A number between a note of its staff and one of the staff beside it, over neither staff's group, is a
     // figure passing between the two.
     // A number at a dotted note alone stands for that note (a dotted quarter among triplet eighths).
@@ -474,10 +490,11 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     if (crossStaff(GetTupletNumber(text), pageRect))
         return true;
 
-    CScBaseNote* first = nullptr;
-    CScBaseNote* last = nullptr;
-    int count = digit ? FindTupletNotesImproved(text, pageRect, bar, &first, &last)
-                      : GetTupletNotesInRect(pageRect, bar, &first, &last);
+    CScBaseNote* first = oddFirst;
+    CScBaseNote* last = oddLast;
+    int count = oddFirst ? GetTupletNumber(text)
+                : digit  ? FindTupletNotesImproved(text, pageRect, bar, &first, &last)
+                         : GetTupletNotesInRect(pageRect, bar, &first, &last);
     if (count < 2 && digit) {
         qCDebug(lcRecognition) << "DisplayUnknownTuplets: Falling back to GetTupletNotesRelation";
         count = GetTupletNotesRelation(text, pageRect, bar, &first, &last);
@@ -507,6 +524,9 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         qCDebug(lcRecognition) << "DisplayUnknownTuplets: the number stands clear of its group";
         return false;
     }
+    // A tuplet made inside the group from a 3 the engine saw in the figure's bowl gives way to the figure.
+    if (oddFirst)
+        ReleaseTupletsInside(first, last);
     // The notes of a tuplet already made from another mark stay with it.
     for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
         if (note->GetTupletCount() > 0)
@@ -530,7 +550,204 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
                            << "Last note:" << last->GetPosX();
     const bool above = !(NotePagePos(first).y() < pageRect.top());
     SetupRecognizedTuplet(text, tuplet, above, result);
+    FitTupletToMeter(tuplet, first, bar);
     return true;
+}
+
+bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
+                                       CScBaseNote** ppLast)
+{
+    if (!bar)
+        return false;
+    const int x = (pageRect.left() + pageRect.right()) / 2 - GetBarOrigin(bar).x();
+    auto* anchor = qobject_cast<CScBaseNote*>(bar->FindNoteAtPosX(x));
+    CScBeam* beam = anchor ? anchor->GetBeam() : nullptr;
+    if (!beam)
+        return false;
+    CScBaseNote* first = anchor;
+    while (PrevInVoice(first) && PrevInVoice(first)->GetBeam() == beam)
+        first = PrevInVoice(first);
+    CScBaseNote* last = first;
+    while (NextInVoice(last) && NextInVoice(last)->GetBeam() == beam)
+        last = NextInVoice(last);
+    if (CountNotes(first, last) != n || !HasUniformDurations(first, last, n) ||
+        !SpansTupletUnits(first, last, n) || !StandsOverGroup(pageRect, first, last))
+        return false;
+    // Chords alone, every one on the beam: a beam across rests is a figure of the accompaniment, whose
+    // number a fingering or a letter is more likely than a tuplet.
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        if (!note->IsKindOf(ScKind::kStem) || note->GetBeam() != beam)
+            return false;
+        if (note == last)
+            break;
+    }
+    *ppFirst = first;
+    *ppLast = last;
+    return true;
+}
+
+void CLoadSem::RereadFiguresOverOddGroups()
+{
+    const SEMPage* page = EnginePage();
+    if (!m_pClassifier || !m_pClassifier->IsClassifierCreated() || !page || !m_pPage || IsStopRequested())
+        return;
+    const int nSpace = page->nSpacing / 1024;
+    const int nNumberNetwork = PreClassStartNetwork(3);
+    if (nSpace <= 0 || nNumberNetwork < 0)
+        return;
+    // Whether the piece is the figure of the odd group under it; makes the tuplet when it is.
+    auto makesTuplet = [&](const SemBitmapPiece& piece) {
+        const int w = piece.image.GetWidth();
+        const int h = piece.image.GetHeight();
+        // A figure's size: a staff space or two high, narrower than that.
+        if (h < nSpace / 2 || h > 2 * nSpace || w < nSpace / 4 || w > 3 * nSpace / 2)
+            return false;
+        const CMRect markRect(piece.x - 2, piece.y, piece.x + w - 1 + 2, piece.y + h - 1);
+        bool markAbove = false;
+        CScSystemStaff* systemStaff = GetClosestStaffForTuplet(markRect, &markAbove);
+        bool high = false;
+        CScBar* bar = systemStaff ? GetBarByMultiPointVoting(markRect, systemStaff, &high) : nullptr;
+        if (!bar)
+            return false;
+        int n = 0;
+        CScBaseNote* first = nullptr;
+        CScBaseNote* last = nullptr;
+        for (int figure : {5, 7, 9}) {
+            if (FindOddGroupUnderFigure(figure, SemRectToPageRect(markRect), bar, &first, &last)) {
+                n = figure;
+                break;
+            }
+        }
+        AxVector<double> features;
+        if (n == 0 || first->GetTupletCount() > 0 || !GetPieceFeatureVector(piece.image, features))
+            return false;
+        _AxANNRecogResults result = m_pClassifier->ClassifyAtStep(features, nNumberNetwork);
+        // A face whose figures the network does not know: the text reader, asked for one character, says; not
+        // for a 5, which it reads in an s as well.
+        if (GetTupletNumberOfClass(result.nClassID) != n && (n == 5 || ReadSingleFigure(piece) != n))
+            return false;
+        // The bare digit of the number, whichever of its forms the network named.
+        result.nClassID = kTupletDigitClasses[n - 2];
+        return DisplayUnknownTuplets(piece, result);
+    };
+    QList<int> consumed;
+    for (int index : qAsConst(m_TextPieces)) {
+        if (index >= 0 && index < m_pieces.size() && makesTuplet(m_pieces.at(index)))
+            consumed.append(index);
+    }
+    while (!consumed.isEmpty()) {
+        const int index = consumed.takeFirst();
+        RemoveBitmapPieceRemapped(index, {&consumed, &m_TextPieces});
+    }
+    // The engine takes a figure standing apart for a word of its text areas, which it often cannot read: the
+    // figure is cut from the page there.
+    if (!m_pServices || m_pServices->pageBitmap.isNull())
+        return;
+    for (const SemTextFragment& fragment : m_pServices->textFragments) {
+        const QByteArray text = fragment.text.trimmed();
+        if (!(text.isEmpty() || text == "5" || text == "7" || text == "9"))
+            continue;
+        const int w = fragment.right - fragment.left;
+        const int h = fragment.bottom - fragment.top;
+        if (w <= 0 || h <= 0 || w > 3 * nSpace || h > 3 * nSpace)
+            continue;
+        SemBitmapPiece piece;
+        piece.x = fragment.left;
+        piece.y = fragment.top;
+        piece.image.Create(w, h, 1);
+        piece.image.SetPaletteColor(0, 0, 0, 0);
+        piece.image.SetPaletteColor(1, 255, 255, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                piece.image.SetPixelIndex(
+                    x, y, m_pServices->GetPagePixel(fragment.top + y, fragment.left + x) ? 0 : 1);
+        makesTuplet(piece);
+    }
+}
+
+int CLoadSem::ReadSingleFigure(const SemBitmapPiece& piece)
+{
+    if (!m_bTextRecognition || !m_pTextReader || !m_pTextReader->IsReady())
+        return 0;
+    // The piece on paper of a staff space's margin, as a printed figure stands.
+    const int w = piece.image.GetWidth();
+    const int h = piece.image.GetHeight();
+    const int margin = qMax(4, h / 2);
+    QImage picture(w + 2 * margin, h + 2 * margin, QImage::Format_Grayscale8);
+    if (picture.isNull())
+        return 0;
+    picture.fill(255);
+    for (int y = 0; y < h; ++y) {
+        uchar* row = picture.scanLine(margin + y);
+        for (int x = 0; x < w; ++x) {
+            if (piece.image.GetPixelIndex(x, y) == 0)
+                row[margin + x] = 0;
+        }
+    }
+    picture.setDotsPerMeterX(m_nResolutionX > 0 ? qRound(m_nResolutionX * 39.37) : 11811);
+    picture.setDotsPerMeterY(picture.dotsPerMeterX());
+    m_pTextReader->SetPageSegMode(OcrTextReader::kSegSingleChar);
+    const bool bSet = m_pTextReader->SetPicture(picture, picture.rect());
+    const QString text = bSet ? m_pTextReader->GetUTF8Text().trimmed() : QString();
+    m_pTextReader->SetPageSegMode(OcrTextReader::kSegSingleBlock);
+    bool bNumber = false;
+    const int n = text.size() == 1 ? text.toInt(&bNumber) : 0;
+    return bNumber ? n : 0;
+}
+
+void CLoadSem::ReleaseTupletsInside(CScBaseNote* first, CScBaseNote* last)
+{
+    QList<CScBaseNote*> group;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        group.append(note);
+        if (note == last)
+            break;
+    }
+    QList<CScTuplet*> inside;
+    for (CScBaseNote* note : group) {
+        for (int k = 0; k < note->GetTupletCount(); ++k) {
+            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(k));
+            if (tuplet && !inside.contains(tuplet) && group.contains(tuplet->GetFirstNote()) &&
+                group.contains(tuplet->GetLastNote()))
+                inside.append(tuplet);
+        }
+    }
+    for (CScTuplet* tuplet : inside) {
+        for (CScBaseNote* note : group)
+            note->RemoveTuplet(tuplet);
+        tuplet->Delete(false);
+    }
+}
+
+void CLoadSem::FitTupletToMeter(CScTuplet* tuplet, CScBaseNote* first, CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!tuplet || !first || !column || tuplet->IsViewTwoNumber())
+        return;
+    const int n = tuplet->GetKindA();
+    const int b = tuplet->GetKindB();
+    // Only a number whose time the table halves (7 in the time of 4): 7 32nds fill a quarter as 7 in the
+    // time of 8, which the page shows only by the meter.
+    if (n <= 4 || b <= 0 || b >= n)
+        return;
+    const int nMeter = column->GetBarDuration();
+    int nVoice = 0;
+    for (CScBaseNote* note : VoiceNotes::VoiceChords(bar, first->GetVoice()))
+        nVoice += note->GetDurationWithTuplets();
+    int nGroup = 0;
+    int nNotes = 0;
+    for (CScBaseNote* note = tuplet->GetFirstNote(); note; note = NextInVoice(note)) {
+        nGroup += note->GetDurationWithTuplets();
+        ++nNotes;
+        if (note == tuplet->GetLastNote())
+            break;
+    }
+    // Twice the time: the voice gains what the group lasts now, and must then fill its bar, up to the tick
+    // each note of the group loses to rounding (a 32nd of 7 in the time of 4 lasts 34 2/7 ticks).
+    if (nMeter <= 0 || nGroup <= 0 || std::abs(nVoice + nGroup - nMeter) > nNotes)
+        return;
+    tuplet->SetKindB(static_cast<unsigned char>(2 * b));
+    tuplet->UpdateLayout();
 }
 
 int CLoadSem::ScoreTupletCandidate(CScBaseNote* first, CScBaseNote* last, const CMRect& pageRect, int n)

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QMutex>
-#include <QMutexLocker>
 
+#include <QThread>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -25,10 +27,17 @@ QString TakeText(char* text)
     return result;
 }
 
-// The reader the last run gave back. Runs may overlap (each in its own worker): a run takes it out under the
-// lock, so no two runs ever share one.
-QMutex gKeptLock;
-std::unique_ptr<OcrTextReader> gKept;
+// The readers runs gave back, one for each page a run reads at once. Runs may overlap (each in its own
+// worker), and a run's pages are read on several threads: a reader is taken out under the lock, so no two
+// threads ever share one.
+// A standard mutex rather than Qt's: a thread sanitizer sees the order it makes between the run's threads.
+std::mutex gKeptLock;
+std::vector<std::unique_ptr<OcrTextReader>> gKept;
+
+size_t KeptReaderLimit()
+{
+    return static_cast<size_t>(std::max(1, QThread::idealThreadCount()));
+}
 
 } // namespace
 
@@ -72,10 +81,16 @@ std::unique_ptr<OcrTextReader> OcrTextReader::Take(const QString& dataPath, cons
 {
     std::unique_ptr<OcrTextReader> reader;
     {
-        QMutexLocker lock(&gKeptLock);
-        reader = std::move(gKept);
+        std::lock_guard<std::mutex> lock(gKeptLock);
+        for (auto it = gKept.begin(); it != gKept.end(); ++it) {
+            if ((*it)->m_language == language && (*it)->m_dataPath == dataPath) {
+                reader = std::move(*it);
+                gKept.erase(it);
+                break;
+            }
+        }
     }
-    if (reader && reader->IsReady() && reader->m_language == language && reader->m_dataPath == dataPath)
+    if (reader)
         return reader;
     reader = std::make_unique<OcrTextReader>();
     if (!reader->Init(dataPath, language))
@@ -87,47 +102,152 @@ void OcrTextReader::GiveBack(std::unique_ptr<OcrTextReader> reader)
 {
     if (!reader || !reader->IsReady())
         return;
-    // The last page's picture and results are not kept.
+    // The last page's picture and results are not kept, nor the log it wrote to or read from.
+    reader->DropPicture();
     reader->m_api->Clear();
     reader->m_bHasImage = false;
-    // The kept reader ends before the program's exit takes Tesseract's shared language data down under it: a
-    // handler registered after the engine's first start runs before the engine's own data is destroyed.
+    reader->m_pLog = nullptr;
+    // The kept readers end before the program's exit takes Tesseract's shared language data down under them:
+    // a handler registered after the engine's first start runs before the engine's own data is destroyed.
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(&OcrTextReader::ReleaseKept); });
-    std::unique_ptr<OcrTextReader> previous;
-    QMutexLocker lock(&gKeptLock);
-    previous = std::move(gKept);
-    gKept = std::move(reader);
+    std::unique_ptr<OcrTextReader> dropped;
+    std::unique_lock<std::mutex> lock(gKeptLock);
+    gKept.push_back(std::move(reader));
+    // Beyond one a core, the one kept longest ends (after the lock).
+    if (gKept.size() > KeptReaderLimit()) {
+        dropped = std::move(gKept.front());
+        gKept.erase(gKept.begin());
+    }
     lock.unlock();
 }
 
 void OcrTextReader::ReleaseKept()
 {
-    std::unique_ptr<OcrTextReader> kept;
-    QMutexLocker lock(&gKeptLock);
-    kept = std::move(gKept);
+    std::vector<std::unique_ptr<OcrTextReader>> kept;
+    std::unique_lock<std::mutex> lock(gKeptLock);
+    kept.swap(gKept);
     lock.unlock();
 }
 
 void OcrTextReader::End()
 {
+    DropPicture();
     if (m_api && m_bReady)
         m_api->End();
     m_api.reset();
     m_bReady = false;
     m_bHasImage = false;
+    m_pLog = nullptr;
 }
 
 void OcrTextReader::SetPageSegMode(int mode)
 {
-    if (m_bReady)
-        m_api->SetPageSegMode(static_cast<tesseract::PageSegMode>(mode));
+    if (!m_bReady)
+        return;
+    m_api->SetPageSegMode(static_cast<tesseract::PageSegMode>(mode));
+    if (mode != m_nSegMode)
+        m_bRecognized = false;
+    m_nSegMode = mode;
+}
+
+void OcrTextReader::WriteReadingsTo(OcrReadingLog* log)
+{
+    m_pLog = log;
+    m_bWritingLog = log != nullptr;
+}
+
+void OcrTextReader::ReadReadingsFrom(OcrReadingLog* log)
+{
+    m_pLog = log;
+    m_bWritingLog = false;
+}
+
+void OcrTextReader::DropPicture()
+{
+    if (m_pPicture)
+        pixDestroy(&m_pPicture);
+    m_pPicture = nullptr;
+    m_bPictureHandedOver = false;
+    m_bRecognized = false;
+    m_rectangle = QRect();
+    m_pictureHash.clear();
+}
+
+void OcrTextReader::KeepPicture(Pix* pix, int nResolution)
+{
+    DropPicture();
+    m_pPicture = pix;
+    m_nResolution = nResolution;
+    if (!m_pLog)
+        return;
+    // Two 64-bit lanes over the picture's words (each row's bits past its end are clear): a collision of
+    // both, with the size and depth besides, is out of reach for the few dozen pictures of a page.
+    const l_uint32* data = pixGetData(pix);
+    const size_t nWords = static_cast<size_t>(pixGetWpl(pix)) * static_cast<size_t>(pixGetHeight(pix));
+    quint64 a = 0x9E3779B97F4A7C15ULL;
+    quint64 b = 0xC2B2AE3D27D4EB4FULL;
+    for (size_t i = 0; i < nWords; ++i) {
+        a = (a ^ data[i]) * 0x100000001B3ULL;
+        b = ((b ^ data[i]) * 0xFF51AFD7ED558CCDULL) ^ (b >> 29);
+    }
+    const qint32 header[6] = {pixGetWidth(pix), pixGetHeight(pix), pixGetDepth(pix),
+                              pixGetXRes(pix),  pixGetYRes(pix),   nResolution};
+    m_pictureHash = QByteArray(reinterpret_cast<const char*>(header), sizeof header);
+    m_pictureHash.append(reinterpret_cast<const char*>(&a), sizeof a);
+    m_pictureHash.append(reinterpret_cast<const char*>(&b), sizeof b);
+}
+
+void OcrTextReader::HandOverPicture()
+{
+    if (m_bPictureHandedOver || !m_pPicture)
+        return;
+    // The engine copies the pixels.
+    m_api->SetImage(m_pPicture);
+    if (m_nResolution > 0)
+        m_api->SetSourceResolution(m_nResolution);
+    if (!m_rectangle.isNull())
+        m_api->SetRectangle(m_rectangle.left(), m_rectangle.top(), m_rectangle.width(), m_rectangle.height());
+    m_bPictureHandedOver = true;
+}
+
+bool OcrTextReader::EnsureRecognized()
+{
+    if (!m_bReady || !m_bHasImage)
+        return false;
+    if (!m_bRecognized) {
+        HandOverPicture();
+        if (m_api->Recognize(nullptr) != 0)
+            return false;
+        m_bRecognized = true;
+    }
+    return true;
+}
+
+QByteArray OcrTextReader::ReadingKey() const
+{
+    const qint32 values[8] = {
+        m_nSegMode,          m_rectangle.isNull() ? 0 : 1, m_rectangle.left(), m_rectangle.top(),
+        m_rectangle.width(), m_rectangle.height(),         m_nOffsetX,         m_nOffsetY};
+    return m_pictureHash + QByteArray(reinterpret_cast<const char*>(values), sizeof values);
+}
+
+OcrReadingLog::Entry* OcrTextReader::LogEntry()
+{
+    if (!m_pLog || m_pictureHash.isEmpty())
+        return nullptr;
+    const QByteArray key = ReadingKey();
+    if (m_bWritingLog)
+        return &m_pLog->m_entries[key];
+    const auto found = m_pLog->m_entries.find(key);
+    return found == m_pLog->m_entries.end() ? nullptr : &found.value();
 }
 
 bool OcrTextReader::SetImageFile(const QString& path)
 {
     m_bHasImage = false;
     m_nOffsetX = m_nOffsetY = 0;
+    DropPicture();
     if (!m_bReady)
         return false;
     Pix* pix = pixRead(QFile::encodeName(path).constData());
@@ -137,10 +257,9 @@ bool OcrTextReader::SetImageFile(const QString& path)
         m_api->Clear();
         return false;
     }
-    m_api->SetImage(pix);
     m_nPartWidth = pixGetWidth(pix);
     m_nPartHeight = pixGetHeight(pix);
-    pixDestroy(&pix);
+    KeepPicture(pix, 0);
     m_bHasImage = true;
     return true;
 }
@@ -149,6 +268,7 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area, const Q
 {
     m_bHasImage = false;
     m_nOffsetX = m_nOffsetY = 0;
+    DropPicture();
     if (!m_bReady)
         return false;
     const QRect part = area.intersected(picture.rect());
@@ -170,11 +290,8 @@ bool OcrTextReader::SetPicture(const QImage& picture, const QRect& area, const Q
         m_api->Clear();
         return false;
     }
-    // The engine copies the pixels.
-    m_api->SetImage(pix);
-    pixDestroy(&pix);
     // Pixels per metre to dots per inch as Leptonica reads them from a BMP file.
-    m_api->SetSourceResolution(static_cast<int>(static_cast<float>(picture.dotsPerMeterX()) / 39.37f + 0.5f));
+    KeepPicture(pix, static_cast<int>(static_cast<float>(picture.dotsPerMeterX()) / 39.37f + 0.5f));
     m_nOffsetX = origin.x() + part.left();
     m_nOffsetY = origin.y() + part.top();
     m_nPartWidth = part.width();
@@ -326,13 +443,30 @@ Pix* OcrTextReader::GreyPix(const QImage& picture, const QRect& part)
 
 void OcrTextReader::SetRectangle(int left, int top, int width, int height)
 {
-    if (m_bReady && m_bHasImage)
+    if (!m_bReady || !m_bHasImage)
+        return;
+    m_rectangle = QRect(left, top, width, height);
+    m_bRecognized = false;
+    if (m_bPictureHandedOver)
         m_api->SetRectangle(left, top, width, height);
 }
 
 bool OcrTextReader::Recognize()
 {
-    const bool bRead = m_bReady && m_bHasImage && m_api->Recognize(nullptr) == 0;
+    if (!m_bReady || !m_bHasImage)
+        return false;
+    OcrReadingLog::Entry* entry = LogEntry();
+    if (entry && !m_bWritingLog && entry->nRecognized >= 0) {
+        ++m_pLog->m_nServed;
+        return entry->nRecognized > 0;
+    }
+    if (m_pLog && !m_bWritingLog)
+        ++m_pLog->m_nRead;
+    // A new recognition of the same picture, as the engine's own Recognize would make.
+    m_bRecognized = false;
+    const bool bRead = EnsureRecognized();
+    if (entry && m_bWritingLog)
+        entry->nRecognized = bRead ? 1 : 0;
     // What each pass hands over and what comes back, for measuring what the passes read and for comparing
     // readings before and after a change to the pictures.
     if (bRead && lcOcrText().isDebugEnabled()) {
@@ -350,13 +484,68 @@ QString OcrTextReader::GetUTF8Text()
 {
     if (!m_bReady || !m_bHasImage)
         return QString();
-    return TakeText(m_api->GetUTF8Text());
+    OcrReadingLog::Entry* entry = LogEntry();
+    if (entry && !m_bWritingLog && entry->bHasText) {
+        ++m_pLog->m_nServed;
+        return entry->text;
+    }
+    if (m_pLog && !m_bWritingLog)
+        ++m_pLog->m_nRead;
+    // The engine recognises a picture it has not recognised before it gives its text.
+    HandOverPicture();
+    const QString text = TakeText(m_api->GetUTF8Text());
+    m_bRecognized = true;
+    if (entry && m_bWritingLog) {
+        entry->bHasText = true;
+        entry->text = text;
+    }
+    return text;
 }
+
+namespace {
+
+// Appends what one call read to a reading that may hold elements already: the symbol indexes move on by
+// the symbols before.
+void AppendReading(const OcrReading& read, OcrReading* reading)
+{
+    const int nBase = reading->symbols.size();
+    for (OcrElement element : read.elements) {
+        element.nFirstSymbol += nBase;
+        reading->elements.append(element);
+    }
+    reading->symbols += read.symbols;
+}
+
+} // namespace
 
 bool OcrTextReader::ReadElements(int level, OcrReading* reading)
 {
     if (!reading || !m_bReady || !m_bHasImage)
         return false;
+    OcrReadingLog::Entry* entry = LogEntry();
+    if (entry && !m_bWritingLog) {
+        const auto found = entry->elements.constFind(level);
+        if (found != entry->elements.constEnd()) {
+            ++m_pLog->m_nServed;
+            AppendReading(found.value().second, reading);
+            return found.value().first;
+        }
+    }
+    if (m_pLog && !m_bWritingLog)
+        ++m_pLog->m_nRead;
+    OcrReading read;
+    bool bRead = false;
+    // The engine's iterator needs a recognition; without one there are no elements.
+    if (m_bRecognized || (entry && entry->nRecognized > 0 && EnsureRecognized()))
+        bRead = ReadEngineElements(level, &read);
+    if (entry && m_bWritingLog)
+        entry->elements.insert(level, qMakePair(bRead, read));
+    AppendReading(read, reading);
+    return bRead;
+}
+
+bool OcrTextReader::ReadEngineElements(int level, OcrReading* reading)
+{
     const auto elementLevel = static_cast<tesseract::PageIteratorLevel>(level);
     std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
     if (!it || it->Empty(tesseract::RIL_WORD))

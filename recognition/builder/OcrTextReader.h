@@ -8,6 +8,8 @@
 // Boxes are pixels of the picture handed over, left/top inclusive, right/bottom exclusive (Tesseract's own).
 // Confidences are Tesseract's, 0 to 100.
 
+#include <QByteArray>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -58,6 +60,35 @@ struct OcrReading
     QVector<OcrSymbol> symbols;
 };
 
+// What one reader read on a page, for another reader to hand out again without running the engine: a
+// page's text passes run once ahead on the page's own thread, and the build that puts the page into the
+// score in page order reads the same pictures again. A reading is found by what went into it (the picture's
+// pixels and resolution, the rectangle, the layout mode, where the picture lies), so a pass that hands over
+// another picture the second time gets it read afresh. The engine reads a picture alike on any reader of
+// the same language (its line network keeps nothing from one picture to the next).
+class OcrReadingLog
+{
+public:
+    bool IsEmpty() const { return m_entries.isEmpty(); }
+    // Of a reader that hands the log's readings out: the requests served from the log, and those the
+    // engine had to read.
+    int ServedCount() const { return m_nServed; }
+    int ReadCount() const { return m_nRead; }
+
+private:
+    friend class OcrTextReader;
+    struct Entry
+    {
+        int nRecognized = -1; // the recognition's result, -1 before one was asked for
+        bool bHasText = false;
+        QString text;
+        QHash<int, QPair<bool, OcrReading>> elements; // by level: what ReadElements returned and read
+    };
+    QHash<QByteArray, Entry> m_entries;
+    int m_nServed = 0;
+    int m_nRead = 0;
+};
+
 class OcrTextReader
 {
 public:
@@ -89,10 +120,11 @@ public:
     // Ends the engine; further calls do nothing.
     void End();
 
-    // Starting the engine costs more than reading a page's texts, so a run gives its reader back at its end
-    // and the next run takes it. Take hands over the kept reader when it reads the same language from the
+    // Starting the engine costs more than reading a page's texts, so a run gives its readers back at its end
+    // and the next run takes them. Take hands over a kept reader that reads the same language from the
     // same data folder, else starts a new one (null when Tesseract refuses). GiveBack keeps a ready reader
-    // without its picture (one is kept; the one kept before ends). ReleaseKept ends the kept reader.
+    // without its picture and log (as many as the machine has cores; beyond that the one kept longest
+    // ends). ReleaseKept ends the kept readers.
     static std::unique_ptr<OcrTextReader> Take(const QString& dataPath, const QString& language);
     static void GiveBack(std::unique_ptr<OcrTextReader> reader);
     static void ReleaseKept();
@@ -119,11 +151,33 @@ public:
     bool Recognize();
     // The text of the last recognition (recognising first when needed); empty without a picture.
     QString GetUTF8Text();
-    // Reads the last recognition at the word or text-line level. False (and nothing read) when there is no
-    // result or it is empty at the word level.
+    // Reads the last recognition at the word or text-line level and appends it to the reading. False (and
+    // nothing read) when there is no result or it is empty at the word level.
     bool ReadElements(int level, OcrReading* reading);
 
+    // With a log to write, every reading is also kept in it; with one to read, a request the log holds is
+    // answered from it and the others from the engine. Null: the engine reads everything (the start). The
+    // log must outlive its use here.
+    void WriteReadingsTo(OcrReadingLog* log);
+    void ReadReadingsFrom(OcrReadingLog* log);
+
 private:
+    // The key of the present picture's reading in a log.
+    QByteArray ReadingKey() const;
+    // The log's entry for the present picture: the one to fill while writing, the one to hand out while
+    // reading (null when the log has none).
+    OcrReadingLog::Entry* LogEntry();
+    // Hands the picture over to the engine and recognises it, once per picture, rectangle and mode, before
+    // the engine's own results are read. False when the recognition failed.
+    bool EnsureRecognized();
+    // Hands the kept picture over to the engine, if it has not been.
+    void HandOverPicture();
+    void DropPicture();
+    // Takes a picture made for the engine (owned from here on).
+    void KeepPicture(Pix* pix, int nResolution);
+    // The engine's recognition read out at the level; false when it holds none.
+    bool ReadEngineElements(int level, OcrReading* reading);
+
     // A Leptonica picture of the part of a picture, 8-bit grey; null when it cannot be made.
     static Pix* GreyPix(const QImage& picture, const QRect& part);
     // An indexed picture of black and white alone, in either order.
@@ -138,6 +192,17 @@ private:
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
     bool m_bReady = false;
     bool m_bHasImage = false;
+    // The picture is handed to the engine only when the engine must read it: a reading the log holds needs
+    // no copy in the engine.
+    Pix* m_pPicture = nullptr;
+    bool m_bPictureHandedOver = false;
+    bool m_bRecognized = false; // the engine holds the recognition of the present picture, rectangle and mode
+    int m_nResolution = 0;      // of a picture handed over by SetPicture; 0: the file's own
+    QRect m_rectangle;          // set by SetRectangle; null: the whole picture
+    int m_nSegMode = kSegSingleBlock;
+    QByteArray m_pictureHash;
+    OcrReadingLog* m_pLog = nullptr;
+    bool m_bWritingLog = false;
     QString m_language;
     QString m_dataPath;
     // Where the part handed over by SetPicture lies in its picture.

@@ -90,17 +90,26 @@ void AddStaffPairLinks(SemPageServices* pServices)
     }
 }
 
+void PrepareOcrPageServices(const OcrPageBuildInput& input, SemPageServices* pServices)
+{
+    if (input.pStaffData)
+        pServices->staffData = *input.pStaffData;
+    pServices->pageBitmap = OcrPageBitmap(input.pBinaryImage);
+    if (input.pEngineLists)
+        CopyEngineLists(*input.pEngineLists, pServices);
+}
+
 bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pPageWidths,
                   std::vector<int>* pPageHeights)
 {
     if (!pScore || !input.pResult)
         return false;
-    SemPageServices services;
-    if (input.pStaffData)
-        services.staffData = *input.pStaffData;
-    services.pageBitmap = OcrPageBitmap(input.pBinaryImage);
-    if (input.pEngineLists)
-        CopyEngineLists(*input.pEngineLists, &services);
+    SemPageServices ownServices;
+    const SemPageServices* services = input.pServices;
+    if (!services) {
+        PrepareOcrPageServices(input, &ownServices);
+        services = &ownServices;
+    }
 
     CMDWordArray widths;
     CMDWordArray heights;
@@ -121,9 +130,10 @@ bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<
         builder.SetPieceClassifier(input.pClassifier);
         builder.SetTextRecognition(input.bTextRecognition);
         builder.SetTextReader(input.pTextReader);
+        builder.SetReadingOnly(input.bReadingOnly);
         // The builder numbers the voices in the tree it reads; the run hands over the page's own tree,
         // which nothing reads after its page is built.
-        builder.Load(const_cast<SEMMusicData*>(input.pResult), &widths, &heights, &services);
+        builder.Load(const_cast<SEMMusicData*>(input.pResult), &widths, &heights, services);
         if (input.onBuilt)
             input.onBuilt(builder);
     }

@@ -13,6 +13,7 @@
 
 class CLoadSem;
 class OcrTextReader;
+class SemPageServices;
 class SemPieceClassifier;
 class CScScore;
 class CxImage;
@@ -32,6 +33,12 @@ struct OcrPageBuildInput
     SemPieceClassifier* pClassifier = nullptr; // the symbol classifier; none: no piece is classified
     bool bTextRecognition = true;              // the recognition preference for texts
     OcrTextReader* pTextReader = nullptr;      // the run's text reader; none: the page starts its own
+    // The build is made for the texts it reads and the pieces it classifies, its score thrown away: it ends
+    // once the texts are read.
+    bool bReadingOnly = false;
+    // The page's lists, staff table and bitmap copied already (PrepareOcrPageServices); null: they are
+    // copied here from pStaffData, pEngineLists and pBinaryImage.
+    const SemPageServices* pServices = nullptr;
     // Called with the page's builder after its page is built and before the builder is released: a check
     // that maps the built page back into the page image reads the page scale through it.
     std::function<void(const CLoadSem&)> onBuilt;
@@ -42,12 +49,14 @@ struct OcrPageBuildInput
 bool BuildOcrPage(CScScore* pScore, const OcrPageBuildInput& input, std::vector<int>* pPageWidths,
                   std::vector<int>* pPageHeights);
 
-class SemPageServices;
 // Copies the engine's lists of a page into the builder's services.
 void CopyEngineLists(const RecognizePageResult& result, SemPageServices* pServices);
 // Turns the services' staff connections into the findings between neighbouring staves (the pair links);
 // the staff table must be in the services already.
 void AddStaffPairLinks(SemPageServices* pServices);
+// What the builder reads of a page besides its tree, from the input's staff table, engine lists and page
+// image: the copies a build makes first, made once for a page built twice.
+void PrepareOcrPageServices(const OcrPageBuildInput& input, SemPageServices* pServices);
 
 // The page image as the builder reads it (grey, ink dark); a null image for a missing or empty one.
 QImage OcrPageBitmap(const CxImage* pImage);

@@ -51,13 +51,20 @@ _AxANNRecogResults AxMachineLearning::LoadAndClassify(AxVector<double>& features
 
 void AxMachineLearning::PreClassify(QList<QPair<int, double>>& answers, const QList<CxImage>& images)
 {
-    if (!m_pLoader)
-        m_pLoader = std::make_unique<AxDataLoader>();
-    m_pLoader->PredictPieces(answers, images);
+    AxDataLoader* loader = nullptr;
+    {
+        // Pages classified at once meet here on their first page; the loader is read in once.
+        std::lock_guard<std::mutex> lock(m_loaderMutex);
+        if (!m_pLoader)
+            m_pLoader = std::make_unique<AxDataLoader>();
+        loader = m_pLoader.get();
+    }
+    loader->PredictPieces(answers, images);
 }
 
 void AxMachineLearning::ReleasePreClassifier()
 {
+    std::lock_guard<std::mutex> lock(m_loaderMutex);
     m_pLoader.reset();
 }
 

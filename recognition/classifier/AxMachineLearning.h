@@ -8,13 +8,15 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 class AxDataLoader;
 class CxImage;
 
 // One decision node of the classifier tree: it holds one RCE network. Node 0 also gives access to the
 // neural pre-classifier, whose loader it keeps once built, so the pre-classifier's network file is read once
-// rather than for every page.
+// rather than for every page. Classify and PreClassify only read the networks, so the pages of a document
+// may be classified on several threads at once; training and ReleasePreClassifier need the node alone.
 class AxMachineLearning
 {
 public:
@@ -42,6 +44,7 @@ public:
 private:
     AxRCENetwork m_Network;
     std::unique_ptr<AxDataLoader> m_pLoader;
+    std::mutex m_loaderMutex; // guards the making and dropping of the loader
 };
 
 // The name of a classifier type 0 .. 7 (only 7, the RCE network, exists); empty outside.

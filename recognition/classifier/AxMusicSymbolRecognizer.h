@@ -17,7 +17,8 @@ class CxImage;
 // answers into the unknown class 478. It also reaches the neural pre-classifier through node 0.
 //
 // Life cycle: constructed and initialised on the GUI thread while no recognition runs, then used by the
-// recognition worker only; calls never overlap (running a network changes its tallies).
+// recognition run only, whose page threads classify at once: Classify, ClassifyAtStep and PreClassify only
+// read the networks. Training and loading need the recognizer alone.
 class AxMusicSymbolRecognizer
 {
 public:

@@ -68,10 +68,6 @@ _AxANNRecogResults AxRCENetwork::Predict(AxVector<double>& vector)
 {
     _AxANNRecogResults result;
     vector.Normalize(0.0, 1.0);
-    for (auto& out : m_OutLayers) {
-        out->nHitCount = 0;
-        out->dScoreSum = 0.0;
-    }
     // A vector shorter than the prototypes cannot be measured; it gets no class rather than a read
     // past its end.
     if (m_MidLayers.empty() || vector.GetSize() < static_cast<unsigned int>(m_nInLayerCount)) {
@@ -79,6 +75,19 @@ _AxANNRecogResults AxRCENetwork::Predict(AxVector<double>& vector)
         result.dScore = 0.0;
         return result;
     }
+    // The tallies are the call's own, not the out layers': the pages of a document are classified on
+    // several threads at once through one network.
+    thread_local std::vector<int> hits;
+    thread_local std::vector<double> scores;
+    hits.assign(m_OutLayers.size(), 0);
+    scores.assign(m_OutLayers.size(), 0.0);
+    const auto indexOf = [this](const AxRCEOutLayer* out) {
+        for (size_t k = 0; k < m_OutLayers.size(); ++k) {
+            if (m_OutLayers[k].get() == out)
+                return k;
+        }
+        return m_OutLayers.size();
+    };
     double bestMargin = 5000.0;
     const AxRCEMidLayer* nearest = nullptr;
     for (const auto& mid : m_MidLayers) {
@@ -91,18 +100,26 @@ _AxANNRecogResults AxRCENetwork::Predict(AxVector<double>& vector)
             nearest = mid.get();
         }
         if (margin <= 0.0) {
-            mid->pOutLayer->nHitCount += 1;
-            mid->pOutLayer->dScoreSum += s;
+            const size_t k = indexOf(mid->pOutLayer);
+            if (k < hits.size()) {
+                hits[k] += 1;
+                scores[k] += s;
+            }
         }
     }
-    const AxRCEOutLayer* winner = nullptr;
-    for (const auto& out : m_OutLayers)
-        if (out->nHitCount > 0 && (!winner || out->nHitCount > winner->nHitCount))
-            winner = out.get();
-    if (!winner)
-        winner = nearest ? nearest->pOutLayer : m_MidLayers.front()->pOutLayer;
-    result.nClassID = winner->nClassID;
-    result.dScore = winner->dScoreSum;
+    size_t winner = m_OutLayers.size();
+    for (size_t k = 0; k < hits.size(); ++k)
+        if (hits[k] > 0 && (winner == m_OutLayers.size() || hits[k] > hits[winner]))
+            winner = k;
+    if (winner < m_OutLayers.size()) {
+        result.nClassID = m_OutLayers[winner]->nClassID;
+        result.dScore = scores[winner];
+    } else {
+        // No sphere holds the input: the nearest prototype's class, with the score no hit gives.
+        const AxRCEOutLayer* fallback = nearest ? nearest->pOutLayer : m_MidLayers.front()->pOutLayer;
+        result.nClassID = fallback->nClassID;
+        result.dScore = 0.0;
+    }
     return result;
 }
 

@@ -15,7 +15,7 @@
 // 1 - distance / radius over those spheres. Training adds a prototype where no sphere of the right class
 // covers a sample and shrinks wrong-class spheres that do, pass after pass, until a pass changes nothing.
 //
-// Prediction writes the out layers' tallies, so one network never predicts on two threads at once.
+// Prediction only reads the network, so several threads may predict through one network at once.
 // StopTraining may come from another thread.
 class AxRCENetwork : public AxANN
 {

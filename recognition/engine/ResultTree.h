@@ -402,6 +402,9 @@ void AddOcrMusicStaff(int nSystem, int k, const int64_t pnCorners[4], int nSpaci
 // Frees every array of the tree and clears the record (MIDI defaults too). Harmless on an empty tree
 // and when repeated.
 void FreeOcrMusicData(SEMMusicData* pData);
+// A deep copy of a tree into blocks of its own, freed by FreeOcrMusicData; arrays keep their elements and
+// no spare room. False, and *pCopy left empty, when the memory cannot be had.
+bool CopyOcrMusicData(const SEMMusicData& source, SEMMusicData* pCopy);
 // The engine's reset of the tree: frees it and zeroes the header even when no page array exists
 // (an initialisation that failed half-way leaves its defaults behind).
 void ResetOcrMusicData();

@@ -20,6 +20,7 @@
 
 class CMThread;
 class CScScore;
+struct OcrPageAhead;
 class CxImage;
 class OcrTextReader;
 class QTemporaryDir;
@@ -138,9 +139,10 @@ public:
     // ---- Recognition run (COCRMusic_Run.cpp) --------------------------------------------------------
     // Recognises the pages from g_nOcrStartPage on (worker thread; pWorker may be null). True when the
     // score holds the recognised pages.
-    // The pages are loaded and recognised on several threads at once, ahead of the page being built; each
-    // page is built into the score in order on the calling thread, which also asks every question, so the
-    // score is the one a run of one page at a time makes.
+    // The pages are loaded and recognised on several threads at once, ahead of the page being built, and
+    // each page's texts are read and its pieces classified there (in a build of the page of its own); each
+    // page is built into the score in order on the calling thread, which takes those readings over and
+    // asks every question, so the score is the one a run of one page at a time makes.
     bool RecognizeFiles(CMThread* pWorker);
     // A recognizer put in is called for one page at a time unless it says it may run for several at once.
     void SetPageRecognizer(OcrPageRecognizer recognizer, bool bReentrant = false)
@@ -153,7 +155,21 @@ public:
     void SetPageThreads(int nThreads) { m_nPageThreads = std::max(0, nThreads); }
     // The threads the next run uses for n pages.
     int PageThreadsFor(int nPages) const;
-    void SetPageBuilder(OcrPageBuilder builder) { m_builder = std::move(builder); }
+    void SetPageBuilder(OcrPageBuilder builder)
+    {
+        m_builder = std::move(builder);
+        m_bOwnBuilder = false;
+    }
+    // Of the last run's builds into the score: the text readings and classifications that were served from
+    // the pages' builds ahead on their own threads, and those that had to be made by the build itself.
+    struct BuildWork
+    {
+        int nReadingsServed = 0;
+        int nReadingsMade = 0;
+        int nClassesServed = 0;
+        int nClassesMade = 0;
+    };
+    const BuildWork& GetLastBuildWork() const { return m_lastBuildWork; }
     // Widths and heights (model units) of the pages built in the current run.
     const std::vector<int>& GetPageWidths() const { return m_aPageWidths; }
     const std::vector<int>& GetPageHeights() const { return m_aPageHeights; }
@@ -172,8 +188,14 @@ public:
 
 private:
     bool WriteProjectArchive(const CMString& path, bool bBackupCopy);
+    // With the page's work done ahead (pAhead), the build takes its copies and is answered from its logs.
     void BuildPageScore(const RecognizePageResult& result, bool bKeep, int nXDpi, int nYDpi,
-                        const CxImage* pBinaryImage);
+                        const CxImage* pBinaryImage, OcrPageAhead* pAhead = nullptr);
+    // What depends on the page alone, done on the page's thread: the builder's copies of the engine's lists
+    // and the page bitmap, and with bBuild a build of the page into a score of its own whose text readings
+    // and classifications the build into the score then takes over. Safe to call for several pages at once.
+    void PreparePageAhead(const RecognizePageResult& result, int nXDpi, int nYDpi,
+                          const CxImage* pBinaryImage, bool bBuild, OcrPageAhead* pAhead) const;
     void AddEmptyPage(const CMString& path, const CxImage* pBinaryImage);
     // One engine pass over a copy of the one-bit page, with the resolution estimated from its size; safe
     // to call for several pages at once when the recognizer is.
@@ -198,6 +220,8 @@ private:
     CMSize m_sizePaper{210, 297};
     int m_nPaperKind = 1;
     CMSize m_sizeUserPaper{-1, -1};
+    bool m_bOwnBuilder = true; // m_builder is BuildOcrPage, which a page may run twice
+    BuildWork m_lastBuildWork;
     int m_nUserPaperKind = -1;
     std::vector<int> m_aPageWidths;
     std::vector<int> m_aPageHeights;

@@ -8,6 +8,8 @@
 #include "recognition/builder/CLoadSem.h"
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/PageBuilder.h"
+#include "recognition/builder/SemClassificationLog.h"
+#include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
@@ -54,7 +56,8 @@ void EstimateResolution(const CxImage& image, int* pXDpi, int* pYDpi)
     *pXDpi = *pYDpi = std::max(nX, nY);
 }
 
-// A page of the run as the pool leaves it: loaded, reduced and recognised once as it lies.
+// A page of the run as the pool leaves it: loaded, reduced and recognised once as it lies, and what its
+// build needs of the page alone made ready.
 struct PreparedPage
 {
     bool bSkipped = false;            // a stop came before the page was started
@@ -64,9 +67,19 @@ struct PreparedPage
     int nXDpi = 300;
     int nYDpi = 300;
     RecognizePageResult result;
+    std::unique_ptr<OcrPageAhead> pAhead; // null when the engine could not read the page
 };
 
 } // namespace
+
+struct OcrPageAhead
+{
+    SemPageServices services;
+    // The page was built once on its own thread: the build into the score is answered from these.
+    bool bBuilt = false;
+    OcrReadingLog readings;
+    SemClassificationLog classes;
+};
 
 int COCRMusic::AskPageRotation(CMThread* pWorker, int nStatus, int nPageIndex)
 {
@@ -156,13 +169,15 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     m_bNewScore = false;
     m_aPageWidths.clear();
     m_aPageHeights.clear();
+    m_lastBuildWork = BuildWork();
     int nFailureAnswer = kOcrAnswerOk;
     bool bCannotRead = false;
     bool bGaveUp = false;
 
-    // The first attempt at each page (the page as it lies) is made ahead, on the pool's threads; the pages
-    // are then taken here in order, built, and turned and tried again here when the engine could not read
-    // them, so every question is asked from this thread and the score is built in page order.
+    // The first attempt at each page (the page as it lies) is made ahead, on the pool's threads, with the
+    // page's text readings and classifications; the pages are then taken here in order, built, and turned
+    // and tried again here when the engine could not read them, so every question is asked from this thread
+    // and the score is built in page order.
     std::vector<PreparedPage> prepared(static_cast<size_t>(nCount - nStart));
     std::atomic<bool> bRunEnded{false};
     const int nThreads = PageThreadsFor(nCount - nStart);
@@ -177,6 +192,16 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
         if (page.pPage) {
             page.pBinary = std::make_unique<CxImage>(*page.pPage);
             page.result = RecognizeTurnedPage(*page.pBinary, &page.nXDpi, &page.nYDpi);
+        }
+        // The page's texts are read and its pieces classified here, in a build of the page of its own, and
+        // the build into the score (in page order, on the run's thread) takes them over. On one thread the
+        // page is built once, into the score.
+        if (page.pPage && page.result.IsOk() && !IsRunStopRequested(pWorker) && !bRunEnded.load()) {
+            page.pAhead = std::make_unique<OcrPageAhead>();
+            const CLoadSem::StopQuestionScope stopQuestion(
+                [&] { return bRunEnded.load() || IsRunStopRequested(pWorker); });
+            PreparePageAhead(page.result, page.nXDpi, page.nYDpi, page.pBinary.get(),
+                             nThreads > 1 && m_bOwnBuilder, page.pAhead.get());
         }
         // The page's copies are this thread's; nothing reads them after the engine.
         if (nThreads > 1)
@@ -197,6 +222,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
         const OcrProgressPageScope scope(i - nStart, nullptr);
         std::unique_ptr<CxImage> pPage;
         std::unique_ptr<CxImage> pBinary;
+        std::unique_ptr<OcrPageAhead> pAhead; // of the page as it lies; a turned page has none
         int nResult = 0;
         bool bStopped = false;
         int a = 0;
@@ -224,6 +250,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
                 m_nPageEnlargement = taken.nEnlargement;
                 pBinary = std::move(taken.pBinary);
                 page = std::move(taken.result);
+                pAhead = std::move(taken.pAhead);
                 nXDpi = taken.nXDpi;
                 nYDpi = taken.nYDpi;
             } else {
@@ -232,6 +259,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
                         bGaveUp = true;
                         break;
                     }
+                    pAhead.reset();
                     pBinary->RotateRight();
                 } else if (a == 2) {
                     pBinary = std::make_unique<CxImage>();
@@ -273,7 +301,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
                     SetPageInfo(i, values);
                 }
                 BuildPageScore(page, CDlgOcrPreference::GetState_UnrecogWithImage(), nXDpi, nYDpi,
-                               pBinary.get());
+                               pBinary.get(), a == 0 ? pAhead.get() : nullptr);
                 // The scan beside the score is drawn from the page's file, whose pixels an enlarged page
                 // read a whole factor more of; a turned page saved for it keeps the enlarged ones.
                 if (a == 0 && m_nPageEnlargement > 1 && m_pScore && m_pScore->GetPageCount() > 0) {
@@ -307,6 +335,7 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
         }
         pBinary.reset();
         pPage.reset();
+        pAhead.reset();
         FreeOcrPageImages();
 
         if (bGaveUp && nFailureAnswer == kOcrAnswerCancel) {
@@ -344,8 +373,70 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     return true;
 }
 
+void COCRMusic::PreparePageAhead(const RecognizePageResult& result, int nXDpi, int nYDpi,
+                                 const CxImage* pBinaryImage, bool bBuild, OcrPageAhead* pAhead) const
+{
+    OcrPageBuildInput input;
+    input.pResult = result.resultTree.get();
+    input.pStaffData = &result.staffData;
+    input.pEngineLists = &result;
+    input.pBinaryImage = pBinaryImage;
+    PrepareOcrPageServices(input, &pAhead->services);
+    if (!bBuild || !input.pResult)
+        return;
+
+    // The page alone, into a new score on the project's paper, as the first page of a run is built. Its
+    // tree is the page's own, which the builder numbers as it reads it: the build into the score reads a
+    // copy of the tree as it came from the engine.
+    SEMMusicData tree;
+    if (!CopyOcrMusicData(*result.resultTree, &tree))
+        return;
+    struct FreeTree
+    {
+        SEMMusicData* pTree;
+        ~FreeTree() { FreeOcrMusicData(pTree); }
+    } freeTree{&tree};
+    input.pResult = &tree;
+    input.pServices = &pAhead->services;
+    input.bNewScore = true;
+    input.bReadingOnly = true;
+    input.bKeepUnrecognised = CDlgOcrPreference::GetState_UnrecogWithImage();
+    input.nXDpi = nXDpi;
+    input.nYDpi = nYDpi;
+    input.bTextRecognition = CDlgOcrPreference::GetState_TextRecog();
+    std::unique_ptr<OcrTextReader> reader;
+    if (input.bTextRecognition) {
+        // The thread's own reader: Tesseract's engine is never shared between threads.
+        reader = OcrTextReader::Take(CLoadSem::GetTessdataPath(), CLoadSem::GetRecognitionLanguage());
+        if (reader)
+            reader->WriteReadingsTo(&pAhead->readings);
+        input.pTextReader = reader.get();
+    }
+    std::unique_ptr<SemSymbolClassifier> classifier;
+    std::unique_ptr<SemLoggingClassifier> logging;
+    if (AxMusicSymbolRecognizer* recognizer = GetSymbolRecognizer()) {
+        classifier = std::make_unique<SemSymbolClassifier>(recognizer);
+        logging = std::make_unique<SemLoggingClassifier>(classifier.get(), &pAhead->classes,
+                                                         SemLoggingClassifier::Mode::Write);
+        input.pClassifier = logging.get();
+    }
+    auto score = std::make_unique<CScScore>(nullptr);
+    if (CScScoreHeadSize* pHeadSize = score->GetHeadSize()) {
+        pHeadSize->SetPrintPaperWidth(m_sizePaper.width());
+        pHeadSize->SetPrintPaperHeight(m_sizePaper.height());
+        pHeadSize->SetPaperKind(static_cast<unsigned char>(m_nPaperKind));
+        pHeadSize->SetViewportResolution(72);
+    }
+    std::vector<int> widths;
+    std::vector<int> heights;
+    BuildOcrPage(score.get(), input, &widths, &heights);
+    score.reset();
+    OcrTextReader::GiveBack(std::move(reader));
+    pAhead->bBuilt = true;
+}
+
 void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, int nXDpi, int nYDpi,
-                               const CxImage* pBinaryImage)
+                               const CxImage* pBinaryImage, OcrPageAhead* pAhead)
 {
     OcrPageBuildInput input;
     input.pResult = result.resultTree.get();
@@ -355,7 +446,9 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
     input.pBinaryImage = pBinaryImage;
     input.pStaffData = &result.staffData;
     input.pEngineLists = &result;
+    input.pServices = pAhead ? &pAhead->services : nullptr;
     input.bTextRecognition = CDlgOcrPreference::GetState_TextRecog();
+    const bool bBuiltAhead = pAhead && pAhead->bBuilt;
     // One text reader for all pages of the run: starting one costs more than reading a page's texts.
     if (input.bTextRecognition) {
         const QString language = CLoadSem::GetRecognitionLanguage();
@@ -363,13 +456,21 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
             OcrTextReader::GiveBack(std::move(m_pTextReader));
             m_pTextReader = OcrTextReader::Take(CLoadSem::GetTessdataPath(), language);
         }
+        if (m_pTextReader)
+            m_pTextReader->ReadReadingsFrom(bBuiltAhead ? &pAhead->readings : nullptr);
         input.pTextReader = m_pTextReader.get();
     }
     // The process's classifier names the pieces; without one (its networks did not load) none is named.
     std::unique_ptr<SemSymbolClassifier> classifier;
+    std::unique_ptr<SemLoggingClassifier> logging;
     if (AxMusicSymbolRecognizer* recognizer = GetSymbolRecognizer()) {
         classifier = std::make_unique<SemSymbolClassifier>(recognizer);
         input.pClassifier = classifier.get();
+        if (bBuiltAhead) {
+            logging = std::make_unique<SemLoggingClassifier>(classifier.get(), &pAhead->classes,
+                                                             SemLoggingClassifier::Mode::Read);
+            input.pClassifier = logging.get();
+        }
     }
     if (!m_bScoreStarted) {
         DeleteScore();
@@ -382,6 +483,14 @@ void COCRMusic::BuildPageScore(const RecognizePageResult& result, bool bKeep, in
     }
     m_builder(m_pScore, input, &m_aPageWidths, &m_aPageHeights);
     m_pScore->SetAutoChannels(1);
+    if (m_pTextReader)
+        m_pTextReader->ReadReadingsFrom(nullptr);
+    if (bBuiltAhead) {
+        m_lastBuildWork.nReadingsServed += pAhead->readings.ServedCount();
+        m_lastBuildWork.nReadingsMade += pAhead->readings.ReadCount();
+        m_lastBuildWork.nClassesServed += pAhead->classes.ServedCount();
+        m_lastBuildWork.nClassesMade += pAhead->classes.AskedCount();
+    }
 }
 
 void COCRMusic::AddEmptyPage(const CMString& path, const CxImage* pBinaryImage)

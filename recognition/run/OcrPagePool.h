@@ -1,6 +1,7 @@
 #pragma once
 
-// Runs the per-page work of a recognition run (loading a page and one engine pass over it) on several
+// Runs the per-page work of a recognition run (loading a page, one engine pass over it and what depends on
+// that page alone) on several
 // threads at once, ahead of the run's own thread, which takes the pages in order and builds them into the
 // score one after another. The threads take pages in order too, never more than the look-ahead beyond the
 // page the run waits for, so at most that many prepared pages are held at a time.

@@ -24,9 +24,10 @@ struct ArpeggioRecord
     QVector<CScObject*> chords;
 };
 
-// GUI-thread state: the records of one bar index while a column's springs are rebuilt.
-std::vector<std::unique_ptr<ArpeggioRecord>> gArpeggioCache;
-int gnArpeggioCacheBarIndex = -1;
+// The records of one bar index while a column's springs are rebuilt; per thread, since a recognition run
+// lays out the pages of a document on several threads at once.
+thread_local std::vector<std::unique_ptr<ArpeggioRecord>> gArpeggioCache;
+thread_local int gnArpeggioCacheBarIndex = -1;
 
 bool IsGraceChord(CScObject* note)
 {

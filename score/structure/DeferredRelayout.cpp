@@ -18,12 +18,14 @@
 
 namespace {
 
-int gnDeferredRelayoutDepth = 0;
-QVector<QPointer<CScBar>> gDeferredRelayoutBars;
+// Per thread: a deferral gathers the bars its own thread changes, and a recognition run builds the pages
+// of a document on several threads at once, each into a score of its own.
+thread_local int gnDeferredRelayoutDepth = 0;
+thread_local QVector<QPointer<CScBar>> gDeferredRelayoutBars;
 // Where each queued bar stands in the queue, so that a key change over thousands of bars does not search the
 // queue for each arrival. An entry whose queued pointer has gone null names a deleted bar whose address a new
 // bar may have taken.
-QHash<const CScBar*, int> gDeferredRelayoutIndex;
+thread_local QHash<const CScBar*, int> gDeferredRelayoutIndex;
 ScRelayoutWork gDefaultRelayoutWork;
 ScRelayoutWork* gpRelayoutWork = nullptr;
 

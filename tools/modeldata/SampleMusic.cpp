@@ -3,6 +3,7 @@
 #include "SampleRandom.h"
 
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -14,8 +15,8 @@ const int kMusicMetreCount = sizeof(kMusicMetres) / sizeof(kMusicMetres[0]);
 namespace {
 
 constexpr int kQuarter = kMusicTicksPerQuarter;
-constexpr int kEighth = kQuarter / 2;
-constexpr int kSixteenth = kQuarter / 4;
+// The rhythm cells count in twelfths of a quarter.
+constexpr int kCellTick = kQuarter / 12;
 
 // The diatonic degree (steps above C0) of each clef's bottom line, as sounding: E4, G2, F3, D3 and, for the
 // G clef with an 8 below, E3.
@@ -42,6 +43,7 @@ struct CellNote
     int nDots;
     bool bRest;
     bool bTriplet = false;
+    int nTuplet = 0; // a group of this many in the time of 8
 };
 
 struct Cell
@@ -59,11 +61,22 @@ int TicksOf(const CellNote& note)
     int nTicks = 4 * kQuarter / note.nType;
     if (note.nDots > 0)
         nTicks += nTicks / 2;
+    if (note.nTuplet > 0)
+        return nTicks * 8 / note.nTuplet;
     return note.bTriplet ? nTicks * 2 / 3 : nTicks;
 }
 
 // The cells of simple metres (the beat a quarter or a half) and of compound ones (a dotted quarter).
-QVector<Cell> SimpleCells(bool bTriplets)
+// A beamed group of n 32nds in a quarter's time.
+Cell ThirtySecondsCell(int n, double dWeight)
+{
+    Cell cell{12, 12, 0, dWeight, true, {}};
+    for (int i = 0; i < n; ++i)
+        cell.notes << CellNote{32, 0, false, false, n};
+    return cell;
+}
+
+QVector<Cell> SimpleCells(bool bTriplets, bool bTuplets)
 {
     QVector<Cell> cells = {
         {48, 48, 48, 1.0, false, {{1, 0, false}}},
@@ -83,6 +96,9 @@ QVector<Cell> SimpleCells(bool bTriplets)
     };
     if (bTriplets)
         cells << Cell{12, 12, 0, 1.5, true, {{8, 0, false, true}, {8, 0, false, true}, {8, 0, false, true}}};
+    // About one quarter in three.
+    if (bTuplets)
+        cells << ThirtySecondsCell(7, 5.0) << ThirtySecondsCell(9, 5.0);
     return cells;
 }
 
@@ -115,8 +131,41 @@ struct Melody
     }
 };
 
+// The other clef of a staff that changes between G and F; -1 for the other clefs.
+int ChangedClef(int nClef)
+{
+    return nClef == kMusicTreble ? kMusicBass : nClef == kMusicBass ? kMusicTreble : -1;
+}
+
+// Now and then a change of clef before a note of the bar other than its first, never inside a beamed
+// group. The accidentals before it hold only up to it: a note after it at a position one of them altered
+// drops its own accidental, so that no reading of the bar depends on whether they reach over the change.
+void ChangeClefInBar(SampleRandom& random, int* pnClef, QVector<SampleMusicNote>* pNotes)
+{
+    QVector<SampleMusicNote>& notes = *pNotes;
+    const int nOther = ChangedClef(*pnClef);
+    if (nOther < 0 || !random.Chance(0.4))
+        return;
+    QVector<int> places;
+    for (int i = 1; i < notes.size(); ++i)
+        if (!notes[i].IsRest() && (notes[i].nBeam < 0 || notes[i].nBeam != notes[i - 1].nBeam))
+            places << i;
+    if (places.isEmpty())
+        return;
+    const int nAt = places[random.Int(0, places.size() - 1)];
+    notes[nAt].nClefBefore = nOther;
+    *pnClef = nOther;
+    QSet<int> altered;
+    for (int i = 0; i < nAt; ++i)
+        if (notes[i].nAccidental != kNoAccidental)
+            altered.insert(notes[i].positions.first());
+    for (int i = nAt; i < notes.size(); ++i)
+        if (!notes[i].IsRest() && altered.contains(notes[i].positions.first()))
+            notes[i].nAccidental = kNoAccidental;
+}
+
 void FillBar(SampleRandom& random, const SampleMetre& metre, int nClef, int nKey, Melody& melody,
-             QVector<SampleMusicNote>* pNotes)
+             const SampleMusicExtras& extras, QVector<SampleMusicNote>* pNotes)
 {
     const int nBarTicks = metre.BarTicks();
     QVector<SampleMusicNote>& notes = *pNotes;
@@ -128,7 +177,9 @@ void FillBar(SampleRandom& random, const SampleMetre& metre, int nClef, int nKey
         notes << rest;
         return;
     }
-    const QVector<Cell> cells = metre.Compound() ? CompoundCells() : SimpleCells(metre.nBeatType == 4);
+    const QVector<Cell> cells =
+        metre.Compound() ? CompoundCells()
+                         : SimpleCells(metre.nBeatType == 4, extras.bTuplets && metre.nBeatType == 4);
     // The alteration each accidental of the bar holds at its staff position.
     QHash<int, int> inForce;
     int nAt = 0;
@@ -137,8 +188,8 @@ void FillBar(SampleRandom& random, const SampleMetre& metre, int nClef, int nKey
         double dTotal = 0;
         QVector<const Cell*> fitting;
         for (const Cell& cell : cells)
-            if (nAt % cell.nAlign == 0 && nAt + cell.nTicks <= nBarTicks &&
-                (cell.nBarTicks == 0 || cell.nBarTicks == nBarTicks)) {
+            if (nAt % (cell.nAlign * kCellTick) == 0 && nAt + cell.nTicks * kCellTick <= nBarTicks &&
+                (cell.nBarTicks == 0 || cell.nBarTicks * kCellTick == nBarTicks)) {
                 fitting << &cell;
                 dTotal += cell.dWeight;
             }
@@ -156,6 +207,7 @@ void FillBar(SampleRandom& random, const SampleMetre& metre, int nClef, int nKey
             note.nType = value.nType;
             note.nDots = value.nDots;
             note.bTriplet = value.bTriplet;
+            note.nTuplet = value.nTuplet;
             note.nTicks = TicksOf(value);
             if (pCell->bBeamed && !value.bRest)
                 note.nBeam = nBeam;
@@ -185,26 +237,32 @@ void FillBar(SampleRandom& random, const SampleMetre& metre, int nClef, int nKey
         }
         if (pCell->bBeamed)
             ++nBeam;
-        nAt += pCell->nTicks;
+        nAt += pCell->nTicks * kCellTick;
     }
 }
 
 // Every staff's melody and bars, from the random stream after the score's metre, key and clefs.
-void FillScore(SampleRandom& random, int nBars, SampleMusicScore* pScore);
+void FillScore(SampleRandom& random, int nBars, SampleMusicScore* pScore,
+               const SampleMusicExtras& extras = SampleMusicExtras());
 
 } // namespace
 
-SampleMusicScore SampleMusic::Compose(uint64_t nSeed, int nBars)
+SampleMusicScore SampleMusic::Compose(uint64_t nSeed, int nBars, const SampleMusicExtras& extras)
 {
     SampleRandom random(nSeed);
     SampleMusicScore score;
     score.nMetre = random.Int(0, kMusicMetreCount - 1);
+    // Tuplets of 32nds stand in a quarter's time: the metre counts quarters.
+    while (extras.bTuplets && kMusicMetres[score.nMetre].nBeatType != 4)
+        score.nMetre = random.Int(0, kMusicMetreCount - 1);
     score.nKey = random.Int(-5, 5);
     if (random.Chance(1.0 / 3.0))
         score.clefs = {kMusicTreble, kMusicBass};
+    else if (extras.bClefChanges)
+        score.clefs = {random.Chance(0.5) ? kMusicTreble : kMusicBass};
     else
         score.clefs = {random.Int(0, kMusicClefs - 1)};
-    FillScore(random, nBars, &score);
+    FillScore(random, nBars, &score, extras);
     return score;
 }
 
@@ -234,18 +292,22 @@ SampleMusicScore SampleMusic::ComposeSong(uint64_t nSeed, int nBars)
 
 namespace {
 
-void FillScore(SampleRandom& random, int nBars, SampleMusicScore* pScore)
+void FillScore(SampleRandom& random, int nBars, SampleMusicScore* pScore, const SampleMusicExtras& extras)
 {
     SampleMusicScore& score = *pScore;
     QVector<Melody> melodies(score.clefs.size());
     for (Melody& melody : melodies)
         melody.nPosition = random.Int(1, 7);
+    QVector<int> clefs = score.clefs;
     const SampleMetre& metre = kMusicMetres[score.nMetre];
     for (int n = 0; n < nBars; ++n) {
         SampleMusicBar bar;
         bar.staves.resize(score.clefs.size());
-        for (int k = 0; k < score.clefs.size(); ++k)
-            FillBar(random, metre, score.clefs[k], score.nKey, melodies[k], &bar.staves[k]);
+        for (int k = 0; k < score.clefs.size(); ++k) {
+            FillBar(random, metre, clefs[k], score.nKey, melodies[k], extras, &bar.staves[k]);
+            if (extras.bClefChanges)
+                ChangeClefInBar(random, &clefs[k], &bar.staves[k]);
+        }
         score.bars << bar;
     }
 }
@@ -278,6 +340,10 @@ QVector<QVector<SampleMusicPitch>> SampleMusic::BarPitches(const QVector<SampleM
     QVector<QVector<SampleMusicPitch>> pitches;
     QHash<int, int> inForce;
     for (const SampleMusicNote& note : notes) {
+        if (note.nClefBefore >= 0) {
+            nClef = note.nClefBefore;
+            inForce.clear();
+        }
         QVector<SampleMusicPitch> heads;
         for (int i = 0; i < note.positions.size(); ++i) {
             const int nPosition = note.positions[i];
@@ -290,10 +356,29 @@ QVector<QVector<SampleMusicPitch>> SampleMusic::BarPitches(const QVector<SampleM
     return pitches;
 }
 
+QVector<int> SampleMusic::ClefsAtBarStarts(const SampleMusicScore& score, int k)
+{
+    QVector<int> clefs;
+    int nClef = score.clefs.value(k, kMusicTreble);
+    for (const SampleMusicBar& bar : score.bars) {
+        clefs << nClef;
+        for (const SampleMusicNote& note : bar.staves.value(k))
+            if (note.nClefBefore >= 0)
+                nClef = note.nClefBefore;
+    }
+    return clefs;
+}
+
 QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString& title)
 {
-    static const char* const kTypeNames[17] = {"", "whole", "half", "", "quarter", "", "", "",    "eighth",
-                                               "", "",      "",     "", "",        "", "", "16th"};
+    const auto typeName = [](int nType) {
+        return nType == 1    ? "whole"
+               : nType == 2  ? "half"
+               : nType == 4  ? "quarter"
+               : nType == 8  ? "eighth"
+               : nType == 16 ? "16th"
+                             : "32nd";
+    };
     static const char* const kAccidentalNames[] = {"sharp", "flat", "natural"};
     struct ClefSign
     {
@@ -326,6 +411,20 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
     xml.writeStartElement(QStringLiteral("part"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
     const SampleMetre& metre = kMusicMetres[score.nMetre];
+    QVector<QVector<int>> barClefs;
+    for (int k = 0; k < score.clefs.size(); ++k)
+        barClefs << ClefsAtBarStarts(score, k);
+    const auto writeClef = [&](int nClef, int k) {
+        const ClefSign& clef = kClefSigns[nClef];
+        xml.writeStartElement(QStringLiteral("clef"));
+        if (bPiano)
+            xml.writeAttribute(QStringLiteral("number"), QString::number(k + 1));
+        xml.writeTextElement(QStringLiteral("sign"), QString::fromLatin1(clef.pszSign));
+        xml.writeTextElement(QStringLiteral("line"), QString::number(clef.nLine));
+        if (clef.nOctaveChange != 0)
+            xml.writeTextElement(QStringLiteral("clef-octave-change"), QString::number(clef.nOctaveChange));
+        xml.writeEndElement();
+    };
     for (int m = 0; m < score.bars.size(); ++m) {
         const SampleMusicBar& bar = score.bars[m];
         xml.writeStartElement(QStringLiteral("measure"));
@@ -344,18 +443,8 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
             xml.writeEndElement();
             if (bPiano)
                 xml.writeTextElement(QStringLiteral("staves"), QString::number(score.clefs.size()));
-            for (int k = 0; k < score.clefs.size(); ++k) {
-                const ClefSign& clef = kClefSigns[score.clefs[k]];
-                xml.writeStartElement(QStringLiteral("clef"));
-                if (bPiano)
-                    xml.writeAttribute(QStringLiteral("number"), QString::number(k + 1));
-                xml.writeTextElement(QStringLiteral("sign"), QString::fromLatin1(clef.pszSign));
-                xml.writeTextElement(QStringLiteral("line"), QString::number(clef.nLine));
-                if (clef.nOctaveChange != 0)
-                    xml.writeTextElement(QStringLiteral("clef-octave-change"),
-                                         QString::number(clef.nOctaveChange));
-                xml.writeEndElement();
-            }
+            for (int k = 0; k < score.clefs.size(); ++k)
+                writeClef(score.clefs[k], k);
             xml.writeEndElement();
         }
         for (int k = 0; k < bar.staves.size(); ++k) {
@@ -365,9 +454,14 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
                 xml.writeEndElement();
             }
             const QVector<SampleMusicNote>& notes = bar.staves[k];
-            const QVector<QVector<SampleMusicPitch>> pitches = BarPitches(notes, score.clefs[k], score.nKey);
+            const QVector<QVector<SampleMusicPitch>> pitches = BarPitches(notes, barClefs[k][m], score.nKey);
             for (int i = 0; i < notes.size(); ++i) {
                 const SampleMusicNote& note = notes[i];
+                if (note.nClefBefore >= 0) {
+                    xml.writeStartElement(QStringLiteral("attributes"));
+                    writeClef(note.nClefBefore, k);
+                    xml.writeEndElement();
+                }
                 for (int j = 0; j < std::max(1, static_cast<int>(note.positions.size())); ++j) {
                     xml.writeStartElement(QStringLiteral("note"));
                     if (j > 0)
@@ -389,16 +483,18 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
                     xml.writeTextElement(QStringLiteral("voice"), QString::number(k + 1));
                     if (!note.bBarRest)
                         xml.writeTextElement(QStringLiteral("type"),
-                                             QString::fromLatin1(kTypeNames[note.nType]));
+                                             QString::fromLatin1(typeName(note.nType)));
                     for (int d = 0; d < note.nDots; ++d)
                         xml.writeEmptyElement(QStringLiteral("dot"));
                     if (j == 0 && note.nAccidental != kNoAccidental)
                         xml.writeTextElement(QStringLiteral("accidental"),
                                              QString::fromLatin1(kAccidentalNames[note.nAccidental]));
-                    if (note.bTriplet) {
+                    if (note.TupletFigure() > 0) {
                         xml.writeStartElement(QStringLiteral("time-modification"));
-                        xml.writeTextElement(QStringLiteral("actual-notes"), QStringLiteral("3"));
-                        xml.writeTextElement(QStringLiteral("normal-notes"), QStringLiteral("2"));
+                        xml.writeTextElement(QStringLiteral("actual-notes"),
+                                             QString::number(note.TupletFigure()));
+                        xml.writeTextElement(QStringLiteral("normal-notes"),
+                                             note.bTriplet ? QStringLiteral("2") : QStringLiteral("8"));
                         xml.writeEndElement();
                     }
                     if (bPiano)

@@ -11,9 +11,10 @@
 // composer draws it (SamplePageComposer::ComposeMusic) and the truth is written from it as MusicXML, so what
 // is printed and what is expected are one description.
 
-// Durations are in ticks of a twelfth of a quarter, which hold sixteenths and triplets of eighths and
-// sixteenths exactly; the MusicXML truth uses them as its divisions.
-constexpr int kMusicTicksPerQuarter = 12;
+// Durations are in ticks of a 504th of a quarter, which hold sixteenths and triplets of eighths and
+// sixteenths exactly, and so do sevens and nines of 32nds in a quarter's time (504 = 8 x 7 x 9); the
+// MusicXML truth uses them as its divisions.
+constexpr int kMusicTicksPerQuarter = 504;
 
 enum SampleMusicClef
 {
@@ -47,19 +48,33 @@ enum SampleMusicAccidental
 };
 
 // A note, chord or rest of one staff. Staff positions count half spaces above the bottom line.
+// What a score may hold beyond plain metered music.
+struct SampleMusicExtras
+{
+    // Sevens and nines of 32nds under one beam, each group in a quarter's time (simple metres of quarters).
+    bool bTuplets = false;
+    // A staff in the G or the F clef changes to the other before a note within a bar, a small clef
+    // printed there; the staff keeps the new clef until it changes back.
+    bool bClefChanges = false;
+};
+
 struct SampleMusicNote
 {
     QVector<int> positions;          // ascending; empty for a rest
     int nAccidental = kNoAccidental; // printed before the lowest head (a chord prints at most that one)
     int nTicks = 0;                  // as played (a triplet's eighth is 4)
-    int nType = 4;                   // 1 whole, 2 half, 4 quarter, 8 eighth, 16 sixteenth
+    int nType = 4;                   // 1 whole, 2 half, 4 quarter, 8 eighth, 16 sixteenth, 32 32nd
     int nDots = 0;
     bool bTriplet = false; // three in the time of two
+    int nTuplet = 0;       // else a group of this many (7 or 9) in the time of 8
     int nBeam = -1;        // beam group within the bar's staff, -1 for none
     bool bBarRest = false; // a whole rest filling the bar, whatever the metre
+    int nClefBefore = -1;  // a clef (SampleMusicClef) the staff changes to just before this note
     bool IsRest() const { return positions.isEmpty(); }
     // Beams or flags the note's value carries.
-    int Levels() const { return nType >= 16 ? 2 : nType == 8 ? 1 : 0; }
+    int Levels() const { return nType >= 32 ? 3 : nType == 16 ? 2 : nType == 8 ? 1 : 0; }
+    // The figure printed over its group: 3 for a triplet, 7 or 9, 0 for none.
+    int TupletFigure() const { return bTriplet ? 3 : nTuplet; }
 };
 
 struct SampleMusicBar
@@ -89,7 +104,7 @@ struct SampleMusicPitch
 
 namespace SampleMusic {
 // Composes nBars bars from nSeed; a third of the scores are for piano.
-SampleMusicScore Compose(uint64_t nSeed, int nBars);
+SampleMusicScore Compose(uint64_t nSeed, int nBars, const SampleMusicExtras& extras = SampleMusicExtras());
 // A string quartet's nBars bars from nSeed: treble, treble, alto, and tenor or bass.
 SampleMusicScore ComposeQuartet(uint64_t nSeed, int nBars);
 // A song's nBars bars from nSeed: a voice's staff over a piano's two.
@@ -104,8 +119,12 @@ constexpr int kNoAlterInForce = 100;
 SampleMusicPitch Pitch(int nClef, int nPosition, int nKey, int nAlterInForce = kNoAlterInForce);
 
 // The pitches of each note of a bar's staff (an empty list for a rest), with every accidental held for the
-// rest of the bar at its staff position.
+// rest of the bar at its staff position, or up to a clef change, which starts the bar's accidentals afresh.
+// nClef is the clef in force at the bar's start.
 QVector<QVector<SampleMusicPitch>> BarPitches(const QVector<SampleMusicNote>& notes, int nClef, int nKey);
+
+// The clef in force on staff k at the start of each bar.
+QVector<int> ClefsAtBarStarts(const SampleMusicScore& score, int k);
 
 // The score as partwise MusicXML 4.0: one part, two staves for a piano.
 QByteArray ToMusicXml(const SampleMusicScore& score, const QString& title);

@@ -425,7 +425,8 @@ private:
     ItemPlan ChanceItem();
     void Resolve(ItemPlan& item, const StaffFrame& staff);
     double Place(const ItemPlan& item, StaffFrame& staff, double x);
-    double Clef(StaffFrame& staff, double x, int nClef);
+    // dScale below 1 draws a changed clef's small form, on the line its full form marks.
+    double Clef(StaffFrame& staff, double x, int nClef, double dScale = 1.0);
     double KeySignature(StaffFrame& staff, double x, int nCount, bool bSharps, int nShift);
     double TimeSignature(StaffFrame& staff, double x, int nTime);
     double BarLine(StaffFrame& staff, double x, int nForm);
@@ -456,7 +457,7 @@ private:
     // note i (a line of the second level runs over the notes that have two), stems up or down, and the
     // number 3 of a triplet beyond the beam.
     double BeamedGroup(StaffFrame& staff, const QVector<double>& xs, const QVector<int>& positions,
-                       const QVector<int>& accidentals, const QVector<int>& levels, bool bUp, bool bTriplet);
+                       const QVector<int>& accidentals, const QVector<int>& levels, bool bUp, int nTuplet);
     // A bar's natural width (before the system is justified) and its notes drawn from x over dWidth.
     double MusicBarWidth(const SampleMusicBar& bar, int nBarTicks) const;
     // A piano's brace, its tips at xRight, from yTop to yBottom.
@@ -947,13 +948,19 @@ double Composer::Rest(StaffFrame& staff, double x, int nRest, int nClear)
     return std::max(x + box.right() * style.dRestScaleX, dEngravedRight);
 }
 
-double Composer::Clef(StaffFrame& staff, double x, int nClef)
+double Composer::Clef(StaffFrame& staff, double x, int nClef, double dScale)
 {
     const ClefForm& clef = kClefs[nClef];
     x = SnapX(x);
     double y = Y(staff, clef.nOriginPosition);
+    if (dScale != 1.0) {
+        // The line the clef names stays where it is: a G clef's curl on the second line, an F clef's dots
+        // around the fourth.
+        const int nMarked = clef.nCode == kFClef ? 6 : clef.nCode == kGClef ? 2 : 4;
+        y = Y(staff, nMarked) + dScale * (y - Y(staff, nMarked));
+    }
     const double dScaleX = m_page.style.dClefScaleX;
-    QPainterPath path = Glyph(clef.nCode, x, y, 1.0, dScaleX);
+    QPainterPath path = Glyph(clef.nCode, x, y, dScale, dScaleX);
     QRectF box = path.boundingRect();
     if (clef.nOctave > 0) {
         ushort nCode = clef.nOctave == 8 ? kOctaveEight : kOctaveFifteen;
@@ -1942,6 +1949,7 @@ struct MusicColumn
     int nTick = 0;
     bool bAccidental = false;
     bool bDot = false;
+    bool bClef = false; // a staff changes its clef before its note there
 };
 
 QVector<MusicColumn> MusicColumns(const SampleMusicBar& bar)
@@ -1955,6 +1963,7 @@ QVector<MusicColumn> MusicColumns(const SampleMusicBar& bar)
                 column.nTick = nTick;
                 column.bAccidental = column.bAccidental || note.nAccidental != kNoAccidental;
                 column.bDot = column.bDot || note.nDots > 0;
+                column.bClef = column.bClef || note.nClefBefore >= 0;
             }
             nTick += note.nTicks;
         }
@@ -1967,6 +1976,9 @@ constexpr double kAccidentalRoom = 1.3;
 constexpr double kDotRoom = 0.6;
 constexpr double kBarStartRoom = 1.2;
 constexpr double kBarEndRoom = 0.4;
+constexpr double kClefRoom = 2.6;
+// A changed clef's size against the clef at a system's start.
+constexpr double kChangedClefScale = 0.72;
 constexpr double kEmptyBarWidth = 7.0;
 
 double Composer::MusicBarWidth(const SampleMusicBar& bar, int nBarTicks) const
@@ -1980,7 +1992,8 @@ double Composer::MusicBarWidth(const SampleMusicBar& bar, int nBarTicks) const
     for (int c = 0; c < columns.size(); ++c) {
         const int nNext = c + 1 < columns.size() ? columns[c + 1].nTick : nBarTicks;
         dWidth += 1.3 + 1.4 * std::sqrt((nNext - columns[c].nTick) / double(kMusicTicksPerQuarter));
-        dWidth += (columns[c].bAccidental ? kAccidentalRoom : 0) + (columns[c].bDot ? kDotRoom : 0);
+        dWidth += (columns[c].bAccidental ? kAccidentalRoom : 0) + (columns[c].bDot ? kDotRoom : 0) +
+                  (columns[c].bClef ? kClefRoom : 0);
     }
     return dWidth * dScale;
 }
@@ -1992,9 +2005,14 @@ void Composer::DrawMusicBar(QVector<StaffFrame>& staves, const SampleMusicBar& b
     const double k = dWidth / MusicBarWidth(bar, nBarTicks);
     const double dScale = std::sqrt(m_page.style.dSpacing) * m_dSpace * k;
     QHash<int, double> columnX;
+    QHash<int, double> clefX; // where a changed clef before the column starts
     double xAt = x + kBarStartRoom * dScale;
     for (int c = 0; c < columns.size(); ++c) {
         const int nNext = c + 1 < columns.size() ? columns[c + 1].nTick : nBarTicks;
+        if (columns[c].bClef) {
+            clefX.insert(columns[c].nTick, xAt);
+            xAt += kClefRoom * dScale;
+        }
         if (columns[c].bAccidental)
             xAt += kAccidentalRoom * dScale;
         columnX.insert(columns[c].nTick, xAt);
@@ -2008,6 +2026,9 @@ void Composer::DrawMusicBar(QVector<StaffFrame>& staves, const SampleMusicBar& b
         int nTick = 0;
         for (int i = 0; i < notes.size();) {
             const SampleMusicNote& note = notes[i];
+            if (note.nClefBefore >= 0)
+                Clef(staff, clefX.value(nTick) + 0.2 * m_dSpace, kMusicClefForms[note.nClefBefore],
+                     kChangedClefScale);
             if (note.bBarRest) {
                 const double dRest = GlyphBox(kRestWhole).width() * m_page.style.dRestScaleX;
                 Rest(staff, x + (dWidth - dRest) / 2.0, MusicRestForm(note), 0);
@@ -2023,7 +2044,7 @@ void Composer::DrawMusicBar(QVector<StaffFrame>& staves, const SampleMusicBar& b
                     all << notes[j].positions;
                     nTick += notes[j].nTicks;
                 }
-                BeamedGroup(staff, xs, positions, accidentals, levels, MusicStemUp(all), note.bTriplet);
+                BeamedGroup(staff, xs, positions, accidentals, levels, MusicStemUp(all), note.TupletFigure());
                 i = j;
                 continue;
             } else if (note.IsRest()) {
@@ -2046,7 +2067,7 @@ void Composer::DrawMusicBar(QVector<StaffFrame>& staves, const SampleMusicBar& b
 
 double Composer::BeamedGroup(StaffFrame& staff, const QVector<double>& xs, const QVector<int>& positions,
                              const QVector<int>& accidentals, const QVector<int>& levels, bool bUp,
-                             bool bTriplet)
+                             int nTuplet)
 {
     const int nCount = xs.size();
     const int nLevels = *std::max_element(levels.begin(), levels.end());
@@ -2115,8 +2136,8 @@ double Composer::BeamedGroup(StaffFrame& staff, const QVector<double>& xs, const
             i = j + 1;
         }
     const double xa = stemX.first(), xb = stemX.last() + m_dStemWidth;
-    if (bTriplet) {
-        const ushort nCode = static_cast<ushort>(kTupletDigit1 + 2);
+    if (nTuplet > 0) {
+        const ushort nCode = static_cast<ushort>(kTupletDigit1 + nTuplet - 1);
         const QRectF box = GlyphBox(nCode);
         const double dOut = 0.4 * m_dSpace;
         double cy;
@@ -2124,7 +2145,10 @@ double Composer::BeamedGroup(StaffFrame& staff, const QVector<double>& xs, const
             cy = std::min({edge(xa), edge(xb), Y(staff, 8)}) - dOut - box.height() / 2.0;
         else
             cy = std::max({edge(xa), edge(xb), Y(staff, 0)}) + dOut + box.height() / 2.0;
-        AddGlyph("tuplet.3", QStringLiteral("Tuplet"), nCode, CentredOrigin(nCode, (xa + xb) / 2.0, cy));
+        AddGlyph(nTuplet == 3   ? "tuplet.3"
+                 : nTuplet == 7 ? "tuplet.7"
+                                : "tuplet.9",
+                 QStringLiteral("Tuplet"), nCode, CentredOrigin(nCode, (xa + xb) / 2.0, cy));
     }
     return xb;
 }
@@ -2230,6 +2254,9 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
     double y = dTopMargin + 5 * dSpace;
     int nBar = 0;
     int nSystem = 0;
+    QVector<QVector<int>> barClefs;
+    for (int k = 0; k < nStaves; ++k)
+        barClefs << SampleMusic::ClefsAtBarStarts(score, k);
     auto fits = [&](double yTop) { return yTop + dSystemHeight + 5 * dSpace <= nHeight - dTopMargin; };
     while (nBar < score.bars.size() && fits(y)) {
         QVector<StaffFrame> staves(nStaves);
@@ -2246,7 +2273,7 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
         // place on every staff.
         double xStart = 0;
         for (int k = 0; k < nStaves; ++k) {
-            const int nClef = kMusicClefForms[score.clefs[k]];
+            const int nClef = kMusicClefForms[barClefs[k][nBar]];
             double x = Clef(staves[k], staves[k].dLeft + 0.6 * dSpace, nClef) + 0.8 * dSpace;
             if (score.nKey != 0)
                 x = KeySignature(staves[k], x, std::abs(score.nKey), score.nKey > 0,
@@ -2358,7 +2385,7 @@ ComposedPage SamplePageComposer::Compose(const SampleGlyphs& glyphs, uint64_t nS
 
 ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi,
                                                int nWidth, int nHeight, double dSpace, bool bLines,
-                                               SampleMusicLayout layout)
+                                               SampleMusicLayout layout, const SampleMusicExtras& extras)
 {
     ComposedMusic music;
     // Pieces of 20 to 100 bars: most fill the page, and the composer keeps the bars it prints; the others end
@@ -2368,7 +2395,7 @@ ComposedMusic SamplePageComposer::ComposeMusic(const SampleGlyphs& glyphs, uint6
     const int nBars = length.Int(20, 100);
     music.score = layout == SampleMusicLayout::Quartet ? SampleMusic::ComposeQuartet(nMusicSeed, nBars)
                   : layout == SampleMusicLayout::Song  ? SampleMusic::ComposeSong(nMusicSeed, nBars)
-                                                       : SampleMusic::Compose(nMusicSeed, nBars);
+                                                       : SampleMusic::Compose(nMusicSeed, nBars, extras);
     Composer composer(glyphs, nSeed, SampleHandChoice::Engraved, true);
     composer.m_bMusicLines = bLines;
     composer.m_bSong = layout == SampleMusicLayout::Song;

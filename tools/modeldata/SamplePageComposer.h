@@ -140,8 +140,10 @@ public:
     // With bLines, a piano's systems also carry a hairpin as long as the system between the two staves and a
     // pedal line under them, and a quartet's notes marks (staccato, staccatissimo, accent, tenuto) and its
     // staves a hairpin under each, drawn from random streams of their own (the music stays that of nSeed);
-    // the layout chooses the ensemble.
+    // the layout chooses the ensemble, extras what the melodies and the piano music hold besides (a changed
+    // clef is printed small before its note, and each system starts with the clef in force).
     static ComposedMusic ComposeMusic(const SampleGlyphs& glyphs, uint64_t nSeed, int nDpi, int nWidth,
                                       int nHeight, double dSpace, bool bLines = false,
-                                      SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano);
+                                      SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano,
+                                      const SampleMusicExtras& extras = SampleMusicExtras());
 };

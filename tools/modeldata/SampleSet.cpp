@@ -147,6 +147,7 @@ QVector<SamplePagePlan> SampleSet::Plan(const SampleSetOptions& options)
                 plan.bMusic = true;
                 plan.bLines = options.bLines;
                 plan.layout = options.layout;
+                plan.extras = options.extras;
                 plan.name = score + QStringLiteral("-1");
                 if (copy != SampleCopy::Clean)
                     plan.name += QLatin1Char('-') + QLatin1String(kCopyNames[static_cast<int>(copy)]);
@@ -165,8 +166,9 @@ RenderedPage SampleSet::Make(const SampleGlyphs& glyphs, const SamplePagePlan& p
     ComposedPage page;
     QByteArray musicXml;
     if (plan.bMusic) {
-        ComposedMusic music = SamplePageComposer::ComposeMusic(
-            glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight, plan.dSpace, plan.bLines, plan.layout);
+        ComposedMusic music =
+            SamplePageComposer::ComposeMusic(glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight,
+                                             plan.dSpace, plan.bLines, plan.layout, plan.extras);
         page = music.page;
         if (!plan.score.isEmpty())
             musicXml = SampleMusic::ToMusicXml(music.score, plan.score);

@@ -44,6 +44,8 @@ struct SampleSetOptions
     bool bLines = false;
     // Metered music only: the ensemble.
     SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano;
+    // Metered music only: tuplets of 32nds, clef changes within systems.
+    SampleMusicExtras extras;
 };
 
 // One page of the set as planned: its name, its composition and how it is printed.
@@ -60,6 +62,7 @@ struct SamplePagePlan
     bool bMusic = false;
     bool bLines = false;
     SampleMusicLayout layout = SampleMusicLayout::MelodyOrPiano;
+    SampleMusicExtras extras;
     QString score; // metered music: the score's name, on the first copy of each composition only
     SampleVariant variant;
 };

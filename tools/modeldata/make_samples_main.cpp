@@ -16,7 +16,8 @@ namespace {
 
 const char kUsage[] =
     "usage: cantivo-make-samples OUTPUT [--seed N] [--pages N] [--copies LIST] [--labels PREFIXES] [--jobs "
-    "N] [--engraved | --music [--lines] [--quartets | --songs]] [--music-font FILE]\n"
+    "N] [--engraved | --music [--lines] [--quartets | --songs | --tuplets] [--clef-changes]] [--music-font "
+    "FILE]\n"
     "       cantivo-make-samples --list-labels\n"
     "  OUTPUT          folder for pages/ and truth/ (created; must be named, the working folder is refused)\n"
     "  --seed N        seed of the whole set (default 1)\n"
@@ -35,6 +36,10 @@ const char kUsage[] =
     "  --quartets      with --music: string quartets (treble, treble, alto, tenor or bass) in place of\n"
     "                  melodies and piano music\n"
     "  --songs         with --music: a voice over a piano in place of melodies and piano music\n"
+    "  --tuplets       with --music: sevens and nines of 32nds under one beam, each in a quarter's time\n"
+    "                  (the metres count quarters)\n"
+    "  --clef-changes  with --music: staves change between the G and the F clef before a note within a\n"
+    "                  system, a small clef printed there\n"
     "  --music-font FILE  music in this font file of NeumalisSc's code points and layout (default the\n"
     "                  embedded NeumalisSc), e.g. the build's share/cantivo/fonts/NeumalisAlt.ttf\n";
 
@@ -113,6 +118,14 @@ int main(int argc, char** argv)
         }
         if (option == QLatin1String("--songs")) {
             options.layout = SampleMusicLayout::Song;
+            continue;
+        }
+        if (option == QLatin1String("--tuplets")) {
+            options.extras.bTuplets = true;
+            continue;
+        }
+        if (option == QLatin1String("--clef-changes")) {
+            options.extras.bClefChanges = true;
             continue;
         }
         if (args.isEmpty()) {

@@ -94,7 +94,6 @@ bool FFN::Prepare()
         offset += layer->ParameterCount();
     }
     m_Outputs.resize(m_Layers.size());
-    m_SingleOutputs.resize(m_Layers.size());
     m_bReady = true;
     return true;
 }
@@ -123,36 +122,38 @@ void FFN::ForwardAll(const arma::mat& input, bool training)
     }
 }
 
-void FFN::ForwardPredict(const arma::mat& input)
+void FFN::ForwardPredict(const arma::mat& input, PredictWork& work) const
 {
+    work.singleOutputs.resize(m_Layers.size());
+    work.outputs.resize(m_Layers.size());
     // The convolutions are nearly all of a prediction's work; in single precision a vector instruction does
     // twice as many products and the unrolled patches take half the memory.
-    m_SingleInput = arma::conv_to<arma::fmat>::from(input);
-    const arma::fmat* single = &m_SingleInput;
+    work.singleInput = arma::conv_to<arma::fmat>::from(input);
+    const arma::fmat* single = &work.singleInput;
     size_t i = 0;
     for (; i < m_Layers.size(); ++i) {
-        if (i > 0 && m_Layers[i]->PredictSingleInPlace(m_SingleOutputs[i - 1])) {
-            std::swap(m_SingleOutputs[i], m_SingleOutputs[i - 1]);
-        } else if (!m_Layers[i]->PredictSingle(m_SingleParameters.memptr() + m_Offsets[i], *single,
-                                               m_SingleOutputs[i])) {
+        if (i > 0 && m_Layers[i]->PredictSingleInPlace(work.singleOutputs[i - 1])) {
+            std::swap(work.singleOutputs[i], work.singleOutputs[i - 1]);
+        } else if (!m_Layers[i]->PredictSingle(work.singleParameters.memptr() + m_Offsets[i], *single,
+                                               work.singleOutputs[i])) {
             break;
         }
-        single = &m_SingleOutputs[i];
+        single = &work.singleOutputs[i];
     }
     const arma::mat* in = &input;
     if (i > 0) {
-        m_Outputs[i - 1] = arma::conv_to<arma::mat>::from(m_SingleOutputs[i - 1]);
-        in = &m_Outputs[i - 1];
+        work.outputs[i - 1] = arma::conv_to<arma::mat>::from(work.singleOutputs[i - 1]);
+        in = &work.outputs[i - 1];
     }
     for (; i < m_Layers.size(); ++i) {
         // The first convolution's output of a batch is megabytes: rewriting it in place instead of into a
         // second matrix halves what the rectifier after it moves through memory.
-        if (i > 0 && m_Layers[i]->PredictInPlace(m_Outputs[i - 1])) {
-            std::swap(m_Outputs[i], m_Outputs[i - 1]);
+        if (i > 0 && m_Layers[i]->PredictInPlace(work.outputs[i - 1])) {
+            std::swap(work.outputs[i], work.outputs[i - 1]);
         } else {
-            m_Layers[i]->Forward(*in, m_Outputs[i], false);
+            m_Layers[i]->Forward(*in, work.outputs[i], false);
         }
-        in = &m_Outputs[i];
+        in = &work.outputs[i];
     }
 }
 
@@ -196,14 +197,17 @@ bool FFN::Predict(const arma::mat& features, arma::mat& output)
         return Fail(QStringLiteral("the input has %1 values per sample, the network takes %2")
                         .arg(features.n_rows).arg(InputSize()));
     output.set_size(OutputSize(), features.n_cols);
-    m_SingleParameters = arma::conv_to<arma::fvec>::from(m_Parameters);
+    // The thread's own matrices, kept from its last prediction: a batch's first outputs are megabytes, which
+    // a page's prediction would otherwise allocate afresh.
+    thread_local PredictWork work;
+    work.singleParameters = arma::conv_to<arma::fvec>::from(m_Parameters);
     for (arma::uword start = 0; start < features.n_cols; start += kPredictBatch) {
         const arma::uword end = std::min<arma::uword>(features.n_cols, start + kPredictBatch) - 1;
         // The batch's columns are read where they lie; a column range handed on as a matrix is a copy.
         const arma::mat batch(const_cast<double*>(features.colptr(start)), features.n_rows, end - start + 1, false,
                               true);
-        ForwardPredict(batch);
-        output.cols(start, end) = m_Outputs.back();
+        ForwardPredict(batch, work);
+        output.cols(start, end) = work.outputs.back();
     }
     return true;
 }

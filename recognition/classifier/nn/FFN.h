@@ -52,7 +52,8 @@ public:
                const PassCallback& afterPass = nullptr);
     // Log-probabilities, one column per sample, computed in batches of 128 with dropout off. The layers that
     // can work in single precision on a copy of the parameters made per call; the rest, the normalisation
-    // at least, in double.
+    // at least, in double. Reads the network only: several threads may predict at once once the network is
+    // set up (loaded, or trained, or predicted through once).
     bool Predict(const arma::mat& features, arma::mat& output);
     // The summed negative log-likelihood over all samples, dropout off.
     bool Evaluate(const arma::mat& features, const arma::Row<size_t>& labels, double& loss);
@@ -73,16 +74,23 @@ private:
     bool Prepare();
     bool Fail(const QString& error);
     void ForwardAll(const arma::mat& input, bool training);
+    // A prediction's matrices: the predicting thread's own, so that several threads may predict through one
+    // network.
+    struct PredictWork
+    {
+        arma::fvec singleParameters;
+        arma::fmat singleInput;
+        std::vector<arma::fmat> singleOutputs;
+        std::vector<arma::mat> outputs;
+    };
     // ForwardAll for a prediction: layers that change values one by one work on the layer output before
-    // them, which then becomes theirs (no layer input is kept for a backward pass).
-    void ForwardPredict(const arma::mat& input);
+    // them, which then becomes theirs (no layer input is kept for a backward pass). The result is the last
+    // of work.outputs.
+    void ForwardPredict(const arma::mat& input, PredictWork& work) const;
 
     std::vector<std::unique_ptr<Layer>> m_Layers;
     std::vector<arma::mat> m_Outputs;
     std::vector<size_t> m_Offsets; // where each layer's share of the parameters starts
-    arma::fvec m_SingleParameters;
-    arma::fmat m_SingleInput;
-    std::vector<arma::fmat> m_SingleOutputs;
     Shape m_InputShape;
     Shape m_OutputShape;
     arma::vec m_Parameters;

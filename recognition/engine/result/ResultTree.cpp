@@ -245,6 +245,108 @@ void FreeOcrMusicData(SEMMusicData* pData)
     std::memset(pData, 0, sizeof *pData);
 }
 
+namespace {
+
+// A copy of n elements of an engine array, or false when the memory cannot be had. A null or empty source
+// leaves the target null.
+template <typename T> bool CopyArray(const T* pSource, int nCount, T** ppTarget)
+{
+    *ppTarget = nullptr;
+    if (!pSource || nCount <= 0)
+        return true;
+    const int nBytes = EngineByteCount(nCount, static_cast<int>(sizeof(T)));
+    if (nBytes < 0 || !EngineAlloc(ppTarget, nBytes))
+        return false;
+    std::memcpy(*ppTarget, pSource, static_cast<size_t>(nBytes));
+    return true;
+}
+
+// The staff's own arrays, copied after the record itself was: each pointer is replaced by a copy, or by
+// null where the copy failed, so that the record frees cleanly either way.
+bool CopyStaffArrays(SEMStaff* pStaff)
+{
+    bool bOk = true;
+    const SEMBar* bars = pStaff->pBars;
+    bOk = CopyArray(bars, pStaff->nBarCount, &pStaff->pBars) && bOk;
+    pStaff->nBarArraySize = pStaff->pBars ? static_cast<uint32_t>(pStaff->nBarCount) : 0;
+    for (int b = 0; pStaff->pBars && b < pStaff->nBarCount; ++b) {
+        SEMBar& bar = pStaff->pBars[b];
+        bOk = CopyArray(bars[b].pMsgs, bar.nMsgCount, &bar.pMsgs) && bOk;
+        bar.nMsgArraySize = bar.pMsgs ? static_cast<uint32_t>(bar.nMsgCount) : 0;
+    }
+    if (!pStaff->pBars)
+        pStaff->nBarCount = 0;
+    const SEMLyricLine* lines = pStaff->pLyricLines;
+    bOk = CopyArray(lines, pStaff->nLyricLineCount, &pStaff->pLyricLines) && bOk;
+    for (int n = 0; pStaff->pLyricLines && n < pStaff->nLyricLineCount; ++n) {
+        SEMLyricLine& line = pStaff->pLyricLines[n];
+        bOk = CopyArray(lines[n].pElements, line.nElementCount, &line.pElements) && bOk;
+    }
+    if (!pStaff->pLyricLines)
+        pStaff->nLyricLineCount = 0;
+    bOk = CopyArray(pStaff->pTexts, pStaff->nTextCount, &pStaff->pTexts) && bOk;
+    bOk = CopyArray(pStaff->pDynamics, pStaff->nDynamicCount, &pStaff->pDynamics) && bOk;
+    bOk = CopyArray(pStaff->pEndings, pStaff->nEndingCount, &pStaff->pEndings) && bOk;
+    const SEMRecognizedText* texts = pStaff->pRecognizedTexts;
+    bOk = CopyArray(texts, pStaff->nRecognizedTextCount, &pStaff->pRecognizedTexts) && bOk;
+    for (int n = 0; pStaff->pRecognizedTexts && n < pStaff->nRecognizedTextCount; ++n) {
+        SEMRecognizedText& text = pStaff->pRecognizedTexts[n];
+        text.pText = nullptr;
+        if (texts[n].pText) {
+            const int nLength = static_cast<int>(std::strlen(texts[n].pText)) + 1;
+            if (EngineAlloc(&text.pText, nLength))
+                std::memcpy(text.pText, texts[n].pText, static_cast<size_t>(nLength));
+            else
+                bOk = false;
+        }
+    }
+    if (!pStaff->pRecognizedTexts)
+        pStaff->nRecognizedTextCount = 0;
+    return bOk;
+}
+
+} // namespace
+
+bool CopyOcrMusicData(const SEMMusicData& source, SEMMusicData* pCopy)
+{
+    std::memset(pCopy, 0, sizeof *pCopy);
+    SEMMusicData copy = source;
+    copy.pPages = nullptr;
+    bool bOk = CopyArray(source.pPages, source.m_nPageCount, &copy.pPages);
+    if (!copy.pPages)
+        copy.m_nPageCount = 0;
+    for (int p = 0; copy.pPages && p < copy.m_nPageCount; ++p) {
+        SEMPage& page = copy.pPages[p];
+        const SEMSystem* systems = page.pSystems;
+        bOk = CopyArray(systems, page.nSystemCount, &page.pSystems) && bOk;
+        if (!page.pSystems)
+            page.nSystemCount = 0;
+        for (int i = 0; page.pSystems && i < page.nSystemCount; ++i) {
+            SEMSystem& system = page.pSystems[i];
+            const SEMStaff* staves = system.pStaves;
+            bOk = CopyArray(staves, system.nStaffCount, &system.pStaves) && bOk;
+            if (!system.pStaves)
+                system.nStaffCount = 0;
+            for (int j = 0; system.pStaves && j < system.nStaffCount; ++j)
+                bOk = CopyStaffArrays(&system.pStaves[j]) && bOk;
+            bOk = CopyArray(systems[i].pSlurs, system.nSlurCount, &system.pSlurs) && bOk;
+            system.nSlurArraySize = system.pSlurs ? system.nSlurCount : 0;
+            if (!system.pSlurs)
+                system.nSlurCount = 0;
+            bOk = CopyArray(systems[i].pTremols, system.nTremolCount, &system.pTremols) && bOk;
+            system.nTremolArraySize = system.pTremols ? system.nTremolCount : 0;
+            if (!system.pTremols)
+                system.nTremolCount = 0;
+        }
+    }
+    if (!bOk) {
+        FreeOcrMusicData(&copy);
+        return false;
+    }
+    *pCopy = copy;
+    return true;
+}
+
 void ResetOcrMusicData()
 {
     FreeOcrMusicData(&gOcrMusicData);

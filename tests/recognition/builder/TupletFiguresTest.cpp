@@ -5,7 +5,12 @@
 
 #include "BuilderFixture.h"
 
+#include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/SemSymbolClassifier.h"
 #include "score/connectors/CScTuplet.h"
+
+#include <QFont>
+#include <QPainter>
 
 #include <utility>
 
@@ -203,6 +208,219 @@ TEST_F(TupletFiguresTest, ANumberAtADottedNoteAloneIsItsTuplet)
         for (int i = 0; i < c.expected.size(); ++i) {
             if (c.expected[i] == 3) {
                 EXPECT_EQ(notes[i]->GetDuration(true), notes[i]->GetDuration(false) * 2 / 3);
+            }
+        }
+    }
+}
+
+// A beamed group of n notes of one value at staff columns 150, 170, ...; nBeams lines join them.
+std::vector<SEMMsg> BeamedGroup(int n, int nBeams, int id)
+{
+    std::vector<SEMMsg> group;
+    for (int i = 0; i < n; ++i)
+        group.push_back(semkit::Beamed(semkit::Chord(150 + 20 * i, true, 3, {0}, nBeams), id, n,
+                                       i ? nBeams : 0, i + 1 < n ? nBeams : 0));
+    return group;
+}
+
+// The page pixel whose model point is nearest the given one along a row (the engine page's scale, looked
+// up rather than restated).
+QPoint PagePixelAt(const CLoadSem& builder, int modelX, int modelY)
+{
+    QPoint best;
+    int bestDistance = -1;
+    for (int y = 0; y < BuilderTest::kImageHeight; y += 2) {
+        const CMPoint at = builder.SourcePointToModel(0, y);
+        const int d = std::abs(at.y() - modelY);
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best.setY(y);
+        }
+    }
+    bestDistance = -1;
+    for (int x = 0; x < 2500; ++x) {
+        const CMPoint at = builder.SourcePointToModel(x, best.y());
+        const int d = std::abs(at.x() - modelX);
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best.setX(x);
+        }
+    }
+    return best;
+}
+
+// A 7 or a 9 that neither the engine's words nor its triplet search read (they give nothing for the figure)
+// is still the number the classifier read over one beam of just that many notes, and the meter tells in
+// whose time: 7 32nds fill a quarter as 7 in the time of 8, 7 16ths as 7 in the time of 4.
+TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLeaves)
+{
+    struct Case
+    {
+        const char* name;
+        int nFigureClass;
+        int nNotes; // in the beam under the figure
+        int nBeams; // 3: 32nds, 2: 16ths
+        int nKindA; // 0: no tuplet
+        int nKindB;
+    };
+    const Case cases[] = {
+        {"seven 32nds and a quarter", 241, 7, 3, 7, 8}, {"nine 32nds and a quarter", 247, 9, 3, 9, 8},
+        {"seven 16ths and a quarter", 241, 7, 2, 7, 4}, {"a 7 over six 32nds", 241, 6, 3, 0, 0},
+        {"a 3 over three eighths", 223, 3, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 600, 64);
+        const int staff = tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(
+            system, staff,
+            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
+        std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, c.nBeams, 7);
+        bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+        bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
+        tree.AddBar(system, staff, bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        // The figure two spaces over the group's middle.
+        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
+        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+        SemBitmapPiece figure;
+        figure.image.Create(14, 20, 1);
+        figure.x = at.x() - 7;
+        figure.y = at.y() - 10;
+        _AxANNRecogResults result;
+        result.nClassID = c.nFigureClass;
+        result.dScore = 0.9;
+        EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
+        for (int i = 0; i < c.nNotes; ++i) {
+            SCOPED_TRACE(i);
+            CScBaseNote* note = notes[i];
+            ASSERT_EQ(note->GetTupletCount(), c.nKindA > 0 ? 1 : 0);
+            if (c.nKindA > 0) {
+                EXPECT_EQ(note->GetTuplet(0)->GetKindA(), c.nKindA);
+                EXPECT_EQ(note->GetTuplet(0)->GetKindB(), c.nKindB);
+            }
+        }
+        if (c.nKindA > 0) {
+            // Each note of the group rounds its share of the time down to a whole tick.
+            EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 2, c.nNotes)
+                << "the group and the quarter fill 2/4";
+        }
+    }
+}
+
+// Sends every piece to the text reader and names whatever the tuplet numbers' network is asked about as one
+// class.
+class ScriptedNumbers : public SemPieceClassifier
+{
+public:
+    explicit ScriptedNumbers(int nClass) : m_nClass(nClass) {}
+    bool IsClassifierCreated() const override { return true; }
+    void PreClassify(QList<QPair<int, double>>& answers, const QList<CxImage>& images) override
+    {
+        answers.clear();
+        for (int i = 0; i < images.size(); ++i)
+            answers.append(qMakePair(1, 0.9));
+    }
+    _AxANNRecogResults Classify(const AxVector<double>&) override { return _AxANNRecogResults{478, 0.0, 0}; }
+    _AxANNRecogResults ClassifyAtStep(const AxVector<double>&, int network) override
+    {
+        ++nAsked;
+        return _AxANNRecogResults{m_nClass, 0.9, network};
+    }
+    int nAsked = 0;
+
+private:
+    int m_nClass;
+};
+
+// A figure the engine took for a word of its text areas and could not read is cut from the page and asked
+// of the tuplet numbers' network; where the network does not know the face, the text reader reads it.
+TEST_F(TupletFiguresTest, AnUnreadWordOverASevenIsTheSevensFigure)
+{
+    struct Case
+    {
+        const char* name;
+        int nNotes;   // 32nds in the beam under the word
+        int nClass;   // what the network names the cut figure
+        bool bReader; // a text reader is at hand
+        int nKindA;   // the tuplet made, 0 for none
+    };
+    const Case cases[] = {
+        {"the network reads the 7", 7, 241, false, 7},
+        {"the reader reads the 7", 7, 213, true, 7},
+        {"neither knows it", 7, 213, false, 0},
+        {"a 7 over six notes", 6, 241, false, 0},
+    };
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto makeTree = [&] {
+            semkit::SemTree tree = DefaultTree();
+            const int system = tree.AddSystem(100, 40, 600, 64);
+            const int staff = tree.AddStaff(system, 100, kStaffSize);
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90),
+                         semkit::Barline(120)});
+            std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 3, 7);
+            bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+            bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
+            tree.AddBar(system, staff, bar);
+            return tree;
+        };
+        // Where the figure stands: two spaces over the middle of the group, found in a first build.
+        score = std::make_unique<CScScore>();
+        semkit::SemTree first = makeTree();
+        Build(first);
+        QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
+        const int space = notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, CLoadSem::GetBarOrigin(Bar(0, 1)).y() - 5 * space);
+
+        SemPageServices services;
+        services.pageBitmap = QImage(2500, kImageHeight, QImage::Format_Grayscale8);
+        services.pageBitmap.fill(255);
+        const QRect box(at.x() - 10, at.y() - 14, 20, 28);
+        {
+            QPainter painter(&services.pageBitmap);
+            QFont font(QStringLiteral("Liberation Serif"));
+            font.setPixelSize(30);
+            font.setBold(true);
+            font.setItalic(true);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(box, Qt::AlignCenter, QStringLiteral("7"));
+        }
+        SemTextFragment word;
+        word.left = box.left();
+        word.top = box.top();
+        word.right = box.right() + 1;
+        word.bottom = box.bottom() + 1;
+        services.textFragments = {word};
+        ScriptedNumbers numbers(c.nClass);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree second = makeTree();
+        MakeBuilder();
+        builder->SetPieceClassifier(&numbers);
+        builder->SetTextReader(c.bReader ? &reader : nullptr);
+        builder->Load(second.Finish(), &widths, &heights, &services);
+        notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        EXPECT_EQ(numbers.nAsked > 0, c.nNotes == 7) << "only a word over an odd group is asked about";
+        for (int i = 0; i < c.nNotes; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(notes[i]->GetTupletCount(), c.nKindA > 0 ? 1 : 0);
+            if (c.nKindA > 0) {
+                EXPECT_EQ(notes[i]->GetTuplet(0)->GetKindA(), c.nKindA);
+                EXPECT_EQ(notes[i]->GetTuplet(0)->GetKindB(), 8);
             }
         }
     }

@@ -5,10 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <cstdio>
 #include <clocale>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
+#include <vector>
 
 using namespace classifier_test;
 
@@ -147,6 +149,46 @@ TEST(AxRCENetworkTest, TrainedNetworkSurvivesASaveAndLoad)
     EXPECT_EQ(metrics.value("type").toString(), "rce_network");
     EXPECT_EQ(metrics.value("class_count").toInt(), metrics.value("out_layer_count").toInt());
     EXPECT_EQ(metrics.value("train_samples").toInt(), 20);
+}
+
+// The pages of a document are classified on several threads through one network: every thread gets the
+// answers one thread alone gets.
+TEST(AxRCENetworkTest, ThreadsPredictingThroughOneNetworkGetTheAnswersOfOneThread)
+{
+    kit::TempFolder folder;
+    AxRCENetwork network;
+    Trained(network, folder.file("n.dat"));
+    std::mt19937 random(11);
+    std::vector<AxVector<double>> probes;
+    for (int i = 0; i < 64; ++i)
+        probes.push_back(i % 2 ? Vector21(20.0, -1.0, 0.8, random) : Vector21(0.0, 1.0, 0.8, random));
+    std::vector<_AxANNRecogResults> alone;
+    for (const AxVector<double>& probe : probes) {
+        AxVector<double> copy(probe);
+        alone.push_back(network.Predict(copy));
+    }
+    ASSERT_EQ(alone[0].nClassID, 0);
+    ASSERT_EQ(alone[1].nClassID, 1);
+
+    constexpr int kThreads = 6;
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 300; ++round) {
+                for (size_t i = 0; i < probes.size(); ++i) {
+                    AxVector<double> copy(probes[i]);
+                    const _AxANNRecogResults r = network.Predict(copy);
+                    if (r.nClassID != alone[i].nClassID || r.dScore != alone[i].dScore)
+                        ++mismatches[static_cast<size_t>(t)];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << "thread " << t;
 }
 
 TEST(AxRCENetworkTest, TwoOutLayersAndThreePrototypesMakeFifteenLines)

@@ -46,7 +46,7 @@ QString CorpusPage(const QString& name)
 // The pages through the run on nThreads threads, written as the converter writes them; empty when the run
 // or the writing failed.
 QByteArray RecognisedMusicXml(const QStringList& pages, int nThreads, const QString& output,
-                              int* pThreadsUsed)
+                              int* pThreadsUsed, COCRMusic::BuildWork* pWork)
 {
     COCRMusic ocr;
     for (const QString& page : pages)
@@ -56,6 +56,7 @@ QByteArray RecognisedMusicXml(const QStringList& pages, int nThreads, const QStr
     const int start = g_nOcrStartPage.exchange(0);
     const bool bRecognised = ocr.RecognizeFiles(nullptr);
     g_nOcrStartPage = start;
+    *pWork = ocr.GetLastBuildWork();
     QByteArray written;
     if (bRecognised && ocr.GetScore() && ocr.GetScore()->GetPageCount() == pages.size()) {
         CMusicXML3 writer(ocr.GetScore());
@@ -68,7 +69,9 @@ QByteArray RecognisedMusicXml(const QStringList& pages, int nThreads, const QStr
 }
 
 // Three pages of one song with lyrics, a title block and piano staves (the text reader, the classifier and
-// every engine stage have work on each), recognised one page at a time and three at once.
+// every engine stage have work on each), recognised one page at a time and three at once. At once, each
+// page's texts are read and its pieces classified on the page's own thread, and the build into the score
+// in page order takes every reading and class over from there.
 TEST(ParallelPagesTest, ThreePagesRecognisedAtOnceWriteTheMusicXmlOfOnePageAtATime)
 {
     QStringList pages;
@@ -87,10 +90,12 @@ TEST(ParallelPagesTest, ThreePagesRecognisedAtOnceWriteTheMusicXmlOfOnePageAtATi
     kit::TempFolder folder;
     int nSerialThreads = 0;
     int nParallelThreads = 0;
-    const QByteArray serial =
-        RecognisedMusicXml(pages, 1, folder.file(QStringLiteral("serial.musicxml")), &nSerialThreads);
-    const QByteArray parallel =
-        RecognisedMusicXml(pages, 3, folder.file(QStringLiteral("parallel.musicxml")), &nParallelThreads);
+    COCRMusic::BuildWork serialWork;
+    COCRMusic::BuildWork parallelWork;
+    const QByteArray serial = RecognisedMusicXml(pages, 1, folder.file(QStringLiteral("serial.musicxml")),
+                                                 &nSerialThreads, &serialWork);
+    const QByteArray parallel = RecognisedMusicXml(pages, 3, folder.file(QStringLiteral("parallel.musicxml")),
+                                                   &nParallelThreads, &parallelWork);
     ApplicationMode::Set(mode);
     ReleaseSymbolRecognizer();
 
@@ -100,6 +105,11 @@ TEST(ParallelPagesTest, ThreePagesRecognisedAtOnceWriteTheMusicXmlOfOnePageAtATi
     EXPECT_GT(serial.count("<note"), 100) << "the pages should be read, not only their staves";
     ASSERT_EQ(parallel.size(), serial.size());
     EXPECT_TRUE(parallel == serial) << "the scores differ";
+    EXPECT_EQ(serialWork.nReadingsServed + serialWork.nClassesServed, 0) << "one page at a time builds once";
+    EXPECT_GT(parallelWork.nReadingsServed, 3 * 5) << "the texts of every page should be read ahead";
+    EXPECT_GT(parallelWork.nClassesServed, 3) << "the pieces of every page should be classified ahead";
+    EXPECT_EQ(parallelWork.nReadingsMade, 0) << "the build in page order should read no text itself";
+    EXPECT_EQ(parallelWork.nClassesMade, 0) << "the build in page order should classify nothing itself";
 }
 
 // Drawn pages of one staff with marks to cut, slow enough that all three are under way together.

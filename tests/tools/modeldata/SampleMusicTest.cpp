@@ -108,6 +108,8 @@ struct ReadTruth
     int nRests = 0;
     int nAccidentals = 0;
     int nTripletNotes = 0;
+    QMap<int, int> tupletNotes; // by actual notes: the notes of each figure's groups
+    int nMidBarClefs = 0;       // clefs of an attributes block after a bar's first note
     QStringList unfilled; // "measure:staff:ticks" of every staff of a bar that does not fill the metre
 };
 
@@ -116,6 +118,7 @@ ReadTruth Read(const QByteArray& xml)
     ReadTruth truth;
     QXmlStreamReader reader(xml);
     QMap<int, int> ticks; // per staff, in the current measure
+    bool bNoteInMeasure = false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement() && reader.name() == QLatin1String("measure")) {
@@ -131,6 +134,9 @@ ReadTruth Read(const QByteArray& xml)
         const QStringRef name = reader.name();
         if (name == QLatin1String("measure")) {
             ++truth.nMeasures;
+            bNoteInMeasure = false;
+        } else if (name == QLatin1String("clef") && bNoteInMeasure) {
+            ++truth.nMidBarClefs;
         } else if (name == QLatin1String("divisions")) {
             truth.nDivisions = reader.readElementText().toInt();
         } else if (name == QLatin1String("beats")) {
@@ -140,6 +146,7 @@ ReadTruth Read(const QByteArray& xml)
         } else if (name == QLatin1String("staves")) {
             truth.nStaves = reader.readElementText().toInt();
         } else if (name == QLatin1String("note")) {
+            bNoteInMeasure = true;
             bool bChord = false, bRest = false;
             int nDuration = 0, nStaff = 1;
             while (!(reader.isEndElement() && reader.name() == QLatin1String("note")) && !reader.atEnd()) {
@@ -158,6 +165,8 @@ ReadTruth Read(const QByteArray& xml)
                     ++truth.nAccidentals;
                 else if (reader.name() == QLatin1String("time-modification"))
                     ++truth.nTripletNotes;
+                else if (reader.name() == QLatin1String("actual-notes"))
+                    ++truth.tupletNotes[reader.readElementText().toInt()];
             }
             if (bRest)
                 ++truth.nRests;
@@ -316,6 +325,74 @@ TEST_F(SampleMusicPageTest, QuartetsPrintFourStavesAndLinesLeaveTheMusicAsItIs)
         EXPECT_EQ(nSongHairpins, song.truth.nSystems);
     }
     EXPECT_GT(nPianos, 0);
+}
+
+// Pages of 32nds in sevens and nines, and pages whose staves change clef: each figure over its group and
+// each small clef before its note are in the truth, and every bar still fills its metre.
+TEST_F(SampleMusicPageTest, TupletsOf32ndsAndClefChangesArePrintedAsTheTruthHoldsThem)
+{
+    struct Case
+    {
+        const char* name;
+        bool bTuplets;
+        bool bClefChanges;
+    };
+    const Case cases[] = {{"tuplets", true, false}, {"clef changes", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleSetOptions options;
+        options.nSeed = 53;
+        options.nPages = 4;
+        options.copies = {SampleCopy::Clean};
+        options.bMusic = true;
+        options.extras.bTuplets = c.bTuplets;
+        options.extras.bClefChanges = c.bClefChanges;
+        int nFigures = 0, nClefChanges = 0;
+        for (const SamplePagePlan& plan : SampleSet::Plan(options)) {
+            SCOPED_TRACE(plan.name.toStdString());
+            const RenderedPage page = SampleSet::Make(m_glyphs, plan, {});
+            const ReadTruth truth = Read(page.musicXml);
+            EXPECT_TRUE(truth.unfilled.isEmpty()) << truth.unfilled.join(QLatin1Char(' ')).toStdString();
+            QMap<int, int> figures;
+            int nClefs = 0;
+            for (const SampleSymbolTruth& symbol : page.truth.symbols) {
+                for (int n : {3, 7, 9})
+                    figures[n] += symbol.label == QStringLiteral("tuplet.%1").arg(n);
+                nClefs += symbol.cls == QLatin1String("Clef");
+            }
+            for (int n : {3, 7, 9})
+                EXPECT_EQ(n * figures[n], truth.tupletNotes.value(n)) << "figure " << n;
+            // Clefs beyond one at each system's start on each staff are the changes.
+            EXPECT_EQ(nClefs - static_cast<int>(page.truth.staves.size()), truth.nMidBarClefs);
+            nFigures += figures[7] + figures[9];
+            nClefChanges += truth.nMidBarClefs;
+        }
+        EXPECT_EQ(nFigures > 10, c.bTuplets);
+        EXPECT_EQ(nClefChanges > 10, c.bClefChanges);
+    }
+}
+
+TEST(SampleMusicTest, AClefChangeSpellsTheNotesAfterItAndEndsTheAccidentalsBeforeIt)
+{
+    // In F major on the treble staff: B flat by the key; a natural on B, then the staff turns to the bass
+    // clef, where the middle line is D and the key's flat falls on the second line.
+    QVector<SampleMusicNote> notes = {Head({4}), Head({4}, kMusicNatural), Head({4}), Head({4}), Head({2})};
+    notes[3].nClefBefore = kMusicBass;
+    const QVector<QVector<SampleMusicPitch>> pitches = SampleMusic::BarPitches(notes, kMusicTreble, -1);
+    const SampleMusicPitch expected[] = {{'B', -1, 4}, {'B', 0, 4}, {'B', 0, 4}, {'D', 0, 3}, {'B', -1, 2}};
+    ASSERT_EQ(pitches.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(pitches[i].value(0) == expected[i])
+            << "note " << i << ": " << pitches[i].value(0).cStep << pitches[i].value(0).nAlter << "/"
+            << pitches[i].value(0).nOctave;
+    SampleMusicScore score;
+    score.clefs = {kMusicTreble};
+    score.bars.resize(3);
+    score.bars[0].staves = {notes};
+    score.bars[1].staves = {{Head({4})}};
+    score.bars[2].staves = {{Head({4})}};
+    score.bars[2].staves[0][0].nClefBefore = kMusicTreble;
+    EXPECT_EQ(SampleMusic::ClefsAtBarStarts(score, 0), QVector<int>({kMusicTreble, kMusicBass, kMusicBass}));
 }
 
 TEST_F(SampleMusicPageTest, TheScoreIsWrittenOnceAndCopiesAreNamedByTheirCopy)
