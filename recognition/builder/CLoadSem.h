@@ -774,6 +774,15 @@ public:
     // rect when no half stands beside the number.
     CMRect TupletBracketOfNumber(const CMRect& number) const;
     QList<CScBaseNote*> NotesUnderTupletBracket(CScBar* bar, const CMRect& pageRect, int n) const;
+    // A number to weigh for a bracket: its value and its box in page-image pixels.
+    struct BracketNumber
+    {
+        int n;
+        CMRect rect;
+    };
+    // The engine's numbers, a piece it took for a 3 by its size given the number its text pass read for the
+    // same print elsewhere on the page, and the pieces left to the text reader that repeat such a print.
+    QVector<BracketNumber> BracketNumbersOfPage() const;
     void PlaceBracketedTupletNumbers();
     // Tempo and expression words.
     static bool IsTempoOrExpressionText(const QString& text);

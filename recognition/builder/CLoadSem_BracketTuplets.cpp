@@ -81,6 +81,28 @@ bool OverlapsInHeight(const CMRect& a, const CMRect& b)
     return a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
+// Whether two pieces are prints of one glyph: a page prints every copy of a figure alike, so their boxes
+// agree within a pixel and their ink, laid top-left on top-left, differs in no more than a tenth of the box
+// (a scan's grain along the edges). Two digits of one size (a 2 and a 3) differ in a third of it or more.
+bool SameGlyph(const CxImage& a, const CxImage& b)
+{
+    const int width = a.GetWidth();
+    const int height = a.GetHeight();
+    if (std::abs(width - b.GetWidth()) > 1 || std::abs(height - b.GetHeight()) > 1 || width <= 0 ||
+        height <= 0)
+        return false;
+    int differ = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inkA = a.GetPixelIndex(x, height - 1 - y) == 0;
+            const bool inkB =
+                b.IsInside(x, b.GetHeight() - 1 - y) && b.GetPixelIndex(x, b.GetHeight() - 1 - y) == 0;
+            differ += inkA != inkB ? 1 : 0;
+        }
+    }
+    return 10 * differ <= width * height;
+}
+
 } // namespace
 
 bool CLoadSem::IsTupletBracketClass(int nClass)
@@ -188,17 +210,83 @@ QList<CScBaseNote*> CLoadSem::NotesUnderTupletBracket(CScBar* bar, const CMRect&
     return best;
 }
 
+QVector<CLoadSem::BracketNumber> CLoadSem::BracketNumbersOfPage() const
+{
+    QVector<BracketNumber> numbers;
+    if (!m_pServices)
+        return numbers;
+    auto pieceAt = [this](int left, int top) -> const SemBitmapPiece* {
+        for (const SemBitmapPiece& piece : m_pieces) {
+            if (piece.image.IsValid() && std::abs(piece.x - left) <= 2 && std::abs(piece.y - top) <= 2)
+                return &piece;
+        }
+        return nullptr;
+    };
+    // The numbers the engine's text pass read, with their ink: the page's other prints of the same glyph
+    // are the same number.
+    QVector<QPair<int, const SemBitmapPiece*>> read;
+    for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
+        if (!candidate.bRead)
+            continue;
+        if (const SemBitmapPiece* piece = pieceAt(candidate.left, candidate.top))
+            read.append(qMakePair(candidate.nNumber, piece));
+    }
+    auto numberOfGlyph = [&read](const SemBitmapPiece& piece) {
+        for (const auto& known : read) {
+            if (SameGlyph(piece.image, known.second->image))
+                return known.first;
+        }
+        return 0;
+    };
+    for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
+        BracketNumber number{candidate.nNumber,
+                             CMRect(candidate.left, candidate.top, candidate.right, candidate.bottom)};
+        // A piece taken for a 3 by its size alone is the number whose print it repeats.
+        if (!candidate.bRead) {
+            const SemBitmapPiece* piece = pieceAt(candidate.left, candidate.top);
+            const int glyph = piece ? numberOfGlyph(*piece) : 0;
+            if (glyph > 0)
+                number.n = glyph;
+        }
+        numbers.append(number);
+    }
+    // A number the engine's passes missed (the reading of its italic figure failed, and it stands beyond the
+    // staves' margins, under a lower voice's stems) is still a print of a number read elsewhere on the page:
+    // a piece left to the text reader, with a bracket half beside it.
+    if (read.isEmpty())
+        return numbers;
+    for (int index : m_TextPieces) {
+        if (index < 0 || index >= m_pieces.size())
+            continue;
+        const SemBitmapPiece& piece = m_pieces.at(index);
+        if (!piece.image.IsValid())
+            continue;
+        const CMRect rect(piece.x, piece.y, piece.x + piece.image.GetWidth() - 1,
+                          piece.y + piece.image.GetHeight() - 1);
+        bool known = false;
+        for (const BracketNumber& number : qAsConst(numbers))
+            known = known || (std::abs(number.rect.left() - rect.left()) <= 2 &&
+                              std::abs(number.rect.top() - rect.top()) <= 2);
+        if (known)
+            continue;
+        const int glyph = numberOfGlyph(piece);
+        if (glyph > 0 && !TupletBracketOfNumber(rect).IsRectNull())
+            numbers.append(BracketNumber{glyph, rect});
+    }
+    return numbers;
+}
+
 void CLoadSem::PlaceBracketedTupletNumbers()
 {
     if (!m_pServices || !m_pPage || m_tupletBracketPieces.isEmpty())
         return;
-    for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
+    for (const BracketNumber& bracketNumber : BracketNumbersOfPage()) {
         if (IsStopRequested())
             return;
-        const int n = candidate.nNumber;
+        const int n = bracketNumber.n;
         if (n < 2 || n > 9)
             continue;
-        const CMRect number(candidate.left, candidate.top, candidate.right, candidate.bottom);
+        const CMRect& number = bracketNumber.rect;
         const CMRect markRect = TupletBracketOfNumber(number);
         if (markRect.IsRectNull())
             continue;

@@ -470,13 +470,24 @@ struct BracketedNumber
     int halfClass;  // the tree's class for each half
 };
 
-// The pieces and the number of a bracket from page x left to right, hook to hook: the number first.
+// How the engine handed a bracket's number over: as a candidate whose digit its text pass read, as one it
+// took for a 3 by its size alone, or not at all (the piece only, left to the text reader).
+enum class EngineNumber
+{
+    Read,
+    BySize,
+    Missed,
+};
+
+// The pieces and the number of a bracket from page x left to right, hook to hook: the number first, its
+// glyph a box of ink in a white frame of the given width (prints of one digit share a frame).
 void AddBracketedNumber(SemPageServices& services, ScriptedClassifier& classifier,
-                        const BracketedNumber& mark, int left, int right)
+                        const BracketedNumber& mark, int left, int right,
+                        EngineNumber engine = EngineNumber::BySize, int glyphFrame = 2)
 {
     const int middle = (left + right) / 2;
     const int top = mark.bracketTop;
-    services.pieces.append(Piece(middle - 6, top - 4, 12, 14));
+    services.pieces.append(InkPiece(middle - 6, top - 4, 12, 14, glyphFrame));
     classifier.preClassByX[middle - 6] = 2;
     if (mark.leftHalf) {
         services.pieces.append(Piece(left, top, middle - 9 - left, 6));
@@ -486,7 +497,9 @@ void AddBracketedNumber(SemPageServices& services, ScriptedClassifier& classifie
         services.pieces.append(Piece(middle + 9, top, right - middle - 9, 6));
         classifier.preClassByX[middle + 9] = 19;
     }
-    services.tripletCandidates.append({mark.number, middle - 6, top - 4, middle + 6, top + 10});
+    if (engine != EngineNumber::Missed)
+        services.tripletCandidates.append(
+            {mark.number, middle - 6, top - 4, middle + 6, top + 10, engine == EngineNumber::Read});
     classifier.treeAnswer = {mark.halfClass, 1.0, 0};
 }
 
@@ -562,6 +575,72 @@ TEST_F(PiecesTest, ANumberInABracketOverUnbeamedNotesMakesATupletOfThem)
         for (CScBaseNote* note : notes)
             sounding += note->GetDuration(true);
         EXPECT_EQ(sounding, c.voiceTicks) << c.name;
+    }
+}
+
+// The engine reads an italic figure now and then only: a bracket's number it took for a 3 by its size, or
+// missed, is the number read for the same print under another bracket of the page. Two bars of 3/4, each
+// two quarters under a bracket; the first bracket's 2 is read.
+TEST_F(PiecesTest, ABracketedNumberTheEngineMissedIsTheNumberItsPrintRepeats)
+{
+    struct Case
+    {
+        const char* name;
+        EngineNumber first;  // how the first bar's 2 came
+        EngineNumber second; // and the second bar's
+        int secondFrame;     // the second number's glyph: 2 the same print as the first's, 4 another digit
+        bool secondHalves;   // the second bracket's halves beside its number
+        int expectedSecond;  // the second bar's tuplet number, 0 for none
+    };
+    const Case cases[] = {
+        {"taken for a 3 by its size", EngineNumber::Read, EngineNumber::BySize, 2, true, 2},
+        {"missed, left to the text reader", EngineNumber::Read, EngineNumber::Missed, 2, true, 2},
+        {"both read", EngineNumber::Read, EngineNumber::Read, 2, true, 2},
+        {"missed, without a bracket (a fingering)", EngineNumber::Read, EngineNumber::Missed, 2, false, 0},
+        {"another print taken for a 3", EngineNumber::Read, EngineNumber::BySize, 4, true, 0},
+        {"another print missed", EngineNumber::Read, EngineNumber::Missed, 4, true, 0},
+        {"no number read on the page", EngineNumber::BySize, EngineNumber::BySize, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(3, 4, false),
+                                  semkit::Chord(60, true, 3, {0}), semkit::Chord(120, true, 3, {0}),
+                                  semkit::Barline(200)};
+        std::vector<SEMMsg> second{semkit::Chord(260, true, 3, {0}), semkit::Chord(320, true, 3, {0}),
+                                   semkit::Barline(400)};
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        AddBracketedNumber(services, classifier, {2, {60, 120}, true, true, 80, 213}, 40 + 60 - 8,
+                           40 + 120 + 1, c.first);
+        AddBracketedNumber(services, classifier, {2, {260, 320}, c.secondHalves, c.secondHalves, 80, 213},
+                           40 + 260 - 8, 40 + 320 + 1, c.second, c.secondFrame);
+        // The engine's number for a piece taken by its size is a 3.
+        for (SemTripletCandidate& candidate : services.tripletCandidates) {
+            if (!candidate.bRead)
+                candidate.nNumber = 3;
+        }
+        BuildWith(services, classifier, {first, second});
+
+        const QList<CScBaseNote*> firstNotes = Notes(Bar(0, 0));
+        const QList<CScBaseNote*> secondNotes = Notes(Bar(0, 1));
+        ASSERT_EQ(firstNotes.size(), 2);
+        ASSERT_EQ(secondNotes.size(), 2);
+        const bool firstRead = c.first == EngineNumber::Read;
+        EXPECT_EQ(firstNotes[0]->GetTupletCount(), firstRead ? 1 : 0);
+        if (c.expectedSecond == 0) {
+            for (CScBaseNote* note : secondNotes)
+                EXPECT_EQ(note->GetTupletCount(), 0);
+            continue;
+        }
+        for (CScBaseNote* note : secondNotes)
+            ASSERT_EQ(note->GetTupletCount(), 1);
+        CScTuplet* tuplet = secondNotes[0]->GetTuplet(0);
+        EXPECT_EQ(tuplet->GetLastNote(), secondNotes[1]);
+        EXPECT_EQ(tuplet->GetKindA(), c.expectedSecond);
+        EXPECT_EQ(tuplet->GetKindB(), 3);
+        // Two quarters in the time of three fill the bar of 3/4.
+        EXPECT_EQ(secondNotes[0]->GetDuration(true) + secondNotes[1]->GetDuration(true), 1440);
     }
 }
 
