@@ -168,6 +168,25 @@ TEST_F(ClassSymbolsTest, ARestPieceNoTallerThanAStaffSpaceIsACutCurveNotARest)
     }
 }
 
+TEST_F(ClassSymbolsTest, ARestPieceTallerThanSixSpacesIsALineNotARest)
+{
+    // A space is about 6 rows: the stretch of a bar line between two staves is fifteen spaces tall, and
+    // the longest rests reach over some four and a half.
+    struct Case
+    {
+        int id;
+        int rows;
+        bool made;
+    };
+    const Case cases[] = {{250, 90, false}, {252, 40, false}, {254, 28, true}, {252, 20, true}};
+    for (const Case& c : cases) {
+        BuildPage();
+        EXPECT_EQ(builder->LoadClassifiedSymbol(CMPoint(150, 110), Piece(3, c.rows), Class(c.id)), c.made)
+            << c.id << " " << c.rows;
+        EXPECT_EQ(Objects<CScRest>(BarAt(CMPoint(150, 110))).size(), c.made ? 1 : 0) << c.id << " " << c.rows;
+    }
+}
+
 TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
 {
     struct Case
