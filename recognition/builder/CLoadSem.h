@@ -852,6 +852,9 @@ private:
     QList<SemMake_Beam> m_barBeams;
     QList<SemBarTupletNote> m_barTupletNotes;
     QList<CMRect> m_tupletBracketPieces;
+    // The ink of bare tuplet digits that made a tuplet over notes their number fits, with that number: the
+    // page's other prints of the same glyph are the same number.
+    QList<QPair<int, CxImage>> m_tupletNumberPrints;
     QList<CScBar*> m_wholeNoteCheckBars;
     // Bars whose clef the page printed at their start: a clef change inside an earlier bar stops there.
     QSet<CScBar*> m_barsWithOwnClef;

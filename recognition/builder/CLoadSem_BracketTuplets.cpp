@@ -224,16 +224,19 @@ QVector<CLoadSem::BracketNumber> CLoadSem::BracketNumbersOfPage() const
     };
     // The numbers the engine's text pass read, with their ink: the page's other prints of the same glyph
     // are the same number.
-    QVector<QPair<int, const SemBitmapPiece*>> read;
+    QVector<QPair<int, const CxImage*>> read;
     for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
         if (!candidate.bRead)
             continue;
         if (const SemBitmapPiece* piece = pieceAt(candidate.left, candidate.top))
-            read.append(qMakePair(candidate.nNumber, piece));
+            read.append(qMakePair(candidate.nNumber, &piece->image));
     }
+    // Bare digits the classifier and the text reader agreed on, which made a tuplet, are read as well.
+    for (const QPair<int, CxImage>& print : m_tupletNumberPrints)
+        read.append(qMakePair(print.first, &print.second));
     auto numberOfGlyph = [&read](const SemBitmapPiece& piece) {
         for (const auto& known : read) {
-            if (SameGlyph(piece.image, known.second->image))
+            if (SameGlyph(piece.image, *known.second))
                 return known.first;
         }
         return 0;

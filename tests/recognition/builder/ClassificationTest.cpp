@@ -30,15 +30,22 @@ public:
         for (int i = 0; i < images.size(); ++i)
             answers.append(qMakePair(preClassByX.value(piecesX.value(i), -1), 0.9));
     }
+    // Where given, the tree's answers for its calls in turn (the pieces routed into it, in list order).
+    QList<_AxANNRecogResults> treeAnswersInTurn;
+
     _AxANNRecogResults Classify(const AxVector<double>&) override
     {
         ++wholeTreeCalls;
-        return treeAnswer;
+        return NextTreeAnswer();
     }
     _AxANNRecogResults ClassifyAtStep(const AxVector<double>&, int network) override
     {
         startNetworks.append(network);
-        return treeAnswer;
+        return NextTreeAnswer();
+    }
+    _AxANNRecogResults NextTreeAnswer()
+    {
+        return treeAnswersInTurn.isEmpty() ? treeAnswer : treeAnswersInTurn.takeFirst();
     }
 };
 
@@ -641,6 +648,70 @@ TEST_F(PiecesTest, ABracketedNumberTheEngineMissedIsTheNumberItsPrintRepeats)
         EXPECT_EQ(tuplet->GetKindB(), 3);
         // Two quarters in the time of three fill the bar of 3/4.
         EXPECT_EQ(secondNotes[0]->GetDuration(true) + secondNotes[1]->GetDuration(true), 1440);
+    }
+}
+
+// A bare 3 that the tree classed as a tuplet digit and the text reader read, which made a triplet over
+// three beamed eighths, is read as well: a bracketed number the engine missed in the next bar, a print of
+// the same glyph, is a 3.
+TEST_F(PiecesTest, ABracketedNumberRepeatingTheGlyphOfABareTripletNumberIsThatNumber)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstRead;    // the text reader read the bare digit
+        int secondFrame;   // the bracketed number's glyph: 2 the bare digit's print, 4 another
+        int expectedFirst; // the tuplet numbers made in each bar, 0 for none
+        int expectedSecond;
+    };
+    const Case cases[] = {
+        {"the same print", true, 2, 3, 3},
+        {"another print", true, 4, 3, 0},
+        {"the bare digit unread", false, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        // The bare 3 over the middle of three beamed eighths, its piece first.
+        services.pieces.append(InkPiece(130, 70, 12, 14, 2));
+        classifier.preClassByX[130] = 18;
+        if (c.firstRead) {
+            SemTextFragment three;
+            three.left = 133;
+            three.top = 72;
+            three.right = 139;
+            three.bottom = 82;
+            three.text = "3";
+            services.textFragments.append(three);
+        }
+        // A quarter and an eighth under a bracket in the next bar, its number left to the text reader.
+        AddBracketedNumber(services, classifier, {3, {260, 320}, true, true, 80, 213}, 40 + 260 - 8,
+                           40 + 320 + 1, EngineNumber::Missed, c.secondFrame);
+        classifier.treeAnswersInTurn = {{223, 1.0, 0}, {213, 1.0, 0}, {213, 1.0, 0}};
+        std::vector<SEMMsg> first;
+        for (int i = 0; i < 3; ++i)
+            first.push_back(
+                semkit::Beamed(semkit::Chord(72 + 24 * i, false, 3, {0}), 1, 3, i ? 1 : 0, i < 2 ? 1 : 0));
+        first.push_back(semkit::Barline(200));
+        const std::vector<SEMMsg> second{semkit::Chord(260, true, 3, {0}),
+                                         semkit::Chord(320, true, 3, {0}, 1), semkit::Barline(400)};
+        BuildWith(services, classifier, {first, second});
+
+        const QList<CScBaseNote*> firstNotes = Notes(Bar(0, 0));
+        const QList<CScBaseNote*> secondNotes = Notes(Bar(0, 1));
+        ASSERT_EQ(firstNotes.size(), 3);
+        ASSERT_EQ(secondNotes.size(), 2);
+        for (const auto& bar :
+             {qMakePair(firstNotes, c.expectedFirst), qMakePair(secondNotes, c.expectedSecond)}) {
+            for (CScBaseNote* note : bar.first) {
+                ASSERT_EQ(note->GetTupletCount(), bar.second ? 1 : 0);
+                if (bar.second) {
+                    EXPECT_EQ(note->GetTuplet(0)->GetKindA(), bar.second);
+                }
+            }
+        }
     }
 }
 
