@@ -774,6 +774,11 @@ public:
     // rect when no half stands beside the number.
     CMRect TupletBracketOfNumber(const CMRect& number) const;
     QList<CScBaseNote*> NotesUnderTupletBracket(CScBar* bar, const CMRect& pageRect, int n) const;
+    // Where no voice runs under a bracket alone: a voice's chords there with the rests of other voices that
+    // stand between the hooks, in none of the chords' columns, where together they make the number's length;
+    // the rests join the voice. Empty (every voice as it was) where no such set makes a run of the bracket.
+    QList<CScBaseNote*> NotesUnderTupletBracketWithRestsOfOtherVoices(CScBar* bar, const CMRect& pageRect,
+                                                                      int n);
     // A number to weigh for a bracket: its value and its box in page-image pixels.
     struct BracketNumber
     {

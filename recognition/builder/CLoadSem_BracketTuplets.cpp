@@ -19,6 +19,7 @@
 #include "score/structure/CScBar.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <cstdlib>
 
@@ -210,6 +211,74 @@ QList<CScBaseNote*> CLoadSem::NotesUnderTupletBracket(CScBar* bar, const CMRect&
     return best;
 }
 
+QList<CScBaseNote*> CLoadSem::NotesUnderTupletBracketWithRestsOfOtherVoices(CScBar* bar,
+                                                                            const CMRect& pageRect, int n)
+{
+    if (!bar)
+        return {};
+    // What stands between the hooks, a head's width either side, by voice.
+    QMap<int, QList<CScBaseNote*>> byVoice;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!IsNoteOrRest(sub))
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        const int head = qMax(1, note->GetStaffSize() * 2 / 3);
+        const int x = NotePagePos(note).x();
+        if (!note->IsGrace() && note->GetTupletCount() == 0 && x >= pageRect.left() - head &&
+            x <= pageRect.right() + head)
+            byVoice[note->GetVoice()].append(note);
+    }
+    for (auto it = byVoice.constBegin(); it != byVoice.constEnd(); ++it) {
+        // The voice's chords under the bracket, and the rests of the other voices there that stand in no
+        // column of those chords: the splitting by stem direction gives a rest in the middle of the staff to
+        // the upper voice, while a bracket under a lower voice's rest and chord (a quarter rest and an eighth
+        // under a 3) groups them in one voice.
+        QList<CScBaseNote*> members;
+        for (CScBaseNote* note : it.value()) {
+            if (!note->IsKindOf(ScKind::kRest))
+                members.append(note);
+        }
+        if (members.isEmpty())
+            continue;
+        QList<CScBaseNote*> borrowed;
+        for (auto other = byVoice.constBegin(); other != byVoice.constEnd(); ++other) {
+            if (other.key() == it.key())
+                continue;
+            for (CScBaseNote* rest : other.value()) {
+                if (!rest->IsKindOf(ScKind::kRest))
+                    continue;
+                const int head = qMax(1, rest->GetStaffSize() * 2 / 3);
+                bool free = true;
+                for (CScBaseNote* member : qAsConst(members))
+                    free = free && std::abs(NotePagePos(member).x() - NotePagePos(rest).x()) > head;
+                if (free)
+                    borrowed.append(rest);
+            }
+        }
+        if (borrowed.isEmpty() || members.size() + borrowed.size() > n ||
+            !SpansTupletUnits(members + borrowed, n))
+            continue;
+        // The rests join the voice for a trial; they go back where the bracket finds no run of it.
+        QList<QPair<CScBaseNote*, int>> homes;
+        QSet<int> voices{it.key()};
+        for (CScBaseNote* rest : qAsConst(borrowed)) {
+            homes.append(qMakePair(rest, static_cast<int>(rest->GetVoice())));
+            voices.insert(rest->GetVoice());
+            rest->SetVoice(static_cast<unsigned char>(it.key()));
+        }
+        for (int voice : qAsConst(voices))
+            bar->UpdateLayout(voice, false);
+        QList<CScBaseNote*> notes = NotesUnderTupletBracket(bar, pageRect, n);
+        if (!notes.isEmpty() && notes.first()->GetVoice() == it.key())
+            return notes;
+        for (const auto& home : qAsConst(homes))
+            home.first->SetVoice(static_cast<unsigned char>(home.second));
+        for (int voice : qAsConst(voices))
+            bar->UpdateLayout(voice, false);
+    }
+    return {};
+}
+
 QVector<CLoadSem::BracketNumber> CLoadSem::BracketNumbersOfPage() const
 {
     QVector<BracketNumber> numbers;
@@ -306,6 +375,8 @@ void CLoadSem::PlaceBracketedTupletNumbers()
             bool high = false;
             bar = systemStaff ? GetBarByMultiPointVoting(markRect, systemStaff, &high) : nullptr;
             notes = NotesUnderTupletBracket(bar, SemRectToPageRect(markRect), n);
+            if (notes.isEmpty())
+                notes = NotesUnderTupletBracketWithRestsOfOtherVoices(bar, SemRectToPageRect(markRect), n);
             if (!notes.isEmpty())
                 break;
             markAbove = !markAbove;

@@ -715,6 +715,55 @@ TEST_F(PiecesTest, ABracketedNumberRepeatingTheGlyphOfABareTripletNumberIsThatNu
     }
 }
 
+// Voices split by stem direction give a quarter rest in the middle of the staff to the upper voice; a
+// bracket under it and the lower voice's eighth after it (a 3 under a quarter rest and an eighth) groups
+// the two in the lower voice. A number they do not make the length of leaves the rest where it was.
+TEST_F(PiecesTest, ABracketOverARestOfOneVoiceAndAChordOfAnotherMakesThemOneVoicesTuplet)
+{
+    struct Case
+    {
+        int number;
+        bool tuplet;
+    };
+    const Case cases[] = {{3, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        score = std::make_unique<CScScore>();
+        // A column of an up-stem quarter over a quarter rest splits the bar's voices; then a quarter rest
+        // on the middle line and a down-stem eighth, with the bracket under them from the rest's left edge
+        // to the eighth's head.
+        const std::vector<SEMMsg> bar{semkit::Chord(60, true, 3, {-6}), semkit::Rest(60, 8, 2),
+                                      semkit::Rest(150, 8, 0), semkit::Chord(200, false, 3, {4}, 1),
+                                      semkit::Barline(250)};
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        AddBracketedNumber(services, classifier, {c.number, {150, 200}, true, true, 140, 209}, 40 + 150 - 3,
+                           40 + 200 + 8);
+        BuildWith(services, classifier, {bar, {semkit::Barline(400)}});
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 4);
+        CScBaseNote* rest = notes[2];
+        CScBaseNote* eighth = notes[3];
+        ASSERT_TRUE(rest->IsKindOf(ScKind::kRest));
+        ASSERT_EQ(eighth->GetNoteType(), 4);
+        EXPECT_NE(notes[0]->GetVoice(), eighth->GetVoice());
+        if (!c.tuplet) {
+            EXPECT_EQ(rest->GetTupletCount(), 0);
+            EXPECT_EQ(eighth->GetTupletCount(), 0);
+            EXPECT_EQ(rest->GetVoice(), notes[0]->GetVoice());
+            continue;
+        }
+        EXPECT_EQ(rest->GetVoice(), eighth->GetVoice());
+        ASSERT_EQ(rest->GetTupletCount(), 1);
+        ASSERT_EQ(eighth->GetTupletCount(), 1);
+        EXPECT_EQ(rest->GetTuplet(0), eighth->GetTuplet(0));
+        EXPECT_EQ(rest->GetTuplet(0)->GetKindA(), 3);
+        EXPECT_EQ(rest->GetTuplet(0)->GetFirstNote(), rest);
+        EXPECT_EQ(rest->GetTuplet(0)->GetLastNote(), eighth);
+    }
+}
+
 TEST_F(PiecesTest, ABracketUnderAStaffsHangingVoiceIsThatStaffsThoughNearerTheStaffBelow)
 {
     // The upper staff's lower voice hangs below it on ledger lines (stems down, the bracket under them), over
