@@ -258,23 +258,25 @@ QList<CScBaseNote*> CLoadSem::NotesUnderTupletBracketWithRestsOfOtherVoices(CScB
         if (borrowed.isEmpty() || members.size() + borrowed.size() > n ||
             !SpansTupletUnits(members + borrowed, n))
             continue;
-        // The rests join the voice for a trial; they go back where the bracket finds no run of it.
+        // The rests join the voice for a trial (a voice's order is its notes' order in the bar, which the
+        // trial keeps); they go back where the bracket finds no run of it. The voices they left are laid out
+        // again only once they have joined, the one they joined with its tuplet.
         QList<QPair<CScBaseNote*, int>> homes;
-        QSet<int> voices{it.key()};
         for (CScBaseNote* rest : qAsConst(borrowed)) {
             homes.append(qMakePair(rest, static_cast<int>(rest->GetVoice())));
-            voices.insert(rest->GetVoice());
             rest->SetVoice(static_cast<unsigned char>(it.key()));
         }
-        for (int voice : qAsConst(voices))
-            bar->UpdateLayout(voice, false);
-        QList<CScBaseNote*> notes = NotesUnderTupletBracket(bar, pageRect, n);
-        if (!notes.isEmpty() && notes.first()->GetVoice() == it.key())
+        const QList<CScBaseNote*> notes = NotesUnderTupletBracket(bar, pageRect, n);
+        if (!notes.isEmpty() && notes.first()->GetVoice() == it.key()) {
+            QSet<int> left;
+            for (const auto& home : qAsConst(homes))
+                left.insert(home.second);
+            for (int voice : qAsConst(left))
+                bar->UpdateLayout(voice, false);
             return notes;
+        }
         for (const auto& home : qAsConst(homes))
             home.first->SetVoice(static_cast<unsigned char>(home.second));
-        for (int voice : qAsConst(voices))
-            bar->UpdateLayout(voice, false);
     }
     return {};
 }
