@@ -806,6 +806,20 @@ public:
     // rect when no half stands beside the number.
     CMRect TupletBracketOfNumber(const CMRect& number) const;
     QList<CScBaseNote*> NotesUnderTupletBracket(CScBar* bar, const CMRect& pageRect, int n) const;
+    // Where no voice runs under a bracket alone: a voice's chords there with the rests of other voices that
+    // stand between the hooks, in none of the chords' columns, where together they make the number's length;
+    // the rests join the voice. Empty (every voice as it was) where no such set makes a run of the bracket.
+    QList<CScBaseNote*> NotesUnderTupletBracketWithRestsOfOtherVoices(CScBar* bar, const CMRect& pageRect,
+                                                                      int n);
+    // A number to weigh for a bracket: its value and its box in page-image pixels.
+    struct BracketNumber
+    {
+        int n;
+        CMRect rect;
+    };
+    // The engine's numbers, a piece it took for a 3 by its size given the number its text pass read for the
+    // same print elsewhere on the page, and the pieces left to the text reader that repeat such a print.
+    QVector<BracketNumber> BracketNumbersOfPage() const;
     void PlaceBracketedTupletNumbers();
     // Tempo and expression words.
     static bool IsTempoOrExpressionText(const QString& text);
@@ -890,6 +904,9 @@ private:
     QList<SemMake_Beam> m_barBeams;
     QList<SemBarTupletNote> m_barTupletNotes;
     QList<CMRect> m_tupletBracketPieces;
+    // The ink of bare tuplet digits that made a tuplet over notes their number fits, with that number: the
+    // page's other prints of the same glyph are the same number.
+    QList<QPair<int, CxImage>> m_tupletNumberPrints;
     QList<CScBar*> m_wholeNoteCheckBars;
     // Bars whose clef the page printed at their start: a clef change inside an earlier bar stops there.
     QSet<CScBar*> m_barsWithOwnClef;

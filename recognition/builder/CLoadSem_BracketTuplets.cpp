@@ -19,6 +19,7 @@
 #include "score/structure/CScBar.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <cstdlib>
 
@@ -79,6 +80,28 @@ int GapToBracket(CScBaseNote* note, const CMRect& pageRect)
 bool OverlapsInHeight(const CMRect& a, const CMRect& b)
 {
     return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// Whether two pieces are prints of one glyph: a page prints every copy of a figure alike, so their boxes
+// agree within a pixel and their ink, laid top-left on top-left, differs in no more than a tenth of the box
+// (a scan's grain along the edges). Two digits of one size (a 2 and a 3) differ in a third of it or more.
+bool SameGlyph(const CxImage& a, const CxImage& b)
+{
+    const int width = a.GetWidth();
+    const int height = a.GetHeight();
+    if (std::abs(width - b.GetWidth()) > 1 || std::abs(height - b.GetHeight()) > 1 || width <= 0 ||
+        height <= 0)
+        return false;
+    int differ = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inkA = a.GetPixelIndex(x, height - 1 - y) == 0;
+            const bool inkB =
+                b.IsInside(x, b.GetHeight() - 1 - y) && b.GetPixelIndex(x, b.GetHeight() - 1 - y) == 0;
+            differ += inkA != inkB ? 1 : 0;
+        }
+    }
+    return 10 * differ <= width * height;
 }
 
 } // namespace
@@ -188,17 +211,156 @@ QList<CScBaseNote*> CLoadSem::NotesUnderTupletBracket(CScBar* bar, const CMRect&
     return best;
 }
 
+QList<CScBaseNote*> CLoadSem::NotesUnderTupletBracketWithRestsOfOtherVoices(CScBar* bar,
+                                                                            const CMRect& pageRect, int n)
+{
+    if (!bar)
+        return {};
+    // What stands between the hooks, a head's width either side, by voice.
+    QMap<int, QList<CScBaseNote*>> byVoice;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (!IsNoteOrRest(sub))
+            continue;
+        auto* note = static_cast<CScBaseNote*>(sub);
+        const int head = qMax(1, note->GetStaffSize() * 2 / 3);
+        const int x = NotePagePos(note).x();
+        if (!note->IsGrace() && note->GetTupletCount() == 0 && x >= pageRect.left() - head &&
+            x <= pageRect.right() + head)
+            byVoice[note->GetVoice()].append(note);
+    }
+    for (auto it = byVoice.constBegin(); it != byVoice.constEnd(); ++it) {
+        // The voice's chords under the bracket, and the rests of the other voices there that stand in no
+        // column of those chords: the splitting by stem direction gives a rest in the middle of the staff to
+        // the upper voice, while a bracket under a lower voice's rest and chord (a quarter rest and an eighth
+        // under a 3) groups them in one voice.
+        QList<CScBaseNote*> members;
+        for (CScBaseNote* note : it.value()) {
+            if (!note->IsKindOf(ScKind::kRest))
+                members.append(note);
+        }
+        if (members.isEmpty())
+            continue;
+        QList<CScBaseNote*> borrowed;
+        for (auto other = byVoice.constBegin(); other != byVoice.constEnd(); ++other) {
+            if (other.key() == it.key())
+                continue;
+            for (CScBaseNote* rest : other.value()) {
+                if (!rest->IsKindOf(ScKind::kRest))
+                    continue;
+                const int head = qMax(1, rest->GetStaffSize() * 2 / 3);
+                bool free = true;
+                for (CScBaseNote* member : qAsConst(members))
+                    free = free && std::abs(NotePagePos(member).x() - NotePagePos(rest).x()) > head;
+                if (free)
+                    borrowed.append(rest);
+            }
+        }
+        if (borrowed.isEmpty() || members.size() + borrowed.size() > n ||
+            !SpansTupletUnits(members + borrowed, n))
+            continue;
+        // The rests join the voice for a trial (a voice's order is its notes' order in the bar, which the
+        // trial keeps); they go back where the bracket finds no run of it. The voices they left are laid out
+        // again only once they have joined, the one they joined with its tuplet.
+        QList<QPair<CScBaseNote*, int>> homes;
+        for (CScBaseNote* rest : qAsConst(borrowed)) {
+            homes.append(qMakePair(rest, static_cast<int>(rest->GetVoice())));
+            rest->SetVoice(static_cast<unsigned char>(it.key()));
+        }
+        const QList<CScBaseNote*> notes = NotesUnderTupletBracket(bar, pageRect, n);
+        if (!notes.isEmpty() && notes.first()->GetVoice() == it.key()) {
+            QSet<int> left;
+            for (const auto& home : qAsConst(homes))
+                left.insert(home.second);
+            for (int voice : qAsConst(left))
+                bar->UpdateLayout(voice, false);
+            return notes;
+        }
+        for (const auto& home : qAsConst(homes))
+            home.first->SetVoice(static_cast<unsigned char>(home.second));
+    }
+    return {};
+}
+
+QVector<CLoadSem::BracketNumber> CLoadSem::BracketNumbersOfPage() const
+{
+    QVector<BracketNumber> numbers;
+    if (!m_pServices)
+        return numbers;
+    auto pieceAt = [this](int left, int top) -> const SemBitmapPiece* {
+        for (const SemBitmapPiece& piece : m_pieces) {
+            if (piece.image.IsValid() && std::abs(piece.x - left) <= 2 && std::abs(piece.y - top) <= 2)
+                return &piece;
+        }
+        return nullptr;
+    };
+    // The numbers the engine's text pass read, with their ink: the page's other prints of the same glyph
+    // are the same number.
+    QVector<QPair<int, const CxImage*>> read;
+    for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
+        if (!candidate.bRead)
+            continue;
+        if (const SemBitmapPiece* piece = pieceAt(candidate.left, candidate.top))
+            read.append(qMakePair(candidate.nNumber, &piece->image));
+    }
+    // Bare digits the classifier and the text reader agreed on, which made a tuplet, are read as well.
+    for (const QPair<int, CxImage>& print : m_tupletNumberPrints)
+        read.append(qMakePair(print.first, &print.second));
+    auto numberOfGlyph = [&read](const SemBitmapPiece& piece) {
+        for (const auto& known : read) {
+            if (SameGlyph(piece.image, *known.second))
+                return known.first;
+        }
+        return 0;
+    };
+    for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
+        BracketNumber number{candidate.nNumber,
+                             CMRect(candidate.left, candidate.top, candidate.right, candidate.bottom)};
+        // A piece taken for a 3 by its size alone is the number whose print it repeats.
+        if (!candidate.bRead) {
+            const SemBitmapPiece* piece = pieceAt(candidate.left, candidate.top);
+            const int glyph = piece ? numberOfGlyph(*piece) : 0;
+            if (glyph > 0)
+                number.n = glyph;
+        }
+        numbers.append(number);
+    }
+    // A number the engine's passes missed (the reading of its italic figure failed, and it stands beyond the
+    // staves' margins, under a lower voice's stems) is still a print of a number read elsewhere on the page:
+    // a piece left to the text reader, with a bracket half beside it.
+    if (read.isEmpty())
+        return numbers;
+    for (int index : m_TextPieces) {
+        if (index < 0 || index >= m_pieces.size())
+            continue;
+        const SemBitmapPiece& piece = m_pieces.at(index);
+        if (!piece.image.IsValid())
+            continue;
+        const CMRect rect(piece.x, piece.y, piece.x + piece.image.GetWidth() - 1,
+                          piece.y + piece.image.GetHeight() - 1);
+        bool known = false;
+        for (const BracketNumber& number : qAsConst(numbers))
+            known = known || (std::abs(number.rect.left() - rect.left()) <= 2 &&
+                              std::abs(number.rect.top() - rect.top()) <= 2);
+        if (known)
+            continue;
+        const int glyph = numberOfGlyph(piece);
+        if (glyph > 0 && !TupletBracketOfNumber(rect).IsRectNull())
+            numbers.append(BracketNumber{glyph, rect});
+    }
+    return numbers;
+}
+
 void CLoadSem::PlaceBracketedTupletNumbers()
 {
     if (!m_pServices || !m_pPage || m_tupletBracketPieces.isEmpty())
         return;
-    for (const SemTripletCandidate& candidate : m_pServices->tripletCandidates) {
+    for (const BracketNumber& bracketNumber : BracketNumbersOfPage()) {
         if (IsStopRequested())
             return;
-        const int n = candidate.nNumber;
+        const int n = bracketNumber.n;
         if (n < 2 || n > 9)
             continue;
-        const CMRect number(candidate.left, candidate.top, candidate.right, candidate.bottom);
+        const CMRect& number = bracketNumber.rect;
         const CMRect markRect = TupletBracketOfNumber(number);
         if (markRect.IsRectNull())
             continue;
@@ -215,6 +377,8 @@ void CLoadSem::PlaceBracketedTupletNumbers()
             bool high = false;
             bar = systemStaff ? GetBarByMultiPointVoting(markRect, systemStaff, &high) : nullptr;
             notes = NotesUnderTupletBracket(bar, SemRectToPageRect(markRect), n);
+            if (notes.isEmpty())
+                notes = NotesUnderTupletBracketWithRestsOfOtherVoices(bar, SemRectToPageRect(markRect), n);
             if (!notes.isEmpty())
                 break;
             markAbove = !markAbove;

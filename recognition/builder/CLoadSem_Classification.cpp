@@ -145,6 +145,7 @@ void CLoadSem::ClassifyRemainingPieces()
         return;
     QList<int> consumed;
     m_tupletBracketPieces.clear();
+    m_tupletNumberPrints.clear();
     const SEMPage* page = EnginePage();
     const int nSpacing = page ? page->nSpacing : 0;
     QVector<bool> isText(m_pieces.size(), false);

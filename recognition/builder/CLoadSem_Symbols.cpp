@@ -214,6 +214,12 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
         const int height = PixelToModel(SourceLengthToEngine(piece.image.GetHeight()));
         if (row->nValue >= 3 && height < staffHeight * 5 / 4)
             return false;
+        // No rest reaches over six spaces (the longest, a 128th, over some four and a half), nor is one eight
+        // times as tall as wide. A piece that is both is a line: on a turned page the staves' ends cut a
+        // system's closing bar line into the stretches between its staves, which the tree, weighing a piece's
+        // shape and not its size, may take for an eighth rest.
+        if (height > 6 * staffHeight && height > 8 * width)
+            return false;
         // The engine hands on the ink of a rest it read as a piece too: a piece that meets the glyph of a rest
         // the bar already shows is that rest, read a second time. Its ink is taken as that rest's.
         const int inkBottom = relative.y() + height;

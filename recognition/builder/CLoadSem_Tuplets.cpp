@@ -487,8 +487,16 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     if (!digit)
         markRect = AlignTupletRectToText(markRect, numberRect);
     const CMRect pageRect = SemRectToPageRect(markRect);
-    if (crossStaff(GetTupletNumber(text), pageRect))
+    // A digit the text reader read, whose number made a tuplet of notes it fits, is a print to know the
+    // page's other copies of it by.
+    auto remember = [this, digit, &piece](int n) {
+        if (digit && n >= 2 && n <= 9)
+            m_tupletNumberPrints.append(qMakePair(n, piece.image));
+    };
+    if (crossStaff(GetTupletNumber(text), pageRect)) {
+        remember(GetTupletNumber(text));
         return true;
+    }
 
     CScBaseNote* first = oddFirst;
     CScBaseNote* last = oddLast;
@@ -551,6 +559,7 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     const bool above = !(NotePagePos(first).y() < pageRect.top());
     SetupRecognizedTuplet(text, tuplet, above, result);
     FitTupletToMeter(tuplet, first, bar);
+    remember(n);
     return true;
 }
 

@@ -199,6 +199,50 @@ QList<QPair<int, int>> RestsForSilence(int nWholeTicks, int nTicks)
     return rests;
 }
 
+// The rows (page rows grow downwards) of a chord's heads on its own staff: its highest and its lowest.
+bool HeadRowsOnOwnStaff(const SEMChord& chord, int* pTop, int* pBottom)
+{
+    bool any = false;
+    for (int k = 0; k < std::min<int>(chord.nNoteCount, kChordNoteSlots); ++k) {
+        const SEMNote& note = chord.notes[k];
+        if (note.nStaffOffset != 0)
+            continue;
+        *pTop = any ? std::min(*pTop, note.nPitchPos) : note.nPitchPos;
+        *pBottom = any ? std::max(*pBottom, note.nPitchPos) : note.nPitchPos;
+        any = true;
+    }
+    return any;
+}
+
+// Whether a note without a stem (a whole note or a breve) stands under every head of the up-stemmed chords
+// sharing its column, and no chord there has its stem down: it is then the lower voice's, the voice of the
+// down stems, though a stemless note otherwise counts with the up stems (a piano's left hand holding a low
+// whole note under two quarters of the upper voice).
+bool IsStemlessUnderUpStems(const SEMChord& chord, const QList<SEMChord*>& column)
+{
+    if (!chord.bVirtualStem || chord.notes[0].nShape > 4)
+        return false;
+    int top = 0;
+    int bottom = 0;
+    if (!HeadRowsOnOwnStaff(chord, &top, &bottom))
+        return false;
+    bool stemmed = false;
+    for (const SEMChord* other : column) {
+        if (other == &chord || other->notes[0].nShape > 4)
+            continue;
+        if (other->bVirtualStem)
+            return false;
+        if (!other->bStemUp)
+            return false;
+        int otherTop = 0;
+        int otherBottom = 0;
+        if (!HeadRowsOnOwnStaff(*other, &otherTop, &otherBottom) || otherBottom >= top)
+            return false;
+        stemmed = true;
+    }
+    return stemmed;
+}
+
 } // namespace
 
 int CLoadSem::GetChordClass(const SEMChord& chord)
@@ -302,7 +346,7 @@ void CLoadSem::AssignBarVoices(CScBar* bar, SEMBar* pBar)
         }
         int counter = 1;
         for (SEMChord* chord : column) {
-            if (GetChordSide(*chord) == 1)
+            if (GetChordSide(*chord) == 1 && !IsStemlessUnderUpStems(*chord, column))
                 chord->nVoice = counter++;
         }
         for (SEMChord* chord : column) {

@@ -50,8 +50,8 @@ void CopyEngineLists(const RecognizePageResult& result, SemPageServices* pServic
         pServices->textFragments.append(fragment);
     }
     for (const RecognizedTripletCandidate& source : result.tripletCandidates)
-        pServices->tripletCandidates.append(
-            SemTripletCandidate{source.nNumber, source.left, source.top, source.right, source.bottom});
+        pServices->tripletCandidates.append(SemTripletCandidate{source.nNumber, source.left, source.top,
+                                                                source.right, source.bottom, source.bRead});
     for (const RecognizedArpeggio& source : result.arpeggios)
         pServices->arpeggioCandidates.append(SemArpeggioCandidate{source.x, source.y, source.nHeight});
     for (const RecognizedStaffConnection& source : result.staffConnections)

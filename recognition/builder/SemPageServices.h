@@ -64,6 +64,8 @@ struct SemTripletCandidate
     int top = 0;
     int right = 0;
     int bottom = 0;
+    bool bRead =
+        false; // the number is a digit the engine's text pass read, not a 3 for a piece of a digit's size
 };
 
 // An image piece shaped like an arpeggio line: its top-left corner and height in page pixels.

@@ -121,6 +121,7 @@ void CopyBuilderLists(RecognizePageResult* pResult)
     for (int i = 0; pCandidates && i < nCandidates; ++i) {
         RecognizedTripletCandidate candidate;
         candidate.nNumber = pCandidates[i].nNumber;
+        candidate.bRead = pCandidates[i].bRead != 0;
         candidate.left = pCandidates[i].rect.nLeft;
         candidate.top = pCandidates[i].rect.nTop;
         candidate.right = pCandidates[i].rect.nRight;

@@ -77,6 +77,7 @@ struct RecognizedTextFragment
 struct RecognizedTripletCandidate
 {
     int nNumber = 3;
+    bool bRead = false; // the number is a digit the text pass read, not a 3 for a piece of a digit's size
     int left = 0;
     int top = 0;
     int right = 0;

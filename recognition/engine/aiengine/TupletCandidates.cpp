@@ -37,13 +37,14 @@ int16_t Cut16(int n)
     return static_cast<int16_t>(n);
 }
 
-bool AddCandidate(int nNumber, int nTop, int nLeft, int nBottom, int nRight)
+bool AddCandidate(int nNumber, bool bRead, int nTop, int nLeft, int nBottom, int nRight)
 {
     if (!gTriplets.pCandidates || gTriplets.nCount >= kTripletCandidateRoom)
         return false;
     TripletCandidate& c = gTriplets.pCandidates[gTriplets.nCount++];
     c = TripletCandidate{};
     c.nNumber = nNumber;
+    c.bRead = bRead ? 1 : 0;
     c.rect = TupletRect{Cut16(nTop), Cut16(nLeft), Cut16(nBottom), Cut16(nRight)};
     return true;
 }
@@ -112,7 +113,7 @@ void FindTripletCandidatesFromTexts()
             if (piece.nLeft != area.nLeft || piece.nLeft + piece.nWidth != area.nRight ||
                 area.nTop < piece.nTop || area.nTop > piece.nTop + piece.nHeight)
                 continue;
-            AddCandidate(c - '0', piece.nTop, piece.nLeft, piece.nTop + piece.nHeight,
+            AddCandidate(c - '0', true, piece.nTop, piece.nLeft, piece.nTop + piece.nHeight,
                          piece.nLeft + piece.nWidth);
             break;
         }
@@ -152,7 +153,7 @@ void FindTripletCandidatesFromInsideStavePieces()
         }
         if (IsAtCandidate(l, t))
             continue;
-        AddCandidate(3, t, l, b, r);
+        AddCandidate(3, false, t, l, b, r);
     }
     qCDebug(lcEngine) << "[FindTripletCandidatesFromInsideStavePieces] pieces" << gpImagePiecesCount
                       << "staves" << gnStaffNum << "margin" << kStaveMargin << "candidates"

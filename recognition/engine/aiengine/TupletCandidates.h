@@ -16,6 +16,7 @@ struct TripletCandidate
 {
     int32_t nNumber; // the digit read, or 3 for a piece found by its size
     uint8_t bMatched;
+    uint8_t bRead; // 1: nNumber is the digit the text pass read; 0: a piece taken for a 3 by its size
     TupletRect rect;
     TupletRect rectBracketAbove;
     TupletRect rectBracketBelow;

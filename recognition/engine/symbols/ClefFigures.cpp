@@ -39,6 +39,56 @@ std::vector<std::pair<int, int>> RunsOfRow(int y, int x0, int x1)
     return runs;
 }
 
+// The columns of [x0, x1) that a vertical line crosses through rows [y0, y1): ink in all of them but a
+// speck's worth. The bar line that opens a system and joins a staff to the one below runs within half a space
+// of the staff's clef, past its body and a figure under or over it; it is no word or note beside the figure.
+std::vector<bool> LineColumns(int x0, int x1, int y0, int y1)
+{
+    std::vector<bool> line(static_cast<size_t>(MaxInt(0, x1 - x0)), false);
+    const int nRows = y1 - y0;
+    if (nRows <= 0)
+        return line;
+    for (int x = x0; x < x1; ++x) {
+        int nInk = 0;
+        for (int y = y0; y < y1; ++y)
+            nInk += GetPagePixel(y, x);
+        line[static_cast<size_t>(x - x0)] = nInk * 10 >= nRows * 9;
+    }
+    return line;
+}
+
+// Ink of row y in [x0, x1) off the line columns found from x0.
+int InkOffLines(int y, int x0, int x1, const std::vector<bool>& lines)
+{
+    int n = 0;
+    for (int x = x0; x < x1; ++x)
+        if (!lines[static_cast<size_t>(x - x0)])
+            n += GetPagePixel(y, x);
+    return n;
+}
+
+// The ink within nBeside of the clef's columns in row y, a line running beside the clef and the figure
+// left out: the lines are looked for from the clef's middle to half a space beyond the figure's outer row.
+struct BesideClef
+{
+    int nLeft, nRight, nBeside;
+    std::vector<bool> leftLines, rightLines;
+
+    BesideClef(int left, int right, int beside, int nMiddle, int nOuter, int nStep, int nHalfSpace)
+        : nLeft(left), nRight(right), nBeside(beside)
+    {
+        const int nBeyond = nOuter + nStep * nHalfSpace;
+        const int y0 = MinInt(nMiddle, nBeyond), y1 = MaxInt(nMiddle, nBeyond) + 1;
+        leftLines = LineColumns(nLeft - nBeside, nLeft, y0, y1);
+        rightLines = LineColumns(nRight, nRight + nBeside, y0, y1);
+    }
+    bool HasInk(int y, int nSpeck) const
+    {
+        return InkOffLines(y, nLeft - nBeside, nLeft, leftLines) > nSpeck ||
+               InkOffLines(y, nRight, nRight + nBeside, rightLines) > nSpeck;
+    }
+};
+
 bool Overlaps(const std::vector<std::pair<int, int>>& runs, std::pair<int, int> run)
 {
     for (const auto& other : runs)
@@ -58,6 +108,7 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
     const int nSpeck = 2;
     const int nBeside = ScaleByStaffSpaceOf(nStaff, 50);
     const int nOuter = y;
+    const BesideClef beside(nLeft, nRight, nBeside, nMiddle, nOuter, nStep, ScaleByStaffSpaceOf(nStaff, 50));
     // Runs of a speck's width are noise: they neither start a shape nor widen the figure.
     auto strokes = [&](int row) {
         std::vector<std::pair<int, int>> runs = RunsOfRow(row, nLeft, nRight);
@@ -86,7 +137,7 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
             bNewShape = bNewShape || (run.first > nLeft && run.second < nRight && !Overlaps(previous, run));
         if (bNewShape)
             break;
-        if (InkInRow(y, nLeft - nBeside, nLeft) > nSpeck || InkInRow(y, nRight, nRight + nBeside) > nSpeck)
+        if (beside.HasInk(y, nSpeck))
             return false;
         int nInk = 0;
         for (const auto& run : runs) {
@@ -146,6 +197,7 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
         return HasJoinedFigure(y, nLeft, nRight, nMiddle, nStaff, nStep);
     const int nBeside = ScaleByStaffSpaceOf(nStaff, 50);
     const int nOuter = y;
+    const BesideClef beside(nLeft, nRight, nBeside, nMiddle, nOuter, nStep, ScaleByStaffSpaceOf(nStaff, 50));
     int nFigureLeft = nRight, nFigureRight = nLeft - 1;
     while (y != nMiddle && !white(y) && y != nEdge) {
         if (!IsLineRow(y, nLeft, nRight)) {
@@ -155,8 +207,7 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
                     nFigureLeft = MinInt(nFigureLeft, run.first);
                     nFigureRight = MaxInt(nFigureRight, run.second - 1);
                 }
-            if (InkInRow(y, nLeft - nBeside, nLeft) > nSpeck ||
-                InkInRow(y, nRight, nRight + nBeside) > nSpeck)
+            if (beside.HasInk(y, nSpeck))
                 return false;
         }
         y -= nStep;

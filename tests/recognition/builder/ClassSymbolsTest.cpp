@@ -168,6 +168,32 @@ TEST_F(ClassSymbolsTest, ARestPieceNoTallerThanAStaffSpaceIsACutCurveNotARest)
     }
 }
 
+TEST_F(ClassSymbolsTest, ARestPieceAsTallAndSlenderAsALineIsNoRest)
+{
+    // A space is about 6 rows: the stretch of a bar line between two staves is fifteen spaces tall and a
+    // few columns wide, and the longest rests reach over some four and a half spaces and are never that
+    // slender.
+    struct Case
+    {
+        int id;
+        int columns;
+        int rows;
+        bool made;
+    };
+    const Case cases[] = {{250, 3, 90, false},
+                          {252, 3, 40, false},
+                          {254, 3, 28, true},
+                          {252, 3, 20, true},
+                          {252, 12, 40, true}};
+    for (const Case& c : cases) {
+        BuildPage();
+        EXPECT_EQ(builder->LoadClassifiedSymbol(CMPoint(150, 110), Piece(c.columns, c.rows), Class(c.id)),
+                  c.made)
+            << c.id << " " << c.rows;
+        EXPECT_EQ(Objects<CScRest>(BarAt(CMPoint(150, 110))).size(), c.made ? 1 : 0) << c.id << " " << c.rows;
+    }
+}
+
 TEST_F(ClassSymbolsTest, NoteMarksGoToTheNoteUnderThePiece)
 {
     struct Case

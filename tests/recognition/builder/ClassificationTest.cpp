@@ -30,15 +30,22 @@ public:
         for (int i = 0; i < images.size(); ++i)
             answers.append(qMakePair(preClassByX.value(piecesX.value(i), -1), 0.9));
     }
+    // Where given, the tree's answers for its calls in turn (the pieces routed into it, in list order).
+    QList<_AxANNRecogResults> treeAnswersInTurn;
+
     _AxANNRecogResults Classify(const AxVector<double>&) override
     {
         ++wholeTreeCalls;
-        return treeAnswer;
+        return NextTreeAnswer();
     }
     _AxANNRecogResults ClassifyAtStep(const AxVector<double>&, int network) override
     {
         startNetworks.append(network);
-        return treeAnswer;
+        return NextTreeAnswer();
+    }
+    _AxANNRecogResults NextTreeAnswer()
+    {
+        return treeAnswersInTurn.isEmpty() ? treeAnswer : treeAnswersInTurn.takeFirst();
     }
 };
 
@@ -470,13 +477,24 @@ struct BracketedNumber
     int halfClass;  // the tree's class for each half
 };
 
-// The pieces and the number of a bracket from page x left to right, hook to hook: the number first.
+// How the engine handed a bracket's number over: as a candidate whose digit its text pass read, as one it
+// took for a 3 by its size alone, or not at all (the piece only, left to the text reader).
+enum class EngineNumber
+{
+    Read,
+    BySize,
+    Missed,
+};
+
+// The pieces and the number of a bracket from page x left to right, hook to hook: the number first, its
+// glyph a box of ink in a white frame of the given width (prints of one digit share a frame).
 void AddBracketedNumber(SemPageServices& services, ScriptedClassifier& classifier,
-                        const BracketedNumber& mark, int left, int right)
+                        const BracketedNumber& mark, int left, int right,
+                        EngineNumber engine = EngineNumber::BySize, int glyphFrame = 2)
 {
     const int middle = (left + right) / 2;
     const int top = mark.bracketTop;
-    services.pieces.append(Piece(middle - 6, top - 4, 12, 14));
+    services.pieces.append(InkPiece(middle - 6, top - 4, 12, 14, glyphFrame));
     classifier.preClassByX[middle - 6] = 2;
     if (mark.leftHalf) {
         services.pieces.append(Piece(left, top, middle - 9 - left, 6));
@@ -486,7 +504,9 @@ void AddBracketedNumber(SemPageServices& services, ScriptedClassifier& classifie
         services.pieces.append(Piece(middle + 9, top, right - middle - 9, 6));
         classifier.preClassByX[middle + 9] = 19;
     }
-    services.tripletCandidates.append({mark.number, middle - 6, top - 4, middle + 6, top + 10});
+    if (engine != EngineNumber::Missed)
+        services.tripletCandidates.append(
+            {mark.number, middle - 6, top - 4, middle + 6, top + 10, engine == EngineNumber::Read});
     classifier.treeAnswer = {mark.halfClass, 1.0, 0};
 }
 
@@ -562,6 +582,185 @@ TEST_F(PiecesTest, ANumberInABracketOverUnbeamedNotesMakesATupletOfThem)
         for (CScBaseNote* note : notes)
             sounding += note->GetDuration(true);
         EXPECT_EQ(sounding, c.voiceTicks) << c.name;
+    }
+}
+
+// The engine reads an italic figure now and then only: a bracket's number it took for a 3 by its size, or
+// missed, is the number read for the same print under another bracket of the page. Two bars of 3/4, each
+// two quarters under a bracket; the first bracket's 2 is read.
+TEST_F(PiecesTest, ABracketedNumberTheEngineMissedIsTheNumberItsPrintRepeats)
+{
+    struct Case
+    {
+        const char* name;
+        EngineNumber first;  // how the first bar's 2 came
+        EngineNumber second; // and the second bar's
+        int secondFrame;     // the second number's glyph: 2 the same print as the first's, 4 another digit
+        bool secondHalves;   // the second bracket's halves beside its number
+        int expectedSecond;  // the second bar's tuplet number, 0 for none
+    };
+    const Case cases[] = {
+        {"taken for a 3 by its size", EngineNumber::Read, EngineNumber::BySize, 2, true, 2},
+        {"missed, left to the text reader", EngineNumber::Read, EngineNumber::Missed, 2, true, 2},
+        {"both read", EngineNumber::Read, EngineNumber::Read, 2, true, 2},
+        {"missed, without a bracket (a fingering)", EngineNumber::Read, EngineNumber::Missed, 2, false, 0},
+        {"another print taken for a 3", EngineNumber::Read, EngineNumber::BySize, 4, true, 0},
+        {"another print missed", EngineNumber::Read, EngineNumber::Missed, 4, true, 0},
+        {"no number read on the page", EngineNumber::BySize, EngineNumber::BySize, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(3, 4, false),
+                                  semkit::Chord(60, true, 3, {0}), semkit::Chord(120, true, 3, {0}),
+                                  semkit::Barline(200)};
+        std::vector<SEMMsg> second{semkit::Chord(260, true, 3, {0}), semkit::Chord(320, true, 3, {0}),
+                                   semkit::Barline(400)};
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        AddBracketedNumber(services, classifier, {2, {60, 120}, true, true, 80, 213}, 40 + 60 - 8,
+                           40 + 120 + 1, c.first);
+        AddBracketedNumber(services, classifier, {2, {260, 320}, c.secondHalves, c.secondHalves, 80, 213},
+                           40 + 260 - 8, 40 + 320 + 1, c.second, c.secondFrame);
+        // The engine's number for a piece taken by its size is a 3.
+        for (SemTripletCandidate& candidate : services.tripletCandidates) {
+            if (!candidate.bRead)
+                candidate.nNumber = 3;
+        }
+        BuildWith(services, classifier, {first, second});
+
+        const QList<CScBaseNote*> firstNotes = Notes(Bar(0, 0));
+        const QList<CScBaseNote*> secondNotes = Notes(Bar(0, 1));
+        ASSERT_EQ(firstNotes.size(), 2);
+        ASSERT_EQ(secondNotes.size(), 2);
+        const bool firstRead = c.first == EngineNumber::Read;
+        EXPECT_EQ(firstNotes[0]->GetTupletCount(), firstRead ? 1 : 0);
+        if (c.expectedSecond == 0) {
+            for (CScBaseNote* note : secondNotes)
+                EXPECT_EQ(note->GetTupletCount(), 0);
+            continue;
+        }
+        for (CScBaseNote* note : secondNotes)
+            ASSERT_EQ(note->GetTupletCount(), 1);
+        CScTuplet* tuplet = secondNotes[0]->GetTuplet(0);
+        EXPECT_EQ(tuplet->GetLastNote(), secondNotes[1]);
+        EXPECT_EQ(tuplet->GetKindA(), c.expectedSecond);
+        EXPECT_EQ(tuplet->GetKindB(), 3);
+        // Two quarters in the time of three fill the bar of 3/4.
+        EXPECT_EQ(secondNotes[0]->GetDuration(true) + secondNotes[1]->GetDuration(true), 1440);
+    }
+}
+
+// A bare 3 that the tree classed as a tuplet digit and the text reader read, which made a triplet over
+// three beamed eighths, is read as well: a bracketed number the engine missed in the next bar, a print of
+// the same glyph, is a 3.
+TEST_F(PiecesTest, ABracketedNumberRepeatingTheGlyphOfABareTripletNumberIsThatNumber)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstRead;    // the text reader read the bare digit
+        int secondFrame;   // the bracketed number's glyph: 2 the bare digit's print, 4 another
+        int expectedFirst; // the tuplet numbers made in each bar, 0 for none
+        int expectedSecond;
+    };
+    const Case cases[] = {
+        {"the same print", true, 2, 3, 3},
+        {"another print", true, 4, 3, 0},
+        {"the bare digit unread", false, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        // The bare 3 over the middle of three beamed eighths, its piece first.
+        services.pieces.append(InkPiece(130, 70, 12, 14, 2));
+        classifier.preClassByX[130] = 18;
+        if (c.firstRead) {
+            SemTextFragment three;
+            three.left = 133;
+            three.top = 72;
+            three.right = 139;
+            three.bottom = 82;
+            three.text = "3";
+            services.textFragments.append(three);
+        }
+        // A quarter and an eighth under a bracket in the next bar, its number left to the text reader.
+        AddBracketedNumber(services, classifier, {3, {260, 320}, true, true, 80, 213}, 40 + 260 - 8,
+                           40 + 320 + 1, EngineNumber::Missed, c.secondFrame);
+        classifier.treeAnswersInTurn = {{223, 1.0, 0}, {213, 1.0, 0}, {213, 1.0, 0}};
+        std::vector<SEMMsg> first;
+        for (int i = 0; i < 3; ++i)
+            first.push_back(
+                semkit::Beamed(semkit::Chord(72 + 24 * i, false, 3, {0}), 1, 3, i ? 1 : 0, i < 2 ? 1 : 0));
+        first.push_back(semkit::Barline(200));
+        const std::vector<SEMMsg> second{semkit::Chord(260, true, 3, {0}),
+                                         semkit::Chord(320, true, 3, {0}, 1), semkit::Barline(400)};
+        BuildWith(services, classifier, {first, second});
+
+        const QList<CScBaseNote*> firstNotes = Notes(Bar(0, 0));
+        const QList<CScBaseNote*> secondNotes = Notes(Bar(0, 1));
+        ASSERT_EQ(firstNotes.size(), 3);
+        ASSERT_EQ(secondNotes.size(), 2);
+        for (const auto& bar :
+             {qMakePair(firstNotes, c.expectedFirst), qMakePair(secondNotes, c.expectedSecond)}) {
+            for (CScBaseNote* note : bar.first) {
+                ASSERT_EQ(note->GetTupletCount(), bar.second ? 1 : 0);
+                if (bar.second) {
+                    EXPECT_EQ(note->GetTuplet(0)->GetKindA(), bar.second);
+                }
+            }
+        }
+    }
+}
+
+// Voices split by stem direction give a quarter rest in the middle of the staff to the upper voice; a
+// bracket under it and the lower voice's eighth after it (a 3 under a quarter rest and an eighth) groups
+// the two in the lower voice. A number they do not make the length of leaves the rest where it was.
+TEST_F(PiecesTest, ABracketOverARestOfOneVoiceAndAChordOfAnotherMakesThemOneVoicesTuplet)
+{
+    struct Case
+    {
+        int number;
+        bool tuplet;
+    };
+    const Case cases[] = {{3, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        score = std::make_unique<CScScore>();
+        // A column of an up-stem quarter over a quarter rest splits the bar's voices; then a quarter rest
+        // on the middle line and a down-stem eighth, with the bracket under them from the rest's left edge
+        // to the eighth's head.
+        const std::vector<SEMMsg> bar{semkit::Chord(60, true, 3, {-6}), semkit::Rest(60, 8, 2),
+                                      semkit::Rest(150, 8, 0), semkit::Chord(200, false, 3, {4}, 1),
+                                      semkit::Barline(250)};
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        AddBracketedNumber(services, classifier, {c.number, {150, 200}, true, true, 140, 209}, 40 + 150 - 3,
+                           40 + 200 + 8);
+        BuildWith(services, classifier, {bar, {semkit::Barline(400)}});
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 4);
+        CScBaseNote* rest = notes[2];
+        CScBaseNote* eighth = notes[3];
+        ASSERT_TRUE(rest->IsKindOf(ScKind::kRest));
+        ASSERT_EQ(eighth->GetNoteType(), 4);
+        EXPECT_NE(notes[0]->GetVoice(), eighth->GetVoice());
+        if (!c.tuplet) {
+            EXPECT_EQ(rest->GetTupletCount(), 0);
+            EXPECT_EQ(eighth->GetTupletCount(), 0);
+            EXPECT_EQ(rest->GetVoice(), notes[0]->GetVoice());
+            continue;
+        }
+        EXPECT_EQ(rest->GetVoice(), eighth->GetVoice());
+        ASSERT_EQ(rest->GetTupletCount(), 1);
+        ASSERT_EQ(eighth->GetTupletCount(), 1);
+        EXPECT_EQ(rest->GetTuplet(0), eighth->GetTuplet(0));
+        EXPECT_EQ(rest->GetTuplet(0)->GetKindA(), 3);
+        EXPECT_EQ(rest->GetTuplet(0)->GetFirstNote(), rest);
+        EXPECT_EQ(rest->GetTuplet(0)->GetLastNote(), eighth);
     }
 }
 

@@ -469,8 +469,24 @@ TEST_F(NotesTest, VoicesAreNumberedByColumnsOfTheBar)
         msg.payload.chord.nVoice = voice;
         return msg;
     };
+    // A whole note: no stem of its own, placed as an up stem is.
+    auto stemless = [](int x, int step) {
+        SEMMsg msg = semkit::Chord(x, true, 1, {step});
+        msg.payload.chord.bVirtualStem = 1;
+        return msg;
+    };
     // T is a line space in engine units: 24 model units are 6. Up stems move left by T + T / 3 = 8.
     const Case cases[] = {
+        // A left hand's low whole note under the upper voice's quarter is the lower voice's.
+        {"a whole note under an up-stem chord in its column",
+         {stemless(50, 8), semkit::Chord(54, true, 3, {0, -2})},
+         {2, 1}},
+        {"a whole note over an up-stem chord in its column",
+         {stemless(50, -4), semkit::Chord(54, true, 3, {4})},
+         {1, 2}},
+        {"a whole note beside a down-stem chord",
+         {stemless(50, 6), semkit::Chord(44, false, 3, {0})},
+         {1, 2}},
         {"a lone down chord", {semkit::Chord(40, false, 2, {0})}, {1}},
         {"a lone down chord keeps an engine voice", {withVoice(semkit::Chord(40, false, 2, {0}), 3)}, {3}},
         {"up and down chords in one column",

@@ -88,6 +88,7 @@ TEST_F(TupletCandidatesTest, ADigitReadAboveABeamedGroupGivesOneCandidateWithIts
     ASSERT_EQ(GetTripletCandidatesCount(), 1);
     const TripletCandidate& c = GetTripletCandidates()[0];
     EXPECT_EQ(c.nNumber, 3);
+    EXPECT_EQ(c.bRead, 1); // the digit is the reading's, not a guess by size
     EXPECT_EQ(c.bMatched, 0);
     EXPECT_EQ(c.rect.nTop, 150);
     EXPECT_EQ(c.rect.nLeft, 400);
@@ -120,6 +121,7 @@ TEST_F(TupletCandidatesTest, DigitSizedPiecesNearAStaffAreCandidatesByTheirSize)
     std::vector<int> lefts;
     for (int k = 0; k < GetTripletCandidatesCount(); ++k) {
         EXPECT_EQ(GetTripletCandidates()[k].nNumber, 3);
+        EXPECT_EQ(GetTripletCandidates()[k].bRead, 0);
         lefts.push_back(GetTripletCandidates()[k].rect.nLeft);
     }
     std::vector<int> expected;

@@ -218,6 +218,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         bool bBall = false;         // a ball three rows under the clef, inside the clef's box
         bool bFigureInBox = false;  // the clef's box taken round the figure as well
         bool bLineFromSide = false; // a staff line on a turned page reaching into the box from its right
+        bool bSystemLine = false;   // a system's opening bar line a quarter space left of the clef, running
+                                    // on past the figure to the staff below
     };
     const Case cases[] = {
         {"G, 8 below", kGClef, -1, false, -1},
@@ -233,6 +235,12 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         {"G, 8 above taken into the clef's box", kGClef, 1, false, 1, kSpace / 4, false, true},
         {"G, a line reaching into its box beside the curl", kGClef, 0, false, 0, kSpace / 4, false, false,
          true},
+        {"G, 8 below, the system's line beside", kGClef, -1, false, -1, kSpace / 4, false, false, false,
+         true},
+        {"G, 8 below against the tail's end, the system's line beside", kGClef, -1, false, -1, 0, false,
+         false, false, true},
+        {"G, 8 above, the system's line beside", kGClef, 1, false, 1, kSpace / 4, false, false, false, true},
+        {"G alone, the system's line beside", kGClef, 0, false, 0, kSpace / 4, false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -266,6 +274,11 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             QPainter painter(&canvas);
             const int row = clef.nTop + kSpace;
             painter.fillRect(QRect(clef.nRight - 3, row, 40, 2), Qt::black);
+        }
+        if (c.bSystemLine) {
+            QPainter painter(&canvas);
+            painter.fillRect(QRect(clef.nLeft - kSpace / 4 - 3, kTopLine - 4 * kSpace, 3, 12 * kSpace),
+                             Qt::black);
         }
         if (c.bBall) {
             QPainter painter(&canvas);
