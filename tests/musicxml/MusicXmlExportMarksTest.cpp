@@ -944,7 +944,8 @@ TEST_F(MusicXmlExportMarks, APoetsLineAboveTheFirstStaffIsACreditNotWordsOfABar)
     }
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(credits.count(text), c.credit ? 1 : 0) << c.text << ": " << credits.join(" | ").toStdString();
+        EXPECT_EQ(credits.count(text), c.credit ? 1 : 0)
+            << c.text << ": " << credits.join(" | ").toStdString();
         EXPECT_EQ(words.count(text), c.credit ? 0 : 1) << c.text << ": " << words.join(" | ").toStdString();
     }
 }
