@@ -678,6 +678,16 @@ public:
     // texts as they are; false for a reading without a letter or digit (no mark).
     static bool ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered);
 
+    // The numbers printed over the first staff where each system starts. An engraver sets them right-aligned
+    // to the staff's start, so their leading digits stand in the name strip, where the engine cuts no piece:
+    // read from the page image itself, each is one number. A page that prints them shows the score's own
+    // numbers, one per system, in their place (the view settings say so), and the digit texts the stave
+    // words made of their ends go. Answers how many systems showed a number.
+    int RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPage& page);
+    // The box over the first staff's start where a system's number stands, in page-image pixels; empty
+    // when the system has no staff. nSpace: the line space in page-image pixels.
+    QRect SystemBarNumberArea(CScSystem* system, const TextPassPage& page, int nSpace) const;
+
     // Instrument names left of each system; nFirstLine is the top line of the system's first staff.
     void RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft, int nFirstLine,
                                   const TextPassPage& page);
