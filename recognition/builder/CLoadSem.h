@@ -411,8 +411,16 @@ public:
     // The run's text reader, started once for all its pages (starting one costs more than reading a page's
     // texts); the run keeps it.
     void SetTextReader(OcrTextReader* reader) { m_pTextReader = reader; }
-    // The setting "RecognitionLanguage", "eng" when absent.
+    // The setting "RecognitionLanguage"; when absent, the process's default (English unless the program
+    // chose another at its start).
     static QString GetRecognitionLanguage();
+    // The languages the main window stores at its first start and every run of it reads from then on.
+    static constexpr const char* kWindowRecognitionLanguages = "eng+deu";
+    // Process-wide: the languages read while the setting is absent. A tool that recognises as the window
+    // does (the converter) sets the window's languages once at its start; "eng" until then, and after
+    // ResetDefaultRecognitionLanguage.
+    static void SetDefaultRecognitionLanguage(const QString& languages);
+    static void ResetDefaultRecognitionLanguage();
     // The Tesseract data folder: the application's resources, then TESSDATA_PREFIX, then the system's.
     static QString GetTessdataPath();
     // The stave area of the page (model units), with room for lyrics under the last system.

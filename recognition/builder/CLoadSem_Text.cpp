@@ -181,11 +181,32 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     m_pagePepper.clear();
 }
 
+namespace {
+
+// Set once at a program's start, before any recognition runs; the worker only reads it.
+QString& gDefaultRecognitionLanguage()
+{
+    static QString languages = QStringLiteral("eng");
+    return languages;
+}
+
+} // namespace
+
+void CLoadSem::SetDefaultRecognitionLanguage(const QString& languages)
+{
+    gDefaultRecognitionLanguage() = languages;
+}
+
+void CLoadSem::ResetDefaultRecognitionLanguage()
+{
+    gDefaultRecognitionLanguage() = QStringLiteral("eng");
+}
+
 QString CLoadSem::GetRecognitionLanguage()
 {
     // Passed to Tesseract as it stands; several languages are joined with "+" ("eng+deu").
     return QSettings(gSettingsOrganization, gSettingsApplication)
-        .value(QStringLiteral("RecognitionLanguage"), QStringLiteral("eng"))
+        .value(QStringLiteral("RecognitionLanguage"), gDefaultRecognitionLanguage())
         .toString();
 }
 
