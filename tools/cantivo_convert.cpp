@@ -2,18 +2,22 @@
 // one score in order, written as a MusicXML file. Page images are recognised the way the main window
 // recognises them: one scan project of all the pages, run into one score.
 
+#include "app/window/SoundInstrumentCatalogue.h"
 #include "foundation/io/CMFile.h"
 #include "foundation/services/ApplicationMode.h"
 #include "musicxml/CMusicXML3.h"
+#include "recognition/builder/CLoadSem.h"
 #include "recognition/corpus/CorpusCheck.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/run/COCRMusic.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/run/SourcePages.h"
+#include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/HeadlessServices.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "settings/strings/StringTables.h"
+#include "sound/dictionary/CSoundDBCatalogue.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -71,6 +75,21 @@ int main(int argc, char** argv)
     }
     VRObjectClassTable::InitTable();
     CreateStringTableRegistry();
+    // Staff names are matched, and parts take their sounds, as in the window: from the sound library's
+    // instrument catalogue and dictionaries, not from the built-in lists a test host answers with, so that a
+    // recognised voice sings the same program in both files.
+    SoundInstrumentCatalogue instruments;
+    InstrumentCatalogue::Register(&instruments);
+    CSoundDBCatalogue::RegisterSoundDatabase();
+    struct SoundServicesRelease
+    {
+        const InstrumentCatalogue* pInstruments;
+        ~SoundServicesRelease()
+        {
+            CSoundDBCatalogue::UnregisterSoundDatabase();
+            InstrumentCatalogue::Unregister(pInstruments);
+        }
+    } soundServicesRelease{&instruments};
     qInstallMessageHandler(QuietDebugMessages);
 
     QString pageFolder;
@@ -122,6 +141,9 @@ int main(int argc, char** argv)
             }
             pages << rendered;
         }
+        // The texts are read in the languages the window reads them in: the user's choice, else the ones
+        // the window stores at its first start (without storing them: a tool leaves the settings alone).
+        CLoadSem::SetDefaultRecognitionLanguage(QString::fromLatin1(CLoadSem::kWindowRecognitionLanguages));
         // Recognition runs in the scan layout, as in the main window.
         ApplicationMode::Set(ApplicationMode::kScan);
         for (const QString& page : pages)

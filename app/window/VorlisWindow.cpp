@@ -16,6 +16,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 #include "musicxml/export/MusicXmlExportTarget.h"
+#include "recognition/builder/CLoadSem.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/run/RecognitionUtilities.h"
@@ -520,7 +521,8 @@ void VorlisWindow::ApplyRecognitionLanguages()
     QSettings settings(gSettingsOrganization, gSettingsApplication);
     const QString languages = settings.value(QStringLiteral("RecognitionLanguage")).toString();
     if (languages.isEmpty()) {
-        settings.setValue(QStringLiteral("RecognitionLanguage"), QStringLiteral("eng+deu"));
+        settings.setValue(QStringLiteral("RecognitionLanguage"),
+                          QString::fromLatin1(CLoadSem::kWindowRecognitionLanguages));
         m_ui.actionOcrEnglish->setChecked(true);
         m_ui.actionOcrGerman->setChecked(true);
         return;

@@ -643,9 +643,15 @@ void Exporter::AddCredits(MxElement& root)
         CScBar* holder = page ? page->GetAuxiSystemFirstBar() : nullptr;
         if (!holder)
             continue;
-        // A common text above the page's first system heads the page as the titles do: a credit of no type.
+        // A common text above the page's first staff heads the page as the titles do (the poet's line, a
+        // song's number): a credit of no type. The system's own top lies a tempo heading's height above
+        // its first staff, so the top staff line is the bound: a header line ends above it.
         CScSystem* firstSystem = page->GetSystemAt(0);
-        const int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
+        int headerBottom = firstSystem ? firstSystem->GetOffsetPoint().y() : page->GetHeight();
+        CScSystemStaff* highest = firstSystem ? firstSystem->GetFirstVisibleSystemStaff() : nullptr;
+        if (highest && highest->GetBarCount() > 0 && highest->GetBarAt(0))
+            headerBottom = std::max(headerBottom, CScPage::GetBarOriginOnPage(highest->GetBarAt(0)).y() -
+                                                      4 * highest->GetStaffHeightPt());
         // A common text whose baseline stands well below the page's last staff (six line spaces, below what
         // a lyric line or a word under the staff takes) is its footer (a page number, a copyright or source
         // line): a credit of the page too, not words of the bar nearest it.
@@ -672,7 +678,7 @@ void Exporter::AddCredits(MxElement& root)
                 const bool rights = kind == 0 && words == rightsText;
                 const bool named = rights || (kind == 0 && (words == composerText || words == writerText));
                 const bool footer = kind == 0 && baseY > footerTop;
-                if (kind == 0 && !named && !footer && baseY + text->GetHeight() > headerBottom)
+                if (kind == 0 && !named && !footer && baseY + text->GetHeight() / 2 > headerBottom)
                     continue;
                 m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");

@@ -415,8 +415,16 @@ public:
     // A build whose score is thrown away, made for the text readings and classifications it asks for, ends
     // once the page's texts are read.
     void SetReadingOnly(bool on) { m_bReadingOnly = on; }
-    // The setting "RecognitionLanguage", "eng" when absent.
+    // The setting "RecognitionLanguage"; when absent, the process's default (English unless the program
+    // chose another at its start).
     static QString GetRecognitionLanguage();
+    // The languages the main window stores at its first start and every run of it reads from then on.
+    static constexpr const char* kWindowRecognitionLanguages = "eng+deu";
+    // Process-wide: the languages read while the setting is absent. A tool that recognises as the window
+    // does (the converter) sets the window's languages once at its start; "eng" until then, and after
+    // ResetDefaultRecognitionLanguage.
+    static void SetDefaultRecognitionLanguage(const QString& languages);
+    static void ResetDefaultRecognitionLanguage();
     // The Tesseract data folder: the application's resources, then TESSDATA_PREFIX, then the system's.
     static QString GetTessdataPath();
     // The stave area of the page (model units), with room for lyrics under the last system.
@@ -681,6 +689,16 @@ public:
     // The text of a mark from what was read inside its frame: a number 1 to 12 as a numbered mark, other
     // texts as they are; false for a reading without a letter or digit (no mark).
     static bool ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered);
+
+    // The numbers printed over the first staff where each system starts. An engraver sets them right-aligned
+    // to the staff's start, so their leading digits stand in the name strip, where the engine cuts no piece:
+    // read from the page image itself, each is one number. A page that prints them shows the score's own
+    // numbers, one per system, in their place (the view settings say so), and the digit texts the stave
+    // words made of their ends go. Answers how many systems showed a number.
+    int RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPage& page);
+    // The box over the first staff's start where a system's number stands, in page-image pixels; empty
+    // when the system has no staff. nSpace: the line space in page-image pixels.
+    QRect SystemBarNumberArea(CScSystem* system, const TextPassPage& page, int nSpace) const;
 
     // Instrument names left of each system; nFirstLine is the top line of the system's first staff.
     void RecognizeInstrumentTexts(OcrTextReader* engine, int nTop, int nBottom, int nLeft, int nFirstLine,

@@ -6,13 +6,17 @@
 #include "foundation/io/CMFile.h"
 #include "foundation/util/ResourceFolder.h"
 #include "foundation/util/SettingsValue.h"
+#include "recognition/builder/LetterInk.h"
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/StaveTextPicture.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -170,17 +174,39 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
         const int firstLine = GetBarRect(FirstBarOfSystem(m_pPage->GetSystemAt(i)), &first) ? first.y : top;
         RecognizeInstrumentTexts(engine, top, bottom, left, firstLine, values);
     }
+    RecognizeSystemBarNumbers(engine, values);
     m_marksOverStaveTop.clear();
     m_pImageFolder.reset();
     m_preparedPage = QImage();
     m_pagePepper.clear();
 }
 
+namespace {
+
+// Set once at a program's start, before any recognition runs; the worker only reads it.
+QString& gDefaultRecognitionLanguage()
+{
+    static QString languages = QStringLiteral("eng");
+    return languages;
+}
+
+} // namespace
+
+void CLoadSem::SetDefaultRecognitionLanguage(const QString& languages)
+{
+    gDefaultRecognitionLanguage() = languages;
+}
+
+void CLoadSem::ResetDefaultRecognitionLanguage()
+{
+    gDefaultRecognitionLanguage() = QStringLiteral("eng");
+}
+
 QString CLoadSem::GetRecognitionLanguage()
 {
     // Passed to Tesseract as it stands; several languages are joined with "+" ("eng+deu").
     return QSettings(gSettingsOrganization, gSettingsApplication)
-        .value(QStringLiteral("RecognitionLanguage"), QStringLiteral("eng"))
+        .value(QStringLiteral("RecognitionLanguage"), gDefaultRecognitionLanguage())
         .toString();
 }
 
@@ -320,4 +346,69 @@ QString CLoadSem::GetRecognitionImagePath(const QString& name)
     // The folder holds only the latest pass's picture.
     CMFile::DeleteFiles(m_pImageFolder->path());
     return QDir(m_pImageFolder->path()).absoluteFilePath(name);
+}
+
+QRect CLoadSem::SystemBarNumberArea(CScSystem* system, const TextPassPage& page, int nSpace) const
+{
+    BarRect first;
+    if (nSpace <= 0 || !GetBarRect(FirstBarOfSystem(system), &first))
+        return QRect();
+    int y = ModelToPixel(first.y);
+    int x = ModelToPixel(first.x);
+    MapToSourceImage(&y, &x, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
+    // A number of up to four digits ends about half a space right of the staff's start, its foot two
+    // spaces above the top line; the clef rises less than two spaces over the line, and stands further
+    // right.
+    return QRect(QPoint(x - 4 * nSpace, y - 4 * nSpace), QPoint(x + nSpace, y - 7 * nSpace / 4));
+}
+
+int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPage& page)
+{
+    if (IsStopRequested() || !engine || !m_pPage || !m_pScore)
+        return 0;
+    const QImage picture = PreparedPageImage();
+    const int space = page.nSpacing / 1024;
+    if (picture.isNull() || space <= 0)
+        return 0;
+    int read = 0;
+    bool firstSystemRead = false;
+    engine->SetPageSegMode(OcrTextReader::kSegSingleWord);
+    for (int i = 0; i < m_pPage->GetSystemCount() && !IsStopRequested(); ++i) {
+        const QRect area = SystemBarNumberArea(m_pPage->GetSystemAt(i), page, space) & picture.rect();
+        if (area.isEmpty() || !HoldsLetterSizedInk(picture.copy(area), space))
+            continue;
+        if (!engine->SetPicture(picture, area) || !engine->Recognize())
+            continue;
+        QString text = engine->GetUTF8Text().simplified();
+        text.remove(QLatin1Char(' '));
+        bool digits = !text.isEmpty() && text.size() <= 4;
+        for (const QChar c : text)
+            digits = digits && c.isDigit();
+        if (!digits)
+            continue;
+        ++read;
+        firstSystemRead = firstSystemRead || i == 0;
+    }
+    engine->SetPageSegMode(OcrTextReader::kSegAuto);
+    CScScoreHeadView* view = m_pScore->GetHeadView();
+    if (read == 0 || !view)
+        return read;
+    // The score draws the numbers where the page prints them; the first bar of a score goes without one
+    // when its page prints none there.
+    view->SetViewFlag0(true);
+    view->SetViewFlag4(true);
+    if (m_pScore->GetPage(0) == m_pPage)
+        view->SetViewFlag2(!firstSystemRead);
+    // The digits the stave words read there are those numbers' ends, and the other digit texts between
+    // the staves tuplet or finger numbers: no bar numbers, which the score now draws itself.
+    QList<CScTextMsg*> digitTexts;
+    for (CScObject* sub = m_pPage->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        if (text && text->GetKind() == CScTextMsg::kKindBarNumber)
+            digitTexts.append(text);
+    }
+    for (CScTextMsg* text : digitTexts)
+        text->Delete(false);
+    m_pScore->UpdateBarNumberMsgs();
+    return read;
 }

@@ -162,10 +162,12 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     const StaveTextItem before = m_lastTempoWord;
     CScObject* beforeObject = nullptr;
     if (m_pLastTempoWordBar && m_pLastTempoWordBar == before.bar && !before.text.isEmpty()) {
-        const int centre = item.y + item.modelHeight / 2;
-        const int beforeCentre = before.y + before.modelHeight / 2;
+        // One row: the words' boxes share half the lower one's height. Their middles need not meet: a word
+        // of ascenders ("rall.") stands taller than one of small letters with a descender ("poco").
+        const int overlap = std::min(item.y + item.modelHeight, before.y + before.modelHeight) -
+                            std::max(item.y, before.y);
         const int gap = item.x - (before.x + before.modelWidth);
-        if (3 * std::abs(centre - beforeCentre) < std::max(item.modelHeight, before.modelHeight) &&
+        if (2 * overlap >= std::min(item.modelHeight, before.modelHeight) &&
             gap >= -space / 2 && gap <= 2 * space && IsTempoChangePhrase(before.text + QLatin1Char(' ') + item.text))
             beforeObject = FindStaveWordObject(before);
     }

@@ -898,6 +898,58 @@ TEST_F(MusicXmlExportMarks, AFooterUnderThePagesLastStaffIsACreditNotWordsOfABar
     EXPECT_TRUE(words.contains(QStringLiteral("legato"))) << words.join(" | ").toStdString();
 }
 
+// The poet's line of a song stands left above the first staff, its frame (a recognised line's height
+// with its leading) reaching below the staff's top line: it heads the page as a credit, whole. A text whose
+// middle lies within the staff stays words of its bar.
+TEST_F(MusicXmlExportMarks, APoetsLineAboveTheFirstStaffIsACreditNotWordsOfABar)
+{
+    auto score = Imported({kBarRest, kBarRest}, 2);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    CScBar* highest = BarOf(score.get(), 0, 0);
+    const int space = highest->GetSuperSystemStaff()->GetStaffHeightPt();
+    ASSERT_GT(space, 0);
+    const CMPoint origin = CScPage::GetBarOriginOnPage(highest);
+    const int staffTop = origin.y() - 4 * space;
+    const struct
+    {
+        const char* text;
+        int topSpaces; // the text's y against the staff's top line, in line spaces
+        bool credit;
+    } cases[] = {
+        {"Wilhelm M\xc3\xbcller", -2, true},
+        {"dolce", -1, false},
+    };
+    for (const auto& c : cases) {
+        CMTE_FontInfo font;
+        font.nSize = 10;
+        CScTextMsg* text = CScTextMsg::MakeTextMsg(holder, {QString::fromUtf8(c.text)}, font, 0);
+        ASSERT_NE(text, nullptr);
+        text->SetBasePosX(origin.x());
+        text->SetBasePosY(staffTop + c.topSpaces * space);
+        text->SetHeight(3 * space);
+    }
+    auto root = Exported(score.get());
+    QStringList credits;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit))
+        credits << credit->FindText(MxKind::kCreditWords);
+    QStringList words;
+    for (int part = 0; part < 2; ++part) {
+        for (int m = 0; m < 2; ++m) {
+            for (const MxElement* direction : ChildrenOf(MeasureOf(*root, part, m), MxKind::kDirection))
+                words << direction->FindText(MxKind::kWords);
+        }
+    }
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(credits.count(text), c.credit ? 1 : 0)
+            << c.text << ": " << credits.join(" | ").toStdString();
+        EXPECT_EQ(words.count(text), c.credit ? 0 : 1) << c.text << ": " << words.join(" | ").toStdString();
+    }
+}
+
 TEST_F(MusicXmlExportMarks, OctaveLinesOfTwoStavesOfAPartEndEachTheirOwn)
 {
     const QByteArray bothStaves = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration><type>whole</type>"

@@ -432,6 +432,42 @@ TEST_F(UserExportTest, ASavedAndReopenedProjectExportsTheSameFiles)
     expectSame(edited, exportAll(QStringLiteral("notation-reopened")), "notation project");
 }
 
+// A page recognised in the window, saved as a scan project and opened again, exports the file the converter
+// writes for the same page: both read the page's German words (its tempo heading, its poet) in the languages
+// the window reads them in.
+TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
+{
+    m_page = QDir(CorpusFolder()).filePath(QStringLiteral("pages/Schubert__Franz_6_Wasserfluth-1.png"));
+    ASSERT_TRUE(Recognise());
+    const QString scan = m_folder.file(QStringLiteral("page.ctvo"));
+    Window().SetProjectPath(scan);
+    Window().SaveProject(false, true);
+    ASSERT_TRUE(QFileInfo::exists(scan));
+    Destroy();
+    Build();
+    ASSERT_TRUE(Window().OpenScanProject(scan));
+    QApplication::processEvents();
+    const QString xml = m_folder.file(QStringLiteral("window.xml"));
+    Trigger("actionExport_as_MusicXML", xml);
+    const QString converted = ConvertedByTheTool();
+    ASSERT_FALSE(converted.isEmpty());
+    auto lines = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                                              : QStringList();
+    };
+    const QStringList written = lines(xml);
+    const QStringList expected = lines(converted);
+    ASSERT_GT(written.size(), 100);
+    // The first line that differs, with its neighbours, says what the two read apart.
+    int first = 0;
+    while (first < written.size() && first < expected.size() && written.at(first) == expected.at(first))
+        ++first;
+    EXPECT_TRUE(written == expected) << "line " << first + 1 << "\nwindow: " << written.mid(first, 3).join(QLatin1Char('\n')).toStdString()
+                                 << "\nconverter: " << expected.mid(first, 3).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(written.join(QString()).contains(QStringLiteral("M\u00fcller")));
+}
+
 // A song's piano, its two staves under a brace on the page, is one part: its notes leave the MIDI file on one
 // channel with one sound, the voice's on another, and the mixer's rows of both piano staves act on that part.
 TEST_F(UserExportTest, ARecognisedSongsPianoPlaysOnOneChannelAndItsMixerRowsActOnOnePart)

@@ -32,6 +32,10 @@ struct Word
 {
     QString text;
     int x;
+    // The word's box against the row's top, as the reader gives it: small letters with a descender ("poco")
+    // start lower than letters with ascenders ("rall.").
+    int dy = 0;
+    int height = 30;
 };
 
 // One row of words in page-image pixels, 20 pixels a letter, read at 95 %.
@@ -39,10 +43,12 @@ OcrReading RowOfWords(const QList<Word>& words, int top)
 {
     OcrReading reading;
     for (const Word& w : words) {
-        reading.elements.append({w.text, 95.0f, w.x, top, w.x + 20 * int(w.text.size()), top + 30,
+        const int wordTop = top + w.dy;
+        reading.elements.append({w.text, 95.0f, w.x, wordTop, w.x + 20 * int(w.text.size()), wordTop + w.height,
                                  OcrElement::kNoPointSize, int(reading.symbols.size())});
         for (int i = 0; i < w.text.size(); ++i)
-            reading.symbols.append({QString(w.text[i]), 95.0f, w.x + 20 * i, top, w.x + 20 * i + 20, top + 30});
+            reading.symbols.append(
+                {QString(w.text[i]), 95.0f, w.x + 20 * i, wordTop, w.x + 20 * i + 20, wordTop + w.height});
     }
     return reading;
 }
@@ -83,6 +89,7 @@ TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUn
         {{{"rit.", 200}}, 1510, "rit.", {}},
         {{{"a", 200}, {"tempo", 240}}, 1510, "a tempo", {}},
         {{{"poco", 200}, {"rit.", 300}}, 1510, "poco rit.", {}},
+        {{{"poco", 200, 16, 36}, {"rall.", 300, 0, 40}}, 1510, "poco rall.", {}},
         {{{QString::fromUtf8("più"), 200}, {"mosso", 280}}, 1510, "più mosso", {}},
         // "tempo" alone is no change; nor is a word a staff's height and more above the next staff.
         {{{"tempo", 200}}, 1510, nullptr, {"tempo"}},

@@ -1,0 +1,141 @@
+// A song's page prints its bar numbers over the first staff where each system starts, right-aligned to the
+// staff's start, so that their leading digits stand left of it. Recognised, the score draws its own numbers
+// there (one per system) instead of texts of the digits the stave words caught; a page that prints none
+// shows none.
+
+#include "foundation/draw/CMDCUtils.h"
+#include "foundation/draw/MusicFonts.h"
+#include "foundation/services/ApplicationMode.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/corpus/CorpusCheck.h"
+#include "recognition/engine/EngineModel.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/core/KindCode.h"
+#include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+#include "settings/strings/StringTables.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Corpus()
+{
+    const QByteArray env = qgetenv("CANTIVO_CORPUS");
+    const QString folder = env.isEmpty() ? QStringLiteral("../shared/corpus") : QString::fromLocal8Bit(env);
+    return QDir(folder).exists(QStringLiteral("pages")) ? folder : QString();
+}
+
+class PrintedBarNumbersTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        ASSERT_TRUE(RegisterMusicFonts());
+        ASSERT_TRUE(CorpusCheck::EnsureEngineModel());
+        VRObjectClassTable::InitTable();
+        CreateStringTableRegistry();
+        CMDCUtils::CreateCMDCUtils();
+        ApplicationMode::Set(ApplicationMode::kScan);
+    }
+    void TearDown() override
+    {
+        if (ocr)
+            ocr->DeleteScore();
+        ocr.reset();
+        CMDCUtils::DeleteCMDCUtils();
+        ApplicationMode::Reset();
+        kit::ScoreTest::TearDown();
+    }
+    // A run of its own for each page.
+    CScScore* Recognise(const QString& path)
+    {
+        if (ocr)
+            ocr->DeleteScore();
+        ocr = std::make_unique<COCRMusic>();
+        ocr->AddPage(CMString(path), CMString(QFileInfo(path).fileName()));
+        const int startPage = g_nOcrStartPage.exchange(0);
+        const bool done = ocr->RecognizeFiles(nullptr);
+        g_nOcrStartPage = startPage;
+        return done ? ocr->GetScore() : nullptr;
+    }
+
+    std::unique_ptr<COCRMusic> ocr;
+};
+
+TEST_F(PrintedBarNumbersTest, TheScoreShowsItsOwnNumbersWhereThePagePrintsThem)
+{
+    const QString corpus = Corpus();
+    if (corpus.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    const struct
+    {
+        const char* page;
+        bool printsNumbers;
+    } cases[] = {
+        {"Schubert__Franz_6_Wasserfluth-2.png", true},
+        {"Brassed_Up-1.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        CScScore* score = Recognise(corpus + QStringLiteral("/pages/") + QLatin1String(c.page));
+        ASSERT_NE(score, nullptr);
+        CScScoreHeadView* view = score->GetHeadView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->IsViewFlag0(), c.printsNumbers);
+        CScPage* page = score->GetPage(0);
+        ASSERT_NE(page, nullptr);
+        ASSERT_GE(page->GetSystemCount(), 2);
+        if (!c.printsNumbers)
+            continue;
+        EXPECT_TRUE(view->IsViewFlag4());
+        // No text of the numbers' ends ("1" of an "11") or of a tuplet's "3" is left to be drawn as one.
+        QStringList digitTexts;
+        for (CScObject* sub = page->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (text && text->GetKind() == CScTextMsg::kKindBarNumber)
+                digitTexts << text->GetText();
+        }
+        EXPECT_TRUE(digitTexts.isEmpty()) << digitTexts.join(' ').toStdString();
+        // Every system's first bar carries its number, the score's count, and no other bar does.
+        for (int s = 0; s < page->GetSystemCount(); ++s) {
+            CScSystem* system = page->GetSystemAt(s);
+            CScBar* bar = system->GetSystemStaffAt(0)->GetBarAt(0);
+            ASSERT_NE(bar, nullptr);
+            CScGuideBar* column = bar->GetSuperGuideBar();
+            ASSERT_NE(column, nullptr);
+            auto* number = qobject_cast<CScBarNumberMsg*>(column->FindSubObject(ScKind::kBarNumber));
+            // The score's first bar shows its number only when the page prints one there.
+            if (s == 0 && view->IsViewFlag2()) {
+                EXPECT_EQ(number, nullptr);
+                continue;
+            }
+            ASSERT_NE(number, nullptr) << "system " << s;
+            const int pickup = score->GetPartList()->GetGuideBarAt(0)->IsUpbeatBar() ? 1 : 0;
+            EXPECT_EQ(number->GetShownNumber(), system->GetFirstBarNo() + 1 - pickup) << "system " << s;
+            for (int b = 1; b < system->GetBarCount(); ++b) {
+                CScBar* inner = system->GetSystemStaffAt(0)->GetBarAt(b);
+                CScGuideBar* innerColumn = inner ? inner->GetSuperGuideBar() : nullptr;
+                EXPECT_TRUE(innerColumn && !innerColumn->FindSubObject(ScKind::kBarNumber))
+                    << "system " << s << " bar " << b;
+            }
+        }
+    }
+}
+
+} // namespace
