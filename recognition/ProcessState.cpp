@@ -2,8 +2,8 @@
 #include "recognition/classifier/ClassifierFolders.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/services/AskClassAndCopies.h"
-#include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/InstrumentQuestion.h"
+#include "score/services/InstrumentCatalogue.h"
 
 #include "recognition/diag/DiagLog.h"
 #include "recognition/engine/RecognizePage.h"

@@ -2,7 +2,6 @@
 // one score in order, written as a MusicXML file. Page images are recognised the way the main window
 // recognises them: one scan project of all the pages, run into one score.
 
-#include "app/window/SoundInstrumentCatalogue.h"
 #include "foundation/io/CMFile.h"
 #include "foundation/services/ApplicationMode.h"
 #include "musicxml/CMusicXML3.h"
@@ -12,12 +11,13 @@
 #include "recognition/run/COCRMusic.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/run/SourcePages.h"
-#include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/HeadlessServices.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
+#include "score/services/InstrumentCatalogue.h"
 #include "settings/strings/StringTables.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
+#include "sound/instruments/SoundInstrumentCatalogue.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

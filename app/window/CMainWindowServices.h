@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/window/SoundInstrumentCatalogue.h"
 #include "app/window/WindowFrameCommandHost.h"
 #include "dialogs/common/CDlgLoadingProgress.h"
 #include "dialogs/prefs/GeneralPreferenceStates.h"
@@ -13,9 +12,10 @@
 #include "editor/services/EditorScoreHost.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/services/CMAppServices.h"
-#include "recognition/services/InstrumentCatalogue.h"
+#include "score/services/InstrumentCatalogue.h"
 #include "score/texts/CTextsCorrector.h"
 #include "settings/services/CEnvServices.h"
+#include "sound/instruments/SoundInstrumentCatalogue.h"
 
 class VorlisWindow;
 

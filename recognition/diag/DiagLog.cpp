@@ -3,10 +3,10 @@
 
 #include "foundation/io/CMFile.h"
 #include "foundation/util/LocalTime.h"
-#include "recognition/diag/InstrumentDefinition.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/services/InstrumentDefinition.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"

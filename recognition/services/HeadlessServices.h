@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/services/CMAppServices.h"
-#include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/OcrRunHost.h"
+#include "score/services/InstrumentCatalogue.h"
 #include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScHeaderFooterHost.h"

@@ -1,10 +1,12 @@
 #include "kit/ProcessReset.h"
-#include "dialogs/symbols/fretboard/CChordSettings.h"
 #include "dialogs/services/DialogsHost.h"
-#include "foundation/ui/InteractionHelpers.h"
-#include "recognition/ProcessState.h"
+#include "dialogs/symbols/fretboard/CChordSettings.h"
 #include "foundation/services/CMAppServices.h"
-#include "settings/services/CEnvServices.h"
+#include "foundation/ui/InteractionHelpers.h"
+#include "kit/HeadlessHost.h"
+#include "recognition/ProcessState.h"
+#include "recognition/services/OcrRunHost.h"
+#include "score/services/InstrumentCatalogue.h"
 #include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScHeaderFooterHost.h"
@@ -14,10 +16,7 @@
 #include "score/services/ScSoundCatalogue.h"
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScTextsCorrector.h"
-#include "recognition/services/InstrumentCatalogue.h"
-#include "recognition/services/OcrRunHost.h"
-#include "dialogs/services/DialogsHost.h"
-#include "kit/HeadlessHost.h"
+#include "settings/services/CEnvServices.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "recognition/ProcessState.h"
 #include "kit/ProcessReset.h"
 #include "foundation/services/CMAppServices.h"
-#include "settings/services/CEnvServices.h"
+#include "kit/HeadlessHost.h"
+#include "recognition/ProcessState.h"
+#include "recognition/services/OcrRunHost.h"
+#include "score/services/InstrumentCatalogue.h"
 #include "score/services/ScClefQuestion.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScHeaderFooterHost.h"
@@ -11,9 +13,7 @@
 #include "score/services/ScSoundCatalogue.h"
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScTextsCorrector.h"
-#include "recognition/services/InstrumentCatalogue.h"
-#include "recognition/services/OcrRunHost.h"
-#include "kit/HeadlessHost.h"
+#include "settings/services/CEnvServices.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "foundation/thread/CMThread.h"
 #include "recognition/diag/DiagLog.h"
-#include "recognition/services/InstrumentCatalogue.h"
 #include "recognition/services/InstrumentQuestion.h"
+#include "score/services/InstrumentCatalogue.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/staves/CScStaffNameMsg.h"
 

@@ -1,4 +1,4 @@
-#include "recognition/services/InstrumentCatalogue.h"
+#include "score/services/InstrumentCatalogue.h"
 
 #include "foundation/services/UnregisteredService.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "recognition/diag/InstrumentDefinition.h"
+#include "score/services/InstrumentDefinition.h"
 
 #include <QVector>
 
 // The instrument catalogue that recognised staff names are matched against: records of a name (strTitle)
 // and a 1-based MIDI program (nTimbre; 0 or less for none). The full catalogue belongs to the sound library,
-// a higher layer, which registers it at start-up; a tool or a test without the sound library registers the
-// small built-in table of common instruments (HeadlessInstrumentCatalogue). The form is that of every
+// beside recognition, which registers it at start-up; a tool or a test without the sound library registers
+// the small built-in table of common instruments (HeadlessInstrumentCatalogue). The form is that of every
 // library's upward services (see CMAppServices).
 class InstrumentCatalogue
 {
@@ -18,8 +18,8 @@ public:
     static InstrumentCatalogue* Get();
     // Not owned; null unregisters.
     static void Register(InstrumentCatalogue* catalogue);
-    // Unregisters p only when it is the one registered, so that a later registration stays in force; true when it
-    // was.
+    // Unregisters p only when it is the one registered, so that a later registration stays in force; true
+    // when it was.
     static bool Unregister(const InstrumentCatalogue* p);
     static void Reset();
 

@@ -1,4 +1,4 @@
-#include "app/window/SoundInstrumentCatalogue.h"
+#include "sound/instruments/SoundInstrumentCatalogue.h"
 
 #include "sound/instruments/InstrumentCatalogue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recognition/services/InstrumentCatalogue.h"
+#include "score/services/InstrumentCatalogue.h"
 
 #include <QVector>
 
