@@ -6,6 +6,7 @@
 #include "score/core/CScObject.h"
 #include "score/core/CScSetNewScoreAction.h"
 #include "score/core/RelatedScores.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -84,6 +85,16 @@ void CScActionManager::EndAction()
     }
     if (!m_bOpen)
         return;
+    // The marks an edit added take their room while the step is still open, so that Undo takes it back too.
+    if (m_nPosition < GetActionCount() && !m_openRecordsByObject.isEmpty()) {
+        // Taken from the records, whose guarded pointers are null for an object destroyed meanwhile.
+        QList<CScObject*> edited;
+        for (const QVector<CScAction*>& records : qAsConst(m_openRecordsByObject)) {
+            if (CScObject* object = records.isEmpty() ? nullptr : records.front()->GetObject())
+                edited.append(object);
+        }
+        MarkPlacement::MakeRoomForEditedMarks(edited);
+    }
     m_bOpen = false;
     m_openRecordsByObject.clear();
     if (m_nPosition == GetActionCount())
