@@ -16,6 +16,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -386,6 +387,47 @@ TEST_F(EngravedMarks, AVerseLineKeepsItsPlaceUnderADynamicBelowTheStaff)
     for (const Meeting& m : Meetings(CollectPage(score.GetPage(0))))
         EXPECT_FALSE(m.a.ink == Ink::kDynamic || m.b.ink == Ink::kDynamic)
             << InkName(m.a.ink) << " of bar " << m.a.bar + 1 << " meets " << InkName(m.b.ink);
+}
+
+// A mark that the placement moves is drawn elsewhere than before: the area where it stood and the one where it
+// now stands are both handed to the view to paint again, and a placement that moves nothing hands over none.
+TEST_F(EngravedMarks, AMarkWhoseShiftChangesMarksItsOldAndNewAreasForRepainting)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadFile(FixtureFile("tempo-over-chords.musicxml"))) << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    CScSystem* system = score.GetPage(0)->GetSystemAt(0);
+    CScBar* bar = system->GetSystemStaffAt(0)->GetBarAt(0);
+    CScGuideMsgAlias* tempo = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !tempo; sub = sub->GetNextObject()) {
+        if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub); alias && qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg()))
+            tempo = alias;
+    }
+    ASSERT_NE(tempo, nullptr);
+    const int shift = tempo->GetPlacementShiftY();
+    ASSERT_NE(shift, 0) << "the fixture's tempo mark gives way to the chord names";
+    const auto inkOnPage = [&]() {
+        CMRect rect = qobject_cast<CScTempoMsg*>(tempo->GetOriginalMsg())->GetInkRect(tempo);
+        rect.NormalizeRect();
+        rect.OffsetRect(tempo->GetPosX(), tempo->GetPosY());
+        rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));
+        return rect;
+    };
+    const CMRect placed = inkOnPage();
+    // As the last drawing left it before the chord names came: at its stored place.
+    tempo->SetPlacementShiftY(0);
+    const CMRect stored = inkOnPage();
+    score.SetRefreshRect(nullptr);
+    MarkPlacement::PlaceSystem(system);
+    EXPECT_EQ(tempo->GetPlacementShiftY(), shift);
+    const CMRect refresh = score.GetRefreshRect();
+    EXPECT_TRUE(refresh.contains(stored)) << "where it stood";
+    EXPECT_TRUE(refresh.contains(placed)) << "where it stands";
+
+    score.SetRefreshRect(nullptr);
+    MarkPlacement::PlaceSystem(system);
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty()) << "nothing moved, nothing to paint";
 }
 
 // A tempo mark the user drags down onto a chord symbol stays where it is dropped, and the chord symbol
