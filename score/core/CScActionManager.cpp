@@ -86,14 +86,29 @@ void CScActionManager::EndAction()
     if (!m_bOpen)
         return;
     // The marks an edit added take their room while the step is still open, so that Undo takes it back too.
+    // Marks only moved or changed keep the room their systems have: the next fitting of the pages gives it.
     if (m_nPosition < GetActionCount() && !m_openRecordsByObject.isEmpty()) {
         // Taken from the records, whose guarded pointers are null for an object destroyed meanwhile.
-        QList<CScObject*> edited;
+        // A mark deleted in the same step was moved, made again elsewhere (a nudge, a drag into another bar):
+        // it stands where it was put and its system stays where the user sees it.
+        QList<CScObject*> added;
+        bool movedMark = false;
         for (const QVector<CScAction*>& records : qAsConst(m_openRecordsByObject)) {
-            if (CScObject* object = records.isEmpty() ? nullptr : records.front()->GetObject())
-                edited.append(object);
+            CScObject* object = records.isEmpty() ? nullptr : records.front()->GetObject();
+            if (!object)
+                continue;
+            if (records.front()->GetRecordType() == CScAction::kCreated) {
+                added.append(object);
+                continue;
+            }
+            for (const CScAction* record : records) {
+                const short type = record->GetRecordType();
+                movedMark = movedMark || ((type == CScAction::kDeleted || type == CScAction::kRemoved) &&
+                                          MarkPlacement::IsPlacedKind(object));
+            }
         }
-        MarkPlacement::MakeRoomForEditedMarks(edited);
+        if (!added.isEmpty() && !movedMark)
+            MarkPlacement::MakeRoomForEditedMarks(added);
     }
     m_bOpen = false;
     m_openRecordsByObject.clear();

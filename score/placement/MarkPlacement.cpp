@@ -20,6 +20,7 @@
 #include "score/texts/CScTextMsg.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QVector>
 
 #include <algorithm>
@@ -437,6 +438,8 @@ QHash<const CScSystem*, PlacedSystem>& PlacedInScope()
 
 namespace MarkPlacement {
 
+void MoveSystemsForMarks(CScPage* page, CScSystem* prev);
+
 StackingScope::StackingScope()
 {
     ++gStackingScopeDepth;
@@ -524,6 +527,41 @@ void MakeRoomForMarks(CScPage* page)
     CScSystem* prev = page ? page->GetSystemAt(0) : nullptr;
     if (!prev)
         return;
+    // Only the systems move here; the marks' own shifts are the drawing's, which places them anew, so they
+    // are left as the edit left them, and an edit that reads a mark's place before the next drawing still
+    // finds it where the edit put it.
+    struct KeptShift
+    {
+        QPointer<CScObject> object;
+        CMPoint shift;
+    };
+    std::vector<KeptShift> kept;
+    for (CScSystem* system = prev; system; system = system->GetNextSystemInPage()) {
+        for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(s);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+                    kept.push_back({sub, CMPoint(sub->GetPlacementShiftX(), sub->GetPlacementShiftY())});
+            }
+        }
+        for (int i = 0; i < system->GetBarCount(); ++i) {
+            CScGuideBar* column = system->GetBarColumn(i);
+            for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+                kept.push_back({sub, CMPoint(sub->GetPlacementShiftX(), sub->GetPlacementShiftY())});
+        }
+    }
+    MoveSystemsForMarks(page, prev);
+    for (const KeptShift& shift : kept) {
+        if (CScObject* object = shift.object.data()) {
+            object->SetPlacementShiftX(shift.shift.x());
+            object->SetPlacementShiftY(shift.shift.y());
+        }
+    }
+}
+
+void MoveSystemsForMarks(CScPage* page, CScSystem* prev)
+{
     const StackingScope scope;
     PlaceSystem(prev, true);
     int carried = 0;
@@ -547,7 +585,9 @@ void MakeRoomForEditedMarks(const QList<CScObject*>& edited)
 {
     QVector<CScPage*> pages;
     for (CScObject* object : edited) {
-        if (!IsPlacedKind(object))
+        // A mark the user dragged or nudged stands where it was dropped, and its system stays under the
+        // pointer; the next fitting of the pages gives it room.
+        if (!IsPlacedKind(object) || object->IsPlacedByHand())
             continue;
         // A bar belongs to its staff; the system staff that shows it leads to the page.
         auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
