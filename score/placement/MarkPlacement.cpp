@@ -590,7 +590,10 @@ void MakeRoomForEditedMarks(const QList<CScObject*>& edited)
         if (!IsPlacedKind(object) || object->IsPlacedByHand())
             continue;
         // A bar belongs to its staff; the system staff that shows it leads to the page.
+        // A text hanging in a column stands over the column's first shown bar.
         auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+        if (auto* column = qobject_cast<CScGuideBar*>(object->GetSuperObject()))
+            bar = column->GetFirstVisibleBar();
         CScSystemStaff* staff = bar ? bar->GetSuperSystemStaff() : nullptr;
         CScSystem* system = staff ? staff->GetSystem() : nullptr;
         CScPage* page = system ? system->GetPage() : nullptr;
