@@ -193,27 +193,49 @@ void CScoreView::RenderScoreImages()
             return;
         }
     }
-    CMDC dc;
-    dc.CopyMapping(m_dc);
-    if (dc.BeginPaint(&m_scoreImage, viewRect)) {
-        dc.setCompositionMode(QPainter::CompositionMode_Source);
-        dc.setClipRect(area);
-        // The workspace around the pages (the theme's desktop); the document paints the paper and the ink.
-        CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
-        if (theme->GetDesktopImageName().isEmpty()) {
-            dc.fillRect(area, QColor(theme->GetDesktopColor()));
-        } else {
-            CMRect desktop = area;
-            dc.DPtoLP(&desktop);
-            theme->DrawDesktop(&dc, desktop);
+    // Drawing places the marks anew; one whose place changed marks where it stood and where it stands now,
+    // which may lie outside the area drawn: that is drawn once more, so no old pixels stay behind.
+    for (int pass = 0; pass < 2; ++pass) {
+        score->SetRefreshRect(nullptr);
+        CMDC dc;
+        dc.CopyMapping(m_dc);
+        if (dc.BeginPaint(&m_scoreImage, viewRect)) {
+            dc.setCompositionMode(QPainter::CompositionMode_Source);
+            dc.setClipRect(area);
+            // The workspace around the pages (the theme's desktop); the document paints the paper and the
+            // ink.
+            CMQuickDrawImage* theme = CMQuickDrawImage::GetInstance();
+            if (theme->GetDesktopImageName().isEmpty()) {
+                dc.fillRect(area, QColor(theme->GetDesktopColor()));
+            } else {
+                CMRect desktop = area;
+                dc.DPtoLP(&desktop);
+                theme->DrawDesktop(&dc, desktop);
+            }
+            dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            dc.SetAntialiasing(true);
+            // A partial render hands the score the area as its clip, so only what meets it is drawn again.
+            CMRect clip = area;
+            dc.DPtoLP(&clip);
+            doc->DrawScore(&dc, m_viewMode, area == viewRect ? nullptr : &clip);
+            dc.EndPaint();
         }
-        dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        dc.SetAntialiasing(true);
-        // A partial render hands the score the area as its clip, so only what meets it is drawn again.
-        CMRect clip = area;
-        dc.DPtoLP(&clip);
-        doc->DrawScore(&dc, m_viewMode, area == viewRect ? nullptr : &clip);
-        dc.EndPaint();
+        const CMRect moved = score->GetRefreshRect();
+        if (moved.IsRectEmpty())
+            break;
+        CMRect device = moved;
+        m_dc.LPtoDP(&device);
+        device.InflateRect(2, 2);
+        CMRect again;
+        if (!again.IntersectRect(device, viewRect))
+            break;
+        CMRect covered;
+        covered.UnionRect(&area, &again, false);
+        if (covered == area)
+            break;
+        area = again;
+        // The paint under way copies only its own area to the screen; the rest is copied by the next.
+        update(again);
     }
     m_scoreImageStale = false;
     score->SetRefreshRect(nullptr);

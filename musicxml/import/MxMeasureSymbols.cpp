@@ -422,6 +422,14 @@ void MxMeasureSymbols::ImportDynamics(const MxElement& dynamics)
         dynamic->SetDynamicString(CMString(letters));
     // Set once the mark is in the score, so that it takes the score's velocity of its kind.
     dynamic->SetDynamicKind(kind);
+    // A dynamic the file places above stands half a line space over the top line, as one placed above in
+    // the window does (a voice's dynamics go above, clear of its verse).
+    if (getDirectionPlacement() == QLatin1String("above")) {
+        CMRect box = dynamic->GetBoundRect();
+        box.NormalizeRect();
+        const int lineSpace = bar->GetLineSpace();
+        dynamic->SetPosY(-4 * lineSpace - lineSpace / 2 - box.bottom());
+    }
 }
 
 void MxMeasureSymbols::ImportOctaveShift(const MxElement& shift)

@@ -6,6 +6,7 @@
 #include "score/core/CScObject.h"
 #include "score/core/CScSetNewScoreAction.h"
 #include "score/core/RelatedScores.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -84,6 +85,31 @@ void CScActionManager::EndAction()
     }
     if (!m_bOpen)
         return;
+    // The marks an edit added take their room while the step is still open, so that Undo takes it back too.
+    // Marks only moved or changed keep the room their systems have: the next fitting of the pages gives it.
+    if (m_nPosition < GetActionCount() && !m_openRecordsByObject.isEmpty()) {
+        // Taken from the records, whose guarded pointers are null for an object destroyed meanwhile.
+        // A mark deleted in the same step was moved, made again elsewhere (a nudge, a drag into another bar):
+        // it stands where it was put and its system stays where the user sees it.
+        QList<CScObject*> added;
+        bool movedMark = false;
+        for (const QVector<CScAction*>& records : qAsConst(m_openRecordsByObject)) {
+            CScObject* object = records.isEmpty() ? nullptr : records.front()->GetObject();
+            if (!object)
+                continue;
+            if (records.front()->GetRecordType() == CScAction::kCreated) {
+                added.append(object);
+                continue;
+            }
+            for (const CScAction* record : records) {
+                const short type = record->GetRecordType();
+                movedMark = movedMark || ((type == CScAction::kDeleted || type == CScAction::kRemoved) &&
+                                          MarkPlacement::IsPlacedKind(object));
+            }
+        }
+        if (!added.isEmpty() && !movedMark)
+            MarkPlacement::MakeRoomForEditedMarks(added);
+    }
     m_bOpen = false;
     m_openRecordsByObject.clear();
     if (m_nPosition == GetActionCount())

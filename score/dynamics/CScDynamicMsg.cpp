@@ -1,5 +1,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 
+#include "score/texts/CScLyricMsg.h"
+
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
@@ -18,6 +20,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/TaggedValue.h"
+#include "score/texts/CScLyricMsg.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -96,10 +99,33 @@ bool CScDynamicMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return true;
 }
 
+namespace {
+
+// A verse line stands under the staff at the time: the bar holds syllables there, none of them above the
+// bottom line.
+bool HasVerseUnderStaffAt(CScBar* bar, int time)
+{
+    bool found = false;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (!lyric || lyric->IsDeleted() || lyric->GetTimePosition() != time)
+            continue;
+        if (lyric->CScObject::GetPosY() < 0)
+            return false;
+        found = true;
+    }
+    return found;
+}
+
+} // namespace
+
 void CScDynamicMsg::PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modifiers)
 {
-    // Modifier rule 23 puts the mark above the staff; by default it goes below.
-    const bool above = CShortKeyPress::CheckModifierKind(modifiers, 23);
+    // Modifier rule 23 puts the mark above the staff; by default it goes below. Over a voice's verse the
+    // rule turns round: the words keep the room under the staff, so the mark goes above unless the modifier
+    // asks for below.
+    const bool modifier = CShortKeyPress::CheckModifierKind(modifiers, 23);
+    bool above = modifier;
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     auto* timeSign = bar ? qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()) : nullptr;
     if (!point || !column || !timeSign)
@@ -129,6 +155,8 @@ void CScDynamicMsg::PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modi
     const CMRect box = GetBoundRect();
     if (nearest && std::abs(xt - point->x()) >= nearestDistance) {
         t = nearest->GetTimePosition();
+        if (apply && HasVerseUnderStaffAt(bar, t))
+            above = !modifier;
         // Of the chords at that time the one reaching lowest (or highest, above) decides.
         CScStem* decisive = nullptr;
         for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -160,6 +188,8 @@ void CScDynamicMsg::PlaceInBar(CScBar* bar, CMPoint* point, bool apply, int modi
     } else {
         point->setY(static_cast<int>(2.5 * ls));
         if (apply) {
+            if (HasVerseUnderStaffAt(bar, t))
+                above = !modifier;
             SetPosX(xt);
             SetTimePosition(t);
             SetTimeSliceOffsetX(0);

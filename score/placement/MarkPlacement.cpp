@@ -8,16 +8,20 @@
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/placement/StaffSkyline.h"
+#include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QVector>
 
 #include <algorithm>
 #include <vector>
@@ -42,6 +46,7 @@ struct Mark
     Order order;
     int verse;
     bool hyphen;
+    CMPoint oldShift; // the shifts the last pass gave it
 };
 
 // A unit that moves as one: a single mark, or all syllables of one verse line on one side.
@@ -91,6 +96,9 @@ private:
     void PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>* placed);
     // The hyphens of a verse line stand midway between the syllables they join.
     void CentreHyphens(Unit* line);
+    // A mark whose shift changed is drawn elsewhere now: the view repaints where it stood and where it
+    // stands, even where that lies outside the area being painted.
+    void RefreshMovedMarks();
     // The rectangle of a box in a bar's frame about an object's place, in the staff's frame.
     static CMRect InStaff(CMRect box, CScObject* object, CScBar* bar)
     {
@@ -103,6 +111,8 @@ private:
     int m_nStaffHeight = 0;
     std::vector<CMRect> m_obstacles;
     std::vector<Mark> m_marks;
+    QHash<CScObject*, CMPoint> m_oldShifts;
+    CScBar* m_pFirstBar = nullptr;
     int m_nAboveReach = 0;
     int m_nBelowReach = 0;
 };
@@ -124,7 +134,7 @@ void StaffPass::AddMark(CScObject* object, CMRect box, CScBar* bar, Order order,
         return;
     }
     auto* lyric = qobject_cast<CScLyricMsg*>(object);
-    m_marks.push_back({object, rect, order, verse, lyric && lyric->IsHyphen()});
+    m_marks.push_back({object, rect, order, verse, lyric && lyric->IsHyphen(), m_oldShifts.value(object)});
 }
 
 void StaffPass::CollectBar(CScBar* bar)
@@ -132,6 +142,8 @@ void StaffPass::CollectBar(CScBar* bar)
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         // Every mark is measured at its stored place; the shifts of the last pass are forgotten first (also
         // by a mark hidden since, which is no longer placed).
+        if (sub->GetPlacementShiftY() != 0 || sub->GetPlacementShiftX() != 0)
+            m_oldShifts.insert(sub, CMPoint(sub->GetPlacementShiftX(), sub->GetPlacementShiftY()));
         if (sub->GetPlacementShiftY() != 0)
             sub->SetPlacementShiftY(0);
         if (sub->GetPlacementShiftX() != 0)
@@ -188,8 +200,10 @@ void StaffPass::CollectColumnTexts()
             if (!text || text->IsDeleted() || !text->IsVisible() ||
                 QString(text->GetText()).trimmed().isEmpty())
                 continue;
-            if (text->GetPlacementShiftY() != 0)
+            if (text->GetPlacementShiftY() != 0) {
+                m_oldShifts.insert(text, CMPoint(0, text->GetPlacementShiftY()));
                 text->SetPlacementShiftY(0);
+            }
             AddMark(text, text->GetBoundRect(), bar, Order::kWords);
         }
     }
@@ -233,6 +247,32 @@ void StaffPass::CentreHyphens(Unit* line)
             continue;
         rect.OffsetRect(dx, 0);
         marks[i].object->SetPlacementShiftX(dx);
+    }
+}
+
+void StaffPass::RefreshMovedMarks()
+{
+    CScScore* score = m_pStaff->GetScore();
+    if (!score || !m_pFirstBar)
+        return;
+    // The staff's frame on the pages: its first bar's place there less the bar's place in the staff.
+    const CMPoint barOnPages = m_pFirstBar->GetPositionOnPages();
+    const CMPoint staffOnPages(barOnPages.x() - m_pFirstBar->GetPosX(),
+                               barOnPages.y() - m_pFirstBar->GetPosY());
+    for (const Mark& mark : m_marks) {
+        const CMPoint now(mark.object->GetPlacementShiftX(), mark.object->GetPlacementShiftY());
+        if (now == mark.oldShift)
+            continue;
+        CMRect before = mark.wanted;
+        before.OffsetRect(mark.oldShift);
+        CMRect after = mark.wanted;
+        after.OffsetRect(now);
+        CMRect both;
+        both.UnionRect(&before, &after, false);
+        both.OffsetRect(staffOnPages);
+        // Antialiased edges reach a little past the box.
+        both.InflateRect(2, 2);
+        score->AddRefreshRect(both);
     }
 }
 
@@ -286,6 +326,8 @@ void StaffPass::Run()
         if (!bar)
             continue;
         right = std::max(right, bar->GetPosX() + bar->GetBarRealWidth());
+        if (!m_pFirstBar)
+            m_pFirstBar = bar;
         CollectBar(bar);
     }
     CollectColumnTexts();
@@ -323,8 +365,13 @@ void StaffPass::Run()
     std::stable_sort(above.begin(), above.end(), [](const Unit& a, const Unit& b) {
         return a.order != b.order ? a.order < b.order : a.box.bottom() > b.box.bottom();
     });
-    std::stable_sort(below.begin(), below.end(), [](const Unit& a, const Unit& b) {
-        return a.order != b.order ? a.order < b.order : a.box.top() < b.box.top();
+    // Below a staff the verse lines come before the words and dynamics: a singer reads the words close under
+    // the notes, and a dynamic that meets a syllable gives way to the verse instead of pushing it down.
+    const auto belowRank = [](Order order) {
+        return order == Order::kLyric ? 1 : order == Order::kWords ? 2 : order == Order::kChordSymbol ? 0 : 3;
+    };
+    std::stable_sort(below.begin(), below.end(), [&](const Unit& a, const Unit& b) {
+        return a.order != b.order ? belowRank(a.order) < belowRank(b.order) : a.box.top() < b.box.top();
     });
 
     const int width = std::max(right, 1);
@@ -344,6 +391,7 @@ void StaffPass::Run()
         else
             m_nBelowReach = skyline.GetFarthestReach();
     }
+    RefreshMovedMarks();
 }
 
 } // namespace
@@ -389,6 +437,8 @@ QHash<const CScSystem*, PlacedSystem>& PlacedInScope()
 } // namespace
 
 namespace MarkPlacement {
+
+void MoveSystemsForMarks(CScPage* page, CScSystem* prev);
 
 StackingScope::StackingScope()
 {
@@ -470,6 +520,88 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
         lineSpaceAbove = staff->GetStaffHeightPt();
     }
     system->SetMarksReach(aboveTop, belowLast);
+}
+
+void MakeRoomForMarks(CScPage* page)
+{
+    CScSystem* prev = page ? page->GetSystemAt(0) : nullptr;
+    if (!prev)
+        return;
+    // Only the systems move here; the marks' own shifts are the drawing's, which places them anew, so they
+    // are left as the edit left them, and an edit that reads a mark's place before the next drawing still
+    // finds it where the edit put it.
+    struct KeptShift
+    {
+        QPointer<CScObject> object;
+        CMPoint shift;
+    };
+    std::vector<KeptShift> kept;
+    for (CScSystem* system = prev; system; system = system->GetNextSystemInPage()) {
+        for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(s);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+                    kept.push_back({sub, CMPoint(sub->GetPlacementShiftX(), sub->GetPlacementShiftY())});
+            }
+        }
+        for (int i = 0; i < system->GetBarCount(); ++i) {
+            CScGuideBar* column = system->GetBarColumn(i);
+            for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject())
+                kept.push_back({sub, CMPoint(sub->GetPlacementShiftX(), sub->GetPlacementShiftY())});
+        }
+    }
+    MoveSystemsForMarks(page, prev);
+    for (const KeptShift& shift : kept) {
+        if (CScObject* object = shift.object.data()) {
+            object->SetPlacementShiftX(shift.shift.x());
+            object->SetPlacementShiftY(shift.shift.y());
+        }
+    }
+}
+
+void MoveSystemsForMarks(CScPage* page, CScSystem* prev)
+{
+    const StackingScope scope;
+    PlaceSystem(prev, true);
+    int carried = 0;
+    const int markTop = prev->GetPosY() - prev->GetMarksReachAbove();
+    if (prev->GetMarksReachAbove() > 0 && markTop < page->GetTopMargin()) {
+        carried = page->GetTopMargin() - markTop;
+        prev->SetPosY(prev->GetPosY() + carried);
+    }
+    for (CScSystem* system = prev->GetNextSystemInPage(); system; system = system->GetNextSystemInPage()) {
+        const int needed = prev->GetPosY() + prev->GetHeight() + system->GetStackingSpaceAfter(prev);
+        const int was = system->GetPosY();
+        const int now = std::max(was + carried, needed);
+        if (now != was)
+            system->SetPosY(now);
+        carried = now - was;
+        prev = system;
+    }
+}
+
+void MakeRoomForEditedMarks(const QList<CScObject*>& edited)
+{
+    QVector<CScPage*> pages;
+    for (CScObject* object : edited) {
+        // A mark the user dragged or nudged stands where it was dropped, and its system stays under the
+        // pointer; the next fitting of the pages gives it room.
+        if (!IsPlacedKind(object) || object->IsPlacedByHand())
+            continue;
+        // A bar belongs to its staff; the system staff that shows it leads to the page.
+        // A text hanging in a column stands over the column's first shown bar.
+        auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+        if (auto* column = qobject_cast<CScGuideBar*>(object->GetSuperObject()))
+            bar = column->GetFirstVisibleBar();
+        CScSystemStaff* staff = bar ? bar->GetSuperSystemStaff() : nullptr;
+        CScSystem* system = staff ? staff->GetSystem() : nullptr;
+        CScPage* page = system ? system->GetPage() : nullptr;
+        if (page && !pages.contains(page))
+            pages.append(page);
+    }
+    for (CScPage* page : qAsConst(pages))
+        MakeRoomForMarks(page);
 }
 
 } // namespace MarkPlacement

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+
 class CScObject;
+class CScPage;
 class CScSystem;
 
 // The placement of the marks around each staff of a system: chord symbols (with their fret diagrams), words,
@@ -17,8 +20,9 @@ class CScSystem;
 //
 // Per staff and side the order is: the staff lines and the notes, the marks the user placed by hand (they
 // stay where they are and the others give way around them), then outwards chord symbols, words and
-// dynamics, volta brackets, tempo marks and rehearsal marks above; dynamics and words, then the lyric lines,
-// verse by verse, below. A lyric line moves as one, so that its syllables stay on one baseline.
+// dynamics, volta brackets, tempo marks and rehearsal marks above; chord symbols, the lyric lines verse by
+// verse, then dynamics and words below. A lyric line moves as one, so that its syllables stay on one
+// baseline.
 namespace MarkPlacement {
 
 // The gap kept between a placed mark and the ink it clears, in line spaces of its staff: a quarter.
@@ -35,6 +39,15 @@ bool IsPlacedKind(CScObject* object);
 // anew from the stored places each time and never stored. The drawing places without spreading and keeps
 // the staves where the last stacking put them; the stacking of systems on a page spreads.
 void PlaceSystem(CScSystem* system, bool spreadStaves = false);
+
+// After an edit that added or changed marks without fitting the pages: the page's systems (and its first one
+// under the top margin) move down as far as their marks now need, never up, each carrying those below it, so
+// that a new chord name or verse line keeps clear of the system above or below it.
+void MakeRoomForMarks(CScPage* page);
+
+// Called as an edit step closes, with the objects it recorded: the pages that hold the marks among them make
+// room for them, inside the same step.
+void MakeRoomForEditedMarks(const QList<CScObject*>& edited);
 
 // While a stacking scope is open, a system is placed (and its staves spread) at most once: fitting systems
 // onto pages moves them between pages and measures each pair again and again, but changes nothing they

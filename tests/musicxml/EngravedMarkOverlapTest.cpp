@@ -16,6 +16,7 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -324,6 +325,109 @@ TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
         EXPECT_GT(firsts, 0);
         EXPECT_GT(seconds, 0);
     }
+}
+
+// A song for voice and piano written as a musician writes one: a tempo mark and chord names over the voice,
+// a dynamic and a verse under it, volta brackets; nothing meets anything on its engraved pages.
+TEST_F(EngravedMarks, NoMarkOfAWrittenSongMeetsAnother)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    const QString file = FixtureFile("../whole-piece/spring-song.musicxml");
+    ASSERT_TRUE(reader.ReadFile(file)) << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    int lyrics = 0;
+    for (int p = 0; p < score.GetPageCount(); ++p) {
+        const std::vector<InkBox> boxes = CollectPage(score.GetPage(p));
+        for (const InkBox& box : boxes)
+            lyrics += box.ink == Ink::kLyric;
+        for (const Meeting& m : Meetings(boxes)) {
+            ADD_FAILURE() << InkName(m.a.ink) << " of bar " << m.a.bar + 1 << " meets " << InkName(m.b.ink)
+                          << " of bar " << m.b.bar + 1 << " (" << m.a.rect.left() << ',' << m.a.rect.top()
+                          << ' ' << m.a.rect.right() << ',' << m.a.rect.bottom() << " / " << m.b.rect.left()
+                          << ',' << m.b.rect.top() << ' ' << m.b.rect.right() << ',' << m.b.rect.bottom()
+                          << ")";
+        }
+    }
+    EXPECT_GT(lyrics, 0);
+}
+
+// Under a voice staff the verse line stands where its syllables were set, close under the staff: a dynamic
+// the file places below gives way to the words instead of pushing the whole verse down, and one it places
+// above stays above.
+TEST_F(EngravedMarks, AVerseLineKeepsItsPlaceUnderADynamicBelowTheStaff)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadFile(FixtureFile("dynamic-over-verse.musicxml")))
+        << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    CScSystemStaff* staff = score.GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0);
+    ASSERT_NE(staff, nullptr);
+    const int staffTop = -4 * staff->GetStaffHeightPt();
+    int syllables = 0;
+    std::vector<int> dynamicMiddles;
+    for (int b = 0; b < staff->GetBarCount(); ++b) {
+        for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (qobject_cast<CScLyricMsg*>(sub)) {
+                ++syllables;
+                EXPECT_EQ(sub->GetPlacementShiftY(), 0)
+                    << "a syllable of bar " << b + 1 << " was pushed down";
+            } else if (qobject_cast<CScDynamicMsg*>(sub)) {
+                CMRect box = sub->GetBoundRect();
+                box.NormalizeRect();
+                dynamicMiddles.push_back(sub->GetPosY() + (box.top() + box.bottom()) / 2);
+            }
+        }
+    }
+    EXPECT_EQ(syllables, 8);
+    ASSERT_EQ(dynamicMiddles.size(), 2u);
+    EXPECT_GT(dynamicMiddles[0], 0) << "the dynamic the file places below stays below";
+    EXPECT_LT(dynamicMiddles[1], staffTop) << "the dynamic the file places above stays above";
+    for (const Meeting& m : Meetings(CollectPage(score.GetPage(0))))
+        EXPECT_FALSE(m.a.ink == Ink::kDynamic || m.b.ink == Ink::kDynamic)
+            << InkName(m.a.ink) << " of bar " << m.a.bar + 1 << " meets " << InkName(m.b.ink);
+}
+
+// A mark that the placement moves is drawn elsewhere than before: the area where it stood and the one where it
+// now stands are both handed to the view to paint again, and a placement that moves nothing hands over none.
+TEST_F(EngravedMarks, AMarkWhoseShiftChangesMarksItsOldAndNewAreasForRepainting)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadFile(FixtureFile("tempo-over-chords.musicxml"))) << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    CScSystem* system = score.GetPage(0)->GetSystemAt(0);
+    CScBar* bar = system->GetSystemStaffAt(0)->GetBarAt(0);
+    CScGuideMsgAlias* tempo = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !tempo; sub = sub->GetNextObject()) {
+        if (auto* alias = qobject_cast<CScGuideMsgAlias*>(sub); alias && qobject_cast<CScTempoMsg*>(alias->GetOriginalMsg()))
+            tempo = alias;
+    }
+    ASSERT_NE(tempo, nullptr);
+    const int shift = tempo->GetPlacementShiftY();
+    ASSERT_NE(shift, 0) << "the fixture's tempo mark gives way to the chord names";
+    const auto inkOnPage = [&]() {
+        CMRect rect = qobject_cast<CScTempoMsg*>(tempo->GetOriginalMsg())->GetInkRect(tempo);
+        rect.NormalizeRect();
+        rect.OffsetRect(tempo->GetPosX(), tempo->GetPosY());
+        rect.OffsetRect(CScPage::GetBarOriginOnPage(bar));
+        return rect;
+    };
+    const CMRect placed = inkOnPage();
+    // As the last drawing left it before the chord names came: at its stored place.
+    tempo->SetPlacementShiftY(0);
+    const CMRect stored = inkOnPage();
+    score.SetRefreshRect(nullptr);
+    MarkPlacement::PlaceSystem(system);
+    EXPECT_EQ(tempo->GetPlacementShiftY(), shift);
+    const CMRect refresh = score.GetRefreshRect();
+    EXPECT_TRUE(refresh.contains(stored)) << "where it stood";
+    EXPECT_TRUE(refresh.contains(placed)) << "where it stands";
+
+    score.SetRefreshRect(nullptr);
+    MarkPlacement::PlaceSystem(system);
+    EXPECT_TRUE(score.GetRefreshRect().IsRectEmpty()) << "nothing moved, nothing to paint";
 }
 
 // A tempo mark the user drags down onto a chord symbol stays where it is dropped, and the chord symbol

@@ -9,11 +9,15 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "settings/strings/StringTables.h"
 
 #include <QApplication>
@@ -169,6 +173,43 @@ TEST_F(ChordSymbolEntryTest, ANameTypedAtANoteMakesOneSymbolThereInOneStepAndOth
         score->GetActionManager()->Undo();
         EXPECT_TRUE(Symbols(bars[1]).isEmpty()) << "one undo takes " << c.typed << " away";
     }
+}
+
+// A name typed over a system that stands close under the one above takes its room at once, without a new
+// fitting of the pages: the system moves down within the same step, and Undo puts it back.
+TEST_F(ChordSymbolEntryTest, ANameTypedOverACloseSystemMovesItDownInTheSameStep)
+{
+    score = kit::MakeNewScore({QStringLiteral("Guitar")}, 16);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GE(page->GetSystemCount(), 2);
+    CScSystem* upper = page->GetSystemAt(0);
+    CScSystem* lower = page->GetSystemAt(1);
+    const int lineSpace = lower->GetSystemStaffAt(0)->GetStaffHeightPt();
+    // The lower system two line spaces under the upper one: room for the notes, none for a chord name.
+    lower->SetAboveSpaceDeltaY(2 * lineSpace);
+    page->ArrangeSystemsVertically();
+    CScBar* bar = lower->GetSystemStaffAt(0)->GetBarAt(0);
+    CScStem* note = AddChord(bar, 0);
+    score->GetActionManager()->Reset();
+    const int before = lower->GetPosY();
+    {
+        auto edit = Open(bar, note);
+        ASSERT_NE(edit, nullptr);
+        edit->InsertText(QStringLiteral("G7"));
+        edit->CloseEdit();
+    }
+    ASSERT_EQ(Symbols(bar).size(), 1);
+    EXPECT_EQ(Steps(), 1);
+    MarkPlacement::PlaceSystem(upper, true);
+    MarkPlacement::PlaceSystem(lower, true);
+    EXPECT_GT(lower->GetMarksReachAbove(), 2 * lineSpace) << "the name reaches into the room above";
+    EXPECT_GE(lower->GetPosY() - lower->GetMarksReachAbove(),
+              upper->GetPosY() + upper->GetHeight() + upper->GetMarksReachBelow())
+        << "the name keeps clear of the system above";
+    score->GetActionManager()->Undo();
+    EXPECT_TRUE(Symbols(bar).isEmpty());
+    EXPECT_EQ(lower->GetPosY(), before) << "one undo takes the name and its room back";
 }
 
 TEST_F(ChordSymbolEntryTest, AnExistingSymbolIsChangedOrDeletedInOneStepAndUntouchedWhenTheTextStays)

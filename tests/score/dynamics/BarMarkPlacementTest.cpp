@@ -10,6 +10,8 @@
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/texts/CScLyricMsg.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -252,6 +254,62 @@ TEST_F(BarMarkPlacementTest, ADynamicsInkStandsJustBelowTheStaffAndItsLowestHead
         ink.OffsetRect(0, mark.GetPosY());
         EXPECT_GE(ink.top(), row.floor + ls / 4) << row.x;
         EXPECT_LE(ink.top(), row.floor + ls) << row.x << ": the letters stand by the staff, not far below it";
+    }
+}
+
+// Over a voice's words the dynamic goes above the staff, and the modifier that otherwise asks for above asks
+// for below; syllables standing over the staff, or none at the time, leave the usual rule.
+TEST_F(BarMarkPlacementTest, ADynamicOverAVerseGoesAboveUnlessTheModifierAsksForBelow)
+{
+    int modifier = -1;
+    for (int m : {CShortKeyPress::kShift, CShortKeyPress::kControl, CShortKeyPress::kAlt,
+                  CShortKeyPress::kShift | CShortKeyPress::kAlt, CShortKeyPress::kControl | CShortKeyPress::kAlt,
+                  CShortKeyPress::kShift | CShortKeyPress::kControl}) {
+        if (modifier < 0 && CShortKeyPress::CheckModifierKind(m, 23))
+            modifier = m;
+    }
+    ASSERT_GE(modifier, 0);
+    enum Verse
+    {
+        kNone,
+        kUnder,
+        kOver
+    };
+    const struct
+    {
+        Verse verse;
+        bool modifier;
+        bool above;
+    } rows[] = {
+        {kNone, false, false}, {kNone, true, true},   {kUnder, false, true},
+        {kUnder, true, false}, {kOver, false, false},
+    };
+    for (const auto& row : rows) {
+        SetUp();
+        CScBar* bar = Bar(0, 2);
+        CScGuideBar* column = bar->GetSuperGuideBar();
+        CScStem* chord = AddChord(bar, 960, {30});
+        chord->SetPosX(column->GetPosXAtTime(960, 0));
+        chord->SetTimePosition(960);
+        const int ls = bar->GetLineSpace();
+        if (row.verse != kNone) {
+            auto* syllable = new CScLyricMsg(bar);
+            syllable->SetTimePosition(960);
+            syllable->SetText(QStringLiteral("Sing"));
+            bar->AddSubObject(syllable);
+            syllable->SetPosY(row.verse == kUnder ? 3 * ls : -7 * ls);
+        }
+        CScDynamicMsg mark(bar);
+        mark.SetDynamicKind(5);
+        CMPoint point(chord->GetPosX(), 40);
+        mark.PlaceInBar(bar, &point, true, row.modifier ? modifier : 0);
+        CMRect box = mark.GetBoundRect();
+        box.NormalizeRect();
+        const int middle = mark.GetPosY() + (box.top() + box.bottom()) / 2;
+        if (row.above)
+            EXPECT_LT(middle, -4 * ls) << row.verse << ' ' << row.modifier;
+        else
+            EXPECT_GT(middle, 0) << row.verse << ' ' << row.modifier;
     }
 }
 
