@@ -181,6 +181,10 @@ public:
     QVector<int> GetSystemStaveOrder(const SEMSystem* pSystem, int n, int nSlots, CScSystem* system,
                                      const SEMSystem* pFullest, int nFullest);
     static CScSystem* FindReferenceSystem(CScScore* score, CScSystem* leaveOut);
+    // For a document's first page: the slot of each printed stave of every system when the fullest system
+    // shows a staff that no other system of the page shows (a stray one); the other staves keep the order
+    // the fullest system prints them in and the stray ones follow. Empty when no staff is a stray.
+    QVector<QVector<int>> GetFirstPageStrayOrders(const SEMPage* pPage, int nFullest);
     const QVector<int>* FindStaveMap(CScSystem* system) const;
     QVector<StaveMapping::Group> GetSystemGroups(int n);
     // The runs of staves of printed system n that a brace joins, neighbour by neighbour (kind 1); empty
