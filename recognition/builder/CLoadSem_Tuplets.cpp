@@ -461,10 +461,18 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     CScBaseNote* oddLast = nullptr;
     if (digit) {
         const int figure = GetTupletNumberOfClass(result.nClassID);
-        if ((figure == 5 || figure == 7 || figure == 9) && GetTupletNumber(text) != figure &&
-            (FindOddGroupNearFigure(figure, markRect, false, &bar, &oddFirst, &oddLast) ||
-             FindOddGroupNearFigure(figure, markRect, true, &bar, &oddFirst, &oddLast)))
+        const bool odd = figure == 5 || figure == 7 || figure == 9;
+        const bool read = GetTupletNumber(text) == figure;
+        // A figure the words read finds its notes in its own staff as any number does, unless that staff
+        // has no group of its number and the staff beyond has: searched in its own staff, it would take
+        // some notes of another group there.
+        if (odd && !read && FindOddGroupNearFigure(figure, markRect, false, &bar, &oddFirst, &oddLast))
             text = QString::number(figure);
+        else if (odd && !FindOddGroupNearFigure(figure, markRect, false, &bar, &oddFirst, &oddLast) &&
+                 FindOddGroupNearFigure(figure, markRect, true, &bar, &oddFirst, &oddLast))
+            text = QString::number(figure);
+        else if (read)
+            oddFirst = oddLast = nullptr;
         qCDebug(lcRecognition) << "DisplayUnknownTuplets: figure" << figure << "text" << text
                                << (oddFirst ? "over its group" : "") << "at" << piece.x << piece.y;
     }

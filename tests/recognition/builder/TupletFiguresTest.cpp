@@ -327,12 +327,14 @@ TEST_F(TupletFiguresTest, ANineAtTheBeamOfAGroupHighOverItsStaffIsThatGroupsFigu
     {
         const char* name;
         bool bGroupAbove; // the upper staff holds a nine of its own under the figure
+        bool bWordRead;   // the engine's words read the figure
         int nTupletsAbove;
         int nTupletsBelow;
     };
     const Case cases[] = {
-        {"only the staff below has a nine", false, 0, 1},
-        {"both staves have a nine", true, 1, 0},
+        {"only the staff below has a nine", false, false, 0, 1},
+        {"only the staff below has a nine, the words read it", false, true, 0, 1},
+        {"both staves have a nine", true, false, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,6 +379,9 @@ TEST_F(TupletFiguresTest, ANineAtTheBeamOfAGroupHighOverItsStaffIsThatGroupsFigu
         figure.image.Create(14, 20, 1);
         figure.x = at.x() - 7;
         figure.y = at.y() - 10;
+        if (c.bWordRead)
+            services.textFragments.push_back(
+                SemTextFragment{0, figure.x + 1, figure.y + 2, figure.x + 12, figure.y + 17, "9"});
         _AxANNRecogResults result;
         result.nClassID = 247;
         result.dScore = 0.9;
