@@ -181,6 +181,10 @@ public:
     QVector<int> GetSystemStaveOrder(const SEMSystem* pSystem, int n, int nSlots, CScSystem* system,
                                      const SEMSystem* pFullest, int nFullest);
     static CScSystem* FindReferenceSystem(CScScore* score, CScSystem* leaveOut);
+    // For a document's first page: the slot of each printed stave of every system when the fullest system
+    // shows a staff that no other system of the page shows (a stray one); the other staves keep the order
+    // the fullest system prints them in and the stray ones follow. Empty when no staff is a stray.
+    QVector<QVector<int>> GetFirstPageStrayOrders(const SEMPage* pPage, int nFullest);
     const QVector<int>* FindStaveMap(CScSystem* system) const;
     QVector<StaveMapping::Group> GetSystemGroups(int n);
     // The runs of staves of printed system n that a brace joins, neighbour by neighbour (kind 1); empty
@@ -765,6 +769,11 @@ public:
     // that value; false (and nothing set) otherwise.
     bool FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
                                  CScBaseNote** ppLast);
+    // The same for a figure (engine rectangle) in the bar *pBar of the staff nearest it or, with bBeyond, in
+    // the bar of the staff on its other side, which then becomes *pBar: a group high over its staff (or low
+    // under it) carries its figure at its beam, nearer the staff beyond.
+    bool FindOddGroupNearFigure(int n, const CMRect& markRect, bool bBeyond, CScBar** pBar,
+                                CScBaseNote** ppFirst, CScBaseNote** ppLast);
     // A piece sent to the text reader, or a word of the engine's text areas it read as nothing or as that
     // digit, that stands, of a figure's size, over one beam of just 5, 7 or 9 notes of one value is asked
     // again of the tree's tuplet numbers; where it names that number it is that tuplet's figure (a piece

@@ -430,6 +430,72 @@ QVector<int> CLoadSem::GetSystemStaveOrder(const SEMSystem* pSystem, int n, int 
     return order;
 }
 
+QVector<QVector<int>> CLoadSem::GetFirstPageStrayOrders(const SEMPage* pPage, int nFullest)
+{
+    const int systemCount = pPage && pPage->pSystems ? pPage->nSystemCount : 0;
+    if (nFullest < 0 || nFullest >= systemCount || systemCount < 2)
+        return {};
+    const SEMSystem* fullest = &pPage->pSystems[nFullest];
+    const int slotCount = fullest->nStaffCount;
+    QVector<Fingerprint> reference = GetPrintedFingerprints(fullest);
+    StaveMapping::ApplyGroups(&reference, GetSystemGroups(nFullest));
+    // Each system's staves against the fullest one's; a staff of the fullest system that no other system
+    // shows is a hairpin or a line read as a staff, or a staff printed once. Only systems whose staves
+    // were all found vote: one that was not says nothing about which staves the others lack.
+    QVector<QVector<int>> toFullest(systemCount);
+    QVector<int> shownBy(slotCount, 0);
+    int voters = 0;
+    for (int i = 0; i < systemCount; ++i) {
+        const SEMSystem* printed = &pPage->pSystems[i];
+        if (i == nFullest || printed->nStaffCount <= 0)
+            continue;
+        QVector<int> order;
+        if (printed->nStaffCount == slotCount) {
+            order = StaveMapping::IdentityOrder(slotCount);
+        } else {
+            const QVector<Group> groups = GetSystemGroups(i);
+            QVector<Fingerprint> prints = GetPrintedFingerprints(printed);
+            StaveMapping::ApplyGroups(&prints, groups);
+            order = StaveMapping::Align(prints, reference,
+                                        StaveMapping::JoinedToPrevious(printed->nStaffCount, groups), nullptr,
+                                        nullptr);
+            if (order.size() != printed->nStaffCount || !StaveMapping::GroupsStayContiguous(order, groups))
+                continue;
+        }
+        ++voters;
+        for (int slot : order) {
+            if (slot >= 0 && slot < slotCount)
+                ++shownBy[slot];
+        }
+        toFullest[i] = order;
+    }
+    if (voters == 0 || !shownBy.contains(0) || shownBy.count(0) == slotCount)
+        return {};
+    QVector<int> slotOf(slotCount, -1);
+    int next = 0;
+    for (int k = 0; k < slotCount; ++k) {
+        if (shownBy[k] > 0)
+            slotOf[k] = next++;
+    }
+    for (int k = 0; k < slotCount; ++k) {
+        if (shownBy[k] == 0)
+            slotOf[k] = next++;
+    }
+    QString pairs;
+    for (int k = 0; k < slotCount; ++k)
+        pairs += QStringLiteral("%1->%2 ").arg(k).arg(slotOf[k]);
+    DiagLogWrite(QStringLiteral("system %1 : staves no other system shows go last, mapped %2staves")
+                     .arg(nFullest)
+                     .arg(pairs));
+    QVector<QVector<int>> orders(systemCount);
+    orders[nFullest] = slotOf;
+    for (int i = 0; i < systemCount; ++i) {
+        for (int slot : toFullest[i])
+            orders[i].append(slotOf[slot]);
+    }
+    return orders;
+}
+
 void CLoadSem::MapPrintedStaves()
 {
     const SEMPage* page = EnginePage();
@@ -451,16 +517,28 @@ void CLoadSem::MapPrintedStaves()
             fullestIndex = i;
         }
     }
+    const QVector<QVector<int>> firstPageOrders =
+        old == 0 ? GetFirstPageStrayOrders(page, fullestIndex) : QVector<QVector<int>>();
     if (old < needed) {
-        // The first page's fullest system shows every staff in score order: the staves a brace joins there
-        // are one instrument's (a piano's two hands), one part of several staves. The staves a later page
-        // adds are found among its printed ones only by the mapping below, so each becomes a part of its own.
+        // The first page's fullest system shows every staff in score order, its stray staves last: the
+        // staves a brace joins there are one instrument's (a piano's two hands), one part of several staves.
+        // The staves a later page adds are found among its printed ones only by the mapping below, so each
+        // becomes a part of its own.
         const QVector<Group> braces = old == 0 ? GetBraceRuns(fullestIndex) : QVector<Group>();
+        QVector<int> printedOfSlot = StaveMapping::IdentityOrder(needed);
+        if (!firstPageOrders.isEmpty()) {
+            const QVector<int>& fullestOrder = firstPageOrders[fullestIndex];
+            for (int k = 0; k < fullestOrder.size(); ++k)
+                printedOfSlot[fullestOrder[k]] = k;
+        }
         CScPart* previous = nullptr;
         for (int i = old; i < needed; ++i) {
+            const int printedIndex = printedOfSlot[i];
+            const bool afterNeighbour = i > old && printedOfSlot[i - 1] < printedIndex;
             bool continuesBrace = false;
             for (const Group& brace : braces)
-                continuesBrace |= i > brace.first && i <= brace.last;
+                continuesBrace |= afterNeighbour && printedIndex > brace.first &&
+                                  printedIndex <= brace.last && printedOfSlot[i - 1] >= brace.first;
             if (continuesBrace && previous && previous->AddStaff())
                 continue;
             previous = partList->InsertPart(partList->GetPartCount());
@@ -580,8 +658,10 @@ void CLoadSem::MapPrintedStaves()
         system->SetPosY(PixelToModel(printed->nTop));
         system->RelinkBars(true, true);
 
-        QVector<int> order =
-            GetSystemStaveOrder(printed, i, system->GetSystemStaffCount(), system, fullest, fullestIndex);
+        QVector<int> order = !firstPageOrders.isEmpty() && firstPageOrders[i].size() == printed->nStaffCount
+                                 ? firstPageOrders[i]
+                                 : GetSystemStaveOrder(printed, i, system->GetSystemStaffCount(), system,
+                                                       fullest, fullestIndex);
         if (old > 0 && printed->nStaffCount > old) {
             const QVector<int> grown = grownOrder(printed, i, system);
             if (!grown.isEmpty())

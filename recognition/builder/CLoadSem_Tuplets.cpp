@@ -461,9 +461,18 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     CScBaseNote* oddLast = nullptr;
     if (digit) {
         const int figure = GetTupletNumberOfClass(result.nClassID);
-        if ((figure == 5 || figure == 7 || figure == 9) && GetTupletNumber(text) != figure &&
-            FindOddGroupUnderFigure(figure, SemRectToPageRect(markRect), bar, &oddFirst, &oddLast))
+        const bool odd = figure == 5 || figure == 7 || figure == 9;
+        const bool read = GetTupletNumber(text) == figure;
+        // A figure the words read finds its notes in its own staff as any number does, unless that staff
+        // has no group of its number and the staff beyond has: searched in its own staff, it would take
+        // some notes of another group there.
+        if (odd && !read && FindOddGroupNearFigure(figure, markRect, false, &bar, &oddFirst, &oddLast))
             text = QString::number(figure);
+        else if (odd && !FindOddGroupNearFigure(figure, markRect, false, &bar, &oddFirst, &oddLast) &&
+                 FindOddGroupNearFigure(figure, markRect, true, &bar, &oddFirst, &oddLast))
+            text = QString::number(figure);
+        else if (read)
+            oddFirst = oddLast = nullptr;
         qCDebug(lcRecognition) << "DisplayUnknownTuplets: figure" << figure << "text" << text
                                << (oddFirst ? "over its group" : "") << "at" << piece.x << piece.y;
     }
@@ -595,6 +604,48 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
     return true;
 }
 
+bool CLoadSem::FindOddGroupNearFigure(int n, const CMRect& markRect, bool bBeyond, CScBar** pBar,
+                                      CScBaseNote** ppFirst, CScBaseNote** ppLast)
+{
+    const CMRect pageRect = SemRectToPageRect(markRect);
+    if (!bBeyond)
+        return FindOddGroupUnderFigure(n, pageRect, *pBar, ppFirst, ppLast);
+    CScSystemStaff* nearest = GetClosestStaffForTuplet(markRect, nullptr);
+    const CMPoint centre((pageRect.left() + pageRect.right()) / 2, (pageRect.top() + pageRect.bottom()) / 2);
+    CScSystemStaff* above = NearestSystemStaff(m_pPage, centre, false);
+    CScSystemStaff* below = NearestSystemStaff(m_pPage, centre, true);
+    CScSystemStaff* beyond = nearest == above ? below : nearest == below ? above : nullptr;
+    if (!beyond || beyond == nearest)
+        return false;
+    bool high = false;
+    CScBar* bar = GetBarByMultiPointVoting(markRect, beyond, &high);
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    if (!bar || !FindOddGroupUnderFigure(n, pageRect, bar, &first, &last))
+        return false;
+    // The figure stands at its group's beam: the tip of a stem of the group nearer it than the nearest
+    // staff is. A group whose beam lies further off leaves the figure to that staff (a fingering, a
+    // figure over a group of its own the page split).
+    const CMRect near = SystemStaffPageRect(nearest);
+    const int y = centre.y();
+    const int staffGap = y < near.top() ? near.top() - y : y > near.bottom() ? y - near.bottom() : 0;
+    int tipGap = -1;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        if (auto* stem = qobject_cast<CScStem*>(note)) {
+            const int gap = std::abs(GetBarOrigin(bar).y() + stem->GetStemTipY() - y);
+            tipGap = tipGap < 0 ? gap : qMin(tipGap, gap);
+        }
+        if (note == last)
+            break;
+    }
+    if (tipGap < 0 || tipGap >= staffGap)
+        return false;
+    *ppFirst = first;
+    *ppLast = last;
+    *pBar = bar;
+    return true;
+}
+
 void CLoadSem::RereadFiguresOverOddGroups()
 {
     const SEMPage* page = EnginePage();
@@ -621,10 +672,13 @@ void CLoadSem::RereadFiguresOverOddGroups()
         int n = 0;
         CScBaseNote* first = nullptr;
         CScBaseNote* last = nullptr;
-        for (int figure : {5, 7, 9}) {
-            if (FindOddGroupUnderFigure(figure, SemRectToPageRect(markRect), bar, &first, &last)) {
-                n = figure;
-                break;
+        // Every number over a group of the nearest staff before any over a group of the staff beyond.
+        for (int pass = 0; pass < 2 && n == 0; ++pass) {
+            for (int figure : {5, 7, 9}) {
+                if (FindOddGroupNearFigure(figure, markRect, pass == 1, &bar, &first, &last)) {
+                    n = figure;
+                    break;
+                }
             }
         }
         AxVector<double> features;

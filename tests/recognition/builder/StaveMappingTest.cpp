@@ -272,6 +272,53 @@ TEST_F(StaveMappingTest, AStaffTooManyInOneSystemOfALaterPageShiftsNoPartOfTheOt
     }
 }
 
+TEST_F(StaveMappingTest, AStaffInOneSystemOnlyOfTheFirstPageTakesThePartAfterTheOthers)
+{
+    // A voice and a piano (treble, treble, bass) in three systems of the first page; one of them, first,
+    // middle or last, shows a fourth, one-line staff between the piano's hands (a long hairpin read as a
+    // staff). The bass keeps the third part in every system; the stray staff takes the fourth, shown only in
+    // its own system.
+    for (int grownAt : {0, 1, 2}) {
+        SCOPED_TRACE(grownAt);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int clefs[] = {0, 0, 1};
+        for (int s = 0; s < 3; ++s) {
+            const int top = 100 + 300 * s;
+            const bool grown = s == grownAt;
+            const int system = tree.AddSystem(top, 40, 400, grown ? 240 : 180);
+            const QVector<int> offsets = grown ? QVector<int>{0, 60, 100, 140} : QVector<int>{0, 60, 120};
+            for (int k = 0; k < offsets.size(); ++k)
+                tree.AddStaff(system, top + offsets[k], kStaffSize, grown && k == 2);
+            for (int k = 0, c = 0; k < offsets.size(); ++k) {
+                if (grown && k == 2)
+                    tree.AddBar(system, k, {semkit::Barline(400)});
+                else
+                    tree.AddBar(system, k,
+                                {semkit::Clef(4, clefs[c++], -2), semkit::Key(1), semkit::Barline(400)});
+            }
+        }
+        Build(tree);
+
+        ASSERT_EQ(score->GetStaffCount(), 4);
+        EXPECT_EQ(score->GetPartList()->GetPartCount(), 4);
+        CScPage* page = score->GetPage(0);
+        ASSERT_EQ(page->GetSystemCount(), 3);
+        for (int s = 0; s < 3; ++s) {
+            CScSystem* system = page->GetSystemAt(s);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(system->GetSystemStaffAt(k)->IsVisible(), k < 3 || s == grownAt) << s << " " << k;
+            // The bass part's staff stands where the bass staff is printed, below the stray one.
+            EXPECT_GT(system->GetSystemStaffAt(2)->GetPosY(), system->GetSystemStaffAt(1)->GetPosY()) << s;
+        }
+        CScSystem* grownSystem = page->GetSystemAt(grownAt);
+        EXPECT_GT(grownSystem->GetSystemStaffAt(2)->GetPosY(), grownSystem->GetSystemStaffAt(3)->GetPosY());
+        EXPECT_GT(grownSystem->GetSystemStaffAt(3)->GetPosY(), grownSystem->GetSystemStaffAt(1)->GetPosY());
+        for (int bar = 0; bar < 3; ++bar)
+            EXPECT_EQ(score->GetStaffAt(2)->GetBarAt(bar)->GetClefType(), 2) << bar;
+    }
+}
+
 TEST_F(StaveMappingTest, GroupsComeFromBracesAndJoinedBarLines)
 {
     SemPageServices services;

@@ -8,6 +8,7 @@
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/SemSymbolClassifier.h"
 #include "score/connectors/CScTuplet.h"
+#include "score/notes/CScStem.h"
 
 #include <QFont>
 #include <QPainter>
@@ -213,13 +214,16 @@ TEST_F(TupletFiguresTest, ANumberAtADottedNoteAloneIsItsTuplet)
     }
 }
 
-// A beamed group of n notes of one value at staff columns 150, 170, ...; nBeams lines join them.
-std::vector<SEMMsg> BeamedGroup(int n, int nBeams, int id)
+// A beamed group of n notes of one value at staff columns 150, 170, ...; nBeams lines join them, their stems
+// end nTipY engine pixels below the staff's top (negative: above it).
+std::vector<SEMMsg> BeamedGroup(int n, int nBeams, int id, int nTipY = 0)
 {
     std::vector<SEMMsg> group;
-    for (int i = 0; i < n; ++i)
-        group.push_back(semkit::Beamed(semkit::Chord(150 + 20 * i, true, 3, {0}, nBeams), id, n,
-                                       i ? nBeams : 0, i + 1 < n ? nBeams : 0));
+    for (int i = 0; i < n; ++i) {
+        SEMMsg chord = semkit::Chord(150 + 20 * i, true, 3, {0}, nBeams);
+        chord.payload.chord.FlagPos.y = nTipY;
+        group.push_back(semkit::Beamed(chord, id, n, i ? nBeams : 0, i + 1 < n ? nBeams : 0));
+    }
     return group;
 }
 
@@ -311,6 +315,84 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
             // Each note of the group rounds its share of the time down to a whole tick.
             EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 2, c.nNotes)
                 << "the group and the quarter fill 2/4";
+        }
+    }
+}
+
+// A group of notes high over its staff carries its figure, at its beam, up among the staff above: the
+// figure is read with the group in the staff beyond, unless the staff nearest it has such a group itself.
+TEST_F(TupletFiguresTest, ANineAtTheBeamOfAGroupHighOverItsStaffIsThatGroupsFigure)
+{
+    struct Case
+    {
+        const char* name;
+        bool bGroupAbove; // the upper staff holds a nine of its own under the figure
+        bool bWordRead;   // the engine's words read the figure
+        int nTupletsAbove;
+        int nTupletsBelow;
+    };
+    const Case cases[] = {
+        {"only the staff below has a nine", false, false, 0, 1},
+        {"only the staff below has a nine, the words read it", false, true, 0, 1},
+        {"both staves have a nine", true, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        for (int top : {100, 250}) {
+            const int system = tree.AddSystem(top, 40, 600, kStaffSize);
+            const int staff = tree.AddStaff(system, top, kStaffSize);
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90),
+                         semkit::Barline(120)});
+            std::vector<SEMMsg> bar;
+            if (top == 250)
+                bar = BeamedGroup(9, 3, 7, -100);
+            else if (c.bGroupAbove)
+                bar = BeamedGroup(9, 3, 8);
+            else
+                bar = {Quarter(190), Eighth(260), Eighth(300)};
+            bar.push_back(Quarter(150 + 20 * 9 + 30));
+            bar.push_back(semkit::Barline(150 + 20 * 9 + 80));
+            tree.AddBar(system, staff, bar);
+        }
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* upper = Bar(0, 1);
+        CScBar* lower = Bar(0, 3);
+        ASSERT_TRUE(upper && lower);
+        const QList<CScBaseNote*> group = Notes(lower);
+        ASSERT_EQ(group.size(), 10);
+        auto* stem = qobject_cast<CScStem*>(group.first());
+        ASSERT_TRUE(stem);
+        // The figure a space over the group's beam, over the group's middle, nearer the upper staff.
+        const int space = group.first()->GetStaffSize();
+        const int figureY = CLoadSem::GetBarOrigin(lower).y() + stem->GetStemTipY() - space / 4;
+        const int upperBottom = CLoadSem::GetBarOrigin(upper).y();
+        const int lowerTop = CLoadSem::GetBarOrigin(lower).y() - 4 * space;
+        ASSERT_GT(figureY - upperBottom, space + 2) << "the figure nearer the beam than the upper staff";
+        ASSERT_LT(figureY - upperBottom, lowerTop - figureY) << "the figure nearer the upper staff";
+        const int middle = (PageX(group.first()) + PageX(group[8])) / 2;
+        const QPoint at = PagePixelAt(*builder, middle, figureY);
+        SemBitmapPiece figure;
+        figure.image.Create(14, 20, 1);
+        figure.x = at.x() - 7;
+        figure.y = at.y() - 10;
+        if (c.bWordRead)
+            services.textFragments.push_back(
+                SemTextFragment{0, figure.x + 1, figure.y + 2, figure.x + 12, figure.y + 17, "9"});
+        _AxANNRecogResults result;
+        result.nClassID = 247;
+        result.dScore = 0.9;
+        EXPECT_TRUE(builder->DisplayUnknownTuplets(figure, result));
+        EXPECT_EQ(Notes(upper).first()->GetTupletCount(), c.nTupletsAbove);
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(group[i]->GetTupletCount(), c.nTupletsBelow);
+            if (c.nTupletsBelow > 0) {
+                EXPECT_EQ(group[i]->GetTuplet(0)->GetKindA(), 9);
+            }
         }
     }
 }
