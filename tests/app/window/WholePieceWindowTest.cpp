@@ -565,6 +565,18 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
     }
     ASSERT_EQ(Score()->GetBarCount(), 8);
     Shot("whole-piece-written.png");
+    // The MusicXML of the piece as written, before it is saved.
+    const QString beforeSaving = m_folder.file(QStringLiteral("Written.musicxml"));
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            if (auto* target = qobject_cast<CExportXMLDialog*>(modal))
+                QTest::mouseClick(OkButtonOf(target), Qt::LeftButton);
+            else
+                AnswerFileDialog(modal, beforeSaving);
+        });
+        Key(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(driver.Seen(), 2);
+    }
 
     // Saved with the save key, named in the file dialog.
     const QString project = m_folder.file(QStringLiteral("Spring Song.ctnf"));
@@ -603,6 +615,9 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
     QFile written(exported);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the export writes the file";
     const QByteArray bytes = written.readAll();
+    QFile before(beforeSaving);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(before.readAll() == bytes) << "saving and reopening changed the MusicXML";
     QFile expected(kit::SourcePath(QStringLiteral("tests/data/whole-piece/spring-song.musicxml")));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     const QStringList made = MusicOf(bytes);
