@@ -210,7 +210,7 @@ void CDlgStaffProperties::accept()
         if (key)
             staff->SetViewMode(CScStaff::kViewHideKeySign, record.bHideKey);
         if (rate)
-            staff->SetStaffValue61(record.nRate);
+            staff->ChangeDisplayRate(record.nRate);
         if (colour)
             staff->SetColor(record.color, true);
         m_pScore->GetActionManager()->EndAction();

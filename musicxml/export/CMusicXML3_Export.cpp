@@ -470,7 +470,14 @@ private:
     void CollectNoteNotations(CScBar* bar, int barIndex);
     // Files the syllables of a staff's bar under the chords they are sung on, for the note writer.
     void CollectLyrics(CScBar* bar);
-    int HighestVerseOf(CScBar* bar);
+    // The lyrics after which a verse's printed line ends (its last on a system) and after which the verse
+    // itself ends (its last on the staff), found once per staff.
+    struct LyricEnds
+    {
+        std::set<const CScLyricMsg*> lineEnds;
+        std::set<const CScLyricMsg*> verseEnds;
+    };
+    const LyricEnds& LyricEndsOf(CScStaff* staff);
 
     CScScore* m_pScore;
     const CMusicXML3& m_tables;
@@ -482,7 +489,7 @@ private:
     std::map<CScBaseNote*, std::vector<std::unique_ptr<MxElement>>> m_lyrics;
     // Per staff and verse: the last word is carried on by a hyphen, so the next syllable goes on with it.
     std::map<std::pair<CScStaff*, short>, bool> m_openWords;
-    std::map<const CScSystemStaff*, int> m_highestVerses;
+    std::map<const CScStaff*, LyricEnds> m_lyricEnds;
     // Ends of hairpins and octave lines by the staff and bar index they end in.
     std::map<std::pair<CScStaff*, int>, std::vector<BarMark>> m_pendingStops;
     // Trill ends by the staff and bar index they end in (the time they end at, the notations).
@@ -1544,27 +1551,6 @@ std::vector<Exporter::BarMark> Exporter::MarksOf(CScBar* bar, int staffIndex, in
     return marks;
 }
 
-int Exporter::HighestVerseOf(CScBar* bar)
-{
-    CScSystemStaff* systemStaff = bar->GetSuperSystemStaff();
-    auto known = m_highestVerses.find(systemStaff);
-    if (known != m_highestVerses.end())
-        return known->second;
-    int highest = -1;
-    CScStaff* staff = bar->GetStaff();
-    for (int b = 0; staff && systemStaff && b < staff->GetBarCount(); ++b) {
-        CScBar* shown = staff->GetBarAt(b);
-        if (!shown || shown->GetSuperSystemStaff() != systemStaff)
-            continue;
-        for (CScObject* sub = shown->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
-                highest = std::max<int>(highest, lyric->GetVerse());
-        }
-    }
-    m_highestVerses[systemStaff] = highest;
-    return highest;
-}
-
 namespace {
 
 // A syllable that ends in a hyphen after some letters: the hyphen typed to join it to the next.
@@ -1575,7 +1561,55 @@ bool EndsWithTypedHyphen(const QString& syllable)
            !text.chopped(1).trimmed().endsWith(QLatin1Char('-'));
 }
 
+// The syllables a lyric puts under its chords: none for a number, a lone hyphen (it only joins the syllables
+// around it), a kind that is no text, or a lyric with no chord to be sung on.
+QStringList SungSyllablesOf(CScLyricMsg* lyric)
+{
+    if (lyric->IsNumberOnly() || lyric->GetSyllables().isEmpty() || lyric->GetNotes().isEmpty())
+        return {};
+    const QStringList syllables = lyric->GetKind() == 0   ? QStringList(lyric->GetText().trimmed())
+                                  : lyric->GetKind() == 1 ? lyric->GetSyllables()
+                                                          : QStringList();
+    return syllables.isEmpty() || syllables.front().isEmpty() ? QStringList() : syllables;
+}
+
 } // namespace
+
+const Exporter::LyricEnds& Exporter::LyricEndsOf(CScStaff* staff)
+{
+    auto known = m_lyricEnds.find(staff);
+    if (known != m_lyricEnds.end())
+        return known->second;
+    // The last lyric of each verse, per system its bars stand in and over the whole staff; within a bar the
+    // rightmost, the later of two at one x, as the syllables are written.
+    std::map<std::pair<const CScSystemStaff*, short>, CScLyricMsg*> lastInLine;
+    std::map<short, CScLyricMsg*> lastInVerse;
+    for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+        CScBar* bar = staff->GetBarAt(b);
+        const CScSystemStaff* line = bar ? bar->GetSuperSystemStaff() : nullptr;
+        if (!line)
+            continue;
+        std::map<short, CScLyricMsg*> lastInBar;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+            if (!lyric || SungSyllablesOf(lyric).isEmpty())
+                continue;
+            CScLyricMsg*& last = lastInBar[lyric->GetVerse()];
+            if (!last || lyric->GetPosX() >= last->GetPosX())
+                last = lyric;
+        }
+        for (const auto& verse : lastInBar) {
+            lastInLine[{line, verse.first}] = verse.second;
+            lastInVerse[verse.first] = verse.second;
+        }
+    }
+    LyricEnds& ends = m_lyricEnds[staff];
+    for (const auto& line : lastInLine)
+        ends.lineEnds.insert(line.second);
+    for (const auto& verse : lastInVerse)
+        ends.verseEnds.insert(verse.second);
+    return ends;
+}
 
 void Exporter::CollectLyrics(CScBar* bar)
 {
@@ -1588,21 +1622,20 @@ void Exporter::CollectLyrics(CScBar* bar)
     // A lyric no system shows is sung nowhere.
     if (verses.empty() || !bar->GetSuperSystemStaff())
         return;
-    const int highest = HighestVerseOf(bar);
+    const LyricEnds& lyricEnds = LyricEndsOf(bar->GetStaff());
     for (auto& verse : verses) {
         std::stable_sort(verse.second.begin(), verse.second.end(),
                          [](CScLyricMsg* a, CScLyricMsg* b) { return a->GetPosX() < b->GetPosX(); });
         bool& open = m_openWords[{bar->GetStaff(), verse.first}];
         for (CScLyricMsg* lyric : verse.second) {
-            // Numbers are no syllables, and a lone hyphen only joins the syllables around it.
-            if (lyric->IsNumberOnly() || lyric->GetSyllables().isEmpty())
+            const QStringList syllables = SungSyllablesOf(lyric);
+            if (syllables.isEmpty())
                 continue;
-            const QStringList syllables = lyric->GetKind() == 0   ? QStringList(lyric->GetText().trimmed())
-                                          : lyric->GetKind() == 1 ? lyric->GetSyllables()
-                                                                  : QStringList();
             const QVector<CScBaseNote*> notes = lyric->GetNotes();
-            if (notes.isEmpty() || syllables.isEmpty() || syllables.front().isEmpty())
-                continue;
+            // A reader shows the words line by line as the page prints them: the line breaks after a verse's
+            // last syllable on a system, the paragraph after the verse's last syllable of all.
+            const bool endsLine = lyricEnds.lineEnds.count(lyric) != 0;
+            const bool endsVerse = lyricEnds.verseEnds.count(lyric) != 0;
             // A syllable typed with its hyphen ("Ev-") goes on into the next one just as one a hyphen mark
             // follows; the hyphen is the syllabic's to say, not the text's.
             const bool typedHyphen = EndsWithTypedHyphen(syllables.back());
@@ -1628,9 +1661,9 @@ void Exporter::CollectLyrics(CScBar* bar)
                 // Syllables the bar has no chord left for are held on the last one.
                 if (i > 0 && i < notes.size() && notes[i] == notes[i - 1])
                     element->AddChild(kExtend);
-                if (ends)
+                if (i == count - 1 && (endsLine || endsVerse))
                     element->AddChild(kEndLine);
-                if (ends && verse.first == highest)
+                if (i == count - 1 && endsVerse)
                     element->AddChild(kEndParagraph);
                 m_lyrics[notes[std::min(i, static_cast<int>(notes.size()) - 1)]].push_back(std::move(element));
             }

@@ -43,7 +43,8 @@
 
 namespace {
 
-constexpr int kLastChannel = 16;
+// Staff channels count from 0, as the parts' automatic channels, the mixer and the MIDI file do.
+constexpr int kLastChannel = 15;
 constexpr unsigned char kDrumChannel = 9;
 
 bool IsDrumStaffType(unsigned char type)
@@ -316,14 +317,11 @@ void CScScore::RepairCollapsedBars()
 void CScScore::RepairStaffChannels(CScPartList* partList)
 {
     const QVector<CScPart*> parts = PartsOf(partList);
-    // Channel 0 is the first MIDI channel, which recognition and import give the first part when they number
-    // the parts' channels: on the first part of a score whose staves got channels it is that channel, not a
-    // missing one. Taken for unset, the first part would move to another channel at every reopening.
-    bool anyChannel = false;
-    for (CScPart* part : parts) {
-        for (int s = 0; s < part->GetStaffCount() && !anyChannel; ++s)
-            anyChannel = part->GetStaffAt(s)->GetStaffChannelNo() != 0;
-    }
+    // A stored 0 cannot tell the first MIDI channel from no channel, so a part on it is numbered again; the
+    // numbering starts at that channel, and since no kept part counts as using it, the one part that had it
+    // (the first part of a new or recognised score, a part the mixer put there) gets it back at every
+    // reopening. Counted from 1, every part would move up a channel on its first reopening, away from the
+    // automatic channel playback gives it.
     QSet<int> used;
     QVector<CScPart*> needing;
     for (CScPart* part : parts) {
@@ -334,14 +332,14 @@ void CScScore::RepairStaffChannels(CScPartList* partList)
         bool fresh = false;
         for (int s = 0; s < part->GetStaffCount() && !fresh; ++s) {
             const unsigned char own = part->GetStaffAt(s)->GetStaffChannelNo();
-            fresh = (own == 0 && !(anyChannel && part == parts.first())) || own != channel;
+            fresh = own == 0 || own != channel;
         }
         if (fresh)
             needing.append(part);
         else
             used.insert(channel);
     }
-    int j = 1;
+    int j = 0;
     auto skipUsed = [&] {
         while (used.contains(j))
             ++j;

@@ -7,6 +7,8 @@
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -486,6 +488,32 @@ void CScStaff::SetViewMode(unsigned char mode, bool on)
 void CScStaff::SetStaffValue61(int rate)
 {
     ChangeMember<short>(this, kPropDisplayRate, m_nDisplayRate, static_cast<short>(rate));
+}
+
+void CScStaff::ChangeDisplayRate(int rate)
+{
+    const int oldPercent = GetSizePercent();
+    SetStaffValue61(rate);
+    const int newPercent = GetSizePercent();
+    if (oldPercent == newPercent || oldPercent >= 1000 || newPercent >= 1000)
+        return;
+    // Old size x 1000 + new size, for every voice; chords pass it on to their slurs, tuplets and marks, heads
+    // to their ties.
+    qint32 change = oldPercent * 1000 + newPercent;
+    constexpr int kStaffSizeChange = MakeActionCode("ChSS");
+    for (int b = 0; b < GetBarCount(); ++b) {
+        CScBar* bar = GetBarAt(b);
+        for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+            if (sub->IsDeleted())
+                continue;
+            sub->SetAttribute(kStaffSizeChange, 0, &change);
+            if (auto* chord = qobject_cast<CScStem*>(sub)) {
+                for (CScNoteHead* head = chord->GetFirstNoteHead(); head; head = head->GetNextNoteHead())
+                    head->SetAttribute(kStaffSizeChange, 0, &change);
+            }
+        }
+    }
+    Invalidate();
 }
 
 int CScStaff::GetSizePercent()

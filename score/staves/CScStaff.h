@@ -159,6 +159,9 @@ public:
     void SetViewMode(unsigned char mode, bool on);
     virtual short GetStaffValue61() { return m_nDisplayRate; }
     void SetStaffValue61(int rate);
+    // Sets the display rate and scales the symbols of the staff's bars with it: their offsets are model units
+    // at the size they were placed at, while the notes stand in staff steps of the current size.
+    void ChangeDisplayRate(int rate);
     int GetSizePercent() override;
     // Line space in model units for a bar (or the staff as a whole for -1): the score's line space scaled by
     // the display rate, always even and at least 2.

@@ -138,33 +138,64 @@ TEST_F(MusicXmlExportLyrics, SyllablesGoToTheirChordsWithTheirPlaceInTheWord)
         const char* what;
         std::vector<Syllable> syllables;
         QStringList notes; // bar 1's four notes, then bar 2's
+        bool secondSystem; // bar 2 begins a system of its own
     } cases[] = {
         {"a word spread over four chords",
          {{0, 0, 0, 1, "Hal-le-lu-jah"}},
-         {"m1 1:begin:Hal", "m1 1:middle:le", "m1 1:middle:lu", "m1 1:end:jah end-line end-paragraph", "m2 ", "m2 ",
-          "m2 ", "m2 "}},
+         {"m1 1:begin:Hal", "m1 1:middle:le", "m1 1:middle:lu", "m1 1:end:jah end-line end-paragraph", "m2 ",
+          "m2 ", "m2 ", "m2 "},
+         false},
         {"more syllables than chords left: the last chord holds the rest, held on",
          {{0, 2, 0, 1, "a-ve-ri-a"}},
-         {"m1 ", "m1 ", "m1 1:begin:a", "m1 1:middle:ve / 1:middle:ri extend / 1:end:a extend end-line end-paragraph", "m2 ",
-          "m2 ", "m2 ", "m2 "}},
+         {"m1 ", "m1 ", "m1 1:begin:a",
+          "m1 1:middle:ve / 1:middle:ri extend / 1:end:a extend end-line end-paragraph", "m2 ", "m2 ", "m2 ",
+          "m2 "},
+         false},
         {"punctuation stays in its syllable; numbers alone are not sung",
          {{0, 0, 0, 0, "Lord,"}, {0, 1, 0, 0, "12"}, {0, 2, 0, 0, "12a"}},
-         {"m1 1:single:Lord, end-line end-paragraph", "m1 ", "m1 1:single:12a end-line end-paragraph", "m1 ", "m2 ", "m2 ",
-          "m2 ", "m2 "}},
-        {"two verses: numbers in order, the verse ends with the last",
+         {"m1 1:single:Lord,", "m1 ", "m1 1:single:12a end-line end-paragraph", "m1 ", "m2 ", "m2 ", "m2 ",
+          "m2 "},
+         false},
+        {"two verses: numbers in order, each verse ends with its last syllable",
          {{0, 0, 1, 0, "two"}, {0, 0, 0, 0, "one"}},
-         {"m1 1:single:one end-line / 2:single:two end-line end-paragraph", "m1 ", "m1 ", "m1 ", "m2 ", "m2 ", "m2 ", "m2 "}},
+         {"m1 1:single:one end-line end-paragraph / 2:single:two end-line end-paragraph", "m1 ", "m1 ", "m1 ",
+          "m2 ", "m2 ", "m2 ", "m2 "},
+         false},
         {"hyphens carry a word on, into the next bar too",
          {{0, 2, 0, 0, "glo"}, {0, 2, 0, 0, "-"}, {0, 3, 0, 0, "ri"}, {0, 3, 0, 0, "-"}, {1, 0, 0, 0, "a"}},
-         {"m1 ", "m1 ", "m1 1:begin:glo", "m1 1:middle:ri", "m2 1:end:a end-line end-paragraph", "m2 ", "m2 ", "m2 "}},
+         {"m1 ", "m1 ", "m1 1:begin:glo", "m1 1:middle:ri", "m2 1:end:a end-line end-paragraph", "m2 ", "m2 ",
+          "m2 "},
+         false},
         {"a syllable typed with its hyphen goes on into the next, the hyphen left out of its text",
          {{0, 0, 0, 0, "Ev-"}, {0, 1, 0, 0, "ry"}, {0, 2, 0, 0, "O -"}, {0, 3, 0, 0, "pen"}},
-         {"m1 1:begin:Ev", "m1 1:end:ry end-line end-paragraph", "m1 1:begin:O", "m1 1:end:pen end-line end-paragraph",
-          "m2 ", "m2 ", "m2 ", "m2 "}},
+         {"m1 1:begin:Ev", "m1 1:end:ry", "m1 1:begin:O", "m1 1:end:pen end-line end-paragraph", "m2 ", "m2 ",
+          "m2 ", "m2 "},
+         false},
+        {"words of one line end nothing; the line ends with the system, the verse with its last word",
+         {{0, 0, 0, 0, "Sing"},
+          {0, 1, 0, 0, "a"},
+          {0, 2, 0, 0, "song"},
+          {1, 0, 0, 0, "of"},
+          {1, 1, 0, 0, "spring"},
+          {0, 3, 1, 0, "still"}},
+         {"m1 1:single:Sing", "m1 1:single:a", "m1 1:single:song end-line",
+          "m1 2:single:still end-line end-paragraph", "m2 1:single:of",
+          "m2 1:single:spring end-line end-paragraph", "m2 ", "m2 "},
+         true},
+        {"a word carried over to the next system ends the line it leaves",
+         {{0, 3, 0, 0, "glo"}, {0, 3, 0, 0, "-"}, {1, 0, 0, 0, "ry"}},
+         {"m1 ", "m1 ", "m1 ", "m1 1:begin:glo end-line", "m2 1:end:ry end-line end-paragraph", "m2 ", "m2 ",
+          "m2 "},
+         true},
     };
     for (const auto& c : cases) {
-        auto score = Imported("<measure number=\"1\">" + kFirst + kQuarters + "</measure><measure number=\"2\">" + kQuarters +
-                              "</measure>");
+        const QByteArray second = c.secondSystem ? "<print new-system=\"yes\"/>" : "";
+        auto score = Imported("<measure number=\"1\">" + kFirst + kQuarters +
+                              "</measure><measure number=\"2\">" + second + kQuarters + "</measure>");
+        ASSERT_EQ(score->GetStaffAt(0)->GetBarAt(0)->GetSuperSystemStaff() !=
+                      score->GetStaffAt(0)->GetBarAt(1)->GetSuperSystemStaff(),
+                  c.secondSystem)
+            << c.what;
         AddLyrics(score.get(), c.syllables);
         CMusicXML3 writer(score.get());
         std::unique_ptr<MxElement> root = writer.BuildScorePartwise();

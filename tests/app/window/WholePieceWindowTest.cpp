@@ -5,6 +5,8 @@
 
 #include "dialogs/bars/CDlgDeleteBars.h"
 #include "dialogs/export/CExportXMLDialog.h"
+#include "dialogs/mixer/CDlgMixer.h"
+#include "dialogs/mixer/CMixerTrackItem.h"
 #include "dialogs/newscore/CDlgNewScore.h"
 #include "dialogs/symbols/CDlgEnding.h"
 #include "editor/CFrameView.h"
@@ -15,6 +17,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
+#include "kit/SmfReader.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "musicxml/CMusicXML3.h"
@@ -36,6 +39,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +49,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -191,6 +196,21 @@ QStringList MusicOf(const QByteArray& document)
     }
     return lines;
 }
+
+// One note, chord or rest of the piece as the user enters it: the value's key (with the rest's Shift), the
+// dot and the triplet keys toggled as needed, then a click per head at its time and step.
+struct Entered
+{
+    int staff;
+    int bar;
+    int ticks;
+    int value; // the palette's digit: 2 half, 4 quarter, 8 eighth
+    bool dotted;
+    bool triplet;
+    bool rest;
+    std::vector<int> steps; // diatonic steps from C4 = 35
+    int accidental;         // 0 none, '#' sharp, 'b' flat
+};
 
 class WholePieceWindowTest : public windowtest::WindowTest
 {
@@ -346,6 +366,45 @@ protected:
         View()->setFocus();
     }
 
+    // The notes entered from the note palette's keys, each head clicked at its place.
+    void EnterNotes(const std::vector<Entered>& notes)
+    {
+        int value = 0;
+        bool rest = false;
+        bool dotted = false;
+        bool triplet = false;
+        for (const Entered& e : notes) {
+            if (e.value != value || e.rest != rest) {
+                const int key = e.value == 2 ? Qt::Key_2 : e.value == 4 ? Qt::Key_4 : Qt::Key_8;
+                Key(key, e.rest ? Qt::ShiftModifier : Qt::NoModifier);
+                value = e.value;
+                rest = e.rest;
+                dotted = false;
+                triplet = false;
+            }
+            if (e.dotted != dotted) {
+                Key(Qt::Key_5);
+                dotted = e.dotted;
+            }
+            if (e.triplet != triplet) {
+                Key(Qt::Key_3);
+                triplet = e.triplet;
+            }
+            if (e.accidental == '#')
+                Key(Qt::Key_NumberSign);
+            else if (e.accidental == 'b')
+                Key(Qt::Key_B);
+            for (int step : e.steps) {
+                Click(NotePoint(e.staff, e.bar, e.ticks, step));
+            }
+            // The accidental's button stays lit for the notes after: a second press puts it out.
+            if (e.accidental == '#')
+                Key(Qt::Key_NumberSign);
+            else if (e.accidental == 'b')
+                Key(Qt::Key_B);
+        }
+    }
+
     void Shot(const char* name)
     {
         View()->RefreshScoreViews(true);
@@ -356,21 +415,6 @@ protected:
     kit::TempFolder m_home;
     kit::TempFolder m_folder;
     QByteArray m_oldHome;
-};
-
-// One note, chord or rest of the piece as the user enters it: the value's key (with the rest's Shift), the
-// dot and the triplet keys toggled as needed, then a click per head at its time and step.
-struct Entered
-{
-    int staff;
-    int bar;
-    int ticks;
-    int value; // the palette's digit: 2 half, 4 quarter, 8 eighth
-    bool dotted;
-    bool triplet;
-    bool rest;
-    std::vector<int> steps; // diatonic steps from C4 = 35
-    int accidental;         // 0 none, '#' sharp, 'b' flat
 };
 
 // Voice and piano, 3/4: the voice's tune over a right hand of two-note chords and a bass.
@@ -409,40 +453,7 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
     // The note palette, from its button on the tool bar: its keys work while it is shown.
     ClickTool("actionNote_Window");
 
-    int value = 0;
-    bool rest = false;
-    bool dotted = false;
-    bool triplet = false;
-    for (const Entered& e : Piece()) {
-        if (e.value != value || e.rest != rest) {
-            const int key = e.value == 2 ? Qt::Key_2 : e.value == 4 ? Qt::Key_4 : Qt::Key_8;
-            Key(key, e.rest ? Qt::ShiftModifier : Qt::NoModifier);
-            value = e.value;
-            rest = e.rest;
-            dotted = false;
-            triplet = false;
-        }
-        if (e.dotted != dotted) {
-            Key(Qt::Key_5);
-            dotted = e.dotted;
-        }
-        if (e.triplet != triplet) {
-            Key(Qt::Key_3);
-            triplet = e.triplet;
-        }
-        if (e.accidental == '#')
-            Key(Qt::Key_NumberSign);
-        else if (e.accidental == 'b')
-            Key(Qt::Key_B);
-        for (int step : e.steps) {
-            Click(NotePoint(e.staff, e.bar, e.ticks, step));
-        }
-        // The accidental's button stays lit for the notes after: a second press puts it out.
-        if (e.accidental == '#')
-            Key(Qt::Key_NumberSign);
-        else if (e.accidental == 'b')
-            Key(Qt::Key_B);
-    }
+    EnterNotes(Piece());
     Key(Qt::Key_Escape);
 
     // The tie: the voice's G of bar 4 selected, then the tie key.
@@ -554,6 +565,18 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
     }
     ASSERT_EQ(Score()->GetBarCount(), 8);
     Shot("whole-piece-written.png");
+    // The MusicXML of the piece as written, before it is saved.
+    const QString beforeSaving = m_folder.file(QStringLiteral("Written.musicxml"));
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) {
+            if (auto* target = qobject_cast<CExportXMLDialog*>(modal))
+                QTest::mouseClick(OkButtonOf(target), Qt::LeftButton);
+            else
+                AnswerFileDialog(modal, beforeSaving);
+        });
+        Key(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(driver.Seen(), 2);
+    }
 
     // Saved with the save key, named in the file dialog.
     const QString project = m_folder.file(QStringLiteral("Spring Song.ctnf"));
@@ -592,6 +615,9 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
     QFile written(exported);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the export writes the file";
     const QByteArray bytes = written.readAll();
+    QFile before(beforeSaving);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(before.readAll() == bytes) << "saving and reopening changed the MusicXML";
     QFile expected(kit::SourcePath(QStringLiteral("tests/data/whole-piece/spring-song.musicxml")));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     const QStringList made = MusicOf(bytes);
@@ -599,6 +625,108 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
     ASSERT_EQ(made.size(), meant.size()) << made.join(QLatin1Char('\n')).toStdString();
     for (int m = 0; m < made.size(); ++m)
         EXPECT_EQ(made[m].toStdString(), meant[m].toStdString());
+}
+
+// Saving a written score as a project and opening it again changes nothing that leaves the program: the
+// MusicXML and MIDI files it exports are the same bytes, and its parts keep their MIDI channels, the voice on
+// the first and the piano's two staves on the second, in the file and in the mixer.
+TEST_F(WholePieceWindowTest, AWrittenScoreSavedAndReopenedExportsTheSameFilesOnTheSameChannels)
+{
+    CreateFromWizard();
+    if (HasFatalFailure())
+        return;
+    ClickTool("actionNote_Window");
+    std::vector<Entered> notes;
+    for (const Entered& e : Piece()) {
+        if (e.bar < 2)
+            notes.push_back(e);
+    }
+    EnterNotes(notes);
+    Key(Qt::Key_Escape);
+
+    struct Exports
+    {
+        QByteArray xml, midi;
+        std::set<int> channels; // the channels notes sound on
+        std::vector<int> mixer; // the channel of each of the mixer's rows
+    };
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto exportAll = [&](const QString& stem) {
+        Exports made;
+        const QString xml = m_folder.file(stem + QStringLiteral(".musicxml"));
+        const QString midi = m_folder.file(stem + QStringLiteral(".mid"));
+        // The MIDI export warns of what a MIDI file cannot hold first: OK.
+        auto answer = [&](QWidget* modal, const QString& path) {
+            if (auto* target = qobject_cast<CExportXMLDialog*>(modal))
+                QTest::mouseClick(OkButtonOf(target), Qt::LeftButton);
+            else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->button(QMessageBox::Ok))
+                box->button(QMessageBox::Ok)->click();
+            else
+                AnswerFileDialog(modal, path);
+        };
+        {
+            uitest::ModalDriver driver([&](QWidget* modal) { answer(modal, xml); });
+            Key(Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(driver.Seen(), 2);
+        }
+        {
+            uitest::ModalDriver driver([&](QWidget* modal) { answer(modal, midi); });
+            Action("actionExport_as_MIDI")->trigger();
+            QApplication::processEvents();
+            EXPECT_GE(driver.Seen(), 1);
+        }
+        made.xml = read(xml);
+        made.midi = read(midi);
+        kit::SmfFile smf;
+        QString error;
+        EXPECT_TRUE(kit::ReadSmf(made.midi, &smf, &error))
+            << stem.toStdString() << ": " << error.toStdString();
+        for (const kit::SmfTrack& track : smf.tracks) {
+            for (const kit::SmfEvent& event : track.events) {
+                if (event.bytes.size() == 3 && (event.bytes[0] & 0xF0) == 0x90 && event.bytes[2] > 0)
+                    made.channels.insert(event.bytes[0] & 0x0F);
+            }
+        }
+        Action("actionMixer_2")->trigger();
+        QApplication::processEvents();
+        if (CDlgMixer* mixer = Window().GetMixer()) {
+            for (CMixerTrackItem* row : mixer->GetTrackItems())
+                made.mixer.push_back(row->GetChannel());
+            mixer->close();
+            QApplication::processEvents();
+        }
+        return made;
+    };
+
+    const Exports written = exportAll(QStringLiteral("written"));
+    EXPECT_FALSE(written.xml.isEmpty());
+    EXPECT_EQ(written.channels, (std::set<int>{0, 1}));
+    EXPECT_EQ(written.mixer, (std::vector<int>{0, 1, 1}));
+
+    const QString project = m_folder.file(QStringLiteral("Two Bars.ctnf"));
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) { AnswerFileDialog(modal, project); });
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_TRUE(QFile::exists(project));
+    Key(Qt::Key_W, Qt::ControlModifier);
+    {
+        uitest::ModalDriver driver([&](QWidget* modal) { AnswerFileDialog(modal, project); });
+        Key(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(driver.Seen(), 1);
+    }
+    ASSERT_NE(Score(), nullptr);
+    View()->setFocus();
+
+    const Exports reopened = exportAll(QStringLiteral("reopened"));
+    EXPECT_EQ(reopened.channels, written.channels);
+    EXPECT_EQ(reopened.mixer, written.mixer);
+    EXPECT_TRUE(reopened.midi == written.midi) << "the MIDI file changed";
+    EXPECT_TRUE(reopened.xml == written.xml) << "the MusicXML file changed";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Colors.h"
 #include "kit/InkCanvas.h"
+#include "score/connectors/CScSlur.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
@@ -191,6 +192,38 @@ TEST_F(NoteMarkPlacementTest, AStaffSizeChangeScalesTheMarksOffsetsButNotFromSiz
         mark->SetAttribute(MakeActionCode("ChSS"), 0, &change);
         EXPECT_EQ(mark->GetOffsetPoint(), row.expected) << row.change;
     }
+}
+
+// A staff made smaller takes its slurs and marks along: their offsets, placed at the old size, shrink with
+// the staff steps the notes stand in, in the same undo step as the size.
+TEST_F(NoteMarkPlacementTest, AStaffMadeSmallerScalesItsSlursAndMarksWithItsNotes)
+{
+    CScStem* from = AddChord(Bar(0), 0, 3, {40});
+    CScStem* to = AddChord(Bar(0), 960, 3, {42});
+    CScNoteMarkMsg* accent = Toggle(from, CScNoteMarkMsg::kAccent);
+    accent->SetOffsetPoint(12, 40);
+    auto* slur = qobject_cast<CScSlur*>(upper->GetPart()->CreateMultiNodeObject(ScKind::kSlur));
+    ASSERT_NE(slur, nullptr);
+    ASSERT_TRUE(slur->Connect(from, to));
+    slur->SetStartOffset(8, -48);
+    slur->SetEndOffset(-8, -60);
+
+    CScActionManager* actions = score.GetActionManager();
+    actions->StartAction(CMString("Size"), true);
+    upper->ChangeDisplayRate(75);
+    actions->EndAction();
+    EXPECT_EQ(upper->GetSizePercent(), 75);
+    EXPECT_EQ(accent->GetOffsetPoint(), CMPoint(9, 30));
+    EXPECT_EQ(slur->GetStartOffset(), CMPoint(8, -36));
+    EXPECT_EQ(slur->GetEndOffset(), CMPoint(-8, -45));
+    // The lower staff kept its size, and so did nothing of it change.
+    EXPECT_EQ(lower->GetSizePercent(), 100);
+
+    actions->Undo();
+    EXPECT_EQ(upper->GetSizePercent(), 100);
+    EXPECT_EQ(accent->GetOffsetPoint(), CMPoint(12, 40));
+    EXPECT_EQ(slur->GetStartOffset(), CMPoint(8, -48));
+    EXPECT_EQ(slur->GetEndOffset(), CMPoint(-8, -60));
 }
 
 TEST_F(NoteMarkPlacementTest, AMarkOfAnotherVoiceIsGreyAndCannotBeHit)

@@ -133,22 +133,25 @@ INSTANTIATE_TEST_SUITE_P(
     Channels, StaffChannelTest,
     ::testing::Values(
         // 3 and 4 disagree: the part takes the lowest channel no other part uses, on both staves.
-        ChannelCase{"disagreeing", {{1}, {3, 4}, {2}}, {}, {{1}, {3, 3}, {2}}},
-        ChannelCase{"unset", {{0}, {0}}, {}, {{1}, {2}}},
-        // Numbered from the first MIDI channel, as recognition and import number them: the first part keeps 0.
+        ChannelCase{"disagreeing", {{1}, {3, 4}, {2}}, {}, {{1}, {0, 0}, {2}}},
+        // Numbered from the first MIDI channel, as playback numbers the parts.
+        ChannelCase{"unset", {{0}, {0}}, {}, {{0}, {1}}},
         ChannelCase{"numbered from zero", {{0, 0}, {1}, {2}}, {}, {{0, 0}, {1}, {2}}},
+        // A part the mixer put on the first channel keeps it, wherever it stands.
+        ChannelCase{"a later part on the first channel", {{5}, {0, 0}, {1}}, {}, {{5}, {0, 0}, {1}}},
         // Channel 9 belongs to the drums: the next melodic part skips it.
         ChannelCase{"past nine",
-                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}},
+                    {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}},
                     {},
-                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}}},
+                    {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}}},
         // A drum staff of a part that needs channels gets 9, its melodic staff a fresh one.
-        ChannelCase{"drums", {{0, 0}}, {{1, 0}}, {{9, 1}}},
-        // Once 16 is passed the repair stops: the last part keeps what it had.
-        ChannelCase{"full",
-                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}},
-                    {},
-                    {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {0}}}),
+        ChannelCase{"drums", {{0, 0}}, {{1, 0}}, {{9, 0}}},
+        // Once the last channel is passed the repair stops: the last part keeps what it had.
+        ChannelCase{
+            "full",
+            {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {0, 3}},
+            {},
+            {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {10}, {11}, {12}, {13}, {14}, {15}, {0, 3}}}),
     [](const ::testing::TestParamInfo<ChannelCase>& info) {
         QString name = QString::fromLatin1(info.param.name);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -164,8 +167,8 @@ TEST_F(PostLoadTest, ASavedScoreGetsFreshChannelsWhenItsStavesDisagree)
     parts->GetPartAt(0)->GetStaffAt(1)->SetStaffChannelNo(4, false);
     parts->GetPartAt(1)->GetStaffAt(0)->SetStaffChannelNo(1, false);
     auto copy = ReadBack(&score);
-    EXPECT_EQ(copy->GetPartList()->GetPartAt(0)->GetStaffAt(0)->GetStaffChannelNo(), 2);
-    EXPECT_EQ(copy->GetPartList()->GetPartAt(0)->GetStaffAt(1)->GetStaffChannelNo(), 2);
+    EXPECT_EQ(copy->GetPartList()->GetPartAt(0)->GetStaffAt(0)->GetStaffChannelNo(), 0);
+    EXPECT_EQ(copy->GetPartList()->GetPartAt(0)->GetStaffAt(1)->GetStaffChannelNo(), 0);
     EXPECT_EQ(copy->GetPartList()->GetPartAt(1)->GetStaffAt(0)->GetStaffChannelNo(), 1);
 }
 
