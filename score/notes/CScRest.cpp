@@ -292,6 +292,21 @@ void CScRest::UpdateDotPosX()
                                   GetStaffSize() * score->GetHeadSpacing()->GetGapNoteAndDot() / 4));
 }
 
+void CScRest::OnInserted(CScBaseNote* templateNote)
+{
+    // The bar already gave the rest the template's voice and its time and length, the length cut at the bar
+    // end; a whole copy would bring back the template's page position and uncut length, so only what the
+    // template alone knows comes over: size and type.
+    if (auto* source = qobject_cast<CScRest*>(templateNote); source && source != this) {
+        SetSizePercent(source->m_nSizePercent);
+        SetRestType(source->m_nRestType);
+    }
+    SetFlag(kFlag13, false, true);
+    SetPosY(GetVoiceOffsetY(-1));
+    UpdateDotPosX();
+    CScBaseNote::OnInserted(templateNote);
+}
+
 // ---- copies and stream
 // ----------------------------------------------------------------------------------------
 

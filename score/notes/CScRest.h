@@ -116,6 +116,9 @@ public:
     bool IsEditableInCurrentVoice() override;
     unsigned char ApplyAutoDirection() override;
     void UpdateDotPosX() override;
+    // A rest the bar made from a template (the palette's, the caret's) takes the template's looks, its
+    // voice's default height and its dots' place before the note base beams it.
+    void OnInserted(CScBaseNote* templateNote) override;
 
     // CScObject operations.
     void CopyRestFields(CScRest* other);
