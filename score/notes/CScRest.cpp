@@ -438,6 +438,58 @@ CMRect CScRest::GetBoundRect()
     return rect;
 }
 
+CMRect CScRest::GetSelectionRect()
+{
+    const int s = GetStaffSize();
+    const int p = GetSizePercent();
+    CMRect rect = GetBoundRect();
+    rect.OffsetRect(-GetDrawOffset());
+    if (m_nRestType == 0 && GetNoteType() <= 2)
+        rect.InflateRect(0, s * p / 200);
+    rect.InflateRect(s / 2, s / 4);
+    if (const int dots = GetDotCount(); dots > 0)
+        rect.setRight(std::max(rect.right(), GetDotPosX() + dots * s * p / 200));
+    return rect;
+}
+
+CMRect CScRest::GetTotalBoundRect()
+{
+    CMRect total = CScBaseNote::GetTotalBoundRect();
+    total.InflateRect(4, 4);
+    const int s = GetStaffSize();
+    const int type = GetNoteType();
+    const CMPoint offset = GetDrawOffset();
+    // Everything below is drawn in the rest's own frame, the context moved by the drawing offset.
+    CMRect own = GetBoundRect();
+    own.OffsetRect(-offset);
+    const bool digits = IsOnNumberStaff() || GetFlag(kFlag13);
+    if (digits) {
+        if (type >= 3)
+            own.IncludePoint(CMPoint(own.left(), -GetPosY() + (type - 3) * (s / 2) + s / 8 + 1));
+        else
+            own.IncludePoint(CMPoint(GetDashEndX(own.Width()) + own.Width() + 1, own.top()));
+    } else if (type <= 2) {
+        own.InflateRect(s / 2, s / 4);
+    }
+    if (GetDotCount() > 0 && (!digits || type >= 3)) {
+        // The dots start at the dot offset; on a number staff they sit a line space above the digit's foot.
+        const int dotX = GetDotPosX();
+        const CMRect dots = digits ? CMRect(dotX - 1, -GetPosY() - 2 * s, dotX + 4 * s, -GetPosY())
+                                   : CMRect(dotX - 1, -5 * s, dotX + 4 * s, s);
+        own.UnionRect(&own, &dots, false);
+    }
+    if (GetBracketKind() != 0) {
+        // As the note base takes the brackets' room, but where the drawing puts them.
+        CMRect brackets = GetSelectionRect();
+        brackets.InflateRect(brackets.Height() / 2 + s / 2, s / 2);
+        own.UnionRect(&own, &brackets, false);
+    }
+    own.NormalizeRect();
+    own.OffsetRect(offset);
+    total.UnionRect(&total, &own, false);
+    return total;
+}
+
 // ---- the dot handle
 // ------------------------------------------------------------------------------------------------
 

@@ -81,6 +81,9 @@ public:
     // Number staves: the digit "0", underlines for eighths and shorter, a dash per further quarter of a
     // longer rest; the width of the digit.
     int DrawDigits(CMDC* dc);
+    // Where a number staff's dashes of a long rest end (x from the rest): the next note's place in a bar,
+    // else two digits a quarter.
+    int GetDashEndX(int digitWidth);
     void Draw(CMDC* dc, CScScore* score) override;
 
     // The y of the dots by note type (model units, relative to the rest's position).
@@ -131,7 +134,12 @@ public:
     // Also takes the rest's alias out of the bar that shows it, so no bar keeps a view of a deleted rest.
     bool OnDelete(bool invalidate) override;
     CMRect GetBoundRect() override;
-    CMRect GetSelectionRect() override { return GetBoundRect(); }
+    // What the rest draws of itself beyond its glyph (ledger lines, dots, a number staff's underlines and
+    // dashes) with its links, at the drawing offset, so that a change repaints all of it.
+    CMRect GetTotalBoundRect() override;
+    // The room the brackets go round, in the rest's own frame: the drawing moves the context by the drawing
+    // offset before it draws them.
+    CMRect GetSelectionRect() override;
     CMRect GetHeadRect() override { return GetBoundRect(); }
     short HitPart(CMDC* dc, QPoint* point) override;
     // ---- mouse (CScRest_Mouse.cpp); points in the frame the view hands to the rest
