@@ -292,6 +292,15 @@ void CScRest::UpdateDotPosX()
                                   GetStaffSize() * score->GetHeadSpacing()->GetGapNoteAndDot() / 4));
 }
 
+int CScRest::GetRestDotX()
+{
+    if (GetDotPosX() != 0)
+        return GetDotPosX();
+    CScScore* score = ScoreOfRest(this);
+    const int gap = score && score->GetHeadSpacing() ? score->GetHeadSpacing()->GetGapNoteAndDot() : 0;
+    return GetRestWidth() + GetStaffSize() * gap / 4;
+}
+
 void CScRest::OnInserted(CScBaseNote* templateNote)
 {
     // The bar already gave the rest the template's voice and its time and length, the length cut at the bar
@@ -448,7 +457,7 @@ CMRect CScRest::GetSelectionRect()
         rect.InflateRect(0, s * p / 200);
     rect.InflateRect(s / 2, s / 4);
     if (const int dots = GetDotCount(); dots > 0)
-        rect.setRight(std::max(rect.right(), GetDotPosX() + dots * s * p / 200));
+        rect.setRight(std::max(rect.right(), GetRestDotX() + dots * s * p / 200));
     return rect;
 }
 
@@ -473,7 +482,7 @@ CMRect CScRest::GetTotalBoundRect()
     }
     if (GetDotCount() > 0 && (!digits || type >= 3)) {
         // The dots start at the dot offset; on a number staff they sit a line space above the digit's foot.
-        const int dotX = GetDotPosX();
+        const int dotX = GetRestDotX();
         const CMRect dots = digits ? CMRect(dotX - 1, -GetPosY() - 2 * s, dotX + 4 * s, -GetPosY())
                                    : CMRect(dotX - 1, -5 * s, dotX + 4 * s, s);
         own.UnionRect(&own, &dots, false);
@@ -524,7 +533,7 @@ short CScRest::HitPart(CMDC* dc, QPoint* point)
     if (dots > 0 && (!digits || GetNoteType() >= 3)) {
         const int halfWidth = dots == 1 ? s / 3 : dots == 2 ? s / 2 : (2 * s) / 3;
         const int halfHeight = s / 3;
-        const int centreX = GetDotPosX() + halfWidth;
+        const int centreX = GetRestDotX() + halfWidth;
         const int centreY = digits ? -GetPosY() - s : GetDotOffsetY();
         if (std::abs(point->x() - centreX) <= halfWidth && std::abs(point->y() - centreY) <= halfHeight)
             return kPartDotHandle;

@@ -119,6 +119,9 @@ public:
     bool IsEditableInCurrentVoice() override;
     unsigned char ApplyAutoDirection() override;
     void UpdateDotPosX() override;
+    // Where the dots stand (x from the rest): the stored offset, or, while none was ever set (0; a drag
+    // stops at 1), the place UpdateDotPosX would give. A rest read or imported with its dots has none.
+    int GetRestDotX();
     // A rest the bar made from a template (the palette's, the caret's) takes the template's looks, its
     // voice's default height and its dots' place before the note base beams it.
     void OnInserted(CScBaseNote* templateNote) override;

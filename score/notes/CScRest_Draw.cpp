@@ -124,7 +124,7 @@ void CScRest::DrawDots(CMDC* dc)
     const QFont font = NoteFontForDC(dc, table->GetMusicFontName(), GetFontSize());
     const QFont oldFont = *dc->SelectFont(&font);
     const QChar glyph = n == 2 ? table->GetDoubleDot() : table->GetDot();
-    const int x0 = GetDotPosX();
+    const int x0 = GetRestDotX();
     const int y = GetDotOffsetY();
     dc->DrawChar(x0, y, glyph, false);
     if (n == 3) {

@@ -122,6 +122,26 @@ TEST_F(RestDrawingTest, ANumberStaffWholeRestDrawsZeroAndThreeDashes)
     }
 }
 
+// A rest that comes with its dots (read, imported, recognised) and was never given a dot place draws them
+// right of its glyph, not on it.
+TEST_F(RestDrawingTest, DotsNeverPlacedStandRightOfTheGlyph)
+{
+    const int s = LineSpace();
+    for (unsigned char type : {2, 3, 4}) {
+        int right[2] = {0, 0};
+        for (unsigned char dots : {0, 1}) {
+            CScRest* rest = AddRest(Bar(1), 0, type);
+            rest->SetNoteDuration(type, dots);
+            ASSERT_EQ(rest->GetDotPosX(), 0);
+            SignatureCanvas canvas(s);
+            rest->Draw(canvas.DC(), &score);
+            right[dots] = kit::InkBounds(canvas.Finish()).right();
+            Bar(1)->RemoveSubObject(rest, true);
+        }
+        EXPECT_GT(right[1], right[0] + s / 4) << "note type " << int(type);
+    }
+}
+
 // A change repaints the rest's rectangle including links: every pixel the rest draws of itself, its dots,
 // ledger lines and brackets too, lies inside it. A whole-bar rest is drawn moved to its bar's centre, and
 // its brackets go round its glyph there.
