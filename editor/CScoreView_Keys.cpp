@@ -161,9 +161,10 @@ void CScoreView::OnCmd_ArrowKey(int key)
     CaretHideScope guard(this);
     CScSelect* select = score->GetSelect();
     unsigned char vertical = 0;
-    // Notes and rests among the selection (or the note being entered) take the vertical keys as pitch steps.
+    // Notes and rests among the selection (or the note being entered) take the vertical keys as pitch steps;
+    // a selection of rests alone moves them by their own steps (the score tells by the vertical byte).
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && score->CanMoveSelectionByKey(&vertical)) {
-        score->MoveNotesByKey(key == Qt::Key_Up ? kStepUp : kStepUp + 1, true);
+        score->MoveNotesByKey(key == Qt::Key_Up ? kStepUp : kStepUp + 1, vertical != 0);
         RefreshScoreViews(false);
         return;
     }
@@ -222,8 +223,8 @@ void CScoreView::OnCmd_ShiftArrowKey(int id)
     const bool isKey = id >= kCmdShiftLeft && id <= kCmdShiftDown;
     const int direction = isKey ? id - kCmdShiftLeft : -1; // 0 left, 1 right, 2 up, 3 down
     unsigned char vertical = 0;
-    if ((direction == 2 || direction == 3) && score->CanMoveSelectionByKey(&vertical) && vertical) {
-        score->MoveNotesByKey(direction == 2 ? kOctaveUp : kOctaveUp + 1, true);
+    if ((direction == 2 || direction == 3) && score->CanMoveSelectionByKey(&vertical)) {
+        score->MoveNotesByKey(direction == 2 ? kOctaveUp : kOctaveUp + 1, vertical != 0);
         RefreshScoreViews(false);
         return;
     }
@@ -289,8 +290,8 @@ void CScoreView::OnCmd_SmallArrowKey(int id)
     const int direction = id - kCmdSmallLeft;
     unsigned char vertical = 0;
     const bool movable = score->CanMoveSelectionByKey(&vertical);
-    if ((direction == 2 || direction == 3) && movable && vertical) {
-        score->MoveNotesByKey(direction == 2 ? kSemitoneUp : kSemitoneUp + 1, true);
+    if ((direction == 2 || direction == 3) && movable) {
+        score->MoveNotesByKey(direction == 2 ? kSemitoneUp : kSemitoneUp + 1, vertical != 0);
         RefreshScoreViews(false);
         return;
     }

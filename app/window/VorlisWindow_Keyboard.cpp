@@ -112,7 +112,8 @@ void VorlisWindow::cmd_selectRightNote()
 }
 
 // Up and Down move the selected notes (or the note being entered) by a staff step, as the arrow keys of the
-// score view do; the score decides whether the selection can move.
+// score view do; the score decides whether the selection can move, and a selection of rests alone moves by
+// the rests' own steps (the vertical byte is 0 then).
 static void MoveSelectedNotes(CFrameView* pFrame, bool bUp)
 {
     CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
@@ -120,9 +121,9 @@ static void MoveSelectedNotes(CFrameView* pFrame, bool bUp)
     if (!pScore || pScore->IsEditStatus())
         return;
     unsigned char nVertical = 0;
-    if (!pScore->CanMoveSelectionByKey(&nVertical) || nVertical != 1)
+    if (!pScore->CanMoveSelectionByKey(&nVertical))
         return;
-    pScore->MoveNotesByKey(bUp ? 3 : 4, true);
+    pScore->MoveNotesByKey(bUp ? 3 : 4, nVertical != 0);
     VorlisWindow::setChanged();
     pView->RefreshScoreViews(true);
 }

@@ -292,6 +292,30 @@ void CScRest::UpdateDotPosX()
                                   GetStaffSize() * score->GetHeadSpacing()->GetGapNoteAndDot() / 4));
 }
 
+int CScRest::GetRestDotX()
+{
+    if (GetDotPosX() != 0)
+        return GetDotPosX();
+    CScScore* score = ScoreOfRest(this);
+    const int gap = score && score->GetHeadSpacing() ? score->GetHeadSpacing()->GetGapNoteAndDot() : 0;
+    return GetRestWidth() + GetStaffSize() * gap / 4;
+}
+
+void CScRest::OnInserted(CScBaseNote* templateNote)
+{
+    // The bar already gave the rest the template's voice and its time and length, the length cut at the bar
+    // end; a whole copy would bring back the template's page position and uncut length, so only what the
+    // template alone knows comes over: size and type.
+    if (auto* source = qobject_cast<CScRest*>(templateNote); source && source != this) {
+        SetSizePercent(source->m_nSizePercent);
+        SetRestType(source->m_nRestType);
+    }
+    SetFlag(kFlag13, false, true);
+    SetPosY(GetVoiceOffsetY(-1));
+    UpdateDotPosX();
+    CScBaseNote::OnInserted(templateNote);
+}
+
 // ---- copies and stream
 // ----------------------------------------------------------------------------------------
 
@@ -423,6 +447,58 @@ CMRect CScRest::GetBoundRect()
     return rect;
 }
 
+CMRect CScRest::GetSelectionRect()
+{
+    const int s = GetStaffSize();
+    const int p = GetSizePercent();
+    CMRect rect = GetBoundRect();
+    rect.OffsetRect(-GetDrawOffset());
+    if (m_nRestType == 0 && GetNoteType() <= 2)
+        rect.InflateRect(0, s * p / 200);
+    rect.InflateRect(s / 2, s / 4);
+    if (const int dots = GetDotCount(); dots > 0)
+        rect.setRight(std::max(rect.right(), GetRestDotX() + dots * s * p / 200));
+    return rect;
+}
+
+CMRect CScRest::GetTotalBoundRect()
+{
+    CMRect total = CScBaseNote::GetTotalBoundRect();
+    total.InflateRect(4, 4);
+    const int s = GetStaffSize();
+    const int type = GetNoteType();
+    const CMPoint offset = GetDrawOffset();
+    // Everything below is drawn in the rest's own frame, the context moved by the drawing offset.
+    CMRect own = GetBoundRect();
+    own.OffsetRect(-offset);
+    const bool digits = IsOnNumberStaff() || GetFlag(kFlag13);
+    if (digits) {
+        if (type >= 3)
+            own.IncludePoint(CMPoint(own.left(), -GetPosY() + (type - 3) * (s / 2) + s / 8 + 1));
+        else
+            own.IncludePoint(CMPoint(GetDashEndX(own.Width()) + own.Width() + 1, own.top()));
+    } else if (type <= 2) {
+        own.InflateRect(s / 2, s / 4);
+    }
+    if (GetDotCount() > 0 && (!digits || type >= 3)) {
+        // The dots start at the dot offset; on a number staff they sit a line space above the digit's foot.
+        const int dotX = GetRestDotX();
+        const CMRect dots = digits ? CMRect(dotX - 1, -GetPosY() - 2 * s, dotX + 4 * s, -GetPosY())
+                                   : CMRect(dotX - 1, -5 * s, dotX + 4 * s, s);
+        own.UnionRect(&own, &dots, false);
+    }
+    if (GetBracketKind() != 0) {
+        // As the note base takes the brackets' room, but where the drawing puts them.
+        CMRect brackets = GetSelectionRect();
+        brackets.InflateRect(brackets.Height() / 2 + s / 2, s / 2);
+        own.UnionRect(&own, &brackets, false);
+    }
+    own.NormalizeRect();
+    own.OffsetRect(offset);
+    total.UnionRect(&total, &own, false);
+    return total;
+}
+
 // ---- the dot handle
 // ------------------------------------------------------------------------------------------------
 
@@ -457,7 +533,7 @@ short CScRest::HitPart(CMDC* dc, QPoint* point)
     if (dots > 0 && (!digits || GetNoteType() >= 3)) {
         const int halfWidth = dots == 1 ? s / 3 : dots == 2 ? s / 2 : (2 * s) / 3;
         const int halfHeight = s / 3;
-        const int centreX = GetDotPosX() + halfWidth;
+        const int centreX = GetRestDotX() + halfWidth;
         const int centreY = digits ? -GetPosY() - s : GetDotOffsetY();
         if (std::abs(point->x() - centreX) <= halfWidth && std::abs(point->y() - centreY) <= halfHeight)
             return kPartDotHandle;

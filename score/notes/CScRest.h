@@ -81,6 +81,9 @@ public:
     // Number staves: the digit "0", underlines for eighths and shorter, a dash per further quarter of a
     // longer rest; the width of the digit.
     int DrawDigits(CMDC* dc);
+    // Where a number staff's dashes of a long rest end (x from the rest): the next note's place in a bar,
+    // else two digits a quarter.
+    int GetDashEndX(int digitWidth);
     void Draw(CMDC* dc, CScScore* score) override;
 
     // The y of the dots by note type (model units, relative to the rest's position).
@@ -116,6 +119,12 @@ public:
     bool IsEditableInCurrentVoice() override;
     unsigned char ApplyAutoDirection() override;
     void UpdateDotPosX() override;
+    // Where the dots stand (x from the rest): the stored offset, or, while none was ever set (0; a drag
+    // stops at 1), the place UpdateDotPosX would give. A rest read or imported with its dots has none.
+    int GetRestDotX();
+    // A rest the bar made from a template (the palette's, the caret's) takes the template's looks, its
+    // voice's default height and its dots' place before the note base beams it.
+    void OnInserted(CScBaseNote* templateNote) override;
 
     // CScObject operations.
     void CopyRestFields(CScRest* other);
@@ -128,7 +137,12 @@ public:
     // Also takes the rest's alias out of the bar that shows it, so no bar keeps a view of a deleted rest.
     bool OnDelete(bool invalidate) override;
     CMRect GetBoundRect() override;
-    CMRect GetSelectionRect() override { return GetBoundRect(); }
+    // What the rest draws of itself beyond its glyph (ledger lines, dots, a number staff's underlines and
+    // dashes) with its links, at the drawing offset, so that a change repaints all of it.
+    CMRect GetTotalBoundRect() override;
+    // The room the brackets go round, in the rest's own frame: the drawing moves the context by the drawing
+    // offset before it draws them.
+    CMRect GetSelectionRect() override;
     CMRect GetHeadRect() override { return GetBoundRect(); }
     short HitPart(CMDC* dc, QPoint* point) override;
     // ---- mouse (CScRest_Mouse.cpp); points in the frame the view hands to the rest

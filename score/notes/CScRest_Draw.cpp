@@ -124,7 +124,7 @@ void CScRest::DrawDots(CMDC* dc)
     const QFont font = NoteFontForDC(dc, table->GetMusicFontName(), GetFontSize());
     const QFont oldFont = *dc->SelectFont(&font);
     const QChar glyph = n == 2 ? table->GetDoubleDot() : table->GetDot();
-    const int x0 = GetDotPosX();
+    const int x0 = GetRestDotX();
     const int y = GetDotOffsetY();
     dc->DrawChar(x0, y, glyph, false);
     if (n == 3) {
@@ -162,10 +162,7 @@ int CScRest::DrawDigits(CMDC* dc)
         CScScore* score = GetScore();
         const int quarter = score ? score->GetNoteTicks(3, 0) : 0;
         const int k = quarter > 0 ? GetDuration(false) / quarter : 0;
-        int e = 2 * k * w;
-        CScBar* bar = GetSuperBar();
-        if (CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr)
-            e = column->GetPosXAtTime(GetTimePosition() + GetDuration(true), 0) - GetPosX();
+        const int e = GetDashEndX(w);
         for (int i = 1; i < k; ++i) {
             const int x = p.x() + e * i / k;
             const int y = p.y() - 2 * s;
@@ -173,6 +170,16 @@ int CScRest::DrawDigits(CMDC* dc)
         }
     }
     return w;
+}
+
+int CScRest::GetDashEndX(int digitWidth)
+{
+    CScBar* bar = GetSuperBar();
+    if (CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr)
+        return column->GetPosXAtTime(GetTimePosition() + GetDuration(true), 0) - GetPosX();
+    CScScore* score = GetScore();
+    const int quarter = score ? score->GetNoteTicks(3, 0) : 0;
+    return quarter > 0 ? 2 * (GetDuration(false) / quarter) * digitWidth : 0;
 }
 
 void CScRest::Draw(CMDC* dc, CScScore* score)

@@ -6,6 +6,7 @@
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
@@ -78,6 +79,23 @@ void FinishPastedObject(CScObject* copy, CScStaff* source, CScStaff* destination
     }
     if (transpose)
         Respell(copy, source, destination);
+}
+
+// A whole-bar rest travels as a rest of its source bar's length (so that it takes the room it took there);
+// in a bar where it is again its voice's only note it becomes a whole rest, which the bar draws centred
+// whatever its length. The scan layout keeps the notes as written.
+void ResetCopiedRests(CScBar* bar)
+{
+    if (bar->IsScanMode())
+        return;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* rest = qobject_cast<CScRest*>(sub);
+        if (!rest || rest->IsDeleted() || !rest->IsMeasRestInCopy())
+            continue;
+        rest->SetMeasRestInCopy(false);
+        if (!rest->GetPrevNote(false, true, false) && !rest->GetNextNote(false, true, false))
+            rest->SetNoteDuration(1, 0);
+    }
 }
 
 int NoteDuration(CScObject* object)
@@ -190,6 +208,11 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
         CScObject* copy = links->CloneInto(sub, bar);
         if (!copy)
             continue;
+        // A copy forgets where it came from; the pasted one still has to become a whole-bar rest.
+        auto* copiedRest = qobject_cast<CScRest*>(sub);
+        auto* pastedRest = qobject_cast<CScRest*>(copy);
+        if (copiedRest && pastedRest && copiedRest->IsMeasRestInCopy())
+            pastedRest->SetMeasRestInCopy(true);
         copy->SetTimePosition(at);
         copy->SetBasePosX(at);
         // A symbol the paste made for its column stands at its alias's time there.
@@ -206,6 +229,7 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
     links->DeleteUnlinkedObjects();
     for (CScBar* bar : changed) {
         bar->SortNotesByTime();
+        ResetCopiedRests(bar);
         bar->UpdateLayout(0, true);
     }
     if (stopped && score)

@@ -7,6 +7,7 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/connectors/CScSlur.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
@@ -69,6 +70,45 @@ TEST_F(ViewKeysTest, ControlShiftUpRaisesASemitoneOnANormalStaffAndAStepOnADrumS
         frame->Undo();
         EXPECT_EQ(chord->GetFirstNoteHead()->GetMIDIKey(), key);
         EXPECT_EQ(chord->GetFirstNoteHead()->GetDiat(), diat);
+    }
+}
+
+// A selected rest moves up and down by the keys: half a line space with the arrows and with Control+Shift,
+// two line spaces with Shift, each press one undo step.
+TEST_F(ViewKeysTest, TheVerticalKeysMoveASelectedRest)
+{
+    CScRest* rest = nullptr;
+    for (CScObject* sub = Bar(0, 1)->GetFirstSubObject(); sub && !rest; sub = sub->GetNextObject())
+        rest = qobject_cast<CScRest*>(sub);
+    if (!rest) {
+        rest = new CScRest(Bar(0, 1));
+        rest->SetNoteDuration(1, 0);
+        Bar(0, 1)->AddSubObject(rest);
+    }
+    const int s = rest->GetStaffSize();
+    ASSERT_GT(s, 1);
+    struct Press
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int dy;
+    };
+    const Press presses[] = {
+        {Qt::Key_Up, Qt::NoModifier, -(s / 2)},
+        {Qt::Key_Down, Qt::NoModifier, s / 2},
+        {Qt::Key_Down, Qt::ShiftModifier, 2 * s},
+        {Qt::Key_Up, Qt::ShiftModifier, -2 * s},
+        {Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier, -(s / 2)},
+        {Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier, s / 2},
+    };
+    score->GetActionManager()->Reset();
+    for (const Press& press : presses) {
+        Select({rest});
+        const int y = rest->GetPosY();
+        const int steps = UndoSteps();
+        Key(press.key, press.modifiers);
+        EXPECT_EQ(rest->GetPosY() - y, press.dy) << "key " << press.key << " modifiers " << press.modifiers;
+        EXPECT_EQ(UndoSteps(), steps + 1);
     }
 }
 

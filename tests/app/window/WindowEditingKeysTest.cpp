@@ -7,16 +7,17 @@
 #include "foundation/services/ApplicationMode.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
+#include "kit/score/PassiveInPlaceEditor.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
-#include "kit/score/PassiveInPlaceEditor.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
@@ -272,6 +273,30 @@ TEST_F(WindowEditingKeysTest, ACancelledColourDialogChangesNothingAndRecordsNoSt
     EXPECT_EQ(nDialogs, 1);
     EXPECT_EQ(Steps(), nSteps);
     EXPECT_EQ(m_pHigh->GetColor(), before);
+}
+
+// The window's move-up and move-down commands (the Up and Down keys) move a selected rest by half a line
+// space, as they move a chord by a step.
+TEST_F(WindowEditingKeysTest, MoveSelectedNotesUpAndDownMoveASelectedRest)
+{
+    auto* pRest = new CScRest(m_pBar);
+    pRest->SetTimePosition(960);
+    pRest->SetNoteDuration(2, 0);
+    pRest->SetVoice(1);
+    m_pBar->AddSubObject(pRest);
+    const int nHalf = pRest->GetStaffSize() / 2;
+    ASSERT_GT(nHalf, 0);
+    Select({pRest});
+    const int nY = pRest->GetPosY();
+    const int nSteps = Steps();
+    Window().cmd_moveSelectedNoteUp();
+    EXPECT_EQ(pRest->GetPosY(), nY - nHalf);
+    EXPECT_EQ(Steps(), nSteps + 1);
+    Select({pRest});
+    Window().cmd_moveSelectedNoteDown();
+    Select({pRest});
+    Window().cmd_moveSelectedNoteDown();
+    EXPECT_EQ(pRest->GetPosY(), nY + nHalf);
 }
 
 TEST_F(WindowEditingKeysTest, HidingANoteIsOneUndoStep)

@@ -122,6 +122,77 @@ TEST_F(RestDrawingTest, ANumberStaffWholeRestDrawsZeroAndThreeDashes)
     }
 }
 
+// A rest that comes with its dots (read, imported, recognised) and was never given a dot place draws them
+// right of its glyph, not on it.
+TEST_F(RestDrawingTest, DotsNeverPlacedStandRightOfTheGlyph)
+{
+    const int s = LineSpace();
+    for (unsigned char type : {2, 3, 4}) {
+        int right[2] = {0, 0};
+        for (unsigned char dots : {0, 1}) {
+            CScRest* rest = AddRest(Bar(1), 0, type);
+            rest->SetNoteDuration(type, dots);
+            ASSERT_EQ(rest->GetDotPosX(), 0);
+            SignatureCanvas canvas(s);
+            rest->Draw(canvas.DC(), &score);
+            right[dots] = kit::InkBounds(canvas.Finish()).right();
+            Bar(1)->RemoveSubObject(rest, true);
+        }
+        EXPECT_GT(right[1], right[0] + s / 4) << "note type " << int(type);
+    }
+}
+
+// A change repaints the rest's rectangle including links: every pixel the rest draws of itself, its dots,
+// ledger lines and brackets too, lies inside it. A whole-bar rest is drawn moved to its bar's centre, and
+// its brackets go round its glyph there.
+TEST_F(RestDrawingTest, EverythingARestDrawsLiesInItsRectangle)
+{
+    const int s = LineSpace();
+    struct Row
+    {
+        const char* name;
+        unsigned char type;
+        unsigned char dots;
+        int y;
+        unsigned char brackets;
+        bool alone; // else a quarter of the voice follows in the bar
+    };
+    const Row rows[] = {
+        {"a dotted quarter", 3, 1, 0, 0, false},
+        {"a quarter with three dots", 3, 3, 0, 0, false},
+        {"a dotted whole below the staff", 1, 1, 6 * s, 0, false},
+        {"a half with brackets", 2, 0, 0, 2, false},
+        {"a whole-bar rest with brackets", 1, 0, 0, 2, true},
+    };
+    for (const Row& row : rows) {
+        CScRest* rest = AddRest(Bar(1), 0, row.type, row.y);
+        rest->SetNoteDuration(row.type, row.dots);
+        rest->SetBracketKind(row.brackets);
+        CScRest* next = row.alone ? nullptr : AddRest(Bar(1), 1920, 3);
+        rest->UpdateDotPosX();
+        ASSERT_EQ(rest->IsMeasureRest(), row.alone) << row.name;
+        SignatureCanvas canvas(s, 1600);
+        rest->Draw(canvas.DC(), &score);
+        QRect ink = kit::InkBounds(canvas.Finish());
+        ASSERT_FALSE(ink.isEmpty()) << row.name;
+        ink.translate(-SignatureCanvas::kOriginX, -SignatureCanvas::kOriginY);
+        const CMRect total = rest->GetTotalBoundRect();
+        EXPECT_TRUE(total.contains(ink))
+            << row.name << ": ink " << ink.left() << "," << ink.top() << " to " << ink.right() << ","
+            << ink.bottom() << " outside " << total.left() << "," << total.top() << " to " << total.right()
+            << "," << total.bottom();
+        if (row.brackets != 0) {
+            // The left bracket stands just left of the glyph where it is drawn.
+            const CMRect glyph = rest->GetBoundRect();
+            const int x = SignatureCanvas::kOriginX + glyph.left();
+            EXPECT_GT(canvas.InkInColumns(x - s, x), 0) << row.name;
+        }
+        Bar(1)->RemoveSubObject(rest, true);
+        if (next)
+            Bar(1)->RemoveSubObject(next, true);
+    }
+}
+
 } // namespace
 
 namespace {

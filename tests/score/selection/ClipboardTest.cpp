@@ -310,6 +310,43 @@ TEST_F(ClipboardTest, PastedNotesFlowFromTheSelectedNoteIntoTheNextBar)
     EXPECT_EQ(Chords(Bar(0, 2)), (QVector<QPair<int, int>>{{0, 33}}));
 }
 
+// A whole-bar rest is copied as a rest of its bar's length: in a 6/4 bar whose other staff is full, a dotted
+// whole. Pasted where it is again its voice's only note it is a whole-bar rest once more, drawn centred,
+// not a dotted whole rest at the bar's start.
+TEST_F(ClipboardTest, APastedWholeBarRestIsAWholeBarRestAgain)
+{
+    Make(3, 2);
+    for (int i = 0; i < 3; ++i)
+        Bar(0, i)->GetSuperGuideBar()->SetBarTime(CMFraction(6, 4), false);
+    for (int t = 0; t < 6; ++t)
+        AddChord(Bar(1, 0), t * kQuarter, 20 + t);
+    auto* rest = new CScRest(Bar(0, 0));
+    rest->SetNoteDuration(1, 0);
+    rest->SetVoice(1);
+    Bar(0, 0)->AddSubObject(rest);
+    ASSERT_TRUE(rest->IsMeasureRest());
+    SelectObjects({rest});
+    CScClipboard clipboard(score.get());
+    const QByteArray payload = clipboard.CopyToBytes();
+    // The paste goes to the whole rest the target bar holds, which it replaces.
+    auto* target = new CScRest(Bar(0, 2));
+    target->SetNoteDuration(1, 0);
+    target->SetVoice(1);
+    Bar(0, 2)->AddSubObject(target);
+    SelectObjects({target});
+    ASSERT_TRUE(clipboard.PasteBytes(payload, false));
+    QVector<CScRest*> pasted;
+    for (CScObject* sub = Bar(0, 2)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* each = qobject_cast<CScRest*>(sub); each && !each->IsDeleted())
+            pasted.append(each);
+    }
+    ASSERT_EQ(pasted.size(), 1);
+    EXPECT_EQ(pasted[0]->GetNoteType(), 1);
+    EXPECT_EQ(pasted[0]->GetDotCount(), 0);
+    EXPECT_FALSE(pasted[0]->IsMeasRestInCopy());
+    EXPECT_TRUE(pasted[0]->IsMeasureRest());
+}
+
 TEST_F(ClipboardTest, EachRepeatPressPastesTheRangeAfterThePreviousCopy)
 {
     Make(9, 1);

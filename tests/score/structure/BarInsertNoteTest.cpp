@@ -7,6 +7,8 @@
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadSpacing.h"
+#include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/DeferredRelayout.h"
 
@@ -350,6 +352,46 @@ TEST_F(BarInsertNoteTest, OtherVoicesAndAddedHeadsLeaveTheTimesAlone)
 
     ASSERT_NE(Bar(0)->InsertNote(note.get(), XAt(480), 1, 0, 0), nullptr);
     EXPECT_EQ(Voice(2), (QVector<QVector<int>>{{0, 0, 1920}}));
+}
+
+// A rest placed from a template (the palette's or the caret's) looks as the template does, stands at its
+// voice's height beside another voice, and has its dots set off from its own width.
+TEST_F(BarInsertNoteTest, APlacedRestTakesTheTemplatesLooksAndItsVoicesHeight)
+{
+    const int s = LineSpace();
+    score.GetHeadVoice()->SetAutoStemDirection(true);
+    struct Case
+    {
+        unsigned char voice; // of the template; a chord of the other voice fills the bar
+        unsigned char type;  // the rest's note type
+        unsigned char dots;
+        int expectedY;
+    };
+    const Case cases[] = {{2, 3, 0, 4 * s}, {1, 4, 1, -3 * s}, {2, 2, 0, 3 * s}};
+    for (const Case& c : cases) {
+        for (CScObject* sub = Bar(0)->GetFirstSubObject(); sub;) {
+            CScObject* next = sub->GetNextObject();
+            if (qobject_cast<CScBaseNote*>(sub))
+                sub->Delete(false);
+            sub = next;
+        }
+        CScStem* other = AddChord(Bar(0), 0, 1, {30});
+        other->SetVoice(c.voice == 1 ? 2 : 1);
+        auto note = Template(true, c.type, c.dots);
+        note->SetVoice(c.voice);
+        auto* restTemplate = static_cast<CScRest*>(note.get());
+        restTemplate->SetRestType(1);
+        restTemplate->SetSizePercent(80);
+        auto* rest = qobject_cast<CScRest*>(Bar(0)->InsertNote(note.get(), XAt(0), 1, 0, 0));
+        ASSERT_NE(rest, nullptr) << "voice " << int(c.voice);
+        EXPECT_EQ(rest->GetRestType(), 1);
+        EXPECT_EQ(rest->GetSizePercent(), 80);
+        EXPECT_EQ(rest->GetPosY(), c.expectedY) << "voice " << int(c.voice) << " type " << int(c.type);
+        if (c.dots > 0) {
+            const int gap = score.GetHeadSpacing()->GetGapNoteAndDot();
+            EXPECT_EQ(rest->GetDotPosX(), rest->GetRestWidth() + s * gap / 4);
+        }
+    }
 }
 
 struct TupletRow
