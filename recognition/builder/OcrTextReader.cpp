@@ -73,6 +73,10 @@ bool OcrTextReader::Init(const QString& dataPath, const QString& language)
     // gaps) before the network sees it: a twentieth of the engine's time on a page of lyrics, for a verdict
     // that changed no reading on any page we checked.
     m_api->SetVariable("textord_all_prop", "1");
+    // The engine tells the terminal of every picture it found no text in ("Empty page!!"): a stave picture
+    // without words is the common case here, not news. Its messages are heard only with CANTIVO_DEBUG.
+    if (qEnvironmentVariableIsEmpty("CANTIVO_DEBUG"))
+        m_api->SetVariable("debug_file", "/dev/null");
     m_bReady = true;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "recognition/run/OcrPagePool.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 OcrPagePool::OcrPagePool(int nFirst, int nEnd, int nThreads, int nLookAhead, PageWork work)
@@ -11,15 +13,17 @@ OcrPagePool::OcrPagePool(int nFirst, int nEnd, int nThreads, int nLookAhead, Pag
     if (nStart <= 1)
         return;
     m_threads.reserve(static_cast<size_t>(nStart));
-    for (int k = 0; k < nStart; ++k)
-        m_threads.emplace_back([this] { RunThread(); });
+    for (int k = 0; k < nStart; ++k) {
+        m_threads.emplace_back(QThread::create([this] { RunThread(); }));
+        m_threads.back()->start();
+    }
 }
 
 OcrPagePool::~OcrPagePool()
 {
     Abandon();
-    for (std::thread& thread : m_threads)
-        thread.join();
+    for (const std::unique_ptr<QThread>& thread : m_threads)
+        thread->wait();
 }
 
 int OcrPagePool::NextPageLocked() const

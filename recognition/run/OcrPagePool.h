@@ -12,9 +12,11 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+class QThread;
 
 class OcrPagePool
 {
@@ -60,5 +62,7 @@ private:
     std::vector<PageState> m_states;   // index page - m_nFirst
     int m_nAwaited;                    // the page the run waits for or builds
     bool m_bAbandoned = false;
-    std::vector<std::thread> m_threads;
+    // Qt's threads, not plain ones: a page's work draws texts, and Qt's font cache runs a timer on the thread
+    // that draws, which only a thread Qt started can run.
+    std::vector<std::unique_ptr<QThread>> m_threads;
 };
