@@ -2,17 +2,12 @@
 // staff's start, so that their leading digits stand left of it. Recognised, the score draws its own numbers
 // there (one per system) instead of texts of the digits the stave words caught; a page that prints none
 // shows none.
+#include "RealModelRun.h"
 
-#include "foundation/draw/CMDCUtils.h"
-#include "foundation/draw/MusicFonts.h"
-#include "foundation/services/ApplicationMode.h"
-#include "kit/score/ScoreBuilder.h"
-#include "recognition/corpus/CorpusCheck.h"
-#include "recognition/engine/EngineModel.h"
+#include "kit/MusicXmlSchema.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/core/KindCode.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
@@ -22,66 +17,21 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScTextMsg.h"
-#include "settings/strings/StringTables.h"
 
 #include <QDir>
-#include <QFileInfo>
-
-#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString Corpus()
+class PrintedBarNumbersTest : public RealModelRunTest
 {
-    const QByteArray env = qgetenv("CANTIVO_CORPUS");
-    const QString folder = env.isEmpty() ? QStringLiteral("../shared/corpus") : QString::fromLocal8Bit(env);
-    return QDir(folder).exists(QStringLiteral("pages")) ? folder : QString();
-}
-
-class PrintedBarNumbersTest : public kit::ScoreTest
-{
-protected:
-    void SetUp() override
-    {
-        kit::ScoreTest::SetUp();
-        ASSERT_TRUE(RegisterMusicFonts());
-        ASSERT_TRUE(CorpusCheck::EnsureEngineModel());
-        VRObjectClassTable::InitTable();
-        CreateStringTableRegistry();
-        CMDCUtils::CreateCMDCUtils();
-        ApplicationMode::Set(ApplicationMode::kScan);
-    }
-    void TearDown() override
-    {
-        if (ocr)
-            ocr->DeleteScore();
-        ocr.reset();
-        CMDCUtils::DeleteCMDCUtils();
-        ApplicationMode::Reset();
-        kit::ScoreTest::TearDown();
-    }
-    // A run of its own for each page.
-    CScScore* Recognise(const QString& path)
-    {
-        if (ocr)
-            ocr->DeleteScore();
-        ocr = std::make_unique<COCRMusic>();
-        ocr->AddPage(CMString(path), CMString(QFileInfo(path).fileName()));
-        const int startPage = g_nOcrStartPage.exchange(0);
-        const bool done = ocr->RecognizeFiles(nullptr);
-        g_nOcrStartPage = startPage;
-        return done ? ocr->GetScore() : nullptr;
-    }
-
-    std::unique_ptr<COCRMusic> ocr;
 };
 
 TEST_F(PrintedBarNumbersTest, TheScoreShowsItsOwnNumbersWhereThePagePrintsThem)
 {
-    const QString corpus = Corpus();
-    if (corpus.isEmpty())
+    const QString corpus = kit::CorpusFolder();
+    if (!QDir(corpus).exists(QStringLiteral("pages")))
         GTEST_SKIP() << "no corpus";
     const struct
     {

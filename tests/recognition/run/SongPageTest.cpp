@@ -3,18 +3,13 @@
 // becomes a voice part and one piano part of two staves, named from the page, whose brace the score draws
 // and whose MusicXML part holds both staves.
 
-#include "foundation/draw/CMDCUtils.h"
-#include "foundation/draw/MusicFonts.h"
-#include "foundation/services/ApplicationMode.h"
+#include "RealModelRun.h"
+
 #include "kit/InkCanvas.h"
 #include "kit/MusicXmlSchema.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
-#include "recognition/corpus/CorpusCheck.h"
-#include "recognition/engine/EngineModel.h"
-#include "recognition/run/COCRMusic.h"
-#include "score/core/VRObjectClassTable.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -23,7 +18,6 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
-#include "settings/strings/StringTables.h"
 
 #include <QFile>
 #include <QFont>
@@ -120,37 +114,19 @@ void DrawSongPage(const QString& path)
     ASSERT_TRUE(image.save(path));
 }
 
-class SongPageTest : public kit::ScoreTest
+class SongPageTest : public RealModelRunTest
 {
 protected:
     void SetUp() override
     {
-        kit::ScoreTest::SetUp();
-        ASSERT_TRUE(RegisterMusicFonts());
-        ASSERT_TRUE(CorpusCheck::EnsureEngineModel());
-        VRObjectClassTable::InitTable();
-        CreateStringTableRegistry();
-        CMDCUtils::CreateCMDCUtils();
-        ApplicationMode::Set(ApplicationMode::kScan);
+        RealModelRunTest::SetUp();
         const QString page = folder.file(QStringLiteral("song.png"));
         DrawSongPage(page);
-        ocr.AddPage(CMString(page), CMString(QStringLiteral("song.png")));
-        const int startPage = g_nOcrStartPage.exchange(0);
-        ASSERT_TRUE(ocr.RecognizeFiles(nullptr));
-        g_nOcrStartPage = startPage;
-        score = ocr.GetScore();
+        score = Recognise(page);
         ASSERT_NE(score, nullptr);
-    }
-    void TearDown() override
-    {
-        ocr.DeleteScore();
-        CMDCUtils::DeleteCMDCUtils();
-        ApplicationMode::Reset();
-        kit::ScoreTest::TearDown();
     }
 
     kit::TempFolder folder;
-    COCRMusic ocr;
     CScScore* score = nullptr;
 };
 
