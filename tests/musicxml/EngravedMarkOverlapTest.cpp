@@ -333,7 +333,7 @@ TEST_F(EngravedMarks, NoMarkOfAWrittenSongMeetsAnother)
 {
     CScScore score;
     CMusicXML3 reader(&score);
-    const QString file = FixtureFile("../whole-piece/spring-song.musicxml");
+    const QString file = FixtureFile("../written-song/spring-song.musicxml");
     ASSERT_TRUE(reader.ReadFile(file)) << reader.GetErrorText().toStdString();
     DrawPages(&score);
     int lyrics = 0;

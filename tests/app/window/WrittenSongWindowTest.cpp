@@ -212,7 +212,7 @@ struct Entered
     int accidental;         // 0 none, '#' sharp, 'b' flat
 };
 
-class WholePieceWindowTest : public windowtest::WindowTest
+class WrittenSongWindowTest : public windowtest::WindowTest
 {
 protected:
     void SetUp() override
@@ -444,7 +444,7 @@ std::vector<Entered> Piece()
     return notes;
 }
 
-TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExported)
+TEST_F(WrittenSongWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExported)
 {
     CreateFromWizard();
     if (HasFatalFailure())
@@ -564,7 +564,7 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
         EXPECT_EQ(driver.Seen(), 1);
     }
     ASSERT_EQ(Score()->GetBarCount(), 8);
-    Shot("whole-piece-written.png");
+    Shot("written-song.png");
     // The MusicXML of the piece as written, before it is saved.
     const QString beforeSaving = m_folder.file(QStringLiteral("Written.musicxml"));
     {
@@ -597,7 +597,7 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
     }
     ASSERT_NE(Score(), nullptr);
     ASSERT_EQ(Window().GetProjectPath(), project);
-    Shot("whole-piece-reopened.png");
+    Shot("written-song-reopened.png");
 
     // Exported as MusicXML with its key, named in the file dialog.
     const QString exported = m_folder.file(QStringLiteral("Spring Song.musicxml"));
@@ -618,7 +618,7 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
     QFile before(beforeSaving);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     EXPECT_TRUE(before.readAll() == bytes) << "saving and reopening changed the MusicXML";
-    QFile expected(kit::SourcePath(QStringLiteral("tests/data/whole-piece/spring-song.musicxml")));
+    QFile expected(kit::SourcePath(QStringLiteral("tests/data/written-song/spring-song.musicxml")));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     const QStringList made = MusicOf(bytes);
     const QStringList meant = MusicOf(expected.readAll());
@@ -630,7 +630,7 @@ TEST_F(WholePieceWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndExp
 // Saving a written score as a project and opening it again changes nothing that leaves the program: the
 // MusicXML and MIDI files it exports are the same bytes, and its parts keep their MIDI channels, the voice on
 // the first and the piano's two staves on the second, in the file and in the mixer.
-TEST_F(WholePieceWindowTest, AWrittenScoreSavedAndReopenedExportsTheSameFilesOnTheSameChannels)
+TEST_F(WrittenSongWindowTest, AWrittenScoreSavedAndReopenedExportsTheSameFilesOnTheSameChannels)
 {
     CreateFromWizard();
     if (HasFatalFailure())
