@@ -113,4 +113,23 @@ TEST_F(RestMouseAndKeysWindowTest, ADragDownTheViewMovesTheRestDown)
     EXPECT_TRUE(Score()->GetSelect()->IsObjectSelected(m_pRest));
 }
 
+// Shift+Down and Shift+Up typed into the window (the way the window system hands a key to it) move a
+// selected rest by two line spaces, the key table's step for a rest.
+TEST_F(RestMouseAndKeysWindowTest, ShiftDownAndUpTypedIntoTheWindowMoveASelectedRest)
+{
+    const int s = m_pRest->GetStaffSize();
+    ASSERT_GT(s, 0);
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), View());
+    const int y = m_pRest->GetPosY();
+    Score()->GetSelect()->ClearSelection(false);
+    Score()->GetSelect()->SelectObject(m_pRest, 0, false);
+    QTest::keyClick(Window().windowHandle(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(m_pRest->GetPosY(), y + 2 * s);
+    QTest::keyClick(Window().windowHandle(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(m_pRest->GetPosY(), y);
+}
+
 } // namespace
