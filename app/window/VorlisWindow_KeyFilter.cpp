@@ -103,6 +103,18 @@ QKeySequence KeySequenceOf(const QKeyEvent* pKey)
     return QKeySequence(pKey->key() | int(pKey->modifiers() & ~Qt::KeypadModifier));
 }
 
+// Shift with an arrow typed into the score view is the view's own key: it moves the selected notes by an
+// octave, a selected rest by two line spaces, a selected symbol by a large step, and grows a range. The
+// hidden octave actions carry Shift+Up and Shift+Down too, but they move note heads alone.
+bool IsScoreViewShiftArrow(const QKeyEvent* pKey)
+{
+    const int nKey = pKey->key();
+    const bool bArrow =
+        nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Up || nKey == Qt::Key_Down;
+    const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+    return bArrow && modifiers == Qt::ShiftModifier && qobject_cast<CScoreView*>(QApplication::focusWidget());
+}
+
 } // namespace
 
 bool VorlisWindow::HasInPlaceTextEditor() const
@@ -287,6 +299,12 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
                           IsListOfAToolWindow(QApplication::focusWidget(), this);
     if (bListKey && type == QEvent::ShortcutOverride) {
         // Accepted and passed on: the open list itself takes Return at this stage.
+        pEvent->accept();
+        return QMainWindow::eventFilter(pWatched, pEvent);
+    }
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) &&
+        IsScoreViewShiftArrow(static_cast<QKeyEvent*>(pEvent))) {
+        // Claimed for the view before any shortcut runs, and then delivered to it.
         pEvent->accept();
         return QMainWindow::eventFilter(pWatched, pEvent);
     }

@@ -233,6 +233,8 @@ private:
     CMPoint m_ptCurMouse;
     bool m_bMoveTransactionOpen = false;
     bool m_bDragTransactionOpen = false;
+    // The pressed object has had a move since its press: it is being dragged.
+    bool m_bPressedObjectMoved = false;
     QPointer<CScObject> m_pPrototype;
     QPointer<CScObjectList> m_pCurrentList;
 };

@@ -368,6 +368,11 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     if (CShortKeyPress::CheckModifierKind(modifiers, kKindAlt) && IsAnySelected() && !IsSingleNoteSelection())
         return false;
+    // The view asks for the cursor after every move, the moves of a drag too. An object being dragged keeps
+    // the part it was taken by and the cursor its drag chose: asked again, a rest or a note would note the
+    // part under the pointer in place of the one it drags (none, once the pointer is off its glyph) and stop.
+    if (m_nMouseState == 2 && m_bPressedObjectMoved && CScObject::GetCurrentEditObject())
+        return true;
     for (CScSelectItem* item : GetItems()) {
         QPoint at = *point;
         if (item->SetMouseCursor(dc, &at, modifiers))
@@ -435,6 +440,7 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     m_ptDragStart = CMPoint(point->x(), point->y());
     m_ptCurMouse = m_ptDragStart;
     m_bDragTransactionOpen = false;
+    m_bPressedObjectMoved = false;
     for (CScSelectItem* item : GetItems()) {
         QPoint at = *point;
         if (item->MouseDown(dc, &at, modifiers)) {
@@ -500,6 +506,7 @@ bool CScSelect::MouseMove(CMDC* dc, QPoint* point, int modifiers)
             m_ptCurMouse = CMPoint(point->x(), point->y());
             return false;
         }
+        m_bPressedObjectMoved = true;
         if (IsMultiSelected() && shift) {
             if (!m_bMoveTransactionOpen) {
                 CMString name = LoadTableString(kEditActionNames, kNameGroupMove);
@@ -513,6 +520,10 @@ bool CScSelect::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         ScEditorHost::Get()->SetProjectChanged();
         const CMPoint origin = GetMouseFrameOnPages(object);
         QPoint local(point->x() - origin.x(), point->y() - origin.y());
+        // A rest measures its drag from the drag start point, which lies on the pages: it is handed the
+        // point there. In its own frame, which moves with it, the way from the press would be lost.
+        if (object->IsKindOf(ScKind::kRest))
+            local = *point;
         if (object->MouseMove(dc, &local, modifiers))
             return true;
         return DragObject(object, point, modifiers, 0);
@@ -544,6 +555,7 @@ bool CScSelect::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (state == 0)
         return false;
     m_nMouseState = 0;
+    m_bPressedObjectMoved = false;
     if (point)
         m_ptCurMouse = CMPoint(point->x(), point->y());
     if (state == 2) {
