@@ -1,6 +1,7 @@
 // Texts and lyrics kept clear of the bar numbers. Recognised texts often sit where the bar number is drawn;
-// the view moves them up while it paints, and gives back what it lifted over a bar-number object once the
-// column has no number any more.
+// the view moves them up while it paints. The lift is worked out afresh at every paint from where the text
+// stood before it was lifted, so that it gives back what it no longer needs: a lift that only grew carried a
+// text further up at each new layout (a bar deleted, then the deletion undone) until it left the page.
 #include "editor/CScoreView.h"
 
 #include "foundation/draw/CMFont.h"
@@ -77,9 +78,13 @@ CMRect BarNumberRect(CScScore* score, CScGuideBar* column, CScObject* number)
     return CMRect(rect.left() + number->GetPosX(), top, rect.right(), top + height);
 }
 
-void MoveUp(CScObject* object, int distance)
+// Moves the object's stored place by dy. The mark placement's shift stays apart from it: the shift is
+// derived anew by every placement pass, and folded into the stored place it would stay there for good.
+void MoveStoredPlaceBy(CScObject* object, int dy)
 {
-    object->SetPosY(object->GetPosY() - distance);
+    const int shift = object->GetPlacementShiftY();
+    object->SetPosY(object->GetPosY() - shift + dy);
+    object->SetPlacementShiftY(shift);
     object->Invalidate();
 }
 
@@ -91,53 +96,52 @@ void CScoreView::AvoidBarNumberOverlap(CScObject* object, CScObject* guideBar)
     if (!object || !column || !(object->IsKindOf(ScKind::kText) || object->IsKindOf(ScKind::kLyric)))
         return;
     auto* text = qobject_cast<CScTextMsg*>(object);
-    const auto span = [&] {
+    const int given = text ? text->GetBarNumberLift() : 0;
+    // Where the text would stand with the lift asked, counted from its place before any lift (pixels).
+    const auto span = [&](int lift) {
         CMRect rect = RectOnPage(object);
+        rect.OffsetRect(0, given - lift);
         m_dc.LPtoDP(&rect);
         return rect;
     };
+    int lift = 0;
 
-    // The view's own number label: up past its top, without remembering (the label comes and goes with the
-    // view's preference, not with the score).
+    // The view's own number label: up past its top.
     const QRect label = m_drawnBarNumbers.value(column->GetFirstVisibleBar());
     if (label.x() != 0 && label.y() != 0) {
         const int labelStep = m_dc.DPtoLP(label.height()) + 1;
         for (int step = 0; step < kMaxSteps; ++step) {
-            const CMRect rect = span();
+            const CMRect rect = span(lift);
             if (rect.IsRectEmpty() || label.top() < rect.top() || label.top() > rect.bottom())
                 break;
-            MoveUp(object, labelStep);
+            lift += labelStep;
         }
     }
 
-    CScObject* numberObject = BarNumberObjectOf(column);
-    if (!numberObject) {
-        // The number object went: what was lifted over it comes back down.
-        if (text && text->GetBarNumberLift() >= 1) {
-            text->SetPosY(text->GetPosY() + text->GetBarNumberLift());
-            text->SetBarNumberLift(0);
-            text->Invalidate();
+    // The score's bar-number object: up by the number's height until the text is clear of it. Only a text
+    // that meets the number moves: one wholly below it, or beside it (a tempo text after a framed number at
+    // the system's start), stays where it is.
+    if (CScObject* numberObject = BarNumberObjectOf(column)) {
+        const CMRect numberRect = BarNumberRect(GetScore(), column, numberObject);
+        if (!numberRect.IsRectEmpty()) {
+            const int height = numberRect.Height();
+            CMRect number = numberRect;
+            m_dc.LPtoDP(&number);
+            for (int step = 0; step < kMaxSteps; ++step) {
+                const CMRect rect = span(lift);
+                if (rect.IsRectEmpty() || rect.top() > number.bottom() || rect.bottom() < number.top() ||
+                    rect.left() > number.right() || rect.right() < number.left())
+                    break;
+                lift += height;
+            }
         }
-        return;
     }
-    const CMRect numberRect = BarNumberRect(GetScore(), column, numberObject);
-    if (numberRect.IsRectEmpty())
+    // Moved only when the lift changes: a paint that changed nothing marks nothing for another paint.
+    if (lift == given)
         return;
-    const int height = numberRect.Height();
-    CMRect number = numberRect;
-    m_dc.LPtoDP(&number);
-    // Up by the number's height until the text is clear of it; a text keeps count so that it can come back.
-    // Only a text that meets the number moves: one wholly below it, or beside it (a tempo text after a framed
-    // number at the system's start), stays where it is.
-    for (int step = 0; step < kMaxSteps; ++step) {
-        const CMRect rect = span();
-        if (rect.IsRectEmpty() || rect.top() > number.bottom() || rect.bottom() < number.top() ||
-            rect.left() > number.right() || rect.right() < number.left())
-            break;
-        MoveUp(object, height);
-        if (text)
-            text->SetBarNumberLift(text->GetBarNumberLift() + height);
-    }
+    MoveStoredPlaceBy(object, given - lift);
+    if (text)
+        text->SetBarNumberLift(lift);
 }
 
 void CScoreView::KeepTextsClearOfBarNumbers()

@@ -114,8 +114,9 @@ TEST_F(TextLiftTest, OnlyATextTheNumberMeetsMoves)
     }
 }
 
-// The view's own number labels push texts too, but only while they are shown: the text keeps no lift.
-TEST_F(TextLiftTest, TheViewsNumberLabelPushesATextUpWithoutALift)
+// The view's own number labels push texts too, but only while they are shown: the text keeps its lift and
+// comes back down once the labels are switched off.
+TEST_F(TextLiftTest, TheViewsNumberLabelPushesATextUpUntilTheLabelsGo)
 {
     kit::UseHeadless<EditorHost, HeadlessEditorHost>();
     CScTextMsg* text = AddText(-200);
@@ -126,7 +127,7 @@ TEST_F(TextLiftTest, TheViewsNumberLabelPushesATextUpWithoutALift)
     ASSERT_FALSE(label.isEmpty());
     Paint();
     EXPECT_LT(text->GetPosY(), placed);
-    EXPECT_EQ(text->GetBarNumberLift(), 0);
+    EXPECT_EQ(text->GetPosY() + text->GetBarNumberLift(), placed);
     CMRect shown(0, 0, 60, 200);
     shown.OffsetRect(text->GetPosX(), text->GetPosY());
     shown.OffsetRect(CScPage::GetBarOriginOnPage(m_pBar));
@@ -134,6 +135,30 @@ TEST_F(TextLiftTest, TheViewsNumberLabelPushesATextUpWithoutALift)
     shown.OffsetRect(page->GetBasePosX(), page->GetBasePosY());
     View()->GetMDC()->LPtoDP(&shown);
     EXPECT_LT(shown.bottom(), label.top());
+
+    // Painting again lifts nothing more.
+    const int lifted = text->GetPosY();
+    Paint();
+    EXPECT_EQ(text->GetPosY(), lifted);
+
+    EditorHost::Register(&m_host);
+    Paint();
+    Paint();
+    EXPECT_EQ(text->GetPosY(), placed);
+    EXPECT_EQ(text->GetBarNumberLift(), 0);
+}
+
+// A lift is the text's own business: the place the mark placement derives for it is not folded into the
+// stored place, so that the stored place moves by the lift alone.
+TEST_F(TextLiftTest, ALiftMovesTheStoredPlaceByTheLiftAlone)
+{
+    AddNumber();
+    CScTextMsg* text = AddText(-30);
+    text->SetPlacementShiftY(-7);
+    const int stored = text->GetPosY() - text->GetPlacementShiftY();
+    Paint();
+    ASSERT_GT(text->GetBarNumberLift(), 0);
+    EXPECT_EQ(text->GetPosY() - text->GetPlacementShiftY() + text->GetBarNumberLift(), stored);
 }
 
 // A number the score shows through its alias pushes the text from where it is drawn, high over the staff.

@@ -2,6 +2,7 @@
 
 #include "app/widgets/CFilesList.h"
 #include "dialogs/bars/CDlgAskTempo.h"
+#include "dialogs/bars/CDlgDeleteBars.h"
 #include "dialogs/export/CExportXMLDialog.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CMixerTrackItem.h"
@@ -22,6 +23,8 @@
 #include "recognition/services/OcrRunHost.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -648,4 +651,60 @@ TEST_F(UserExportTest, ANotationProjectOfAnEarlierBuildOpensWithEveryMark)
         EXPECT_EQ(voice.size() - voice.filter(QStringLiteral(" rest ")).size(), 11);
         EXPECT_TRUE(voice.contains(QStringLiteral("P1/5 B-14 3/2 v1")));
     }
+}
+
+namespace {
+
+// The stored heights of the texts in the bars of the score's staves.
+QList<int> StoredTextHeights(CScScore* pScore)
+{
+    QList<int> heights;
+    for (int s = 0; pScore->GetStaffAt(s); ++s)
+        for (int b = 0; b < pScore->GetBarCount(); ++b)
+            if (CScBar* pBar = pScore->GetStaffAt(s)->GetBarAt(b))
+                for (CScObject* pSub = pBar->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
+                    if (pSub->IsKindOf(ScKind::kText))
+                        heights << pSub->GetPosY() - pSub->GetPlacementShiftY();
+    return heights;
+}
+
+} // namespace
+
+// Deleting a bar of the imported song and taking it back with Undo gives back the song as it was, on the
+// page too: the painting, which keeps texts clear of the bar numbers, once lifted the tempo word and "dolce"
+// a little further at every new layout, until after the Undo they stood above the page.
+TEST_F(UserExportTest, ADeletedBarTakenBackWithUndoLeavesEveryMarkOfTheSongWhereItWas)
+{
+    const QString project = OldFile(QStringLiteral("notation-1a85c2d5.ctnf"));
+    ASSERT_TRUE(Window().OpenNotationProject(project, false)) << boxTexts.join(QLatin1Char('\n')).toStdString();
+    Window().GetFrameView()->ShowOnlyOnePart(-1);
+    Window().resize(1600, 1000);
+    Window().show();
+    QApplication::processEvents();
+    Window().grab();
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    const QList<int> heights = StoredTextHeights(pScore);
+    ASSERT_EQ(heights.size(), 2);
+    const QString before = m_folder.file(QStringLiteral("before.xml"));
+    Trigger("actionExport_as_MusicXML", before);
+    {
+        CDlgDeleteBars dialog(&Window(), pScore);
+        dialog.DeleteBars(5, 1);
+    }
+    QApplication::processEvents();
+    Window().grab();
+    EXPECT_EQ(pScore->GetBarCount(), 7);
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    Window().grab();
+    EXPECT_EQ(pScore->GetBarCount(), 8);
+    EXPECT_EQ(StoredTextHeights(pScore), heights);
+    const QString after = m_folder.file(QStringLiteral("after.xml"));
+    Trigger("actionExport_as_MusicXML", after);
+    const QString text = QString::fromUtf8(FileBytes(after));
+    for (const char* mark : {"<ending number=\"1\"", "<ending number=\"2\"", ">Andante</words>", ">dolce</words>",
+                             ">A</rehearsal>", "<per-minute>80</per-minute>"})
+        EXPECT_TRUE(text.contains(QLatin1String(mark))) << mark;
+    EXPECT_EQ(NotesOf(after), NotesOf(before));
 }
