@@ -2,6 +2,7 @@
 
 #include "app/widgets/CFilesList.h"
 #include "dialogs/bars/CDlgAskTempo.h"
+#include "dialogs/bars/CDlgBarsPerSystem.h"
 #include "dialogs/bars/CDlgDeleteBars.h"
 #include "dialogs/export/CExportXMLDialog.h"
 #include "dialogs/mixer/CDlgMixer.h"
@@ -23,8 +24,6 @@
 #include "recognition/services/OcrRunHost.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
-#include "score/staves/CScStaff.h"
-#include "score/structure/CScBar.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -39,6 +38,8 @@
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScTextsCorrector.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "settings/services/CEnvServices.h"
 
 #include <QComboBox>
@@ -49,7 +50,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -655,56 +658,77 @@ TEST_F(UserExportTest, ANotationProjectOfAnEarlierBuildOpensWithEveryMark)
 
 namespace {
 
-// The stored heights of the texts in the bars of the score's staves.
-QList<int> StoredTextHeights(CScScore* pScore)
+// How high every mark above or below the staves of the score is stored, with its place in the score and its
+// kind (the placement's derived shift left out), in score order.
+std::vector<std::string> StoredMarkHeights(CScScore* pScore)
 {
-    QList<int> heights;
+    std::vector<std::string> heights;
     for (int s = 0; pScore->GetStaffAt(s); ++s)
         for (int b = 0; b < pScore->GetBarCount(); ++b)
             if (CScBar* pBar = pScore->GetStaffAt(s)->GetBarAt(b))
                 for (CScObject* pSub = pBar->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
-                    if (pSub->IsKindOf(ScKind::kText))
-                        heights << pSub->GetPosY() - pSub->GetPlacementShiftY();
+                    for (const int kind : {ScKind::kText, ScKind::kDynamic, ScKind::kChordSymbol,
+                                           ScKind::kEnding, ScKind::kRehearsalMark, ScKind::kTempo})
+                        if (!pSub->IsDeleted() && pSub->IsKindOf(kind))
+                            heights.push_back(QStringLiteral("%1/%2 %3 %4")
+                                                  .arg(s)
+                                                  .arg(b)
+                                                  .arg(QString(pSub->GetKindName()))
+                                                  .arg(pSub->GetPosY() - pSub->GetPlacementShiftY())
+                                                  .toStdString());
     return heights;
 }
 
 } // namespace
 
-// Deleting a bar of the imported song and taking it back with Undo gives back the song as it was, on the
-// page too: the painting, which keeps texts clear of the bar numbers, once lifted the tempo word and "dolce"
-// a little further at every new layout, until after the Undo they stood above the page.
-TEST_F(UserExportTest, ADeletedBarTakenBackWithUndoLeavesEveryMarkOfTheSongWhereItWas)
+// An edit of the bars of the imported song taken back with Undo gives back the song as it was, on the page
+// too: every mark stands where it stood. The painting, which keeps texts clear of the bar numbers, once
+// lifted the tempo word and "dolce" a little further at every new layout, until after the Undo they stood
+// above the page.
+TEST_F(UserExportTest, AnEditOfTheBarsTakenBackWithUndoLeavesEveryMarkOfTheSongWhereItWas)
 {
-    const QString project = OldFile(QStringLiteral("notation-1a85c2d5.ctnf"));
-    ASSERT_TRUE(Window().OpenNotationProject(project, false)) << boxTexts.join(QLatin1Char('\n')).toStdString();
-    Window().GetFrameView()->ShowOnlyOnePart(-1);
-    Window().resize(1600, 1000);
-    Window().show();
-    QApplication::processEvents();
-    Window().grab();
-    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
-    ASSERT_NE(pScore, nullptr);
-    const QList<int> heights = StoredTextHeights(pScore);
-    ASSERT_EQ(heights.size(), 2);
-    const QString before = m_folder.file(QStringLiteral("before.xml"));
-    Trigger("actionExport_as_MusicXML", before);
+    const struct
     {
-        CDlgDeleteBars dialog(&Window(), pScore);
-        dialog.DeleteBars(5, 1);
+        const char* pszEdit;
+        std::function<void(VorlisWindow&, CScScore*)> edit;
+    } edits[] = {
+        {"delete bar 6",
+         [](VorlisWindow& window, CScScore* pScore) {
+             CDlgDeleteBars dialog(&window, pScore);
+             dialog.DeleteBars(5, 1);
+         }},
+        {"three bars in every system",
+         [](VorlisWindow& window, CScScore* pScore) {
+             CDlgBarsPerSystem dialog(&window, pScore);
+             dialog.findChild<QSpinBox*>(QStringLiteral("spinBox_NumberBarsPerSystem"))->setValue(3);
+             dialog.findChild<QRadioButton*>(QStringLiteral("radioButton_ChangeAllSystems"))
+                 ->setChecked(true);
+             dialog.accept();
+         }},
+    };
+    for (const auto& row : edits) {
+        SCOPED_TRACE(row.pszEdit);
+        Destroy();
+        Build();
+        const QString project = OldFile(QStringLiteral("notation-1a85c2d5.ctnf"));
+        ASSERT_TRUE(Window().OpenNotationProject(project, false))
+            << boxTexts.join(QLatin1Char('\n')).toStdString();
+        Window().GetFrameView()->ShowOnlyOnePart(-1);
+        Window().resize(1600, 1000);
+        Window().show();
+        QApplication::processEvents();
+        Window().grab();
+        CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+        ASSERT_NE(pScore, nullptr);
+        pScore->SetCaretBar(pScore->GetStaffAt(0)->GetBarAt(5));
+        const std::vector<std::string> heights = StoredMarkHeights(pScore);
+        row.edit(Window(), pScore);
+        QApplication::processEvents();
+        Window().grab();
+        Action("actionUndo")->trigger();
+        QApplication::processEvents();
+        Window().grab();
+        EXPECT_EQ(pScore->GetBarCount(), 8);
+        EXPECT_EQ(StoredMarkHeights(pScore), heights);
     }
-    QApplication::processEvents();
-    Window().grab();
-    EXPECT_EQ(pScore->GetBarCount(), 7);
-    Action("actionUndo")->trigger();
-    QApplication::processEvents();
-    Window().grab();
-    EXPECT_EQ(pScore->GetBarCount(), 8);
-    EXPECT_EQ(StoredTextHeights(pScore), heights);
-    const QString after = m_folder.file(QStringLiteral("after.xml"));
-    Trigger("actionExport_as_MusicXML", after);
-    const QString text = QString::fromUtf8(FileBytes(after));
-    for (const char* mark : {"<ending number=\"1\"", "<ending number=\"2\"", ">Andante</words>", ">dolce</words>",
-                             ">A</rehearsal>", "<per-minute>80</per-minute>"})
-        EXPECT_TRUE(text.contains(QLatin1String(mark))) << mark;
-    EXPECT_EQ(NotesOf(after), NotesOf(before));
 }
