@@ -52,6 +52,9 @@ void VorlisWindow::SwitchLayout(bool bNotation)
     ShowScanPane(!bNotation);
     // The File menu follows the layout at once, not only at the next pass with a score.
     ShowLayoutFileEntries(bNotation);
+    // The bars per system and the systems per page are the score's layout: its menu belongs to the notation
+    // layout, where the pages are the score's own.
+    m_ui.menuLayout->menuAction()->setVisible(bNotation);
     // Appending a score, managing parts and ossias have no command behind them yet: neither layout offers
     // them, so that no menu entry does nothing.
     for (QAction* pAction :
