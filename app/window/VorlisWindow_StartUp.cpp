@@ -237,7 +237,9 @@ void VorlisWindow::ShowStartScreen(bool bShow)
         return;
     }
     if (m_pStartScreen) {
-        ShowScanPane(true);
+        // The panel gives the scan layout's panes back; a project opened from it, or from the command line
+        // at the start, may have taken the window into the notation layout, which has none.
+        ShowScanPane(!ApplicationMode::IsNotationLayout());
         m_pStartScreen->hide();
         m_pStartScreen->deleteLater();
         m_pStartScreen = nullptr;

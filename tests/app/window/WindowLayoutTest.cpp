@@ -186,6 +186,18 @@ TEST_F(WindowLayoutTest, EachLayoutsFileMenuListsItsRecentProjectsOnce)
     EXPECT_FALSE(Ui().menuRecent_projects->menuAction()->isVisible());
 }
 
+// The Layout menu, which holds the bars per system and the systems per page, is offered with the score's own
+// pages only.
+TEST_F(WindowLayoutTest, TheLayoutMenuIsOfferedInTheNotationLayoutOnly)
+{
+    for (const int nMode : {ApplicationMode::kNotation, ApplicationMode::kScan, ApplicationMode::kNotation}) {
+        Window().SetAppMode(nMode);
+        Window().RefreshUiState();
+        EXPECT_EQ(Ui().menuLayout->menuAction()->isVisible(), nMode == ApplicationMode::kNotation) << nMode;
+    }
+    EXPECT_TRUE(Window().menuBar()->actions().contains(Ui().menuLayout->menuAction()));
+}
+
 TEST_F(WindowLayoutTest, TheStartsQuestionsComeOneAtATimeAndTheIntroductionWaitsForThem)
 {
     // A backup a crash left: the start asks about it under a title of its own, with nothing else open.
@@ -241,3 +253,25 @@ TEST_F(WindowLayoutTest, TheStartsQuestionsComeOneAtATimeAndTheIntroductionWaits
 }
 
 } // namespace
+
+// A score opened at the start, from the command line, leaves the start screen for the notation layout: the
+// panel's going gave the scan layout's page list and picture back, over half of the window.
+TEST_F(WindowLayoutTest, AScoreOpenedAtTheStartFillsTheWindowWithoutTheScanPanes)
+{
+    Window().SetAppMode(ApplicationMode::kScan);
+    Window().ShowStartScreen(true);
+    Settle();
+    const QString project = QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data/old-files/notation-1a85c2d5.ctnf");
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+            pDialog->reject();
+    });
+    Window().OpenCommandLine({QStringLiteral("cantivo"), project});
+    Window().ShowStartScreen(false);
+    Settle();
+    ASSERT_TRUE(ApplicationMode::IsNotationLayout());
+    EXPECT_FALSE(Ui().listWidget->isVisible());
+    EXPECT_FALSE(Ui().widget_source->isVisible());
+    EXPECT_FALSE(Ui().labelOriginal->isVisible());
+    EXPECT_GT(Viewport()->width(), Window().width() / 2);
+}
