@@ -3,6 +3,7 @@
 #include "score/root/CScScore.h"
 #include "score/root/SplitStaffRecord.h"
 
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/notes/CScNoteHead.h"
@@ -154,6 +155,14 @@ void CScScore::SplitStaff(CScStaff* staff, unsigned char splitKey, int voiceMask
         CScBar* target = newStaff->GetBarAt(index);
         if (!target)
             break;
+        // The moved notes are read in the key they were written in: a new bar takes its source bar's key,
+        // which the copy of the bars' music does not carry.
+        auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign());
+        if (auto* newKey = qobject_cast<CScKeySignMsg*>(target->GetKeySign()); key && newKey) {
+            newKey->SetAcciKind(key->GetAcciKind());
+            newKey->SetAcciCount(key->GetAcciCount());
+            newKey->SetMajor(key->IsMajor());
+        }
         if (!copyOnly && ThinSourceBar(bar, splitKey, voiceMask))
             bar->ClearVoices(0, true);
         if (ThinTargetBar(target, splitKey, voiceMask))

@@ -187,6 +187,25 @@ TEST_F(SplitStaffTest, TextsOfTheSourceBarsDoNotAppearInTheNewStaff)
     EXPECT_EQ(Keys(Bar(1, 0)), (QVector<QVector<int>>{{48}}));
 }
 
+// The moved notes are read in the key they were written in: the new staff keeps the key signature of every
+// bar (with all other objects of the copied bars gone, it once lost it too, and a piece in F showed its
+// moved notes without their flat).
+TEST_F(SplitStaffTest, TheNewStaffKeepsTheKeyOfEveryBar)
+{
+    Bar(0, 0)->SetKeySign(2, 1);
+    Bar(0, 1)->SetKeySign(1, 2);
+    AddKeys(Bar(0, 0), 0, {48, 72});
+    score.SplitStaff(Staff(0), 60, 0, false, false);
+    ASSERT_EQ(score.GetStaffCount(), 2);
+    for (int b = 0; b < 2; ++b) {
+        ASSERT_NE(Bar(1, b)->GetKeySign(), nullptr) << b;
+        EXPECT_FALSE(Bar(1, b)->GetKeySign()->IsDeleted()) << b;
+        EXPECT_EQ(Bar(1, b)->GetKeyAcciKind(), Bar(0, b)->GetKeyAcciKind()) << b;
+        EXPECT_EQ(Bar(1, b)->GetKeyAcciCount(), Bar(0, b)->GetKeyAcciCount()) << b;
+    }
+    EXPECT_EQ(Keys(Bar(1, 0)), (QVector<QVector<int>>{{48}}));
+}
+
 TEST_F(SplitStaffTest, OneUndoStepTakesTheSplitBack)
 {
     AddKeys(Bar(0, 0), 0, {60, 64, 67});
