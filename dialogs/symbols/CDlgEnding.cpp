@@ -12,21 +12,24 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <algorithm>
 #include <utility>
 
 CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
-    : QDialog(parent), m_nBarCount(std::max(1, barCount)), m_pFrom(new QSpinBox(this)), m_pTo(new QSpinBox(this)),
-      m_pLabel(new QLineEdit(this)), m_pLineType(new QComboBox(this)), m_pFontFamily(new QFontComboBox(this)),
-      m_pFontSize(new QSpinBox(this)), m_pBold(new QCheckBox(tr("Bold"), this)),
-      m_pItalic(new QCheckBox(tr("Italic"), this)), m_pPreview(new QLabel(this))
+    : QDialog(parent), m_nBarCount(std::max(1, barCount)), m_pFrom(new QSpinBox(this)),
+      m_pTo(new QSpinBox(this)), m_pLabel(new QLineEdit(this)), m_pLineType(new QComboBox(this)),
+      m_pFontFamily(new QFontComboBox(this)), m_pFontSize(new QSpinBox(this)),
+      m_pBold(new QCheckBox(tr("Bold"), this)), m_pItalic(new QCheckBox(tr("Italic"), this)),
+      m_pPreview(new CDlgEnding_Preview(this))
 {
     setWindowTitle(tr("Order Mark"));
     setObjectName(QStringLiteral("CDlgEnding"));
@@ -71,6 +74,7 @@ CDlgEnding::CDlgEnding(QWidget* parent, int barCount)
     connect(m_pFontSize, qOverload<int>(&QSpinBox::valueChanged), this, &CDlgEnding::UpdatePreview);
     connect(m_pBold, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
     connect(m_pItalic, &QCheckBox::toggled, this, &CDlgEnding::UpdatePreview);
+    connect(m_pLineType, qOverload<int>(&QComboBox::currentIndexChanged), this, &CDlgEnding::UpdatePreview);
     m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pButtons->setObjectName(QStringLiteral("buttonBox"));
     form->addRow(m_pButtons);
@@ -138,6 +142,7 @@ void CDlgEnding::UpdatePreview()
     font.setUnderline(m_bUnderline);
     m_pPreview->setFont(font);
     m_pPreview->setText(m_pLabel->text());
+    m_pPreview->SetLineType(m_pLineType->currentIndex());
 }
 
 bool CDlgEnding::StaffHasBar(int index) const
@@ -200,4 +205,47 @@ void CDlgEnding::accept()
             m_pWorking->SetVerses(GetPassMask());
     }
     QDialog::accept();
+}
+
+void CDlgEnding_Preview::SetLineType(int type)
+{
+    if (type == m_nLineType)
+        return;
+    m_nLineType = type;
+    update();
+}
+
+void CDlgEnding_Preview::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.fillRect(area, Qt::white);
+    // From the bottom left: the hooks reach from five pixels under the top to five above the bottom, the
+    // bracket ten pixels in from either side.
+    const QPoint origin(area.left() + 10, area.bottom() - 5);
+    const int top = 10 - area.height();
+    const int right = area.width() - 20;
+    const QPoint a = origin;
+    const QPoint b = origin + QPoint(0, top);
+    const QPoint c = origin + QPoint(right, top);
+    const QPoint d = origin + QPoint(right, 0);
+    const bool dashed = m_nLineType == 2 || m_nLineType == 3 || m_nLineType == 5;
+    QPen pen(isEnabled() ? Qt::black : Qt::gray);
+    pen.setWidth(1);
+    if (dashed)
+        pen.setDashPattern({5, 3});
+    painter.setPen(pen);
+    QPainterPath path(a);
+    path.lineTo(b);
+    if (m_nLineType == 4 || m_nLineType == 5) {
+        const int third = (c.x() - b.x()) / 3;
+        path.lineTo(b + QPoint(third, 0));
+        path.moveTo(b + QPoint(2 * third, 0));
+    }
+    path.lineTo(c);
+    if (m_nLineType != 1 && m_nLineType != 3)
+        path.lineTo(d);
+    painter.drawPath(path);
+    painter.setFont(font());
+    painter.drawText(origin + QPoint(5, top + 5 + QFontMetrics(font()).ascent()), text());
 }

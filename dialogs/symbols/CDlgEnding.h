@@ -3,21 +3,44 @@
 #include <QDialog>
 
 class CScEndingMsg;
+#include <QLabel>
+
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QFontComboBox;
-class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-// The volta dialog: the bars a bracket covers ("From", "To", from 1), the passes of the repeat they are played
-// in, the label, the line type and the label's font (family, size in points, bold, italic), with a preview of
-// the label in that font. Each change of the passes names them in the label ("1. 2. "), over what was typed;
-// with no pass ticked the label, font, preview and OK are off. For an
-// existing bracket the bars and the passes are shown but cannot be changed. OK wants both bar numbers inside
-// the score and the first one in the bracket's staff, puts them in order and writes label, line type and, for a new bracket, the passes into the working
-// bracket.
+// The bracket as the chosen line type draws it, with its label in the chosen font: hooks down at its start
+// and, unless the type leaves the end open, at its end; the types with a gap leave the middle third of the
+// top line out; the dashed ones are dashed. The label is the widget's text and is drawn in its font.
+class CDlgEnding_Preview : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgEnding_Preview(QWidget* parent = nullptr) : QLabel(parent) {}
+
+    // 0 closed and thin, 1 open, 2 closed and dashed, 3 open and dashed, 4 closed with a gap, 5 the same
+    // dashed.
+    void SetLineType(int type);
+    int GetLineType() const { return m_nLineType; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_nLineType = 0;
+};
+
+// The volta dialog: the bars a bracket covers ("From", "To", from 1), the passes of the repeat they are
+// played in, the label, the line type and the label's font (family, size in points, bold, italic), with a
+// preview of the bracket in that line type and its label in that font. Each change of the passes names them
+// in the label ("1. 2. "), over what was typed; with no pass ticked the label, font, preview and OK are off.
+// For an existing bracket the bars and the passes are shown but cannot be changed. OK wants both bar numbers
+// inside the score and the first one in the bracket's staff, puts them in order and writes label, line type
+// and, for a new bracket, the passes into the working bracket.
 class CDlgEnding : public QDialog
 {
     Q_OBJECT
@@ -42,7 +65,7 @@ public:
     QSpinBox* GetFontSizeSpin() const { return m_pFontSize; }
     QCheckBox* GetBoldBox() const { return m_pBold; }
     QCheckBox* GetItalicBox() const { return m_pItalic; }
-    QLabel* GetPreview() const { return m_pPreview; }
+    CDlgEnding_Preview* GetPreview() const { return m_pPreview; }
     QDialogButtonBox* GetButtonBox() const { return m_pButtons; }
     // Why OK was refused, empty when it was not.
     QString GetRefusal() const { return m_refusal; }
@@ -79,6 +102,6 @@ private:
     QSpinBox* m_pFontSize;
     QCheckBox* m_pBold;
     QCheckBox* m_pItalic;
-    QLabel* m_pPreview;
+    CDlgEnding_Preview* m_pPreview;
     QDialogButtonBox* m_pButtons = nullptr;
 };

@@ -204,3 +204,63 @@ TEST_F(CDlgEndingTest, ABracketWithoutAFamilyShowsTheOneItIsDrawnInAndKeepsNone)
 }
 
 } // namespace
+
+namespace {
+
+// Whether the preview's pixel is drawn (darker than the white ground).
+bool Inked(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 160;
+}
+
+// Whether a line passes through the point: a pixel within a dash's reach along the line is drawn.
+bool LineAt(const QImage& image, int x, int y, bool vertical)
+{
+    for (int step = -4; step <= 4; ++step)
+        if (Inked(image, vertical ? x : x + step, vertical ? y + step : y))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The preview draws the bracket as the chosen line type does, and follows a change of the type at once.
+TEST_F(CDlgEndingTest, ThePreviewDrawsTheBracketOfTheChosenLineType)
+{
+    working->SetVerses(1);
+    working->SetLabel(QStringLiteral("1."));
+    CDlgEnding dialog(nullptr, 10);
+    dialog.Init(working.get(), true, 0, 1);
+    dialog.resize(700, 320);
+    dialog.show();
+    const struct
+    {
+        int nType;
+        bool bEndHook;
+        bool bGap;
+        bool bDashed;
+    } cases[] = {
+        {0, true, false, false}, {1, false, false, false}, {2, true, false, true},
+        {3, false, false, true}, {4, true, true, false},   {5, true, true, true},
+    };
+    for (const auto& c : cases) {
+        dialog.GetLineTypeBox()->setCurrentIndex(c.nType);
+        EXPECT_EQ(dialog.GetPreview()->GetLineType(), c.nType);
+        const QImage image = dialog.GetPreview()->grab().toImage();
+        const QRect area = dialog.GetPreview()->contentsRect();
+        const int left = area.left() + 10;
+        const int right = area.left() + 10 + area.width() - 20;
+        const int topLine = area.bottom() - 5 + 10 - area.height();
+        const int middleY = (topLine + area.bottom() - 5) / 2;
+        EXPECT_TRUE(LineAt(image, left, middleY, true)) << c.nType << ": the start hook";
+        EXPECT_EQ(LineAt(image, right, middleY, true), c.bEndHook) << c.nType << ": the end hook";
+        EXPECT_EQ(LineAt(image, (left + right) / 2, topLine, false), !c.bGap)
+            << c.nType << ": the middle of the top";
+        // Along the first third of the top line: whole, or broken by the dashes.
+        int blanks = 0;
+        for (int x = left + 2; x < left + (right - left) / 3 - 2; ++x)
+            blanks += Inked(image, x, topLine) ? 0 : 1;
+        EXPECT_EQ(blanks > 0, c.bDashed) << c.nType << ": " << blanks << " blank pixels on the top line";
+    }
+    kit::SaveTestImage(dialog.grab().toImage());
+}
