@@ -55,6 +55,7 @@ void VorlisWindow::SwitchLayout(bool bNotation)
     // The bars per system and the systems per page are the score's layout: its menu belongs to the notation
     // layout, where the pages are the score's own.
     m_ui.menuLayout->menuAction()->setVisible(bNotation);
+    m_ui.actionSub_item->setVisible(!bNotation);
     // Appending a score, managing parts and ossias have no command behind them yet: neither layout offers
     // them, so that no menu entry does nothing.
     for (QAction* pAction :

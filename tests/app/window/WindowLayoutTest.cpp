@@ -194,6 +194,8 @@ TEST_F(WindowLayoutTest, TheLayoutMenuIsOfferedInTheNotationLayoutOnly)
         Window().SetAppMode(nMode);
         Window().RefreshUiState();
         EXPECT_EQ(Ui().menuLayout->menuAction()->isVisible(), nMode == ApplicationMode::kNotation) << nMode;
+        // Its placeholder entry belongs to the scan layout only.
+        EXPECT_EQ(Ui().actionSub_item->isVisible(), nMode != ApplicationMode::kNotation) << nMode;
     }
     EXPECT_TRUE(Window().menuBar()->actions().contains(Ui().menuLayout->menuAction()));
 }
