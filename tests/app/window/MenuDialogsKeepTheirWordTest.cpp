@@ -323,6 +323,8 @@ const MenuDialog kMenuDialogs[] = {
     {"actionChangeTuplet", "CDlgTuplet", OnOk::kAtMostOne},
     {"actionChange_Instrument", "CDlgChangeInstrument", OnOk::kOneStep},
     {"actionChange_Tempo", "CDlgChangeTempo", OnOk::kAtMostOne},
+    {"actionChange_the_Number_of_Bars_per_System", "CDlgBarsPerSystem", OnOk::kAtMostOne},
+    {"actionChange_the_Number_of_Systems_per_Page", "CDlgSystemsPerPage", OnOk::kAtMostOne},
     {"actionDelte_Bars", "CDlgDeleteBars", OnOk::kOneStep},
     {"actionEdit_Header_and_Footer", "CDlgEditHeaderFooter", OnOk::kAtMostOne},
     {"actionEdit_Shortcuts", "CDlgEditShortcuts", OnOk::kAtMostOne},
