@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 
 class CScPage;
 class CScScore;
@@ -41,7 +42,15 @@ public:
     // stays as it was for another kind or without the score's head fonts.
     void GetDefaultFontInfo(CMTE_FontInfo* info) const;
 
+    // Dragging the frame's border moves the box, dragging a handle sizes it (screen pixels). The box stays on
+    // the pages: its top-left is kept inside the nearest page, its size within the page and never below what
+    // one line needs.
+    void OnFrameMove(int dx, int dy, bool body) override;
+    void OnFrameResize(int dw, int dh) override;
+
 private:
+    // The view's context that maps its pixels to the drawing plane; null without one.
+    CMDC* ViewDC() const;
     void ShowTextAgain();
     // Where the box stands on the drawing plane (model units); false without the view's context.
     bool GetBoxOrigin(CMPoint* origin) const;
@@ -74,6 +83,10 @@ private:
     QPointer<CScTextMsg> m_pTool;
     unsigned char m_nNewKind = 0;
     bool m_bLoadOnly = false;
+    // What the handles added to the box since it opened (device pixels at the editor's zoom).
+    QSize m_sizeChange{0, 0};
+    // The frame of the text the box opened over (model units at size percent 100).
+    QSize m_openedFrame{0, 0};
     bool m_bConverted = false;
     bool m_bClosed = false;
 };
