@@ -223,11 +223,9 @@ void CTextEdit::OnFrameMove(int dx, int dy, bool body)
             dx = inner.width() - maxWidth;
         if (maxHeight < inner.height() - dy)
             dy = inner.height() - maxHeight;
-        const int dw = requestedX - dx;
-        const int dh = requestedY - dy;
-        resize(width() + dw, height() + dh);
-        GetTextWidget()->resize(GetTextWidget()->width() + dw, GetTextWidget()->height() + dh);
-        m_sizeChange += QSize(dw, dh);
+        const QSize change(requestedX - dx, requestedY - dy);
+        if (!change.isNull())
+            ResizeBox(change);
     }
     MoveBy(dx, dy);
 }
@@ -253,11 +251,17 @@ void CTextEdit::OnFrameResize(int dw, int dh)
     const int newHeight =
         std::max(kMinHeight, std::min(inner.height() + dh, viewDC->LPtoDP(page->GetHeight()) - 10));
     const QSize change(newWidth - inner.width(), newHeight - inner.height());
-    if (change.isNull())
-        return;
+    if (!change.isNull())
+        ResizeBox(change);
+}
+
+void CTextEdit::ResizeBox(QSize change)
+{
     resize(size() + change);
     GetTextWidget()->resize(GetTextWidget()->size() + change);
-    m_sizeChange += change;
+    // Typing fits the box to the words again, but never smaller than the user made it.
+    SetTextFloor(GetTextWidget()->size());
+    m_bResized = true;
 }
 
 void CTextEdit::ShowTextAgain()
@@ -407,11 +411,11 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
                                       : std::max<int>(text->GetHeight(), extent.Height() + kFrameRoom);
     // A box the user sized with its handles gives the frame its size, smaller as well as larger. The box
     // shows the frame at the view's zoom times the text's size percent.
-    if (CMDC* viewDC = ViewDC(); viewDC && !m_sizeChange.isNull()) {
+    if (CMDC* viewDC = ViewDC(); viewDC && m_bResized) {
         const int percent = std::max(1, static_cast<int>(text->GetSizePercent()));
         const auto toFrame = [&](int devicePixels) { return viewDC->DPtoLP(devicePixels) * 100 / percent; };
-        width = std::max(1, std::abs(text->GetWidth()) + toFrame(m_sizeChange.width()));
-        height = std::max(1, std::abs(text->GetHeight()) + toFrame(m_sizeChange.height()));
+        width = std::max(1, toFrame(GetTextWidget()->width()));
+        height = std::max(1, toFrame(GetTextWidget()->height()));
     }
     const bool moved = move.bMoved;
     const bool resized = width != text->GetWidth() || height != text->GetHeight();

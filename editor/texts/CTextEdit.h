@@ -51,6 +51,7 @@ public:
 private:
     // The view's context that maps its pixels to the drawing plane; null without one.
     CMDC* ViewDC() const;
+    void ResizeBox(QSize change);
     void ShowTextAgain();
     // Where the box stands on the drawing plane (model units); false without the view's context.
     bool GetBoxOrigin(CMPoint* origin) const;
@@ -83,8 +84,8 @@ private:
     QPointer<CScTextMsg> m_pTool;
     unsigned char m_nNewKind = 0;
     bool m_bLoadOnly = false;
-    // What the handles added to the box since it opened (device pixels at the editor's zoom).
-    QSize m_sizeChange{0, 0};
+    // The handles sized the box: its size at closing is the text's frame.
+    bool m_bResized = false;
     // The frame of the text the box opened over (model units at size percent 100).
     QSize m_openedFrame{0, 0};
     bool m_bConverted = false;

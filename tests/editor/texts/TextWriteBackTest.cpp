@@ -366,15 +366,14 @@ TEST_F(TextWriteBackTest, TheBoxIsMovedByItsBorderAndSizedByItsHandles)
         QPoint distance; // device pixels, four model units each at 100 %
         CMPoint shift;   // of the text's place
         QSize field;     // the typing field after the drag, opened at 200 by 40 pixels
-        QSize frame;     // the text's frame after closing: what the drag added to it
+        QSize frame;     // the text's frame after closing: a sized box's own size, four units a pixel
     };
     const Case cases[] = {
         {"border", QPoint(2, 12), QPoint(25, 10), CMPoint(100, 40), QSize(200, 40), QSize(2400, 400)},
-        {"corner handle", QPoint(-3, -3), QPoint(30, 20), CMPoint(), QSize(230, 60),
-         QSize(2400 + 120, 400 + 80)},
+        {"corner handle", QPoint(-3, -3), QPoint(30, 20), CMPoint(), QSize(230, 60), QSize(920, 240)},
         // No smaller than a line needs: 48 by 28 pixels of typing field.
         {"shrunk to nothing", QPoint(-3, -3), QPoint(-1000, -1000), CMPoint(), QSize(48, 28),
-         QSize(2400 - 152 * 4, 400 - 12 * 4)},
+         QSize(192, 112)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,6 +404,26 @@ TEST_F(TextWriteBackTest, TheBoxIsMovedByItsBorderAndSizedByItsHandles)
         text->SetNoUndoable(true);
         page->RemoveSubObject(text, true);
     }
+}
+
+// Typing fits the box to the words again, but a box the user made larger stays as large.
+TEST_F(TextWriteBackTest, TypingAfterSizingTheBoxKeepsTheSizeTheUserGaveIt)
+{
+    CScTextMsg* text = AddText(QStringLiteral("Andante"));
+    ASSERT_NE(text, nullptr);
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    ASSERT_NE(edit, nullptr);
+    DragFrame(edit.get(), QPoint(edit->width(), edit->height()) - QPoint(3, 3), QPoint(300, 100));
+    const QSize sized = edit->GetTextWidget()->size();
+    ASSERT_EQ(sized, QSize(500, 140));
+    CTextEditView* field = edit->GetTextEditView();
+    field->SetCaretPos(field->GetUnitCount() - 1);
+    field->InsertString(QStringLiteral(" assai"));
+    EXPECT_EQ(edit->GetTextWidget()->size(), sized);
+    edit->CloseEdit();
+    EXPECT_EQ(QString(text->GetText()), QStringLiteral("Andante assai"));
+    EXPECT_EQ(text->GetWidth(), 2000);
+    EXPECT_EQ(text->GetHeight(), 560);
 }
 
 // The box keeps its corner on the pages: dragged far off, it stops 5 pixels inside the page.
