@@ -123,7 +123,8 @@ TEST_F(TextEditWindowTest, ADoubleClickedTextTakesWhatIsTypedInOneUndoStep)
     EXPECT_EQ(edit->parentWidget(), View());
     // Over the frame, as large as the view draws the text: 200 % of a text at 50 %.
     EXPECT_EQ(edit->GetTextEditView()->GetViewZoom(), 100);
-    EXPECT_LE((edit->geometry().topLeft() - TextFrame().topLeft()).manhattanLength(), 4);
+    // The typing field stands over the frame; the box's handles reach out around it.
+    EXPECT_LE((edit->mapToParent(edit->GetTextWidget()->pos()) - TextFrame().topLeft()).manhattanLength(), 4);
     EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Sonata"));
     EXPECT_TRUE(m_pText->IsUnDrawed());
     CTextEditWidget* field = edit->GetTextWidget();
@@ -278,7 +279,7 @@ TEST_F(TextEditWindowTest, TheTextToolsOpenABoxForAClickOrADraggedFrameAndMakeTh
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(tool->GetWidth(), click.width);
         EXPECT_EQ(tool->GetHeight(), 80);
-        EXPECT_LE((edit->geometry().topLeft() - press).manhattanLength(), 4);
+        EXPECT_LE((edit->mapToParent(edit->GetTextWidget()->pos()) - press).manhattanLength(), 4);
         m_pScore->GetEdit()->CloseEditWidgets();
         Action(click.tool)->trigger();
         ASSERT_FALSE(m_pScore->GetEdit()->IsEditStatus());
