@@ -171,10 +171,6 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         }
         return 0;
     case MakeActionCode("CgSu"):
-        // A comment belongs to its bar in every score of the book, and the cover-page title and composer
-        // lines to their page: their anchor does not change.
-        if (m_nKind == kKindHilite || m_nKind == kKindCoverTitle || m_nKind == kKindCoverComposer)
-            return 0;
         if (data) {
             Invalidate();
             SetPageAnchored(NumberOf(data) != 0);

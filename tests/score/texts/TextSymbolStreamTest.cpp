@@ -1,6 +1,3 @@
-#include "foundation/draw/CMDC.h"
-#include "foundation/draw/CMFont.h"
-#include "foundation/draw/CMFontSize.h"
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
@@ -8,9 +5,11 @@
 #include "score/core/ObjectStream.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
-#include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMFont.h"
+#include "foundation/draw/CMFontSize.h"
 #include "score/texts/CMFontProperty.h"
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/CScTextMsg.h"
@@ -405,35 +404,6 @@ TEST_F(TextSymbolStreamTest, ColourAndScaleCommands)
     EXPECT_EQ(text->GetSizePercent(), 124);
     text->SetAttribute(MakeActionCode("SymZ"), 0, &percent);
     EXPECT_EQ(text->GetSizePercent(), 50);
-}
-
-// Anchoring a text of a bar to its page moves it to the page's holder of loose marks, where it keeps its
-// place on the page; a comment and the cover-page title and composer lines keep their anchor.
-TEST_F(TextSymbolStreamTest, AnchoringToThePageSkipsCommentsAndCoverLines)
-{
-    struct Case
-    {
-        unsigned char kind;
-        bool moves;
-    };
-    for (const Case& c : {Case{CScTextMsg::kKindCommon, true}, Case{CScTextMsg::kKindExpression, true},
-                          Case{CScTextMsg::kKindHilite, false}, Case{CScTextMsg::kKindCoverTitle, false},
-                          Case{CScTextMsg::kKindCoverComposer, false}}) {
-        SCOPED_TRACE(int(c.kind));
-        auto* text = new CScTextMsg(m_bar);
-        text->SetText(CMString(QStringLiteral("dolce")));
-        text->SetKind(c.kind);
-        m_bar->AddSubObject(text);
-        text->SetOffsetPoint(CMPoint(40, -200));
-        const CMPoint onPages = GetPositionOnPages(text);
-        int anchored = 1;
-        EXPECT_EQ(text->SetAttribute(MakeActionCode("CgSu"), 1, &anchored), 0);
-        EXPECT_EQ(text->GetSuperObject() != m_bar, c.moves);
-        EXPECT_EQ(GetPositionOnPages(text), onPages);
-        text->SetNoUndoable(true);
-        if (auto* holder = qobject_cast<CScObjectList*>(text->GetSuperObject()))
-            holder->RemoveSubObject(text, true);
-    }
 }
 
 // A copied title, subtitle or composer line becomes a common text; cover-page kinds stay.
