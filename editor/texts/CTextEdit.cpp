@@ -438,9 +438,10 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
         if (column) {
             // A column's text keeps its place across the page; only its height follows the box.
             text->SetPosY(text->GetPosY() + delta.y());
-        } else if (auto* bar = qobject_cast<CScBar*>(owner); bar && page) {
+        } else if (auto* bar = qobject_cast<CScBar*>(owner); bar && page && !text->IsPageAnchored()) {
             // A text of a bar goes with the box to the bar nearest to where it stands now, on this page or
-            // another; on a page that shows no bar it goes to the page's own holder of loose marks.
+            // another; on a page that shows no bar it goes to the page's own holder of loose marks. A text of
+            // the page (held by that holder) stays the page's.
             CMPoint onPage(inPage.x(), inPage.y());
             CMPoint inBar;
             CScBar* target = page->FindBarAtPoint(&onPage, &inBar, true, false);

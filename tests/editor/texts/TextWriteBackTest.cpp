@@ -477,6 +477,38 @@ TEST_F(TextWriteBackTest, AWordOfABarMovedToAnotherBarGoesToThatBar)
     EXPECT_EQ(text->GetOffsetPoint(), CMPoint(40, 200));
 }
 
+// A text of the page held by the page's holder of loose marks stays the page's when its box is moved over a
+// bar.
+TEST_F(TextWriteBackTest, APageTextMovedOverABarStaysWithThePage)
+{
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Liberation Sans"));
+    font.nSize = 14;
+    auto* text = CScTextMsg::CreateFromString(QStringLiteral("Andante"), font);
+    ASSERT_NE(text, nullptr);
+    text->SetSuperObject(holder);
+    holder->AddSubObject(text);
+    text->SetOffsetPoint(CMPoint(600, 100) - CScPage::GetBarOriginOnPage(holder));
+    text->SetWidth(600);
+    text->SetHeight(200);
+    ASSERT_TRUE(text->IsPageAnchored());
+    score->GetActionManager()->Reset();
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    ASSERT_NE(edit, nullptr);
+    // Onto the first bar of the staff.
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    const CMPoint distance = dc.LPtoDP(CScPage::GetBarOriginOnPage(bar)) -
+                             dc.LPtoDP(GetPositionOnPages(text) - page->GetAbsolutePos());
+    edit->move(edit->pos() + QPoint(distance.x(), distance.y()));
+    edit->CloseEdit();
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(text->GetSuperObject(), holder);
+    EXPECT_TRUE(text->IsPageAnchored());
+    EXPECT_TRUE(TextsIn(bar).isEmpty());
+}
+
 // A text that goes while its box is open (a command, an undo) leaves what was typed as a new text in its
 // place; a box left untouched does not bring the text back.
 TEST_F(TextWriteBackTest, WordsTypedOverATextThatWentAreKeptAsANewText)
