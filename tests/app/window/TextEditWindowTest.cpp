@@ -149,6 +149,37 @@ TEST_F(TextEditWindowTest, ADoubleClickedTextTakesWhatIsTypedInOneUndoStep)
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), before);
 }
 
+// Moving the box by its border leaves the keys with the box: what is typed next goes into the text, not to
+// the window's commands (a space would start playback).
+TEST_F(TextEditWindowTest, AfterTheBoxIsMovedTheKeysStillTypeIntoIt)
+{
+    CTextEdit* edit = DoubleClickText();
+    ASSERT_NE(edit, nullptr);
+    CTextEditWidget* field = edit->GetTextWidget();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    const QPoint opened = edit->pos();
+    // The top border, between the handles of the corner and of the middle.
+    const QPoint border(edit->width() / 4, 2);
+    const auto move = [edit](QPoint local) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(local), QPointF(edit->mapToGlobal(local)), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &event);
+    };
+    // The press and the release as the window system gives them, so that the press takes the focus it would.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(border), QPointF(edit->mapToGlobal(border)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &hover);
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, border);
+    move(border);
+    move(border + QPoint(20, 10));
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, border + QPoint(20, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->pos(), opened + QPoint(20, 10));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" in G"));
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Sonata in G"));
+}
+
 TEST_F(TextEditWindowTest, EscapeClosesTheEditorKeepingWhatWasTypedAndReturnStartsALine)
 {
     CTextEdit* edit = DoubleClickText();
