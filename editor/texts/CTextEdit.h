@@ -16,10 +16,12 @@ class CScTextMsg;
 // in a box over its frame at the view's zoom times the text's size, the text itself hidden meanwhile; or,
 // opened by a text tool, an empty box in the kind's default font for a new text.
 // Closing writes what was typed back as one undoable step ("MOFS"), each character keeping the font, size,
-// style and colour the user gave it, and a second one ("MgMv") when the frame grew or the box was moved (off
-// every page the text is deleted instead); an emptied text is deleted in one step ("TxDl"); an unchanged one
-// records nothing. A new text is made in one step ("GuTx") under the page where the box stands (an
-// expression or lyric text under the bar there), nothing for a blank one.
+// style and colour the user gave it, and a second one ("MgMv") when the frame grew or the box was moved or
+// sized by its handles (a bar's text moved to another bar goes to that bar; off every page the text is
+// deleted instead); an emptied text is deleted in one step ("TxDl"); an unchanged one records nothing. A new
+// text is made in one step ("GuTx") under the page where the box stands (an expression or lyric text under
+// the bar there), nothing for a blank one; so are the words typed over a text that went while its box was
+// open.
 class CTextEdit : public CMTextEdit
 {
     Q_OBJECT
