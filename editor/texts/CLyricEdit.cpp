@@ -20,6 +20,7 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CMFontProperty.h"
 #include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
 #include "score/texts/CTextEditView.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ constexpr int kBoxDescent = 16;
 
 bool IsBlank(const QString& text)
 {
-    return text.trimmed().isEmpty();
+    return !IsVisibleText(text);
 }
 
 // The chord a syllable at a time of the bar is sung on, when there is one.
@@ -380,8 +381,9 @@ bool CLyricEdit::ApplyEdit()
             m_strLoaded = typed;
         }
     } else {
-        // A place left empty creates nothing.
-        if (blank)
+        // A place left empty creates nothing; nor does the untouched box of a syllable that went while it was
+        // open (an undo, a conversion): only what the user typed there is written.
+        if (blank || (!m_strLoaded.isEmpty() && typed == m_strLoaded))
             return false;
         CMWordArray positions;
         GetVersePositions(&positions);

@@ -25,6 +25,10 @@ CMTextEdit::CMTextEdit(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     m_pTextWidget = new CTextEditWidget(GetTextEditView(), this);
+    // A press on the frame (a drag of its border or a handle) keeps the keys in the typing field; without a
+    // focus of its own the frame would hand the press's focus on to the score view, whose keys are commands.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(m_pTextWidget);
     FitToView();
 }
 

@@ -51,6 +51,9 @@ public:
     QRect GetHandleRect(int part) const;
     // The frame takes the size of the text widget and the margins around it.
     void FitToView();
+    // The least size of the text widget when it fits itself to its content (device pixels); none at first.
+    void SetTextFloor(QSize floor) { m_textFloor = floor; }
+    QSize GetTextFloor() const { return m_textFloor; }
 
     // An editor that ends on Escape takes the key before the window's commands do.
     virtual bool ClosesOnEscape() const { return false; }
@@ -85,4 +88,5 @@ private:
     int m_nHitPart = kHitNone;
     CMPoint m_ptDragAnchor;
     int m_nMouseState = 0;
+    QSize m_textFloor{0, 0};
 };

@@ -34,12 +34,6 @@ constexpr int kPlaceTextName = 126;
 // Room around the laid-out text inside its frame (model units).
 constexpr int kFrameRoom = 16;
 
-// A text is blank when nothing of it would show.
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
-
 // The laid-out size of a block at size percent 100 (model units), empty where fonts cannot be measured.
 CMRect MeasureBlock(const QByteArray& block)
 {
@@ -58,7 +52,8 @@ CTextEdit::CTextEdit(const ScEditorRequest& request)
       m_bLoadOnly(request.bLoadOnly)
 {
     InitEdit();
-    SetEditStyle(36);
+    // The handles let the user move the box, and the text with it, or give the text a larger frame.
+    SetEditStyle(36 | kStyleHandles);
     CScTextMsg* text = m_pText.data();
     if (!text) {
         // A text tool's box: empty, in the score's font for the kind being placed.
@@ -79,6 +74,10 @@ CTextEdit::CTextEdit(const ScEditorRequest& request)
     // even when nothing is typed, so that the text is in the layout its editor shows.
     m_bConverted = text->IsOlded();
     m_original = text->GetDrawBlock();
+    // Should the text go while its box is open (an undo, a command), what was typed becomes a new text of its
+    // kind in its frame.
+    m_nNewKind = text->GetKind();
+    m_openedFrame = QSize(std::abs(text->GetWidth()), std::abs(text->GetHeight()));
     if (m_original.isEmpty() || !SetData(m_original)) {
         m_original.clear();
         InitEdit();
@@ -102,6 +101,9 @@ ScInPlaceEditor* CTextEdit::Make(const ScEditorRequest& request)
     auto* edit = new CTextEdit(request);
     // A text opened without a frame (a new one) gets a box for a line of common text.
     CInPlaceEditorFactory::PlaceOverView(edit, request, CScTextMsg::DefaultFrameWidth(0), 80);
+    // The handles stand in a margin around the typing field: the frame reaches out into it so that the words
+    // stay where the page shows them.
+    edit->move(edit->pos() - (edit->GetTextRect().topLeft() - edit->pos() - QPoint(1, 1)));
     edit->m_bHasOpenedAt = edit->GetBoxOrigin(&edit->m_ptOpenedAt);
     return edit;
 }
@@ -170,17 +172,96 @@ void CTextEdit::GetDefaultFontInfo(CMTE_FontInfo* info) const
     info->color = colour;
 }
 
-bool CTextEdit::GetBoxOrigin(CMPoint* origin) const
+CMDC* CTextEdit::ViewDC() const
 {
     // The score view's own context maps its pixels at every moment; the edit controller's is set only while
     // a gesture of the view goes on (a box closed by a command comes after it).
     auto* scoreView = qobject_cast<CScoreView*>(parentWidget());
     CScEdit* edit = m_pScore ? m_pScore->GetEdit() : nullptr;
-    CMDC* viewDC = scoreView ? scoreView->GetMDC() : (edit ? edit->GetEditViewDC() : nullptr);
+    return scoreView ? scoreView->GetMDC() : (edit ? edit->GetEditViewDC() : nullptr);
+}
+
+bool CTextEdit::GetBoxOrigin(CMPoint* origin) const
+{
+    CMDC* viewDC = ViewDC();
     if (!viewDC || !origin)
         return false;
-    *origin = viewDC->DPtoLP(CMPoint(pos()));
+    // The corner of the typing field less its one-pixel border, which stands over the text's frame.
+    *origin = viewDC->DPtoLP(CMPoint(GetTextRect().topLeft() - QPoint(1, 1)));
     return true;
+}
+
+void CTextEdit::OnFrameMove(int dx, int dy, bool body)
+{
+    CMDC* viewDC = ViewDC();
+    CScScore* score = m_pScore.data();
+    const QRect inner = GetTextRect();
+    const CMPoint innerLP = viewDC ? viewDC->DPtoLP(CMPoint(inner.topLeft())) : CMPoint();
+    QPoint at(innerLP.x(), innerLP.y());
+    CScPage* page = viewDC && score ? score->GetPageAtPoint(&at, nullptr) : nullptr;
+    if (!page) {
+        MoveBy(dx, dy);
+        return;
+    }
+    const int maxWidth = viewDC->LPtoDP(page->GetWidth()) - 10;
+    const int maxHeight = viewDC->LPtoDP(page->GetHeight()) - 10;
+    // The corner goes where the drag puts it, kept inside the page nearest to it.
+    const CMPoint wanted = viewDC->DPtoLP(CMPoint(inner.topLeft() + QPoint(dx, dy)));
+    QPoint near(wanted.x(), wanted.y());
+    CMPoint kept = wanted;
+    if (CScPage* nearest = score->GetNearestPage(&near, nullptr))
+        ClampPointToPage(nearest, &kept, viewDC->DPtoLP(5));
+    const CMPoint keptDevice = viewDC->LPtoDP(kept);
+    const int requestedX = dx;
+    const int requestedY = dy;
+    dx = keptDevice.x() - inner.left();
+    dy = keptDevice.y() - inner.top();
+    if (!body) {
+        // A border or a corner is dragged: the far edges stay where the drag put them, within the page's
+        // size.
+        if (maxWidth < inner.width() - dx)
+            dx = inner.width() - maxWidth;
+        if (maxHeight < inner.height() - dy)
+            dy = inner.height() - maxHeight;
+        const QSize change(requestedX - dx, requestedY - dy);
+        if (!change.isNull())
+            ResizeBox(change);
+    }
+    MoveBy(dx, dy);
+}
+
+void CTextEdit::OnFrameResize(int dw, int dh)
+{
+    CMDC* viewDC = ViewDC();
+    CScScore* score = m_pScore.data();
+    if (!viewDC || !score || (dw == 0 && dh == 0))
+        return;
+    const QRect inner = GetTextRect();
+    const CMPoint innerLP = viewDC->DPtoLP(CMPoint(inner.topLeft()));
+    QPoint at(innerLP.x(), innerLP.y());
+    CScPage* page = score->GetPageAtPoint(&at, nullptr);
+    if (!page)
+        return;
+    // No larger than the page, and never so small that a line of the text has no room (the minimum wins on
+    // a page shown smaller than that).
+    constexpr int kMinWidth = 48;
+    constexpr int kMinHeight = 28;
+    const int newWidth =
+        std::max(kMinWidth, std::min(inner.width() + dw, viewDC->LPtoDP(page->GetWidth()) - 10));
+    const int newHeight =
+        std::max(kMinHeight, std::min(inner.height() + dh, viewDC->LPtoDP(page->GetHeight()) - 10));
+    const QSize change(newWidth - inner.width(), newHeight - inner.height());
+    if (!change.isNull())
+        ResizeBox(change);
+}
+
+void CTextEdit::ResizeBox(QSize change)
+{
+    resize(size() + change);
+    GetTextWidget()->resize(GetTextWidget()->size() + change);
+    // Typing fits the box to the words again, but never smaller than the user made it.
+    SetTextFloor(GetTextWidget()->size());
+    m_bResized = true;
 }
 
 void CTextEdit::ShowTextAgain()
@@ -223,18 +304,19 @@ void CTextEdit::CloseEdit()
     CScTextMsg* text = m_pText.data();
     QByteArray block;
     const bool haveBlock = GetData(&block);
-    if (!text) {
-        if (m_bNewText && haveBlock)
+    if (!text || text->IsDeleted()) {
+        // A text that went while its box was open comes back only with what the user typed into the box, so
+        // that those words are not lost; an untouched box leaves the deletion as it is.
+        const bool typedOverGoneText = !m_bNewText && !m_bLoadOnly && block != m_original;
+        if ((m_bNewText || typedOverGoneText) && haveBlock)
             CreateText(score, block);
         return;
     }
-    if (text->IsDeleted())
-        return;
     if (m_bLoadOnly) {
         RefitFrame(score, text);
         return;
     }
-    if (IsBlank(QString(GetText()))) {
+    if (!IsVisibleText(QString(GetText()))) {
         DeleteText(score, text);
         return;
     }
@@ -323,10 +405,18 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
     // The frame grows to what was typed; it never shrinks under a box the user laid out wider. The block is
     // measured at size percent 100, as the frame is kept.
     const CMRect extent = typed ? MeasureBlock(text->GetDrawBlock()) : CMRect();
-    const int width = extent.IsRectEmpty() ? text->GetWidth()
-                                           : std::max<int>(text->GetWidth(), extent.Width() + kFrameRoom);
-    const int height = extent.IsRectEmpty() ? text->GetHeight()
-                                            : std::max<int>(text->GetHeight(), extent.Height() + kFrameRoom);
+    int width = extent.IsRectEmpty() ? text->GetWidth()
+                                     : std::max<int>(text->GetWidth(), extent.Width() + kFrameRoom);
+    int height = extent.IsRectEmpty() ? text->GetHeight()
+                                      : std::max<int>(text->GetHeight(), extent.Height() + kFrameRoom);
+    // A box the user sized with its handles gives the frame its size, smaller as well as larger. The box
+    // shows the frame at the view's zoom times the text's size percent.
+    if (CMDC* viewDC = ViewDC(); viewDC && m_bResized) {
+        const int percent = std::max(1, static_cast<int>(text->GetSizePercent()));
+        const auto toFrame = [&](int devicePixels) { return viewDC->DPtoLP(devicePixels) * 100 / percent; };
+        width = std::max(1, toFrame(GetTextWidget()->width()));
+        height = std::max(1, toFrame(GetTextWidget()->height()));
+    }
     const bool moved = move.bMoved;
     const bool resized = width != text->GetWidth() || height != text->GetHeight();
     if (!moved && !resized)
@@ -348,6 +438,24 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
         if (column) {
             // A column's text keeps its place across the page; only its height follows the box.
             text->SetPosY(text->GetPosY() + delta.y());
+        } else if (auto* bar = qobject_cast<CScBar*>(owner); bar && page && !text->IsPageAnchored()) {
+            // A text of a bar goes with the box to the bar nearest to where it stands now, on this page or
+            // another; on a page that shows no bar it goes to the page's own holder of loose marks. A text of
+            // the page (held by that holder) stays the page's.
+            CMPoint onPage(inPage.x(), inPage.y());
+            CMPoint inBar;
+            CScBar* target = page->FindBarAtPoint(&onPage, &inBar, true, false);
+            if (!target) {
+                target = page->GetAuxiSystemFirstBar();
+                inBar = onPage;
+            }
+            if (target && target != bar) {
+                bar->RemoveSubObject(text, false);
+                target->AddSubObject(text);
+                text->SetOffsetPoint(inBar);
+            } else {
+                text->SetOffsetPoint(text->GetPosX() + delta.x(), text->GetPosY() + delta.y());
+            }
         } else if (owner && text->IsPageAnchored() && text->GetSuperObjectOfKind(ScKind::kPage) != page) {
             // A text of the page moved onto another page becomes that page's.
             owner->RemoveSubObject(text, false);
@@ -373,7 +481,7 @@ void CTextEdit::WriteFrame(CScScore* score, CScTextMsg* text, bool typed, const 
 
 void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
 {
-    if (IsBlank(QString(GetText())))
+    if (!IsVisibleText(QString(GetText())))
         return;
     CMPoint origin;
     if (!GetBoxOrigin(&origin))
@@ -412,8 +520,8 @@ void CTextEdit::CreateText(CScScore* score, const QByteArray& block)
     if (kind == CScTextMsg::kKindCommon || kind == CScTextMsg::kKindExpression)
         text->ApplyPlayingTechnique();
     // The frame is the one the tool drew, grown to what was typed.
-    const int boxWidth = m_pTool ? std::abs(m_pTool->GetWidth()) : 0;
-    const int boxHeight = m_pTool ? std::abs(m_pTool->GetHeight()) : 0;
+    const int boxWidth = m_pTool ? std::abs(m_pTool->GetWidth()) : m_openedFrame.width();
+    const int boxHeight = m_pTool ? std::abs(m_pTool->GetHeight()) : m_openedFrame.height();
     const CMRect extent = MeasureBlock(block);
     text->SetWidth(std::max(boxWidth, extent.IsRectEmpty() ? 0 : extent.Width() + kFrameRoom));
     text->SetHeight(

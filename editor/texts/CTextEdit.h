@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 
 class CScPage;
 class CScScore;
@@ -15,10 +16,12 @@ class CScTextMsg;
 // in a box over its frame at the view's zoom times the text's size, the text itself hidden meanwhile; or,
 // opened by a text tool, an empty box in the kind's default font for a new text.
 // Closing writes what was typed back as one undoable step ("MOFS"), each character keeping the font, size,
-// style and colour the user gave it, and a second one ("MgMv") when the frame grew or the box was moved (off
-// every page the text is deleted instead); an emptied text is deleted in one step ("TxDl"); an unchanged one
-// records nothing. A new text is made in one step ("GuTx") under the page where the box stands (an
-// expression or lyric text under the bar there), nothing for a blank one.
+// style and colour the user gave it, and a second one ("MgMv") when the frame grew or the box was moved or
+// sized by its handles (a bar's text moved to another bar goes to that bar; off every page the text is
+// deleted instead); an emptied text is deleted in one step ("TxDl"); an unchanged one records nothing. A new
+// text is made in one step ("GuTx") under the page where the box stands (an expression or lyric text under
+// the bar there), nothing for a blank one; so are the words typed over a text that went while its box was
+// open.
 class CTextEdit : public CMTextEdit
 {
     Q_OBJECT
@@ -41,7 +44,16 @@ public:
     // stays as it was for another kind or without the score's head fonts.
     void GetDefaultFontInfo(CMTE_FontInfo* info) const;
 
+    // Dragging the frame's border moves the box, dragging a handle sizes it (screen pixels). The box stays on
+    // the pages: its top-left is kept inside the nearest page, its size within the page and never below what
+    // one line needs.
+    void OnFrameMove(int dx, int dy, bool body) override;
+    void OnFrameResize(int dw, int dh) override;
+
 private:
+    // The view's context that maps its pixels to the drawing plane; null without one.
+    CMDC* ViewDC() const;
+    void ResizeBox(QSize change);
     void ShowTextAgain();
     // Where the box stands on the drawing plane (model units); false without the view's context.
     bool GetBoxOrigin(CMPoint* origin) const;
@@ -74,6 +86,10 @@ private:
     QPointer<CScTextMsg> m_pTool;
     unsigned char m_nNewKind = 0;
     bool m_bLoadOnly = false;
+    // The handles sized the box: its size at closing is the text's frame.
+    bool m_bResized = false;
+    // The frame of the text the box opened over (model units at size percent 100).
+    QSize m_openedFrame{0, 0};
     bool m_bConverted = false;
     bool m_bClosed = false;
 };

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 // The keys an open editor keeps from the window's shortcuts: what it types, edits or moves with.
@@ -71,8 +73,10 @@ void CTextEditWidget::RequestRepaint()
 
 void CTextEditWidget::ResizeWidget(int width, int height)
 {
-    resize(width, height);
-    if (auto* frame = qobject_cast<CMTextEdit*>(parentWidget()))
+    auto* frame = qobject_cast<CMTextEdit*>(parentWidget());
+    const QSize floor = frame ? frame->GetTextFloor() : QSize(0, 0);
+    resize(std::max(width, floor.width()), std::max(height, floor.height()));
+    if (frame)
         frame->FitToView();
 }
 

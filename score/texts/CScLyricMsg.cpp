@@ -1,5 +1,6 @@
 #include "score/texts/CScLyricMsg.h"
 
+#include "foundation/draw/CMFont.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -8,7 +9,7 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CMTE_Property.h"
-#include "foundation/draw/CMFont.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QIODevice>
 
@@ -66,12 +67,6 @@ struct LineSpacing
 
 // The first stream version whose lone hyphens carry a word on.
 constexpr unsigned short kFirstVersionWithHyphenRuns = 786;
-
-// Blank words of the editors: nothing, one space or three.
-bool IsBlankWords(const QString& text)
-{
-    return text.isEmpty() || text == QLatin1String(" ") || text == QLatin1String("   ");
-}
 
 } // namespace
 
@@ -203,7 +198,7 @@ QString CScLyricMsg::TextOfBlock(const QByteArray& block)
 bool CScLyricMsg::HasText(const QByteArray& block)
 {
     const QVector<Run> runs = RunsOfBlock(block);
-    return std::any_of(runs.begin(), runs.end(), [](const Run& run) { return !IsBlankWords(run.text); });
+    return std::any_of(runs.begin(), runs.end(), [](const Run& run) { return IsVisibleText(run.text); });
 }
 
 void CScLyricMsg::SetPlainText(const QString& text)

@@ -736,3 +736,8 @@ bool CScTextMsg::ReadObject(QIODevice* device, int length, void* context)
     }
     return true;
 }
+
+bool IsVisibleText(const QString& text)
+{
+    return !text.isEmpty() && text != QLatin1String(" ") && text != QLatin1String("   ");
+}

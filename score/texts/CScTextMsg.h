@@ -326,3 +326,7 @@ private:
     int m_nHitAreaPercent = 0;
     CMRect m_hitArea;
 };
+
+// Whether an editor's words show anything. Nothing, one space and three spaces are what an emptied box
+// leaves behind and count as blank; any other text, two spaces or a lone line feed included, was typed.
+bool IsVisibleText(const QString& text);

@@ -181,6 +181,29 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         if (data)
             SetKind(*static_cast<const unsigned char*>(data));
         return 0;
+    case MakeActionCode("OffX"):
+    case MakeActionCode("OffY"): {
+        if (!data || !GetScore())
+            return 0;
+        const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
+        // A column's text keeps its place across the page; up and down it moves on the staff's steps.
+        const bool column = qobject_cast<CScGuideBar*>(GetSuperObject()) != nullptr;
+        // A key moves the whole text, whatever handle the last press grabbed.
+        const short grabbed = GetHitPartID();
+        SetHitPartID(-1);
+        Invalidate();
+        if (code == MakeActionCode("OffX")) {
+            if (!column)
+                MoveByX(distance);
+        } else if (column) {
+            SetPosY(GetPosY() + distance);
+        } else {
+            MoveByY(distance);
+        }
+        Invalidate();
+        SetHitPartID(grabbed);
+        return 0;
+    }
     default:
         return CScObject::SetAttribute(code, value, data);
     }

@@ -17,6 +17,7 @@
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -289,6 +290,9 @@ void CTextsCorrector::ConvertSelection(int target, unsigned char textKind, bool 
     CScScore* score = WorkingScore();
     if (!score)
         return;
+    // An in-place editor over a word writes back what was typed in its own step first.
+    if (CScEdit* edit = score->GetEdit())
+        edit->CloseEditWidgets();
     CMString name = LoadTableString(kEditActionNames, ActionNameOfTarget(target));
     if (!CScActionProcess::StartProcess(MakeActionCode("MgCr"), score, &name, true))
         return;
@@ -302,6 +306,11 @@ void CTextsCorrector::ConvertSelectionInOpenStep(int target, unsigned char textK
     CScScore* score = WorkingScore();
     if (!score)
         return;
+    // An editor still open over one of the words would write them back when it closes, after the conversion
+    // took them away (and a text or lyric made below closes it, inside this step): it writes back now, into
+    // the word as it stands.
+    if (CScEdit* edit = score->GetEdit())
+        edit->CloseEditWidgets();
     CScSelect* select = score->GetSelect();
     CMPtrArray list;
     if (select)

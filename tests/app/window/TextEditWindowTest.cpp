@@ -123,7 +123,8 @@ TEST_F(TextEditWindowTest, ADoubleClickedTextTakesWhatIsTypedInOneUndoStep)
     EXPECT_EQ(edit->parentWidget(), View());
     // Over the frame, as large as the view draws the text: 200 % of a text at 50 %.
     EXPECT_EQ(edit->GetTextEditView()->GetViewZoom(), 100);
-    EXPECT_LE((edit->geometry().topLeft() - TextFrame().topLeft()).manhattanLength(), 4);
+    // The typing field stands over the frame; the box's handles reach out around it.
+    EXPECT_LE((edit->mapToParent(edit->GetTextWidget()->pos()) - TextFrame().topLeft()).manhattanLength(), 4);
     EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Sonata"));
     EXPECT_TRUE(m_pText->IsUnDrawed());
     CTextEditWidget* field = edit->GetTextWidget();
@@ -146,6 +147,37 @@ TEST_F(TextEditWindowTest, ADoubleClickedTextTakesWhatIsTypedInOneUndoStep)
     m_pScore->GetActionManager()->Undo();
     EXPECT_EQ(QString(m_pText->GetText()), QStringLiteral("Sonata"));
     EXPECT_EQ(m_pScore->GetActionManager()->GetPosition(), before);
+}
+
+// Moving the box by its border leaves the keys with the box: what is typed next goes into the text, not to
+// the window's commands (a space would start playback).
+TEST_F(TextEditWindowTest, AfterTheBoxIsMovedTheKeysStillTypeIntoIt)
+{
+    CTextEdit* edit = DoubleClickText();
+    ASSERT_NE(edit, nullptr);
+    CTextEditWidget* field = edit->GetTextWidget();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    const QPoint opened = edit->pos();
+    // The top border, between the handles of the corner and of the middle.
+    const QPoint border(edit->width() / 4, 2);
+    const auto move = [edit](QPoint local) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(local), QPointF(edit->mapToGlobal(local)), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &event);
+    };
+    // The press and the release as the window system gives them, so that the press takes the focus it would.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(border), QPointF(edit->mapToGlobal(border)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &hover);
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, border);
+    move(border);
+    move(border + QPoint(20, 10));
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, border + QPoint(20, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->pos(), opened + QPoint(20, 10));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" in G"));
+    EXPECT_EQ(QString(edit->GetText()), QStringLiteral("Sonata in G"));
 }
 
 TEST_F(TextEditWindowTest, EscapeClosesTheEditorKeepingWhatWasTypedAndReturnStartsALine)
@@ -278,7 +310,7 @@ TEST_F(TextEditWindowTest, TheTextToolsOpenABoxForAClickOrADraggedFrameAndMakeTh
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(tool->GetWidth(), click.width);
         EXPECT_EQ(tool->GetHeight(), 80);
-        EXPECT_LE((edit->geometry().topLeft() - press).manhattanLength(), 4);
+        EXPECT_LE((edit->mapToParent(edit->GetTextWidget()->pos()) - press).manhattanLength(), 4);
         m_pScore->GetEdit()->CloseEditWidgets();
         Action(click.tool)->trigger();
         ASSERT_FALSE(m_pScore->GetEdit()->IsEditStatus());

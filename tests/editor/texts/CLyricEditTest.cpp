@@ -140,6 +140,54 @@ TEST_F(CLyricEditTest, AnEmptiedSyllableGoesAloneAndAChangedOneKeepsItsFace)
     EXPECT_EQ(changed->GetText(), QStringLiteral("le"));
 }
 
+// Only what an emptied box leaves behind is blank: a syllable of two spaces was typed and stays.
+TEST_F(CLyricEditTest, TwoSpacesAreWordsAndOneOrThreeAreBlank)
+{
+    struct Case
+    {
+        const char* typed;
+        bool kept;
+    };
+    for (const Case& c : {Case{" ", false}, Case{"  ", true}, Case{"   ", false}}) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        CScLyricMsg* syllable = AddSyllable(0, QStringLiteral("Hal"));
+        auto edit = Open(0, syllable);
+        edit->ReplaceText(QString::fromLatin1(c.typed));
+        edit->CloseEdit();
+        EXPECT_EQ(syllable->IsDeleted(), !c.kept);
+        if (c.kept) {
+            EXPECT_EQ(syllable->GetText(), QString::fromLatin1(c.typed));
+        }
+        syllable->SetNoUndoable(true);
+        m_bar->RemoveSubObject(syllable, true);
+    }
+}
+
+// A syllable that goes while its box is open (an undo, a conversion) is not brought back by an untouched
+// box; words typed into the box are kept as a new syllable at its place.
+TEST_F(CLyricEditTest, ASyllableThatWentWhileItsBoxWasOpenComesBackOnlyWithTypedWords)
+{
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "untouched");
+        CScLyricMsg* syllable = AddSyllable(480, QStringLiteral("le"));
+        auto edit = Open(480, syllable);
+        if (typed)
+            edit->ReplaceText(QStringLiteral("la"));
+        m_bar->RemoveSubObject(syllable, true);
+        edit->CloseEdit();
+        const QList<CScLyricMsg*> left = Syllables();
+        if (!typed) {
+            EXPECT_TRUE(left.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(left.first()->GetText(), QStringLiteral("la"));
+        EXPECT_EQ(left.first()->GetTimePosition(), 480);
+        left.first()->SetNoUndoable(true);
+        m_bar->RemoveSubObject(left.first(), true);
+    }
+}
+
 // Words typed under eighth notes that stood close together: the bar is spaced again for them, so that "a"
 // and "long" stand as two words, a word space apart at the least, and not as "along".
 TEST_F(CLyricEditTest, TypedWordsWidenTheirNotesSoThatTheyStandApart)

@@ -8,17 +8,22 @@
 #include "foundation/strings/CMStringList.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
-#include "score/staves/CScStaff.h"
 #include "score/texts/CScTextMsg.h"
 #include "score/texts/CTextEditView.h"
 #include "settings/strings/StringTables.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -73,6 +78,31 @@ protected:
         return std::unique_ptr<CTextEdit>(dynamic_cast<CTextEdit*>(CTextEdit::Make(request)));
     }
     int Steps() { return score->GetActionManager()->GetPosition(); }
+    // A drag on the box's frame as the mouse makes it: a hover over the grabbed place, a press, the move that
+    // takes the anchor and the move by the distance.
+    static void DragFrame(QWidget* frame, QPoint grab, QPoint distance)
+    {
+        const auto send = [frame](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+            const QPointF global = QPointF(QPoint(1000, 1000) + local);
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, QPointF(local), QPointF(local), global, button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(frame, &event);
+        };
+        send(QEvent::MouseMove, grab, Qt::NoButton);
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        send(QEvent::MouseMove, grab, Qt::LeftButton);
+        send(QEvent::MouseMove, grab + distance, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grab + distance, Qt::NoButton);
+    }
+    QList<CScTextMsg*> TextsIn(CScObjectList* holder)
+    {
+        QList<CScTextMsg*> texts;
+        for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub); text && !text->IsDeleted())
+                texts.append(text);
+        }
+        return texts;
+    }
     QList<CScTextMsg*> PageTexts()
     {
         QList<CScTextMsg*> texts;
@@ -106,6 +136,10 @@ TEST_F(TextWriteBackTest, ClosingRecordsWhatTheUserDid)
         {"typed", "Andante cantabile", QPoint(), false, 1, "Andante cantabile", CMPoint()},
         {"emptied", "", QPoint(), true, 1, "", CMPoint()},
         {"blank", "   ", QPoint(), true, 1, "", CMPoint()},
+        {"one space", " ", QPoint(), true, 1, "", CMPoint()},
+        // Only what an emptied box leaves behind is blank: two spaces or a line break were typed.
+        {"two spaces", "  ", QPoint(), false, 1, "  ", CMPoint()},
+        {"a line break", "\n", QPoint(), false, 1, "\n", CMPoint()},
         {"moved", nullptr, QPoint(25, 10), false, 1, "Andante", CMPoint(100, 40)},
         {"typed and moved", "Largo", QPoint(-10, 5), false, 1, "Largo", CMPoint(-40, 20)},
         {"off the page", nullptr, QPoint(-20000, 0), true, 1, "", CMPoint()},
@@ -319,6 +353,209 @@ TEST_F(TextWriteBackTest, ANewTextOfAToolIsMadeUnderThePageInOneStep)
         EXPECT_EQ(PageTexts().size(), before);
     }
     score->GetEdit()->EndEdit(false);
+}
+
+// The box is moved by its border and sized by its handles, and closing writes the new place and frame back in
+// one step that Undo takes back.
+TEST_F(TextWriteBackTest, TheBoxIsMovedByItsBorderAndSizedByItsHandles)
+{
+    struct Case
+    {
+        const char* name;
+        QPoint grab;     // in the frame, left of the typing field or on the bottom-right handle
+        QPoint distance; // device pixels, four model units each at 100 %
+        CMPoint shift;   // of the text's place
+        QSize field;     // the typing field after the drag, opened at 200 by 40 pixels
+        QSize frame;     // the text's frame after closing: a sized box's own size, four units a pixel
+    };
+    const Case cases[] = {
+        {"border", QPoint(2, 12), QPoint(25, 10), CMPoint(100, 40), QSize(200, 40), QSize(2400, 400)},
+        {"corner handle", QPoint(-3, -3), QPoint(30, 20), CMPoint(), QSize(230, 60), QSize(920, 240)},
+        // No smaller than a line needs: 48 by 28 pixels of typing field.
+        {"shrunk to nothing", QPoint(-3, -3), QPoint(-1000, -1000), CMPoint(), QSize(48, 28),
+         QSize(192, 112)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScTextMsg* text = AddText(QStringLiteral("Andante"));
+        ASSERT_NE(text, nullptr);
+        const CMPoint place = text->GetOffsetPoint();
+        std::unique_ptr<CTextEdit> edit = Open(text);
+        ASSERT_NE(edit, nullptr);
+        const QPoint opened = edit->pos();
+        // Negative grab points count from the bottom-right corner.
+        const QPoint grab = c.grab.x() < 0 ? QPoint(edit->width(), edit->height()) + c.grab : c.grab;
+        DragFrame(edit.get(), grab, c.distance);
+        EXPECT_EQ(edit->GetTextRect().size(), c.field);
+        EXPECT_EQ(edit->GetTextWidget()->size(), c.field);
+        if (c.shift != CMPoint())
+            EXPECT_EQ(edit->pos(), opened + c.distance);
+        else
+            EXPECT_EQ(edit->pos(), opened);
+        edit->CloseEdit();
+        EXPECT_EQ(Steps(), 1);
+        EXPECT_EQ(text->GetOffsetPoint(), place + c.shift);
+        EXPECT_EQ(text->GetWidth(), c.frame.width());
+        EXPECT_EQ(text->GetHeight(), c.frame.height());
+        score->GetActionManager()->Undo();
+        EXPECT_EQ(text->GetOffsetPoint(), place);
+        EXPECT_EQ(text->GetWidth(), 2400);
+        EXPECT_EQ(text->GetHeight(), 400);
+        text->SetNoUndoable(true);
+        page->RemoveSubObject(text, true);
+    }
+}
+
+// Typing fits the box to the words again, but a box the user made larger stays as large.
+TEST_F(TextWriteBackTest, TypingAfterSizingTheBoxKeepsTheSizeTheUserGaveIt)
+{
+    CScTextMsg* text = AddText(QStringLiteral("Andante"));
+    ASSERT_NE(text, nullptr);
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    ASSERT_NE(edit, nullptr);
+    DragFrame(edit.get(), QPoint(edit->width(), edit->height()) - QPoint(3, 3), QPoint(300, 100));
+    const QSize sized = edit->GetTextWidget()->size();
+    ASSERT_EQ(sized, QSize(500, 140));
+    CTextEditView* field = edit->GetTextEditView();
+    field->SetCaretPos(field->GetUnitCount() - 1);
+    field->InsertString(QStringLiteral(" assai"));
+    EXPECT_EQ(edit->GetTextWidget()->size(), sized);
+    edit->CloseEdit();
+    EXPECT_EQ(QString(text->GetText()), QStringLiteral("Andante assai"));
+    EXPECT_EQ(text->GetWidth(), 2000);
+    EXPECT_EQ(text->GetHeight(), 560);
+}
+
+// The box keeps its corner on the pages: dragged far off, it stops 5 pixels inside the page.
+TEST_F(TextWriteBackTest, TheBoxDraggedOffThePageStopsInsideIt)
+{
+    CScTextMsg* text = AddText(QStringLiteral("Andante"));
+    ASSERT_NE(text, nullptr);
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    ASSERT_NE(edit, nullptr);
+    DragFrame(edit.get(), QPoint(2, 12), QPoint(-5000, -5000));
+    const CMPoint corner = dc.DPtoLP(CMPoint(edit->GetTextRect().topLeft())) - page->GetAbsolutePos();
+    EXPECT_NEAR(corner.x(), 20, 4);
+    EXPECT_NEAR(corner.y(), 20, 4);
+    edit->CloseEdit();
+    EXPECT_FALSE(text->IsDeleted());
+    EXPECT_EQ(text->GetSuperObject(), page);
+}
+
+// A word of a bar moved with its box to another bar belongs to that bar, at the same place relative to it.
+TEST_F(TextWriteBackTest, AWordOfABarMovedToAnotherBarGoesToThatBar)
+{
+    CScBar* from = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* to = score->GetStaffAt(0)->GetBarAt(2);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Liberation Sans"));
+    font.nSize = 14;
+    auto* text = CScTextMsg::CreateFromString(QStringLiteral("dolce"), font);
+    ASSERT_NE(text, nullptr);
+    text->SetKind(CScTextMsg::kKindExpression);
+    text->SetSuperObject(from);
+    from->AddSubObject(text);
+    text->SetOffsetPoint(CMPoint(40, 200));
+    text->SetWidth(600);
+    text->SetHeight(200);
+    score->GetActionManager()->Reset();
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    ASSERT_NE(edit, nullptr);
+    const CMPoint distance =
+        dc.LPtoDP(CScPage::GetBarOriginOnPage(to)) - dc.LPtoDP(CScPage::GetBarOriginOnPage(from));
+    edit->move(edit->pos() + QPoint(distance.x(), distance.y()));
+    edit->CloseEdit();
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(TextsIn(from).isEmpty());
+    ASSERT_EQ(TextsIn(to), QList<CScTextMsg*>({text}));
+    EXPECT_EQ(text->GetSuperObject(), to);
+    EXPECT_NEAR(text->GetOffsetPoint().x(), 40, 4);
+    EXPECT_NEAR(text->GetOffsetPoint().y(), 200, 4);
+    score->GetActionManager()->Undo();
+    EXPECT_EQ(TextsIn(from), QList<CScTextMsg*>({text}));
+    EXPECT_TRUE(TextsIn(to).isEmpty());
+    EXPECT_EQ(text->GetOffsetPoint(), CMPoint(40, 200));
+}
+
+// A text of the page held by the page's holder of loose marks stays the page's when its box is moved over a
+// bar.
+TEST_F(TextWriteBackTest, APageTextMovedOverABarStaysWithThePage)
+{
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Liberation Sans"));
+    font.nSize = 14;
+    auto* text = CScTextMsg::CreateFromString(QStringLiteral("Andante"), font);
+    ASSERT_NE(text, nullptr);
+    text->SetSuperObject(holder);
+    holder->AddSubObject(text);
+    text->SetOffsetPoint(CMPoint(600, 100) - CScPage::GetBarOriginOnPage(holder));
+    text->SetWidth(600);
+    text->SetHeight(200);
+    ASSERT_TRUE(text->IsPageAnchored());
+    score->GetActionManager()->Reset();
+    std::unique_ptr<CTextEdit> edit = Open(text);
+    ASSERT_NE(edit, nullptr);
+    // Onto the first bar of the staff.
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(1);
+    const CMPoint distance = dc.LPtoDP(CScPage::GetBarOriginOnPage(bar)) -
+                             dc.LPtoDP(GetPositionOnPages(text) - page->GetAbsolutePos());
+    edit->move(edit->pos() + QPoint(distance.x(), distance.y()));
+    edit->CloseEdit();
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(text->GetSuperObject(), holder);
+    EXPECT_TRUE(text->IsPageAnchored());
+    EXPECT_TRUE(TextsIn(bar).isEmpty());
+}
+
+// A text that goes while its box is open (a command, an undo) leaves what was typed as a new text in its
+// place; a box left untouched does not bring the text back.
+TEST_F(TextWriteBackTest, WordsTypedOverATextThatWentAreKeptAsANewText)
+{
+    struct Case
+    {
+        const char* name;
+        bool typed;
+        // Deleted inside an edit step the text stays, marked deleted, for Undo; outside one it is freed.
+        bool inStep;
+    };
+    for (const Case& c :
+         {Case{"typed, freed", true, false}, Case{"typed, deleted in a step", true, true},
+          Case{"untouched, freed", false, false}, Case{"untouched, deleted in a step", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const bool typed = c.typed;
+        CScTextMsg* text = AddText(QStringLiteral("Andante"));
+        ASSERT_NE(text, nullptr);
+        const CMPoint place = text->GetOffsetPoint();
+        std::unique_ptr<CTextEdit> edit = Open(text);
+        ASSERT_NE(edit, nullptr);
+        if (typed)
+            edit->ReplaceText(QStringLiteral("Adagio"));
+        const QPointer<CScTextMsg> guard(text);
+        if (c.inStep) {
+            CMString name(QStringLiteral("Delete"));
+            ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("TxDl"), score.get(), &name, true));
+            text->Delete(true);
+            CScActionProcess::EndProcess(true, score.get(), nullptr, true);
+        } else {
+            page->RemoveSubObject(text, true);
+        }
+        edit->CloseEdit();
+        const QList<CScTextMsg*> texts = PageTexts();
+        if (!typed) {
+            EXPECT_TRUE(texts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_NE(texts.first(), guard.data());
+        EXPECT_EQ(QString(texts.first()->GetText()), QStringLiteral("Adagio"));
+        EXPECT_NEAR(texts.first()->GetOffsetPoint().x(), place.x(), 2);
+        EXPECT_NEAR(texts.first()->GetOffsetPoint().y(), place.y(), 2);
+        EXPECT_EQ(texts.first()->GetWidth(), 2400);
+        texts.first()->SetNoUndoable(true);
+        page->RemoveSubObject(texts.first(), true);
+    }
 }
 
 // The expression tool holding a prepared expression puts a copy into the bar under each press.

@@ -1,0 +1,120 @@
+// The arrow keys move a selected text: a page's or a bar's text by the step the key gives, a column's text
+// (a title) only up and down; one undo takes the move back.
+#include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TextKeyMoveTest : public kit::ScoreTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::ScoreTest::SetUp();
+        m_score = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        ASSERT_TRUE(m_score);
+        m_page = m_score->GetFirstPageWithSystem();
+        ASSERT_NE(m_page, nullptr);
+    }
+    CScTextMsg* MakeText(CScObjectList* holder, CMPoint place, unsigned char kind)
+    {
+        CMTE_FontInfo font;
+        font.faceName = CMString(QStringLiteral("Liberation Sans"));
+        font.nSize = 14;
+        auto* text = CScTextMsg::CreateFromString(QStringLiteral("dolce"), font);
+        text->SetKind(kind);
+        text->SetSuperObject(holder);
+        holder->AddSubObject(text);
+        text->SetOffsetPoint(place);
+        text->SetWidth(400);
+        text->SetHeight(120);
+        return text;
+    }
+    // One key press as the score view sends it: the text's attribute in a step of its own.
+    void Press(CScTextMsg* text, int code, int distance)
+    {
+        CMString name(QStringLiteral("Move"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(code, m_score.get(), &name, true));
+        CMPtrArray results;
+        CScMoveRequest request{&results, distance, CMPoint()};
+        EXPECT_EQ(text->SetAttribute(code, 0, &request), 0);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    }
+
+    std::unique_ptr<CScScore> m_score;
+    CScPage* m_page = nullptr;
+};
+
+TEST_F(TextKeyMoveTest, ArrowKeysMoveATextOfThePageOrOfABar)
+{
+    struct Case
+    {
+        const char* name;
+        bool inBar;
+        int code;
+        int distance;
+        CMPoint shift; // on the pages
+    };
+    const Case cases[] = {
+        {"page text right", false, MakeActionCode("OffX"), 8, CMPoint(8, 0)},
+        {"page text up", false, MakeActionCode("OffY"), -12, CMPoint(0, -12)},
+        {"bar text left", true, MakeActionCode("OffX"), -8, CMPoint(-8, 0)},
+        {"bar text down", true, MakeActionCode("OffY"), 12, CMPoint(0, 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScObjectList* holder = c.inBar ? static_cast<CScObjectList*>(m_score->GetStaffAt(0)->GetBarAt(1))
+                                        : static_cast<CScObjectList*>(m_page);
+        CScTextMsg* text = MakeText(holder, c.inBar ? CMPoint(60, -300) : CMPoint(900, 700),
+                                    c.inBar ? CScTextMsg::kKindExpression : CScTextMsg::kKindCommon);
+        // The keys move what is selected.
+        m_score->GetSelect()->AddSelectObject(text, false);
+        m_score->GetActionManager()->Reset();
+        const CMPoint before = GetPositionOnPages(text);
+        Press(text, c.code, c.distance);
+        EXPECT_EQ(GetPositionOnPages(text), before + c.shift);
+        m_score->GetActionManager()->Undo();
+        EXPECT_EQ(GetPositionOnPages(text), before);
+        m_score->GetSelect()->ClearSelection(false);
+        text->SetNoUndoable(true);
+        holder->RemoveSubObject(text, true);
+    }
+}
+
+TEST_F(TextKeyMoveTest, AColumnsTextMovesOnlyUpAndDown)
+{
+    CScGuideBar* column = m_score->GetStaffAt(0)->GetBarAt(0)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("Liberation Sans"));
+    font.nSize = 20;
+    CScTextMsg* title = CScTextMsg::MakeTextMsg(column, QStringList{QStringLiteral("Sonatina")}, font,
+                                                CScTextMsg::kKindTitle);
+    ASSERT_NE(title, nullptr);
+    m_score->GetActionManager()->Reset();
+    const int x = title->GetPosX();
+    const int y = title->GetPosY();
+    Press(title, MakeActionCode("OffX"), 40);
+    EXPECT_EQ(title->GetPosX(), x) << "a title stays centred";
+    Press(title, MakeActionCode("OffY"), 40);
+    EXPECT_EQ(title->GetPosX(), x);
+    EXPECT_NEAR(title->GetPosY(), y + 40, 1);
+    m_score->GetActionManager()->Undo();
+    EXPECT_EQ(title->GetPosY(), y);
+}
+
+} // namespace
