@@ -525,6 +525,41 @@ TEST_F(MusicXmlImport, DamagedFilesAnswerFalseAndLeaveTheScoreAlone)
     }
 }
 
+TEST_F(MusicXmlImport, ADocumentWithoutPartsReadsAsAnEmptyScore)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray xml;
+        QStringList partNames;
+    };
+    const Case cases[] = {
+        {"nothing inside", "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"/>", {QString()}},
+        {"only a part list", Score(PartList({"P1", "P2"}), {}), {QStringLiteral("P1"), QStringLiteral("P2")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Imported imported = Import(c.xml);
+        ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+        CScScore* score = imported.score.get();
+        ASSERT_EQ(score->GetPartList()->GetPartCount(), c.partNames.size());
+        // A part nothing names is named by the instrument it plays.
+        for (int p = 0; p < c.partNames.size(); ++p) {
+            if (!c.partNames[p].isNull()) {
+                EXPECT_EQ(QString(score->GetPartList()->GetPartAt(p)->GetPartName()), c.partNames[p]);
+            }
+        }
+        ASSERT_EQ(score->GetStaffCount(), c.partNames.size());
+        for (int s = 0; s < score->GetStaffCount(); ++s) {
+            ASSERT_EQ(score->GetStaffAt(s)->GetBarCount(), 1);
+            EXPECT_TRUE(NotesOf(BarOf(score, s, 0)).isEmpty());
+        }
+        // Laid out: the bar stands in a system of the first page.
+        ASSERT_GE(score->GetPageCount(), 1);
+        EXPECT_NE(score->GetPage(0)->GetSystemAt(0), nullptr);
+    }
+}
+
 TEST_F(MusicXmlImport, PathsOutsideLatin1Open)
 {
     kit::TempFolder folder;
