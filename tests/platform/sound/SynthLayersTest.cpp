@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(SynthEngineTest, AnEngineIsMadeWithoutAudioOutputAndServesEveryChannel)
 {
     SynthEngine::Options options;
@@ -74,11 +76,14 @@ TEST(AlsaSequencerTest, DestinationsOfALiveSequencerAreNamedClientDashPortAndAnO
         EXPECT_GE(destination.nClient, 0);
         EXPECT_GE(destination.nPort, 0);
     }
-    const int own = listener.FindDestinationIndex();
-    ASSERT_GE(own, 0) << listener.GetDestinationName().toStdString();
+    const auto own =
+        std::find_if(destinations.begin(), destinations.end(), [&](const AlsaDestination& destination) {
+            return destination.strName == listener.GetDestinationName();
+        });
+    ASSERT_NE(own, destinations.end()) << listener.GetDestinationName().toStdString();
 
     AlsaMidiOutput output;
-    ASSERT_TRUE(output.Open(destinations[own], QStringLiteral("Cantivo test"), QStringLiteral("Out")));
+    ASSERT_TRUE(output.Open(*own, QStringLiteral("Cantivo test"), QStringLiteral("Out")));
     const unsigned char noteOn[3] = {0x91, 61, 101};
     output.Send(noteOn, 3);
     EXPECT_TRUE(listener.WaitFor({0x91, 61, 101}));

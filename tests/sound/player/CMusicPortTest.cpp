@@ -232,12 +232,19 @@ TEST(CAlsaSeqPortTest, ALiveDestinationOpensAndHearsWhatThePortSends)
     // The test's own destination: the machine may have none, and another's would not say what it heard.
     kit::SequencerListener listener;
     ASSERT_TRUE(listener.Open()) << "/dev/snd/seq exists but the sequencer does not open";
-    const int index = listener.FindDestinationIndex();
-    ASSERT_GE(index, 0) << listener.GetDestinationName().toStdString();
     CAlsaSeqPort port;
-    EXPECT_EQ(port.Open(static_cast<int>(ListAlsaDestinations().size())), -1);
+    EXPECT_EQ(port.Open(static_cast<int>(ListAlsaDestinations().size()) + 1000), -1);
     EXPECT_FALSE(port.IsOpen());
-    ASSERT_EQ(port.Open(index), 0);
+    // The port opens by place in the list, which other clients coming and going may shift between the look-up
+    // and the open: the open counts once the place still names the test's destination.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        const int index = listener.FindDestinationIndex();
+        ASSERT_GE(index, 0) << listener.GetDestinationName().toStdString();
+        ASSERT_EQ(port.Open(index), 0);
+        opened = listener.FindDestinationIndex() == index;
+    }
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(port.IsOpen());
     port.SendShortMessage(0x92, 67, 88, 0.0);
     EXPECT_TRUE(listener.WaitFor({0x92, 67, 88}));
