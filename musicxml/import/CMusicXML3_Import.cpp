@@ -809,7 +809,6 @@ void Importer::PlaceCredits()
         CScBar* bar = page->GetAuxiSystemFirstBar();
         if (!bar)
             continue;
-        const bool mirror = (pageNumber % 2) == 1 && i > 0;
         const QString text = words->GetText().isEmpty() ? QStringLiteral(" ") : words->GetText();
         const QString type = TextOf(credit.GetChild(MxKind::kCreditType));
         CMTE_FontInfo font;
@@ -848,11 +847,10 @@ void Importer::PlaceCredits()
             x = x0 - width / 2;
         else if (halign == QLatin1String("right") || justify == QLatin1String("right"))
             x = x0 - width;
+        // Every page has its own left edge: the file's point is never mirrored, whatever the page.
         int y = page->GetHeight() - y0;
         if (words->GetAttribute("valign") == QLatin1String("top"))
             y -= height;
-        if (mirror)
-            x = page->GetWidth() - x;
         message->SetBasePosX(x);
         message->SetBasePosY(y);
     }
