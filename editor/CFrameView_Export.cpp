@@ -244,6 +244,9 @@ void CFrameView::ImportMusicXml(const QString& path, CScScore* score, bool* resu
     host->ShowLoadingProgress(tr("Converting is in progress."));
     const bool read = reader.ReadFile(path);
     host->ShowLoadingProgress(QString());
+    // The caller's own warning says only that the import failed; the reader knows why.
+    if (!read)
+        host->ShowExportWarning(reader.GetErrorText());
     if (result)
         *result = read;
 }

@@ -459,9 +459,17 @@ bool Importer::Prepare(const MxElement& root, QString* error)
         m_nMeasures = std::max(m_nMeasures, shape.measures);
         m_shapes.push_back(shape);
     }
+    // A document without parts is still a score: each part it lists (else a single one) gets its staff with
+    // one empty bar, as a new score would, so that the user has somewhere to write.
     if (m_shapes.empty()) {
-        *error = QStringLiteral("the document has no part");
-        return false;
+        const int listed = std::max<int>(1, static_cast<int>(m_scoreParts.size()));
+        for (int i = 0; i < listed; ++i) {
+            PartShape shape;
+            shape.scorePart = i < static_cast<int>(m_scoreParts.size()) ? i : -1;
+            for (int s = 0; s < kMaxStaves; ++s)
+                shape.firstClef[s] = -1;
+            m_shapes.push_back(shape);
+        }
     }
     if (m_nMeasures > kMaxMeasures) {
         *error = QStringLiteral("the document has too many measures");
@@ -801,7 +809,6 @@ void Importer::PlaceCredits()
         CScBar* bar = page->GetAuxiSystemFirstBar();
         if (!bar)
             continue;
-        const bool mirror = (pageNumber % 2) == 1 && i > 0;
         const QString text = words->GetText().isEmpty() ? QStringLiteral(" ") : words->GetText();
         const QString type = TextOf(credit.GetChild(MxKind::kCreditType));
         CMTE_FontInfo font;
@@ -840,11 +847,10 @@ void Importer::PlaceCredits()
             x = x0 - width / 2;
         else if (halign == QLatin1String("right") || justify == QLatin1String("right"))
             x = x0 - width;
+        // Every page has its own left edge: the file's point is never mirrored, whatever the page.
         int y = page->GetHeight() - y0;
         if (words->GetAttribute("valign") == QLatin1String("top"))
             y -= height;
-        if (mirror)
-            x = page->GetWidth() - x;
         message->SetBasePosX(x);
         message->SetBasePosY(y);
     }
@@ -1348,7 +1354,9 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
     const int staffBase = m_firstStaffOfPart[partIndex];
     m_symbols->StartPart(state.part, staffBase);
     int measure = 0;
-    for (const auto& measureElement : shape.part->GetChildren()) {
+    // A part the document only lists has no measures of its own.
+    static const std::vector<std::unique_ptr<MxElement>> kNoMeasures;
+    for (const auto& measureElement : shape.part ? shape.part->GetChildren() : kNoMeasures) {
         if (measureElement->GetKind() != MxKind::kMeasure)
             continue;
         state.units = 0;

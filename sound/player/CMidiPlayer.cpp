@@ -471,5 +471,7 @@ bool CMidiPlayer::GetMessageQue(unsigned now, int* kind, int* bar, int* timeInBa
 
 int CMidiPlayer::GetTicksIntoBar() const
 {
+    // Before the first bar report the bar start is tick 0, where the clock began: the ticks so far are then
+    // the ticks into the first bar played, not 0, so keys struck at once are recorded where they fell.
     return static_cast<int>(m_dCurrentTick.load() - m_nBarStartTick.load());
 }

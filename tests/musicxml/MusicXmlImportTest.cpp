@@ -525,6 +525,41 @@ TEST_F(MusicXmlImport, DamagedFilesAnswerFalseAndLeaveTheScoreAlone)
     }
 }
 
+TEST_F(MusicXmlImport, ADocumentWithoutPartsReadsAsAnEmptyScore)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray xml;
+        QStringList partNames;
+    };
+    const Case cases[] = {
+        {"nothing inside", "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"/>", {QString()}},
+        {"only a part list", Score(PartList({"P1", "P2"}), {}), {QStringLiteral("P1"), QStringLiteral("P2")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Imported imported = Import(c.xml);
+        ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+        CScScore* score = imported.score.get();
+        ASSERT_EQ(score->GetPartList()->GetPartCount(), c.partNames.size());
+        // A part nothing names is named by the instrument it plays.
+        for (int p = 0; p < c.partNames.size(); ++p) {
+            if (!c.partNames[p].isNull()) {
+                EXPECT_EQ(QString(score->GetPartList()->GetPartAt(p)->GetPartName()), c.partNames[p]);
+            }
+        }
+        ASSERT_EQ(score->GetStaffCount(), c.partNames.size());
+        for (int s = 0; s < score->GetStaffCount(); ++s) {
+            ASSERT_EQ(score->GetStaffAt(s)->GetBarCount(), 1);
+            EXPECT_TRUE(NotesOf(BarOf(score, s, 0)).isEmpty());
+        }
+        // Laid out: the bar stands in a system of the first page.
+        ASSERT_GE(score->GetPageCount(), 1);
+        EXPECT_NE(score->GetPage(0)->GetSystemAt(0), nullptr);
+    }
+}
+
 TEST_F(MusicXmlImport, PathsOutsideLatin1Open)
 {
     kit::TempFolder folder;
@@ -690,6 +725,38 @@ TEST_F(MusicXmlImport, HeaderTextsComeFromTheHeaderUnlessTheDocumentHasCredits)
             EXPECT_EQ(texts.value(3), QStringLiteral("Big Title"));
         }
     }
+}
+
+// A credit's point is measured from the left edge of its own page: a composer's name set flush right on the
+// first page stays at the right, whatever credit came before it.
+TEST_F(MusicXmlImport, CreditsKeepTheirPlaceAcrossThePage)
+{
+    const QByteArray defaults = "<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling>"
+                                "</defaults>";
+    const QByteArray credits =
+        "<credit page=\"1\"><credit-words default-x=\"600\" default-y=\"1500\" justify=\"center\">Song"
+        "</credit-words></credit>"
+        "<credit page=\"1\"><credit-words default-x=\"1100\" default-y=\"1400\" justify=\"right\">A. Composer"
+        "</credit-words></credit>"
+        "<credit page=\"1\"><credit-words default-x=\"100\" default-y=\"1400\">Poem by B. Poet</credit-words>"
+        "</credit>";
+    Imported result =
+        Import(Score(PartList({"P1"}), {Part("P1", {Measure(Attributes())})}, defaults + credits));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    CScScore* score = result.score.get();
+    QMap<QString, CScTextMsg*> texts;
+    for (CScObject* sub = score->GetPage(0)->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub;
+         sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            texts.insert(text->GetText(), text);
+    }
+    ASSERT_EQ(texts.size(), 3);
+    auto units = [score](double tenths) { return score->ConvertMMToUnits(tenths * 7.0 / 40.0); };
+    CScTextMsg* composer = texts.value(QStringLiteral("A. Composer"));
+    CScTextMsg* poet = texts.value(QStringLiteral("Poem by B. Poet"));
+    ASSERT_TRUE(composer && poet);
+    EXPECT_NEAR(composer->GetBasePosX() + composer->GetWidth(), units(1100), 2);
+    EXPECT_NEAR(poet->GetBasePosX(), units(100), 2);
 }
 
 // The header's texts stand on the page above the first system, the title highest: with one staff or two, and

@@ -154,6 +154,20 @@ TEST_F(ImportAndHandOverTest, AnImportedFileBecomesANotationProjectInAWorkingCop
         ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
 }
 
+TEST_F(ImportAndHandOverTest, AScoreWithoutPartsOpensAsAnEmptyProject)
+{
+    const QString path = m_folder.file(QStringLiteral("empty.musicxml"));
+    WriteText(path, "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"></score-partwise>");
+    Answers answers({});
+    ASSERT_TRUE(Window().ImportMusicXMLFile(path));
+    for (const auto& box : answers.boxes)
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+    ASSERT_NE(ShownScore(), nullptr);
+    EXPECT_EQ(ShownScore()->GetPartCount(), 1);
+    EXPECT_EQ(ShownScore()->GetBarCount(), 1);
+    EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+}
+
 TEST_F(ImportAndHandOverTest, AFailedImportClosesTheDocumentWithAWarning)
 {
     struct Case
@@ -161,10 +175,12 @@ TEST_F(ImportAndHandOverTest, AFailedImportClosesTheDocumentWithAWarning)
         const char* pszName;
         QByteArray content; // empty: no file at all
         size_t nBoxes;
+        const char* pszReason; // what the reader's own warning says after the path
     };
-    const Case cases[] = {{"missing.xml", QByteArray(), 0},
-                          {"broken.xml", QByteArray("<score-partwise><part"), 1},
-                          {"not-music.xml", QByteArray("<?xml version=\"1.0\"?><recipe/>"), 1}};
+    const Case cases[] = {
+        {"missing.xml", QByteArray(), 0, ""},
+        {"broken.xml", QByteArray("<score-partwise><part"), 2, "line 1"},
+        {"not-music.xml", QByteArray("<?xml version=\"1.0\"?><recipe/>"), 2, "no score-partwise"}};
     for (const Case& c : cases) {
         const QString path = m_folder.file(QLatin1String(c.pszName));
         if (!c.content.isEmpty())
@@ -173,8 +189,14 @@ TEST_F(ImportAndHandOverTest, AFailedImportClosesTheDocumentWithAWarning)
         EXPECT_FALSE(Window().ImportMusicXMLFile(path)) << c.pszName;
         ASSERT_EQ(answers.boxes.size(), c.nBoxes) << c.pszName;
         if (c.nBoxes) {
+            // First why the file could not be read, then that the import failed.
             EXPECT_EQ(answers.boxes[0].title, QStringLiteral("Warning"));
-            EXPECT_EQ(answers.boxes[0].text, QStringLiteral("File error during conversion!"));
+            EXPECT_TRUE(answers.boxes[0].text.startsWith(QStringLiteral("Could not open file: ") + path))
+                << answers.boxes[0].text.toStdString();
+            EXPECT_TRUE(answers.boxes[0].text.contains(QLatin1String(c.pszReason)))
+                << answers.boxes[0].text.toStdString();
+            EXPECT_EQ(answers.boxes[1].title, QStringLiteral("Warning"));
+            EXPECT_EQ(answers.boxes[1].text, QStringLiteral("File error during conversion!"));
             EXPECT_EQ(Window().GetFilesList()->count(), 0) << c.pszName;
             EXPECT_TRUE(Window().GetProjectPath().isEmpty()) << c.pszName;
             EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kScan) << c.pszName;

@@ -1,10 +1,13 @@
 // Our layers over FluidSynth and the ALSA sequencer, on a machine that may have no sound hardware at all.
 
+#include "kit/SequencerListener.h"
 #include "platform/sound/AlsaSequencer.h"
 #include "platform/sound/SynthEngine.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(SynthEngineTest, AnEngineIsMadeWithoutAudioOutputAndServesEveryChannel)
 {
@@ -60,13 +63,31 @@ TEST(AlsaSequencerTest, WithoutTheSequencerThereAreNoDestinationsAndNothingWaits
     EXPECT_LT(timer.elapsed(), 1000);
 }
 
-TEST(AlsaSequencerTest, DestinationsOfALiveSequencerAreNamedClientDashPort)
+TEST(AlsaSequencerTest, DestinationsOfALiveSequencerAreNamedClientDashPortAndAnOutputReachesOne)
 {
     if (!IsAlsaSequencerAvailable())
         GTEST_SKIP() << "no ALSA sequencer on this machine";
-    for (const AlsaDestination& destination : ListAlsaDestinations()) {
+    // A destination of the test's own, so that the list is never empty and one entry is known.
+    kit::SequencerListener listener;
+    ASSERT_TRUE(listener.Open()) << "/dev/snd/seq exists but the sequencer does not open";
+    const QVector<AlsaDestination> destinations = ListAlsaDestinations();
+    for (const AlsaDestination& destination : destinations) {
         EXPECT_TRUE(destination.strName.contains(QLatin1Char('-'))) << destination.strName.toStdString();
         EXPECT_GE(destination.nClient, 0);
         EXPECT_GE(destination.nPort, 0);
     }
+    const auto own =
+        std::find_if(destinations.begin(), destinations.end(), [&](const AlsaDestination& destination) {
+            return destination.strName == listener.GetDestinationName();
+        });
+    ASSERT_NE(own, destinations.end()) << listener.GetDestinationName().toStdString();
+
+    AlsaMidiOutput output;
+    ASSERT_TRUE(output.Open(*own, QStringLiteral("Cantivo test"), QStringLiteral("Out")));
+    const unsigned char noteOn[3] = {0x91, 61, 101};
+    output.Send(noteOn, 3);
+    EXPECT_TRUE(listener.WaitFor({0x91, 61, 101}));
+    output.Close();
+    EXPECT_FALSE(output.IsOpen());
+    listener.Close();
 }

@@ -1,10 +1,11 @@
 // Channel queues: the order messages wait in, and how the play period collects them.
 
 #include "SoundTestDoubles.h"
+#include "kit/SequencerListener.h"
+#include "platform/sound/AlsaSequencer.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiDueList.h"
 #include "sound/midi/CMidiTrack.h"
-#include "platform/sound/AlsaSequencer.h"
 #include "sound/player/CAlsaSeqPort.h"
 #include "sound/player/CMidiPlayer.h"
 
@@ -224,14 +225,34 @@ TEST(CAlsaSeqPortTest, ChannelMessagesGoOutWithTheirDataBytes)
     }
 }
 
-TEST(CAlsaSeqPortTest, ALiveDestinationOpens)
+TEST(CAlsaSeqPortTest, ALiveDestinationOpensAndHearsWhatThePortSends)
 {
-    if (!IsAlsaSequencerAvailable() || ListAlsaDestinations().isEmpty())
-        GTEST_SKIP() << "no ALSA sequencer destination on this machine";
+    if (!IsAlsaSequencerAvailable())
+        GTEST_SKIP() << "no /dev/snd/seq";
+    // The test's own destination: the machine may have none, and another's would not say what it heard.
+    kit::SequencerListener listener;
+    ASSERT_TRUE(listener.Open()) << "/dev/snd/seq exists but the sequencer does not open";
     CAlsaSeqPort port;
-    EXPECT_EQ(port.Open(0), 0);
+    EXPECT_EQ(port.Open(static_cast<int>(ListAlsaDestinations().size()) + 1000), -1);
+    EXPECT_FALSE(port.IsOpen());
+    // The port opens by place in the list, which other clients coming and going may shift between the look-up
+    // and the open: the open counts once the place still names the test's destination.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        const int index = listener.FindDestinationIndex();
+        ASSERT_GE(index, 0) << listener.GetDestinationName().toStdString();
+        ASSERT_EQ(port.Open(index), 0);
+        opened = listener.FindDestinationIndex() == index;
+    }
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(port.IsOpen());
+    port.SendShortMessage(0x92, 67, 88, 0.0);
+    EXPECT_TRUE(listener.WaitFor({0x92, 67, 88}));
+    // All notes off: controller 123 on every channel.
     port.AllNotesOff();
+    EXPECT_TRUE(listener.WaitFor({0xB0, 123, 0}));
+    EXPECT_TRUE(listener.WaitFor({0xBF, 123, 0}));
     port.Close();
     EXPECT_FALSE(port.IsOpen());
+    listener.Close();
 }

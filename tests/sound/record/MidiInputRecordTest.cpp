@@ -12,10 +12,12 @@
 #include "sound/record/CMidiRecorder.h"
 #include "sound/record/MidiInputs.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,25 +226,40 @@ TEST_F(MidiInputRecordTest, ANoteSentToTheSequencerPortReachesTheRecorder)
 {
     if (!IsAlsaSequencerAvailable())
         GTEST_SKIP() << "no /dev/snd/seq";
+    // The input port is named alike in every process: ours is the one that was not listed before it opened.
+    const QVector<AlsaDestination> before = ListAlsaDestinations();
     AlsaMidiInputs inputs;
     inputs.Open();
     AlsaDestination own;
     for (const AlsaDestination& destination : ListAlsaDestinations()) {
-        if (destination.strName == QStringLiteral("Cantivo-Record"))
+        const bool listedBefore = std::any_of(before.begin(), before.end(), [&](const AlsaDestination& old) {
+            return old.nClient == destination.nClient && old.nPort == destination.nPort;
+        });
+        if (destination.strName == QStringLiteral("Cantivo-Record") && !listedBefore)
             own = destination;
     }
-    ASSERT_GE(own.nClient, 0);
+    ASSERT_GE(own.nClient, 0) << "/dev/snd/seq exists but the input port was not made";
     AlsaMidiOutput output;
     ASSERT_TRUE(output.Open(own, QStringLiteral("Cantivo test"), QStringLiteral("Keys")));
     const unsigned char on[] = {0x90, 72, 99};
     output.Send(on, 3);
-    for (int waited = 0; waited < 2000 && Player()->GetRecorder()->GetCount() == 0; ++waited)
+    // The sources the input connected to may send their own messages; only the note sent here counts.
+    std::vector<MIDIRECORDITEM> notes;
+    QElapsedTimer timer;
+    timer.start();
+    while (notes.empty() && timer.elapsed() < 2000) {
+        for (const MIDIRECORDITEM& item : Player()->GetRecorder()->TakeAll()) {
+            if (item.nStatus == 0x90 && item.nData1 == 72)
+                notes.push_back(item);
+        }
         QThread::msleep(1);
+    }
     inputs.Close();
-    const std::vector<MIDIRECORDITEM> items = Player()->GetRecorder()->TakeAll();
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].nData1, 72);
-    EXPECT_EQ(items[0].nData2, 99);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].nData2, 99);
+    // Echoed on the published staff's channel, after its program.
+    const std::vector<Bytes> sent = Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), Bytes{0x93, 72, 99}), sent.end());
 }
 
 } // namespace
