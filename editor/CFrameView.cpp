@@ -27,6 +27,8 @@
 
 #include <set>
 
+CScScore* g_pNewDocScore = nullptr;
+
 CFrameView::CFrameView(QWidget* pParent) : QFrame(pParent)
 {
     setObjectName(QStringLiteral("frame_ScoreView"));
@@ -135,13 +137,17 @@ bool CFrameView::AttachDocument(CScObject* object, bool owned)
 bool CFrameView::NewDocument()
 {
     DeleteDocument();
-    auto* score = new CScScore();
-    CScScore prepared;
-    prepared.GetPartList()->AddPart();
-    CScScoreHeadSize size(nullptr);
-    size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
-    size.UpdatePageSize();
-    score->InitializeScore(prepared.GetPartList(), nullptr, &size, false, 50);
+    CScScore* score = g_pNewDocScore;
+    g_pNewDocScore = nullptr;
+    if (!score) {
+        score = new CScScore();
+        CScScore prepared;
+        prepared.GetPartList()->AddPart();
+        CScScoreHeadSize size(nullptr);
+        size.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
+        size.UpdatePageSize();
+        score->InitializeScore(prepared.GetPartList(), nullptr, &size, false, 50);
+    }
     SetDocument(new CScoreDoc(score, true));
     if (m_pView) {
         m_pView->UpdatePageVisibility();

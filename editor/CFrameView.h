@@ -16,6 +16,10 @@ class CVRulerView;
 class QScrollArea;
 class QScrollBar;
 
+// The score that the editor frame's next new document takes instead of a default one; that document owns it
+// from then on and the pointer goes back to null. Until then the score belongs to the pointer.
+extern CScScore* g_pNewDocScore;
+
 // The editor frame: the widget of the main window's score scroll area. It holds one score document, the score
 // view that shows it, the two rulers with the corner box between them, and the lyrics strip over the view.
 // The frame reaches the scroll area (and its bars) as its parent widget's parent widget and sizes itself to
@@ -53,7 +57,8 @@ public:
     // owned the document deletes the score; a score that a scan project keeps stays the project's. Emits
     // scoreChanged. True when a document exists.
     bool AttachDocument(CScObject* score, bool owned = false);
-    // Replaces the document by one around a new default score of 50 bars (owned).
+    // Replaces the document by one around the waiting prepared score (g_pNewDocScore), else around a new
+    // default score of 50 bars; owned either way.
     bool NewDocument();
     void DeleteDocument();
 

@@ -11,6 +11,7 @@
 #include "recognition/run/COCRMusic.h"
 #include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -523,6 +524,10 @@ void CDlgNewScore::On_ClickedCreate()
         return;
     ConnectAndNameStaves(m_pPreviewScore);
     PlaceHeadTexts(m_pPreviewScore);
+    // What the pages wrote is where the new score starts: none of it is a step the user could undo, or the
+    // first Undo in the window would take the chosen meter or key back to the template's.
+    if (CScActionManager* pActions = m_pPreviewScore->GetActionManager())
+        pActions->Reset();
     m_pCreatedScore = m_pPreviewScore;
     m_pPreviewScore = nullptr;
     g_pPreviewScore = nullptr;

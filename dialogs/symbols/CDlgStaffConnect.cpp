@@ -60,6 +60,20 @@ int PositionInSystem(CScSystem* system, CScSystemStaff* systemStaff)
     return -1;
 }
 
+// The shown system staff of the system that draws the staff. The staves of one part share their system
+// staves' number (the part's id), so a piano's left hand is found by its staff, not by that number; the
+// number is the way in only for a system staff that names no staff of its own.
+CScSystemStaff* ShownSystemStaffOf(CScSystem* system, CScStaff* staff)
+{
+    for (int i = 0; staff && i < system->GetSystemStaffCount(); ++i) {
+        CScSystemStaff* systemStaff = system->GetSystemStaffAt(i);
+        if (systemStaff->GetStaff() == staff)
+            return systemStaff->IsVisible() ? systemStaff : nullptr;
+    }
+    CScPart* part = staff ? staff->GetPart() : nullptr;
+    return part ? system->FindSystemStaffByNo(part->GetPartID(), true) : nullptr;
+}
+
 // The four kinds that take room before the staves: brace, bracket, sub-bracket, quarter-bracket.
 bool TakesRoomBeforeStaves(int type)
 {
@@ -181,12 +195,11 @@ void CDlgStaffConnect::FillStaffList(QComboBox* box)
     }
 }
 
-short CDlgStaffConnect::PartIdAt(int index) const
+CScStaff* CDlgStaffConnect::StaffAt(int index) const
 {
     CScPartList* parts = index >= 0 ? CurrentPartList() : nullptr;
     CScStaff* staff = parts ? parts->GetStaffAt(index) : nullptr;
-    CScPart* part = staff ? staff->GetPart() : nullptr;
-    return part ? part->GetPartID() : -1;
+    return staff && staff->GetPart() ? staff : nullptr;
 }
 
 void CDlgStaffConnect::OnCmd_ConnectType(int type)
@@ -197,13 +210,13 @@ void CDlgStaffConnect::OnCmd_ConnectType(int type)
     graphicsView_Preview->viewport()->update();
 }
 
-void CDlgStaffConnect::ApplyRange(int kind, bool connect, short firstId, short lastId)
+void CDlgStaffConnect::ApplyRange(int kind, bool connect, CScStaff* firstStaff, CScStaff* lastStaff)
 {
     CScSystem* system = m_pScore->GetCurrentSystem();
     if (!system)
         return;
-    CScSystemStaff* first = system->FindSystemStaffByNo(firstId, true);
-    CScSystemStaff* last = system->FindSystemStaffByNo(lastId, true);
+    CScSystemStaff* first = ShownSystemStaffOf(system, firstStaff);
+    CScSystemStaff* last = ShownSystemStaffOf(system, lastStaff);
     if (!first || !last)
         return;
     int a = PositionInSystem(system, first);
@@ -247,14 +260,14 @@ void CDlgStaffConnect::ApplyRange(int kind, bool connect, short firstId, short l
 
 void CDlgStaffConnect::Press(bool connect)
 {
-    const short firstId = PartIdAt(comboBox_StaffFrom->currentIndex());
-    const short lastId = PartIdAt(comboBox_StaffTo->currentIndex());
-    if (firstId < 0 || lastId < 0)
+    CScStaff* first = StaffAt(comboBox_StaffFrom->currentIndex());
+    CScStaff* last = StaffAt(comboBox_StaffTo->currentIndex());
+    if (!first || !last)
         return;
     CMString name = LoadTableString(4, connect ? kNameConnect : kNameDisconnect);
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Unde"), m_pScore, &name, true);
     const bool ossia = qobject_cast<CScOssiaSystem*>(m_pScore->GetCurrentSystem()) != nullptr;
-    ApplyRange(MarkKindOfType(m_nType), connect, firstId, lastId);
+    ApplyRange(MarkKindOfType(m_nType), connect, first, last);
     // An ossia system stands where its staves are; only regular systems make room for braces and brackets.
     if (TakesRoomBeforeStaves(m_nType) && !ossia)
         m_pScore->UpdateSystemIndents();

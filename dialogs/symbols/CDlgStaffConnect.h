@@ -6,6 +6,7 @@
 
 class CScScore;
 class CScPartList;
+class CScStaff;
 class QComboBox;
 class QGraphicsView;
 class QRadioButton;
@@ -41,9 +42,9 @@ private:
     // The parts the lists show: the current system's own when it is an ossia system, else the score's.
     CScPartList* CurrentPartList() const;
     void FillStaffList(QComboBox* box);
-    // The part id of the staff at the list index, counted over all parts; -1 without one.
-    short PartIdAt(int index) const;
-    void ApplyRange(int kind, bool connect, short firstId, short lastId);
+    // The staff at the list index, counted over all parts; null without one or without its part.
+    CScStaff* StaffAt(int index) const;
+    void ApplyRange(int kind, bool connect, CScStaff* firstStaff, CScStaff* lastStaff);
     void Press(bool connect);
 
     CScScore* m_pScore;

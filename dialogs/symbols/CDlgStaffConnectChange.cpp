@@ -247,19 +247,25 @@ QVector<CDlgStaffConnectChange::NewSystem> CDlgStaffConnectChange::GroupLayout(i
     return layout;
 }
 
-void CDlgStaffConnectChange::Rebuild(const QVector<NewSystem>& layout, int partCount)
+void CDlgStaffConnectChange::Rebuild(const QVector<NewSystem>& layout, int staffCount)
 {
     CScPartList* parts = m_pScore->GetPartList();
     CScGuideStaff* guide = parts ? parts->GetGuideStaff() : nullptr;
     if (!guide || layout.isEmpty())
         return;
-    // The staves the new systems need: one part with a staff for each.
-    while (parts->GetPartCount() < partCount) {
+    // The staves the new systems need, taken in score order over the parts, so that a piano's two staves
+    // stay one part; only the parts still missing are made, with one staff each.
+    while (parts->GetStaffCount() < staffCount) {
         CScPart* part = parts->InsertPart(parts->GetPartCount());
         if (!part)
             return;
         part->SetPartName(CMString(tr("Piano")));
     }
+    // The parts that hold the first staffCount staves stay (the first part at least).
+    int keptParts = 0;
+    for (int staves = 0; keptParts < parts->GetPartCount() && (keptParts == 0 || staves < staffCount);
+         ++keptParts)
+        staves += parts->GetPartAt(keptParts)->GetStaffCount();
     const int oldCount = guide->GetGuideBarCount();
     int total = 0;
     for (const NewSystem& system : layout)
@@ -280,8 +286,7 @@ void CDlgStaffConnectChange::Rebuild(const QVector<NewSystem>& layout, int partC
     int at = oldCount;
     for (const NewSystem& system : layout) {
         for (int j = 0; j < system.staves.size(); ++j) {
-            CScPart* targetPart = parts->GetPartAt(partCount == 1 ? 0 : j);
-            CScStaff* target = targetPart ? targetPart->GetStaffAt(0) : nullptr;
+            CScStaff* target = staves.value(staffCount == 1 ? 0 : j);
             const NewStaff& source = system.staves[j];
             if (!target)
                 continue;
@@ -304,7 +309,7 @@ void CDlgStaffConnectChange::Rebuild(const QVector<NewSystem>& layout, int partC
     for (CScStaff* staff : staves)
         staff->DeleteBars(0, oldCount);
     guide->DeleteGuideBars(0, oldCount);
-    for (int p = parts->GetPartCount() - 1; p >= partCount; --p)
+    for (int p = parts->GetPartCount() - 1; p >= keptParts; --p)
         parts->RemovePart(p);
 
     std::set<CScPage*> pages;
@@ -321,7 +326,7 @@ void CDlgStaffConnectChange::Rebuild(const QVector<NewSystem>& layout, int partC
         system->SetWidth(layoutSystem.nWidth);
         // A system shows as many staves as it was given; the further ones are hidden.
         for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
-            const bool shown = partCount == 1 ? i == 0 : i < layoutSystem.staves.size();
+            const bool shown = staffCount == 1 ? i == 0 : i < layoutSystem.staves.size();
             system->GetSystemStaffAt(i)->SetVisible(shown);
         }
         system->UpdateSystemStaffBars(true, true);

@@ -58,8 +58,8 @@ private:
     // The layout Connect gives from one-staff systems.
     QVector<NewSystem> GroupLayout(int first, int last);
     // Copies the music into bars appended for the layout, removes the old bars and systems, keeps the
-    // first partCount parts (making the missing ones) and builds the new systems.
-    void Rebuild(const QVector<NewSystem>& layout, int partCount);
+    // parts that hold the first staffCount staves (making the missing ones) and builds the new systems.
+    void Rebuild(const QVector<NewSystem>& layout, int staffCount);
     // Bar numbers, the end of the undo step (when this dialog opened it) and the views.
     void Finish(bool opened);
 

@@ -6,6 +6,7 @@
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/headers/CScHeaderFooter.h"
 #include "score/parts/CScPart.h"
@@ -32,6 +33,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -283,6 +285,33 @@ TEST_F(CDlgNewScoreTest, CreateHandsTheScoreOverAndCancelFreesIt)
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(QString(created->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Oboe"));
     EXPECT_EQ(created->GetPage(0)->GetWidth(), 2381);
+}
+
+// What the wizard's pages wrote is where the new score starts, not steps of its history: the first Undo in
+// the window must not take the chosen meter back to the template's.
+TEST_F(CDlgNewScoreTest, TheCreatedScoreStartsWithAnEmptyHistory)
+{
+    WriteTemplate(m_user, QStringLiteral("Solo.cttf"), {QStringLiteral("Flute")}, 4);
+    std::unique_ptr<CScScore> created;
+    {
+        CDlgNewScore wizard({m_user.path()}, nullptr);
+        Button(wizard, "pushButtonNext")->click();
+        Button(wizard, "pushButtonNext")->click();
+        auto* pThreeFour = wizard.findChild<QRadioButton*>(QStringLiteral("radioButton_3_4"));
+        ASSERT_NE(pThreeFour, nullptr);
+        pThreeFour->click();
+        ASSERT_TRUE(wizard.GetPreviewScore()->GetActionManager()->CanUndo());
+        Button(wizard, "pushButtonCreate")->click();
+        created.reset(wizard.TakeCreatedScore());
+    }
+    ASSERT_NE(created, nullptr);
+    EXPECT_FALSE(created->GetActionManager()->CanUndo());
+    EXPECT_FALSE(created->GetActionManager()->CanRedo());
+    created->Undo();
+    auto* pTime = qobject_cast<CScTimeSignMsg*>(created->GetStaffAt(0)->GetBarAt(0)->GetTimeSign());
+    ASSERT_NE(pTime, nullptr);
+    EXPECT_EQ(pTime->GetTimeUp(), 3);
+    EXPECT_EQ(pTime->GetTimeDn(), 4);
 }
 
 // The score Create hands over is drawn as it is: each bar's notes start behind its head (what the template

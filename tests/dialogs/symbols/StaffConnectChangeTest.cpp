@@ -31,10 +31,15 @@ class StaffConnectChangeTest : public kit::ScoreTest
 protected:
     // A score of staffCount staves, systemCount systems of two bars each on one page; every bar of staff s
     // holds one chord on step 10 * s + bar index, so each bar's music names where it came from.
-    void Build(int staffCount, int systemCount)
+    void Build(int staffCount, int systemCount) { Build(QVector<int>(staffCount, 1), systemCount); }
+    // The same with parts of the given staff counts (a piano is one part of two staves).
+    void Build(const QVector<int>& stavesPerPart, int systemCount)
     {
+        int staffCount = 0;
+        for (int staves : stavesPerPart)
+            staffCount += staves;
         m_score = std::make_unique<CScScore>();
-        kit::BuildParts(m_score.get(), QVector<int>(staffCount, 1), 2 * systemCount);
+        kit::BuildParts(m_score.get(), stavesPerPart, 2 * systemCount);
         CScPage* page = kit::AppendPage(m_score.get());
         for (int i = 0; i < systemCount; ++i)
             kit::AppendSystem(page, 2);
@@ -208,6 +213,39 @@ TEST_F(StaffConnectChangeTest, ConnectOnASplitScoreFirstSplitsItAndAnEqualChoice
     Press(QStringLiteral("1."), QStringLiteral("2."), "pushButton_Link");
     EXPECT_TRUE(m_accepted);
     EXPECT_EQ(Layout(), QStringList({QStringLiteral("0 1 | 10 11"), QStringLiteral("2 3 | 12 13")}));
+}
+
+// A piano is one part of two staves: joined again, its left hand is shown in the piano's own second staff,
+// not in an added part behind an empty staff.
+TEST_F(StaffConnectChangeTest, ConnectKeepsAPianosLeftHandInItsOwnStaff)
+{
+    Build(QVector<int>{2}, 2);
+    const QStringList before = Layout();
+    ASSERT_EQ(before, QStringList({QStringLiteral("0 1 | 10 11"), QStringLiteral("2 3 | 12 13")}));
+    Press(QStringLiteral("1."), QStringLiteral("2."), "pushButton_Disconnect");
+    ASSERT_EQ(Layout(), QStringList({QStringLiteral("0 1"), QStringLiteral("10 11"), QStringLiteral("2 3"),
+                                     QStringLiteral("12 13")}));
+    Press(QStringLiteral("1."), QStringLiteral("2."), "pushButton_Link");
+    EXPECT_TRUE(m_accepted);
+    EXPECT_EQ(Layout(), before);
+    ASSERT_EQ(m_score->GetPartList()->GetPartCount(), 1);
+    EXPECT_EQ(m_score->GetPartList()->GetPartAt(0)->GetStaffCount(), 2);
+    // Nothing is left hidden: every staff of the score is shown in every system.
+    for (CScSystem* system = m_score->GetFirstSystem(); system; system = system->GetNextSystem())
+        EXPECT_EQ(system->GetVisibleSystemStaffCount(), system->GetSystemStaffCount());
+}
+
+// Connect straight from the piano's own two-staff systems: split and joined in one press.
+TEST_F(StaffConnectChangeTest, ConnectOnAPianosSystemsGivesThemBack)
+{
+    Build(QVector<int>{2}, 2);
+    const QStringList before = Layout();
+    Press(QStringLiteral("1."), QStringLiteral("2."), "pushButton_Link");
+    EXPECT_TRUE(m_accepted);
+    EXPECT_EQ(Layout(), before);
+    EXPECT_EQ(m_score->GetPartList()->GetPartCount(), 1);
+    m_score->Undo();
+    EXPECT_EQ(Layout(), before);
 }
 
 } // namespace
