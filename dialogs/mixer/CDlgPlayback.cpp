@@ -695,11 +695,15 @@ void CDlgPlayback::OnCmd_LabelClicked()
 void CDlgPlayback::OnCmd_MetronomeWhenPlaying()
 {
     CDlgPreference_General::SetState_Play_PlayMetronome(!CDlgPreference_General::GetState_Play_PlayMetronome());
+    if (CFrameView* frame = FrameOf(m_pDoc))
+        frame->UpdatePlayingMetronome();
 }
 
 void CDlgPlayback::OnCmd_MetronomeWheneRecording()
 {
     CDlgPreference_General::SetState_Play_RecordMetronome(!CDlgPreference_General::GetState_Play_RecordMetronome());
+    if (CFrameView* frame = FrameOf(m_pDoc))
+        frame->UpdatePlayingMetronome();
 }
 
 void CDlgPlayback::FillFeelBox()
