@@ -791,6 +791,13 @@ void CScScoreToMidi::Render()
     if (CScScore* score = GetScore())
         SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
     m_nState.store(kRendering);
+    // A technique switched to before the start (a pizzicato some bars back) holds at the start too: the
+    // pre-roll only noted it, so its sound is selected at the first tick played.
+    for (size_t i = 0; i < m_staves.size() && i < m_techniques.size(); ++i) {
+        const QString technique = m_techniques[i];
+        if (!technique.isEmpty() && technique != QLatin1String("reset"))
+            ApplyTechnique(1, static_cast<int>(i), technique);
+    }
     // A pattern met before the start plays from the start with its channels set up.
     InitRhythmChannels(0);
     // A tempo mark at the start of the first bar played is the start tempo.

@@ -15,14 +15,18 @@
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/effects/CScDynamicEffect.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/texts/CScTextMsg.h"
+#include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTempoMsg.h"
 #include "sound/midi/CMidiTrack.h"
+#include "sound/playback/CScScoreToMidi.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicPortTrack.h"
 #include "sound/player/CSynthPort.h"
@@ -155,6 +159,38 @@ TEST_F(LivePlaybackTest, StartedMidScoreKeepsTheEarlierTempoButNoneOfItsNotes)
     ASSERT_FALSE(tempi.empty());
     EXPECT_EQ(tempi.front().first, 0u);
     EXPECT_DOUBLE_EQ(tempi.front().second, 90.0);
+}
+
+// Started after a pizzicato text, the play begins with the pizzicato sound, though the text itself lies in
+// a bar that only the pre-roll passed.
+TEST_F(LivePlaybackTest, StartedAfterAPizzicatoTheStaffPlaysPizzicatoFromTheStart)
+{
+    MakeScore({1}, 2);
+    const int violin = CSoundDB::GetInstance()->GetSoundIDIndex(QStringLiteral("strings.violin"));
+    const int pizzicato = CScScoreToMidi::GetPresetPatchID(45);
+    ASSERT_GE(violin, 0);
+    ASSERT_GE(pizzicato, 0);
+    score->GetPartList()->GetPartAt(0)->SetProgramNo(static_cast<short>(violin));
+    CScBar* first = staves[0]->GetBarAt(0);
+    AddNote(first, 0, 1, 50);
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+    auto* text = new CScTextMsg(first);
+    text->SetText(CMString("pizz."));
+    first->AddSubObject(text);
+    auto* effect = new CScSoundEffect;
+    effect->SetSoundKind(0);
+    text->SetEffect(effect);
+    PlayFrom(1);
+    std::vector<std::pair<unsigned, int>> programs;
+    for (const Queued& q : QueuedMessages())
+        if (q.staff == 0 && (q.status & 0xF0) == 0xC0)
+            programs.push_back({q.tick, q.data1});
+    ASSERT_FALSE(programs.empty());
+    EXPECT_EQ(programs.back(), std::make_pair(1u, pizzicato));
+    // The note of the start bar comes after the switch.
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].data1, 55);
 }
 
 // Started after a dynamic and a hairpin, the play begins at the loudness the hairpin reached.
