@@ -177,10 +177,11 @@ void CFrameView::OnCmd_RecordMetronome()
 void CFrameView::UpdatePlayingMetronome()
 {
     // The clicks of the whole play are rendered already; only the metronome track's play state decides
-    // whether they sound, so a toggle is heard at once rather than at the next play. A renderer still
-    // preparing has no tracks yet and sets the states itself after its pre-roll.
-    CScoreDoc* doc = GetScoreDoc();
-    CScScoreToMidi* renderer = doc && doc->IsPlaying() ? doc->GetScoreToMidi() : nullptr;
+    // whether they sound, so a toggle is heard at once rather than at the next play. The preferences are the
+    // whole program's, so the play follows them whichever frame or panel toggled. A renderer still preparing
+    // has no tracks yet and sets the states itself after its pre-roll.
+    CScoreDoc* doc = CScoreDoc::GetPlayingDoc();
+    CScScoreToMidi* renderer = doc ? doc->GetScoreToMidi() : nullptr;
     if (renderer && renderer->GetRenderState() != CScScoreToMidi::kPreparing)
         renderer->UpdateTrackPlayStates();
 }
