@@ -525,7 +525,7 @@ void CScScoreToMidi::RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, i
         CScNoteHead* head = chord->GetNoteHead(h);
         if (!head)
             continue;
-        auto key = static_cast<unsigned char>(std::min<int>(head->GetMIDIKey(), 127));
+        auto key = GetNoteKey(head);
         const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
         if (!staff->IsDrumStaff())
             key = static_cast<unsigned char>(
