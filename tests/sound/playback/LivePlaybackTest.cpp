@@ -14,6 +14,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScDynamicEffect.h"
 #include "score/effects/CScMarkEffects.h"
 #include "score/playback/CScScoreLock.h"
@@ -191,6 +192,36 @@ TEST_F(LivePlaybackTest, StartedAfterAPizzicatoTheStaffPlaysPizzicatoFromTheStar
     const std::vector<Queued> notes = NoteOnsQueued();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].data1, 55);
+}
+
+// Started after a pedal-down mark, the play begins with the pedal down; after a release, up.
+TEST_F(LivePlaybackTest, StartedWhileThePedalIsDownThePlayBeginsWithItDown)
+{
+    for (const bool released : {false, true}) {
+        MakeScore({1}, 2);
+        CScBar* first = staves[0]->GetBarAt(0);
+        AddNote(first, 0, 1, 50);
+        AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+        std::vector<std::pair<int, short>> marks = {{0, CScSingleMarkMsg::kPedalStart}};
+        if (released)
+            marks.push_back({960, CScSingleMarkMsg::kPedalRelease});
+        for (const auto& [time, kind] : marks) {
+            auto* mark = new CScSingleMarkMsg(first);
+            first->AddSubObject(mark);
+            mark->SetTimePosition(time);
+            mark->SetKind(kind);
+        }
+        PlayFrom(1);
+        int pedal = -1;
+        for (const Queued& q : QueuedMessages())
+            if (q.staff == 0 && (q.status & 0xF0) == 0xB0 && q.data1 == 64 && q.tick <= 1)
+                pedal = q.data2;
+        if (released)
+            EXPECT_NE(pedal, 127);
+        else
+            EXPECT_EQ(pedal, 127);
+        renderer.StopPlay();
+    }
 }
 
 // Started after a dynamic and a hairpin, the play begins at the loudness the hairpin reached.
