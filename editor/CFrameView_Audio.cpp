@@ -61,8 +61,8 @@ void StopAnyPlayback()
         playing->StopPlay();
 }
 
-// Both audio exports render for as long as the score plays at full speed: the window says so and follows
-// the rendering, without a cancel button, since a half-written file is of no use.
+// Both audio exports render the whole score before they return: the window shows the share rendered so far.
+// It has no cancel button, since the offline rendering cannot be stopped half-way.
 std::unique_ptr<QProgressDialog> ShowConversionProgress()
 {
     auto progress = std::make_unique<QProgressDialog>(
