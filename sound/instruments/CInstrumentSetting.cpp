@@ -123,6 +123,16 @@ void SetPercInfoFromDrumTable(CScPercInfoList* list, const CInstrumentInfo::Drum
     }
 }
 
+void SetPercInfoFromCatalogueRow(CScPercInfoList* list, const CDefaultInstrument_Info& row)
+{
+    if (!list)
+        return;
+    if (row.m_nStaffType == 1 || row.m_nStaffType == 2)
+        SetPercInfoFromDrumTable(list, CatalogueDrumTable(row.m_strName, row.m_nStaffType));
+    else
+        list->DeleteAllSubObjects();
+}
+
 int GetSpelledNoteCount()
 {
     return kSpelledNoteCount;
@@ -313,10 +323,7 @@ void CInstrumentSetting::SetCatalogueRow(const CDefaultInstrument_Info& row)
     m_nLowestKey = NoteNameToKey(row.m_strLowest);
     m_nHighestKey = NoteNameToKey(row.m_strHighest);
     m_bNoKeySign = row.m_bNoKeySign;
-    if (row.m_nStaffType == 1 || row.m_nStaffType == 2)
-        SetPercInfoFromDrumTable(&m_PercInfoList, CatalogueDrumTable(row.m_strName, row.m_nStaffType));
-    else
-        m_PercInfoList.DeleteAllSubObjects();
+    SetPercInfoFromCatalogueRow(&m_PercInfoList, row);
     m_bNativeDrum = false;
 }
 

@@ -43,6 +43,10 @@ CMString GetStaffNameLine(const CMString& text, int n);
 void SetPercInfoFromInstrument(CScPercInfoList* list, const CSDInstrument* instrument);
 // The percussion map of a drum table: one entry per used key, in key order.
 void SetPercInfoFromDrumTable(CScPercInfoList* list, const CInstrumentInfo::DrumTable& table);
+// The percussion map of a catalogue row: a drum kit's the drums of the instrument list's entry of its name
+// (the drum-set file's, once the list is loaded; the catalogue's defaults without a list), any other row's
+// empty.
+void SetPercInfoFromCatalogueRow(CScPercInfoList* list, const CDefaultInstrument_Info& row);
 
 // The whole instrument set-up of one part as one value: read from a dictionary instrument, a catalogue row or a
 // part, and written into a part and each of its staves. It opens no edit action: the setters it calls are
