@@ -341,8 +341,18 @@ void CScScoreToMidi::UpdateTrackPlayStates()
         return;
     const bool metronome =
         IsRecording() ? Pref::GetState_Play_RecordMetronome() : Pref::GetState_Play_PlayMetronome();
-    CScSelect* select = score->GetSelect();
-    m_bRangeSelect = false;
+    // Asked again by the window while the play runs (a metronome toggle): the render decided after its
+    // pre-roll whether a range selection plays, and the bars it renders follow that decision, so a selection
+    // made since changes nothing here.
+    const bool fromWindow =
+        QThread::currentThread() != this && m_nMode == kModeLive && m_nState.load() != kPreparing;
+    if (fromWindow && m_bRangeSelect) {
+        sequence->GetMetronomeTrack()->SetStatePlay(metronome);
+        return;
+    }
+    CScSelect* select = fromWindow ? nullptr : score->GetSelect();
+    if (!fromWindow)
+        m_bRangeSelect = false;
     if (select && select->IsRangeSelectMode()) {
         std::vector<char> in(m_staves.size(), 0);
         for (int i = 0; i < select->GetSubObjectCount(); ++i) {

@@ -271,7 +271,8 @@ private:
     int m_nScoreBarTick = 0;
     int m_nTimeUp = 4;
     int m_nTimeDn = 4;
-    bool m_bRangeSelect = false;
+    std::atomic<bool> m_bRangeSelect{
+        false}; // read by the window's metronome toggles while the worker renders
     std::vector<char> m_staffInRange;
     std::vector<int> m_columnStart; // the start tick of every column in the score as written
     bool m_bGraceShift = false;

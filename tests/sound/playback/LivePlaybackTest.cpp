@@ -22,6 +22,7 @@
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/texts/CScTextMsg.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
@@ -273,6 +274,18 @@ TEST_F(LivePlaybackTest, ARangeSelectionSoundsOnlyItsStavesAndBars)
     ASSERT_NE(sequence, nullptr);
     EXPECT_FALSE(sequence->GetTrack(0)->GetStatePlay());
     EXPECT_TRUE(sequence->GetTrack(1)->GetStatePlay());
+
+    // A metronome toggled from the window during the play switches the clicks alone: the selection the play
+    // started with still decides which staves sound, though it is gone by now.
+    select->ClearSelection(false);
+    ASSERT_FALSE(select->IsRangeSelectMode());
+    for (const bool clicks : {true, false}) {
+        CDlgPreference_General::SetState_Play_PlayMetronome(clicks);
+        renderer.UpdateTrackPlayStates();
+        EXPECT_EQ(sequence->GetMetronomeTrack()->GetStatePlay(), clicks);
+        EXPECT_FALSE(sequence->GetTrack(0)->GetStatePlay());
+        EXPECT_TRUE(sequence->GetTrack(1)->GetStatePlay());
+    }
 }
 
 TEST_F(LivePlaybackTest, ATempoRampStepsEveryThirtySecond)
