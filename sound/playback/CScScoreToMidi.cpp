@@ -702,6 +702,8 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
             track->AddChannelMsg(static_cast<unsigned>(event->m_nTime), channel, 0xC0, event->m_nProgram,
                                  event->m_nData2);
         } else {
+            // In the pre-roll every controller lands on tick 1 in the order met, so the last value of each
+            // (an expression a hairpin reached) is the one in force when the play starts.
             track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime),
                                  channel, event->m_nStatus, event->m_nData1, event->m_nData2);
         }
