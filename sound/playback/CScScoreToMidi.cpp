@@ -812,12 +812,18 @@ void CScScoreToMidi::Render()
     }
     // A pattern met before the start plays from the start with its channels set up.
     InitRhythmChannels(0);
-    // A tempo mark at the start of the first bar played is the start tempo.
+    // A tempo mark at the start of the first bar played is the start tempo, and so is the first tempo of a
+    // gradual change there: a recording's count-in bar, which sounds before that bar, clicks at it.
     if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
-        for (int i = 0; i < first->GetSubObjectCount(); ++i)
-            if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i)))
+        for (int i = 0; i < first->GetSubObjectCount(); ++i) {
+            if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i))) {
                 if (mark->GetTimePosition() <= 0 && mark->GetPlayTempo() > 0)
                     m_nTempo = mark->GetPlayTempo();
+            } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(first->GetSubObjectAt(i))) {
+                if (ramp->GetStartTempo() > 0)
+                    m_nTempo = ramp->GetStartTempo();
+            }
+        }
     }
     m_pSequence->AddTempo(0, m_nTempo);
     UpdateTrackPlayStates();

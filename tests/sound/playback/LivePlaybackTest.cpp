@@ -345,6 +345,27 @@ TEST_F(LivePlaybackTest, TheRecordingCountInPrecedesTheFirstRecordedBar)
     EXPECT_EQ(notes[0].tick, 1921u);
 }
 
+// A gradual tempo change in the first recorded bar starts at its first tempo; the count-in before the bar
+// clicks at that tempo, not at the default one.
+TEST_F(LivePlaybackTest, TheCountInClicksAtTheStartTempoOfARampInTheFirstBar)
+{
+    MakeScore({1, 1}, 1);
+    auto* ramp = new CScSerialTempoMsg(Column(0));
+    ramp->SetStartTempo(60);
+    ramp->SetEndTempo(92);
+    Column(0)->AddSubObject(ramp);
+    AddNote(staves[1]->GetBarAt(0), 0, 1, 48);
+    PlayFrom(0, 0);
+    const auto tempi = Tempi();
+    ASSERT_FALSE(tempi.empty());
+    EXPECT_EQ(tempi.front().first, 0u);
+    EXPECT_DOUBLE_EQ(tempi.front().second, 60.0);
+    // The ramp itself starts with the recorded bar, after the count-in.
+    ASSERT_GE(tempi.size(), 2u);
+    EXPECT_EQ(tempi[1].first, 1921u);
+    EXPECT_DOUBLE_EQ(tempi[1].second, 60.0);
+}
+
 TEST_F(LivePlaybackTest, ANewPlayStopsTheOtherDocumentsPlay)
 {
     MakeScore({1}, 1);
