@@ -192,6 +192,8 @@ public slots:
     void OnCmd_TestPlay();
     void OnCmd_PlayMetronome();
     void OnCmd_RecordMetronome();
+    // A metronome preference toggled while a document plays takes effect in the running play.
+    static void UpdatePlayingMetronome();
     // '_RV1' to '_RV7': the score's reverb mode, one undo step.
     void OnCmd_ReverbMode(int commandId);
     // Only while nothing plays: the transposition of the part that holds the score-wide staff (no undo step).

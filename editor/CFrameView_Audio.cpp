@@ -20,6 +20,8 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 
 const char kConversionError[] =
@@ -57,6 +59,27 @@ void StopAnyPlayback()
 {
     if (CScoreDoc* playing = CScoreDoc::GetPlayingDoc())
         playing->StopPlay();
+}
+
+// Both audio exports render the whole score before they return: the window shows the share rendered so far.
+// It has no cancel button, since the offline rendering cannot be stopped half-way.
+std::unique_ptr<QProgressDialog> ShowConversionProgress()
+{
+    auto progress = std::make_unique<QProgressDialog>(
+        QCoreApplication::translate("CFrameView", "Converting is in progress."), QString(), 0, 100);
+    progress->setWindowTitle(QApplication::applicationDisplayName());
+    progress->setWindowFlags(progress->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setValue(0);
+    progress->setFixedSize(progress->sizeHint());
+    progress->setStyleSheet(QStringLiteral(
+        "QDialog {background-color: rgb(43, 43, 43);} QLabel {background-color: rgb(43, 43, 43); color: "
+        "rgb(255, "
+        "255, 255); } QProgressBar {border: 1px solid #292929; background-color:#7F7F7F; text-align: center; "
+        "color:white;} QProgressBar::chunk { background-color:#0099CC; width: 1px; margin: 0px;}"));
+    progress->show();
+    QApplication::processEvents();
+    return progress;
 }
 
 } // namespace
@@ -102,30 +125,18 @@ void CFrameView::ExportMp3(QString& name)
     }
     const double volume = SoundFontVolume();
 
-    QProgressDialog progress(tr("Converting is in progress."), QString(), 0, 100);
-    progress.setWindowTitle(QApplication::applicationDisplayName());
-    progress.setWindowFlags(progress.windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setValue(0);
-    progress.setFixedSize(progress.sizeHint());
-    progress.setStyleSheet(QStringLiteral(
-        "QDialog {background-color: rgb(43, 43, 43);} QLabel {background-color: rgb(43, 43, 43); color: "
-        "rgb(255, "
-        "255, 255); } QProgressBar {border: 1px solid #292929; background-color:#7F7F7F; text-align: center; "
-        "color:white;} QProgressBar::chunk { background-color:#0099CC; width: 1px; margin: 0px;}"));
-    progress.show();
-    QApplication::processEvents();
+    std::unique_ptr<QProgressDialog> progress = ShowConversionProgress();
+    const MidiFileRender::Progress onProgress = [&progress](int percent) { progress->setValue(percent); };
 
     // The encoded file replaces the target only when it is complete.
     QSaveFile out(path);
-    bool ok = out.open(QIODevice::WriteOnly) &&
-              MidiFileRender::RenderToMp3(midi, font, volume, &out,
-                                          [&progress](int percent) { progress.setValue(percent); });
+    bool ok =
+        out.open(QIODevice::WriteOnly) && MidiFileRender::RenderToMp3(midi, font, volume, &out, onProgress);
     if (ok)
         ok = out.commit();
     else
         out.cancelWriting();
-    progress.close();
+    progress->close();
     if (!ok)
         host->ShowExportWarning(tr(kConversionError));
 }
@@ -156,10 +167,13 @@ void CFrameView::ExportWav()
                               target.fileName().replace(QLatin1Char('/'), QLatin1Char('_'));
     bool ok = !work.isEmpty() && WriteMidiFile(midi);
     if (ok) {
+        std::unique_ptr<QProgressDialog> progress = ShowConversionProgress();
         QFile out(temporary);
         ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-             MidiFileRender::RenderToWav(midi, font, SoundFontVolume(), &out);
+             MidiFileRender::RenderToWav(midi, font, SoundFontVolume(), &out,
+                                         [&progress](int percent) { progress->setValue(percent); });
         out.close();
+        progress->close();
         ok = ok && out.error() == QFileDevice::NoError;
     }
     if (ok && target.exists())

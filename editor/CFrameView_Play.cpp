@@ -9,6 +9,7 @@
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/staves/CScStaff.h"
 #include "settings/prefs/CDlgPreference_General.h"
+#include "sound/playback/CScScoreToMidi.h"
 #include "sound/player/CMusicDevice.h"
 #include "sound/record/CScRealTimeRecord.h"
 #include "sound/record/MidiInputs.h"
@@ -157,15 +158,32 @@ void CFrameView::OnCmd_TestPlay()
 
 void CFrameView::OnCmd_PlayMetronome()
 {
-    if (GetScoreDoc())
-        CDlgPreference_General::SetState_Play_PlayMetronome(!CDlgPreference_General::GetState_Play_PlayMetronome());
+    if (!GetScoreDoc())
+        return;
+    CDlgPreference_General::SetState_Play_PlayMetronome(
+        !CDlgPreference_General::GetState_Play_PlayMetronome());
+    UpdatePlayingMetronome();
 }
 
 void CFrameView::OnCmd_RecordMetronome()
 {
-    if (GetScoreDoc())
-        CDlgPreference_General::SetState_Play_RecordMetronome(
-            !CDlgPreference_General::GetState_Play_RecordMetronome());
+    if (!GetScoreDoc())
+        return;
+    CDlgPreference_General::SetState_Play_RecordMetronome(
+        !CDlgPreference_General::GetState_Play_RecordMetronome());
+    UpdatePlayingMetronome();
+}
+
+void CFrameView::UpdatePlayingMetronome()
+{
+    // The clicks of the whole play are rendered already; only the metronome track's play state decides
+    // whether they sound, so a toggle is heard at once rather than at the next play. The preferences are the
+    // whole program's, so the play follows them whichever frame or panel toggled. A renderer still preparing
+    // has no tracks yet and sets the states itself after its pre-roll.
+    CScoreDoc* doc = CScoreDoc::GetPlayingDoc();
+    CScScoreToMidi* renderer = doc ? doc->GetScoreToMidi() : nullptr;
+    if (renderer && renderer->GetRenderState() != CScScoreToMidi::kPreparing)
+        renderer->UpdateTrackPlayStates();
 }
 
 void CFrameView::OnCmd_ReverbMode(int commandId)

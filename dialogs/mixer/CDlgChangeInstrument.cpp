@@ -766,9 +766,9 @@ bool CDlgChangeInstrument::SetPartInstrument(CScPart* part, const QString& name,
         return false;
     CInstrumentSetting setting;
     setting.SetCatalogueRow(*row);
-    // The part's first staff lends its percussion map, volume and pan; the catalogue has none.
+    // The part's first staff lends its volume and pan, which the catalogue has not; the percussion map is the
+    // new instrument's own.
     if (CScStaff* first = part->GetStaffAt(0)) {
-        setting.m_PercInfoList.CopyFrom(first->GetPercInfoList());
         setting.m_nVolume = first->GetVolume();
         setting.m_nPan = first->GetPan();
     }

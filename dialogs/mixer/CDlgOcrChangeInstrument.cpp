@@ -14,6 +14,7 @@
 #include "score/staves/CScStaffNameMsg.h"
 #include "sound/dictionary/CSDInstrument.h"
 #include "sound/dictionary/CSoundDB.h"
+#include "sound/instruments/CInstrumentSetting.h"
 #include "sound/instruments/InstrumentCatalogue.h"
 
 #include <QSignalBlocker>
@@ -282,6 +283,9 @@ void CDlgOcrChangeInstrument::SetInstrumentInfoByName(CScPart* part, QString nam
             staff->ChangeStaffType(static_cast<unsigned char>(entry->m_nStaffType), true);
             staff->SetAllClefs(entry->m_nClef);
         }
+        // A kit brings its drums: the notes entered on the staff take their keys and heads from them.
+        if (drum)
+            SetPercInfoFromCatalogueRow(staff->GetPercInfoList(), *entry);
         staff->AddStaffName(partName, CMString(), CMString(), CMString(), 0, 0, CMString(), 0);
     }
     ResetScoreStaffNames();

@@ -421,9 +421,11 @@ void CDlgPlayback::SetControlState(bool bStopped)
     if (!m_pScore)
         return;
     for (QWidget* w : std::initializer_list<QWidget*>{m_pPlayFromFirstBar, m_pPlay, m_pRegardlessRepeat,
-                                                     m_pClickWhenPlaying, m_pClickWhenRecording, m_pRecord,
-                                                     m_pFeelBox})
+                                                      m_pRecord, m_pFeelBox})
         w->setEnabled(bStopped);
+    // The metronome switches stay usable while the score plays: the running play follows them at once.
+    m_pClickWhenPlaying->setEnabled(true);
+    m_pClickWhenRecording->setEnabled(true);
     m_pPause->setEnabled(!bStopped);
     if (bStopped)
         m_pPositionTimer->stop();
@@ -695,11 +697,13 @@ void CDlgPlayback::OnCmd_LabelClicked()
 void CDlgPlayback::OnCmd_MetronomeWhenPlaying()
 {
     CDlgPreference_General::SetState_Play_PlayMetronome(!CDlgPreference_General::GetState_Play_PlayMetronome());
+    CFrameView::UpdatePlayingMetronome();
 }
 
 void CDlgPlayback::OnCmd_MetronomeWheneRecording()
 {
     CDlgPreference_General::SetState_Play_RecordMetronome(!CDlgPreference_General::GetState_Play_RecordMetronome());
+    CFrameView::UpdatePlayingMetronome();
 }
 
 void CDlgPlayback::FillFeelBox()

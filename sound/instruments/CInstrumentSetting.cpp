@@ -1,5 +1,6 @@
 #include "sound/instruments/CInstrumentSetting.h"
 
+#include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
@@ -7,11 +8,16 @@
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
+#include "sound/devices/CSDSynthDev.h"
 #include "sound/dictionary/CSDInstrument.h"
+#include "sound/dictionary/CSDStaveType.h"
 #include "sound/dictionary/CSoundDB.h"
 #include "sound/instruments/InstrumentCatalogue.h"
 #include "sound/instruments/InstrumentGroups.h"
+#include "sound/instruments/InstrumentList.h"
 #include "sound/instruments/NoteNames.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -37,7 +43,95 @@ bool IsNote(int note)
     return note >= 0 && note < kSpelledNoteCount;
 }
 
+// The General MIDI drum key of a sound; -1 when the drum map of the General MIDI device lacks it.
+int GeneralMidiDrumKey(const CSoundDB* db, int soundIndex)
+{
+    const CSDSynthDev* device = db->GetDevice(0);
+    if (!device)
+        return -1;
+    const CSDRecordList<CSDSynthDrumDef>& maps = device->GetDrumMapList();
+    for (int i = 0; i < maps.GetSize(); ++i) {
+        if (const CSDSynthDrumDef* map = maps.GetAt(i)) {
+            const int key = map->FindPitchOfSound(soundIndex);
+            if (key >= 0)
+                return key;
+        }
+    }
+    return -1;
+}
+
+// The drum table of the instrument list's entry of a drum-kit name; without a list (a tool, a test), the
+// catalogue's own default drums for it.
+CInstrumentInfo::DrumTable CatalogueDrumTable(const CMString& name, int staffType)
+{
+    if (CMPtrArray* list = GetInstrumentList()) {
+        for (int i = 0; i < list->GetSize(); ++i) {
+            auto* entry = static_cast<const CInstrumentInfo*>(list->GetAt(i));
+            if (entry && entry->m_strName == name && entry->IsDrumKit() && entry->HasDrumTable())
+                return *entry->GetDrumTable();
+        }
+    }
+    CInstrumentInfo entry(name);
+    entry.m_nStaffType = staffType;
+    InitInstrumentDrumTable(&entry);
+    return entry.HasDrumTable() ? *entry.GetDrumTable() : CInstrumentInfo::DrumTable();
+}
+
 } // namespace
+
+void SetPercInfoFromInstrument(CScPercInfoList* list, const CSDInstrument* instrument)
+{
+    if (!list)
+        return;
+    list->DeleteAllSubObjects();
+    CSoundDB* db = CSoundDB::GetInstance();
+    const CSDStaveType* stave = db && instrument ? db->GetStaveType(instrument->GetStaveTypeId()) : nullptr;
+    const CSDStaveType::DrumKit* kit = stave ? stave->GetDrumKit() : nullptr;
+    if (!kit)
+        return;
+    const int kind = instrument->GetStaffKind();
+    const int base = stave->GetStaveLines() == 1 ? -2 : 2;
+    for (int position = 0; position < kit->GetSize(); ++position) {
+        const CSDStaveType::KitPosition* sounds = kit->GetAt(position);
+        for (int i = 0; sounds && i < sounds->GetSize(); ++i) {
+            const CSDDrumKitSound* sound = sounds->GetAt(i);
+            if (!sound)
+                continue;
+            int key = sound->GetMIDIInputPitch();
+            if (kind == 1 || kind == 2) {
+                const int drumKey = GeneralMidiDrumKey(db, sound->GetPatchID());
+                if (drumKey >= 0)
+                    key = drumKey;
+            }
+            list->AddPercInfo(static_cast<unsigned char>(std::clamp(key, 0, 127)),
+                              db->GetNoteHead(sound->GetNoteHead()), static_cast<short>(base - position),
+                              sound->IsMouseUsed());
+        }
+    }
+}
+
+void SetPercInfoFromDrumTable(CScPercInfoList* list, const CInstrumentInfo::DrumTable& table)
+{
+    if (!list)
+        return;
+    list->DeleteAllSubObjects();
+    for (int key = 0; key < CInstrumentInfo::kKeyCount; ++key) {
+        const CDrumInfo& drum = table[static_cast<size_t>(key)];
+        if (drum.m_bUsed)
+            list->AddPercInfo(static_cast<unsigned char>(key), static_cast<unsigned char>(drum.m_nHead),
+                              static_cast<short>(drum.m_nPos), drum.m_bMouse);
+    }
+}
+
+void SetPercInfoFromCatalogueRow(CScPercInfoList* list, const CDefaultInstrument_Info& row)
+{
+    if (!list)
+        return;
+    if (row.m_nStaffType == 1 || row.m_nStaffType == 2)
+        SetPercInfoFromDrumTable(list, CatalogueDrumTable(row.m_strName, row.m_nStaffType));
+    else
+        list->DeleteAllSubObjects();
+}
 
 int GetSpelledNoteCount()
 {
@@ -198,6 +292,7 @@ void CInstrumentSetting::SetInstrument(int id)
     m_nVolume = instrument->GetVolume();
     m_nPan = instrument->GetPan();
     m_bNoKeySign = instrument->HasNoKeySignatures();
+    SetPercInfoFromInstrument(&m_PercInfoList, instrument);
     m_bNativeDrum = instrument->IsNativeStave() && m_nStaffType == 7;
 }
 
@@ -228,6 +323,7 @@ void CInstrumentSetting::SetCatalogueRow(const CDefaultInstrument_Info& row)
     m_nLowestKey = NoteNameToKey(row.m_strLowest);
     m_nHighestKey = NoteNameToKey(row.m_strHighest);
     m_bNoKeySign = row.m_bNoKeySign;
+    SetPercInfoFromCatalogueRow(&m_PercInfoList, row);
     m_bNativeDrum = false;
 }
 

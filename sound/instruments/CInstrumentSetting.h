@@ -3,7 +3,10 @@
 #include "foundation/core/CMString.h"
 #include "score/staves/CScPercInfoList.h"
 
+#include "settings/drums/CInstrumentInfo.h"
+
 struct CDefaultInstrument_Info;
+class CSDInstrument;
 class CScPart;
 class CScStaff;
 
@@ -32,6 +35,19 @@ CMString JoinStaffNameLines(const CMString& line1, const CMString& line2, const 
 // Line n (from 1) of a joined text; empty past its lines and for n below 1.
 CMString GetStaffNameLine(const CMString& text, int n);
 
+// The percussion map of a dictionary instrument: one entry per drum sound of its stave type's kit, position
+// by position, at staff step base - position (base -2 on a one-line stave, else 2). A drum staff (kinds 1
+// and 2) plays each sound on the General MIDI drum key of that sound, a native stave (kind 7) on the
+// sound's own input key; a sound the drum map lacks keeps its input key. Empty for a pitched instrument.
+// (A free function of the sound library: the score's list knows nothing of the dictionaries.)
+void SetPercInfoFromInstrument(CScPercInfoList* list, const CSDInstrument* instrument);
+// The percussion map of a drum table: one entry per used key, in key order.
+void SetPercInfoFromDrumTable(CScPercInfoList* list, const CInstrumentInfo::DrumTable& table);
+// The percussion map of a catalogue row: a drum kit's the drums of the instrument list's entry of its name
+// (the drum-set file's, once the list is loaded; the catalogue's defaults without a list), any other row's
+// empty.
+void SetPercInfoFromCatalogueRow(CScPercInfoList* list, const CDefaultInstrument_Info& row);
+
 // The whole instrument set-up of one part as one value: read from a dictionary instrument, a catalogue row or a
 // part, and written into a part and each of its staves. It opens no edit action: the setters it calls are
 // recorded in the caller's.
@@ -45,7 +61,8 @@ public:
     // From a dictionary instrument; nothing for a negative id or one the dictionary lacks.
     void SetInstrument(int id);
     // From a row of the instrument catalogue: its names, staves, clefs, sound, transposition, range and key
-    // signature flag; the bracket group of the row's group.
+    // signature flag; the bracket group of the row's group. A drum kit takes the drums of the instrument
+    // list's entry of its name (the drum-set file's, once the list is loaded), any other row no drums.
     void SetCatalogueRow(const CDefaultInstrument_Info& row);
     // The dictionary instrument of the part, overridden by what the part and its first two staves hold.
     void ReadFromPart(CScPart* part);

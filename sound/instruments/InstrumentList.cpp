@@ -5,9 +5,13 @@
 #include "settings/drums/CInstrumentInfo.h"
 #include "settings/drums/DefaultDrumTable.h"
 #include "settings/drums/InstrumentDrumFile.h"
+#include "settings/env/CIniFile_Drum.h"
 #include "sound/instruments/InstrumentCatalogue.h"
 #include "sound/instruments/InstrumentGroups.h"
 #include "sound/instruments/NoteNames.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 #include <mutex>
@@ -417,6 +421,26 @@ void DeleteEntries(CMPtrArray* list)
         delete static_cast<CInstrumentInfo*>(list->GetAt(i));
 }
 
+// Reading a kit that the drum-set file does not name leaves no drum of it in use. On the first start there
+// is no file at all, and a kit the file has never held (its section lost, or a file written elsewhere)
+// would be just as empty: such kits write their default drums into the file before it is read.
+void WriteMissingDrumSections(CMPtrArray* list)
+{
+    const CMString path = GetInstrumentDrumFilePath();
+    CIniFile_Drum drums(path, CMString());
+    bool added = false;
+    for (int i = 0; i < list->GetSize(); ++i) {
+        auto* entry = static_cast<CInstrumentInfo*>(list->GetAt(i));
+        if (!entry || !entry->IsDrumKit() || !entry->HasDrumTable() ||
+            drums.FindSection(CIniFile_Drum::SectionNameOf(entry->m_strName)))
+            continue;
+        drums.SaveDrumTable(entry->m_strName, *entry->GetDrumTable());
+        added = true;
+    }
+    if (added && QDir().mkpath(QFileInfo(path).absolutePath()))
+        drums.Save();
+}
+
 } // namespace
 
 const DRUM_MAP_INFO& GetDefaultDrumMap(int index)
@@ -528,6 +552,7 @@ void InitInstrumentList()
         store = std::make_unique<CMPtrArray>();
     }
     BuildInstrumentList(store.get());
+    WriteMissingDrumSections(store.get());
     LoadInstrumentDrumTables(store.get());
 }
 

@@ -341,8 +341,18 @@ void CScScoreToMidi::UpdateTrackPlayStates()
         return;
     const bool metronome =
         IsRecording() ? Pref::GetState_Play_RecordMetronome() : Pref::GetState_Play_PlayMetronome();
-    CScSelect* select = score->GetSelect();
-    m_bRangeSelect = false;
+    // Asked again by the window while the play runs (a metronome toggle): the render decided after its
+    // pre-roll whether a range selection plays, and the bars it renders follow that decision, so a selection
+    // made since changes nothing here.
+    const bool fromWindow =
+        QThread::currentThread() != this && m_nMode == kModeLive && m_nState.load() != kPreparing;
+    if (fromWindow && m_bRangeSelect) {
+        sequence->GetMetronomeTrack()->SetStatePlay(metronome);
+        return;
+    }
+    CScSelect* select = fromWindow ? nullptr : score->GetSelect();
+    if (!fromWindow)
+        m_bRangeSelect = false;
     if (select && select->IsRangeSelectMode()) {
         std::vector<char> in(m_staves.size(), 0);
         for (int i = 0; i < select->GetSubObjectCount(); ++i) {
@@ -525,7 +535,7 @@ void CScScoreToMidi::RenderGrace(int staffNo, CScStaff* staff, CScStem* chord, i
         CScNoteHead* head = chord->GetNoteHead(h);
         if (!head)
             continue;
-        auto key = static_cast<unsigned char>(std::min<int>(head->GetMIDIKey(), 127));
+        auto key = GetNoteKey(head);
         const int ratio = head->GetRealDurRatio() > 0 ? head->GetRealDurRatio() : 100;
         if (!staff->IsDrumStaff())
             key = static_cast<unsigned char>(
@@ -692,6 +702,8 @@ void CScScoreToMidi::FlushPlayEvents(int staffNo, CScStaff* staff)
             track->AddChannelMsg(static_cast<unsigned>(event->m_nTime), channel, 0xC0, event->m_nProgram,
                                  event->m_nData2);
         } else {
+            // In the pre-roll every controller lands on tick 1 in the order met, so the last value of each
+            // (an expression a hairpin reached) is the one in force when the play starts.
             track->AddChannelMsg(static_cast<unsigned>(m_nState.load() == kPreRoll ? 1 : event->m_nTime),
                                  channel, event->m_nStatus, event->m_nData1, event->m_nData2);
         }
@@ -791,14 +803,27 @@ void CScScoreToMidi::Render()
     if (CScScore* score = GetScore())
         SetRhythmVolume(score->GetHeadPlay()->GetRhythmVolume());
     m_nState.store(kRendering);
+    // A technique switched to before the start (a pizzicato some bars back) holds at the start too: the
+    // pre-roll only noted it, so its sound is selected at the first tick played.
+    for (size_t i = 0; i < m_staves.size() && i < m_techniques.size(); ++i) {
+        const QString technique = m_techniques[i];
+        if (!technique.isEmpty() && technique != QLatin1String("reset"))
+            ApplyTechnique(1, static_cast<int>(i), technique);
+    }
     // A pattern met before the start plays from the start with its channels set up.
     InitRhythmChannels(0);
-    // A tempo mark at the start of the first bar played is the start tempo.
+    // A tempo mark at the start of the first bar played is the start tempo, and so is the first tempo of a
+    // gradual change there: a recording's count-in bar, which sounds before that bar, clicks at it.
     if (CScGuideBar* first = guide->GetGuideBarAt(std::max(order->GetColumnAt(m_nStartBarNo), 0))) {
-        for (int i = 0; i < first->GetSubObjectCount(); ++i)
-            if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i)))
+        for (int i = 0; i < first->GetSubObjectCount(); ++i) {
+            if (auto* mark = qobject_cast<CScTempoMsg*>(first->GetSubObjectAt(i))) {
                 if (mark->GetTimePosition() <= 0 && mark->GetPlayTempo() > 0)
                     m_nTempo = mark->GetPlayTempo();
+            } else if (auto* ramp = qobject_cast<CScSerialTempoMsg*>(first->GetSubObjectAt(i))) {
+                if (ramp->GetStartTempo() > 0)
+                    m_nTempo = ramp->GetStartTempo();
+            }
+        }
     }
     m_pSequence->AddTempo(0, m_nTempo);
     UpdateTrackPlayStates();

@@ -226,6 +226,10 @@ private:
     // Plays the pending grace chords that lead to a main chord on its beat; answers how late it starts.
     int RenderGraceNotes(int staffNo, int column, CScStem* chord);
     static int GetPlayDuration(CScNoteHead* head);
+    // The key a note head plays: on a drum-map staff (type 7) the key of its percussion entry, else its
+    // stored key (up to 127); on a drum staff (types 1 and 2) a chord's open or closed hi-hat mark turns the
+    // one hi-hat into the other. 0 for no head.
+    static unsigned char GetNoteKey(CScNoteHead* head);
     // A program whose sound is a native pitched percussion instrument.
     static bool IsNativePercussion(int program);
     void RenderTempoMarks(CScGuideBar* column);
@@ -267,7 +271,8 @@ private:
     int m_nScoreBarTick = 0;
     int m_nTimeUp = 4;
     int m_nTimeDn = 4;
-    bool m_bRangeSelect = false;
+    std::atomic<bool> m_bRangeSelect{
+        false}; // read by the window's metronome toggles while the worker renders
     std::vector<char> m_staffInRange;
     std::vector<int> m_columnStart; // the start tick of every column in the score as written
     bool m_bGraceShift = false;

@@ -18,10 +18,13 @@
 #include "score/effects/CScNoteTransposeEffect.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/staves/CScPercInfo.h"
+#include "score/staves/CScPercInfoList.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "sound/dictionary/CSoundDB.h"
@@ -246,6 +249,44 @@ int CScScoreToMidi::RenderGraceNotes(int staffNo, int column, CScStem* chord)
     return position - time;
 }
 
+unsigned char CScScoreToMidi::GetNoteKey(CScNoteHead* head)
+{
+    if (!head)
+        return 0;
+    CScStaff* staff = head->GetStaff();
+    const int type = staff ? staff->GetStaffType() : static_cast<int>(CScStaff::kTypeNormal);
+    if (type == CScStaff::kTypeDrumMap) {
+        // The percussion list names the sound at the head's place; its entries count steps down from 37.
+        CScPercInfoList* list = staff->GetPercInfoList();
+        constexpr int kEntryStepBase = 37;
+        if (CScPercInfo* entry =
+                list ? list->FindPercInfo(static_cast<short>(kEntryStepBase - head->GetWrittenDiat()),
+                                          head->GetHeadType())
+                     : nullptr)
+            return entry->GetMIDIKey();
+    }
+    unsigned char key = static_cast<unsigned char>(std::min<int>(head->GetMIDIKey(), 127));
+    auto* chord = qobject_cast<CScStem*>(head->GetSuperObject());
+    if ((type == CScStaff::kTypeDrum1 || type == CScStaff::kTypeDrum2) && chord) {
+        // General MIDI's open (46) and closed (42) hi-hat: an open-hi-hat mark (kind 24) over a closed one
+        // and a closed-hi-hat mark (kind 26) over an open one play the other.
+        constexpr short kOpenHiHatMark = 24;
+        constexpr short kClosedHiHatMark = 26;
+        constexpr unsigned char kClosedHiHat = 42;
+        constexpr unsigned char kOpenHiHat = 46;
+        for (CScNoteMarkMsg* mark : chord->GetNoteMarks()) {
+            if (!mark || (mark->GetKind() != kOpenHiHatMark && mark->GetKind() != kClosedHiHatMark))
+                continue;
+            if (mark->GetKind() == kOpenHiHatMark && key == kOpenHiHat)
+                key = kClosedHiHat;
+            else if (mark->GetKind() == kClosedHiHatMark && key == kClosedHiHat)
+                key = kOpenHiHat;
+            break;
+        }
+    }
+    return key;
+}
+
 void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
 {
     m_events.DeleteAll();
@@ -279,12 +320,12 @@ void CScScoreToMidi::RenderChordNotes(int staffNo, int column, CScStem* chord)
         CScNoteHead* head = chord->GetNoteHead(h);
         if (!head)
             continue;
-        const unsigned char key = head->GetMIDIKey();
+        const unsigned char key = GetNoteKey(head);
         // A unison with a head tied on from before: that one sounds on, this one adds nothing.
         bool unisonWithTie = false;
         for (int o = 0; o < heads; ++o) {
             CScNoteHead* other = chord->GetNoteHead(o);
-            if (other && other != head && other->GetMIDIKey() == key) {
+            if (other && other != head && GetNoteKey(other) == key) {
                 unisonWithTie = other->IsTieEnd();
                 break;
             }

@@ -244,8 +244,10 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
 void CScScoreToMidi::RenderSingleMark(int staffNo, CScSingleMarkMsg* mark)
 {
     const int channel = m_staffChannels[static_cast<size_t>(staffNo)];
-    if (!mark || channel % 16 == 9 || m_nState.load() == kPreRoll)
+    if (!mark || channel % 16 == 9)
         return;
+    // In the pre-roll the marks land at tick 1 in their order, so a pedal held down before the start bar is
+    // still down when the play begins.
     CMidiTrack* track = m_pSequence->GetTrack(staffNo);
     const unsigned tick = GetAbsoluteTick(mark->GetTimePosition());
     if (mark->GetKind() == CScSingleMarkMsg::kPedalStart) {

@@ -12,13 +12,16 @@
 #include "score/selection/CScEdit.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include "foundation/io/CMFile.h"
 #include "foundation/util/SettingsValue.h"
@@ -830,6 +833,40 @@ TEST_F(FrameAudioExportTest, TheWavExportRendersTheNotesAndReplacesTheOldFile)
     // No "~$" file is left beside it.
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("~$*")}, QDir::Files | QDir::Hidden),
               QStringList());
+}
+
+TEST_F(FrameAudioExportTest, BothAudioExportsShowTheirProgressWhileTheyRender)
+{
+    const struct
+    {
+        const char* file;
+        bool mp3;
+    } cases[] = {{"shown.mp3", true}, {"shown.wav", false}};
+    for (const auto& c : cases) {
+        host.answer = folder.file(QString::fromLatin1(c.file));
+        // The window shows before the rendering starts and lets the events through: a timer due at once fires
+        // while it is open.
+        QStringList seen;
+        QTimer::singleShot(0, [&seen] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+                    progress && progress->isVisible())
+                    seen << progress->labelText();
+            }
+        });
+        if (c.mp3) {
+            QString name = QStringLiteral("shown");
+            frame->ExportMp3(name);
+        } else {
+            frame->ExportWav();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(), "Converting is in progress.") << c.file;
+        EXPECT_TRUE(QFileInfo::exists(host.answer)) << c.file;
+        // It is gone once the file is written.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QProgressDialog*>(widget) && widget->isVisible()) << c.file;
+    }
 }
 
 TEST_F(FrameAudioExportTest, TheStoredLoudnessScalesTheRendering)

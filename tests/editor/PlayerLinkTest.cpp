@@ -14,10 +14,14 @@
 #include "score/playback/CScScoreLock.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
-#include "sound/player/CMidiPlayer.h"
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/midi/CMidiSequence.h"
+#include "sound/midi/CMidiTrack.h"
 #include "sound/playback/CScScoreToMidi.h"
+#include "sound/player/CMidiPlayer.h"
 
 #include <QApplication>
+#include <QThread>
 
 using namespace editortest;
 
@@ -139,6 +143,36 @@ TEST_F(PlayerLinkTest, PlayStartsAtTheFirstHearingOfTheCaretBarAndStopEndsAnyPla
     frame->OnCmd_PlayFromStart();
     EXPECT_TRUE(doc->IsPlaying());
     EXPECT_EQ(doc->GetScoreToMidi()->GetStartBarNo(), 0);
+}
+
+TEST_F(PlayerLinkTest, AMetronomeToggledDuringThePlayIsHeardAtOnce)
+{
+    CDlgPreference_General::SetState_Play_PlayMetronome(false);
+    CDlgPreference_General::SetState_Play_RecordMetronome(false);
+    CScoreDoc* doc = frame->GetScoreDoc();
+    doc->StartPlay(0);
+    ASSERT_TRUE(doc->IsPlaying());
+    CScScoreToMidi* renderer = doc->GetScoreToMidi();
+    // The play states are set after the silent pre-roll; the toggles below must not wait for another play.
+    for (int i = 0; i < 500 && (renderer->GetRenderState() == CScScoreToMidi::kPreparing ||
+                                renderer->GetRenderState() == CScScoreToMidi::kPreRoll);
+         ++i)
+        QThread::msleep(10);
+    CMidiSequence* sequence = renderer->GetSequence();
+    ASSERT_NE(sequence, nullptr);
+    CMidiTrack* clicks = sequence->GetMetronomeTrack();
+    ASSERT_FALSE(clicks->GetStatePlay());
+
+    frame->OnCmd_PlayMetronome();
+    EXPECT_TRUE(CDlgPreference_General::GetState_Play_PlayMetronome());
+    EXPECT_TRUE(clicks->GetStatePlay());
+    EXPECT_FALSE(clicks->GetStateMute());
+    // The record metronome is not the one of a play.
+    frame->OnCmd_RecordMetronome();
+    EXPECT_TRUE(clicks->GetStatePlay());
+    frame->OnCmd_PlayMetronome();
+    EXPECT_FALSE(clicks->GetStatePlay());
+    EXPECT_TRUE(clicks->GetStateMute());
 }
 
 TEST_F(PlayerLinkTest, TheDocumentSharesItsLockWithItsRendererAndEveryScoreOfItsBook)

@@ -13,6 +13,8 @@
 #include "score/root/CScScore.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/staves/CScPercInfo.h"
+#include "score/staves/CScPercInfoList.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -426,6 +428,34 @@ TEST_F(CDlgChangeInstrumentTest, TranspositionAndProgramOfTheAssignment)
         EXPECT_EQ(StavesColumn(&dialog, 1).last(), QString::number(c.transpose)) << c.name;
         EXPECT_EQ(part->GetProgramNo() == ScSoundCatalogue::kPercussionProgram, c.kit) << c.name;
     }
+}
+
+TEST_F(CDlgChangeInstrumentTest, AStaffChangedToADrumKitTakesTheKitsDrums)
+{
+    CScStaff* staff = Part(2)->GetStaffAt(0);
+    ASSERT_EQ(staff->GetPercInfoList()->GetPercInfoCount(), 0);
+    CDlgChangeInstrument dialog(nullptr, nullptr);
+    dialog.SetScore(m_score.get());
+    dialog.show();
+    ClickStavesRow(&dialog, 3);
+    ChooseInstrument(&dialog, QStringLiteral("Percussion"), QStringLiteral("Drum Set"));
+    Child<QPushButton>(&dialog, "changeInstrument_2")->click();
+    ASSERT_EQ(staff->GetStaffType(), 1);
+    CScPercInfoList* map = staff->GetPercInfoList();
+    EXPECT_EQ(map->GetPercInfoCount(), 11);
+    // A note written in the third space is the snare drum, one above the top line the closed hi-hat.
+    ASSERT_NE(map->FindByDiat(42), nullptr);
+    EXPECT_EQ(map->FindByDiat(42)->GetMIDIKey(), 38);
+    ASSERT_NE(map->FindByDiat(46), nullptr);
+    EXPECT_EQ(map->FindByDiat(46)->GetMIDIKey(), 42);
+
+    // A one-line kit brings its single drum on the line.
+    ClickStavesRow(&dialog, 3);
+    ChooseInstrument(&dialog, QStringLiteral("Percussion"), QStringLiteral("Triangle"));
+    Child<QPushButton>(&dialog, "changeInstrument_2")->click();
+    ASSERT_EQ(map->GetPercInfoCount(), 1);
+    EXPECT_EQ(map->GetPercInfoAt(0)->GetMIDIKey(), 81);
+    EXPECT_EQ(map->GetPercInfoAt(0)->GetStaffStep(), -4);
 }
 
 TEST_F(CDlgChangeInstrumentTest, RemoveStaffRemovesTheSelectedStaff)

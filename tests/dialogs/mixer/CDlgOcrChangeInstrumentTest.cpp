@@ -6,6 +6,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/staves/CScPercInfoList.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
@@ -219,7 +220,8 @@ TEST_F(CDlgOcrChangeInstrumentTest, TheDrumStateDecidesStaffTypeAndClefsAndEvery
         int staffType;
         int clef;    // of every bar of both staves
         int program; // -1 the kit; 0 any sound
-    } cases[] = {{"Drum Set", 1, 13, -1}, {"Snare Drum", 2, 13, -1}, {"Flute", 0, 3, 0}};
+        int drums;   // entries of each staff's percussion map
+    } cases[] = {{"Drum Set", 1, 13, -1, 11}, {"Snare Drum", 2, 13, -1, 1}, {"Flute", 0, 3, 0, 0}};
     for (const auto& c : cases) {
         auto score = kit::MakeNewScore({QStringLiteral("Violin")}, 3);
         CScPart* part = score->GetPartList()->GetPartAt(0);
@@ -240,6 +242,7 @@ TEST_F(CDlgOcrChangeInstrumentTest, TheDrumStateDecidesStaffTypeAndClefsAndEvery
             CScStaff* staff = part->GetStaffAt(s);
             EXPECT_EQ(staff->GetStaffType(), c.staffType) << c.name << " staff " << s;
             EXPECT_EQ(CommonClef(staff), c.clef) << c.name << " staff " << s;
+            EXPECT_EQ(staff->GetPercInfoList()->GetPercInfoCount(), c.drums) << c.name << " staff " << s;
             ASSERT_EQ(staff->GetStaffNameCount(), namesBefore[s] + 1) << c.name << " staff " << s;
             CScStaffNameMsg* added = staff->GetStaffNameAt(staff->GetStaffNameCount() - 1);
             EXPECT_EQ(QString(added->GetStringLine1()), QLatin1String(c.name));

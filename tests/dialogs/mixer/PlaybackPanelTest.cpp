@@ -16,6 +16,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "settings/prefs/CDlgPreference_General.h"
 #include "sound/player/CMidiPlayer.h"
 
 #include <QApplication>
@@ -141,6 +142,32 @@ TEST_F(PlaybackPanelTest, PlayingRegardlessOfRepeatsIsOneEditAndGivesTheRepeatsB
     EXPECT_EQ(history->GetPosition(), steps + 2);
     ASSERT_EQ(history->Undo(), CScActionManager::kDone);
     EXPECT_EQ(column->GetRepeatBarLine(), 0);
+}
+
+TEST_F(PlaybackPanelTest, TheMetronomeSwitchesStayUsableWhileTheScorePlays)
+{
+    CDlgPreference_General::SetState_Play_PlayMetronome(false);
+    CDlgPreference_General::SetState_Play_RecordMetronome(false);
+    panel->SetDocument(doc.get());
+    auto* play = panel->findChild<QAbstractButton*>(QStringLiteral("toolButton_Play"));
+    auto* clicks = panel->findChild<QAbstractButton*>(QStringLiteral("toolButton_MetronomeWhenPlaying"));
+    auto* recordClicks =
+        panel->findChild<QAbstractButton*>(QStringLiteral("toolButton_MetronomeWhenRecording"));
+    ASSERT_TRUE(play && clicks && recordClicks);
+    CScoreDoc::SetPlayingDoc(doc.get());
+    panel->CheckIsPlaying();
+    EXPECT_FALSE(play->isEnabled());
+    // A play already running hears the switch at once, so it is offered during the play.
+    EXPECT_TRUE(clicks->isEnabled());
+    EXPECT_TRUE(recordClicks->isEnabled());
+    QTest::mouseClick(clicks, Qt::LeftButton);
+    EXPECT_TRUE(CDlgPreference_General::GetState_Play_PlayMetronome());
+    QTest::mouseClick(recordClicks, Qt::LeftButton);
+    EXPECT_TRUE(CDlgPreference_General::GetState_Play_RecordMetronome());
+    CScoreDoc::SetPlayingDoc(nullptr);
+    panel->CheckIsPlaying();
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_TRUE(clicks->isEnabled());
 }
 
 TEST_F(PlaybackPanelTest, TheMetronomeDialogsAnswerIsLimitedTo50To150)

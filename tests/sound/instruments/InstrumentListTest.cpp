@@ -9,6 +9,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -135,6 +136,37 @@ TEST_F(InstrumentListTest, WithoutTheFileNoDrumIsUsed)
     LoadInstrumentDrumTables(&m_list);
     EXPECT_TRUE(UsedKeys(*Entry(117)).empty());
     EXPECT_TRUE(Entry(117)->HasDrumTable());
+}
+
+TEST_F(InstrumentListTest, TheFirstStartWritesTheDefaultDrumsAndLaterStartsKeepTheFilesOwn)
+{
+    ASSERT_FALSE(QFile::exists(GetInstrumentDrumFilePath()));
+    InitInstrumentList();
+    const auto kitOf = [](int row) {
+        return *static_cast<CInstrumentInfo*>(GetInstrumentList()->GetAt(row));
+    };
+    // The kits keep the drums of their mappings, and the file now names them.
+    EXPECT_EQ(UsedKeys(kitOf(117)), UsedKeys(*Entry(117)));
+    EXPECT_EQ(UsedKeys(kitOf(119)).size(), 15u);
+    EXPECT_TRUE(FileBytes().startsWith("[Drum_Drum Set]\r"));
+    EXPECT_TRUE(FileBytes().contains("[Drum_Triangle]\r"));
+
+    // A kit the user changed keeps the change; one whose section went gets its defaults back.
+    CInstrumentInfo::DrumTable table = *Entry(117)->GetDrumTable();
+    table[42].m_bUsed = false;
+    SaveInstrumentDrumTable(CMString("Drum Set"), &table);
+    CInstrumentInfo::DrumTable none = *Entry(120)->GetDrumTable();
+    for (CDrumInfo& drum : none)
+        drum.m_bUsed = false;
+    SaveInstrumentDrumTable(CMString("Snare Drum"), &none);
+    ASSERT_FALSE(FileBytes().contains("[Drum_Snare Drum]"));
+    InitInstrumentList();
+    std::vector<int> expected = UsedKeys(*Entry(117));
+    expected.erase(std::find(expected.begin(), expected.end(), 42));
+    EXPECT_EQ(UsedKeys(kitOf(117)), expected);
+    EXPECT_EQ(UsedKeys(kitOf(120)), std::vector<int>({38}));
+    EXPECT_TRUE(FileBytes().contains("[Drum_Snare Drum]"));
+    ReleaseInstrumentList();
 }
 
 TEST(InstrumentTree, LevelsAndTexts)

@@ -1,20 +1,30 @@
+#include "foundation/strings/CMStringList.h"
+#include "kit/PrivateSettingsStore.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
-#include "foundation/strings/CMStringList.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScSoundCatalogue.h"
+#include "score/staves/CScPercInfo.h"
+#include "score/staves/CScPercInfoList.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
+#include "settings/drums/InstrumentDrumFile.h"
 #include "settings/strings/StringTables.h"
+#include "sound/dictionary/CSDInstrument.h"
+#include "sound/dictionary/CSoundDB.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
 #include "sound/instruments/CInstrumentSetting.h"
 #include "sound/instruments/InstrumentCatalogue.h"
 #include "sound/instruments/InstrumentGroups.h"
+#include "sound/instruments/InstrumentList.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -170,6 +180,89 @@ TEST_F(InstrumentSettingTest, ADrumStaffReadsAsWithoutKeySignatures)
     read.ReadFromPart(part);
     EXPECT_TRUE(read.m_bNoKeySign);
     EXPECT_TRUE(read.GetTransposeText().isEmpty());
+}
+
+// Key, head type, staff step and mouse flag of every entry, in list order.
+using PercEntry = std::tuple<int, int, int, bool>;
+std::vector<PercEntry> PercEntries(CScPercInfoList* list)
+{
+    std::vector<PercEntry> entries;
+    for (int i = 0; i < list->GetPercInfoCount(); ++i) {
+        CScPercInfo* entry = list->GetPercInfoAt(i);
+        entries.emplace_back(entry->GetMIDIKey(), entry->GetHeadType(), entry->GetStaffStep(),
+                             entry->GetWithMouse());
+    }
+    return entries;
+}
+
+TEST_F(InstrumentSettingTest, ADictionaryInstrumentBringsThePercussionMapOfItsKit)
+{
+    CSoundDB* db = CSoundDB::GetInstance();
+    ASSERT_NE(db, nullptr);
+    const auto id = [db](const char* name) { return db->GetInstrumentIDIndex(QString::fromLatin1(name)); };
+    CInstrumentSetting setting;
+    // A map left from before goes: the instrument's kit alone decides.
+    setting.m_PercInfoList.AddPercInfo(99, 3, 7, true);
+
+    setting.SetInstrument(id("instrument.unpitched.drums.drumset.default"));
+    ASSERT_EQ(setting.m_nStaffType, 1);
+    const std::vector<PercEntry> kit = PercEntries(&setting.m_PercInfoList);
+    ASSERT_FALSE(kit.empty());
+    // The kit's first sound (the second bass drum, a step below the staff) plays on its General MIDI key;
+    // the snare of position 7 sits in the third space (step 2 - 7) with the head of its note style.
+    EXPECT_EQ(kit.front(), PercEntry(35, db->GetNoteHead(1), 2, true));
+    EXPECT_NE(std::find(kit.begin(), kit.end(), PercEntry(38, db->GetNoteHead(0), -5, true)), kit.end());
+    EXPECT_EQ(std::count_if(kit.begin(), kit.end(), [](const PercEntry& e) { return std::get<0>(e) == 99; }),
+              0);
+
+    // A one-line stave counts its positions from step -2; a native stave plays the sound's own input key.
+    setting.SetInstrument(id("instrument.pitchedpercussion.native.janggu"));
+    ASSERT_EQ(setting.m_nStaffType, 7);
+    EXPECT_EQ(PercEntries(&setting.m_PercInfoList),
+              std::vector<PercEntry>({PercEntry(60, db->GetNoteHead(0), -4, true)}));
+
+    // A pitched instrument has no map.
+    setting.SetInstrument(id("instrument.wind.clarinet.bflat"));
+    EXPECT_EQ(setting.m_PercInfoList.GetPercInfoCount(), 0);
+}
+
+TEST_F(InstrumentSettingTest, ADrumKitOfTheCatalogueTakesTheDrumsOfTheDrumSetFile)
+{
+    kit::PrivateSettingsStore store;
+    const CDefaultInstrument_Info* drums = FindDefaultInstrument(CMString("Drum Set"));
+    ASSERT_NE(drums, nullptr);
+    CInstrumentSetting setting;
+    // Before the list is built the catalogue's own default drums serve.
+    setting.SetCatalogueRow(*drums);
+    std::vector<PercEntry> kit = PercEntries(&setting.m_PercInfoList);
+    ASSERT_EQ(kit.size(), 11u);
+    EXPECT_EQ(kit[0], PercEntry(36, 1, -1, true));
+    EXPECT_EQ(kit[2], PercEntry(38, 1, -5, true));
+    EXPECT_EQ(kit[6], PercEntry(45, 1, -4, false));
+
+    // The file's drums of the kit, as the list loads them at start-up.
+    InitInstrumentList();
+    CInstrumentInfo::DrumTable table =
+        *static_cast<CInstrumentInfo*>(GetInstrumentList()->GetAt(117))->GetDrumTable();
+    table[38].m_nPos = 3;
+    table[38].m_nHead = 2;
+    table[40].m_bUsed = true;
+    SaveInstrumentDrumTable(CMString("Drum Set"), &table);
+    InitInstrumentList();
+    setting.SetCatalogueRow(*drums);
+    kit = PercEntries(&setting.m_PercInfoList);
+    ASSERT_EQ(kit.size(), 12u);
+    EXPECT_EQ(kit[2], PercEntry(38, 2, 3, true));
+    EXPECT_EQ(std::get<0>(kit[3]), 40);
+
+    // Applied, the staff holds the map; a pitched row then takes it away.
+    auto score = kit::MakeNewScore({QStringLiteral("Drums")}, 1);
+    CScStaff* staff = score->GetPartList()->GetPartAt(0)->GetStaffAt(0);
+    setting.ApplyToStaff(staff);
+    EXPECT_EQ(PercEntries(staff->GetPercInfoList()), kit);
+    setting.SetCatalogueRow(*FindDefaultInstrument(CMString("Flute")));
+    EXPECT_EQ(setting.m_PercInfoList.GetPercInfoCount(), 0);
+    ReleaseInstrumentList();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "score/notes/CScRest.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScPercInfoList.h"
 
 #include <algorithm>
 #include <string>
@@ -173,6 +174,47 @@ TEST_F(BarPassTest, APercussionHeadIsSilentOnAPitchedChannel)
     AddHead(chord, 64)->SetHeadType(25);
     EXPECT_EQ(Ticks(Sound(), 64), std::vector<unsigned>{});
     EXPECT_EQ(Ticks(Sound(), 60), (std::vector<unsigned>{0}));
+}
+
+TEST_F(BarPassTest, ADrumHeadPlaysTheKeyItsStaffAndItsHiHatMarkGive)
+{
+    constexpr short kOpenHiHatMark = 24;
+    constexpr short kClosedHiHatMark = 26;
+    const struct
+    {
+        const char* what;
+        unsigned char staffType;
+        int key;
+        short mark; // 0 none
+        int played;
+    } cases[] = {
+        {"closed hi-hat marked open", CScStaff::kTypeDrum1, 46, kOpenHiHatMark, 42},
+        {"open hi-hat marked closed", CScStaff::kTypeDrum2, 42, kClosedHiHatMark, 46},
+        {"snare under a hi-hat mark", CScStaff::kTypeDrum1, 38, kOpenHiHatMark, 38},
+        {"pitched staff keeps its key", CScStaff::kTypeNormal, 46, kOpenHiHatMark, 46},
+        {"a key beyond the range", CScStaff::kTypeDrum1, 200, 0, 127},
+    };
+    for (const auto& c : cases) {
+        MakeScore({1}, 1);
+        staves[0]->SetStaffType(c.staffType, false);
+        CScStem* chord = AddNote(staves[0]->GetBarAt(0), 0, 3, c.key);
+        if (c.mark != 0) {
+            ASSERT_NE(chord->ToggleNoteMark(c.mark, false), nullptr) << c.what;
+        }
+        const std::vector<Sounded> notes = Sound();
+        ASSERT_EQ(notes.size(), 1u) << c.what;
+        EXPECT_EQ(notes[0].key, c.played) << c.what;
+    }
+
+    // A drum-map staff plays the key of the percussion entry at the head's place and of its head type.
+    MakeScore({1}, 1);
+    staves[0]->SetStaffType(CScStaff::kTypeDrumMap, false);
+    CScNoteHead* head = AddNote(staves[0]->GetBarAt(0), 0, 3, 60)->GetFirstNoteHead();
+    staves[0]->GetPercInfoList()->AddPercInfo(56, head->GetHeadType(),
+                                              static_cast<short>(37 - head->GetWrittenDiat()), false);
+    const std::vector<Sounded> notes = Sound();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].key, 56);
 }
 
 TEST_F(BarPassTest, WhileTheUserWorksInOneVoiceOnlyThatVoiceSounds)

@@ -14,15 +14,21 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/dynamics/CScSingleMarkMsg.h"
 #include "score/effects/CScDynamicEffect.h"
+#include "score/effects/CScMarkEffects.h"
 #include "score/playback/CScScoreLock.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/texts/CScTextMsg.h"
+#include "settings/prefs/CDlgPreference_General.h"
+#include "sound/dictionary/CSoundDB.h"
 #include "sound/midi/CMidiChannelMsg.h"
 #include "sound/midi/CMidiSequence.h"
 #include "sound/midi/CMidiTempoMsg.h"
 #include "sound/midi/CMidiTrack.h"
+#include "sound/playback/CScScoreToMidi.h"
 #include "sound/player/CMidiPlayer.h"
 #include "sound/player/CMusicPortTrack.h"
 #include "sound/player/CSynthPort.h"
@@ -157,6 +163,68 @@ TEST_F(LivePlaybackTest, StartedMidScoreKeepsTheEarlierTempoButNoneOfItsNotes)
     EXPECT_DOUBLE_EQ(tempi.front().second, 90.0);
 }
 
+// Started after a pizzicato text, the play begins with the pizzicato sound, though the text itself lies in
+// a bar that only the pre-roll passed.
+TEST_F(LivePlaybackTest, StartedAfterAPizzicatoTheStaffPlaysPizzicatoFromTheStart)
+{
+    MakeScore({1}, 2);
+    const int violin = CSoundDB::GetInstance()->GetSoundIDIndex(QStringLiteral("strings.violin"));
+    const int pizzicato = CScScoreToMidi::GetPresetPatchID(45);
+    ASSERT_GE(violin, 0);
+    ASSERT_GE(pizzicato, 0);
+    score->GetPartList()->GetPartAt(0)->SetProgramNo(static_cast<short>(violin));
+    CScBar* first = staves[0]->GetBarAt(0);
+    AddNote(first, 0, 1, 50);
+    AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+    auto* text = new CScTextMsg(first);
+    text->SetText(CMString("pizz."));
+    first->AddSubObject(text);
+    auto* effect = new CScSoundEffect;
+    effect->SetSoundKind(0);
+    text->SetEffect(effect);
+    PlayFrom(1);
+    std::vector<std::pair<unsigned, int>> programs;
+    for (const Queued& q : QueuedMessages())
+        if (q.staff == 0 && (q.status & 0xF0) == 0xC0)
+            programs.push_back({q.tick, q.data1});
+    ASSERT_FALSE(programs.empty());
+    EXPECT_EQ(programs.back(), std::make_pair(1u, pizzicato));
+    // The note of the start bar comes after the switch.
+    const std::vector<Queued> notes = NoteOnsQueued();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].data1, 55);
+}
+
+// Started after a pedal-down mark, the play begins with the pedal down; after a release, up.
+TEST_F(LivePlaybackTest, StartedWhileThePedalIsDownThePlayBeginsWithItDown)
+{
+    for (const bool released : {false, true}) {
+        MakeScore({1}, 2);
+        CScBar* first = staves[0]->GetBarAt(0);
+        AddNote(first, 0, 1, 50);
+        AddNote(staves[0]->GetBarAt(1), 0, 1, 55);
+        std::vector<std::pair<int, short>> marks = {{0, CScSingleMarkMsg::kPedalStart}};
+        if (released)
+            marks.push_back({960, CScSingleMarkMsg::kPedalRelease});
+        for (const auto& [time, kind] : marks) {
+            auto* mark = new CScSingleMarkMsg(first);
+            first->AddSubObject(mark);
+            mark->SetTimePosition(time);
+            mark->SetKind(kind);
+        }
+        PlayFrom(1);
+        int pedal = -1;
+        for (const Queued& q : QueuedMessages())
+            if (q.staff == 0 && (q.status & 0xF0) == 0xB0 && q.data1 == 64 && q.tick <= 1)
+                pedal = q.data2;
+        if (released)
+            EXPECT_NE(pedal, 127);
+        else
+            EXPECT_EQ(pedal, 127);
+        renderer.StopPlay();
+    }
+}
+
 // Started after a dynamic and a hairpin, the play begins at the loudness the hairpin reached.
 TEST_F(LivePlaybackTest, StartedAfterAHairpinKeepsTheLoudnessItReached)
 {
@@ -206,6 +274,18 @@ TEST_F(LivePlaybackTest, ARangeSelectionSoundsOnlyItsStavesAndBars)
     ASSERT_NE(sequence, nullptr);
     EXPECT_FALSE(sequence->GetTrack(0)->GetStatePlay());
     EXPECT_TRUE(sequence->GetTrack(1)->GetStatePlay());
+
+    // A metronome toggled from the window during the play switches the clicks alone: the selection the play
+    // started with still decides which staves sound, though it is gone by now.
+    select->ClearSelection(false);
+    ASSERT_FALSE(select->IsRangeSelectMode());
+    for (const bool clicks : {true, false}) {
+        CDlgPreference_General::SetState_Play_PlayMetronome(clicks);
+        renderer.UpdateTrackPlayStates();
+        EXPECT_EQ(sequence->GetMetronomeTrack()->GetStatePlay(), clicks);
+        EXPECT_FALSE(sequence->GetTrack(0)->GetStatePlay());
+        EXPECT_TRUE(sequence->GetTrack(1)->GetStatePlay());
+    }
 }
 
 TEST_F(LivePlaybackTest, ATempoRampStepsEveryThirtySecond)
@@ -263,6 +343,27 @@ TEST_F(LivePlaybackTest, TheRecordingCountInPrecedesTheFirstRecordedBar)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].data1, 48);
     EXPECT_EQ(notes[0].tick, 1921u);
+}
+
+// A gradual tempo change in the first recorded bar starts at its first tempo; the count-in before the bar
+// clicks at that tempo, not at the default one.
+TEST_F(LivePlaybackTest, TheCountInClicksAtTheStartTempoOfARampInTheFirstBar)
+{
+    MakeScore({1, 1}, 1);
+    auto* ramp = new CScSerialTempoMsg(Column(0));
+    ramp->SetStartTempo(60);
+    ramp->SetEndTempo(92);
+    Column(0)->AddSubObject(ramp);
+    AddNote(staves[1]->GetBarAt(0), 0, 1, 48);
+    PlayFrom(0, 0);
+    const auto tempi = Tempi();
+    ASSERT_FALSE(tempi.empty());
+    EXPECT_EQ(tempi.front().first, 0u);
+    EXPECT_DOUBLE_EQ(tempi.front().second, 60.0);
+    // The ramp itself starts with the recorded bar, after the count-in.
+    ASSERT_GE(tempi.size(), 2u);
+    EXPECT_EQ(tempi[1].first, 1921u);
+    EXPECT_DOUBLE_EQ(tempi[1].second, 60.0);
 }
 
 TEST_F(LivePlaybackTest, ANewPlayStopsTheOtherDocumentsPlay)
