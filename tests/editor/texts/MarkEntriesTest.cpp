@@ -66,7 +66,13 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
         short kind;
         int steps;
     };
-    const Case cases[] = {{"ff", 7, 1}, {"xyz", 5, 0}, {"mf", 5, 0}, {"", 5, 0}, {"sfz", 9, 1}};
+    const Case cases[] = {{"ff", 7, 1},
+                          {"xyz", 5, 0},
+                          {"mf", 5, 0},
+                          {"", 5, 0},
+                          {"sfz", 9, 1},
+                          // Dynamic letters of no fixed mark stay as the mark's own text.
+                          {"sfzp", 0, 1}};
     for (const Case& c : cases) {
         dynamic->SetDynamicKind(5);
         const int before = Steps();
@@ -78,6 +84,9 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
         EXPECT_EQ(Steps() - before, c.steps) << c.typed;
         if (c.kind == 7) {
             EXPECT_EQ(dynamic->GetVelocity(), 101);
+        }
+        if (c.kind == 0) {
+            EXPECT_EQ(QString(dynamic->GetDisplayText()), QString::fromLatin1(c.typed));
         }
     }
     score->GetActionManager()->Undo();
@@ -118,7 +127,9 @@ TEST_F(MarkEntriesTest, AnEntryOpenedWhereNoDynamicIsMakesTheOneItsLettersName)
     CScDynamicMsg* made = live();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetDynamicKind(), 2);
-    EXPECT_EQ(made->GetPosY(), 80);
+    // Placed as a palette click there places one: under the staff, its top half a line space below the
+    // bottom line, not at the box's own height.
+    EXPECT_EQ(made->GetPosY() + made->GetBoundRect().top(), bar->GetLineSpace() / 2);
     EXPECT_EQ(Steps() - before, 1);
     score->GetActionManager()->Undo();
     EXPECT_EQ(live(), nullptr);
