@@ -375,6 +375,8 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             y = IsFlipped() ? bottomHead->GetHeadPosY() + 5 * s / 4 - box.top()
                             : topHead->GetHeadPosY() - 5 * s / 4 - box.bottom();
         }
+        // The head the y is kept from is chosen before the y is stored.
+        SetAnchoredAtHead(hasStem || !IsFlipped());
         SetPlacement(IsFlipped() ? kBelow : kAbove);
         SetOffsetPoint(x, y);
         return;
@@ -391,6 +393,7 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             x = at.x() - width + ls / 4;
             y += m_nKind == 63 ? height : -height;
         }
+        SetAnchoredAtHead(true);
         SetPlacement(kAbove);
         SetOffsetPoint(x, y);
         return;
@@ -431,10 +434,78 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
                     y = (p % 2 != 0 ? (6 - 3 * p) * ls / 6 : (3 - 3 * p) * ls / 6) + height / 2 - box.bottom();
             }
         }
+        // A mark on the side of the heads follows the outer head there; one beyond the stem's end follows
+        // the chord.
+        SetAnchoredAtHead(above ? stemSide != 1 : stemSide == 1);
         SetPlacement(above ? kAbove : kBelow);
         SetOffsetPoint(x, y);
     }
     StackAgainstEarlierMarks(chord, top.y(), bottom.y(), 8);
+}
+
+int CScNoteMarkMsg::GetAnchorY()
+{
+    auto* chord = qobject_cast<CScStem*>(GetSuperObject());
+    CScNoteHead* topHead = chord ? chord->GetFirstNoteHead() : nullptr;
+    if (!topHead)
+        return 0;
+    if (m_bYFromChord) {
+        // A mark read from a stream holds its y from the chord. Its heads know where they stand only once
+        // the chord's bar is laid out in a system; until then the chord is the anchor.
+        CScBar* bar = chord->GetSuperBar();
+        if (!bar || !bar->GetSuperSystemStaff())
+            return 0;
+        m_bYFromChord = false;
+        const int anchor = GetAnchorY();
+        int y = CScObject::GetPosY() - GetPlacementShiftY() - anchor;
+        CScObject::SetProperty(kPropPosY, &y);
+        return anchor;
+    }
+    CScNoteHead* bottomHead = chord->GetLastNoteHead();
+    if (!bottomHead)
+        bottomHead = topHead;
+    const bool hasStem = chord->GetNoteType() > 1;
+    const bool stemUp = GetStemSide(chord) == 1;
+    if (IsTremoloStroke()) {
+        if (hasStem)
+            return (stemUp ? topHead : bottomHead)->GetHeadPosY();
+        return (IsNoteHeadDir() ? topHead : bottomHead)->GetHeadPosY();
+    }
+    if (IsNoteHeadDir())
+        return (stemUp ? bottomHead : topHead)->GetHeadPosY();
+    // Heads and stem are laid out in the chord's own frame: the chord itself lies at 0 there.
+    return hasStem ? 0 : topHead->GetHeadPosY();
+}
+
+int CScNoteMarkMsg::GetPosY()
+{
+    // The anchor first: finding it may turn a y read from a stream into one kept from it.
+    const int anchor = GetAnchorY();
+    return CScObject::GetPosY() + anchor;
+}
+
+void CScNoteMarkMsg::SetPosY(int y)
+{
+    CScObject::SetPosY(y - GetAnchorY());
+}
+
+void CScNoteMarkMsg::SetAnchoredAtHead(bool on)
+{
+    if (on == IsNoteHeadDir())
+        return;
+    // The mark keeps its place while the head it is kept from changes.
+    const int y = GetPosY();
+    SetNoteHeadDir(on);
+    SetPosY(y);
+}
+
+void CScNoteMarkMsg::StoreChordRelativeY(bool toStream)
+{
+    const int anchor = GetAnchorY();
+    if (anchor == 0 || m_bYFromChord)
+        return;
+    int y = CScObject::GetPosY() - GetPlacementShiftY() + (toStream ? anchor : -anchor);
+    CScObject::SetProperty(kPropPosY, &y);
 }
 
 void CScNoteMarkMsg::PlaceAtRest(CScRest* rest, int voiceContext)
@@ -828,9 +899,13 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         const int newSize = change % 1000;
         if (oldSize <= 0)
             return 0;
-        if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest))
-            SetOffsetPoint(GetPosX() * newSize / oldSize, GetPosY() * newSize / oldSize);
-        else
+        if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest)) {
+            // The head the mark is kept from scales with the staff by itself: only the mark's own offset
+            // from it is scaled, before or after the heads have moved.
+            GetAnchorY();
+            SetPosX(GetPosX() * newSize / oldSize);
+            CScObject::SetPosY((CScObject::GetPosY() - GetPlacementShiftY()) * newSize / oldSize);
+        } else
             SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * newSize / oldSize));
         return 0;
     }
@@ -909,6 +984,11 @@ void CScNoteMarkMsg::CopyData(CScObject* other)
         m_nSizePercent = source->m_nSizePercent;
         m_nVoice = source->m_nVoice;
         m_nPlacement = source->m_nPlacement;
+        // The copy may stand at other heads: it takes the y from the chord and finds its own anchor.
+        const int anchor = source->GetAnchorY();
+        int y = source->CScObject::GetPosY() - source->GetPlacementShiftY() + anchor;
+        CScObject::SetProperty(kPropPosY, &y);
+        m_bYFromChord = true;
     }
 }
 
@@ -957,6 +1037,7 @@ bool CScNoteMarkMsg::ReadObject(QIODevice* device, int length, void* context)
 {
     auto* stream = static_cast<CScStreamContext*>(context);
     const int version = stream ? stream->nVersion : CScStreamContext::kWriteVersion;
+    m_bYFromChord = true;
     if (version < kFirstVersionWithFlagSides) {
         m_nKind = 0;
         m_nVoice = 0;
@@ -1010,5 +1091,9 @@ bool CScNoteMarkMsg::WriteProperties(QIODevice* device, void* context)
         (m_nSizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_nSizePercent)) ||
         (m_nVoice != 1 && !Write<quint8>(device, kPropVoice, m_nVoice)))
         return false;
-    return CScObject::WriteProperties(device, context);
+    // Streams keep the y from the chord, whatever the mark follows inside the program.
+    StoreChordRelativeY(true);
+    const bool written = CScObject::WriteProperties(device, context);
+    StoreChordRelativeY(false);
+    return written;
 }
