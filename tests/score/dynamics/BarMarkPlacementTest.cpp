@@ -7,6 +7,11 @@
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/rhythm/CScRhythmMsg.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -24,7 +29,9 @@ class WarningHost : public HeadlessScEditorHost
 {
 public:
     void ShowWarning(const QString& message) override { warnings.append(message); }
+    void SetBusyCursor(int shape) override { cursor = shape; }
     QStringList warnings;
+    int cursor = -1;
 };
 
 class BarMarkPlacementTest : public SelectionTest
@@ -127,6 +134,35 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
 
         score.GetActionManager()->Undo();
         EXPECT_TRUE(OfKind(Bar(0, 2), row.kind).isEmpty());
+        score.GetEdit()->EndEdit(true);
+    }
+}
+
+TEST_F(BarMarkPlacementTest, EachToolShowsItsOwnPointerWhilePlacing)
+{
+    const struct
+    {
+        const QMetaObject* tool;
+        int shape;
+    } rows[] = {
+        {&CScDynamicMsg::staticMetaObject, Qt::PointingHandCursor},
+        {&CScSingleMarkMsg::staticMetaObject, Qt::PointingHandCursor},
+        {&CScNoteMarkMsg::staticMetaObject, Qt::PointingHandCursor},
+        {&CScGuitarMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScExpressionMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScMeasReprizeMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScMIDIEventMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScChordSymbolMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScRhythmMsg::staticMetaObject, Qt::IBeamCursor},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tool->className());
+        CScObject* pattern = score.GetEdit()->BeginCreateObject(row.tool);
+        ASSERT_NE(pattern, nullptr);
+        host.cursor = -1;
+        QPoint at = BelowBar(Bar(0, 2), 2);
+        EXPECT_TRUE(pattern->SetMouseCursor(nullptr, &at, 0));
+        EXPECT_EQ(host.cursor, row.shape);
         score.GetEdit()->EndEdit(true);
     }
 }
