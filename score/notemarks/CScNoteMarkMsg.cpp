@@ -8,6 +8,7 @@
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -941,6 +942,50 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
     if (code == MakeActionCode("VeSc") || code == MakeActionCode("DuSc") || code == MakeActionCode("NtPr") ||
         code == MakeActionCode("NtST")) {
         ReplacePlaybackEffect(code, data ? *static_cast<const int*>(data) : value);
+        return 0;
+    }
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    if (code == MakeActionCode("BaPl")) {
+        // The flip command's own call carries no record; the completion's second call (flag cleared) is for
+        // the spanners and must not turn the mark back. A chord that flips hands the code on to its marks:
+        // only a mark selected by itself turns, the others follow the chord's new stem by their rules.
+        if ((data && (static_cast<const unsigned char*>(data)[8] & 1) == 0) || !note || !IsSelected() ||
+            note->IsSelected())
+            return 0;
+        const bool except = CScObjectIDManager::GetExceptObjectIDSetting();
+        CScObjectIDManager::SetExceptObjectIDSetting(false);
+        note->Invalidate();
+        // The paired kinds are one mark drawn for each side; the others keep their kind and stand flipped.
+        if (m_nKind >= 0 && m_nKind <= 19)
+            SetKind(static_cast<short>(m_nKind ^ 1));
+        else
+            SetFlipped(!IsFlipped());
+        // The note's other marks close up without this one, which then stacks outside them.
+        note->RemoveSubObject(this, false);
+        note->ReinsertNoteMarks(static_cast<unsigned long>(-1));
+        note->AddSubObject(this);
+        ApplyToNote(true, static_cast<unsigned long>(-1));
+        note->Invalidate();
+        CScObjectIDManager::SetExceptObjectIDSetting(except);
+        return 0;
+    }
+    if (code == MakeActionCode("SymZ")) {
+        const short before = m_nSizePercent;
+        Invalidate();
+        SetSizePercent(static_cast<short>(data ? *static_cast<const int*>(data) : value));
+        if (note && m_nSizePercent != before) {
+            note->ReinsertNoteMarks(static_cast<unsigned long>(-1));
+            note->Invalidate();
+        }
+        Invalidate();
+        return 0;
+    }
+    if (code == MakeActionCode("DSPl")) {
+        // New articulation values of the score reach the kinds that play with them.
+        static const short kPlayedWithScoreValues[] = {0, 1, 14, 15, 18, 19, 25, 29, 31};
+        if (GetScore() && std::find(std::begin(kPlayedWithScoreValues), std::end(kPlayedWithScoreValues),
+                                    m_nKind) != std::end(kPlayedWithScoreValues))
+            DeriveEffect();
         return 0;
     }
     if (code != MakeActionCode("ChKn"))
