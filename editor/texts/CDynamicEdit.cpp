@@ -76,8 +76,9 @@ bool CDynamicEdit::OnKeyDown(int key, int modifiers)
             ClearText();
         return false;
     }
-    // Digits and signs make no dynamic either.
-    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+    // Digits and signs make no dynamic either, and its letters stand on one line.
+    if ((key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) || key == Qt::Key_Return ||
+        key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         m_bFresh = fresh;
         return true;
     }

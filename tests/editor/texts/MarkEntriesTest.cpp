@@ -106,6 +106,13 @@ TEST_F(MarkEntriesTest, TheDynamicsBoxTakesOnlyDynamicLetters)
         QApplication::sendEvent(edit.GetTextWidget(), &press);
     }
     EXPECT_EQ(QString(edit.GetText()), QStringLiteral("ff"));
+    // The letters stand on one line: Return, Enter and Tab add nothing.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Tab)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
+        QApplication::sendEvent(edit.GetTextWidget(), &press);
+    }
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("ff"));
 }
 
 TEST_F(MarkEntriesTest, AnEntryOpenedWhereNoDynamicIsMakesTheOneItsLettersName)
