@@ -7,11 +7,13 @@
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/dynamics/BarMarkPlacement.h"
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScNoteAttrEffect.h"
 #include "score/effects/CScNoteTremoloEffect.h"
@@ -625,6 +627,13 @@ CMRect CScNoteMarkMsg::GetBoundRect()
     return GetGlyphRect();
 }
 
+namespace {
+
+// Model units a nudge of the note-mark tool moves a mark outward.
+constexpr int kNudgeStep = 4;
+
+} // namespace
+
 bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
@@ -641,6 +650,31 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (!note || std::abs(note->GetOffsetPoint().x() - local.x()) > 2 * ls || local.y() < -12 * ls ||
         local.y() > 8 * ls)
         return false;
+    auto* rest = qobject_cast<CScRest*>(note);
+    if (rest && m_nKind != kFermata && m_nKind != kFermataInverted) {
+        // A rest carries fermatas only: any other mark pressed there stands free in the bar at the point.
+        BarMarkPlacement::PlaceAtPoint(this, point, tr("A mark cannot be placed outside a bar."));
+        return true;
+    }
+    // The same mark pressed again with the nudge modifier moves 4 units further out instead of going.
+    if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kNoteMarkMouseDown)) {
+        for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
+            if (mark->IsDeleted() || mark->GetKind() != m_nKind)
+                continue;
+            auto* chord = qobject_cast<CScStem*>(note);
+            const int noteTop = chord ? chord->GetTopPoint().y() : note->GetBoundRect().top();
+            const int y = mark->GetPosY();
+            const bool outwardUp = y + mark->GetGlyphRect().bottom() < noteTop;
+            CMString nudge(QCoreApplication::translate("CScNoteMarkMsg", "Move Note Mark"));
+            const bool nudging = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &nudge, true);
+            note->Invalidate();
+            mark->SetPosY(y + (outwardUp ? -kNudgeStep : kNudgeStep));
+            note->Invalidate();
+            if (nudging)
+                CScActionProcess::EndProcess(false, score, nullptr, false);
+            return true;
+        }
+    }
     CMString name(QCoreApplication::translate("CScNoteMarkMsg", "Note Mark"));
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Mnmk"), score, &name, true);
     note->Invalidate();
