@@ -8,6 +8,7 @@
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/connectors/CScBeam.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
@@ -402,6 +403,11 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
         return;
     }
 
+    // A mark beyond the stem's end of a beamed chord also clears the half of the beam that reaches past the
+    // stem's end.
+    int beamOffset = 0;
+    if (CScBeam* beam = chord->GetBeam())
+        beamOffset = ((beam->GetBeamThickness() + 1) / 2 + 1) / 2;
     const int context = voiceContext >= 0 ? voiceContext : VoiceContextOf(chord);
     const int code = m_nKind == kStaccato ? 0 : PlacementSide(m_nKind, context);
     bool above = true;
@@ -412,6 +418,8 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             const int d = GetNoteMarkGapAbove(Mark()) * ls / 6;
             x = top.x() - (box.left() + box.right()) / 2;
             y = top.y() - box.bottom() - d;
+            if (stemSide == 1)
+                y -= beamOffset;
             if (IsNoteMarkOutsideStaff(Mark())) {
                 const int limit = -4 * ls - GetNoteMarkStaffGapAbove(Mark()) * ls / 6;
                 if (y >= limit)
@@ -426,6 +434,8 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             const int d = GetNoteMarkGapBelow(Mark()) * ls / 6;
             x = bottom.x() - (box.left() + box.right()) / 2;
             y = bottom.y() + height + d - box.bottom();
+            if (stemSide == 2)
+                y += beamOffset;
             if (IsNoteMarkOutsideStaff(Mark())) {
                 const int limit = GetNoteMarkStaffGapBelow(Mark()) * ls / 6;
                 if (limit >= y - height)

@@ -3,6 +3,7 @@
 #include "foundation/core/Colors.h"
 #include "kit/Bytes.h"
 #include "kit/InkCanvas.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
@@ -149,6 +150,30 @@ TEST_F(NoteMarkPlacementTest, AMarkAtTheHeadsFollowsTheHeadItStandsAt)
     chord->AddSubObject(copy);
     EXPECT_EQ(copy->GetPosY(), staccato->GetPosY());
     EXPECT_TRUE(copy->IsNoteHeadDir());
+}
+
+// Beyond the stem's end of a beamed chord a mark also clears the half of the beam past the stem's end.
+TEST_F(NoteMarkPlacementTest, AMarkOverABeamedStemStandsClearOfTheBeam)
+{
+    // Eighths high in the staff, stems down; a fingering (neither kept outside the staff nor centred in a
+    // space) flipped below goes under the stem's end.
+    CScStem* alone = AddChord(Bar(0), 0, 4, {44});
+    CScStem* first = AddChord(Bar(1), 0, 4, {44});
+    CScStem* second = AddChord(Bar(1), 240, 4, {44});
+    auto* beam = qobject_cast<CScBeam*>(first->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(beam->SetBeamNotes(first, second, true));
+    ASSERT_EQ(CScNoteMarkMsg::GetStemSide(alone), 2);
+    ASSERT_EQ(CScNoteMarkMsg::GetStemSide(first), 2);
+    auto fromStemEnd = [](CScStem* chord) {
+        CScNoteMarkMsg* mark = chord->ToggleNoteMark(49, false, 0);
+        mark->SetFlipped(true);
+        mark->ApplyToNote(false, static_cast<unsigned long>(-1));
+        EXPECT_EQ(mark->GetPlacement(), CScNoteMarkMsg::kBelow);
+        return mark->GetPosY() - chord->GetBottomPoint().y();
+    };
+    const int half = (beam->GetBeamThickness() + 1) / 2;
+    EXPECT_EQ(fromStemEnd(first) - fromStemEnd(alone), (half + 1) / 2);
 }
 
 TEST_F(NoteMarkPlacementTest, AMarkAtARestStandsAboveOrBelowIt)
