@@ -138,6 +138,37 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
     }
 }
 
+TEST_F(BarMarkPlacementTest, ARepriseSignGoesToTheMiddleOrTheEndOfTheBarAndOnlyOncePerKind)
+{
+    CScBar* bar = Bar(0, 2);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    const int duration = std::max(column->GetMaxVisibleBarDuration(), column->GetBarDuration());
+    for (short kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        auto* pattern = qobject_cast<CScMeasReprizeMsg*>(
+            score.GetEdit()->BeginCreateObject(&CScMeasReprizeMsg::staticMetaObject));
+        ASSERT_NE(pattern, nullptr);
+        pattern->SetKind(kind);
+        for (int click = 0; click < 2; ++click) {
+            const int before = Done();
+            QPoint at = BelowBar(bar, 2);
+            score.GetEdit()->MouseDown(nullptr, &at, 0);
+            EXPECT_EQ(Done(), before + (click == 0 ? 1 : 0)) << "a second click in the bar takes nothing";
+        }
+        QVector<CScMeasReprizeMsg*> signs;
+        for (CScObject* sub : OfKind(bar, ScKind::kMeasReprize)) {
+            if (auto* sign = qobject_cast<CScMeasReprizeMsg*>(sub); sign && sign->GetKind() == kind)
+                signs.append(sign);
+        }
+        ASSERT_EQ(signs.size(), 1);
+        EXPECT_EQ(signs[0]->GetTimePosition(), kind == 0 ? duration / 2 : duration - 1);
+        EXPECT_EQ(signs[0]->GetTimeSliceOffsetX(), 0);
+        EXPECT_EQ(signs[0]->GetPosY(), -bar->GetLineSpace()) << "not where it was clicked";
+        score.GetEdit()->EndEdit(true);
+    }
+}
+
 TEST_F(BarMarkPlacementTest, EachToolShowsItsOwnPointerWhilePlacing)
 {
     const struct
