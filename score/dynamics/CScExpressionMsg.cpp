@@ -3,13 +3,16 @@
 #include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
-#include "score/texts/CMTE_Property.h"
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+#include "score/texts/CMTE_Property.h"
 
 #include <algorithm>
 
@@ -202,6 +205,38 @@ bool CScExpressionMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
         return CScObject::MouseDown(dc, point, modifiers);
+    // A template without words is a typing tool: its click opens the entry, on the technique text under the
+    // point or at the point, and the words typed make the text.
+    if (m_text.IsEmpty()) {
+        OpenTypingEntry(point);
+        return true;
+    }
     BarMarkPlacement::PlaceAtPoint(this, point, tr("A technique text cannot be placed outside a bar."));
     return true;
+}
+
+void CScExpressionMsg::OpenTypingEntry(QPoint* point)
+{
+    CScScore* score = GetScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!edit || !page)
+        return;
+    const CMPoint onPages = page->GetAbsolutePos() + CMPoint(point->x(), point->y());
+    CMPoint at(point->x(), point->y());
+    CMPoint local;
+    if (CScBar* bar = page->FindBarAtPoint(&at, &local, false, false)) {
+        const CMPoint origin = bar->GetPositionOnPages();
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScExpressionMsg*>(sub);
+            if (!text || text == this || text->IsDeleted() || !text->IsDrawable())
+                continue;
+            CMRect box = text->GetBoundRect();
+            box.OffsetRect(origin + text->GetOffsetPoint());
+            if (box.PtInRect(onPages) && BarMarkPlacement::OpenEntry(text))
+                return;
+        }
+    }
+    const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
+    edit->OpenExpressionEdit(onPages, nullptr, zoom);
 }
