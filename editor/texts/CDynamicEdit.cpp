@@ -2,6 +2,7 @@
 
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/ui/InteractionHelpers.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -75,8 +76,9 @@ bool CDynamicEdit::OnKeyDown(int key, int modifiers)
             ClearText();
         return false;
     }
-    // Digits and signs make no dynamic either.
-    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+    // Digits and signs make no dynamic either, and its letters stand on one line.
+    if ((key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) || key == Qt::Key_Return ||
+        key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         m_bFresh = fresh;
         return true;
     }
@@ -113,6 +115,18 @@ bool CDynamicEdit::OnContextMenu(const QPoint& point, int flags)
     return CMTextEdit::OnContextMenu(point, flags);
 }
 
+bool CDynamicEdit::IsDynamicLetters(const QString& letters)
+{
+    static const QString kLetters = QStringLiteral("fmprszFMPRSZ");
+    if (letters.isEmpty())
+        return false;
+    for (QChar letter : letters) {
+        if (!kLetters.contains(letter))
+            return false;
+    }
+    return true;
+}
+
 void CDynamicEdit::CloseEdit()
 {
     hide();
@@ -122,15 +136,19 @@ void CDynamicEdit::CloseEdit()
     CScScore* score = m_pScore.data();
     const QString letters = QString(GetText()).trimmed();
     const short kind = KindOfLetters(letters);
+    // Dynamic letters that name no fixed mark ("sfzp") stay as the mark's own text; anything else is refused.
+    if (!score || !IsDynamicLetters(letters))
+        return;
     auto* dynamic = qobject_cast<CScDynamicMsg*>(m_pDynamic.data());
-    if (!score || kind == 0 || (dynamic && letters == m_strOriginal))
+    if (dynamic && letters == m_strOriginal)
         return;
     auto* bar = qobject_cast<CScBar*>(m_pOwner.data());
     if (!dynamic && !bar)
         return;
+    const CMString freeText(kind == 0 ? letters : QString());
     if (!dynamic) {
-        // The box was opened where no mark was: the mark its letters name is made at that point, as the
-        // palette makes one, so that one undo takes it away again.
+        // The box was opened where no mark was: the mark its letters name is made there, snapped to the chord
+        // or beat as the palette snaps one, so that one undo takes it away again.
         CMPoint at = m_ptAt;
         if (CScEdit* edit = score->GetEdit(); edit && edit->GetEditViewDC())
             at = edit->GetEditViewDC()->DPtoLP(m_ptAt);
@@ -140,6 +158,8 @@ void CDynamicEdit::CloseEdit()
             prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(at.x(), 0, nullptr)));
         prototype.SetOffsetPoint(at.x(), at.y());
         prototype.SetDynamicKind(kind);
+        prototype.SetDynamicString(freeText);
+        prototype.PlaceInBar(bar, &at, true, GetKeyModifiers());
         CMString name(QCoreApplication::translate("CDynamicEdit", "Create"));
         const int code = MakeActionCode("MgCr");
         const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
@@ -153,7 +173,7 @@ void CDynamicEdit::CloseEdit()
     CMString name(QCoreApplication::translate("CDynamicEdit", "Change Dynamic"));
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
     dynamic->Invalidate();
-    dynamic->SetDynamicString(CMString());
+    dynamic->SetDynamicString(freeText);
     dynamic->SetDynamicKind(kind);
     dynamic->ResetCachedRect();
     dynamic->Invalidate();

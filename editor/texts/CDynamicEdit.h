@@ -9,9 +9,9 @@ class CScScore;
 class QMenu;
 
 // The in-place entry of a dynamic: a text box over the view that shows the mark's letters and takes only
-// dynamic letters. Closing it gives the mark the kind its letters name, as one undoable step; letters that
-// name no kind, or no change, record nothing. Opened at a point of a bar without a mark, it makes the
-// dynamic its letters name there.
+// dynamic letters. Closing it gives the mark the kind its letters name, or those letters as its own text
+// when they name no fixed mark, as one undoable step; no change records nothing. Opened at a point of a bar
+// without a mark, it makes the dynamic its letters name there.
 class CDynamicEdit : public CMTextEdit
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     static ScInPlaceEditor* Make(const ScEditorRequest& request);
     // The kind (1 to 17) whose letters these are; 0 for letters of no kind.
     static short KindOfLetters(const QString& letters);
+    // Not empty, and only letters dynamics are written with (f, m, p, r, s, z in either case).
+    static bool IsDynamicLetters(const QString& letters);
 
     void CloseEdit() override;
     // Letters that no dynamic is made of are refused; editing and moving keys pass. The first letter typed

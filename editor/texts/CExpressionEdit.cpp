@@ -6,11 +6,18 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 
 #include <QCoreApplication>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,7 +27,7 @@ constexpr int kBoxHeight = 36;
 } // namespace
 
 CExpressionEdit::CExpressionEdit(const ScEditorRequest& request)
-    : m_pScore(request.pScore), m_pExpression(request.pObject)
+    : m_pScore(request.pScore), m_pExpression(request.pObject), m_ptAt(request.ptDevice)
 {
     InitEdit();
     SetEditStyle(0);
@@ -101,9 +108,13 @@ void CExpressionEdit::CloseEdit()
     m_bClosed = true;
     CScScore* score = m_pScore.data();
     auto* expression = qobject_cast<CScExpressionMsg*>(m_pExpression.data());
+    const QString text = QString(GetText()).trimmed();
+    if (score && !m_pExpression && !text.isEmpty()) {
+        CreateAtPoint(score, text);
+        return;
+    }
     if (!score || !expression || expression->IsDeleted())
         return;
-    const QString text = QString(GetText()).trimmed();
     const bool fontChosen = !m_strChosenFamily.isEmpty() && !text.isEmpty() &&
                             (CMString(m_strChosenFamily) != expression->GetFontName() ||
                              m_nChosenStyle != expression->GetFontStyle());
@@ -129,4 +140,38 @@ void CExpressionEdit::CloseEdit()
     }
     if (opened)
         CScActionProcess::EndProcess(false, score, nullptr, false);
+}
+
+void CExpressionEdit::CreateAtPoint(CScScore* score, const QString& text)
+{
+    CMPoint at = m_ptAt;
+    if (CScEdit* edit = score->GetEdit(); edit && edit->GetEditViewDC())
+        at = edit->GetEditViewDC()->DPtoLP(m_ptAt);
+    QPoint onPages(at.x(), at.y());
+    QPoint inPage;
+    CScPage* page = score->GetPageAtPoint(&onPages, &inPage);
+    if (!page)
+        return;
+    CMPoint pagePoint(inPage.x(), inPage.y());
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&pagePoint, &local, false, false);
+    if (!bar)
+        return;
+    CScExpressionMsg prototype(bar);
+    if (CScGuideBar* column = bar->GetSuperGuideBar())
+        prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(local.x(), 0, nullptr)));
+    prototype.SetOffsetPoint(local.x(), local.y());
+    prototype.SetText(CMString(text));
+    if (!m_strChosenFamily.isEmpty()) {
+        prototype.SetFontName(CMString(m_strChosenFamily));
+        prototype.SetFontStyle(m_nChosenStyle);
+    }
+    CMString name(QCoreApplication::translate("CExpressionEdit", "Create"));
+    const int code = MakeActionCode("MgCr");
+    const bool opened = CScActionProcess::StartProcess(code, score, &name, true);
+    CScContainerActionData record{bar, &prototype, 0};
+    score->CompleteAction(code, &record);
+    if (opened)
+        CScActionProcess::EndProcess(true, score, &record, true);
+    bar->Invalidate();
 }

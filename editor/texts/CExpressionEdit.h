@@ -10,7 +10,8 @@ class QMenu;
 
 // The in-place entry of a technique text ("con sord.", "pizz."): a text box over the view in the text's
 // own font. Closing it writes the changed words as one undoable step; emptied, the text is deleted in one
-// step; unchanged, nothing is recorded.
+// step; unchanged, nothing is recorded. Opened at a point without a text, its words make a new technique
+// text in the bar nearest that point, in one step.
 class CExpressionEdit : public CMTextEdit
 {
     Q_OBJECT
@@ -35,9 +36,14 @@ public:
 private:
     QPointer<CScScore> m_pScore;
     QPointer<CScObject> m_pExpression;
+    // Where the entry was opened, in device units of the edit view.
+    CMPoint m_ptAt;
     QString m_strOriginal;
     // The family and style of a row taken from the menu; empty family while none was taken.
     QString m_strChosenFamily;
     unsigned char m_nChosenStyle = 0;
     bool m_bClosed = false;
+
+    // The words typed where no technique text was, as a new one under the bar nearest the entry's point.
+    void CreateAtPoint(CScScore* score, const QString& text);
 };

@@ -4,12 +4,17 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+
+#include <algorithm>
 
 CScMeasReprizeMsg::CScMeasReprizeMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -149,4 +154,38 @@ bool CScMeasReprizeMsg::WriteProperties(QIODevice* device, void* context)
         (m_nSizePercent != 100 && !ScTagged::Write<qint16>(device, kPropSizePercent, m_nSizePercent)))
         return false;
     return CScObject::WriteProperties(device, context);
+}
+
+void CScMeasReprizeMsg::PlaceInBar(CScBar* bar)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column)
+        return;
+    // An empty regular bar lasts its nominal length. A two-bar sign stands over the bar line at the bar's
+    // end, a one-bar sign in the bar's middle.
+    const int duration = std::max(column->GetMaxVisibleBarDuration(), column->GetBarDuration());
+    SetTimePosition(m_nKind != 0 ? duration - 1 : duration / 2);
+    SetTimeSliceOffsetX(0);
+    SetPosY(-bar->GetLineSpace());
+}
+
+bool CScMeasReprizeMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!score || !score->IsEditStatus() || !point || !page)
+        return CScObject::MouseDown(dc, point, modifiers);
+    CMPoint at(point->x(), point->y());
+    CMPoint local;
+    if (CScBar* bar = page->FindBarAtPoint(&at, &local, false, false)) {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* sign = qobject_cast<CScMeasReprizeMsg*>(sub);
+            if (sign && !sign->IsDeleted() && sign->GetKind() == m_nKind)
+                return true;
+        }
+    }
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A repeat sign cannot be placed outside a bar."),
+                                   BarMarkPlacement::Owner::kBarUnderClick,
+                                   [this](CScBar* bar, CMPoint*) { PlaceInBar(bar); });
+    return true;
 }

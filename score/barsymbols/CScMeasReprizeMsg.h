@@ -2,6 +2,8 @@
 
 #include "score/core/CScObject.h"
 
+class CScBar;
+
 // A measure-repeat sign in a bar (kind "BREP"): kind 0 repeats the bar before and stands in the middle of its
 // bar, kind 1 repeats the two bars before and stands over the bar line at its bar's end, between the two bars
 // it fills; other kinds show the two-bar sign and play nothing. One glyph of the music font, its x at the
@@ -37,6 +39,12 @@ public:
     // "SymZ" sets the size percent; "ChSS" (old size x 1000 + new) scales the staff-step offset, a change
     // from size 0 changes nothing.
     int SetAttribute(int code, int value, void* data) override;
+    // While placed from a palette a click puts the sign into the bar under it, in the middle of the bar (the
+    // one-bar sign) or over its end (the two-bar sign), a line space above the staff; a bar that holds a sign
+    // of the same kind takes nothing.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // The sign's place in a bar: its time from the bar's length and its kind, no offset, a line space up.
+    void PlaceInBar(CScBar* bar);
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

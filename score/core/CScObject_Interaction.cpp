@@ -33,6 +33,19 @@ namespace {
 constexpr int kHitMargin = 4;           // a press this close to the box still reaches the pixel test
 constexpr int kAnchorArrowMargin = 24;  // the arrow's head and line width around its box
 constexpr int kPointingHandCursor = 13; // Qt::PointingHandCursor
+constexpr int kIBeamCursor = 4;         // Qt::IBeamCursor
+
+// Symbols that stand at a point of the staff as letters or a message are placed with the text pointer; the
+// marks placed at a note or a beat with the pointing hand.
+bool IsPlacedWithTextCursor(const CScObject* object)
+{
+    for (int kind : {ScKind::kGuitar, ScKind::kExpression, ScKind::kMIDIEvent, MakeKindCode("MDLM"),
+                     ScKind::kMeasReprize, ScKind::kChordSymbol, ScKind::kRhythm}) {
+        if (object->IsKindOf(kind))
+            return true;
+    }
+    return false;
+}
 
 // The object's selected look must not decide the hit, and its drawing may change the context's font: both
 // come back on every way out of the test.
@@ -148,7 +161,7 @@ bool CScObject::SetMouseCursor(CMDC*, QPoint*, int)
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus())
         return false;
-    ScEditorHost::Get()->SetBusyCursor(kPointingHandCursor);
+    ScEditorHost::Get()->SetBusyCursor(IsPlacedWithTextCursor(this) ? kIBeamCursor : kPointingHandCursor);
     return true;
 }
 

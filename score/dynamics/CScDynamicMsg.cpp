@@ -16,9 +16,11 @@
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CScLyricMsg.h"
 
@@ -44,7 +46,11 @@ CMString CScDynamicMsg::GetDisplayText() const
 
 void CScDynamicMsg::SetDynamicKind(short kind)
 {
-    ChangeMember<short>(this, kPropKind, m_nKind, kind);
+    if (kind != m_nKind) {
+        ChangeMember<short>(this, kPropKind, m_nKind, kind);
+        // Other letters take other room: the next refresh or hit test measures them again.
+        ResetCachedRect();
+    }
     // A kind change always takes the kind's own velocity, also over one set by hand.
     DeriveVelocity();
 }
@@ -93,10 +99,57 @@ bool CScDynamicMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
         return CScObject::MouseDown(dc, point, modifiers);
+    // The text tool's template has no letters yet: its click opens the typing box, and the letters typed
+    // there make the mark when the box closes.
+    if (m_bClosedToStem) {
+        OpenTypingEntry(point, modifiers);
+        return true;
+    }
     BarMarkPlacement::PlaceAtPoint(this, point, tr("A dynamic cannot be placed outside a bar."),
                                    BarMarkPlacement::Owner::kDynamicRule,
                                    [&](CScBar* bar, CMPoint* local) { PlaceInBar(bar, local, true, modifiers); });
     return true;
+}
+
+void CScDynamicMsg::OpenTypingEntry(QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!page)
+        page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!edit || !page)
+        return;
+    const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
+    const CMPoint onPages = page->GetAbsolutePos() + CMPoint(point->x(), point->y());
+    CMPoint at(*point);
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&at, &local, false, false);
+    if (!bar) {
+        edit->OpenDynamicEdit(onPages, nullptr, nullptr, zoom);
+        return;
+    }
+    CScBar* owner = BarMarkPlacement::OwnerBar(bar, &local, BarMarkPlacement::Owner::kDynamicRule);
+    // A click on a mark types over its letters.
+    for (CScBar* candidate : {bar, owner}) {
+        const CMPoint origin = candidate->GetPositionOnPages();
+        for (CScObject* sub = candidate->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+            if (!mark || mark == this || mark->IsDeleted() || !mark->IsDrawable())
+                continue;
+            CMRect box = mark->GetBoundRect();
+            box.OffsetRect(origin + mark->GetOffsetPoint());
+            if (box.PtInRect(onPages) && BarMarkPlacement::OpenEntry(mark))
+                return;
+        }
+    }
+    // The box opens where the mark will stand, snapped to the chord or beat, 2.5 line spaces under the staff;
+    // the letters typed make the mark in the owning bar.
+    CScObject* held = GetSuperObject();
+    SetSuperObject(owner);
+    PlaceInBar(owner, &local, false, modifiers);
+    SetSuperObject(held);
+    edit->OpenDynamicEdit(owner->GetPositionOnPages() + local, owner, nullptr, zoom);
 }
 
 namespace {
@@ -204,6 +257,7 @@ void CScDynamicMsg::SetDynamicString(const CMString& text)
     if (text == m_text)
         return;
     ChangeMember<CMString>(this, kPropString, m_text, text);
+    ResetCachedRect();
 }
 
 void CScDynamicMsg::SetSizePercent(short percent)
@@ -248,11 +302,14 @@ void CScDynamicMsg::CopyData(CScObject* other)
 void CScDynamicMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
+    // Undo and redo give the mark other letters too: they are measured afresh.
     case kPropKind:
         m_nKind = *static_cast<const short*>(value);
+        ResetCachedRect();
         break;
     case kPropString:
         m_text = *static_cast<const CMString*>(value);
+        ResetCachedRect();
         break;
     case kPropSizePercent:
         m_nSizePercent = *static_cast<const short*>(value);

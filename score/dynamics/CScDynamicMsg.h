@@ -82,6 +82,10 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // The placement click of a template closed to the stem: opens the dynamics entry on the mark under the
+    // point, else at the place a mark there would take, with the owning bar as the entry's target.
+    void OpenTypingEntry(QPoint* point, int modifiers);
+
     bool m_bClosedToStem = false;
     short m_nKind = 1;
     short m_nSizePercent = 100;

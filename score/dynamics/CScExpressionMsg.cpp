@@ -3,13 +3,16 @@
 #include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
-#include "score/texts/CMTE_Property.h"
 #include "score/core/ObjectStream.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/MarkDrawing.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+#include "score/texts/CMTE_Property.h"
 
 #include <algorithm>
 
@@ -18,30 +21,68 @@ CScExpressionMsg::CScExpressionMsg(CScObject* superObject) : CScObject(superObje
     SetObjectKind(ScKind::kExpression);
 }
 
+// Other words or another font take other room: each change is measured again at the next request.
 void CScExpressionMsg::SetText(const CMString& text)
 {
-    if (text != m_text)
-        ChangeMember<CMString>(this, kPropText, m_text, text);
+    if (text == m_text)
+        return;
+    ChangeMember<CMString>(this, kPropText, m_text, text);
+    ResetCachedRect();
 }
 
 void CScExpressionMsg::SetFontName(const CMString& name)
 {
-    if (name != m_fontName)
-        ChangeMember<CMString>(this, kPropFontName, m_fontName, name);
+    if (name == m_fontName)
+        return;
+    ChangeMember<CMString>(this, kPropFontName, m_fontName, name);
+    ResetCachedRect();
 }
 
 void CScExpressionMsg::SetFontSize(int size)
 {
+    if (size == m_nFontSize)
+        return;
     ChangeMember<int>(this, kPropFontSize, m_nFontSize, size);
+    ResetCachedRect();
 }
 
 void CScExpressionMsg::SetFontStyle(unsigned char style)
 {
+    if (style == m_nFontStyle)
+        return;
     ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, style);
+    ResetCachedRect();
 }
 
 int CScExpressionMsg::SetAttribute(int code, int value, void* data)
 {
+    const int word = data ? *static_cast<const int*>(data) : value;
+    if (code == MakeActionCode("ChSS")) {
+        // The words scale with their staff, and keep their distance from it in the staff's new size. A staff
+        // that had no size gives no factor.
+        const int oldSize = word / 1000;
+        const int newSize = word % 1000;
+        if (oldSize <= 0)
+            return 0;
+        Invalidate();
+        SetFontSize(m_nFontSize * newSize / oldSize);
+        SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * newSize / oldSize));
+        Invalidate();
+        return 0;
+    }
+    if (code == MakeActionCode("FtNm") || code == MakeActionCode("FtSt") || code == MakeActionCode("FtSz")) {
+        if (!data)
+            return 0;
+        Invalidate();
+        if (code == MakeActionCode("FtNm"))
+            SetFontName(*static_cast<const CMString*>(data));
+        else if (code == MakeActionCode("FtSt"))
+            SetFontStyle(*static_cast<const unsigned char*>(data));
+        else if (word > 0)
+            SetFontSize(word);
+        Invalidate();
+        return 0;
+    }
     if (code != MakeActionCode("FtUp"))
         return CScObject::SetAttribute(code, value, data);
     const auto* property = static_cast<const CMTE_Property*>(data);
@@ -71,17 +112,22 @@ void CScExpressionMsg::CopyData(CScObject* other)
 void CScExpressionMsg::SetProperty(int id, const void* value)
 {
     switch (id) {
+    // Undo and redo bring other words or another font back: measured again as a setter does.
     case kPropText:
         m_text = *static_cast<const CMString*>(value);
+        ResetCachedRect();
         break;
     case kPropFontName:
         m_fontName = *static_cast<const CMString*>(value);
+        ResetCachedRect();
         break;
     case kPropFontSize:
         m_nFontSize = *static_cast<const int*>(value);
+        ResetCachedRect();
         break;
     case kPropFontStyle:
         m_nFontStyle = *static_cast<const unsigned char*>(value);
+        ResetCachedRect();
         break;
     default:
         CScObject::SetProperty(id, value);
@@ -159,6 +205,38 @@ bool CScExpressionMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     CScScore* score = GetScore();
     if (!score || !score->IsEditStatus() || !point)
         return CScObject::MouseDown(dc, point, modifiers);
+    // A template without words is a typing tool: its click opens the entry, on the technique text under the
+    // point or at the point, and the words typed make the text.
+    if (m_text.IsEmpty()) {
+        OpenTypingEntry(point);
+        return true;
+    }
     BarMarkPlacement::PlaceAtPoint(this, point, tr("A technique text cannot be placed outside a bar."));
     return true;
+}
+
+void CScExpressionMsg::OpenTypingEntry(QPoint* point)
+{
+    CScScore* score = GetScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!edit || !page)
+        return;
+    const CMPoint onPages = page->GetAbsolutePos() + CMPoint(point->x(), point->y());
+    CMPoint at(point->x(), point->y());
+    CMPoint local;
+    if (CScBar* bar = page->FindBarAtPoint(&at, &local, false, false)) {
+        const CMPoint origin = bar->GetPositionOnPages();
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScExpressionMsg*>(sub);
+            if (!text || text == this || text->IsDeleted() || !text->IsDrawable())
+                continue;
+            CMRect box = text->GetBoundRect();
+            box.OffsetRect(origin + text->GetOffsetPoint());
+            if (box.PtInRect(onPages) && BarMarkPlacement::OpenEntry(text))
+                return;
+        }
+    }
+    const int zoom = edit->GetEditViewDC() ? edit->GetEditViewDC()->GetZoom() : 100;
+    edit->OpenExpressionEdit(onPages, nullptr, zoom);
 }

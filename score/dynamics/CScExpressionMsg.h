@@ -51,6 +51,8 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // The click of a template without words: the entry on the technique text under the point, else at it.
+    void OpenTypingEntry(QPoint* point);
     CMString m_text;
     CMString m_fontName;
     int m_nFontSize = 12;

@@ -18,7 +18,11 @@ CScSingleMarkMsg::CScSingleMarkMsg(CScObject* superObject) : CScObject(superObje
 
 void CScSingleMarkMsg::SetKind(short kind)
 {
+    if (kind == m_nKind)
+        return;
     ChangeMember<short>(this, kPropKind, m_nKind, kind);
+    // Another glyph takes other room.
+    ResetCachedRect();
 }
 
 void CScSingleMarkMsg::SetSizePercent(short percent)

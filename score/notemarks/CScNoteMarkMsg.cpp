@@ -7,10 +7,14 @@
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/draw/CMPen.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/connectors/CScBeam.h"
 #include "score/core/CScActionProcess.h"
+#include "score/core/CScObjectIDManager.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/dynamics/BarMarkPlacement.h"
 #include "score/effects/CScFermataEffect.h"
 #include "score/effects/CScNoteAttrEffect.h"
 #include "score/effects/CScNoteTremoloEffect.h"
@@ -375,6 +379,8 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             y = IsFlipped() ? bottomHead->GetHeadPosY() + 5 * s / 4 - box.top()
                             : topHead->GetHeadPosY() - 5 * s / 4 - box.bottom();
         }
+        // The head the y is kept from is chosen before the y is stored.
+        SetAnchoredAtHead(hasStem || !IsFlipped());
         SetPlacement(IsFlipped() ? kBelow : kAbove);
         SetOffsetPoint(x, y);
         return;
@@ -391,11 +397,17 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             x = at.x() - width + ls / 4;
             y += m_nKind == 63 ? height : -height;
         }
+        SetAnchoredAtHead(true);
         SetPlacement(kAbove);
         SetOffsetPoint(x, y);
         return;
     }
 
+    // A mark beyond the stem's end of a beamed chord also clears the half of the beam that reaches past the
+    // stem's end.
+    int beamOffset = 0;
+    if (CScBeam* beam = chord->GetBeam())
+        beamOffset = ((beam->GetBeamThickness() + 1) / 2 + 1) / 2;
     const int context = voiceContext >= 0 ? voiceContext : VoiceContextOf(chord);
     const int code = m_nKind == kStaccato ? 0 : PlacementSide(m_nKind, context);
     bool above = true;
@@ -406,6 +418,8 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             const int d = GetNoteMarkGapAbove(Mark()) * ls / 6;
             x = top.x() - (box.left() + box.right()) / 2;
             y = top.y() - box.bottom() - d;
+            if (stemSide == 1)
+                y -= beamOffset;
             if (IsNoteMarkOutsideStaff(Mark())) {
                 const int limit = -4 * ls - GetNoteMarkStaffGapAbove(Mark()) * ls / 6;
                 if (y >= limit)
@@ -420,6 +434,8 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             const int d = GetNoteMarkGapBelow(Mark()) * ls / 6;
             x = bottom.x() - (box.left() + box.right()) / 2;
             y = bottom.y() + height + d - box.bottom();
+            if (stemSide == 2)
+                y += beamOffset;
             if (IsNoteMarkOutsideStaff(Mark())) {
                 const int limit = GetNoteMarkStaffGapBelow(Mark()) * ls / 6;
                 if (limit >= y - height)
@@ -431,10 +447,78 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
                     y = (p % 2 != 0 ? (6 - 3 * p) * ls / 6 : (3 - 3 * p) * ls / 6) + height / 2 - box.bottom();
             }
         }
+        // A mark on the side of the heads follows the outer head there; one beyond the stem's end follows
+        // the chord.
+        SetAnchoredAtHead(above ? stemSide != 1 : stemSide == 1);
         SetPlacement(above ? kAbove : kBelow);
         SetOffsetPoint(x, y);
     }
     StackAgainstEarlierMarks(chord, top.y(), bottom.y(), 8);
+}
+
+int CScNoteMarkMsg::GetAnchorY()
+{
+    auto* chord = qobject_cast<CScStem*>(GetSuperObject());
+    CScNoteHead* topHead = chord ? chord->GetFirstNoteHead() : nullptr;
+    if (!topHead)
+        return 0;
+    if (m_bYFromChord) {
+        // A mark read from a stream holds its y from the chord. Its heads know where they stand only once
+        // the chord's bar is laid out in a system; until then the chord is the anchor.
+        CScBar* bar = chord->GetSuperBar();
+        if (!bar || !bar->GetSuperSystemStaff())
+            return 0;
+        m_bYFromChord = false;
+        const int anchor = GetAnchorY();
+        int y = CScObject::GetPosY() - GetPlacementShiftY() - anchor;
+        CScObject::SetProperty(kPropPosY, &y);
+        return anchor;
+    }
+    CScNoteHead* bottomHead = chord->GetLastNoteHead();
+    if (!bottomHead)
+        bottomHead = topHead;
+    const bool hasStem = chord->GetNoteType() > 1;
+    const bool stemUp = GetStemSide(chord) == 1;
+    if (IsTremoloStroke()) {
+        if (hasStem)
+            return (stemUp ? topHead : bottomHead)->GetHeadPosY();
+        return (IsNoteHeadDir() ? topHead : bottomHead)->GetHeadPosY();
+    }
+    if (IsNoteHeadDir())
+        return (stemUp ? bottomHead : topHead)->GetHeadPosY();
+    // Heads and stem are laid out in the chord's own frame: the chord itself lies at 0 there.
+    return hasStem ? 0 : topHead->GetHeadPosY();
+}
+
+int CScNoteMarkMsg::GetPosY()
+{
+    // The anchor first: finding it may turn a y read from a stream into one kept from it.
+    const int anchor = GetAnchorY();
+    return CScObject::GetPosY() + anchor;
+}
+
+void CScNoteMarkMsg::SetPosY(int y)
+{
+    CScObject::SetPosY(y - GetAnchorY());
+}
+
+void CScNoteMarkMsg::SetAnchoredAtHead(bool on)
+{
+    if (on == IsNoteHeadDir())
+        return;
+    // The mark keeps its place while the head it is kept from changes.
+    const int y = GetPosY();
+    SetNoteHeadDir(on);
+    SetPosY(y);
+}
+
+void CScNoteMarkMsg::StoreChordRelativeY(bool toStream)
+{
+    const int anchor = GetAnchorY();
+    if (anchor == 0 || m_bYFromChord)
+        return;
+    int y = CScObject::GetPosY() - GetPlacementShiftY() + (toStream ? anchor : -anchor);
+    CScObject::SetProperty(kPropPosY, &y);
 }
 
 void CScNoteMarkMsg::PlaceAtRest(CScRest* rest, int voiceContext)
@@ -553,6 +637,13 @@ CMRect CScNoteMarkMsg::GetBoundRect()
     return GetGlyphRect();
 }
 
+namespace {
+
+// Model units a nudge of the note-mark tool moves a mark outward.
+constexpr int kNudgeStep = 4;
+
+} // namespace
+
 bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
@@ -569,6 +660,31 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     if (!note || std::abs(note->GetOffsetPoint().x() - local.x()) > 2 * ls || local.y() < -12 * ls ||
         local.y() > 8 * ls)
         return false;
+    auto* rest = qobject_cast<CScRest*>(note);
+    if (rest && m_nKind != kFermata && m_nKind != kFermataInverted) {
+        // A rest carries fermatas only: any other mark pressed there stands free in the bar at the point.
+        BarMarkPlacement::PlaceAtPoint(this, point, tr("A mark cannot be placed outside a bar."));
+        return true;
+    }
+    // The same mark pressed again with the nudge modifier moves 4 units further out instead of going.
+    if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kNoteMarkMouseDown)) {
+        for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
+            if (mark->IsDeleted() || mark->GetKind() != m_nKind)
+                continue;
+            auto* chord = qobject_cast<CScStem*>(note);
+            const int noteTop = chord ? chord->GetTopPoint().y() : note->GetBoundRect().top();
+            const int y = mark->GetPosY();
+            const bool outwardUp = y + mark->GetGlyphRect().bottom() < noteTop;
+            CMString nudge(QCoreApplication::translate("CScNoteMarkMsg", "Move Note Mark"));
+            const bool nudging = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &nudge, true);
+            note->Invalidate();
+            mark->SetPosY(y + (outwardUp ? -kNudgeStep : kNudgeStep));
+            note->Invalidate();
+            if (nudging)
+                CScActionProcess::EndProcess(false, score, nullptr, false);
+            return true;
+        }
+    }
     CMString name(QCoreApplication::translate("CScNoteMarkMsg", "Note Mark"));
     const bool opened = CScActionProcess::StartProcess(MakeActionCode("Mnmk"), score, &name, true);
     note->Invalidate();
@@ -828,9 +944,13 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         const int newSize = change % 1000;
         if (oldSize <= 0)
             return 0;
-        if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest))
-            SetOffsetPoint(GetPosX() * newSize / oldSize, GetPosY() * newSize / oldSize);
-        else
+        if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest)) {
+            // The head the mark is kept from scales with the staff by itself: only the mark's own offset
+            // from it is scaled, before or after the heads have moved.
+            GetAnchorY();
+            SetPosX(GetPosX() * newSize / oldSize);
+            CScObject::SetPosY((CScObject::GetPosY() - GetPlacementShiftY()) * newSize / oldSize);
+        } else
             SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * newSize / oldSize));
         return 0;
     }
@@ -866,6 +986,50 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
     if (code == MakeActionCode("VeSc") || code == MakeActionCode("DuSc") || code == MakeActionCode("NtPr") ||
         code == MakeActionCode("NtST")) {
         ReplacePlaybackEffect(code, data ? *static_cast<const int*>(data) : value);
+        return 0;
+    }
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    if (code == MakeActionCode("BaPl")) {
+        // The flip command's own call carries no record; the completion's second call (flag cleared) is for
+        // the spanners and must not turn the mark back. A chord that flips hands the code on to its marks:
+        // only a mark selected by itself turns, the others follow the chord's new stem by their rules.
+        if ((data && (static_cast<const unsigned char*>(data)[8] & 1) == 0) || !note || !IsSelected() ||
+            note->IsSelected())
+            return 0;
+        const bool except = CScObjectIDManager::GetExceptObjectIDSetting();
+        CScObjectIDManager::SetExceptObjectIDSetting(false);
+        note->Invalidate();
+        // The paired kinds are one mark drawn for each side; the others keep their kind and stand flipped.
+        if (m_nKind >= 0 && m_nKind <= 19)
+            SetKind(static_cast<short>(m_nKind ^ 1));
+        else
+            SetFlipped(!IsFlipped());
+        // The note's other marks close up without this one, which then stacks outside them.
+        note->RemoveSubObject(this, false);
+        note->ReinsertNoteMarks(static_cast<unsigned long>(-1));
+        note->AddSubObject(this);
+        ApplyToNote(true, static_cast<unsigned long>(-1));
+        note->Invalidate();
+        CScObjectIDManager::SetExceptObjectIDSetting(except);
+        return 0;
+    }
+    if (code == MakeActionCode("SymZ")) {
+        const short before = m_nSizePercent;
+        Invalidate();
+        SetSizePercent(static_cast<short>(data ? *static_cast<const int*>(data) : value));
+        if (note && m_nSizePercent != before) {
+            note->ReinsertNoteMarks(static_cast<unsigned long>(-1));
+            note->Invalidate();
+        }
+        Invalidate();
+        return 0;
+    }
+    if (code == MakeActionCode("DSPl")) {
+        // New articulation values of the score reach the kinds that play with them.
+        static const short kPlayedWithScoreValues[] = {0, 1, 14, 15, 18, 19, 25, 29, 31};
+        if (GetScore() && std::find(std::begin(kPlayedWithScoreValues), std::end(kPlayedWithScoreValues),
+                                    m_nKind) != std::end(kPlayedWithScoreValues))
+            DeriveEffect();
         return 0;
     }
     if (code != MakeActionCode("ChKn"))
@@ -909,6 +1073,11 @@ void CScNoteMarkMsg::CopyData(CScObject* other)
         m_nSizePercent = source->m_nSizePercent;
         m_nVoice = source->m_nVoice;
         m_nPlacement = source->m_nPlacement;
+        // The copy may stand at other heads: it takes the y from the chord and finds its own anchor.
+        const int anchor = source->GetAnchorY();
+        int y = source->CScObject::GetPosY() - source->GetPlacementShiftY() + anchor;
+        CScObject::SetProperty(kPropPosY, &y);
+        m_bYFromChord = true;
     }
 }
 
@@ -957,6 +1126,7 @@ bool CScNoteMarkMsg::ReadObject(QIODevice* device, int length, void* context)
 {
     auto* stream = static_cast<CScStreamContext*>(context);
     const int version = stream ? stream->nVersion : CScStreamContext::kWriteVersion;
+    m_bYFromChord = true;
     if (version < kFirstVersionWithFlagSides) {
         m_nKind = 0;
         m_nVoice = 0;
@@ -1010,5 +1180,9 @@ bool CScNoteMarkMsg::WriteProperties(QIODevice* device, void* context)
         (m_nSizePercent != 100 && !Write<qint16>(device, kPropSizePercent, m_nSizePercent)) ||
         (m_nVoice != 1 && !Write<quint8>(device, kPropVoice, m_nVoice)))
         return false;
-    return CScObject::WriteProperties(device, context);
+    // Streams keep the y from the chord, whatever the mark follows inside the program.
+    StoreChordRelativeY(true);
+    const bool written = CScObject::WriteProperties(device, context);
+    StoreChordRelativeY(false);
+    return written;
 }

@@ -86,6 +86,13 @@ public:
     void SetSubOfStem(bool on) { SetFlag(kFlagSubOfStem, on, true); }
     bool IsNoteHeadDir() const { return GetFlag(kFlagNoteHeadDir); }
     void SetNoteHeadDir(bool on) { SetFlag(kFlagNoteHeadDir, on, true); }
+    // Under a chord the stored y is kept from an anchor, so that the mark follows the head it stands at when
+    // that head moves: a tremolo from the head at the stem (the top one, or the bottom one when flipped off a
+    // stemless chord), a mark on the heads' side (flag 10) from the outer head there, any other from the
+    // chord (from its top head when it has no stem). GetPosY and SetPosY speak in the chord's frame.
+    int GetAnchorY();
+    int GetPosY() override;
+    void SetPosY(int y) override;
     // Places the mark on the note above or below whatever the note's voices would choose: the placement is
     // set, and the flip flag is set exactly when that side is not the one the mark takes by itself.
     void PlaceByVoice(QObject* note, bool above);
@@ -159,6 +166,13 @@ private:
     // "NtST" (press mode, step in semitones) a trill or mordent effect; each replaces the effect undoably.
     void ReplacePlaybackEffect(int code, int value);
     void PlaceAtChord(CScStem* chord, int voiceContext);
+    // Flag 10, recorded, with the mark left where it stands in the chord's frame.
+    void SetAnchoredAtHead(bool on);
+    // Turns the stored y between the stream's form (from the chord) and the anchored one, without a record.
+    void StoreChordRelativeY(bool toStream);
+    // Set while the stored y is still the stream's, from the chord (after a read, until the heads are laid
+    // out); neither stored nor recorded.
+    bool m_bYFromChord = false;
     void PlaceAtRest(CScRest* rest, int voiceContext);
     // Above or below the note as the side code, the stem side and the flip decide; false for a side code
     // that decides nothing (then the mark stays where it is).

@@ -7,6 +7,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/dynamics/CScDynamicMsg.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -328,6 +329,12 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
             return false; // a release without a move leaves the object as it was
         CMString name = LoadTableString(kEditActionNames, kDragActionName);
         m_bDragTransactionOpen = CScActionProcess::StartProcess(kDragActionCode, score, &name, true);
+        // A dynamic at a note, stem or rest of its bar belongs to that note: the drag moves it away from the
+        // note's place, not to another time.
+        if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object)) {
+            auto* bar = qobject_cast<CScBar*>(dynamic->GetSuperObject());
+            dynamic->SetClosedToStem(bar && bar->FindNoteAt(dynamic->GetTimePosition(), 0));
+        }
     }
     object->Invalidate();
     const bool barBound = object->IsBarBoundWhileDragged();
@@ -349,6 +356,10 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     }
     if (mode == 1 && m_bDragTransactionOpen && !barBound)
         object = ReplaceDroppedMarkByCopy(object);
+    if (mode == 1) {
+        if (auto* dynamic = qobject_cast<CScDynamicMsg*>(object))
+            dynamic->SetClosedToStem(false);
+    }
     if (mode == 1 && m_bDragTransactionOpen) {
         m_bDragTransactionOpen = false;
         CScActionProcess::EndProcess(true, object, nullptr, true);

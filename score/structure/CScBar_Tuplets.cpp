@@ -3,6 +3,7 @@
 
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/parts/CScPart.h"
 #include "score/services/ScPreferenceStates.h"
@@ -45,6 +46,21 @@ CScTuplet* CScBar::CreateTupletOverNotes(CScBaseNote* first, CScBaseNote* last)
 
 int CScBar::SetAttribute(int code, int value, void* data)
 {
+    if (code == MakeActionCode("DSPl")) {
+        // The score's new dynamic and articulation values reach the marks that play with them: the bar's
+        // dynamics and the marks of its chords and rests.
+        for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (sub->IsDeleted())
+                continue;
+            if (auto* note = qobject_cast<CScBaseNote*>(sub)) {
+                for (CScNoteMarkMsg* mark : note->GetNoteMarks())
+                    mark->SetAttribute(code, value, data);
+            } else {
+                sub->SetAttribute(code, value, data);
+            }
+        }
+        return 0;
+    }
     if (code != MakeActionCode("DelO"))
         return CScObjectList::SetAttribute(code, value, data);
     const unsigned char voice = static_cast<unsigned char>(value);

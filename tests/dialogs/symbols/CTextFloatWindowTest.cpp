@@ -4,6 +4,7 @@
 
 #include "editor/ViewCommandFixture.h"
 
+#include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "editor/texts/CMTextEdit.h"
 #include "editor/texts/CTextEdit.h"
@@ -112,6 +113,51 @@ TEST_F(CTextFloatWindowTest, ADynamicStartsEmptyAndCloseToTheStem)
     window.UpdateState();
     EXPECT_TRUE(window.GetDynamicButton()->isChecked());
     EXPECT_FALSE(window.GetTextButton()->isChecked());
+}
+
+TEST_F(CTextFloatWindowTest, AClickOfTheDynamicToolOpensTheTypingBoxAndItsLettersMakeTheMark)
+{
+    factory.SetMaker(ScEditorRequest::kDynamic, &CDynamicEdit::Make);
+    auto dynamicsIn = [](CScBar* bar) {
+        QVector<CScDynamicMsg*> found;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub); dynamic && !dynamic->IsDeleted())
+                found.append(dynamic);
+        }
+        return found;
+    };
+    CScBar* bar = Bar(0, 1);
+    CTextFloatWindow window;
+    window.OnCmd_Dynamic();
+    const int steps = UndoSteps();
+    const CMPoint at = bar->GetPositionOnPages() + CMPoint(200, 3 * bar->GetLineSpace());
+    QPoint click(at.x(), at.y());
+    score->GetEdit()->MouseDown(nullptr, &click, 0);
+    EXPECT_TRUE(dynamicsIn(bar).isEmpty()) << "the click only opens the box";
+    EXPECT_EQ(UndoSteps(), steps);
+    auto* entry = dynamic_cast<CDynamicEdit*>(score->GetEdit()->GetDynamicEdit());
+    ASSERT_NE(entry, nullptr);
+
+    entry->InsertText(QStringLiteral("mf"));
+    score->GetEdit()->CloseEditWidgets();
+    const QVector<CScDynamicMsg*> made = dynamicsIn(bar);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0]->GetDynamicKind(), 5);
+    EXPECT_GT(made[0]->GetPosY(), 0) << "under the staff";
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // A second click, on the mark just made, types over its letters instead of making another.
+    const CMPoint onMark =
+        bar->GetPositionOnPages() + made[0]->GetOffsetPoint() + made[0]->GetBoundRect().center();
+    click = QPoint(onMark.x(), onMark.y());
+    score->GetEdit()->MouseDown(nullptr, &click, 0);
+    entry = dynamic_cast<CDynamicEdit*>(score->GetEdit()->GetDynamicEdit());
+    ASSERT_NE(entry, nullptr);
+    entry->ReplaceText(QStringLiteral("ff"));
+    score->GetEdit()->CloseEditWidgets();
+    ASSERT_EQ(dynamicsIn(bar).size(), 1);
+    EXPECT_EQ(made[0]->GetDynamicKind(), 7);
+    EXPECT_EQ(UndoSteps(), steps + 2);
 }
 
 TEST_F(CTextFloatWindowTest, TheScanLayoutOnlyChecksTheLyricButton)

@@ -66,7 +66,13 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
         short kind;
         int steps;
     };
-    const Case cases[] = {{"ff", 7, 1}, {"xyz", 5, 0}, {"mf", 5, 0}, {"", 5, 0}, {"sfz", 9, 1}};
+    const Case cases[] = {{"ff", 7, 1},
+                          {"xyz", 5, 0},
+                          {"mf", 5, 0},
+                          {"", 5, 0},
+                          {"sfz", 9, 1},
+                          // Dynamic letters of no fixed mark stay as the mark's own text.
+                          {"sfzp", 0, 1}};
     for (const Case& c : cases) {
         dynamic->SetDynamicKind(5);
         const int before = Steps();
@@ -78,6 +84,9 @@ TEST_F(MarkEntriesTest, TypedLettersGiveTheDynamicTheirKindInOneStepAndNothingEl
         EXPECT_EQ(Steps() - before, c.steps) << c.typed;
         if (c.kind == 7) {
             EXPECT_EQ(dynamic->GetVelocity(), 101);
+        }
+        if (c.kind == 0) {
+            EXPECT_EQ(QString(dynamic->GetDisplayText()), QString::fromLatin1(c.typed));
         }
     }
     score->GetActionManager()->Undo();
@@ -94,6 +103,13 @@ TEST_F(MarkEntriesTest, TheDynamicsBoxTakesOnlyDynamicLetters)
     for (QChar c : QStringLiteral("fxy1 f")) {
         const int key = c == QLatin1Char(' ') ? int(Qt::Key_Space) : QChar(c).toUpper().unicode();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit.GetTextWidget(), &press);
+    }
+    EXPECT_EQ(QString(edit.GetText()), QStringLiteral("ff"));
+    // The letters stand on one line: Return, Enter and Tab add nothing.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Tab)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
         QApplication::sendEvent(edit.GetTextWidget(), &press);
     }
     EXPECT_EQ(QString(edit.GetText()), QStringLiteral("ff"));
@@ -118,7 +134,9 @@ TEST_F(MarkEntriesTest, AnEntryOpenedWhereNoDynamicIsMakesTheOneItsLettersName)
     CScDynamicMsg* made = live();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetDynamicKind(), 2);
-    EXPECT_EQ(made->GetPosY(), 80);
+    // Placed as a palette click there places one: under the staff, its top half a line space below the
+    // bottom line, not at the box's own height.
+    EXPECT_EQ(made->GetPosY() + made->GetBoundRect().top(), bar->GetLineSpace() / 2);
     EXPECT_EQ(Steps() - before, 1);
     score->GetActionManager()->Undo();
     EXPECT_EQ(live(), nullptr);

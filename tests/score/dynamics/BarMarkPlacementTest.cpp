@@ -1,12 +1,17 @@
 #include "../selection/SelectionFixture.h"
 
 #include "score/barsymbols/BarSymbolDrawing.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/BarMarkPlacement.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/midievents/CScMIDIEventMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/rhythm/CScRhythmMsg.h"
 #include "score/services/ScEditorHost.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
@@ -24,7 +29,9 @@ class WarningHost : public HeadlessScEditorHost
 {
 public:
     void ShowWarning(const QString& message) override { warnings.append(message); }
+    void SetBusyCursor(int shape) override { cursor = shape; }
     QStringList warnings;
+    int cursor = -1;
 };
 
 class BarMarkPlacementTest : public SelectionTest
@@ -127,6 +134,66 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
 
         score.GetActionManager()->Undo();
         EXPECT_TRUE(OfKind(Bar(0, 2), row.kind).isEmpty());
+        score.GetEdit()->EndEdit(true);
+    }
+}
+
+TEST_F(BarMarkPlacementTest, ARepriseSignGoesToTheMiddleOrTheEndOfTheBarAndOnlyOncePerKind)
+{
+    CScBar* bar = Bar(0, 2);
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    const int duration = std::max(column->GetMaxVisibleBarDuration(), column->GetBarDuration());
+    for (short kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        auto* pattern = qobject_cast<CScMeasReprizeMsg*>(
+            score.GetEdit()->BeginCreateObject(&CScMeasReprizeMsg::staticMetaObject));
+        ASSERT_NE(pattern, nullptr);
+        pattern->SetKind(kind);
+        for (int click = 0; click < 2; ++click) {
+            const int before = Done();
+            QPoint at = BelowBar(bar, 2);
+            score.GetEdit()->MouseDown(nullptr, &at, 0);
+            EXPECT_EQ(Done(), before + (click == 0 ? 1 : 0)) << "a second click in the bar takes nothing";
+        }
+        QVector<CScMeasReprizeMsg*> signs;
+        for (CScObject* sub : OfKind(bar, ScKind::kMeasReprize)) {
+            if (auto* sign = qobject_cast<CScMeasReprizeMsg*>(sub); sign && sign->GetKind() == kind)
+                signs.append(sign);
+        }
+        ASSERT_EQ(signs.size(), 1);
+        EXPECT_EQ(signs[0]->GetTimePosition(), kind == 0 ? duration / 2 : duration - 1);
+        EXPECT_EQ(signs[0]->GetTimeSliceOffsetX(), 0);
+        EXPECT_EQ(signs[0]->GetPosY(), -bar->GetLineSpace()) << "not where it was clicked";
+        score.GetEdit()->EndEdit(true);
+    }
+}
+
+TEST_F(BarMarkPlacementTest, EachToolShowsItsOwnPointerWhilePlacing)
+{
+    const struct
+    {
+        const QMetaObject* tool;
+        int shape;
+    } rows[] = {
+        {&CScDynamicMsg::staticMetaObject, Qt::PointingHandCursor},
+        {&CScSingleMarkMsg::staticMetaObject, Qt::PointingHandCursor},
+        {&CScNoteMarkMsg::staticMetaObject, Qt::PointingHandCursor},
+        {&CScGuitarMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScExpressionMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScMeasReprizeMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScMIDIEventMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScChordSymbolMsg::staticMetaObject, Qt::IBeamCursor},
+        {&CScRhythmMsg::staticMetaObject, Qt::IBeamCursor},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tool->className());
+        CScObject* pattern = score.GetEdit()->BeginCreateObject(row.tool);
+        ASSERT_NE(pattern, nullptr);
+        host.cursor = -1;
+        QPoint at = BelowBar(Bar(0, 2), 2);
+        EXPECT_TRUE(pattern->SetMouseCursor(nullptr, &at, 0));
+        EXPECT_EQ(host.cursor, row.shape);
         score.GetEdit()->EndEdit(true);
     }
 }

@@ -168,4 +168,18 @@ TEST_F(MarkDrawingTest, ATechniqueTextDrawsInItsOwnFontAndSize)
     EXPECT_EQ(kit::InkCount(DrawMark(text, 200)), 0);
 }
 
+TEST_F(MarkDrawingTest, ASingleMarkGivenAnotherGlyphIsMeasuredAgain)
+{
+    auto* mark = Add<CScSingleMarkMsg>();
+    mark->SetKind(0);
+    DrawMark(mark, 100);
+    const CMRect before = mark->GetBoundRect();
+    // The pedal release sign is much wider than the caesura.
+    mark->SetKind(CScSingleMarkMsg::kPedalRelease);
+    auto* fresh = Add<CScSingleMarkMsg>();
+    fresh->SetKind(CScSingleMarkMsg::kPedalRelease);
+    ASSERT_NE(fresh->GetBoundRect().width(), before.width());
+    EXPECT_EQ(mark->GetBoundRect(), fresh->GetBoundRect());
+}
+
 } // namespace

@@ -1,10 +1,13 @@
 #include "../notes/NotesFixture.h"
 
 #include "foundation/core/Colors.h"
+#include "kit/Bytes.h"
 #include "kit/InkCanvas.h"
+#include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notemarks/NoteMarkPositions.h"
 #include "score/notes/CScRest.h"
@@ -109,6 +112,70 @@ TEST_F(NoteMarkPlacementTest, MarksOnOneSideStackOutward)
     EXPECT_LE(Figure(fermata).bottom(), chord->GetTopPoint().y());
 }
 
+// A mark on the heads' side is kept from the outer head there: it moves with that head when the head moves
+// without the marks being placed again. A mark beyond the stem's end is kept from the chord.
+TEST_F(NoteMarkPlacementTest, AMarkAtTheHeadsFollowsTheHeadItStandsAt)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {40});
+    ASSERT_EQ(CScNoteMarkMsg::GetStemSide(chord), 1);
+    CScNoteHead* head = chord->GetFirstNoteHead();
+    CScNoteMarkMsg* staccato = Toggle(chord, CScNoteMarkMsg::kStaccato);
+    CScNoteMarkMsg* fermata = Toggle(chord, CScNoteMarkMsg::kFermata);
+    ASSERT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kBelow);
+    ASSERT_EQ(fermata->GetPlacement(), CScNoteMarkMsg::kAbove);
+    EXPECT_TRUE(staccato->IsNoteHeadDir());
+    EXPECT_FALSE(fermata->IsNoteHeadDir());
+    const int headBefore = head->GetHeadPosY();
+    const int staccatoFromHead = staccato->GetPosY() - headBefore;
+    const int fermataBefore = fermata->GetPosY();
+
+    head->SetDiat(36);
+    head->UpdatePosY(false, false, false);
+    ASSERT_EQ(head->GetHeadPosY(), headBefore + 2 * LineSpace());
+    EXPECT_EQ(staccato->GetPosY() - head->GetHeadPosY(), staccatoFromHead);
+    EXPECT_EQ(fermata->GetPosY(), fermataBefore);
+
+    // A stream keeps the y from the chord: read back at the same chord, the mark stands where it stood.
+    CScStreamContext context;
+    bool ok = false;
+    const QByteArray bytes =
+        kit::Written([&](QIODevice* device) { return staccato->WriteObject(device, &context); }, &ok);
+    ASSERT_TRUE(ok);
+    kit::ReadDevice device(bytes);
+    ASSERT_EQ(ReadObjectKind(device.get(), &context), ScKind::kNoteMark);
+    qint32 length = 0;
+    ASSERT_TRUE(ScStreamReadValue<qint32>(device.get(), &length));
+    auto* copy = new CScNoteMarkMsg(chord);
+    ASSERT_TRUE(copy->ReadObject(device.get(), length, &context));
+    chord->AddSubObject(copy);
+    EXPECT_EQ(copy->GetPosY(), staccato->GetPosY());
+    EXPECT_TRUE(copy->IsNoteHeadDir());
+}
+
+// Beyond the stem's end of a beamed chord a mark also clears the half of the beam past the stem's end.
+TEST_F(NoteMarkPlacementTest, AMarkOverABeamedStemStandsClearOfTheBeam)
+{
+    // Eighths high in the staff, stems down; a fingering (neither kept outside the staff nor centred in a
+    // space) flipped below goes under the stem's end.
+    CScStem* alone = AddChord(Bar(0), 0, 4, {44});
+    CScStem* first = AddChord(Bar(1), 0, 4, {44});
+    CScStem* second = AddChord(Bar(1), 240, 4, {44});
+    auto* beam = qobject_cast<CScBeam*>(first->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(beam->SetBeamNotes(first, second, true));
+    ASSERT_EQ(CScNoteMarkMsg::GetStemSide(alone), 2);
+    ASSERT_EQ(CScNoteMarkMsg::GetStemSide(first), 2);
+    auto fromStemEnd = [](CScStem* chord) {
+        CScNoteMarkMsg* mark = chord->ToggleNoteMark(49, false, 0);
+        mark->SetFlipped(true);
+        mark->ApplyToNote(false, static_cast<unsigned long>(-1));
+        EXPECT_EQ(mark->GetPlacement(), CScNoteMarkMsg::kBelow);
+        return mark->GetPosY() - chord->GetBottomPoint().y();
+    };
+    const int half = (beam->GetBeamThickness() + 1) / 2;
+    EXPECT_EQ(fromStemEnd(first) - fromStemEnd(alone), (half + 1) / 2);
+}
+
 TEST_F(NoteMarkPlacementTest, AMarkAtARestStandsAboveOrBelowIt)
 {
     auto* rest = new CScRest(Bar(0));
@@ -161,8 +228,8 @@ TEST_F(NoteMarkPlacementTest, ARecognisedMarkKeepsTheSideThePageShowed)
 
 TEST_F(NoteMarkPlacementTest, TheNextFormCyclesWithinItsFamilyInOneUndoStep)
 {
-    const short rows[][2] = {{22, 23}, {23, 20}, {31, 31}, {24, 26}, {35, 32}, {46, 44}, {53, 48}, {57, 58},
-                             {68, 67}, {18, 18}};
+    const short rows[][2] = {{22, 23}, {23, 20}, {31, 31}, {24, 26}, {35, 32},
+                             {46, 44}, {53, 48}, {57, 58}, {68, 67}, {18, 18}};
     for (const auto& row : rows)
         EXPECT_EQ(CScNoteMarkMsg::NextFormKind(row[0]), row[1]) << row[0];
 
@@ -180,13 +247,17 @@ TEST_F(NoteMarkPlacementTest, TheNextFormCyclesWithinItsFamilyInOneUndoStep)
 TEST_F(NoteMarkPlacementTest, AStaffSizeChangeScalesTheMarksOffsetsButNotFromSizeNothing)
 {
     CScStem* chord = AddChord(Bar(0), 0, 3, {40});
-    CScNoteMarkMsg* mark = Toggle(chord, CScNoteMarkMsg::kAccent);
+    // A fermata over the stem is kept from the chord itself, whose heads this attribute alone leaves where
+    // they are.
+    CScNoteMarkMsg* mark = Toggle(chord, CScNoteMarkMsg::kFermata);
+    ASSERT_EQ(mark->GetAnchorY(), 0);
     mark->SetOffsetPoint(10, 40);
     const struct
     {
         int change;
         CMPoint expected;
-    } rows[] = {{24036, CMPoint(15, 60)}, {36024, CMPoint(10, 40)}, {36, CMPoint(10, 40)}, {999, CMPoint(10, 40)}};
+    } rows[] = {
+        {24036, CMPoint(15, 60)}, {36024, CMPoint(10, 40)}, {36, CMPoint(10, 40)}, {999, CMPoint(10, 40)}};
     for (const auto& row : rows) {
         int change = row.change;
         mark->SetAttribute(MakeActionCode("ChSS"), 0, &change);

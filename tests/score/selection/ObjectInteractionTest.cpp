@@ -6,6 +6,7 @@
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/InkCanvas.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/connectors/CScSlur.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/fonts/CScKayFontCode.h"
@@ -294,6 +295,44 @@ TEST_F(ObjectInteractionTest, ADynamicClosedToTheStemKeepsItsBarAndTimeInBothSco
         EXPECT_EQ(dynamic->GetSuperObject(), bar) << "part score " << inPart;
         EXPECT_EQ(dynamic->GetTimePosition(), 480) << "part score " << inPart;
         EXPECT_EQ(GetPositionOnPages(dynamic), target) << "only the offsets carry it there";
+    }
+}
+
+// Dragged through the selection as the mouse drags it: a dynamic at a note of its bar stays at that note's
+// time with only its offsets moved, one at a time without a note takes the time it is dropped at.
+TEST_F(ObjectInteractionTest, ADynamicDraggedFromItsNoteStaysAtTheNote)
+{
+    for (bool atNote : {true, false}) {
+        CScBar* bar = Bar(0, atNote ? 1 : 2);
+        if (atNote)
+            AddChord(bar, 480, {40});
+        CScDynamicMsg* dynamic = AddDynamic(bar, 480);
+        // The press took the mark at its origin; then one move and the release.
+        kit::PutSelectionInMode(Select(), 0);
+        StartDrag(dynamic);
+        CScObject::SetCurrentEditObject(dynamic);
+        const CMPoint start = GetPositionOnPages(dynamic);
+        Select()->SetCurMousePos(start);
+        Select()->SetMouseState(2);
+        const CMPoint target = start + CMPoint(150, 30);
+        QPoint point(target.x(), target.y());
+        kit::Canvas canvas(800, 800);
+        ASSERT_TRUE(Select()->MouseMove(canvas.DC(), &point, 0));
+        Select()->MouseUp(canvas.DC(), &point, 0);
+        CScDynamicMsg* dropped = nullptr;
+        for (CScBar* holder : {bar, Bar(0, atNote ? 2 : 3)}) {
+            for (CScObject* sub = holder->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                if (auto* live = qobject_cast<CScDynamicMsg*>(sub); live && !live->IsDeleted())
+                    dropped = live;
+            }
+        }
+        ASSERT_NE(dropped, nullptr) << atNote;
+        EXPECT_EQ(dropped->GetTimePosition() == 480, atNote);
+        EXPECT_EQ(GetPositionOnPages(dropped).y(), target.y()) << atNote;
+        EXPECT_FALSE(dropped->GetClosedToStem()) << "the drag's own state ends with it";
+        if (atNote) {
+            EXPECT_EQ(GetPositionOnPages(dropped), target);
+        }
     }
 }
 
