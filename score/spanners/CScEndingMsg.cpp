@@ -936,30 +936,6 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     made->SetDefaultBreak();
     made->AdjustToNeighbours();
     made->Invalidate();
-    // Every staff shows the volta: a staff left without a bracket over the run gets one like it.
-    for (int s = 0; s < score->GetStaffCount(); ++s) {
-        CScStaff* other = score->GetStaffAt(s);
-        CScBar* at = other && other != staff ? other->GetBarAt(first) : nullptr;
-        if (!at || FirstEndingIn(at))
-            continue;
-        auto* copy = qobject_cast<CScEndingMsg*>(CreateScObject(made->metaObject(), at));
-        if (!copy)
-            continue;
-        SpannerRefreshBatch::AddMade(copy);
-        copy->CopyData(made);
-        at->AddSubObject(copy);
-        copy->SetTimePosition(-1);
-        copy->AttachToBar(StartXIn(at), made->GetPosY());
-        copy->SetInterBarNum(last - first);
-        copy->CreateAliases(false);
-        EndAtRightEdge(copy);
-        if (CScMultiBarMsgAlias* alias = copy->GetStartAlias(); alias && made->GetStartAlias())
-            alias->SetPosY(made->GetStartAlias()->GetPosY());
-        LevelPieces(copy);
-        copy->SetDefaultBreak();
-        copy->AdjustToNeighbours();
-        copy->Invalidate();
-    }
     static CScContainerActionData record;
     record.pContainer = made->GetStartBar();
     record.pTemplate = made;

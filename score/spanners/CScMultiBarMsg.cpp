@@ -1831,7 +1831,9 @@ bool CScMultiBarMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScMultiBarMsg::ReadObject(QIODevice* device, int length, void* context)
 {
-    if (!CScObject::ReadObject(device, length, context))
+    // Not the base's whole read: its fix-up of old page objects moves the start alone, and the end has to
+    // move with it (below).
+    if (!ReadProperties(device, length, context))
         return false;
     auto* stream = static_cast<CScStreamContext*>(context);
     if (stream && stream->nVersion == kVersionWithLowClassFlags) {
@@ -1850,6 +1852,17 @@ bool CScMultiBarMsg::ReadObject(QIODevice* device, int length, void* context)
             return false;
         alias->LinkParkedSpanner(this);
         linked = true;
+    }
+    // Streams before page anchors kept page objects by x alone: the start takes its time from that x again,
+    // and the end keeps its distance from the start. An end still held as a bar x stays where it is drawn;
+    // its offset comes from that x once the columns are there.
+    if (stream && stream->nVersion < kFirstVersionWithPageAnchors && IsPageAnchored()) {
+        const int dt = m_nEndTimeSlice - GetStoredTimePosition();
+        const int dx = m_nEndTimeSliceOffsetX - GetTimeSliceOffsetX();
+        SetPosX(GetBasePosX());
+        m_nEndTimeSlice = static_cast<short>(dt + GetStoredTimePosition());
+        if (!m_bLegacyEndX)
+            m_nEndTimeSliceOffsetX = static_cast<short>(dx + GetTimeSliceOffsetX());
     }
     return true;
 }

@@ -52,6 +52,8 @@ public:
     static constexpr unsigned int kFlagHorizoned = 1u << 8;
     // The first stream version that stores aliases and the end as a time with an x offset.
     static constexpr unsigned short kFirstVersionWithAliases = 1042;
+    // Streams before this kept a page object's start by its x alone.
+    static constexpr unsigned short kFirstVersionWithPageAnchors = 773;
 
     Q_INVOKABLE explicit CScMultiBarMsg(CScObject* superObject = nullptr);
 

@@ -1,8 +1,9 @@
-// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in every staff
-// and stamps the columns' passes, which the play order follows; a double click edits the bracket of its bars
-// in every staff.
+// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in the staff it
+// is used on and stamps the columns' passes, which the play order follows; a double click edits the bracket
+// of its bars in every staff that has one.
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPartList.h"
@@ -128,19 +129,21 @@ TEST_F(VoltaToolTest, FirstAndSecondEndingsStampTheColumnsAndThePlayOrderFollows
     const int masks[] = {0, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 0};
     for (int c = 0; c < 12; ++c)
         EXPECT_EQ(Column(c)->GetPlayPassMask(), masks[c]) << c;
-    // Both staves carry each bracket over its bars, with its passes and label.
-    for (int s = 0; s < 2; ++s) {
-        CScEndingMsg* one = EndingIn(Bar(6, s));
-        CScEndingMsg* two = EndingIn(Bar(8, s));
-        ASSERT_NE(one, nullptr) << s;
-        ASSERT_NE(two, nullptr) << s;
-        EXPECT_EQ(one->GetInterBarNum(), 1) << s;
-        EXPECT_EQ(one->GetVerses(), 1) << s;
-        EXPECT_EQ(one->GetLabel(), CMString("1.")) << s;
-        EXPECT_EQ(one->GetAliasCount(), 2) << s;
-        EXPECT_EQ(two->GetInterBarNum(), 0) << s;
-        EXPECT_EQ(two->GetVerses(), 2) << s;
-        EXPECT_EQ(two->GetLabel(), CMString("2.")) << s;
+    // The staff the tool was used on carries each bracket over its bars, with its passes and label; the
+    // other staff (the lower staff of a piano, say) shows none: the columns carry the passes for both.
+    EXPECT_EQ(EndingIn(Bar(6)), first);
+    EXPECT_EQ(EndingIn(Bar(8)), second);
+    EXPECT_EQ(first->GetInterBarNum(), 1);
+    EXPECT_EQ(first->GetVerses(), 1);
+    EXPECT_EQ(first->GetLabel(), CMString("1."));
+    EXPECT_EQ(first->GetAliasCount(), 2);
+    EXPECT_EQ(second->GetInterBarNum(), 0);
+    EXPECT_EQ(second->GetVerses(), 2);
+    EXPECT_EQ(second->GetLabel(), CMString("2."));
+    for (int b = 0; b < 12; ++b) {
+        EXPECT_EQ(EndingIn(Bar(b, 1)), nullptr) << b;
+        for (CScObject* sub = Bar(b, 1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            EXPECT_FALSE(sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted()) << b;
     }
     // In one system the first bracket ends short of the bar line between them and the second starts after
     // it; the first opens the system and starts where the notes start.
@@ -153,7 +156,7 @@ TEST_F(VoltaToolTest, FirstAndSecondEndingsStampTheColumnsAndThePlayOrderFollows
     const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
     EXPECT_EQ(order, expected);
 
-    // One undo takes the second bracket away from both staves and its column's passes with it.
+    // One undo takes the second bracket away and its column's passes with it.
     ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
     EXPECT_EQ(EndingIn(Bar(8, 0)), nullptr);
     EXPECT_EQ(EndingIn(Bar(8, 1)), nullptr);
@@ -176,7 +179,7 @@ TEST_F(VoltaToolTest, TheDialogGetsTheDraggedBarsAndACancelPlacesNothing)
     dialogs.accept = true;
     ASSERT_NE(Place(2, 3, 3, "1.-2."), nullptr);
     dialogs.accept = false;
-    tool->PlaceOverBars(score.GetStaffAt(1), 2, 2);
+    tool->PlaceOverBars(score.GetStaffAt(0), 2, 2);
     EXPECT_EQ(dialogs.proposedLabel, CMString("1.-2."));
 }
 
@@ -194,13 +197,17 @@ TEST_F(VoltaToolTest, ADoubleClickChangesTheBracketOfTheseBarsInEveryStaffInOneS
         own.GetPartList()->GetGuideStaff()->GetGuideBarAt(7)->SetRepeatBarLine(2);
         const auto bar = [&own](int staff, int number) { return own.GetStaffAt(staff)->GetBarAt(number); };
         dialogs = ScriptedEndingDialog();
-        dialogs.bars = {6, 7};
-        dialogs.label = QStringLiteral("1.");
-        ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 6, 6), nullptr);
-        dialogs.bars = {8, 8};
-        dialogs.passes = 2;
-        dialogs.label = QStringLiteral("2.");
-        ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 8, 8), nullptr);
+        // The tool used on each staff: both show the voltas.
+        for (int s = 0; s < 2; ++s) {
+            dialogs.bars = {6, 7};
+            dialogs.passes = 1;
+            dialogs.label = QStringLiteral("1.");
+            ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(s), 6, 6), nullptr);
+            dialogs.bars = {8, 8};
+            dialogs.passes = 2;
+            dialogs.label = QStringLiteral("2.");
+            ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(s), 8, 8), nullptr);
+        }
         CScEndingMsg* first[2] = {EndingIn(bar(0, 6)), EndingIn(bar(1, 6))};
         ASSERT_NE(first[0], nullptr);
         ASSERT_NE(first[1], nullptr);
@@ -261,7 +268,8 @@ TEST_F(VoltaToolTest, PlacingAgainOverAVoltaGivesItsNewLineToTheBracketOfEverySt
             dialogs = ScriptedEndingDialog();
             dialogs.bars = {2, 4};
             dialogs.label = QStringLiteral("1.");
-            ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 2, 2), nullptr);
+            for (int s = 0; s < 2; ++s)
+                ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(s), 2, 2), nullptr);
             for (int s = 0; s < 2; ++s)
                 ASSERT_EQ(EndingIn(bar(s, 2))->GetLineType(), 0);
 
