@@ -349,7 +349,8 @@ TEST_F(LineSpannersAcrossBarsTest, AnOldPageSpannerReadBackCarriesItsEndWithItsS
         written.SetEndTimeSlice(960);
         written.SetEndTimeSliceOffsetX(700);
         bool ok = false;
-        const QByteArray body = kit::Written([&](QIODevice* d) { return written.WriteProperties(d, nullptr); }, &ok);
+        const QByteArray body =
+            kit::Written([&](QIODevice* d) { return written.WriteProperties(d, nullptr); }, &ok);
         ASSERT_TRUE(ok);
         CScStreamContext context;
         context.nVersion = c.version;

@@ -3,9 +3,9 @@
 // of its bars in every staff that has one.
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
-#include "score/core/CScActionManager.h"
 #include "score/parts/CScPartList.h"
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
