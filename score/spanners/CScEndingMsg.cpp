@@ -12,12 +12,15 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/SpannerRefreshBatch.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CMTE_Property.h"
@@ -809,6 +812,39 @@ void CScEndingMsg::SetDefaultBreak()
     // A last bar that opens a system has its clef and key first: the line comes back where its notes start.
     SetBrkEndTimeSlice(static_cast<short>(end && end->GetBarIndexInSystem() == 0 ? 0 : -1));
     SetBrkEndTimeSliceOffsetX(0);
+}
+
+bool CScEndingMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!point || !score || !score->IsEditStatus() || !page)
+        return CScMultiBarMsg::MouseDown(dc, point, modifiers);
+    // Message numbers of the tool's refusals.
+    constexpr int kMessageEmptyPage = 81;
+    constexpr int kMessageNoBar = 82;
+    // A bracket belongs to bars of a staff: a press beside them places nothing, where other lines fall back
+    // to the page's own bar.
+    CMPoint onPage(point->x(), point->y());
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    if (!bar) {
+        ScEditorHost::Get()->ShowWarning(LoadTableString(5, kMessageNoBar));
+        return true;
+    }
+    if (page->IsUserEmptyPage() && page->IsAuxiSystemUsed()) {
+        if (CScSelect* select = score->GetSelect())
+            select->SetDragStartPos(onPage + page->GetOffsetPoint());
+        SetEditStarted(true);
+        ScEditorHost::Get()->ShowWarning(LoadTableString(5, kMessageEmptyPage));
+        return false;
+    }
+    if (!CScMultiBarMsg::MouseDown(dc, point, modifiers))
+        return false;
+    // The bracket covers whole bars from its bar's start, high over the staff.
+    const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
+    AttachStartAt(StartXIn(bar), -7 * space);
+    return true;
 }
 
 bool CScEndingMsg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)

@@ -1,6 +1,7 @@
 // The volta tool: the bars and passes come from the volta dialog, one step places a bracket in the staff it
 // is used on and stamps the columns' passes, which the play order follows; a double click edits the bracket
 // of its bars in every staff that has one.
+#include "foundation/strings/CMStringList.h"
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
@@ -9,6 +10,8 @@
 #include "score/parts/CScPartList.h"
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -345,6 +348,58 @@ TEST_F(VoltaToolTest, APlacedBracketReadBackKeepsItsHooksAndLabelPlace)
     EXPECT_EQ(read->GetLabelPos(), CMPoint(space / 2, 2 * space));
     EXPECT_EQ(read->GetVerses(), 1);
     EXPECT_EQ(read->GetInterBarNum(), 1);
+}
+
+// The host that shows the tool's refusals: they are collected.
+class RecordingHost : public HeadlessScEditorHost
+{
+public:
+    void ShowWarning(const QString& message) override { shown << message; }
+    QStringList shown;
+};
+
+// A press of the volta tool where no bar lies, on a page without systems, says that a bracket goes on a bar
+// and places nothing, not even in the page's own bar; a press on a bar starts the bracket at the bar's start,
+// high over the staff.
+TEST_F(VoltaToolTest, TheToolsPressWithoutABarSaysSoAndOnABarStartsAtTheBarsStart)
+{
+    RecordingHost host;
+    ScEditorHost::Register(&host);
+    {
+        CScScore own;
+        kit::BuildParts(&own, {1}, 4);
+        CScPage* empty = kit::AppendPage(&own);
+        ASSERT_NE(empty->GetAuxiSystemFirstBar(), nullptr);
+        auto* template_ =
+            qobject_cast<CScEndingMsg*>(own.GetEdit()->BeginCreateObject(&CScEndingMsg::staticMetaObject));
+        ASSERT_NE(template_, nullptr);
+        ASSERT_TRUE(own.IsEditStatus());
+        QPoint at(600, 600);
+        EXPECT_TRUE(own.GetEdit()->MouseDown(nullptr, &at, 0));
+        ASSERT_EQ(host.shown.size(), 1);
+        EXPECT_EQ(host.shown.first(), QString(LoadTableString(5, 82)));
+        EXPECT_FALSE(template_->IsEditStarted());
+        EXPECT_EQ(template_->GetStartBar(), nullptr);
+        for (CScObject* sub = empty->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject())
+            EXPECT_FALSE(sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted());
+        own.GetEdit()->EndEdit(true);
+    }
+    host.shown.clear();
+    auto* template_ =
+        qobject_cast<CScEndingMsg*>(score.GetEdit()->BeginCreateObject(&CScEndingMsg::staticMetaObject));
+    ASSERT_NE(template_, nullptr);
+    // Into the middle of bar 8, the third of the second system.
+    CScBar* bar = Bar(8);
+    const CMPoint middle = bar->GetPositionOnPages() + CMPoint(bar->GetBarRealWidth() / 2, -40);
+    QPoint at(middle.x(), middle.y());
+    EXPECT_TRUE(score.GetEdit()->MouseDown(nullptr, &at, 0));
+    EXPECT_TRUE(host.shown.isEmpty());
+    EXPECT_EQ(template_->GetStartBar(), bar);
+    EXPECT_EQ(template_->GetPosX(), 0);
+    EXPECT_EQ(template_->GetPosY(), -7 * template_->GetLineSpace());
+    score.GetEdit()->EndEdit(true);
+    ScEditorHost::Reset();
 }
 
 } // namespace
