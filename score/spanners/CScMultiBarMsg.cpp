@@ -1404,6 +1404,54 @@ void CScMultiBarMsg::SetOwnPointX(int index, CScBar* bar, int x)
     SetOwnPoint(index, count, time, remainder);
 }
 
+QVector<int> CScMultiBarMsg::GetOwnPointDistances() const
+{
+    QVector<int> distances(GetOwnPointCount(), -1);
+    CScBar* start = GetStartBar();
+    for (int i = 0; start && i < distances.size(); ++i) {
+        if (IsOwnPointFromEnd(i))
+            continue;
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        int sum = 0;
+        CScBar* bar = start;
+        for (int b = 0; bar && b < count; ++b, bar = bar->GetNextBar())
+            sum += BarLength(bar);
+        distances[i] = sum - GetStoredTimePosition() + ticks;
+    }
+    return distances;
+}
+
+void CScMultiBarMsg::PlaceOwnPointsAtDistances(const QVector<int>& distances)
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    for (int i = 0; i < distances.size() && i < GetOwnPointCount(); ++i) {
+        if (distances[i] < 0 || IsOwnPointFromEnd(i))
+            continue;
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        int rest = distances[i] + GetStoredTimePosition();
+        CScBar* bar = start;
+        while (rest >= BarLength(bar) && bar->GetNextBar()) {
+            rest -= BarLength(bar);
+            bar = bar->GetNextBar();
+        }
+        if (rest >= BarLength(bar)) {
+            // The bars ran out: the point clings to the end of the last one.
+            rest = BarLength(bar);
+            offset = 0;
+        }
+        SetOwnPoint(i, bar->GetBarNo() - start->GetBarNo(), rest, offset);
+    }
+    KeepOwnPointsInside();
+}
+
 void CScMultiBarMsg::FollowInsertedBars(int firstBarNo, int barCount)
 {
     CScBar* start = GetStartBar();
