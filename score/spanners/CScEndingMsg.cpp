@@ -10,6 +10,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPart.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -972,6 +973,37 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     made->SetDefaultBreak();
     made->AdjustToNeighbours();
     made->Invalidate();
+    // Every part shows the volta over its first staff, as an imported score has it and as the export writes
+    // a part's endings from its own bracket; the further staves of a part (a piano's left hand) show none,
+    // where a bracket would run into the part's brace.
+    for (int s = 0; s < score->GetStaffCount(); ++s) {
+        CScStaff* other = score->GetStaffAt(s);
+        CScPart* part = other ? other->GetPart() : nullptr;
+        const bool firstOfPart = !part || part->GetStaffAt(0) == other;
+        CScPart* ownPart = staff ? staff->GetPart() : nullptr;
+        CScBar* at = other && other != staff && firstOfPart && (!part || part != ownPart)
+                         ? other->GetBarAt(first)
+                         : nullptr;
+        if (!at || FirstEndingIn(at))
+            continue;
+        auto* copy = qobject_cast<CScEndingMsg*>(CreateScObject(made->metaObject(), at));
+        if (!copy)
+            continue;
+        SpannerRefreshBatch::AddMade(copy);
+        copy->CopyData(made);
+        at->AddSubObject(copy);
+        copy->SetTimePosition(-1);
+        copy->AttachToBar(StartXIn(at), made->GetPosY());
+        copy->SetInterBarNum(last - first);
+        copy->CreateAliases(false);
+        EndAtRightEdge(copy);
+        if (CScMultiBarMsgAlias* alias = copy->GetStartAlias(); alias && made->GetStartAlias())
+            alias->SetPosY(made->GetStartAlias()->GetPosY());
+        LevelPieces(copy);
+        copy->SetDefaultBreak();
+        copy->AdjustToNeighbours();
+        copy->Invalidate();
+    }
     static CScContainerActionData record;
     record.pContainer = made->GetStartBar();
     record.pTemplate = made;

@@ -1,6 +1,5 @@
 // Volta brackets placed in the window: Set Volta Brackets, a drag over bars, the window's volta dialog; the
-// columns' passes and the play order follow, the staff the drag was made on shows the bracket, a double click
-// edits it.
+// columns' passes and the play order follow, every staff shows the bracket, a double click edits it.
 #include "WindowFixture.h"
 
 #include "dialogs/symbols/CDlgEnding.h"
@@ -76,9 +75,9 @@ protected:
         QApplication::sendEvent(View(), &event);
         QApplication::processEvents();
     }
-    // The tool dragged from the middle of one bar to the middle of another over a staff, the dialog answered
-    // with a pass (pass 0: cancelled).
-    int DragVolta(int from, int to, int pass, const QString& label, int staff = 0)
+    // The tool dragged from the middle of one bar to the middle of another, the dialog answered with a pass
+    // (pass 0: cancelled).
+    int DragVolta(int from, int to, int pass, const QString& label)
     {
         Action("actionSet_Ending_Msg")->trigger();
         QApplication::processEvents();
@@ -103,8 +102,8 @@ protected:
             dialog->GetLabelEdit()->setText(label);
             dialog->accept();
         });
-        const QPoint start = DevicePoint(Bar(from, staff), Bar(from, staff)->GetBarRealWidth() / 2);
-        const QPoint end = DevicePoint(Bar(to, staff), Bar(to, staff)->GetBarRealWidth() / 2);
+        const QPoint start = DevicePoint(Bar(from), Bar(from)->GetBarRealWidth() / 2);
+        const QPoint end = DevicePoint(Bar(to), Bar(to)->GetBarRealWidth() / 2);
         Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
         Mouse(QEvent::MouseMove, (start + end) / 2, Qt::LeftButton);
         Mouse(QEvent::MouseMove, end, Qt::LeftButton);
@@ -141,14 +140,13 @@ TEST_F(VoltaWindowTest, FirstAndSecondEndingsPlacedByDragPlayInTheirPasses)
     EXPECT_EQ(columns->GetGuideBarAt(7)->GetPlayPassMask(), 1);
     EXPECT_EQ(columns->GetGuideBarAt(8)->GetPlayPassMask(), 2);
     EXPECT_EQ(columns->GetGuideBarAt(5)->GetPlayPassMask(), 0);
-    CScEndingMsg* one = EndingIn(Bar(6));
-    ASSERT_NE(one, nullptr);
-    EXPECT_EQ(one->GetInterBarNum(), 1);
-    EXPECT_EQ(one->GetLabel(), CMString("1."));
-    ASSERT_NE(EndingIn(Bar(8)), nullptr);
-    // The cello, dragged over by nobody, shows none: the columns' passes serve it.
-    for (int bar = 0; bar < 12; ++bar)
-        EXPECT_EQ(EndingIn(Bar(bar, 1)), nullptr) << bar;
+    for (int s = 0; s < 2; ++s) {
+        CScEndingMsg* one = EndingIn(Bar(6, s));
+        ASSERT_NE(one, nullptr) << s;
+        EXPECT_EQ(one->GetInterBarNum(), 1) << s;
+        EXPECT_EQ(one->GetLabel(), CMString("1.")) << s;
+        ASSERT_NE(EndingIn(Bar(8, s)), nullptr) << s;
+    }
     const std::vector<int> order(m_pScore->GetPlayOrder()->GetEntries().begin(),
                                  m_pScore->GetPlayOrder()->GetEntries().end());
     const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
@@ -187,7 +185,6 @@ TEST_F(VoltaWindowTest, ACancelledBracketLeavesTheSelectionAndTheUndoListAsTheyW
 TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItInEveryStaff)
 {
     ASSERT_EQ(DragVolta(2, 3, 1, QStringLiteral("1.")), 1);
-    ASSERT_EQ(DragVolta(2, 3, 1, QStringLiteral("1."), 1), 1);
     CScEndingMsg* ending = EndingIn(Bar(2));
     ASSERT_NE(ending, nullptr);
     View()->RefreshScoreViews(true);
@@ -245,7 +242,6 @@ TEST_F(VoltaWindowTest, ADoubleClickOnABracketEditsItInEveryStaff)
 TEST_F(VoltaWindowTest, TheLowerStaffsBracketTakesADoubleClickOnItsLineInTheGapNearerTheStaffAbove)
 {
     ASSERT_EQ(DragVolta(2, 3, 1, QStringLiteral("1.")), 1);
-    ASSERT_EQ(DragVolta(2, 3, 1, QStringLiteral("1."), 1), 1);
     CScEndingMsg* cello = EndingIn(Bar(2, 1));
     ASSERT_NE(cello, nullptr);
     View()->RefreshScoreViews(true);

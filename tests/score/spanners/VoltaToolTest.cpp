@@ -1,6 +1,6 @@
-// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in the staff it
-// is used on and stamps the columns' passes, which the play order follows; a double click edits the bracket
-// of its bars in every staff that has one.
+// The volta tool: the bars and passes come from the volta dialog, one step places a bracket over the first
+// staff of every part and stamps the columns' passes, which the play order follows; a double click edits the
+// bracket of its bars in every staff.
 #include "foundation/strings/CMStringList.h"
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
@@ -132,21 +132,19 @@ TEST_F(VoltaToolTest, FirstAndSecondEndingsStampTheColumnsAndThePlayOrderFollows
     const int masks[] = {0, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 0};
     for (int c = 0; c < 12; ++c)
         EXPECT_EQ(Column(c)->GetPlayPassMask(), masks[c]) << c;
-    // The staff the tool was used on carries each bracket over its bars, with its passes and label; the
-    // other staff (the lower staff of a piano, say) shows none: the columns carry the passes for both.
-    EXPECT_EQ(EndingIn(Bar(6)), first);
-    EXPECT_EQ(EndingIn(Bar(8)), second);
-    EXPECT_EQ(first->GetInterBarNum(), 1);
-    EXPECT_EQ(first->GetVerses(), 1);
-    EXPECT_EQ(first->GetLabel(), CMString("1."));
-    EXPECT_EQ(first->GetAliasCount(), 2);
-    EXPECT_EQ(second->GetInterBarNum(), 0);
-    EXPECT_EQ(second->GetVerses(), 2);
-    EXPECT_EQ(second->GetLabel(), CMString("2."));
-    for (int b = 0; b < 12; ++b) {
-        EXPECT_EQ(EndingIn(Bar(b, 1)), nullptr) << b;
-        for (CScObject* sub = Bar(b, 1)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
-            EXPECT_FALSE(sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted()) << b;
+    // Both parts carry each bracket over its bars, with its passes and label.
+    for (int s = 0; s < 2; ++s) {
+        CScEndingMsg* one = EndingIn(Bar(6, s));
+        CScEndingMsg* two = EndingIn(Bar(8, s));
+        ASSERT_NE(one, nullptr) << s;
+        ASSERT_NE(two, nullptr) << s;
+        EXPECT_EQ(one->GetInterBarNum(), 1) << s;
+        EXPECT_EQ(one->GetVerses(), 1) << s;
+        EXPECT_EQ(one->GetLabel(), CMString("1.")) << s;
+        EXPECT_EQ(one->GetAliasCount(), 2) << s;
+        EXPECT_EQ(two->GetInterBarNum(), 0) << s;
+        EXPECT_EQ(two->GetVerses(), 2) << s;
+        EXPECT_EQ(two->GetLabel(), CMString("2.")) << s;
     }
     // In one system the first bracket ends short of the bar line between them and the second starts after
     // it; the first opens the system and starts where the notes start.
@@ -159,12 +157,42 @@ TEST_F(VoltaToolTest, FirstAndSecondEndingsStampTheColumnsAndThePlayOrderFollows
     const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
     EXPECT_EQ(order, expected);
 
-    // One undo takes the second bracket away and its column's passes with it.
+    // One undo takes the second bracket away from both staves and its column's passes with it.
     ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
     EXPECT_EQ(EndingIn(Bar(8, 0)), nullptr);
     EXPECT_EQ(EndingIn(Bar(8, 1)), nullptr);
     EXPECT_EQ(Column(8)->GetPlayPassMask(), 0);
     EXPECT_EQ(Column(7)->GetPlayPassMask(), 1);
+}
+
+// A flute and a piano: the volta placed over the flute stands over the piano's upper staff as well, but not
+// over its lower one, where it would run into the part's brace; the columns carry the passes for all.
+TEST_F(VoltaToolTest, EveryPartShowsTheVoltaOverItsFirstStaffOnly)
+{
+    CScScore own;
+    kit::BuildParts(&own, {1, 2}, 12);
+    CScPage* page = kit::AppendPage(&own);
+    kit::AppendSystem(page, 6);
+    kit::AppendSystem(page, 6);
+    ASSERT_EQ(own.GetStaffCount(), 3);
+    dialogs.bars = {2, 3};
+    dialogs.passes = 1;
+    dialogs.label = QStringLiteral("1.");
+    CScEndingMsg* placed = tool->PlaceOverBars(own.GetStaffAt(0), 2, 2);
+    ASSERT_NE(placed, nullptr);
+    const auto bar = [&own](int staff, int number) { return own.GetStaffAt(staff)->GetBarAt(number); };
+    EXPECT_EQ(EndingIn(bar(0, 2)), placed);
+    CScEndingMsg* upper = EndingIn(bar(1, 2));
+    ASSERT_NE(upper, nullptr) << "the piano's upper staff";
+    EXPECT_EQ(upper->GetInterBarNum(), 1);
+    EXPECT_EQ(upper->GetLabel(), CMString("1."));
+    for (int b = 0; b < 12; ++b) {
+        EXPECT_EQ(EndingIn(bar(2, b)), nullptr) << "the piano's lower staff, bar " << b;
+        for (CScObject* sub = bar(2, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            EXPECT_FALSE(sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted()) << b;
+    }
+    EXPECT_EQ(own.GetPartList()->GetGuideStaff()->GetGuideBarAt(2)->GetPlayPassMask(), 1);
+    EXPECT_EQ(own.GetPartList()->GetGuideStaff()->GetGuideBarAt(3)->GetPlayPassMask(), 1);
 }
 
 TEST_F(VoltaToolTest, TheDialogGetsTheDraggedBarsAndACancelPlacesNothing)
