@@ -731,17 +731,10 @@ bool CScTempoMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     SetTimePosition(0);
     (void)dc;
     (void)modifiers;
-    // Over a time signature the mark lines up with it, high enough to clear the signature.
-    CScGuideBar* column = bar->GetSuperGuideBar();
-    CScGuideBar* previous = column ? column->GetPrevBar() : nullptr;
-    if (column && bar->ShowsTimeSignAtHead(!previous || column->HasOtherTimeThan(*previous))) {
-        const int space = bar->GetLineSpace() > 0 ? bar->GetLineSpace() : 24;
-        local = CMPoint(column->GetPosTimeSign(), -8 * space);
-    }
-    return PlaceInColumnOf(bar, &local);
+    return PlaceInColumnOf(bar);
 }
 
-bool CScTempoMsg::PlaceInColumnOf(CScBar* bar, const CMPoint* at)
+bool CScTempoMsg::PlaceInColumnOf(CScBar* bar)
 {
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     CScScore* score = bar ? bar->GetScore() : nullptr;
@@ -767,12 +760,7 @@ bool CScTempoMsg::PlaceInColumnOf(CScBar* bar, const CMPoint* at)
         ScColumnMarkRecord record{bar, column, this};
         CMString name = LoadTableString(kActionNameTable, kNameAddTempo);
         CScActionProcess::StartProcess(MakeActionCode("AdTp"), score, &name, true);
-        CScObject* alias = AddToColumn(bar, column, score);
-        if (alias && at) {
-            // The alias takes the click's place: its time and offset from the x, its step from the y.
-            alias->SetPosX(at->x());
-            alias->SetPosY(at->y());
-        }
+        AddToColumn(bar, column, score);
         CScActionProcess::EndProcess(true, score, &record, true);
     }
     CScPartList* partList = score->GetPartList();
