@@ -344,12 +344,25 @@ void VorlisWindow::cmd_chordShowAction(int nId)
 
 void VorlisWindow::cmd_SetEndingMsgSign()
 {
-    SetCheckedSymbolAction(m_ui.actionSet_Ending_Msg);
+    // The button is a switch and shows whether the tool is on: pressed while the tool places voltas it puts
+    // both out, as the coda tool does; otherwise the next click on a bar still placed a volta behind an unlit
+    // button.
+    QAction* pButton = m_ui.actionSet_Ending_Msg;
     CFrameView* pFrame = GetFrameView();
     CScScore* pScore = pFrame ? pFrame->GetCurrentScore() : nullptr;
-    if (!pScore || !pScore->GetCurrentBar(false) || !pScore->GetEdit())
+    CScEdit* pEdit = pScore ? pScore->GetEdit() : nullptr;
+    const bool bArmed =
+        m_pSymbolAction == pButton && pEdit && qobject_cast<CScEndingMsg*>(pEdit->GetEditObject());
+    SetCheckedSymbolAction(pButton);
+    if (!pScore || !pScore->GetCurrentBar(false) || !pEdit)
         return;
-    pScore->GetEdit()->BeginCreateObject(&CScEndingMsg::staticMetaObject);
+    if (bArmed) {
+        pEdit->EndEdit(true);
+        SetCheckedSymbolAction(nullptr);
+    } else {
+        pEdit->BeginCreateObject(&CScEndingMsg::staticMetaObject);
+        pButton->setChecked(true);
+    }
     setChanged();
 }
 

@@ -731,10 +731,17 @@ bool CScTempoMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     SetTimePosition(0);
     (void)dc;
     (void)modifiers;
-    return PlaceInColumnOf(bar);
+    // Over a time signature the mark lines up with it, high enough to clear the signature.
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    CScGuideBar* previous = column ? column->GetPrevBar() : nullptr;
+    if (column && bar->ShowsTimeSignAtHead(!previous || column->HasOtherTimeThan(*previous))) {
+        const int space = bar->GetLineSpace() > 0 ? bar->GetLineSpace() : 24;
+        local = CMPoint(column->GetPosTimeSign(), -8 * space);
+    }
+    return PlaceInColumnOf(bar, &local);
 }
 
-bool CScTempoMsg::PlaceInColumnOf(CScBar* bar)
+bool CScTempoMsg::PlaceInColumnOf(CScBar* bar, const CMPoint* at)
 {
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     CScScore* score = bar ? bar->GetScore() : nullptr;
@@ -760,7 +767,12 @@ bool CScTempoMsg::PlaceInColumnOf(CScBar* bar)
         ScColumnMarkRecord record{bar, column, this};
         CMString name = LoadTableString(kActionNameTable, kNameAddTempo);
         CScActionProcess::StartProcess(MakeActionCode("AdTp"), score, &name, true);
-        AddToColumn(bar, column, score);
+        CScObject* alias = AddToColumn(bar, column, score);
+        if (alias && at) {
+            // The alias takes the click's place: its time and offset from the x, its step from the y.
+            alias->SetPosX(at->x());
+            alias->SetPosY(at->y());
+        }
         CScActionProcess::EndProcess(true, score, &record, true);
     }
     CScPartList* partList = score->GetPartList();

@@ -127,10 +127,12 @@ public:
     // clicked bar.
     static CScBar* GetPlacementBar(CScBar* bar, CMPoint* point);
     // While the score places a tempo mark, a click in a bar runs the tempo dialog: a column that has a mark
-    // changes it ("ChGM"), another column gets a new one ("AdTp"). Cancel changes nothing.
+    // changes it ("ChGM"), another column gets a new one ("AdTp") where the click was, or over the bar's
+    // time signature, eight spaces above the staff, when the bar shows one. Cancel changes nothing.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
-    // The placement after the click, for a bar: the dialog and the edit.
-    bool PlaceInColumnOf(CScBar* bar);
+    // The placement after the click, for a bar: the dialog and the edit. A new mark's alias in the bar stands
+    // at the bar-relative point when one is given, else at its default place.
+    bool PlaceInColumnOf(CScBar* bar, const CMPoint* at = nullptr);
     // Every value the tempo dialog edits, taken from another mark through the recorded setters (the colours
     // too, for the mark and its aliases); left and top follow the new value font size.
     void TakeDialogValues(CScTempoMsg* source);

@@ -243,6 +243,7 @@ void CScAutoLayout::JustifySystem(CScSystem* system, bool widthsMayChange)
         // The notes of the bar start behind what stands at its head (clef, key and time signature).
         const int head = system->GetBarHeadWidth(i);
         columns[i]->SetPosNoteStart(head);
+        system->PlaceBarHeadSigns(i);
         // The naturals cancelling the key before the next bar's change stand in the column's end area.
         columns[i]->SetWidthPreview(system->MeasureBarEndNaturalsWidth(f + i));
         fixed[i] = head + system->GetBarTailWidth(i);

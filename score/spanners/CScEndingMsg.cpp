@@ -10,14 +10,18 @@
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/parts/CScPart.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/SpannerRefreshBatch.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CMTE_Property.h"
@@ -811,6 +815,39 @@ void CScEndingMsg::SetDefaultBreak()
     SetBrkEndTimeSliceOffsetX(0);
 }
 
+bool CScEndingMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    auto* page = qobject_cast<CScPage*>(GetSuperObject());
+    if (!point || !score || !score->IsEditStatus() || !page)
+        return CScMultiBarMsg::MouseDown(dc, point, modifiers);
+    // Message numbers of the tool's refusals.
+    constexpr int kMessageEmptyPage = 81;
+    constexpr int kMessageNoBar = 82;
+    // A bracket belongs to bars of a staff: a press beside them places nothing, where other lines fall back
+    // to the page's own bar.
+    CMPoint onPage(point->x(), point->y());
+    CMPoint local;
+    CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    if (!bar) {
+        ScEditorHost::Get()->ShowWarning(LoadTableString(5, kMessageNoBar));
+        return true;
+    }
+    if (page->IsUserEmptyPage() && page->IsAuxiSystemUsed()) {
+        if (CScSelect* select = score->GetSelect())
+            select->SetDragStartPos(onPage + page->GetOffsetPoint());
+        SetEditStarted(true);
+        ScEditorHost::Get()->ShowWarning(LoadTableString(5, kMessageEmptyPage));
+        return false;
+    }
+    if (!CScMultiBarMsg::MouseDown(dc, point, modifiers))
+        return false;
+    // The bracket covers whole bars from its bar's start, high over the staff.
+    const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
+    AttachStartAt(StartXIn(bar), -7 * space);
+    return true;
+}
+
 bool CScEndingMsg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
 {
     if (!CScMultiBarMsg::ExtendCreationTo(bar, point, modifiers))
@@ -936,10 +973,17 @@ CScEndingMsg* CScEndingMsg::PlaceCopy(CScScore* score, CScBar* bar, const CScEnd
     made->SetDefaultBreak();
     made->AdjustToNeighbours();
     made->Invalidate();
-    // Every staff shows the volta: a staff left without a bracket over the run gets one like it.
+    // Every part shows the volta over its first staff, as an imported score has it and as the export writes
+    // a part's endings from its own bracket; the further staves of a part (a piano's left hand) show none,
+    // where a bracket would run into the part's brace.
     for (int s = 0; s < score->GetStaffCount(); ++s) {
         CScStaff* other = score->GetStaffAt(s);
-        CScBar* at = other && other != staff ? other->GetBarAt(first) : nullptr;
+        CScPart* part = other ? other->GetPart() : nullptr;
+        const bool firstOfPart = !part || part->GetStaffAt(0) == other;
+        CScPart* ownPart = staff ? staff->GetPart() : nullptr;
+        CScBar* at = other && other != staff && firstOfPart && (!part || part != ownPart)
+                         ? other->GetBarAt(first)
+                         : nullptr;
         if (!at || FirstEndingIn(at))
             continue;
         auto* copy = qobject_cast<CScEndingMsg*>(CreateScObject(made->metaObject(), at));

@@ -116,6 +116,7 @@ public:
     // The press starts the template in the bar under the pointer, the drag shows it up to the right edge of
     // the bar under the pointer (never before its start bar), and the release asks the volta dialog about
     // these bars: OK places the bracket, Cancel nothing. Outside the tool the handles drag as every spanner's.
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;
     // Asks the volta dialog about a new bracket over bars from .. to of a staff (from 0), proposing the

@@ -1404,6 +1404,54 @@ void CScMultiBarMsg::SetOwnPointX(int index, CScBar* bar, int x)
     SetOwnPoint(index, count, time, remainder);
 }
 
+QVector<int> CScMultiBarMsg::GetOwnPointDistances() const
+{
+    QVector<int> distances(GetOwnPointCount(), -1);
+    CScBar* start = GetStartBar();
+    for (int i = 0; start && i < distances.size(); ++i) {
+        if (IsOwnPointFromEnd(i))
+            continue;
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        int sum = 0;
+        CScBar* bar = start;
+        for (int b = 0; bar && b < count; ++b, bar = bar->GetNextBar())
+            sum += BarLength(bar);
+        distances[i] = sum - GetStoredTimePosition() + ticks;
+    }
+    return distances;
+}
+
+void CScMultiBarMsg::PlaceOwnPointsAtDistances(const QVector<int>& distances)
+{
+    CScBar* start = GetStartBar();
+    if (!start)
+        return;
+    for (int i = 0; i < distances.size() && i < GetOwnPointCount(); ++i) {
+        if (distances[i] < 0 || IsOwnPointFromEnd(i))
+            continue;
+        int count = 0;
+        int ticks = 0;
+        int offset = 0;
+        GetOwnPoint(i, &count, &ticks, &offset);
+        int rest = distances[i] + GetStoredTimePosition();
+        CScBar* bar = start;
+        while (rest >= BarLength(bar) && bar->GetNextBar()) {
+            rest -= BarLength(bar);
+            bar = bar->GetNextBar();
+        }
+        if (rest >= BarLength(bar)) {
+            // The bars ran out: the point clings to the end of the last one.
+            rest = BarLength(bar);
+            offset = 0;
+        }
+        SetOwnPoint(i, bar->GetBarNo() - start->GetBarNo(), rest, offset);
+    }
+    KeepOwnPointsInside();
+}
+
 void CScMultiBarMsg::FollowInsertedBars(int firstBarNo, int barCount)
 {
     CScBar* start = GetStartBar();
@@ -1831,7 +1879,9 @@ bool CScMultiBarMsg::ReadProperty(QIODevice* device, char tag, void* context)
 
 bool CScMultiBarMsg::ReadObject(QIODevice* device, int length, void* context)
 {
-    if (!CScObject::ReadObject(device, length, context))
+    // Not the base's whole read: its fix-up of old page objects moves the start alone, and the end has to
+    // move with it (below).
+    if (!ReadProperties(device, length, context))
         return false;
     auto* stream = static_cast<CScStreamContext*>(context);
     if (stream && stream->nVersion == kVersionWithLowClassFlags) {
@@ -1850,6 +1900,17 @@ bool CScMultiBarMsg::ReadObject(QIODevice* device, int length, void* context)
             return false;
         alias->LinkParkedSpanner(this);
         linked = true;
+    }
+    // Streams before page anchors kept page objects by x alone: the start takes its time from that x again,
+    // and the end keeps its distance from the start. An end still held as a bar x stays where it is drawn;
+    // its offset comes from that x once the columns are there.
+    if (stream && stream->nVersion < kFirstVersionWithPageAnchors && IsPageAnchored()) {
+        const int dt = m_nEndTimeSlice - GetStoredTimePosition();
+        const int dx = m_nEndTimeSliceOffsetX - GetTimeSliceOffsetX();
+        SetPosX(GetBasePosX());
+        m_nEndTimeSlice = static_cast<short>(dt + GetStoredTimePosition());
+        if (!m_bLegacyEndX)
+            m_nEndTimeSliceOffsetX = static_cast<short>(dx + GetTimeSliceOffsetX());
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVector>
+
 #include "score/core/CScObject.h"
 
 #include <functional>
@@ -52,6 +54,8 @@ public:
     static constexpr unsigned int kFlagHorizoned = 1u << 8;
     // The first stream version that stores aliases and the end as a time with an x offset.
     static constexpr unsigned short kFirstVersionWithAliases = 1042;
+    // Streams before this kept a page object's start by its x alone.
+    static constexpr unsigned short kFirstVersionWithPageAnchors = 773;
 
     Q_INVOKABLE explicit CScMultiBarMsg(CScObject* superObject = nullptr);
 
@@ -150,6 +154,11 @@ public:
     // Bar barNo was split at splitTime into itself and the bar after it: a point at or after that time goes
     // into the new bar.
     void FollowSplitBar(int barNo, int splitTime);
+    // How far in ticks each point counted from the start lies behind the start (-1 for those counted from
+    // the end), and, after the start has moved, the points put back at those distances from it (to the end
+    // of the last bar where the bars run out, its x offset then 0).
+    QVector<int> GetOwnPointDistances() const;
+    void PlaceOwnPointsAtDistances(const QVector<int>& distances);
     // Before a meter change of the bars firstBarNo .. + barCount: each point in them remembers its bar's
     // longest filled duration, or, keeping x (the scan layout), its x.
     void StoreOwnPointsForMeter(int firstBarNo, int barCount, bool keepX);

@@ -63,6 +63,8 @@ CScMultiBarMsg* CScMultiBarMsg::PlaceMovedCopy(CScBar* bar, CMPoint point)
     if (!bar || !GetStartBar())
         return nullptr;
     CalcInterDuration();
+    // The third points of a line keep their distance in time from the moved start, as its end does.
+    const QVector<int> pointDistances = GetOwnPointDistances();
     const int stepDistance = m_nEndStep - GetStaffStep();
     const int offsetDistance = m_nEndStepOffset - GetStaffStepOffsetY();
     auto* moved = qobject_cast<CScMultiBarMsg*>(CreateScObject(metaObject(), bar));
@@ -74,6 +76,7 @@ CScMultiBarMsg* CScMultiBarMsg::PlaceMovedCopy(CScBar* bar, CMPoint point)
     bar->AddSubObject(moved);
     moved->AttachToBar(point.x(), point.y());
     moved->UpdateEndFromInterDuration();
+    moved->PlaceOwnPointsAtDistances(pointDistances);
     // The end keeps its height above or below the start.
     moved->SetEndStaffStep(static_cast<short>(moved->GetStaffStep() + stepDistance));
     moved->SetEndStaffStepOffsetY(static_cast<short>(moved->GetStaffStepOffsetY() + offsetDistance));

@@ -106,6 +106,12 @@ public:
     // measured from the bars themselves: nothing in any system changes.
     int MeasureBarHeadWidth(int barNo, bool atSystemStart);
     int MeasureBarTailWidth(int barNo, bool atSystemEnd);
+    // Where a bar's key signature and time signature stand from its left edge, as the bars draw them (the
+    // time behind the staff whose key reaches furthest); each place also where the bar shows no such sign.
+    void MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, int* timeX);
+    // Gives the column of the system's bar at the index those places: marks of the column line up with the
+    // signatures, and a clef put in before the key becomes the bar's opening clef.
+    void PlaceBarHeadSigns(int index);
     // The part of a bar's trailing room that the naturals cancelling its key take before the closing line
     // (widest over the staves): the notes keep out of it, as the column's end area.
     int MeasureBarEndNaturalsWidth(int barNo);

@@ -136,6 +136,7 @@ void CScSystem::PlaceNoteStartsBehindBarHeads()
         if (column && column->IsVisible()) {
             column->SetPosNoteStart(GetBarHeadWidth(i));
             column->SetWidthPreview(MeasureBarEndNaturalsWidth(m_nFirstBarNo + i));
+            PlaceBarHeadSigns(i);
         }
     }
 }
@@ -183,6 +184,49 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
     // at a system's start, unless the system opens with a start repeat).
     const int head = widest > 0 ? widest + s / 2 : 0;
     return std::max(head, SpaceBeforeFirstNote(score, partList, barNo, atSystemStart));
+}
+
+void CScSystem::MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, int* timeX)
+{
+    int key = 0;
+    int time = 0;
+    CScScore* score = GetScore();
+    CScPartList* partList = GetPartList();
+    if (score && partList && barNo >= 0) {
+        const int s = StaffSpace(score);
+        // The head is drawn from a quarter space past the bar line; a system's opening clef takes three
+        // spaces from the line.
+        key = s / 4;
+        time = key;
+        for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
+            CScBar* bar = staff->GetBarAt(barNo);
+            if (!bar)
+                break;
+            const bool clef = bar->GetClefType() != 0;
+            const int keyHere = atSystemStart && clef ? 3 * s : s / 4;
+            key = std::max(key, keyHere);
+            int timeHere = keyHere;
+            if (clef && bar->ShowsKeySignAtHead(atSystemStart))
+                timeHere += HeadKeyWidth(score, bar, atSystemStart, s);
+            time = std::max(time, timeHere);
+        }
+    }
+    if (keyX)
+        *keyX = key;
+    if (timeX)
+        *timeX = time;
+}
+
+void CScSystem::PlaceBarHeadSigns(int index)
+{
+    CScGuideBar* column = GetBarColumn(index);
+    if (!column)
+        return;
+    int key = 0;
+    int time = 0;
+    MeasureBarHeadSigns(m_nFirstBarNo + index, index == 0, &key, &time);
+    column->SetPosKeySign(key);
+    column->SetPosTimeSign(time);
 }
 
 int CScSystem::MeasureBarTailWidth(int barNo, bool atSystemEnd)

@@ -148,9 +148,9 @@ TEST_F(TempoMarkWindowTest, APlacedMarkAnsweredByTheWindowsDialogChangesTheScore
             EXPECT_TRUE(dialog->grab().save(kit::OutputImagePath(QStringLiteral("tempo-mark-dialog.png"))));
             dialog->GetOkButton()->click();
         });
-        // The placing click, a line space over the flute's third bar (its origin is the bottom line).
-        const QPoint at =
-            DevicePoint(Bar(2), CMPoint(Bar(2)->GetBarRealWidth() / 2, -5 * Bar(2)->GetLineSpace()));
+        // The placing click near the start of the flute's third bar, five line spaces over it (its origin is
+        // the bottom line), where the mark then stands, clear of the notes and inside the bar.
+        const QPoint at = DevicePoint(Bar(2), CMPoint(Bar(2)->GetLineSpace(), -9 * Bar(2)->GetLineSpace()));
         Mouse(QEvent::MouseMove, at, Qt::NoButton);
         Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);

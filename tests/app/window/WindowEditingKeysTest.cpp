@@ -148,14 +148,26 @@ TEST_F(WindowEditingKeysTest, TheCodaToolTriggeredTwiceLeavesNothingBeingPlacedA
     EXPECT_EQ(Window().GetCheckedSymbolAction(), nullptr);
 }
 
-TEST_F(WindowEditingKeysTest, TheVoltaToolTriggeredTwiceStartsItsPlacementBothTimes)
+// The volta button is a switch: pressed again it is put out, and the tool with it; pressed a third time it
+// places again.
+TEST_F(WindowEditingKeysTest, TheVoltaButtonPressedAgainPutsTheToolOut)
 {
     m_pScore->SetCaretBar(m_pBar);
-    for (int i = 0; i < 2; ++i) {
-        Window().cmd_SetEndingMsgSign();
-        EXPECT_TRUE(qobject_cast<CScEndingMsg*>(Edit()->GetEditObject())) << i;
-        EXPECT_EQ(Window().GetCheckedSymbolAction(), Ui().actionSet_Ending_Msg) << i;
+    QAction* button = Ui().actionSet_Ending_Msg;
+    ASSERT_TRUE(button->isCheckable());
+    for (int i = 0; i < 3; ++i) {
+        button->trigger();
+        const bool on = i != 1;
+        EXPECT_EQ(button->isChecked(), on) << i;
+        EXPECT_EQ(qobject_cast<CScEndingMsg*>(Edit()->GetEditObject()) != nullptr, on) << i;
+        EXPECT_EQ(Window().GetCheckedSymbolAction(), on ? button : nullptr) << i;
     }
+    // A placement ended elsewhere while the button stayed lit: a press starts the tool again and the button
+    // stays lit with it.
+    Edit()->EndEdit(true);
+    button->trigger();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(qobject_cast<CScEndingMsg*>(Edit()->GetEditObject()));
 }
 
 TEST_F(WindowEditingKeysTest, EscapeInTheViewReleasesTheSymbolAccidentalAndHairpinTools)

@@ -2,12 +2,14 @@
 
 #include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScLongRest.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/PlacementRecords.h"
+#include "score/selection/CScEdit.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/settings/CScScoreHeadView.h"
 
@@ -137,6 +139,37 @@ TEST_F(GuideSymbolPlacementTest, AClickIntoAColumnAddsAMarkAndASecondClickThereE
     undo->Undo();
     EXPECT_EQ(mark->GetPlayValue(), 132);
     EXPECT_EQ(mark->GetLabel(), CMString("Allegro"));
+    ScSymbolDialogs::Reset();
+}
+
+// A click of the tempo tool puts a new mark where the click was; in a bar that shows its time signature, over
+// the signature, eight spaces above the staff.
+TEST_F(GuideSymbolPlacementTest, AClickedTempoMarkStandsWhereTheClickWasOrOverTheTimeSignature)
+{
+    ScriptedDialogs dialogs;
+    ScSymbolDialogs::Register(&dialogs);
+    Column(0)->SetPosTimeSign(150);
+    const int space = Bar(0, 0)->GetLineSpace();
+    ASSERT_GT(space, 0);
+    struct Case
+    {
+        int bar;
+        CMPoint expected;
+    } cases[] = {{5, CMPoint(60, -60)}, {0, CMPoint(150, -8 * space)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        ASSERT_NE(score.GetEdit()->BeginCreateObject(&CScTempoMsg::staticMetaObject), nullptr);
+        const CMPoint onPages = Bar(0, c.bar)->GetPositionOnPages() + CMPoint(60, -60);
+        QPoint at(onPages.x(), onPages.y());
+        EXPECT_TRUE(score.GetEdit()->MouseDown(nullptr, &at, 0));
+        score.GetEdit()->EndEdit(true);
+        auto* mark = qobject_cast<CScTempoMsg*>(Column(c.bar)->FindSubObject(ScKind::kTempo));
+        ASSERT_NE(mark, nullptr);
+        CScGuideMsgAlias* alias = mark->FindAliasIn(Bar(0, c.bar));
+        ASSERT_NE(alias, nullptr);
+        EXPECT_EQ(alias->GetPosX(), c.expected.x());
+        EXPECT_EQ(alias->GetPosY(), c.expected.y());
+    }
     ScSymbolDialogs::Reset();
 }
 

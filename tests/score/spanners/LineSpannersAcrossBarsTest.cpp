@@ -19,6 +19,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScEndingMsg.h"
@@ -317,6 +318,51 @@ TEST_F(LineSpannersAcrossBarsTest, OldStreamsReadTheirEndsClassFlagsAndAliases)
     EXPECT_EQ(hairpin.GetEndX(), 600);
     EXPECT_TRUE(hairpin.IsInversed());
     EXPECT_EQ(hairpin.GetScale(), 90) << "a diminuendo of the old form held the crescendo's scale";
+}
+
+// Streams before page anchors kept a page object's start by its x alone; the start takes its time from that x
+// when read, and a spanner's end moves with it, keeping its distance in time (its x, which these streams held
+// from the bar's edge, stays). Later streams, and spanners on a bar of the music, keep what they hold.
+TEST_F(LineSpannersAcrossBarsTest, AnOldPageSpannerReadBackCarriesItsEndWithItsStart)
+{
+    CScBar* holder = score.GetPage(0)->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    struct Case
+    {
+        CScBar* bar;
+        unsigned short version;
+        bool moved;
+    } cases[] = {{holder, 772, true}, {holder, 773, false}, {Bar(1), 772, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.bar == holder ? ", page" : ", bar"));
+        CScGuideBar* column = c.bar->GetSuperGuideBar();
+        ASSERT_NE(column, nullptr);
+        // The start stored at time 0 while its x lies a beat on.
+        const int x = column->GetPosXAtTime(480, 0) + 5;
+        int offset = 0;
+        const int time = column->FindTimeAtPosX(x, true, &offset);
+        ASSERT_GT(time, 0);
+        CSc8VABMsg written(c.bar);
+        written.SetBasePosX(x);
+        written.SetTimePosition(0);
+        written.SetTimeSliceOffsetX(3);
+        written.SetEndTimeSlice(960);
+        written.SetEndTimeSliceOffsetX(700);
+        bool ok = false;
+        const QByteArray body =
+            kit::Written([&](QIODevice* d) { return written.WriteProperties(d, nullptr); }, &ok);
+        ASSERT_TRUE(ok);
+        CScStreamContext context;
+        context.nVersion = c.version;
+        kit::ReadDevice device(body);
+        CSc8VABMsg read(c.bar);
+        ASSERT_TRUE(read.ReadObject(device.get(), body.size(), &context));
+        read.ResolveLegacyEnd();
+        EXPECT_EQ(read.GetStoredTimePosition(), c.moved ? time : 0);
+        EXPECT_EQ(read.GetTimeSliceOffsetX(), c.moved ? offset : 3);
+        EXPECT_EQ(read.GetEndTimeSlice(), c.moved ? 960 + time : 960);
+        EXPECT_EQ(read.GetEndX(), 700);
+    }
 }
 
 TEST_F(LineSpannersAcrossBarsTest, ADiminuendoScaleIsUpgradedOnlyForStreamsThatSharedIt)

@@ -4,6 +4,7 @@
 #include "EightBarLineTest.h"
 #include "score/core/KindCode.h"
 #include "score/effects/CScRongumEffect.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScRongumMsg.h"
 
 #include <memory>
@@ -238,6 +239,40 @@ TEST_F(RongumDrawingTest, ASplitBarTakesTheSustainPointBehindTheSplit)
         EXPECT_EQ(line->GetSustainInterBarNum(), c.bars) << c.ticks;
         EXPECT_EQ(line->GetSustainTimeSlice(), c.after) << c.ticks;
     }
+}
+
+// A line carried whole half a bar on keeps its sustain point as far behind its start in time as before, as
+// its end does; carried past the last bars, the point clings to the end of the last one.
+TEST_F(RongumDrawingTest, AMovedLineKeepsItsSustainPointAsFarBehindItsStart)
+{
+    CScRongumMsg* line = Rongum(1, 3, 100, 200, 1);
+    line->SetTimePosition(0);
+    line->SetTimeSliceOffsetX(0);
+    line->SetSustainInterBarNum(1);
+    line->SetSustainTimeSlice(480);
+    line->SetSustainTimeSliceOffsetX(6);
+    CScGuideBar* column = Bar(1)->GetSuperGuideBar();
+    ASSERT_NE(column, nullptr);
+    const int bar = column->GetBarDuration();
+    ASSERT_GT(bar, 960);
+    auto* moved =
+        qobject_cast<CScRongumMsg*>(line->MoveBodyTo(Bar(1), CMPoint(column->GetPosXAtTime(960, 0), 0)));
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved, line);
+    ASSERT_EQ(moved->GetStoredTimePosition(), 960);
+    // bar + 480 behind the start at 0 before: bar + 480 behind 960 now.
+    const int behind = bar + 480 + 960;
+    EXPECT_EQ(moved->GetSustainInterBarNum(), behind / bar);
+    EXPECT_EQ(moved->GetSustainTimeSlice(), behind % bar);
+    EXPECT_EQ(moved->GetSustainTimeSliceOffsetX(), 6);
+
+    // Into the last bar: the sustain point would lie beyond the bars; it stays inside the line.
+    auto* last =
+        qobject_cast<CScRongumMsg*>(moved->MoveBodyTo(Bar(7), CMPoint(column->GetPosXAtTime(0, 0), 0)));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetStartBar(), Bar(7));
+    EXPECT_EQ(last->GetSustainInterBarNum(), 0);
+    EXPECT_LE(last->GetSustainTimeSlice(), last->GetEndTimeSlice());
 }
 
 TEST_F(RongumDrawingTest, ADepthDragIsOneUndoableStep)

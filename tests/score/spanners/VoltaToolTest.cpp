@@ -1,13 +1,17 @@
-// The volta tool: the bars and passes come from the volta dialog, one step places a bracket in every staff
-// and stamps the columns' passes, which the play order follows; a double click edits the bracket of its bars
-// in every staff.
+// The volta tool: the bars and passes come from the volta dialog, one step places a bracket over the first
+// staff of every part and stamps the columns' passes, which the play order follows; a double click edits the
+// bracket of its bars in every staff.
+#include "foundation/strings/CMStringList.h"
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
-#include "score/core/ObjectStream.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
+#include "score/core/ObjectStream.h"
 #include "score/parts/CScPartList.h"
 #include "score/playback/CScPlayOrder.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
@@ -128,7 +132,7 @@ TEST_F(VoltaToolTest, FirstAndSecondEndingsStampTheColumnsAndThePlayOrderFollows
     const int masks[] = {0, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 0};
     for (int c = 0; c < 12; ++c)
         EXPECT_EQ(Column(c)->GetPlayPassMask(), masks[c]) << c;
-    // Both staves carry each bracket over its bars, with its passes and label.
+    // Both parts carry each bracket over its bars, with its passes and label.
     for (int s = 0; s < 2; ++s) {
         CScEndingMsg* one = EndingIn(Bar(6, s));
         CScEndingMsg* two = EndingIn(Bar(8, s));
@@ -161,6 +165,36 @@ TEST_F(VoltaToolTest, FirstAndSecondEndingsStampTheColumnsAndThePlayOrderFollows
     EXPECT_EQ(Column(7)->GetPlayPassMask(), 1);
 }
 
+// A flute and a piano: the volta placed over the flute stands over the piano's upper staff as well, but not
+// over its lower one, where it would run into the part's brace; the columns carry the passes for all.
+TEST_F(VoltaToolTest, EveryPartShowsTheVoltaOverItsFirstStaffOnly)
+{
+    CScScore own;
+    kit::BuildParts(&own, {1, 2}, 12);
+    CScPage* page = kit::AppendPage(&own);
+    kit::AppendSystem(page, 6);
+    kit::AppendSystem(page, 6);
+    ASSERT_EQ(own.GetStaffCount(), 3);
+    dialogs.bars = {2, 3};
+    dialogs.passes = 1;
+    dialogs.label = QStringLiteral("1.");
+    CScEndingMsg* placed = tool->PlaceOverBars(own.GetStaffAt(0), 2, 2);
+    ASSERT_NE(placed, nullptr);
+    const auto bar = [&own](int staff, int number) { return own.GetStaffAt(staff)->GetBarAt(number); };
+    EXPECT_EQ(EndingIn(bar(0, 2)), placed);
+    CScEndingMsg* upper = EndingIn(bar(1, 2));
+    ASSERT_NE(upper, nullptr) << "the piano's upper staff";
+    EXPECT_EQ(upper->GetInterBarNum(), 1);
+    EXPECT_EQ(upper->GetLabel(), CMString("1."));
+    for (int b = 0; b < 12; ++b) {
+        EXPECT_EQ(EndingIn(bar(2, b)), nullptr) << "the piano's lower staff, bar " << b;
+        for (CScObject* sub = bar(2, b)->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            EXPECT_FALSE(sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted()) << b;
+    }
+    EXPECT_EQ(own.GetPartList()->GetGuideStaff()->GetGuideBarAt(2)->GetPlayPassMask(), 1);
+    EXPECT_EQ(own.GetPartList()->GetGuideStaff()->GetGuideBarAt(3)->GetPlayPassMask(), 1);
+}
+
 TEST_F(VoltaToolTest, TheDialogGetsTheDraggedBarsAndACancelPlacesNothing)
 {
     dialogs.accept = false;
@@ -176,7 +210,7 @@ TEST_F(VoltaToolTest, TheDialogGetsTheDraggedBarsAndACancelPlacesNothing)
     dialogs.accept = true;
     ASSERT_NE(Place(2, 3, 3, "1.-2."), nullptr);
     dialogs.accept = false;
-    tool->PlaceOverBars(score.GetStaffAt(1), 2, 2);
+    tool->PlaceOverBars(score.GetStaffAt(0), 2, 2);
     EXPECT_EQ(dialogs.proposedLabel, CMString("1.-2."));
 }
 
@@ -194,13 +228,17 @@ TEST_F(VoltaToolTest, ADoubleClickChangesTheBracketOfTheseBarsInEveryStaffInOneS
         own.GetPartList()->GetGuideStaff()->GetGuideBarAt(7)->SetRepeatBarLine(2);
         const auto bar = [&own](int staff, int number) { return own.GetStaffAt(staff)->GetBarAt(number); };
         dialogs = ScriptedEndingDialog();
-        dialogs.bars = {6, 7};
-        dialogs.label = QStringLiteral("1.");
-        ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 6, 6), nullptr);
-        dialogs.bars = {8, 8};
-        dialogs.passes = 2;
-        dialogs.label = QStringLiteral("2.");
-        ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 8, 8), nullptr);
+        // The tool used on each staff: both show the voltas.
+        for (int s = 0; s < 2; ++s) {
+            dialogs.bars = {6, 7};
+            dialogs.passes = 1;
+            dialogs.label = QStringLiteral("1.");
+            ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(s), 6, 6), nullptr);
+            dialogs.bars = {8, 8};
+            dialogs.passes = 2;
+            dialogs.label = QStringLiteral("2.");
+            ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(s), 8, 8), nullptr);
+        }
         CScEndingMsg* first[2] = {EndingIn(bar(0, 6)), EndingIn(bar(1, 6))};
         ASSERT_NE(first[0], nullptr);
         ASSERT_NE(first[1], nullptr);
@@ -261,7 +299,8 @@ TEST_F(VoltaToolTest, PlacingAgainOverAVoltaGivesItsNewLineToTheBracketOfEverySt
             dialogs = ScriptedEndingDialog();
             dialogs.bars = {2, 4};
             dialogs.label = QStringLiteral("1.");
-            ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(0), 2, 2), nullptr);
+            for (int s = 0; s < 2; ++s)
+                ASSERT_NE(tool->PlaceOverBars(own.GetStaffAt(s), 2, 2), nullptr);
             for (int s = 0; s < 2; ++s)
                 ASSERT_EQ(EndingIn(bar(s, 2))->GetLineType(), 0);
 
@@ -337,6 +376,58 @@ TEST_F(VoltaToolTest, APlacedBracketReadBackKeepsItsHooksAndLabelPlace)
     EXPECT_EQ(read->GetLabelPos(), CMPoint(space / 2, 2 * space));
     EXPECT_EQ(read->GetVerses(), 1);
     EXPECT_EQ(read->GetInterBarNum(), 1);
+}
+
+// The host that shows the tool's refusals: they are collected.
+class RecordingHost : public HeadlessScEditorHost
+{
+public:
+    void ShowWarning(const QString& message) override { shown << message; }
+    QStringList shown;
+};
+
+// A press of the volta tool where no bar lies, on a page without systems, says that a bracket goes on a bar
+// and places nothing, not even in the page's own bar; a press on a bar starts the bracket at the bar's start,
+// high over the staff.
+TEST_F(VoltaToolTest, TheToolsPressWithoutABarSaysSoAndOnABarStartsAtTheBarsStart)
+{
+    RecordingHost host;
+    ScEditorHost::Register(&host);
+    {
+        CScScore own;
+        kit::BuildParts(&own, {1}, 4);
+        CScPage* empty = kit::AppendPage(&own);
+        ASSERT_NE(empty->GetAuxiSystemFirstBar(), nullptr);
+        auto* template_ =
+            qobject_cast<CScEndingMsg*>(own.GetEdit()->BeginCreateObject(&CScEndingMsg::staticMetaObject));
+        ASSERT_NE(template_, nullptr);
+        ASSERT_TRUE(own.IsEditStatus());
+        QPoint at(600, 600);
+        EXPECT_TRUE(own.GetEdit()->MouseDown(nullptr, &at, 0));
+        ASSERT_EQ(host.shown.size(), 1);
+        EXPECT_EQ(host.shown.first(), QString(LoadTableString(5, 82)));
+        EXPECT_FALSE(template_->IsEditStarted());
+        EXPECT_EQ(template_->GetStartBar(), nullptr);
+        for (CScObject* sub = empty->GetAuxiSystemFirstBar()->GetFirstSubObject(); sub;
+             sub = sub->GetNextObject())
+            EXPECT_FALSE(sub->IsKindOf(ScKind::kMultiBarMsgAlias) && !sub->IsDeleted());
+        own.GetEdit()->EndEdit(true);
+    }
+    host.shown.clear();
+    auto* template_ =
+        qobject_cast<CScEndingMsg*>(score.GetEdit()->BeginCreateObject(&CScEndingMsg::staticMetaObject));
+    ASSERT_NE(template_, nullptr);
+    // Into the middle of bar 8, the third of the second system.
+    CScBar* bar = Bar(8);
+    const CMPoint middle = bar->GetPositionOnPages() + CMPoint(bar->GetBarRealWidth() / 2, -40);
+    QPoint at(middle.x(), middle.y());
+    EXPECT_TRUE(score.GetEdit()->MouseDown(nullptr, &at, 0));
+    EXPECT_TRUE(host.shown.isEmpty());
+    EXPECT_EQ(template_->GetStartBar(), bar);
+    EXPECT_EQ(template_->GetPosX(), 0);
+    EXPECT_EQ(template_->GetPosY(), -7 * template_->GetLineSpace());
+    score.GetEdit()->EndEdit(true);
+    ScEditorHost::Reset();
 }
 
 } // namespace
