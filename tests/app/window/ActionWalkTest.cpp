@@ -160,6 +160,10 @@ protected:
     Seen Look()
     {
         Seen seen;
+        // The view's paint keeps texts clear of the bar numbers it shows, which may move them: the view is
+        // painted first, so that what an action's paint does counts as that action's and no later one's.
+        if (CScoreView* pView = Window().GetFrameView()->GetScoreView())
+            pView->grab();
         if (CScScore* pScore = Shown()) {
             QBuffer buffer(&seen.score);
             buffer.open(QIODevice::WriteOnly);
