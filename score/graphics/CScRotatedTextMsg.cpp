@@ -9,6 +9,7 @@
 #include "score/graphics/CScLineMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
@@ -26,6 +27,20 @@
 namespace {
 
 constexpr int kRecordHeaderBytes = 8;
+constexpr int kCursorDiagonalUp = 7;
+constexpr int kCursorDiagonalDown = 8;
+// A dragged baseline never gets a component of 0: a text on a baseline of no length would draw nothing and
+// could not be grabbed again.
+constexpr short kShortestComponent = 4;
+
+short ClampComponent(int value)
+{
+    if (value > 32766)
+        return 32767;
+    if (value < -32766)
+        return -32767;
+    return static_cast<short>(value);
+}
 
 void AppendWord(QByteArray* bytes, quint32 value)
 {
@@ -324,6 +339,48 @@ short CScRotatedTextMsg::HitHandle(CMPoint point, int tolerance)
     if (std::abs(point.x()) <= tolerance && std::abs(point.y()) <= tolerance)
         return 1;
     return -1;
+}
+
+int CScRotatedTextMsg::CursorForPart(short part)
+{
+    if (part != 1 && part != 2)
+        return CScBaseGraphicMsg::CursorForPart(part);
+    // Up and right, or down and left: the diagonal from bottom-left to top-right.
+    const bool rising = (m_nHeight <= 0 && m_nWidth > 0) || (m_nHeight > 0 && m_nWidth <= 0);
+    return rising ? kCursorDiagonalUp : kCursorDiagonalDown;
+}
+
+void CScRotatedTextMsg::SetDraggedBaseline(int drawnX, int drawnY)
+{
+    // The handles stand at the baseline scaled by the size percent, so the pointer's distance from the start
+    // is scaled back.
+    const int percent = m_nSizePercent > 0 ? m_nSizePercent : 100;
+    SetWidth(ClampComponent(drawnX * 100 / percent));
+    SetHeight(ClampComponent(drawnY * 100 / percent));
+    if (IsProportionalDrag())
+        ConstrainExtent();
+    if (m_nWidth == 0)
+        SetWidth(kShortestComponent);
+    if (m_nHeight == 0)
+        SetHeight(kShortestComponent);
+}
+
+void CScRotatedTextMsg::DragEndHandle(CMPoint origin, CMPoint p)
+{
+    SetDraggedBaseline(p.x() - origin.x(), p.y() - origin.y());
+}
+
+void CScRotatedTextMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint)
+{
+    if (part != 1)
+        return;
+    // The start follows the pointer and the end stays where it is; the direction of writing is kept.
+    const CMPoint origin = GetPositionOnPages(this);
+    const CMPoint end(origin.x() + m_nWidth * m_nSizePercent / 100,
+                      origin.y() + m_nHeight * m_nSizePercent / 100);
+    SetOffsetPoint(inOwner);
+    const CMPoint start = GetPositionOnPages(this);
+    SetDraggedBaseline(end.x() - start.x(), end.y() - start.y());
 }
 
 bool CScRotatedTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)

@@ -73,6 +73,9 @@ public:
     void ConstrainExtent() override;
     void ScaleBy(int percent) override;
     short HitHandle(CMPoint point, int tolerance) override;
+    int CursorForPart(short part) override;
+    void DragEndHandle(CMPoint origin, CMPoint p) override;
+    void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage) override;
     int InsertionActionName() const override { return 157; }
     int DragActionName(bool resize) const override { return resize ? 292 : 291; }
@@ -108,6 +111,9 @@ private:
     bool RebuildLines(const std::function<bool(CMTextEditor*, int*)>& change);
     void ApplyFontCommand(int code, void* data);
     void ApplyColor(const CMColorRef& color);
+    // The baseline of a handle drag from its start to a point at the drawn size (the size percent applied),
+    // limited to the 16-bit range, with the proportional modifier's rule, and never with a component of 0.
+    void SetDraggedBaseline(int drawnX, int drawnY);
     // The text of one empty line, which a new text starts from.
     void EnsureOneLine();
 

@@ -1,0 +1,232 @@
+#include "../selection/SelectionFixture.h"
+
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/core/KindCode.h"
+#include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
+
+#include <QPoint>
+
+namespace {
+
+// A host that keeps the last cursor shape it was asked for.
+class CursorKeepingHost : public HeadlessScEditorHost
+{
+public:
+    void SetBusyCursor(int shape) override { nShape = shape; }
+    int nShape = -1;
+};
+
+class GraphicHandleDragTest : public SelectionTest
+{
+protected:
+    // The steps done and not undone.
+    int Done() { return score.GetActionManager()->GetPosition(); }
+
+    CScRotatedTextMsg* PlaceText(short width, short height, short percent = 100)
+    {
+        auto* text = new CScRotatedTextMsg(Bar(0, 1));
+        text->SetWidth(width);
+        text->SetHeight(height);
+        text->SetSizePercent(percent);
+        text->SetLineTexts({QStringLiteral("cantabile")});
+        text->SetOffsetPoint(300, 40);
+        Bar(0, 1)->AddSubObject(text);
+        return text;
+    }
+
+    // Selects an object, then presses on a point of the drawing plane, drags to another and releases, as the
+    // view hands the mouse on; the steps the drag itself made.
+    int Drag(CScObject* object, CMPoint from, CMPoint to, int modifiers = 0)
+    {
+        Select()->SelectObject(object, 0, true);
+        const int before = Done();
+        QPoint press(from.x(), from.y());
+        EXPECT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+        QPoint at(to.x(), to.y());
+        Select()->MouseMove(nullptr, &at, modifiers);
+        Select()->MouseUp(nullptr, &at, modifiers);
+        return Done() - before;
+    }
+};
+
+TEST_F(GraphicHandleDragTest, ARotatedTextsHandlesFollowThePointerAndNeverLeaveABaselineOfNoLength)
+{
+    struct Case
+    {
+        const char* name;
+        short width, height, percent;
+        CMPoint grab; // from the start point
+        CMPoint drop; // from the start point
+        int modifiers;
+        CMPoint start; // where the text starts afterwards, from the old start point
+        short newWidth, newHeight;
+    } const cases[] = {
+        // The end stays where it is and the text keeps its direction of writing.
+        {"start handle", 400, -100, 100, {0, 0}, {-60, 40}, 0, {-60, 40}, 460, -140},
+        {"start handle at 200 %", 200, -50, 200, {0, 0}, {-60, 40}, 0, {-60, 40}, 230, -70},
+        {"end handle", 400, -100, 100, {400, -100}, {300, 120}, 0, {0, 0}, 300, 120},
+        // The handle stands at the baseline scaled by the percent, and it stays under the pointer.
+        {"end handle at 200 %", 200, -50, 200, {400, -100}, {300, 100}, 0, {0, 0}, 150, 50},
+        {"end handle at 50 %", 400, 0, 50, {200, 0}, {100, 100}, 0, {0, 0}, 200, 200},
+        {"end handle onto the start", 400, -100, 100, {400, -100}, {0, 0}, 0, {0, 0}, 4, 4},
+        // Ten degrees snaps level, and a level baseline keeps a least height.
+        {"end handle snapped level",
+         400,
+         -100,
+         100,
+         {400, -100},
+         {400, -70},
+         CShortKeyPress::kShift,
+         {0, 0},
+         400,
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScRotatedTextMsg* text = PlaceText(c.width, c.height, c.percent);
+        const CMPoint origin = GetPositionOnPages(text);
+        EXPECT_EQ(Drag(text, origin + c.grab, origin + c.drop, c.modifiers), 1) << "one undo step";
+        EXPECT_EQ(GetPositionOnPages(text), origin + c.start);
+        EXPECT_EQ(text->GetWidth(), c.newWidth);
+        EXPECT_EQ(text->GetHeight(), c.newHeight);
+        EXPECT_EQ(text->GetSizePercent(), c.percent);
+        score.GetActionManager()->Undo();
+        EXPECT_EQ(GetPositionOnPages(text), origin);
+        EXPECT_EQ(text->GetWidth(), c.width);
+        EXPECT_EQ(text->GetHeight(), c.height);
+        Select()->ClearSelection(false);
+    }
+}
+
+TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
+{
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    struct Case
+    {
+        const char* name;
+        CScBaseGraphicMsg* symbol;
+        QPoint at;
+        int shape;
+    };
+    CScRotatedTextMsg rising(nullptr);
+    rising.SetWidth(400);
+    rising.SetHeight(-100);
+    CScRotatedTextMsg falling(nullptr);
+    falling.SetWidth(400);
+    falling.SetHeight(100);
+    CScMultiLineMsg level(nullptr);
+    level.SetWidth(300);
+    level.SetHeight(-40);
+    CScMultiLineMsg steep(nullptr);
+    steep.SetWidth(40);
+    steep.SetHeight(300);
+    // Gaps wide enough that the base line's ends lie outside the gap handles' reach.
+    level.SetGapLine(40);
+    steep.SetGapLine(40);
+    const int q = level.GetLineStep();
+    const Case cases[] = {
+        {"rising text's start", &rising, {0, 0}, 7},
+        {"rising text's end", &rising, {400, -100}, 7},
+        {"falling text's end", &falling, {400, 100}, 8},
+        {"rising double line's start", &level, {0, 0}, 7},
+        {"falling double line's end", &steep, {40, 300}, 8},
+        {"gap handle below the lines", &level, {300, -40 + q}, 5},
+        {"gap handle beside the lines", &steep, {40 + q, 300}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.nShape = -1;
+        QPoint at = c.at;
+        EXPECT_TRUE(c.symbol->SetMouseCursor(nullptr, &at, 0));
+        EXPECT_EQ(host.nShape, c.shape);
+    }
+    ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicHandleDragTest, TheDoubleLineToolShowsThePointingHand)
+{
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    score.GetEdit()->BeginCreateObject(&CScMultiLineMsg::staticMetaObject);
+    auto* prototype = qobject_cast<CScMultiLineMsg*>(score.GetEdit()->GetEditObject());
+    ASSERT_NE(prototype, nullptr);
+    QPoint anywhere(100, 100);
+    EXPECT_TRUE(prototype->SetMouseCursor(nullptr, &anywhere, 0));
+    EXPECT_EQ(host.nShape, 13);
+    score.GetEdit()->EndEdit(true);
+    ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicHandleDragTest, EitherEndOfTheLastLineDragsTheGap)
+{
+    // A sloping double line and a steep triple line, each grabbed at both ends of its last line and dragged
+    // 20 units further across: every gap widens by 20 shared out over the gaps.
+    struct Case
+    {
+        const char* name;
+        short width, height;
+        bool triped;
+        bool atStart;
+    } const cases[] = {
+        {"double, near end", 300, -60, false, true},
+        {"double, far end", 300, -60, false, false},
+        {"triple steep, near end", -50, 280, true, true},
+        {"triple steep, far end", -50, 280, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* line = new CScMultiLineMsg(Bar(0, 1));
+        line->SetWidth(c.width);
+        line->SetHeight(c.height);
+        line->SetTriped(c.triped);
+        line->SetOffsetPoint(200, 20);
+        Bar(0, 1)->AddSubObject(line);
+        const CMPoint origin = GetPositionOnPages(line);
+        const int k = line->GetExtraLineCount();
+        const int q = k * line->GetLineStep();
+        const bool steep = line->IsSteep();
+        const CMPoint across = steep ? CMPoint(q, 0) : CMPoint(0, q);
+        const CMPoint end = c.atStart ? across : CMPoint(c.width, c.height) + across;
+        QPoint probe(end.x(), end.y());
+        EXPECT_EQ(line->HitPart(nullptr, &probe), 3);
+        const CMPoint further = steep ? CMPoint(20, 0) : CMPoint(0, 20);
+        const short gap = line->GetGapLine();
+        EXPECT_EQ(Drag(line, origin + end, origin + end + further), 1);
+        EXPECT_EQ(line->GetGapLine(), gap + 20 / k);
+        EXPECT_EQ(GetPositionOnPages(line), origin) << "the base line stays";
+        EXPECT_EQ(line->GetWidth(), c.width);
+        Select()->ClearSelection(false);
+    }
+}
+
+TEST_F(GraphicHandleDragTest, ASteepDoubleLineAlignsItsLastLineOnTheRightMargin)
+{
+    CScPage* page = pages[0];
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* line = new CScMultiLineMsg(holder);
+    line->SetWidth(0);
+    line->SetHeight(400);
+    line->SetLineWidth(6);
+    line->SetOffsetPoint(500, 300);
+    holder->AddSubObject(line);
+    const int q = line->GetExtraLineCount() * line->GetLineStep();
+    const int margin = page->GetWidth() - page->GetRightMargin();
+    line->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(line->GetPosX() + q + 3, margin) << "the last line's stroke ends on the margin";
+    line->SetAttribute(MakeActionCode("FixL"), 0, nullptr);
+    EXPECT_EQ(line->GetPosX() - 3, page->GetLeftMargin());
+
+    // A level one has no stroke past its ends.
+    line->SetWidth(400);
+    line->SetHeight(0);
+    line->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(line->GetPosX() + 400, margin);
+}
+
+} // namespace
