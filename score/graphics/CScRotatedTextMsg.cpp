@@ -17,6 +17,7 @@
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/RichTextLine.h"
 
+#include <QPolygon>
 #include <QtEndian>
 
 #include <algorithm>
@@ -463,21 +464,59 @@ void CScRotatedTextMsg::DrawShape(CMDC* dc, CScScore* score)
     SetCachedRect(GetBoundRect());
 }
 
-CMRect CScRotatedTextMsg::GetBoundRect()
+QPolygon CScRotatedTextMsg::TextFrame() const
 {
-    CMRect rect;
-    rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
-    rect.NormalizeRect();
+    const int w = m_nWidth * m_nSizePercent / 100;
+    const int h = m_nHeight * m_nSizePercent / 100;
+    const double length = std::sqrt(double(w) * w + double(h) * h);
+    if (length <= 0.0)
+        return QPolygon();
     QVector<Line> lines;
     ReadLines(&lines);
     int sum = 0;
     for (const Line& line : lines)
         sum += line.nMetricsSum;
-    // The lines reach their height on every side the direction may turn them to, and a line's ascent above.
-    const int reach = std::abs(2 * sum + 4 * kPointSize) * m_nSizePercent / 100;
-    const int margin = std::max(reach, GetHandleMargin());
+    // The lines are laid out from the baseline towards the right-hand side of the direction of writing, each
+    // one twice its metrics sum below the one before; a text of no lines keeps a thin band along its
+    // baseline.
+    const double depth = std::max(std::abs(2 * sum) * m_nSizePercent / 100, 1);
+    const double acrossX = -depth * h / length;
+    const double acrossY = depth * w / length;
+    QPolygon frame;
+    frame << QPoint(0, 0) << QPoint(w, h)
+          << QPoint(static_cast<int>(w + acrossX), static_cast<int>(h + acrossY))
+          << QPoint(static_cast<int>(acrossX), static_cast<int>(acrossY));
+    return frame;
+}
+
+CMRect CScRotatedTextMsg::GetBoundRect()
+{
+    // The handle box, and the frame of the lines around it.
+    CMRect rect;
+    rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
+    rect.NormalizeRect();
+    const int margin = GetHandleMargin();
     rect.InflateRect(margin, margin);
+    const QPolygon frame = TextFrame();
+    if (!frame.isEmpty()) {
+        const QRect box = frame.boundingRect();
+        CMRect lines;
+        lines.SetRect(box.left(), box.top(), box.right(), box.bottom());
+        rect.UnionRect(&rect, &lines, false);
+    }
     return rect;
+}
+
+short CScRotatedTextMsg::HitPart(CMDC* dc, QPoint* point)
+{
+    if (!point || !IsDrawable())
+        return -1;
+    const short handle = HitHandle(CMPoint(point->x(), point->y()), HandleTolerance(dc));
+    if (handle > 0)
+        return handle;
+    // The whole frame of the lines takes the press, the space between the words too; nothing beside it.
+    const QPolygon frame = TextFrame();
+    return !frame.isEmpty() && frame.containsPoint(*point, Qt::OddEvenFill) ? 0 : -1;
 }
 
 void CScRotatedTextMsg::CopyData(CScObject* other)

@@ -3,6 +3,7 @@
 #include "foundation/io/CMMemBuffer.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 
+#include <QPolygon>
 #include <QStringList>
 
 #include <functional>
@@ -89,7 +90,13 @@ public:
     void CompleteAction(int code, void* data) override;
 
     void DrawShape(CMDC* dc, CScScore* score) override;
+    // The handle box joined with the frame of the lines.
     CMRect GetBoundRect() override;
+    // A handle, else the body anywhere inside the frame of the lines.
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // The frame of the lines turned onto the baseline, at the size percent, relative to the start point:
+    // start, end, and the two corners across from them; empty for a baseline of no length.
+    QPolygon TextFrame() const;
     void CopyData(CScObject* other) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;

@@ -7,8 +7,12 @@
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
+#include "score/texts/RichTextLine.h"
 
 #include <QPoint>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -227,6 +231,79 @@ TEST_F(GraphicHandleDragTest, ASteepDoubleLineAlignsItsLastLineOnTheRightMargin)
     line->SetHeight(0);
     line->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
     EXPECT_EQ(line->GetPosX() + 400, margin);
+}
+
+// A line list of plain lines whose metrics halves are 20 and 20, so that every line lies 80 units deep.
+CMMemBuffer LinesEightyDeep(const QStringList& texts)
+{
+    QByteArray bytes;
+    for (const QString& text : texts) {
+        const CMMemBuffer content = RichTextLine::MakeContent(text);
+        const quint32 header[2] = {qToBigEndian<quint32>(20 * 65537),
+                                   qToBigEndian<quint32>(static_cast<quint32>(content.GetBufferSize()))};
+        bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+        bytes.append(reinterpret_cast<const char*>(content.GetBuffer()), content.GetBufferSize());
+    }
+    CMMemBuffer lines;
+    lines.SetBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    return lines;
+}
+
+TEST_F(GraphicHandleDragTest, ARotatedTextIsGrabbedInsideTheFrameOfItsLinesAndNowhereElse)
+{
+    // Two lines, 160 units deep, along a level baseline and along one pointing straight down, whose lines
+    // then stack to the left of it.
+    const CMMemBuffer lines = LinesEightyDeep({QStringLiteral("dolce"), QStringLiteral("espressivo")});
+    CScRotatedTextMsg level(nullptr);
+    level.SetWidth(800);
+    ASSERT_TRUE(level.SetTextBuffer(lines));
+    CScRotatedTextMsg down(nullptr);
+    down.SetHeight(800);
+    ASSERT_TRUE(down.SetTextBuffer(lines));
+    struct Case
+    {
+        const char* name;
+        CScRotatedTextMsg* text;
+        QPoint at;
+        short part;
+    } const cases[] = {
+        {"between the words of the first line", &level, {700, 20}, 0},
+        {"on the second line", &level, {400, 150}, 0},
+        {"above the baseline", &level, {400, -30}, -1},
+        {"below the last line", &level, {400, 190}, -1},
+        {"past the end of the baseline", &level, {830, 20}, -1},
+        {"left of a baseline pointing down", &down, {-150, 400}, 0},
+        {"right of a baseline pointing down", &down, {30, 400}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPoint at = c.at;
+        EXPECT_EQ(c.text->HitPart(nullptr, &at), c.part);
+    }
+    // The bounds are the lines' frame and the handles' reach, no more.
+    const CMRect bound = level.GetBoundRect();
+    const int margin = level.GetHandleMargin();
+    EXPECT_EQ(bound.top(), -margin);
+    EXPECT_EQ(bound.bottom(), std::max(160, margin));
+    EXPECT_EQ(bound.left(), -margin);
+    EXPECT_EQ(bound.right(), 800 + margin);
+}
+
+TEST_F(GraphicHandleDragTest, ARubberBandSelectsARotatedTextThatHoldsItsWholeFrame)
+{
+    CScRotatedTextMsg* text = PlaceText(800, 0);
+    ASSERT_TRUE(text->SetTextBuffer(LinesEightyDeep({QStringLiteral("dolce")})));
+    const CMPoint origin = GetPositionOnPages(text);
+    // The words 80 deep, and the handles at the ends of the baseline.
+    const int reach = text->GetHandleMargin() + 4;
+    CMRect band;
+    band.SetRect(origin.x() - reach, origin.y() - reach, origin.x() + 800 + reach, origin.y() + 80 + reach);
+    Select()->SelectInRect(band, false);
+    EXPECT_TRUE(text->IsSelected()) << "a band just around the words";
+    Select()->ClearSelection(true);
+    band.SetRect(origin.x() - reach, origin.y() - reach, origin.x() + 400, origin.y() + 80 + reach);
+    Select()->SelectInRect(band, false);
+    EXPECT_FALSE(text->IsSelected()) << "half of it";
 }
 
 } // namespace
