@@ -392,20 +392,22 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
+    auto cursorIn = [&](CScBar* over) {
+        if (!over)
+            return false;
+        const CMPoint origin = over->GetPositionOnPages();
+        QPoint inBar(point->x() - origin.x(), point->y() - origin.y());
+        return over->SetMouseCursor(dc, &inBar, modifiers);
+    };
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
-    if (!bar)
-        return false;
-    const CMPoint origin = bar->GetPositionOnPages();
-    QPoint inBar(point->x() - origin.x(), point->y() - origin.y());
-    if (bar->SetMouseCursor(dc, &inBar, modifiers))
+    if (cursorIn(bar))
         return true;
-    // As MouseDown asks it: the staff below the point too.
+    // As MouseDown asks it: the staff below the point too, then the page's holder bar.
     CScBar* below = page->FindBarBelowPoint(onPage);
-    if (!below || below == bar)
-        return false;
-    const CMPoint belowOrigin = below->GetPositionOnPages();
-    QPoint inBelow(point->x() - belowOrigin.x(), point->y() - belowOrigin.y());
-    return below->SetMouseCursor(dc, &inBelow, modifiers);
+    if (below != bar && cursorIn(below))
+        return true;
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    return holder != bar && holder != below && cursorIn(holder);
 }
 
 bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
@@ -484,6 +486,10 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         // In the gap between two staves the nearer staff is the one above, but what stands there may belong
         // to the staff below: a volta bracket over a lower staff, say.
         if (CScBar* below = page->FindBarBelowPoint(onPage); below != bar && pressIn(below))
+            return true;
+        // The symbols drawn on the page outside the staves hang in the page's holder bar, which lies under no
+        // point of the page's staves.
+        if (CScBar* holder = page->GetAuxiSystemFirstBar(); holder != bar && pressIn(holder))
             return true;
     }
     // Nothing took it: a rubber band may follow. The view learns that no object took the press.

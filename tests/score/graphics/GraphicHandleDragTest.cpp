@@ -306,4 +306,33 @@ TEST_F(GraphicHandleDragTest, ARubberBandSelectsARotatedTextThatHoldsItsWholeFra
     EXPECT_FALSE(text->IsSelected()) << "half of it";
 }
 
+TEST_F(GraphicHandleDragTest, ASymbolOnThePageOutsideTheStavesIsPressedAndHoveredLikeOneInABar)
+{
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* text = new CScRotatedTextMsg(holder);
+    text->SetWidth(800);
+    text->SetLineTexts({QStringLiteral("fine")});
+    text->SetOffsetPoint(300, 1500);
+    holder->AddSubObject(text);
+    const CMPoint origin = GetPositionOnPages(text);
+
+    QPoint over(origin.x() + 400, origin.y() + 10);
+    EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &over, 0));
+    EXPECT_EQ(host.nShape, 9) << "the body's cursor";
+    host.nShape = -1;
+    QPoint end(origin.x() + 800, origin.y());
+    EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &end, 0));
+    EXPECT_EQ(host.nShape, 7) << "a level baseline counts as rising";
+
+    // A press takes it, and its end handle follows a drag.
+    EXPECT_EQ(Drag(text, origin + CMPoint(800, 0), origin + CMPoint(600, 200)), 1);
+    EXPECT_TRUE(text->IsSelected());
+    EXPECT_EQ(text->GetWidth(), 600);
+    EXPECT_EQ(text->GetHeight(), 200);
+    ScEditorHost::Unregister(&host);
+}
+
 } // namespace
