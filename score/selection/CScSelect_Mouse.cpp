@@ -7,6 +7,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
+#include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -106,6 +107,27 @@ bool IsNoteKind(CScObject* object)
 {
     return object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest) ||
            object->IsKindOf(ScKind::kNoteHead);
+}
+
+// A free drawing symbol hangs in the bar under its origin but may reach over the bars after it in its staff
+// line: the earlier bars of the line are asked for such a symbol under a point, the nearest bar first and
+// its topmost symbol first. The operation gets the symbol and the point in the symbol's own frame.
+template <typename Operation>
+bool AskSymbolsOfEarlierBars(CScBar* bar, const QPoint* point, Operation operation)
+{
+    CScSystemStaff* line = bar ? bar->GetSuperSystemStaff() : nullptr;
+    for (CScBar* earlier = bar ? bar->GetPrevBar() : nullptr;
+         earlier && earlier->GetSuperSystemStaff() == line; earlier = earlier->GetPrevBar()) {
+        const CMPoint origin = earlier->GetPositionOnPages();
+        for (CScObject* sub = earlier->GetLastSubObject(); sub; sub = sub->GetPrevObject()) {
+            if (!qobject_cast<CScBaseGraphicMsg*>(sub) || !sub->IsVisible())
+                continue;
+            QPoint local(point->x() - origin.x() - sub->GetPosX(), point->y() - origin.y() - sub->GetPosY());
+            if (operation(sub, &local))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -402,6 +424,10 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
     if (cursorIn(bar))
         return true;
+    if (AskSymbolsOfEarlierBars(bar, point, [&](CScObject* symbol, QPoint* inSymbol) {
+            return symbol->SetMouseCursor(dc, inSymbol, modifiers);
+        }))
+        return true;
     // As MouseDown asks it: the staff below the point too, then the page's holder bar.
     CScBar* below = page->FindBarBelowPoint(onPage);
     if (below != bar && cursorIn(below))
@@ -482,6 +508,15 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         };
         CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
         if (pressIn(bar))
+            return true;
+        const auto pressSymbol = [&](CScObject* symbol, QPoint* inSymbol) {
+            if (!symbol->MouseDown(dc, inSymbol, modifiers) || CScObject::GetCurrentEditObject() != symbol)
+                return false;
+            TakePress(symbol, modifiers);
+            SetMouseCursor(dc, point, modifiers);
+            return true;
+        };
+        if (AskSymbolsOfEarlierBars(bar, point, pressSymbol))
             return true;
         // In the gap between two staves the nearer staff is the one above, but what stands there may belong
         // to the staff below: a volta bracket over a lower staff, say.

@@ -3,6 +3,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
 #include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelectItem.h"
@@ -332,6 +333,57 @@ TEST_F(GraphicHandleDragTest, ASymbolOnThePageOutsideTheStavesIsPressedAndHovere
     EXPECT_TRUE(text->IsSelected());
     EXPECT_EQ(text->GetWidth(), 600);
     EXPECT_EQ(text->GetHeight(), 200);
+    ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicHandleDragTest, ASymbolReachingOverTheNextBarIsTakenThere)
+{
+    // A text and a rectangle from bar 1 over the whole of bar 2, each pressed and dragged by its body over
+    // bar 2, and hovered there.
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    CScBar* first = Bar(0, 1);
+    const CMPoint firstOrigin = first->GetPositionOnPages();
+    const CMPoint secondOrigin = Bar(0, 2)->GetPositionOnPages();
+    ASSERT_GT(secondOrigin.x(), firstOrigin.x());
+    const short reach = static_cast<short>(secondOrigin.x() - firstOrigin.x() + 300);
+    auto* text = new CScRotatedTextMsg(first);
+    text->SetWidth(reach);
+    text->SetLineTexts({QStringLiteral("poco a poco")});
+    text->SetOffsetPoint(20, -200);
+    first->AddSubObject(text);
+    auto* box = new CScRectMsg(first);
+    box->SetWidth(reach);
+    box->SetHeight(30);
+    box->SetOffsetPoint(20, 40);
+    first->AddSubObject(box);
+    struct Case
+    {
+        const char* name;
+        CScObject* symbol;
+        CMPoint grab; // from the symbol's origin
+    } const cases[] = {
+        {"text", text, {reach - 150, 20}},
+        {"rectangle's top edge", box, {reach - 150, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CMPoint origin = GetPositionOnPages(c.symbol);
+        const CMPoint grab = origin + c.grab;
+        ASSERT_GT(grab.x(), secondOrigin.x()) << "over bar 2";
+        host.nShape = -1;
+        QPoint over(grab.x(), grab.y());
+        EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &over, 0));
+        EXPECT_EQ(host.nShape, 9);
+        QPoint press(grab.x(), grab.y());
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+        EXPECT_EQ(CScObject::GetCurrentEditObject(), c.symbol);
+        QPoint to(grab.x() + 40, grab.y() + 24);
+        Select()->MouseMove(nullptr, &to, 0);
+        Select()->MouseUp(nullptr, &to, 0);
+        EXPECT_EQ(GetPositionOnPages(c.symbol), origin + CMPoint(40, 24));
+        Select()->ClearSelection(false);
+    }
     ScEditorHost::Unregister(&host);
 }
 
