@@ -2,6 +2,7 @@
 
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/graphics/CScRectMsg.h"
 #include "score/graphics/CScRotatedTextMsg.h"
@@ -232,6 +233,19 @@ TEST_F(GraphicHandleDragTest, ASteepDoubleLineAlignsItsLastLineOnTheRightMargin)
     line->SetHeight(0);
     line->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
     EXPECT_EQ(line->GetPosX() + 400, margin);
+
+    // A single line the same way.
+    auto* single = new CScLineMsg(holder);
+    single->SetWidth(400);
+    single->SetLineWidth(6);
+    single->SetOffsetPoint(500, 600);
+    holder->AddSubObject(single);
+    single->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(single->GetPosX() + 400, margin) << "level";
+    single->SetWidth(0);
+    single->SetHeight(400);
+    single->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(single->GetPosX() + 3, margin) << "steep";
 }
 
 // A line list of plain lines whose metrics halves are 20 and 20, so that every line lies 80 units deep.
