@@ -1,7 +1,9 @@
 #include "../selection/SelectionFixture.h"
 
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
 #include "score/graphics/CScRectMsg.h"
@@ -11,6 +13,8 @@
 #include "score/services/ScEditorHost.h"
 #include "score/texts/RichTextLine.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPoint>
 #include <QtEndian>
 
@@ -399,6 +403,45 @@ TEST_F(GraphicHandleDragTest, ASymbolReachingOverTheNextBarIsTakenThere)
         Select()->ClearSelection(false);
     }
     ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicHandleDragTest, APictureKeepsFourUnitsEachWayAndTakesTheExtentsItIsHanded)
+{
+    QImage red(10, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    auto* picture = new CScImageMsg(Bar(0, 1));
+    ASSERT_TRUE(picture->LoadImageBytes(png));
+    picture->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(picture);
+    ASSERT_EQ(picture->GetWidth(), 40);
+    const CMPoint origin = GetPositionOnPages(picture);
+    EXPECT_EQ(Drag(picture, origin + CMPoint(40, 24), origin + CMPoint(1, 2)), 1);
+    EXPECT_EQ(GetPositionOnPages(picture), origin);
+    EXPECT_EQ(picture->GetWidth(), 4);
+    EXPECT_EQ(picture->GetHeight(), 4);
+    Select()->ClearSelection(false);
+
+    // An edit that hands the picture new extents; the picture's own bytes stay, and undo brings the old ones.
+    CScImageMsg edited(nullptr);
+    edited.SetWidth(300);
+    edited.SetHeight(120);
+    CMString name(QStringLiteral("picture"));
+    const int bytes = picture->GetImageData().GetBufferSize();
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MOFS"), &score, &name, true));
+    picture->CompleteAction(MakeActionCode("MOFS"), &edited);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    EXPECT_EQ(picture->GetWidth(), 300);
+    EXPECT_EQ(picture->GetHeight(), 120);
+    EXPECT_EQ(picture->GetImageData().GetBufferSize(), bytes);
+    EXPECT_FALSE(picture->GetPicture().isNull());
+    picture->CompleteAction(MakeActionCode("OffX"), &edited);
+    EXPECT_EQ(picture->GetWidth(), 300) << "another step leaves it";
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(picture->GetWidth(), 4);
 }
 
 } // namespace
