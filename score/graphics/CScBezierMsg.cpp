@@ -3,18 +3,29 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMPen.h"
-#include "score/core/CScTypedChangeAction.h"
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/connectors/CScSlur.h"
+#include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
-#include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/structure/TaggedValue.h"
 
 #include <QBrush>
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+constexpr int kCursorDiagonalUp = 7;
+constexpr int kCursorDiagonalDown = 8;
+constexpr int kCursorPointingHand = 13;
+
+} // namespace
 
 CScBezierMsg::CScBezierMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
 {
@@ -81,20 +92,104 @@ bool CScBezierMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 
 short CScBezierMsg::HitHandle(CMPoint point, int tolerance)
 {
-    if (std::abs(point.x() - m_points[3][0]) <= tolerance && std::abs(point.y() - m_points[3][1]) <= tolerance)
-        return 2;
-    if (std::abs(point.x() - m_points[0][0]) <= tolerance && std::abs(point.y() - m_points[0][1]) <= tolerance)
+    auto near = [&](int index) {
+        return std::abs(point.x() - m_points[index][0]) <= tolerance &&
+               std::abs(point.y() - m_points[index][1]) <= tolerance;
+    };
+    // The inner control points are handles only while they are shown: the curve selected alone with the
+    // control points on. They are tested first, as they lie over the curve's body.
+    if (AreInnerPointsShown()) {
+        if (near(1))
+            return 3;
+        if (near(2))
+            return 4;
+    }
+    if (near(0))
         return 1;
+    if (near(3))
+        return 2;
     return -1;
 }
 
-void CScBezierMsg::DragOtherHandle(short part, CMPoint, CMPoint absolute)
+bool CScBezierMsg::AreInnerPointsShown()
 {
-    if (part != 1)
+    CScScore* score = GetScore();
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    return IsSelected() && select && !select->IsMultiSelected() &&
+           ScPreferenceStates::Get()->GetState_CtrlPointVisible();
+}
+
+int CScBezierMsg::CursorForPart(short part)
+{
+    switch (part) {
+    case 1:
+    case 2:
+        return m_points[0][1] < m_points[3][1] ? kCursorDiagonalDown : kCursorDiagonalUp;
+    case 3:
+    case 4:
+        return kCursorPointingHand;
+    default:
+        return CScBaseGraphicMsg::CursorForPart(part);
+    }
+}
+
+void CScBezierMsg::ClampCtrlPoints()
+{
+    // The inner control points stay horizontally between the ends, so the curve never loops back.
+    const int low = std::min(m_points[0][0], m_points[3][0]);
+    const int high = std::max(m_points[0][0], m_points[3][0]);
+    for (int i = 1; i <= 2; ++i)
+        SetPoint(i, CMPoint(std::clamp<int>(m_points[i][0], low, high), m_points[i][1]));
+}
+
+void CScBezierMsg::DragEndHandle(CMPoint origin, CMPoint p)
+{
+    // The end's control point moves along with the end.
+    const CMPoint tangent = GetPoint(2) - GetPoint(3);
+    SetPoint(3, p - origin);
+    SetPoint(2, GetPoint(3) + tangent);
+    ClampCtrlPoints();
+}
+
+void CScBezierMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute)
+{
+    const CMPoint origin = GetPositionOnPages(this);
+    if (part == 1) {
+        // The start follows the pointer and takes its control point along; the end and its control point
+        // stay where they are.
+        const CMPoint endControl = origin + GetPoint(2);
+        const CMPoint end = origin + GetPoint(3);
+        SetOffsetPoint(inOwner - GetPoint(0));
+        const CMPoint moved = GetPositionOnPages(this);
+        SetPoint(2, endControl - moved);
+        SetPoint(3, end - moved);
+    } else if (part == 3 || part == 4) {
+        SetPoint(part - 2, absolute - origin);
+    } else {
         return;
-    // The start follows the pointer; the rest of the curve keeps its place.
-    const CMPoint moved = absolute - GetPositionOnPages(this) - GetPoint(0);
-    SetPoint(0, GetPoint(0) + moved);
+    }
+    ClampCtrlPoints();
+}
+
+bool CScBezierMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
+{
+    // A curve drawn or dragged from right to left starts at its left end afterwards.
+    if (IsEditStarted())
+        StartAtLeftEnd();
+    return CScBaseGraphicMsg::MouseUp(dc, point, modifiers);
+}
+
+void CScBezierMsg::StartAtLeftEnd()
+{
+    if (m_points[3][0] >= m_points[0][0])
+        return;
+    const CMPoint end = GetPoint(3);
+    CMPoint points[kPointCount];
+    for (int i = 0; i < kPointCount; ++i)
+        points[i] = GetPoint(i) - end;
+    SetOffsetPoint(GetPosX() + end.x(), GetPosY() + end.y());
+    for (int i = 0; i < kPointCount; ++i)
+        SetPoint(i, points[kPointCount - 1 - i]);
 }
 
 void CScBezierMsg::ScaleBy(int percent)

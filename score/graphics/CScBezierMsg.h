@@ -46,9 +46,15 @@ public:
     void SetStrokeStyle(unsigned char style) override { SetLineStyle(style); }
     bool KeepsDirection() const override { return true; }
     void ConstrainExtent() override {}
+    // 1 the start, 2 the end; 3 and 4 the inner control points, only while they are shown.
     short HitHandle(CMPoint point, int tolerance) override;
+    int CursorForPart(short part) override;
+    // The end takes its control point along, the start its own; the inner points follow the pointer. The
+    // inner points are kept horizontally between the ends.
+    void DragEndHandle(CMPoint origin, CMPoint p) override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     void ScaleBy(int percent) override;
     int InsertionActionName() const override { return 158; }
 
@@ -63,6 +69,11 @@ protected:
     void ApplyProperty(int id, const void* value) override;
 
 private:
+    bool AreInnerPointsShown();
+    void ClampCtrlPoints();
+    // A curve whose end lies left of its start is turned round: the origin moves to the left end and the
+    // points are taken in the other order, so the same curve is drawn.
+    void StartAtLeftEnd();
     // The control points of a slur's arch over the chord from the start to the end point.
     void ArchTo(CMPoint end);
 
