@@ -1,5 +1,6 @@
 #include "score/graphics/CScBezierMsg.h"
 
+#include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMPen.h"
@@ -8,6 +9,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/core/SelectionFeedback.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
@@ -17,6 +19,7 @@
 #include <QBrush>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -206,16 +209,59 @@ void CScBezierMsg::DrawShape(CMDC* dc, CScScore* score)
     CMPoint points[kPointCount];
     for (int i = 0; i < kPointCount; ++i)
         points[i] = GetPoint(i);
+    const CMColorRef color = OutlineColor(dc, score);
     {
         CMDCState state(dc);
-        CMPen pen(m_nLineStyle, std::max<int>(m_nLineWidth, 1), OutlineColor(dc, score));
+        CMPen pen(m_nLineStyle, std::max<int>(m_nLineWidth, 1), color);
         dc->SelectPen(&pen);
-        QBrush brush(Qt::NoBrush);
-        dc->SelectBrush(&brush);
-        dc->DrawCurve(points, kPointCount, 0);
+        QBrush none(Qt::NoBrush);
+        dc->SelectBrush(&none);
+        if (m_nLineStyle != 0) {
+            dc->DrawCurve(points, kPointCount, 0);
+        } else {
+            // A slur's band: the inner points pushed apart across the chord by the line width, the ends
+            // shared, the space between the two curves filled.
+            // The chord's angle with y counted upwards; a vertical chord counts as pointing up.
+            const int dx = points[3].x() - points[0].x();
+            const int dy = points[0].y() - points[3].y();
+            const float angle =
+                dx == 0 ? (dy >= 0 ? float(M_PI / 2) : float(-M_PI / 2)) : std::atan2(float(dy), float(dx));
+            const float s = std::sin(angle);
+            const float k = std::cos(angle);
+            const float r1 = m_nLineWidth / 2.0f - 0.5f;
+            const float r2 = m_nLineWidth / 2.0f + 0.5f;
+            auto shifted = [](CMPoint p, float r, float sx, float kx) {
+                return CMPoint(static_cast<int>(p.x() + r * sx), static_cast<int>(p.y() + r * kx));
+            };
+            const CMPoint outline[] = {
+                points[0], shifted(points[1], r1, s, k),  shifted(points[2], r1, s, k),
+                points[3], shifted(points[2], -r2, s, k), shifted(points[1], -r2, s, k),
+                points[0]};
+            if (!dc->IsPrinting()) {
+                CMPen hairline(0, 1, color);
+                dc->SelectPen(&hairline);
+                dc->DrawCurve(points, kPointCount, 0);
+                dc->SelectPen(&pen);
+            }
+            QBrush solid(color);
+            dc->SelectBrush(&solid);
+            dc->DrawCurve(outline, 7, 1);
+        }
     }
     const CMPoint ends[] = {points[0], points[3]};
     DrawHandles(dc, score, ends, 2);
+    // The inner points with their tangents, where they can be grabbed.
+    if (IsDrawnWithHandles(dc, score) && AreInnerPointsShown() && !(IsEditStarted() && GetHitPartID() == 0)) {
+        CMDCState state(dc);
+        CMPen tangent(0, 1, gColorSelection);
+        dc->SelectPen(&tangent);
+        dc->MoveTo(points[0].x(), points[0].y());
+        dc->LineTo(points[1].x(), points[1].y());
+        dc->MoveTo(points[3].x(), points[3].y());
+        dc->LineTo(points[2].x(), points[2].y());
+        DrawCtrlPoint(dc, points[1], gColorBrown);
+        DrawCtrlPoint(dc, points[2], gColorBrown);
+    }
     SetCachedRect(GetBoundRect());
 }
 

@@ -1,5 +1,6 @@
 #include "../selection/SelectionFixture.h"
 
+#include "kit/InkCanvas.h"
 #include "score/core/KindCode.h"
 #include "score/graphics/CScBezierMsg.h"
 #include "score/selection/CScEdit.h"
@@ -141,6 +142,28 @@ TEST_F(CurveHandleTest, ACurveDrawnOrDraggedFromRightToLeftStartsAtItsLeftEnd)
     EXPECT_EQ(GetPositionOnPages(curve), CMPoint(left.x(), left.y()));
     EXPECT_EQ(AbsolutePoint(curve, 3), start);
     EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
+}
+
+TEST_F(CurveHandleTest, ASolidCurveIsABandThickestInTheMiddleLikeASlur)
+{
+    // A wide arch of line width 20 (5 pixels), drawn at 4 units a pixel with its start at pixel (10, 60).
+    auto inkAcross = [](unsigned char style, int pixelX) {
+        CScBezierMsg curve(nullptr);
+        curve.SetLineWidth(20);
+        curve.SetLineStyle(style);
+        curve.SetPoint(1, CMPoint(200, -240));
+        curve.SetPoint(2, CMPoint(600, -240));
+        curve.SetPoint(3, CMPoint(800, 0));
+        kit::Canvas canvas(240, 120);
+        canvas.DC()->SetWindowOrg(40, 240);
+        curve.Draw(canvas.DC(), nullptr);
+        return kit::InkCount(canvas.Finish(), QRect(pixelX, 0, 1, 120));
+    };
+    // At the top of the arch the band is about twice the line width deep (r1 + r2 plus the outline's pen),
+    // where a plain stroke of the same pen is 5 pixels.
+    const int middle = inkAcross(0, 110);
+    EXPECT_GE(middle, 8) << "the band swells towards the middle";
+    EXPECT_LE(middle, 12);
 }
 
 } // namespace
