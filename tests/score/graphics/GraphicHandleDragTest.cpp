@@ -3,6 +3,7 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/graphics/CScEllipseMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
@@ -442,6 +443,27 @@ TEST_F(GraphicHandleDragTest, APictureKeepsFourUnitsEachWayAndTakesTheExtentsItI
     EXPECT_EQ(picture->GetWidth(), 300) << "another step leaves it";
     score.GetActionManager()->Undo();
     EXPECT_EQ(picture->GetWidth(), 4);
+}
+
+TEST_F(GraphicHandleDragTest, AnEllipsesCornersAreHandlesOnlyWhileItIsSelectedAlone)
+{
+    auto* ellipse = new CScEllipseMsg(Bar(0, 1));
+    ellipse->SetWidth(200);
+    ellipse->SetHeight(100);
+    ellipse->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(ellipse);
+    QPoint corner(200, 100);
+    QPoint edge(200, 50);
+    EXPECT_EQ(ellipse->HitPart(nullptr, &corner), -1) << "off the outline, not shown";
+    EXPECT_EQ(ellipse->HitPart(nullptr, &edge), 8) << "an edge handle always";
+    Select()->SelectObject(ellipse, 0, true);
+    EXPECT_EQ(ellipse->HitPart(nullptr, &corner), 2);
+    auto* other = new CScEllipseMsg(Bar(0, 2));
+    other->SetWidth(50);
+    other->SetHeight(50);
+    Bar(0, 2)->AddSubObject(other);
+    Select()->AddSelectObject(other, false);
+    EXPECT_EQ(ellipse->HitPart(nullptr, &corner), -1) << "not while others are selected too";
 }
 
 } // namespace
