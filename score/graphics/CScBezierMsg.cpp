@@ -13,6 +13,7 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/structure/TaggedValue.h"
 
@@ -27,6 +28,9 @@ namespace {
 constexpr int kCursorDiagonalUp = 7;
 constexpr int kCursorDiagonalDown = 8;
 constexpr int kCursorPointingHand = 13;
+constexpr int kCursorSizeVertical = 5;
+// Control alone, without Shift and Alt.
+constexpr int kControlAloneKind = 14;
 
 } // namespace
 
@@ -168,14 +172,67 @@ void CScBezierMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute
         SetPoint(3, end - moved);
     } else if (part == 3 || part == 4) {
         SetPoint(part - 2, absolute - origin);
+    } else if (part == kInnerPointsPart) {
+        // Both inner points by the pointer's travel since the last move; where one would pass an end, both go
+        // back by the overshoot, so the bend keeps its shape.
+        const CMPoint travel = absolute - m_ptLastDrag;
+        m_ptLastDrag = absolute;
+        SetPoint(1, GetPoint(1) + travel);
+        SetPoint(2, GetPoint(2) + travel);
+        const int low = std::min(m_points[0][0], m_points[3][0]);
+        const int high = std::max(m_points[0][0], m_points[3][0]);
+        int over = 0;
+        for (int i = 1; i <= 2; ++i) {
+            if (m_points[i][0] > high)
+                over = std::max(over, m_points[i][0] - high);
+            else if (m_points[i][0] < low)
+                over = std::min(over, m_points[i][0] - low);
+        }
+        if (over != 0) {
+            SetPoint(1, GetPoint(1) - CMPoint(over, 0));
+            SetPoint(2, GetPoint(2) - CMPoint(over, 0));
+        }
     } else {
         return;
     }
     ClampCtrlPoints();
 }
 
+bool CScBezierMsg::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
+{
+    // While the inner points are dragged by the body the cursor stays, and so does the part being dragged.
+    if (m_bDirCtrl && GetHitPartID() == kInnerPointsPart) {
+        ScEditorHost::Get()->SetBusyCursor(kCursorSizeVertical);
+        return true;
+    }
+    CScScore* score = GetScore();
+    if (!CScBaseGraphicMsg::SetMouseCursor(dc, point, modifiers))
+        return false;
+    if (score && !score->IsEditStatus() && GetHitPartID() == 0 &&
+        CShortKeyPress::CheckModifierKind(modifiers, kControlAloneKind))
+        ScEditorHost::Get()->SetBusyCursor(kCursorSizeVertical);
+    return true;
+}
+
+bool CScBezierMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    const bool inserting = score && score->IsEditStatus();
+    if (!CScBaseGraphicMsg::MouseDown(dc, point, modifiers))
+        return false;
+    // Control alone on the body bends the curve: the inner points follow the pointer, the ends stay.
+    if (!inserting && point && GetHitPartID() == 0 &&
+        CShortKeyPress::CheckModifierKind(modifiers, kControlAloneKind)) {
+        m_bDirCtrl = true;
+        m_ptLastDrag = GetPositionOnPages(this) + CMPoint(point->x(), point->y());
+        SetHitPartID(kInnerPointsPart);
+    }
+    return true;
+}
+
 bool CScBezierMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
+    m_bDirCtrl = false;
     // A curve drawn or dragged from right to left starts at its left end afterwards.
     if (IsEditStarted())
         StartAtLeftEnd();

@@ -55,6 +55,10 @@ public:
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // A press with Control alone on the body drags the inner points only (the cursor then sizes vertically).
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    int DragActionName(bool resize) const override { return resize ? 311 : 310; }
     void ScaleBy(int percent) override;
     int InsertionActionName() const override { return 158; }
 
@@ -77,7 +81,12 @@ private:
     // The control points of a slur's arch over the chord from the start to the end point.
     void ArchTo(CMPoint end);
 
+    // The part of a body drag with Control held, which moves only the inner points.
+    static constexpr short kInnerPointsPart = 5;
     bool m_bDownward = false;
+    bool m_bDirCtrl = false;
+    // Where the pointer was at the last step of that drag, on the drawing plane.
+    CMPoint m_ptLastDrag;
     unsigned char m_nLineWidth = kDefaultLineWidth;
     unsigned char m_nLineStyle = 0;
     short m_points[kPointCount][2] = {};

@@ -1,5 +1,6 @@
 #include "../selection/SelectionFixture.h"
 
+#include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/InkCanvas.h"
 #include "score/core/KindCode.h"
 #include "score/graphics/CScBezierMsg.h"
@@ -164,6 +165,47 @@ TEST_F(CurveHandleTest, ASolidCurveIsABandThickestInTheMiddleLikeASlur)
     const int middle = inkAcross(0, 110);
     EXPECT_GE(middle, 8) << "the band swells towards the middle";
     EXPECT_LE(middle, 12);
+}
+
+TEST_F(CurveHandleTest, ControlHeldOnTheBodyBendsTheCurveAndNeverPastItsEnds)
+{
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    struct Case
+    {
+        const char* name;
+        CMPoint by;
+        CMPoint first, second; // the inner points afterwards
+    } const cases[] = {
+        {"a little", {20, -30}, {80, -110}, {260, -110}},
+        // The second point would pass the end by 140: both go back by that much.
+        {"past the end", {200, 0}, {120, -80}, {300, -80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScBezierMsg* curve = PlaceCurve();
+        Select()->SelectObject(curve, 0, true);
+        const CMPoint origin = GetPositionOnPages(curve);
+        // On the curve's top, between its inner points.
+        QPoint body(origin.x() + 150, origin.y() - 60);
+        QPoint onCurve(150, -60);
+        ASSERT_EQ(curve->HitPart(nullptr, &onCurve), 0);
+        EXPECT_TRUE(curve->SetMouseCursor(nullptr, &onCurve, CShortKeyPress::kControl));
+        EXPECT_EQ(host.nShape, 5);
+        const int steps = Done();
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &body, CShortKeyPress::kControl));
+        QPoint to(body.x() + c.by.x(), body.y() + c.by.y());
+        Select()->MouseMove(nullptr, &to, CShortKeyPress::kControl);
+        Select()->MouseUp(nullptr, &to, CShortKeyPress::kControl);
+        EXPECT_EQ(Done(), steps + 1);
+        EXPECT_EQ(GetPositionOnPages(curve), origin) << "the origin stays";
+        EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
+        EXPECT_EQ(curve->GetPoint(3), CMPoint(300, 0));
+        EXPECT_EQ(curve->GetPoint(1), c.first);
+        EXPECT_EQ(curve->GetPoint(2), c.second);
+        Select()->ClearSelection(false);
+    }
+    ScEditorHost::Unregister(&host);
 }
 
 } // namespace
