@@ -5,7 +5,9 @@
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMPen.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/connectors/CScSlur.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -99,6 +101,9 @@ bool CScBezierMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
 
 short CScBezierMsg::HitHandle(CMPoint point, int tolerance)
 {
+    // A curve of the old form has no handles: the first press on it converts it.
+    if (IsOlded())
+        return -1;
     auto near = [&](int index) {
         return std::abs(point.x() - m_points[index][0]) <= tolerance &&
                std::abs(point.y() - m_points[index][1]) <= tolerance;
@@ -220,6 +225,9 @@ bool CScBezierMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     const bool inserting = score && score->IsEditStatus();
     if (!CScBaseGraphicMsg::MouseDown(dc, point, modifiers))
         return false;
+    // The first press on a curve of the old form turns it into the four-point form, one step of its own.
+    if (!inserting && IsOlded())
+        ConvertFromOldForm(score);
     // Control alone on the body bends the curve: the inner points follow the pointer, the ends stay.
     if (!inserting && point && GetHitPartID() == 0 &&
         CShortKeyPress::CheckModifierKind(modifiers, kControlAloneKind)) {
@@ -263,6 +271,10 @@ void CScBezierMsg::DrawShape(CMDC* dc, CScScore* score)
 {
     if (!dc || (!IsVisible() && !IsSelected() && !score))
         return;
+    if (IsOlded()) {
+        DrawOldShape(dc, score);
+        return;
+    }
     CMPoint points[kPointCount];
     for (int i = 0; i < kPointCount; ++i)
         points[i] = GetPoint(i);
@@ -320,6 +332,112 @@ void CScBezierMsg::DrawShape(CMDC* dc, CScScore* score)
         DrawCtrlPoint(dc, points[2], gColorBrown);
     }
     SetCachedRect(GetBoundRect());
+}
+
+void CScBezierMsg::DrawOldShape(CMDC* dc, CScScore* score)
+{
+    // Points 0 and 1 are the ends and point 2 a point on the curve; two cubic pieces meet there.
+    const CMPoint a = GetPoint(0);
+    const CMPoint b = GetPoint(1);
+    const CMPoint m = GetPoint(2);
+    const CMColorRef color = OutlineColor(dc, score);
+    const int w3 = m_nLineWidth * 3 / 4;
+    CMDCState state(dc);
+    if (m_nLineStyle == 1) {
+        CMPen pen(1, std::max(w3, 1), color);
+        dc->SelectPen(&pen);
+        QBrush none(Qt::NoBrush);
+        dc->SelectBrush(&none);
+        CMPoint curve[7];
+        dc->DrawBezierCurve(a, m, b, curve);
+        dc->DrawCurve(curve, 7, 0);
+    } else {
+        CMPen pen(0, std::max(w3, 1), color);
+        dc->SelectPen(&pen);
+        QBrush solid(color);
+        dc->SelectBrush(&solid);
+        const int dx = b.x() - a.x();
+        const int dy = a.y() - b.y();
+        const float angle =
+            dx == 0 ? (dy >= 0 ? float(M_PI / 2) : float(-M_PI / 2)) : std::atan2(float(dy), float(dx));
+        const float s = std::sin(angle);
+        const float k = std::cos(angle);
+        const float h = w3 / 2.0f;
+        const int lo = static_cast<int>(h - 0.5f);
+        const int hi = static_cast<int>(h + 0.5f);
+        const CMPoint above(static_cast<int>(m.x() + hi * s), static_cast<int>(m.y() + hi * k));
+        const CMPoint below(static_cast<int>(m.x() - lo * s), static_cast<int>(m.y() - lo * k));
+        CMPoint upper[7];
+        CMPoint lower[7];
+        dc->DrawBezierCurve(a, above, b, upper);
+        dc->DrawBezierCurve(a, below, b, lower);
+        CMPoint outline[13];
+        for (int i = 0; i < 7; ++i)
+            outline[i] = upper[i];
+        for (int i = 0; i < 6; ++i)
+            outline[7 + i] = lower[5 - i];
+        // Where the two curves leave an end on opposite sides of its diagonal the band would twist there.
+        auto lean = [](CMPoint q, CMPoint r) { return std::abs(q.x() - r.x()) - std::abs(q.y() - r.y()); };
+        if (lean(upper[3], upper[0]) * lean(lower[3], upper[0]) < 0)
+            outline[11] = upper[1];
+        if (lean(upper[3], upper[6]) * lean(lower[3], upper[6]) < 0)
+            outline[7] = upper[5];
+        if (!dc->IsPrinting()) {
+            CMPen hairline(0, 1, color);
+            dc->SelectPen(&hairline);
+            dc->DrawCurve(upper, 7, 0);
+            dc->SelectPen(&pen);
+        }
+        dc->DrawCurve(outline, 13, 1);
+    }
+    SetCachedRect(GetBoundRect());
+}
+
+void CScBezierMsg::ConvertOldCurve(CMPoint a, CMPoint m, CMPoint e, CMPoint* c1, CMPoint* c2)
+{
+    c1->setY(m.y());
+    c2->setY(m.y());
+    const int da = std::abs(m.x() - a.x());
+    const int de = std::abs(m.x() - e.x());
+    float fa = 0.0f;
+    float fe = 0.0f;
+    if (da > de) {
+        fe = 0.8f;
+        fa = 0.8f * de / da;
+    } else {
+        fa = 0.8f;
+        if (de != 0)
+            fe = 0.8f * da / de;
+    }
+    if (m.x() != a.x())
+        c1->setX(m.y() != a.y() ? static_cast<int>(m.x() + fa * (a.x() - m.x())) : 2 * m.x() - a.x());
+    if (m.x() != e.x())
+        c2->setX(m.y() != e.y() ? static_cast<int>(m.x() + fe * (e.x() - m.x())) : 2 * m.x() - e.x());
+    // From the points the curve passes through to the control points that draw it.
+    *c1 = CMPoint(c1->x() - (a.x() - c1->x()) / 3, c1->y() - (a.y() - c1->y()) / 3);
+    *c2 = CMPoint(c2->x() - (e.x() - c2->x()) / 3, c2->y() - (e.y() - c2->y()) / 3);
+}
+
+void CScBezierMsg::ConvertFromOldForm(CScScore* score)
+{
+    const CMPoint start = GetPoint(0);
+    const CMPoint end = GetPoint(1);
+    const CMPoint onCurve = GetPoint(2);
+    CMString name = LoadTableString(4, 140);
+    const bool opened = CScActionProcess::StartProcess(MakeActionCode("MOFS"), score, &name, true);
+    Invalidate();
+    SetOlded(false);
+    CMPoint c1;
+    CMPoint c2;
+    ConvertOldCurve(start, onCurve, end, &c1, &c2);
+    SetPoint(0, start);
+    SetPoint(3, end);
+    SetPoint(1, c1);
+    SetPoint(2, c2);
+    ClampCtrlPoints();
+    Invalidate();
+    if (opened)
+        CScActionProcess::EndProcess(false, nullptr, nullptr, false);
 }
 
 CMRect CScBezierMsg::GetBoundRect()

@@ -28,6 +28,15 @@ public:
 
     Q_INVOKABLE explicit CScBezierMsg(CScObject* superObject = nullptr);
 
+    // Curves of earlier files keep the three-point form (the flag bit): points 0 and 1 the ends, point 2 a
+    // point the curve passes through, point 3 unused. They are drawn so until the first press converts them.
+    static constexpr unsigned int kFlagOlded = 1u << 8;
+    bool IsOlded() const { return GetFlag(kFlagOlded); }
+    // Recorded.
+    void SetOlded(bool on) { SetFlag(kFlagOlded, on, true); }
+    // The control points c1 and c2 of the curve from a through m to e (c1 and c2 keep an x that cannot be
+    // derived, where m lies straight above a or e).
+    static void ConvertOldCurve(CMPoint a, CMPoint m, CMPoint e, CMPoint* c1, CMPoint* c2);
     unsigned char GetLineWidth() const { return m_nLineWidth; }
     unsigned char GetLineStyle() const { return m_nLineStyle; }
     CMPoint GetPoint(int index) const;
@@ -74,6 +83,8 @@ protected:
 
 private:
     bool AreInnerPointsShown();
+    void DrawOldShape(CMDC* dc, CScScore* score);
+    void ConvertFromOldForm(CScScore* score);
     void ClampCtrlPoints();
     // A curve whose end lies left of its start is turned round: the origin moves to the left end and the
     // points are taken in the other order, so the same curve is drawn.

@@ -208,4 +208,63 @@ TEST_F(CurveHandleTest, ControlHeldOnTheBodyBendsTheCurveAndNeverPastItsEnds)
     ScEditorHost::Unregister(&host);
 }
 
+TEST(CurveOldFormTest, ThePointsThroughWhichAnOldCurvePassesGiveItsControlPoints)
+{
+    struct Case
+    {
+        const char* name;
+        CMPoint a, m, e;
+        CMPoint c1, c2;
+    } const cases[] = {
+        {"symmetric arch", {0, 0}, {150, -60}, {300, 0}, {40, -80}, {260, -80}},
+        // The start level with the middle: its control point is first mirrored about the middle.
+        {"start level with the middle", {0, -60}, {150, -60}, {300, 0}, {400, -60}, {260, -80}},
+        {"middle nearer the end", {0, 0}, {200, -60}, {300, 0}, {160, -80}, {274, -80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMPoint c1;
+        CMPoint c2;
+        CScBezierMsg::ConvertOldCurve(c.a, c.m, c.e, &c1, &c2);
+        EXPECT_EQ(c1, c.c1);
+        EXPECT_EQ(c2, c.c2);
+    }
+}
+
+TEST_F(CurveHandleTest, AnOldCurveIsDrawnThroughItsPointsAndTheFirstPressConvertsItInOneStep)
+{
+    auto* curve = new CScBezierMsg(Bar(0, 1));
+    curve->SetPoint(1, CMPoint(300, 0));
+    curve->SetPoint(2, CMPoint(150, -60));
+    curve->SetOlded(true);
+    curve->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(curve);
+    // Drawn through its middle point, at 4 units a pixel with the origin at pixel (10, 40).
+    {
+        kit::Canvas canvas(100, 60);
+        canvas.DC()->SetWindowOrg(40, 160);
+        curve->Draw(canvas.DC(), nullptr);
+        const QImage image = canvas.Finish();
+        EXPECT_GT(kit::InkCount(image, QRect(45, 22, 10, 6)), 0) << "through the middle point";
+        EXPECT_EQ(kit::InkCount(image, QRect(45, 35, 10, 10)), 0) << "not along the chord";
+    }
+    const CMPoint origin = GetPositionOnPages(curve);
+    const int steps = Done();
+    QPoint press(origin.x() + 150, origin.y() - 60);
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+    Select()->MouseUp(nullptr, &press, 0);
+    EXPECT_FALSE(curve->IsOlded());
+    EXPECT_EQ(curve->GetPoint(0), CMPoint(0, 0));
+    EXPECT_EQ(curve->GetPoint(1), CMPoint(40, -80));
+    EXPECT_EQ(curve->GetPoint(2), CMPoint(260, -80));
+    EXPECT_EQ(curve->GetPoint(3), CMPoint(300, 0));
+    EXPECT_GE(Done(), steps + 1);
+    // Undone step by step back to before the press, the old form is back.
+    while (Done() > steps)
+        score.GetActionManager()->Undo();
+    EXPECT_TRUE(curve->IsOlded());
+    EXPECT_EQ(curve->GetPoint(1), CMPoint(300, 0));
+    EXPECT_EQ(curve->GetPoint(2), CMPoint(150, -60));
+}
+
 } // namespace
