@@ -124,12 +124,9 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
         QPoint at;
         int shape;
     };
-    CScRotatedTextMsg rising(nullptr);
-    rising.SetWidth(400);
-    rising.SetHeight(-100);
-    CScRotatedTextMsg falling(nullptr);
-    falling.SetWidth(400);
-    falling.SetHeight(100);
+    // A text's handles are taken while it is selected alone.
+    CScRotatedTextMsg& rising = *PlaceText(400, -100);
+    CScRotatedTextMsg& falling = *PlaceText(400, 100);
     CScMultiLineMsg level(nullptr);
     level.SetWidth(300);
     level.SetHeight(-40);
@@ -152,6 +149,8 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.nShape = -1;
+        if (c.symbol->GetScore())
+            Select()->SelectObject(c.symbol, 0, true);
         QPoint at = c.at;
         EXPECT_TRUE(c.symbol->SetMouseCursor(nullptr, &at, 0));
         EXPECT_EQ(host.nShape, c.shape);
@@ -302,6 +301,13 @@ TEST_F(GraphicHandleDragTest, ARotatedTextIsGrabbedInsideTheFrameOfItsLinesAndNo
     }
     // The bounds are the lines' frame and the handles' reach, no more.
     const CMRect bound = level.GetBoundRect();
+    // Its end is a handle only while the text is selected alone.
+    CScRotatedTextMsg* placed = PlaceText(800, 0);
+    ASSERT_TRUE(placed->SetTextBuffer(lines));
+    QPoint beyond(806, -4);
+    EXPECT_EQ(placed->HitPart(nullptr, &beyond), -1) << "beside the frame, not a handle";
+    Select()->SelectObject(placed, 0, true);
+    EXPECT_EQ(placed->HitPart(nullptr, &beyond), 2);
     const int margin = level.GetHandleMargin();
     EXPECT_EQ(bound.top(), -margin);
     EXPECT_EQ(bound.bottom(), std::max(160, margin));
@@ -339,17 +345,25 @@ TEST_F(GraphicHandleDragTest, ASymbolOnThePageOutsideTheStavesIsPressedAndHovere
     holder->AddSubObject(text);
     const CMPoint origin = GetPositionOnPages(text);
 
+    // Not selected yet: hovered and pressed through the page, its body moves with a drag.
     QPoint over(origin.x() + 400, origin.y() + 10);
     EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &over, 0));
     EXPECT_EQ(host.nShape, 9) << "the body's cursor";
+    ASSERT_TRUE(Select()->MouseDown(nullptr, &over, 0));
+    EXPECT_EQ(CScObject::GetCurrentEditObject(), text);
+    QPoint moved(over.x() + 40, over.y() + 20);
+    Select()->MouseMove(nullptr, &moved, 0);
+    Select()->MouseUp(nullptr, &moved, 0);
+    EXPECT_EQ(GetPositionOnPages(text), origin + CMPoint(40, 20));
+    EXPECT_TRUE(text->IsSelected());
+
+    // Selected, its end is a handle.
+    const CMPoint at = GetPositionOnPages(text);
     host.nShape = -1;
-    QPoint end(origin.x() + 800, origin.y());
+    QPoint end(at.x() + 800, at.y());
     EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &end, 0));
     EXPECT_EQ(host.nShape, 7) << "a level baseline counts as rising";
-
-    // A press takes it, and its end handle follows a drag.
-    EXPECT_EQ(Drag(text, origin + CMPoint(800, 0), origin + CMPoint(600, 200)), 1);
-    EXPECT_TRUE(text->IsSelected());
+    EXPECT_EQ(Drag(text, at + CMPoint(800, 0), at + CMPoint(600, 200)), 1);
     EXPECT_EQ(text->GetWidth(), 600);
     EXPECT_EQ(text->GetHeight(), 200);
     ScEditorHost::Unregister(&host);
