@@ -4,10 +4,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/draw/CMDCState.h"
 #include "score/core/KindCode.h"
-#include "score/root/CScScore.h"
-#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
-#include "score/services/ScPreferenceStates.h"
 
 #include <QBrush>
 
@@ -50,13 +47,7 @@ void CScEllipseMsg::DrawShape(CMDC* dc, CScScore* score)
 
 short CScEllipseMsg::HitHandle(CMPoint point, int tolerance)
 {
-    // The corners of the box lie off the outline: they are handles only while they are shown, with the
-    // ellipse selected alone and the control points on. The edge handles lie on the outline and always hold.
-    CScScore* score = GetScore();
-    CScSelect* select = score ? score->GetSelect() : nullptr;
-    const bool cornersShown = IsSelected() && select && !select->IsMultiSelected() &&
-                              ScPreferenceStates::Get()->GetState_CtrlPointVisible();
-    const short corner = cornersShown ? CScRectMsg::HitHandle(point, tolerance) : -1;
+    const short corner = CScRectMsg::HitHandle(point, tolerance);
     if (corner > 0)
         return corner;
     const int w = m_nWidth;

@@ -9,10 +9,8 @@
 #include "score/graphics/CScLineMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
-#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
-#include "score/services/ScPreferenceStates.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CMTE_Property.h"
@@ -513,16 +511,9 @@ short CScRotatedTextMsg::HitPart(CMDC* dc, QPoint* point)
 {
     if (!point || !IsDrawable())
         return -1;
-    // The ends of the baseline are handles only while they are shown: the text selected alone with the
-    // control points on; otherwise a press there is one on the text, or on nothing.
-    CScScore* score = GetScore();
-    CScSelect* select = score ? score->GetSelect() : nullptr;
-    if (IsSelected() && select && !select->IsMultiSelected() &&
-        ScPreferenceStates::Get()->GetState_CtrlPointVisible()) {
-        const short handle = HitHandle(CMPoint(point->x(), point->y()), HandleTolerance(dc));
-        if (handle > 0)
-            return handle;
-    }
+    const short handle = HitHandle(CMPoint(point->x(), point->y()), HandleTolerance(dc));
+    if (handle > 0)
+        return handle;
     // The whole frame of the lines takes the press, the space between the words too; nothing beside it.
     const QPolygon frame = TextFrame();
     return !frame.isEmpty() && frame.containsPoint(*point, Qt::OddEvenFill) ? 0 : -1;

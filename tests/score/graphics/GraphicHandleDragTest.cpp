@@ -3,7 +3,6 @@
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
-#include "score/graphics/CScEllipseMsg.h"
 #include "score/graphics/CScImageMsg.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/graphics/CScMultiLineMsg.h"
@@ -124,9 +123,12 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
         QPoint at;
         int shape;
     };
-    // A text's handles are taken while it is selected alone.
-    CScRotatedTextMsg& rising = *PlaceText(400, -100);
-    CScRotatedTextMsg& falling = *PlaceText(400, 100);
+    CScRotatedTextMsg rising(nullptr);
+    rising.SetWidth(400);
+    rising.SetHeight(-100);
+    CScRotatedTextMsg falling(nullptr);
+    falling.SetWidth(400);
+    falling.SetHeight(100);
     CScMultiLineMsg level(nullptr);
     level.SetWidth(300);
     level.SetHeight(-40);
@@ -149,8 +151,6 @@ TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.nShape = -1;
-        if (c.symbol->GetScore())
-            Select()->SelectObject(c.symbol, 0, true);
         QPoint at = c.at;
         EXPECT_TRUE(c.symbol->SetMouseCursor(nullptr, &at, 0));
         EXPECT_EQ(host.nShape, c.shape);
@@ -301,13 +301,6 @@ TEST_F(GraphicHandleDragTest, ARotatedTextIsGrabbedInsideTheFrameOfItsLinesAndNo
     }
     // The bounds are the lines' frame and the handles' reach, no more.
     const CMRect bound = level.GetBoundRect();
-    // Its end is a handle only while the text is selected alone.
-    CScRotatedTextMsg* placed = PlaceText(800, 0);
-    ASSERT_TRUE(placed->SetTextBuffer(lines));
-    QPoint beyond(806, -4);
-    EXPECT_EQ(placed->HitPart(nullptr, &beyond), -1) << "beside the frame, not a handle";
-    Select()->SelectObject(placed, 0, true);
-    EXPECT_EQ(placed->HitPart(nullptr, &beyond), 2);
     const int margin = level.GetHandleMargin();
     EXPECT_EQ(bound.top(), -margin);
     EXPECT_EQ(bound.bottom(), std::max(160, margin));
@@ -345,25 +338,17 @@ TEST_F(GraphicHandleDragTest, ASymbolOnThePageOutsideTheStavesIsPressedAndHovere
     holder->AddSubObject(text);
     const CMPoint origin = GetPositionOnPages(text);
 
-    // Not selected yet: hovered and pressed through the page, its body moves with a drag.
     QPoint over(origin.x() + 400, origin.y() + 10);
     EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &over, 0));
     EXPECT_EQ(host.nShape, 9) << "the body's cursor";
-    ASSERT_TRUE(Select()->MouseDown(nullptr, &over, 0));
-    EXPECT_EQ(CScObject::GetCurrentEditObject(), text);
-    QPoint moved(over.x() + 40, over.y() + 20);
-    Select()->MouseMove(nullptr, &moved, 0);
-    Select()->MouseUp(nullptr, &moved, 0);
-    EXPECT_EQ(GetPositionOnPages(text), origin + CMPoint(40, 20));
-    EXPECT_TRUE(text->IsSelected());
-
-    // Selected, its end is a handle.
-    const CMPoint at = GetPositionOnPages(text);
     host.nShape = -1;
-    QPoint end(at.x() + 800, at.y());
+    QPoint end(origin.x() + 800, origin.y());
     EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &end, 0));
     EXPECT_EQ(host.nShape, 7) << "a level baseline counts as rising";
-    EXPECT_EQ(Drag(text, at + CMPoint(800, 0), at + CMPoint(600, 200)), 1);
+
+    // A press takes it, and its end handle follows a drag.
+    EXPECT_EQ(Drag(text, origin + CMPoint(800, 0), origin + CMPoint(600, 200)), 1);
+    EXPECT_TRUE(text->IsSelected());
     EXPECT_EQ(text->GetWidth(), 600);
     EXPECT_EQ(text->GetHeight(), 200);
     ScEditorHost::Unregister(&host);
@@ -457,27 +442,6 @@ TEST_F(GraphicHandleDragTest, APictureKeepsFourUnitsEachWayAndTakesTheExtentsItI
     EXPECT_EQ(picture->GetWidth(), 300) << "another step leaves it";
     score.GetActionManager()->Undo();
     EXPECT_EQ(picture->GetWidth(), 4);
-}
-
-TEST_F(GraphicHandleDragTest, AnEllipsesCornersAreHandlesOnlyWhileItIsSelectedAlone)
-{
-    auto* ellipse = new CScEllipseMsg(Bar(0, 1));
-    ellipse->SetWidth(200);
-    ellipse->SetHeight(100);
-    ellipse->SetOffsetPoint(40, 10);
-    Bar(0, 1)->AddSubObject(ellipse);
-    QPoint corner(200, 100);
-    QPoint edge(200, 50);
-    EXPECT_EQ(ellipse->HitPart(nullptr, &corner), -1) << "off the outline, not shown";
-    EXPECT_EQ(ellipse->HitPart(nullptr, &edge), 8) << "an edge handle always";
-    Select()->SelectObject(ellipse, 0, true);
-    EXPECT_EQ(ellipse->HitPart(nullptr, &corner), 2);
-    auto* other = new CScEllipseMsg(Bar(0, 2));
-    other->SetWidth(50);
-    other->SetHeight(50);
-    Bar(0, 2)->AddSubObject(other);
-    Select()->AddSelectObject(other, false);
-    EXPECT_EQ(ellipse->HitPart(nullptr, &corner), -1) << "not while others are selected too";
 }
 
 } // namespace
