@@ -160,11 +160,16 @@ int CScBaseGraphicMsg::CursorForPart(short part)
     }
 }
 
+int CScBaseGraphicMsg::InsertionCursor() const
+{
+    return kCursorIBeam;
+}
+
 bool CScBaseGraphicMsg::SetMouseCursor(CMDC* dc, QPoint* point, int)
 {
     CScScore* score = GetScore();
     if (score && score->IsEditStatus()) {
-        ScEditorHost::Get()->SetBusyCursor(kCursorIBeam);
+        ScEditorHost::Get()->SetBusyCursor(InsertionCursor());
         return true;
     }
     const short part = HitPart(dc, point);
@@ -253,25 +258,9 @@ bool CScBaseGraphicMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     Invalidate();
     const CMPoint origin = GetPositionOnPages(this);
     ClampPointToPage(GetPage(), &p, kPageMargin);
+    m_bProportionalDrag = proportional;
     if (GetHitPartID() == EndHandle()) {
-        SetExtentX(static_cast<short>(p.x() - origin.x()));
-        SetExtentY(static_cast<short>(p.y() - origin.y()));
-        if (proportional && !KeepsDirection()) {
-            const int w = GetExtentX();
-            const int h = GetExtentY();
-            if (w == 0 || h == 0 || m_fAspectRatio == 0.0f) {
-                SetExtentX(0);
-                SetExtentY(0);
-            } else {
-                const int width = static_cast<int>(m_fAspectRatio * std::abs(h) * Sign(w));
-                CMPoint corner(origin.x() + width, p.y());
-                ClampPointToPage(GetPage(), &corner, kPageMargin);
-                SetExtentX(static_cast<short>(corner.x() - origin.x()));
-                SetExtentY(static_cast<short>(std::abs(GetExtentX()) / m_fAspectRatio * Sign(h)));
-            }
-        } else if (proportional) {
-            ConstrainExtent();
-        }
+        DragEndHandle(origin, p);
     } else {
         const CMPoint owner = GetSuperObject() ? GetPositionOnPages(GetSuperObject()) : CMPoint();
         DragOtherHandle(GetHitPartID(), p - owner, p);
@@ -280,6 +269,29 @@ bool CScBaseGraphicMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     Invalidate();
     ScEditorHost::Get()->SetProjectChanged();
     return true;
+}
+
+void CScBaseGraphicMsg::DragEndHandle(CMPoint origin, CMPoint p)
+{
+    const bool proportional = IsProportionalDrag();
+    SetExtentX(static_cast<short>(p.x() - origin.x()));
+    SetExtentY(static_cast<short>(p.y() - origin.y()));
+    if (proportional && !KeepsDirection()) {
+        const int w = GetExtentX();
+        const int h = GetExtentY();
+        if (w == 0 || h == 0 || m_fAspectRatio == 0.0f) {
+            SetExtentX(0);
+            SetExtentY(0);
+        } else {
+            const int width = static_cast<int>(m_fAspectRatio * std::abs(h) * Sign(w));
+            CMPoint corner(origin.x() + width, p.y());
+            ClampPointToPage(GetPage(), &corner, kPageMargin);
+            SetExtentX(static_cast<short>(corner.x() - origin.x()));
+            SetExtentY(static_cast<short>(std::abs(GetExtentX()) / m_fAspectRatio * Sign(h)));
+        }
+    } else if (proportional) {
+        ConstrainExtent();
+    }
 }
 
 void CScBaseGraphicMsg::BeginHandleDrag(CScScore* score)

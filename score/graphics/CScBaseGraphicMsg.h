@@ -64,6 +64,8 @@ public:
     virtual short HitHandle(CMPoint point, int tolerance);
     // The Qt cursor shape over a hit part (0 the body).
     virtual int CursorForPart(short part);
+    // The Qt cursor shape over the page while the tool inserts one.
+    virtual int InsertionCursor() const;
     // A line keeps the direction it was drawn in; boxes end with a positive extent.
     virtual bool KeepsDirection() const { return false; }
     // The proportional modifier's rule on the extent being drawn or dragged by handle 2.
@@ -79,6 +81,9 @@ public:
     // The handle that sets the extent from the origin while it is dragged (-1 for none: every handle moves
     // through DragOtherHandle).
     virtual short EndHandle() const { return 2; }
+    // Moves the end handle to a point during a drag (both points on the drawing plane, the origin the
+    // symbol's), with the proportional modifier's rule while it is held.
+    virtual void DragEndHandle(CMPoint origin, CMPoint p);
     // Moves a handle other than the end handle to a point (the symbol's owner frame) during a drag.
     virtual void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute);
     // Undo names (entries of string table 4).
@@ -100,6 +105,8 @@ protected:
     bool IsDrawnWithHandles(CMDC* dc, CScScore* score);
     // The outline colour: the selection colour for a selected symbol on screen.
     CMColorRef OutlineColor(CMDC* dc, CScScore* score);
+    // Whether the proportional modifier is held in the handle drag under way.
+    bool IsProportionalDrag() const { return m_bProportionalDrag; }
     // The handles as control points (only while the preference shows them), not while the body is dragged.
     void DrawHandles(CMDC* dc, CScScore* score, const CMPoint* points, int count);
     CScPage* GetPage();
@@ -120,5 +127,6 @@ private:
 
     bool m_bHandleDrag = false;
     bool m_bHandleStepOpen = false;
+    bool m_bProportionalDrag = false;
     float m_fAspectRatio = 0.0f;
 };

@@ -28,6 +28,15 @@ public:
 
     Q_INVOKABLE explicit CScBezierMsg(CScObject* superObject = nullptr);
 
+    // Curves of earlier files keep the three-point form (the flag bit): points 0 and 1 the ends, point 2 a
+    // point the curve passes through, point 3 unused. They are drawn so until the first press converts them.
+    static constexpr unsigned int kFlagOlded = 1u << 8;
+    bool IsOlded() const { return GetFlag(kFlagOlded); }
+    // Recorded.
+    void SetOlded(bool on) { SetFlag(kFlagOlded, on, true); }
+    // The control points c1 and c2 of the curve from a through m to e (c1 and c2 keep an x that cannot be
+    // derived, where m lies straight above a or e).
+    static void ConvertOldCurve(CMPoint a, CMPoint m, CMPoint e, CMPoint* c1, CMPoint* c2);
     unsigned char GetLineWidth() const { return m_nLineWidth; }
     unsigned char GetLineStyle() const { return m_nLineStyle; }
     CMPoint GetPoint(int index) const;
@@ -46,9 +55,19 @@ public:
     void SetStrokeStyle(unsigned char style) override { SetLineStyle(style); }
     bool KeepsDirection() const override { return true; }
     void ConstrainExtent() override {}
+    // 1 the start, 2 the end; 3 and 4 the inner control points, only while they are shown.
     short HitHandle(CMPoint point, int tolerance) override;
+    int CursorForPart(short part) override;
+    // The end takes its control point along, the start its own; the inner points follow the pointer. The
+    // inner points are kept horizontally between the ends.
+    void DragEndHandle(CMPoint origin, CMPoint p) override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // A press with Control alone on the body drags the inner points only (the cursor then sizes vertically).
+    bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
+    int DragActionName(bool resize) const override { return resize ? 311 : 310; }
     void ScaleBy(int percent) override;
     int InsertionActionName() const override { return 158; }
 
@@ -63,10 +82,22 @@ protected:
     void ApplyProperty(int id, const void* value) override;
 
 private:
+    bool AreInnerPointsShown();
+    void DrawOldShape(CMDC* dc, CScScore* score);
+    void ConvertFromOldForm(CScScore* score);
+    void ClampCtrlPoints();
+    // A curve whose end lies left of its start is turned round: the origin moves to the left end and the
+    // points are taken in the other order, so the same curve is drawn.
+    void StartAtLeftEnd();
     // The control points of a slur's arch over the chord from the start to the end point.
     void ArchTo(CMPoint end);
 
+    // The part of a body drag with Control held, which moves only the inner points.
+    static constexpr short kInnerPointsPart = 5;
     bool m_bDownward = false;
+    bool m_bDirCtrl = false;
+    // Where the pointer was at the last step of that drag, on the drawing plane.
+    CMPoint m_ptLastDrag;
     unsigned char m_nLineWidth = kDefaultLineWidth;
     unsigned char m_nLineStyle = 0;
     short m_points[kPointCount][2] = {};

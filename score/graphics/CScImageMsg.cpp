@@ -210,6 +210,29 @@ bool CScImageMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
     return CScBaseGraphicMsg::MouseMove(dc, point, modifiers);
 }
 
+void CScImageMsg::OnHandleDragEnd()
+{
+    constexpr short kLeastExtent = 4;
+    if (m_nWidth < kLeastExtent)
+        SetWidth(kLeastExtent);
+    if (m_nHeight < kLeastExtent)
+        SetHeight(kLeastExtent);
+}
+
+void CScImageMsg::CompleteAction(int code, void* data)
+{
+    auto* edited =
+        code == MakeActionCode("MOFS") ? qobject_cast<CScImageMsg*>(static_cast<CScObject*>(data)) : nullptr;
+    if (!edited) {
+        CScBaseGraphicMsg::CompleteAction(code, data);
+        return;
+    }
+    Invalidate();
+    SetWidth(edited->GetWidth());
+    SetHeight(edited->GetHeight());
+    Invalidate();
+}
+
 bool CScImageMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();

@@ -64,6 +64,11 @@ public:
     short HitPart(CMDC* dc, QPoint* point) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
+    // A resized picture keeps at least 4 units each way.
+    void OnHandleDragEnd() override;
+    // A "MOFS" step that ends with a picture as its data hands this one that picture's extents (the picture
+    // itself stays).
+    void CompleteAction(int code, void* data) override;
     void CopyData(CScObject* other) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;

@@ -6,6 +6,7 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
@@ -117,6 +118,18 @@ void CScLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute)
     SetWidth(static_cast<short>(end.x() - start.x()));
     SetHeight(static_cast<short>(end.y() - start.y()));
     (void)absolute;
+}
+
+int CScLineMsg::AlignedPosX(int code, CScPage* page)
+{
+    // Only a steep line's stroke reaches half its width past the ends of its extent.
+    const CMRect r = ExtentRect();
+    const int halfLine = std::abs(int(m_nWidth)) < std::abs(int(m_nHeight)) ? m_nLineWidth / 2 : 0;
+    if (code == MakeActionCode("FixL"))
+        return page->GetLeftMargin() - r.left() + halfLine;
+    if (code == MakeActionCode("FixR"))
+        return page->GetWidth() - page->GetRightMargin() - r.right() - halfLine;
+    return CScBaseGraphicMsg::AlignedPosX(code, page);
 }
 
 int CScLineMsg::SetAttribute(int code, int value, void* data)

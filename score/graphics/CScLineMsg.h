@@ -64,6 +64,7 @@ public:
 
 protected:
     void ApplyProperty(int id, const void* value) override;
+    int AlignedPosX(int code, CScPage* page) override;
 
 private:
     short m_nWidth = 0;

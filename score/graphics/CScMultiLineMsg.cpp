@@ -7,10 +7,21 @@
 #include "score/core/KindCode.h"
 #include "score/graphics/CScLineMsg.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+constexpr int kCursorSizeVertical = 5;
+constexpr int kCursorSizeHorizontal = 6;
+constexpr int kCursorDiagonalUp = 7;
+constexpr int kCursorDiagonalDown = 8;
+constexpr int kCursorPointingHand = 13;
+
+} // namespace
 
 CScMultiLineMsg::CScMultiLineMsg(CScObject* superObject) : CScBaseGraphicMsg(superObject)
 {
@@ -35,6 +46,8 @@ void CScMultiLineMsg::SetHeight(short height)
 
 void CScMultiLineMsg::SetGapLine(short gap)
 {
+    if (gap == m_nGap)
+        return;
     ChangeMember<short>(this, kPropGap, m_nGap, gap);
     ResetCachedRect();
 }
@@ -77,18 +90,40 @@ void CScMultiLineMsg::ScaleBy(int percent)
 short CScMultiLineMsg::HitHandle(CMPoint point, int tolerance)
 {
     const int q = GetExtraLineCount() * GetLineStep();
-    const CMPoint lastEnd = IsSteep() ? CMPoint(m_nWidth + q, m_nHeight) : CMPoint(m_nWidth, m_nHeight + q);
+    const CMPoint offset = IsSteep() ? CMPoint(q, 0) : CMPoint(0, q);
     auto near = [&](CMPoint handle) {
         return std::abs(point.x() - handle.x()) <= tolerance && std::abs(point.y() - handle.y()) <= tolerance;
     };
-    // The gap handle wins over the base line's ends.
-    if (near(lastEnd))
+    // Either end of the last line is the gap handle, and it wins over the base line's ends.
+    if (near(offset) || near(CMPoint(m_nWidth, m_nHeight) + offset))
         return 3;
     if (near(CMPoint(0, 0)))
         return 1;
     if (near(CMPoint(m_nWidth, m_nHeight)))
         return 2;
     return -1;
+}
+
+int CScMultiLineMsg::CursorForPart(short part)
+{
+    if (part == 3)
+        return IsSteep() ? kCursorSizeHorizontal : kCursorSizeVertical;
+    if (part == 1 || part == 2)
+        return int(m_nWidth) * int(m_nHeight) < 0 ? kCursorDiagonalUp : kCursorDiagonalDown;
+    return CScBaseGraphicMsg::CursorForPart(part);
+}
+
+int CScMultiLineMsg::AlignedPosX(int code, CScPage* page)
+{
+    // Every line counts, not the base line alone; only a steep line's stroke reaches half its width past the
+    // ends of its extent.
+    const CMRect r = LinesRect();
+    const int halfLine = IsSteep() ? m_nLineWidth / 2 : 0;
+    if (code == MakeActionCode("FixL"))
+        return page->GetLeftMargin() - r.left() + halfLine;
+    if (code == MakeActionCode("FixR"))
+        return page->GetWidth() - page->GetRightMargin() - r.right() - halfLine;
+    return CScBaseGraphicMsg::AlignedPosX(code, page);
 }
 
 void CScMultiLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute)
@@ -105,11 +140,21 @@ void CScMultiLineMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint absol
     }
     if (part != 3)
         return;
-    // The pointer's distance across from the base line's end, shared out over the gaps.
+    // The pointer's distance across from the base line where the pointer is along it (so that either end of
+    // the last line can be grabbed), shared out over the gaps.
     const CMPoint p = absolute - origin;
-    const int across = IsSteep() ? p.x() - m_nWidth : p.y() - m_nHeight;
+    int across = 0;
+    if (IsSteep())
+        across = p.x() - (m_nHeight ? m_nWidth * p.y() / m_nHeight : 0);
+    else
+        across = p.y() - (m_nWidth ? m_nHeight * p.x() / m_nWidth : 0);
     const int gap = across / GetExtraLineCount() - m_nLineWidth;
     SetGapLine(static_cast<short>(std::clamp<int>(gap, kMinimumGap, kMaximumGap)));
+}
+
+int CScMultiLineMsg::InsertionCursor() const
+{
+    return kCursorPointingHand;
 }
 
 void CScMultiLineMsg::ResetPrototype()

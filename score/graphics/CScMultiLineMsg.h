@@ -60,6 +60,8 @@ public:
     void ConstrainExtent() override;
     void ScaleBy(int percent) override;
     short HitHandle(CMPoint point, int tolerance) override;
+    int CursorForPart(short part) override;
+    int InsertionCursor() const override;
     void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     void ResetPrototype() override;
     int InsertionActionName() const override { return 167; }
@@ -74,6 +76,7 @@ public:
 
 protected:
     void ApplyProperty(int id, const void* value) override;
+    int AlignedPosX(int code, CScPage* page) override;
 
 private:
     // The rectangle of every line, normalised.

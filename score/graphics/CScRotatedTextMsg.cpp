@@ -9,6 +9,7 @@
 #include "score/graphics/CScLineMsg.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScEditorHost.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
@@ -16,6 +17,7 @@
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/RichTextLine.h"
 
+#include <QPolygon>
 #include <QtEndian>
 
 #include <algorithm>
@@ -26,6 +28,20 @@
 namespace {
 
 constexpr int kRecordHeaderBytes = 8;
+constexpr int kCursorDiagonalUp = 7;
+constexpr int kCursorDiagonalDown = 8;
+// A dragged baseline never gets a component of 0: a text on a baseline of no length would draw nothing and
+// could not be grabbed again.
+constexpr short kShortestComponent = 4;
+
+short ClampComponent(int value)
+{
+    if (value > 32766)
+        return 32767;
+    if (value < -32766)
+        return -32767;
+    return static_cast<short>(value);
+}
 
 void AppendWord(QByteArray* bytes, quint32 value)
 {
@@ -326,6 +342,48 @@ short CScRotatedTextMsg::HitHandle(CMPoint point, int tolerance)
     return -1;
 }
 
+int CScRotatedTextMsg::CursorForPart(short part)
+{
+    if (part != 1 && part != 2)
+        return CScBaseGraphicMsg::CursorForPart(part);
+    // Up and right, or down and left: the diagonal from bottom-left to top-right.
+    const bool rising = (m_nHeight <= 0 && m_nWidth > 0) || (m_nHeight > 0 && m_nWidth <= 0);
+    return rising ? kCursorDiagonalUp : kCursorDiagonalDown;
+}
+
+void CScRotatedTextMsg::SetDraggedBaseline(int drawnX, int drawnY)
+{
+    // The handles stand at the baseline scaled by the size percent, so the pointer's distance from the start
+    // is scaled back.
+    const int percent = m_nSizePercent > 0 ? m_nSizePercent : 100;
+    SetWidth(ClampComponent(drawnX * 100 / percent));
+    SetHeight(ClampComponent(drawnY * 100 / percent));
+    if (IsProportionalDrag())
+        ConstrainExtent();
+    if (m_nWidth == 0)
+        SetWidth(kShortestComponent);
+    if (m_nHeight == 0)
+        SetHeight(kShortestComponent);
+}
+
+void CScRotatedTextMsg::DragEndHandle(CMPoint origin, CMPoint p)
+{
+    SetDraggedBaseline(p.x() - origin.x(), p.y() - origin.y());
+}
+
+void CScRotatedTextMsg::DragOtherHandle(short part, CMPoint inOwner, CMPoint)
+{
+    if (part != 1)
+        return;
+    // The start follows the pointer and the end stays where it is; the direction of writing is kept.
+    const CMPoint origin = GetPositionOnPages(this);
+    const CMPoint end(origin.x() + m_nWidth * m_nSizePercent / 100,
+                      origin.y() + m_nHeight * m_nSizePercent / 100);
+    SetOffsetPoint(inOwner);
+    const CMPoint start = GetPositionOnPages(this);
+    SetDraggedBaseline(end.x() - start.x(), end.y() - start.y());
+}
+
 bool CScRotatedTextMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
@@ -406,21 +464,59 @@ void CScRotatedTextMsg::DrawShape(CMDC* dc, CScScore* score)
     SetCachedRect(GetBoundRect());
 }
 
-CMRect CScRotatedTextMsg::GetBoundRect()
+QPolygon CScRotatedTextMsg::TextFrame() const
 {
-    CMRect rect;
-    rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
-    rect.NormalizeRect();
+    const int w = m_nWidth * m_nSizePercent / 100;
+    const int h = m_nHeight * m_nSizePercent / 100;
+    const double length = std::sqrt(double(w) * w + double(h) * h);
+    if (length <= 0.0)
+        return QPolygon();
     QVector<Line> lines;
     ReadLines(&lines);
     int sum = 0;
     for (const Line& line : lines)
         sum += line.nMetricsSum;
-    // The lines reach their height on every side the direction may turn them to, and a line's ascent above.
-    const int reach = std::abs(2 * sum + 4 * kPointSize) * m_nSizePercent / 100;
-    const int margin = std::max(reach, GetHandleMargin());
+    // The lines are laid out from the baseline towards the right-hand side of the direction of writing, each
+    // one twice its metrics sum below the one before; a text of no lines keeps a thin band along its
+    // baseline.
+    const double depth = std::max(std::abs(2 * sum) * m_nSizePercent / 100, 1);
+    const double acrossX = -depth * h / length;
+    const double acrossY = depth * w / length;
+    QPolygon frame;
+    frame << QPoint(0, 0) << QPoint(w, h)
+          << QPoint(static_cast<int>(w + acrossX), static_cast<int>(h + acrossY))
+          << QPoint(static_cast<int>(acrossX), static_cast<int>(acrossY));
+    return frame;
+}
+
+CMRect CScRotatedTextMsg::GetBoundRect()
+{
+    // The handle box, and the frame of the lines around it.
+    CMRect rect;
+    rect.SetRect(0, 0, m_nWidth * m_nSizePercent / 100, m_nHeight * m_nSizePercent / 100);
+    rect.NormalizeRect();
+    const int margin = GetHandleMargin();
     rect.InflateRect(margin, margin);
+    const QPolygon frame = TextFrame();
+    if (!frame.isEmpty()) {
+        const QRect box = frame.boundingRect();
+        CMRect lines;
+        lines.SetRect(box.left(), box.top(), box.right(), box.bottom());
+        rect.UnionRect(&rect, &lines, false);
+    }
     return rect;
+}
+
+short CScRotatedTextMsg::HitPart(CMDC* dc, QPoint* point)
+{
+    if (!point || !IsDrawable())
+        return -1;
+    const short handle = HitHandle(CMPoint(point->x(), point->y()), HandleTolerance(dc));
+    if (handle > 0)
+        return handle;
+    // The whole frame of the lines takes the press, the space between the words too; nothing beside it.
+    const QPolygon frame = TextFrame();
+    return !frame.isEmpty() && frame.containsPoint(*point, Qt::OddEvenFill) ? 0 : -1;
 }
 
 void CScRotatedTextMsg::CopyData(CScObject* other)

@@ -3,6 +3,7 @@
 #include "foundation/io/CMMemBuffer.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
 
+#include <QPolygon>
 #include <QStringList>
 
 #include <functional>
@@ -73,6 +74,9 @@ public:
     void ConstrainExtent() override;
     void ScaleBy(int percent) override;
     short HitHandle(CMPoint point, int tolerance) override;
+    int CursorForPart(short part) override;
+    void DragEndHandle(CMPoint origin, CMPoint p) override;
+    void DragOtherHandle(short part, CMPoint inOwner, CMPoint absolute) override;
     bool PlaceByClick(CScScore* score, CScObject* page, CMPoint onPage) override;
     int InsertionActionName() const override { return 157; }
     int DragActionName(bool resize) const override { return resize ? 292 : 291; }
@@ -86,7 +90,13 @@ public:
     void CompleteAction(int code, void* data) override;
 
     void DrawShape(CMDC* dc, CScScore* score) override;
+    // The handle box joined with the frame of the lines.
     CMRect GetBoundRect() override;
+    // A handle, else the body anywhere inside the frame of the lines.
+    short HitPart(CMDC* dc, QPoint* point) override;
+    // The frame of the lines turned onto the baseline, at the size percent, relative to the start point:
+    // start, end, and the two corners across from them; empty for a baseline of no length.
+    QPolygon TextFrame() const;
     void CopyData(CScObject* other) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
@@ -108,6 +118,9 @@ private:
     bool RebuildLines(const std::function<bool(CMTextEditor*, int*)>& change);
     void ApplyFontCommand(int code, void* data);
     void ApplyColor(const CMColorRef& color);
+    // The baseline of a handle drag from its start to a point at the drawn size (the size percent applied),
+    // limited to the 16-bit range, with the proportional modifier's rule, and never with a component of 0.
+    void SetDraggedBaseline(int drawnX, int drawnY);
     // The text of one empty line, which a new text starts from.
     void EnsureOneLine();
 

@@ -8,6 +8,7 @@
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
+#include "score/graphics/CScBaseGraphicMsg.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -107,6 +108,27 @@ bool IsNoteKind(CScObject* object)
 {
     return object->IsKindOf(ScKind::kStem) || object->IsKindOf(ScKind::kRest) ||
            object->IsKindOf(ScKind::kNoteHead);
+}
+
+// A free drawing symbol hangs in the bar under its origin but may reach over the bars after it in its staff
+// line: the earlier bars of the line are asked for such a symbol under a point, the nearest bar first and
+// its topmost symbol first. The operation gets the symbol and the point in the symbol's own frame.
+template <typename Operation>
+bool AskSymbolsOfEarlierBars(CScBar* bar, const QPoint* point, Operation operation)
+{
+    CScSystemStaff* line = bar ? bar->GetSuperSystemStaff() : nullptr;
+    for (CScBar* earlier = bar ? bar->GetPrevBar() : nullptr;
+         earlier && earlier->GetSuperSystemStaff() == line; earlier = earlier->GetPrevBar()) {
+        const CMPoint origin = earlier->GetPositionOnPages();
+        for (CScObject* sub = earlier->GetLastSubObject(); sub; sub = sub->GetPrevObject()) {
+            if (!qobject_cast<CScBaseGraphicMsg*>(sub) || !sub->IsVisible())
+                continue;
+            QPoint local(point->x() - origin.x() - sub->GetPosX(), point->y() - origin.y() - sub->GetPosY());
+            if (operation(sub, &local))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -403,20 +425,26 @@ bool CScSelect::SetMouseCursor(CMDC* dc, QPoint* point, int modifiers)
         return false;
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
+    auto cursorIn = [&](CScBar* over) {
+        if (!over)
+            return false;
+        const CMPoint origin = over->GetPositionOnPages();
+        QPoint inBar(point->x() - origin.x(), point->y() - origin.y());
+        return over->SetMouseCursor(dc, &inBar, modifiers);
+    };
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
-    if (!bar)
-        return false;
-    const CMPoint origin = bar->GetPositionOnPages();
-    QPoint inBar(point->x() - origin.x(), point->y() - origin.y());
-    if (bar->SetMouseCursor(dc, &inBar, modifiers))
+    if (cursorIn(bar))
         return true;
-    // As MouseDown asks it: the staff below the point too.
+    if (AskSymbolsOfEarlierBars(bar, point, [&](CScObject* symbol, QPoint* inSymbol) {
+            return symbol->SetMouseCursor(dc, inSymbol, modifiers);
+        }))
+        return true;
+    // As MouseDown asks it: the staff below the point too, then the page's holder bar.
     CScBar* below = page->FindBarBelowPoint(onPage);
-    if (!below || below == bar)
-        return false;
-    const CMPoint belowOrigin = below->GetPositionOnPages();
-    QPoint inBelow(point->x() - belowOrigin.x(), point->y() - belowOrigin.y());
-    return below->SetMouseCursor(dc, &inBelow, modifiers);
+    if (below != bar && cursorIn(below))
+        return true;
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    return holder != bar && holder != below && cursorIn(holder);
 }
 
 bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
@@ -492,9 +520,22 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
         if (pressIn(bar))
             return true;
+        const auto pressSymbol = [&](CScObject* symbol, QPoint* inSymbol) {
+            if (!symbol->MouseDown(dc, inSymbol, modifiers) || CScObject::GetCurrentEditObject() != symbol)
+                return false;
+            TakePress(symbol, modifiers);
+            SetMouseCursor(dc, point, modifiers);
+            return true;
+        };
+        if (AskSymbolsOfEarlierBars(bar, point, pressSymbol))
+            return true;
         // In the gap between two staves the nearer staff is the one above, but what stands there may belong
         // to the staff below: a volta bracket over a lower staff, say.
         if (CScBar* below = page->FindBarBelowPoint(onPage); below != bar && pressIn(below))
+            return true;
+        // The symbols drawn on the page outside the staves hang in the page's holder bar, which lies under no
+        // point of the page's staves.
+        if (CScBar* holder = page->GetAuxiSystemFirstBar(); holder != bar && pressIn(holder))
             return true;
     }
     // Nothing took it: a rubber band may follow. The view learns that no object took the press.

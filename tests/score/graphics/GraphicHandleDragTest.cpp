@@ -1,0 +1,447 @@
+#include "../selection/SelectionFixture.h"
+
+#include "foundation/shortkeys/CShortKeyPress.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/graphics/CScImageMsg.h"
+#include "score/graphics/CScLineMsg.h"
+#include "score/graphics/CScMultiLineMsg.h"
+#include "score/graphics/CScRectMsg.h"
+#include "score/graphics/CScRotatedTextMsg.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelectItem.h"
+#include "score/services/ScEditorHost.h"
+#include "score/texts/RichTextLine.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPoint>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+// A host that keeps the last cursor shape it was asked for.
+class CursorKeepingHost : public HeadlessScEditorHost
+{
+public:
+    void SetBusyCursor(int shape) override { nShape = shape; }
+    int nShape = -1;
+};
+
+class GraphicHandleDragTest : public SelectionTest
+{
+protected:
+    // The steps done and not undone.
+    int Done() { return score.GetActionManager()->GetPosition(); }
+
+    CScRotatedTextMsg* PlaceText(short width, short height, short percent = 100)
+    {
+        auto* text = new CScRotatedTextMsg(Bar(0, 1));
+        text->SetWidth(width);
+        text->SetHeight(height);
+        text->SetSizePercent(percent);
+        text->SetLineTexts({QStringLiteral("cantabile")});
+        text->SetOffsetPoint(300, 40);
+        Bar(0, 1)->AddSubObject(text);
+        return text;
+    }
+
+    // Selects an object, then presses on a point of the drawing plane, drags to another and releases, as the
+    // view hands the mouse on; the steps the drag itself made.
+    int Drag(CScObject* object, CMPoint from, CMPoint to, int modifiers = 0)
+    {
+        Select()->SelectObject(object, 0, true);
+        const int before = Done();
+        QPoint press(from.x(), from.y());
+        EXPECT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+        QPoint at(to.x(), to.y());
+        Select()->MouseMove(nullptr, &at, modifiers);
+        Select()->MouseUp(nullptr, &at, modifiers);
+        return Done() - before;
+    }
+};
+
+TEST_F(GraphicHandleDragTest, ARotatedTextsHandlesFollowThePointerAndNeverLeaveABaselineOfNoLength)
+{
+    struct Case
+    {
+        const char* name;
+        short width, height, percent;
+        CMPoint grab; // from the start point
+        CMPoint drop; // from the start point
+        int modifiers;
+        CMPoint start; // where the text starts afterwards, from the old start point
+        short newWidth, newHeight;
+    } const cases[] = {
+        // The end stays where it is and the text keeps its direction of writing.
+        {"start handle", 400, -100, 100, {0, 0}, {-60, 40}, 0, {-60, 40}, 460, -140},
+        {"start handle at 200 %", 200, -50, 200, {0, 0}, {-60, 40}, 0, {-60, 40}, 230, -70},
+        {"end handle", 400, -100, 100, {400, -100}, {300, 120}, 0, {0, 0}, 300, 120},
+        // The handle stands at the baseline scaled by the percent, and it stays under the pointer.
+        {"end handle at 200 %", 200, -50, 200, {400, -100}, {300, 100}, 0, {0, 0}, 150, 50},
+        {"end handle at 50 %", 400, 0, 50, {200, 0}, {100, 100}, 0, {0, 0}, 200, 200},
+        {"end handle onto the start", 400, -100, 100, {400, -100}, {0, 0}, 0, {0, 0}, 4, 4},
+        // Ten degrees snaps level, and a level baseline keeps a least height.
+        {"end handle snapped level",
+         400,
+         -100,
+         100,
+         {400, -100},
+         {400, -70},
+         CShortKeyPress::kShift,
+         {0, 0},
+         400,
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScRotatedTextMsg* text = PlaceText(c.width, c.height, c.percent);
+        const CMPoint origin = GetPositionOnPages(text);
+        EXPECT_EQ(Drag(text, origin + c.grab, origin + c.drop, c.modifiers), 1) << "one undo step";
+        EXPECT_EQ(GetPositionOnPages(text), origin + c.start);
+        EXPECT_EQ(text->GetWidth(), c.newWidth);
+        EXPECT_EQ(text->GetHeight(), c.newHeight);
+        EXPECT_EQ(text->GetSizePercent(), c.percent);
+        score.GetActionManager()->Undo();
+        EXPECT_EQ(GetPositionOnPages(text), origin);
+        EXPECT_EQ(text->GetWidth(), c.width);
+        EXPECT_EQ(text->GetHeight(), c.height);
+        Select()->ClearSelection(false);
+    }
+}
+
+TEST_F(GraphicHandleDragTest, EveryHandleShowsTheCursorOfItsDirection)
+{
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    struct Case
+    {
+        const char* name;
+        CScBaseGraphicMsg* symbol;
+        QPoint at;
+        int shape;
+    };
+    CScRotatedTextMsg rising(nullptr);
+    rising.SetWidth(400);
+    rising.SetHeight(-100);
+    CScRotatedTextMsg falling(nullptr);
+    falling.SetWidth(400);
+    falling.SetHeight(100);
+    CScMultiLineMsg level(nullptr);
+    level.SetWidth(300);
+    level.SetHeight(-40);
+    CScMultiLineMsg steep(nullptr);
+    steep.SetWidth(40);
+    steep.SetHeight(300);
+    // Gaps wide enough that the base line's ends lie outside the gap handles' reach.
+    level.SetGapLine(40);
+    steep.SetGapLine(40);
+    const int q = level.GetLineStep();
+    const Case cases[] = {
+        {"rising text's start", &rising, {0, 0}, 7},
+        {"rising text's end", &rising, {400, -100}, 7},
+        {"falling text's end", &falling, {400, 100}, 8},
+        {"rising double line's start", &level, {0, 0}, 7},
+        {"falling double line's end", &steep, {40, 300}, 8},
+        {"gap handle below the lines", &level, {300, -40 + q}, 5},
+        {"gap handle beside the lines", &steep, {40 + q, 300}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.nShape = -1;
+        QPoint at = c.at;
+        EXPECT_TRUE(c.symbol->SetMouseCursor(nullptr, &at, 0));
+        EXPECT_EQ(host.nShape, c.shape);
+    }
+    ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicHandleDragTest, TheDoubleLineToolShowsThePointingHand)
+{
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    score.GetEdit()->BeginCreateObject(&CScMultiLineMsg::staticMetaObject);
+    auto* prototype = qobject_cast<CScMultiLineMsg*>(score.GetEdit()->GetEditObject());
+    ASSERT_NE(prototype, nullptr);
+    QPoint anywhere(100, 100);
+    EXPECT_TRUE(prototype->SetMouseCursor(nullptr, &anywhere, 0));
+    EXPECT_EQ(host.nShape, 13);
+    score.GetEdit()->EndEdit(true);
+    ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicHandleDragTest, EitherEndOfTheLastLineDragsTheGap)
+{
+    // A sloping double line and a steep triple line, each grabbed at both ends of its last line and dragged
+    // 20 units further across: every gap widens by 20 shared out over the gaps.
+    struct Case
+    {
+        const char* name;
+        short width, height;
+        bool triped;
+        bool atStart;
+    } const cases[] = {
+        {"double, near end", 300, -60, false, true},
+        {"double, far end", 300, -60, false, false},
+        {"triple steep, near end", -50, 280, true, true},
+        {"triple steep, far end", -50, 280, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* line = new CScMultiLineMsg(Bar(0, 1));
+        line->SetWidth(c.width);
+        line->SetHeight(c.height);
+        line->SetTriped(c.triped);
+        line->SetOffsetPoint(200, 20);
+        Bar(0, 1)->AddSubObject(line);
+        const CMPoint origin = GetPositionOnPages(line);
+        const int k = line->GetExtraLineCount();
+        const int q = k * line->GetLineStep();
+        const bool steep = line->IsSteep();
+        const CMPoint across = steep ? CMPoint(q, 0) : CMPoint(0, q);
+        const CMPoint end = c.atStart ? across : CMPoint(c.width, c.height) + across;
+        QPoint probe(end.x(), end.y());
+        EXPECT_EQ(line->HitPart(nullptr, &probe), 3);
+        const CMPoint further = steep ? CMPoint(20, 0) : CMPoint(0, 20);
+        const short gap = line->GetGapLine();
+        EXPECT_EQ(Drag(line, origin + end, origin + end + further), 1);
+        EXPECT_EQ(line->GetGapLine(), gap + 20 / k);
+        EXPECT_EQ(GetPositionOnPages(line), origin) << "the base line stays";
+        EXPECT_EQ(line->GetWidth(), c.width);
+        Select()->ClearSelection(false);
+    }
+}
+
+TEST_F(GraphicHandleDragTest, ASteepDoubleLineAlignsItsLastLineOnTheRightMargin)
+{
+    CScPage* page = pages[0];
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* line = new CScMultiLineMsg(holder);
+    line->SetWidth(0);
+    line->SetHeight(400);
+    line->SetLineWidth(6);
+    line->SetOffsetPoint(500, 300);
+    holder->AddSubObject(line);
+    const int q = line->GetExtraLineCount() * line->GetLineStep();
+    const int margin = page->GetWidth() - page->GetRightMargin();
+    line->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(line->GetPosX() + q + 3, margin) << "the last line's stroke ends on the margin";
+    line->SetAttribute(MakeActionCode("FixL"), 0, nullptr);
+    EXPECT_EQ(line->GetPosX() - 3, page->GetLeftMargin());
+
+    // A level one has no stroke past its ends.
+    line->SetWidth(400);
+    line->SetHeight(0);
+    line->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(line->GetPosX() + 400, margin);
+
+    // A single line the same way.
+    auto* single = new CScLineMsg(holder);
+    single->SetWidth(400);
+    single->SetLineWidth(6);
+    single->SetOffsetPoint(500, 600);
+    holder->AddSubObject(single);
+    single->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(single->GetPosX() + 400, margin) << "level";
+    single->SetWidth(0);
+    single->SetHeight(400);
+    single->SetAttribute(MakeActionCode("FixR"), 0, nullptr);
+    EXPECT_EQ(single->GetPosX() + 3, margin) << "steep";
+}
+
+// A line list of plain lines whose metrics halves are 20 and 20, so that every line lies 80 units deep.
+CMMemBuffer LinesEightyDeep(const QStringList& texts)
+{
+    QByteArray bytes;
+    for (const QString& text : texts) {
+        const CMMemBuffer content = RichTextLine::MakeContent(text);
+        const quint32 header[2] = {qToBigEndian<quint32>(20 * 65537),
+                                   qToBigEndian<quint32>(static_cast<quint32>(content.GetBufferSize()))};
+        bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+        bytes.append(reinterpret_cast<const char*>(content.GetBuffer()), content.GetBufferSize());
+    }
+    CMMemBuffer lines;
+    lines.SetBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    return lines;
+}
+
+TEST_F(GraphicHandleDragTest, ARotatedTextIsGrabbedInsideTheFrameOfItsLinesAndNowhereElse)
+{
+    // Two lines, 160 units deep, along a level baseline and along one pointing straight down, whose lines
+    // then stack to the left of it.
+    const CMMemBuffer lines = LinesEightyDeep({QStringLiteral("dolce"), QStringLiteral("espressivo")});
+    CScRotatedTextMsg level(nullptr);
+    level.SetWidth(800);
+    ASSERT_TRUE(level.SetTextBuffer(lines));
+    CScRotatedTextMsg down(nullptr);
+    down.SetHeight(800);
+    ASSERT_TRUE(down.SetTextBuffer(lines));
+    struct Case
+    {
+        const char* name;
+        CScRotatedTextMsg* text;
+        QPoint at;
+        short part;
+    } const cases[] = {
+        {"between the words of the first line", &level, {700, 20}, 0},
+        {"on the second line", &level, {400, 150}, 0},
+        {"above the baseline", &level, {400, -30}, -1},
+        {"below the last line", &level, {400, 190}, -1},
+        {"past the end of the baseline", &level, {830, 20}, -1},
+        {"left of a baseline pointing down", &down, {-150, 400}, 0},
+        {"right of a baseline pointing down", &down, {30, 400}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPoint at = c.at;
+        EXPECT_EQ(c.text->HitPart(nullptr, &at), c.part);
+    }
+    // The bounds are the lines' frame and the handles' reach, no more.
+    const CMRect bound = level.GetBoundRect();
+    const int margin = level.GetHandleMargin();
+    EXPECT_EQ(bound.top(), -margin);
+    EXPECT_EQ(bound.bottom(), std::max(160, margin));
+    EXPECT_EQ(bound.left(), -margin);
+    EXPECT_EQ(bound.right(), 800 + margin);
+}
+
+TEST_F(GraphicHandleDragTest, ARubberBandSelectsARotatedTextThatHoldsItsWholeFrame)
+{
+    CScRotatedTextMsg* text = PlaceText(800, 0);
+    ASSERT_TRUE(text->SetTextBuffer(LinesEightyDeep({QStringLiteral("dolce")})));
+    const CMPoint origin = GetPositionOnPages(text);
+    // The words 80 deep, and the handles at the ends of the baseline.
+    const int reach = text->GetHandleMargin() + 4;
+    CMRect band;
+    band.SetRect(origin.x() - reach, origin.y() - reach, origin.x() + 800 + reach, origin.y() + 80 + reach);
+    Select()->SelectInRect(band, false);
+    EXPECT_TRUE(text->IsSelected()) << "a band just around the words";
+    Select()->ClearSelection(true);
+    band.SetRect(origin.x() - reach, origin.y() - reach, origin.x() + 400, origin.y() + 80 + reach);
+    Select()->SelectInRect(band, false);
+    EXPECT_FALSE(text->IsSelected()) << "half of it";
+}
+
+TEST_F(GraphicHandleDragTest, ASymbolOnThePageOutsideTheStavesIsPressedAndHoveredLikeOneInABar)
+{
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    auto* text = new CScRotatedTextMsg(holder);
+    text->SetWidth(800);
+    text->SetLineTexts({QStringLiteral("fine")});
+    text->SetOffsetPoint(300, 1500);
+    holder->AddSubObject(text);
+    const CMPoint origin = GetPositionOnPages(text);
+
+    QPoint over(origin.x() + 400, origin.y() + 10);
+    EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &over, 0));
+    EXPECT_EQ(host.nShape, 9) << "the body's cursor";
+    host.nShape = -1;
+    QPoint end(origin.x() + 800, origin.y());
+    EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &end, 0));
+    EXPECT_EQ(host.nShape, 7) << "a level baseline counts as rising";
+
+    // A press takes it, and its end handle follows a drag.
+    EXPECT_EQ(Drag(text, origin + CMPoint(800, 0), origin + CMPoint(600, 200)), 1);
+    EXPECT_TRUE(text->IsSelected());
+    EXPECT_EQ(text->GetWidth(), 600);
+    EXPECT_EQ(text->GetHeight(), 200);
+    ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicHandleDragTest, ASymbolReachingOverTheNextBarIsTakenThere)
+{
+    // A text and a rectangle from bar 1 over the whole of bar 2, each pressed and dragged by its body over
+    // bar 2, and hovered there.
+    CursorKeepingHost host;
+    ScEditorHost::Register(&host);
+    CScBar* first = Bar(0, 1);
+    const CMPoint firstOrigin = first->GetPositionOnPages();
+    const CMPoint secondOrigin = Bar(0, 2)->GetPositionOnPages();
+    ASSERT_GT(secondOrigin.x(), firstOrigin.x());
+    const short reach = static_cast<short>(secondOrigin.x() - firstOrigin.x() + 300);
+    auto* text = new CScRotatedTextMsg(first);
+    text->SetWidth(reach);
+    text->SetLineTexts({QStringLiteral("poco a poco")});
+    text->SetOffsetPoint(20, -200);
+    first->AddSubObject(text);
+    auto* box = new CScRectMsg(first);
+    box->SetWidth(reach);
+    box->SetHeight(30);
+    box->SetOffsetPoint(20, 40);
+    first->AddSubObject(box);
+    struct Case
+    {
+        const char* name;
+        CScObject* symbol;
+        CMPoint grab; // from the symbol's origin
+    } const cases[] = {
+        {"text", text, {reach - 150, 20}},
+        {"rectangle's top edge", box, {reach - 150, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CMPoint origin = GetPositionOnPages(c.symbol);
+        const CMPoint grab = origin + c.grab;
+        ASSERT_GT(grab.x(), secondOrigin.x()) << "over bar 2";
+        host.nShape = -1;
+        QPoint over(grab.x(), grab.y());
+        EXPECT_TRUE(Select()->SetMouseCursor(nullptr, &over, 0));
+        EXPECT_EQ(host.nShape, 9);
+        QPoint press(grab.x(), grab.y());
+        ASSERT_TRUE(Select()->MouseDown(nullptr, &press, 0));
+        EXPECT_EQ(CScObject::GetCurrentEditObject(), c.symbol);
+        QPoint to(grab.x() + 40, grab.y() + 24);
+        Select()->MouseMove(nullptr, &to, 0);
+        Select()->MouseUp(nullptr, &to, 0);
+        EXPECT_EQ(GetPositionOnPages(c.symbol), origin + CMPoint(40, 24));
+        Select()->ClearSelection(false);
+    }
+    ScEditorHost::Unregister(&host);
+}
+
+TEST_F(GraphicHandleDragTest, APictureKeepsFourUnitsEachWayAndTakesTheExtentsItIsHanded)
+{
+    QImage red(10, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    auto* picture = new CScImageMsg(Bar(0, 1));
+    ASSERT_TRUE(picture->LoadImageBytes(png));
+    picture->SetOffsetPoint(40, 10);
+    Bar(0, 1)->AddSubObject(picture);
+    ASSERT_EQ(picture->GetWidth(), 40);
+    const CMPoint origin = GetPositionOnPages(picture);
+    EXPECT_EQ(Drag(picture, origin + CMPoint(40, 24), origin + CMPoint(1, 2)), 1);
+    EXPECT_EQ(GetPositionOnPages(picture), origin);
+    EXPECT_EQ(picture->GetWidth(), 4);
+    EXPECT_EQ(picture->GetHeight(), 4);
+    Select()->ClearSelection(false);
+
+    // An edit that hands the picture new extents; the picture's own bytes stay, and undo brings the old ones.
+    CScImageMsg edited(nullptr);
+    edited.SetWidth(300);
+    edited.SetHeight(120);
+    CMString name(QStringLiteral("picture"));
+    const int bytes = picture->GetImageData().GetBufferSize();
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MOFS"), &score, &name, true));
+    picture->CompleteAction(MakeActionCode("MOFS"), &edited);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, false);
+    EXPECT_EQ(picture->GetWidth(), 300);
+    EXPECT_EQ(picture->GetHeight(), 120);
+    EXPECT_EQ(picture->GetImageData().GetBufferSize(), bytes);
+    EXPECT_FALSE(picture->GetPicture().isNull());
+    picture->CompleteAction(MakeActionCode("OffX"), &edited);
+    EXPECT_EQ(picture->GetWidth(), 300) << "another step leaves it";
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(picture->GetWidth(), 4);
+}
+
+} // namespace
