@@ -8,6 +8,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 
+#include "musicxml/export/MusicXmlExportTarget.h"
 #include "musicxml/export/MxExportMarks.h"
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
@@ -62,6 +63,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <QBuffer>
 #include <QDir>
@@ -426,6 +428,12 @@ private:
     QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
     void AddHeader(MxElement& root);
+    // A length of the model in tenths of the printed staff, rounded.
+    int TenthsOfModel(double units) const;
+    // Room under the first staff for three verses or more of the first bar.
+    void AddLyricStaffLayout(MxElement& defaults);
+    // The distance of the staves, where the program the file is prepared for does not lay them out itself.
+    void AddStaffDistance(MxElement& defaults);
     // Titles, subtitles and composer names of the pages as credits placed on their pages.
     void AddCredits(MxElement& root);
     // The other texts of the pages, filed under the bar nearest each, to be written as its words.
@@ -564,39 +572,37 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
 void Exporter::AddHeader(MxElement& root)
 {
     CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
-    QString title = info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString();
-    // The first column's title and subtitle are the work and the movement: a file read back gets each as
-    // it was, not the one title twice.
+    // The work is what the first page's title says and its composers are those the page names; the
+    // movement is the title of the score's information, which may be empty.
     QString workTitle;
-    QString movementTitle;
-    CScStaff* staff = m_pScore->GetStaffAt(0);
-    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
-    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
-    for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-        auto* text = qobject_cast<CScTextMsg*>(sub);
-        if (!text || sub->IsDeleted())
-            continue;
-        QString* slot = text->GetKind() == CScTextMsg::kKindTitle      ? &workTitle
-                        : text->GetKind() == CScTextMsg::kKindSubTitle ? &movementTitle
-                                                                       : nullptr;
-        if (slot && slot->isEmpty())
-            *slot = CMusicXML3::SanitizeXmlText(QString(text->GetText()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    }
-    if (workTitle.isEmpty() && movementTitle.isEmpty()) {
-        workTitle = title;
-        movementTitle = title;
-    } else if (movementTitle.isEmpty()) {
-        movementTitle = title == workTitle ? QString() : title;
+    QStringList composers;
+    if (CScPage* first = m_pScore->GetPageCount() > 0 ? m_pScore->GetPage(0) : nullptr) {
+        for (const auto& entry : CreditTextsOf(first)) {
+            CScTextMsg* text = entry.first;
+            QString words = text->GetText();
+            words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+            if (words.isEmpty())
+                continue;
+            if (text->GetKind() == CScTextMsg::kKindTitle && workTitle.isEmpty())
+                workTitle = CMusicXML3::SanitizeXmlText(words);
+            else if (text->GetKind() == CScTextMsg::kKindComposer)
+                composers << CMusicXML3::SanitizeXmlText(words);
+        }
     }
     if (!workTitle.isEmpty())
         root.AddChild(kWork)->AddChild(kWorkTitle, workTitle);
-    if (!movementTitle.isEmpty() || workTitle.isEmpty())
-        root.AddChild(kMovementTitle, movementTitle);
+    root.AddChild(kMovementTitle, info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString());
     MxElement* identification = root.AddChild(kIdentification);
+    // A composer the information holds and no page names would be lost: it stands in for the page's.
+    if (composers.isEmpty() && info && !info->GetComposer().isEmpty())
+        composers << CMusicXML3::SanitizeXmlText(info->GetComposer());
+    for (const QString& composer : composers)
+        identification->AddChild(kCreator, composer)
+            ->AddAttribute(QStringLiteral("type"), QStringLiteral("composer"));
     if (info) {
-        const std::pair<const char*, QString> creators[] = {{"composer", info->GetComposer()},
-                                                            {"lyricist", info->GetWriter()},
-                                                            {"arranger", info->GetArranger()}};
+        const std::pair<const char*, QString> creators[] = {{"writer", info->GetWriter()},
+                                                            {"arranger", info->GetArranger()},
+                                                            {"madeYear", info->GetMadeYear()}};
         for (const auto& creator : creators) {
             const QString text = CMusicXML3::SanitizeXmlText(creator.second);
             if (!text.isEmpty())
@@ -623,6 +629,81 @@ void Exporter::AddHeader(MxElement& root)
         margins->AddChild(kTopMargin, Tenths(size->GetPrintPaperMarginT()));
         margins->AddChild(kBottomMargin, Tenths(size->GetPrintPaperMarginB()));
     }
+    AddLyricStaffLayout(*defaults);
+    if (CScScoreHeadFont* fonts = m_pScore->GetHeadFont(); fonts && fonts->GetFontLyric()) {
+        const CMFont* lyricFont = fonts->GetFontLyric();
+        MxElement* element = defaults->AddChild(kLyricFont);
+        const QString family = CMusicXML3::SanitizeXmlText(lyricFont->GetFaceName()).trimmed();
+        if (!family.isEmpty())
+            element->AddAttribute(QStringLiteral("font-family"), family);
+        // The size as the syllables keep it, which is what a reader gives the syllables it reads.
+        if (lyricFont->GetSize() > 0)
+            element->AddAttribute(QStringLiteral("font-size"), QString::number(lyricFont->GetSize()));
+    }
+    if (MusicXmlExportTarget::WritesStaffDistances())
+        AddStaffDistance(*defaults);
+}
+
+int Exporter::TenthsOfModel(double units) const
+{
+    if (m_fStaffMM <= 0.0 || !m_pScore->GetHeadSize())
+        return 0;
+    CScScoreHeadSize* size = m_pScore->GetHeadSize();
+    const double viewport = size->GetViewportStaffSizeMM();
+    const double printScale = viewport > 0.0 ? size->GetPrintStaffSize() / viewport : 1.0;
+    // Model units are quarter points of the screen layout; printed, they are scaled to the print staff.
+    const double mm = units * printScale * 25.4 / 72.0 / 4.0;
+    return static_cast<int>(std::lround(mm * 40.0 / m_fStaffMM));
+}
+
+void Exporter::AddLyricStaffLayout(MxElement& defaults)
+{
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    if (!bar)
+        return;
+    // The height of one line of each verse of the first bar, counted until a verse comes again: three
+    // verses or more need room under the staff that a reader's own spacing does not give them.
+    std::set<short> verses;
+    int height = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (!lyric)
+            continue;
+        if (!verses.insert(lyric->GetVerse()).second)
+            break;
+        // A syllable keeps no rectangle from its drawing; the one measured off-screen is the same text's.
+        height += lyric->GetBoundRect().Height();
+    }
+    if (height > 0 && verses.size() >= 3)
+        defaults.AddChild(kStaffLayout)->AddChild(kStaffDistance, QString::number(TenthsOfModel(height)));
+}
+
+void Exporter::AddStaffDistance(MxElement& defaults)
+{
+    // The largest distance between two staves following each other, top line to top line, as the first
+    // bars stand.
+    int distance = 0;
+    int pairs = 0;
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    if (!bar)
+        return;
+    for (CScStaff* next = staff->GetNextStaff(); next; next = next->GetNextStaff()) {
+        CScBar* nextBar = next->GetBarAt(0);
+        if (!nextBar)
+            break;
+        // A bar belongs to its staff's list: where it stands is where the system showing it puts it.
+        distance = std::max(distance, nextBar->GetPositionOnPages().y() - bar->GetPositionOnPages().y());
+        ++pairs;
+        bar = nextBar;
+    }
+    // A staff distance is the room between one staff's bottom line and the next staff's top line: the
+    // staff's own height is not part of it. A single staff has no distance to give.
+    if (pairs == 0)
+        return;
+    const int tenths = std::max(0, TenthsOfModel(distance) - 40);
+    defaults.AddChild(kStaffLayout)->AddChild(kStaffDistance, QString::number(tenths));
 }
 
 void Exporter::AddCredits(MxElement& root)
