@@ -43,6 +43,7 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CSc8VABMsg.h"
@@ -2319,9 +2320,18 @@ std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
 {
     if (!m_pScore)
         return nullptr;
+    // A file's pitches and keys are the written ones, with each part's transposition beside them: a score
+    // shown at concert pitch holds its concert keys in the bars, so it is written from its transposed view
+    // and shown at concert pitch again afterwards.
+    CScScoreHeadView* view = m_pScore->GetHeadView();
+    const bool concertView = view && !view->IsViewTransScore();
+    if (concertView)
+        m_pScore->ToggleTransposedView(true);
     Exporter exporter(m_pScore, *this);
     std::unique_ptr<MxElement> root = exporter.BuildScorePartwise();
     m_pictures = exporter.TakePictures();
+    if (concertView)
+        m_pScore->ToggleTransposedView(true);
     return root;
 }
 

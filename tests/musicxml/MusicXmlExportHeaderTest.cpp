@@ -1,6 +1,6 @@
 // The head of an exported document: the work and movement titles, the creators, and the defaults a reader
 // lays the score out by (lyric font, staff distances), each as the score holds it and as a file read back
-// gives it again.
+// gives it again; and the view of the pitches it is written from.
 
 #include "SchemaCheck.h"
 #include "kit/score/ScoreBuilder.h"
@@ -11,6 +11,7 @@
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -213,6 +214,40 @@ TEST_F(MusicXmlExportHeader, ThreeVersesInTheFirstBarAskForRoomUnderTheStaff)
         if (c.room && !distances.isEmpty()) {
             EXPECT_GT(distances[0].toInt(), 0);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A part sounding a minor third below its notes, in written C major.
+std::unique_ptr<CScScore> TransposingPart()
+{
+    const QByteArray note = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration>"
+                            "<type>whole</type></note>";
+    return Imported("<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
+                    "<part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                    "<attributes><divisions>2</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+                    "<beat-type>4</beat-type></time><transpose><diatonic>-2</diatonic><chromatic>-3</chromatic>"
+                    "</transpose></attributes>" +
+                    note + "</measure></part></score-partwise>");
+}
+
+TEST_F(MusicXmlExportHeader, AScoreShownAtConcertPitchIsWrittenInItsWrittenKeyAndStaysAtConcertPitch)
+{
+    for (bool concert : {false, true}) {
+        SCOPED_TRACE(concert ? "concert view" : "transposed view");
+        auto score = TransposingPart();
+        if (concert)
+            score->ToggleTransposedView(false);
+        auto root = Exported(score.get());
+        const MxElement* measure = root->Find(MxKind::kMeasure);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(measure->FindText(MxKind::kFifths), QStringLiteral("0"));
+        EXPECT_EQ(measure->FindText(MxKind::kStep), QStringLiteral("C"));
+        EXPECT_EQ(measure->FindText(MxKind::kChromatic), QStringLiteral("-3"));
+        EXPECT_EQ(score->GetHeadView()->IsViewTransScore(), !concert) << "the view is left as it was";
     }
 }
 
