@@ -226,12 +226,13 @@ std::unique_ptr<CScScore> TransposingPart()
 {
     const QByteArray note = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration>"
                             "<type>whole</type></note>";
-    return Imported("<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
-                    "<part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
-                    "<attributes><divisions>2</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
-                    "<beat-type>4</beat-type></time><transpose><diatonic>-2</diatonic><chromatic>-3</chromatic>"
-                    "</transpose></attributes>" +
-                    note + "</measure></part></score-partwise>");
+    return Imported(
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
+        "<part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+        "<attributes><divisions>2</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><transpose><diatonic>-2</diatonic><chromatic>-3</chromatic>"
+        "</transpose></attributes>" +
+        note + "</measure></part></score-partwise>");
 }
 
 TEST_F(MusicXmlExportHeader, AScoreShownAtConcertPitchIsWrittenInItsWrittenKeyAndStaysAtConcertPitch)
