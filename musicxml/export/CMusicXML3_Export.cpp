@@ -431,6 +431,8 @@ private:
     void AddHeader(MxElement& root);
     // A length of the model in tenths of the printed staff, rounded.
     int TenthsOfModel(double units) const;
+    // A colour as "#" and six hexadecimal digits, letters upper-cased.
+    static QString ColorOf(const QColor& color);
     // Room under the first staff for three verses or more of the first bar.
     void AddLyricStaffLayout(MxElement& defaults);
     // The distance of the staves, where the program the file is prepared for does not lay them out itself.
@@ -551,6 +553,8 @@ private:
 std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
 {
     auto root = std::make_unique<MxElement>(kScorePartwise);
+    // No default namespace: the MusicXML schema declares its elements in none, and a document in the
+    // MusicXML namespace would not be valid against it.
     root->AddAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
         m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
@@ -643,6 +647,11 @@ void Exporter::AddHeader(MxElement& root)
     }
     if (MusicXmlExportTarget::WritesStaffDistances())
         AddStaffDistance(*defaults);
+}
+
+QString Exporter::ColorOf(const QColor& color)
+{
+    return color.name().toUpper();
 }
 
 int Exporter::TenthsOfModel(double units) const
@@ -1176,6 +1185,10 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         measure->AddAttribute(QStringLiteral("number"), QString::number(upbeat ? b : b + 1));
         if (upbeat && b == 0)
             measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
+        // The width the bar's column has here, which a reader may keep.
+        if (CScBar* first = part->GetStaffAt(0)->GetBarAt(b))
+            measure->AddAttribute(QStringLiteral("width"),
+                                  QString::number(std::max(0, TenthsOfModel(first->GetBarRealWidth()))));
         // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
         if (breaks.contains(b))
             measure->AddChild(kPrint)->AddAttribute(breaks.value(b) ? QStringLiteral("new-page") : QStringLiteral("new-system"),
@@ -2023,6 +2036,9 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                        int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest)
 {
     MxElement* element = measure.AddChild(kNote);
+    // Where the chord or rest stands in its bar, and the colour its head (or the rest) is drawn in.
+    element->AddAttribute(QStringLiteral("default-x"), QString::number(TenthsOfModel(note->GetPosX())));
+    element->AddAttribute(QStringLiteral("color"), ColorOf(head ? head->GetColor() : note->GetColor()));
     if (!note->IsVisible() || (head && !head->IsVisible()))
         element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
     if (note->IsGrace())
@@ -2082,6 +2098,15 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         element->AddChild(kType, QLatin1String(kNoteTypes[code]));
     for (int d = 0; d < note->GetDotCount() && d < 4 && !measureRest; ++d)
         element->AddChild(kDot);
+    if (head) {
+        element->AddChild(kNotehead, QLatin1String(MxImport::NoteheadOf(head->GetHeadType())));
+        // A whole note or a breve has no stem to give.
+        auto* chord = qobject_cast<CScStem*>(note);
+        if (chord && code >= 2) {
+            const QString direction = chord->GetAutoStemType() == 1 ? QStringLiteral("up") : QStringLiteral("down");
+            element->AddChild(kStem, direction)->AddAttribute(QStringLiteral("color"), ColorOf(chord->GetColor()));
+        }
+    }
     // The accidental the head shows, as printed: the pitch alone does not say whether a sign stands before
     // it (a sharp the bar already holds is not repeated, a courtesy natural is).
     if (head && !IsDrumPart(part)) {
