@@ -2103,8 +2103,10 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         // A whole note or a breve has no stem to give.
         auto* chord = qobject_cast<CScStem*>(note);
         if (chord && code >= 2) {
-            const QString direction = chord->GetAutoStemType() == 1 ? QStringLiteral("up") : QStringLiteral("down");
-            element->AddChild(kStem, direction)->AddAttribute(QStringLiteral("color"), ColorOf(chord->GetColor()));
+            const QString direction =
+                chord->GetAutoStemType() == 1 ? QStringLiteral("up") : QStringLiteral("down");
+            element->AddChild(kStem, direction)
+                ->AddAttribute(QStringLiteral("color"), ColorOf(chord->GetColor()));
         }
     }
     // The accidental the head shows, as printed: the pitch alone does not say whether a sign stands before
