@@ -607,6 +607,10 @@ TEST_F(SystemDialogsTest, ApplyKeepsTheTempoMarksAndHairpinsOfTheScoreShown)
     ASSERT_NE(pApplied, m_pScore.get());
     EXPECT_EQ(Layout(pApplied), QStringLiteral("0 1 | 2"));
     EXPECT_EQ(shown(pApplied), before);
+    auto* pAppliedTempo = qobject_cast<CScTempoMsg*>(
+        pApplied->GetPartList()->GetGuideBarAt(1)->GetSubObjectOfKindAt(0, ScKind::kTempo));
+    ASSERT_NE(pAppliedTempo, nullptr);
+    EXPECT_EQ(pAppliedTempo->GetPlayValue(), 90);
     pApplied->GetActionManager()->Undo();
     EXPECT_EQ(shown(m_pScore.get()), before);
     Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
