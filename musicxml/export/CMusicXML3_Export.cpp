@@ -545,6 +545,13 @@ private:
     std::map<CScStaff*, std::vector<OctaveSpan>> m_octaveSpans;
     int OctaveShiftAt(CScStaff* staff, int barIndex, int time);
     double m_fStaffMM = 7.0;
+    // How each staff was last written to be shown: seen or hidden, and with how many lines.
+    struct StaffLook
+    {
+        bool visible;
+        int lines;
+    };
+    std::map<const CScStaff*, StaffLook> m_staffLooks;
     // The ending whose stop is still to be written and the bar it ends in.
     CScEndingMsg* m_pOpenEnding = nullptr;
     CScBar* m_pEndingEndBar = nullptr;
@@ -1356,6 +1363,27 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
         if (!staffBar || (staffPrevious && ClefAtEnd(staffPrevious) == staffBar->GetClefType()))
             continue;
         AddClef(attributes, staffBar->GetClefType(), s + 1, staves);
+    }
+    // A staff hidden in a system, and a staff of one line, are written where they begin and where they end.
+    for (int s = 0; s < staves; ++s) {
+        CScStaff* staff = part->GetStaffAt(s);
+        CScBar* staffBar = staff->GetBarAt(barIndex);
+        if (!staffBar)
+            continue;
+        CScSystemStaff* systemStaff = staffBar->GetSuperSystemStaff();
+        const StaffLook look{!systemStaff || systemStaff->IsVisible(),
+                             staffBar->GetStaffLineKind() == 2 ? 1 : 5};
+        StaffLook& shown = m_staffLooks.try_emplace(staff, StaffLook{true, 5}).first->second;
+        if (shown.visible == look.visible && shown.lines == look.lines)
+            continue;
+        MxElement* details = attributes->AddChild(kStaffDetails);
+        details->AddAttribute(QStringLiteral("number"), QString::number(s + 1));
+        if (shown.visible != look.visible)
+            details->AddAttribute(QStringLiteral("print-object"),
+                                  look.visible ? QStringLiteral("yes") : QStringLiteral("no"));
+        if (shown.lines != look.lines)
+            details->AddChild(kStaffLines, QString::number(look.lines));
+        shown = look;
     }
     if (!previous && (part->GetPartTranspose() != 0 || part->GetPartDiat() != 0)) {
         // Heads hold the sounding pitch: the part is written at its written pitch with this transposition.
