@@ -451,7 +451,16 @@ private:
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
-    QMap<int, bool> LayoutBreaks() const;
+    // Where a system of the score starts, by the bar index it starts at.
+    struct SystemStart
+    {
+        bool newPage;
+        CScSystem* system;
+        CScPage* page;
+    };
+    QMap<int, SystemStart> LayoutBreaks() const;
+    // The distance the system keeps to the system above it, or to the page's top margin when it opens a page.
+    void AddSystemLayout(MxElement& print, const SystemStart& start);
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
     void AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
@@ -1137,19 +1146,31 @@ void Exporter::AddPartList(MxElement& root)
     }
 }
 
-QMap<int, bool> Exporter::LayoutBreaks() const
+QMap<int, Exporter::SystemStart> Exporter::LayoutBreaks() const
 {
-    // Bar index -> true when the system it starts opens a page; the first bar starts the music anyway.
-    QMap<int, bool> breaks;
+    // Bar index -> the system it starts; the first bar starts the music anyway.
+    QMap<int, SystemStart> breaks;
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         CScPage* page = m_pScore->GetPage(p);
         for (int s = 0; page && s < page->GetSystemCount(); ++s) {
             CScSystem* system = page->GetSystemAt(s);
             if (system && system->GetFirstBarNo() > 0 && system->GetBarCount() > 0)
-                breaks.insert(system->GetFirstBarNo(), s == 0);
+                breaks.insert(system->GetFirstBarNo(), SystemStart{s == 0, system, page});
         }
     }
     return breaks;
+}
+
+void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
+{
+    MxElement* layout = print.AddChild(kSystemLayout);
+    if (start.newPage) {
+        const int top = std::max(0, start.system->GetPosY() - start.page->GetTopMargin());
+        layout->AddChild(kTopSystemDistance, QString::number(TenthsOfModel(top)));
+    } else {
+        layout->AddChild(kSystemDistance,
+                         QString::number(std::max(0, TenthsOfModel(start.system->GetAboveSpace()))));
+    }
 }
 
 void Exporter::AddPart(MxElement& root, CScPart* part, int number)
@@ -1182,7 +1203,7 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     m_pOpenEnding = nullptr;
     m_pEndingEndBar = nullptr;
-    const QMap<int, bool> breaks = LayoutBreaks();
+    const QMap<int, SystemStart> breaks = LayoutBreaks();
     int fillers = 0;
     // An upbeat is bar 0, outside the count of the meter's bars: the first full bar is bar 1.
     CScGuideBar* opening = columns ? columns->GetGuideBarAt(0) : nullptr;
@@ -1197,9 +1218,16 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             measure->AddAttribute(QStringLiteral("width"),
                                   QString::number(std::max(0, TenthsOfModel(first->GetBarRealWidth()))));
         // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
-        if (breaks.contains(b))
-            measure->AddChild(kPrint)->AddAttribute(breaks.value(b) ? QStringLiteral("new-page") : QStringLiteral("new-system"),
-                                                   QStringLiteral("yes"));
+        if (breaks.contains(b)) {
+            const SystemStart start = breaks.value(b);
+            MxElement* print = measure->AddChild(kPrint);
+            print->AddAttribute(start.newPage ? QStringLiteral("new-page") : QStringLiteral("new-system"),
+                                QStringLiteral("yes"));
+            if (start.newPage)
+                print->AddAttribute(QStringLiteral("page-number"),
+                                    QString::number(start.page->GetPageNo() + 1));
+            AddSystemLayout(*print, start);
+        }
         if (fillers > 0) {
             // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
             // start of the bar after the rest.

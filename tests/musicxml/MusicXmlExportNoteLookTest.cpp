@@ -158,4 +158,43 @@ TEST_F(MusicXmlExportNoteLook, MeasuresAreAsWideAsTheyStandInTheirSystem)
     EXPECT_NEAR(pair[0] + pair[1], alone[0], 2);
 }
 
+TEST_F(MusicXmlExportNoteLook, TheDistancesBetweenSystemsReadBackAndANewPageNamesItsNumber)
+{
+    const struct
+    {
+        const char* print; // of measures 2 and 3
+        int distance;
+    } measures[] = {
+        {"<print "
+         "new-system=\"yes\"><system-layout><system-distance>150</system-distance></system-layout></print>",
+         150},
+        {"<print "
+         "new-system=\"yes\"><system-layout><system-distance>90</system-distance></system-layout></print>",
+         90},
+    };
+    QByteArray xml = "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+    for (int m = 0; m < 2; ++m)
+        xml += "</measure><measure number=\"" + QByteArray::number(m + 2) + "\">" + measures[m].print +
+               "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+    xml += "</measure><measure number=\"4\"><print new-page=\"yes\"/><note><rest measure=\"yes\"/><duration>4"
+           "</duration></note>";
+    auto score = Imported(OneMeasure(xml));
+    ASSERT_EQ(score->GetPageCount(), 2);
+    auto root = Exported(score.get());
+    std::vector<const MxElement*> prints;
+    for (const auto& measure : root->Find(MxKind::kPart)->GetChildren())
+        prints.push_back(measure->GetChild(MxKind::kPrint));
+    ASSERT_EQ(prints.size(), 4u);
+    EXPECT_EQ(prints[0], nullptr);
+    for (int m = 0; m < 2; ++m) {
+        ASSERT_NE(prints[m + 1], nullptr);
+        EXPECT_NEAR(prints[m + 1]->FindText(MxKind::kSystemDistance).toInt(), measures[m].distance, 1)
+            << m + 2;
+    }
+    ASSERT_NE(prints[3], nullptr);
+    EXPECT_EQ(prints[3]->GetAttribute("new-page"), QStringLiteral("yes"));
+    EXPECT_EQ(prints[3]->GetAttribute("page-number"), QStringLiteral("2"));
+    EXPECT_NE(prints[3]->Find(MxKind::kTopSystemDistance), nullptr);
+}
+
 } // namespace
