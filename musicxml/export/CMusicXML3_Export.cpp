@@ -13,12 +13,12 @@
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
-#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
-#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -28,13 +28,13 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBraceMsg.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
-#include "score/graphics/CScArpeggioMsg.h"
-#include "score/graphics/CScBraceMsg.h"
-#include "score/graphics/CScImageMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -53,6 +53,7 @@
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -1099,9 +1100,29 @@ void Exporter::AddPartList(MxElement& root)
         MxElement* scorePart = list->AddChild(kScorePart);
         scorePart->AddAttribute(QStringLiteral("id"), id);
         scorePart->AddChild(kPartName, CMusicXML3::SanitizeXmlText(part->GetPartName()));
+        // The names the part's first staff shows: its long name (a name set in two lines keeps its line
+        // break), else the instrument's; its short name only where it has one, since a reader shows a short
+        // name beside every later system.
+        CScStaffNameMsg* longName = first->GetStaffNameAt(0);
+        CScStaffNameMsg* shortName = first->GetStaffNameAt(1);
+        QStringList lines;
+        for (int l = 0; longName && l < CScStaffNameMsg::kLineCount; ++l) {
+            const QString line = QString(longName->GetStringLine(l)).trimmed();
+            if (!line.isEmpty())
+                lines << line;
+        }
+        const QString shown = CMusicXML3::SanitizeXmlText(longName ? lines.join(QLatin1Char('\n'))
+                                                                   : QString(part->GetInstrumentName()));
+        const QString shownShort =
+            shortName ? CMusicXML3::SanitizeXmlText(QString(shortName->GetStringLine1()).trimmed())
+                      : QString();
+        if (!shown.isEmpty())
+            scorePart->AddChild(kPartNameDisplay)->AddChild(kDisplayText, shown);
         const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
         if (!abbreviation.isEmpty())
             scorePart->AddChild(kPartAbbreviation, abbreviation);
+        if (!shownShort.isEmpty())
+            scorePart->AddChild(kPartAbbreviationDisplay)->AddChild(kDisplayText, shownShort);
         const QString instrument = id + QStringLiteral("-I1");
         MxElement* scoreInstrument = scorePart->AddChild(kScoreInstrument);
         scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);

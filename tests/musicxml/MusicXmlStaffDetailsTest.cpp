@@ -6,8 +6,11 @@
 #include "musicxml/CMusicXML3.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -95,6 +98,39 @@ TEST_F(MusicXmlStaffDetails, AOneLineStaffIsWrittenWithItsLineWhereItBeginsAndEn
         staff->GetBarAt(b)->SetStaffLineKind(2);
     auto root = Exported(score.get());
     EXPECT_EQ(DetailsOf(*root, 0).join(' '), QStringLiteral("1::1 - - 1::5"));
+}
+
+QString ShownNamesOf(const MxElement& root)
+{
+    QStringList parts;
+    for (const auto& child : root.GetChild(MxKind::kPartList)->GetChildren()) {
+        if (child->GetKind() != MxKind::kScorePart)
+            continue;
+        const MxElement* display = child->GetChild(MxKind::kPartNameDisplay);
+        const MxElement* shortDisplay = child->GetChild(MxKind::kPartAbbreviationDisplay);
+        parts << (display ? display->FindText(MxKind::kDisplayText) : QStringLiteral("-")) +
+                     QLatin1Char('|') +
+                     (shortDisplay ? shortDisplay->FindText(MxKind::kDisplayText) : QStringLiteral("-"));
+    }
+    return parts.join(QStringLiteral(" / "));
+}
+
+TEST_F(MusicXmlStaffDetails, APartShowsTheNamesItsFirstStaffShows)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1, 1}, 2);
+    kit::AppendSystem(kit::AppendPage(&score), 2);
+    CScStaff* clarinet = score.GetStaffAt(0);
+    ASSERT_NE(clarinet->AddStaffName(QStringLiteral("Clarinet"), QStringLiteral("in A"), QString(), QString(),
+                                     0, 0, QString(), 0),
+              nullptr);
+    ASSERT_NE(
+        clarinet->AddStaffName(QStringLiteral("Cl. A"), QString(), QString(), QString(), 0, 0, QString(), 0),
+        nullptr);
+    // A staff without names of its own shows the instrument's name, and no short one.
+    ASSERT_EQ(score.GetStaffAt(1)->GetStaffNameCount(), 0);
+    score.GetPartList()->GetPartAt(1)->SetInstrumentName(QStringLiteral("French Horn"));
+    EXPECT_EQ(ShownNamesOf(*Exported(&score)), QStringLiteral("Clarinet\nin A|Cl. A / French Horn|-"));
 }
 
 } // namespace
