@@ -1,6 +1,7 @@
 #include "dialogs/systems/CDlgSystemEditor.h"
 
 #include "foundation/draw/CMDC.h"
+#include "score/barsymbols/CopiedGuideSymbols.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -1112,6 +1113,10 @@ void CDlgSystemEditor::On_ClickedApply()
     }
     for (int p = 0; p < m_pWorkScore->GetPageCount(); ++p)
         CopyPageContent(m_pWorkScore->GetPage(p), lists[p]);
+    // The bars were filled without the aliases of the score's column symbols and spanners, which belong to
+    // its own bars: without new ones tempo marks, jump marks, hairpins and endings would not be shown.
+    FixCopiedGuideSymbols(document, m_pWorkScore);
+    RemoveDuplicateTempoMarks(m_pWorkScore);
     CScPartList* parts = m_pWorkScore->GetPartList();
     for (int i = 0; i < parts->GetPartCount(); ++i) {
         if (CScPart* part = parts->GetPartAt(i))

@@ -866,7 +866,7 @@ void CDlgSystemManager::On_ClickedApply()
         if (change.nStaffID == old || !part)
             continue;
         systemStaff->SetStaffNo(change.nStaffID);
-        systemStaff->SetPart(part);
+        systemStaff->ChangePart(part);
         qDebug() << "Page" << change.nPageIndex << "SystemStaff (System " << change.nSystemIndex << ", Staff "
                  << change.nSystemStaffIndex << ") Part ID changed from " << old << " to " << change.nStaffID;
         m_bStaffIdsChanged = true;

@@ -8,16 +8,17 @@
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
 
+#include "musicxml/export/MusicXmlExportTarget.h"
 #include "musicxml/export/MxExportMarks.h"
 #include "musicxml/import/MxImportTables.h"
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxWriter.h"
-#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barattributes/CScKeySignMsg.h"
 #include "score/barattributes/CScTimeSignMsg.h"
-#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
+#include "score/barsymbols/CScRepeatMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/connectors/CScBeam.h"
@@ -27,13 +28,13 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScGuitarMsg.h"
 #include "score/dynamics/CScSingleMarkMsg.h"
+#include "score/graphics/CScArpeggioMsg.h"
+#include "score/graphics/CScBraceMsg.h"
+#include "score/graphics/CScImageMsg.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScBaseNote.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
-#include "score/graphics/CScArpeggioMsg.h"
-#include "score/graphics/CScBraceMsg.h"
-#include "score/graphics/CScImageMsg.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
@@ -42,6 +43,7 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CSc8VABMsg.h"
@@ -51,6 +53,7 @@
 #include "score/spanners/CScOtherLineMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
+#include "score/staves/CScStaffNameMsg.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -62,6 +65,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <QBuffer>
 #include <QDir>
@@ -426,6 +430,14 @@ private:
     QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
     void AddHeader(MxElement& root);
+    // A length of the model in tenths of the printed staff, rounded.
+    int TenthsOfModel(double units) const;
+    // A colour as "#" and six hexadecimal digits, letters upper-cased.
+    static QString ColorOf(const QColor& color);
+    // Room under the first staff for three verses or more of the first bar.
+    void AddLyricStaffLayout(MxElement& defaults);
+    // The distance of the staves, where the program the file is prepared for does not lay them out itself.
+    void AddStaffDistance(MxElement& defaults);
     // Titles, subtitles and composer names of the pages as credits placed on their pages.
     void AddCredits(MxElement& root);
     // The other texts of the pages, filed under the bar nearest each, to be written as its words.
@@ -440,7 +452,16 @@ private:
     std::unique_ptr<MxElement> BarTextWords(CScTextMsg* text, CScBar* bar);
     void AddPartList(MxElement& root);
     void AddPart(MxElement& root, CScPart* part, int number);
-    QMap<int, bool> LayoutBreaks() const;
+    // Where a system of the score starts, by the bar index it starts at.
+    struct SystemStart
+    {
+        bool newPage;
+        CScSystem* system;
+        CScPage* page;
+    };
+    QMap<int, SystemStart> LayoutBreaks() const;
+    // The distance the system keeps to the system above it, or to the page's top margin when it opens a page.
+    void AddSystemLayout(MxElement& print, const SystemStart& start);
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
     void AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
@@ -534,6 +555,13 @@ private:
     std::map<CScStaff*, std::vector<OctaveSpan>> m_octaveSpans;
     int OctaveShiftAt(CScStaff* staff, int barIndex, int time);
     double m_fStaffMM = 7.0;
+    // How each staff was last written to be shown: seen or hidden, and with how many lines.
+    struct StaffLook
+    {
+        bool visible;
+        int lines;
+    };
+    std::map<const CScStaff*, StaffLook> m_staffLooks;
     // The ending whose stop is still to be written and the bar it ends in.
     CScEndingMsg* m_pOpenEnding = nullptr;
     CScBar* m_pEndingEndBar = nullptr;
@@ -542,6 +570,8 @@ private:
 std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
 {
     auto root = std::make_unique<MxElement>(kScorePartwise);
+    // No default namespace: the MusicXML schema declares its elements in none, and a document in the
+    // MusicXML namespace would not be valid against it.
     root->AddAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
     if (CScScoreHeadSize* size = m_pScore->GetHeadSize())
         m_fStaffMM = size->GetPrintStaffSize() > 0 ? size->GetPrintStaffSize() : 7.0;
@@ -564,39 +594,37 @@ std::unique_ptr<MxElement> Exporter::BuildScorePartwise()
 void Exporter::AddHeader(MxElement& root)
 {
     CScScoreHeadInfo* info = m_pScore->GetHeadInfo();
-    QString title = info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString();
-    // The first column's title and subtitle are the work and the movement: a file read back gets each as
-    // it was, not the one title twice.
+    // The work is what the first page's title says and its composers are those the page names; the
+    // movement is the title of the score's information, which may be empty.
     QString workTitle;
-    QString movementTitle;
-    CScStaff* staff = m_pScore->GetStaffAt(0);
-    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
-    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
-    for (CScObject* sub = column ? column->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
-        auto* text = qobject_cast<CScTextMsg*>(sub);
-        if (!text || sub->IsDeleted())
-            continue;
-        QString* slot = text->GetKind() == CScTextMsg::kKindTitle      ? &workTitle
-                        : text->GetKind() == CScTextMsg::kKindSubTitle ? &movementTitle
-                                                                       : nullptr;
-        if (slot && slot->isEmpty())
-            *slot = CMusicXML3::SanitizeXmlText(QString(text->GetText()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    }
-    if (workTitle.isEmpty() && movementTitle.isEmpty()) {
-        workTitle = title;
-        movementTitle = title;
-    } else if (movementTitle.isEmpty()) {
-        movementTitle = title == workTitle ? QString() : title;
+    QStringList composers;
+    if (CScPage* first = m_pScore->GetPageCount() > 0 ? m_pScore->GetPage(0) : nullptr) {
+        for (const auto& entry : CreditTextsOf(first)) {
+            CScTextMsg* text = entry.first;
+            QString words = text->GetText();
+            words.truncate(words.indexOf(QChar(0)) < 0 ? words.size() : words.indexOf(QChar(0)));
+            if (words.isEmpty())
+                continue;
+            if (text->GetKind() == CScTextMsg::kKindTitle && workTitle.isEmpty())
+                workTitle = CMusicXML3::SanitizeXmlText(words);
+            else if (text->GetKind() == CScTextMsg::kKindComposer)
+                composers << CMusicXML3::SanitizeXmlText(words);
+        }
     }
     if (!workTitle.isEmpty())
         root.AddChild(kWork)->AddChild(kWorkTitle, workTitle);
-    if (!movementTitle.isEmpty() || workTitle.isEmpty())
-        root.AddChild(kMovementTitle, movementTitle);
+    root.AddChild(kMovementTitle, info ? CMusicXML3::SanitizeXmlText(info->GetTitle()) : QString());
     MxElement* identification = root.AddChild(kIdentification);
+    // A composer the information holds and no page names would be lost: it stands in for the page's.
+    if (composers.isEmpty() && info && !info->GetComposer().isEmpty())
+        composers << CMusicXML3::SanitizeXmlText(info->GetComposer());
+    for (const QString& composer : composers)
+        identification->AddChild(kCreator, composer)
+            ->AddAttribute(QStringLiteral("type"), QStringLiteral("composer"));
     if (info) {
-        const std::pair<const char*, QString> creators[] = {{"composer", info->GetComposer()},
-                                                            {"lyricist", info->GetWriter()},
-                                                            {"arranger", info->GetArranger()}};
+        const std::pair<const char*, QString> creators[] = {{"writer", info->GetWriter()},
+                                                            {"arranger", info->GetArranger()},
+                                                            {"madeYear", info->GetMadeYear()}};
         for (const auto& creator : creators) {
             const QString text = CMusicXML3::SanitizeXmlText(creator.second);
             if (!text.isEmpty())
@@ -623,6 +651,86 @@ void Exporter::AddHeader(MxElement& root)
         margins->AddChild(kTopMargin, Tenths(size->GetPrintPaperMarginT()));
         margins->AddChild(kBottomMargin, Tenths(size->GetPrintPaperMarginB()));
     }
+    AddLyricStaffLayout(*defaults);
+    if (CScScoreHeadFont* fonts = m_pScore->GetHeadFont(); fonts && fonts->GetFontLyric()) {
+        const CMFont* lyricFont = fonts->GetFontLyric();
+        MxElement* element = defaults->AddChild(kLyricFont);
+        const QString family = CMusicXML3::SanitizeXmlText(lyricFont->GetFaceName()).trimmed();
+        if (!family.isEmpty())
+            element->AddAttribute(QStringLiteral("font-family"), family);
+        // The size as the syllables keep it, which is what a reader gives the syllables it reads.
+        if (lyricFont->GetSize() > 0)
+            element->AddAttribute(QStringLiteral("font-size"), QString::number(lyricFont->GetSize()));
+    }
+    if (MusicXmlExportTarget::WritesStaffDistances())
+        AddStaffDistance(*defaults);
+}
+
+QString Exporter::ColorOf(const QColor& color)
+{
+    return color.name().toUpper();
+}
+
+int Exporter::TenthsOfModel(double units) const
+{
+    if (m_fStaffMM <= 0.0 || !m_pScore->GetHeadSize())
+        return 0;
+    CScScoreHeadSize* size = m_pScore->GetHeadSize();
+    const double viewport = size->GetViewportStaffSizeMM();
+    const double printScale = viewport > 0.0 ? size->GetPrintStaffSize() / viewport : 1.0;
+    // Model units are quarter points of the screen layout; printed, they are scaled to the print staff.
+    const double mm = units * printScale * 25.4 / 72.0 / 4.0;
+    return static_cast<int>(std::lround(mm * 40.0 / m_fStaffMM));
+}
+
+void Exporter::AddLyricStaffLayout(MxElement& defaults)
+{
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    if (!bar)
+        return;
+    // The height of one line of each verse of the first bar, counted until a verse comes again: three
+    // verses or more need room under the staff that a reader's own spacing does not give them.
+    std::set<short> verses;
+    int height = 0;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+        if (!lyric)
+            continue;
+        if (!verses.insert(lyric->GetVerse()).second)
+            break;
+        // A syllable keeps no rectangle from its drawing; the one measured off-screen is the same text's.
+        height += lyric->GetBoundRect().Height();
+    }
+    if (height > 0 && verses.size() >= 3)
+        defaults.AddChild(kStaffLayout)->AddChild(kStaffDistance, QString::number(TenthsOfModel(height)));
+}
+
+void Exporter::AddStaffDistance(MxElement& defaults)
+{
+    // The largest distance between two staves following each other, top line to top line, as the first
+    // bars stand.
+    int distance = 0;
+    int pairs = 0;
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    if (!bar)
+        return;
+    for (CScStaff* next = staff->GetNextStaff(); next; next = next->GetNextStaff()) {
+        CScBar* nextBar = next->GetBarAt(0);
+        if (!nextBar)
+            break;
+        // A bar belongs to its staff's list: where it stands is where the system showing it puts it.
+        distance = std::max(distance, nextBar->GetPositionOnPages().y() - bar->GetPositionOnPages().y());
+        ++pairs;
+        bar = nextBar;
+    }
+    // A staff distance is the room between one staff's bottom line and the next staff's top line: the
+    // staff's own height is not part of it. A single staff has no distance to give.
+    if (pairs == 0)
+        return;
+    const int tenths = std::max(0, TenthsOfModel(distance) - 40);
+    defaults.AddChild(kStaffLayout)->AddChild(kStaffDistance, QString::number(tenths));
 }
 
 void Exporter::AddCredits(MxElement& root)
@@ -992,9 +1100,29 @@ void Exporter::AddPartList(MxElement& root)
         MxElement* scorePart = list->AddChild(kScorePart);
         scorePart->AddAttribute(QStringLiteral("id"), id);
         scorePart->AddChild(kPartName, CMusicXML3::SanitizeXmlText(part->GetPartName()));
+        // The names the part's first staff shows: its long name (a name set in two lines keeps its line
+        // break), else the instrument's; its short name only where it has one, since a reader shows a short
+        // name beside every later system.
+        CScStaffNameMsg* longName = first->GetStaffNameAt(0);
+        CScStaffNameMsg* shortName = first->GetStaffNameAt(1);
+        QStringList lines;
+        for (int l = 0; longName && l < CScStaffNameMsg::kLineCount; ++l) {
+            const QString line = QString(longName->GetStringLine(l)).trimmed();
+            if (!line.isEmpty())
+                lines << line;
+        }
+        const QString shown = CMusicXML3::SanitizeXmlText(longName ? lines.join(QLatin1Char('\n'))
+                                                                   : QString(part->GetInstrumentName()));
+        const QString shownShort =
+            shortName ? CMusicXML3::SanitizeXmlText(QString(shortName->GetStringLine1()).trimmed())
+                      : QString();
+        if (!shown.isEmpty())
+            scorePart->AddChild(kPartNameDisplay)->AddChild(kDisplayText, shown);
         const QString abbreviation = CMusicXML3::SanitizeXmlText(part->GetAbbrevName());
         if (!abbreviation.isEmpty())
             scorePart->AddChild(kPartAbbreviation, abbreviation);
+        if (!shownShort.isEmpty())
+            scorePart->AddChild(kPartAbbreviationDisplay)->AddChild(kDisplayText, shownShort);
         const QString instrument = id + QStringLiteral("-I1");
         MxElement* scoreInstrument = scorePart->AddChild(kScoreInstrument);
         scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
@@ -1039,19 +1167,31 @@ void Exporter::AddPartList(MxElement& root)
     }
 }
 
-QMap<int, bool> Exporter::LayoutBreaks() const
+QMap<int, Exporter::SystemStart> Exporter::LayoutBreaks() const
 {
-    // Bar index -> true when the system it starts opens a page; the first bar starts the music anyway.
-    QMap<int, bool> breaks;
+    // Bar index -> the system it starts; the first bar starts the music anyway.
+    QMap<int, SystemStart> breaks;
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         CScPage* page = m_pScore->GetPage(p);
         for (int s = 0; page && s < page->GetSystemCount(); ++s) {
             CScSystem* system = page->GetSystemAt(s);
             if (system && system->GetFirstBarNo() > 0 && system->GetBarCount() > 0)
-                breaks.insert(system->GetFirstBarNo(), s == 0);
+                breaks.insert(system->GetFirstBarNo(), SystemStart{s == 0, system, page});
         }
     }
     return breaks;
+}
+
+void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
+{
+    MxElement* layout = print.AddChild(kSystemLayout);
+    if (start.newPage) {
+        const int top = std::max(0, start.system->GetPosY() - start.page->GetTopMargin());
+        layout->AddChild(kTopSystemDistance, QString::number(TenthsOfModel(top)));
+    } else {
+        layout->AddChild(kSystemDistance,
+                         QString::number(std::max(0, TenthsOfModel(start.system->GetAboveSpace()))));
+    }
 }
 
 void Exporter::AddPart(MxElement& root, CScPart* part, int number)
@@ -1084,7 +1224,7 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     CScGuideStaff* columns = m_pScore->GetPartList()->GetGuideStaff();
     m_pOpenEnding = nullptr;
     m_pEndingEndBar = nullptr;
-    const QMap<int, bool> breaks = LayoutBreaks();
+    const QMap<int, SystemStart> breaks = LayoutBreaks();
     int fillers = 0;
     // An upbeat is bar 0, outside the count of the meter's bars: the first full bar is bar 1.
     CScGuideBar* opening = columns ? columns->GetGuideBarAt(0) : nullptr;
@@ -1094,10 +1234,21 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         measure->AddAttribute(QStringLiteral("number"), QString::number(upbeat ? b : b + 1));
         if (upbeat && b == 0)
             measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
+        // The width the bar's column has here, which a reader may keep.
+        if (CScBar* first = part->GetStaffAt(0)->GetBarAt(b))
+            measure->AddAttribute(QStringLiteral("width"),
+                                  QString::number(std::max(0, TenthsOfModel(first->GetBarRealWidth()))));
         // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
-        if (breaks.contains(b))
-            measure->AddChild(kPrint)->AddAttribute(breaks.value(b) ? QStringLiteral("new-page") : QStringLiteral("new-system"),
-                                                   QStringLiteral("yes"));
+        if (breaks.contains(b)) {
+            const SystemStart start = breaks.value(b);
+            MxElement* print = measure->AddChild(kPrint);
+            print->AddAttribute(start.newPage ? QStringLiteral("new-page") : QStringLiteral("new-system"),
+                                QStringLiteral("yes"));
+            if (start.newPage)
+                print->AddAttribute(QStringLiteral("page-number"),
+                                    QString::number(start.page->GetPageNo() + 1));
+            AddSystemLayout(*print, start);
+        }
         if (fillers > 0) {
             // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
             // start of the bar after the rest.
@@ -1261,6 +1412,27 @@ void Exporter::AddAttributes(MxElement& measure, CScPart* part, int barIndex)
         if (!staffBar || (staffPrevious && ClefAtEnd(staffPrevious) == staffBar->GetClefType()))
             continue;
         AddClef(attributes, staffBar->GetClefType(), s + 1, staves);
+    }
+    // A staff hidden in a system, and a staff of one line, are written where they begin and where they end.
+    for (int s = 0; s < staves; ++s) {
+        CScStaff* staff = part->GetStaffAt(s);
+        CScBar* staffBar = staff->GetBarAt(barIndex);
+        if (!staffBar)
+            continue;
+        CScSystemStaff* systemStaff = staffBar->GetSuperSystemStaff();
+        const StaffLook look{!systemStaff || systemStaff->IsVisible(),
+                             staffBar->GetStaffLineKind() == 2 ? 1 : 5};
+        StaffLook& shown = m_staffLooks.try_emplace(staff, StaffLook{true, 5}).first->second;
+        if (shown.visible == look.visible && shown.lines == look.lines)
+            continue;
+        MxElement* details = attributes->AddChild(kStaffDetails);
+        details->AddAttribute(QStringLiteral("number"), QString::number(s + 1));
+        if (shown.visible != look.visible)
+            details->AddAttribute(QStringLiteral("print-object"),
+                                  look.visible ? QStringLiteral("yes") : QStringLiteral("no"));
+        if (shown.lines != look.lines)
+            details->AddChild(kStaffLines, QString::number(look.lines));
+        shown = look;
     }
     if (!previous && (part->GetPartTranspose() != 0 || part->GetPartDiat() != 0)) {
         // Heads hold the sounding pitch: the part is written at its written pitch with this transposition.
@@ -1941,6 +2113,9 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                        int voiceNumber, int staffNumber, int staves, long long duration, bool measureRest)
 {
     MxElement* element = measure.AddChild(kNote);
+    // Where the chord or rest stands in its bar, and the colour its head (or the rest) is drawn in.
+    element->AddAttribute(QStringLiteral("default-x"), QString::number(TenthsOfModel(note->GetPosX())));
+    element->AddAttribute(QStringLiteral("color"), ColorOf(head ? head->GetColor() : note->GetColor()));
     if (!note->IsVisible() || (head && !head->IsVisible()))
         element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
     if (note->IsGrace())
@@ -2000,6 +2175,17 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
         element->AddChild(kType, QLatin1String(kNoteTypes[code]));
     for (int d = 0; d < note->GetDotCount() && d < 4 && !measureRest; ++d)
         element->AddChild(kDot);
+    if (head) {
+        element->AddChild(kNotehead, QLatin1String(MxImport::NoteheadOf(head->GetHeadType())));
+        // A whole note or a breve has no stem to give.
+        auto* chord = qobject_cast<CScStem*>(note);
+        if (chord && code >= 2) {
+            const QString direction =
+                chord->GetAutoStemType() == 1 ? QStringLiteral("up") : QStringLiteral("down");
+            element->AddChild(kStem, direction)
+                ->AddAttribute(QStringLiteral("color"), ColorOf(chord->GetColor()));
+        }
+    }
     // The accidental the head shows, as printed: the pitch alone does not say whether a sign stands before
     // it (a sharp the bar already holds is not repeated, a courtesy natural is).
     if (head && !IsDrumPart(part)) {
@@ -2238,9 +2424,18 @@ std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
 {
     if (!m_pScore)
         return nullptr;
+    // A file's pitches and keys are the written ones, with each part's transposition beside them: a score
+    // shown at concert pitch holds its concert keys in the bars, so it is written from its transposed view
+    // and shown at concert pitch again afterwards.
+    CScScoreHeadView* view = m_pScore->GetHeadView();
+    const bool concertView = view && !view->IsViewTransScore();
+    if (concertView)
+        m_pScore->ToggleTransposedView(true);
     Exporter exporter(m_pScore, *this);
     std::unique_ptr<MxElement> root = exporter.BuildScorePartwise();
     m_pictures = exporter.TakePictures();
+    if (concertView)
+        m_pScore->ToggleTransposedView(true);
     return root;
 }
 

@@ -62,17 +62,32 @@ int NoteCodeOf(const QString& type)
     return -1;
 }
 
+namespace {
+
+const struct
+{
+    const char* text;
+    int type;
+} kHeads[] = {
+    {"normal", 22},   {"slash", 25},  {"slashed", 25},          {"triangle", 29},     {"diamond", 27},
+    {"x", 23},        {"cross", 23},  {"circle-x", 23},         {"inverted triangle", 33},
+    {"left triangle", 32}, {"rectangle", 30}, {"none", 21},
+};
+
+} // namespace
+
+const char* NoteheadOf(int headType)
+{
+    // The first name the reading takes for the head, so that a file written reads back to the same head.
+    for (const auto& head : kHeads) {
+        if (head.type == headType)
+            return head.text;
+    }
+    return "normal";
+}
+
 int HeadTypeOf(const QString& notehead)
 {
-    static const struct
-    {
-        const char* text;
-        int type;
-    } kHeads[] = {
-        {"normal", 22},   {"slash", 25},  {"slashed", 25},          {"triangle", 29},     {"diamond", 27},
-        {"cross", 23},    {"x", 23},      {"circle-x", 23},         {"inverted triangle", 33},
-        {"left triangle", 32}, {"rectangle", 30}, {"none", 21},
-    };
     if (notehead.isEmpty())
         return 0;
     for (const auto& head : kHeads) {

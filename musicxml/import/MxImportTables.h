@@ -25,6 +25,9 @@ int NoteCodeOf(const QString& type);
 // The head type of a notehead text ("normal" 22, "slash" 25, "cross" 23, "none" 21, ...); 0 for an empty text,
 // which keeps the head as it is; 22 for a text the table does not hold.
 int HeadTypeOf(const QString& notehead);
+// The notehead value a head type is written with: the first the reading takes for that type, "normal" for
+// the types no value stands for.
+const char* NoteheadOf(int headType);
 // C 0 ... B 6, -1 for anything else.
 int StepIndexOf(const QString& step);
 // Semitones of a step above C.

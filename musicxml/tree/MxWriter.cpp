@@ -25,7 +25,8 @@ struct ChildOrder
 const std::vector<ChildOrder>& Orders()
 {
     static const std::vector<ChildOrder> orders = {
-        {kScorePartwise, {kWork, kMovementNumber, kMovementTitle, kIdentification, kDefaults, kCredit, kPartList, kPart}},
+        {kScorePartwise,
+         {kWork, kMovementNumber, kMovementTitle, kIdentification, kDefaults, kCredit, kPartList, kPart}},
         {kWork, {kWorkNumber, kWorkTitle}},
         {kIdentification, {kCreator, kRights, kEncoding}},
         {kEncoding, {kSoftware, kEncodingDate}},
@@ -33,7 +34,9 @@ const std::vector<ChildOrder>& Orders()
         {kScaling, {kMillimeters, kTenths}},
         {kPageLayout, {kPageHeight, kPageWidth, kPageMargins}},
         {kPageMargins, {kLeftMargin, kRightMargin, kTopMargin, kBottomMargin}},
-        {kScorePart, {kPartName, kPartAbbreviation, kScoreInstrument, kMidiInstrument}},
+        {kScorePart,
+         {kPartName, kPartNameDisplay, kPartAbbreviation, kPartAbbreviationDisplay, kScoreInstrument,
+          kMidiInstrument}},
         {kScoreInstrument, {kInstrumentName}},
         {kMidiInstrument, {kMidiChannel, kMidiProgram, kMidiUnpitched, kVolume, kPan}},
         {kPartGroup, {kGroupName, kGroupSymbol, kGroupBarline}},
@@ -43,8 +46,9 @@ const std::vector<ChildOrder>& Orders()
         {kClef, {kSign, kLine, kClefOctaveChange}},
         {kBarline, {kBarStyle, kSegno, kCoda, kFermata, kEnding, kRepeat}},
         {kDirection, {kDirectionType, kOffset, kVoice, kStaff, kSound}},
-        {kNote, {kGrace, kCue, kChord, kPitch, kUnpitched, kRest, kDuration, kTie, kInstrument, kVoice, kType, kDot, kAccidental,
-                 kTimeModification, kStem, kNotehead, kStaff, kBeam, kNotations, kLyric}},
+        {kNote, {kGrace, kCue,        kChord, kPitch, kUnpitched, kRest,       kDuration,
+                 kTie,   kInstrument, kVoice, kType,  kDot,       kAccidental, kTimeModification,
+                 kStem,  kNotehead,   kStaff, kBeam,  kNotations, kLyric}},
         {kPitch, {kStep, kAlter, kOctave}},
         {kTimeModification, {kActualNotes, kNormalNotes, kNormalType, kNormalDot}},
         {kLyric, {kSyllabic, kText, kExtend, kEndLine, kEndParagraph}},

@@ -66,6 +66,14 @@ void CScSystemStaff::SetPart(CScPart* part)
         m_nPartID = part->GetPartID();
 }
 
+void CScSystemStaff::ChangePart(CScPart* part)
+{
+    if (part == m_pPart.data())
+        return;
+    ChangeObject<CScObject*>(this, kPropPartID, m_pPart.data(), part);
+    SetPart(part);
+}
+
 CScStaff* CScSystemStaff::FindPartFirstStaff()
 {
     CScSystem* system = GetSystem();
@@ -369,6 +377,10 @@ void CScSystemStaff::SetProperty(int id, const void* value)
     }
     if (value && id == kPropStaffNo) {
         m_nStaffNo = *static_cast<const short*>(value);
+        return;
+    }
+    if (value && id == kPropPartID) {
+        SetPart(qobject_cast<CScPart*>(*static_cast<CScObject* const*>(value)));
         return;
     }
     CScObjectList::SetProperty(id, value);

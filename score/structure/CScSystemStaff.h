@@ -39,6 +39,9 @@ public:
     CScPart* GetPart() const;
     // Direct link, not recorded.
     void SetPart(CScPart* part);
+    // The link to another part, recorded (property 53), so that undoing a change of staff number also gives
+    // the staff its part back.
+    void ChangePart(CScPart* part);
     // The part ID stored with the part link (read from a stream before the part is linked again).
     short GetStoredPartID() const { return m_nPartID; }
     // The first staff of the first part (of the system's part list) whose part ID equals the staff number.

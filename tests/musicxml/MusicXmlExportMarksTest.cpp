@@ -700,7 +700,8 @@ TEST_F(MusicXmlExportMarks, TitlesSubtitlesAndComposersAreCreditsOfTheirPage)
     QStringList order;
     for (const auto& child : root->GetChildren())
         order << QLatin1String(MxKind::NameOf(child->GetKind()));
-    EXPECT_EQ(order.join(' ').toStdString(), "movement-title identification defaults credit credit credit credit part-list part");
+    EXPECT_EQ(order.join(' ').toStdString(),
+              "work movement-title identification defaults credit credit credit credit part-list part");
 }
 
 // The text corrections put a text made a title on the page itself, not in the page's holder bar: it is a

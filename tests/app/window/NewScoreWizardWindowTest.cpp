@@ -264,9 +264,10 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     for (const char* pszPiece :
-         {"<credit-type>title</credit-type>", ">Duo</credit-words>", "<work-title>Serenade</work-title>",
-          "<creator type=\"composer\">A. Writer</creator>", "<page-height>", "<part-name>Flute</part-name>",
-          "<part-name>Cello</part-name>", "<beats>3+2+3</beats>", "<fifths>-4</fifths>"})
+         {"<credit-type>title</credit-type>", ">Duo</credit-words>", "<work-title>Duo</work-title>",
+          "<movement-title>Serenade</movement-title>", "<creator type=\"composer\">A. Writer</creator>",
+          "<page-height>", "<part-name>Flute</part-name>", "<part-name>Cello</part-name>",
+          "<beats>3+2+3</beats>", "<fifths>-4</fifths>"})
         EXPECT_TRUE(text.contains(QLatin1String(pszPiece))) << pszPiece;
 }
 

@@ -10,12 +10,18 @@
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScMultiBarMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/staves/CScStaffNameList.h"
 #include "score/staves/CScStaffNameMsg.h"
@@ -551,3 +557,63 @@ TEST_F(SystemDialogsTest, JoiningASystemThatShowsThePartMakesANewPartLikeTheSour
         delete pEditor;
     }
 }
+
+namespace {
+
+// Tempo marks and hairpins are shown in the bars through aliases, which the editor's copy does not take from
+// the score's bars: Apply gives the copy's symbols their own.
+TEST_F(SystemDialogsTest, ApplyKeepsTheTempoMarksAndHairpinsOfTheScoreShown)
+{
+    CScTempoMsg* pTempo = m_pScore->GetPartList()->GetGuideBarAt(1)->AddTempoMsg(nullptr, 90, true);
+    ASSERT_NE(pTempo, nullptr);
+    CScBar* pStart = m_pScore->GetStaffAt(0)->GetBarAt(0);
+    auto* pHairpin = new CScCrescendoMsg(pStart);
+    pStart->AddSubObject(pHairpin);
+    pHairpin->SetInterBarNum(2);
+    pHairpin->SetEndTimeSlice(960);
+    pHairpin->CreateAliases(false);
+    // Per staff: the aliases of column symbols, the aliases of spanners, the spanners.
+    auto shown = [](CScScore* pScore) {
+        QStringList staves;
+        for (int s = 0; s < pScore->GetStaffCount(); ++s) {
+            int nColumnAliases = 0;
+            int nSpanAliases = 0;
+            int nSpanners = 0;
+            CScStaff* pStaff = pScore->GetStaffAt(s);
+            for (int b = 0; b < pStaff->GetBarCount(); ++b) {
+                for (CScObject* pSub = pStaff->GetBarAt(b)->GetFirstSubObject(); pSub;
+                     pSub = pSub->GetNextObject()) {
+                    if (auto* pAlias = qobject_cast<CScGuideMsgAlias*>(pSub)) {
+                        EXPECT_EQ(pAlias->GetOriginalMsg()->GetScore(), pScore);
+                        ++nColumnAliases;
+                    }
+                    nSpanAliases += pSub->IsKindOf(ScKind::kMultiBarMsgAlias) ? 1 : 0;
+                    nSpanners += qobject_cast<CScMultiBarMsg*>(pSub) ? 1 : 0;
+                }
+            }
+            staves << QStringLiteral("%1 %2 %3").arg(nColumnAliases).arg(nSpanAliases).arg(nSpanners);
+        }
+        return staves.join(QStringLiteral(" | "));
+    };
+    const QString before = shown(m_pScore.get());
+    ASSERT_EQ(before, QStringLiteral("1 3 1 | 0 0 0 | 0 0 0"));
+
+    CDlgSystemEditor* pEditor = OpenEditor();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->SelectTreeItem(0, 0, 2);
+    pEditor->MoveDownButton()->click();
+    pEditor->ApplyButton()->click();
+    CScScore* pApplied = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pApplied, m_pScore.get());
+    EXPECT_EQ(Layout(pApplied), QStringLiteral("0 1 | 2"));
+    EXPECT_EQ(shown(pApplied), before);
+    auto* pAppliedTempo = qobject_cast<CScTempoMsg*>(
+        pApplied->GetPartList()->GetGuideBarAt(1)->GetSubObjectOfKindAt(0, ScKind::kTempo));
+    ASSERT_NE(pAppliedTempo, nullptr);
+    EXPECT_EQ(pAppliedTempo->GetPlayValue(), 90);
+    pApplied->GetActionManager()->Undo();
+    EXPECT_EQ(shown(m_pScore.get()), before);
+    Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+}
+
+} // namespace

@@ -843,9 +843,22 @@ TEST_F(StaffNamesTest, TheSystemManagerFramesTheChosenStaffAndAppliesIdChangesAs
     EXPECT_EQ(pScoreSystem->GetSystemStaffAt(0)->GetStaffNo(), 2);
     EXPECT_EQ(pScoreSystem->GetSystemStaffAt(1)->GetStaffNo(), 1);
     EXPECT_TRUE(pManager->PendingChanges().empty());
+    auto partIdOf = [pScoreSystem](int nStaff) {
+        CScPart* pPart = pScoreSystem->GetSystemStaffAt(nStaff)->GetPart();
+        return pPart ? pPart->GetPartID() : -1;
+    };
+    EXPECT_EQ(partIdOf(0), 2) << "the staff shows the part of its new number";
     m_pScore->GetActionManager()->Undo();
     EXPECT_EQ(pScoreSystem->GetSystemStaffAt(0)->GetStaffNo(), 1);
     EXPECT_EQ(pScoreSystem->GetSystemStaffAt(1)->GetStaffNo(), 2);
+    // The links go back with the numbers: the tree and a save name each staff's part by its link.
+    EXPECT_EQ(partIdOf(0), 1);
+    EXPECT_EQ(partIdOf(1), 2);
+    m_pScore->GetActionManager()->Redo();
+    EXPECT_EQ(partIdOf(0), 2);
+    EXPECT_EQ(partIdOf(1), 1);
+    m_pScore->GetActionManager()->Undo();
+    EXPECT_EQ(partIdOf(0), 1);
 
     pManager->ShowStaffIdBox()->setChecked(true);
     EXPECT_TRUE(m_pScore->GetStaffIdVisible());

@@ -1,0 +1,255 @@
+// The head of an exported document: the work and movement titles, the creators, and the defaults a reader
+// lays the score out by (lyric font, staff distances), each as the score holds it and as a file read back
+// gives it again; and the view of the pitches it is written from.
+
+#include "SchemaCheck.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/export/MusicXmlExportTarget.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/settings/CScScoreHeadInfo.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScTextMsg.h"
+
+#include <memory>
+
+namespace {
+
+using namespace mxtest;
+
+class MusicXmlExportHeader : public kit::ScoreTest
+{
+protected:
+    void TearDown() override
+    {
+        MusicXmlExportTarget::Reset();
+        kit::ScoreTest::TearDown();
+    }
+};
+
+std::unique_ptr<MxElement> Exported(CScScore* score)
+{
+    CMusicXML3 writer(score);
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
+    return root;
+}
+
+std::unique_ptr<CScScore> Imported(const QByteArray& xml)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
+    return score;
+}
+
+QStringList CreatorsOf(const MxElement& root)
+{
+    QStringList creators;
+    const MxElement* identification = root.GetChild(MxKind::kIdentification);
+    if (!identification)
+        return creators;
+    for (const auto& child : identification->GetChildren()) {
+        if (child->GetKind() == MxKind::kCreator)
+            creators << child->GetAttribute("type") + QLatin1Char('=') + child->GetText();
+    }
+    return creators;
+}
+
+QStringList StaffDistancesOf(const MxElement& root)
+{
+    QStringList distances;
+    const MxElement* defaults = root.GetChild(MxKind::kDefaults);
+    if (!defaults)
+        return distances;
+    for (const auto& child : defaults->GetChildren()) {
+        if (child->GetKind() == MxKind::kStaffLayout && child->GetChild(MxKind::kStaffDistance))
+            distances << child->GetChild(MxKind::kStaffDistance)->GetText();
+    }
+    return distances;
+}
+
+void AddPageText(CScPage* page, const char* words, unsigned char kind)
+{
+    CMTE_FontInfo font;
+    font.faceName = QStringLiteral("Liberation Serif");
+    font.nSize = 24;
+    ASSERT_NE(CScTextMsg::MakeTextMsg(page->GetAuxiSystemFirstBar(), words, font, kind), nullptr) << words;
+}
+
+TEST_F(MusicXmlExportHeader, TheWorkAndComposersAreThoseTheFirstPageNamesAndTheMovementTheInformationsTitle)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    AddPageText(page, " ", CScTextMsg::kKindCommon);
+    AddPageText(page, "Serenade", CScTextMsg::kKindTitle);
+    AddPageText(page, "A. Writer", CScTextMsg::kKindComposer);
+    AddPageText(page, "Second Title", CScTextMsg::kKindTitle);
+    AddPageText(page, "B. Writer", CScTextMsg::kKindComposer);
+    CScScoreHeadInfo* info = score->GetHeadInfo();
+    info->SetTitle(QStringLiteral("First movement"));
+    info->SetComposer(QStringLiteral("Not on the page"));
+    info->SetWriter(QStringLiteral("C. Poet"));
+    info->SetArranger(QStringLiteral("D. Setter"));
+    info->SetMadeYear(QStringLiteral("1901"));
+
+    auto root = Exported(score.get());
+    const MxElement* work = root->GetChild(MxKind::kWork);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->GetChild(MxKind::kWorkTitle)->GetText(), QStringLiteral("Serenade"));
+    ASSERT_NE(root->GetChild(MxKind::kMovementTitle), nullptr);
+    EXPECT_EQ(root->GetChild(MxKind::kMovementTitle)->GetText(), QStringLiteral("First movement"));
+    EXPECT_EQ(CreatorsOf(*root), QStringList({"composer=A. Writer", "composer=B. Writer", "writer=C. Poet",
+                                              "arranger=D. Setter", "madeYear=1901"}));
+
+    // Read back, the writer is the writer again.
+    auto again = Imported(MxWriter::ToBytes(*root));
+    EXPECT_EQ(QString(again->GetHeadInfo()->GetWriter()), QStringLiteral("C. Poet"));
+    EXPECT_EQ(QString(again->GetHeadInfo()->GetTitle()), QStringLiteral("Serenade"));
+}
+
+TEST_F(MusicXmlExportHeader, WithoutPageTitlesThereIsNoWorkButTheMovementIsStillWritten)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    score->GetHeadInfo()->SetTitle(QString());
+    score->GetHeadInfo()->SetComposer(QStringLiteral("E. Maker"));
+    auto root = Exported(score.get());
+    EXPECT_EQ(root->GetChild(MxKind::kWork), nullptr);
+    ASSERT_NE(root->GetChild(MxKind::kMovementTitle), nullptr);
+    EXPECT_EQ(root->GetChild(MxKind::kMovementTitle)->GetText(), QString());
+    EXPECT_EQ(CreatorsOf(*root), QStringList({"composer=E. Maker", "writer=Anon", "madeYear=1801"}));
+}
+
+TEST_F(MusicXmlExportHeader, TheLyricFontIsTheScoresLyricFont)
+{
+    auto score = kit::MakeNewScore({QStringLiteral("Voice")}, 2);
+    CMFont* font = score->GetHeadFont()->GetFontLyric();
+    font->SetFaceName(QStringLiteral("Liberation Serif"));
+    font->SetSize(font->GetSize() + 3);
+    auto root = Exported(score.get());
+    const MxElement* lyricFont = root->GetChild(MxKind::kDefaults)->GetChild(MxKind::kLyricFont);
+    ASSERT_NE(lyricFont, nullptr);
+    EXPECT_EQ(lyricFont->GetAttribute("font-family"), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(lyricFont->GetAttribute("font-size"), QString::number(font->GetSize()));
+}
+
+TEST_F(MusicXmlExportHeader, TheStaffDistanceIsTheRoomBetweenTheStavesWhereTheTargetLetsItBeWritten)
+{
+    auto score =
+        kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe"), QStringLiteral("Horn")}, 2);
+    CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+    ASSERT_NE(system, nullptr);
+    // A new score's staves stand six line spaces apart: the third is moved two more down, so the widest
+    // room (that of the second and third staff) is eight line spaces, 80 tenths.
+    CScSystemStaff* third = system->GetSystemStaffAt(2);
+    ASSERT_NE(third, nullptr);
+    third->SetOffsetPoint(0, third->GetOffsetPoint().y() + 2 * third->GetStaffHeightPt());
+    const struct
+    {
+        int target;
+        const char* distances;
+    } cases[] = {
+        {MusicXmlExportTarget::kNoPriority, "80"},
+        {1, "80"},
+        {0, ""}, // programs that space the staves themselves
+        {2, ""},
+    };
+    for (const auto& c : cases) {
+        MusicXmlExportTarget::SetPreference(c.target);
+        auto root = Exported(score.get());
+        EXPECT_EQ(StaffDistancesOf(*root).join(' '), QLatin1String(c.distances)) << "target " << c.target;
+    }
+    MusicXmlExportTarget::Reset();
+    auto single = kit::MakeNewScore({QStringLiteral("Flute")}, 2);
+    EXPECT_EQ(StaffDistancesOf(*Exported(single.get())).join(' '), QString()) << "one staff has no distance";
+}
+
+QByteArray SungBar(const QByteArray& firstVerses, const QByteArray& secondVerses)
+{
+    auto lyrics = [](const QByteArray& verses) {
+        QByteArray text;
+        for (char verse : verses)
+            text += QByteArray("<lyric number=\"") + verse + "\"><syllabic>single</syllabic><text>la" +
+                    verse + "</text></lyric>";
+        return text;
+    };
+    return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
+           "id=\"P1\"><part-name>"
+           "A</part-name></score-part></part-list><part id=\"P1\"><measure "
+           "number=\"1\"><attributes><divisions>1"
+           "</divisions><time><beats>2</beats><beat-type>4</beat-type></time></"
+           "attributes><note><pitch><step>C"
+           "</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type>" +
+           lyrics(firstVerses) +
+           "</note><note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration><type>quarter"
+           "</type>" +
+           lyrics(secondVerses) + "</note></measure></part></score-partwise>";
+}
+
+TEST_F(MusicXmlExportHeader, ThreeVersesInTheFirstBarAskForRoomUnderTheStaff)
+{
+    // For a program that spaces the staves itself, the lyric room is the only distance written.
+    MusicXmlExportTarget::SetPreference(0);
+    const struct
+    {
+        QByteArray first, second;
+        bool room;
+    } cases[] = {
+        {"123", "123", true},
+        {"12", "13", false}, // verse 1 comes again before verse 3: two verses are counted
+        {"12", "12", false},
+    };
+    for (const auto& c : cases) {
+        auto score = Imported(SungBar(c.first, c.second));
+        const QStringList distances = StaffDistancesOf(*Exported(score.get()));
+        EXPECT_EQ(distances.size(), c.room ? 1 : 0) << c.first.constData() << " " << c.second.constData();
+        if (c.room && !distances.isEmpty()) {
+            EXPECT_GT(distances[0].toInt(), 0);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A part sounding a minor third below its notes, in written C major.
+std::unique_ptr<CScScore> TransposingPart()
+{
+    const QByteArray note = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration>"
+                            "<type>whole</type></note>";
+    return Imported(
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
+        "<part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+        "<attributes><divisions>2</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><transpose><diatonic>-2</diatonic><chromatic>-3</chromatic>"
+        "</transpose></attributes>" +
+        note + "</measure></part></score-partwise>");
+}
+
+TEST_F(MusicXmlExportHeader, AScoreShownAtConcertPitchIsWrittenInItsWrittenKeyAndStaysAtConcertPitch)
+{
+    for (bool concert : {false, true}) {
+        SCOPED_TRACE(concert ? "concert view" : "transposed view");
+        auto score = TransposingPart();
+        if (concert)
+            score->ToggleTransposedView(false);
+        auto root = Exported(score.get());
+        const MxElement* measure = root->Find(MxKind::kMeasure);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(measure->FindText(MxKind::kFifths), QStringLiteral("0"));
+        EXPECT_EQ(measure->FindText(MxKind::kStep), QStringLiteral("C"));
+        EXPECT_EQ(measure->FindText(MxKind::kChromatic), QStringLiteral("-3"));
+        EXPECT_EQ(score->GetHeadView()->IsViewTransScore(), !concert) << "the view is left as it was";
+    }
+}
+
+} // namespace

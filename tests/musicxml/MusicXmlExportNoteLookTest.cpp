@@ -1,0 +1,200 @@
+// How the notes of an exported document look: their heads, stems and colours, and the widths of the
+// measures they stand in, as the score shows them and as a file read back shows them again.
+
+#include "SchemaCheck.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace mxtest;
+using MusicXmlExportNoteLook = kit::ScoreTest;
+
+std::unique_ptr<MxElement> Exported(CScScore* score)
+{
+    CMusicXML3 writer(score);
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
+    return root;
+}
+
+std::unique_ptr<CScScore> Imported(const QByteArray& xml)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
+    return score;
+}
+
+QByteArray OneMeasure(const QByteArray& notes, const QByteArray& measureAttributes = QByteArray())
+{
+    return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
+           "id=\"P1\"><part-name>A"
+           "</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"" +
+           measureAttributes +
+           "><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+           "</attributes>" +
+           notes + "</measure></part></score-partwise>";
+}
+
+std::vector<const MxElement*> NotesOf(const MxElement& root)
+{
+    std::vector<const MxElement*> notes;
+    const MxElement* measure = root.Find(MxKind::kMeasure);
+    if (!measure)
+        return notes;
+    for (const auto& child : measure->GetChildren()) {
+        if (child->GetKind() == MxKind::kNote)
+            notes.push_back(child.get());
+    }
+    return notes;
+}
+
+TEST_F(MusicXmlExportNoteLook, HeadsAndStemsReadBackAsTheyWere)
+{
+    const struct
+    {
+        const char* notehead; // as read; empty for none given
+        const char* stem;
+        const char* type;
+        const char* writtenHead;
+        const char* writtenStem; // empty for no stem element
+    } cases[] = {
+        {"x", "up", "quarter", "x", "up"},
+        {"diamond", "down", "quarter", "diamond", "down"},
+        {"slash", "up", "half", "slash", "up"},
+        {"", "down", "eighth", "normal", "down"},
+        {"triangle", "up", "quarter", "triangle", "up"},
+        {"", "up", "whole", "normal", ""}, // a whole note has no stem
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.notehead) + " " + c.stem + " " + c.type);
+        const QByteArray head =
+            *c.notehead ? QByteArray("<notehead>") + c.notehead + "</notehead>" : QByteArray();
+        const int duration = QByteArray(c.type) == "whole" ? 4 : QByteArray(c.type) == "half" ? 2 : 1;
+        QByteArray notes = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>" +
+                           QByteArray::number(duration) + "</duration><type>" + c.type + "</type><stem>" +
+                           c.stem + "</stem>" + head + "</note>";
+        if (duration < 4)
+            notes += "<note><rest/><duration>" + QByteArray::number(4 - duration) + "</duration></note>";
+        auto score = Imported(OneMeasure(notes));
+        auto root = Exported(score.get());
+        const auto written = NotesOf(*root);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written[0]->FindText(MxKind::kNotehead), QLatin1String(c.writtenHead));
+        EXPECT_EQ(written[0]->FindText(MxKind::kStem), QLatin1String(c.writtenStem));
+        EXPECT_EQ(written[0]->GetChild(MxKind::kStem) != nullptr, *c.writtenStem != 0);
+    }
+}
+
+TEST_F(MusicXmlExportNoteLook, NotesAndRestsCarryTheirColoursAndPlaces)
+{
+    auto score =
+        Imported(OneMeasure("<note><pitch><step>E</step><octave>4</octave></pitch><duration>2</duration>"
+                            "<type>half</type></note><note><rest/><duration>2</duration><type>half</type>"
+                            "</note>"));
+    CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+    CScStem* chord = nullptr;
+    CScObject* rest = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* stem = qobject_cast<CScStem*>(sub))
+            chord = stem;
+        else if (qobject_cast<CScBaseNote*>(sub))
+            rest = sub;
+    }
+    ASSERT_NE(chord, nullptr);
+    ASSERT_NE(rest, nullptr);
+    chord->GetFirstNoteHead()->SetColor(CMColorRef(255, 0, 0), false);
+    chord->SetColor(CMColorRef(0, 0x80, 0xab), false);
+    rest->SetColor(CMColorRef(0x12, 0x34, 0xcd), false);
+    auto root = Exported(score.get());
+    const auto written = NotesOf(*root);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0]->GetAttribute("color"), QStringLiteral("#FF0000"));
+    ASSERT_NE(written[0]->GetChild(MxKind::kStem), nullptr);
+    EXPECT_EQ(written[0]->GetChild(MxKind::kStem)->GetAttribute("color"), QStringLiteral("#0080AB"));
+    EXPECT_EQ(written[1]->GetAttribute("color"), QStringLiteral("#1234CD"));
+    // The rest stands right of the note.
+    EXPECT_LT(written[0]->GetAttributeInt("default-x", -1), written[1]->GetAttributeInt("default-x", -1));
+}
+
+std::vector<int> MeasureWidthsOf(const QByteArray& xml)
+{
+    auto score = Imported(xml);
+    auto root = Exported(score.get());
+    std::vector<int> widths;
+    for (const auto& measure : root->Find(MxKind::kPart)->GetChildren())
+        widths.push_back(measure->GetAttributeInt("width", -1));
+    return widths;
+}
+
+TEST_F(MusicXmlExportNoteLook, MeasuresAreAsWideAsTheyStandInTheirSystem)
+{
+    const QByteArray rest = "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+    QByteArray eighths;
+    for (int i = 0; i < 8; ++i)
+        eighths += "<note><pitch><step>" + QByteArray(1, "CDEFGABC"[i]) +
+                   "</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type></note>";
+    const std::vector<int> alone = MeasureWidthsOf(OneMeasure(rest));
+    const std::vector<int> pair =
+        MeasureWidthsOf(OneMeasure("<attributes><divisions>2</divisions></attributes>" + eighths +
+                                   "</measure><measure number=\"2\">" + rest));
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_GT(pair[0], pair[1]) << "eight eighths take more room than a rest";
+    EXPECT_GT(pair[1], 0);
+    // Both systems fill the line.
+    EXPECT_NEAR(pair[0] + pair[1], alone[0], 2);
+}
+
+TEST_F(MusicXmlExportNoteLook, TheDistancesBetweenSystemsReadBackAndANewPageNamesItsNumber)
+{
+    const struct
+    {
+        const char* print; // of measures 2 and 3
+        int distance;
+    } measures[] = {
+        {"<print "
+         "new-system=\"yes\"><system-layout><system-distance>150</system-distance></system-layout></print>",
+         150},
+        {"<print "
+         "new-system=\"yes\"><system-layout><system-distance>90</system-distance></system-layout></print>",
+         90},
+    };
+    QByteArray xml = "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+    for (int m = 0; m < 2; ++m)
+        xml += "</measure><measure number=\"" + QByteArray::number(m + 2) + "\">" + measures[m].print +
+               "<note><rest measure=\"yes\"/><duration>4</duration></note>";
+    xml += "</measure><measure number=\"4\"><print new-page=\"yes\"/><note><rest measure=\"yes\"/><duration>4"
+           "</duration></note>";
+    auto score = Imported(OneMeasure(xml));
+    ASSERT_EQ(score->GetPageCount(), 2);
+    auto root = Exported(score.get());
+    std::vector<const MxElement*> prints;
+    for (const auto& measure : root->Find(MxKind::kPart)->GetChildren())
+        prints.push_back(measure->GetChild(MxKind::kPrint));
+    ASSERT_EQ(prints.size(), 4u);
+    EXPECT_EQ(prints[0], nullptr);
+    for (int m = 0; m < 2; ++m) {
+        ASSERT_NE(prints[m + 1], nullptr);
+        EXPECT_NEAR(prints[m + 1]->FindText(MxKind::kSystemDistance).toInt(), measures[m].distance, 1)
+            << m + 2;
+    }
+    ASSERT_NE(prints[3], nullptr);
+    EXPECT_EQ(prints[3]->GetAttribute("new-page"), QStringLiteral("yes"));
+    EXPECT_EQ(prints[3]->GetAttribute("page-number"), QStringLiteral("2"));
+    EXPECT_NE(prints[3]->Find(MxKind::kTopSystemDistance), nullptr);
+}
+
+} // namespace
