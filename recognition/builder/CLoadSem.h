@@ -502,6 +502,8 @@ public:
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);
     bool MakeStaveDirection(const StaveTextItem& item);
+    // The item's words as an expression text of its bar, whatever they say.
+    bool MakeDirectionText(const StaveTextItem& item);
     // A chord name read between the staves ("Bb", "Gm7", "F/C") is the bar's chord symbol, not a syllable;
     // "A" and "E" alone stay words. False (nothing made) when the word is none, or chords are not
     // recognised.
@@ -670,8 +672,8 @@ public:
     // with "poco", "molto" or "sempre" ahead of a slowing or quickening word).
     static bool IsTempoChangePhrase(const QString& text);
     // A stave word that is a tempo change, alone or with the word read just before it, becomes a tempo mark
-    // of its column at the note under it (false, and nothing made, when it is none or the column has a mark
-    // at that time already).
+    // of its column at the note under it; over a lower staff of its system, or where the column has a mark
+    // at that time already, one text of the staff under it (false, and nothing made, when it is no change).
     bool MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLines);
     // The bar whose top line lies under a word's foot (page model units), within five spaces of the bar's
     // music (its lines, or its notes where they rise over them) and two spaces along; the point's place
@@ -679,6 +681,8 @@ public:
     CScBar* FindBarUnderWord(int nX, int nBottom, QPoint* pOut);
     // The syllable or direction text made of a stave word just read; null when it made neither.
     CScObject* FindStaveWordObject(const StaveTextItem& word);
+    // Deletes such a syllable or text, a syllable with its place in the lyric lines.
+    void DropStaveWordObject(CScObject* word, LyricLines* pLines);
     // Once the page's tempo marks are all read: each change plays at the tempo in force before it.
     void SettleTempoChanges();
     // Turns the score's courtesy times off when the page changes the time at a system's start and announces

@@ -261,3 +261,42 @@ TEST_F(TempoChangesTest, AChangeStandsWithinFiveSpacesOfTheMusicUnderItWhereTheN
         builder.reset();
     }
 }
+
+TEST_F(TempoChangesTest, AChangeOverTheLowerStaffOfASystemIsThatStaffsTextInOnePiece)
+{
+    // One system of two staves, engine tops 100 and 200 (page-image rows 394 to 492 and 787 to 885), as a
+    // song's voice over a piano. The words stand a space over the lower staff, filed with the upper one. The
+    // page gives the change to the lower staff's player: the score's tempo marks, written with its first
+    // part, get none, and the words of a phrase stay together.
+    struct Case
+    {
+        QList<Word> words;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"rall.", 200}}, "rall."},
+        {{{"poco", 200, 16, 36}, {"rit.", 300, 0, 40}}, "poco rit."},
+        {{{"molto", 200}, {"rall.", 320}}, "molto rall."},
+        {{{"a", 200}, {"tempo", 240}}, "a tempo"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.text;
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100, 200}, {{}});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_TRUE(Bar(0, 0) && Bar(1, 0)) << name;
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(RowOfWords(c.words, 730), &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->SettleTempoChanges();
+        EXPECT_TRUE(MarksOf(Bar(0, 0)).isEmpty()) << name;
+        EXPECT_TRUE(WordsIn(Bar(0, 0)).isEmpty()) << name;
+        EXPECT_EQ(WordsIn(Bar(1, 0)), QStringList{QString::fromUtf8(c.text)}) << name;
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, 0) << name;
+        builder.reset();
+    }
+}
