@@ -704,6 +704,18 @@ public:
     // numbers, one per system, in their place (the view settings say so), and the digit texts the stave
     // words made of their ends go. Answers how many systems showed a number.
     int RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPage& page);
+    // A number printed at a system's start as read: the system's first column, the number, the reader's
+    // confidence (0 to 100).
+    struct PrintedBarNumber
+    {
+        int nColumn = 0;
+        int nNumber = 0;
+        float fConfidence = 0.0f;
+    };
+    // The number the page prints for the system whose first column is the first entry's, when the readings
+    // prove it: read with confidence, and the later systems' numbers read so count on from it by the columns
+    // between (at least one, or it was read with the reader's full confidence). 0 when nothing proves one.
+    static int ProvenPrintedBarNumber(const QVector<PrintedBarNumber>& numbers);
     // The box over the first staff's start where a system's number stands, in page-image pixels; empty
     // when the system has no staff. nSpace: the line space in page-image pixels.
     QRect SystemBarNumberArea(CScSystem* system, const TextPassPage& page, int nSpace) const;
