@@ -685,6 +685,10 @@ public:
     void DropStaveWordObject(CScObject* word, LyricLines* pLines);
     // Once the page's tempo marks are all read: each change plays at the tempo in force before it.
     void SettleTempoChanges();
+    // Once the page's tempo headings are read: a syllable that repeats its column's heading and stands over
+    // a lower staff of the system is the heading printed again for that staff's player (a piano's "Calme"
+    // under the voice), that staff's text.
+    void GiveRepeatedHeadingsToTheirStaves();
     // Turns the score's courtesy times off when the page changes the time at a system's start and announces
     // none at the end of the system before, else on when it has room for such an announcement before a
     // change; left as it is when the page has no change at a system's start.

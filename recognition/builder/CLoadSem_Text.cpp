@@ -170,6 +170,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     RecognizeOutsideStaveTopTexts(engine, titlePieces, nStaveTop, values);
     RecognizeTempoTexts(titleLines, values);
     SettleTempoChanges();
+    GiveRepeatedHeadingsToTheirStaves();
     RecognizeOutsideStaveBottomTexts(engine, nStaveBottom, values);
     for (int i = 0; m_pPage && i < m_pPage->GetSystemCount(); ++i) {
         int top = 0, bottom = 0, left = 0;

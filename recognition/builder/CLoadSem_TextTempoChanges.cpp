@@ -294,3 +294,77 @@ void CLoadSem::SettleTempoChanges()
             mark->SetPlayValue(static_cast<short>(value));
     }
 }
+
+namespace {
+
+// A heading's words as the page shows them, case, spacing and the stops after them aside.
+QString HeadingWords(const QString& text)
+{
+    QString words = text.simplified().toLower();
+    while (words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char(',')))
+        words.chop(1);
+    return words;
+}
+
+} // namespace
+
+void CLoadSem::GiveRepeatedHeadingsToTheirStaves()
+{
+    struct Move
+    {
+        CScLyricMsg* syllable;
+        StaveTextItem text;
+    };
+    QVector<Move> moves;
+    for (int s = 0; m_pPage && s < m_pPage->GetSystemCount(); ++s) {
+        CScSystem* system = m_pPage->GetSystemAt(s);
+        for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(k);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+                if (!column)
+                    continue;
+                QStringList headings;
+                for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* mark = qobject_cast<CScTempoMsg*>(sub);
+                    if (mark && sub->GetObjectKind() == ScKind::kTempo)
+                        headings.append(HeadingWords(QString(mark->GetLabel())));
+                }
+                if (headings.isEmpty())
+                    continue;
+                const CMPoint origin = GetBarOrigin(bar);
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* syllable = qobject_cast<CScLyricMsg*>(sub);
+                    const QString words = syllable ? QString(syllable->m_strText) : QString();
+                    if (words.isEmpty() || !headings.contains(HeadingWords(words)))
+                        continue;
+                    // A syllable stands on its foot.
+                    const int x = origin.x() + syllable->GetPosX();
+                    const int bottom = origin.y() + syllable->GetPosY();
+                    QPoint relative;
+                    CScBar* under = FindBarUnderWord(x, bottom, &relative);
+                    CScSystemStaff* underStaff = under ? under->GetSuperSystemStaff() : nullptr;
+                    if (!underStaff || underStaff->GetSuperSystem() != system ||
+                        system->GetFirstVisibleSystemStaff() == underStaff)
+                        continue;
+                    const int space = underStaff->GetStaffHeightPt();
+                    StaveTextItem text;
+                    text.bar = under;
+                    text.text = words.simplified();
+                    text.relX = relative.x();
+                    text.relY = relative.y() - 2 * space;
+                    text.modelHeight = 2 * space;
+                    moves.append({syllable, text});
+                }
+            }
+        }
+    }
+    for (const Move& move : moves) {
+        if (MakeDirectionText(move.text)) {
+            if (move.syllable == m_pLastStaveSyllable)
+                m_pLastStaveSyllable = nullptr;
+            move.syllable->Delete(false);
+        }
+    }
+}
