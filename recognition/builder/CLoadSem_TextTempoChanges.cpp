@@ -201,7 +201,8 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScStaff* owner = bar->GetStaff();
     CScSystemStaff* under = bar->GetSuperSystemStaff();
     CScSystem* system = under ? under->GetSuperSystem() : nullptr;
-    if (bTaken || !owner || !owner->IsGuideMsgShow() || !system || system->GetFirstVisibleSystemStaff() != under) {
+    if (bTaken || !owner || !owner->IsGuideMsgShow() || !system ||
+        system->GetFirstVisibleSystemStaff() != under) {
         const CMPoint origin = GetBarOrigin(bar);
         StaveTextItem text = item;
         text.text = label;
