@@ -282,11 +282,14 @@ bool CFrameView::CheckIncompleteMeasures(QWidget*, CScScore* score)
         return texts.join(QStringLiteral(", "));
     };
     const QString text1 = QObject::tr("The following measures have an incorrect number of notes: ");
-    const QString text3 = QObject::tr("Measures with the green dotted line contain notes with different voices "
-                                      "and filled with hidden rests after the recognition process:");
-    const QString text2 = QObject::tr(
-        "Please fix these measures to prevent problems in the score editor. Remember that the missing notes may "
-        "be in different voices. Look for the number next to the blue dashed line.");
+    // The texts name only what the view shows: nothing marks a bar of a wrong count but its number, and the
+    // hidden rests recognition filled in are drawn in green while hidden elements are shown.
+    const QString text3 =
+        QObject::tr("Measures that contain notes with different voices and were filled with "
+                    "hidden rests after the recognition process (View > Show Hidden Elements "
+                    "draws these rests in green):");
+    const QString text2 = QObject::tr("Please fix these measures to prevent problems in the score editor. "
+                                      "Remember that the missing notes may be in different voices.");
     QString list;
     if (!wrongCounts.empty())
         list += QStringLiteral("\n") + join(wrongCounts) + QStringLiteral(".\n\n\n");

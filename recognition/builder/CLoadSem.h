@@ -502,6 +502,8 @@ public:
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);
     bool MakeStaveDirection(const StaveTextItem& item);
+    // The item's words as an expression text of its bar, whatever they say.
+    bool MakeDirectionText(const StaveTextItem& item);
     // A chord name read between the staves ("Bb", "Gm7", "F/C") is the bar's chord symbol, not a syllable;
     // "A" and "E" alone stay words. False (nothing made) when the word is none, or chords are not
     // recognised.
@@ -670,8 +672,8 @@ public:
     // with "poco", "molto" or "sempre" ahead of a slowing or quickening word).
     static bool IsTempoChangePhrase(const QString& text);
     // A stave word that is a tempo change, alone or with the word read just before it, becomes a tempo mark
-    // of its column at the note under it (false, and nothing made, when it is none or the column has a mark
-    // at that time already).
+    // of its column at the note under it; over a lower staff of its system, or where the column has a mark
+    // at that time already, one text of the staff under it (false, and nothing made, when it is no change).
     bool MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLines);
     // The bar whose top line lies under a word's foot (page model units), within five spaces of the bar's
     // music (its lines, or its notes where they rise over them) and two spaces along; the point's place
@@ -679,8 +681,14 @@ public:
     CScBar* FindBarUnderWord(int nX, int nBottom, QPoint* pOut);
     // The syllable or direction text made of a stave word just read; null when it made neither.
     CScObject* FindStaveWordObject(const StaveTextItem& word);
+    // Deletes such a syllable or text, a syllable with its place in the lyric lines.
+    void DropStaveWordObject(CScObject* word, LyricLines* pLines);
     // Once the page's tempo marks are all read: each change plays at the tempo in force before it.
     void SettleTempoChanges();
+    // Once the page's tempo headings are read: a syllable that repeats its column's heading and stands over
+    // a lower staff of the system is the heading printed again for that staff's player (a piano's "Calme"
+    // under the voice), that staff's text.
+    void GiveRepeatedHeadingsToTheirStaves();
     // Turns the score's courtesy times off when the page changes the time at a system's start and announces
     // none at the end of the system before, else on when it has room for such an announcement before a
     // change; left as it is when the page has no change at a system's start.
@@ -700,6 +708,18 @@ public:
     // numbers, one per system, in their place (the view settings say so), and the digit texts the stave
     // words made of their ends go. Answers how many systems showed a number.
     int RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPage& page);
+    // A number printed at a system's start as read: the system's first column, the number, the reader's
+    // confidence (0 to 100).
+    struct PrintedBarNumber
+    {
+        int nColumn = 0;
+        int nNumber = 0;
+        float fConfidence = 0.0f;
+    };
+    // The number the page prints for the system whose first column is the first entry's, when the readings
+    // prove it: read with confidence, and the later systems' numbers read so count on from it by the columns
+    // between (at least one, or it was read with the reader's full confidence). 0 when nothing proves one.
+    static int ProvenPrintedBarNumber(const QVector<PrintedBarNumber>& numbers);
     // The box over the first staff's start where a system's number stands, in page-image pixels; empty
     // when the system has no staff. nSpace: the line space in page-image pixels.
     QRect SystemBarNumberArea(CScSystem* system, const TextPassPage& page, int nSpace) const;

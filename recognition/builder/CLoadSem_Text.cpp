@@ -9,9 +9,13 @@
 #include "recognition/builder/LetterInk.h"
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/StaveTextPicture.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -166,6 +170,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     RecognizeOutsideStaveTopTexts(engine, titlePieces, nStaveTop, values);
     RecognizeTempoTexts(titleLines, values);
     SettleTempoChanges();
+    GiveRepeatedHeadingsToTheirStaves();
     RecognizeOutsideStaveBottomTexts(engine, nStaveBottom, values);
     for (int i = 0; m_pPage && i < m_pPage->GetSystemCount(); ++i) {
         int top = 0, bottom = 0, left = 0;
@@ -372,9 +377,11 @@ int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPag
         return 0;
     int read = 0;
     bool firstSystemRead = false;
+    QVector<PrintedBarNumber> numbers;
     engine->SetPageSegMode(OcrTextReader::kSegSingleWord);
     for (int i = 0; i < m_pPage->GetSystemCount() && !IsStopRequested(); ++i) {
-        const QRect area = SystemBarNumberArea(m_pPage->GetSystemAt(i), page, space) & picture.rect();
+        CScSystem* system = m_pPage->GetSystemAt(i);
+        const QRect area = SystemBarNumberArea(system, page, space) & picture.rect();
         if (area.isEmpty() || !HoldsLetterSizedInk(picture.copy(area), space))
             continue;
         if (!engine->SetPicture(picture, area) || !engine->Recognize())
@@ -388,6 +395,15 @@ int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPag
             continue;
         ++read;
         firstSystemRead = firstSystemRead || i == 0;
+        // The least sure of its words: a number read as two is not read with confidence.
+        OcrReading reading;
+        float confidence = 0.0f;
+        if (engine->ReadElements(OcrTextReader::kLevelWord, &reading)) {
+            confidence = 100.0f;
+            for (const OcrElement& element : reading.elements)
+                confidence = std::min(confidence, element.fConfidence);
+        }
+        numbers.append({system->GetFirstBarNo(), text.toInt(), confidence});
     }
     engine->SetPageSegMode(OcrTextReader::kSegAuto);
     CScScoreHeadView* view = m_pScore->GetHeadView();
@@ -410,5 +426,48 @@ int CLoadSem::RecognizeSystemBarNumbers(OcrTextReader* engine, const TextPassPag
     for (CScTextMsg* text : digitTexts)
         text->Delete(false);
     m_pScore->UpdateBarNumberMsgs();
+    // A score that starts on this page counts from the number printed over its first bar (a page of a
+    // song recognised alone), where the readings prove it; the numbers of every column follow it.
+    if (m_pScore->GetPage(0) == m_pPage && firstSystemRead && !numbers.isEmpty() &&
+        numbers.front().nColumn == 0) {
+        CScPartList* parts = m_pScore->GetPartList();
+        CScGuideStaff* guide = parts ? parts->GetGuideStaff() : nullptr;
+        const int printed = ProvenPrintedBarNumber(numbers);
+        auto* first =
+            guide && printed > 0 && guide->GetGuideBarCount() > 0
+                ? qobject_cast<CScBarNumberMsg*>(guide->GetGuideBarAt(0)->FindSubObject(ScKind::kBarNumber))
+                : nullptr;
+        if (first) {
+            const int offset = printed - (first->GetShownNumber() - first->GetOffsetNumber());
+            for (int c = 0; c < guide->GetGuideBarCount(); ++c) {
+                if (auto* number = qobject_cast<CScBarNumberMsg*>(
+                        guide->GetGuideBarAt(c)->FindSubObject(ScKind::kBarNumber)))
+                    number->SetOffsetNumber(static_cast<short>(offset));
+            }
+        }
+    }
     return read;
+}
+
+int CLoadSem::ProvenPrintedBarNumber(const QVector<PrintedBarNumber>& numbers)
+{
+    // Two systems can agree on a misread: the reader takes a plain font's "1" for a "4" on every system
+    // alike ("43", "47" for 13, 17), but then unsure of it. A number counts only as read with confidence,
+    // and one that no later system confirms only as read with the reader's full confidence.
+    constexpr float kSure = 80.0f;
+    constexpr float kSureAlone = 90.0f;
+    if (numbers.isEmpty() || numbers.front().nNumber <= 0 || numbers.front().fConfidence < kSure)
+        return 0;
+    const PrintedBarNumber& first = numbers.front();
+    bool later = false;
+    for (int i = 1; i < numbers.size(); ++i) {
+        const PrintedBarNumber& next = numbers[i];
+        if (next.nColumn <= first.nColumn || next.fConfidence < kSure)
+            continue;
+        // A sure reading that does not count on from the first leaves the first unproven.
+        if (next.nNumber - first.nNumber != next.nColumn - first.nColumn)
+            return 0;
+        later = true;
+    }
+    return later || first.fConfidence >= kSureAlone ? first.nNumber : 0;
 }

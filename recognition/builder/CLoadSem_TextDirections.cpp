@@ -38,7 +38,12 @@ bool CLoadSem::IsStaveDirectionWord(const QString& text)
 
 bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
 {
-    if (!item.bar || !m_pScore || !IsStaveDirectionWord(item.text))
+    return IsStaveDirectionWord(item.text) && MakeDirectionText(item);
+}
+
+bool CLoadSem::MakeDirectionText(const StaveTextItem& item)
+{
+    if (!item.bar || !m_pScore)
         return false;
     CMTE_FontInfo font;
     font.faceName = CMString(QStringLiteral("Arial"));

@@ -185,21 +185,41 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return false;
-    // A column keeps one printed tempo at a time: a heading or a change already there stays, and so does this
-    // text. Changes printed over different notes of a bar ("accel." over its first beats, "rit." over its
-    // last) are marks of their own, each at the time under its words, snapped to a note standing there.
-    const int time = NoteTimeNear(bar, relative.x());
-    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        if (qobject_cast<CScTempoMsg*>(sub) && sub->GetObjectKind() == ScKind::kTempo &&
-            sub->GetTimePosition() == time)
-            return false;
-    }
-    // A tempo mark shows in the staves that show the column's symbols; over another staff the words stay
-    // that staff's text, where they were printed.
-    CScStaff* owner = bar->GetStaff();
-    if (!owner || !owner->IsGuideMsgShow())
-        return false;
     const QString label = bJoined ? before.text + QLatin1Char(' ') + item.text : item.text;
+    // A column keeps one printed tempo at a time: a heading or a change already there stays, and this one
+    // stays a text. Changes printed over different notes of a bar ("accel." over its first beats, "rit." over
+    // its last) are marks of their own, each at the time under its words, snapped to a note standing there.
+    const int time = NoteTimeNear(bar, relative.x());
+    bool bTaken = false;
+    for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        bTaken = bTaken || (qobject_cast<CScTempoMsg*>(sub) && sub->GetObjectKind() == ScKind::kTempo &&
+                            sub->GetTimePosition() == time);
+    }
+    // A tempo mark is the score's, printed over its top staff and written with its first part. Over a lower
+    // staff (a piano's under the voice) the page gives the change to that staff's player alone: it is that
+    // staff's text, where it was printed, however the words were filed.
+    CScStaff* owner = bar->GetStaff();
+    CScSystemStaff* under = bar->GetSuperSystemStaff();
+    CScSystem* system = under ? under->GetSuperSystem() : nullptr;
+    if (bTaken || !owner || !owner->IsGuideMsgShow() || !system ||
+        system->GetFirstVisibleSystemStaff() != under) {
+        const CMPoint origin = GetBarOrigin(bar);
+        StaveTextItem text = item;
+        text.text = label;
+        text.bar = bar;
+        text.x = first.x;
+        text.y = std::min(first.y, item.y);
+        text.relX = first.x - origin.x();
+        text.relY = text.y - origin.y();
+        text.modelWidth = item.x + item.modelWidth - first.x;
+        text.modelHeight = bottom - text.y;
+        if (!MakeDirectionText(text))
+            return false;
+        if (bJoined)
+            DropStaveWordObject(beforeObject, pLines);
+        m_pLastTempoWordBar = nullptr;
+        return true;
+    }
     CScTempoMsg* mark = CreateTempoMsg(column, label, CScTempoMsg::kDefaultPlayValue, false, false, time);
     if (!mark)
         return false;
@@ -211,19 +231,23 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         alias->SetPosX(relative.x());
         alias->SetPosY(relative.y());
     }
-    if (bJoined) {
-        auto* syllable = qobject_cast<CScLyricMsg*>(beforeObject);
-        if (pLines && syllable) {
-            for (LyricLine& line : *pLines)
-                line.syllables.removeAll(syllable);
-        }
-        if (beforeObject == m_pLastStaveSyllable)
-            m_pLastStaveSyllable = nullptr;
-        beforeObject->Delete(false);
-    }
+    if (bJoined)
+        DropStaveWordObject(beforeObject, pLines);
     // The words of the mark open no other phrase.
     m_pLastTempoWordBar = nullptr;
     return true;
+}
+
+void CLoadSem::DropStaveWordObject(CScObject* word, LyricLines* pLines)
+{
+    auto* syllable = qobject_cast<CScLyricMsg*>(word);
+    if (pLines && syllable) {
+        for (LyricLine& line : *pLines)
+            line.syllables.removeAll(syllable);
+    }
+    if (word == m_pLastStaveSyllable)
+        m_pLastStaveSyllable = nullptr;
+    word->Delete(false);
 }
 
 CScObject* CLoadSem::FindStaveWordObject(const StaveTextItem& word)
@@ -269,5 +293,79 @@ void CLoadSem::SettleTempoChanges()
                               : ScTempo::kDefaultTempo;
         if (value >= 20 && value <= 350)
             mark->SetPlayValue(static_cast<short>(value));
+    }
+}
+
+namespace {
+
+// A heading's words as the page shows them, case, spacing and the stops after them aside.
+QString HeadingWords(const QString& text)
+{
+    QString words = text.simplified().toLower();
+    while (words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char(',')))
+        words.chop(1);
+    return words;
+}
+
+} // namespace
+
+void CLoadSem::GiveRepeatedHeadingsToTheirStaves()
+{
+    struct Move
+    {
+        CScLyricMsg* syllable;
+        StaveTextItem text;
+    };
+    QVector<Move> moves;
+    for (int s = 0; m_pPage && s < m_pPage->GetSystemCount(); ++s) {
+        CScSystem* system = m_pPage->GetSystemAt(s);
+        for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(k);
+            for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+                CScBar* bar = staff->GetBarAt(b);
+                CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+                if (!column)
+                    continue;
+                QStringList headings;
+                for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* mark = qobject_cast<CScTempoMsg*>(sub);
+                    if (mark && sub->GetObjectKind() == ScKind::kTempo)
+                        headings.append(HeadingWords(QString(mark->GetLabel())));
+                }
+                if (headings.isEmpty())
+                    continue;
+                const CMPoint origin = GetBarOrigin(bar);
+                for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+                    auto* syllable = qobject_cast<CScLyricMsg*>(sub);
+                    const QString words = syllable ? QString(syllable->m_strText) : QString();
+                    if (words.isEmpty() || !headings.contains(HeadingWords(words)))
+                        continue;
+                    // A syllable stands on its foot.
+                    const int x = origin.x() + syllable->GetPosX();
+                    const int bottom = origin.y() + syllable->GetPosY();
+                    QPoint relative;
+                    CScBar* under = FindBarUnderWord(x, bottom, &relative);
+                    CScSystemStaff* underStaff = under ? under->GetSuperSystemStaff() : nullptr;
+                    if (!underStaff || underStaff->GetSuperSystem() != system ||
+                        system->GetFirstVisibleSystemStaff() == underStaff)
+                        continue;
+                    const int space = underStaff->GetStaffHeightPt();
+                    StaveTextItem text;
+                    text.bar = under;
+                    text.text = words.simplified();
+                    text.relX = relative.x();
+                    text.relY = relative.y() - 2 * space;
+                    text.modelHeight = 2 * space;
+                    moves.append({syllable, text});
+                }
+            }
+        }
+    }
+    for (const Move& move : moves) {
+        if (MakeDirectionText(move.text)) {
+            if (move.syllable == m_pLastStaveSyllable)
+                m_pLastStaveSyllable = nullptr;
+            move.syllable->Delete(false);
+        }
     }
 }

@@ -3,11 +3,12 @@
 #include "editor/CHRulerView.h"
 #include "editor/CLyricsStrip.h"
 #include "editor/services/EditorHost.h"
+#include "foundation/core/Colors.h"
 #include "kit/score/PassiveInPlaceEditor.h"
-#include "score/selection/CScEdit.h"
 #include "score/core/CScActionManager.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/selection/CScEdit.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 using namespace editortest;
 
@@ -231,14 +234,16 @@ TEST_F(StripTest, APlainDragMovesTheVerseInTheCurrentSystemOnly)
 class CorrectionHost : public HeadlessEditorHost
 {
 public:
-    bool AskContinueCorrection(const QString& text, const QString& bars, const QString&) override
+    bool AskContinueCorrection(const QString& text, const QString& bars, const QString& advice) override
     {
         asked = text;
         list = bars;
+        told = advice;
         return true;
     }
     QString asked;
     QString list;
+    QString told;
 };
 
 TEST_F(RulerAndStripTest, BarsWithWrongNoteCountsAreListedOnceInOrder)
@@ -273,9 +278,29 @@ TEST_F(RulerAndStripTest, BarsOfEveryStaffOfAPartAreChecked)
     EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
     EXPECT_EQ(host.list,
               QStringLiteral("\n5.\n\n\n") +
-                  QStringLiteral("Measures with the green dotted line contain notes with different voices "
-                                 "and filled with hidden rests after the recognition process:") +
+                  QStringLiteral("Measures that contain notes with different voices and were filled with "
+                                 "hidden rests after the recognition process (View > Show Hidden Elements "
+                                 "draws these rests in green):") +
                   QStringLiteral("\n\n2.\n\n"));
+}
+
+// The warning sends the user to marks the view draws: no line is drawn around a bar of a wrong count, and the
+// hidden rests that fill a bar are shown, in green, by the View menu's "Show Hidden Elements".
+TEST_F(RulerAndStripTest, TheWarningNamesOnlyWhatTheViewShows)
+{
+    CorrectionHost host;
+    EditorHost::Register(&host);
+    auto score = MakePagedScore(2);
+    CScStaff* staff = score->GetPartList()->GetPartAt(0)->GetStaffAt(0);
+    staff->GetBarAt(2)->SetVoiceInfo(1, 1);
+    staff->GetBarAt(4)->SetVoiceInfo(2, 5);
+    EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get()));
+    const QString all = host.asked + host.list + host.told;
+    EXPECT_FALSE(all.contains(QStringLiteral("line"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Show Hidden Elements"))) << all.toStdString();
+    // The colour the text names is the hidden rests' own.
+    EXPECT_TRUE(all.contains(QStringLiteral("green")));
+    EXPECT_GT(gColorHiddenNote.green(), 2 * std::max(gColorHiddenNote.red(), gColorHiddenNote.blue()));
 }
 
 } // namespace

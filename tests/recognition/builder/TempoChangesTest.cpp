@@ -261,3 +261,86 @@ TEST_F(TempoChangesTest, AChangeStandsWithinFiveSpacesOfTheMusicUnderItWhereTheN
         builder.reset();
     }
 }
+
+TEST_F(TempoChangesTest, AChangeOverTheLowerStaffOfASystemIsThatStaffsTextInOnePiece)
+{
+    // One system of two staves, engine tops 100 and 200 (page-image rows 394 to 492 and 787 to 885), as a
+    // song's voice over a piano. The words stand a space over the lower staff, filed with the upper one. The
+    // page gives the change to the lower staff's player: the score's tempo marks, written with its first
+    // part, get none, and the words of a phrase stay together.
+    struct Case
+    {
+        QList<Word> words;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"rall.", 200}}, "rall."},
+        {{{"poco", 200, 16, 36}, {"rit.", 300, 0, 40}}, "poco rit."},
+        {{{"molto", 200}, {"rall.", 320}}, "molto rall."},
+        {{{"a", 200}, {"tempo", 240}}, "a tempo"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.text;
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100, 200}, {{}});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_TRUE(Bar(0, 0) && Bar(1, 0)) << name;
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(RowOfWords(c.words, 730), &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->SettleTempoChanges();
+        EXPECT_TRUE(MarksOf(Bar(0, 0)).isEmpty()) << name;
+        EXPECT_TRUE(WordsIn(Bar(0, 0)).isEmpty()) << name;
+        EXPECT_EQ(WordsIn(Bar(1, 0)), QStringList{QString::fromUtf8(c.text)}) << name;
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, 0) << name;
+        builder.reset();
+    }
+}
+
+TEST_F(TempoChangesTest, AHeadingPrintedAgainOverTheLowerStaffIsThatStaffsText)
+{
+    // One system of two staves as a voice over a piano (page-image rows 394 to 492 and 787 to 885). The
+    // voice's heading "Calme" is the score's tempo mark; the word read between the staves is filed with the
+    // voice as a syllable. Printed a space over the piano, it is the heading repeated for the piano; printed
+    // where the voice's words stand, or saying something else, it stays the voice's syllable.
+    struct Case
+    {
+        const char* word;
+        int top; // page-image row of the word's top
+        bool piano;
+    };
+    const Case cases[] = {
+        {"Calme", 730, true},
+        {"calme.", 730, true},
+        {"Calme", 520, false},
+        {"Lent", 730, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.word) + " at " + std::to_string(c.top);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100, 200}, {{}});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_TRUE(Bar(0, 0) && Bar(1, 0)) << name;
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(RowOfWords({{c.word, 200}}, c.top), &lines, 25, kPageSpacing, 0, 0, 0);
+        ASSERT_EQ(WordsIn(Bar(0, 0)), QStringList{c.word}) << name;
+        ASSERT_TRUE(
+            CLoadSem::CreateTempoMsg(Bar(0, 0)->GetSuperGuideBar(), QStringLiteral("Calme"), 60, false));
+        builder->GiveRepeatedHeadingsToTheirStaves();
+        EXPECT_EQ(WordsIn(Bar(0, 0)), c.piano ? QStringList() : QStringList{c.word}) << name;
+        EXPECT_EQ(WordsIn(Bar(1, 0)), c.piano ? QStringList{c.word} : QStringList()) << name;
+        if (c.piano) {
+            auto* text = qobject_cast<CScTextMsg*>(Bar(1, 0)->GetFirstSubObject());
+            ASSERT_TRUE(text) << name;
+            // Over the piano's top line (four spaces above the bar's origin on its bottom line).
+            EXPECT_LT(text->GetPosY(), -4 * Bar(1, 0)->GetSuperSystemStaff()->GetStaffHeightPt()) << name;
+        }
+        builder.reset();
+    }
+}
