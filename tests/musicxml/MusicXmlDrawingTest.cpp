@@ -174,4 +174,37 @@ TEST_F(MusicXmlDrawing, CreditsAreDrawnWhereTheFilePutsThemAndAPressTakesThem)
     EXPECT_TRUE(title->IsSelected());
 }
 
+// A page text a previous build put on the page kept its place in its stored position alone, with no time
+// or staff step of the holder bar: it is drawn there, and only there.
+TEST_F(MusicXmlDrawing, APageTextIsDrawnAtItsStoredPlace)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadBytes(CreditedPage(), QStringLiteral("credits.xml")))
+        << reader.GetErrorText().toStdString();
+    CScPage* page = score.GetPage(0);
+    CScBar* holder = page->GetAuxiSystemFirstBar();
+    ASSERT_TRUE(holder);
+    CMTE_FontInfo font;
+    font.faceName = CMString(QStringLiteral("DejaVu Sans"));
+    font.nSize = 20;
+    CScTextMsg* text = CScTextMsg::MakeTextMsg(holder, {QStringLiteral("Stored Place")}, font, 0);
+    ASSERT_TRUE(text);
+    const CMPoint place(page->GetWidth() / 2, page->GetHeight() * 3 / 4);
+    text->SetBasePosX(place.x());
+    text->SetBasePosY(place.y());
+    QImage image(page->GetWidth() / 4, page->GetHeight() / 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CMDC dc;
+    dc.BeginPaint(&image, CMRect(0, 0, image.width(), image.height()));
+    dc.SetZoom(100);
+    dc.SetPrintingState(true);
+    page->Draw(&dc, &score);
+    dc.EndPaint();
+    EXPECT_GT(InkIn(image, place.x(), place.y(), place.x() + 600, place.y() + 120), 100);
+    // Nothing at the holder bar's own origin, the page's top left corner.
+    EXPECT_EQ(InkIn(image, 0, 0, 800, 200), 0);
+    EXPECT_EQ(CScPage::GetBarOriginOnPage(holder) + text->GetOffsetPoint(), place);
+}
+
 } // namespace
