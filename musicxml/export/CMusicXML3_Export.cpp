@@ -798,13 +798,20 @@ void Exporter::AddCredits(MxElement& root)
                 m_creditTexts.insert(text);
                 QString justify = kind == 7 ? QStringLiteral("right") : QStringLiteral("center");
                 double x = width / 2.0;
+                // The frame keeps room beyond the letters: the credit's point goes by the lines, as the
+                // import sets them.
+                int baseline = 0;
+                int linesHeight = 0;
+                int linesWidth = 0;
+                if (!text->MeasureLines(&baseline, &linesHeight, &linesWidth))
+                    linesWidth = text->GetWidth();
                 if (kind == 0) {
                     // The header text's middle, where it stands.
-                    x = tenthsOfUnits(baseX + text->GetWidth() / 2);
+                    x = tenthsOfUnits(baseX + linesWidth / 2);
                 }
                 if (kind == 7) {
                     // A composer's name keeps to its side of the page, within the margins.
-                    if (tenthsOfUnits(baseX + text->GetWidth()) >= width - right) {
+                    if (tenthsOfUnits(baseX + linesWidth) >= width - right) {
                         x = width - right;
                     } else {
                         x = std::max(left, tenthsOfUnits(baseX));
@@ -812,7 +819,7 @@ void Exporter::AddCredits(MxElement& root)
                     }
                 }
                 // The text's top, counted up from the page's bottom edge.
-                const double y = height - tenthsOfUnits(baseY - text->GetHeight());
+                const double y = height - tenthsOfUnits(baseY);
                 MxElement* credit = root.AddChild(kCredit);
                 credit->AddAttribute(QStringLiteral("page"), QString::number(p + 1));
                 if (kind != 0 || rights)

@@ -378,6 +378,9 @@ private:
     void PlaceHeaderTexts();
     std::vector<QPointer<CScTextMsg>> m_headerTexts;
     void PlaceCredits();
+    // A file with credits set them clear of its first system, which stands the file's top system distance
+    // below the top margin: the first system comes down that far when it stands higher.
+    void KeepFirstSystemBelowCredits();
     // Each part's staves play on the channel the file gives it, else on the one the score's automatic
     // numbering gives it (drums on theirs); volume and pan where the file gives them.
     void AssignChannels();
@@ -838,8 +841,15 @@ void Importer::PlaceCredits()
         const double tenths = m_fMMPerTenth;
         const int x0 = m_pScore->ConvertMMToUnits(std::clamp(words->GetAttributeLong("default-x", 0), -100000L, 100000L) * tenths);
         const int y0 = m_pScore->ConvertMMToUnits(std::clamp(words->GetAttributeLong("default-y", 0), -100000L, 100000L) * tenths);
-        const int width = static_cast<short>(message->GetWidth());
+        // The frame keeps room beyond the letters: the file's point is set against the lines themselves.
         const int height = static_cast<short>(message->GetHeight());
+        int baseline = 0;
+        int lines = 0;
+        int width = 0;
+        if (!message->MeasureLines(&baseline, &lines, &width)) {
+            lines = baseline = height;
+            width = message->GetWidth();
+        }
         const QString halign = words->GetAttribute("halign");
         const QString justify = words->GetAttribute("justify");
         int x = x0;
@@ -848,12 +858,38 @@ void Importer::PlaceCredits()
         else if (halign == QLatin1String("right") || justify == QLatin1String("right"))
             x = x0 - width;
         // Every page has its own left edge: the file's point is never mirrored, whatever the page.
-        int y = page->GetHeight() - y0;
-        if (words->GetAttribute("valign") == QLatin1String("top"))
-            y -= height;
-        message->SetBasePosX(x);
-        message->SetBasePosY(y);
+        // The file's point counts up from the page's bottom edge. A text hangs down from its position, the
+        // top of its frame, where its first line starts: valign says which part of the lines stands at the
+        // point (the baseline of the first one unless it says otherwise). The export writes that top back.
+        const int point = page->GetHeight() - y0;
+        const QString valign = words->GetAttribute("valign");
+        int y = point;
+        if (valign == QLatin1String("bottom"))
+            y = point - lines;
+        else if (valign == QLatin1String("middle"))
+            y = point - lines / 2;
+        else if (valign != QLatin1String("top"))
+            y = point - baseline;
+        message->SetOffsetPoint(x, y);
     }
+}
+
+void Importer::KeepFirstSystemBelowCredits()
+{
+    const double distance = m_symbols ? m_symbols->GetFirstTopSystemDistance() : -1.0;
+    CScStaff* staff = m_pScore->GetStaffAt(0);
+    CScBar* bar = staff ? staff->GetBarAt(0) : nullptr;
+    CScSystemStaff* systemStaff = bar ? bar->GetSuperSystemStaff() : nullptr;
+    CScSystem* system = systemStaff ? systemStaff->GetSystem() : nullptr;
+    CScPage* page = system ? system->GetPage() : nullptr;
+    if (m_credits.empty() || distance < 0.0 || !page)
+        return;
+    const int wanted = page->GetTopMargin() + m_pScore->ConvertMMToUnits(distance);
+    const int topLine = CScPage::GetBarOriginOnPage(bar).y() - systemStaff->GetStaffHeight();
+    if (topLine >= wanted)
+        return;
+    system->SetPosY(system->GetPosY() + wanted - topLine);
+    m_pScore->FitPagesFrom(system, true, -1, true, true, true);
 }
 
 void Importer::PlaceCreditImage(const MxElement& element, CScPage* page)
@@ -1118,6 +1154,7 @@ void Importer::Build()
     ApplyStaffDistances();
     m_pScore->FitPagesFrom(nullptr, true, -1, true, true, true);
     PlaceHeaderTexts();
+    KeepFirstSystemBelowCredits();
     ApplyMeasureWidths();
     m_symbols->Finish();
     // One arpeggio before each rolled chord, as long as its heads span, once they stand in place.

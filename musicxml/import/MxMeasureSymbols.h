@@ -47,8 +47,11 @@ public:
     // its number (and staff) there; a slide plays in semitones, a glissando in whole tones.
     void ReadGlissando(const MxElement& line, CScBaseNote* note);
 
-    // The system distance of a system-layout: the defaults' one, then a print's own from its measure on.
+    // The system distance of a system-layout: the defaults' one, then a print's own from its measure on; the
+    // top system distance of the defaults or of the first measure's print.
     void ReadSystemLayout(const MxElement& systemLayout);
+    // From the top margin to the first staff's top line in millimetres; below 0 when the file gives none.
+    double GetFirstTopSystemDistance() const { return m_fFirstTopSystemDistance; }
     // A print of the part's measure; a system break the first part asks for (not a new page) takes the
     // system distance known then.
     void ReadPrint(const MxElement& print, bool firstPart);
@@ -220,5 +223,6 @@ private:
     std::vector<JumpMark> m_jumpMarks;
 
     double m_fSystemDistance = -1.0; // millimetres; below 0 none read
+    double m_fFirstTopSystemDistance = -1.0;  // millimetres; below 0 none read
     QMap<int, double> m_systemBreakDistances; // measure that starts a system -> distance above it
 };

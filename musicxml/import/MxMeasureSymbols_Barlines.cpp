@@ -171,6 +171,9 @@ void MxMeasureSymbols::ReadSystemLayout(const MxElement& systemLayout)
         if (tenths >= 0)
             m_fSystemDistance = std::min(tenths * m_fMMPerTenth, 1000.0);
     }
+    const MxElement* top = m_nBar <= 0 ? systemLayout.Find(MxKind::kTopSystemDistance) : nullptr;
+    if (top && top->GetTextFloat() >= 0.0)
+        m_fFirstTopSystemDistance = std::min(top->GetTextFloat() * m_fMMPerTenth, 1000.0);
 }
 
 void MxMeasureSymbols::ReadPrint(const MxElement& print, bool firstPart)

@@ -412,7 +412,8 @@ void CScObject::SetOffsetPoint(int x, int y)
 int CScObject::GetPosX()
 {
     CScObject* super = m_pSuperObject.data();
-    if (!super || !super->IsKindOf(ScKind::kBar) || IsScanMode())
+    // What stands on the page itself (in its holder bar) keeps its place on the page, in no time of a bar.
+    if (!super || !super->IsKindOf(ScKind::kBar) || IsScanMode() || super->GetFlag(CScBar::kFlagAuxiliaryBar))
         return m_nPosX;
     auto* bar = static_cast<CScBar*>(super);
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
@@ -427,6 +428,8 @@ int CScObject::GetPosY()
     CScObject* super = m_pSuperObject.data();
     if (super && super->IsKindOf(ScKind::kBar)) {
         auto* bar = static_cast<CScBar*>(super);
+        if (bar->GetFlag(CScBar::kFlagAuxiliaryBar))
+            return m_nPosY;
         if (CScSystemStaff* systemStaff = bar->GetSuperSystemStaff())
             return systemStaff->GetStaffHeightPt() / 2 * m_nStaffStep + m_nStaffStepOffsetY +
                    m_nPlacementShiftY;

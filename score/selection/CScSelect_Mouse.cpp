@@ -517,6 +517,9 @@ bool CScSelect::MouseDown(CMDC* dc, QPoint* point, int modifiers)
             SetMouseCursor(dc, point, modifiers);
             return true;
         };
+        // The page's holder bar (its credits, the symbols dropped off the staves) is drawn over the music.
+        if (pressIn(page->GetAuxiSystemFirstBar()))
+            return true;
         CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
         if (pressIn(bar))
             return true;

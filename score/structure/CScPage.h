@@ -109,6 +109,8 @@ public:
     // its systems and objects; its cached rectangle always covers the paper, so that a repaint of any part
     // of the paper draws the page again.
     void Draw(CMDC* dc, CScScore* score) override;
+    // The contents of the auxiliary system's holder bar, in the page's frame: the page's own symbols.
+    void DrawHolderContents(CMDC* dc, CScScore* score);
     // The paper and, unless the score is locked or the preference hides them, the margin guides; nothing
     // when printing.
     void DrawBackground(CMDC* dc, CScScore* score);

@@ -6,6 +6,7 @@
 #include "score/headers/CScHeaderFooter.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScPreferenceStates.h"
+#include "score/structure/CScBar.h"
 
 #include <QPen>
 
@@ -23,11 +24,31 @@ void CScPage::Draw(CMDC* dc, CScScore* score)
             dc->FillSolidRect(hit, CMColorRef(181, 213, 255));
     }
     CScObjectList::Draw(dc, score);
+    DrawHolderContents(dc, score);
     const CMRect paper = GetBoundRect();
     CMRect cached = GetCachedRect();
     CMRect united;
     united.UnionRect(&cached, &paper, false);
     SetCachedRect(united);
+}
+
+void CScPage::DrawHolderContents(CMDC* dc, CScScore* score)
+{
+    // What stands on the page itself (an imported file's credits, a text or a picture dropped off the
+    // staves) lies in the holder bar of the auxiliary system, which is none of the page's sub-objects. Drawn
+    // over the music, at the bar's origin on the page, as its presses and selections find it.
+    CScBar* holder = GetAuxiSystemFirstBar();
+    if (!dc || !holder || !holder->IsVisible())
+        return;
+    const CMPoint origin = GetBarOriginOnPage(holder);
+    if (score)
+        score->OffsetClipRects(-origin.x(), -origin.y());
+    const CMPoint saved = dc->GetWindowOrg();
+    dc->OffsetWindowOrg(origin);
+    holder->Draw(dc, score);
+    dc->SetWindowOrg(saved);
+    if (score)
+        score->OffsetClipRects(origin.x(), origin.y());
 }
 
 void CScPage::DrawBackground(CMDC* dc, CScScore* score)

@@ -132,6 +132,24 @@ void CScTextMsg::MeasureFrame()
     SetHeight(extent.Height() + 16);
 }
 
+bool CScTextMsg::MeasureLines(int* firstBaseline, int* linesHeight, int* linesWidth)
+{
+    *firstBaseline = 0;
+    *linesHeight = 0;
+    *linesWidth = 0;
+    if (!HasGuiApplication())
+        return false;
+    const QByteArray block = GetDrawBlock();
+    if (block.isEmpty())
+        return false;
+    CMDC measuring;
+    if (!measuring.BeginPaint(nullptr, CMRect()))
+        return false;
+    CTextEditView::MeasureTextLines(&measuring, block, 100, firstBaseline, linesHeight, linesWidth);
+    measuring.EndPaint();
+    return *linesHeight > 0;
+}
+
 namespace {
 
 // The throw-away editor of the creation operations, prepared in the font.

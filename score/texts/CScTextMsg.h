@@ -217,6 +217,10 @@ public:
     int GetTimePosition() override;
     // The frame, grown for a highlighted comment by the margin its background takes.
     CMRect GetFrameRect() override;
+    // Where the lines stand in the frame they hang from, in model units: the first line's baseline below its
+    // top, the height of all lines and the widest one. The frame itself keeps room around the lines (for the
+    // editor's caret), so a text set by its letters goes by these. False where fonts cannot be measured.
+    bool MeasureLines(int* firstBaseline, int* linesHeight, int* linesWidth);
     CMRect GetBoundRect() override;
     // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
     // user has coloured in its colour. An undrawn text draws nothing.

@@ -269,6 +269,11 @@ public:
                              const CMRect& frame, int zoom, const CMColorRef* color, bool breakBetweenWords = false);
     static CMRect MeasureTextBlock(CMDC* dc, const QByteArray& block, CMString* text, QByteArray* summary,
                                    int zoom);
+    // The block's lines as they are drawn from the top left of a frame (the context's logical units at the
+    // zoom): the first line's baseline below that top, the height of all lines and the widest one, without
+    // the room around them that MeasureTextBlock leaves.
+    static void MeasureTextLines(CMDC* dc, const QByteArray& block, int zoom, int* firstBaseline,
+                                 int* linesHeight, int* linesWidth);
     // Lays the block out along the line from the first point to the second and draws it rotated about the
     // first point by that line's angle; a line wider than the width breaks between words.
     static void DrawTextBlockRotated(CMDC* dc, const QByteArray& block, CMPoint from, CMPoint to, int width,

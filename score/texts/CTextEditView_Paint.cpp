@@ -319,6 +319,32 @@ CMRect CTextEditView::MeasureTextBlock(CMDC* dc, const QByteArray& block, CMStri
     return result;
 }
 
+void CTextEditView::MeasureTextLines(CMDC* dc, const QByteArray& block, int zoom, int* firstBaseline,
+                                     int* linesHeight, int* linesWidth)
+{
+    *firstBaseline = 0;
+    *linesHeight = 0;
+    *linesWidth = 0;
+    if (!dc)
+        return;
+    CTextEditView view;
+    view.SetViewZoom(zoom);
+    const int contextZoom = dc->GetZoom();
+    view.m_nDrawZoom = contextZoom;
+    dc->SetZoom(zoom);
+    view.LoadRichText(block, nullptr, nullptr);
+    view.FitToContent();
+    // The view's own units to device pixels, and those to the context's units, as MeasureTextBlock does.
+    auto toContext = [&](int value) { return dc->DPtoLP(view.m_pDC->LPtoDP(value)); };
+    if (!view.m_lines.empty()) {
+        const CTextLine& first = view.m_lines.front();
+        *firstBaseline = toContext(first.nAscent);
+    }
+    *linesHeight = toContext(view.GetTotalHeight());
+    *linesWidth = toContext(view.GetMaxParagraphWidth());
+    dc->SetZoom(contextZoom);
+}
+
 void CTextEditView::DrawTextBlockRotated(CMDC* dc, const QByteArray& block, CMPoint from, CMPoint to, int width,
                                          int zoom, const CMColorRef* color)
 {

@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -729,6 +730,89 @@ TEST_F(MusicXmlExport, SystemAndPageBreaksSurviveARoundTrip)
     CMusicXML3 again(&second);
     ASSERT_TRUE(again.ReadBytes(MxWriter::ToBytes(*root), QStringLiteral("52b-again.xml")));
     EXPECT_EQ(LayoutOf(&second), LayoutOf(&first));
+}
+
+// The page texts a reading made, by their words, with where each is drawn on its page: the middle of its
+// lines across, their top down (the written font size may round a little smaller, so the middle is what
+// stays).
+QMap<QString, CMPoint> PageTextPlaces(CScScore* score)
+{
+    QMap<QString, CMPoint> places;
+    CScBar* holder = score->GetPage(0) ? score->GetPage(0)->GetAuxiSystemFirstBar() : nullptr;
+    for (CScObject* sub = holder ? holder->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+        auto* text = qobject_cast<CScTextMsg*>(sub);
+        int baseline = 0;
+        int height = 0;
+        int width = 0;
+        if (text && text->MeasureLines(&baseline, &height, &width))
+            places.insert(text->GetText(), CScPage::GetBarOriginOnPage(holder) + text->GetOffsetPoint() +
+                                               CMPoint(width / 2, 0));
+    }
+    return places;
+}
+
+// A credit read and written again keeps its point on the page, whichever part of its lines it names: the
+// export writes the top of the lines, where the reading hung them, so a credit given by its top comes back
+// with the file's own numbers and every other one reads back to the same place.
+TEST_F(MusicXmlExport, ACreditKeepsItsPointThroughAReadAndAWrite)
+{
+    struct Credit
+    {
+        const char* words;
+        double x;
+        double y;
+        const char* valign; // empty: none given
+    };
+    const Credit credits[] = {
+        {"From the top", 300, 1500, "top"},     {"By the middle", 700, 1440, "middle"},
+        {"On the bottom", 500, 1380, "bottom"}, {"At the baseline", 800, 1320, "baseline"},
+        {"Unaligned", 400, 1260, ""},
+    };
+    QByteArray xml = "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><defaults><scaling>"
+                     "<millimeters>7</millimeters><tenths>40</tenths></scaling><page-layout><page-height>1600"
+                     "</page-height><page-width>1200</page-width></page-layout><system-layout>"
+                     "<top-system-distance>600</top-system-distance></system-layout></defaults>";
+    for (const Credit& c : credits) {
+        xml += QStringLiteral(
+                   "<credit page=\"1\"><credit-words default-x=\"%1\" default-y=\"%2\" justify=\"center\"%3 "
+                   "font-size=\"14\">%4</credit-words></credit>")
+                   .arg(c.x)
+                   .arg(c.y)
+                   .arg(*c.valign ? QStringLiteral(" valign=\"%1\"").arg(QLatin1String(c.valign)) : QString())
+                   .arg(QLatin1String(c.words))
+                   .toUtf8();
+    }
+    xml += "<part-list><score-part id=\"P1\"><part-name>A</part-name></score-part></part-list>" +
+           FirstMeasure("", "<note><rest/><duration>8</duration></note>") + "</score-partwise>";
+    auto first = Imported(xml);
+    const QMap<QString, CMPoint> read = PageTextPlaces(first.get());
+    auto root = Exported(first.get());
+    const MxElement* scaling = root->Find(MxKind::kScaling);
+    ASSERT_NE(scaling, nullptr);
+    // Tenths of the written document in the file's own tenths (7 mm to 40).
+    const double toFileTenths = scaling->FindText(MxKind::kMillimeters).toDouble() /
+                                scaling->FindText(MxKind::kTenths).toDouble() * 40.0 / 7.0;
+    QMap<QString, const MxElement*> written;
+    for (const MxElement* credit : ChildrenOf(root.get(), MxKind::kCredit)) {
+        if (const MxElement* words = credit->GetChild(MxKind::kCreditWords))
+            written.insert(words->GetText(), words);
+    }
+    auto second = Imported(MxWriter::ToBytes(*root));
+    const QMap<QString, CMPoint> readAgain = PageTextPlaces(second.get());
+    for (const Credit& c : credits) {
+        SCOPED_TRACE(c.words);
+        const MxElement* words = written.value(QLatin1String(c.words));
+        ASSERT_NE(words, nullptr);
+        ASSERT_TRUE(read.contains(QLatin1String(c.words)));
+        EXPECT_NEAR(words->GetAttribute("default-x").toDouble() * toFileTenths, c.x, 1.5);
+        if (QLatin1String(c.valign) == QLatin1String("top")) {
+            EXPECT_NEAR(words->GetAttribute("default-y").toDouble() * toFileTenths, c.y, 1.5);
+        }
+        const CMPoint before = read.value(QLatin1String(c.words));
+        const CMPoint after = readAgain.value(QLatin1String(c.words), CMPoint(-10000, -10000));
+        EXPECT_NEAR(after.x(), before.x(), 3);
+        EXPECT_NEAR(after.y(), before.y(), 3);
+    }
 }
 
 TEST_F(MusicXmlExport, TheSuiteSurvivesARoundTrip)
