@@ -221,13 +221,17 @@ int VisibleStaffIndexOf(CScSystem* system, CScBaseNote* note)
     return -1;
 }
 
-// Whether a head of the next bar continues the head a tie comes from: a sign holds only to its bar's end,
-// so the engraver prints none on the tied head over the bar line (a flat, or a natural against the key),
-// and the head at the same step without a sign of its own sounds the pitch the tie carries over.
-bool ContinuesOverBarLine(CScNoteHead* head, CScNoteHead* other)
+// Whether a head continues the head a tie comes from: a sign holds only to its bar's end, so the engraver
+// prints none on the tied head over the bar line (a flat, or a natural against the key), and the head at the
+// same step without a sign of its own sounds the pitch the tie carries over. The same holds for a head tied
+// on from that one in its bar: its step was never signed in the bar, yet the chain keeps one pitch. In a bar
+// that printed the sign itself the two keys agree already.
+bool ContinuesTiedPitch(CScNoteHead* head, CScNoteHead* other)
 {
-    return other->GetSuperBar() != head->GetSuperBar() && other->GetDiat() == head->GetDiat() &&
-           other->CalcVarietyKind(true) == 0;
+    const bool carriedInBar = other->GetSuperBar() == head->GetSuperBar() && head->GetTieEndingHere() &&
+                              head->CalcVarietyKind(true) == 0;
+    return (other->GetSuperBar() != head->GetSuperBar() || carriedInBar) &&
+           other->GetDiat() == head->GetDiat() && other->CalcVarietyKind(true) == 0;
 }
 
 // Whether the other head's chord is the next chord of the head's voice.
@@ -237,7 +241,7 @@ bool IsNextChordOf(CScNoteHead* head, CScNoteHead* other)
     return other && chord && other->GetSuperStem() == chord->GetNextNote(true, true, false);
 }
 
-// A tie accepted over a bar line gives its end head the start's pitch (see ContinuesOverBarLine), and the
+// A tie accepted onto an unsigned head gives its end head the start's pitch (see ContinuesTiedPitch), and the
 // heads it is tied on to after it.
 void CarryPitchOverTie(CScTie* tie)
 {
@@ -262,7 +266,7 @@ CScTie* TieHeadToNextChord(CScNoteHead* head)
     if (!next || !part)
         return nullptr;
     for (CScNoteHead* other = next->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
-        if (other->GetMIDIKey() != head->GetMIDIKey() && !ContinuesOverBarLine(head, other))
+        if (other->GetMIDIKey() != head->GetMIDIKey() && !ContinuesTiedPitch(head, other))
             continue;
         if (CScTie* existing = head->GetTieStartingHere())
             if (existing->GetEndNoteHead() == other)
@@ -294,7 +298,7 @@ CScTie* TieHeadFromPreviousChord(CScNoteHead* head)
     if (!previous)
         return nullptr;
     for (CScNoteHead* other = previous->GetFirstNoteHead(); other; other = other->GetNextNoteHead()) {
-        if (other->GetMIDIKey() == head->GetMIDIKey() || ContinuesOverBarLine(other, head))
+        if (other->GetMIDIKey() == head->GetMIDIKey() || ContinuesTiedPitch(other, head))
             return TieHeadToNextChord(other);
     }
     return nullptr;
@@ -375,8 +379,7 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                 tieHead(headA);
                 continue;
             }
-            if (headA->CanTieTo(headB) ||
-                (IsNextChordOf(headA, headB) && ContinuesOverBarLine(headA, headB))) {
+            if (headA->CanTieTo(headB) || (IsNextChordOf(headA, headB) && ContinuesTiedPitch(headA, headB))) {
                 auto* stem = qobject_cast<CScStem*>(chordA);
                 QList<CScNoteHead*> heads;
                 for (CScObject* sub = stem ? stem->GetFirstSubObject() : nullptr; sub;

@@ -12,6 +12,7 @@
 #include "recognition/engine/staff/LedgerLines.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -323,6 +324,17 @@ LinkVerdict JudgeDotNote(int nDot, int nHead)
     SymbolBox d = Box(nDot);
     int nHeadRight = GetNoteRight(nHead);
     if (d.CentreColumn() < nHeadRight)
+        return kNoLink;
+    // A dot is a disc: its box is as wide as it is tall within a third (a scan's ragged edge). A sliver of
+    // a stroke, or a speck drawn out along a line, is not.
+    const int nWidth = d.nRight - d.nLeft;
+    const int nHeight = d.nBottom - d.nTop;
+    if (3 * std::abs(nWidth - nHeight) > std::max(nWidth, nHeight))
+        return kNoLink;
+    // It stands a fixed gap right of its head, its middle some half a space past the head's edge; a head a
+    // second put on the stem's other side has the chord's dots a head's width further on. A piece two spaces
+    // past the head's edge is neither, such as a repeat sign's dot beside the bar line after the note.
+    if (d.CentreColumn() - nHeadRight > S(200))
         return kNoLink;
     // An augmentation dot stands in a space, a head on a line having its dot in the space above. A piece
     // centred on a line beside a head is the end of a ledger line or a speck on a staff line; read as a dot

@@ -152,8 +152,14 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
     int nTemplates = GetSymbolTemplateCount();
     std::vector<TemplateHit> hits;
     hits.reserve(static_cast<size_t>(nTemplates));
+    // A double flat is two flats side by side, some 1.65 spaces wide. A piece under one and a half spaces is
+    // none, however loosely an accidental's size is held: a flat with one cautionary bracket beside it (a
+    // flat 0.9 spaces wide, a bracket 0.45) looks like two bowled strokes but stands 1.35 spaces at most.
+    const bool bNarrowForDoubleFlat = nWidth < ScaleByStaffSpaceOf(nStaff, 150);
     for (int t = 0; t < nTemplates; ++t) {
         int nKind = GetSymbolTemplateKind(t);
+        if (nKind == 73 && bNarrowForDoubleFlat)
+            continue;
         if (!SymbolTemplateSizeFits(nWidth, nHeight, nSpacing, t) &&
             !(IsAccidental(nKind) && AccidentalSizeFits(nWidth, nHeight, nSpacing, t)) &&
             !(IsClef(nKind) && nClefSlack > 0 && ClefChangeSizeFits(nWidth, nHeight, nSpacing, t)))

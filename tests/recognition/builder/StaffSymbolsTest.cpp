@@ -380,6 +380,48 @@ TEST_F(StaffSymbolsTest, ATieOverTheBarLineCarriesTheSignToTheTiedHead)
     }
 }
 
+// A tie joins heads of one pitch, so a head tied on from a head that took a sign over the bar line sounds
+// that sign's pitch too, though it stands in the bar after the sign and shows none of its own; whichever
+// of the two curves the page lists first.
+TEST_F(StaffSymbolsTest, AHeadTiedOnFromATiedOverHeadKeepsTheCarriedSign)
+{
+    for (const bool overTheBarLineFirst : {true, false}) {
+        SCOPED_TRACE(overTheBarLineFirst ? "tie over the bar line listed first"
+                                         : "tie in the bar listed first");
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        SEMMsg signed_ = semkit::Chord(60, false, 3, {0});
+        signed_.payload.chord.notes[0].nAccid = 2;
+        OneSystem(
+            tree, {100},
+            {{signed_, semkit::Barline(200)},
+             {semkit::Chord(250, false, 3, {0}), semkit::Chord(320, false, 3, {0}), semkit::Barline(400)}});
+        tree.Finish();
+        SEMSlur overBarLine = Curve({12, 66}, {12, 244}, 5);
+        SEMSlur inBar = Curve({12, 256}, {12, 314}, 5);
+        SEMSlur curves[2] = {overTheBarLineFirst ? overBarLine : inBar,
+                             overTheBarLineFirst ? inBar : overBarLine};
+        SEMSystem& record = tree.Data()->pPages->pSystems[0];
+        record.pSlurs = curves;
+        record.nSlurCount = 2;
+        record.nSlurArraySize = 2;
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        const QList<CScBaseNote*> a = Notes(Bar(0, 0));
+        const QList<CScBaseNote*> b = Notes(Bar(0, 1));
+        ASSERT_EQ(a.size(), 1);
+        ASSERT_EQ(b.size(), 2);
+        auto* flat = qobject_cast<CScNoteHead*>(a[0]->GetFirstSubObject());
+        auto* tiedOver = qobject_cast<CScNoteHead*>(b[0]->GetFirstSubObject());
+        auto* tiedOn = qobject_cast<CScNoteHead*>(b[1]->GetFirstSubObject());
+        ASSERT_TRUE(flat && tiedOver && tiedOn);
+        ASSERT_NE(tiedOver->GetTieStartingHere(), nullptr);
+        EXPECT_EQ(tiedOver->GetTieStartingHere()->GetEndNoteHead(), tiedOn);
+        EXPECT_EQ(tiedOver->GetMIDIKey(), flat->GetMIDIKey());
+        EXPECT_EQ(tiedOn->GetMIDIKey(), flat->GetMIDIKey());
+    }
+}
+
 // Between two close staves a curve just over the lower staff's top-line heads belongs to them, though it
 // stands nearer the upper staff's bottom line: the heads the curve's ends are weighed against are the
 // heads themselves, not their chords' bottom-line origins.

@@ -149,6 +149,35 @@ TEST_F(Linking, AHeadBesideTheLowerEndOfAStemIsLinkedOnItsRight)
     EXPECT_EQ(JudgeNoteStem(nWhole, nBar).nRoleA, 0) << "a whole note takes no stem";
 }
 
+// An augmentation dot is a disc in the space beside its head, a fixed gap right of it: half a space to its
+// middle, or a head's width further where a second put the head on the stem's other side. A sliver, or a
+// disc two and a half spaces on (a repeat sign's dot beside the next bar line), is no dot of the head.
+TEST_F(Linking, ADotIsARoundPieceAFixedGapRightOfItsHead)
+{
+    struct Case
+    {
+        const char* name;
+        int nCentre; // the piece's middle column; the head's right edge is at 124
+        int nWidth, nHeight;
+        bool bLinked;
+    };
+    const Case cases[] = {
+        {"a disc half a space on", 134, 6, 6, true},
+        {"a disc a head's width further", 160, 6, 6, true},
+        {"a sliver half a space on", 134, 2, 7, false},
+        {"a disc two and a half spaces on", 174, 6, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int nHead = AddHead(100, 150, 5); // in the space between the second and third lines
+        int nDot =
+            AddFoundSymbol(c.nCentre - c.nWidth / 2, 150 - c.nHeight / 2, c.nCentre - c.nWidth / 2 + c.nWidth,
+                           150 - c.nHeight / 2 + c.nHeight, 48, c.nCentre, 150);
+        const LinkVerdict v = JudgeDotNote(nDot, nHead);
+        EXPECT_EQ(v.nRoleA != 0, c.bLinked);
+    }
+}
+
 // Probabilities and conflicts ---------------------------------------------------------------------
 
 TEST_F(Linking, ProbabilitiesFollowCostPriorAndSupport)

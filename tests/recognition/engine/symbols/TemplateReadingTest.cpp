@@ -410,6 +410,46 @@ TEST_F(TemplateReading, AnAccidentalUpToAThirdLargerThanItsTemplatesIsRead)
     }
 }
 
+// A double flat is two flats side by side, 1.65 spaces wide. The same two bowled strokes squeezed into 1.25
+// spaces (what a flat with a cautionary bracket beside it measures) are no double flat, though the template
+// holds any size and their likeness is as good.
+TEST_F(TemplateReading, APieceNarrowerThanTwoFlatsIsNoDoubleFlat)
+{
+    PrepareSymbolFeatureTables();
+    const int h = 52;
+    // Two flats in w columns, each a stem and a bowl right of it.
+    auto doubleFlat = [h](int w) {
+        std::vector<uint8_t> image(static_cast<size_t>(w) * h, 0);
+        const int half = w / 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int own = x % half;
+                const bool stem = own < 3;
+                const bool bowl = y >= h * 3 / 5 && (y < h * 3 / 5 + 3 || y >= h - 3 || own >= half - 3);
+                image[static_cast<size_t>(y) * w + x] = stem || bowl ? 1 : 0;
+            }
+        return image;
+    };
+    const std::vector<uint8_t> wide = doubleFlat(34);
+    uint8_t features[kSymbolFeatureBytes];
+    MakeSymbolFeatures(features, wide.data(), 34, h, GetStaffLineSpacing(0));
+    LoadTemplates({TemplateOf(73, features, 0)});
+    struct Case
+    {
+        int nWidth;
+        bool bRead;
+    };
+    for (const Case& c : {Case{34, true}, Case{25, false}}) {
+        const std::vector<uint8_t> image = doubleFlat(c.nWidth);
+        const SymbolCandidates read = MatchTemplates(image.data(), c.nWidth, h, 0);
+        bool bDoubleFlat = false;
+        for (int k = 0; k < read.nCount; ++k)
+            bDoubleFlat = bDoubleFlat || read.anKind[k] == 73;
+        EXPECT_EQ(bDoubleFlat, c.bRead) << c.nWidth << " px wide";
+    }
+    UnloadTemplates();
+}
+
 // A "12" over an 8 in a face that sets the 1 and the 2 close, a serif pixel joining them: the model holds
 // templates of the single digits (as the reader cuts them from the half) and none of the pair drawn as one.
 // The upper half is read digit by digit as 12; a left digit that makes no pair with the 2 leaves no
