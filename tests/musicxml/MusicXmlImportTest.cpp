@@ -755,8 +755,14 @@ TEST_F(MusicXmlImport, CreditsKeepTheirPlaceAcrossThePage)
     CScTextMsg* composer = texts.value(QStringLiteral("A. Composer"));
     CScTextMsg* poet = texts.value(QStringLiteral("Poem by B. Poet"));
     ASSERT_TRUE(composer && poet);
-    EXPECT_NEAR(composer->GetBasePosX() + composer->GetWidth(), units(1100), 2);
-    EXPECT_NEAR(poet->GetBasePosX(), units(100), 2);
+    // The lines stand at the point (the frame keeps room beyond the letters): a right-justified text ends
+    // there, a left-justified one starts there.
+    int baseline = 0;
+    int height = 0;
+    int width = 0;
+    ASSERT_TRUE(composer->MeasureLines(&baseline, &height, &width));
+    EXPECT_NEAR(composer->GetPosX() + width, units(1100), 2);
+    EXPECT_NEAR(poet->GetPosX(), units(100), 2);
 }
 
 // The header's texts stand on the page above the first system, the title highest: with one staff or two, and
