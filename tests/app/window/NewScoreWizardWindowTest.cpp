@@ -43,6 +43,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -236,6 +237,13 @@ TEST_F(NewScoreWizardWindowTest, NewProjectStepsTheWizardAndShowsTheCreatedScore
     EXPECT_FALSE(VorlisWindow::IsSaved());
 
     // The editor view draws the new score: the first bar of each staff shows its lines, clef and signatures.
+    // The window is given room for the whole first system: on a busy machine the window manager's own size
+    // may come late, and a staff half below the view shows only the room above its lines.
+    Window().resize(1600, 1400);
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
     CScoreView* pView = Window().GetFrameView()->GetScoreView();
     pView->RefreshScoreViews(true);
     pView->RenderScoreImages();
