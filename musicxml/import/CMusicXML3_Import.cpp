@@ -615,9 +615,10 @@ void Importer::ReadDefaults(const MxElement& defaults)
         toMM(system ? system->GetChild(MxKind::kTopSystemDistance) : nullptr, 100 * m_fMMPerTenth)));
     m_headSize.SetSystemSecondTopGapMM(static_cast<unsigned short>(
         toMM(system ? system->GetChild(MxKind::kSystemDistance) : nullptr, 150 * m_fMMPerTenth)));
-    // The staff distance of the defaults, 100 tenths when they give none, between the parts' first staves
-    // and the staves above them and between the further staves of a part.
-    m_fStaffDistance = m_fStaffDistance2 = 100 * m_fMMPerTenth;
+    // The staff distance of the defaults between the parts' first staves and the staves above them (staff
+    // 1) and between the further staves of a part; a layout without a number is that of every staff. Where
+    // the file gives none, the staves keep the room a new score gives them.
+    m_fStaffDistance = m_fStaffDistance2 = -1.0;
     for (const auto& child : defaults.GetChildren()) {
         if (child->GetKind() != MxKind::kStaffLayout)
             continue;
@@ -625,9 +626,10 @@ void Importer::ReadDefaults(const MxElement& defaults)
         if (!distance)
             continue;
         const double mm = std::clamp(distance->GetTextFloat() * m_fMMPerTenth, 0.0, 500.0);
-        if (child->GetAttributeInt("number", 1) == 1)
+        const int number = child->GetAttributeInt("number", 0);
+        if (number <= 1)
             m_fStaffDistance = mm;
-        else
+        if (number != 1)
             m_fStaffDistance2 = mm;
     }
 }
@@ -636,21 +638,45 @@ void Importer::ApplyStaffDistances()
 {
     if (m_fStaffSizeMM <= 0.0)
         return;
-    const int first = m_pScore->ConvertMMToUnits(m_fStaffSizeMM + m_fStaffDistance);
-    const int further = m_pScore->ConvertMMToUnits(m_fStaffSizeMM + m_fStaffDistance2);
+    // The layout stacks the staves of a system where they stand in it: each staff goes that far below the
+    // bottom line of the visible staff above it.
+    std::vector<int> gaps(static_cast<size_t>(m_pScore->GetStaffCount()), -1);
+    for (size_t part = 0; part < m_firstStaffOfPart.size(); ++part) {
+        const int staff = m_firstStaffOfPart[part];
+        const int end =
+            part + 1 < m_firstStaffOfPart.size() ? m_firstStaffOfPart[part + 1] : m_pScore->GetStaffCount();
+        for (int s = std::max(staff, 1); s < end && s < static_cast<int>(gaps.size()); ++s) {
+            const double mm = s == staff ? m_fStaffDistance : m_fStaffDistance2;
+            if (mm >= 0.0)
+                gaps[s] = m_pScore->ConvertMMToUnits(mm);
+        }
+    }
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         CScPage* page = m_pScore->GetPage(p);
-        for (CScSystem* system = page ? page->GetSystemAt(0) : nullptr; system; system = system->GetNextSystemInPage()) {
-            for (size_t part = 0; part < m_firstStaffOfPart.size(); ++part) {
-                const int staff = m_firstStaffOfPart[part];
-                const int end = part + 1 < m_firstStaffOfPart.size() ? m_firstStaffOfPart[part + 1]
-                                                                      : m_pScore->GetStaffCount();
-                for (int s = std::max(staff, 1); s < end && s < system->GetSystemStaffCount(); ++s) {
-                    if (CScSystemStaff* systemStaff = system->GetSystemStaffAt(s))
-                        systemStaff->SetAboveSpaceDeltaY(s == staff ? first : further);
+        if (!page)
+            continue;
+        for (CScSystem* system = page->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+            // A staff the file gives no distance for keeps its own room and follows the staff above it.
+            CScSystemStaff* above = nullptr;
+            int shift = 0;
+            for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+                CScSystemStaff* systemStaff = system->GetSystemStaffAt(s);
+                if (!systemStaff)
+                    continue;
+                const int was = systemStaff->GetPosY();
+                if (!systemStaff->IsVisible()) {
+                    systemStaff->SetPosY(was + shift);
+                    continue;
                 }
+                if (above && s < static_cast<int>(gaps.size()) && gaps[s] >= 0)
+                    systemStaff->SetPosY(above->GetPosY() + above->GetStaffHeight() + gaps[s]);
+                else
+                    systemStaff->SetPosY(was + shift);
+                shift = systemStaff->GetPosY() - was;
+                above = systemStaff;
             }
         }
+        page->ArrangeSystemsVertically();
     }
 }
 
@@ -1006,6 +1032,14 @@ void Importer::Build()
         m_headSize.SetPaperKind(CScScoreHeadSize::kPaperKindA4);
     m_headSize.UpdatePageSize();
     m_pScore->InitializeScore(preparedParts, &m_headInfo, &m_headSize, false, m_nMeasures);
+    // The file's lyric font is the score's own, which the syllables entered later take and the export writes.
+    if (CScScoreHeadFont* fonts = m_pScore->GetHeadFont();
+        fonts && (!m_lyricFace.isEmpty() || m_nLyricSize > 0)) {
+        const CMFont* current = fonts->GetFontLyric();
+        fonts->SetFontLyric(CMFont(m_lyricFace.isEmpty() ? current->GetFaceName() : CMString(m_lyricFace),
+                                   m_nLyricSize > 0 ? m_nLyricSize : current->GetSize(),
+                                   current->GetStyle()));
+    }
     m_nQuarter = std::max(1, m_pScore->GetQuarterTicks());
     m_symbols = std::make_unique<MxMeasureSymbols>(m_pScore);
     m_symbols->SetScaling(m_fMMPerTenth, m_fStaffSizeMM);

@@ -217,6 +217,78 @@ TEST_F(MusicXmlExportHeader, ThreeVersesInTheFirstBarAskForRoomUnderTheStaff)
     }
 }
 
+// Two staves, as two parts or as one part of two staves, with the file's own staff distances and lyric font.
+// Only the lower staff is sung, so that no syllable asks for room between the staves.
+QByteArray TwoStaves(bool onePart, const QByteArray& staffLayouts)
+{
+    auto note = [](const char* octave, const QByteArray& more) {
+        return "<note><pitch><step>C</step><octave>" + QByteArray(octave) +
+               "</octave></pitch><duration>4</duration><type>whole</type>" + more + "</note>";
+    };
+    const QByteArray sung = "<lyric><syllabic>single</syllabic><text>la</text></lyric>";
+    const QByteArray attributes = "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4"
+                                  "</beat-type></time>";
+    QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><defaults><scaling><millimeters>7"
+        "</millimeters><tenths>40</tenths></scaling>" +
+        staffLayouts +
+        "<lyric-font font-family=\"Liberation Serif\" font-size=\"11\"/></defaults><part-list>"
+        "<score-part id=\"P1\"><part-name>A</part-name></score-part>";
+    if (onePart)
+        return xml + "</part-list><part id=\"P1\"><measure number=\"1\">" + attributes +
+               "<staves>2</staves></attributes>" + note("5", "<staff>1</staff>") +
+               "<backup><duration>4</duration></backup>" + note("3", "<staff>2</staff>" + sung) +
+               "</measure></part></score-partwise>";
+    return xml +
+           "<score-part id=\"P2\"><part-name>B</part-name></score-part></part-list><part id=\"P1\">"
+           "<measure number=\"1\">" +
+           attributes + "</attributes>" + note("5", "") +
+           "</measure></part><part id=\"P2\"><measure number=\"1\">" + attributes + "</attributes>" +
+           note("5", sung) + "</measure></part></score-partwise>";
+}
+
+TEST_F(MusicXmlExportHeader, TheFilesStaffDistanceAndLyricFontReachTheScoreAndAreWrittenBack)
+{
+    const struct
+    {
+        bool onePart;
+        QByteArray staffLayouts;
+        int tenths;
+    } cases[] = {
+        {false, "<staff-layout><staff-distance>90</staff-distance></staff-layout>", 90},
+        {true, "<staff-layout><staff-distance>90</staff-distance></staff-layout>", 90},
+        // Between the staves of one part counts the distance of its second staff.
+        {true,
+         "<staff-layout number=\"1\"><staff-distance>50</staff-distance></staff-layout><staff-layout "
+         "number=\"2\"><staff-distance>75</staff-distance></staff-layout>",
+         75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.staffLayouts.constData());
+        auto score = Imported(TwoStaves(c.onePart, c.staffLayouts));
+        ASSERT_EQ(score->GetStaffCount(), 2);
+        CScSystem* system = score->GetPage(0)->GetSystemAt(0);
+        ASSERT_NE(system, nullptr);
+        ASSERT_EQ(system->GetSystemStaffCount(), 2);
+        CScSystemStaff* upper = system->GetSystemStaffAt(0);
+        CScSystemStaff* lower = system->GetSystemStaffAt(1);
+        // The room from the upper staff's bottom line to the lower staff's top line, in tenths of the staff.
+        const double gap =
+            40.0 * (lower->GetPosY() - upper->GetPosY() - upper->GetStaffHeight()) / upper->GetStaffHeight();
+        EXPECT_NEAR(gap, c.tenths, 1.0);
+        const CMFont* font = score->GetHeadFont()->GetFontLyric();
+        EXPECT_EQ(QString(font->GetFaceName()), QStringLiteral("Liberation Serif"));
+        EXPECT_EQ(font->GetSize(), 11);
+
+        auto root = Exported(score.get());
+        EXPECT_EQ(StaffDistancesOf(*root), QStringList({QString::number(c.tenths)}));
+        const MxElement* lyricFont = root->GetChild(MxKind::kDefaults)->GetChild(MxKind::kLyricFont);
+        ASSERT_NE(lyricFont, nullptr);
+        EXPECT_EQ(lyricFont->GetAttribute("font-family"), QStringLiteral("Liberation Serif"));
+        EXPECT_EQ(lyricFont->GetAttribute("font-size"), QStringLiteral("11"));
+    }
+}
+
 } // namespace
 
 namespace {

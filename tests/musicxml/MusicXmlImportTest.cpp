@@ -488,10 +488,16 @@ TEST_F(MusicXmlImport, TheDefaultsStaffDistancesReachTheSystems)
     CScSystem* system = result.score->GetPage(0)->GetSystemAt(0);
     ASSERT_TRUE(system);
     ASSERT_EQ(system->GetSystemStaffCount(), 3);
-    // Staff size 6.96 mm plus 14 mm above the piano, plus 10.5 mm between its staves; the top staff keeps its own.
-    EXPECT_EQ(system->GetSystemStaffAt(0)->GetAboveSpaceDeltaY(), -1);
-    EXPECT_EQ(system->GetSystemStaffAt(1)->GetAboveSpaceDeltaY(), result.score->ConvertMMToUnits(6.96 + 14.0));
-    EXPECT_EQ(system->GetSystemStaffAt(2)->GetAboveSpaceDeltaY(), result.score->ConvertMMToUnits(6.96 + 10.5));
+    // The laid-out room from a staff's bottom line to the next staff's top line, in tenths of the staff: 80
+    // above the piano, 60 between its staves.
+    auto gapBelow = [&](int index) {
+        CScSystemStaff* upper = system->GetSystemStaffAt(index);
+        CScSystemStaff* lower = system->GetSystemStaffAt(index + 1);
+        return 40.0 * (lower->GetPosY() - upper->GetPosY() - upper->GetStaffHeight()) /
+               upper->GetStaffHeight();
+    };
+    EXPECT_NEAR(gapBelow(0), 80.0, 1.0);
+    EXPECT_NEAR(gapBelow(1), 60.0, 1.0);
 }
 
 TEST_F(MusicXmlImport, DamagedFilesAnswerFalseAndLeaveTheScoreAlone)
