@@ -14,6 +14,7 @@
 #include "score/structure/CScBar.h"
 #include "settings/strings/StringTables.h"
 
+#include <QTest>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,6 +31,11 @@ class MarkEntriesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A mark's side follows the modifier keys held when its entry closes: a key event of an earlier test
+        // in this process may have left one held. Every key is let go first.
+        QWidget keys;
+        QTest::keyRelease(&keys, Qt::Key_Shift, Qt::NoModifier);
+        ASSERT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
         score = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
         bar = score->GetStaffAt(0)->GetBarAt(1);
         score->GetActionManager()->Reset();
