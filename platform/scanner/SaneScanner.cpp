@@ -305,6 +305,7 @@ SaneScanJob::Result SaneScanJob::Scan(const QString& deviceName, QImage* page, i
         sane_cancel(handle);
         sane_close(handle);
         m_handle = nullptr;
+        m_bReading = false;
     };
 
     // The flatbed: a device that offers no choice of unit has only its bed.
@@ -351,6 +352,10 @@ SaneScanJob::Result SaneScanJob::Scan(const QString& deviceName, QImage* page, i
 
     // The reading blocks on the device and touches only this handle: the lock is let go meanwhile.
     saneLock.unlock();
+    {
+        std::lock_guard<std::mutex> lock(m_handleMutex);
+        m_bReading = true;
+    }
     QByteArray bytes;
     if (parameters.lines > 0 && parameters.bytes_per_line > 0)
         bytes.reserve(parameters.lines * parameters.bytes_per_line);
@@ -398,7 +403,9 @@ void SaneScanJob::Cancel()
 {
     m_bCancel = true;
     std::lock_guard<std::mutex> lock(m_handleMutex);
-    // SANE allows a cancel at any time from any thread while the handle is open; the read then ends.
-    if (m_handle)
+    // A read that waits on the device ends with a cancel from this thread. Before the reading the worker
+    // sees the flag itself: a cancel from here while it sets the options or starts the scan crashed the
+    // test backend now and then.
+    if (m_handle && m_bReading)
         sane_cancel(static_cast<SANE_Handle>(m_handle));
 }

@@ -54,5 +54,6 @@ public:
 private:
     std::mutex m_handleMutex; // guards m_handle between the worker and Cancel
     void* m_handle = nullptr;
+    bool m_bReading = false; // the worker reads the image (guarded by m_handleMutex): only then may Cancel cancel
     std::atomic<bool> m_bCancel{false};
 };
