@@ -98,10 +98,7 @@ TEST_F(ScanTest, TheAddFilesCommandTakesTheChosenFilesSorted)
     chosenFiles = QStringList{d};
     boxTexts.clear();
     Window().cmd_AddGraphics();
-    // The page joins the list once the question is answered, and its run starts after that: the run's end is
-    // the third page recognised.
-    ASSERT_TRUE(
-        WaitUntil([this] { return nRecognised.load() == 3 && !Window().IsRecognitionRunning(); }, 180000));
+    ASSERT_TRUE(WaitForRunEnd());
     EXPECT_EQ(boxTexts.value(0), QStringLiteral("Add to existing?"));
     EXPECT_EQ(EntryNames(), (QStringList{"a.png", "c.png", "d.png"}));
     EXPECT_EQ(nRecognised.load(), 3);
