@@ -34,22 +34,6 @@ protected:
     }
 };
 
-std::unique_ptr<MxElement> Exported(CScScore* score)
-{
-    CMusicXML3 writer(score);
-    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
-    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
-    return root;
-}
-
-std::unique_ptr<CScScore> Imported(const QByteArray& xml)
-{
-    auto score = std::make_unique<CScScore>();
-    CMusicXML3 reader(score.get());
-    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
-    return score;
-}
-
 QStringList CreatorsOf(const MxElement& root)
 {
     QStringList creators;
@@ -111,7 +95,7 @@ TEST_F(MusicXmlExportHeader, TheWorkAndComposersAreThoseTheFirstPageNamesAndTheM
                                               "arranger=D. Setter", "madeYear=1901"}));
 
     // Read back, the writer is the writer again.
-    auto again = Imported(MxWriter::ToBytes(*root));
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
     EXPECT_EQ(QString(again->GetHeadInfo()->GetWriter()), QStringLiteral("C. Poet"));
     EXPECT_EQ(QString(again->GetHeadInfo()->GetTitle()), QStringLiteral("Serenade"));
 }
@@ -208,7 +192,7 @@ TEST_F(MusicXmlExportHeader, ThreeVersesInTheFirstBarAskForRoomUnderTheStaff)
         {"12", "12", false},
     };
     for (const auto& c : cases) {
-        auto score = Imported(SungBar(c.first, c.second));
+        auto score = ImportedXml(SungBar(c.first, c.second));
         const QStringList distances = StaffDistancesOf(*Exported(score.get()));
         EXPECT_EQ(distances.size(), c.room ? 1 : 0) << c.first.constData() << " " << c.second.constData();
         if (c.room && !distances.isEmpty()) {
@@ -265,7 +249,7 @@ TEST_F(MusicXmlExportHeader, TheFilesStaffDistanceAndLyricFontReachTheScoreAndAr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.staffLayouts.constData());
-        auto score = Imported(TwoStaves(c.onePart, c.staffLayouts));
+        auto score = ImportedXml(TwoStaves(c.onePart, c.staffLayouts));
         ASSERT_EQ(score->GetStaffCount(), 2);
         CScSystem* system = score->GetPage(0)->GetSystemAt(0);
         ASSERT_NE(system, nullptr);
@@ -298,7 +282,7 @@ std::unique_ptr<CScScore> TransposingPart()
 {
     const QByteArray note = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration>"
                             "<type>whole</type></note>";
-    return Imported(
+    return ImportedXml(
         "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
         "<part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
         "<attributes><divisions>2</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"

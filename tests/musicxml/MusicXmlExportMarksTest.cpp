@@ -74,14 +74,6 @@ std::unique_ptr<CScScore> Imported(const QList<QByteArray>& measures, int parts 
     return score;
 }
 
-std::unique_ptr<MxElement> Exported(CScScore* score)
-{
-    CMusicXML3 writer(score);
-    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
-    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
-    return root;
-}
-
 std::vector<const MxElement*> ChildrenOf(const MxElement* element, int kind)
 {
     std::vector<const MxElement*> found;

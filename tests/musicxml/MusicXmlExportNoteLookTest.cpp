@@ -21,22 +21,6 @@ namespace {
 using namespace mxtest;
 using MusicXmlExportNoteLook = kit::ScoreTest;
 
-std::unique_ptr<MxElement> Exported(CScScore* score)
-{
-    CMusicXML3 writer(score);
-    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
-    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
-    return root;
-}
-
-std::unique_ptr<CScScore> Imported(const QByteArray& xml)
-{
-    auto score = std::make_unique<CScScore>();
-    CMusicXML3 reader(score.get());
-    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
-    return score;
-}
-
 QByteArray OneMeasure(const QByteArray& notes, const QByteArray& measureAttributes = QByteArray())
 {
     return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
@@ -88,7 +72,7 @@ TEST_F(MusicXmlExportNoteLook, HeadsAndStemsReadBackAsTheyWere)
                            c.stem + "</stem>" + head + "</note>";
         if (duration < 4)
             notes += "<note><rest/><duration>" + QByteArray::number(4 - duration) + "</duration></note>";
-        auto score = Imported(OneMeasure(notes));
+        auto score = ImportedXml(OneMeasure(notes));
         auto root = Exported(score.get());
         const auto written = NotesOf(*root);
         ASSERT_FALSE(written.empty());
@@ -101,7 +85,7 @@ TEST_F(MusicXmlExportNoteLook, HeadsAndStemsReadBackAsTheyWere)
 TEST_F(MusicXmlExportNoteLook, NotesAndRestsCarryTheirColoursAndPlaces)
 {
     auto score =
-        Imported(OneMeasure("<note><pitch><step>E</step><octave>4</octave></pitch><duration>2</duration>"
+        ImportedXml(OneMeasure("<note><pitch><step>E</step><octave>4</octave></pitch><duration>2</duration>"
                             "<type>half</type></note><note><rest/><duration>2</duration><type>half</type>"
                             "</note>"));
     CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
@@ -131,7 +115,7 @@ TEST_F(MusicXmlExportNoteLook, NotesAndRestsCarryTheirColoursAndPlaces)
 
 std::vector<int> MeasureWidthsOf(const QByteArray& xml)
 {
-    auto score = Imported(xml);
+    auto score = ImportedXml(xml);
     auto root = Exported(score.get());
     std::vector<int> widths;
     for (const auto& measure : root->Find(MxKind::kPart)->GetChildren())
@@ -178,7 +162,7 @@ TEST_F(MusicXmlExportNoteLook, TheDistancesBetweenSystemsReadBackAndANewPageName
                "<note><rest measure=\"yes\"/><duration>4</duration></note>";
     xml += "</measure><measure number=\"4\"><print new-page=\"yes\"/><note><rest measure=\"yes\"/><duration>4"
            "</duration></note>";
-    auto score = Imported(OneMeasure(xml));
+    auto score = ImportedXml(OneMeasure(xml));
     ASSERT_EQ(score->GetPageCount(), 2);
     auto root = Exported(score.get());
     std::vector<const MxElement*> prints;

@@ -65,14 +65,6 @@ QByteArray FirstMeasure(const QByteArray& attributes, const QByteArray& notes)
            "<time><beats>4</beats><beat-type>4</beat-type></time></attributes>" + notes + "</measure></part>";
 }
 
-std::unique_ptr<CScScore> Imported(const QByteArray& xml)
-{
-    auto score = std::make_unique<CScScore>();
-    CMusicXML3 reader(score.get());
-    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
-    return score;
-}
-
 // The score written as a project stores it and read back, as the project reader reads it.
 std::unique_ptr<CScScore> StreamedAgain(CScScore* score)
 {
@@ -88,15 +80,6 @@ std::unique_ptr<CScScore> StreamedAgain(CScScore* score)
         !copy->ReadObject(device.get(), length, nullptr))
         return nullptr;
     return copy;
-}
-
-// The written document, checked against the schema on the way.
-std::unique_ptr<MxElement> Exported(CScScore* score)
-{
-    CMusicXML3 writer(score);
-    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
-    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
-    return root;
 }
 
 std::vector<const MxElement*> ChildrenOf(const MxElement* element, int kind)
@@ -180,7 +163,7 @@ TEST_F(MusicXmlExport, BeamedEighthsKeepPitchesDurationsAndBeams)
         notes += QByteArray("<note><pitch><step>") + steps[i] + "</step><octave>" + (i == 7 ? "5" : "4") +
                  "</octave></pitch><duration>1</duration><type>eighth</type><beam number=\"1\">" + beam + "</beam></note>";
     }
-    auto score = Imported(Score(FirstMeasure("", notes)));
+    auto score = ImportedXml(Score(FirstMeasure("", notes)));
     auto root = Exported(score.get());
     const auto written = ChildrenOf(MeasureOf(*root, 0, 0), MxKind::kNote);
     ASSERT_EQ(written.size(), 8u);
@@ -216,7 +199,7 @@ TEST_F(MusicXmlExport, PitchesAreSpelledAtWrittenPitch)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pitch);
-        auto score = Imported(Score(FirstMeasure(c.attributes, QByteArray("<note><pitch>") + c.pitch +
+        auto score = ImportedXml(Score(FirstMeasure(c.attributes, QByteArray("<note><pitch>") + c.pitch +
                                                                    "</pitch><duration>8</duration><type>whole</type></note>")));
         auto root = Exported(score.get());
         const MxElement* note = MeasureOf(*root, 0, 0)->GetChild(MxKind::kNote);
@@ -235,7 +218,7 @@ TEST_F(MusicXmlExport, ATransposedPartCarriesItsTranspositionInTheFirstMeasureOn
                             "<time><beats>4</beats><beat-type>4</beat-type></time><transpose><diatonic>-2</diatonic>"
                             "<chromatic>-3</chromatic></transpose></attributes>" + note +
                             "</measure><measure number=\"2\">" + note + "</measure></part>";
-    auto score = Imported(Score(part));
+    auto score = ImportedXml(Score(part));
     auto root = Exported(score.get());
     const MxElement* transpose = MeasureOf(*root, 0, 0)->Find(MxKind::kTranspose);
     ASSERT_NE(transpose, nullptr);
@@ -252,7 +235,7 @@ TEST_F(MusicXmlExport, TwoStavesWriteStaffOneThenABackupThenStaffTwoWithVoicesOf
                              "<type>whole</type><staff>1</staff></note><backup><duration>8</duration></backup>"
                              "<note><pitch><step>C</step><octave>3</octave></pitch><duration>8</duration><voice>1</voice>"
                              "<type>whole</type><staff>2</staff></note>";
-    auto score = Imported(Score(FirstMeasure("<staves>2</staves>", notes)));
+    auto score = ImportedXml(Score(FirstMeasure("<staves>2</staves>", notes)));
     auto root = Exported(score.get());
     const MxElement* measure = MeasureOf(*root, 0, 0);
     EXPECT_EQ(KindsOf(measure).join(" ").toStdString(), "attributes note backup note barline");
@@ -281,7 +264,7 @@ TEST_F(MusicXmlExport, TheStavesOfOnePartKeepKeysOfTheirOwn)
         "<key number=\"2\"><fifths>-2</fifths></key></attributes>" +
         whole + "</measure><measure number=\"3\"><attributes><key><fifths>0</fifths></key></attributes>" +
         whole + "</measure></part>");
-    auto score = Imported(xml);
+    auto score = ImportedXml(xml);
     ASSERT_EQ(score->GetStaffCount(), 2);
     ASSERT_EQ(score->GetStaffAt(1)->GetBarAt(1)->GetKeyAcciCount(), 2)
         << "the import keeps the lower staff's key";
@@ -304,7 +287,7 @@ TEST_F(MusicXmlExport, TheStavesOfOnePartKeepKeysOfTheirOwn)
             keys.emplace_back(key->GetAttribute("number"), Path(key, {MxKind::kFifths}));
         EXPECT_EQ(keys, w.keys) << "measure " << w.measure + 1;
     }
-    auto again = Imported(MxWriter::ToBytes(*root));
+    auto again = ImportedXml(MxWriter::ToBytes(*root));
     ASSERT_EQ(again->GetStaffCount(), 2);
     for (int staff = 0; staff < 2; ++staff) {
         for (int bar = 0; bar < 3; ++bar)
@@ -327,7 +310,7 @@ TEST_F(MusicXmlExport, RestsTupletsAndLateVoicesKeepTheirTimes)
              "<note><pitch><step>D</step><octave>4</octave></pitch><duration>24</duration><voice>2</voice><type>half</type></note>";
     QByteArray part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>12</divisions>"
                       "<time><beats>4</beats><beat-type>4</beat-type></time></attributes>" + notes + "</measure></part>";
-    auto score = Imported(Score(part));
+    auto score = ImportedXml(Score(part));
     auto root = Exported(score.get());
     const MxElement* measure = MeasureOf(*root, 0, 0);
     const auto written = ChildrenOf(measure, MxKind::kNote);
@@ -374,7 +357,7 @@ TEST_F(MusicXmlExport, RestsHoldingAVoicesSilenceAreWrittenAsForwards)
                  (c.hiddenRestDivisions == 4 ? "half" : "quarter") +
                  "</type></note><note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
                  "<voice>2</voice><type>half</type></note>";
-        auto read = Imported(Score(FirstMeasure("", notes)));
+        auto read = ImportedXml(Score(FirstMeasure("", notes)));
         for (CScObject* sub = read->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub;
              sub = sub->GetNextObject()) {
             if (auto* rest = qobject_cast<CScRest*>(sub))
@@ -426,7 +409,7 @@ TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
                             "<beat-type>4</beat-type></time></attributes>" + quarter + quarter +
                             "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>" + quarter + quarter +
                             "</measure><measure number=\"2\">" + quarter + quarter + quarter + quarter + "</measure></part>";
-    auto score = Imported(Score(part));
+    auto score = ImportedXml(Score(part));
     auto root = Exported(score.get());
     const MxElement* first = MeasureOf(*root, 0, 0);
     EXPECT_EQ(KindsOf(first).join(' ').toStdString(), "attributes note note attributes note note");
@@ -447,7 +430,7 @@ TEST_F(MusicXmlExport, AnUpbeatIsBarZeroMarkedImplicitInTheMeterOfTheBarsAfterIt
             "<part id=\"P1\"><measure number=\"0\" implicit=\"yes\"><attributes><divisions>2</divisions>"
             "<time><beats>3</beats><beat-type>4</beat-type></time></attributes>" +
             opening + "</measure><measure number=\"1\">" + quarter + quarter + quarter + "</measure></part>";
-        auto score = Imported(Score(part));
+        auto score = ImportedXml(Score(part));
         auto root = Exported(score.get());
         const MxElement* first = MeasureOf(*root, 0, 0);
         const MxElement* second = MeasureOf(*root, 0, 1);
@@ -467,7 +450,7 @@ TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
     QByteArray notes;
     for (const char* step : {"C", "E", "G"})
         notes += QByteArray("<note><pitch><step>") + step + "</step><octave>4</octave></pitch><duration>2</duration><type>quarter</type></note>";
-    auto score = Imported(Score(FirstMeasure("", notes)));
+    auto score = ImportedXml(Score(FirstMeasure("", notes)));
     // A recognised bar keeps the places its notes were printed at.
     const short printed[] = {1008, 1191, 1416};
     int n = 0;
@@ -490,7 +473,7 @@ TEST_F(MusicXmlExport, InTheScanLayoutAWholeRestAloneTakesItsBarsLength)
     const QByteArray part = "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>3</beats>"
                             "<beat-type>4</beat-type></time></attributes><note><rest/><duration>4</duration><type>whole</type>"
                             "</note></measure></part>";
-    auto score = Imported(Score(part));
+    auto score = ImportedXml(Score(part));
     const int mode = ApplicationMode::Get();
     ApplicationMode::Set(ApplicationMode::kScan);
     auto root = Exported(score.get());
@@ -513,7 +496,7 @@ TEST_F(MusicXmlExport, AMultipleRestStandsForItsBarsAndTheNumbersCountOn)
             part += "<attributes><measure-style><multiple-rest>4</multiple-rest></measure-style></attributes>";
         part += "<note><rest measure=\"yes\"/><duration>4</duration></note></measure>";
     }
-    auto score = Imported(Score(part + "</part>"));
+    auto score = ImportedXml(Score(part + "</part>"));
     auto root = Exported(score.get());
     EXPECT_EQ(Path(MeasureOf(*root, 0, 2), {MxKind::kAttributes, MxKind::kMeasureStyle, MxKind::kMultipleRest}),
               QStringLiteral("4"));
@@ -784,7 +767,7 @@ TEST_F(MusicXmlExport, ACreditKeepsItsPointThroughAReadAndAWrite)
     }
     xml += "<part-list><score-part id=\"P1\"><part-name>A</part-name></score-part></part-list>" +
            FirstMeasure("", "<note><rest/><duration>8</duration></note>") + "</score-partwise>";
-    auto first = Imported(xml);
+    auto first = ImportedXml(xml);
     const QMap<QString, CMPoint> read = PageTextPlaces(first.get());
     auto root = Exported(first.get());
     const MxElement* scaling = root->Find(MxKind::kScaling);
@@ -797,7 +780,7 @@ TEST_F(MusicXmlExport, ACreditKeepsItsPointThroughAReadAndAWrite)
         if (const MxElement* words = credit->GetChild(MxKind::kCreditWords))
             written.insert(words->GetText(), words);
     }
-    auto second = Imported(MxWriter::ToBytes(*root));
+    auto second = ImportedXml(MxWriter::ToBytes(*root));
     const QMap<QString, CMPoint> readAgain = PageTextPlaces(second.get());
     for (const Credit& c : credits) {
         SCOPED_TRACE(c.words);
@@ -891,7 +874,7 @@ TEST_F(MusicXmlExport, PitchedPartsSkipTheDrumChannelAndDrumsTakeIt)
         parts += "<part id=\"" + id + "\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
                  "<beat-type>4</beat-type></time>" + clef + "</attributes>" + note + "</measure></part>";
     }
-    auto score = Imported(Score(parts, list + "</part-list>"));
+    auto score = ImportedXml(Score(parts, list + "</part-list>"));
     auto root = Exported(score.get());
     QStringList channels;
     const MxElement* partList = root->GetChild(MxKind::kPartList);

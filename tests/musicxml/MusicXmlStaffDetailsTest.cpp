@@ -23,22 +23,6 @@ namespace {
 using namespace mxtest;
 using MusicXmlStaffDetails = kit::ScoreTest;
 
-std::unique_ptr<MxElement> Exported(CScScore* score)
-{
-    CMusicXML3 writer(score);
-    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
-    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
-    return root;
-}
-
-std::unique_ptr<CScScore> Imported(const QByteArray& xml)
-{
-    auto score = std::make_unique<CScScore>();
-    CMusicXML3 reader(score.get());
-    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
-    return score;
-}
-
 // Per measure of the part: its staff details as "number:print-object:lines", "-" for none.
 QStringList DetailsOf(const MxElement& root, int partIndex)
 {
@@ -77,7 +61,7 @@ TEST_F(MusicXmlStaffDetails, AStaffHiddenInASystemIsHiddenThereOnly)
         measures += "<note><rest measure=\"yes\"/><duration>4</duration></note></measure>";
     }
     auto score =
-        Imported("<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
+        ImportedXml("<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
                  "<part-name>A</part-name></score-part><score-part id=\"P2\"><part-name>B</part-name>"
                  "</score-part></part-list><part id=\"P1\">" +
                  measures + "</part><part id=\"P2\">" + measures + "</part></score-partwise>");

@@ -1,5 +1,10 @@
 #include "SchemaCheck.h"
 
+#include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
+#include "score/root/CScScore.h"
+
 #include <QDir>
 #include <QString>
 
@@ -75,6 +80,22 @@ xmlSchemaPtr Schema(std::string* problem)
 QString SuiteFile(const char* name)
 {
     return QDir(CorpusRoot()).filePath(QStringLiteral("musicxml-suite/") + QLatin1String(name));
+}
+
+std::unique_ptr<MxElement> Exported(CScScore* score)
+{
+    CMusicXML3 writer(score);
+    std::unique_ptr<MxElement> root = writer.BuildScorePartwise();
+    EXPECT_TRUE(IsSchemaValid(MxWriter::ToBytes(*root)));
+    return root;
+}
+
+std::unique_ptr<CScScore> ImportedXml(const QByteArray& xml)
+{
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    EXPECT_TRUE(reader.ReadBytes(xml, QStringLiteral("test.xml"))) << reader.GetErrorText().toStdString();
+    return score;
 }
 
 } // namespace mxtest
