@@ -1,5 +1,7 @@
 #include "score/staves/CScStaff.h"
 
+#include "score/barattributes/CScStaffLineKind.h"
+
 #include "score/spanners/CScMultiBarMsg.h"
 
 #include "foundation/strings/CMStringList.h"
@@ -95,6 +97,25 @@ unsigned char ClefOfStaffType(unsigned char type)
     if (type == CScStaff::kTypeTablature)
         return kTablatureClef;
     return 0;
+}
+
+// The staff line kind every bar of a staff of this type starts with: one line for the one-line drum kits, a
+// dashed line for rhythm, six for tablature, none for a number staff, five for the rest.
+unsigned char LineKindOfStaffType(unsigned char type)
+{
+    switch (type) {
+    case CScStaff::kTypeDrum2:
+    case CScStaff::kTypeDrumMap:
+        return 2;
+    case CScStaff::kTypeRhythm:
+        return 1;
+    case CScStaff::kTypeNumber:
+        return 0;
+    case CScStaff::kTypeTablature:
+        return 7;
+    default:
+        return 6;
+    }
 }
 
 } // namespace
@@ -455,6 +476,14 @@ void CScStaff::ChangeStaffType(unsigned char type, bool record)
         if (!record)
             bar->SetNoUndoable(true);
         bar->SetClefType(clef);
+        // The lines follow the new type; changes of the lines inside a bar belonged to the old one.
+        bar->SetStaffLineKind(LineKindOfStaffType(type));
+        for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
+            CScObject* next = sub->GetNextObject();
+            if (qobject_cast<CScStaffLineKind*>(sub))
+                sub->Delete(true);
+            sub = next;
+        }
         if (!record)
             bar->SetNoUndoable(barNoUndo);
     }

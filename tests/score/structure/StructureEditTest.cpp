@@ -1,5 +1,6 @@
 #include "StructureFixture.h"
 
+#include "score/barattributes/CScStaffLineKind.h"
 #include "score/core/CScActionManager.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScIdManager.h"
@@ -257,6 +258,31 @@ TEST_F(StructureEditTest, StaffTypeChangesFollowTheAllowedPairs)
     staff->ChangeStaffType(CScStaff::kTypeNormal, true);
     EXPECT_EQ(staff->GetStaffChannelNo(), 0);
     EXPECT_EQ(staff->GetBarAt(1)->GetClefType(), 1);
+}
+
+// A staff that changes its type draws the lines of the new one in every bar: a one-line kit chosen for a
+// five-line staff kept its five lines. Changes of the lines inside a bar go with the old type.
+TEST_F(StructureEditTest, AStaffTypeChangeGivesEveryBarTheLinesOfTheNewType)
+{
+    struct Case
+    {
+        unsigned char type, lineKind;
+    };
+    const Case cases[] = {{CScStaff::kTypeDrum2, 2}, {CScStaff::kTypeDrumMap, 2}, {CScStaff::kTypeDrum1, 6},
+                          {CScStaff::kTypeRhythm, 1}, {CScStaff::kTypeTablature, 7}, {CScStaff::kTypeNormal, 6},
+                          {CScStaff::kTypeNumber, 0}};
+    CScScore score;
+    BuildParts(&score, {1}, 3);
+    CScStaff* staff = AllStaves(&score).first();
+    auto* change = new CScStaffLineKind(staff->GetBarAt(1));
+    change->SetStaffLineKind(3);
+    staff->GetBarAt(1)->AddSubObject(change);
+    for (const Case& c : cases) {
+        staff->ChangeStaffType(c.type, true);
+        for (int b = 0; b < staff->GetBarCount(); ++b)
+            EXPECT_EQ(staff->GetBarAt(b)->GetStaffLineKind(), c.lineKind) << int(c.type) << " bar " << b;
+        EXPECT_EQ(staff->GetBarAt(1)->FindSubObject(ScKind::kStaffLineKind), nullptr) << int(c.type);
+    }
 }
 
 TEST_F(StructureEditTest, IdRegisterNumbersSystemsAndSurvivesItsRecord)
