@@ -15,6 +15,7 @@
 #include "score/barattributes/CScBarLine.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barattributes/CScKeySignMsg.h"
+#include "score/barattributes/CScStaffLineKind.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/placement/MarkPlacement.h"
@@ -51,15 +52,107 @@ int BottomLineY(CScSystemStaff* systemStaff)
     return systemStaff->GetOffsetPoint().y();
 }
 
-void DrawStaffLines(CMDC* dc, CScSystemStaff* systemStaff, int width, const CMColorRef& color)
+// The lines of one staff line kind from x to right, y grows downward from the bottom line of five: one line
+// (dashed for kind 1) at the middle, two, three two spaces apart, four, five, or six for tablature.
+void DrawLinesOfKind(CMDC* dc, unsigned char kind, int left, int right, int y0, int s, int t,
+                     const CMColorRef& color)
 {
+    if (right <= left)
+        return;
+    auto line = [&](int yOffsetHalfSpaces) {
+        const int y = y0 + yOffsetHalfSpaces * s / 2 - t / 2;
+        dc->FillSolidRect(CMRect(left, y, right, y + t), color);
+    };
+    switch (kind) {
+    case 1:
+        // Dashes a space long with a quarter space between them.
+        for (int x = left; x < right; x += s + s / 4) {
+            const int y = y0 - 2 * s - t / 2;
+            dc->FillSolidRect(CMRect(x, y, std::min(right, x + s), y + t), color);
+        }
+        break;
+    case 2:
+        line(-4);
+        break;
+    case 3:
+        line(-2);
+        line(-6);
+        break;
+    case 4:
+        line(0);
+        line(-4);
+        line(-8);
+        break;
+    case 5:
+        for (int half : {-1, -3, -5, -7})
+            line(half);
+        break;
+    case 6:
+        for (int half = 0; half >= -8; half -= 2)
+            line(half);
+        break;
+    case 7:
+        for (int half : {1, -1, -3, -5, -7, -9})
+            line(half);
+        break;
+    default:
+        break;
+    }
+}
+
+// A staff's lines follow the kind in force: each bar starts with its own, and every change of the lines or
+// clef of another kind inside it starts a new segment at its x; the head of the system and what lies past
+// the last bar take the kind next to them. A number staff, or one told to hide them, shows no lines.
+void DrawStaffLines(CMDC* dc, CScSystem* system, CScSystemStaff* systemStaff, int width, const CMColorRef& color)
+{
+    CScStaff* staff = systemStaff->GetStaff();
+    if (staff && (staff->GetStaffType() == CScStaff::kTypeNumber ||
+                  staff->GetViewMode(CScStaff::kViewHideStaffLines)))
+        return;
     const int s = systemStaff->GetStaffHeightPt();
     const int y0 = BottomLineY(systemStaff);
     const int t = StaffLineThickness(dc, s);
-    for (int line = 0; line < 5; ++line) {
-        const int y = y0 - line * s - t / 2;
-        dc->FillSolidRect(CMRect(0, y, width, y + t), color);
+    int x = 0;
+    unsigned char kind = 6;
+    bool first = true;
+    for (int i = 0; i < systemStaff->GetBarCount(); ++i) {
+        CScBar* bar = systemStaff->GetBarAt(i);
+        CScGuideBar* column = system->GetBarColumn(i);
+        if (!bar || !column || column->GetViewWidth() <= 0)
+            continue;
+        const int left = bar->GetPosX();
+        if (first) {
+            // The clef and key at the head stand on the lines the first bar starts with.
+            DrawLinesOfKind(dc, bar->GetStaffLineKind(), 0, left, y0, s, t, color);
+            first = false;
+        } else {
+            DrawLinesOfKind(dc, kind, x, left, y0, s, t, color);
+        }
+        kind = bar->GetStaffLineKind();
+        x = left;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            unsigned char next = kind;
+            if (auto* clef = qobject_cast<CScClefMsg*>(sub))
+                next = static_cast<unsigned char>(clef->GetStaffLineKind());
+            else if (auto* change = qobject_cast<CScStaffLineKind*>(sub))
+                next = change->GetStaffLineKind();
+            else
+                continue;
+            if (next == kind)
+                continue;
+            const int at = std::clamp(left + sub->GetPosX(), x, left + column->GetViewWidth());
+            DrawLinesOfKind(dc, kind, x, at, y0, s, t, color);
+            x = at;
+            kind = next;
+        }
+        DrawLinesOfKind(dc, kind, x, left + column->GetViewWidth(), y0, s, t, color);
+        x = left + column->GetViewWidth();
     }
+    if (first) {
+        DrawLinesOfKind(dc, 6, 0, width, y0, s, t, color);
+        return;
+    }
+    DrawLinesOfKind(dc, kind, x, width, y0, s, t, color);
 }
 
 // The music font the signs of a staff are drawn in, at the staff's height, set on the baseline from the left.
@@ -265,7 +358,7 @@ void CScSystem::Draw(CMDC* dc, CScScore* score)
 
     for (int index = 0; index < shown.size(); ++index) {
         CScSystemStaff* systemStaff = shown[index];
-        DrawStaffLines(dc, systemStaff, width, ink);
+        DrawStaffLines(dc, this, systemStaff, width, ink);
         const int s = systemStaff->GetStaffHeightPt();
         const int y0 = BottomLineY(systemStaff);
         // A bar line joined to the next staff runs down to its bottom line.

@@ -519,3 +519,42 @@ TEST_F(PageDrawingTest, AClickedConnectorStaysDrawnAtItsNotes)
         EXPECT_EQ(nAround, nBlue) << "selected ink away from its notes";
     }
 }
+
+namespace {
+
+// A staff draws the lines of the kind in force in each bar: a one-line kit, a six-line tablature, no lines
+// for a staff told to hide them. A column of a bar where nothing else stands crosses each line once.
+TEST_F(PageDrawingTest, AStaffDrawsTheLinesOfTheKindInForceInEachBar)
+{
+    CScSystemStaff* bass = system->GetSystemStaffAt(1);
+    const int s = bass->GetStaffHeightPt();
+    CScBar* bar = lower->GetBarAt(1);
+    const CMPoint origin = CScPage::GetBarOriginOnPage(bar);
+    const int column = Device(CMPoint(origin.x() + bar->GetBarRealWidth() - s, 0)).x();
+    auto lines = [&]() {
+        const QImage image = DrawPage();
+        int runs = 0;
+        bool inRun = false;
+        for (int y = Device(CMPoint(0, origin.y() - 6 * s)).y(); y <= Device(CMPoint(0, origin.y() + 2 * s)).y();
+             ++y) {
+            const bool ink = kit::InkCount(image, QRect(column, y, 1, 1)) > 0;
+            runs += ink && !inRun ? 1 : 0;
+            inRun = ink;
+        }
+        return runs;
+    };
+    ASSERT_EQ(lines(), 5);
+    const struct
+    {
+        unsigned char kind;
+        int lines;
+    } cases[] = {{0, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {7, 6}, {6, 5}};
+    for (const auto& c : cases) {
+        bar->SetStaffLineKind(c.kind);
+        EXPECT_EQ(lines(), c.lines) << "kind " << int(c.kind);
+    }
+    lower->SetViewMode(CScStaff::kViewHideStaffLines, true);
+    EXPECT_EQ(lines(), 0) << "hidden lines";
+}
+
+} // namespace
