@@ -19,6 +19,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QApplication>
+#include <QDialog>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFileOpenEvent>
@@ -313,7 +314,12 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     const bool bPopupKey = type == QEvent::KeyPress && QApplication::activePopupWidget();
     // The key reaches the filter first on its way to the window that holds the focus, so the focus widget is
     // asked too: Return typed into a spin box of a tool window completes the number and never selects a bar.
-    if (type == QEvent::KeyPress && !bListKey && !bPopupKey && !QApplication::activeModalWidget() &&
+    // A dialog open beside the score keeps its own keys: Escape closes it and Space presses its button, as in
+    // any window, instead of leaving a tool or starting the playback behind it.
+    auto* pWatchedWidget = qobject_cast<QWidget*>(pWatched);
+    const bool bDialogKey = pWatchedWidget && pWatchedWidget->window() != this &&
+                            qobject_cast<QDialog*>(pWatchedWidget->window()) != nullptr;
+    if (type == QEvent::KeyPress && !bListKey && !bPopupKey && !bDialogKey && !QApplication::activeModalWidget() &&
         !IsTextEntry(pWatched) && !IsTextEntry(QApplication::focusWidget())) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
         const QKeySequence sequence = KeySequenceOf(pKey);

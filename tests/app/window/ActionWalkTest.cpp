@@ -377,6 +377,8 @@ protected:
             }
             if (changed.isEmpty())
                 unchanged.insert(name);
+            else
+                m_changes[name] = changed.join(QStringLiteral("; ")).toStdString();
             EXPECT_FALSE(m_driver.TimedOut()) << name;
 
             // Back to the walk's ground: the project open, its layout, a maximised window.
@@ -404,6 +406,8 @@ protected:
 
     kit::TempFolder m_folder;
     QString m_project;
+    // What each action that did something changed, for the message of a walk that fails.
+    std::map<std::string, std::string> m_changes;
     OpenedUrls m_urls;
     std::set<std::string> m_keysShown;
     uitest::ModalDriver m_driver{[this](QWidget* pModal) {
@@ -420,6 +424,18 @@ std::string Join(const std::set<std::string>& names)
     std::string text;
     for (const std::string& name : names)
         text += "\n    " + name;
+    return text;
+}
+
+// What the listed actions that should change nothing changed in this walk.
+std::string ChangesOf(const std::set<std::string>& names, const std::map<std::string, std::string>& changes)
+{
+    std::string text;
+    for (const std::string& name : names) {
+        const auto found = changes.find(name);
+        if (found != changes.end())
+            text += "\n    " + name + ": " + found->second;
+    }
     return text;
 }
 
@@ -461,7 +477,8 @@ TEST_F(ActionWalkTest, EveryEnabledActionOfTheScanLayoutDoesSomething)
 {
     const std::set<std::string> unchanged = Walk(true);
     const std::set<std::string> expected = kUnchangedInBothLayouts;
-    EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged);
+    EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged) << "\nchanged, though listed:"
+                                   << ChangesOf(expected, m_changes);
     EXPECT_TRUE(m_keysShown.empty()) << "keys shown as texts:" << Join(m_keysShown);
 }
 
@@ -470,7 +487,8 @@ TEST_F(ActionWalkTest, EveryEnabledActionOfTheNotationLayoutDoesSomething)
     const std::set<std::string> unchanged = Walk(false);
     // The mixer waits to be asked for in this layout too: the Window menu's entry opens it.
     const std::set<std::string> expected = kUnchangedInBothLayouts;
-    EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged);
+    EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged) << "\nchanged, though listed:"
+                                   << ChangesOf(expected, m_changes);
     EXPECT_TRUE(m_keysShown.empty()) << "keys shown as texts:" << Join(m_keysShown);
 }
 

@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -614,6 +615,27 @@ TEST_F(SystemDialogsTest, ApplyKeepsTheTempoMarksAndHairpinsOfTheScoreShown)
     pApplied->GetActionManager()->Undo();
     EXPECT_EQ(shown(m_pScore.get()), before);
     Window().GetFrameView()->AttachDocument(m_pScore.get(), false);
+}
+
+} // namespace
+
+namespace {
+
+// The editor stands beside the score: Escape typed in it closes it, and does not go to the window's own
+// Escape (leave the tool), which kept the editor open.
+TEST_F(SystemDialogsTest, EscapeInTheEditorClosesItAndLeavesTheScore)
+{
+    CDlgSystemEditor* pEditor = OpenEditor();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->activateWindow();
+    pEditor->Tree()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(pEditor->isVisible());
+    const int nSteps = m_pScore->GetActionManager()->GetActionCount();
+    QTest::keyClick(pEditor->Tree(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(pEditor->isVisible());
+    EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), nSteps);
 }
 
 } // namespace
