@@ -15,6 +15,7 @@
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 namespace {
@@ -96,7 +97,10 @@ void CScoreView::AvoidBarNumberOverlap(CScObject* object, CScObject* guideBar)
     if (!object || !column || !(object->IsKindOf(ScKind::kText) || object->IsKindOf(ScKind::kLyric)))
         return;
     auto* text = qobject_cast<CScTextMsg*>(object);
-    const int given = text ? text->GetBarNumberLift() : 0;
+    auto* lyric = qobject_cast<CScLyricMsg*>(object);
+    // A syllable remembers its lift as a text does: without it every paint that found the number in its way
+    // lifted it again, so a zoom in and out left it higher and the mark under it pushed aside.
+    const int given = text ? text->GetBarNumberLift() : lyric ? lyric->GetBarNumberLift() : 0;
     // Where the text would stand with the lift asked, counted from its place before any lift (pixels).
     const auto span = [&](int lift) {
         CMRect rect = RectOnPage(object);
@@ -142,6 +146,8 @@ void CScoreView::AvoidBarNumberOverlap(CScObject* object, CScObject* guideBar)
     MoveStoredPlaceBy(object, given - lift);
     if (text)
         text->SetBarNumberLift(lift);
+    else if (lyric)
+        lyric->SetBarNumberLift(lift);
 }
 
 void CScoreView::KeepTextsClearOfBarNumbers()

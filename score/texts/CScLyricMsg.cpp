@@ -427,6 +427,7 @@ void CScLyricMsg::CopyData(CScObject* other)
         m_nVSpaceMode = source->m_nVSpaceMode;
         m_nSizePercent = source->m_nSizePercent;
         m_nLyricType = source->m_nLyricType;
+        m_nBarNumberLift = source->m_nBarNumberLift;
     }
     // A copy is drawn whatever its source was while an editor stood over it.
     SetUnDrawed(false);

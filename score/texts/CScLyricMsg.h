@@ -172,6 +172,11 @@ public:
     float GetVSpace() const { return m_fVSpace; }
     unsigned char GetVSpaceMode() const { return m_nVSpaceMode; }
 
+    // How far the view has moved the syllable up to clear a bar number (model units); not stored, not
+    // recorded: the view sets it while it paints, and gives it back when the number no longer needs it.
+    int GetBarNumberLift() const { return m_nBarNumberLift; }
+    void SetBarNumberLift(int lift) { m_nBarNumberLift = lift; }
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
@@ -190,4 +195,5 @@ private:
     signed char m_nDragMode = -1;
     QVector<QPointer<CScLyricMsg>> m_dragRun;
     bool m_bCrowdedOut = false;
+    int m_nBarNumberLift = 0;
 };

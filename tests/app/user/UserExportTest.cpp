@@ -732,3 +732,44 @@ TEST_F(UserExportTest, AnEditOfTheBarsTakenBackWithUndoLeavesEveryMarkOfTheSongW
         EXPECT_EQ(StoredMarkHeights(pScore), heights);
     }
 }
+
+// The view lifts texts and syllables clear of the bar numbers it draws, which keep their size on the
+// screen: a syllable had no memory of its lift, so every zoom that brought the number into its way lifted it
+// again, and a zoom in and out left "home" higher and the dynamic under it pushed aside.
+TEST_F(UserExportTest, AZoomInAndOutLeavesEveryTextSyllableAndMarkOfTheSongWhereItWas)
+{
+    const QString project = OldFile(QStringLiteral("notation-1a85c2d5.ctnf"));
+    ASSERT_TRUE(Window().OpenNotationProject(project, false));
+    Window().GetFrameView()->ShowOnlyOnePart(-1);
+    Window().resize(1600, 1000);
+    Window().show();
+    QApplication::processEvents();
+    Window().grab();
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    auto places = [&]() {
+        std::vector<std::string> out;
+        for (int s = 0; pScore->GetStaffAt(s); ++s)
+            for (int b = 0; b < pScore->GetBarCount(); ++b)
+                if (CScBar* pBar = pScore->GetStaffAt(s)->GetBarAt(b))
+                    for (CScObject* pSub = pBar->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
+                        for (const int kind : {ScKind::kText, ScKind::kDynamic, ScKind::kLyric, ScKind::kEnding,
+                                               ScKind::kRehearsalMark, ScKind::kTempo})
+                            if (!pSub->IsDeleted() && pSub->IsKindOf(kind))
+                                out.push_back(QStringLiteral("%1/%2 %3 %4 %5")
+                                                  .arg(s)
+                                                  .arg(b)
+                                                  .arg(QString(pSub->GetKindName()))
+                                                  .arg(pSub->GetPosY())
+                                                  .arg(pSub->GetPlacementShiftY())
+                                                  .toStdString());
+        return out;
+    };
+    const std::vector<std::string> before = places();
+    for (const char* pszZoom : {"actionZoomIn", "actionZoomIn", "actionZoomOut", "actionZoomOut"}) {
+        Action(pszZoom)->trigger();
+        QApplication::processEvents();
+        Window().grab();
+    }
+    EXPECT_EQ(places(), before);
+}
