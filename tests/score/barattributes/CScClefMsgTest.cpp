@@ -1,4 +1,5 @@
 #include "../notes/NotesFixture.h"
+#include "SignatureDrawing.h"
 
 #include "kit/Bytes.h"
 #include "score/barattributes/CScClefMsg.h"
@@ -155,6 +156,9 @@ protected:
     void SetUp() override
     {
         NotesTest::SetUp();
+        // The hit test draws the glyph: with the music font named, whatever font an earlier test left Qt
+        // falling back to for its code point.
+        PrepareMusicDrawing();
         bar = Bar(1);
         column = bar->GetSuperGuideBar();
         ASSERT_NE(column, nullptr);

@@ -1,4 +1,5 @@
 #include "../notes/NotesFixture.h"
+#include "../barattributes/SignatureDrawing.h"
 
 #include "foundation/core/Colors.h"
 #include "kit/Bytes.h"
@@ -299,6 +300,9 @@ TEST_F(NoteMarkPlacementTest, AStaffMadeSmallerScalesItsSlursAndMarksWithItsNote
 
 TEST_F(NoteMarkPlacementTest, AMarkOfAnotherVoiceIsGreyAndCannotBeHit)
 {
+    // The mark is drawn and hit by its glyph: with the music font named, whatever font an earlier test left
+    // Qt falling back to for its code point.
+    PrepareMusicDrawing();
     CScStem* chord = AddChord(Bar(0), 0, 3, {30});
     chord->SetVoice(2);
     CScNoteMarkMsg* mark = Toggle(chord, CScNoteMarkMsg::kAccent);
