@@ -169,7 +169,8 @@ TEST_F(MusicXmlExportNoteLook, TheDistancesBetweenSystemsReadBackAndANewPageName
     for (const auto& measure : root->Find(MxKind::kPart)->GetChildren())
         prints.push_back(measure->GetChild(MxKind::kPrint));
     ASSERT_EQ(prints.size(), 4u);
-    EXPECT_EQ(prints[0], nullptr);
+    ASSERT_NE(prints[0], nullptr);
+    EXPECT_EQ(prints[0]->GetAttribute("page-number"), QStringLiteral("1"));
     for (int m = 0; m < 2; ++m) {
         ASSERT_NE(prints[m + 1], nullptr);
         EXPECT_NEAR(prints[m + 1]->FindText(MxKind::kSystemDistance).toInt(), measures[m].distance, 1)
