@@ -2235,8 +2235,14 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     element->AddAttribute(QStringLiteral("color"), ColorOf(head ? head->GetColor() : note->GetColor()));
     if (!note->IsVisible() || (head && !head->IsVisible()))
         element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
-    if (note->IsGrace())
-        element->AddChild(kGrace);
+    if (note->IsGrace()) {
+        // A grace chord is drawn slashed, a short one, unless its slash is hidden: then it is a long one and
+        // a reader must not slash it.
+        auto* graceChord = qobject_cast<CScStem*>(note);
+        const bool slashed = !graceChord || !graceChord->IsHideSlantLineOfGrace();
+        element->AddChild(kGrace)->AddAttribute(QStringLiteral("slash"),
+                                                slashed ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
     if (chordMember)
         element->AddChild(kChord);
     if (head) {
