@@ -594,6 +594,10 @@ private:
     // under the empty name; empty for a part without ranges.
     std::map<const CScPart*, std::map<QString, QString>> m_rangeInstrumentIds;
     int m_nNoteBarIndex = 0; // the bar the notes being written belong to
+    // The octaves a part is moved by for the program the document is prepared for: a glockenspiel two up
+    // for Sibelius and a tuba two down for MuseScore, the octaves those programs expect their instruments
+    // of that name in. Only a part of exactly that name: another name is no instrument of theirs.
+    int TargetOctaveShift(CScPart* part) const;
     // A file gives the pitch a note sounds at, while a head under an octave line stands where it is printed:
     // the semitones the staff's octave lines move a note at its bar and time (0 outside every line).
     struct OctaveSpan
@@ -1402,6 +1406,18 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             AddWholeBarRests(*measure, part, b, voices);
         AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
     }
+}
+
+int Exporter::TargetOctaveShift(CScPart* part) const
+{
+    constexpr int kMuseScore = 0;
+    constexpr int kSibelius = 1;
+    const QString name = part->GetPartName();
+    if (m_tables.GetExportTarget() == kSibelius && name == QLatin1String("Glockenspiel"))
+        return 2;
+    if (m_tables.GetExportTarget() == kMuseScore && name == QLatin1String("Tuba"))
+        return -2;
+    return 0;
 }
 
 void Exporter::AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
@@ -2264,7 +2280,7 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
             pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));
             if (alter != 0)
                 pitch->AddChild(kAlter, QString::number(alter));
-            pitch->AddChild(kOctave, QString::number(std::clamp(octave, 0, 9)));
+            pitch->AddChild(kOctave, QString::number(std::clamp(octave + TargetOctaveShift(part), 0, 9)));
         }
     } else {
         MxElement* rest = element->AddChild(kRest);
