@@ -52,14 +52,15 @@ public:
     int GetCataloguePatchID(const QString& name) const override { return m_rows.value(name, -1); }
     const ScInstrumentDef* GetPresetInstrument(int preset) const override
     {
-        return m_presets.contains(preset) ? &m_presets[preset]
-                                          : HeadlessScSoundCatalogue::GetPresetInstrument(preset);
+        const auto found = m_presets.constFind(preset);
+        return found != m_presets.constEnd() ? &*found
+                                             : HeadlessScSoundCatalogue::GetPresetInstrument(preset);
     }
 
 private:
     QMap<int, QString> m_sounds;
     QMap<QString, int> m_rows;
-    mutable QMap<int, ScInstrumentDef> m_presets;
+    QMap<int, ScInstrumentDef> m_presets;
 };
 
 const MxElement* ChildWithId(const MxElement* scorePart, int kind, const QString& id)
