@@ -38,6 +38,8 @@ public:
     bool WriteFile(const QString& path, int exportTarget);
     // The document the export writes, sorted into the schema's order.
     std::unique_ptr<MxElement> BuildScorePartwise();
+    // The notation program the document is prepared for: that of the last WriteFile, else no priority.
+    int GetExportTarget() const { return m_nExportTarget; }
 
     // A picture the document names by its source: WriteFile writes it beside the document.
     struct PictureFile

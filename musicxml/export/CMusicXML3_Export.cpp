@@ -256,6 +256,49 @@ PlayValues PlayValuesOf(CScPart* part)
     return values;
 }
 
+// The sound an instrument of the catalogue plays, by its name; empty for a name the catalogue lacks.
+QString CatalogueSoundOf(const QString& name)
+{
+    ScSoundCatalogue* catalogue = ScSoundCatalogue::Get();
+    const int patch = catalogue ? catalogue->GetCataloguePatchID(name) : -1;
+    return patch >= 0 ? QString(catalogue->GetSoundID(patch)) : QString();
+}
+
+// The sound a part plays: that of its program, the one its midi-program names too, so that the two agree
+// wherever the part's sound was changed from its instrument's. A program the list lacks is known by the
+// catalogue's sound of the part's instrument, the piano's for a part without one. A kit has no sound of its
+// own in the list: only its instrument's name can tell one, and a kit is no piano.
+QString OwnSoundOf(CScPart* part)
+{
+    ScSoundCatalogue* catalogue = ScSoundCatalogue::Get();
+    const bool kit = part->IsPercussionPart();
+    const QString sound =
+        catalogue && !kit ? QString(catalogue->GetSoundID(part->GetProgramNo())) : QString();
+    if (!sound.isEmpty())
+        return sound;
+    const QString instrument = QString(part->GetInstrumentName());
+    if (instrument.isEmpty())
+        return kit ? QString() : CatalogueSoundOf(QStringLiteral("Piano"));
+    return CatalogueSoundOf(instrument);
+}
+
+// How a further instrument of a part sounds: on the channel of the staff that names it, with the General
+// MIDI program of its catalogue sound (the piano's, 1, when the catalogue has none).
+PlayValues RangePlayValuesOf(CScPart* part, CScStaff* staff, const QString& name)
+{
+    PlayValues values;
+    constexpr int kChannelsPerPort = 16;
+    if (IsDrumPart(part))
+        values.channel = CScStaff::kDrumChannel + 1;
+    else if (staff)
+        values.channel = staff->GetPlayChannelNo(false) % kChannelsPerPort + 1;
+    ScSoundCatalogue* catalogue = ScSoundCatalogue::Get();
+    const int patch = catalogue ? catalogue->GetCataloguePatchID(name) : -1;
+    const int preset = patch >= 0 ? ScSoundCatalogue::FindPresetInstrumentByPatchID(patch) : -1;
+    values.program = std::max(0, preset) + 1;
+    return values;
+}
+
 CScEndingMsg* EndingOf(CScBar* bar)
 {
     for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
@@ -430,8 +473,10 @@ private:
     QString Tenths(double mm) const { return QString::number(static_cast<int>(mm * 40.0 / m_fStaffMM)); }
 
     void AddHeader(MxElement& root);
-    // A length of the model in tenths of the printed staff, rounded.
+    // A length of the model in tenths of the printed staff: rounded, and unrounded for values written with
+    // decimals.
     int TenthsOfModel(double units) const;
+    double TenthsOfModelExactly(double units) const;
     // A colour as "#" and six hexadecimal digits, letters upper-cased.
     static QString ColorOf(const QColor& color);
     // Room under the first staff for three verses or more of the first bar.
@@ -462,6 +507,9 @@ private:
     QMap<int, SystemStart> LayoutBreaks() const;
     // The distance the system keeps to the system above it, or to the page's top margin when it opens a page.
     void AddSystemLayout(MxElement& print, const SystemStart& start);
+    // The distance of the part's first staff to the last staff of the part above it, as they stand in the
+    // bar; for the first part the room above the system's first staff.
+    void AddStaffLayout(MxElement& print, CScPart* part, int barIndex, const SystemStart& start);
     void AddAttributes(MxElement& measure, CScPart* part, int barIndex);
     void AddMeasureRepeat(MxElement& measure, CScStaff* staff, int barIndex);
     void AddNotes(MxElement& measure, CScPart* part, int barIndex, const std::vector<std::vector<int>>& voices);
@@ -546,6 +594,10 @@ private:
     // under the empty name; empty for a part without ranges.
     std::map<const CScPart*, std::map<QString, QString>> m_rangeInstrumentIds;
     int m_nNoteBarIndex = 0; // the bar the notes being written belong to
+    // The octaves a part is moved by for the program the document is prepared for: a glockenspiel two up
+    // for Sibelius and a tuba two down for MuseScore, the octaves those programs expect their instruments
+    // of that name in. Only a part of exactly that name: another name is no instrument of theirs.
+    int TargetOctaveShift(CScPart* part) const;
     // A file gives the pitch a note sounds at, while a head under an octave line stands where it is printed:
     // the semitones the staff's octave lines move a note at its bar and time (0 outside every line).
     struct OctaveSpan
@@ -673,14 +725,19 @@ QString Exporter::ColorOf(const QColor& color)
 
 int Exporter::TenthsOfModel(double units) const
 {
+    return static_cast<int>(std::lround(TenthsOfModelExactly(units)));
+}
+
+double Exporter::TenthsOfModelExactly(double units) const
+{
     if (m_fStaffMM <= 0.0 || !m_pScore->GetHeadSize())
-        return 0;
+        return 0.0;
     CScScoreHeadSize* size = m_pScore->GetHeadSize();
     const double viewport = size->GetViewportStaffSizeMM();
     const double printScale = viewport > 0.0 ? size->GetPrintStaffSize() / viewport : 1.0;
     // Model units are quarter points of the screen layout; printed, they are scaled to the print staff.
     const double mm = units * printScale * 25.4 / 72.0 / 4.0;
-    return static_cast<int>(std::lround(mm * 40.0 / m_fStaffMM));
+    return mm * 40.0 / m_fStaffMM;
 }
 
 void Exporter::AddLyricStaffLayout(MxElement& defaults)
@@ -1067,6 +1124,10 @@ MxElement* AddGroup(MxElement* list, bool start, int number, int kind)
     group->AddAttribute(QStringLiteral("type"), start ? QStringLiteral("start") : QStringLiteral("stop"));
     group->AddAttribute(QStringLiteral("number"), QString::number(number));
     if (start) {
+        // The staves carry no name of their groups: each is named by its number, so that a reader that
+        // lists groups by name can tell them apart.
+        group->AddChild(kGroupName, QStringLiteral("Group %1").arg(number));
+        group->AddChild(kGroupAbbreviation, QStringLiteral("Gr%1").arg(number));
         if (kind == 0)
             group->AddChild(kGroupBarline, QStringLiteral("yes"));
         else
@@ -1135,11 +1196,18 @@ void Exporter::AddPartList(MxElement& root)
         scoreInstrument->AddAttribute(QStringLiteral("id"), instrument);
         const QString name = CMusicXML3::SanitizeXmlText(part->GetPartName());
         scoreInstrument->AddChild(kInstrumentName, name.isEmpty() ? id : name);
+        scoreInstrument->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(OwnSoundOf(part)));
         // A staff that sounds as another instrument for some bars: each such instrument is a further
-        // instrument of the part, and the notes say which one plays them.
+        // instrument of the part, and the notes say which one plays them. It plays on the channel of the
+        // first staff that names it.
         QStringList rangeNames;
-        for (int s = 0; s < part->GetStaffCount(); ++s)
-            rangeNames += part->GetStaffAt(s)->GetInstrumentRanges().GetInstrumentNames();
+        std::map<QString, CScStaff*> rangeStaves;
+        for (int s = 0; s < part->GetStaffCount(); ++s) {
+            for (const QString& rangeName : part->GetStaffAt(s)->GetInstrumentRanges().GetInstrumentNames()) {
+                rangeNames << rangeName;
+                rangeStaves.emplace(rangeName, part->GetStaffAt(s));
+            }
+        }
         rangeNames.removeDuplicates();
         rangeNames.sort();
         std::map<QString, QString>& rangeIds = m_rangeInstrumentIds[part];
@@ -1151,6 +1219,7 @@ void Exporter::AddPartList(MxElement& root)
             MxElement* further = scorePart->AddChild(kScoreInstrument);
             further->AddAttribute(QStringLiteral("id"), rangeId);
             further->AddChild(kInstrumentName, CMusicXML3::SanitizeXmlText(rangeNames[r]));
+            further->AddChild(kInstrumentSound, CMusicXML3::SanitizeXmlText(CatalogueSoundOf(rangeNames[r])));
         }
         MxElement* midi = scorePart->AddChild(kMidiInstrument);
         midi->AddAttribute(QStringLiteral("id"), instrument);
@@ -1160,6 +1229,13 @@ void Exporter::AddPartList(MxElement& root)
             midi->AddChild(kMidiProgram, QString::number(play.program));
         midi->AddChild(kVolume, QString::number(play.volume, 'f', 2));
         midi->AddChild(kPan, QString::number(play.pan, 'f', 2));
+        for (int r = 0; r < rangeNames.size(); ++r) {
+            MxElement* further = scorePart->AddChild(kMidiInstrument);
+            further->AddAttribute(QStringLiteral("id"), rangeIds[rangeNames[r]]);
+            const PlayValues range = RangePlayValuesOf(part, rangeStaves[rangeNames[r]], rangeNames[r]);
+            further->AddChild(kMidiChannel, QString::number(range.channel));
+            further->AddChild(kMidiProgram, QString::number(range.program));
+        }
         for (int k = 0; k < kConnectionKinds; ++k) {
             if (open[k] > 0 && last->GetConnectionState(k) == 3) {
                 AddGroup(list, false, open[k], k);
@@ -1176,13 +1252,14 @@ void Exporter::AddPartList(MxElement& root)
 
 QMap<int, Exporter::SystemStart> Exporter::LayoutBreaks() const
 {
-    // Bar index -> the system it starts; the first bar starts the music anyway.
+    // Bar index -> the system it starts; the first system too, for its margins and its place on the page.
     QMap<int, SystemStart> breaks;
     for (int p = 0; p < m_pScore->GetPageCount(); ++p) {
         CScPage* page = m_pScore->GetPage(p);
         for (int s = 0; page && s < page->GetSystemCount(); ++s) {
             CScSystem* system = page->GetSystemAt(s);
-            if (system && system->GetFirstBarNo() > 0 && system->GetBarCount() > 0)
+            if (system && system->GetFirstBarNo() >= 0 && system->GetBarCount() > 0 &&
+                !breaks.contains(system->GetFirstBarNo()))
                 breaks.insert(system->GetFirstBarNo(), SystemStart{s == 0, system, page});
         }
     }
@@ -1192,6 +1269,16 @@ QMap<int, Exporter::SystemStart> Exporter::LayoutBreaks() const
 void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
 {
     MxElement* layout = print.AddChild(kSystemLayout);
+    // The room the system leaves inside the page's margins: on the left that of the staff names, which a
+    // reader cannot know before it lays them out.
+    if (start.system->GetPosX() > 0) {
+        MxElement* margins = layout->AddChild(kSystemMargins);
+        const int left = std::max(0, start.system->GetPosX() - start.page->GetLeftMargin());
+        margins->AddChild(kLeftMargin, QString::number(TenthsOfModelExactly(left), 'f', 2));
+        const int right = std::max(0, start.page->GetWidth() - start.system->GetPosX() -
+                                          start.system->GetWidth() - start.page->GetRightMargin());
+        margins->AddChild(kRightMargin, QString::number(TenthsOfModel(right)));
+    }
     if (start.newPage) {
         const int top = std::max(0, start.system->GetPosY() - start.page->GetTopMargin());
         layout->AddChild(kTopSystemDistance, QString::number(TenthsOfModel(top)));
@@ -1199,6 +1286,29 @@ void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
         layout->AddChild(kSystemDistance,
                          QString::number(std::max(0, TenthsOfModel(start.system->GetAboveSpace()))));
     }
+}
+
+void Exporter::AddStaffLayout(MxElement& print, CScPart* part, int barIndex, const SystemStart& start)
+{
+    CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
+    CScPart* previous = part->GetPrevPart();
+    CScStaff* above = previous && previous->GetStaffCount() > 0
+                          ? previous->GetStaffAt(previous->GetStaffCount() - 1)
+                          : nullptr;
+    CScBar* aboveBar = above ? above->GetBarAt(barIndex) : nullptr;
+    int distance = 0;
+    // A staff the system does not show has no place in it to measure from.
+    if (bar && aboveBar && bar->GetSuperSystemStaff() && aboveBar->GetSuperSystemStaff()) {
+        // From the bottom line of the staff above to the top line of this one.
+        const int top = bar->GetPositionOnPages().y() + bar->GetBoundRect().top();
+        const int bottom = aboveBar->GetPositionOnPages().y() + aboveBar->GetBoundRect().bottom();
+        distance = top - bottom;
+    } else if (CScSystemStaff* first = start.system->GetSystemStaffAt(0)) {
+        distance = first->GetAboveSpace();
+    }
+    MxElement* layout = print.AddChild(kStaffLayout);
+    layout->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+    layout->AddChild(kStaffDistance, QString::number(std::max(0, TenthsOfModel(distance))));
 }
 
 void Exporter::AddPart(MxElement& root, CScPart* part, int number)
@@ -1248,13 +1358,17 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
         // Where a system (or a page) of the score starts, so a reader lays the bars out as they stand here.
         if (breaks.contains(b)) {
             const SystemStart start = breaks.value(b);
+            // The print leads the measure, before its attributes: the layout it gives holds from the
+            // measure's start, which is where readers look for it.
             MxElement* print = measure->AddChild(kPrint);
-            print->AddAttribute(start.newPage ? QStringLiteral("new-page") : QStringLiteral("new-system"),
+            print->AddAttribute(start.newPage && b > 0 ? QStringLiteral("new-page")
+                                                       : QStringLiteral("new-system"),
                                 QStringLiteral("yes"));
             if (start.newPage)
                 print->AddAttribute(QStringLiteral("page-number"),
                                     QString::number(start.page->GetPageNo() + 1));
             AddSystemLayout(*print, start);
+            AddStaffLayout(*print, part, b, start);
         }
         if (fillers > 0) {
             // A bar a multiple rest stands for: nothing of its own is shown. Lines ending in it end at the
@@ -1292,6 +1406,18 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
             AddWholeBarRests(*measure, part, b, voices);
         AddRightBarline(*measure, part->GetStaffAt(0)->GetBarAt(b));
     }
+}
+
+int Exporter::TargetOctaveShift(CScPart* part) const
+{
+    constexpr int kMuseScore = 0;
+    constexpr int kSibelius = 1;
+    const QString name = part->GetPartName();
+    if (m_tables.GetExportTarget() == kSibelius && name == QLatin1String("Glockenspiel"))
+        return 2;
+    if (m_tables.GetExportTarget() == kMuseScore && name == QLatin1String("Tuba"))
+        return -2;
+    return 0;
 }
 
 void Exporter::AddWholeBarRests(MxElement& measure, CScPart* part, int barIndex,
@@ -2125,8 +2251,14 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     element->AddAttribute(QStringLiteral("color"), ColorOf(head ? head->GetColor() : note->GetColor()));
     if (!note->IsVisible() || (head && !head->IsVisible()))
         element->AddAttribute(QStringLiteral("print-object"), QStringLiteral("no"));
-    if (note->IsGrace())
-        element->AddChild(kGrace);
+    if (note->IsGrace()) {
+        // A grace chord is drawn slashed, a short one, unless its slash is hidden: then it is a long one and
+        // a reader must not slash it.
+        auto* graceChord = qobject_cast<CScStem*>(note);
+        const bool slashed = !graceChord || !graceChord->IsHideSlantLineOfGrace();
+        element->AddChild(kGrace)->AddAttribute(QStringLiteral("slash"),
+                                                slashed ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
     if (chordMember)
         element->AddChild(kChord);
     if (head) {
@@ -2148,7 +2280,7 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
             pitch->AddChild(kStep, QString(QLatin1Char("CDEFGAB"[step])));
             if (alter != 0)
                 pitch->AddChild(kAlter, QString::number(alter));
-            pitch->AddChild(kOctave, QString::number(std::clamp(octave, 0, 9)));
+            pitch->AddChild(kOctave, QString::number(std::clamp(octave + TargetOctaveShift(part), 0, 9)));
         }
     } else {
         MxElement* rest = element->AddChild(kRest);

@@ -37,9 +37,9 @@ const std::vector<ChildOrder>& Orders()
         {kScorePart,
          {kPartName, kPartNameDisplay, kPartAbbreviation, kPartAbbreviationDisplay, kScoreInstrument,
           kMidiInstrument}},
-        {kScoreInstrument, {kInstrumentName}},
+        {kScoreInstrument, {kInstrumentName, kInstrumentSound}},
         {kMidiInstrument, {kMidiChannel, kMidiProgram, kMidiUnpitched, kVolume, kPan}},
-        {kPartGroup, {kGroupName, kGroupSymbol, kGroupBarline}},
+        {kPartGroup, {kGroupName, kGroupAbbreviation, kGroupSymbol, kGroupBarline}},
         {kAttributes, {kDivisions, kKey, kTime, kStaves, kClef, kStaffDetails, kTranspose, kMeasureStyle}},
         {kKey, {kCancel, kFifths, kMode}},
         {kTranspose, {kDiatonic, kChromatic, kOctaveChange, kDouble}},
@@ -54,6 +54,8 @@ const std::vector<ChildOrder>& Orders()
         {kLyric, {kSyllabic, kText, kExtend, kEndLine, kEndParagraph}},
         {kHarmony, {kRoot, kKind, kBass, kDegree, kFrame, kOffset, kStaff}},
         {kPrint, {kSystemLayout, kStaffLayout}},
+        {kSystemLayout, {kSystemMargins, kSystemDistance, kTopSystemDistance}},
+        {kSystemMargins, {kLeftMargin, kRightMargin}},
         {kCredit, {kCreditType, kCreditImage, kCreditWords}},
     };
     return orders;

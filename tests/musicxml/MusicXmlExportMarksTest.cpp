@@ -165,7 +165,8 @@ TEST_F(MusicXmlExportMarks, DynamicsWriteTheirOwnMarkOrTheirLettersBeforeTheirNo
     EXPECT_EQ(marks.join(' ').toStdString(), "ppp pp p mp mf f ff fff sfz sffz fp fz sf sfp other-dynamics:sp "
                                              "other-dynamics:sff other-dynamics:ffz fffff pppp other-dynamics:molto f");
     // All stand at the bar's start, ahead of its first note.
-    EXPECT_TRUE(KindsOf(measure).startsWith(QStringLiteral("attributes") + QString(" direction").repeated(20) + " note"))
+    EXPECT_TRUE(KindsOf(measure).startsWith(QStringLiteral("print attributes") +
+                                            QString(" direction").repeated(20) + " note"))
         << KindsOf(measure).toStdString();
 }
 
@@ -191,7 +192,7 @@ TEST_F(MusicXmlExportMarks, MarksWhereNoNoteStartsSayHowFarOffTheyAre)
     auto root = Exported(score.get());
 
     const MxElement* first = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(first).toStdString(), "attributes direction note harmony direction note");
+    EXPECT_EQ(KindsOf(first).toStdString(), "print attributes direction note harmony direction note");
     // Quarters and whole-bar rests only: one division a quarter.
     EXPECT_EQ(first->GetChild(MxKind::kAttributes)->FindText(MxKind::kDivisions), QStringLiteral("1"));
     EXPECT_EQ(first->GetChild(MxKind::kDirection)->FindText(MxKind::kOffset), QStringLiteral("1"));
@@ -504,8 +505,9 @@ TEST_F(MusicXmlExportMarks, PedalsAndBarTextsAreDirectionsBarNumbersCommentsAndO
     }
     auto root = Exported(score.get());
     const MxElement* measure = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(measure).toStdString(),
-              "attributes direction note direction direction note direction note direction note barline");
+    EXPECT_EQ(
+        KindsOf(measure).toStdString(),
+        "print attributes direction note direction direction note direction note direction note barline");
     QStringList found;
     for (const MxElement* direction : ChildrenOf(measure, MxKind::kDirection))
         found << direction->GetAttribute("placement") + " " + Describe(*direction->GetChild(MxKind::kDirectionType));
@@ -1001,7 +1003,7 @@ TEST_F(MusicXmlExportMarks, AClefChangeOfTheScanLayoutStandsBeforeTheNotePrinted
     auto root = Exported(score.get());
     ApplicationMode::Set(mode);
     const MxElement* measure = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(measure).toStdString(), "attributes note note attributes note note barline");
+    EXPECT_EQ(KindsOf(measure).toStdString(), "print attributes note note attributes note note barline");
     EXPECT_EQ(ChildrenOf(measure, MxKind::kAttributes)[1]->FindText(MxKind::kSign), QStringLiteral("F"));
     // The next bar starts in the changed clef: no clef is written again.
     EXPECT_EQ(ChildrenOf(measure, MxKind::kAttributes).size(), 2u);

@@ -113,6 +113,30 @@ TEST_F(MusicXmlExportNoteLook, NotesAndRestsCarryTheirColoursAndPlaces)
     EXPECT_LT(written[0]->GetAttributeInt("default-x", -1), written[1]->GetAttributeInt("default-x", -1));
 }
 
+TEST_F(MusicXmlExportNoteLook, AGraceChordIsSlashedAsItIsDrawn)
+{
+    auto score = ImportedXml(
+        OneMeasure("<note><grace/><pitch><step>D</step><octave>5</octave></pitch><type>eighth</type></note>"
+                   "<note><grace/><pitch><step>E</step><octave>5</octave></pitch><type>eighth</type></note>"
+                   "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</"
+                   "type></note>"));
+    std::vector<CScStem*> graces;
+    for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub;
+         sub = sub->GetNextObject()) {
+        if (auto* chord = qobject_cast<CScStem*>(sub); chord && chord->IsGrace())
+            graces.push_back(chord);
+    }
+    ASSERT_EQ(graces.size(), 2u);
+    graces[1]->SetHideSlantLineOfGrace(true);
+    auto root = Exported(score.get());
+    QStringList slashes;
+    for (const MxElement* note : NotesOf(*root)) {
+        const MxElement* grace = note->GetChild(MxKind::kGrace);
+        slashes << (grace ? grace->GetAttribute("slash") : QStringLiteral("-"));
+    }
+    EXPECT_EQ(slashes.join(' ').toStdString(), "yes no -");
+}
+
 std::vector<int> MeasureWidthsOf(const QByteArray& xml)
 {
     auto score = ImportedXml(xml);
@@ -169,7 +193,8 @@ TEST_F(MusicXmlExportNoteLook, TheDistancesBetweenSystemsReadBackAndANewPageName
     for (const auto& measure : root->Find(MxKind::kPart)->GetChildren())
         prints.push_back(measure->GetChild(MxKind::kPrint));
     ASSERT_EQ(prints.size(), 4u);
-    EXPECT_EQ(prints[0], nullptr);
+    ASSERT_NE(prints[0], nullptr);
+    EXPECT_EQ(prints[0]->GetAttribute("page-number"), QStringLiteral("1"));
     for (int m = 0; m < 2; ++m) {
         ASSERT_NE(prints[m + 1], nullptr);
         EXPECT_NEAR(prints[m + 1]->FindText(MxKind::kSystemDistance).toInt(), measures[m].distance, 1)

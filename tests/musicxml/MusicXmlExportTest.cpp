@@ -238,7 +238,7 @@ TEST_F(MusicXmlExport, TwoStavesWriteStaffOneThenABackupThenStaffTwoWithVoicesOf
     auto score = ImportedXml(Score(FirstMeasure("<staves>2</staves>", notes)));
     auto root = Exported(score.get());
     const MxElement* measure = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(measure).join(" ").toStdString(), "attributes note backup note barline");
+    EXPECT_EQ(KindsOf(measure).join(" ").toStdString(), "print attributes note backup note barline");
     const auto written = ChildrenOf(measure, MxKind::kNote);
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(Path(written[0], {MxKind::kStaff}), QStringLiteral("1"));
@@ -412,7 +412,7 @@ TEST_F(MusicXmlExport, AClefChangeInsideABarStandsBetweenItsNotes)
     auto score = ImportedXml(Score(part));
     auto root = Exported(score.get());
     const MxElement* first = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(first).join(' ').toStdString(), "attributes note note attributes note note");
+    EXPECT_EQ(KindsOf(first).join(' ').toStdString(), "print attributes note note attributes note note");
     const auto attributes = ChildrenOf(first, MxKind::kAttributes);
     ASSERT_EQ(attributes.size(), 2u);
     EXPECT_EQ(Path(attributes[1], {MxKind::kClef, MxKind::kSign}), QStringLiteral("F"));
@@ -464,7 +464,7 @@ TEST_F(MusicXmlExport, InTheScanLayoutAVoicesNotesFollowOneAnother)
     auto root = Exported(score.get());
     ApplicationMode::Set(mode);
     const MxElement* measure = MeasureOf(*root, 0, 0);
-    EXPECT_EQ(KindsOf(measure).join(' ').toStdString(), "attributes note note note barline");
+    EXPECT_EQ(KindsOf(measure).join(' ').toStdString(), "print attributes note note note barline");
 }
 
 // A recognised score's whole rest alone in a 3/4 bar rests through the bar, not for four quarters.
@@ -573,11 +573,19 @@ TEST_F(MusicXmlExport, PartGroupsJoinPartsAndEveryGroupIsClosed)
         if (child->GetKind() == MxKind::kScorePart)
             entries << child->GetAttribute("id");
         else
-            entries << child->GetAttribute("type") + child->GetAttribute("number") +
-                           Path(child.get(), {MxKind::kGroupSymbol}).replace(QStringLiteral("<none>"), QString()) +
-                           Path(child.get(), {MxKind::kGroupBarline}).replace(QStringLiteral("<none>"), QString());
+            entries
+                << child->GetAttribute("type") + child->GetAttribute("number") +
+                       Path(child.get(), {MxKind::kGroupName}).replace(QStringLiteral("<none>"), QString()) +
+                       Path(child.get(), {MxKind::kGroupAbbreviation})
+                           .replace(QStringLiteral("<none>"), QString()) +
+                       Path(child.get(), {MxKind::kGroupSymbol})
+                           .replace(QStringLiteral("<none>"), QString()) +
+                       Path(child.get(), {MxKind::kGroupBarline})
+                           .replace(QStringLiteral("<none>"), QString());
     }
-    EXPECT_EQ(entries.join(' ').toStdString(), "start1bracket P1 P2 stop1 start2yes P3 stop2");
+    // Each group is named by its number.
+    EXPECT_EQ(entries.join(' ').toStdString(),
+              "start1Group 1Gr1bracket P1 P2 stop1 start2Group 2Gr2yes P3 stop2");
 }
 
 TEST_F(MusicXmlExport, TextsLoseTheCharactersXmlForbids)
@@ -702,7 +710,11 @@ TEST_F(MusicXmlExport, SystemAndPageBreaksSurviveARoundTrip)
     ASSERT_TRUE(reader.ReadFile(CorpusFolder("musicxml-suite/52b-Breaks.xml")));
     ASSERT_EQ(LayoutOf(&first), QStringLiteral("1 | 2 / 3"));
     auto root = Exported(&first);
-    EXPECT_EQ(MeasureOf(*root, 0, 0)->GetChild(MxKind::kPrint), nullptr) << "the first bar needs no break";
+    // The first bar starts the first system of its page, but no new page.
+    const MxElement* opening = MeasureOf(*root, 0, 0)->GetChild(MxKind::kPrint);
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->GetAttribute("new-system"), QStringLiteral("yes"));
+    EXPECT_FALSE(opening->HasAttribute("new-page"));
     const MxElement* system = MeasureOf(*root, 0, 1)->GetChild(MxKind::kPrint);
     const MxElement* page = MeasureOf(*root, 0, 2)->GetChild(MxKind::kPrint);
     ASSERT_NE(system, nullptr);
