@@ -1288,6 +1288,41 @@ void Exporter::AddSystemLayout(MxElement& print, const SystemStart& start)
     }
 }
 
+// The beams of a chord as they are drawn, a level at a time: a line joined on both sides continues, one
+// joined on one side begins or ends there, and a stub is a hook towards its side. A chord whose lines were
+// never laid out counts as one line from the beam's first note to its last.
+void AddBeams(MxElement& element, CScBaseNote* note, CScBeam* beam)
+{
+    const int left = note->GetLeftBeamCount();
+    const int right = note->GetRightBeamCount();
+    const int leftStubs = note->GetLeftPartialBeamCount();
+    const int rightStubs = note->GetRightPartialBeamCount();
+    const int levels = std::max({left + leftStubs, right + rightStubs, left, right});
+    if (levels == 0) {
+        const QString state = beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
+                              : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
+                                                                  : QStringLiteral("continue");
+        element.AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
+        return;
+    }
+    for (int level = 1; level <= levels; ++level) {
+        QString state;
+        if (left >= level && right >= level)
+            state = QStringLiteral("continue");
+        else if (right >= level)
+            state = QStringLiteral("begin");
+        else if (left >= level)
+            state = QStringLiteral("end");
+        else if (level <= left + leftStubs)
+            state = QStringLiteral("backward hook");
+        else if (level <= right + rightStubs)
+            state = QStringLiteral("forward hook");
+        else
+            continue;
+        element.AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QString::number(level));
+    }
+}
+
 void Exporter::AddStaffLayout(MxElement& print, CScPart* part, int barIndex, const SystemStart& start)
 {
     CScBar* bar = part->GetStaffAt(0)->GetBarAt(barIndex);
@@ -2361,12 +2396,8 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
                 element->AddChild(std::move(lyric));
             m_lyrics.erase(lyrics);
         }
-        if (CScBeam* beam = note->GetBeam()) {
-            const QString state = beam->GetFirstNoteInBeam() == note  ? QStringLiteral("begin")
-                                  : beam->GetLastNoteInBeam() == note ? QStringLiteral("end")
-                                                                      : QStringLiteral("continue");
-            element->AddChild(kBeam, state)->AddAttribute(QStringLiteral("number"), QStringLiteral("1"));
-        }
+        if (CScBeam* beam = note->GetBeam())
+            AddBeams(*element, note, beam);
     }
     // Every note of a chord carries its trill lines, breaths and pauses.
     auto held = m_noteNotations.find(note);

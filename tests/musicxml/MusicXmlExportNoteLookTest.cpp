@@ -207,3 +207,44 @@ TEST_F(MusicXmlExportNoteLook, TheDistancesBetweenSystemsReadBackAndANewPageName
 }
 
 } // namespace
+
+namespace {
+
+// Every level of a beam is written as the score draws it: a sixteenth's second line begins, continues or
+// ends with its neighbours', and a line of its own is a hook; only the first level was written before.
+TEST_F(MusicXmlExportNoteLook, EveryLevelOfABeamIsWrittenAsItIsDrawn)
+{
+    auto note = [](const char* type, int duration, const QByteArray& beams, bool dot = false) {
+        return "<note><pitch><step>C</step><octave>5</octave></pitch><duration>" + QByteArray::number(duration) +
+               "</duration><type>" + type + "</type>" + (dot ? "<dot/>" : "") + beams + "</note>";
+    };
+    auto beam = [](int number, const char* state) {
+        return "<beam number=\"" + QByteArray::number(number) + "\">" + state + "</beam>";
+    };
+    const QByteArray notes =
+        note("eighth", 2, beam(1, "begin")) + note("16th", 1, beam(1, "continue") + beam(2, "begin")) +
+        note("16th", 1, beam(1, "end") + beam(2, "end")) + note("eighth", 3, beam(1, "begin"), true) +
+        note("16th", 1, beam(1, "end") + beam(2, "backward hook")) +
+        "<note><rest/><duration>8</duration><type>half</type></note>";
+    const QByteArray file = "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
+                            "id=\"P1\"><part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure "
+                            "number=\"1\"><attributes><divisions>4</divisions><time><beats>4</beats><beat-type>4"
+                            "</beat-type></time></attributes>" +
+                            notes + "</measure></part></score-partwise>";
+    auto score = ImportedXml(file);
+    auto root = Exported(score.get());
+    const auto written = NotesOf(*root);
+    ASSERT_GE(written.size(), 5u);
+    auto beams = [](const MxElement* element) {
+        QStringList levels;
+        for (const auto& child : element->GetChildren())
+            if (child->GetKind() == MxKind::kBeam)
+                levels << child->GetAttribute("number") + QLatin1Char(' ') + child->GetText();
+        return levels.join(QStringLiteral(", "));
+    };
+    const char* expected[] = {"1 begin", "1 continue, 2 begin", "1 end, 2 end", "1 begin", "1 end, 2 backward hook"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(beams(written[i]), QLatin1String(expected[i])) << "note " << i + 1;
+}
+
+} // namespace
