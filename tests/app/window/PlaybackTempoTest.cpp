@@ -330,7 +330,8 @@ TEST_F(PlaybackTempoTest, TheFeelBoxReplacesOrRemovesTheFeelTextInOneUndoStep)
     }
 }
 
-// Deleting the feel text takes the feel away: the box says "Straight" again.
+// Deleting the feel text takes the feel away: the box says "Straight" again, and names the feel again when
+// Undo brings the text back.
 TEST_F(PlaybackTempoTest, DeletingTheFeelTextPutsTheBoxBackToStraight)
 {
     Window().SetFeelBoxIndex(6);
@@ -340,6 +341,11 @@ TEST_F(PlaybackTempoTest, DeletingTheFeelTextPutsTheBoxBackToStraight)
     m_pScore->GetSelect()->AddSelectObject(feelText, true);
     Window().GetFrameView()->OnCmd_Delete();
     EXPECT_EQ(FeelKinds(), QVector<int>{});
+    EXPECT_EQ(Window().GetFeelBox()->currentText(), QStringLiteral("Straight"));
+    Window().GetFrameView()->Undo();
+    EXPECT_EQ(FeelKinds(), QVector<int>{6});
+    EXPECT_EQ(Window().GetFeelBox()->currentText(), CScFeelEffect::GetFeelName(6));
+    Window().GetFrameView()->Redo();
     EXPECT_EQ(Window().GetFeelBox()->currentText(), QStringLiteral("Straight"));
 }
 
