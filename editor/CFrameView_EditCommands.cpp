@@ -65,6 +65,9 @@ void UndoOrRedo(CFrameView* frame, bool redo)
         v->RedrawView(CMRect(), true);
     }
     score->RecalcPlaybackTimes();
+    // A step may bring back or take away the score's feel text: the window's feel box names the feel the
+    // score has now.
+    score->UpdateFeelBox();
 }
 
 // Deletes what the selection holds as one "DelO" step; false when nothing is selected.

@@ -176,9 +176,9 @@ void VorlisWindow::cmd_feelBoxChanged(int nIndex)
             font.color = pFonts->GetColorPartScoreName();
         }
         if (CScTextMsg* pText = CScTextMsg::MakeTextMsg(pBar, {m_pFeelBox->currentText()}, font, 0)) {
-            auto* pFeel = new CScFeelEffect;
-            pFeel->SetFeelKind(CScFeelEffect::FeelKindOfName(m_pFeelBox->currentText()));
-            pText->SetEffect(pFeel);
+            CScFeelEffect feel;
+            feel.SetFeelKind(CScFeelEffect::FeelKindOfName(m_pFeelBox->currentText()));
+            pText->SetAttribute(MakeActionCode("PlEf"), 0, &feel);
             // Well above the staff, where the score's opening texts stand.
             const CMPoint barOffset = pBar->GetOffsetPoint();
             pText->SetOffsetPoint(CMPoint(barOffset.x(), barOffset.y() - 3 * pBar->GetBoundRect().height()));

@@ -1742,25 +1742,46 @@ void Exporter::CollectNoteNotations(CScBar* bar, int barIndex)
         std::unique_ptr<MxElement> element;
     };
     std::vector<SameBarEnd> sameBarEnds;
+    // A trill or glissando stops on a chord: in its end bar at its end time (a line past the staff's last
+    // bar ends there), or, where the end bar holds no chord up to that time (a bar of rests), on the last
+    // chord the line covers, which an earlier bar holds: the end bar would have none to carry the stop.
+    struct LineStop
+    {
+        int barIndex;
+        int time;
+    };
+    auto stopOf = [&](CScMultiBarMsg* line) -> LineStop {
+        const int end =
+            staff ? std::min(index + std::max(0, line->GetInterBarNum()), staff->GetBarCount() - 1) : index;
+        CScBar* endBar = line->GetEndBar();
+        CScStem* last = endBar && endBar != bar ? line->GetLastCoveredStem() : nullptr;
+        auto* lastBar = last ? qobject_cast<CScBar*>(last->GetSuperObject()) : nullptr;
+        if (lastBar && lastBar != endBar && lastBar->GetStaff() == staff)
+            return {index + lastBar->GetBarNo() - bar->GetBarNo(), last->GetTimePosition()};
+        return {end, line->GetEndTimeSlice()};
+    };
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
         if (auto* trill = qobject_cast<CScTrillMsg*>(sub)) {
             CScBaseNote* startChord = from(trill->GetTimePosition());
             give(startChord, MxExport::TrillNotations(true));
-            const int end = staff ? std::min(index + std::max(0, trill->GetInterBarNum()), staff->GetBarCount() - 1) : index;
-            if (end == index)
-                sameBarEnds.push_back({trill->GetEndTimeSlice(), startChord, MxExport::TrillNotations(false)});
+            const LineStop stop = stopOf(trill);
+            if (stop.barIndex == index)
+                sameBarEnds.push_back({stop.time, startChord, MxExport::TrillNotations(false)});
             else
-                m_pendingTrillEnds[{staff, end}].push_back({trill->GetEndTimeSlice(), MxExport::TrillNotations(false)});
+                m_pendingTrillEnds[{staff, stop.barIndex}].push_back(
+                    {stop.time, MxExport::TrillNotations(false)});
         } else if (auto* glissando = qobject_cast<CScGlissandoMsg*>(sub)) {
             // From the chord at its start to the chord at its end time.
             const bool slide = glissando->GetPlayMode() == 1;
             CScBaseNote* startChord = from(glissando->GetTimePosition());
             give(startChord, MxExport::GlissandoNotations(true, slide, glissando->IsSolid(), QString(glissando->GetLabel())));
-            const int end = staff ? std::min(index + std::max(0, glissando->GetInterBarNum()), staff->GetBarCount() - 1) : index;
-            if (end == index)
-                sameBarEnds.push_back({glissando->GetEndTimeSlice(), startChord, MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
+            const LineStop stop = stopOf(glissando);
+            if (stop.barIndex == index)
+                sameBarEnds.push_back({stop.time, startChord,
+                                       MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
             else
-                m_pendingTrillEnds[{staff, end}].push_back({glissando->GetEndTimeSlice(), MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
+                m_pendingTrillEnds[{staff, stop.barIndex}].push_back(
+                    {stop.time, MxExport::GlissandoNotations(false, slide, glissando->IsSolid())});
         } else if (auto* single = qobject_cast<CScSingleMarkMsg*>(sub)) {
             // A breath or a pause follows the chord sounding before it.
             give(upTo(single->GetTimePosition() - 1), MxExport::BreathNotations(*single));

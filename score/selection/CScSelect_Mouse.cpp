@@ -748,14 +748,35 @@ void CScSelect::MoveTextsAndLyrics(QPoint* point)
     m_ptCurMouse = to;
     if (offset.x() == 0 && offset.y() == 0)
         return;
+    // Taken first: a text moved over another bar is made again there and leaves the selection on the way.
+    QVector<CScObject*> moved;
     for (CScSelectItem* item : GetItems()) {
         auto* objectItem = qobject_cast<CScSelectObjectItem*>(item);
         CScObject* object = objectItem ? objectItem->GetLiveObject() : nullptr;
-        if (!object || !IsGroupMovedKind(object))
+        if (object && IsGroupMovedKind(object))
+            moved.append(object);
+    }
+    CMPtrArray results;
+    for (CScObject* object : moved) {
+        if (object->IsKindOf(ScKind::kText)) {
+            const int before = results.GetSize();
+            CScMoveRequest request{&results, 0, offset};
+            object->SetAttribute(MakeActionCode("MvOb"), 0, &request);
+            // The press's text goes on being dragged as its new self.
+            if (results.GetSize() > before && CScObject::GetCurrentEditObject() == object)
+                CScObject::SetCurrentEditObject(
+                    static_cast<CScMoveResult*>(results.GetAt(before))->pNewObject);
             continue;
+        }
         object->Invalidate();
         MoveObjectBy(object, offset);
         object->Invalidate();
+    }
+    for (int i = 0; i < results.GetSize(); ++i) {
+        auto* result = static_cast<CScMoveResult*>(results.GetAt(i));
+        if (result->pNewObject)
+            AddSelectObject(result->pNewObject, false);
+        delete result;
     }
 }
 

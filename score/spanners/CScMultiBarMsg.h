@@ -11,6 +11,7 @@ class CScBar;
 class CScGuideBar;
 class CScMultiBarMsgAlias;
 class CScPage;
+class CScStem;
 
 // The base of the symbols that start in one bar and reach into a later bar of the same staff (kind "MLBA"):
 // hairpins, octave lines, trill lines, endings and the other line spanners. The spanner lives in its start
@@ -121,6 +122,16 @@ public:
     // The end again from the start and the stored inter duration, after the start moved; an end that would
     // fall before the start collapses onto it, one past the staff's end clings to its last bar's end.
     void UpdateEndFromInterDuration();
+
+    // ---- what the line covers (playback applies a line's effect to these notes, the export closes a line
+    // on the last of them)
+    // True for a chord, rest or note head of the line's staff from the start time of the start bar to the
+    // end time of the end bar, both ends included; false without a start or end bar.
+    bool IsNoteInRange(CScObject* note);
+    // The last chord the line covers: the latest up to the end time in the end bar, else the latest of the
+    // nearest bar in between that has chords, else the latest at or after the start time in the start bar;
+    // null when it covers none. Among chords at one time the later in the bar wins.
+    CScStem* GetLastCoveredStem();
 
     // ---- third points (a half-pedal peak, a modulation line's sustain point), anchored as the end is
     // The staff's bar a count of bars after the start bar; null outside the staff.

@@ -119,17 +119,26 @@ void CScTextMsg::MeasureFrame()
     // and the text takes its laid-out size where it is first drawn.
     if (!HasGuiApplication())
         return;
-    const QByteArray block = GetDrawBlock();
-    if (block.isEmpty())
-        return;
     CMDC measuring;
     if (!measuring.BeginPaint(nullptr, CMRect()))
         return;
-    const CMRect extent = CMTextEditor::GetDataExtent(&measuring, block, nullptr, nullptr, 100);
+    const CMRect extent = MeasureTextRect(&measuring);
     measuring.EndPaint();
+    if (extent.IsRectNull())
+        return;
     // A little room on the right and below keeps the last glyph's overhang inside the frame.
     SetWidth(extent.Width() + 16);
     SetHeight(extent.Height() + 16);
+}
+
+CMRect CScTextMsg::MeasureTextRect(CMDC* dc)
+{
+    CMRect nothing;
+    nothing.SetRectEmpty();
+    const QByteArray block = GetDrawBlock();
+    if (!dc || block.isEmpty() || GetPlainText(false).IsEmpty())
+        return nothing;
+    return CMTextEditor::GetDataExtent(dc, block, nullptr, nullptr, 100);
 }
 
 bool CScTextMsg::MeasureLines(int* firstBaseline, int* linesHeight, int* linesWidth)

@@ -202,7 +202,11 @@ public:
 
     // ---- attribute commands
     // "FtSz", "FtNm", "FtSt", "Alig", "HSpc", "VSpc", "FtUp" (text properties; an olded text is converted
-    // first), "SetC", "ChSS", "ZomC", "SymZ", "StTK"; each change recorded. Other codes go to the base.
+    // first), "SetC", "ChSS", "ZomC", "SymZ", "StTK"; "CmDs" to "LtDs" the look of the text's kind from the
+    // score's fonts (another kind's code goes to the base); "PlEf" a copy of a sound, stroke or feel effect
+    // for a common text or an expression (null takes the effect away); "MvOb" a group move by the request's
+    // offset, into the bar the text then stands over; "DelO" also refreshes the window's feel box when the
+    // score's feel text goes. Each change recorded. Other codes go to the base.
     int SetAttribute(int code, int value, void* data) override;
 
     // ---- geometry (model units, relative to the text's position)
@@ -221,6 +225,10 @@ public:
     // top, the height of all lines and the widest one. The frame itself keeps room around the lines (for the
     // editor's caret), so a text set by its letters goes by these. False where fonts cannot be measured.
     bool MeasureLines(int* firstBaseline, int* linesHeight, int* linesWidth);
+    // The laid-out size of the words at size percent 100 in the context's model units: the height of all
+    // lines and the width of the widest. The null rectangle (0, 0, -1, -1) for a text without words. The
+    // layout is the editor's own, without an editor widget: drawing asks for it.
+    CMRect MeasureTextRect(CMDC* dc);
     CMRect GetBoundRect() override;
     // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
     // user has coloured in its colour. An undrawn text draws nothing.

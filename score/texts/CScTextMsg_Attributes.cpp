@@ -5,8 +5,12 @@
 
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
+#include "score/effects/CScFeelEffect.h"
 #include "score/effects/CScMarkEffects.h"
+#include "score/placement/MarkPlacement.h"
+#include "score/root/CScScore.h"
 #include "score/selection/CScSelectItem.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -47,6 +51,99 @@ int AlignmentShift(CScTextMsg* text, int code)
     return (roomLeft + roomRight - width) / 2 - left;
 }
 
+// The head-font pair that a text kind takes as its default look.
+struct KindDefaults
+{
+    int code;
+    unsigned char kind;
+    CMColorRef (CScScoreHeadFont::*colour)() const;
+    CMFont* (CScScoreHeadFont::*font)();
+};
+
+const KindDefaults kKindDefaults[] = {
+    {MakeActionCode("CmDs"), CScTextMsg::kKindCommon, &CScScoreHeadFont::GetColorText,
+     &CScScoreHeadFont::GetFontText},
+    {MakeActionCode("ExDs"), CScTextMsg::kKindExpression, &CScScoreHeadFont::GetColorExpression,
+     &CScScoreHeadFont::GetFontExpression},
+    {MakeActionCode("HtDs"), CScTextMsg::kKindHilite, &CScScoreHeadFont::GetColorComment,
+     &CScScoreHeadFont::GetFontComment},
+    {MakeActionCode("TtDs"), CScTextMsg::kKindTitle, &CScScoreHeadFont::GetColorTitle,
+     &CScScoreHeadFont::GetFontTitle},
+    {MakeActionCode("StDs"), CScTextMsg::kKindSubTitle, &CScScoreHeadFont::GetColorSubTitle,
+     &CScScoreHeadFont::GetFontSubTitle},
+    {MakeActionCode("CtDs"), CScTextMsg::kKindCoverTitle, &CScScoreHeadFont::GetColorCoverPageTitle,
+     &CScScoreHeadFont::GetFontCoverPageTitle},
+    {MakeActionCode("CsDs"), CScTextMsg::kKindCoverSubTitle, &CScScoreHeadFont::GetColorCoverPageSubTitle,
+     &CScScoreHeadFont::GetFontCoverPageSubTitle},
+    {MakeActionCode("CoDs"), CScTextMsg::kKindComposer, &CScScoreHeadFont::GetColorComposer,
+     &CScScoreHeadFont::GetFontComposer},
+    {MakeActionCode("CpDs"), CScTextMsg::kKindCoverComposer, &CScScoreHeadFont::GetColorCoverPageComposer,
+     &CScScoreHeadFont::GetFontCoverPageComposer},
+    {MakeActionCode("LtDs"), CScTextMsg::kKindLyricText, &CScScoreHeadFont::GetColorLyricText,
+     &CScScoreHeadFont::GetFontLyricText},
+};
+
+const KindDefaults* KindDefaultsOf(int code)
+{
+    for (const KindDefaults& defaults : kKindDefaults) {
+        if (defaults.code == code)
+            return &defaults;
+    }
+    return nullptr;
+}
+
+// The text's own copy of a playback effect: only the sound, stroke or feel it names, the three kinds a text
+// plays; null for any other kind.
+CScBaseEffect* CopyTextEffect(const CScBaseEffect* effect)
+{
+    switch (effect->GetKind()) {
+    case CScSoundEffect::kKind: {
+        auto* sound = new CScSoundEffect;
+        sound->SetSoundKind(static_cast<const CScSoundEffect*>(effect)->GetSoundKind());
+        return sound;
+    }
+    case CScNativeTrapEffect::kKind: {
+        auto* stroke = new CScNativeTrapEffect;
+        stroke->SetPlayKind(static_cast<const CScNativeTrapEffect*>(effect)->GetPlayKind());
+        return stroke;
+    }
+    case CScFeelEffect::kKind: {
+        auto* feel = new CScFeelEffect;
+        feel->SetFeelKind(static_cast<const CScFeelEffect*>(effect)->GetFeelKind());
+        return feel;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// The bar nearest to a point on the pages, on the page nearest to it; null without one.
+CScBar* BarNearest(CScScore* score, CMPoint point)
+{
+    QPoint at(point.x(), point.y());
+    QPoint unused;
+    CScPage* page = score->GetNearestPageCentre(&at, &unused, false);
+    if (!page)
+        return nullptr;
+    CMPoint onPage = point - page->GetAbsolutePos();
+    CMPoint local;
+    return page->FindBarAtPoint(&onPage, &local, true, true);
+}
+
+// Whether a bar's text moved by the offset stays in its bar: the move did not carry it over another bar. A
+// text that already stood nearer another staff's bar (a word between two staves) is not taken by that bar
+// because of a small move.
+bool StaysInItsBar(CScTextMsg* text, CMPoint offset)
+{
+    CScScore* score = text->GetScore();
+    auto* bar = qobject_cast<CScBar*>(text->GetSuperObject());
+    if (!score || !bar)
+        return false;
+    const CMPoint from = GetPositionOnPages(text);
+    CScBar* target = BarNearest(score, from + offset);
+    return !target || target == bar || target == BarNearest(score, from);
+}
+
 // The line-spacing argument of "VSpc": a mode (not 0: automatic) and a value.
 struct LineSpacing
 {
@@ -75,6 +172,24 @@ void CScTextMsg::RefitFrame()
 
 int CScTextMsg::SetAttribute(int code, int value, void* data)
 {
+    if (const KindDefaults* defaults = KindDefaultsOf(code)) {
+        if (defaults->kind != m_nKind)
+            return CScObject::SetAttribute(code, value, data);
+        CScScore* score = GetScore();
+        CScScoreHeadFont* fonts = score ? score->GetHeadFont() : nullptr;
+        if (!fonts)
+            return 0;
+        CMColorRef colour = (fonts->*defaults->colour)();
+        const CMFont* font = (fonts->*defaults->font)();
+        CMString face = font->GetFaceName();
+        int size = font->GetSize();
+        auto style = static_cast<unsigned char>(font->GetStyle());
+        SetAttribute(MakeActionCode("SetC"), value, &colour);
+        SetAttribute(MakeActionCode("FtNm"), value, &face);
+        SetAttribute(MakeActionCode("FtSz"), value, &size);
+        SetAttribute(MakeActionCode("FtSt"), value, &style);
+        return 0;
+    }
     CMTE_Property property;
     int mask = 0;
     switch (code) {
@@ -181,6 +296,47 @@ int CScTextMsg::SetAttribute(int code, int value, void* data)
         if (data)
             SetKind(*static_cast<const unsigned char*>(data));
         return 0;
+    case MakeActionCode("PlEf"):
+        if (m_nKind != kKindCommon && m_nKind != kKindExpression)
+            return 0;
+        if (!data) {
+            SetEffect(nullptr);
+            return 0;
+        }
+        // The sender keeps its effect: the text plays its own copy.
+        if (CScBaseEffect* copy = CopyTextEffect(static_cast<const CScBaseEffect*>(data)))
+            SetEffect(copy);
+        return 0;
+    case MakeActionCode("DelO"): {
+        // The feel box names the feel of the score's feel text: with the text gone it must say so.
+        const bool feelText =
+            m_nKind == kKindCommon && GetEffect() && GetEffect()->GetKind() == CScFeelEffect::kKind;
+        CScScore* score = GetScore();
+        const int result = CScObject::SetAttribute(code, value, data);
+        if (feelText && score)
+            score->UpdateFeelBox();
+        return result;
+    }
+    case MakeActionCode("MvOb"): {
+        if (!data || !GetScore())
+            return 0;
+        const CMPoint offset = static_cast<const CScMoveRequest*>(data)->ptStep;
+        if (offset.x() == 0 && offset.y() == 0)
+            return 0;
+        // Moved by the user: the mark placement no longer shifts it, so its stored place is where it stands.
+        if (MarkPlacement::IsPlacedKind(this))
+            TakePlacementIntoHand();
+        Invalidate();
+        // A page's text, a column's (its place follows the page) and a bar's text still over its bar stay
+        // with their holder; a bar's text moved over another bar belongs to that bar from now on.
+        if (IsPageAnchored() || qobject_cast<CScGuideBar*>(GetSuperObject()) || StaysInItsBar(this, offset)) {
+            SetOffsetPoint(GetPosX() + offset.x(), GetPosY() + offset.y());
+            Invalidate();
+        } else {
+            RelocateByStep(data, true, true);
+        }
+        return 0;
+    }
     case MakeActionCode("OffX"):
     case MakeActionCode("OffY"): {
         if (!data || !GetScore())

@@ -219,7 +219,9 @@ void CScTextMsg::Draw(CMDC* dc, CScScore* score)
     // A text whose frame was never measured (made where no fonts could be measured) takes the laid-out size
     // once; the frame is derived, so this is no change of the user's.
     if (m_nWidth <= 0 || m_nHeight <= 0) {
-        const CMRect extent = CMTextEditor::GetDataExtent(dc, block, nullptr, nullptr, 100);
+        const CMRect extent = MeasureTextRect(dc);
+        if (extent.IsRectNull())
+            return;
         m_nWidth = ClampToShort(extent.Width() + 16);
         m_nHeight = ClampToShort(extent.Height() + 16);
     }

@@ -218,7 +218,8 @@ void CScScoreToMidi::BeginSpannerEffect(int staffNo, int column, CScMultiBarMsg*
             transpose->SetTranspose(octave->GetPosY() < 0 ? size : static_cast<short>(-size));
         }
     } else if (qobject_cast<CScRongumMsg*>(spanner)) {
-        if (copy->GetKind() != CScRongumEffect::kKind)
+        // A line over rests alone shapes no note: it must not take the sound's own vibrato away either.
+        if (copy->GetKind() != CScRongumEffect::kKind || !spanner->GetLastCoveredStem())
             return;
         // The line's own curve takes the place of the sound's built-in vibrato.
         const unsigned start = GetAbsoluteTick(spanner->GetTimePosition());
@@ -657,8 +658,10 @@ bool CScScoreToMidi::ApplyTechnique(unsigned tick, int staffNo, const QString& t
     if (!midi)
         // The built-in sampled synthesizer's key switches need its own patches, which no device here plays.
         return false;
+    // "-vibrato" names the sound without its technique: the names join their parts with full stops
+    // ("strings.native.sohegm.vibrato"), so the part goes with the stop before it.
     if (asked.startsWith(QLatin1Char('-'))) {
-        id.remove(asked);
+        id.remove(QLatin1Char('.') + asked.mid(1));
         asked.clear();
     }
     if (!asked.isEmpty())

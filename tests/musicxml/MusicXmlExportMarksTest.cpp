@@ -27,6 +27,7 @@
 #include "score/notes/CScStem.h"
 #include "score/spanners/CSc8VABMsg.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScGlissandoMsg.h"
 #include "score/spanners/CScTrillMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -802,6 +803,51 @@ TEST_F(MusicXmlExportMarks, LinesEndInTheBarAndAtTheTimeTheyEndAt)
               "before 1 wedge type=diminuendo number=1 ; before 2 wedge type=stop number=1 ; "
               "note 2 notations [articulations [breath-mark]] ; "
               "before 4 octave-shift size=8 type=stop number=1 ; note 4 notations [articulations [caesura]]");
+}
+
+TEST_F(MusicXmlExportMarks, ALineEndingInABarOfRestsStopsOnTheLastChordItCovers)
+{
+    // From bar 1 beat 3 into bar 2, which holds a bar rest: the stop goes to bar 1's last chord, as a reader
+    // needs every start closed.
+    struct Case
+    {
+        const char* name;
+        bool trill;
+        const char* firstMeasure;
+    };
+    const Case cases[] = {
+        {"trill", true,
+         "note 3 notations [ornaments [trill-mark, wavy-line type=start]] ; "
+         "note 4 notations [ornaments [wavy-line type=stop]]"},
+        {"glissando", false,
+         "note 3 notations [glissando line-type=wavy number=1 type=start] ; "
+         "note 4 notations [glissando line-type=wavy number=1 type=stop]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto score = Imported({kQuarter + kQuarter + kQuarter + kQuarter, kBarRest});
+        const int q = score->GetQuarterTicks();
+        CScMultiBarMsg* line =
+            c.trill ? static_cast<CScMultiBarMsg*>(AddTo<CScTrillMsg>(BarOf(score.get(), 0, 0), 2 * q))
+                    : AddTo<CScGlissandoMsg>(BarOf(score.get(), 0, 0), 2 * q);
+        line->SetInterBarNum(1);
+        line->SetEndTimeSlice(2 * q);
+        auto root = Exported(score.get());
+        QStringList measures;
+        for (int m = 0; m < 2; ++m) {
+            QStringList items;
+            int note = 0;
+            for (const auto& child : MeasureOf(*root, 0, m)->GetChildren()) {
+                if (child->GetKind() != MxKind::kNote)
+                    continue;
+                ++note;
+                for (const MxElement* notations : ChildrenOf(child.get(), MxKind::kNotations))
+                    items << QStringLiteral("note %1 %2").arg(note).arg(Describe(*notations));
+            }
+            measures << items.join(" ; ");
+        }
+        EXPECT_EQ(measures.join("\n").toStdString(), std::string(c.firstMeasure) + "\n");
+    }
 }
 
 TEST_F(MusicXmlExportMarks, OtherPageTextsAreWordsOfTheBarNearestThem)

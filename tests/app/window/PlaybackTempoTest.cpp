@@ -21,6 +21,7 @@
 #include "score/effects/CScFeelEffect.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -327,6 +328,25 @@ TEST_F(PlaybackTempoTest, TheFeelBoxReplacesOrRemovesTheFeelTextInOneUndoStep)
         m_pScore->GetActionManager()->Redo();
         EXPECT_EQ(FeelKinds(), c.after);
     }
+}
+
+// Deleting the feel text takes the feel away: the box says "Straight" again, and names the feel again when
+// Undo brings the text back.
+TEST_F(PlaybackTempoTest, DeletingTheFeelTextPutsTheBoxBackToStraight)
+{
+    Window().SetFeelBoxIndex(6);
+    ASSERT_EQ(FeelKinds(), QVector<int>{6});
+    CScObject* feelText = FirstBar()->GetSubObjectOfKindAt(0, ScKind::kText);
+    ASSERT_NE(feelText, nullptr);
+    m_pScore->GetSelect()->AddSelectObject(feelText, true);
+    Window().GetFrameView()->OnCmd_Delete();
+    EXPECT_EQ(FeelKinds(), QVector<int>{});
+    EXPECT_EQ(Window().GetFeelBox()->currentText(), QStringLiteral("Straight"));
+    Window().GetFrameView()->Undo();
+    EXPECT_EQ(FeelKinds(), QVector<int>{6});
+    EXPECT_EQ(Window().GetFeelBox()->currentText(), CScFeelEffect::GetFeelName(6));
+    Window().GetFrameView()->Redo();
+    EXPECT_EQ(Window().GetFeelBox()->currentText(), QStringLiteral("Straight"));
 }
 
 TEST_F(PlaybackTempoTest, TheFeelTextStandsAboveTheFirstBarInThePartNameFont)

@@ -21,6 +21,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/spanners/CScCrescendoMsg.h"
+#include "score/spanners/CScRongumMsg.h"
 #include "score/texts/CScTextMsg.h"
 #include "settings/prefs/CDlgPreference_General.h"
 #include "sound/dictionary/CSoundDB.h"
@@ -193,6 +194,44 @@ TEST_F(LivePlaybackTest, StartedAfterAPizzicatoTheStaffPlaysPizzicatoFromTheStar
     const std::vector<Queued> notes = NoteOnsQueued();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].data1, 55);
+}
+
+// A sound with its own vibrato gives it up for a modulation line's curve, but only under a line that covers a
+// note: a line over a bar without notes leaves the sound as it is.
+TEST_F(LivePlaybackTest, AModulationLineOverNoNoteLeavesTheSoundsOwnVibrato)
+{
+    struct Case
+    {
+        const char* name;
+        int bar;
+        bool switched;
+    };
+    const Case cases[] = {{"over a note", 0, true}, {"over an empty bar", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeScore({1}, 3);
+        const int sound =
+            CSoundDB::GetInstance()->GetSoundIDIndex(QStringLiteral("strings.native.sohegm.vibrato"));
+        ASSERT_GE(sound, 0);
+        score->GetPartList()->GetPartAt(0)->SetProgramNo(static_cast<short>(sound));
+        AddNote(staves[0]->GetBarAt(0), 0, 3, 60);
+        AddNote(staves[0]->GetBarAt(0), 480, 3, 62);
+        AddNote(staves[0]->GetBarAt(2), 0, 3, 64);
+        CScBar* bar = staves[0]->GetBarAt(c.bar);
+        auto* line = new CScRongumMsg(bar);
+        bar->AddSubObject(line);
+        line->SetTimePosition(480);
+        line->SetEndTimeSlice(960);
+        line->SetPlayDepth(50);
+        line->SetPlayCycle(60);
+        PlayFrom(0);
+        // The switch to the sound without vibrato is a program change after the start.
+        bool switched = false;
+        for (const Queued& q : QueuedMessages())
+            switched = switched || (q.staff == 0 && q.tick > 0 && (q.status & 0xF0) == 0xC0);
+        EXPECT_EQ(switched, c.switched);
+        renderer.StopPlay();
+    }
 }
 
 // Started after a pedal-down mark, the play begins with the pedal down; after a release, up.
