@@ -13,6 +13,7 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 #include <algorithm>
 
@@ -86,7 +87,53 @@ int CScMeasReprizeMsg::SetAttribute(int code, int value, void* data)
             SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
         return 0;
     }
+    if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {
+        CScScore* score = GetScore();
+        if (!data || !score)
+            return 0;
+        const bool horizontal = code == MakeActionCode("OffX");
+        if (score->IsPartScore()) {
+            // A part score mirrors the main score's sign: only its own offsets move.
+            const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
+            Invalidate();
+            if (horizontal)
+                SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + distance));
+            else
+                SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + distance));
+            Invalidate();
+        } else {
+            RelocateByStep(data, horizontal, false);
+        }
+        return 0;
+    }
     return CScObject::SetAttribute(code, value, data);
+}
+
+CScObject* CScMeasReprizeMsg::Clone(CScObject* super)
+{
+    CScObject* copy = CScObject::Clone(super);
+    auto* sign = qobject_cast<CScMeasReprizeMsg*>(copy);
+    auto* bar = qobject_cast<CScBar*>(super);
+    if (sign && bar && bar->GetSuperGuideBar() && bar->GetSuperSystemStaff())
+        sign->PlaceInBar(bar);
+    return copy;
+}
+
+void CScMeasReprizeMsg::Invalidate()
+{
+    CScObject::Invalidate();
+    CScScore* score = GetScore();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    if (!score || !score->IsAbleToRefresh() || !bar ||
+        !CDlgPreference_General::GetState_EmptyBarRestVisible() || IsPageAnchored())
+        return;
+    for (CScBar* each : {bar, m_nKind == 1 ? bar->GetNextBar() : nullptr}) {
+        if (!each)
+            continue;
+        CMRect whole = each->GetBoundRect();
+        whole.OffsetRect(each->GetPositionOnPages());
+        score->AddRefreshRect(whole);
+    }
 }
 
 void CScMeasReprizeMsg::CopyData(CScObject* other)
