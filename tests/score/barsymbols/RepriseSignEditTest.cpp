@@ -1,9 +1,11 @@
 // A bar reprise sign edited after its placement: copied into a bar it stands where that bar's own sign would,
 // the arrow keys make it again in the bar it is moved to (a part score only shifts its offsets), and a change
 // redraws the bars whose empty-bar rest it hides.
+#include "../barattributes/SignatureDrawing.h"
 #include "../selection/SelectionFixture.h"
 
 #include "score/barsymbols/CScMeasReprizeMsg.h"
+#include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/spacing/CScGuideBar.h"
@@ -159,6 +161,28 @@ TEST_F(RepriseSignEditTest, AChangedSignRedrawsTheBarsItKeepsFromShowingARest)
         EXPECT_EQ(covers(area, whole(Bar(1, 6))), row.nextBar);
         sign->Delete(false);
     }
+}
+
+// Without brackets the sign's box is its glyph's; with them it reaches over both, and undoing the bracket
+// kind measures the sign again.
+TEST_F(RepriseSignEditTest, BracketsWidenTheBoxOnlyWhileTheSignHasThem)
+{
+    PrepareMusicDrawing();
+    CScMeasReprizeMsg* sign = AddSign(Bar(0, 1), 1);
+    EXPECT_EQ(sign->GetBoundRect(), sign->GetGlyphRect());
+    CMString name(QStringLiteral("Brackets"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("BRAC"), &score, &name, true));
+    int round = 1;
+    EXPECT_EQ(sign->SetAttribute(MakeActionCode("BRAC"), round, &round), 0);
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    const CMRect glyph = sign->GetGlyphRect();
+    const CMRect bound = sign->GetBoundRect();
+    EXPECT_LT(bound.left(), glyph.left());
+    EXPECT_GT(bound.right(), glyph.right());
+    EXPECT_LT(bound.top(), glyph.top()) << "a little taller than the glyph";
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(sign->GetBracketKind(), 0);
+    EXPECT_EQ(sign->GetBoundRect(), glyph);
 }
 
 } // namespace
