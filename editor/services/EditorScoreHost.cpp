@@ -3,6 +3,8 @@
 #include "editor/CScoreView.h"
 #include "score/core/CScObject.h"
 #include "score/dynamics/BarMarkPlacement.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,8 +32,21 @@ void EditorScoreHost::AddInPlaceEntryMenuItem(QMenu* menu, const QString& text, 
     // The symbol may go while the menu is open (an undo by key): the entry then does nothing.
     QPointer<CScObject> target(symbol);
     QObject::connect(action, &QAction::triggered, menu, [target] {
-        if (target && !target->IsDeleted())
-            BarMarkPlacement::OpenEntry(target);
+        CScScore* score = target && !target->IsDeleted() ? target->GetScore() : nullptr;
+        CScEdit* edit = score ? score->GetEdit() : nullptr;
+        if (!edit)
+            return;
+        // The entry lays its box over the view by the view's mapping, which the editor holds only while a
+        // mouse gesture goes on: a menu's command lends it the working view's own.
+        CScoreView* view = CScoreView::GetWorkingScoreView();
+        const bool lent = view && !edit->GetEditViewDC();
+        if (lent) {
+            edit->SetEditView(view);
+            edit->SetEditViewDC(view->GetMDC());
+        }
+        BarMarkPlacement::OpenEntry(target);
+        if (lent)
+            edit->SetEditViewDC(nullptr);
     });
 }
 

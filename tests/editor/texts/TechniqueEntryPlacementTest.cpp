@@ -133,6 +133,11 @@ TEST_F(TechniqueEntryPlacementTest, TheMenuOfATechniqueTextSelectedAloneOpensIts
     open->trigger();
     auto* edit = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
     ASSERT_NE(edit, nullptr);
+    // The box lies over the words in the view, its bottom on their baseline.
+    const QPoint at = View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() + words->GetOffsetPoint());
+    EXPECT_EQ(edit->parentWidget(), View());
+    EXPECT_NEAR(edit->x(), at.x(), 8);
+    EXPECT_NEAR(edit->y() + edit->height(), at.y(), 24);
     edit->ReplaceText(QStringLiteral("arco"));
     score->GetEdit()->CloseEditWidgets();
     EXPECT_EQ(QString(words->GetText()), QStringLiteral("arco")) << "the entry typed over these words";
