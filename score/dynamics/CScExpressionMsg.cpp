@@ -167,7 +167,8 @@ bool CScExpressionMsg::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropText:
         return m_text.Read(device, ScTagged::StringKind(context));
     case kPropFontName:
-        return m_fontName.Read(device, ScTagged::StringKind(context));
+        // A stream that names no family draws the words in Verdana.
+        return m_fontName.ReadFontName(device, ScTagged::StringKind(context));
     case kPropFontSize:
         if (m_bReadingShortSize) {
             qint16 size = 0;
