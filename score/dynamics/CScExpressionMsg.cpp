@@ -134,6 +134,7 @@ void CScExpressionMsg::CopyData(CScObject* other)
         m_nFontSize = source->m_nFontSize;
         m_nFontStyle = source->m_nFontStyle;
     }
+    SetInPlaceEdited(false);
 }
 
 void CScExpressionMsg::SetProperty(int id, const void* value)
@@ -158,6 +159,8 @@ void CScExpressionMsg::SetProperty(int id, const void* value)
         break;
     default:
         CScObject::SetProperty(id, value);
+        // An undo while the words are typed over shows them again where the step puts them.
+        SetInPlaceEdited(false);
     }
 }
 
@@ -213,7 +216,7 @@ CMRect CScExpressionMsg::GetBoundRect()
 
 void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
 {
-    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()) || IsInPlaceEdited())
         return;
     SetCachedRect(MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle));
 }

@@ -36,6 +36,12 @@ public:
     void SetFontSize(int size);
     void SetFontStyle(unsigned char style);
 
+    // Object flag 8: the in-place entry types over the words, which are not drawn meanwhile (the entry shows
+    // them). Never recorded; a copy starts without it, and undo or redo of a base property clears it.
+    static constexpr unsigned int kFlagInPlaceEdited = 1u << 8;
+    bool IsInPlaceEdited() const { return GetFlag(kFlagInPlaceEdited); }
+    void SetInPlaceEdited(bool on) { SetFlag(kFlagInPlaceEdited, on, false); }
+
     // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;

@@ -7,6 +7,7 @@
 #include "editor/texts/CInPlaceEditorFactory.h"
 #include "foundation/strings/CMStringList.h"
 #include "kit/HeadlessHost.h"
+#include "kit/InkCanvas.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
@@ -138,8 +139,17 @@ TEST_F(TechniqueEntryPlacementTest, TheMenuOfATechniqueTextSelectedAloneOpensIts
     EXPECT_EQ(edit->parentWidget(), View());
     EXPECT_NEAR(edit->x(), at.x(), 8);
     EXPECT_NEAR(edit->y() + edit->height(), at.y(), 24);
+    // The box shows the words: the symbol under it is not drawn while it is open.
+    auto ink = [&] {
+        kit::Canvas canvas(400, 200);
+        canvas.dc.SetViewportOrg(20, 100);
+        words->Draw(&canvas.dc, score.get());
+        return kit::InkCount(canvas.Finish());
+    };
+    EXPECT_EQ(ink(), 0);
     edit->ReplaceText(QStringLiteral("arco"));
     score->GetEdit()->CloseEditWidgets();
+    EXPECT_GT(ink(), 0) << "drawn again once the box is closed";
     EXPECT_EQ(QString(words->GetText()), QStringLiteral("arco")) << "the entry typed over these words";
     EXPECT_EQ(TextsIn(bar).size(), 1);
     EXPECT_EQ(UndoSteps(), steps + 1);

@@ -181,4 +181,35 @@ TEST_F(TechniqueTextAttributesTest, TheOutlineTakesTheWordsBoxInWholePixels)
     }
 }
 
+// Words typed over in place are not drawn; an undo shows them again where it puts them, and a copy of them is
+// drawn from the start.
+TEST_F(TechniqueTextAttributesTest, WordsTypedOverInPlaceAreHiddenUntilAnUndoOrACopyShowsThem)
+{
+    auto ink = [](CScExpressionMsg* mark, CScScore* where) {
+        kit::Canvas canvas(400, 200);
+        canvas.dc.SetViewportOrg(20, 100);
+        mark->Draw(&canvas.dc, where);
+        return kit::InkCount(canvas.Finish());
+    };
+    CScExpressionMsg* mark = Add("pizz.");
+    mark->SetOffsetPoint(Bar(0, 1)->GetBarRealWidth() / 2, -60);
+    ASSERT_GT(ink(mark, &score), 0);
+    mark->SetInPlaceEdited(true);
+    EXPECT_EQ(ink(mark, &score), 0);
+
+    CScExpressionMsg* copy = Add("");
+    copy->CopyData(mark);
+    EXPECT_FALSE(copy->IsInPlaceEdited());
+    EXPECT_GT(ink(copy, &score), 0);
+
+    CMString name(QStringLiteral("Move"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MOFS"), &score, &name, true));
+    mark->SetStaffStepOffsetY(static_cast<short>(mark->GetStaffStepOffsetY() - 12));
+    CScActionProcess::EndProcess(false, &score, nullptr, false);
+    mark->SetInPlaceEdited(true);
+    score.GetActionManager()->Undo();
+    EXPECT_FALSE(mark->IsInPlaceEdited());
+    EXPECT_GT(ink(mark, &score), 0);
+}
+
 } // namespace
