@@ -164,6 +164,9 @@ public:
     // Under a rest drawn away from its place (centred in an empty bar, or shown in another bar) the mark
     // stands where the rest is drawn.
     CMPoint GetAbsolutePos() override;
+    // The recorded copy: the base's, then the kind (the effect comes with the base, not derived again), size
+    // and voice.
+    void CopyFrom(CScObject* other) override;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

@@ -1,6 +1,7 @@
 #include "score/notemarks/CScNoteMarkMsg.h"
 
 #include "score/connectors/CScBeam.h"
+#include "score/core/CScTypedChangeAction.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 
@@ -56,4 +57,20 @@ CMPoint CScNoteMarkMsg::GetAbsolutePos()
     if (auto* rest = qobject_cast<CScRest*>(GetSuperObject()))
         position += rest->GetDrawOffset();
     return position;
+}
+
+void CScNoteMarkMsg::CopyFrom(CScObject* other)
+{
+    CScObject::CopyFrom(other);
+    auto* source = qobject_cast<CScNoteMarkMsg*>(other);
+    if (!source || source == this)
+        return;
+    // The base copied the source's effect with its values: deriving it from the kind would lose them.
+    if (source->m_nKind != m_nKind)
+        ChangeMember<short>(this, kPropKind, m_nKind, source->m_nKind);
+    if (source->GetSizePercent() != m_nSizePercent)
+        SetSizePercent(static_cast<short>(source->GetSizePercent()));
+    if (source->GetVoice() != m_nVoice)
+        SetVoice(source->GetVoice());
+    ResetCachedRect();
 }

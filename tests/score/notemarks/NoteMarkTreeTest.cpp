@@ -4,6 +4,10 @@
 #include "../notes/NotesFixture.h"
 
 #include "score/connectors/CScBeam.h"
+#include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
+#include "score/core/KindCode.h"
+#include "score/effects/CScNoteAttrEffect.h"
 #include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
@@ -119,6 +123,41 @@ TEST_F(NoteMarkTreeTest, AMarkOfARestDrawnCentredStandsWhereTheRestIsDrawn)
     CScNoteMarkMsg* accent = chord->ToggleNoteMark(CScNoteMarkMsg::kAccent, false, 0);
     ASSERT_NE(accent, nullptr);
     EXPECT_EQ(accent->GetAbsolutePos(), chord->GetAbsolutePos() + accent->GetOffsetPoint());
+}
+
+// A chord copied over another in a recorded step (as the undoable copy does) brings its marks as they are:
+// kind, size and the effect with the values the user gave it; one undo brings the old marks back.
+TEST_F(NoteMarkTreeTest, AChordCopiedInAStepBringsItsMarksAsTheyAre)
+{
+    CScStem* source = AddChord(Bar(0), 0, 3, {36});
+    CScNoteMarkMsg* staccato = source->ToggleNoteMark(CScNoteMarkMsg::kStaccato, false, 0);
+    ASSERT_NE(staccato, nullptr);
+    int shorter = 25;
+    staccato->SetAttribute(MakeActionCode("DuSc"), shorter, &shorter);
+    staccato->SetSizePercent(80);
+    auto* played = dynamic_cast<CScNoteAttrEffect*>(staccato->GetEffect());
+    ASSERT_NE(played, nullptr);
+    ASSERT_EQ(played->GetDurationScale(), 25);
+    CScStem* target = AddChord(Bar(1), 0, 3, {36});
+    ASSERT_NE(target->ToggleNoteMark(CScNoteMarkMsg::kAccent, false, 0), nullptr);
+    score.GetActionManager()->Reset();
+
+    CMString name(QStringLiteral("Copy"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MOFS"), &score, &name, true));
+    target->CopyFrom(source);
+    CScActionProcess::EndProcess(false, &score, nullptr, false);
+    CScNoteMarkMsg* copied = MarkOf(target);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetKind(), CScNoteMarkMsg::kStaccato);
+    EXPECT_EQ(copied->GetSizePercent(), 80);
+    auto* effect = dynamic_cast<CScNoteAttrEffect*>(copied->GetEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetDurationScale(), 25) << "the user's value, not the kind's";
+
+    score.GetActionManager()->Undo();
+    CScNoteMarkMsg* back = MarkOf(target);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetKind(), CScNoteMarkMsg::kAccent);
 }
 
 } // namespace
