@@ -89,6 +89,18 @@ bool SelectionHasNotesOrRests(CScScore* score)
     return false;
 }
 
+// The one object of the current voice's selection when it is of the kind, else null.
+CScObject* SingleSelectedOfKind(CScScore* score, int kind)
+{
+    CScSelect* select = score->GetSelect();
+    if (!select)
+        return nullptr;
+    CMPtrArray objects;
+    select->CollectSelectedObjects(&objects, CurrentVoice(score));
+    auto* object = objects.GetSize() == 1 ? static_cast<CScObject*>(objects.GetAt(0)) : nullptr;
+    return object && object->IsKindOf(kind) ? object : nullptr;
+}
+
 QMenu* AddStyledSubMenu(QMenu* menu, const QString& title)
 {
     QMenu* sub = menu->addMenu(title);
@@ -272,6 +284,9 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
             const QString title = QCoreApplication::translate("CScoreView", "Change to ...");
             AddConvertActions(corrector, AddStyledSubMenu(menu.get(), title));
         }
+        // A technique text selected alone adds the entry that opens its words for typing.
+        if (CScObject* words = SingleSelectedOfKind(score, ScKind::kExpression))
+            words->AddContextMenuItems(menu.get());
         break;
     }
     }

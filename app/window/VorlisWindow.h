@@ -583,6 +583,8 @@ public slots:
     void OnCmd_Arpeggio1(int);
     void OnCmd_Bar(int);
     void OnCmd_MeasTool_Repeat(int);
+    // Starts the placement of a bar reprise sign: 1460 one bar, 1461 two bars; other ids do nothing.
+    void OnCmd_Repeat(int);
     void OnCmd_Symbol(int);
     void OnCmd_Normal(int);
     void OnCmd_Note(int);

@@ -12,6 +12,7 @@
 #include "score/barattributes/CScBarLine.h"
 #include "score/barattributes/CScClefMsg.h"
 #include "score/barsymbols/CScLongRest.h"
+#include "score/barsymbols/CScMeasReprizeMsg.h"
 #include "score/barsymbols/CScRepeatMsg.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
@@ -375,6 +376,21 @@ void VorlisWindow::OnCmd_MeasTool_Repeat(int nCommandId)
         pScore->GetEdit()->EndEdit(true);
         SetCheckedSymbolAction(nullptr);
     }
+}
+
+void VorlisWindow::OnCmd_Repeat(int nCommandId)
+{
+    // The staff's own bar reprise sign (not the bar repeat of the palette, which empties its bars): 1460 the
+    // one-bar sign, 1461 the two-bar sign.
+    if (nCommandId != 1460 && nCommandId != 1461)
+        return;
+    CScScore* pScore = GetWorkingScore();
+    if (!pScore)
+        return;
+    pScore->GetEdit()->BeginCreateObject(&CScMeasReprizeMsg::staticMetaObject);
+    if (auto* pSign = qobject_cast<CScMeasReprizeMsg*>(pScore->GetEdit()->GetEditObject()))
+        pSign->SetKind(static_cast<short>(nCommandId - 1460));
+    setChanged();
 }
 
 // The placement family in which the project counts as changed before anything else, also on a re-click.

@@ -11,6 +11,7 @@ public:
     CMDC* GetWorkingViewMDC() const override;
     // The note head's menu takes the working view's notes entries; the scan layout leaves out the last group.
     void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) override;
+    void AddInPlaceEntryMenuItem(QMenu* menu, const QString& text, CScObject* symbol) override;
 };
 
 // The editor's views without a window: the working view's context and note-head menu from the editor, every

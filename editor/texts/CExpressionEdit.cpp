@@ -39,6 +39,9 @@ CExpressionEdit::CExpressionEdit(const ScEditorRequest& request)
         SetFontStyle(expression->GetFontStyle());
         m_strOriginal = expression->GetText();
         InsertText(m_strOriginal);
+        // The box shows the words: the symbol under it is not drawn meanwhile.
+        expression->Invalidate();
+        expression->SetInPlaceEdited(true);
     }
     SetChanged(false);
 }
@@ -108,6 +111,10 @@ void CExpressionEdit::CloseEdit()
     m_bClosed = true;
     CScScore* score = m_pScore.data();
     auto* expression = qobject_cast<CScExpressionMsg*>(m_pExpression.data());
+    if (expression && expression->IsInPlaceEdited()) {
+        expression->SetInPlaceEdited(false);
+        expression->Invalidate();
+    }
     const QString text = QString(GetText()).trimmed();
     if (score && !m_pExpression && !text.isEmpty()) {
         CreateAtPoint(score, text);

@@ -1,5 +1,6 @@
 #include "score/barsymbols/CScMeasReprizeMsg.h"
 
+#include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -13,6 +14,10 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
+#include "settings/prefs/CDlgPreference_General.h"
+
+#include <QColor>
+#include <QPoint>
 
 #include <algorithm>
 
@@ -27,6 +32,7 @@ void CScMeasReprizeMsg::SetKind(short kind)
         return;
     ChangeMember<short>(this, kPropKind, m_nKind, kind);
     ResetCachedRect();
+    m_leftBracket = m_rightBracket = CMRect();
 }
 
 void CScMeasReprizeMsg::SetSizePercent(short percent)
@@ -35,6 +41,7 @@ void CScMeasReprizeMsg::SetSizePercent(short percent)
         return;
     ChangeMember<short>(this, kPropSizePercent, m_nSizePercent, percent);
     ResetCachedRect();
+    m_leftBracket = m_rightBracket = CMRect();
 }
 
 CMRect CScMeasReprizeMsg::GetGlyphRect()
@@ -52,10 +59,14 @@ CMRect CScMeasReprizeMsg::GetGlyphRect()
 
 CMRect CScMeasReprizeMsg::GetBoundRect()
 {
-    if (GetCachedRect().IsRectEmpty())
-        MarkDrawing::MeasureMark(this);
-    const CMRect glyph = GetGlyphRect();
-    return GetCachedRect().IsRectEmpty() ? glyph : GetCachedRect();
+    CMRect rect = GetGlyphRect();
+    if (GetBracketKind() != 0) {
+        if (m_leftBracket.IsRectEmpty() || m_rightBracket.IsRectEmpty())
+            MarkDrawing::MeasureMark(this);
+        rect.UnionRect(&rect, &m_leftBracket, false);
+        rect.UnionRect(&rect, &m_rightBracket, false);
+    }
+    return rect;
 }
 
 void CScMeasReprizeMsg::Draw(CMDC* dc, CScScore* score)
@@ -64,10 +75,20 @@ void CScMeasReprizeMsg::Draw(CMDC* dc, CScScore* score)
         return;
     const QChar glyph = CScKayFontCode::GetInstance()->GetMeasureRepeat(m_nKind);
     // The glyph stands centred on the sign's x, its baseline at the sign's y.
-    CMRect drawn = MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)),
-                                                CMDC::kAlignCenter | CMDC::kAlignBaseline);
-    CMRect rect = GetGlyphRect();
-    rect.UnionRect(&rect, &drawn, false);
+    MarkDrawing::DrawMusicGlyphs(dc, this, CMString(QString(glyph)),
+                                 CMDC::kAlignCenter | CMDC::kAlignBaseline);
+    const CMRect box = GetGlyphRect();
+    // The selection colour belongs to the screen: a selected sign prints in its own colour.
+    QColor pen(IsSelected() && !dc->IsPrinting() ? gColorSelection : GetColor());
+    QPoint top(box.left(), box.top() - 8);
+    QPoint bottom(box.left(), box.bottom() + 8);
+    m_leftBracket = DrawBracketSide(dc, &top, &bottom, &pen, true, m_nSizePercent);
+    top.setX(box.right());
+    bottom.setX(box.right());
+    m_rightBracket = DrawBracketSide(dc, &top, &bottom, &pen, false, m_nSizePercent);
+    CMRect rect = box;
+    rect.UnionRect(&rect, &m_leftBracket, false);
+    rect.UnionRect(&rect, &m_rightBracket, false);
     SetCachedRect(rect);
 }
 
@@ -80,13 +101,66 @@ int CScMeasReprizeMsg::SetAttribute(int code, int value, void* data)
         Invalidate();
         return 0;
     }
+    if (code == MakeActionCode("BRAC")) {
+        // Brackets of another kind have other shapes: the next drawing measures them again.
+        const int result = CScObject::SetAttribute(code, value, data);
+        m_leftBracket = m_rightBracket = CMRect();
+        ResetCachedRect();
+        return result;
+    }
     if (code == MakeActionCode("ChSS")) {
         const int oldSize = word / 1000;
         if (oldSize > 0)
             SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() * (word % 1000) / oldSize));
         return 0;
     }
+    if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {
+        CScScore* score = GetScore();
+        if (!data || !score)
+            return 0;
+        const bool horizontal = code == MakeActionCode("OffX");
+        if (score->IsPartScore()) {
+            // A part score mirrors the main score's sign: only its own offsets move.
+            const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
+            Invalidate();
+            if (horizontal)
+                SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + distance));
+            else
+                SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + distance));
+            Invalidate();
+        } else {
+            RelocateByStep(data, horizontal, false);
+        }
+        return 0;
+    }
     return CScObject::SetAttribute(code, value, data);
+}
+
+CScObject* CScMeasReprizeMsg::Clone(CScObject* super)
+{
+    CScObject* copy = CScObject::Clone(super);
+    auto* sign = qobject_cast<CScMeasReprizeMsg*>(copy);
+    auto* bar = qobject_cast<CScBar*>(super);
+    if (sign && bar && bar->GetSuperGuideBar() && bar->GetSuperSystemStaff())
+        sign->PlaceInBar(bar);
+    return copy;
+}
+
+void CScMeasReprizeMsg::Invalidate()
+{
+    CScObject::Invalidate();
+    CScScore* score = GetScore();
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    if (!score || !score->IsAbleToRefresh() || !bar ||
+        !CDlgPreference_General::GetState_EmptyBarRestVisible() || IsPageAnchored())
+        return;
+    for (CScBar* each : {bar, m_nKind == 1 ? bar->GetNextBar() : nullptr}) {
+        if (!each)
+            continue;
+        CMRect whole = each->GetBoundRect();
+        whole.OffsetRect(each->GetPositionOnPages());
+        score->AddRefreshRect(whole);
+    }
 }
 
 void CScMeasReprizeMsg::CopyData(CScObject* other)
@@ -106,7 +180,9 @@ void CScMeasReprizeMsg::SetProperty(int id, const void* value)
         m_nSizePercent = *static_cast<const short*>(value);
     else
         CScObject::SetProperty(id, value);
+    // Undo and redo may bring another glyph, size or bracket kind back.
     ResetCachedRect();
+    m_leftBracket = m_rightBracket = CMRect();
 }
 
 bool CScMeasReprizeMsg::ReadObject(QIODevice* device, int length, void* context)

@@ -34,11 +34,20 @@ public:
 
     // The glyph's box at the sign's size, widened by 2 units on every side and centred on x = 0.
     CMRect GetGlyphRect();
+    // The glyph, and the sign's brackets (its bracket kind) a little taller than the glyph on both sides.
     void Draw(CMDC* dc, CScScore* score) override;
+    // The glyph's box, with both brackets when the sign has them.
     CMRect GetBoundRect() override;
     // "SymZ" sets the size percent; "ChSS" (old size x 1000 + new) scales the staff-step offset, a change
-    // from size 0 changes nothing.
+    // from size 0 changes nothing; "BRAC" the bracket kind (the brackets measured again). "OffX"/"OffY"
+    // (CScMoveRequest): the arrow keys make the sign again at the moved place (the bar under it); in a part
+    // score only its own offsets move.
     int SetAttribute(int code, int value, void* data) override;
+    // A copy into a bar stands where that bar's own sign would: its middle or its end, a line space up.
+    CScObject* Clone(CScObject* super) override;
+    // While empty bars show a rest, the sign decides whether its bar (and a two-bar sign's next bar) shows
+    // one: those bars are drawn again whole.
+    void Invalidate() override;
     // While placed from a palette a click puts the sign into the bar under it, in the middle of the bar (the
     // one-bar sign) or over its end (the two-bar sign), a line space above the staff; a bar that holds a sign
     // of the same kind takes nothing.
@@ -53,6 +62,10 @@ public:
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
+    // Where the brackets were last drawn (the sign's frame); empty until drawn or after a change of their
+    // shape.
+    CMRect m_leftBracket;
+    CMRect m_rightBracket;
     short m_nKind = 0;
     short m_nSizePercent = 100;
     // Set while an older stream is read: its kind is one byte.

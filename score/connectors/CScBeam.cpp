@@ -480,7 +480,8 @@ int CScBeam::CalcStemLength(unsigned char maxType, short staffSize, bool ignoreT
     if (!ignoreTremoloMarks && chord) {
         for (CScObject* sub = chord->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* mark = qobject_cast<CScNoteMarkMsg*>(sub);
-            if (!mark || !mark->IsTremoloStroke())
+            // A mark being deleted still hangs in its chord while the stem is laid out without it.
+            if (!mark || mark->IsDeleted() || !mark->IsTremoloStroke())
                 continue;
             int g = staffSize * 7 / 2;
             if (mark->GetKind() == 22)

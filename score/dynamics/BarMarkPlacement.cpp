@@ -80,6 +80,39 @@ CScBar* BarOfStaffAbove(CScBar* bar, CMPoint* local)
     return best;
 }
 
+CScBar* BarOfStaffBelow(CScBar* bar, CMPoint* local)
+{
+    CScSystemStaff* own = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!own || !local)
+        return bar;
+    CScSystemStaff* below = own->GetNextVisibleSystemStaff();
+    for (CScSystem* system = own->GetSystem() ? own->GetSystem()->GetNextSystemInPage() : nullptr;
+         !below && system; system = system->GetNextSystemInPage())
+        below = system->GetFirstVisibleSystemStaff();
+    if (!below || below == own)
+        return bar;
+    const CMPoint onPages = bar->GetPositionOnPages() + *local;
+    CScBar* best = nullptr;
+    int bestDistance = 0;
+    for (int i = 0; i < below->GetBarCount(); ++i) {
+        CScBar* candidate = below->GetBarAt(i);
+        if (!candidate)
+            continue;
+        const int left = candidate->GetPositionOnPages().x();
+        const int right = left + std::max(0, candidate->GetBarRealWidth());
+        const int distance = onPages.x() < left ? left - onPages.x() : std::max(0, onPages.x() - right);
+        // A later bar wins ties: at a shared edge the point belongs to the bar that starts there.
+        if (!best || distance <= bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    if (!best)
+        return bar;
+    *local = onPages - best->GetPositionOnPages();
+    return best;
+}
+
 CScBar* OwnerBar(CScBar* bar, CMPoint* local, Owner rule)
 {
     CScSystemStaff* staff = bar ? bar->GetSuperSystemStaff() : nullptr;
@@ -90,6 +123,9 @@ CScBar* OwnerBar(CScBar* bar, CMPoint* local, Owner rule)
     if (h <= 0)
         return bar;
     const int halfSpaces = local->y() / h;
+    // Playing words belong to the staff they stand over: written under a staff they are the next one's.
+    if (rule == Owner::kStaffBelowRule)
+        return halfSpaces <= 0 ? bar : BarOfStaffBelow(bar, local);
     if (rule == Owner::kPedalRule)
         return halfSpaces >= -8 ? bar : BarOfStaffAbove(bar, local);
     if (halfSpaces >= -9)

@@ -20,12 +20,18 @@ enum class Owner
     kDynamicRule,
     // A pedal mark nine half line spaces or more above the bottom line: the staff above.
     kPedalRule,
+    // Words half a line space or more below the bottom line: the next visible staff below.
+    kStaffBelowRule,
 };
 
 // The bar of the visible staff above a bar's staff (in the system, else the last one of an earlier system
 // on the page) under the same point; the point moves into that bar's frame. The bar itself when there is
 // no staff above or no bar of it under the point.
 CScBar* BarOfStaffAbove(CScBar* bar, CMPoint* local);
+// The bar nearest the same point in the next visible staff below a bar's staff (in the system, else the first
+// one of a later system on the page); the point moves into that bar's frame. The bar itself when no staff
+// lies below.
+CScBar* BarOfStaffBelow(CScBar* bar, CMPoint* local);
 // The owner of a mark clicked at a point of a bar's frame (the point may move into the owner's frame).
 CScBar* OwnerBar(CScBar* bar, CMPoint* local, Owner rule);
 

@@ -1,6 +1,8 @@
 #include "score/dynamics/CScExpressionMsg.h"
 
 #include "foundation/draw/CMDC.h"
+#include "foundation/outline/CMRectsBound.h"
+#include "foundation/strings/CMStringList.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -9,6 +11,8 @@
 #include "score/fonts/CScKayFontCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/services/ScEditorHost.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/TaggedValue.h"
@@ -83,6 +87,29 @@ int CScExpressionMsg::SetAttribute(int code, int value, void* data)
         Invalidate();
         return 0;
     }
+    if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {
+        if (!data)
+            return 0;
+        const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
+        Invalidate();
+        if (code == MakeActionCode("OffX"))
+            MoveByX(distance);
+        else
+            MoveByY(distance);
+        Invalidate();
+        return 0;
+    }
+    if (code == MakeActionCode("MvOb")) {
+        // Words anchored to the page keep their place on it.
+        if (!data || !GetScore() || IsPageAnchored())
+            return 0;
+        const CMPoint step = static_cast<const CScMoveRequest*>(data)->ptStep;
+        Invalidate();
+        MoveByX(step.x());
+        MoveByY(step.y());
+        Invalidate();
+        return 0;
+    }
     if (code != MakeActionCode("FtUp"))
         return CScObject::SetAttribute(code, value, data);
     const auto* property = static_cast<const CMTE_Property*>(data);
@@ -107,6 +134,7 @@ void CScExpressionMsg::CopyData(CScObject* other)
         m_nFontSize = source->m_nFontSize;
         m_nFontStyle = source->m_nFontStyle;
     }
+    SetInPlaceEdited(false);
 }
 
 void CScExpressionMsg::SetProperty(int id, const void* value)
@@ -131,6 +159,8 @@ void CScExpressionMsg::SetProperty(int id, const void* value)
         break;
     default:
         CScObject::SetProperty(id, value);
+        // An undo while the words are typed over shows them again where the step puts them.
+        SetInPlaceEdited(false);
     }
 }
 
@@ -140,7 +170,8 @@ bool CScExpressionMsg::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropText:
         return m_text.Read(device, ScTagged::StringKind(context));
     case kPropFontName:
-        return m_fontName.Read(device, ScTagged::StringKind(context));
+        // A stream that names no family draws the words in Verdana.
+        return m_fontName.ReadFontName(device, ScTagged::StringKind(context));
     case kPropFontSize:
         if (m_bReadingShortSize) {
             qint16 size = 0;
@@ -185,7 +216,7 @@ CMRect CScExpressionMsg::GetBoundRect()
 
 void CScExpressionMsg::Draw(CMDC* dc, CScScore* score)
 {
-    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()))
+    if (!dc || (score && !score->IsEditStatus() && IsEditStarted()) || IsInPlaceEdited())
         return;
     SetCachedRect(MarkDrawing::DrawText(dc, this, m_text, m_fontName, std::max<int>(1, m_nFontSize), m_nFontStyle));
 }
@@ -211,7 +242,54 @@ bool CScExpressionMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
         OpenTypingEntry(point);
         return true;
     }
-    BarMarkPlacement::PlaceAtPoint(this, point, tr("A technique text cannot be placed outside a bar."));
+    BarMarkPlacement::PlaceAtPoint(this, point, tr("A technique text cannot be placed outside a bar."),
+                                   BarMarkPlacement::Owner::kStaffBelowRule);
+    return true;
+}
+
+CScBar* CScExpressionMsg::FindTargetBar(CScBar* bar, QPoint* point)
+{
+    if (!bar || !point)
+        return nullptr;
+    CMPoint local(point->x(), point->y());
+    CScBar* owner = BarMarkPlacement::OwnerBar(bar, &local, BarMarkPlacement::Owner::kStaffBelowRule);
+    *point = QPoint(local.x(), local.y());
+    return owner;
+}
+
+CMRect CScExpressionMsg::CalcTightRect(CScScore*)
+{
+    const CMRect text = GetBoundRect();
+    // A staff's reach is kept in device pixels at 100 %, four units each: a box less than a pixel across
+    // keeps its own size.
+    const int width = text.Width() / 4 * 4;
+    const int height = text.Height() / 4 * 4;
+    if (width <= 0 || height <= 0)
+        return text;
+    return CMRect(text.left(), text.top(), text.left() + width, text.top() + height);
+}
+
+void CScExpressionMsg::AddToOutline(CMRectsBound* outline, CMPoint offset, bool)
+{
+    CScScore* score = GetScore();
+    if (!outline || !IsVisible() || !score)
+        return;
+    CMRect tight = CalcTightRect(score);
+    tight.OffsetRect(offset);
+    outline->AddRect(tight);
+}
+
+bool CScExpressionMsg::AddContextMenuItems(QMenu* menu)
+{
+    CScScore* score = GetScore();
+    CScEdit* edit = score ? score->GetEdit() : nullptr;
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    if (!menu)
+        return false;
+    if (!edit || edit->GetActiveEditWidget() || (select && select->IsMultiSelected()))
+        return true;
+    // The menu is the view's: the view makes the entry and opens the words for typing when it is chosen.
+    ScEditorHost::Get()->AddInPlaceEntryMenuItem(menu, QString(LoadTableString(7, 376)), this);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "score/core/CScObject.h"
 
+class CScBar;
+
 // A technique text in a bar (kind "Expr"): a short playing direction ("L.H.", "a", a fingering number) in its
 // own font. The share recognition needs: the text and its font; drawing and editing come with the dynamics'
 // work.
@@ -34,6 +36,12 @@ public:
     void SetFontSize(int size);
     void SetFontStyle(unsigned char style);
 
+    // Object flag 8: the in-place entry types over the words, which are not drawn meanwhile (the entry shows
+    // them). Never recorded; a copy starts without it, and undo or redo of a base property clears it.
+    static constexpr unsigned int kFlagInPlaceEdited = 1u << 8;
+    bool IsInPlaceEdited() const { return GetFlag(kFlagInPlaceEdited); }
+    void SetInPlaceEdited(bool on) { SetFlag(kFlagInPlaceEdited, on, false); }
+
     // Drawn in the music font (or its text font) at its offset from the bar; measured on first need.
     void Draw(CMDC* dc, CScScore* score) override;
     CMRect GetBoundRect() override;
@@ -41,8 +49,21 @@ public:
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // Outside placement a double click opens the mark's in-place entry.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
+    // The view's menu for a technique text selected alone: an entry that opens its in-place entry. Nothing is
+    // added while an in-place editor is open or several objects are selected; true for any menu.
+    bool AddContextMenuItems(QMenu* menu) override;
+    // The owner of words placed at a point of a bar's frame: the bar, or, for a point half a line space or
+    // more below its bottom line, the bar under that point in the next visible staff below (in the system,
+    // else the first one of a later system on the page), the point moved into that bar's frame. Null without
+    // a bar or a point.
+    static CScBar* FindTargetBar(CScBar* bar, QPoint* point);
+    // The text's box in whole pixels at 100 %: its width and height cut down to multiples of 4 units.
+    CMRect CalcTightRect(CScScore* score);
+    // A staff's reach counts the words by that box; nothing for hidden words or words outside a score.
+    void AddToOutline(CMRectsBound* outline, CMPoint offset, bool flag) override;
     // "FtUp" (CMTE_Property) the property window's font record: family (when not empty), size (when above 0)
-    // and style, each change recorded. Other codes go to the base.
+    // and style, each change recorded. "OffX"/"OffY" (CScMoveRequest) move the words by the arrow key's step,
+    // "MvOb" by the request's offset (not words anchored to the page). Other codes go to the base.
     int SetAttribute(int code, int value, void* data) override;
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

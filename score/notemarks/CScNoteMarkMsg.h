@@ -152,6 +152,22 @@ public:
     bool GetClosedToStem() const { return m_bClosedToStem; }
     void SetClosedToStem(bool on) { m_bClosedToStem = on; }
 
+    // ---- the mark in the tree (CScNoteMarkMsg_Tree.cpp)
+    // A copy under another parent. Copied out of a chord or rest (the clipboard takes a mark alone into a
+    // bar) it stands in the bar's frame where it stood, at its chord's time, marked by flag 9.
+    CScObject* Clone(CScObject* super) override;
+    // Under a chord or rest the mark sounds and reads at that note's time; elsewhere at its own.
+    int GetTimePosition() override;
+    // A tremolo stroke taken off its chord gives the stem back its own length (the whole beam when the chord
+    // is beamed).
+    bool OnDelete(bool invalidate) override;
+    // Under a rest drawn away from its place (centred in an empty bar, or shown in another bar) the mark
+    // stands where the rest is drawn.
+    CMPoint GetAbsolutePos() override;
+    // The recorded copy: the base's, then the kind (the effect comes with the base, not derived again), size
+    // and voice.
+    void CopyFrom(CScObject* other) override;
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     // The older forms: defaults of their time, the side of tag 53, the harmonic's shift, effects derived again.

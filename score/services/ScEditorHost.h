@@ -34,6 +34,9 @@ public:
     // the custom-drawn ones): the drum-staff variant on drum staves; in the scan layout without the last
     // group. Without a view the menu stays as it is.
     virtual void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) = 0;
+    // A separator and one entry of that text at the end of the view's menu, which opens the symbol's in-place
+    // entry (a technique text's words) when chosen. Without a view the menu stays as it is.
+    virtual void AddInPlaceEntryMenuItem(QMenu* menu, const QString& text, CScObject* symbol) = 0;
     // A warning box over the main window (a refused placement); without a window nothing is shown.
     virtual void ShowWarning(const QString& message) = 0;
     // The drawing context of the score view being worked in, whose mapping (zoom, screen resolution) turns
@@ -71,6 +74,7 @@ public:
     void SetBusyCursor(int shape) override {}
     void OpenTupletDialog(CScObject* tuplet) override {}
     void FillNoteHeadContextMenu(QMenu* menu, bool drumStaff, bool scanLayout) override {}
+    void AddInPlaceEntryMenuItem(QMenu* menu, const QString& text, CScObject* symbol) override {}
     void ShowWarning(const QString& message) override {}
     CMDC* GetWorkingViewMDC() const override { return nullptr; }
     void UpdateFeelBox() override {}

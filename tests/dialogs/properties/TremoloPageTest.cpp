@@ -154,7 +154,10 @@ TEST_F(TremoloPageTest, TheValueIsClampedToOneTo999)
 
 TEST_F(TremoloPageTest, AnAccentFirstLeavesBothControlsDisabled)
 {
-    Select({accent, tremolo1});
+    // The selection keeps score order, in which a mark stands at its chord's time: first is an accent on the
+    // tremolo's own chord, selected before the tremolo.
+    CScNoteMarkMsg* first = Mark(Chord(0, 0, 0), 1, 0);
+    Select({first, tremolo1});
     page->OnCmd_Update();
     EXPECT_FALSE(page->Form().checkBox_Enable->isEnabled());
     EXPECT_FALSE(page->Form().spinBox_Value->isEnabled());

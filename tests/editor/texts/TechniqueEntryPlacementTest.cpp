@@ -2,13 +2,22 @@
 // words make the text where the click was, or change the text the click met.
 #include "editor/ViewCommandFixture.h"
 
+#include "editor/services/EditorScoreHost.h"
 #include "editor/texts/CExpressionEdit.h"
 #include "editor/texts/CInPlaceEditorFactory.h"
+#include "foundation/strings/CMStringList.h"
+#include "kit/HeadlessHost.h"
+#include "kit/InkCanvas.h"
 #include "score/dynamics/CScExpressionMsg.h"
 #include "score/services/ScEditWidgets.h"
+#include "score/services/ScEditorHost.h"
 #include "score/structure/CScBar.h"
+#include "settings/strings/StringTables.h"
 
+#include <QMenu>
 #include <QPoint>
+
+#include <memory>
 
 namespace {
 
@@ -84,6 +93,93 @@ TEST_F(TechniqueEntryPlacementTest, AClickOpensTheEntryAndItsWordsMakeTheTextThe
     score->GetEdit()->CloseEditWidgets();
     EXPECT_EQ(TextsIn(bar).size(), 1);
     EXPECT_EQ(UndoSteps(), before);
+}
+
+// A technique text selected alone offers, in the view's menu, the entry that opens its words for typing;
+// among other selected objects it offers none.
+TEST_F(TechniqueEntryPlacementTest, TheMenuOfATechniqueTextSelectedAloneOpensItsWords)
+{
+    CreateStringTableRegistry();
+    HeadlessEditorScoreHost host;
+    ScEditorHost::Register(&host);
+    CScBar* bar = Bar(0, 1);
+    auto* words = new CScExpressionMsg(bar);
+    bar->AddSubObject(words);
+    words->SetText(CMString(QStringLiteral("pizz.")));
+    words->SetOffsetPoint(150, -5 * bar->GetLineSpace());
+    const QString entry = QString(LoadTableString(7, 376));
+    ASSERT_FALSE(entry.isEmpty());
+    auto find = [&](QMenu* menu) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry)
+                return action;
+        }
+        return nullptr;
+    };
+
+    Select({words, Chord(0, 0, 0)});
+    std::unique_ptr<QMenu> mixed(View()->BuildContextMenu(QPoint(100, 100), 0));
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(find(mixed.get()), nullptr) << "not for several objects";
+
+    Select({words});
+    std::unique_ptr<QMenu> menu(View()->BuildContextMenu(QPoint(100, 100), 0));
+    ASSERT_TRUE(menu);
+    QAction* open = find(menu.get());
+    ASSERT_NE(open, nullptr);
+    ASSERT_GE(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().last(), open);
+    EXPECT_TRUE(menu->actions().at(menu->actions().size() - 2)->isSeparator());
+    const int steps = UndoSteps();
+    open->trigger();
+    auto* edit = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
+    ASSERT_NE(edit, nullptr);
+    // The box lies over the words in the view, its bottom on their baseline.
+    const QPoint at = View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() + words->GetOffsetPoint());
+    EXPECT_EQ(edit->parentWidget(), View());
+    EXPECT_NEAR(edit->x(), at.x(), 8);
+    EXPECT_NEAR(edit->y() + edit->height(), at.y(), 24);
+    // The box shows the words: the symbol under it is not drawn while it is open.
+    auto ink = [&] {
+        kit::Canvas canvas(400, 200);
+        canvas.dc.SetViewportOrg(20, 100);
+        words->Draw(&canvas.dc, score.get());
+        return kit::InkCount(canvas.Finish());
+    };
+    EXPECT_EQ(ink(), 0);
+    edit->ReplaceText(QStringLiteral("arco"));
+    score->GetEdit()->CloseEditWidgets();
+    EXPECT_GT(ink(), 0) << "drawn again once the box is closed";
+    EXPECT_EQ(QString(words->GetText()), QStringLiteral("arco")) << "the entry typed over these words";
+    EXPECT_EQ(TextsIn(bar).size(), 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
+}
+
+// The arrow keys move a selected technique text by their step, each press one undo step.
+TEST_F(TechniqueEntryPlacementTest, ArrowKeysMoveASelectedTechniqueText)
+{
+    CScBar* bar = Bar(0, 1);
+    auto* words = new CScExpressionMsg(bar);
+    bar->AddSubObject(words);
+    words->SetText(CMString(QStringLiteral("pizz.")));
+    words->SetOffsetPoint(150, -5 * bar->GetLineSpace());
+    SelectAsUser({words});
+    const CMPoint start = bar->GetPositionOnPages() + words->GetOffsetPoint();
+    const int steps = UndoSteps();
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Right);
+    QVector<CScExpressionMsg*> moved = TextsIn(bar);
+    ASSERT_EQ(moved.size(), 1);
+    const CMPoint end = bar->GetPositionOnPages() + moved[0]->GetOffsetPoint();
+    EXPECT_EQ(end.y(), start.y() - CScoreView::kArrowStep);
+    EXPECT_NEAR(end.x(), start.x() + CScoreView::kArrowStep, 1);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    score->GetActionManager()->Undo();
+    score->GetActionManager()->Undo();
+    moved = TextsIn(bar);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(bar->GetPositionOnPages() + moved[0]->GetOffsetPoint(), start);
 }
 
 } // namespace

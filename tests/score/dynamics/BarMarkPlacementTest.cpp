@@ -91,13 +91,6 @@ TEST_F(BarMarkPlacementTest, AClickWithAToolMakesOneMarkInTheBarUnderItInOneUndo
              EXPECT_EQ(dynamic->GetDynamicKind(), 5);
              EXPECT_EQ(dynamic->GetVelocity(), 75);
          }},
-        {"technique text", &CScExpressionMsg::staticMetaObject, ScKind::kExpression,
-         [](CScObject* pattern) {
-             qobject_cast<CScExpressionMsg*>(pattern)->SetText(CMString(QStringLiteral("pizz.")));
-         },
-         [](CScObject* made) {
-             EXPECT_EQ(QString(qobject_cast<CScExpressionMsg*>(made)->GetText()), QStringLiteral("pizz."));
-         }},
         {"pedal", &CScSingleMarkMsg::staticMetaObject, ScKind::kSingleMark,
          [](CScObject* pattern) {
              qobject_cast<CScSingleMarkMsg*>(pattern)->SetKind(CScSingleMarkMsg::kPedalStart);
@@ -459,6 +452,76 @@ TEST_F(BarMarkPlacementTest, APedalToolClickedHighAboveTheLowerStaffMakesTheMark
     score.GetEdit()->MouseDown(nullptr, &click, 0);
     EXPECT_EQ(OfKind(Bar(0, 2), ScKind::kSingleMark).size(), 1);
     EXPECT_TRUE(OfKind(Bar(1, 2), ScKind::kSingleMark).isEmpty());
+}
+
+// Playing words belong to the staff they stand over: written under a staff they are the next staff's.
+TEST_F(BarMarkPlacementTest, TechniqueTextsUnderAStaffBelongToTheNextVisibleStaffBelow)
+{
+    ASSERT_EQ(Bar(0, 1)->GetSuperSystemStaff()->GetStaffHeightPt(), 24);
+    const struct
+    {
+        const char* name;
+        CScBar* bar;
+        int y;
+        CScBar* owner;
+    } rows[] = {
+        {"above the staff", Bar(0, 1), -60, Bar(0, 1)},
+        {"less than half a line space under it", Bar(0, 1), 11, Bar(0, 1)},
+        {"half a line space under it", Bar(0, 1), 12, Bar(1, 1)},
+        {"under a part's last staff", Bar(1, 1), 48, Bar(2, 1)},
+        {"under a system's lowest staff: the next system's top staff", Bar(4, 1), 48, Bar(0, 5)},
+        {"under the lowest staff of the page's last system", Bar(4, 5), 48, Bar(4, 5)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QPoint local(100, row.y);
+        CScBar* owner = CScExpressionMsg::FindTargetBar(row.bar, &local);
+        EXPECT_EQ(owner, row.owner);
+        ASSERT_NE(owner, nullptr);
+        // The point is the same place on the pages, in the owner's frame.
+        EXPECT_EQ(owner->GetPositionOnPages() + CMPoint(local.x(), local.y()),
+                  row.bar->GetPositionOnPages() + CMPoint(100, row.y));
+    }
+    QPoint point(100, 48);
+    EXPECT_EQ(CScExpressionMsg::FindTargetBar(nullptr, &point), nullptr);
+    EXPECT_EQ(CScExpressionMsg::FindTargetBar(Bar(0, 1), nullptr), nullptr);
+}
+
+TEST_F(BarMarkPlacementTest, ATechniqueToolClickUnderAStaffMakesTheWordsInTheStaffBelow)
+{
+    auto* pattern = qobject_cast<CScExpressionMsg*>(
+        score.GetEdit()->BeginCreateObject(&CScExpressionMsg::staticMetaObject));
+    ASSERT_NE(pattern, nullptr);
+    pattern->SetText(CMString(QStringLiteral("pizz.")));
+    const struct
+    {
+        const char* name;
+        int spaces;
+        CScBar* owner;
+        CScBar* other;
+    } rows[] = {
+        {"over the staff", -3, Bar(0, 2), Bar(1, 2)},
+        {"under it", 2, Bar(1, 2), Bar(0, 2)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = Done();
+        QPoint click = BelowBar(Bar(0, 2), row.spaces);
+        score.GetEdit()->MouseDown(nullptr, &click, 0);
+        const QVector<CScObject*> made = OfKind(row.owner, ScKind::kExpression);
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_NE(made[0], pattern) << "the tool keeps its template for the next click";
+        EXPECT_EQ(QString(qobject_cast<CScExpressionMsg*>(made[0])->GetText()), QStringLiteral("pizz."));
+        EXPECT_TRUE(OfKind(row.other, ScKind::kExpression).isEmpty());
+        // Where it was clicked, whichever staff owns it.
+        const CMPoint placed = row.owner->GetPositionOnPages() + made[0]->GetOffsetPoint();
+        EXPECT_NEAR(placed.x(), click.x(), 3);
+        EXPECT_EQ(placed.y(), click.y());
+        EXPECT_EQ(Done(), before + 1);
+        score.GetActionManager()->Undo();
+        EXPECT_TRUE(OfKind(row.owner, ScKind::kExpression).isEmpty());
+    }
+    EXPECT_TRUE(host.warnings.isEmpty());
 }
 
 } // namespace

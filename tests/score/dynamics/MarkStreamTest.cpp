@@ -204,6 +204,17 @@ TEST(MarkStreamTest, OlderFormsReadWithTheDefaultsOfTheirTime)
     EXPECT_FALSE(ok) << "today's form has no tag 53";
 }
 
+TEST(MarkStreamTest, ATechniqueTextOfAStreamThatNamesNoFamilyDrawsInVerdana)
+{
+    // Tag 51 with no characters, then "arco", size 12 and style 0.
+    auto text = ReadAs<CScExpressionMsg>(
+        kit::FromHex("33 00 00 32 04 00 61 00 72 00 63 00 6f 00 34 0c 00 00 00 35 00"),
+        CScStreamContext::kWriteVersion);
+    EXPECT_EQ(text->GetFontName(), CMString("Verdana"));
+    EXPECT_EQ(text->GetText(), CMString("arco"));
+    EXPECT_EQ(text->GetFontSize(), 12);
+}
+
 TEST(MarkStreamTest, ABodyCutInsideATagIsRefused)
 {
     struct Row

@@ -3,11 +3,14 @@
 #include "../barattributes/SignatureDrawing.h"
 #include "../barsymbols/GuideSymbolsFixture.h"
 
+#include "foundation/outline/CMRectsBound.h"
+
 #include "kit/InkCanvas.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/CScExpressionMsg.h"
+#include "score/selection/CScSelect.h"
 
 #include <functional>
 
@@ -97,6 +100,116 @@ TEST_F(TechniqueTextAttributesTest, OtherWordsOrAnotherSizeAreMeasuredAgain)
         fresh->SetFontSize(mark->GetFontSize());
         EXPECT_EQ(mark->GetBoundRect(), fresh->GetBoundRect());
     }
+}
+
+// The arrow keys move the words by the key's step, along the bar and up or down; a move by an offset moves
+// both ways at once, but not words anchored to the page.
+TEST_F(TechniqueTextAttributesTest, KeyMovesCarryTheWordsByTheirStep)
+{
+    CScExpressionMsg* mark = Add("pizz.");
+    ASSERT_GT(Bar(0, 1)->GetBarRealWidth(), 100);
+    mark->SetOffsetPoint(Bar(0, 1)->GetBarRealWidth() / 2, -60);
+    // Arrow keys move what is selected.
+    score.GetSelect()->AddSelectObject(mark, true);
+    const struct
+    {
+        const char* name;
+        int code;
+        int step;
+        CMPoint offset;
+        CMPoint moved;
+    } rows[] = {
+        {"OffX", MakeActionCode("OffX"), 16, CMPoint(), CMPoint(16, 0)},
+        {"OffX", MakeActionCode("OffX"), -8, CMPoint(), CMPoint(-8, 0)},
+        {"OffY", MakeActionCode("OffY"), -12, CMPoint(), CMPoint(0, -12)},
+        {"OffY", MakeActionCode("OffY"), 24, CMPoint(), CMPoint(0, 24)},
+        {"MvOb", MakeActionCode("MvOb"), 0, CMPoint(6, -8), CMPoint(6, -8)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CMPoint before = mark->GetOffsetPoint();
+        CScMoveRequest request;
+        request.nStep = row.step;
+        request.ptStep = row.offset;
+        EXPECT_EQ(mark->SetAttribute(row.code, 0, &request), 0);
+        EXPECT_EQ(mark->GetSuperObject(), Bar(0, 1));
+        EXPECT_NEAR(mark->GetOffsetPoint().x(), before.x() + row.moved.x(), 1);
+        EXPECT_EQ(mark->GetOffsetPoint().y(), before.y() + row.moved.y());
+    }
+    mark->SetPageAnchored(true);
+    ASSERT_TRUE(mark->IsPageAnchored());
+    const CMPoint anchored = mark->GetOffsetPoint();
+    CScMoveRequest request;
+    request.ptStep = CMPoint(6, -8);
+    mark->SetAttribute(MakeActionCode("MvOb"), 0, &request);
+    EXPECT_EQ(mark->GetOffsetPoint(), anchored);
+}
+
+// A staff's reach counts the words in whole pixels at 100 %: four units each.
+TEST_F(TechniqueTextAttributesTest, TheOutlineTakesTheWordsBoxInWholePixels)
+{
+    bool partPixel = false;
+    for (int size : {9, 10, 11, 12, 13, 14}) {
+        SCOPED_TRACE(size);
+        CScExpressionMsg* mark = Add("con sord.");
+        mark->SetFontSize(size);
+        const CMRect text = mark->GetBoundRect();
+        ASSERT_FALSE(text.IsRectEmpty());
+        partPixel = partPixel || text.Height() % 4 != 0;
+        CMRectsBound outline;
+        const CMPoint offset(1000, 500);
+        mark->AddToOutline(&outline, offset, false);
+        EXPECT_EQ(outline.GetTop(), offset.y() + text.top());
+        // The outline's bottom is the last row it covers.
+        EXPECT_EQ(outline.GetBottom(), offset.y() + text.top() + text.Height() / 4 * 4 - 1);
+        const CMRect tight = mark->CalcTightRect(&score);
+        EXPECT_EQ(tight.TopLeft(), text.TopLeft());
+        EXPECT_EQ(tight.Width(), text.Width() / 4 * 4);
+    }
+    ASSERT_TRUE(partPixel) << "no size left a part of a pixel to cut";
+
+    // Hidden words, and words of no score, reach nowhere.
+    CScExpressionMsg* hidden = Add("div.");
+    hidden->SetVisible(false);
+    CScExpressionMsg loose(nullptr);
+    loose.SetText(CMString(QStringLiteral("div.")));
+    ASSERT_FALSE(loose.GetBoundRect().IsRectEmpty());
+    for (CScExpressionMsg* words : {hidden, &loose}) {
+        CMRectsBound outline;
+        words->AddToOutline(&outline, CMPoint(), false);
+        EXPECT_TRUE(outline.IsEmpty());
+    }
+}
+
+// Words typed over in place are not drawn; an undo shows them again where it puts them, and a copy of them is
+// drawn from the start.
+TEST_F(TechniqueTextAttributesTest, WordsTypedOverInPlaceAreHiddenUntilAnUndoOrACopyShowsThem)
+{
+    auto ink = [](CScExpressionMsg* mark, CScScore* where) {
+        kit::Canvas canvas(400, 200);
+        canvas.dc.SetViewportOrg(20, 100);
+        mark->Draw(&canvas.dc, where);
+        return kit::InkCount(canvas.Finish());
+    };
+    CScExpressionMsg* mark = Add("pizz.");
+    mark->SetOffsetPoint(Bar(0, 1)->GetBarRealWidth() / 2, -60);
+    ASSERT_GT(ink(mark, &score), 0);
+    mark->SetInPlaceEdited(true);
+    EXPECT_EQ(ink(mark, &score), 0);
+
+    CScExpressionMsg* copy = Add("");
+    copy->CopyData(mark);
+    EXPECT_FALSE(copy->IsInPlaceEdited());
+    EXPECT_GT(ink(copy, &score), 0);
+
+    CMString name(QStringLiteral("Move"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MOFS"), &score, &name, true));
+    mark->SetStaffStepOffsetY(static_cast<short>(mark->GetStaffStepOffsetY() - 12));
+    CScActionProcess::EndProcess(false, &score, nullptr, false);
+    mark->SetInPlaceEdited(true);
+    score.GetActionManager()->Undo();
+    EXPECT_FALSE(mark->IsInPlaceEdited());
+    EXPECT_GT(ink(mark, &score), 0);
 }
 
 } // namespace
