@@ -650,6 +650,12 @@ bool CScEndingMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
         m_bHandleDrag = CScActionProcess::StartProcess(code, score, &name, true);
         score->SelectObject(this);
         SetEditStarted(true);
+        // The pieces stay where they are shown: the placement of the marks would otherwise move them clear
+        // of the staff as a hook grows towards it, and the hook with them.
+        for (int i = 0; i < GetAliasCount(); ++i) {
+            if (CScMultiBarMsgAlias* alias = GetAliasAt(i))
+                alias->TakePlacementIntoHand();
+        }
         if (part == kPartLabel) {
             CScSelect* select = score->GetSelect();
             const CMPoint press =
@@ -714,11 +720,18 @@ void CScEndingMsg::DragHandle(short part, CMPoint onPages)
         if (!end || !last)
             break;
         ClampPointToPage(end->GetSuperObjectOfKind(ScKind::kPage), &onPages, kPageMargin);
-        // The end piece of the start's system is drawn at the start piece's height.
-        CScMultiBarMsgAlias* reference =
+        // The hook hangs from the line where the piece that ends the bracket draws it: the start piece in the
+        // start's system, else the end piece.
+        CScMultiBarMsgAlias* drawing =
             end->GetSuperSystemStaff() == start->GetSuperSystemStaff() ? first : last;
-        SetEndHeight(static_cast<short>(onPages.y() - end->GetPositionOnPages().y() - reference->GetPosY() -
-                                        GetEndPoint().y()));
+        CScBar* drawingBar = drawing->GetSuperBar();
+        if (!drawingBar)
+            break;
+        CMPoint p1;
+        CMPoint p2;
+        GetSegmentPoints(drawing, &p1, &p2, GetSegmentKind(drawing));
+        SetEndHeight(static_cast<short>(onPages.y() - drawingBar->GetPositionOnPages().y() -
+                                        drawing->GetPosY() - p1.y()));
         break;
     }
     case kPartLabel: {
@@ -783,6 +796,15 @@ void CScEndingMsg::DragBreakPoint(bool end, CMPoint onPages)
         SetBrkEndTimeSlice(ticks);
         SetBrkEndTimeSliceOffsetX(offset);
     }
+}
+
+void CScEndingMsg::KeepHookEndsOnPieceMove(CScMultiBarMsgAlias* alias, int distance)
+{
+    const int kind = GetSegmentKind(alias);
+    if (kind == SegmentWhole || kind == SegmentFirst)
+        SetStaHeight(static_cast<short>(m_nStaHeight - distance));
+    if (kind == SegmentWhole || kind == SegmentLast)
+        SetEndHeight(static_cast<short>(m_nEndHeight - distance));
 }
 
 bool CScEndingMsg::CancelHandleDrag()
@@ -1199,6 +1221,23 @@ void CScEndingMsg::SetDefaultBreak()
 bool CScEndingMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
+    CScBar* start = GetStartBar();
+    if (point && score && !score->IsEditStatus() && IsSelected() && start) {
+        // The selected bracket shows its handles; a press on one is its own wherever the handle lies, also
+        // just past the bar line that ends the bar of its piece.
+        const CMPoint absolute =
+            CMPoint(point->x(), point->y()) + start->GetPositionOnPages() + GetOffsetPoint();
+        for (int i = 0; i < GetAliasCount(); ++i) {
+            CScMultiBarMsgAlias* alias = GetAliasAt(i);
+            CScBar* bar = alias ? alias->GetSuperBar() : nullptr;
+            if (!bar || GetSegmentKind(alias) == SegmentNone)
+                continue;
+            const CMPoint local = absolute - bar->GetPositionOnPages() - alias->GetOffsetPoint();
+            QPoint at(local.x(), local.y());
+            if (alias->HitPart(dc, &at) > 0)
+                return alias->MouseDown(dc, &at, modifiers);
+        }
+    }
     auto* page = qobject_cast<CScPage*>(GetSuperObject());
     if (!point || !score || !score->IsEditStatus() || !page)
         return CScMultiBarMsg::MouseDown(dc, point, modifiers);

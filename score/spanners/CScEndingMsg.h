@@ -147,6 +147,9 @@ public:
     // hook's end, "ChMA" the label, "EBkS" and "EBkE" the break points (kept between the start, each other
     // and the end). The release ends the step; a body drag is the spanner's.
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    // A piece moved up or down on its own by a distance: the hooks it draws keep their lower ends where they
+    // were, growing or shrinking by as much.
+    void KeepHookEndsOnPieceMove(CScMultiBarMsgAlias* alias, int distance);
     // Escape during a handle drag: the drag's step is taken back as though never made, and the rest of the
     // drag changes nothing. False when no handle of this bracket is being dragged.
     bool CancelHandleDrag();
@@ -154,7 +157,8 @@ public:
     // ---- the volta tool (this object is the tool's template while the score is in edit status)
     // The press starts the template in the bar under the pointer, the drag shows it up to the right edge of
     // the bar under the pointer (never before its start bar), and the release asks the volta dialog about
-    // these bars: OK places the bracket, Cancel nothing. Outside the tool the handles drag as every spanner's.
+    // these bars: OK places the bracket, Cancel nothing. Outside the tool a press on a handle of the selected
+    // bracket is taken by the piece that shows it, wherever the handle lies.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;

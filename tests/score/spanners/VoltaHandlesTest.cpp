@@ -135,9 +135,9 @@ TEST_F(VoltaHandlesTest, EachHandleDragFollowsThePointerInOneStepNamedByItsHandl
         CScMultiBarMsg::GetTimeAtXInBar(bar, x, &ticks, &offset);
         return QString::fromLatin1(form).arg(ticks).arg(offset);
     };
+    // The end of the line, which stays level with its start.
     auto endOnPages = [](CScEndingMsg* v) {
-        return v->GetEndBar()->GetPositionOnPages() + CMPoint(0, v->GetStartAlias()->GetPosY()) +
-               v->GetEndPoint();
+        return CMPoint(v->GetEndBar()->GetPositionOnPages().x() + v->GetEndX(), StartOnPages(v).y());
     };
     const struct
     {
@@ -252,6 +252,37 @@ TEST_F(VoltaHandlesTest, ACancelledHandleDragLeavesTheBracketAndTheHistoryAsThey
     EXPECT_EQ(volta->GetStaHeight(), hook);
     EXPECT_EQ(actions->GetPosition(), steps);
     EXPECT_FALSE(volta->IsEditStarted());
+}
+
+// The last piece of a bracket over a system break dragged up on its own: its end hook keeps its lower end
+// where it was, the start hook stays as it is; undo takes both back.
+TEST_F(VoltaHandlesTest, APieceDraggedUpKeepsTheLowerEndOfItsHook)
+{
+    CScEndingMsg* volta = Volta(2, 5, 0);
+    CScMultiBarMsgAlias* last = volta->GetEndAlias();
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(volta->GetSegmentKind(last), CScMultiBarMsg::SegmentLast);
+    CScBar* lastBar = last->GetSuperBar();
+    const short startHook = volta->GetStaHeight();
+    const short endHook = volta->GetEndHeight();
+    const int pieceY = last->GetPosY();
+    CScActionManager* actions = score.GetActionManager();
+    const int steps = actions->GetPosition();
+    // Pressed on the piece's line, released 20 higher, as the bar hands the points on.
+    score.GetSelect()->SetDragStartPos(lastBar->GetPositionOnPages() +
+                                       CMPoint(50, pieceY + volta->GetPosY()));
+    last->SetHitPartID(0);
+    QPoint at(50, volta->GetPosY());
+    ASSERT_TRUE(last->MouseMove(nullptr, &at, 0));
+    at.ry() -= 20;
+    ASSERT_TRUE(last->MouseUp(nullptr, &at, 0));
+    EXPECT_EQ(last->GetPosY(), pieceY - 20);
+    EXPECT_EQ(volta->GetEndHeight(), endHook + 20);
+    EXPECT_EQ(volta->GetStaHeight(), startHook);
+    EXPECT_EQ(actions->GetPosition(), steps + 1);
+    ASSERT_EQ(actions->Undo(), CScActionManager::kDone);
+    EXPECT_EQ(last->GetPosY(), pieceY);
+    EXPECT_EQ(volta->GetEndHeight(), endHook);
 }
 
 // The hit parts where the pieces draw the handles; an open bracket has no end hook to take.
