@@ -200,6 +200,32 @@ TEST_F(VoltaHandleWindowTest, EscapeDuringAHookDragLeavesTheBracketAsItWas)
     EXPECT_EQ(EndingIn(Bar(2)), m_pVolta);
 }
 
+// A click on the bracket selects it and shows the arrows from its ends down to the times they are anchored
+// at: the bracket stands where it stood, however often the view is drawn again.
+TEST_F(VoltaHandleWindowTest, ASelectedBracketStaysWhereItStood)
+{
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const CMPoint before = StartOnPages();
+    const QPoint line = View()->GetMDC()->LPtoDP(before + CMPoint(60, 0));
+    Mouse(QEvent::MouseButtonPress, line, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, line, Qt::NoButton);
+    ASSERT_TRUE(m_pVolta->IsSelected());
+    // A hook dragged and the drag taken back: the marks are placed again with the bracket selected.
+    const QPoint hook = View()->GetMDC()->LPtoDP(before + CMPoint(0, m_pVolta->GetStaHeight()));
+    Mouse(QEvent::MouseButtonPress, hook, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, hook + QPoint(0, 12), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, hook + QPoint(0, 12), Qt::NoButton);
+    Action("actionUndo")->trigger();
+    for (int i = 0; i < 3; ++i) {
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        Window().grab();
+    }
+    ASSERT_TRUE(m_pVolta->IsSelected());
+    EXPECT_EQ(StartOnPages(), before);
+}
+
 // The project saved by the build that ended the last wave: its first volta over bar 6 and its second (open)
 // over bar 7 read with the labels, the font (no face of their own: drawn in Times New Roman, 12 points,
 // plain), the passes and the break that build wrote, and with the hooks and label place that build laid out
