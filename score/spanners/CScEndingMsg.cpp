@@ -908,6 +908,20 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
     case MakeActionCode("EdBk"):
     case MakeActionCode("EdFr"):
         return 0;
+    case MakeActionCode("DelO"): {
+        // The request's flag tells the caller that something went.
+        if (data)
+            static_cast<unsigned char*>(data)[16] = 1;
+        CScScore* score = GetScore();
+        Delete(true);
+        // The passes were stamped into the columns: without this bracket they come from the others alone,
+        // and a column no bracket covers any more plays in every pass.
+        if (score) {
+            score->UpdateEndingVerses();
+            score->RecalcPlaybackTimes();
+        }
+        return 0;
+    }
     case MakeActionCode("FtUp"):
         // The property window's font record; an empty family or a size of 0 keeps the bracket's own.
         if (const auto* property = static_cast<const CMTE_Property*>(data); property && value != -1) {
