@@ -200,6 +200,50 @@ TEST_F(VoltaHandleWindowTest, EscapeDuringAHookDragLeavesTheBracketAsItWas)
     EXPECT_EQ(EndingIn(Bar(2)), m_pVolta);
 }
 
+// A bracket with a break: its handle where the gap starts, dragged back into the first bar with the mouse,
+// starts the gap there, in one undo step.
+TEST_F(VoltaHandleWindowTest, TheBreakStartFollowsTheMouseIntoTheFirstBar)
+{
+    m_pVolta->SetLineType(4);
+    m_pVolta->SetDefaultBreak();
+    m_pVolta->Invalidate();
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const QPoint line = View()->GetMDC()->LPtoDP(StartOnPages() + CMPoint(20, 0));
+    Mouse(QEvent::MouseButtonPress, line, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, line, Qt::NoButton);
+    ASSERT_TRUE(m_pVolta->IsSelected());
+    CScBar* first = Bar(2);
+    const short time = m_pVolta->GetBrkStaTimeSlice();
+    const short timeOffset = m_pVolta->GetBrkStaTimeSliceOffsetX();
+    const int gapX =
+        first->GetSuperGuideBar()->GetPosXAtTime(time, 0) + m_pVolta->GetBrkStaTimeSliceOffsetX();
+    const QPoint press =
+        View()->GetMDC()->LPtoDP(CMPoint(first->GetPositionOnPages().x() + gapX, StartOnPages().y()));
+    const QPoint release = View()->GetMDC()->LPtoDP(
+        first->GetPositionOnPages() +
+        CMPoint(first->GetBarRealWidth() / 2, StartOnPages().y() - first->GetPositionOnPages().y()));
+    CScActionManager* undo = m_pScore->GetActionManager();
+    const int steps = undo->GetPosition();
+    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, (press + release) / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, release, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, release, Qt::NoButton);
+    short ticks = 0;
+    short offset = 0;
+    CScMultiBarMsg::GetTimeAtXInBar(first, Logical(release).x() - first->GetPositionOnPages().x(), &ticks,
+                                    &offset);
+    ASSERT_TRUE(ticks != time || offset != timeOffset) << "the drag goes somewhere else";
+    EXPECT_EQ(m_pVolta->GetBrkStaInterBarNum(), 0);
+    EXPECT_EQ(m_pVolta->GetBrkStaTimeSlice(), ticks);
+    EXPECT_EQ(m_pVolta->GetBrkStaTimeSliceOffsetX(), offset);
+    EXPECT_EQ(undo->GetPosition(), steps + 1);
+    Action("actionUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(m_pVolta->GetBrkStaTimeSlice(), time);
+    EXPECT_EQ(m_pVolta->GetBrkStaTimeSliceOffsetX(), timeOffset);
+}
+
 // A click on the bracket selects it and shows the arrows from its ends down to the times they are anchored
 // at: the bracket stands where it stood, however often the view is drawn again.
 TEST_F(VoltaHandleWindowTest, ASelectedBracketStaysWhereItStood)
