@@ -194,7 +194,7 @@ public:
 
 private:
     void SetBreakValue(int index, short value);
-    // One move of a handle drag, the pointer in the bracket's own frame.
+    // One move of a handle drag, the pointer on the pages.
     void DragHandle(short part, CMPoint point);
     void DragBreakPoint(bool end, CMPoint onPages);
     // The x of a break point relative to its bar (time -1: the column's left edge).
@@ -220,8 +220,8 @@ private:
     short m_nLabelX = 0;
     short m_nLabelY = 0;
     CMRect m_rectLabel;
-    // A handle drag: the history position before its step, and the label's grab point (the press less the
-    // label's place).
+    // A handle drag: whether its first move opened a step, whether Escape took it back, the history position
+    // before it, and the label's grab point (the press less the label's place).
     bool m_bHandleDrag = false;
     bool m_bDragCancelled = false;
     CScActionManager::Checkpoint m_dragCheckpoint;
