@@ -362,6 +362,12 @@ void CScEndingMsg::SetOwnPoint(int index, int count, int ticks, int offset)
     SetBreakValue(end ? 5 : 3, static_cast<short>(offset));
 }
 
+void CScEndingMsg::KeepOwnPointsInside()
+{
+    if (GetInterBarNum() == 0 && IsBreakType(m_nLineType))
+        SetLineType(m_nLineType == 4 ? 0 : 2);
+}
+
 void CScEndingMsg::DrawLabel(CMDC* dc, CMPoint start)
 {
     if (!dc || m_label.IsEmpty()) {

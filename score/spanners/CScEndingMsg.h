@@ -131,6 +131,9 @@ public:
     void GetOwnPoint(int index, int* count, int* ticks, int* offset) const override;
     void SetOwnPoint(int index, int count, int ticks, int offset) override;
     bool IsOwnPointFromEnd(int index) const override { return index == 1; }
+    // A bracket left over one bar (its other bars deleted) has no room for a gap: a line with a break becomes
+    // the same line without one.
+    void KeepOwnPointsInside() override;
     // The line over the piece of one alias: the start hook, the line with its break, the end hook by the line
     // type, and the label in the first piece; the piece's rectangle becomes the alias's cached rectangle.
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;

@@ -285,6 +285,27 @@ TEST_F(VoltaHandlesTest, APieceDraggedUpKeepsTheLowerEndOfItsHook)
     EXPECT_EQ(volta->GetEndHeight(), endHook);
 }
 
+// A bracket with a break over two bars loses its second bar: over one bar it draws the same line without a
+// gap; undo gives the bar and the break back.
+TEST_F(VoltaHandlesTest, ABracketLeftOverOneBarDropsItsBreak)
+{
+    for (unsigned char type : {4, 5}) {
+        SCOPED_TRACE(type);
+        CScEndingMsg* volta = Volta(4, 5, type);
+        CScActionManager* actions = score.GetActionManager();
+        CMString name("Delete bar");
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelB"), &score, &name, true));
+        score.GetStaffAt(0)->DeleteBars(5, 1);
+        CScActionProcess::EndProcess(false, &score, nullptr, false);
+        EXPECT_EQ(volta->GetInterBarNum(), 0);
+        EXPECT_EQ(volta->GetLineType(), type == 4 ? 0 : 2);
+        ASSERT_EQ(actions->Undo(), CScActionManager::kDone);
+        EXPECT_EQ(volta->GetInterBarNum(), 1);
+        EXPECT_EQ(volta->GetLineType(), type);
+        volta->Delete(false);
+    }
+}
+
 // The hit parts where the pieces draw the handles; an open bracket has no end hook to take.
 TEST_F(VoltaHandlesTest, TheHandlesAreHitWhereTheyAreDrawn)
 {
