@@ -19,6 +19,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/spanners/CScEndingMsg.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -75,6 +76,15 @@ void CScoreView::OnCmd_ESC()
     if (!score)
         return;
     ScEditorHost* host = ScEditorHost::Get();
+    // Escape with the button still held takes back a volta handle's drag, and nothing else: the bracket
+    // stays selected as it was before the press moved it.
+    if (auto* ending =
+            IsMouseDown() ? qobject_cast<CScEndingMsg*>(CScObject::GetCurrentEditObject()) : nullptr;
+        ending && ending->CancelHandleDrag()) {
+        RefreshScoreViews(true);
+        ClearOverlay();
+        return;
+    }
     if (m_viewStatus == kStatusZoomTool || m_viewStatus == kStatusEraser) {
         // Leaving a tool is all Escape does then: the selection the tool worked beside stays.
         m_viewStatus = kStatusSelect;

@@ -1,5 +1,7 @@
 #include "score/placement/MarkPlacement.h"
 
+#include "foundation/draw/CMDC.h"
+
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -137,6 +139,25 @@ void StaffPass::AddMark(CScObject* object, CMRect box, CScBar* bar, Order order,
     m_marks.push_back({object, rect, order, verse, lyric && lyric->IsHyphen(), m_oldShifts.value(object)});
 }
 
+// A selected bracket's pieces were last drawn with the arrows down to the times their ends are anchored at,
+// which their rectangles then cover: the bracket is placed by the piece as it prints, or selecting it would
+// lift it clear of the staff the arrows reach into. The pieces keep the rectangles they were drawn with.
+CMRect PrintedRectOf(CScMultiBarMsgAlias* piece)
+{
+    CScMultiBarMsg* spanner = piece->GetOriginalMsg();
+    if (!spanner || (!spanner->IsSelected() && !piece->IsSelected()))
+        return piece->GetBoundRect();
+    const CMRect drawn = piece->GetCachedRect();
+    const CMRect spannerDrawn = spanner->GetCachedRect();
+    CMDC measure;
+    measure.SetHitDraw(true);
+    piece->DrawAlias(&measure, piece->GetScore());
+    const CMRect printed = piece->GetCachedRect();
+    piece->SetCachedRect(drawn);
+    spanner->SetCachedRect(spannerDrawn);
+    return printed;
+}
+
 void StaffPass::CollectBar(CScBar* bar)
 {
     for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
@@ -181,7 +202,7 @@ void StaffPass::CollectBar(CScBar* bar)
             }
         } else if (auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub)) {
             if (qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg()))
-                AddMark(piece, piece->GetBoundRect(), bar, Order::kVolta);
+                AddMark(piece, PrintedRectOf(piece), bar, Order::kVolta);
         }
     }
 }

@@ -278,7 +278,8 @@ void CScScore::UpdateEndingVerses()
                 auto* alias = sub->IsKindOf(ScKind::kMultiBarMsgAlias)
                                   ? qobject_cast<CScMultiBarMsgAlias*>(sub)
                                   : nullptr;
-                if (alias) {
+                // A deleted bracket's pieces stay in their bars for undo; they stand for no passes.
+                if (alias && !alias->IsDeleted()) {
                     CScMultiBarMsg* symbol = alias->GetOriginalMsg();
                     if (!alias->GetOriginalObject()) {
                         alias->Delete(true);

@@ -26,6 +26,8 @@
 #include "score/structure/TaggedValue.h"
 #include "score/texts/CMTE_Property.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -33,8 +35,7 @@
 CScEndingMsg::CScEndingMsg(CScObject* superObject) : CScMultiBarMsg(superObject)
 {
     SetObjectKind(ScKind::kEnding);
-    // The hooks and the label's place are not stored: a bracket read back takes them from its staff's line
-    // space as a new one does.
+    // A bracket read from a stream that does not hold its hooks and label place keeps these.
     const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
     m_nStaHeight = m_nEndHeight = static_cast<short>(2 * space);
     m_nLabelX = static_cast<short>(space / 2);
@@ -63,6 +64,26 @@ void CScEndingMsg::SetFont(const CMString& family, int size, int style)
         ChangeMember<CMString>(this, kPropFont, m_fontName, family);
     ChangeMember<short>(this, kPropFontSize, m_nFontSize, static_cast<short>(size));
     ChangeMember<unsigned char>(this, kPropFontStyle, m_nFontStyle, static_cast<unsigned char>(style));
+}
+
+void CScEndingMsg::SetStaHeight(short height)
+{
+    ChangeMember<short>(this, kPropStaHeight, m_nStaHeight, height);
+}
+
+void CScEndingMsg::SetEndHeight(short height)
+{
+    ChangeMember<short>(this, kPropEndHeight, m_nEndHeight, height);
+}
+
+void CScEndingMsg::SetLabelX(short x)
+{
+    ChangeMember<short>(this, kPropLabelX, m_nLabelX, x);
+}
+
+void CScEndingMsg::SetLabelY(short y)
+{
+    ChangeMember<short>(this, kPropLabelY, m_nLabelY, y);
 }
 
 void CScEndingMsg::SetVerses(int mask)
@@ -124,6 +145,18 @@ void CScEndingMsg::SetProperty(int id, const void* value)
     case kPropVerses:
         m_nVerses = *static_cast<const int*>(value);
         break;
+    case kPropStaHeight:
+        m_nStaHeight = *static_cast<const short*>(value);
+        break;
+    case kPropEndHeight:
+        m_nEndHeight = *static_cast<const short*>(value);
+        break;
+    case kPropLabelX:
+        m_nLabelX = *static_cast<const short*>(value);
+        break;
+    case kPropLabelY:
+        m_nLabelY = *static_cast<const short*>(value);
+        break;
     case kPropBrkStaInterBarNum:
     case kPropBrkEndInterBarNum:
     case kPropBrkStaTimeSlice:
@@ -137,17 +170,76 @@ void CScEndingMsg::SetProperty(int id, const void* value)
     }
 }
 
+namespace {
+
+unsigned short StreamVersionOf(void* context)
+{
+    const auto* stream = static_cast<const CScStreamContext*>(context);
+    return stream ? stream->nVersion : CScStreamContext::kWriteVersion;
+}
+
+} // namespace
+
+bool CScEndingMsg::ReadObject(QIODevice* device, int length, void* context)
+{
+    // The present form leaves out passes 0; the older one always wrote them.
+    if (StreamVersionOf(context) >= kFirstVersionWithGeometry)
+        m_nVerses = 0;
+    return CScMultiBarMsg::ReadObject(device, length, context);
+}
+
 bool CScEndingMsg::ReadProperty(QIODevice* device, char tag, void* context)
 {
-    switch (static_cast<unsigned char>(tag)) {
+    const unsigned char id = static_cast<unsigned char>(tag);
+    if (StreamVersionOf(context) < kFirstVersionWithGeometry) {
+        // The older form: the font in three tags, the geometry not at all.
+        switch (id) {
+        case kPropFont:
+            return m_fontName.Read(device, ScTagged::StringKind(context));
+        case kOldTagFontSize:
+            return ScStreamReadValue<qint16>(device, &m_nFontSize);
+        case kOldTagFontStyle:
+            return ScStreamReadValue<quint8>(device, &m_nFontStyle);
+        case kPropEndHeight:
+        case kPropLabelX:
+        case kPropLabelY:
+            return CScMultiBarMsg::ReadProperty(device, tag, context);
+        default:
+            break;
+        }
+    }
+    switch (id) {
     case kPropLabel:
         return m_label.Read(device, ScTagged::StringKind(context));
-    case kPropFont:
-        return m_fontName.Read(device, ScTagged::StringKind(context));
-    case kPropFontSize:
-        return ScStreamReadValue<qint16>(device, &m_nFontSize);
-    case kPropFontStyle:
-        return ScStreamReadValue<quint8>(device, &m_nFontStyle);
+    case kPropFont: {
+        // The font record. Its family is read as a font name, except that a family of no characters stays
+        // empty (the label's own default face) where a font record would take Verdana.
+        qint32 size = 0;
+        quint8 style = 0;
+        char count[2] = {0, 0};
+        if (!ScStreamReadValue<qint32>(device, &size) || !ScStreamReadValue<quint8>(device, &style) ||
+            device->peek(count, 2) != 2)
+            return false;
+        CMString family;
+        if (count[0] == 0 && count[1] == 0) {
+            if (!device->skip(2))
+                return false;
+        } else if (!family.ReadFontName(device, ScTagged::StringKind(context))) {
+            return false;
+        }
+        m_fontName = family;
+        m_nFontSize = static_cast<short>(std::clamp<qint32>(size, 0, 32767));
+        m_nFontStyle = style;
+        return true;
+    }
+    case kPropStaHeight:
+        return ScStreamReadValue<qint16>(device, &m_nStaHeight);
+    case kPropEndHeight:
+        return ScStreamReadValue<qint16>(device, &m_nEndHeight);
+    case kPropLabelX:
+        return ScStreamReadValue<qint16>(device, &m_nLabelX);
+    case kPropLabelY:
+        return ScStreamReadValue<qint16>(device, &m_nLabelY);
     case kPropLineType:
         return ScStreamReadValue<quint8>(device, &m_nLineType);
     case kPropVerses:
@@ -158,7 +250,7 @@ bool CScEndingMsg::ReadProperty(QIODevice* device, char tag, void* context)
     case kPropBrkStaTimeSliceOffsetX:
     case kPropBrkEndTimeSlice:
     case kPropBrkEndTimeSliceOffsetX:
-        return ScStreamReadValue<qint16>(device, &m_aBreak[static_cast<unsigned char>(tag) - kPropBrkStaInterBarNum]);
+        return ScStreamReadValue<qint16>(device, &m_aBreak[id - kPropBrkStaInterBarNum]);
     default:
         return CScMultiBarMsg::ReadProperty(device, tag, context);
     }
@@ -167,14 +259,23 @@ bool CScEndingMsg::ReadProperty(QIODevice* device, char tag, void* context)
 bool CScEndingMsg::WriteProperties(QIODevice* device, void* context)
 {
     using ScTagged::Write;
-    if (!ScTagged::WriteString(device, kPropLabel, m_label) ||
-        (!m_fontName.IsEmpty() && !ScTagged::WriteString(device, kPropFont, m_fontName)) ||
-        !Write<qint16>(device, kPropFontSize, m_nFontSize) ||
-        !Write<quint8>(device, kPropFontStyle, m_nFontStyle) ||
-        !Write<quint8>(device, kPropLineType, m_nLineType) || !Write<qint32>(device, kPropVerses, m_nVerses))
+    char size[4];
+    qToLittleEndian<qint32>(m_nFontSize, size);
+    if (!device->putChar(static_cast<char>(kPropFont)) || device->write(size, 4) != 4 ||
+        !device->putChar(static_cast<char>(m_nFontStyle)) || !m_fontName.Write(device))
+        return false;
+    if (!m_label.IsEmpty() && !ScTagged::WriteString(device, kPropLabel, m_label))
+        return false;
+    if (!Write<qint16>(device, kPropStaHeight, m_nStaHeight) ||
+        !Write<qint16>(device, kPropEndHeight, m_nEndHeight) ||
+        !Write<qint16>(device, kPropLabelX, m_nLabelX) || !Write<qint16>(device, kPropLabelY, m_nLabelY))
+        return false;
+    if (m_nLineType != 0 && !Write<quint8>(device, kPropLineType, m_nLineType))
+        return false;
+    if (m_nVerses != 0 && !Write<qint32>(device, kPropVerses, m_nVerses))
         return false;
     for (int i = 0; i < 6; ++i) {
-        if (m_aBreak[i] != 0 && !Write<qint16>(device, kPropBrkStaInterBarNum + i, m_aBreak[i]))
+        if (!Write<qint16>(device, kPropBrkStaInterBarNum + i, m_aBreak[i]))
             return false;
     }
     return CScMultiBarMsg::WriteProperties(device, context);
@@ -197,6 +298,18 @@ bool IsOpenType(int type)
 bool IsBreakType(int type)
 {
     return type == 4 || type == 5;
+}
+
+bool IsHandlePart(short part)
+{
+    return part == 1 || part == 2 || part == CScEndingMsg::kPartLabel ||
+           (part >= CScEndingMsg::kPartStartHook && part <= CScEndingMsg::kPartBreakEnd);
+}
+
+bool IsLastInSystem(CScBar* bar)
+{
+    CScBar* next = bar->GetNextBar();
+    return !next || next->GetSuperSystemStaff() != bar->GetSuperSystemStaff();
 }
 
 int BarX(CScBar* bar)
@@ -247,6 +360,12 @@ void CScEndingMsg::SetOwnPoint(int index, int count, int ticks, int offset)
     SetBreakValue(end ? 1 : 0, static_cast<short>(end ? GetInterBarNum() - count : count));
     SetBreakValue(end ? 4 : 2, static_cast<short>(ticks));
     SetBreakValue(end ? 5 : 3, static_cast<short>(offset));
+}
+
+void CScEndingMsg::KeepOwnPointsInside()
+{
+    if (GetInterBarNum() == 0 && IsBreakType(m_nLineType))
+        SetLineType(m_nLineType == 4 ? 0 : 2);
 }
 
 void CScEndingMsg::DrawLabel(CMDC* dc, CMPoint start)
@@ -422,6 +541,296 @@ void CScEndingMsg::DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* a
     CScMultiBarMsg::DrawSegment(dc, score, alias, kind);
 }
 
+int CScEndingMsg::GetBreakX(bool end) const
+{
+    CScBar* bar = end ? GetBrkEndBar() : GetBrkStaBar();
+    return ColumnX(bar, m_aBreak[end ? 4 : 2]) + m_aBreak[end ? 5 : 3];
+}
+
+short CScEndingMsg::AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias)
+{
+    if (!point || !alias || !IsDrawable() || !alias->IsDrawable())
+        return -1;
+    const int kind = GetSegmentKind(alias);
+    CScBar* start = GetStartBar();
+    CScBar* here = alias->GetSuperBar();
+    if (!start || !here || kind >= SegmentNone)
+        return CScMultiBarMsg::AliasHitPart(dc, point, alias);
+    // The label's rectangle is the one last drawn: a piece not drawn since it changed is measured first.
+    alias->GetBoundRect();
+    const int t = dc ? std::max(1, dc->DPtoLP(3)) : 3;
+    auto near = [&](CMPoint at) {
+        return std::abs(point->x() - at.x()) <= t && std::abs(point->y() - at.y()) <= t;
+    };
+    // The handles where the piece draws them.
+    CMPoint p1;
+    CMPoint p2;
+    GetSegmentPoints(alias, &p1, &p2, kind);
+    const int top = p1.y();
+    const int type = m_nLineType <= 5 ? m_nLineType : 0;
+    CScBar* brkSta = IsBreakType(type) ? GetBrkStaBar() : nullptr;
+    CScBar* brkEnd = IsBreakType(type) ? GetBrkEndBar() : nullptr;
+    if (brkSta && brkEnd) {
+        auto toSegment = [&](int x, CScBar* bar) {
+            if (kind == SegmentWhole || kind == SegmentFirst)
+                return x + BarX(bar) - BarX(start);
+            if (kind == SegmentMiddle)
+                return x + BarX(bar);
+            return x + BarX(bar) - BarX(here);
+        };
+        auto inThisSystem = [&](CScBar* bar) {
+            return bar->GetSuperSystemStaff() == here->GetSuperSystemStaff();
+        };
+        const CMPoint s(toSegment(GetBreakX(false), brkSta), top);
+        const CMPoint f(toSegment(GetBreakX(true), brkEnd), top);
+        bool startShown = false;
+        bool endShown = false;
+        switch (kind) {
+        case SegmentWhole:
+            startShown = endShown = true;
+            break;
+        case SegmentFirst:
+            startShown = inThisSystem(brkSta);
+            endShown = startShown && inThisSystem(brkEnd);
+            break;
+        case SegmentMiddle: {
+            CScSystemStaff* systemStaff = here->GetSuperSystemStaff();
+            const int first = here->GetBarNo();
+            const int last = first + (systemStaff ? systemStaff->GetBarCount() : 1) - 1;
+            const bool after = brkSta->GetBarNo() > last && brkEnd->GetBarNo() > last;
+            const bool before = brkSta->GetBarNo() < first && brkEnd->GetBarNo() < first;
+            startShown = !after && !before && inThisSystem(brkSta);
+            endShown = !after && !before && inThisSystem(brkEnd);
+            break;
+        }
+        default:
+            endShown = inThisSystem(brkEnd);
+            startShown = endShown && inThisSystem(brkSta);
+            break;
+        }
+        if (startShown && near(s))
+            return kPartBreakStart;
+        if (endShown && near(f))
+            return kPartBreakEnd;
+    }
+    if ((kind == SegmentWhole || kind == SegmentFirst) && near(CMPoint(p1.x(), top + m_nStaHeight)))
+        return kPartStartHook;
+    if ((kind == SegmentWhole || kind == SegmentLast) && !IsOpenType(type) &&
+        near(CMPoint(p2.x(), top + m_nEndHeight)))
+        return kPartEndHook;
+    if ((kind == SegmentWhole || kind == SegmentFirst) && !m_rectLabel.IsRectEmpty() &&
+        point->x() >= m_rectLabel.left() && point->x() <= m_rectLabel.right() &&
+        point->y() >= m_rectLabel.top() && point->y() <= m_rectLabel.bottom())
+        return kPartLabel;
+    return CScMultiBarMsg::AliasHitPart(dc, point, alias);
+}
+
+bool CScEndingMsg::MouseMove(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    const short part = GetHitPartID();
+    if (!point || !score || score->IsEditStatus() || !IsHandlePart(part))
+        return CScMultiBarMsg::MouseMove(dc, point, modifiers);
+    if (m_bDragCancelled)
+        return true;
+    CScBar* start = GetStartBar();
+    CScMultiBarMsgAlias* first = GetStartAlias();
+    if (!start || !first)
+        return true;
+    if (!IsEditStarted()) {
+        // The first move opens the drag's undo step, named by the handle; Escape rolls back to here.
+        int code = MakeActionCode("EBkE");
+        if (part == kPartStartHook || part == kPartEndHook)
+            code = MakeActionCode("ChMP");
+        else if (part == kPartLabel)
+            code = MakeActionCode("ChMA");
+        else if (part == 1)
+            code = MakeActionCode("ESta");
+        else if (part == 2)
+            code = MakeActionCode("EEnd");
+        else if (part == kPartBreakStart)
+            code = MakeActionCode("EBkS");
+        if (CScActionManager* actions = score->GetActionManager())
+            m_dragCheckpoint = actions->GetCheckpoint();
+        CMString name = GetKindName() + LoadTableString(4, 2);
+        m_bHandleDrag = CScActionProcess::StartProcess(code, score, &name, true);
+        score->SelectObject(this);
+        SetEditStarted(true);
+        // The pieces stay where they are shown: the placement of the marks would otherwise move them clear
+        // of the staff as a hook grows towards it, and the hook with them.
+        for (int i = 0; i < GetAliasCount(); ++i) {
+            if (CScMultiBarMsgAlias* alias = GetAliasAt(i))
+                alias->TakePlacementIntoHand();
+        }
+        if (part == kPartLabel) {
+            CScSelect* select = score->GetSelect();
+            const CMPoint press =
+                select ? select->GetDragStartPos() : OwnFrameToPages(CMPoint(point->x(), point->y()));
+            m_ptLabelGrab = press - LabelOrigin() - GetLabelPos();
+        }
+    }
+    Invalidate();
+    DragHandle(part, OwnFrameToPages(CMPoint(point->x(), point->y())));
+    Invalidate();
+    // The bracket follows the pointer in the view's overlay: while it is dragged the score's image leaves
+    // it out.
+    if (dc && dc->isActive())
+        DrawAliases(dc, score);
+    return true;
+}
+
+CMPoint CScEndingMsg::LabelOrigin()
+{
+    CScBar* start = GetStartBar();
+    CScMultiBarMsgAlias* first = GetStartAlias();
+    if (!start || !first)
+        return CMPoint();
+    return start->GetPositionOnPages() + CMPoint(0, first->GetPosY()) + GetOffsetPoint();
+}
+
+void CScEndingMsg::DragHandle(short part, CMPoint onPages)
+{
+    CScBar* start = GetStartBar();
+    CScBar* end = GetEndBar();
+    CScMultiBarMsgAlias* first = GetStartAlias();
+    CScMultiBarMsgAlias* last = GetEndAlias();
+    if (!start || !first)
+        return;
+    // The pieces of one system stay level with the start piece.
+    auto levelEnd = [&] {
+        if (end && last && last != first && end->GetSuperSystemStaff() == start->GetSuperSystemStaff())
+            last->SetPosY(first->GetPosY());
+    };
+    // A hook's end and the label stay clear of the page's edge.
+    constexpr int kPageMargin = 12;
+    switch (part) {
+    case 1: {
+        const int x = std::clamp(onPages.x() - start->GetPositionOnPages().x(), 0, start->GetBarRealWidth());
+        AttachStartAt(x, GetPosY());
+        levelEnd();
+        break;
+    }
+    case 2:
+        if (end) {
+            SetEndTimeFromX(
+                std::clamp(onPages.x() - end->GetPositionOnPages().x(), 0, end->GetBarRealWidth()));
+            levelEnd();
+        }
+        break;
+    case kPartStartHook:
+        ClampPointToPage(start->GetSuperObjectOfKind(ScKind::kPage), &onPages, kPageMargin);
+        SetStaHeight(
+            static_cast<short>(onPages.y() - start->GetPositionOnPages().y() - first->GetPosY() - GetPosY()));
+        break;
+    case kPartEndHook: {
+        if (!end || !last)
+            break;
+        ClampPointToPage(end->GetSuperObjectOfKind(ScKind::kPage), &onPages, kPageMargin);
+        // The hook hangs from the line where the piece that ends the bracket draws it: the start piece in the
+        // start's system, else the end piece.
+        CScMultiBarMsgAlias* drawing =
+            end->GetSuperSystemStaff() == start->GetSuperSystemStaff() ? first : last;
+        CScBar* drawingBar = drawing->GetSuperBar();
+        if (!drawingBar)
+            break;
+        CMPoint p1;
+        CMPoint p2;
+        GetSegmentPoints(drawing, &p1, &p2, GetSegmentKind(drawing));
+        SetEndHeight(static_cast<short>(onPages.y() - drawingBar->GetPositionOnPages().y() -
+                                        drawing->GetPosY() - p1.y()));
+        break;
+    }
+    case kPartLabel: {
+        ClampPointToPage(start->GetSuperObjectOfKind(ScKind::kPage), &onPages, kPageMargin);
+        const CMPoint label = onPages - LabelOrigin() - m_ptLabelGrab;
+        SetLabelX(static_cast<short>(label.x()));
+        SetLabelY(static_cast<short>(label.y()));
+        break;
+    }
+    case kPartBreakStart:
+    case kPartBreakEnd:
+        DragBreakPoint(part == kPartBreakEnd, onPages);
+        break;
+    default:
+        break;
+    }
+}
+
+void CScEndingMsg::DragBreakPoint(bool end, CMPoint onPages)
+{
+    CScScore* score = GetScore();
+    CScBar* start = GetStartBar();
+    CScBar* endBar = GetEndBar();
+    CScBar* brkSta = GetBrkStaBar();
+    CScBar* brkEnd = GetBrkEndBar();
+    CMPoint local;
+    CScBar* bar = FindOwnStaffBarAt(score, onPages, &local);
+    if (!bar || !start || !endBar || !brkSta || !brkEnd)
+        return;
+    const int n = bar->GetBarNo();
+    int x = local.x();
+    // Each break point stays between the bracket's start, the other break point and the bracket's end.
+    if (!end) {
+        if (n < start->GetBarNo() || (bar == start && x < GetPosX())) {
+            bar = start;
+            x = GetPosX();
+        } else if (n > brkEnd->GetBarNo() || (bar == brkEnd && x > GetBreakX(true))) {
+            bar = brkEnd;
+            x = GetBreakX(true);
+        }
+    } else if (n > endBar->GetBarNo() || (bar == endBar && x > GetEndX())) {
+        bar = endBar;
+        x = GetEndX();
+    } else if (n < brkSta->GetBarNo() || (bar == brkSta && x < GetBreakX(false))) {
+        bar = brkSta;
+        x = GetBreakX(false);
+    }
+    // Not into a system's opening signs, not past its last bar line.
+    if (bar->GetBarIndexInSystem() == 0)
+        x = std::max(x, GetSystemStartX(bar->GetSuperGuideBar()));
+    if (IsLastInSystem(bar))
+        x = std::min(x, bar->GetBarRealWidth());
+    short ticks = 0;
+    short offset = 0;
+    GetTimeAtXInBar(bar, x, &ticks, &offset);
+    if (!end) {
+        SetBrkStaInterBarNum(static_cast<short>(bar->GetBarNo() - start->GetBarNo()));
+        SetBrkStaTimeSlice(ticks);
+        SetBrkStaTimeSliceOffsetX(offset);
+    } else {
+        SetBrkEndInterBarNum(static_cast<short>(GetInterBarNum() + start->GetBarNo() - bar->GetBarNo()));
+        SetBrkEndTimeSlice(ticks);
+        SetBrkEndTimeSliceOffsetX(offset);
+    }
+}
+
+void CScEndingMsg::KeepHookEndsOnPieceMove(CScMultiBarMsgAlias* alias, int distance)
+{
+    const int kind = GetSegmentKind(alias);
+    if (kind == SegmentWhole || kind == SegmentFirst)
+        SetStaHeight(static_cast<short>(m_nStaHeight - distance));
+    if (kind == SegmentWhole || kind == SegmentLast)
+        SetEndHeight(static_cast<short>(m_nEndHeight - distance));
+}
+
+bool CScEndingMsg::CancelHandleDrag()
+{
+    CScScore* score = GetScore();
+    if (!score || !IsEditStarted() || !IsHandlePart(GetHitPartID()) || m_bDragCancelled)
+        return false;
+    SetEditStarted(false);
+    Invalidate();
+    if (m_bHandleDrag) {
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        if (CScActionManager* actions = score->GetActionManager())
+            actions->RollBack(m_dragCheckpoint);
+    }
+    m_bHandleDrag = false;
+    m_bDragCancelled = true;
+    Invalidate();
+    return true;
+}
+
 CMString CScEndingMsg::MakeDefaultLabel(int verses)
 {
     QString label;
@@ -480,11 +889,11 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
         const int newSize = sizes % 1000;
         if (oldSize > 0) {
             Invalidate();
-            m_nStaHeight = static_cast<short>(m_nStaHeight * newSize / oldSize);
-            m_nEndHeight = static_cast<short>(m_nEndHeight * newSize / oldSize);
+            SetStaHeight(static_cast<short>(m_nStaHeight * newSize / oldSize));
+            SetEndHeight(static_cast<short>(m_nEndHeight * newSize / oldSize));
             SetFont(m_fontName, m_nFontSize * newSize / oldSize, m_nFontStyle);
-            m_nLabelX = static_cast<short>(m_nLabelX * newSize / oldSize);
-            m_nLabelY = static_cast<short>(m_nLabelY * newSize / oldSize);
+            SetLabelX(static_cast<short>(m_nLabelX * newSize / oldSize));
+            SetLabelY(static_cast<short>(m_nLabelY * newSize / oldSize));
         }
         return CScMultiBarMsg::SetAttribute(code, value, data);
     }
@@ -505,6 +914,20 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
     case MakeActionCode("EdBk"):
     case MakeActionCode("EdFr"):
         return 0;
+    case MakeActionCode("DelO"): {
+        // The request's flag tells the caller that something went.
+        if (data)
+            static_cast<unsigned char*>(data)[16] = 1;
+        CScScore* score = GetScore();
+        Delete(true);
+        // The passes were stamped into the columns: without this bracket they come from the others alone,
+        // and a column no bracket covers any more plays in every pass.
+        if (score) {
+            score->UpdateEndingVerses();
+            score->RecalcPlaybackTimes();
+        }
+        return 0;
+    }
     case MakeActionCode("FtUp"):
         // The property window's font record; an empty family or a size of 0 keeps the bracket's own.
         if (const auto* property = static_cast<const CMTE_Property*>(data); property && value != -1) {
@@ -795,7 +1218,7 @@ void CScEndingMsg::TakeLineType(unsigned char type)
         SetDefaultBreak();
     if (IsOpenType(oldType) && !IsOpenType(type)) {
         const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
-        m_nEndHeight = static_cast<short>(2 * space);
+        SetEndHeight(static_cast<short>(2 * space));
     }
     SetLineType(type);
     Invalidate();
@@ -818,6 +1241,23 @@ void CScEndingMsg::SetDefaultBreak()
 bool CScEndingMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
+    CScBar* start = GetStartBar();
+    if (point && score && !score->IsEditStatus() && IsSelected() && start) {
+        // The selected bracket shows its handles; a press on one is its own wherever the handle lies, also
+        // just past the bar line that ends the bar of its piece.
+        const CMPoint absolute =
+            CMPoint(point->x(), point->y()) + start->GetPositionOnPages() + GetOffsetPoint();
+        for (int i = 0; i < GetAliasCount(); ++i) {
+            CScMultiBarMsgAlias* alias = GetAliasAt(i);
+            CScBar* bar = alias ? alias->GetSuperBar() : nullptr;
+            if (!bar || GetSegmentKind(alias) == SegmentNone)
+                continue;
+            const CMPoint local = absolute - bar->GetPositionOnPages() - alias->GetOffsetPoint();
+            QPoint at(local.x(), local.y());
+            if (alias->HitPart(dc, &at) > 0)
+                return alias->MouseDown(dc, &at, modifiers);
+        }
+    }
     auto* page = qobject_cast<CScPage*>(GetSuperObject());
     if (!point || !score || !score->IsEditStatus() || !page)
         return CScMultiBarMsg::MouseDown(dc, point, modifiers);
@@ -860,6 +1300,17 @@ bool CScEndingMsg::ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers)
 bool CScEndingMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
+    if (score && !score->IsEditStatus() && IsHandlePart(GetHitPartID())) {
+        if (IsEditStarted()) {
+            SetEditStarted(false);
+            if (m_bHandleDrag)
+                CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+            Invalidate();
+        }
+        m_bHandleDrag = false;
+        m_bDragCancelled = false;
+        return true;
+    }
     if (!score || !score->IsEditStatus())
         return CScMultiBarMsg::MouseUp(dc, point, modifiers);
     if (!IsEditStarted())
@@ -1083,7 +1534,7 @@ void CScEndingMsg::OnAliasDoubleClick()
         // A bracket closed again gets back an end hook as long as a new bracket's start hook in its staff.
         if ((oldType == 1 || oldType == 3) && newType != 1 && newType != 3) {
             const int space = bracket->GetLineSpace() > 0 ? bracket->GetLineSpace() : 24;
-            bracket->m_nEndHeight = static_cast<short>(2 * space);
+            bracket->SetEndHeight(static_cast<short>(2 * space));
         }
         bracket->SetLabel(working.m_label);
         bracket->SetLineType(static_cast<unsigned char>(newType));

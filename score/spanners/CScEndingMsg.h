@@ -1,5 +1,6 @@
 #pragma once
 
+#include "score/core/CScActionManager.h"
 #include "score/spanners/CScMultiBarMsg.h"
 
 class CScStaff;
@@ -7,8 +8,12 @@ class CScStaff;
 // A volta bracket (kind "ENDI"): the label printed in it ("1.", "1,2.", "1-3."), the line type, the label's
 // font and the passes of a repeat in which the bracketed bars are played (bit n - 1 for pass n).
 //
-// Stream: tags 100 label, 101 font family, 102 font size (int16), 103 font style (byte), 107 line type
-// (byte), 108 passes (int32).
+// Stream (version 1046 on): 101 font record (int32 size, style byte, counted family; a family of no
+// characters is a bracket without one of its own), 100 label (when not empty), 103 start hook height, 115 end
+// hook height, 105 label x, 106 label y (int16 each, always), 107 line type (byte, when not 0), 108 passes
+// (int32, when not 0), 109 to 114 the break (int16 each, always). Streams before 1046 held 100 label
+// (always), 101 family (when set), 102 size (int16), 103 style (byte), 107, 108 (always) and the break tags
+// when not 0; such a bracket's hooks and label place come from its staff's line space, as a new one's do.
 class CScEndingMsg : public CScMultiBarMsg
 {
     Q_OBJECT
@@ -18,8 +23,12 @@ public:
     {
         kPropLabel = 100,
         kPropFont = 101,
+        // Undo ids of the font's size and style; the stream keeps them in the font record.
         kPropFontSize = 102,
-        kPropFontStyle = 103,
+        kPropFontStyle = 104,
+        kPropStaHeight = 103,
+        kPropLabelX = 105,
+        kPropLabelY = 106,
         kPropLineType = 107,
         kPropVerses = 108,
         kPropBrkStaInterBarNum = 109,
@@ -28,7 +37,19 @@ public:
         kPropBrkStaTimeSliceOffsetX = 112,
         kPropBrkEndTimeSlice = 113,
         kPropBrkEndTimeSliceOffsetX = 114,
+        kPropEndHeight = 115,
     };
+    // The tags of the font's size and style in streams before kFirstVersionWithGeometry.
+    static constexpr unsigned char kOldTagFontSize = 102;
+    static constexpr unsigned char kOldTagFontStyle = 103;
+    // The first stream version that stores the hooks, the label's place and the font as one record.
+    static constexpr unsigned short kFirstVersionWithGeometry = 1046;
+    // Hit parts of the bracket besides the spanner's.
+    static constexpr short kPartLabel = 3;
+    static constexpr short kPartStartHook = 500;
+    static constexpr short kPartEndHook = 501;
+    static constexpr short kPartBreakStart = 502;
+    static constexpr short kPartBreakEnd = 503;
 
     Q_INVOKABLE explicit CScEndingMsg(CScObject* superObject = nullptr);
 
@@ -50,21 +71,26 @@ public:
     // Gives the bar columns of the bracket's bars (its start bar and the bar count after it, in its staff)
     // its passes as their play-pass mask.
     void ApplyVersesToColumns();
-    // The bracket's geometry, in model units; laid out from the staff's line space, never stored.
+    // The bracket's geometry, in model units: the hooks' lengths down from the line and the label's baseline
+    // start from the start point. A new bracket lays them out from its staff's line space. Recorded.
     short GetStaHeight() const { return m_nStaHeight; }
     short GetEndHeight() const { return m_nEndHeight; }
+    short GetLabelX() const { return m_nLabelX; }
+    short GetLabelY() const { return m_nLabelY; }
     CMPoint GetLabelPos() const { return CMPoint(m_nLabelX, m_nLabelY); }
-    void SetStaHeight(short height) { m_nStaHeight = height; }
-    void SetEndHeight(short height) { m_nEndHeight = height; }
+    void SetStaHeight(short height);
+    void SetEndHeight(short height);
+    void SetLabelX(short x);
+    void SetLabelY(short y);
     void SetLabelPos(short x, short y)
     {
-        m_nLabelX = x;
-        m_nLabelY = y;
+        SetLabelX(x);
+        SetLabelY(y);
     }
 
     // Where the bracket's parts meet at a system break: the break start lies the start count of bars after
     // the start bar at its time and x offset, the break end the end count before the end bar (time -1: at
-    // the column's left edge). Recorded; stream tags 109 to 114 (int16 each, when not 0).
+    // the column's left edge). Recorded.
     short GetBrkStaInterBarNum() const { return m_aBreak[0]; }
     short GetBrkEndInterBarNum() const { return m_aBreak[1]; }
     short GetBrkStaTimeSlice() const { return m_aBreak[2]; }
@@ -105,6 +131,9 @@ public:
     void GetOwnPoint(int index, int* count, int* ticks, int* offset) const override;
     void SetOwnPoint(int index, int count, int ticks, int offset) override;
     bool IsOwnPointFromEnd(int index) const override { return index == 1; }
+    // A bracket left over one bar (its other bars deleted) has no room for a gap: a line with a break becomes
+    // the same line without one.
+    void KeepOwnPointsInside() override;
     // The line over the piece of one alias: the start hook, the line with its break, the end hook by the line
     // type, and the label in the first piece; the piece's rectangle becomes the alias's cached rectangle.
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
@@ -112,10 +141,27 @@ public:
     void DrawLabel(CMDC* dc, CMPoint start);
     CMRect GetLabelRect() const { return m_rectLabel; }
 
+    // ---- the handles of a placed bracket
+    // Hit parts in a piece's frame, as the piece is drawn: the break points (types 4 and 5), the lower ends
+    // of the start hook and of the end hook (not for the open types), the label, then the spanner's parts.
+    short AliasHitPart(CMDC* dc, CMPoint* point, CScMultiBarMsgAlias* alias) override;
+    // Outside the tool a dragged handle follows the pointer, each drag one undo step named by its handle:
+    // "ESta" the start and "EEnd" the end (each within its own bar: a bracket belongs to its bars), "ChMP" a
+    // hook's end, "ChMA" the label, "EBkS" and "EBkE" the break points (kept between the start, each other
+    // and the end). The release ends the step; a body drag is the spanner's.
+    bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
+    // A piece moved up or down on its own by a distance: the hooks it draws keep their lower ends where they
+    // were, growing or shrinking by as much.
+    void KeepHookEndsOnPieceMove(CScMultiBarMsgAlias* alias, int distance);
+    // Escape during a handle drag: the drag's step is taken back as though never made, and the rest of the
+    // drag changes nothing. False when no handle of this bracket is being dragged.
+    bool CancelHandleDrag();
+
     // ---- the volta tool (this object is the tool's template while the score is in edit status)
     // The press starts the template in the bar under the pointer, the drag shows it up to the right edge of
     // the bar under the pointer (never before its start bar), and the release asks the volta dialog about
-    // these bars: OK places the bracket, Cancel nothing. Outside the tool the handles drag as every spanner's.
+    // these bars: OK places the bracket, Cancel nothing. Outside the tool a press on a handle of the selected
+    // bracket is taken by the piece that shows it, wherever the handle lies.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     bool ExtendCreationTo(CScBar* bar, CMPoint point, int modifiers) override;
@@ -145,11 +191,19 @@ public:
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
+    bool ReadObject(QIODevice* device, int length, void* context) override;
     bool ReadProperty(QIODevice* device, char tag, void* context) override;
     bool WriteProperties(QIODevice* device, void* context) override;
 
 private:
     void SetBreakValue(int index, short value);
+    // One move of a handle drag, the pointer on the pages.
+    void DragHandle(short part, CMPoint point);
+    void DragBreakPoint(bool end, CMPoint onPages);
+    // The x of a break point relative to its bar (time -1: the column's left edge).
+    int GetBreakX(bool end) const;
+    // Where the label's place counts from, on the pages: the start point in the start piece.
+    CMPoint LabelOrigin();
     // Another staff's bracket of the same volta takes a line type as a double click gives it: the default
     // break when it changes between a line without a break and one with, and its end hook back when it
     // closes again. Nothing when it has the type already.
@@ -169,4 +223,10 @@ private:
     short m_nLabelX = 0;
     short m_nLabelY = 0;
     CMRect m_rectLabel;
+    // A handle drag: whether its first move opened a step, whether Escape took it back, the history position
+    // before it, and the label's grab point (the press less the label's place).
+    bool m_bHandleDrag = false;
+    bool m_bDragCancelled = false;
+    CScActionManager::Checkpoint m_dragCheckpoint;
+    CMPoint m_ptLabelGrab;
 };

@@ -361,6 +361,8 @@ bool CScMultiBarMsgAlias::MouseUp(CMDC*, QPoint* point, int)
             const bool opened = CScActionProcess::StartProcess(MakeActionCode("MvMA"), score, &name, true);
             Invalidate();
             SetPosY(GetPosY() + dy);
+            if (auto* ending = qobject_cast<CScEndingMsg*>(spanner))
+                ending->KeepHookEndsOnPieceMove(this, dy);
             Invalidate();
             if (opened)
                 CScActionProcess::EndProcess(false, score, nullptr, false);

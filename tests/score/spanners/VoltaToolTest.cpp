@@ -5,6 +5,7 @@
 #include "kit/Bytes.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
+#include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
 #include "score/parts/CScPartList.h"
@@ -163,6 +164,36 @@ TEST_F(VoltaToolTest, FirstAndSecondEndingsStampTheColumnsAndThePlayOrderFollows
     EXPECT_EQ(EndingIn(Bar(8, 1)), nullptr);
     EXPECT_EQ(Column(8)->GetPlayPassMask(), 0);
     EXPECT_EQ(Column(7)->GetPlayPassMask(), 1);
+}
+
+// The first ending deleted from both staves in one step: its bars play in every pass again, the second
+// ending keeps its pass; undo brings the first ending's pass back.
+TEST_F(VoltaToolTest, DeletedBracketsGiveTheirBarsBackToEveryPass)
+{
+    ASSERT_NE(Place(6, 7, 1, "1."), nullptr);
+    ASSERT_NE(Place(8, 8, 2, "2."), nullptr);
+    CScActionManager* undo = score.GetActionManager();
+    CMString name("Delete");
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelO"), &score, &name, true));
+    for (int s = 0; s < 2; ++s) {
+        CScEndingMsg* first = EndingIn(Bar(6, s));
+        ASSERT_NE(first, nullptr) << s;
+        EXPECT_EQ(first->SetAttribute(MakeActionCode("DelO"), 0, nullptr), 0);
+    }
+    CScActionProcess::EndProcess(true, &score, nullptr, true);
+    for (int c : {6, 7})
+        EXPECT_EQ(Column(c)->GetPlayPassMask(), 0) << c;
+    EXPECT_EQ(Column(8)->GetPlayPassMask(), 2);
+    // Both passes of the repeat play bars 6 and 7 now.
+    const std::vector<int> order = PlayOrder();
+    const std::vector<int> repeated = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7};
+    ASSERT_GE(order.size(), repeated.size());
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + repeated.size()), repeated);
+
+    ASSERT_EQ(undo->Undo(), CScActionManager::kDone);
+    ASSERT_NE(EndingIn(Bar(6, 0)), nullptr);
+    for (int c : {6, 7})
+        EXPECT_EQ(Column(c)->GetPlayPassMask(), 1) << c;
 }
 
 // A flute and a piano: the volta placed over the flute stands over the piano's upper staff as well, but not
