@@ -973,8 +973,10 @@ private:
     // the bar out before its printed signs are kept, which hides the ones its rules find redundant.
     QSet<CScNoteHead*> m_printedSigns;
     // The page's chords as the engine saw their stems, true for a stem printed up. The score turns a lone
-    // voice's stems by its own rule, but which way a stem reaches on the page tells whose note it is.
-    QHash<const CScBaseNote*, bool> m_printedStemUp;
+    // voice's stems by its own rule, but which way a stem reaches on the page tells whose note it is. A chord
+    // deleted since (joined into another) is known by its guard going null, never by a later chord that
+    // happens to take its address.
+    QHash<const CScBaseNote*, QPair<QPointer<CScBaseNote>, bool>> m_printedStemUp;
     // The small-headed chords of the bar being loaded that are cue-size notes (FindCueSizeChords).
     QSet<const SEMChord*> m_cueSizeChords;
     double m_dImageScale = 1.0;

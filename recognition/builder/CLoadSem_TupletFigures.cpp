@@ -308,8 +308,8 @@ bool CLoadSem::MakeCrossStaffBracketTuplet(int n, int nKindB, const CMRect& brac
                 continue;
             auto* stem = qobject_cast<CScStem*>(chord);
             const auto printed = m_printedStemUp.constFind(chord);
-            if (!stem || printed == m_printedStemUp.constEnd() || printed.value() != bBelow ||
-                stem->GetNoteHeadCount() <= 0)
+            if (!stem || printed == m_printedStemUp.constEnd() || printed.value().first != chord ||
+                printed.value().second != bBelow || stem->GetNoteHeadCount() <= 0)
                 continue;
             bool clear = true;
             for (CScBaseNote* note : qAsConst(mine))
