@@ -2317,9 +2317,22 @@ void Exporter::AddNote(MxElement& measure, CScPart* part, CScBaseNote* note, CSc
     }
     if (chordMember)
         element->AddChild(kChord);
+    // A head or rest shown in another staff of its part (a beam crossing between a piano's hands) is
+    // written in the staff it stands in: a reader places it there, under that staff's octave line.
+    CScBar* bar = qobject_cast<CScBar*>(note->GetSuperObject());
+    CScBar* shown = nullptr;
+    if (head)
+        shown = head->GetViewBarInStaffStep();
+    else if (auto* rest = qobject_cast<CScRest*>(note))
+        shown = rest->GetViewBarInStaffStep();
+    for (int s = 0; shown && shown != bar && s < staves; ++s) {
+        if (part->GetStaffAt(s) == shown->GetStaff()) {
+            staffNumber = s + 1;
+            bar = shown;
+        }
+    }
     if (head) {
         // Heads hold the sounding pitch; the part is written at its written pitch.
-        CScBar* bar = qobject_cast<CScBar*>(note->GetSuperObject());
         const int shift = bar ? OctaveShiftAt(bar->GetStaff(), m_nNoteBarIndex, std::max(0, note->GetTimePosition())) : 0;
         const int diat = head->GetDiat() - part->GetPartDiat() - 7 + 7 * (shift / 12);
         const int key = head->GetMIDIKey() - part->GetPartTranspose() + shift;

@@ -117,6 +117,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     if (!m_pScore || !page || page->nSystemCount < 1 || !page->pSystems ||
         page->pSystems[0].nStaffCount < 1 || !page->pSystems[0].pStaves)
         return;
+    m_printedStemUp.clear();
     SetupPageScale(pPageWidths, pPageHeights);
     MapPrintedStaves();
     ApplyStaffConnections();

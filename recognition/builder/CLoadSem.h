@@ -843,6 +843,15 @@ public:
     // under a 3 sounds a quarter), where the number stands at that note and clearly nearer it than any other
     // of its staff. False where it stands at no such note.
     bool MakeDottedNoteTuplet(int n, int nKindB, const CMRect& numberRect, CScBar* bar);
+    // A tuplet of n in the time of nKindB whose bracket, over the bar's staff, spans chords of that staff and
+    // a chord of the staff joined to it that stands in a column this staff leaves empty, its stem reaching
+    // towards the bracket (a triplet passing between a piano's hands). The other staff's chord gets a tuplet
+    // with a hidden rest holding this staff's time, and this staff's notes one with a hidden rest holding the
+    // chord's, where they have none yet. False where the bracket spans no such group.
+    // The time a tuplet of n printed notes takes, in notes of their value (3 in the time of 2); 0 for a
+    // number no tuplet prints.
+    static int TupletKindB(int n);
+    bool MakeCrossStaffBracketTuplet(int n, int nKindB, const CMRect& bracketRect, CScBar* bar);
     static bool IsNoteOrRest(CScObject* object);
     // Tuplet numbers in a bracket over unbeamed notes: the bracket halves the tree read are kept as they are
     // placed, and after every piece is placed each engine number with a half beside it becomes a tuplet over
@@ -963,6 +972,11 @@ private:
     // The heads of the bar being loaded that the engine found a sign at. A clef change inside the bar lays
     // the bar out before its printed signs are kept, which hides the ones its rules find redundant.
     QSet<CScNoteHead*> m_printedSigns;
+    // The page's chords as the engine saw their stems, true for a stem printed up. The score turns a lone
+    // voice's stems by its own rule, but which way a stem reaches on the page tells whose note it is. A chord
+    // deleted since (joined into another) is known by its guard going null, never by a later chord that
+    // happens to take its address.
+    QHash<const CScBaseNote*, QPair<QPointer<CScBaseNote>, bool>> m_printedStemUp;
     // The small-headed chords of the bar being loaded that are cue-size notes (FindCueSizeChords).
     QSet<const SEMChord*> m_cueSizeChords;
     double m_dImageScale = 1.0;

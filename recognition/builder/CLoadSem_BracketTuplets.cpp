@@ -383,6 +383,14 @@ void CLoadSem::PlaceBracketedTupletNumbers()
                 break;
             markAbove = !markAbove;
         }
+        // A bracket over one hand's notes that reaches back to a chord of the other's is a figure passing
+        // between the two.
+        if (notes.isEmpty() && nearest) {
+            bool high = false;
+            CScBar* own = GetBarByMultiPointVoting(markRect, nearest, &high);
+            if (own && MakeCrossStaffBracketTuplet(n, TupletKindB(n), SemRectToPageRect(markRect), own))
+                continue;
+        }
         CScPart* part = notes.isEmpty() ? nullptr : notes.first()->GetPart();
         auto* tuplet =
             part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;

@@ -36,6 +36,8 @@
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -666,6 +668,130 @@ bool StaffKeepsColumnMeter(CScBar* bar)
     return nBar >= 0;
 }
 
+// The numbers of the tuplets the score's staves hold, as printed: a 7 or a 9 read anywhere.
+QSet<int> PrintedTupletCounts(CScPartList* partList)
+{
+    QSet<int> counts;
+    for (int s = 0; s < partList->GetStaffCount(); ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                auto* note = qobject_cast<CScBaseNote*>(sub);
+                if (note && note->GetTupletCount() > 0)
+                    counts.insert(note->GetTuplet(0)->GetKindA());
+            }
+        }
+    }
+    return counts;
+}
+
+// A beam group of five, seven or nine notes of one value: no run of plain notes of one value holds that
+// many in a beat, so where such a group stands in a voice that misses or overfills its bar by what its
+// tuplet would give or take, it lost its number (a figure printed on a ledger line or between the hands
+// that the engine never cut out).
+struct IrregularGroup
+{
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    QList<CScBaseNote*> notes;
+    int nValueTicks = 0; // written ticks of each note
+};
+
+std::vector<IrregularGroup> UnnumberedIrregularGroups(const std::vector<VoiceEvent>& events,
+                                                      const QSet<int>& printed)
+{
+    std::vector<IrregularGroup> groups;
+    for (size_t i = 0; i < events.size(); ++i) {
+        CScBaseNote* note = events[i].note;
+        CScBeam* beam = note->GetBeam();
+        if (!beam || beam->GetFirstNoteInBeam() != note)
+            continue;
+        IrregularGroup group;
+        group.first = note;
+        group.nValueTicks = events[i].nWritten;
+        bool plain = true;
+        size_t k = i;
+        for (CScBaseNote* member = note; member; member = beam->GetNextNoteInBeam(member), ++k) {
+            plain = plain && k < events.size() && events[k].note == member && member->GetTupletCount() == 0 &&
+                    member->GetDotCount() == 0 && events[k].nWritten == group.nValueTicks;
+            if (!plain)
+                break;
+            group.notes.append(member);
+            group.last = member;
+        }
+        const int n = group.notes.size();
+        if (plain && (n == 5 || n == 7 || n == 9) && printed.contains(n))
+            groups.push_back(group);
+    }
+    return groups;
+}
+
+// Gives the unnumbered irregular groups of a bar's voice the tuplets with which it fills its bar: each
+// group n in the time of the power of two just below or just above n of its value (seven thirty-seconds
+// are 7:8 in a quarter's time, seven sixteenths 7:4). Only one choice may fill the bar; a voice that
+// fills it already, or that two choices fill, stays as read.
+void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* score, const QSet<int>& printed)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column || column->IsUpbeatBar() || !StaffKeepsColumnMeter(bar))
+        return;
+    const std::vector<VoiceEvent> events = VoiceEvents(score, bar, voice);
+    const std::vector<IrregularGroup> groups = UnnumberedIrregularGroups(events, printed);
+    // Two choices a group, so a bar of many such groups has too many readings to weigh.
+    if (groups.empty() || groups.size() > 4)
+        return;
+    const int nominal = column->GetBarDuration();
+    const int sounding = SoundingTotal(events);
+    int nNotes = 0;
+    for (const IrregularGroup& group : groups)
+        nNotes += group.notes.size();
+    // The score's ticks hold no seventh or ninth of a beat: each note may lose a tick to rounding.
+    if (std::abs(sounding - nominal) < nNotes)
+        return;
+    int nFilling = 0;
+    unsigned int chosen = 0;
+    for (unsigned int choice = 0; choice < (1u << groups.size()); ++choice) {
+        int total = sounding;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const int n = groups[g].notes.size();
+            const int below = n == 9 ? 8 : 4;
+            const int normal = (choice >> g) & 1u ? 2 * below : below;
+            total += (normal - n) * groups[g].nValueTicks;
+        }
+        if (std::abs(total - nominal) < nNotes) {
+            ++nFilling;
+            chosen = choice;
+        }
+    }
+    if (nFilling != 1)
+        return;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const IrregularGroup& group = groups[g];
+        const int n = group.notes.size();
+        const int below = n == 9 ? 8 : 4;
+        const int normal = (chosen >> g) & 1u ? 2 * below : below;
+        CScPart* part = group.first->GetPart();
+        auto* tuplet =
+            part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+        if (!tuplet)
+            return;
+        tuplet->SetFirstNote(group.first);
+        tuplet->SetLastNote(group.last);
+        for (CScBaseNote* member : group.notes)
+            member->AddTuplet(tuplet);
+        tuplet->SetKindA(static_cast<unsigned char>(n));
+        tuplet->SetKindB(static_cast<unsigned char>(normal));
+        tuplet->UpdateLayout();
+        DiagLogWrite(QStringLiteral("meter: bar %1 voice %2: a beam group of %3 made %3:%4 to fill the bar")
+                         .arg(bar->GetBarNo())
+                         .arg(voice)
+                         .arg(n)
+                         .arg(normal));
+    }
+    bar->UpdateLayout(voice, false);
+}
+
 // Whether a voice's notes, as timed, run against those of a voice of the staff beside it in the system: a
 // note standing right of one of the other's, clear of its column, sounds before it. Both staves are read
 // left to right, so one of the two voices lost the time the other hand plays.
@@ -944,6 +1070,15 @@ void CLoadSem::FillVoicesToMeter()
         numbered = StaffHasTuplets(partList->GetStaffAt(s));
     if (!numbered)
         return;
+    const QSet<int> printed = PrintedTupletCounts(partList);
+    for (int s = 0; s < partList->GetStaffCount(); ++s) {
+        CScStaff* staff = partList->GetStaffAt(s);
+        for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice)
+                FitUnnumberedIrregularGroups(bar, voice, m_pScore, printed);
+        }
+    }
     for (int s = 0; s < partList->GetStaffCount(); ++s) {
         CScStaff* staff = partList->GetStaffAt(s);
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {

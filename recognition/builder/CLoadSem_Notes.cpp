@@ -221,6 +221,7 @@ CScBaseNote* CLoadSem::CreateNoteRest(CScSystem* /*system*/, CScBar* bar,
             stem->UpdateStemDirection(0, false);
         } else {
             stem->UpdateStemDirection(chord.bStemUp ? 1 : 2, false);
+            m_printedStemUp.insert(stem, qMakePair(QPointer<CScBaseNote>(stem), chord.bStemUp != 0));
             // With a second in the chord the stem's side decides which head stands beside it: the score's
             // own rule would turn some stems and draw both heads a head's width off their print.
             if (HasSecond(chord))

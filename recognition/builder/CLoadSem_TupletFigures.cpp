@@ -7,6 +7,9 @@
 // rest of the other staff's note holds the time that note plays, so both voices keep their places in the bar
 // and the two parts of the figure still add up to one beat.
 //
+// The bracket of such a figure, over the staff whose chords it ends at, reaches back to the other hand's
+// note: its hooks span both, and the other hand's note stands where this staff has none.
+//
 // A dotted quarter under a 3 among triplet eighths takes the time of three of them, a quarter: the number
 // stands at that one note.
 
@@ -16,7 +19,9 @@
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
@@ -241,6 +246,145 @@ bool CLoadSem::MakeCrossStaffTuplet(int n, int nKindB, const CMRect& numberRect,
                          .arg(n)
                          .arg(first->GetPosX())
                          .arg(last->GetPosX()));
+        return true;
+    }
+    return false;
+}
+
+bool CLoadSem::MakeCrossStaffBracketTuplet(int n, int nKindB, const CMRect& bracketRect, CScBar* bar)
+{
+    CScScore* score = m_pScore;
+    CScSystemStaff* own = bar ? bar->GetSuperSystemStaff() : nullptr;
+    if (!score || !own || n < 2 || nKindB < 1 || bracketRect.IsRectNull())
+        return false;
+    const int nWholeTicks = score->GetWholeNoteTicks();
+    // Notes a head's width apart stand in one column; a hook stands at its note's head or stem, within a
+    // column of the note's place.
+    const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+    auto underBracket = [&](CScBaseNote* note) {
+        const int x = PagePosX(note);
+        return x >= bracketRect.left() - nColumn && x <= bracketRect.right() + nColumn;
+    };
+    // This staff's notes and rests under the bracket, all in one voice.
+    QList<CScBaseNote*> mine;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        if (note && IsNoteOrRest(note) && !note->IsGrace() && note->IsVisible() && underBracket(note))
+            mine.append(note);
+    }
+    if (mine.isEmpty())
+        return false;
+    int mineTicks = 0;
+    for (CScBaseNote* note : qAsConst(mine)) {
+        if (note->GetVoice() != mine.first()->GetVoice() || WrittenLength(score, note) <= 0)
+            return false;
+        // Notes already in a tuplet are in one of this number.
+        if (note->GetTupletCount() > 0 && note->GetTuplet(0)->GetKindA() != n)
+            return false;
+        mineTicks += WrittenLength(score, note);
+    }
+    const bool bMineInTuplet = mine.first()->GetTupletCount() > 0;
+    for (CScBaseNote* note : qAsConst(mine)) {
+        if ((note->GetTupletCount() > 0) != bMineInTuplet)
+            return false;
+    }
+
+    for (CScSystemStaff* neighbour : {own->GetNextVisibleSystemStaff(), own->GetPrevVisibleSystemStaff()}) {
+        const bool bBelow = neighbour == own->GetNextVisibleSystemStaff();
+        CScBar* other = BarAtPageX(neighbour, (bracketRect.left() + bracketRect.right()) / 2);
+        if (!other || other->GetSuperGuideBar() != bar->GetSuperGuideBar() ||
+            !JoinedStaves(bar->GetStaff(), other->GetStaff()))
+            continue;
+        // The other hand's chord: under the bracket, off every column of this staff's notes, its stem
+        // turned towards this staff, in no tuplet, and making n of one value with this staff's notes. A chord
+        // held under it in its column (a bass note of the same hand, stemmed alike) may fit as well: the
+        // figure's is the one nearest this staff, which its stem reaches for. All such stand in one column.
+        CScBaseNote* partner = nullptr;
+        int partnerReach = 0;
+        int lowX = 0;
+        int highX = 0;
+        for (CScBaseNote* chord : BarChords(other)) {
+            if (!underBracket(chord) || chord->GetTupletCount() > 0)
+                continue;
+            auto* stem = qobject_cast<CScStem*>(chord);
+            const auto printed = m_printedStemUp.constFind(chord);
+            if (!stem || printed == m_printedStemUp.constEnd() || printed.value().first != chord ||
+                printed.value().second != bBelow || stem->GetNoteHeadCount() <= 0)
+                continue;
+            bool clear = true;
+            for (CScBaseNote* note : qAsConst(mine))
+                clear = clear && std::abs(PagePosX(note) - PagePosX(chord)) > nColumn;
+            const int total = mineTicks + WrittenLength(score, chord);
+            if (!clear || WrittenLength(score, chord) <= 0 || total % n != 0 ||
+                PlainNoteType(nWholeTicks, total / n) == 0)
+                continue;
+            // How far the chord reaches towards this staff: its head nearest it, measured so that more is
+            // nearer.
+            int reach = 0;
+            for (int h = 0; h < stem->GetNoteHeadCount(); ++h) {
+                CScNoteHead* head = stem->GetNoteHead(h);
+                const int y = head ? CLoadSem::GetBarOrigin(other).y() + head->GetPosY() : 0;
+                const int r = bBelow ? -y : y;
+                reach = h == 0 ? r : std::max(reach, r);
+            }
+            const int x = PagePosX(chord);
+            lowX = partner ? std::min(lowX, x) : x;
+            highX = partner ? std::max(highX, x) : x;
+            if (!partner || reach > partnerReach) {
+                partner = chord;
+                partnerReach = reach;
+            }
+        }
+        if (!partner || highX - lowX > nColumn)
+            continue;
+        const int partnerTicks = WrittenLength(score, partner);
+        if (mine.size() + 1 > n)
+            continue;
+        // The hooks stand at the group's first and last notes.
+        const int firstX = std::min(PagePosX(partner), PagePosX(mine.first()));
+        const int lastX = std::max(PagePosX(partner), PagePosX(mine.last()));
+        if (std::abs(firstX - bracketRect.left()) > nColumn || lastX > bracketRect.right() + nColumn ||
+            lastX < bracketRect.right() - 2 * nColumn)
+            continue;
+        // Each hand's hidden rest is a plain value: the other hand's time, undotted.
+        const int partnerRest = PlainNoteType(nWholeTicks, mineTicks);
+        const int mineRest = PlainNoteType(nWholeTicks, partnerTicks);
+        if (partnerRest == 0 || (!bMineInTuplet && mineRest == 0))
+            continue;
+        const bool bPartnerFirst = PagePosX(partner) < PagePosX(mine.first());
+        auto makeTuplet = [&](CScBaseNote* first, CScBaseNote* last, const QList<CScBaseNote*>& members) {
+            CScPart* part = first->GetPart();
+            auto* tuplet =
+                part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+            if (!tuplet)
+                return false;
+            tuplet->SetFirstNote(first);
+            tuplet->SetLastNote(last);
+            for (CScBaseNote* member : members)
+                member->AddTuplet(tuplet);
+            tuplet->SetKindA(static_cast<unsigned char>(n));
+            tuplet->SetKindB(static_cast<unsigned char>(nKindB));
+            tuplet->UpdateLayout();
+            first->GetSuperBar()->UpdateLayout(static_cast<unsigned char>(first->GetVoice()), false);
+            return true;
+        };
+        CScRest* rest = AddHiddenRest(partner, partnerRest, !bPartnerFirst);
+        if (!makeTuplet(bPartnerFirst ? partner : rest, bPartnerFirst ? rest : partner, {partner, rest}))
+            return false;
+        if (!bMineInTuplet) {
+            CScRest* mineHidden =
+                AddHiddenRest(bPartnerFirst ? mine.first() : mine.last(), mineRest, bPartnerFirst);
+            QList<CScBaseNote*> members = mine;
+            members.append(mineHidden);
+            if (!makeTuplet(bPartnerFirst ? mineHidden : mine.first(),
+                            bPartnerFirst ? mine.last() : mineHidden, members))
+                return false;
+        }
+        DiagLogWrite(QStringLiteral("tuplets: bar %1: a bracketed %2 over notes of two staves, at %3 and %4")
+                         .arg(bar->GetBarNo())
+                         .arg(n)
+                         .arg(firstX)
+                         .arg(lastX));
         return true;
     }
     return false;

@@ -399,6 +399,15 @@ CScBar* CLoadSem::GetBarFromSemXY(QPoint point, bool bMarkAbove)
     return first;
 }
 
+int CLoadSem::TupletKindB(int n)
+{
+    for (const TupletNumbers& row : kTupletNumbers) {
+        if (row.a == n)
+            return row.b;
+    }
+    return 0;
+}
+
 void CLoadSem::SetupRecognizedTuplet(const QString& text, CScTuplet* tuplet, bool bMarkAbove,
                                      const _AxANNRecogResults& result)
 {

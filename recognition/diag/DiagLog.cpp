@@ -40,6 +40,9 @@ DiagLogState& gDiagLog()
     return state;
 }
 
+// How many silences the thread holds.
+thread_local int tnSilences = 0;
+
 QDateTime Now()
 {
     return gDiagLog().clock ? gDiagLog().clock() : CurrentLocalDateTime();
@@ -48,7 +51,7 @@ QDateTime Now()
 void WriteLine(const QString& line)
 {
     QTextStream* stream = gDiagLog().stream.get();
-    if (!stream)
+    if (!stream || tnSilences > 0)
         return;
     *stream << line << '\n';
     stream->flush();
@@ -327,7 +330,17 @@ void DiagLogClose()
 
 bool DiagLogIsOpen()
 {
-    return gDiagLog().stream != nullptr;
+    return gDiagLog().stream != nullptr && tnSilences == 0;
+}
+
+DiagLogSilence::DiagLogSilence()
+{
+    ++tnSilences;
+}
+
+DiagLogSilence::~DiagLogSilence()
+{
+    --tnSilences;
 }
 
 QString DiagLogGetPath()

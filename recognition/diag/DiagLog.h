@@ -53,6 +53,18 @@ QString DiagLogGetPath();
 void DiagLogWrite(const QString& line);
 void DiagLogSection(const QString& title);
 
+// While one lives, its thread writes nothing to the log and finds it closed. A page built ahead of the run
+// on a page thread of its own holds one: the build into the score writes the page's lines again, in page
+// order, and the log's stream is the run's thread's alone.
+class DiagLogSilence
+{
+public:
+    DiagLogSilence();
+    ~DiagLogSilence();
+    DiagLogSilence(const DiagLogSilence&) = delete;
+    DiagLogSilence& operator=(const DiagLogSilence&) = delete;
+};
+
 void DiagLogInstrumentGroupsBegin(CScScore* score, CScSystem* firstSystem, int groupCount);
 // nextGroupLines: the number of text lines of the next group, -1 for the last group.
 void DiagLogInstrumentGroup(const DiagInstrumentGroupEntry& entry, CScSystem* firstSystem,

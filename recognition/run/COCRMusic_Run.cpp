@@ -11,6 +11,7 @@
 #include "recognition/builder/SemClassificationLog.h"
 #include "recognition/builder/SemPageServices.h"
 #include "recognition/builder/SemSymbolClassifier.h"
+#include "recognition/diag/DiagLog.h"
 #include "recognition/run/CDlgOcrPreference.h"
 #include "recognition/run/OcrModelSetup.h"
 #include "recognition/run/OcrPagePool.h"
@@ -429,6 +430,7 @@ void COCRMusic::PreparePageAhead(const RecognizePageResult& result, int nXDpi, i
     }
     std::vector<int> widths;
     std::vector<int> heights;
+    const DiagLogSilence silence;
     BuildOcrPage(score.get(), input, &widths, &heights);
     score.reset();
     OcrTextReader::GiveBack(std::move(reader));

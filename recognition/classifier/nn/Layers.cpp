@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace nn {
 
@@ -19,6 +20,16 @@ void GlorotNormal(double* weights, size_t n, size_t fanIn, size_t fanOut, arma::
     std::normal_distribution<double> normal(0.0, std::sqrt(2.0 / static_cast<double>(fanIn + fanOut)));
     for (size_t i = 0; i < n; ++i)
         weights[i] = normal(random);
+}
+
+// Every matrix product goes through the linear algebra library, and the library Debian links for one
+// thread (OpenBLAS, serial) shares its work buffers between calls without a lock: two pages' pieces
+// classified at once wrote into each other's buffers and now and then came out as another class. The
+// products of all networks are made one at a time.
+std::mutex& ProductLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 } // namespace
@@ -83,7 +94,10 @@ void Convolution::ForwardWith(const T* parameters, const arma::Mat<T>& input, ar
     for (arma::uword j = 0; j < input.n_cols; ++j) {
         Unroll(input.colptr(j), patches);
         arma::Mat<T> result(output.colptr(j), positions, static_cast<arma::uword>(m_nMaps), false, true);
-        result = patches * weights;
+        {
+            const std::lock_guard<std::mutex> lock(ProductLock());
+            result = patches * weights;
+        }
         for (int m = 0; m < m_nMaps; ++m)
             result.col(static_cast<arma::uword>(m)) += bias[m];
     }
@@ -112,6 +126,7 @@ void Convolution::Backward(const arma::mat& input, const arma::mat&, const arma:
     for (arma::uword j = 0; j < input.n_cols; ++j) {
         Unroll(input.colptr(j), patches);
         const arma::mat g(const_cast<double*>(gy.colptr(j)), positions, static_cast<arma::uword>(m_nMaps), false, true);
+        const std::lock_guard<std::mutex> lock(ProductLock());
         gWeights += patches.t() * g;
         for (int m = 0; m < m_nMaps; ++m)
             gBias[m] += arma::accu(g.col(static_cast<arma::uword>(m)));
@@ -346,7 +361,10 @@ void Linear::ForwardWith(const T* parameters, const arma::Mat<T>& input, arma::M
     const arma::Mat<T> weights(const_cast<T*>(parameters), static_cast<arma::uword>(m_nOutputs), m_nInputs, false, true);
     const arma::Col<T> bias(const_cast<T*>(parameters) + static_cast<size_t>(m_nOutputs) * m_nInputs,
                             static_cast<arma::uword>(m_nOutputs), false, true);
-    output = weights * input;
+    {
+        const std::lock_guard<std::mutex> lock(ProductLock());
+        output = weights * input;
+    }
     output.each_col() += bias;
 }
 
@@ -367,6 +385,7 @@ void Linear::Backward(const arma::mat& input, const arma::mat&, const arma::mat&
     arma::mat gWeights(m_pGradient, static_cast<arma::uword>(m_nOutputs), m_nInputs, false, true);
     arma::vec gBias(m_pGradient + static_cast<size_t>(m_nOutputs) * m_nInputs, static_cast<arma::uword>(m_nOutputs),
                     false, true);
+    const std::lock_guard<std::mutex> lock(ProductLock());
     gWeights += gy * input.t();
     gBias += arma::sum(gy, 1);
     gx = weights.t() * gy;

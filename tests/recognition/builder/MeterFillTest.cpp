@@ -585,6 +585,84 @@ TEST_F(MeterFillTest, ASeptupletTakesTheNormalCountThatFillsItsBar)
     }
 }
 
+// A group under one beam of notes of one value, n of them in the bar at x, each with nLevels beams; with
+// a number the engine read over it where bNumbered.
+std::vector<SEMMsg> BeamGroup(int n, int nLevels, int x, int nBeam, bool bNumbered)
+{
+    std::vector<SEMMsg> group;
+    for (int k = 0; k < n; ++k) {
+        SEMMsg msg = semkit::Beamed(semkit::Chord(x + 8 * k, true, 3, {0}), nBeam, n, k > 0 ? nLevels : 0,
+                                    k + 1 < n ? nLevels : 0);
+        if (bNumbered) {
+            msg.payload.chord.nTupleID = nBeam;
+            msg.payload.chord.nTupletTransform = ((n == 9 ? 8 : 4) << 16) | n;
+        }
+        group.push_back(msg);
+    }
+    return group;
+}
+
+TEST_F(MeterFillTest, AnIrregularGroupWithoutItsNumberTakesTheTupletThatFillsItsBar)
+{
+    // Two 4/4 bars, each a group under one beam and three quarters: the first group's number was read, the
+    // second's was not.
+    struct Case
+    {
+        const char* name;
+        int nPrinted;  // notes of the numbered group in the first bar
+        int nGroup;    // notes of the unnumbered one in the second
+        int nLevels;   // beams: 2 sixteenths, 3 thirty-seconds
+        int nExpected; // the normal count of the second group's tuplet, 0 for none
+    };
+    const Case cases[] = {
+        {"nine thirty-seconds in a quarter's time", 9, 9, 3, 8},
+        {"seven thirty-seconds in a quarter's time", 7, 7, 3, 8},
+        {"seven sixteenths in a quarter's time", 7, 7, 2, 4},
+        {"five sixteenths in a quarter's time", 5, 5, 2, 4},
+        // Only a number the page prints elsewhere is one it may have lost here.
+        {"nine thirty-seconds in a score that prints only sevens", 7, 9, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (const SEMMsg& msg : BeamGroup(c.nPrinted, c.nLevels, 20, 1, true))
+            first.push_back(msg);
+        for (int x : {100, 120, 140})
+            first.push_back(Quarter(x));
+        first.push_back(semkit::Barline(160));
+        std::vector<SEMMsg> second = BeamGroup(c.nGroup, c.nLevels, 180, 2, false);
+        for (int x : {280, 320, 360})
+            second.push_back(Quarter(x));
+        second.push_back(semkit::Barline(400));
+        OneSystem(tree, {100}, {first, second});
+        Build(tree);
+
+        const QList<CScBaseNote*> printed = Notes(Bar(0, 0));
+        ASSERT_EQ(printed.size(), c.nPrinted + 3);
+        ASSERT_GT(printed[0]->GetTupletCount(), 0);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), c.nGroup + 3);
+        if (c.nExpected == 0) {
+            for (CScBaseNote* note : notes)
+                EXPECT_EQ(note->GetTupletCount(), 0);
+            continue;
+        }
+        for (int k = 0; k < c.nGroup; ++k) {
+            ASSERT_EQ(notes[k]->GetTupletCount(), 1) << k;
+            EXPECT_EQ(notes[k]->GetTuplet(0), notes[0]->GetTuplet(0));
+        }
+        EXPECT_EQ(notes[0]->GetTuplet(0)->GetKindA(), c.nGroup);
+        EXPECT_EQ(notes[0]->GetTuplet(0)->GetKindB(), c.nExpected);
+        EXPECT_EQ(notes[c.nGroup]->GetTupletCount(), 0);
+        double exact = 0;
+        for (CScBaseNote* note : notes)
+            exact += note->GetDurationExact(true);
+        EXPECT_NEAR(exact, score->GetWholeNoteTicks(), 1e-6);
+    }
+}
+
 TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
 {
     // A 3 over a quarter and an eighth, in a bar that fills 4/4 as read (the meter leaves it alone): the

@@ -157,6 +157,90 @@ TEST_F(TupletFiguresTest, ANumberBetweenTheHandsMakesATupletInEachStaff)
     }
 }
 
+// A bracket over the right hand's eighths whose opening hook stands over a quarter of the left hand, stemmed
+// up towards it, in a column the right hand leaves empty: each hand's note is a triplet, with a hidden rest
+// for the other hand's part. A quarter stemmed away from the bracket, one sounding with the eighth, or one in
+// a staff of another instrument is no part of the figure.
+TEST_F(TupletFiguresTest, ABracketReachingBackToTheOtherHandsNoteMakesATupletInEachStaff)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> upper; // the second bar of 2/4, up to the bar line at 436
+        std::vector<SEMMsg> lower;
+        bool joined;
+        QList<int> expectedUpper; // tuplet numbers after, hidden rests included
+        QList<int> expectedLower;
+    };
+    const Case cases[] = {
+        {"a quarter below reaching up, an eighth above",
+         {Eighth(210), Eighth(350)},
+         {Quarter(150), Quarter(290)},
+         true,
+         {3, 3, 3, 3},
+         {3, 3, 3, 3}},
+        {"the quarter stemmed down, away from the bracket",
+         {Eighth(210), Eighth(350)},
+         {semkit::Chord(150, false, 3, {0}), semkit::Chord(290, false, 3, {0})},
+         true,
+         {0, 0},
+         {0, 0}},
+        {"the hands playing together",
+         {Eighth(210), Eighth(350)},
+         {Quarter(210), Quarter(350)},
+         true,
+         {0, 0},
+         {0, 0}},
+        {"a singer's staff over a piano's",
+         {Eighth(210), Eighth(350)},
+         {Quarter(150), Quarter(290)},
+         false,
+         {0, 0},
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 400, 164);
+        for (const std::vector<SEMMsg>* notes : {&c.upper, &c.lower}) {
+            const int staff = tree.AddStaff(system, notes == &c.upper ? 100 : 200, kStaffSize);
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90),
+                         semkit::Barline(120)});
+            std::vector<SEMMsg> bar = *notes;
+            bar.push_back(semkit::Barline(436));
+            tree.AddBar(system, staff, bar);
+        }
+        SemPageServices services;
+        if (c.joined)
+            services.staffConnections = {SemStaffConnection{0, 0, 1, 0, 1}};
+        Build(tree, &services);
+        CScBar* upper = Bar(0, 1);
+        CScBar* lower = Bar(1, 1);
+        const QList<CScBaseNote*> upperNotes = Notes(upper);
+        const QList<CScBaseNote*> lowerNotes = Notes(lower);
+        ASSERT_EQ(upperNotes.size(), 2);
+        ASSERT_EQ(lowerNotes.size(), 2);
+        const int top = CLoadSem::GetBarOrigin(upper).y() - 200;
+        // Each beat's bracket, from the earlier of its two notes to the eighth above.
+        for (int beat = 0; beat < 2; ++beat) {
+            const int left = std::min(PageX(lowerNotes[beat]), PageX(upperNotes[beat]));
+            const bool made = builder->MakeCrossStaffBracketTuplet(
+                3, 2, CMRect(left, top, PageX(upperNotes[beat]) + 20, top + 40), upper);
+            EXPECT_EQ(made, c.expectedUpper.contains(3));
+        }
+        EXPECT_EQ(TupletNumbers(Notes(upper)), c.expectedUpper);
+        EXPECT_EQ(TupletNumbers(Notes(lower)), c.expectedLower);
+        if (c.expectedUpper.contains(3)) {
+            EXPECT_EQ(Printed(Notes(upper)), QList<int>({0, 1, 0, 1}));
+            EXPECT_EQ(Printed(Notes(lower)), QList<int>({1, 0, 1, 0}));
+            EXPECT_EQ(Sounding(Notes(upper)), score->GetWholeNoteTicks() / 2);
+            EXPECT_EQ(Sounding(Notes(lower)), score->GetWholeNoteTicks() / 2);
+        }
+    }
+}
+
 TEST_F(TupletFiguresTest, ANumberAtADottedNoteAloneIsItsTuplet)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include "musicxml/CMusicXML3.h"
 #include "platform/imaging/CxImage.h"
 #include "recognition/corpus/CorpusCheck.h"
+#include "recognition/diag/DiagLog.h"
 #include "recognition/engine/EngineModel.h"
 #include "recognition/engine/RecognizePage.h"
 #include "recognition/run/OcrModelSetup.h"
@@ -20,6 +21,7 @@
 #include "score/structure/CScPage.h"
 #include "settings/strings/StringTables.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,10 +45,16 @@ QString CorpusPage(const QString& name)
     return QFileInfo::exists(path) ? path : QString();
 }
 
+QDateTime PinnedClock()
+{
+    return QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+}
+
 // The pages through the run on nThreads threads, written as the converter writes them; empty when the run
-// or the writing failed.
+// or the writing failed. The run's diagnostic log is open during it, as in the window, and its text is
+// handed back.
 QByteArray RecognisedMusicXml(const QStringList& pages, int nThreads, const QString& output,
-                              int* pThreadsUsed, COCRMusic::BuildWork* pWork)
+                              int* pThreadsUsed, COCRMusic::BuildWork* pWork, QByteArray* pLog)
 {
     COCRMusic ocr;
     for (const QString& page : pages)
@@ -54,7 +62,16 @@ QByteArray RecognisedMusicXml(const QStringList& pages, int nThreads, const QStr
     ocr.SetPageThreads(nThreads);
     *pThreadsUsed = ocr.PageThreadsFor(pages.size());
     const int start = g_nOcrStartPage.exchange(0);
+    DiagLogSetClock(&PinnedClock);
+    DiagLogOpen(pages.first());
     const bool bRecognised = ocr.RecognizeFiles(nullptr);
+    DiagLogClose();
+    DiagLogSetClock(nullptr);
+    QFile log(DiagLogGetPath());
+    if (log.open(QIODevice::ReadOnly))
+        *pLog = log.readAll();
+    log.close();
+    log.remove();
     g_nOcrStartPage = start;
     *pWork = ocr.GetLastBuildWork();
     QByteArray written;
@@ -92,10 +109,12 @@ TEST(ParallelPagesTest, ThreePagesRecognisedAtOnceWriteTheMusicXmlOfOnePageAtATi
     int nParallelThreads = 0;
     COCRMusic::BuildWork serialWork;
     COCRMusic::BuildWork parallelWork;
+    QByteArray serialLog;
+    QByteArray parallelLog;
     const QByteArray serial = RecognisedMusicXml(pages, 1, folder.file(QStringLiteral("serial.musicxml")),
-                                                 &nSerialThreads, &serialWork);
+                                                 &nSerialThreads, &serialWork, &serialLog);
     const QByteArray parallel = RecognisedMusicXml(pages, 3, folder.file(QStringLiteral("parallel.musicxml")),
-                                                   &nParallelThreads, &parallelWork);
+                                                   &nParallelThreads, &parallelWork, &parallelLog);
     ApplicationMode::Set(mode);
     ReleaseSymbolRecognizer();
 
@@ -105,6 +124,9 @@ TEST(ParallelPagesTest, ThreePagesRecognisedAtOnceWriteTheMusicXmlOfOnePageAtATi
     EXPECT_GT(serial.count("<note"), 100) << "the pages should be read, not only their staves";
     ASSERT_EQ(parallel.size(), serial.size());
     EXPECT_TRUE(parallel == serial) << "the scores differ";
+    // The pages built ahead on their threads write nothing of their own into the run's log.
+    EXPECT_GT(serialLog.count('\n'), 10);
+    EXPECT_TRUE(parallelLog == serialLog) << "the logs differ";
     EXPECT_EQ(serialWork.nReadingsServed + serialWork.nClassesServed, 0) << "one page at a time builds once";
     EXPECT_GT(parallelWork.nReadingsServed, 3 * 5) << "the texts of every page should be read ahead";
     EXPECT_GT(parallelWork.nClassesServed, 3) << "the pieces of every page should be classified ahead";

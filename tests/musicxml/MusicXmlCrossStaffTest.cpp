@@ -1,0 +1,105 @@
+// Notes of one staff's voice whose heads the score shows in the other staff of the part (a beam crossing
+// between a piano's hands) are written in the staff they are shown in, as a reader places them.
+
+#include "SchemaCheck.h"
+#include "kit/score/ScoreBuilder.h"
+#include "musicxml/tree/MxElement.h"
+#include "score/notes/CScBaseNote.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+
+#include <vector>
+
+namespace {
+
+using namespace mxtest;
+using MusicXmlCrossStaff = kit::ScoreTest;
+
+// A piano bar: four beamed eighths in the right hand, then a half rest; a whole note in the left hand.
+QByteArray PianoBar()
+{
+    QByteArray eighths;
+    const char* const steps[] = {"G", "E", "C", "E"};
+    const char* const beams[] = {"begin", "continue", "continue", "end"};
+    for (int k = 0; k < 4; ++k)
+        eighths += QByteArray("<note><pitch><step>") + steps[k] +
+                   "</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>eighth</"
+                   "type><staff>1</staff>"
+                   "<beam number=\"1\">" +
+                   beams[k] + "</beam></note>";
+    return "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
+           "id=\"P1\"><part-name>"
+           "Piano</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+           "<divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+           "<clef number=\"1\"><sign>G</sign><line>2</line></clef><clef "
+           "number=\"2\"><sign>F</sign><line>4</line>"
+           "</clef></attributes>" +
+           eighths +
+           "<note><rest/><duration>4</duration><voice>1</voice><type>half</type><staff>1</staff></note>"
+           "<backup><duration>8</duration></backup><note><pitch><step>C</step><octave>3</octave></pitch>"
+           "<duration>8</duration><voice>5</voice><type>whole</type><staff>2</staff></note></measure></part>"
+           "</score-partwise>";
+}
+
+std::vector<const MxElement*> PitchedNotes(const MxElement& root)
+{
+    std::vector<const MxElement*> notes;
+    const MxElement* measure = root.Find(MxKind::kMeasure);
+    if (!measure)
+        return notes;
+    for (const auto& child : measure->GetChildren()) {
+        if (child->GetKind() == MxKind::kNote && child->GetChild(MxKind::kPitch))
+            notes.push_back(child.get());
+    }
+    return notes;
+}
+
+QString TextOf(const MxElement* note, std::initializer_list<int> kinds)
+{
+    for (int kind : kinds)
+        note = note ? note->GetChild(kind) : nullptr;
+    return note ? note->GetText() : QStringLiteral("<none>");
+}
+
+TEST_F(MusicXmlCrossStaff, HeadsShownInTheOtherStaffAreWrittenThereAtTheirPitchInTheirVoice)
+{
+    auto score = ImportedXml(PianoBar());
+    ASSERT_TRUE(score);
+    ASSERT_EQ(score->GetStaffCount(), 2);
+    CScBar* right = score->GetStaffAt(0)->GetBarAt(0);
+    CScBar* left = score->GetStaffAt(1)->GetBarAt(0);
+    ASSERT_TRUE(right && left);
+    // The second and third eighths stand in the left hand's staff, as the page printed them.
+    int nChord = 0;
+    for (CScObject* sub = right->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* stem = qobject_cast<CScStem*>(sub);
+        if (!stem || stem->GetNoteHeadCount() < 1)
+            continue;
+        if (nChord == 1 || nChord == 2)
+            stem->GetNoteHead(0)->SetViewBarInStaffStep(left);
+        ++nChord;
+    }
+    ASSERT_EQ(nChord, 4);
+
+    auto root = Exported(score.get());
+    ASSERT_TRUE(root);
+    const auto notes = PitchedNotes(*root);
+    ASSERT_EQ(notes.size(), 5u);
+    const char* const staves[] = {"1", "2", "2", "1", "2"};
+    const char* const steps[] = {"G", "E", "C", "E", "C"};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(TextOf(notes[k], {MxKind::kStaff}), QLatin1String(staves[k]));
+        EXPECT_EQ(TextOf(notes[k], {MxKind::kPitch, MxKind::kStep}), QLatin1String(steps[k]));
+        EXPECT_EQ(TextOf(notes[k], {MxKind::kPitch, MxKind::kOctave}), QLatin1String(k < 4 ? "4" : "3"));
+    }
+    // The crossing notes stay in the right hand's voice, between its first and last eighth.
+    for (int k = 1; k < 4; ++k)
+        EXPECT_EQ(TextOf(notes[k], {MxKind::kVoice}), TextOf(notes[0], {MxKind::kVoice}));
+    EXPECT_NE(TextOf(notes[4], {MxKind::kVoice}), TextOf(notes[0], {MxKind::kVoice}));
+}
+
+} // namespace
