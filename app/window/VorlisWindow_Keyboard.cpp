@@ -52,6 +52,17 @@ CScStem* NeighbourStem(CScStem* pStart, bool bRight, bool bSameVoice)
 
 } // namespace
 
+// The window's arrow shortcuts step and move notes; a selection of marks or texts alone (a dynamic, "dolce",
+// a technique text) is the view's to move by the arrow keys, which these shortcuts took before it saw them.
+static void ForwardArrowToSelectedObjects(CScoreView* pView, int nKey)
+{
+    CScScore* pScore = pView ? pView->GetScore() : nullptr;
+    CScSelect* pSelect = pScore ? pScore->GetSelect() : nullptr;
+    if (!pSelect || !pSelect->IsObjectSelectMode() || pSelect->GetSelectedCount() == 0)
+        return;
+    pView->OnCmd_ArrowKey(nKey);
+}
+
 void VorlisWindow::StepSelectionToNote(bool bRight)
 {
     CFrameView* pFrame = GetFrameView();
@@ -72,8 +83,11 @@ void VorlisWindow::StepSelectionToNote(bool bRight)
             nStartTime = nTime;
         }
     }
-    if (!pStart)
+    if (!pStart) {
+        // Marks and texts selected without a note move by the arrow keys as in the view itself.
+        ForwardArrowToSelectedObjects(pView, bRight ? Qt::Key_Right : Qt::Key_Left);
         return;
+    }
     const bool bSameVoice = pScore->GetHeadVoice() && pScore->GetHeadVoice()->GetCurrentVoice() != 0;
     CScStem* pTarget = NeighbourStem(pStart, bRight, bSameVoice);
     CScBar* pBar = pTarget ? pTarget->GetSuperBar() : nullptr;
@@ -121,8 +135,10 @@ static void MoveSelectedNotes(CFrameView* pFrame, bool bUp)
     if (!pScore || pScore->IsEditStatus())
         return;
     unsigned char nVertical = 0;
-    if (!pScore->CanMoveSelectionByKey(&nVertical))
+    if (!pScore->CanMoveSelectionByKey(&nVertical)) {
+        ForwardArrowToSelectedObjects(pView, bUp ? Qt::Key_Up : Qt::Key_Down);
         return;
+    }
     pScore->MoveNotesByKey(bUp ? 3 : 4, nVertical != 0);
     VorlisWindow::setChanged();
     pView->RefreshScoreViews(true);

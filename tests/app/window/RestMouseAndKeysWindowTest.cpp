@@ -7,6 +7,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/SourceTree.h"
+#include "score/dynamics/CScExpressionMsg.h"
 #include "score/notes/CScRest.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
@@ -130,6 +131,40 @@ TEST_F(RestMouseAndKeysWindowTest, ShiftDownAndUpTypedIntoTheWindowMoveASelected
     EXPECT_EQ(m_pRest->GetPosY(), y + 2 * s);
     QTest::keyClick(Window().windowHandle(), Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(m_pRest->GetPosY(), y);
+}
+
+} // namespace
+
+namespace {
+
+// Arrow keys typed into the window move a technique text selected alone, as in the view: the window's own
+// arrow shortcuts (move the selected notes, select the next note) took the keys and did nothing with them.
+TEST_F(RestMouseAndKeysWindowTest, ArrowKeysTypedIntoTheWindowMoveATechniqueTextSelectedAlone)
+{
+    QApplication::setActiveWindow(&Window());
+    View()->setFocus();
+    QApplication::processEvents();
+    CScBar* bar = Score()->GetStaffAt(0)->GetBarAt(0);
+    auto* words = new CScExpressionMsg(bar);
+    bar->AddSubObject(words);
+    words->SetText(CMString(QStringLiteral("pizz.")));
+    words->SetOffsetPoint(150, -5 * bar->GetLineSpace());
+    Score()->GetSelect()->ClearSelection(false);
+    Score()->GetSelect()->SelectObject(words, 0, false);
+    // The text is made anew in its place by a move: it is found again by its words.
+    auto place = [&]() -> CMPoint {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            if (auto* found = qobject_cast<CScExpressionMsg*>(sub); found && !found->IsDeleted())
+                return bar->GetPositionOnPages() + found->GetOffsetPoint();
+        return CMPoint(-1, -1);
+    };
+    const CMPoint start = place();
+    QTest::keyClick(Window().windowHandle(), Qt::Key_Up);
+    QTest::keyClick(Window().windowHandle(), Qt::Key_Right);
+    QApplication::processEvents();
+    const CMPoint end = place();
+    EXPECT_EQ(end.y(), start.y() - CScoreView::kArrowStep);
+    EXPECT_NEAR(end.x(), start.x() + CScoreView::kArrowStep, 1);
 }
 
 } // namespace
