@@ -386,7 +386,10 @@ void CTextEditView::FitToContent()
     int h = m_pDC->LPtoDP(GetTotalHeight());
     if (!m_pHost || !m_pHost->HasParentWidget()) {
         const int hWidth = m_pHost ? m_pHost->GetHWidth() : QFontMetrics(QFont()).horizontalAdvance(QLatin1Char('H'));
-        const int m = m_pDC->DPtoLP(hWidth) * m_nViewZoom / 100;
+        // The margin is one "H" of the widget's font, a width in device pixels at 100 %, grown with the
+        // view's zoom; w and h are device pixels already. Taken to logical units it would count four times
+        // over (288 units to 72 pixels an inch) and give a frame about three times its lines.
+        const int m = hWidth * m_nViewZoom / 100;
         w += m;
         h += m;
     }

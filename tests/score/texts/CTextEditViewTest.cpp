@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QtEndian>
@@ -656,6 +658,39 @@ TEST(CTextEditViewPaintTest, AMeasuredBlockIsItsWidestParagraphAndItsLinesWithTh
     EXPECT_GT(wide.Width(), one.Width());
     kit::Canvas canvas(10, 10);
     EXPECT_TRUE(CMTextEditor::GetDataExtent(nullptr, QByteArray(), nullptr, nullptr, 100).IsRectNull());
+}
+
+// The room a measured block keeps beyond its lines (for the caret of an editor opened over it) is one "H"
+// of the widget's font at the zoom it is measured at: a frame fits its text. Counted in the wrong units it
+// came out four times that, and a word's frame three times the word.
+TEST(CTextEditViewPaintTest, AMeasuredBlockKeepsOneLetterOfRoomBelowItsLines)
+{
+    CTextEditView view;
+    view.InitText();
+    view.SetInsertStyle(PinnedStyle(14));
+    view.InsertString(QStringLiteral("dolce"));
+    QByteArray block;
+    view.SaveRichText(&block);
+    for (const int zoom : {100, 200}) {
+        SCOPED_TRACE(zoom);
+        kit::Canvas canvas(10, 10);
+        const CMRect extent = CMTextEditor::GetDataExtent(canvas.DC(), block, nullptr, nullptr, zoom);
+        int baseline = 0;
+        int linesHeight = 0;
+        int linesWidth = 0;
+        CTextEditView::MeasureTextLines(canvas.DC(), block, zoom, &baseline, &linesHeight, &linesWidth);
+        ASSERT_GT(linesHeight, 0);
+        // One H in device pixels at the zoom, in the canvas's units at that zoom (as the extent is given); a
+        // pixel either way for the rounding.
+        const int before = canvas.DC()->SetZoom(zoom);
+        const int letter =
+            canvas.DC()->DPtoLP(QFontMetrics(QFont()).horizontalAdvance(QLatin1Char('H')) * zoom / 100);
+        const int pixel = canvas.DC()->DPtoLP(1);
+        canvas.DC()->SetZoom(before);
+        EXPECT_GE(extent.Height() - linesHeight, letter - pixel);
+        EXPECT_LE(extent.Height() - linesHeight, letter + pixel);
+        EXPECT_LT(extent.Height(), 2 * linesHeight);
+    }
 }
 
 TEST(CTextEditViewLayoutTest, WordStepsStopAtWordsAndPunctuation)
