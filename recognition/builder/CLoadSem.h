@@ -465,14 +465,15 @@ public:
     void ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
                               int nSkew, int nRowOffset, int nColOffset);
     // Mark-sized clusters of the stave-text picture's ink (the boxes of the pieces painted, levelled) that no
-    // sure word or mark of the reading covers, top to bottom; nSpace is the staff space in pixels.
+    // sure word or mark of the reading covers, top to bottom; nSpace is the staff space in pixels. A mark
+    // read unsurely leaves its cluster to be read again.
     static QVector<QRect> UnreadMarkClusters(const QVector<QRect>& ink, const OcrReading& reading,
                                              int nSpace);
     // True when ink nHeight pixels tall may be a mark's letters (nSpace the staff space in pixels); the
     // reader is not handed a cluster of another height again.
     static bool HasMarkHeight(int nHeight, int nSpace);
     // Reads those clusters again one by one as single words and appends the readings that are marks, in
-    // place of the unsure words read over them.
+    // place of the unsure words read over them; over an unsure mark, only a mark of more letters.
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
     // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
     static bool IsStaveMarkWord(const QString& text);
