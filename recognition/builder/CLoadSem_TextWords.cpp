@@ -235,9 +235,22 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         const QString misread = bLone ? MarkOfLoneWord(text) : QString();
         const QString dynamic = misread.isEmpty() ? DynamicOfWord(text) : misread;
         item.text = dynamic.isEmpty() ? text : dynamic;
-        if (!dynamic.isEmpty())
+        if (!dynamic.isEmpty()) {
+            // A mark belongs to the bar its letters stand in. Its box reaches further left than they do,
+            // with the slanted descender of an italic p (or a hairpin's tip read with it), and past the bar
+            // line of a mark set close after it: the bar is found a little inside the letters, the mark
+            // still standing at its box's left edge.
+            const int inside = left + std::min((right - left) / 2, nSpacing / 1024);
+            StaveTextItem letters;
+            if (LocateStaveTextItem(&letters, inside, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
+                                    nColOffset) &&
+                letters.bar != item.bar) {
+                item.relX = letters.relX - (letters.x - item.x);
+                item.relY = letters.relY;
+                item.bar = letters.bar;
+            }
             MakeStaveDynamic(item);
-        else {
+        } else {
             CScLyricMsg* before = m_pLastStaveSyllable;
             MakeStaveTextObject(item, pLines);
             if (m_pLastStaveSyllable && m_pLastStaveSyllable != before)

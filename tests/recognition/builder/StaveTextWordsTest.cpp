@@ -383,6 +383,57 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
     }
 }
 
+// A mark set close after a bar line belongs to that bar, though the box the reader gives it reaches a
+// little left of the line (the slanted descender of an italic p): the bar is found inside its letters, and
+// the mark still stands at its box's left edge. One a little before the line stays in the bar before.
+TEST_F(StaveTextWordsTest, AMarkCloseAfterABarLineIsTheMarkOfThatBar)
+{
+    const struct
+    {
+        int nFromLine; // the box's left edge from the bar line, page-image pixels
+        int nBar;
+    } cases[] = {{-6, 1}, {-2, 1}, {10, 1}, {-40, 0}, {-60, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nFromLine);
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100}, {{semkit::Barline(240)}, {semkit::Barline(440)}});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_NE(Bar(0, 1), nullptr);
+        // The first column of the second bar on the mark's row.
+        int line = -1;
+        bool bFirst = false;
+        for (int x = 0; x < 3000 && line < 0; ++x) {
+            CLoadSem::StaveTextItem at;
+            if (!builder->LocateStaveTextItem(&at, x, 700, x + 1, 730, 25, kPageSpacing, 0, 0, 0))
+                continue;
+            bFirst = bFirst || at.bar == Bar(0, 0);
+            if (bFirst && at.bar == Bar(0, 1))
+                line = x;
+        }
+        ASSERT_GT(line, 0);
+        const int left = line + c.nFromLine;
+        OcrReading reading;
+        reading.elements.append(
+            {QStringLiteral("pp"), 95.0f, left, 700, left + 40, 730, OcrElement::kNoPointSize, 0});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, left, 700, left + 20, 730});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, left + 20, 700, left + 40, 730});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        const QList<ReadMark> marks = DynamicsOf(Bar(0, c.nBar));
+        ASSERT_EQ(marks.size(), 1);
+        EXPECT_TRUE(DynamicsOf(Bar(0, 1 - c.nBar)).isEmpty());
+        EXPECT_EQ(marks[0].text, QStringLiteral("pp"));
+        // At its box's left edge, in the frame of its bar.
+        CLoadSem::StaveTextItem item;
+        ASSERT_TRUE(
+            builder->LocateStaveTextItem(&item, left, 700, left + 40, 730, 25, kPageSpacing, 0, 0, 0));
+        EXPECT_EQ(marks[0].x + Bar(0, c.nBar)->GetPosX(), item.relX + item.bar->GetPosX());
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveTextWordsTest, AHeadingReadWordByWordAboveTheFirstBarBecomesItsTempoMark)
 {
     // Words of one row, 60 pixels apart from x 200, at the given rows (the staff's lines run from row 394
