@@ -421,25 +421,52 @@ void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
     const int middle = item.relY + item.modelHeight / 2;
     if (lineSpace > 0 && middle > -4 * lineSpace && middle < 0)
         return;
-    // The engine may have found the same mark among its symbols: one mark within two spaces is the same.
-    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* other = qobject_cast<CScDynamicMsg*>(sub);
-        if (other && std::abs(other->GetPosX() - item.relX) <= 2 * lineSpace &&
-            std::abs(other->GetPosY() - baseline) <= 2 * lineSpace)
-            return;
-    }
-    auto* mark = new CScDynamicMsg(item.bar);
     // The kind whose printed letters are the word's; marks without a kind of their own ("pppp", "rfz") show
     // their letters as free text.
-    short kind = CScDynamicMsg::kMaxKind;
-    for (; kind > 0; --kind) {
+    const auto setLetters = [](CScDynamicMsg* mark, const QString& letters) {
+        short kind = CScDynamicMsg::kMaxKind;
+        for (; kind > 0; --kind) {
+            mark->SetDynamicKind(kind);
+            if (mark->GetDisplayText() == letters)
+                break;
+        }
         mark->SetDynamicKind(kind);
-        if (mark->GetDisplayText() == item.text)
-            break;
+        if (kind == 0)
+            mark->SetDynamicString(CMString(letters));
+    };
+    // The engine may have found the same mark among its symbols: one mark within two spaces is the same.
+    // Its letters are those of the reading that holds more of them. Letters read after the other's own
+    // (the p of an "fp" the reader gave as "p>", the hairpin after it taken for a tip, beside the engine's f)
+    // complete it; a reading that holds the other's letters and more ("sfpp" over the engine's "pp") is
+    // the whole mark. A reading that starts within the other's letters is the same print read twice.
+    const int letterWidth = item.modelWidth / std::max(1, static_cast<int>(item.text.size()));
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* other = qobject_cast<CScDynamicMsg*>(sub);
+        if (!other || other->IsDeleted() || std::abs(other->GetPosX() - item.relX) > 2 * lineSpace ||
+            std::abs(other->GetPosY() - baseline) > 2 * lineSpace)
+            continue;
+        const QString held = other->GetDisplayText();
+        // Until the words are read the engine's marks stand at their middle, the others at their left edge.
+        int left = other->GetPosX();
+        int width = held.size() * letterWidth;
+        for (const QPair<QPointer<CScObject>, int>& placed : m_middlePlacedMarks) {
+            if (placed.first.data() == other) {
+                left = other->GetPosX() - placed.second;
+                width = 2 * placed.second;
+            }
+        }
+        if (item.relX - left >= width * 3 / 5 && IsDynamicWord(held + item.text)) {
+            setLetters(other, held + item.text);
+            return;
+        }
+        if (item.text.size() <= held.size() || !item.text.contains(held))
+            return;
+        m_engineMarks.remove(other);
+        other->Delete(false);
+        break;
     }
-    mark->SetDynamicKind(kind);
-    if (kind == 0)
-        mark->SetDynamicString(CMString(item.text));
+    auto* mark = new CScDynamicMsg(item.bar);
+    setLetters(mark, item.text);
     mark->SetPosX(item.relX);
     mark->SetPosY(baseline);
     item.bar->AddSubObject(mark);

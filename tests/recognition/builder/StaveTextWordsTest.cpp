@@ -313,8 +313,9 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"p_", 200}}, {{"p", 3}}},
         {{{"mp~", 200}}, {{"mp", 4}}},
         {{{"pp-", 200}}, {{"pp", 2}}},
-        // The rest of an "fp" before a hairpin or of an "fz": the mark stays.
-        {{{"f", 200}, {"p>", 220}}, {{"f", 6}}},
+        // The rest of an "fp" before a hairpin completes the mark; that of an "fz", no mark's letters, leaves
+        // it as it is.
+        {{{"f", 200}, {"p>", 220}}, {{"fp", 11}}},
         {{{"f", 200}, {"Zz", 220}}, {{"f", 6}}},
         // A heavy f read as a capital or small i before another f, or as I or J before a p, alone in its
         // row: the mark.
@@ -381,6 +382,30 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         builder.reset();
         score = std::make_unique<CScScore>();
     }
+}
+
+// One print read twice, first with a letter short: the reading that holds the first one's letters and more
+// takes its place, at its own left edge.
+TEST_F(StaveTextWordsTest, AMarkReadAgainWithMoreLettersTakesThePlaceOfTheShorterReading)
+{
+    semkit::SemTree tree = TwoSystems();
+    MakeBuilder();
+    builder->Load(tree.Finish(), &widths, &heights);
+    OcrReading reading;
+    reading.elements.append({QStringLiteral("pp"), 95.0f, 220, 700, 260, 730, OcrElement::kNoPointSize, 0});
+    reading.elements.append({QStringLiteral("sfpp"), 95.0f, 180, 700, 260, 730, OcrElement::kNoPointSize, 2});
+    for (const QString letter : {"p", "p"})
+        reading.symbols.append({letter, 95.0f, 220, 700, 240, 730});
+    for (const QString letter : {"s", "f", "p", "p"})
+        reading.symbols.append({letter, 95.0f, 180, 700, 200, 730});
+    CLoadSem::LyricLines lines;
+    builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+    const QList<ReadMark> marks = DynamicsOf(Bar(0, 0));
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].text, QStringLiteral("sfpp"));
+    CLoadSem::StaveTextItem item;
+    ASSERT_TRUE(builder->LocateStaveTextItem(&item, 180, 700, 260, 730, 25, kPageSpacing, 0, 0, 0));
+    EXPECT_EQ(marks[0].x, item.relX);
 }
 
 // A mark set close after a bar line belongs to that bar, though the box the reader gives it reaches a
