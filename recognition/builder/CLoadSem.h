@@ -497,8 +497,10 @@ public:
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset);
     void MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines);
     // A dynamic mark the text reader read as a word ("mf", "sfz") becomes the bar's mark at the word's place,
-    // unless the bar already holds one there.
-    void MakeStaveDynamic(const StaveTextItem& item);
+    // unless the bar already holds one there; letters after that one's complete it where together they are
+    // a mark, and a reading of its letters and more takes its place. bOnlyCompleting: the word is no mark of
+    // its own (the z of an "fz"), and only completes one. True when a mark was made or completed.
+    bool MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting = false);
     // A playing direction read between the staves ("dim.", "legato", "poco") is printed beside the notes,
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);

@@ -251,10 +251,17 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             }
             MakeStaveDynamic(item);
         } else {
-            CScLyricMsg* before = m_pLastStaveSyllable;
-            MakeStaveTextObject(item, pLines);
-            if (m_pLastStaveSyllable && m_pLastStaveSyllable != before)
-                m_syllableConfidence[m_pLastStaveSyllable] = confidence;
+            // The z of an "fz" or "sfz" read apart from the heavy f the engine found completes the mark
+            // before it; with none there it is read on as any word.
+            StaveTextItem letter = item;
+            letter.text = QStringLiteral("z");
+            if (text.trimmed().compare(letter.text, Qt::CaseInsensitive) != 0 ||
+                !MakeStaveDynamic(letter, true)) {
+                CScLyricMsg* before = m_pLastStaveSyllable;
+                MakeStaveTextObject(item, pLines);
+                if (m_pLastStaveSyllable && m_pLastStaveSyllable != before)
+                    m_syllableConfidence[m_pLastStaveSyllable] = confidence;
+            }
         }
     };
     // A lone p or f is read first: a word read before it on the page could not take it back as its
@@ -405,10 +412,10 @@ bool CLoadSem::LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int 
     return true;
 }
 
-void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
+bool CLoadSem::MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting)
 {
     if (!item.bar)
-        return;
+        return false;
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
     // The mark stands on its baseline; the descender of a "p", and the tail of a mark's italic "f", hang a
@@ -420,7 +427,7 @@ void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
     // its bottom line, the top line four spaces above.
     const int middle = item.relY + item.modelHeight / 2;
     if (lineSpace > 0 && middle > -4 * lineSpace && middle < 0)
-        return;
+        return false;
     // The kind whose printed letters are the word's; marks without a kind of their own ("pppp", "rfz") show
     // their letters as free text.
     const auto setLetters = [](CScDynamicMsg* mark, const QString& letters) {
@@ -457,19 +464,22 @@ void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
         }
         if (item.relX - left >= width * 3 / 5 && IsDynamicWord(held + item.text)) {
             setLetters(other, held + item.text);
-            return;
+            return true;
         }
-        if (item.text.size() <= held.size() || !item.text.contains(held))
-            return;
+        if (bOnlyCompleting || item.text.size() <= held.size() || !item.text.contains(held))
+            return !bOnlyCompleting;
         m_engineMarks.remove(other);
         other->Delete(false);
         break;
     }
+    if (bOnlyCompleting)
+        return false;
     auto* mark = new CScDynamicMsg(item.bar);
     setLetters(mark, item.text);
     mark->SetPosX(item.relX);
     mark->SetPosY(baseline);
     item.bar->AddSubObject(mark);
+    return true;
 }
 
 void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines)

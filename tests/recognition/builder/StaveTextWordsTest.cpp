@@ -317,6 +317,9 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         // it as it is.
         {{{"f", 200}, {"p>", 220}}, {{"fp", 11}}},
         {{{"f", 200}, {"Zz", 220}}, {{"f", 6}}},
+        // The z of an "fz" read apart from its f completes the mark; alone it makes none.
+        {{{"f", 200}, {"z", 222}}, {{"fz", 12}}},
+        {{{"z", 200}}, {}},
         // A heavy f read as a capital or small i before another f, or as I or J before a p, alone in its
         // row: the mark.
         {{{"If", 200}}, {{"ff", 7}}},
