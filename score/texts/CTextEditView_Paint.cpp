@@ -17,10 +17,12 @@ namespace {
 const CMColorRef kFrameBackground(255, 255, 255);
 const CMColorRef kSelectionFill(181, 213, 255);
 
-// The character-box collection of one DrawTextBlock (GUI thread, installed around a single call).
-CMRectArray* gpCollectedBoxes = nullptr;
-std::vector<short>* gpCollectedLines = nullptr;
-QString* gpCollectedCharacters = nullptr;
+// The character-box collection of one DrawTextBlock, installed around a single call. Per thread: a text's
+// letters are measured so (CScTextMsg::GetInkRect) also where the recognition worker places a title, and a
+// switch shared with the window's painting would make its texts collect instead of drawing.
+thread_local CMRectArray* gpCollectedBoxes = nullptr;
+thread_local std::vector<short>* gpCollectedLines = nullptr;
+thread_local QString* gpCollectedCharacters = nullptr;
 
 bool IsCollecting()
 {

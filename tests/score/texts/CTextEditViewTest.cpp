@@ -637,6 +637,35 @@ TEST(CTextEditViewPaintTest, TheCharacterBoxCollectionTakesEveryDrawnCharacterAn
     EXPECT_EQ(kit::InkCount(canvas.Finish()), 0);
 }
 
+// A collection installed on one thread (a text's letters measured by the recognition worker) leaves the
+// drawing of another thread (the window painting its texts) alone, and collects nothing of it.
+TEST(CTextEditViewPaintTest, TheCharacterBoxCollectionOfOneThreadLeavesAnothersDrawingAlone)
+{
+    CTextEditView view;
+    view.InitText();
+    view.SetInsertStyle(PinnedStyle(20));
+    view.InsertString(QStringLiteral("dolce"));
+    QByteArray block;
+    view.SaveRichText(&block);
+    CMRectArray boxes;
+    std::vector<short> lines;
+    QString characters;
+    CTextEditView::InstallCharBoxCollection(&boxes, &lines, &characters);
+    int ink = 0;
+    std::thread painter([&] {
+        kit::Canvas canvas(300, 100);
+        CMRect frame;
+        frame.SetRect(0, 0, 1199, 399);
+        CMTextEditor::DrawData(canvas.DC(), block, nullptr, nullptr, frame, 100, nullptr);
+        ink = kit::InkCount(canvas.Finish());
+    });
+    painter.join();
+    CTextEditView::InstallCharBoxCollection(nullptr, nullptr, nullptr);
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(boxes.GetSize(), 0);
+    EXPECT_TRUE(characters.isEmpty());
+}
+
 TEST(CTextEditViewPaintTest, AMeasuredBlockIsItsWidestParagraphAndItsLinesWithTheParentlessMargin)
 {
     auto measure = [](const QString& text) {
