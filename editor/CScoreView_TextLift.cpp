@@ -26,7 +26,8 @@ constexpr int kMaxSteps = 256;
 constexpr int kDefaultNumberPoints = 10;
 
 // The object's rectangle on the view's drawing plane (model units): its bar's place on its page, the page's
-// place, the object's own place. A text's frame is its width and height; any other object has its bounds.
+// place, the object's own place. A text counts by its letters (its frame keeps room around them, and an
+// old file's frame is three times them); any other object has its bounds.
 CMRect RectOnPage(CScObject* object)
 {
     auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
@@ -35,7 +36,7 @@ CMRect RectOnPage(CScObject* object)
         return CMRect();
     CMRect rect;
     if (auto* text = qobject_cast<CScTextMsg*>(object))
-        rect = CMRect(0, 0, text->GetWidth(), text->GetHeight());
+        rect = text->GetInkRect();
     else
         rect = object->GetBoundRect();
     rect.OffsetRect(object->GetPosX(), object->GetPosY());

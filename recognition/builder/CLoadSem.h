@@ -465,14 +465,15 @@ public:
     void ReadStaveTextReading(const OcrReading& reading, LyricLines* pLines, int nScale, int nSpacing,
                               int nSkew, int nRowOffset, int nColOffset);
     // Mark-sized clusters of the stave-text picture's ink (the boxes of the pieces painted, levelled) that no
-    // sure word or mark of the reading covers, top to bottom; nSpace is the staff space in pixels.
+    // sure word or mark of the reading covers, top to bottom; nSpace is the staff space in pixels. A mark
+    // read unsurely leaves its cluster to be read again.
     static QVector<QRect> UnreadMarkClusters(const QVector<QRect>& ink, const OcrReading& reading,
                                              int nSpace);
     // True when ink nHeight pixels tall may be a mark's letters (nSpace the staff space in pixels); the
     // reader is not handed a cluster of another height again.
     static bool HasMarkHeight(int nHeight, int nSpace);
     // Reads those clusters again one by one as single words and appends the readings that are marks, in
-    // place of the unsure words read over them.
+    // place of the unsure words read over them; over an unsure mark, only a mark of more letters.
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
     // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
     static bool IsStaveMarkWord(const QString& text);
@@ -496,8 +497,10 @@ public:
                              int nSpacing, int nSkew, int nRowOffset, int nColOffset);
     void MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines);
     // A dynamic mark the text reader read as a word ("mf", "sfz") becomes the bar's mark at the word's place,
-    // unless the bar already holds one there.
-    void MakeStaveDynamic(const StaveTextItem& item);
+    // unless the bar already holds one there; letters after that one's complete it where together they are
+    // a mark, and a reading of its letters and more takes its place. bOnlyCompleting: the word is no mark of
+    // its own (the z of an "fz"), and only completes one. True when a mark was made or completed.
+    bool MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting = false);
     // A playing direction read between the staves ("dim.", "legato", "poco") is printed beside the notes,
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);

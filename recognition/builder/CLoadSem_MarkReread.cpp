@@ -140,9 +140,12 @@ QVector<QRect> CLoadSem::UnreadMarkClusters(const QVector<QRect>& ink, const Ocr
         // hyphens are lower, a clef or a brace taller. The longest mark, "sfpp", is some five spaces wide.
         if (box.height() < nSpace || box.height() > 4 * nSpace || box.width() > 6 * nSpace)
             continue;
+        // A mark the block reading is unsure of may have lost a letter (the swash s joined to the f of an
+        // "sfpp", read as "fpp"): it is read again alone, which keeps the letter more often.
         bool bRead = false;
         for (const OcrElement& element : reading.elements)
-            bRead = bRead || (IsSureOrMark(element) && ElementBox(element).intersects(box));
+            bRead = bRead || (element.fConfidence > 60.0f && IsSureOrMark(element) &&
+                              ElementBox(element).intersects(box));
         if (!bRead)
             clusters.append(box);
     }
@@ -183,19 +186,30 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
         if (!HasMarkHeight(cluster.height(), space) || !engine->SetPicture(picture, part) ||
             !engine->Recognize() || !engine->ReadElements(OcrTextReader::kLevelWord, &own))
             own = OcrReading();
-        bool bTaken = false;
+        // The marks the block reading made of the cluster unsurely (the most letters among them).
+        int nPartLetters = 0;
+        for (const OcrElement& block : pReading->elements) {
+            if (IsStaveMarkWord(block.text.trimmed()) && ElementBox(block).intersects(cluster))
+                nPartLetters = std::max(nPartLetters, static_cast<int>(block.text.trimmed().size()));
+        }
+        // Such a mark stays unless the cluster read alone is a mark of more letters; its shape is not read
+        // on top of it.
+        bool bTaken = nPartLetters > 0;
         // Only a mark is taken: the block reading has read the words, and a lone cluster of other letters is
         // more often a stray part of a sign than a word.
         for (int e = 0; e < own.elements.size(); ++e) {
-            if (!IsStaveMarkWord(own.elements[e].text.trimmed()))
+            const QString text = own.elements[e].text.trimmed();
+            if (!IsStaveMarkWord(text) || (nPartLetters > 0 && text.size() <= nPartLetters))
                 continue;
             bTaken = true;
             const int first = own.elements[e].nFirstSymbol;
             const int end =
                 e + 1 < own.elements.size() ? own.elements[e + 1].nFirstSymbol : own.symbols.size();
-            // The unsure letters the block reading made of the mark are no word of their own.
+            // The unsure letters the block reading made of the mark are no word of their own, nor is the
+            // mark it read with a letter short.
             for (OcrElement& block : pReading->elements) {
-                if (!IsSureOrMark(block) && ElementBox(block).intersects(cluster))
+                if ((!IsSureOrMark(block) || IsStaveMarkWord(block.text.trimmed())) &&
+                    ElementBox(block).intersects(cluster))
                     block.text.clear();
             }
             OcrElement element = own.elements[e];

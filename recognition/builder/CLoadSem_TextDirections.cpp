@@ -38,7 +38,23 @@ bool CLoadSem::IsStaveDirectionWord(const QString& text)
 
 bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
 {
-    return IsStaveDirectionWord(item.text) && MakeDirectionText(item);
+    if (!IsStaveDirectionWord(item.text))
+        return false;
+    // An abbreviation is printed with its stop. Set against a bar line (a "dim." run up to the line that
+    // ends the system), the stop runs into the line and leaves the words' picture with it: read without it,
+    // a word whose end reaches within a space of its bar's end lost it there.
+    static const QRegularExpression kAbbreviation(
+        QStringLiteral("^(cresc|decresc|dim|espress|rit|ritard|riten|rall|accel|stacc|smorz|pizz)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    if (space > 0 && kAbbreviation.match(item.text.trimmed()).hasMatch() &&
+        item.relX + item.modelWidth >= item.bar->GetBarRealWidth() - space) {
+        StaveTextItem stopped = item;
+        stopped.text = item.text.trimmed() + QLatin1Char('.');
+        return MakeDirectionText(stopped);
+    }
+    return MakeDirectionText(item);
 }
 
 bool CLoadSem::MakeDirectionText(const StaveTextItem& item)

@@ -235,13 +235,33 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
         const QString misread = bLone ? MarkOfLoneWord(text) : QString();
         const QString dynamic = misread.isEmpty() ? DynamicOfWord(text) : misread;
         item.text = dynamic.isEmpty() ? text : dynamic;
-        if (!dynamic.isEmpty())
+        if (!dynamic.isEmpty()) {
+            // A mark belongs to the bar its letters stand in. Its box reaches further left than they do,
+            // with the slanted descender of an italic p (or a hairpin's tip read with it), and past the bar
+            // line of a mark set close after it: the bar is found a little inside the letters, the mark
+            // still standing at its box's left edge.
+            const int inside = left + std::min((right - left) / 2, nSpacing / 1024);
+            StaveTextItem letters;
+            if (LocateStaveTextItem(&letters, inside, top, right, bottom, nScale, nSpacing, nSkew, nRowOffset,
+                                    nColOffset) &&
+                letters.bar != item.bar) {
+                item.relX = letters.relX - (letters.x - item.x);
+                item.relY = letters.relY;
+                item.bar = letters.bar;
+            }
             MakeStaveDynamic(item);
-        else {
-            CScLyricMsg* before = m_pLastStaveSyllable;
-            MakeStaveTextObject(item, pLines);
-            if (m_pLastStaveSyllable && m_pLastStaveSyllable != before)
-                m_syllableConfidence[m_pLastStaveSyllable] = confidence;
+        } else {
+            // The z of an "fz" or "sfz" read apart from the heavy f the engine found completes the mark
+            // before it; with none there it is read on as any word.
+            StaveTextItem letter = item;
+            letter.text = QStringLiteral("z");
+            if (text.trimmed().compare(letter.text, Qt::CaseInsensitive) != 0 ||
+                !MakeStaveDynamic(letter, true)) {
+                CScLyricMsg* before = m_pLastStaveSyllable;
+                MakeStaveTextObject(item, pLines);
+                if (m_pLastStaveSyllable && m_pLastStaveSyllable != before)
+                    m_syllableConfidence[m_pLastStaveSyllable] = confidence;
+            }
         }
     };
     // A lone p or f is read first: a word read before it on the page could not take it back as its
@@ -392,10 +412,10 @@ bool CLoadSem::LocateStaveTextItem(StaveTextItem* pItem, int left, int top, int 
     return true;
 }
 
-void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
+bool CLoadSem::MakeStaveDynamic(const StaveTextItem& item, bool bOnlyCompleting)
 {
     if (!item.bar)
-        return;
+        return false;
     CScSystemStaff* systemStaff = item.bar->GetSuperSystemStaff();
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
     // The mark stands on its baseline; the descender of a "p", and the tail of a mark's italic "f", hang a
@@ -407,29 +427,59 @@ void CLoadSem::MakeStaveDynamic(const StaveTextItem& item)
     // its bottom line, the top line four spaces above.
     const int middle = item.relY + item.modelHeight / 2;
     if (lineSpace > 0 && middle > -4 * lineSpace && middle < 0)
-        return;
-    // The engine may have found the same mark among its symbols: one mark within two spaces is the same.
-    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
-        auto* other = qobject_cast<CScDynamicMsg*>(sub);
-        if (other && std::abs(other->GetPosX() - item.relX) <= 2 * lineSpace &&
-            std::abs(other->GetPosY() - baseline) <= 2 * lineSpace)
-            return;
-    }
-    auto* mark = new CScDynamicMsg(item.bar);
+        return false;
     // The kind whose printed letters are the word's; marks without a kind of their own ("pppp", "rfz") show
     // their letters as free text.
-    short kind = CScDynamicMsg::kMaxKind;
-    for (; kind > 0; --kind) {
+    const auto setLetters = [](CScDynamicMsg* mark, const QString& letters) {
+        short kind = CScDynamicMsg::kMaxKind;
+        for (; kind > 0; --kind) {
+            mark->SetDynamicKind(kind);
+            if (mark->GetDisplayText() == letters)
+                break;
+        }
         mark->SetDynamicKind(kind);
-        if (mark->GetDisplayText() == item.text)
-            break;
+        if (kind == 0)
+            mark->SetDynamicString(CMString(letters));
+    };
+    // The engine may have found the same mark among its symbols: one mark within two spaces is the same.
+    // Its letters are those of the reading that holds more of them. Letters read after the other's own
+    // (the p of an "fp" the reader gave as "p>", the hairpin after it taken for a tip, beside the engine's f)
+    // complete it; a reading that holds the other's letters and more ("sfpp" over the engine's "pp") is
+    // the whole mark. A reading that starts within the other's letters is the same print read twice.
+    const int letterWidth = item.modelWidth / std::max(1, static_cast<int>(item.text.size()));
+    for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* other = qobject_cast<CScDynamicMsg*>(sub);
+        if (!other || other->IsDeleted() || std::abs(other->GetPosX() - item.relX) > 2 * lineSpace ||
+            std::abs(other->GetPosY() - baseline) > 2 * lineSpace)
+            continue;
+        const QString held = other->GetDisplayText();
+        // Until the words are read the engine's marks stand at their middle, the others at their left edge.
+        int left = other->GetPosX();
+        int width = held.size() * letterWidth;
+        for (const QPair<QPointer<CScObject>, int>& placed : m_middlePlacedMarks) {
+            if (placed.first.data() == other) {
+                left = other->GetPosX() - placed.second;
+                width = 2 * placed.second;
+            }
+        }
+        if (item.relX - left >= width * 3 / 5 && IsDynamicWord(held + item.text)) {
+            setLetters(other, held + item.text);
+            return true;
+        }
+        if (bOnlyCompleting || item.text.size() <= held.size() || !item.text.contains(held))
+            return !bOnlyCompleting;
+        m_engineMarks.remove(other);
+        other->Delete(false);
+        break;
     }
-    mark->SetDynamicKind(kind);
-    if (kind == 0)
-        mark->SetDynamicString(CMString(item.text));
+    if (bOnlyCompleting)
+        return false;
+    auto* mark = new CScDynamicMsg(item.bar);
+    setLetters(mark, item.text);
     mark->SetPosX(item.relX);
     mark->SetPosY(baseline);
     item.bar->AddSubObject(mark);
+    return true;
 }
 
 void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines)

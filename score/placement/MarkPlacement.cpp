@@ -68,6 +68,10 @@ bool IsWordsAmongTheMusic(CScTextMsg* text)
            !QString(text->GetText()).trimmed().isEmpty();
 }
 
+// Each step of the search for a free height passes at least one placed rectangle; this only bounds the
+// loop on odd geometry.
+constexpr int kMaxFreeHeightSteps = 512;
+
 bool Meets(const CMRect& a, const CMRect& b)
 {
     if (a.IsRectEmpty() || b.IsRectEmpty())
@@ -181,7 +185,7 @@ void StaffPass::CollectBar(CScBar* bar)
             AddMark(chordSymbol, chordSymbol->GetBoundRect(), bar, Order::kChordSymbol);
         } else if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
             if (IsWordsAmongTheMusic(text))
-                AddMark(text, text->GetBoundRect(), bar, Order::kWords);
+                AddMark(text, text->GetInkRect(), bar, Order::kWords);
         } else if (qobject_cast<CScDynamicMsg*>(sub)) {
             AddMark(sub, sub->GetBoundRect(), bar, Order::kWords);
         } else if (auto* lyric = qobject_cast<CScLyricMsg*>(sub)) {
@@ -225,7 +229,7 @@ void StaffPass::CollectColumnTexts()
                 m_oldShifts.insert(text, CMPoint(0, text->GetPlacementShiftY()));
                 text->SetPlacementShiftY(0);
             }
-            AddMark(text, text->GetBoundRect(), bar, Order::kWords);
+            AddMark(text, text->GetInkRect(), bar, Order::kWords);
         }
     }
 }
@@ -305,15 +309,31 @@ void StaffPass::PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>
         for (const CMRect& other : *placed)
             meets = meets || Meets(mark.wanted, other);
     }
+    // From where it meets something, the unit moves away from the staff to the nearest height at which it
+    // keeps a gap from everything placed before it. It stops in the first room that holds it, also under
+    // a mark placed farther out: clearing the whole outline sent a volta that grazed a stem over a word
+    // set high above the staff, to the page's top.
+    const bool above = skyline->GetSide() == StaffSkyline::Side::kAbove;
     int shift = 0;
-    if (meets) {
+    for (int step = 0; meets && step < kMaxFreeHeightSteps; ++step) {
+        int next = shift;
         for (const Mark& mark : unit->marks) {
             if (mark.wanted.IsRectEmpty())
                 continue;
-            const int needed = skyline->ShiftToClear(mark.wanted, gap);
-            shift = skyline->GetSide() == StaffSkyline::Side::kAbove ? std::min(shift, needed)
-                                                                     : std::max(shift, needed);
+            CMRect rect = mark.wanted;
+            rect.OffsetRect(0, shift);
+            CMRect kept = rect;
+            kept.InflateRect(0, gap);
+            for (const CMRect& other : *placed) {
+                if (!Meets(kept, other))
+                    continue;
+                next = above ? std::min(next, shift + other.top() - gap - rect.bottom())
+                             : std::max(next, shift + other.bottom() + gap - rect.top());
+            }
         }
+        if (next == shift)
+            break;
+        shift = next;
     }
     for (const Mark& mark : unit->marks) {
         if (mark.wanted.IsRectEmpty())
@@ -358,6 +378,7 @@ void StaffPass::Run()
     std::vector<Unit> above;
     std::vector<Unit> below;
     std::vector<Unit> verseUnits;
+    std::vector<Unit> voltaUnits;
     for (const Mark& mark : m_marks) {
         const bool isAbove = (mark.wanted.top() + mark.wanted.bottom()) / 2 < -m_nStaffHeight / 2;
         std::vector<Unit>& side = isAbove ? above : below;
@@ -376,12 +397,30 @@ void StaffPass::Run()
             }
             continue;
         }
+        if (mark.order == Order::kVolta) {
+            // The brackets of a staff's endings stand at one height, as a reader follows them from one
+            // ending to the next; the first and second ending meet at their bar line and would otherwise
+            // step over each other.
+            auto brackets = std::find_if(voltaUnits.begin(), voltaUnits.end(),
+                                         [&](const Unit& unit) { return unit.above == isAbove; });
+            if (brackets == voltaUnits.end()) {
+                voltaUnits.push_back({{mark}, mark.wanted, Order::kVolta, isAbove});
+            } else {
+                brackets->marks.push_back(mark);
+                CMRect united;
+                united.UnionRect(&brackets->box, &mark.wanted, false);
+                brackets->box = united;
+            }
+            continue;
+        }
         side.push_back({{mark}, mark.wanted, mark.order, isAbove});
     }
     for (Unit& line : verseUnits) {
         CentreHyphens(&line);
         (line.above ? above : below).push_back(line);
     }
+    for (Unit& brackets : voltaUnits)
+        (brackets.above ? above : below).push_back(brackets);
     // Kind by kind outwards; within a kind the one nearest the staff first, so that marks keep their order.
     std::stable_sort(above.begin(), above.end(), [](const Unit& a, const Unit& b) {
         return a.order != b.order ? a.order < b.order : a.box.bottom() > b.box.bottom();

@@ -12,17 +12,18 @@ class CScSystem;
 // systems on a page asks before it measures the room between two systems.
 //
 // A mark keeps the place its import, its palette or the user gave it (its stored place) wherever that meets
-// nothing. Where it meets ink placed before it, it moves straight away from its staff, to the first height
-// that keeps a gap from the outline of that side (see StaffSkyline); it never moves towards the staff nor
-// sideways. Only a lyric hyphen moves along its line: it stands midway between the syllables it joins, and
-// is left out where they leave it no room. The moves are the object's placement shifts: derived, not
-// stored, recomputed by every pass.
+// nothing. Where it meets ink placed before it, it moves straight away from its staff, to the nearest height
+// that keeps a gap from all ink placed before it on that side (a room under a mark placed farther out
+// included); it never moves towards the staff nor sideways. A text counts by its letters, not its frame. Only
+// a lyric hyphen moves along its line: it stands midway between the syllables it joins, and is left out where
+// they leave it no room. The moves are the object's placement shifts: derived, not stored, recomputed by
+// every pass.
 //
 // Per staff and side the order is: the staff lines and the notes, the marks the user placed by hand (they
 // stay where they are and the others give way around them), then outwards chord symbols, words and
 // dynamics, volta brackets, tempo marks and rehearsal marks above; chord symbols, the lyric lines verse by
 // verse, then dynamics and words below. A lyric line moves as one, so that its syllables stay on one
-// baseline.
+// baseline, and so do a staff's volta brackets, so that one ending follows another at one height.
 namespace MarkPlacement {
 
 // The gap kept between a placed mark and the ink it clears, in line spaces of its staff: a quarter.

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QSize>
 #include <QStringList>
 
 class CMRectArray;
@@ -230,6 +231,11 @@ public:
     // layout is the editor's own, without an editor widget: drawing asks for it.
     CMRect MeasureTextRect(CMDC* dc);
     CMRect GetBoundRect() override;
+    // What the text draws: the boxes of its letters as they are laid out in the frame, relative to the text
+    // at its size. The frame keeps room around the letters for the editor's caret, and an old or widened
+    // frame may be far larger than them; marks placed around the text keep clear of this instead. The frame
+    // where fonts cannot be measured.
+    CMRect GetInkRect();
     // Draws the block in the frame: a selected text in the selection colour on a white ground, a text the
     // user has coloured in its colour. An undrawn text draws nothing.
     void Draw(CMDC* dc, CScScore* score) override;
@@ -337,6 +343,10 @@ private:
     QByteArray m_hitAreaBlock;
     int m_nHitAreaPercent = 0;
     CMRect m_hitArea;
+    // The area of GetInkRect at size percent 100, kept with the block and the frame it was laid out in.
+    QByteArray m_inkBlock;
+    QSize m_inkFrame;
+    CMRect m_ink;
 };
 
 // Whether an editor's words show anything. Nothing, one space and three spaces are what an emptied box

@@ -130,8 +130,13 @@ int CScTextMsg::GetPosX()
     const int d = CScPage::GetBarOriginOnPage(bar).x();
     switch (m_nKind) {
     case kKindTitle:
-    case kKindSubTitle:
+    case kKindSubTitle: {
+        // Centred by its letters: the frame keeps room on the right of them, for the editor's caret.
+        const CMRect ink = GetInkRect();
+        if (!ink.IsRectEmpty())
+            return page->GetLeftMargin() + (page->GetPrintWidth() - ink.Width()) / 2 - ink.left() - d;
         return page->GetLeftMargin() + (page->GetPrintWidth() - width) / 2 - d;
+    }
     case kKindComposer:
     case kKindCoverComposer:
         return page->GetWidth() - page->GetRightMargin() - d - width;
@@ -192,6 +197,54 @@ CMRect CScTextMsg::GetFrameRect()
 CMRect CScTextMsg::GetBoundRect()
 {
     return GetFrameRect();
+}
+
+CMRect CScTextMsg::GetInkRect()
+{
+    const CMRect frame = GetFrameRect();
+    // A highlighted comment inks its whole frame with its ground; where fonts cannot be measured the frame
+    // is all that is known.
+    if (frame.IsRectEmpty() || m_nKind == kKindHilite || !HasGuiApplication())
+        return frame;
+    const QByteArray block = GetDrawBlock();
+    if (block.isEmpty())
+        return CMRect();
+    // Laid out again only when the block or the frame it is laid out in changed since the last question.
+    const QSize laidOutIn(m_nWidth, m_nHeight);
+    if (block.constData() != m_inkBlock.constData() || block.size() != m_inkBlock.size() ||
+        laidOutIn != m_inkFrame) {
+        m_inkBlock = block;
+        m_inkFrame = laidOutIn;
+        m_ink = CMRect();
+        CMDC measuring;
+        if (measuring.BeginPaint(nullptr, CMRect())) {
+            measuring.SetZoom(100);
+            CMRectArray boxes;
+            std::vector<short> lines;
+            QString characters;
+            CTextEditView::InstallCharBoxCollection(&boxes, &lines, &characters);
+            CMTextEditor::DrawData(&measuring, block, nullptr, nullptr, CMRect(0, 0, m_nWidth, m_nHeight),
+                                   100, nullptr);
+            CTextEditView::InstallCharBoxCollection(nullptr, nullptr, nullptr);
+            measuring.EndPaint();
+            for (int i = 0; i < boxes.GetSize(); ++i) {
+                // Spaces and tabs take room on their line but leave no ink.
+                if (i < characters.size() && characters.at(i).isSpace())
+                    continue;
+                CMRect box = boxes.GetAt(i);
+                box.NormalizeRect();
+                CMRect united;
+                united.UnionRect(&m_ink, &box, false);
+                m_ink = united;
+            }
+        }
+    }
+    if (m_ink.IsRectEmpty())
+        return CMRect();
+    // Measured at size percent 100; the text is drawn scaled about its origin.
+    const int percent = GetSizePercent();
+    return CMRect(m_ink.left() * percent / 100, m_ink.top() * percent / 100, m_ink.right() * percent / 100,
+                  m_ink.bottom() * percent / 100);
 }
 
 CScObject* CScTextMsg::GetSuperObjectOfKind(int kind)

@@ -284,8 +284,8 @@ public:
     int GetDrawZoom() const { return m_nDrawZoom; }
     void SetDrawZoom(int zoom) { m_nDrawZoom = zoom; }
     void SetColorOverride(const CMColorRef* color);
-    // Character boxes of one DrawTextBlock (search highlighting): while installed the lines collect instead of
-    // drawing. Program-wide; installed and removed around a single call on the GUI thread.
+    // Character boxes of one DrawTextBlock (search highlighting, a text's letters): while installed the lines
+    // collect instead of drawing. Per thread; installed and removed around a single call.
     static void InstallCharBoxCollection(CMRectArray* boxes, std::vector<short>* lines, QString* characters);
 
     // ---- settings

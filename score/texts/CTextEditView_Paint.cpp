@@ -17,10 +17,12 @@ namespace {
 const CMColorRef kFrameBackground(255, 255, 255);
 const CMColorRef kSelectionFill(181, 213, 255);
 
-// The character-box collection of one DrawTextBlock (GUI thread, installed around a single call).
-CMRectArray* gpCollectedBoxes = nullptr;
-std::vector<short>* gpCollectedLines = nullptr;
-QString* gpCollectedCharacters = nullptr;
+// The character-box collection of one DrawTextBlock, installed around a single call. Per thread: a text's
+// letters are measured so (CScTextMsg::GetInkRect) also where the recognition worker places a title, and a
+// switch shared with the window's painting would make its texts collect instead of drawing.
+thread_local CMRectArray* gpCollectedBoxes = nullptr;
+thread_local std::vector<short>* gpCollectedLines = nullptr;
+thread_local QString* gpCollectedCharacters = nullptr;
 
 bool IsCollecting()
 {
@@ -386,7 +388,10 @@ void CTextEditView::FitToContent()
     int h = m_pDC->LPtoDP(GetTotalHeight());
     if (!m_pHost || !m_pHost->HasParentWidget()) {
         const int hWidth = m_pHost ? m_pHost->GetHWidth() : QFontMetrics(QFont()).horizontalAdvance(QLatin1Char('H'));
-        const int m = m_pDC->DPtoLP(hWidth) * m_nViewZoom / 100;
+        // The margin is one "H" of the widget's font, a width in device pixels at 100 %, grown with the
+        // view's zoom; w and h are device pixels already. Taken to logical units it would count four times
+        // over (288 units to 72 pixels an inch) and give a frame about three times its lines.
+        const int m = hWidth * m_nViewZoom / 100;
         w += m;
         h += m;
     }

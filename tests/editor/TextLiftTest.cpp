@@ -88,7 +88,9 @@ TEST_F(TextLiftTest, ATextLiftedAboveABarNumberMovesBackDownWhenTheNumberIsRemov
 
     m_pColumn->RemoveSubObject(number, true);
     Paint();
-    EXPECT_EQ(text->GetPosY(), placed);
+    // Its stored place is the one it was given; the drawing may still move its letters (wider and taller
+    // than this fixture's frame) off the staff lines, which is the mark placement's business.
+    EXPECT_EQ(text->GetPosY() - text->GetPlacementShiftY(), placed);
     EXPECT_EQ(text->GetBarNumberLift(), 0);
 }
 

@@ -107,7 +107,7 @@ void CollectBar(std::vector<InkBox>* boxes, CScBar* bar)
         const CMPoint at(sub->GetPosX(), sub->GetPosY());
         if (auto* text = qobject_cast<CScTextMsg*>(sub)) {
             if (IsWordsAmongTheMusic(text))
-                AddBox(boxes, Ink::kText, text->GetBoundRect(), at, bar);
+                AddBox(boxes, Ink::kText, text->GetInkRect(), at, bar);
         } else if (qobject_cast<CScDynamicMsg*>(sub)) {
             AddBox(boxes, Ink::kDynamic, sub->GetBoundRect(), at, bar);
         } else if (auto* chordSymbol = qobject_cast<CScChordSymbolMsg*>(sub)) {
@@ -161,8 +161,8 @@ std::vector<InkBox> CollectPage(CScPage* page)
             for (CScObject* sub = column->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
                 auto* text = qobject_cast<CScTextMsg*>(sub);
                 if (text && !text->IsDeleted() && text->IsVisible() && IsWordsAmongTheMusic(text))
-                    AddBox(&boxes, Ink::kText, text->GetBoundRect(),
-                           CMPoint(text->GetPosX(), text->GetPosY()), bar);
+                    AddBox(&boxes, Ink::kText, text->GetInkRect(), CMPoint(text->GetPosX(), text->GetPosY()),
+                           bar);
             }
         }
     }
@@ -299,6 +299,7 @@ TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
         {"volta-over-chords.musicxml", Ink::kVoltaLabel, Ink::kChordSymbol},
         {"rehearsal-over-chord.musicxml", Ink::kRehearsal, Ink::kChordSymbol},
         {"tensions-under-lyrics.musicxml", Ink::kChordSymbol, Ink::kLyric},
+        {"words-under-volta.musicxml", Ink::kVoltaLabel, Ink::kText},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
@@ -325,6 +326,46 @@ TEST_F(EngravedMarks, MarksThatMetOnAFixtureStandApart)
         EXPECT_GT(firsts, 0);
         EXPECT_GT(seconds, 0);
     }
+}
+
+// A word over the staff in the bar a volta opens keeps the bracket at the height its letters need, however
+// much room its frame keeps around them: a song saved by an earlier build has frames three times its words,
+// and the bracket went as far up as the frame reached (on the song's page, above the system's top).
+TEST_F(EngravedMarks, AVoltaOverAWordClearsItsLettersWhateverRoomItsFrameKeeps)
+{
+    CScScore score;
+    CMusicXML3 reader(&score);
+    ASSERT_TRUE(reader.ReadFile(FixtureFile("words-under-volta.musicxml")))
+        << reader.GetErrorText().toStdString();
+    DrawPages(&score);
+    CScBar* bar = score.GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0)->GetBarAt(2);
+    ASSERT_NE(bar, nullptr);
+    CScTextMsg* word = nullptr;
+    CScMultiBarMsgAlias* volta = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub); text && IsWordsAmongTheMusic(text))
+            word = text;
+        if (auto* piece = qobject_cast<CScMultiBarMsgAlias*>(sub);
+            piece && qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg()))
+            volta = piece;
+    }
+    ASSERT_TRUE(word && volta);
+    const CMRect letters = word->GetInkRect();
+    ASSERT_FALSE(letters.IsRectEmpty());
+    ASSERT_LT(letters.Height(), word->GetFrameRect().Height());
+    const int wordShift = word->GetPlacementShiftY();
+    const int voltaShift = volta->GetPlacementShiftY();
+
+    // The frame of an earlier build: three times the word, its letters where they were.
+    word->SetWidth(3 * word->GetWidth());
+    word->SetHeight(3 * word->GetHeight());
+    EXPECT_EQ(word->GetInkRect(), letters);
+    DrawPages(&score);
+    EXPECT_EQ(word->GetPlacementShiftY(), wordShift);
+    EXPECT_EQ(volta->GetPlacementShiftY(), voltaShift);
+    for (const Meeting& m : Meetings(CollectPage(score.GetPage(0))))
+        EXPECT_FALSE(m.a.ink == Ink::kText || m.b.ink == Ink::kText)
+            << InkName(m.a.ink) << " of bar " << m.a.bar + 1 << " meets " << InkName(m.b.ink);
 }
 
 // A song for voice and piano written as a musician writes one: a tempo mark and chord names over the voice,

@@ -38,8 +38,11 @@
 #include "score/services/ScSynthDevices.h"
 #include "score/services/ScTextsCorrector.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spanners/CScEndingMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/texts/CScTextMsg.h"
 #include "settings/services/CEnvServices.h"
 
 #include <QComboBox>
@@ -772,4 +775,58 @@ TEST_F(UserExportTest, AZoomInAndOutLeavesEveryTextSyllableAndMarkOfTheSongWhere
         Window().grab();
     }
     EXPECT_EQ(places(), before);
+}
+
+// The song saved by an earlier build holds text frames three times their words (that build measured the
+// room around a text in the wrong units), and a "dolce" that build lifted by its frame clear of a bar number,
+// high over the second ending. Opened again, the frames are read as stored (a frame may be the user's, and
+// a text wraps in it), the texts stand where they stood, and the marks around them go by their letters:
+// the second ending's bracket stands at the first's height under "dolce", not over it at the page's top.
+TEST_F(UserExportTest, TheSecondEndingOfAnEarlierBuildsSongStandsAtTheFirstsHeightUnderItsWord)
+{
+    Destroy();
+    Build();
+    ASSERT_TRUE(Window().OpenNotationProject(OldFile(QStringLiteral("notation-1a85c2d5.ctnf")), false))
+        << boxTexts.join(QLatin1Char('\n')).toStdString();
+    Window().GetFrameView()->ShowOnlyOnePart(-1);
+    Window().resize(1600, 1000);
+    Window().show();
+    QApplication::processEvents();
+    Window().grab();
+    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
+    ASSERT_NE(pScore, nullptr);
+    CScStaff* pVoice = pScore->GetStaffAt(0);
+    ASSERT_NE(pVoice, nullptr);
+    // The bracket piece an ending draws in its own bar.
+    const auto bracketIn = [](CScBar* pBar) -> CScObject* {
+        for (CScObject* pSub = pBar ? pBar->GetFirstSubObject() : nullptr; pSub;
+             pSub = pSub->GetNextObject()) {
+            auto* pPiece = qobject_cast<CScMultiBarMsgAlias*>(pSub);
+            if (pPiece && qobject_cast<CScEndingMsg*>(pPiece->GetOriginalMsg()) &&
+                !pPiece->GetBoundRect().IsRectEmpty())
+                return pPiece;
+        }
+        return nullptr;
+    };
+    CScObject* pFirst = bracketIn(pVoice->GetBarAt(5));
+    CScObject* pSecond = bracketIn(pVoice->GetBarAt(6));
+    ASSERT_TRUE(pFirst && pSecond);
+    CScTextMsg* pDolce = nullptr;
+    for (CScObject* pSub = pVoice->GetBarAt(6)->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject()) {
+        auto* pText = qobject_cast<CScTextMsg*>(pSub);
+        if (pText && QString(pText->GetText()).trimmed() == QLatin1String("dolce"))
+            pDolce = pText;
+    }
+    ASSERT_NE(pDolce, nullptr);
+    // As that build stored it.
+    EXPECT_EQ(pDolce->GetWidth(), 342);
+    EXPECT_EQ(pDolce->GetHeight(), 246);
+    EXPECT_EQ(pDolce->GetPosY(), -423);
+    const CMRect letters = pDolce->GetInkRect();
+    ASSERT_FALSE(letters.IsRectEmpty());
+    EXPECT_LT(letters.Height(), pDolce->GetHeight() / 2);
+
+    EXPECT_EQ(pSecond->GetPosY(), pFirst->GetPosY());
+    EXPECT_GT(pSecond->GetPosY() + pSecond->GetBoundRect().top(), pDolce->GetPosY() + letters.bottom())
+        << "the bracket stands under the word";
 }

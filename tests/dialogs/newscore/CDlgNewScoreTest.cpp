@@ -394,7 +394,10 @@ TEST_F(CDlgNewScoreTest, TheCreatedScoreShowsTheTypedTitleAndComposerAboveItsFir
         ASSERT_EQ(static_cast<int>(composers.size()), c.nComposers) << what;
         for (CScTextMsg* pText : titles) {
             EXPECT_EQ(QString(pText->GetText()), QString::fromUtf8(c.pszTitle)) << what;
-            const int nCentre = origin.x() + pText->GetPosX() + pText->GetFrameRect().Width() / 2;
+            // Its letters stand centred; the frame keeps room on their right for the editor's caret.
+            const CMRect letters = pText->GetInkRect();
+            ASSERT_FALSE(letters.IsRectEmpty()) << what;
+            const int nCentre = origin.x() + pText->GetPosX() + letters.left() + letters.Width() / 2;
             EXPECT_NEAR(nCentre, pPage->GetLeftMargin() + pPage->GetPrintWidth() / 2, 1) << what;
         }
         for (CScTextMsg* pText : composers) {

@@ -39,6 +39,57 @@ semkit::SemTree OneStaffOneBar()
     return tree;
 }
 
+// The stop of a "dim." set against the bar line that ends the system runs into the line, and the word is
+// read without it: an abbreviation whose end reaches its bar's end gets its stop back. Elsewhere in the bar
+// the word stays as read.
+TEST_F(StaveDirectionsTest, AnAbbreviationReadWithoutItsStopAtItsBarsEndHasItsStop)
+{
+    const struct
+    {
+        const char* word;
+        bool bAtEnd;
+        const char* text;
+    } cases[] = {
+        {"dim", true, "dim."}, {"cresc", true, "cresc."}, {"dim.", true, "dim."},
+        {"dim", false, "dim"}, {"dolce", true, "dolce"},
+    };
+    for (const auto& c : cases) {
+        const QString word = QString::fromLatin1(c.word);
+        SCOPED_TRACE(c.word);
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100}, {{semkit::Barline(440)}});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        // The last page-image column in the bar, on the word's row.
+        int end = -1;
+        for (int x = 0; x < 3000; ++x) {
+            CLoadSem::StaveTextItem at;
+            if (builder->LocateStaveTextItem(&at, x, 600, x + 1, 630, 25, kPageSpacing, 0, 0, 0) &&
+                at.bar == Bar(0, 0) && at.relX < Bar(0, 0)->GetBarRealWidth())
+                end = x;
+        }
+        ASSERT_GT(end, 400);
+        const int right = c.bAtEnd ? end : 400;
+        const int left = right - 20 * int(word.size());
+        OcrReading reading;
+        reading.elements = {{word, 95.0f, left, 600, right, 630, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < word.size(); ++i)
+            reading.symbols.append({QString(word[i]), 95.0f, left + 20 * i, 600, left + 20 + 20 * i, 630});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts += text->GetLines();
+            if (auto* lyric = qobject_cast<CScLyricMsg*>(sub))
+                texts += QString(lyric->m_strText);
+        }
+        EXPECT_EQ(texts, QStringList{QString::fromLatin1(c.text)});
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAreSungStaySyllables)
 {
     // One word read at 95 % below the staff, 20 pixels a letter; whether it is a direction.

@@ -52,9 +52,13 @@ TEST(UnreadMarkClusters, InkOfAMarksSizeThatNoWordCoversIsOneClusterPerMark)
          {QRect(100, 100, 20, 30)},
          {Word("opp", QRect(98, 96, 30, 40), 40.0f)},
          {QRect(100, 100, 20, 30)}},
-        {"a mark read unsurely over the ink",
+        {"a mark read unsurely over the ink, which may have lost a letter",
          {QRect(100, 100, 20, 30)},
          {Word("pp", QRect(98, 96, 30, 40), 40.0f)},
+         {QRect(100, 100, 20, 30)}},
+        {"a mark read surely over the ink",
+         {QRect(100, 100, 20, 30)},
+         {Word("pp", QRect(98, 96, 30, 40))},
          {}},
         {"a hyphen and a dot", {QRect(100, 110, 12, 3), QRect(200, 110, 4, 4)}, {}, {}},
         {"a clef's height", {QRect(100, 40, 30, 150)}, {}, {}},
@@ -132,6 +136,43 @@ TEST_F(StaveMarkRereadTest, AMarkTheBlockReadingPassedOverIsReadAloneAndAWordIsN
     // Its letters follow the reading's symbols, where its first symbol says.
     EXPECT_EQ(read.nFirstSymbol, 2);
     EXPECT_EQ(reading.symbols.size(), 2 + read.text.size());
+}
+
+// A mark the block reading was unsure of is read again alone: read so with more letters (the swash s it lost
+// of an "sfpp"), that reading takes its place; read as the same mark, the block reading's stays, once.
+TEST_F(StaveMarkRereadTest, AnUnsureMarkGivesWayOnlyToAMarkOfMoreLettersReadAlone)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    const struct
+    {
+        const char* painted;
+        const char* blockReading;
+        const char* marks;
+    } cases[] = {
+        {"sfpp", "fpp", "sfpp"},
+        {"mf", "mf", "mf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.painted);
+        QImage picture(1200, 600, QImage::Format_Indexed8);
+        picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        picture.fill(0);
+        MakeBuilder();
+        const QRect mark = Paint(&picture, QString::fromLatin1(c.painted), 100, 100);
+        builder->m_staveTextInk = {mark};
+        OcrReading reading;
+        reading.elements.append(Word(QString::fromLatin1(c.blockReading), mark, 39.0f));
+        reading.symbols.append(
+            {QStringLiteral("f"), 39.0f, mark.left(), mark.top(), mark.center().x(), mark.bottom()});
+        builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+        QStringList marks;
+        for (const OcrElement& element : reading.elements) {
+            if (CLoadSem::IsStaveMarkWord(element.text.trimmed()))
+                marks << element.text.trimmed().toLower();
+        }
+        EXPECT_EQ(marks, QStringList{QString::fromLatin1(c.marks)});
+    }
 }
 
 // Only ink of a mark's height is handed to the reader again: every mark in the bold italic face, set as

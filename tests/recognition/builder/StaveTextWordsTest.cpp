@@ -313,9 +313,13 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"p_", 200}}, {{"p", 3}}},
         {{{"mp~", 200}}, {{"mp", 4}}},
         {{{"pp-", 200}}, {{"pp", 2}}},
-        // The rest of an "fp" before a hairpin or of an "fz": the mark stays.
-        {{{"f", 200}, {"p>", 220}}, {{"f", 6}}},
+        // The rest of an "fp" before a hairpin completes the mark; that of an "fz", no mark's letters, leaves
+        // it as it is.
+        {{{"f", 200}, {"p>", 220}}, {{"fp", 11}}},
         {{{"f", 200}, {"Zz", 220}}, {{"f", 6}}},
+        // The z of an "fz" read apart from its f completes the mark; alone it makes none.
+        {{{"f", 200}, {"z", 222}}, {{"fz", 12}}},
+        {{{"z", 200}}, {}},
         // A heavy f read as a capital or small i before another f, or as I or J before a p, alone in its
         // row: the mark.
         {{{"If", 200}}, {{"ff", 7}}},
@@ -378,6 +382,81 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         for (const Syllable& s : SyllablesOf(Bar(0, 0)))
             for (const auto& mark : c.marks)
                 EXPECT_NE(s.text, mark.first) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+// One print read twice, first with a letter short: the reading that holds the first one's letters and more
+// takes its place, at its own left edge.
+TEST_F(StaveTextWordsTest, AMarkReadAgainWithMoreLettersTakesThePlaceOfTheShorterReading)
+{
+    semkit::SemTree tree = TwoSystems();
+    MakeBuilder();
+    builder->Load(tree.Finish(), &widths, &heights);
+    OcrReading reading;
+    reading.elements.append({QStringLiteral("pp"), 95.0f, 220, 700, 260, 730, OcrElement::kNoPointSize, 0});
+    reading.elements.append({QStringLiteral("sfpp"), 95.0f, 180, 700, 260, 730, OcrElement::kNoPointSize, 2});
+    for (const QString letter : {"p", "p"})
+        reading.symbols.append({letter, 95.0f, 220, 700, 240, 730});
+    for (const QString letter : {"s", "f", "p", "p"})
+        reading.symbols.append({letter, 95.0f, 180, 700, 200, 730});
+    CLoadSem::LyricLines lines;
+    builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+    const QList<ReadMark> marks = DynamicsOf(Bar(0, 0));
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].text, QStringLiteral("sfpp"));
+    CLoadSem::StaveTextItem item;
+    ASSERT_TRUE(builder->LocateStaveTextItem(&item, 180, 700, 260, 730, 25, kPageSpacing, 0, 0, 0));
+    EXPECT_EQ(marks[0].x, item.relX);
+}
+
+// A mark set close after a bar line belongs to that bar, though the box the reader gives it reaches a
+// little left of the line (the slanted descender of an italic p): the bar is found inside its letters, and
+// the mark still stands at its box's left edge. One a little before the line stays in the bar before.
+TEST_F(StaveTextWordsTest, AMarkCloseAfterABarLineIsTheMarkOfThatBar)
+{
+    const struct
+    {
+        int nFromLine; // the box's left edge from the bar line, page-image pixels
+        int nBar;
+    } cases[] = {{-6, 1}, {-2, 1}, {10, 1}, {-40, 0}, {-60, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nFromLine);
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100}, {{semkit::Barline(240)}, {semkit::Barline(440)}});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_NE(Bar(0, 1), nullptr);
+        // The first column of the second bar on the mark's row.
+        int line = -1;
+        bool bFirst = false;
+        for (int x = 0; x < 3000 && line < 0; ++x) {
+            CLoadSem::StaveTextItem at;
+            if (!builder->LocateStaveTextItem(&at, x, 700, x + 1, 730, 25, kPageSpacing, 0, 0, 0))
+                continue;
+            bFirst = bFirst || at.bar == Bar(0, 0);
+            if (bFirst && at.bar == Bar(0, 1))
+                line = x;
+        }
+        ASSERT_GT(line, 0);
+        const int left = line + c.nFromLine;
+        OcrReading reading;
+        reading.elements.append(
+            {QStringLiteral("pp"), 95.0f, left, 700, left + 40, 730, OcrElement::kNoPointSize, 0});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, left, 700, left + 20, 730});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, left + 20, 700, left + 40, 730});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        const QList<ReadMark> marks = DynamicsOf(Bar(0, c.nBar));
+        ASSERT_EQ(marks.size(), 1);
+        EXPECT_TRUE(DynamicsOf(Bar(0, 1 - c.nBar)).isEmpty());
+        EXPECT_EQ(marks[0].text, QStringLiteral("pp"));
+        // At its box's left edge, in the frame of its bar.
+        CLoadSem::StaveTextItem item;
+        ASSERT_TRUE(
+            builder->LocateStaveTextItem(&item, left, 700, left + 40, 730, 25, kPageSpacing, 0, 0, 0));
+        EXPECT_EQ(marks[0].x + Bar(0, c.nBar)->GetPosX(), item.relX + item.bar->GetPosX());
         builder.reset();
         score = std::make_unique<CScScore>();
     }

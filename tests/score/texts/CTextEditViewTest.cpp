@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QtEndian>
@@ -635,6 +637,35 @@ TEST(CTextEditViewPaintTest, TheCharacterBoxCollectionTakesEveryDrawnCharacterAn
     EXPECT_EQ(kit::InkCount(canvas.Finish()), 0);
 }
 
+// A collection installed on one thread (a text's letters measured by the recognition worker) leaves the
+// drawing of another thread (the window painting its texts) alone, and collects nothing of it.
+TEST(CTextEditViewPaintTest, TheCharacterBoxCollectionOfOneThreadLeavesAnothersDrawingAlone)
+{
+    CTextEditView view;
+    view.InitText();
+    view.SetInsertStyle(PinnedStyle(20));
+    view.InsertString(QStringLiteral("dolce"));
+    QByteArray block;
+    view.SaveRichText(&block);
+    CMRectArray boxes;
+    std::vector<short> lines;
+    QString characters;
+    CTextEditView::InstallCharBoxCollection(&boxes, &lines, &characters);
+    int ink = 0;
+    std::thread painter([&] {
+        kit::Canvas canvas(300, 100);
+        CMRect frame;
+        frame.SetRect(0, 0, 1199, 399);
+        CMTextEditor::DrawData(canvas.DC(), block, nullptr, nullptr, frame, 100, nullptr);
+        ink = kit::InkCount(canvas.Finish());
+    });
+    painter.join();
+    CTextEditView::InstallCharBoxCollection(nullptr, nullptr, nullptr);
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(boxes.GetSize(), 0);
+    EXPECT_TRUE(characters.isEmpty());
+}
+
 TEST(CTextEditViewPaintTest, AMeasuredBlockIsItsWidestParagraphAndItsLinesWithTheParentlessMargin)
 {
     auto measure = [](const QString& text) {
@@ -656,6 +687,39 @@ TEST(CTextEditViewPaintTest, AMeasuredBlockIsItsWidestParagraphAndItsLinesWithTh
     EXPECT_GT(wide.Width(), one.Width());
     kit::Canvas canvas(10, 10);
     EXPECT_TRUE(CMTextEditor::GetDataExtent(nullptr, QByteArray(), nullptr, nullptr, 100).IsRectNull());
+}
+
+// The room a measured block keeps beyond its lines (for the caret of an editor opened over it) is one "H"
+// of the widget's font at the zoom it is measured at: a frame fits its text. Counted in the wrong units it
+// came out four times that, and a word's frame three times the word.
+TEST(CTextEditViewPaintTest, AMeasuredBlockKeepsOneLetterOfRoomBelowItsLines)
+{
+    CTextEditView view;
+    view.InitText();
+    view.SetInsertStyle(PinnedStyle(14));
+    view.InsertString(QStringLiteral("dolce"));
+    QByteArray block;
+    view.SaveRichText(&block);
+    for (const int zoom : {100, 200}) {
+        SCOPED_TRACE(zoom);
+        kit::Canvas canvas(10, 10);
+        const CMRect extent = CMTextEditor::GetDataExtent(canvas.DC(), block, nullptr, nullptr, zoom);
+        int baseline = 0;
+        int linesHeight = 0;
+        int linesWidth = 0;
+        CTextEditView::MeasureTextLines(canvas.DC(), block, zoom, &baseline, &linesHeight, &linesWidth);
+        ASSERT_GT(linesHeight, 0);
+        // One H in device pixels at the zoom, in the canvas's units at that zoom (as the extent is given); a
+        // pixel either way for the rounding.
+        const int before = canvas.DC()->SetZoom(zoom);
+        const int letter =
+            canvas.DC()->DPtoLP(QFontMetrics(QFont()).horizontalAdvance(QLatin1Char('H')) * zoom / 100);
+        const int pixel = canvas.DC()->DPtoLP(1);
+        canvas.DC()->SetZoom(before);
+        EXPECT_GE(extent.Height() - linesHeight, letter - pixel);
+        EXPECT_LE(extent.Height() - linesHeight, letter + pixel);
+        EXPECT_LT(extent.Height(), 2 * linesHeight);
+    }
 }
 
 TEST(CTextEditViewLayoutTest, WordStepsStopAtWordsAndPunctuation)

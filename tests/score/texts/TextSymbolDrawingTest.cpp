@@ -13,6 +13,7 @@
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -222,10 +223,11 @@ TEST_F(TextSymbolTest, ColumnTextsAreInkedWhereTheyStandOnThePage)
     CScTextMsg* composer = CScTextMsg::MakeTextMsg(m_column, {QStringLiteral("A. Composer")}, Font(24),
                                                    CScTextMsg::kKindComposer);
     ASSERT_TRUE(title && composer);
-    // The title's top 100 below the page's top, the composer line below it.
+    // The title's top 100 below the page's top, the composer line below it and below the staff's bottom
+    // line (the bar's origin), so that no staff line is inked in its area.
     const int barY = CScPage::GetBarOriginOnPage(m_column->GetFirstVisibleBar()).y();
     title->SetPosY(100 - barY);
-    composer->SetPosY(100 + title->GetHeight() + 40 - barY);
+    composer->SetPosY(std::max(100 + title->GetHeight() + 40 - barY, 40));
     const QRect titleArea = deviceRect(title);
     const QRect composerArea = deviceRect(composer);
     ASSERT_FALSE(titleArea.intersects(composerArea))
