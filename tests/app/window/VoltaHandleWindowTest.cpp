@@ -270,18 +270,23 @@ TEST_F(VoltaHandleWindowTest, ASelectedBracketStaysWhereItStood)
     EXPECT_EQ(StartOnPages(), before);
 }
 
-// The project saved by the build that ended the last wave: its first volta over bar 6 and its second (open)
-// over bar 7 read with the labels, the font (no face of their own: drawn in Times New Roman, 12 points,
-// plain), the passes and the break that build wrote, and with the hooks and label place that build laid out
-// from the staff. Saved again and read back, a dragged hook and label stay where they were put.
-TEST(VoltaOldFileTest, TheVoltasOfAnEarlierBuildsProjectOpenAsTheyWereAndKeepTheirDragsThroughASave)
+// The song project as earlier builds saved it (an older one, and the last before the voltas kept their
+// hooks): its first volta over bar 6 and its second (open) over bar 7 read with the labels, the font (no face
+// of their own: drawn in Times New Roman, 12 points, plain), the passes and the break that build wrote, and
+// with the hooks and label place that build laid out from the staff. Saved again and read back, a dragged
+// hook and label stay where they were put.
+class VoltaOldFileTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(VoltaOldFileTest, TheVoltasOfAnEarlierBuildsProjectOpenAsTheyWereAndKeepTheirDragsThroughASave)
 {
     COCRMusic project;
     const QByteArray env = qgetenv("CANTIVO_TEST_DATA");
     const QString root =
         env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
-    ASSERT_TRUE(
-        project.ReadProjectArchive(CMString(root + QStringLiteral("/old-files/notation-1a85c2d5.ctnf"))));
+    ASSERT_TRUE(project.ReadProjectArchive(
+        CMString(root + QStringLiteral("/old-files/") + QLatin1String(GetParam()))));
     CScScore* score = project.GetScore();
     ASSERT_NE(score, nullptr);
     const std::vector<CScEndingMsg*> endings = EndingsOf(score);
@@ -331,5 +336,8 @@ TEST(VoltaOldFileTest, TheVoltasOfAnEarlierBuildsProjectOpenAsTheyWereAndKeepThe
     EXPECT_EQ(read[1]->GetVerses(), 2);
     project.DeleteScore();
 }
+
+INSTANTIATE_TEST_SUITE_P(SavedSongs, VoltaOldFileTest,
+                         ::testing::Values("notation-1a85c2d5.ctnf", "notation-f481af9a.ctnf"));
 
 } // namespace
