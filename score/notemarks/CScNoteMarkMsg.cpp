@@ -332,16 +332,71 @@ int CScNoteMarkMsg::VoiceContextOf(CScBaseNote* note)
     return parity == 1 ? 1 : 2;
 }
 
-void CScNoteMarkMsg::ApplyToNote(bool /*record*/, unsigned long flags)
+void CScNoteMarkMsg::ApplyToNote(bool updateStem, unsigned long flags)
 {
     const int forced = static_cast<int>(static_cast<long>(flags));
     const int voiceContext = forced >= 0 && forced <= 2 ? forced : -1;
     if (auto* chord = qobject_cast<CScStem*>(GetSuperObjectOfKind(ScKind::kStem))) {
+        if (updateStem && IsTremoloStroke() && chord->GetSuperBar() && chord->GetFirstNoteHead()) {
+            LayoutStemForStrokes(chord);
+            return;
+        }
         PlaceAtChord(chord, voiceContext);
         return;
     }
     if (auto* rest = qobject_cast<CScRest*>(GetSuperObjectOfKind(ScKind::kRest)))
         PlaceAtRest(rest, voiceContext);
+}
+
+CScStem* CScNoteMarkMsg::StrokeReferenceChord(CScStem* chord, int stemSide)
+{
+    CScBeam* beam = chord->GetBeam();
+    if (!beam)
+        return chord;
+    CScStem* reference = chord;
+    int best = chord->GetStemMiddleY() + chord->GetPosY();
+    for (CScBaseNote* note = beam->GetFirstNoteInBeam(); note; note = beam->GetNextNoteInBeam(note)) {
+        auto* other = qobject_cast<CScStem*>(note);
+        if (!other || other == chord || !other->GetFirstNoteHead())
+            continue;
+        const int middle = other->GetStemMiddleY() + other->GetPosY();
+        if (stemSide == 1 ? middle < best : middle > best) {
+            best = middle;
+            reference = other;
+        }
+    }
+    return reference;
+}
+
+void CScNoteMarkMsg::LayoutStemForStrokes(CScStem* chord)
+{
+    // The strokes' count sets the stem's length, and a beamed stem moves the whole beam: the marks of every
+    // chord whose stem end moved stand again, this one among them.
+    const auto direction = static_cast<unsigned char>(GetStemSide(chord));
+    QVector<CScStem*> chords;
+    if (CScBeam* beam = chord->GetBeam()) {
+        beam->Invalidate();
+        beam->UpdateBeamLayout(direction);
+        beam->Invalidate();
+        for (CScBaseNote* note = beam->GetFirstNoteInBeam(); note; note = beam->GetNextNoteInBeam(note)) {
+            if (auto* each = qobject_cast<CScStem*>(note))
+                chords.append(each);
+        }
+    } else {
+        if (chord->GetNoteType() > 1)
+            chord->SetStemDirection(direction, false);
+        chords.append(chord);
+    }
+    if (!chords.contains(chord))
+        chords.append(chord);
+    for (CScStem* each : chords) {
+        each->Invalidate();
+        for (CScNoteMarkMsg* mark : each->GetNoteMarks()) {
+            if (!mark->IsDeleted())
+                mark->ApplyToNote(false, static_cast<unsigned long>(-1));
+        }
+        each->Invalidate();
+    }
 }
 
 void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
@@ -369,11 +424,17 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
         int y = 0;
         if (hasStem) {
             x = (stemSide == 1 ? top.x() : bottom.x()) - width / 2;
-            y = chord->GetStemMiddleY() + height / 2;
+            // Strokes on the stems of one beam stand in one line, at the middle of the stem that reaches
+            // highest (stems up) or lowest (stems down). The height is found in the bar and kept in this
+            // chord's frame. The music font's stroke figures are centred on their baseline: the figure's
+            // own bottom is taken off, so that its middle (not its baseline) meets the stem's.
+            CScStem* reference = StrokeReferenceChord(chord, stemSide);
+            y = reference->GetStemMiddleY() + reference->GetPosY() + height / 2 - box.bottom();
             if (stemSide == 1 && y > s)
                 y = s;
             else if (stemSide == 2 && y - height < -5 * s)
                 y = -5 * s + height;
+            y -= chord->GetPosY();
         } else {
             x = top.x() - width / 2;
             y = IsFlipped() ? bottomHead->GetHeadPosY() + 5 * s / 4 - box.top()

@@ -114,8 +114,9 @@ public:
     // the note's voice context (one voice, upper or lower, or the value 0 to 2 that flags forces; -1 lets
     // the bar decide), the flip flag and the stem, then sets its offsets so that it stands clear of the note
     // at half a line space, kept outside the staff or centred in a staff space as the kind asks, and stacked
-    // outside the note's earlier marks.
-    void ApplyToNote(bool record, unsigned long flags);
+    // outside the note's earlier marks. Tremolo strokes applied with updateStem lay their chord's stem (or
+    // beam) out again first, since three or four strokes lengthen it.
+    void ApplyToNote(bool updateStem, unsigned long flags);
     // The side codes of a kind for a voice context (0 one voice, 1 upper, 2 lower): 0 the note-head side,
     // 1 the stem side, 2 above, 3 below.
     static int SideCode(short kind, int voiceContext);
@@ -166,6 +167,12 @@ private:
     // "NtST" (press mode, step in semitones) a trill or mordent effect; each replaces the effect undoably.
     void ReplacePlaybackEffect(int code, int value);
     void PlaceAtChord(CScStem* chord, int voiceContext);
+    // The chord of the beam whose stem middle the strokes line up with: the highest middle for stems up,
+    // the lowest for stems down; the chord itself when it has no beam.
+    static CScStem* StrokeReferenceChord(CScStem* chord, int stemSide);
+    // Lays out the stem (or the chord's beam) again with the tremolo strokes counted, then places the marks
+    // of the chords whose stems moved.
+    void LayoutStemForStrokes(CScStem* chord);
     // Flag 10, recorded, with the mark left where it stands in the chord's frame.
     void SetAnchoredAtHead(bool on);
     // Turns the stored y between the stream's form (from the chord) and the anchored one, without a record.
