@@ -28,6 +28,7 @@
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
@@ -41,6 +42,9 @@
 #include <vector>
 
 namespace {
+
+// Arrow keys move a mark on a note no nearer than this to its page's top or bottom edge.
+constexpr int kPageMarginForKeys = 12;
 
 // The side in force for a kind in a voice context: the position table's, the built-in rule for kinds beyond
 // it.
@@ -84,23 +88,11 @@ void CScNoteMarkMsg::DeriveEffect()
     CScBaseEffect* effect = nullptr;
     if (m_nKind >= 57 && m_nKind <= 64) {
         static const unsigned char kFigureKinds[8] = {0, 1, 4, 5, 6, 7, 2, 3};
-        const unsigned char figure = kFigureKinds[m_nKind - 57];
-        auto* own = dynamic_cast<CScNoteRongumEffect*>(GetEffect());
-        if (own && own->GetEffectKind() == figure && own->GetRongumKind() == 0 && own->GetPlayDepth() == 0 &&
-            own->GetDelay() == 0 && own->GetPlayLength() == 0)
-            return;
-        auto* rongum = new CScNoteRongumEffect;
-        rongum->SetEffectKind(figure);
-        effect = rongum;
+        SetNoteRongumEffect(kFigureKinds[m_nKind - 57], 0, 0, 0, 0);
+        return;
     } else if (m_nKind >= 65 && m_nKind <= 68) {
-        const auto wave = static_cast<unsigned char>(m_nKind - 65);
-        auto* own = dynamic_cast<CScRongumEffect*>(GetEffect());
-        if (own && own->GetRongumKind() == wave && own->GetPlayDepth() == 0 && own->GetDelay() == 0 &&
-            own->GetPlayCycle() == 0)
-            return;
-        auto* rongum = new CScRongumEffect;
-        rongum->SetRongumKind(wave);
-        effect = rongum;
+        SetRongumEffect(static_cast<unsigned char>(m_nKind - 65), 0, 0, 0);
+        return;
     } else {
         effect = CreateNoteMarkEffect(m_nKind);
         // The score's articulation values stand in for the table's: 0 marcato and 1 accent velocity, 2
@@ -124,6 +116,36 @@ void CScNoteMarkMsg::DeriveEffect()
         }
     }
     SetEffect(effect);
+}
+
+void CScNoteMarkMsg::SetNoteRongumEffect(unsigned char effectKind, unsigned char rongumKind, short depth,
+                                         short delay, short length)
+{
+    auto* own = dynamic_cast<CScNoteRongumEffect*>(GetEffect());
+    if (own && own->GetEffectKind() == effectKind && own->GetRongumKind() == rongumKind &&
+        own->GetPlayDepth() == depth && own->GetDelay() == delay && own->GetPlayLength() == length)
+        return;
+    auto* rongum = new CScNoteRongumEffect;
+    rongum->SetEffectKind(effectKind);
+    rongum->SetRongumKind(rongumKind);
+    rongum->SetPlayDepth(depth);
+    rongum->SetDelay(delay);
+    rongum->SetPlayLength(length);
+    SetEffect(rongum);
+}
+
+void CScNoteMarkMsg::SetRongumEffect(unsigned char rongumKind, short depth, short delay, short cycle)
+{
+    auto* own = dynamic_cast<CScRongumEffect*>(GetEffect());
+    if (own && own->GetRongumKind() == rongumKind && own->GetPlayDepth() == depth &&
+        own->GetDelay() == delay && own->GetPlayCycle() == cycle)
+        return;
+    auto* rongum = new CScRongumEffect;
+    rongum->SetRongumKind(rongumKind);
+    rongum->SetPlayDepth(depth);
+    rongum->SetDelay(delay);
+    rongum->SetPlayCycle(cycle);
+    SetEffect(rongum);
 }
 
 unsigned char CScNoteMarkMsg::GetVoice()
@@ -1049,6 +1071,14 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         ReplacePlaybackEffect(code, data ? *static_cast<const int*>(data) : value);
         return 0;
     }
+    if (code == MakeActionCode("DelO")) {
+        DeleteAndCloseUp(data);
+        return 0;
+    }
+    if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {
+        MoveByArrowKey(code == MakeActionCode("OffX"), data);
+        return 0;
+    }
     auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
     if (code == MakeActionCode("BaPl")) {
         // The flip command's own call carries no record; the completion's second call (flag cleared) is for
@@ -1104,6 +1134,99 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         ApplyToNote(true, static_cast<unsigned long>(-1));
     Invalidate();
     return 0;
+}
+
+void CScNoteMarkMsg::DeleteAndCloseUp(void* request)
+{
+    // The request's flag tells the caller that something went.
+    if (request)
+        static_cast<unsigned char*>(request)[16] = 1;
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    Delete(true);
+    // The note's other marks were stacked outside this one: they close up where it stood.
+    if (note) {
+        note->ReinsertNoteMarks(static_cast<unsigned long>(-1));
+        note->Invalidate();
+    }
+}
+
+void CScNoteMarkMsg::MoveByArrowKey(bool horizontal, void* request)
+{
+    CScScore* score = GetScore();
+    if (!score || !request)
+        return;
+    const int distance = static_cast<const CScMoveRequest*>(request)->nStep;
+    if (auto* note = qobject_cast<CScBaseNote*>(GetSuperObject())) {
+        // A mark on a note keeps the note's time: only its height moves, kept inside the page.
+        auto* page = horizontal ? nullptr : qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+        if (!page)
+            return;
+        const int onPage = GetPositionOnPages(this).y() - page->GetAbsolutePos().y();
+        const int wanted =
+            std::clamp(onPage + distance, kPageMarginForKeys, page->GetHeight() - kPageMarginForKeys);
+        if (wanted == onPage)
+            return;
+        note->Invalidate();
+        SetPosY(GetPosY() + wanted - onPage);
+        note->Invalidate();
+        return;
+    }
+    Invalidate();
+    if (score->IsPartScore()) {
+        // A part score's mark mirrors the main score's: only its own offsets move.
+        if (horizontal)
+            SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + distance));
+        else
+            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + distance));
+    } else if (IsPageAnchored()) {
+        if (horizontal)
+            MoveByX(distance);
+        else
+            MoveByY(distance);
+    } else {
+        // A mark free in a bar is made again where the key moved it, in the bar it then stands in.
+        RelocateByStep(request, horizontal, false);
+        return;
+    }
+    Invalidate();
+}
+
+void CScNoteMarkMsg::CompleteAction(int code, void* data)
+{
+    auto* given = static_cast<CScObject*>(data);
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    switch (code) {
+    case MakeActionCode("ChME"):
+        // A jazz figure's play values edited in another score.
+        if (auto* source = given ? given->GetEffect() : nullptr) {
+            if (auto* figure = dynamic_cast<CScNoteRongumEffect*>(source))
+                SetNoteRongumEffect(figure->GetEffectKind(), figure->GetRongumKind(), figure->GetPlayDepth(),
+                                    figure->GetDelay(), figure->GetPlayLength());
+            else if (auto* wave = dynamic_cast<CScRongumEffect*>(source))
+                SetRongumEffect(wave->GetRongumKind(), wave->GetPlayDepth(), wave->GetDelay(),
+                                wave->GetPlayCycle());
+        }
+        break;
+    case MakeActionCode("DlNM"):
+        if (note)
+            DeleteAndCloseUp(nullptr);
+        break;
+    case MakeActionCode("DlTN"):
+        Delete(true);
+        break;
+    case MakeActionCode("MOFS"):
+        // The mark moved at its note in another score takes the same place here.
+        if (!given || given == this || !note)
+            break;
+        note->Invalidate();
+        SetPosY(given->GetPosY());
+        SetStaffStep(given->GetStaffStep());
+        SetStaffStepOffsetY(given->GetStaffStepOffsetY());
+        note->Invalidate();
+        break;
+    default:
+        CScObject::CompleteAction(code, data);
+    }
 }
 
 short CScNoteMarkMsg::NextFormKind(short kind)

@@ -142,9 +142,19 @@ public:
     short HitPart(CMDC* dc, QPoint* point) override;
     // "ChKn": the next form of the same mark (tremolo strokes, trills, accidentals, mordents, fingerings,
     // the jazz figures' pairs), placed again at its note. "ChSS" (old size x 1000 + new): the offsets scale
-    // with a staff size change; from size 0 nothing changes. "FmSc" (int32, 1 to 400): a fermata's tempo scale,
-    // as a new fermata effect; a mark without a fermata effect stays as it is.
+    // with a staff size change; from size 0 nothing changes. "FmSc" (int32, 1 to 400): a fermata's tempo
+    // scale, as a new fermata effect; a mark without a fermata effect stays as it is. "DelO" deletes it,
+    // "OffX" and "OffY" are the arrow keys' moves.
     int SetAttribute(int code, int value, void* data) override;
+    // What another score of the family did to this mark: "ChME" the given mark's jazz-figure play values,
+    // "DlNM" deleted from its note (the others close up), "DlTN" deleted, "MOFS" moved at its note.
+    void CompleteAction(int code, void* data) override;
+    // The play values of the doit, fall-off, scoop, plop and figure kinds (effect kind, wave kind, depth,
+    // delay, length) and of the wavy lines (wave kind, depth, delay, cycle): a new effect, recorded, unless
+    // the mark's own has these values already.
+    void SetNoteRongumEffect(unsigned char effectKind, unsigned char rongumKind, short depth, short delay,
+                             short length);
+    void SetRongumEffect(unsigned char rongumKind, short depth, short delay, short cycle);
     // The kind "ChKn" makes of a kind; the kind itself when it has no other form.
     static short NextFormKind(short kind);
 
@@ -166,6 +176,11 @@ private:
     // "VeSc" and "DuSc" (velocity and length scales in percent) reach an articulation effect, "NtPr" and
     // "NtST" (press mode, step in semitones) a trill or mordent effect; each replaces the effect undoably.
     void ReplacePlaybackEffect(int code, int value);
+    // "DelO": the mark goes, and the marks of its note stand again without it.
+    void DeleteAndCloseUp(void* request);
+    // "OffX" and "OffY" (the distance in the request): a mark on a note moves up or down only; a free mark
+    // moves within its bar, or to the bar where the key takes it.
+    void MoveByArrowKey(bool horizontal, void* request);
     void PlaceAtChord(CScStem* chord, int voiceContext);
     // The chord of the beam whose stem middle the strokes line up with: the highest middle for stems up,
     // the lowest for stems down; the chord itself when it has no beam.
