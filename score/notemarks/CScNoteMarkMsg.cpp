@@ -504,7 +504,9 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             if (stemSide == 1)
                 y -= beamOffset;
             if (IsNoteMarkOutsideStaff(Mark())) {
-                const int limit = -4 * ls - GetNoteMarkStaffGapAbove(Mark()) * ls / 6;
+                // A top head shown on another staff takes the mark outside that staff.
+                const int limit =
+                    -4 * ls + topHead->GetViewBarOffset().y() - GetNoteMarkStaffGapAbove(Mark()) * ls / 6;
                 if (y >= limit)
                     y = limit - box.bottom();
             } else if (IsNoteMarkInSpace(Mark())) {
@@ -520,7 +522,8 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             if (stemSide == 2)
                 y += beamOffset;
             if (IsNoteMarkOutsideStaff(Mark())) {
-                const int limit = GetNoteMarkStaffGapBelow(Mark()) * ls / 6;
+                const int limit =
+                    GetNoteMarkStaffGapBelow(Mark()) * ls / 6 + bottomHead->GetViewBarOffset().y();
                 if (limit >= y - height)
                     y = limit + height - box.bottom();
             } else if (IsNoteMarkInSpace(Mark())) {
