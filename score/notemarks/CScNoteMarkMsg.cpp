@@ -1133,8 +1133,12 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         return 0;
     Invalidate();
     SetKind(next);
-    if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest))
+    if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest)) {
+        // The other form of the mark stands at the height the user gave this one; the rules place it across.
+        const int y = GetPosY();
         ApplyToNote(true, static_cast<unsigned long>(-1));
+        SetPosY(y);
+    }
     Invalidate();
     return 0;
 }

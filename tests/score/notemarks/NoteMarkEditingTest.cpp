@@ -177,3 +177,22 @@ TEST_F(NoteMarkEditingTest, WhatAnotherScoreDidToAMarkIsDoneToItsCounterpart)
 }
 
 } // namespace
+
+namespace {
+
+// The next form of a mark (a trill's accidental, another fingering) keeps the height the user moved the
+// mark to.
+TEST_F(NoteMarkEditingTest, TheNextFormOfAMarkKeepsTheHeightItWasMovedTo)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {40});
+    CScNoteMarkMsg* trill = chord->ToggleNoteMark(CScNoteMarkMsg::kTrill, false, 0);
+    ASSERT_NE(trill, nullptr);
+    SelectAlone(trill);
+    MoveSelected(MakeActionCode("OffY"), -40);
+    const int moved = trill->GetPosY();
+    trill->SetAttribute(MakeActionCode("ChKn"), 0, nullptr);
+    EXPECT_EQ(trill->GetKind(), 33);
+    EXPECT_EQ(trill->GetPosY(), moved);
+}
+
+} // namespace
