@@ -28,6 +28,7 @@
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadVoice.h"
@@ -778,6 +779,23 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     note->Invalidate();
     if (opened)
         CScActionProcess::EndProcess(false, score, nullptr, false);
+    return true;
+}
+
+bool CScNoteMarkMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    // While the tool places, the view hands the double click on as a press of its own: the tool's second
+    // press comes from there, and the double click itself is only taken.
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus())
+        return true;
+    if (!CScObject::MouseDoubleClick(dc, point, modifiers))
+        return false;
+    CScSelect* select = GetSelect();
+    if (select && select->IsMultiSelected()) {
+        select->ClearSelection(true);
+        select->SelectObject(this, modifiers, true);
+    }
     return true;
 }
 

@@ -195,4 +195,23 @@ TEST_F(NoteMarkEditingTest, TheNextFormOfAMarkKeepsTheHeightItWasMovedTo)
     EXPECT_EQ(trill->GetPosY(), moved);
 }
 
+// A double click on one of several selected marks leaves that mark selected alone.
+TEST_F(NoteMarkEditingTest, ADoubleClickOnOneOfSeveralSelectedMarksSelectsItAlone)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {30});
+    CScNoteMarkMsg* staccato = chord->ToggleNoteMark(CScNoteMarkMsg::kStaccato, false, 0);
+    CScNoteMarkMsg* accent = chord->ToggleNoteMark(CScNoteMarkMsg::kAccent, false, 0);
+    CScSelect* select = score.GetSelect();
+    select->ClearSelection(false);
+    select->AddSelectObject(staccato, true);
+    select->AddSelectObject(accent, true);
+    ASSERT_TRUE(select->IsMultiSelected());
+    const CMRect box = accent->GetBoundRect();
+    QPoint inside((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
+    EXPECT_TRUE(accent->MouseDoubleClick(nullptr, &inside, 0));
+    EXPECT_FALSE(select->IsMultiSelected());
+    EXPECT_TRUE(accent->IsSelected());
+    EXPECT_FALSE(staccato->IsSelected());
+}
+
 } // namespace
