@@ -782,6 +782,27 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return true;
 }
 
+void CScNoteMarkMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode)
+{
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    if (!note) {
+        CScObject::DragMoveTo(score, target, modifiers, mode);
+        return;
+    }
+    // Taken off its note the mark would stand free in the bar, and the note would no longer play it.
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!select || !select->IsAnySelected() || select->IsRangeSelectMode() || !page)
+        return;
+    ClampPointToPage(page, &target, kPageMarginForKeys);
+    const int dy = target.y() - GetPositionOnPages(this).y();
+    if (dy == 0)
+        return;
+    note->Invalidate();
+    SetPosY(GetPosY() + dy);
+    note->Invalidate();
+}
+
 bool CScNoteMarkMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
 {
     // While the tool places, the view hands the double click on as a press of its own: the tool's second

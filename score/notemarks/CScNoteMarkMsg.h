@@ -138,6 +138,9 @@ public:
     // on the chord or rest of the bar nearest the press, or takes it off when the note has it, as one
     // undoable step; a press off every bar or beside every note makes nothing.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // A mark on a note stays on it while dragged: it moves up or down only, kept inside its page. A free
+    // mark moves as the bar's other symbols do.
+    void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
     // A double click on a mark of several selected leaves that mark selected alone.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // A mark on a note of another voice than the current one cannot be hit; otherwise its box is hit.

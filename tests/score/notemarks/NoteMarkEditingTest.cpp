@@ -214,4 +214,29 @@ TEST_F(NoteMarkEditingTest, ADoubleClickOnOneOfSeveralSelectedMarksSelectsItAlon
     EXPECT_FALSE(staccato->IsSelected());
 }
 
+// A mark dragged on its chord stays the chord's: it moves up or down with the pointer, not across, and the
+// chord still plays it. A free mark follows the pointer both ways.
+TEST_F(NoteMarkEditingTest, AMarkDraggedOnItsChordStaysOnItAndMovesOnlyUpOrDown)
+{
+    CScStem* chord = AddChord(Bar(0), 0, 3, {40});
+    CScNoteMarkMsg* accent = chord->ToggleNoteMark(CScNoteMarkMsg::kAccent, false, 0);
+    const CMPoint placed(accent->GetPosX(), accent->GetPosY());
+    SelectAlone(accent);
+    const CMPoint start = GetPositionOnPages(accent);
+    accent->DragMoveTo(&score, start + CMPoint(30, -20), 0, 0);
+    accent->DragMoveTo(&score, start + CMPoint(60, -36), 0, 1);
+    EXPECT_EQ(accent->GetSuperObject(), chord);
+    EXPECT_EQ(CMPoint(accent->GetPosX(), accent->GetPosY()), placed + CMPoint(0, -36));
+    EXPECT_EQ(GetPositionOnPages(accent), start + CMPoint(0, -36));
+
+    auto* free = new CScNoteMarkMsg(Bar(1));
+    Bar(1)->AddSubObject(free);
+    free->SetKind(CScNoteMarkMsg::kAccent);
+    free->SetOffsetPoint(200, -150);
+    SelectAlone(free);
+    const CMPoint from = GetPositionOnPages(free);
+    free->DragMoveTo(&score, from + CMPoint(30, -20), 0, 1);
+    EXPECT_EQ(GetPositionOnPages(free), from + CMPoint(30, -20));
+}
+
 } // namespace
