@@ -136,7 +136,9 @@ static void MoveSelectedNotes(CFrameView* pFrame, bool bUp)
         return;
     unsigned char nVertical = 0;
     if (!pScore->CanMoveSelectionByKey(&nVertical)) {
-        ForwardArrowToSelectedObjects(pView, bUp ? Qt::Key_Up : Qt::Key_Down);
+        // Symbols selected by themselves (marks, texts, lines) move by the view's own arrow step: the menu's
+        // shortcut takes the key before the view sees it.
+        pView->OnCmd_ArrowKey(bUp ? Qt::Key_Up : Qt::Key_Down);
         return;
     }
     pScore->MoveNotesByKey(bUp ? 3 : 4, nVertical != 0);

@@ -28,6 +28,8 @@
 #include "score/notes/NoteGlyphBoxes.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadPlay.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
@@ -41,6 +43,9 @@
 #include <vector>
 
 namespace {
+
+// Arrow keys move a mark on a note no nearer than this to its page's top or bottom edge.
+constexpr int kPageMarginForKeys = 12;
 
 // The side in force for a kind in a voice context: the position table's, the built-in rule for kinds beyond
 // it.
@@ -84,23 +89,11 @@ void CScNoteMarkMsg::DeriveEffect()
     CScBaseEffect* effect = nullptr;
     if (m_nKind >= 57 && m_nKind <= 64) {
         static const unsigned char kFigureKinds[8] = {0, 1, 4, 5, 6, 7, 2, 3};
-        const unsigned char figure = kFigureKinds[m_nKind - 57];
-        auto* own = dynamic_cast<CScNoteRongumEffect*>(GetEffect());
-        if (own && own->GetEffectKind() == figure && own->GetRongumKind() == 0 && own->GetPlayDepth() == 0 &&
-            own->GetDelay() == 0 && own->GetPlayLength() == 0)
-            return;
-        auto* rongum = new CScNoteRongumEffect;
-        rongum->SetEffectKind(figure);
-        effect = rongum;
+        SetNoteRongumEffect(kFigureKinds[m_nKind - 57], 0, 0, 0, 0);
+        return;
     } else if (m_nKind >= 65 && m_nKind <= 68) {
-        const auto wave = static_cast<unsigned char>(m_nKind - 65);
-        auto* own = dynamic_cast<CScRongumEffect*>(GetEffect());
-        if (own && own->GetRongumKind() == wave && own->GetPlayDepth() == 0 && own->GetDelay() == 0 &&
-            own->GetPlayCycle() == 0)
-            return;
-        auto* rongum = new CScRongumEffect;
-        rongum->SetRongumKind(wave);
-        effect = rongum;
+        SetRongumEffect(static_cast<unsigned char>(m_nKind - 65), 0, 0, 0);
+        return;
     } else {
         effect = CreateNoteMarkEffect(m_nKind);
         // The score's articulation values stand in for the table's: 0 marcato and 1 accent velocity, 2
@@ -124,6 +117,36 @@ void CScNoteMarkMsg::DeriveEffect()
         }
     }
     SetEffect(effect);
+}
+
+void CScNoteMarkMsg::SetNoteRongumEffect(unsigned char effectKind, unsigned char rongumKind, short depth,
+                                         short delay, short length)
+{
+    auto* own = dynamic_cast<CScNoteRongumEffect*>(GetEffect());
+    if (own && own->GetEffectKind() == effectKind && own->GetRongumKind() == rongumKind &&
+        own->GetPlayDepth() == depth && own->GetDelay() == delay && own->GetPlayLength() == length)
+        return;
+    auto* rongum = new CScNoteRongumEffect;
+    rongum->SetEffectKind(effectKind);
+    rongum->SetRongumKind(rongumKind);
+    rongum->SetPlayDepth(depth);
+    rongum->SetDelay(delay);
+    rongum->SetPlayLength(length);
+    SetEffect(rongum);
+}
+
+void CScNoteMarkMsg::SetRongumEffect(unsigned char rongumKind, short depth, short delay, short cycle)
+{
+    auto* own = dynamic_cast<CScRongumEffect*>(GetEffect());
+    if (own && own->GetRongumKind() == rongumKind && own->GetPlayDepth() == depth &&
+        own->GetDelay() == delay && own->GetPlayCycle() == cycle)
+        return;
+    auto* rongum = new CScRongumEffect;
+    rongum->SetRongumKind(rongumKind);
+    rongum->SetPlayDepth(depth);
+    rongum->SetDelay(delay);
+    rongum->SetPlayCycle(cycle);
+    SetEffect(rongum);
 }
 
 unsigned char CScNoteMarkMsg::GetVoice()
@@ -332,16 +355,71 @@ int CScNoteMarkMsg::VoiceContextOf(CScBaseNote* note)
     return parity == 1 ? 1 : 2;
 }
 
-void CScNoteMarkMsg::ApplyToNote(bool /*record*/, unsigned long flags)
+void CScNoteMarkMsg::ApplyToNote(bool updateStem, unsigned long flags)
 {
     const int forced = static_cast<int>(static_cast<long>(flags));
     const int voiceContext = forced >= 0 && forced <= 2 ? forced : -1;
     if (auto* chord = qobject_cast<CScStem*>(GetSuperObjectOfKind(ScKind::kStem))) {
+        if (updateStem && IsTremoloStroke() && chord->GetSuperBar() && chord->GetFirstNoteHead()) {
+            LayoutStemForStrokes(chord);
+            return;
+        }
         PlaceAtChord(chord, voiceContext);
         return;
     }
     if (auto* rest = qobject_cast<CScRest*>(GetSuperObjectOfKind(ScKind::kRest)))
         PlaceAtRest(rest, voiceContext);
+}
+
+CScStem* CScNoteMarkMsg::StrokeReferenceChord(CScStem* chord, int stemSide)
+{
+    CScBeam* beam = chord->GetBeam();
+    if (!beam)
+        return chord;
+    CScStem* reference = chord;
+    int best = chord->GetStemMiddleY() + chord->GetPosY();
+    for (CScBaseNote* note = beam->GetFirstNoteInBeam(); note; note = beam->GetNextNoteInBeam(note)) {
+        auto* other = qobject_cast<CScStem*>(note);
+        if (!other || other == chord || !other->GetFirstNoteHead())
+            continue;
+        const int middle = other->GetStemMiddleY() + other->GetPosY();
+        if (stemSide == 1 ? middle < best : middle > best) {
+            best = middle;
+            reference = other;
+        }
+    }
+    return reference;
+}
+
+void CScNoteMarkMsg::LayoutStemForStrokes(CScStem* chord)
+{
+    // The strokes' count sets the stem's length, and a beamed stem moves the whole beam: the marks of every
+    // chord whose stem end moved stand again, this one among them.
+    const auto direction = static_cast<unsigned char>(GetStemSide(chord));
+    QVector<CScStem*> chords;
+    if (CScBeam* beam = chord->GetBeam()) {
+        beam->Invalidate();
+        beam->UpdateBeamLayout(direction);
+        beam->Invalidate();
+        for (CScBaseNote* note = beam->GetFirstNoteInBeam(); note; note = beam->GetNextNoteInBeam(note)) {
+            if (auto* each = qobject_cast<CScStem*>(note))
+                chords.append(each);
+        }
+    } else {
+        if (chord->GetNoteType() > 1)
+            chord->SetStemDirection(direction, false);
+        chords.append(chord);
+    }
+    if (!chords.contains(chord))
+        chords.append(chord);
+    for (CScStem* each : chords) {
+        each->Invalidate();
+        for (CScNoteMarkMsg* mark : each->GetNoteMarks()) {
+            if (!mark->IsDeleted())
+                mark->ApplyToNote(false, static_cast<unsigned long>(-1));
+        }
+        each->Invalidate();
+    }
 }
 
 void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
@@ -369,11 +447,17 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
         int y = 0;
         if (hasStem) {
             x = (stemSide == 1 ? top.x() : bottom.x()) - width / 2;
-            y = chord->GetStemMiddleY() + height / 2;
+            // Strokes on the stems of one beam stand in one line, at the middle of the stem that reaches
+            // highest (stems up) or lowest (stems down). The height is found in the bar and kept in this
+            // chord's frame. The music font's stroke figures are centred on their baseline: the figure's
+            // own bottom is taken off, so that its middle (not its baseline) meets the stem's.
+            CScStem* reference = StrokeReferenceChord(chord, stemSide);
+            y = reference->GetStemMiddleY() + reference->GetPosY() + height / 2 - box.bottom();
             if (stemSide == 1 && y > s)
                 y = s;
             else if (stemSide == 2 && y - height < -5 * s)
                 y = -5 * s + height;
+            y -= chord->GetPosY();
         } else {
             x = top.x() - width / 2;
             y = IsFlipped() ? bottomHead->GetHeadPosY() + 5 * s / 4 - box.top()
@@ -421,7 +505,9 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             if (stemSide == 1)
                 y -= beamOffset;
             if (IsNoteMarkOutsideStaff(Mark())) {
-                const int limit = -4 * ls - GetNoteMarkStaffGapAbove(Mark()) * ls / 6;
+                // A top head shown on another staff takes the mark outside that staff.
+                const int limit =
+                    -4 * ls + topHead->GetViewBarOffset().y() - GetNoteMarkStaffGapAbove(Mark()) * ls / 6;
                 if (y >= limit)
                     y = limit - box.bottom();
             } else if (IsNoteMarkInSpace(Mark())) {
@@ -437,7 +523,8 @@ void CScNoteMarkMsg::PlaceAtChord(CScStem* chord, int voiceContext)
             if (stemSide == 2)
                 y += beamOffset;
             if (IsNoteMarkOutsideStaff(Mark())) {
-                const int limit = GetNoteMarkStaffGapBelow(Mark()) * ls / 6;
+                const int limit =
+                    GetNoteMarkStaffGapBelow(Mark()) * ls / 6 + bottomHead->GetViewBarOffset().y();
                 if (limit >= y - height)
                     y = limit + height - box.bottom();
             } else if (IsNoteMarkInSpace(Mark())) {
@@ -692,6 +779,44 @@ bool CScNoteMarkMsg::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     note->Invalidate();
     if (opened)
         CScActionProcess::EndProcess(false, score, nullptr, false);
+    return true;
+}
+
+void CScNoteMarkMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode)
+{
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    if (!note) {
+        CScObject::DragMoveTo(score, target, modifiers, mode);
+        return;
+    }
+    // Taken off its note the mark would stand free in the bar, and the note would no longer play it.
+    CScSelect* select = score ? score->GetSelect() : nullptr;
+    auto* page = qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+    if (!select || !select->IsAnySelected() || select->IsRangeSelectMode() || !page)
+        return;
+    ClampPointToPage(page, &target, kPageMarginForKeys);
+    const int dy = target.y() - GetPositionOnPages(this).y();
+    if (dy == 0)
+        return;
+    note->Invalidate();
+    SetPosY(GetPosY() + dy);
+    note->Invalidate();
+}
+
+bool CScNoteMarkMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    // While the tool places, the view hands the double click on as a press of its own: the tool's second
+    // press comes from there, and the double click itself is only taken.
+    CScScore* score = GetScore();
+    if (score && score->IsEditStatus())
+        return true;
+    if (!CScObject::MouseDoubleClick(dc, point, modifiers))
+        return false;
+    CScSelect* select = GetSelect();
+    if (select && select->IsMultiSelected()) {
+        select->ClearSelection(true);
+        select->SelectObject(this, modifiers, true);
+    }
     return true;
 }
 
@@ -988,6 +1113,14 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         ReplacePlaybackEffect(code, data ? *static_cast<const int*>(data) : value);
         return 0;
     }
+    if (code == MakeActionCode("DelO")) {
+        DeleteAndCloseUp(data);
+        return 0;
+    }
+    if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {
+        MoveByArrowKey(code == MakeActionCode("OffX"), data);
+        return 0;
+    }
     auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
     if (code == MakeActionCode("BaPl")) {
         // The flip command's own call carries no record; the completion's second call (flag cleared) is for
@@ -1039,10 +1172,107 @@ int CScNoteMarkMsg::SetAttribute(int code, int value, void* data)
         return 0;
     Invalidate();
     SetKind(next);
-    if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest))
+    if (GetSuperObjectOfKind(ScKind::kStem) || GetSuperObjectOfKind(ScKind::kRest)) {
+        // The other form of the mark stands at the height the user gave this one; the rules place it across.
+        const int y = GetPosY();
         ApplyToNote(true, static_cast<unsigned long>(-1));
+        SetPosY(y);
+    }
     Invalidate();
     return 0;
+}
+
+void CScNoteMarkMsg::DeleteAndCloseUp(void* request)
+{
+    // The request's flag tells the caller that something went.
+    if (request)
+        static_cast<unsigned char*>(request)[16] = 1;
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    Delete(true);
+    // The note's other marks were stacked outside this one: they close up where it stood.
+    if (note) {
+        note->ReinsertNoteMarks(static_cast<unsigned long>(-1));
+        note->Invalidate();
+    }
+}
+
+void CScNoteMarkMsg::MoveByArrowKey(bool horizontal, void* request)
+{
+    CScScore* score = GetScore();
+    if (!score || !request)
+        return;
+    const int distance = static_cast<const CScMoveRequest*>(request)->nStep;
+    if (auto* note = qobject_cast<CScBaseNote*>(GetSuperObject())) {
+        // A mark on a note keeps the note's time: only its height moves, kept inside the page.
+        auto* page = horizontal ? nullptr : qobject_cast<CScPage*>(GetSuperObjectOfKind(ScKind::kPage));
+        if (!page)
+            return;
+        const int onPage = GetPositionOnPages(this).y() - page->GetAbsolutePos().y();
+        const int wanted =
+            std::clamp(onPage + distance, kPageMarginForKeys, page->GetHeight() - kPageMarginForKeys);
+        if (wanted == onPage)
+            return;
+        note->Invalidate();
+        SetPosY(GetPosY() + wanted - onPage);
+        note->Invalidate();
+        return;
+    }
+    Invalidate();
+    if (score->IsPartScore()) {
+        // A part score's mark mirrors the main score's: only its own offsets move.
+        if (horizontal)
+            SetTimeSliceOffsetX(static_cast<short>(GetTimeSliceOffsetX() + distance));
+        else
+            SetStaffStepOffsetY(static_cast<short>(GetStaffStepOffsetY() + distance));
+    } else if (IsPageAnchored()) {
+        if (horizontal)
+            MoveByX(distance);
+        else
+            MoveByY(distance);
+    } else {
+        // A mark free in a bar is made again where the key moved it, in the bar it then stands in.
+        RelocateByStep(request, horizontal, false);
+        return;
+    }
+    Invalidate();
+}
+
+void CScNoteMarkMsg::CompleteAction(int code, void* data)
+{
+    auto* given = static_cast<CScObject*>(data);
+    auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
+    switch (code) {
+    case MakeActionCode("ChME"):
+        // A jazz figure's play values edited in another score.
+        if (auto* source = given ? given->GetEffect() : nullptr) {
+            if (auto* figure = dynamic_cast<CScNoteRongumEffect*>(source))
+                SetNoteRongumEffect(figure->GetEffectKind(), figure->GetRongumKind(), figure->GetPlayDepth(),
+                                    figure->GetDelay(), figure->GetPlayLength());
+            else if (auto* wave = dynamic_cast<CScRongumEffect*>(source))
+                SetRongumEffect(wave->GetRongumKind(), wave->GetPlayDepth(), wave->GetDelay(),
+                                wave->GetPlayCycle());
+        }
+        break;
+    case MakeActionCode("DlNM"):
+        if (note)
+            DeleteAndCloseUp(nullptr);
+        break;
+    case MakeActionCode("DlTN"):
+        Delete(true);
+        break;
+    case MakeActionCode("MOFS"):
+        // The mark moved at its note in another score takes the same place here.
+        if (!given || given == this || !note)
+            break;
+        note->Invalidate();
+        SetPosY(given->GetPosY());
+        SetStaffStep(given->GetStaffStep());
+        SetStaffStepOffsetY(given->GetStaffStepOffsetY());
+        note->Invalidate();
+        break;
+    default:
+        CScObject::CompleteAction(code, data);
+    }
 }
 
 short CScNoteMarkMsg::NextFormKind(short kind)

@@ -114,8 +114,9 @@ public:
     // the note's voice context (one voice, upper or lower, or the value 0 to 2 that flags forces; -1 lets
     // the bar decide), the flip flag and the stem, then sets its offsets so that it stands clear of the note
     // at half a line space, kept outside the staff or centred in a staff space as the kind asks, and stacked
-    // outside the note's earlier marks.
-    void ApplyToNote(bool record, unsigned long flags);
+    // outside the note's earlier marks. Tremolo strokes applied with updateStem lay their chord's stem (or
+    // beam) out again first, since three or four strokes lengthen it.
+    void ApplyToNote(bool updateStem, unsigned long flags);
     // The side codes of a kind for a voice context (0 one voice, 1 upper, 2 lower): 0 the note-head side,
     // 1 the stem side, 2 above, 3 below.
     static int SideCode(short kind, int voiceContext);
@@ -137,13 +138,28 @@ public:
     // on the chord or rest of the bar nearest the press, or takes it off when the note has it, as one
     // undoable step; a press off every bar or beside every note makes nothing.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
+    // A mark on a note stays on it while dragged: it moves up or down only, kept inside its page. A free
+    // mark moves as the bar's other symbols do.
+    void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
+    // A double click on a mark of several selected leaves that mark selected alone.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     // A mark on a note of another voice than the current one cannot be hit; otherwise its box is hit.
     short HitPart(CMDC* dc, QPoint* point) override;
     // "ChKn": the next form of the same mark (tremolo strokes, trills, accidentals, mordents, fingerings,
     // the jazz figures' pairs), placed again at its note. "ChSS" (old size x 1000 + new): the offsets scale
-    // with a staff size change; from size 0 nothing changes. "FmSc" (int32, 1 to 400): a fermata's tempo scale,
-    // as a new fermata effect; a mark without a fermata effect stays as it is.
+    // with a staff size change; from size 0 nothing changes. "FmSc" (int32, 1 to 400): a fermata's tempo
+    // scale, as a new fermata effect; a mark without a fermata effect stays as it is. "DelO" deletes it,
+    // "OffX" and "OffY" are the arrow keys' moves.
     int SetAttribute(int code, int value, void* data) override;
+    // What another score of the family did to this mark: "ChME" the given mark's jazz-figure play values,
+    // "DlNM" deleted from its note (the others close up), "DlTN" deleted, "MOFS" moved at its note.
+    void CompleteAction(int code, void* data) override;
+    // The play values of the doit, fall-off, scoop, plop and figure kinds (effect kind, wave kind, depth,
+    // delay, length) and of the wavy lines (wave kind, depth, delay, cycle): a new effect, recorded, unless
+    // the mark's own has these values already.
+    void SetNoteRongumEffect(unsigned char effectKind, unsigned char rongumKind, short depth, short delay,
+                             short length);
+    void SetRongumEffect(unsigned char rongumKind, short depth, short delay, short cycle);
     // The kind "ChKn" makes of a kind; the kind itself when it has no other form.
     static short NextFormKind(short kind);
 
@@ -181,7 +197,18 @@ private:
     // "VeSc" and "DuSc" (velocity and length scales in percent) reach an articulation effect, "NtPr" and
     // "NtST" (press mode, step in semitones) a trill or mordent effect; each replaces the effect undoably.
     void ReplacePlaybackEffect(int code, int value);
+    // "DelO": the mark goes, and the marks of its note stand again without it.
+    void DeleteAndCloseUp(void* request);
+    // "OffX" and "OffY" (the distance in the request): a mark on a note moves up or down only; a free mark
+    // moves within its bar, or to the bar where the key takes it.
+    void MoveByArrowKey(bool horizontal, void* request);
     void PlaceAtChord(CScStem* chord, int voiceContext);
+    // The chord of the beam whose stem middle the strokes line up with: the highest middle for stems up,
+    // the lowest for stems down; the chord itself when it has no beam.
+    static CScStem* StrokeReferenceChord(CScStem* chord, int stemSide);
+    // Lays out the stem (or the chord's beam) again with the tremolo strokes counted, then places the marks
+    // of the chords whose stems moved.
+    void LayoutStemForStrokes(CScStem* chord);
     // Flag 10, recorded, with the mark left where it stands in the chord's frame.
     void SetAnchoredAtHead(bool on);
     // Turns the stored y between the stream's form (from the chord) and the anchored one, without a record.

@@ -390,8 +390,10 @@ CMPoint CScNoteHead::GetViewBarOffset()
     CScBar* ownBar = GetSuperBar();
     if (!viewBar || !ownBar)
         return CMPoint(0, 0);
-    CMPoint offset = viewBar->GetAbsolutePos();
-    const CMPoint own = ownBar->GetAbsolutePos();
+    // Bars hang from their staves, which carry no place of their own: where two bars stand apart is known
+    // on the pages, through their systems.
+    CMPoint offset = viewBar->GetPositionOnPages();
+    const CMPoint own = ownBar->GetPositionOnPages();
     return CMPoint(offset.x() - own.x(), offset.y() - own.y());
 }
 

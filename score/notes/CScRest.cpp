@@ -157,8 +157,9 @@ CMPoint CScRest::GetDrawOffset()
     }
     CScBar* shown = GetShownBar();
     if (shown && shown != bar) {
-        const CMPoint shownAt = shown->GetAbsolutePos();
-        const CMPoint ownAt = bar->GetAbsolutePos();
+        // As for a head shown on another staff: the two bars stand apart only on the pages.
+        const CMPoint shownAt = shown->GetPositionOnPages();
+        const CMPoint ownAt = bar->GetPositionOnPages();
         offset += CMPoint(shownAt.x() - ownAt.x(), shownAt.y() - ownAt.y());
     }
     return offset;

@@ -321,7 +321,6 @@ unsigned char CScStem::GetAutoStemType()
 
 int CScStem::GetStemLength(bool ignoreMarks)
 {
-    Q_UNUSED(ignoreMarks); // tremolo-stroke marks lengthen the stem once note marks exist
     const int s = GetStaffSize();
     const int base = s * 7 / 2;
     int length = base;
@@ -333,6 +332,20 @@ int CScStem::GetStemLength(bool ignoreMarks)
             length = base + 3 * s / 2;
         else if (type == 8)
             length = base + 2 * s;
+    }
+    if (!ignoreMarks) {
+        // Three and four tremolo strokes need more free stem between the head and the stem's end than the
+        // normal length leaves; a chord carries one tremolo mark at most.
+        for (CScObject* sub = GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* mark = sub->IsKindOf(ScKind::kNoteMark) ? qobject_cast<CScNoteMarkMsg*>(sub) : nullptr;
+            if (!mark || !mark->IsTremoloStroke() || mark->IsDeleted())
+                continue;
+            if (mark->GetKind() == 22)
+                length = std::max(length, base + 3 * s / 4);
+            else if (mark->GetKind() == 23)
+                length = std::max(length, base + 6 * s / 4);
+            break;
+        }
     }
     return length * GetSizePercent() / 100;
 }

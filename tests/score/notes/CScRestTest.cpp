@@ -152,8 +152,9 @@ TEST_F(CScRestTest, ViewBarMovesTheDrawingIntoTheOtherStaff)
 {
     CScRest* rest = AddRest(Bar(2), 0, 3);
     rest->SetViewBarInStaffStep(Bar(2, lower));
-    const CMPoint shown = Bar(2, lower)->GetAbsolutePos();
-    const CMPoint own = Bar(2)->GetAbsolutePos();
+    const CMPoint shown = Bar(2, lower)->GetPositionOnPages();
+    const CMPoint own = Bar(2)->GetPositionOnPages();
+    ASSERT_NE(shown.y(), own.y());
     EXPECT_EQ(rest->GetDrawOffset(), CMPoint(shown.x() - own.x(), shown.y() - own.y()));
     EXPECT_EQ(rest->GetShownBar(), Bar(2, lower));
 }

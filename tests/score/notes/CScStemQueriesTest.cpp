@@ -27,10 +27,11 @@ TEST_F(CScStemQueriesTest, MelodicDirectionLooksPastRepeatedChords)
 
 TEST_F(CScStemQueriesTest, CrossStaffStemEndComesBackThroughTheOtherStaff)
 {
-    CScStem* chord = AddChord(Bar(1, upper), 0, 3, {37, 35});
+    // The top head of a lower-staff chord shown on the staff above stays the chord's top head.
+    CScStem* chord = AddChord(Bar(1, lower), 0, 3, {25, 23});
     CScNoteHead* head = chord->GetFirstNoteHead();
-    head->SetViewStaff(2);
-    ASSERT_EQ(head->GetViewBarInStaffStep(), Bar(1, lower));
+    head->SetViewStaff(1);
+    ASSERT_EQ(head->GetViewBarInStaffStep(), Bar(1, upper));
     CScNoteHead* first = chord->GetFirstNoteHead();
     ASSERT_NE(first->GetViewBarInStaffStep(), nullptr);
     const int y = first->GetHeadPosY() - 60;

@@ -327,7 +327,8 @@ TEST_F(PartScoreBuilderTest, ACrossStaffHeadKeepsItsStaffOnlyWhenThatStaffIsExtr
     CScStaff* cello = score->GetStaffAt(2);
     CScStem* piano = AddChord(upper->GetBarAt(1), 0, {30, 37});
     CScStem* low = AddChord(cello->GetBarAt(1), 0, {28});
-    auto* crossing = qobject_cast<CScNoteHead*>(piano->GetFirstSubObject());
+    // The lower head goes down: it stays the chord's bottom head.
+    CScNoteHead* crossing = piano->GetLastNoteHead();
     auto* celloHead = qobject_cast<CScNoteHead*>(low->GetFirstSubObject());
     ASSERT_NE(crossing, nullptr);
     ASSERT_NE(celloHead, nullptr);
@@ -340,10 +341,10 @@ TEST_F(PartScoreBuilderTest, ACrossStaffHeadKeepsItsStaffOnlyWhenThatStaffIsExtr
     // Heads are found through their chords, in order.
     auto* pianoCopy = qobject_cast<CScStem*>(FindSameObjectInScore(pianoPart, piano));
     ASSERT_NE(pianoCopy, nullptr);
-    auto* copied = qobject_cast<CScNoteHead*>(pianoCopy->GetFirstSubObject());
+    CScNoteHead* copied = pianoCopy->GetLastNoteHead();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->GetViewBarInStaffStep(), pianoPart->GetStaffAt(1)->GetBarAt(1));
-    auto* other = qobject_cast<CScNoteHead*>(pianoCopy->GetLastSubObject());
+    CScNoteHead* other = pianoCopy->GetFirstNoteHead();
     ASSERT_NE(other, copied);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->GetViewBarInStaffStep(), nullptr);
