@@ -316,9 +316,13 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     // asked too: Return typed into a spin box of a tool window completes the number and never selects a bar.
     // A dialog open beside the score keeps its own keys: Escape closes it and Space presses its button, as in
     // any window, instead of leaving a tool or starting the playback behind it.
-    auto* pWatchedWidget = qobject_cast<QWidget*>(pWatched);
-    const bool bDialogKey = pWatchedWidget && pWatchedWidget->window() != this &&
-                            qobject_cast<QDialog*>(pWatchedWidget->window()) != nullptr;
+    // The key is seen first on its way through the dialog's window (no widget), so the widget it goes to is
+    // the one with the focus.
+    QWidget* pKeyWidget = QApplication::focusWidget();
+    if (!pKeyWidget)
+        pKeyWidget = qobject_cast<QWidget*>(pWatched);
+    const bool bDialogKey = pKeyWidget && pKeyWidget->window() != this &&
+                            qobject_cast<QDialog*>(pKeyWidget->window()) != nullptr;
     if (type == QEvent::KeyPress && !bListKey && !bPopupKey && !bDialogKey && !QApplication::activeModalWidget() &&
         !IsTextEntry(pWatched) && !IsTextEntry(QApplication::focusWidget())) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);

@@ -41,6 +41,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -632,7 +633,8 @@ TEST_F(SystemDialogsTest, EscapeInTheEditorClosesItAndLeavesTheScore)
     QApplication::processEvents();
     ASSERT_TRUE(pEditor->isVisible());
     const int nSteps = m_pScore->GetActionManager()->GetActionCount();
-    QTest::keyClick(pEditor->Tree(), Qt::Key_Escape);
+    // As the window system hands it over: to the editor's window, which passes it to the focused list.
+    QTest::keyClick(pEditor->windowHandle(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(pEditor->isVisible());
     EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), nSteps);
