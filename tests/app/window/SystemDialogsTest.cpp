@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -633,10 +634,12 @@ TEST_F(SystemDialogsTest, EscapeInTheEditorClosesItAndLeavesTheScore)
     QApplication::processEvents();
     ASSERT_TRUE(pEditor->isVisible());
     const int nSteps = m_pScore->GetActionManager()->GetActionCount();
-    // As the window system hands it over: to the editor's window, which passes it to the focused list.
-    QTest::keyClick(pEditor->windowHandle(), Qt::Key_Escape);
+    // As the window system hands it over: to the editor's window, which passes it to the focused list. The
+    // press closes the editor, which goes with its window: no release follows.
+    QPointer<CDlgSystemEditor> pOpen(pEditor);
+    QTest::keyPress(pEditor->windowHandle(), Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(pEditor->isVisible());
+    EXPECT_TRUE(!pOpen || !pOpen->isVisible());
     EXPECT_EQ(m_pScore->GetActionManager()->GetActionCount(), nSteps);
 }
 
