@@ -663,6 +663,20 @@ namespace {
 
 // How high every mark above or below the staves of the score is stored, with its place in the score and its
 // kind (the placement's derived shift left out), in score order.
+// The song project of an earlier build, opened in the window and shown whole at the size users have, its
+// pages drawn once; null when it does not open.
+CScScore* ShowOldSong(VorlisWindow& window)
+{
+    if (!window.OpenNotationProject(OldFile(QStringLiteral("notation-1a85c2d5.ctnf")), false))
+        return nullptr;
+    window.GetFrameView()->ShowOnlyOnePart(-1);
+    window.resize(1600, 1000);
+    window.show();
+    QApplication::processEvents();
+    window.grab();
+    return window.GetFrameView()->GetCurrentScore();
+}
+
 std::vector<std::string> StoredMarkHeights(CScScore* pScore)
 {
     std::vector<std::string> heights;
@@ -713,16 +727,8 @@ TEST_F(UserExportTest, AnEditOfTheBarsTakenBackWithUndoLeavesEveryMarkOfTheSongW
         SCOPED_TRACE(row.pszEdit);
         Destroy();
         Build();
-        const QString project = OldFile(QStringLiteral("notation-1a85c2d5.ctnf"));
-        ASSERT_TRUE(Window().OpenNotationProject(project, false))
-            << boxTexts.join(QLatin1Char('\n')).toStdString();
-        Window().GetFrameView()->ShowOnlyOnePart(-1);
-        Window().resize(1600, 1000);
-        Window().show();
-        QApplication::processEvents();
-        Window().grab();
-        CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
-        ASSERT_NE(pScore, nullptr);
+        CScScore* pScore = ShowOldSong(Window());
+        ASSERT_NE(pScore, nullptr) << boxTexts.join(QLatin1Char('\n')).toStdString();
         pScore->SetCaretBar(pScore->GetStaffAt(0)->GetBarAt(5));
         const std::vector<std::string> heights = StoredMarkHeights(pScore);
         row.edit(Window(), pScore);
@@ -741,15 +747,8 @@ TEST_F(UserExportTest, AnEditOfTheBarsTakenBackWithUndoLeavesEveryMarkOfTheSongW
 // again, and a zoom in and out left "home" higher and the dynamic under it pushed aside.
 TEST_F(UserExportTest, AZoomInAndOutLeavesEveryTextSyllableAndMarkOfTheSongWhereItWas)
 {
-    const QString project = OldFile(QStringLiteral("notation-1a85c2d5.ctnf"));
-    ASSERT_TRUE(Window().OpenNotationProject(project, false));
-    Window().GetFrameView()->ShowOnlyOnePart(-1);
-    Window().resize(1600, 1000);
-    Window().show();
-    QApplication::processEvents();
-    Window().grab();
-    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
-    ASSERT_NE(pScore, nullptr);
+    CScScore* pScore = ShowOldSong(Window());
+    ASSERT_NE(pScore, nullptr) << boxTexts.join(QLatin1Char('\n')).toStdString();
     auto places = [&]() {
         std::vector<std::string> out;
         for (int s = 0; pScore->GetStaffAt(s); ++s)
@@ -786,15 +785,8 @@ TEST_F(UserExportTest, TheSecondEndingOfAnEarlierBuildsSongStandsAtTheFirstsHeig
 {
     Destroy();
     Build();
-    ASSERT_TRUE(Window().OpenNotationProject(OldFile(QStringLiteral("notation-1a85c2d5.ctnf")), false))
-        << boxTexts.join(QLatin1Char('\n')).toStdString();
-    Window().GetFrameView()->ShowOnlyOnePart(-1);
-    Window().resize(1600, 1000);
-    Window().show();
-    QApplication::processEvents();
-    Window().grab();
-    CScScore* pScore = Window().GetFrameView()->GetCurrentScore();
-    ASSERT_NE(pScore, nullptr);
+    CScScore* pScore = ShowOldSong(Window());
+    ASSERT_NE(pScore, nullptr) << boxTexts.join(QLatin1Char('\n')).toStdString();
     CScStaff* pVoice = pScore->GetStaffAt(0);
     ASSERT_NE(pVoice, nullptr);
     // The bracket piece an ending draws in its own bar.
