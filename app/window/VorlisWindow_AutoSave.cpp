@@ -76,6 +76,12 @@ void VorlisWindow::OfferAutoSavedProject()
     const QString backup = BackupSettings().value(QStringLiteral("LastBackupFile")).toString();
     if (backup.isEmpty())
         return;
+    // A backup deleted since (by the user, or by a clean-up of the temporary folder) cannot be reopened:
+    // Yes would only fail, so nothing is offered and the record goes.
+    if (!QFileInfo::exists(backup)) {
+        BackupSettings().setValue(QStringLiteral("LastBackupFile"), QString());
+        return;
+    }
     QMessageBox box(QMessageBox::Question, tr("Reopen Automatically Saved Project"),
                     tr("Do you want to reopen your automatically saved project?") + QStringLiteral("\n\n") +
                         backup + QLatin1Char('\n'),

@@ -506,6 +506,21 @@ TEST_F(DocumentWorkflowTest, TheNextStartOffersTheBackup)
     }
 }
 
+// A backup that is gone (deleted by hand, or with the temporary folder) is not offered: Yes could only fail.
+TEST_F(DocumentWorkflowTest, ABackupThatIsGoneIsNotOffered)
+{
+    const QString backup = WriteProject(QStringLiteral("~Gone.ctnf"), {QStringLiteral("a.png")});
+    Store(QStringLiteral("LastBackupFile"), backup);
+    ASSERT_TRUE(QFile::remove(backup));
+    Destroy();
+    Build();
+    BoxScript boxes({QMessageBox::Yes});
+    Window().OfferAutoSavedProject();
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(Files()->count(), 0);
+    EXPECT_TRUE(Settings().value(QStringLiteral("LastBackupFile")).toString().isEmpty());
+}
+
 TEST_F(DocumentWorkflowTest, FilesFromOutsideAreSortedByTheirSuffix)
 {
     using W = VorlisWindow;
