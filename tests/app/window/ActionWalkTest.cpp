@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -75,8 +76,17 @@ struct Seen
         QStringList what;
         if (score != other.score)
             what << QStringLiteral("score");
-        if (modes != other.modes)
-            what << QStringLiteral("mode");
+        if (modes != other.modes) {
+            // The first mode that differs, for the message of a walk that fails.
+            QString first;
+            for (int i = 0; i < std::max(modes.size(), other.modes.size()) && first.isEmpty(); ++i) {
+                const QString was = modes.value(i);
+                const QString now = other.modes.value(i);
+                if (was != now)
+                    first = was + QStringLiteral(" -> ") + now;
+            }
+            what << QStringLiteral("mode (%1)").arg(first);
+        }
         if (windows != other.windows)
             what << QStringLiteral("window");
         if (files != other.files)
@@ -364,7 +374,16 @@ protected:
                     pOpen->close();
                 Settle();
             }
-            const Seen before = Look();
+            // What the restoring of the last action set off late (a deferred layout or paint on a busy
+            // machine) comes to rest before this action is looked at, so it never counts as this one's.
+            Seen before = Look();
+            for (int i = 0; i < 3; ++i) {
+                Settle();
+                Seen again = Look();
+                if (again.Differences(before).isEmpty())
+                    break;
+                before = again;
+            }
             pAction->trigger();
             Settle();
             Window().RefreshUiState();
