@@ -574,3 +574,56 @@ TEST_F(PostLoadTest, AReadScoreStartsEveryBarsNotesBehindItsHeadWhereTheBarsWere
 }
 
 } // namespace
+
+// A text in the current layout is drawn with its block's runs: the repair must reach them, not only the font
+// record, while a family the system draws stays in the block as it was.
+TEST_F(PostLoadTest, ACurrentLayoutTextsRunsTakeTheGlobalFontWhenTheirFamilyIsNotInstalled)
+{
+    CScScore score;
+    kit::BuildParts(&score, {1}, 1);
+    CMFontProperty common;
+    common.SetFontName(QStringLiteral("DejaVu Serif"));
+    common.SetFontSize(17);
+    common.SetFontStyle(2);
+    score.GetHeadFont()->SetGlobalFontProperties(CScScoreHeadFont::kGlobalCommon, common);
+    CScBar* bar = score.GetStaffAt(0)->GetBarAt(0);
+    const struct
+    {
+        QString family;
+        QString drawn;
+        int style;
+    } rows[] = {
+        {QStringLiteral("No Such Family 9x"), QStringLiteral("DejaVu Serif"), 2},
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"), 1},
+    };
+    for (const auto& row : rows) {
+        auto* text = new CScTextMsg(bar);
+        CMTE_FontInfo font;
+        font.faceName = row.family;
+        font.nSize = 12;
+        font.nStyle = 1;
+        text->SetFontInfo(font);
+        text->SetBuffer(CScTextMsg::MakeBlock({QStringLiteral("dolce")}, font));
+        text->SetOlded(false);
+        ASSERT_EQ(QString(text->GetTextProperty().GetFontName()), row.family);
+        bar->AddSubObject(text);
+    }
+
+    auto copy = ReadBack(&score);
+    QVector<CScTextMsg*> texts;
+    for (CScObject* sub = copy->GetStaffAt(0)->GetBarAt(0)->GetFirstSubObject(); sub;
+         sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            texts.append(text);
+    }
+    ASSERT_EQ(texts.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].family.toStdString());
+        EXPECT_FALSE(texts[i]->IsOlded());
+        const CMTE_Property drawn = texts[i]->GetTextProperty();
+        EXPECT_EQ(QString(drawn.GetFontName()), rows[i].drawn);
+        EXPECT_EQ(drawn.GetFontSize(), 12);
+        EXPECT_EQ(drawn.GetFontStyle(), rows[i].style);
+        EXPECT_EQ(QString(texts[i]->GetText()), QStringLiteral("dolce"));
+    }
+}
