@@ -942,6 +942,71 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
     }
 }
 
+void CScEndingMsg::CompleteAction(int code, void* data)
+{
+    auto* source = qobject_cast<CScEndingMsg*>(static_cast<QObject*>(data));
+    if (!source || source == this)
+        return;
+    switch (code) {
+    case MakeActionCode("ChMA"):
+        Invalidate();
+        SetLabelX(source->m_nLabelX);
+        SetLabelY(source->m_nLabelY);
+        Invalidate();
+        break;
+    case MakeActionCode("ChME"): {
+        Invalidate();
+        if (!(IsBreakType(m_nLineType) && IsBreakType(source->m_nLineType)))
+            SetDefaultBreak();
+        if ((m_nLineType == 1 || m_nLineType == 3) && source->m_nLineType != 1 && source->m_nLineType != 3) {
+            const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
+            SetEndHeight(static_cast<short>(2 * space));
+        }
+        SetLabel(source->m_label);
+        SetLineType(source->m_nLineType);
+        // The point size is this score's own: a part's staves may be smaller.
+        SetFont(source->m_fontName, m_nFontSize, source->m_nFontStyle);
+        const bool passesChanged = m_nVerses != source->m_nVerses;
+        SetVerses(source->m_nVerses);
+        Invalidate();
+        if (CScScore* score = GetScore(); score && passesChanged) {
+            ApplyVersesToColumns();
+            score->UpdateEndingVerses();
+            score->RecalcPlaybackTimes();
+        }
+        break;
+    }
+    case MakeActionCode("EBkE"):
+        SetBrkEndInterBarNum(source->GetBrkEndInterBarNum());
+        SetBrkEndTimeSlice(source->GetBrkEndTimeSlice());
+        SetBrkEndTimeSliceOffsetX(source->GetBrkEndTimeSliceOffsetX());
+        Invalidate();
+        break;
+    case MakeActionCode("EBkS"):
+        SetBrkStaInterBarNum(source->GetBrkStaInterBarNum());
+        SetBrkStaTimeSlice(source->GetBrkStaTimeSlice());
+        SetBrkStaTimeSliceOffsetX(source->GetBrkStaTimeSliceOffsetX());
+        Invalidate();
+        break;
+    case MakeActionCode("EEnd"):
+        Invalidate();
+        SetEndTimeSlice(source->GetEndTimeSlice());
+        SetEndTimeSliceOffsetX(source->GetEndTimeSliceOffsetX());
+        Invalidate();
+        break;
+    case MakeActionCode("ESta"):
+        Invalidate();
+        SetTimePosition(source->GetStoredTimePosition());
+        SetTimeSliceOffsetX(source->GetTimeSliceOffsetX());
+        Invalidate();
+        break;
+    default:
+        // A hook's length is measured in its own score's staff size, and the spanner's own completions
+        // (a body moved into other bars) reach the brackets through the score.
+        break;
+    }
+}
+
 namespace {
 
 CScEndingMsg* FirstEndingIn(CScBar* bar)
@@ -1303,8 +1368,9 @@ bool CScEndingMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (score && !score->IsEditStatus() && IsHandlePart(GetHitPartID())) {
         if (IsEditStarted()) {
             SetEditStarted(false);
+            // The same bracket in the book's other scores takes the handle's new place with the step.
             if (m_bHandleDrag)
-                CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+                CScActionProcess::EndProcess(true, this, this, true);
             Invalidate();
         }
         m_bHandleDrag = false;
@@ -1548,8 +1614,14 @@ void CScEndingMsg::OnAliasDoubleClick()
             bracket->ApplyVersesToColumns();
         score->UpdateEndingVerses();
     }
-    if (opened)
-        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    if (opened) {
+        // Each staff's bracket has its own counterpart in the part that shows the staff.
+        for (CScEndingMsg* bracket : brackets) {
+            if (bracket != this)
+                CScActionProcess::CompleteInRelated(MakeActionCode("ChME"), bracket, bracket, true);
+        }
+        CScActionProcess::EndProcess(true, this, this, true);
+    }
     if (passesChanged)
         score->RecalcPlaybackTimes();
 }

@@ -189,6 +189,13 @@ public:
     // Horizontal nudges and the end-to-chord steps leave a bracket alone: it belongs to its bars.
     int SetAttribute(int code, int value, void* data) override;
 
+    // The same volta in the other scores of the book (the full score and its parts) follows an edit of this
+    // one, the data being the edited bracket: "ChMA" its label place, "ChME" its label, line type, passes
+    // and font face and style (each score keeps its own point size), "ESta" / "EEnd" its start / end, "EBkS"
+    // / "EBkE" its break points. A hook's length stays each score's own: it is measured in that score's
+    // staff size.
+    void CompleteAction(int code, void* data) override;
+
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;
     bool ReadObject(QIODevice* device, int length, void* context) override;
