@@ -16,6 +16,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/SpannerRefreshBatch.h"
@@ -928,6 +929,37 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
         }
         return 0;
     }
+    case MakeActionCode("FtNm"):
+        if (data) {
+            Invalidate();
+            SetFont(*static_cast<const CMString*>(data), m_nFontSize, m_nFontStyle);
+            Invalidate();
+        }
+        return 0;
+    case MakeActionCode("FtSt"):
+        Invalidate();
+        SetFont(m_fontName, m_nFontSize, data ? *static_cast<const unsigned char*>(data) : value);
+        Invalidate();
+        return 0;
+    case MakeActionCode("FtSz"):
+        // -1 asks for no size.
+        if (value != -1) {
+            Invalidate();
+            SetFont(m_fontName, intOf(), m_nFontStyle);
+            Invalidate();
+        }
+        return 0;
+    case MakeActionCode("EStP"):
+        // Back to the score's style for volta labels.
+        if (CScScore* score = GetScore(); score && score->GetHeadFont()) {
+            CScScoreHeadFont* style = score->GetHeadFont();
+            const CMFont* font = style->GetFontEndingText();
+            Invalidate();
+            SetFont(font->GetFaceName(), font->GetSize(), font->GetStyle());
+            SetColor(style->GetColorEndingText(), true);
+            Invalidate();
+        }
+        return 0;
     case MakeActionCode("FtUp"):
         // The property window's font record; an empty family or a size of 0 keeps the bracket's own.
         if (const auto* property = static_cast<const CMTE_Property*>(data); property && value != -1) {

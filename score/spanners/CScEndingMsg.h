@@ -185,8 +185,11 @@ public:
     // "1. " for pass 1, "2. " for pass 2 ... in pass order, for each pass of the mask; empty for mask 0.
     static CMString MakeDefaultLabel(int verses);
     // "ChKn" steps the line type 0, 2, 4, 5, 0 (and 1, 3, 1), "EnTp" sets it, both on the bracket of the same
-    // bar in every staff; "EnTe" gives this bracket the label (a CMString); "ChSS" scales hooks, label place and font size; "OffY" moves every piece.
-    // Horizontal nudges and the end-to-chord steps leave a bracket alone: it belongs to its bars.
+    // bar in every staff; "EnTe" gives this bracket the label (a CMString); "ChSS" scales hooks, label place
+    // and font size; "OffY" moves every piece. "FtNm" (a CMString), "FtSt" (a style byte) and "FtSz" (an int,
+    // none for a value of -1) change one of the label font's family, style and size; "EStP" gives the label
+    // the score's font and colour for volta labels. Horizontal nudges and the end-to-chord steps leave a
+    // bracket alone: it belongs to its bars.
     int SetAttribute(int code, int value, void* data) override;
 
     // The same volta in the other scores of the book (the full score and its parts) follows an edit of this
