@@ -369,6 +369,23 @@ void CScEndingMsg::KeepOwnPointsInside()
         SetLineType(m_nLineType == 4 ? 0 : 2);
 }
 
+void CScEndingMsg::FollowDeletedBars(int firstBarNo, int barCount)
+{
+    CScMultiBarMsg::FollowDeletedBars(firstBarNo, barCount);
+    // The end break is counted back from the end: with bars gone between the two points it may now stand in
+    // the start break's bar, or before it, and the gap would run backwards.
+    if (GetInterBarNum() < 1 || m_aBreak[0] + m_aBreak[1] < GetInterBarNum())
+        return;
+    CScBar* start = GetStartBar();
+    CScGuideBar* column = start ? start->GetSuperGuideBar() : nullptr;
+    SetBrkStaInterBarNum(0);
+    SetBrkEndInterBarNum(0);
+    SetBrkStaTimeSlice(static_cast<short>(column ? column->GetMaxVisibleBarDuration() : 0));
+    SetBrkStaTimeSliceOffsetX(0);
+    SetBrkEndTimeSlice(-1);
+    SetBrkEndTimeSliceOffsetX(0);
+}
+
 void CScEndingMsg::DrawLabel(CMDC* dc, CMPoint start)
 {
     if (!dc || m_label.IsEmpty()) {

@@ -134,6 +134,9 @@ public:
     // A bracket left over one bar (its other bars deleted) has no room for a gap: a line with a break becomes
     // the same line without one.
     void KeepOwnPointsInside() override;
+    // Bars deleted inside the bracket: when the break's two bars meet (or cross) in the bars that are left,
+    // the break is reset to the gap from the end of the first bar to the left edge of the last one.
+    void FollowDeletedBars(int firstBarNo, int barCount) override;
     // The line over the piece of one alias: the start hook, the line with its break, the end hook by the line
     // type, and the label in the first piece; the piece's rectangle becomes the alias's cached rectangle.
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
