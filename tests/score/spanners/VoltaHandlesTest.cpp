@@ -330,7 +330,9 @@ TEST_F(VoltaHandlesTest, ABreakWhoseBarsMeetAfterABarDeletionIsResetAndUndoBring
             .arg(v->GetBrkEndTimeSliceOffsetX())
             .toStdString();
     };
+    kit::FillWithQuarters(&score);
     const int full = score.GetPartList()->GetGuideBarAt(0)->GetMaxVisibleBarDuration();
+    ASSERT_GT(full, 240);
     const std::string reset = QStringLiteral("+0 %1 0 -0 -1 0").arg(full).toStdString();
     const Case cases[] = {
         // The end break stood in bar 2, counted from the end: without bar 2 it falls into bar 1, before the
