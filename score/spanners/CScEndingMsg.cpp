@@ -16,6 +16,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/services/ScSymbolDialogs.h"
+#include "score/settings/CScScoreHeadFont.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/spanners/SpannerRefreshBatch.h"
@@ -366,6 +367,23 @@ void CScEndingMsg::KeepOwnPointsInside()
 {
     if (GetInterBarNum() == 0 && IsBreakType(m_nLineType))
         SetLineType(m_nLineType == 4 ? 0 : 2);
+}
+
+void CScEndingMsg::FollowDeletedBars(int firstBarNo, int barCount)
+{
+    CScMultiBarMsg::FollowDeletedBars(firstBarNo, barCount);
+    // The end break is counted back from the end: with bars gone between the two points it may now stand in
+    // the start break's bar, or before it, and the gap would run backwards.
+    if (GetInterBarNum() < 1 || m_aBreak[0] + m_aBreak[1] < GetInterBarNum())
+        return;
+    CScBar* start = GetStartBar();
+    CScGuideBar* column = start ? start->GetSuperGuideBar() : nullptr;
+    SetBrkStaInterBarNum(0);
+    SetBrkEndInterBarNum(0);
+    SetBrkStaTimeSlice(static_cast<short>(column ? column->GetMaxVisibleBarDuration() : 0));
+    SetBrkStaTimeSliceOffsetX(0);
+    SetBrkEndTimeSlice(-1);
+    SetBrkEndTimeSliceOffsetX(0);
 }
 
 void CScEndingMsg::DrawLabel(CMDC* dc, CMPoint start)
@@ -928,6 +946,37 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
         }
         return 0;
     }
+    case MakeActionCode("FtNm"):
+        if (data) {
+            Invalidate();
+            SetFont(*static_cast<const CMString*>(data), m_nFontSize, m_nFontStyle);
+            Invalidate();
+        }
+        return 0;
+    case MakeActionCode("FtSt"):
+        Invalidate();
+        SetFont(m_fontName, m_nFontSize, data ? *static_cast<const unsigned char*>(data) : value);
+        Invalidate();
+        return 0;
+    case MakeActionCode("FtSz"):
+        // -1 asks for no size.
+        if (value != -1) {
+            Invalidate();
+            SetFont(m_fontName, intOf(), m_nFontStyle);
+            Invalidate();
+        }
+        return 0;
+    case MakeActionCode("EStP"):
+        // Back to the score's style for volta labels.
+        if (CScScore* score = GetScore(); score && score->GetHeadFont()) {
+            CScScoreHeadFont* style = score->GetHeadFont();
+            const CMFont* font = style->GetFontEndingText();
+            Invalidate();
+            SetFont(font->GetFaceName(), font->GetSize(), font->GetStyle());
+            SetColor(style->GetColorEndingText(), true);
+            Invalidate();
+        }
+        return 0;
     case MakeActionCode("FtUp"):
         // The property window's font record; an empty family or a size of 0 keeps the bracket's own.
         if (const auto* property = static_cast<const CMTE_Property*>(data); property && value != -1) {
@@ -939,6 +988,71 @@ int CScEndingMsg::SetAttribute(int code, int value, void* data)
         return 0;
     default:
         return CScMultiBarMsg::SetAttribute(code, value, data);
+    }
+}
+
+void CScEndingMsg::CompleteAction(int code, void* data)
+{
+    auto* source = qobject_cast<CScEndingMsg*>(static_cast<QObject*>(data));
+    if (!source || source == this)
+        return;
+    switch (code) {
+    case MakeActionCode("ChMA"):
+        Invalidate();
+        SetLabelX(source->m_nLabelX);
+        SetLabelY(source->m_nLabelY);
+        Invalidate();
+        break;
+    case MakeActionCode("ChME"): {
+        Invalidate();
+        if (!(IsBreakType(m_nLineType) && IsBreakType(source->m_nLineType)))
+            SetDefaultBreak();
+        if ((m_nLineType == 1 || m_nLineType == 3) && source->m_nLineType != 1 && source->m_nLineType != 3) {
+            const int space = GetLineSpace() > 0 ? GetLineSpace() : 24;
+            SetEndHeight(static_cast<short>(2 * space));
+        }
+        SetLabel(source->m_label);
+        SetLineType(source->m_nLineType);
+        // The point size is this score's own: a part's staves may be smaller.
+        SetFont(source->m_fontName, m_nFontSize, source->m_nFontStyle);
+        const bool passesChanged = m_nVerses != source->m_nVerses;
+        SetVerses(source->m_nVerses);
+        Invalidate();
+        if (CScScore* score = GetScore(); score && passesChanged) {
+            ApplyVersesToColumns();
+            score->UpdateEndingVerses();
+            score->RecalcPlaybackTimes();
+        }
+        break;
+    }
+    case MakeActionCode("EBkE"):
+        SetBrkEndInterBarNum(source->GetBrkEndInterBarNum());
+        SetBrkEndTimeSlice(source->GetBrkEndTimeSlice());
+        SetBrkEndTimeSliceOffsetX(source->GetBrkEndTimeSliceOffsetX());
+        Invalidate();
+        break;
+    case MakeActionCode("EBkS"):
+        SetBrkStaInterBarNum(source->GetBrkStaInterBarNum());
+        SetBrkStaTimeSlice(source->GetBrkStaTimeSlice());
+        SetBrkStaTimeSliceOffsetX(source->GetBrkStaTimeSliceOffsetX());
+        Invalidate();
+        break;
+    case MakeActionCode("EEnd"):
+        Invalidate();
+        SetEndTimeSlice(source->GetEndTimeSlice());
+        SetEndTimeSliceOffsetX(source->GetEndTimeSliceOffsetX());
+        Invalidate();
+        break;
+    case MakeActionCode("ESta"):
+        Invalidate();
+        SetTimePosition(source->GetStoredTimePosition());
+        SetTimeSliceOffsetX(source->GetTimeSliceOffsetX());
+        Invalidate();
+        break;
+    default:
+        // A hook's length is measured in its own score's staff size, and the spanner's own completions
+        // (a body moved into other bars) reach the brackets through the score.
+        break;
     }
 }
 
@@ -1303,8 +1417,9 @@ bool CScEndingMsg::MouseUp(CMDC* dc, QPoint* point, int modifiers)
     if (score && !score->IsEditStatus() && IsHandlePart(GetHitPartID())) {
         if (IsEditStarted()) {
             SetEditStarted(false);
+            // The same bracket in the book's other scores takes the handle's new place with the step.
             if (m_bHandleDrag)
-                CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+                CScActionProcess::EndProcess(true, this, this, true);
             Invalidate();
         }
         m_bHandleDrag = false;
@@ -1548,8 +1663,14 @@ void CScEndingMsg::OnAliasDoubleClick()
             bracket->ApplyVersesToColumns();
         score->UpdateEndingVerses();
     }
-    if (opened)
-        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    if (opened) {
+        // Each staff's bracket has its own counterpart in the part that shows the staff.
+        for (CScEndingMsg* bracket : brackets) {
+            if (bracket != this)
+                CScActionProcess::CompleteInRelated(MakeActionCode("ChME"), bracket, bracket, true);
+        }
+        CScActionProcess::EndProcess(true, this, this, true);
+    }
     if (passesChanged)
         score->RecalcPlaybackTimes();
 }

@@ -134,6 +134,9 @@ public:
     // A bracket left over one bar (its other bars deleted) has no room for a gap: a line with a break becomes
     // the same line without one.
     void KeepOwnPointsInside() override;
+    // Bars deleted inside the bracket: when the break's two bars meet (or cross) in the bars that are left,
+    // the break is reset to the gap from the end of the first bar to the left edge of the last one.
+    void FollowDeletedBars(int firstBarNo, int barCount) override;
     // The line over the piece of one alias: the start hook, the line with its break, the end hook by the line
     // type, and the label in the first piece; the piece's rectangle becomes the alias's cached rectangle.
     void DrawSegment(CMDC* dc, CScScore* score, CScMultiBarMsgAlias* alias, int kind) override;
@@ -185,9 +188,19 @@ public:
     // "1. " for pass 1, "2. " for pass 2 ... in pass order, for each pass of the mask; empty for mask 0.
     static CMString MakeDefaultLabel(int verses);
     // "ChKn" steps the line type 0, 2, 4, 5, 0 (and 1, 3, 1), "EnTp" sets it, both on the bracket of the same
-    // bar in every staff; "EnTe" gives this bracket the label (a CMString); "ChSS" scales hooks, label place and font size; "OffY" moves every piece.
-    // Horizontal nudges and the end-to-chord steps leave a bracket alone: it belongs to its bars.
+    // bar in every staff; "EnTe" gives this bracket the label (a CMString); "ChSS" scales hooks, label place
+    // and font size; "OffY" moves every piece. "FtNm" (a CMString), "FtSt" (a style byte) and "FtSz" (an int,
+    // none for a value of -1) change one of the label font's family, style and size; "EStP" gives the label
+    // the score's font and colour for volta labels. Horizontal nudges and the end-to-chord steps leave a
+    // bracket alone: it belongs to its bars.
     int SetAttribute(int code, int value, void* data) override;
+
+    // The same volta in the other scores of the book (the full score and its parts) follows an edit of this
+    // one, the data being the edited bracket: "ChMA" its label place, "ChME" its label, line type, passes
+    // and font face and style (each score keeps its own point size), "ESta" / "EEnd" its start / end, "EBkS"
+    // / "EBkE" its break points. A hook's length stays each score's own: it is measured in that score's
+    // staff size.
+    void CompleteAction(int code, void* data) override;
 
     void CopyData(CScObject* other) override;
     void SetProperty(int id, const void* value) override;

@@ -161,7 +161,7 @@ public:
     void FollowInsertedBars(int firstBarNo, int barCount);
     // Bars firstBarNo .. + barCount were deleted after the start bar (the line already shrank by those it
     // crossed): a point in one of them goes to the end of the bar before them, a later one counts fewer bars.
-    void FollowDeletedBars(int firstBarNo, int barCount);
+    virtual void FollowDeletedBars(int firstBarNo, int barCount);
     // Bar barNo was split at splitTime into itself and the bar after it: a point at or after that time goes
     // into the new bar.
     void FollowSplitBar(int barNo, int splitTime);

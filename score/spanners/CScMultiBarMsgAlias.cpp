@@ -428,6 +428,9 @@ int CScMultiBarMsgAlias::SetAttribute(int code, int value, void* data)
         }
         return 0;
     case MakeActionCode("FtUp"):
+    case MakeActionCode("FtNm"):
+    case MakeActionCode("FtSt"):
+    case MakeActionCode("FtSz"):
         // An ending shown again in a later bar takes its font on the ending itself.
         if (auto* ending = qobject_cast<CScEndingMsg*>(spanner))
             return ending->SetAttribute(code, value, data);

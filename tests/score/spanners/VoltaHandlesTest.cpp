@@ -7,6 +7,7 @@
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/spacing/CScGuideBar.h"
@@ -302,6 +303,66 @@ TEST_F(VoltaHandlesTest, ABracketLeftOverOneBarDropsItsBreak)
         ASSERT_EQ(actions->Undo(), CScActionManager::kDone);
         EXPECT_EQ(volta->GetInterBarNum(), 1);
         EXPECT_EQ(volta->GetLineType(), type);
+        volta->Delete(false);
+    }
+}
+
+// Bars deleted inside a bracket with a break over bars 0 to 3: the break follows its bars, and once its two
+// bars meet in the bars that are left it goes back to the gap from the end of the first bar to the left edge
+// of the last; undo gives the bar and the break back.
+TEST_F(VoltaHandlesTest, ABreakWhoseBarsMeetAfterABarDeletionIsResetAndUndoBringsItBack)
+{
+    struct Case
+    {
+        const char* name;
+        short startCount;
+        short endCount;
+        int deleted;
+        const char* after;
+    };
+    const auto seen = [](CScEndingMsg* v) {
+        return QStringLiteral("+%1 %2 %3 -%4 %5 %6")
+            .arg(v->GetBrkStaInterBarNum())
+            .arg(v->GetBrkStaTimeSlice())
+            .arg(v->GetBrkStaTimeSliceOffsetX())
+            .arg(v->GetBrkEndInterBarNum())
+            .arg(v->GetBrkEndTimeSlice())
+            .arg(v->GetBrkEndTimeSliceOffsetX())
+            .toStdString();
+    };
+    kit::FillWithQuarters(&score);
+    const int full = score.GetPartList()->GetGuideBarAt(0)->GetMaxVisibleBarDuration();
+    ASSERT_GT(full, 240);
+    const std::string reset = QStringLiteral("+0 %1 0 -0 -1 0").arg(full).toStdString();
+    const Case cases[] = {
+        // The end break stood in bar 2, counted from the end: without bar 2 it falls into bar 1, before the
+        // start break.
+        {"endBreakBarDeleted", 1, 1, 2, reset.c_str()},
+        // Bar 2 between them goes: both are left in bar 1.
+        {"barBetweenDeleted", 1, 2, 2, reset.c_str()},
+        // A bar before the start break: both move back one bar, still apart.
+        {"barBeforeDeleted", 2, 0, 1, "+1 240 12 -0 -1 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScEndingMsg* volta = Volta(0, 3, 4);
+        volta->SetBrkStaInterBarNum(c.startCount);
+        volta->SetBrkStaTimeSlice(240);
+        volta->SetBrkStaTimeSliceOffsetX(12);
+        volta->SetBrkEndInterBarNum(c.endCount);
+        volta->SetBrkEndTimeSlice(-1);
+        volta->SetBrkEndTimeSliceOffsetX(7);
+        const std::string before = seen(volta);
+        CScActionManager* actions = score.GetActionManager();
+        CMString name("Delete bar");
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("DelB"), &score, &name, true));
+        score.GetStaffAt(0)->DeleteBars(c.deleted, 1);
+        CScActionProcess::EndProcess(false, &score, nullptr, false);
+        EXPECT_EQ(volta->GetInterBarNum(), 2);
+        EXPECT_EQ(seen(volta), c.after);
+        EXPECT_EQ(volta->GetLineType(), 4);
+        ASSERT_EQ(actions->Undo(), CScActionManager::kDone);
+        EXPECT_EQ(seen(volta), before);
         volta->Delete(false);
     }
 }
