@@ -225,9 +225,18 @@ bool CScExpressionMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     // A selected mark is handed every double click of the view: only one on the mark opens its entry.
-    if (score && !score->IsEditStatus() && point && GetBoundRect().PtInRect(CMPoint(point->x(), point->y())) &&
-        BarMarkPlacement::OpenEntry(this))
-        return true;
+    if (score && !score->IsEditStatus() && point &&
+        GetBoundRect().PtInRect(CMPoint(point->x(), point->y()))) {
+        // The words being typed over are the one thing the user works on: the other selected symbols leave
+        // the selection, or the next command would reach them too.
+        CScSelect* select = GetSelect();
+        if (select && select->IsMultiSelected()) {
+            select->ClearSelection(true);
+            select->SelectObject(this, modifiers, true);
+        }
+        if (BarMarkPlacement::OpenEntry(this))
+            return true;
+    }
     return CScObject::MouseDoubleClick(dc, point, modifiers);
 }
 

@@ -239,6 +239,40 @@ void CScNoteMarkMsg::PlaceAtNote(CScBaseNote* note, bool above)
     PlaceByVoice(note, above);
 }
 
+void CScNoteMarkMsg::SetPlacementSideAtPoint(CScBaseNote* note, CMPoint point, int modifiers)
+{
+    if (!note)
+        return;
+    bool above = true;
+    if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kPlaceFirstVariant)) {
+        above = true;
+    } else if (CShortKeyPress::CheckModifierKind(modifiers, CShortKeyPress::kPlaceSecondVariant)) {
+        above = false;
+    } else {
+        int top = 0;
+        int bottom = 0;
+        if (auto* chord = qobject_cast<CScStem*>(note); chord && chord->GetFirstNoteHead()) {
+            // Heads shown on another staff are met where they are drawn: the top and bottom points move by
+            // their heads' view offsets.
+            top = chord->GetTopPoint().y() + chord->GetPosY() +
+                  chord->GetFirstNoteHead()->GetViewBarOffset().y();
+            bottom = chord->GetBottomPoint().y() + chord->GetPosY() +
+                     chord->GetLastNoteHead()->GetViewBarOffset().y();
+        } else {
+            const CMRect box = note->GetBoundRect();
+            top = box.top() + note->GetPosY();
+            bottom = box.bottom() + note->GetPosY();
+        }
+        if (point.y() >= top && point.y() <= bottom) {
+            // On the note itself the point says nothing: the mark's own rules choose.
+            SetFlipped(false);
+            return;
+        }
+        above = point.y() < top;
+    }
+    PlaceByVoice(note, above);
+}
+
 int CScNoteMarkMsg::SideCode(short kind, int voiceContext)
 {
     enum : int
@@ -787,6 +821,12 @@ void CScNoteMarkMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, 
     auto* note = qobject_cast<CScBaseNote*>(GetSuperObject());
     if (!note) {
         CScObject::DragMoveTo(score, target, modifiers, mode);
+        // Only the release of the selection's drag hands the mark to a chord: a key's move of a free mark
+        // goes through here too and leaves it free.
+        if (mode == 1 && score && !score->IsPartScore() && GetCurrentEditObject() == this &&
+            CScActionProcess::GetActionProcessingFlag() &&
+            CScActionProcess::GetActionCode() == MakeActionCode("MgMv"))
+            AttachToNoteAtDrop();
         return;
     }
     // Taken off its note the mark would stand free in the bar, and the note would no longer play it.
@@ -801,6 +841,40 @@ void CScNoteMarkMsg::DragMoveTo(CScScore* score, CMPoint target, int modifiers, 
     note->Invalidate();
     SetPosY(GetPosY() + dy);
     note->Invalidate();
+}
+
+bool CScNoteMarkMsg::AttachToNoteAtDrop()
+{
+    auto* bar = qobject_cast<CScBar*>(GetSuperObject());
+    CScScore* score = GetScore();
+    if (!bar || !score || IsPageAnchored())
+        return false;
+    // The figure's middle is where the user sees the mark dropped, not its origin at the glyph's left end.
+    const CMPoint drop = GetOffsetPoint() + GetGlyphRect().CenterPoint();
+    auto* note = qobject_cast<CScBaseNote*>(bar->FindNoteAtPosX(drop.x()));
+    const int ls = std::max(1, bar->GetLineSpace());
+    if (!note || std::abs(note->GetOffsetPoint().x() - drop.x()) > 2 * ls)
+        return false;
+    const unsigned char current = score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+    if (current != 0 && note->GetVoice() != 0 && note->GetVoice() != current)
+        return false;
+    const bool atRest = qobject_cast<CScRest*>(note) != nullptr;
+    if (!qobject_cast<CScStem*>(note) && !(atRest && (m_nKind == kFermata || m_nKind == kFermataInverted)))
+        return false;
+    for (CScNoteMarkMsg* mark : note->GetNoteMarks()) {
+        if (mark != this && !mark->IsDeleted() && mark->ConflictsWithKind(m_nKind))
+            return false;
+    }
+    Invalidate();
+    note->Invalidate();
+    bar->RemoveSubObject(this, false);
+    SetSuperObject(note);
+    SetSubOfStem(false);
+    SetPlacementSideAtPoint(note, drop, 0);
+    note->AddSubObject(this);
+    ApplyToNote(true, static_cast<unsigned long>(-1));
+    note->Invalidate();
+    return true;
 }
 
 bool CScNoteMarkMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)

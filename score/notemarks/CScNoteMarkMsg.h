@@ -110,6 +110,10 @@ public:
     // A recognised mark: it stands on the side of the note where the page showed it (the flip flag set when
     // that is not the side its rules give), so that it keeps that side when the note's stem changes.
     void PlaceAtNote(CScBaseNote* note, bool above);
+    // The side of its note a mark dropped at a point (in the note's bar frame) takes: the first placement
+    // variant's modifier above, the second below; otherwise above when the point lies above the note, below
+    // when under it, and the side the mark's own rules give (flip flag cleared) when it lies on the note.
+    void SetPlacementSideAtPoint(CScBaseNote* note, CMPoint point, int modifiers);
     // Places the mark again at its note (its super object): chooses its side from the kind's side code for
     // the note's voice context (one voice, upper or lower, or the value 0 to 2 that flags forces; -1 lets
     // the bar decide), the flip flag and the stem, then sets its offsets so that it stands clear of the note
@@ -139,7 +143,7 @@ public:
     // undoable step; a press off every bar or beside every note makes nothing.
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
     // A mark on a note stays on it while dragged: it moves up or down only, kept inside its page. A free
-    // mark moves as the bar's other symbols do.
+    // mark moves as the bar's other symbols do; dropped on a chord it becomes that chord's.
     void DragMoveTo(CScScore* score, CMPoint target, int modifiers, int mode) override;
     // A double click on a mark of several selected leaves that mark selected alone.
     bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
@@ -199,6 +203,9 @@ private:
     void ReplacePlaybackEffect(int code, int value);
     // "DelO": the mark goes, and the marks of its note stand again without it.
     void DeleteAndCloseUp(void* request);
+    // The end of a drag of a free mark: a chord at the drop (a rest for a fermata) that has no mark of the
+    // same group takes the mark, on the side the drop point gives. False when it stays free in the bar.
+    bool AttachToNoteAtDrop();
     // "OffX" and "OffY" (the distance in the request): a mark on a note moves up or down only; a free mark
     // moves within its bar, or to the bar where the key takes it.
     void MoveByArrowKey(bool horizontal, void* request);

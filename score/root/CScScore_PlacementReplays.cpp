@@ -577,7 +577,15 @@ void CompleteKeyMove(CScScore* score, int code, void* data)
     const bool vertical = code == kActionKeyMoveY;
     QList<QByteArray> lyricBlocks;
     CScSelect* select = score->GetSelect();
+    CScScore* main = score->GetParentScore();
     for (CScObject* object : SelectedObjects(score)) {
+        // A mark on a note stays on it and only its height moved: it takes the height of the main score's.
+        if (vertical && main && main != score && object->IsKindOf(ScKind::kNoteMark) &&
+            qobject_cast<CScBaseNote*>(object->GetSuperObject())) {
+            if (CScObject* moved = FindSameObjectInScore(main, object); moved && moved != object)
+                object->CompleteAction(MakeActionCode("MOFS"), moved);
+            continue;
+        }
         if (!MovesByKey(object, vertical))
             continue;
         if (auto* lyric = qobject_cast<CScLyricMsg*>(object))

@@ -213,3 +213,32 @@ TEST_F(TechniqueTextAttributesTest, WordsTypedOverInPlaceAreHiddenUntilAnUndoOrA
 }
 
 } // namespace
+
+namespace {
+
+// A double click on one of several selected technique texts leaves it selected alone: the words it opens
+// are all the next command should reach. A double click beside the words changes nothing.
+TEST_F(TechniqueTextAttributesTest, ADoubleClickOnOneOfSeveralSelectedTextsSelectsItAlone)
+{
+    CScExpressionMsg* pizz = Add("pizz.");
+    CScExpressionMsg* arco = Add("arco");
+    arco->SetOffsetPoint(300, 0);
+    CScSelect* select = score.GetSelect();
+    select->ClearSelection(false);
+    select->AddSelectObject(pizz, true);
+    select->AddSelectObject(arco, true);
+    ASSERT_TRUE(select->IsMultiSelected());
+
+    const CMRect box = pizz->GetBoundRect();
+    QPoint beside(box.right() + 50, box.bottom() + 50);
+    pizz->MouseDoubleClick(nullptr, &beside, 0);
+    EXPECT_TRUE(select->IsMultiSelected());
+
+    QPoint inside((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
+    pizz->MouseDoubleClick(nullptr, &inside, 0);
+    EXPECT_FALSE(select->IsMultiSelected());
+    EXPECT_TRUE(pizz->IsSelected());
+    EXPECT_FALSE(arco->IsSelected());
+}
+
+} // namespace

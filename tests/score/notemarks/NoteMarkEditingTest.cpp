@@ -2,6 +2,7 @@
 #include "../notes/NotesFixture.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/draw/CMDC.h"
 #include "score/core/CScActionManager.h"
 #include "score/core/KindCode.h"
 #include "score/effects/CScRongumEffect.h"
@@ -237,6 +238,120 @@ TEST_F(NoteMarkEditingTest, AMarkDraggedOnItsChordStaysOnItAndMovesOnlyUpOrDown)
     const CMPoint from = GetPositionOnPages(free);
     free->DragMoveTo(&score, from + CMPoint(30, -20), 0, 1);
     EXPECT_EQ(GetPositionOnPages(free), from + CMPoint(30, -20));
+}
+
+} // namespace
+
+namespace {
+
+class FreeMarkDropTest : public NoteMarkEditingTest
+{
+protected:
+    // The selection's own drag of a mark it holds alone, the pointer carrying the mark's origin by the
+    // distance, released there: one undo step.
+    void DragBy(CScNoteMarkMsg* mark, CMPoint distance)
+    {
+        SelectAlone(mark);
+        CScSelect* select = score.GetSelect();
+        CScObject::SetCurrentEditObject(mark);
+        select->SetMouseDownPos(CMPoint(0, 0));
+        select->SetMouseState(2);
+        const CMPoint from = GetPositionOnPages(mark);
+        QPoint halfway(from.x() + distance.x() / 2, from.y() + distance.y() / 2);
+        QPoint end(from.x() + distance.x(), from.y() + distance.y());
+        CMDC dc;
+        select->MouseMove(&dc, &halfway, 0);
+        select->MouseMove(&dc, &end, 0);
+        select->MouseUp(&dc, &end, 0);
+        CScObject::SetCurrentEditObject(nullptr);
+    }
+    // A chord in the middle of the second bar of the lower staff (clear of the page's top edge and of the
+    // bar's ends).
+    CScStem* MiddleChord()
+    {
+        CScStem* chord = AddChord(Bar(1, lower), 0, 3, {30});
+        chord->SetOffsetPoint(200, chord->GetOffsetPoint().y());
+        return chord;
+    }
+    // A mark free in the bar, its figure's middle 300 units right of the chord at the height given in the
+    // bar's frame.
+    CScNoteMarkMsg* FreeMarkBeside(CScStem* chord, short kind, int middleY)
+    {
+        CScBar* bar = chord->GetSuperBar();
+        auto* mark = new CScNoteMarkMsg(bar);
+        bar->AddSubObject(mark);
+        mark->SetKind(kind);
+        const CMPoint middle = mark->GetGlyphRect().CenterPoint();
+        mark->SetOffsetPoint(chord->GetOffsetPoint().x() + 300 - middle.x(), middleY - middle.y());
+        return mark;
+    }
+};
+
+// A free mark dropped on a chord becomes the chord's (it plays with it), on the side of the chord it was
+// dropped on; one undo puts it back free in the bar.
+TEST_F(FreeMarkDropTest, AFreeMarkDroppedOnAChordJoinsItOnTheSideItWasDroppedOn)
+{
+    const struct
+    {
+        const char* name;
+        bool above;
+    } rows[] = {{"above", true}, {"below", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CScStem* chord = MiddleChord();
+        const int top = chord->GetTopPoint().y() + chord->GetPosY();
+        const int bottom = chord->GetBottomPoint().y() + chord->GetPosY();
+        const int ls = chord->GetSuperBar()->GetLineSpace();
+        CScNoteMarkMsg* accent =
+            FreeMarkBeside(chord, CScNoteMarkMsg::kAccent, row.above ? top - 3 * ls : bottom + 3 * ls);
+        score.GetActionManager()->Reset();
+
+        DragBy(accent, CMPoint(-300, 0));
+        CScNoteMarkMsg* joined = nullptr;
+        for (CScNoteMarkMsg* mark : chord->GetNoteMarks())
+            joined = mark->IsDeleted() ? joined : mark;
+        ASSERT_NE(joined, nullptr) << "the chord took the mark";
+        EXPECT_EQ(joined->GetKind(), CScNoteMarkMsg::kAccent);
+        EXPECT_EQ(joined->IsPlacedAbove(), row.above);
+        const CMRect box = joined->GetGlyphRect();
+        if (row.above)
+            EXPECT_LT(joined->GetPosY() + box.bottom(), chord->GetTopPoint().y());
+        else
+            EXPECT_GT(joined->GetPosY() + box.top(), chord->GetBottomPoint().y());
+        EXPECT_EQ(score.GetActionManager()->GetActionCount(), 1);
+
+        score.GetActionManager()->Undo();
+        int onChord = 0;
+        for (CScNoteMarkMsg* mark : chord->GetNoteMarks())
+            onChord += mark->IsDeleted() ? 0 : 1;
+        EXPECT_EQ(onChord, 0);
+        EXPECT_EQ(accent->GetSuperObject(), Bar(1, lower));
+        EXPECT_FALSE(accent->IsDeleted());
+        chord->Delete(false);
+        accent->Delete(false);
+    }
+}
+
+// A chord that has a mark of the same group keeps it alone: the dropped mark stays free where it was
+// dropped. A mark dropped between notes stays free too.
+TEST_F(FreeMarkDropTest, AFreeMarkStaysFreeBesideAChordWithAMarkOfItsGroupOrAwayFromEveryNote)
+{
+    CScStem* chord = MiddleChord();
+    CScNoteMarkMsg* own = chord->ToggleNoteMark(1, false, 0);
+    ASSERT_NE(own, nullptr);
+    const int top = chord->GetTopPoint().y() + chord->GetPosY();
+    CScNoteMarkMsg* marcato = FreeMarkBeside(chord, 0, top - 3 * chord->GetSuperBar()->GetLineSpace());
+    const CMPoint from = GetPositionOnPages(marcato);
+    DragBy(marcato, CMPoint(-300, 0));
+    EXPECT_EQ(chord->GetNoteMarks().size(), 1);
+    ASSERT_FALSE(marcato->IsDeleted());
+    EXPECT_EQ(marcato->GetSuperObject(), Bar(1, lower));
+    EXPECT_EQ(GetPositionOnPages(marcato), from + CMPoint(-300, 0));
+
+    CScNoteMarkMsg* staccato =
+        FreeMarkBeside(chord, CScNoteMarkMsg::kStaccato, top - 3 * chord->GetSuperBar()->GetLineSpace());
+    DragBy(staccato, CMPoint(-150, 0));
+    EXPECT_EQ(staccato->GetSuperObject(), Bar(1, lower));
 }
 
 } // namespace

@@ -778,3 +778,43 @@ TEST_F(PlacementReplaysTest, ADraggedTextShrinksOnANarrowerPartPage)
     EXPECT_EQ(movedIn(m_main.get())->GetSizePercent(), 100);
     EXPECT_EQ(movedIn(m_flute)->GetSizePercent(), 75);
 }
+
+namespace {
+
+// The arrow keys move a mark on a note of the main score up or down at its note; the part score's mark
+// stands as high at its own note, and the one undo step takes both back.
+TEST_F(PlacementReplaysTest, AMarkNudgedAtItsNoteInTheMainScoreIsNudgedInThePartScoreToo)
+{
+    std::unique_ptr<CScScore> main = kit::MakeNewScore({"Flute"}, 4);
+    CScStem* chord = AddChord(main->GetStaffAt(0)->GetBarAt(1), 0);
+    CScNoteMarkMsg* fermata = chord->ToggleNoteMark(CScNoteMarkMsg::kFermata, false, 0);
+    ASSERT_NE(fermata, nullptr);
+    CScPartScore* part = main->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    auto* partFermata = qobject_cast<CScNoteMarkMsg*>(FindSameObjectInScore(part, fermata));
+    ASSERT_NE(partFermata, nullptr);
+    ASSERT_TRUE(qobject_cast<CScStem*>(partFermata->GetSuperObject()));
+    const int before = partFermata->GetPosY();
+    main->GetSelect()->AddSelectObject(fermata, true);
+    part->GetSelect()->AddSelectObject(partFermata, true);
+
+    // As the view sends the key: the selection moves its marks, the step's end replays the move.
+    const int code = MakeActionCode("OffY");
+    CMString name(QStringLiteral("move"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(code, main.get(), &name, true));
+    CMPtrArray results;
+    CScMoveRequest request{&results, -20, CMPoint()};
+    main->GetSelect()->SetAttribute(code, 0, &request);
+    CMPtrArray entries;
+    ScKeyMoveRecord record{&entries, CMPoint(0, -20)};
+    CScActionProcess::EndProcess(true, main.get(), &record, true);
+    ASSERT_EQ(results.GetSize(), 0) << "the mark stays on its chord";
+
+    EXPECT_EQ(partFermata->GetSuperObject(), FindSameObjectInScore(part, chord));
+    EXPECT_EQ(fermata->GetPosY(), before - 20);
+    EXPECT_EQ(partFermata->GetPosY(), fermata->GetPosY());
+    main->Undo();
+    EXPECT_EQ(partFermata->GetPosY(), before);
+}
+
+} // namespace
