@@ -3,6 +3,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/outline/CMRectsBound.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/KeyMoveStep.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
@@ -88,15 +89,7 @@ int CScExpressionMsg::SetAttribute(int code, int value, void* data)
         return 0;
     }
     if (code == MakeActionCode("OffX") || code == MakeActionCode("OffY")) {
-        if (!data)
-            return 0;
-        const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
-        Invalidate();
-        if (code == MakeActionCode("OffX"))
-            MoveByX(distance);
-        else
-            MoveByY(distance);
-        Invalidate();
+        MoveByKeyStep(this, code, data);
         return 0;
     }
     if (code == MakeActionCode("MvOb")) {

@@ -5,6 +5,7 @@
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/KeyMoveStep.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/dynamics/BarMarkPlacement.h"
@@ -179,15 +180,7 @@ int CScGuitarMsg::SetAttribute(int code, int value, void* data)
     }
     case MakeActionCode("OffX"):
     case MakeActionCode("OffY"):
-        if (data) {
-            const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
-            Invalidate();
-            if (code == MakeActionCode("OffX"))
-                MoveByX(distance);
-            else
-                MoveByY(distance);
-            Invalidate();
-        }
+        MoveByKeyStep(this, code, data);
         return 0;
     case MakeActionCode("SymZ"):
         Invalidate();

@@ -4,6 +4,7 @@
 #include "foundation/draw/CMDC.h"
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/KeyMoveStep.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/core/SelectionFeedback.h"
@@ -526,15 +527,7 @@ int CScBaseGraphicMsg::SetAttribute(int code, int value, void* data)
         return 0;
     case MakeActionCode("OffX"):
     case MakeActionCode("OffY"):
-        if (data) {
-            const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
-            Invalidate();
-            if (code == MakeActionCode("OffX"))
-                MoveByX(distance);
-            else
-                MoveByY(distance);
-            Invalidate();
-        }
+        MoveByKeyStep(this, code, data);
         return 0;
     default:
         return CScObject::SetAttribute(code, value, data);

@@ -5,6 +5,7 @@
 #include "foundation/draw/CMDCState.h"
 #include "foundation/draw/CMPen.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/core/KeyMoveStep.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
@@ -445,15 +446,7 @@ int CScCustomSymbolMsg::SetAttribute(int code, int value, void* data)
     }
     case MakeActionCode("OffX"):
     case MakeActionCode("OffY"):
-        if (data) {
-            const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
-            Invalidate();
-            if (code == MakeActionCode("OffX"))
-                MoveByX(distance);
-            else
-                MoveByY(distance);
-            Invalidate();
-        }
+        MoveByKeyStep(this, code, data);
         return 0;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "foundation/draw/CMDC.h"
 #include "score/barsymbols/BarSymbolDrawing.h"
+#include "score/core/KeyMoveStep.h"
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/ObjectStream.h"
 #include "score/midievents/MIDIMessageDrawing.h"
@@ -103,15 +104,7 @@ int CScMIDILongMsg::SetAttribute(int code, int value, void* data)
         return 0;
     case MakeActionCode("OffX"):
     case MakeActionCode("OffY"):
-        if (data) {
-            const int distance = static_cast<const CScMoveRequest*>(data)->nStep;
-            Invalidate();
-            if (code == MakeActionCode("OffX"))
-                MoveByX(distance);
-            else
-                MoveByY(distance);
-            Invalidate();
-        }
+        MoveByKeyStep(this, code, data);
         return 0;
     default:
         return CScObject::SetAttribute(code, value, data);
