@@ -167,21 +167,6 @@ protected:
 
     CScScore* Shown() { return Window().GetFrameView()->GetCurrentScore(); }
 
-    // What is seen once it stays the same from one look to the next (a deferred layout or paint on a busy
-    // machine comes to rest), at most a few looks on.
-    Seen Rested()
-    {
-        Seen seen = Look();
-        for (int i = 0; i < 6; ++i) {
-            Settle();
-            Seen again = Look();
-            if (again.Differences(seen).isEmpty())
-                break;
-            seen = again;
-        }
-        return seen;
-    }
-
     Seen Look()
     {
         Seen seen;
@@ -391,12 +376,18 @@ protected:
             }
             // What the restoring of the last action set off late (a deferred layout or paint on a busy
             // machine) comes to rest before this action is looked at, so it never counts as this one's.
-            const Seen before = Rested();
+            Seen before = Look();
+            for (int i = 0; i < 3; ++i) {
+                Settle();
+                Seen again = Look();
+                if (again.Differences(before).isEmpty())
+                    break;
+                before = again;
+            }
             pAction->trigger();
             Settle();
             Window().RefreshUiState();
-            // What the action set off late counts as its own: it is looked at once it has come to rest.
-            const Seen after = Rested();
+            const Seen after = Look();
             const QStringList changed = before.Differences(after);
             if (after.windows != before.windows) {
                 for (QWidget* pWidget : QApplication::topLevelWidgets())
