@@ -257,8 +257,10 @@ public:
     void SetOffsetPoint(const CMPoint& point) { SetOffsetPoint(point.x(), point.y()); }
 
     // How far the mark placement moved the object off its stored place, away from its staff (model units,
-    // negative upwards). Derived from the marks around it on every placement, never stored nor recorded: the
-    // object's y in a bar includes it, so drawing, printing and hit tests all see the placed mark.
+    // negative upwards). Derived from the marks around it on every placement and never recorded: the
+    // object's y in a bar includes it, so drawing, printing and hit tests all see the placed mark. A mark's
+    // shift is not stored (every drawing places it anew); a system staff's is, since only the
+    // stacking of systems and the edits of marks spread staves, never the drawing.
     int GetPlacementShiftY() const { return m_nPlacementShiftY; }
     void SetPlacementShiftY(int shift) { m_nPlacementShiftY = shift; }
     // The same along x, in a bar's frame: a lyric hyphen is centred between the syllables it joins.

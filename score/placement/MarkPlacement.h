@@ -37,8 +37,9 @@ bool IsPlacedKind(CScObject* object);
 // above its top and below its last shown staff's bottom line. With spreadStaves a shown staff moves down
 // (with the staves below it) where the ink below the staff above and the ink above it would come closer
 // than a line space; never closer than its stored place. The move is the staff's placement shift, derived
-// anew from the stored places each time and never stored. The drawing places without spreading and keeps
-// the staves where the last stacking put them; the stacking of systems on a page spreads.
+// anew from the stored places each time; the score stores it with the staff, so that a score opened again
+// shows its staves where they stood. The drawing places without spreading and keeps the staves where the
+// last stacking put them; the stacking of systems on a page spreads.
 void PlaceSystem(CScSystem* system, bool spreadStaves = false);
 
 // After an edit that added or changed marks without fitting the pages: the page's systems (and its first one

@@ -395,6 +395,12 @@ bool CScSystemStaff::WriteProperties(QIODevice* device, void* context)
         return false;
     if (m_nClosedRoom != 0 && !ScTagged::Write<qint32>(device, kPropClosedRoom, m_nClosedRoom))
         return false;
+    // The room the marks between the staves were given is kept with the score: the view, the print and the
+    // exports of a score opened again show the staves where they stood when it was saved, although a
+    // recognised page, never spread, and a written one, spread by its edits, could not be told apart later.
+    if (GetPlacementShiftY() != 0 &&
+        !ScTagged::Write<qint32>(device, kPropPlacementShiftY, GetPlacementShiftY()))
+        return false;
     const CScPart* part = GetPart();
     const short partID = part ? part->GetPartID() : m_nPartID;
     if (partID != -1 && !ScTagged::Write<qint16>(device, kPropPartID, partID))
@@ -413,6 +419,13 @@ bool CScSystemStaff::ReadProperty(QIODevice* device, char tag, void* context)
         return ScStreamReadValue<qint16>(device, &m_nPartID);
     case kPropClosedRoom:
         return ScStreamReadValue<qint32>(device, &m_nClosedRoom);
+    case kPropPlacementShiftY: {
+        qint32 shift = 0;
+        if (!ScStreamReadValue<qint32>(device, &shift))
+            return false;
+        SetPlacementShiftY(shift);
+        return true;
+    }
     default:
         return CScObjectList::ReadProperty(device, tag, context);
     }

@@ -16,7 +16,8 @@ class CScSystem;
 // part. Its only sub-object is the staff-name alias it shows at its left edge.
 //
 // Stream form: tags 51, 52, 53 (the linked part's part ID), 54 (the room closed up when it was hidden; only
-// when not 0), then the base tags; sub-object the "STNA" alias.
+// when not 0), 55 (how far the mark placement moved it down; only when not 0), then the base tags; sub-object
+// the "STNA" alias.
 // The staff link is not stored: system staff k of a system shows staff k of the system's part list.
 class CScSystemStaff : public CScObjectList
 {
@@ -29,6 +30,7 @@ public:
         kPropStaffNo = 52,
         kPropPartID = 53,
         kPropClosedRoom = 54,
+        kPropPlacementShiftY = 55,
     };
 
     Q_INVOKABLE explicit CScSystemStaff(CScObject* superObject);

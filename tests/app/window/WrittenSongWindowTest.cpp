@@ -43,7 +43,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -618,15 +617,10 @@ TEST_F(WrittenSongWindowTest, EightBarsForVoiceAndPianoWrittenSavedReopenedAndEx
     const QByteArray bytes = written.readAll();
     QFile before(beforeSaving);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    // The distance of each part to the part above it in every system is written as the staves stand at
-    // the moment; a reopened score places its staves afresh, without the room editing made for the marks
-    // between them, so those distances are left out here.
-    const auto withoutPartDistances = [](const QByteArray& xml) {
-        return QString::fromUtf8(xml).remove(QRegularExpression(QStringLiteral(
-            "<staff-layout number=\"1\">\\s*<staff-distance>\\d+</staff-distance>\\s*</staff-layout>")));
-    };
-    EXPECT_TRUE(withoutPartDistances(before.readAll()) == withoutPartDistances(bytes))
-        << "saving and reopening changed the MusicXML";
+    // The whole file, the distances between the staves too: the room editing made for the marks between
+    // them stays after a reopen.
+    const QByteArray beforeBytes = before.readAll();
+    EXPECT_TRUE(beforeBytes == bytes) << "saving and reopening changed the MusicXML";
     QFile expected(kit::SourcePath(QStringLiteral("tests/data/written-song/spring-song.musicxml")));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     const QStringList made = MusicOf(bytes);

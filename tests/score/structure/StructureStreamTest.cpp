@@ -119,6 +119,7 @@ struct PageScene
         first->GetSystemStaffAt(0)->SetStaffNameAlias(name);
         first->GetSystemStaffAt(2)->SetVisible(false);
         first->GetSystemStaffAt(2)->SetClosedRoom(312);
+        first->GetSystemStaffAt(1)->SetPlacementShiftY(37);
         auto* ossia = new CScOssiaSystem(page);
         page->AddSubObject(ossia);
         ossia->CreateStaffWithBars(2, 0);
@@ -160,6 +161,11 @@ TEST_P(StructureStreamTest, PageReadsBackWithSystemsOssiaAndAuxiliarySystem)
     EXPECT_FALSE(copy->GetSystemAt(0)->GetSystemStaffAt(2)->IsVisible());
     EXPECT_EQ(copy->GetSystemAt(0)->GetSystemStaffAt(2)->GetClosedRoom(), 312);
     EXPECT_EQ(top->GetClosedRoom(), 0);
+    // The room the second staff was moved down by for the marks above it stays; the others had none.
+    const int storedY = scene.page->GetSystemAt(0)->GetSystemStaffAt(1)->GetBasePosY();
+    EXPECT_EQ(copy->GetSystemAt(0)->GetSystemStaffAt(1)->GetPlacementShiftY(), 37);
+    EXPECT_EQ(copy->GetSystemAt(0)->GetSystemStaffAt(1)->GetPosY(), storedY + 37);
+    EXPECT_EQ(top->GetPlacementShiftY(), 0);
     // The ossia system brought its own part list; the holder bar keeps its flag and its text.
     ASSERT_NE(copy->GetOssiaSystemAt(0), nullptr);
     EXPECT_EQ(copy->GetOssiaSystemAt(0)->GetSystemStaffAt(0)->GetBarCount(), 2);
