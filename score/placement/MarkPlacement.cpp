@@ -538,10 +538,14 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
         PlacedInScope().insert(system, shape);
     }
     // The staves' moves are worked out anew from their stored places each time.
+    std::vector<int> shiftsBefore;
     if (spreadStaves) {
+        shiftsBefore.resize(static_cast<size_t>(system->GetSystemStaffCount()), 0);
         for (int i = 0; i < system->GetSystemStaffCount(); ++i) {
-            if (CScSystemStaff* staff = system->GetSystemStaffAt(i))
+            if (CScSystemStaff* staff = system->GetSystemStaffAt(i)) {
+                shiftsBefore[static_cast<size_t>(i)] = staff->GetPlacementShiftY();
                 staff->SetPlacementShiftY(0);
+            }
         }
     }
     int aboveTop = 0;
@@ -579,6 +583,17 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
         inkBelowAbove = y + pass.GetBelowReach();
         lineSpaceAbove = staff->GetStaffHeightPt();
     }
+    // Inside an edit step the moves are recorded, from the places the staves had before this pass, so that
+    // an Undo gives them back together with the systems that moved for them.
+    for (int i = 0; spreadStaves && i < system->GetSystemStaffCount(); ++i) {
+        CScSystemStaff* staff = system->GetSystemStaffAt(i);
+        const int before = shiftsBefore[static_cast<size_t>(i)];
+        if (!staff || staff->GetPlacementShiftY() == before)
+            continue;
+        const int now = staff->GetPlacementShiftY();
+        staff->SetPlacementShiftY(before);
+        staff->ChangePlacementShiftY(now);
+    }
     system->SetMarksReach(aboveTop, belowLast);
 }
 
@@ -611,7 +626,23 @@ void MakeRoomForMarks(CScPage* page)
                 kept.push_back({sub, CMPoint(sub->GetPlacementShiftX(), sub->GetPlacementShiftY())});
         }
     }
+    // Where the systems and their staves stand: what moves for the marks moves on the whole page, beyond
+    // the marks the edit refreshes, so the view then draws the page again.
+    auto places = [page] {
+        std::vector<int> ys;
+        for (CScSystem* system = page->GetSystemAt(0); system; system = system->GetNextSystemInPage()) {
+            ys.push_back(system->GetPosY());
+            for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+                if (CScSystemStaff* staff = system->GetSystemStaffAt(s))
+                    ys.push_back(staff->GetPlacementShiftY());
+            }
+        }
+        return ys;
+    };
+    const std::vector<int> placesBefore = places();
     MoveSystemsForMarks(page, prev);
+    if (places() != placesBefore)
+        page->Invalidate();
     for (const KeptShift& shift : kept) {
         if (CScObject* object = shift.object.data()) {
             object->SetPlacementShiftX(shift.shift.x());

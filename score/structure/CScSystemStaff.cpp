@@ -365,8 +365,21 @@ void CScSystemStaff::CopyData(CScObject* other)
     CScObjectList::CopyData(other);
 }
 
+void CScSystemStaff::ChangePlacementShiftY(int shift)
+{
+    const int was = GetPlacementShiftY();
+    if (shift == was)
+        return;
+    ChangeObject<int>(this, kPropPlacementShiftY, was, shift);
+    SetPlacementShiftY(shift);
+}
+
 void CScSystemStaff::SetProperty(int id, const void* value)
 {
+    if (value && id == kPropPlacementShiftY) {
+        SetPlacementShiftY(*static_cast<const int*>(value));
+        return;
+    }
     if (value && id == kPropAboveSpaceDeltaY) {
         m_nAboveSpaceDeltaY = *static_cast<const int*>(value);
         return;

@@ -108,6 +108,9 @@ public:
     // on the scanned page. Recorded.
     int GetClosedRoom() const { return m_nClosedRoom; }
     void SetClosedRoom(int room);
+    // Gives the staff the placement shift the spreading of its system worked out, recorded (property 55), so
+    // that undoing the edit that made room for a mark also gives the staves back their places.
+    void ChangePlacementShiftY(int shift);
     int GetRemainSpace() const { return m_nRemainSpace; }
     void SetRemainSpace(int space) { m_nRemainSpace = space; }
     // The bar under a point in this system staff's frame (else the nearest one by x); the point rewritten
