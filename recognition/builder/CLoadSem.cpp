@@ -155,8 +155,10 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     DropSharedDotsInOverfullVoices();
     if (!m_bSplitVoices)
         MergeVoices();
-    else
+    else {
         StartLateVoices();
+        HoldSilencesInsideShortVoices();
+    }
     MakeDashedOctaveLines();
     m_pScore->SetSharedNoteMode(m_bSharedNotes);
     m_pScore->PrepareStaffNames();

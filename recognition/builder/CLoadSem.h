@@ -372,6 +372,12 @@ public:
     // three equal notes, with notes of the triplet's value that finish it, plays in the triplet's time. Each
     // start moved is written to the diagnostic log.
     void StartLateVoices();
+    // A voice that falls silent inside its bar and goes on later is printed without rests for the silence
+    // where another voice holds the time: where a later chord of a voice short of its staff's meter stands
+    // with chords of other voices that agree on a time just as much later than the voice brings it to as the
+    // voice lacks, hidden rests hold that silence before it. Each silence held is written to the
+    // diagnostic log.
+    void HoldSilencesInsideShortVoices();
     void MergeVoices();
 
     // Steps of a page that later work fills (empty calls).

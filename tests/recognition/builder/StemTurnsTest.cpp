@@ -50,6 +50,12 @@ TEST_F(StemTurnsTest, ChordsTurnedDownInTheUpperLinesGapAreItsOwn)
          {2},
          3},
         {"two quarters turned down", {Up(60), High(120), High(180), Up(250), Low(250)}, {1, 2}, 3},
+        // A head a second under the line's last stands beside it, past its head, and sounds with it.
+        {"a quarter turned down after an eighth of the lower voice, whose last is a second under the line's",
+         {Up(60), semkit::Chord(60, false, 3, {6}, 1), Up(120), High(180), Up(250),
+          semkit::Chord(262, false, 3, {1})},
+         {3},
+         3},
         // A lower voice that only ends early has no gap to fill.
         {"a lower voice of two quarters", {Up(60), Low(60), Up(120), Low(120), Up(180), Up(250)}, {}, 3},
         // The lower chords take more than the upper voice lacks: it lost something else.
