@@ -243,6 +243,34 @@ bool IsStemlessUnderUpStems(const SEMChord& chord, const QList<SEMChord*>& colum
     return stemmed;
 }
 
+// Whether a note without a stem, alone in its column, stands just beside an up-stemmed chord of the next
+// column or the one before, its top head at that chord's lowest head or a step under it: heads that close
+// cannot share a column, so the engraver set it a head's width aside. It is the lower voice's, as it would be
+// in the chord's column.
+bool IsStemlessBesideUpStem(const SEMChord& chord, const QList<SEMChord*>* before,
+                            const QList<SEMChord*>* after, int T)
+{
+    if (!chord.bVirtualStem || chord.notes[0].nShape > 4)
+        return false;
+    int top = 0;
+    int bottom = 0;
+    if (!HeadRowsOnOwnStaff(chord, &top, &bottom))
+        return false;
+    for (const QList<SEMChord*>* column : {before, after}) {
+        for (const SEMChord* other : column ? *column : QList<SEMChord*>()) {
+            int otherTop = 0;
+            int otherBottom = 0;
+            if (other->bVirtualStem || !other->bStemUp || other->notes[0].nShape > 4 ||
+                std::abs(other->FlagPos.x - chord.FlagPos.x) >= 7 * T / 4 ||
+                !HeadRowsOnOwnStaff(*other, &otherTop, &otherBottom))
+                continue;
+            if (top >= otherBottom && top <= otherBottom + 1)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int CLoadSem::GetChordClass(const SEMChord& chord)
@@ -339,9 +367,12 @@ void CLoadSem::AssignBarVoices(CScBar* bar, SEMBar* pBar)
             columns.append(QList<SEMChord*>());
         columns.last().append(sorted[i]);
     }
-    for (QList<SEMChord*>& column : columns) {
+    for (int k = 0; k < columns.size(); ++k) {
+        QList<SEMChord*>& column = columns[k];
         if (close && column.size() == 1) {
-            column[0]->nVoice = GetChordSide(*column[0]);
+            const bool lower = IsStemlessBesideUpStem(*column[0], k > 0 ? &columns[k - 1] : nullptr,
+                                                      k + 1 < columns.size() ? &columns[k + 1] : nullptr, T);
+            column[0]->nVoice = lower ? 2 : GetChordSide(*column[0]);
             continue;
         }
         int counter = 1;
