@@ -976,7 +976,10 @@ void CLoadSem::JoinStemTurnsToShortVoices()
             return false;
         };
         for (unsigned char r = 1; r <= CScBar::kVoiceCount; ++r) {
-            const int duration = bar->GetVoiceDuration(r, true);
+            // What the voice lacks is weighed by its time as it sounds: two notes in the time of three
+            // sound longer than written, three in the time of two shorter.
+            const QList<QPair<CScBaseNote*, int>> own = TimedVoiceNotes(bar, r);
+            const int duration = own.isEmpty() ? 0 : own.last().second + own.last().first->GetDuration(true);
             if (duration <= 0 || duration >= meter || !StartsWithBar(bar, r, nColumn))
                 continue;
             // The runs of another voice's chords that no chord or rest of any other voice stands beside, each
