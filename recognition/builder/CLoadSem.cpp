@@ -149,6 +149,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     FillShortVoices();
     DropFlagsInShortVoices();
     AddDotsInShortVoices();
+    AddLostDotsInShortVoices();
     SplitColumnChordsInOverfullVoices();
     SplitColumnLinesInOverfullVoices();
     AddFlagsInOverfullVoices();

@@ -1614,3 +1614,65 @@ void CLoadSem::HoldSilencesInsideShortVoices()
         }
     });
 }
+void CLoadSem::AddLostDotsInShortVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    ForEachScoreBar(score, [score](CScBar* bar) {
+        const int meter = StaffMeterTicks(score, bar);
+        if (meter <= 0 || !bar->HasMultipleVoices())
+            return;
+        // Heads of two voices sounding together stand at most a head's width apart.
+        const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+        QList<QPair<CScBaseNote*, int>> voices[CScBar::kVoiceCount + 1];
+        int sounding[CScBar::kVoiceCount + 1] = {};
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            voices[v] = TimedVoiceNotes(bar, v);
+            if (!voices[v].isEmpty())
+                sounding[v] = voices[v].last().second + voices[v].last().first->GetDuration(true);
+        }
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int shortfall = meter - sounding[v];
+            if (voices[v].isEmpty() || shortfall <= 0)
+                continue;
+            // The bar's length as read is its staff's meter only where another voice fills it exactly.
+            bool vouched = false;
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount && !vouched; ++w)
+                vouched = w != v && sounding[w] == meter;
+            // The one plain note of the voice whose dot makes up the shortfall, standing with a dotted chord
+            // of its value in another voice: two voices' dots in one column print as one, or as two so close
+            // that the reading took them for one. Beside a chord of another value the voice may end early.
+            CScBaseNote* found = nullptr;
+            int count = 0;
+            for (const QPair<CScBaseNote*, int>& timed : voices[v]) {
+                CScBaseNote* note = timed.first;
+                const int ticks = NoteTicks(score, note);
+                if (!qobject_cast<CScStem*>(note) || !note->IsVisible() || note->GetDotCount() != 0 ||
+                    note->GetTupletCount() > 0 || ticks % 2 != 0 || ticks / 2 != shortfall)
+                    continue;
+                bool dotted = false;
+                for (unsigned char w = 1; w <= CScBar::kVoiceCount && !dotted; ++w) {
+                    for (const QPair<CScBaseNote*, int>& other : voices[w]) {
+                        dotted = dotted || (w != v && qobject_cast<CScStem*>(other.first) &&
+                                            other.first->GetDotCount() > 0 &&
+                                            other.first->GetNoteType() == note->GetNoteType() &&
+                                            StandTogether(other.first, note, nColumn));
+                    }
+                }
+                if (!dotted)
+                    continue;
+                found = note;
+                ++count;
+            }
+            if (!vouched || count != 1)
+                continue;
+            found->SetNoteDuration(static_cast<unsigned char>(found->GetNoteType()), 1);
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a note beside a dotted chord takes its lost dot")
+                    .arg(bar->GetBarNo())
+                    .arg(v));
+        }
+    });
+}
