@@ -1614,6 +1614,7 @@ void CLoadSem::HoldSilencesInsideShortVoices()
         }
     });
 }
+
 void CLoadSem::AddLostDotsInShortVoices()
 {
     CScScore* score = m_pScore;
