@@ -149,14 +149,17 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     FillShortVoices();
     DropFlagsInShortVoices();
     AddDotsInShortVoices();
+    AddLostDotsInShortVoices();
     SplitColumnChordsInOverfullVoices();
     SplitColumnLinesInOverfullVoices();
     AddFlagsInOverfullVoices();
     DropSharedDotsInOverfullVoices();
     if (!m_bSplitVoices)
         MergeVoices();
-    else
+    else {
         StartLateVoices();
+        HoldSilencesInsideShortVoices();
+    }
     MakeDashedOctaveLines();
     m_pScore->SetSharedNoteMode(m_bSharedNotes);
     m_pScore->PrepareStaffNames();

@@ -318,6 +318,11 @@ public:
     // column whose other voices fill the bar (or with no other voice), the dots were lost and the chord gets
     // them. Only where a single chord makes up the shortfall; each change is written to the diagnostic log.
     void AddDotsInShortVoices();
+    // A voice that falls short of its staff's meter by just the dot of one of its plain notes standing with a
+    // dotted chord of its value in another voice, in a bar where another voice fills the meter, lost that
+    // note's dot: the two voices' dots print as one, or so close that the reading took them for one. Only
+    // where a single note's dot makes up the shortfall; each change is written to the diagnostic log.
+    void AddLostDotsInShortVoices();
     // A voice that overfills its bar by just what one more flag takes from one unbeamed chord, in a column
     // whose other voices fill the bar (or with no other voice), lost that chord's flag (a thin flag of a
     // hand-drawn font, a flag touching a slur): that chord gets it. Where several chords could have lost it,
@@ -372,6 +377,12 @@ public:
     // three equal notes, with notes of the triplet's value that finish it, plays in the triplet's time. Each
     // start moved is written to the diagnostic log.
     void StartLateVoices();
+    // A voice that falls silent inside its bar and goes on later is printed without rests for the silence
+    // where another voice holds the time: where a later chord of a voice short of its staff's meter stands
+    // with chords of other voices that agree on a time just as much later than the voice brings it to as the
+    // voice lacks, hidden rests hold that silence before it. Each silence held is written to the
+    // diagnostic log.
+    void HoldSilencesInsideShortVoices();
     void MergeVoices();
 
     // Steps of a page that later work fills (empty calls).

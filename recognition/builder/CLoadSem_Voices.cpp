@@ -243,6 +243,34 @@ bool IsStemlessUnderUpStems(const SEMChord& chord, const QList<SEMChord*>& colum
     return stemmed;
 }
 
+// Whether a note without a stem, alone in its column, stands just beside an up-stemmed chord of the next
+// column or the one before, its top head at that chord's lowest head or a step under it: heads that close
+// cannot share a column, so the engraver set it a head's width aside. It is the lower voice's, as it would be
+// in the chord's column.
+bool IsStemlessBesideUpStem(const SEMChord& chord, const QList<SEMChord*>* before,
+                            const QList<SEMChord*>* after, int T)
+{
+    if (!chord.bVirtualStem || chord.notes[0].nShape > 4)
+        return false;
+    int top = 0;
+    int bottom = 0;
+    if (!HeadRowsOnOwnStaff(chord, &top, &bottom))
+        return false;
+    for (const QList<SEMChord*>* column : {before, after}) {
+        for (const SEMChord* other : column ? *column : QList<SEMChord*>()) {
+            int otherTop = 0;
+            int otherBottom = 0;
+            if (other->bVirtualStem || !other->bStemUp || other->notes[0].nShape > 4 ||
+                std::abs(other->FlagPos.x - chord.FlagPos.x) >= 7 * T / 4 ||
+                !HeadRowsOnOwnStaff(*other, &otherTop, &otherBottom))
+                continue;
+            if (top >= otherBottom && top <= otherBottom + 1)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int CLoadSem::GetChordClass(const SEMChord& chord)
@@ -339,9 +367,12 @@ void CLoadSem::AssignBarVoices(CScBar* bar, SEMBar* pBar)
             columns.append(QList<SEMChord*>());
         columns.last().append(sorted[i]);
     }
-    for (QList<SEMChord*>& column : columns) {
+    for (int k = 0; k < columns.size(); ++k) {
+        QList<SEMChord*>& column = columns[k];
         if (close && column.size() == 1) {
-            column[0]->nVoice = GetChordSide(*column[0]);
+            const bool lower = IsStemlessBesideUpStem(*column[0], k > 0 ? &columns[k - 1] : nullptr,
+                                                      k + 1 < columns.size() ? &columns[k + 1] : nullptr, T);
+            column[0]->nVoice = lower ? 2 : GetChordSide(*column[0]);
             continue;
         }
         int counter = 1;
@@ -585,6 +616,39 @@ bool EndsSharedStart(CScBar* bar, unsigned char r, unsigned char g, const QList<
     return shared > 0;
 }
 
+// The lowest and highest step of a chord's heads; false for a rest.
+bool HeadSteps(CScBaseNote* note, int* pLow, int* pHigh)
+{
+    auto* stem = qobject_cast<CScStem*>(note);
+    bool any = false;
+    for (CScNoteHead* head = stem ? stem->GetFirstNoteHead() : nullptr; head;
+         head = head->GetNextNoteHead()) {
+        const int step = head->GetDiat();
+        *pLow = any ? std::min(*pLow, step) : step;
+        *pHigh = any ? std::max(*pHigh, step) : step;
+        any = true;
+    }
+    return any;
+}
+
+// Whether two chords of two voices stand where they sound together: in one column, or, heads of the two a
+// second apart (which cannot share a column), the one beside the other, past its head and the dot after
+// it.
+bool StandTogether(CScBaseNote* a, CScBaseNote* b, int nColumn)
+{
+    const int apart = std::abs(a->GetBasePosX() - b->GetBasePosX());
+    if (apart < nColumn)
+        return true;
+    const int lineSpace = a->GetSuperBar() ? a->GetSuperBar()->GetLineSpace() : 0;
+    int lowA = 0;
+    int highA = 0;
+    int lowB = 0;
+    int highB = 0;
+    if (apart >= nColumn + lineSpace || !HeadSteps(a, &lowA, &highA) || !HeadSteps(b, &lowB, &highB))
+        return false;
+    return lowA - highB <= 1 && lowB - highA <= 1;
+}
+
 // How many pairs of visible notes of two voices start together though printed more than a column apart.
 int SoundTogetherApart(CScBar* bar, int nColumn)
 {
@@ -719,9 +783,13 @@ QList<CScRest*> HoldSilenceBefore(CScBar* bar, unsigned char voice, CScBaseNote*
         sounding = timed.second + timed.first->GetDuration(true);
     }
     int partnerTime = -1;
+    int nearest = 0;
     for (const QPair<CScBaseNote*, int>& timed : TimedVoiceNotes(bar, partner)) {
-        if (std::abs(timed.first->GetBasePosX() - next->GetBasePosX()) < nColumn)
+        const int apart = std::abs(timed.first->GetBasePosX() - next->GetBasePosX());
+        if (StandTogether(timed.first, next, nColumn) && (partnerTime < 0 || apart < nearest)) {
             partnerTime = timed.second;
+            nearest = apart;
+        }
     }
     const int silence = partnerTime - at;
     CScScore* score = bar->GetScore();
@@ -902,13 +970,16 @@ void CLoadSem::JoinStemTurnsToShortVoices()
             for (CScObject* object : all) {
                 auto* other = static_cast<CScBaseNote*>(object);
                 if (other->GetVoice() != note->GetVoice() && !other->IsGrace() &&
-                    std::abs(other->GetBasePosX() - note->GetBasePosX()) < nColumn)
+                    StandTogether(other, note, nColumn))
                     return true;
             }
             return false;
         };
         for (unsigned char r = 1; r <= CScBar::kVoiceCount; ++r) {
-            const int duration = bar->GetVoiceDuration(r, true);
+            // What the voice lacks is weighed by its time as it sounds: two notes in the time of three
+            // sound longer than written, three in the time of two shorter.
+            const QList<QPair<CScBaseNote*, int>> own = TimedVoiceNotes(bar, r);
+            const int duration = own.isEmpty() ? 0 : own.last().second + own.last().first->GetDuration(true);
             if (duration <= 0 || duration >= meter || !StartsWithBar(bar, r, nColumn))
                 continue;
             // The runs of another voice's chords that no chord or rest of any other voice stands beside, each
@@ -1454,6 +1525,155 @@ void CLoadSem::StartLateVoices()
                     .arg(bar->GetBarNo())
                     .arg(v)
                     .arg(start));
+        }
+    });
+}
+
+void CLoadSem::HoldSilencesInsideShortVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    const int nWholeTicks = score->GetWholeNoteTicks();
+    ForEachScoreBar(score, [score, nWholeTicks](CScBar* bar) {
+        const int meter = StaffMeterTicks(score, bar);
+        if (meter <= 0 || nWholeTicks <= 0 || !bar->HasMultipleVoices())
+            return;
+        // Heads of two voices sounding together stand in one column, at most a head's width apart.
+        const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+        QList<QPair<CScBaseNote*, int>> voices[CScBar::kVoiceCount + 1];
+        int sounding[CScBar::kVoiceCount + 1] = {};
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            voices[v] = TimedVoiceNotes(bar, v);
+            if (!voices[v].isEmpty())
+                sounding[v] = voices[v].last().second + voices[v].last().first->GetDuration(true);
+        }
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int lack = meter - sounding[v];
+            if (voices[v].size() < 2 || lack <= 0)
+                continue;
+            // The first chord of the voice that stands with chords of voices filling no more than their bar
+            // at another time than the voice's notes before it bring it to.
+            for (int i = 1; i < voices[v].size(); ++i) {
+                CScBaseNote* note = voices[v][i].first;
+                if (!note->IsVisible() || note->IsKindOf(ScKind::kRest))
+                    continue;
+                int start = -1;
+                bool agreed = true;
+                for (unsigned char w = 1; w <= CScBar::kVoiceCount; ++w) {
+                    if (w == v || sounding[w] > meter)
+                        continue;
+                    for (const QPair<CScBaseNote*, int>& timed : voices[w]) {
+                        if (!timed.first->IsVisible() || !StandTogether(timed.first, note, nColumn))
+                            continue;
+                        agreed = agreed && (start < 0 || start == timed.second);
+                        start = timed.second;
+                    }
+                }
+                if (start < 0)
+                    continue;
+                // Only a silence that takes just what the voice lacks: the voice then fills its bar, and
+                // the chords it stands with agree on its time.
+                const int silence = start - voices[v][i].second;
+                if (agreed && silence == 0)
+                    continue;
+                // A beam joins notes that follow each other without a silence.
+                CScBeam* beam = note->GetBeam();
+                if (!agreed || silence != lack || (beam && beam == voices[v][i - 1].first->GetBeam()))
+                    break;
+                const QList<QPair<int, int>> rests = RestsForSilence(nWholeTicks, silence);
+                if (rests.isEmpty())
+                    break;
+                CScBaseNote* first = note;
+                // Grace notes lead to the chord after them: the rests go before them.
+                for (CScBaseNote* grace = note->GetPrevNote(false, true, true); grace && grace->IsGrace();
+                     grace = grace->GetPrevNote(false, true, true)) {
+                    if (grace->GetSuperBar() == bar && grace->GetVoice() == v)
+                        first = grace;
+                }
+                int restX = first->GetBasePosX() - 1;
+                for (int k = rests.size() - 1; k >= 0; --k) {
+                    auto* rest = new CScRest(bar);
+                    rest->SetNoteDuration(static_cast<unsigned char>(rests[k].first),
+                                          static_cast<unsigned char>(rests[k].second));
+                    rest->SetVoice(v);
+                    rest->SetPosX(restX--);
+                    rest->SetVisible(false);
+                    rest->SetHoldsSilence(true);
+                    bar->InsertSubObjectBefore(first, rest);
+                    first = rest;
+                }
+                bar->UpdateLayout(v, false);
+                DiagLogWrite(QStringLiteral("voices: bar %1 voice %2 rests %3 ticks before its chord %4")
+                                 .arg(bar->GetBarNo())
+                                 .arg(v)
+                                 .arg(silence)
+                                 .arg(i + 1));
+                break;
+            }
+        }
+    });
+}
+
+void CLoadSem::AddLostDotsInShortVoices()
+{
+    CScScore* score = m_pScore;
+    if (!score)
+        return;
+    ForEachScoreBar(score, [score](CScBar* bar) {
+        const int meter = StaffMeterTicks(score, bar);
+        if (meter <= 0 || !bar->HasMultipleVoices())
+            return;
+        // Heads of two voices sounding together stand at most a head's width apart.
+        const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
+        QList<QPair<CScBaseNote*, int>> voices[CScBar::kVoiceCount + 1];
+        int sounding[CScBar::kVoiceCount + 1] = {};
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            voices[v] = TimedVoiceNotes(bar, v);
+            if (!voices[v].isEmpty())
+                sounding[v] = voices[v].last().second + voices[v].last().first->GetDuration(true);
+        }
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            const int shortfall = meter - sounding[v];
+            if (voices[v].isEmpty() || shortfall <= 0)
+                continue;
+            // The bar's length as read is its staff's meter only where another voice fills it exactly.
+            bool vouched = false;
+            for (unsigned char w = 1; w <= CScBar::kVoiceCount && !vouched; ++w)
+                vouched = w != v && sounding[w] == meter;
+            // The one plain note of the voice whose dot makes up the shortfall, standing with a dotted chord
+            // of its value in another voice: two voices' dots in one column print as one, or as two so close
+            // that the reading took them for one. Beside a chord of another value the voice may end early.
+            CScBaseNote* found = nullptr;
+            int count = 0;
+            for (const QPair<CScBaseNote*, int>& timed : voices[v]) {
+                CScBaseNote* note = timed.first;
+                const int ticks = NoteTicks(score, note);
+                if (!qobject_cast<CScStem*>(note) || !note->IsVisible() || note->GetDotCount() != 0 ||
+                    note->GetTupletCount() > 0 || ticks % 2 != 0 || ticks / 2 != shortfall)
+                    continue;
+                bool dotted = false;
+                for (unsigned char w = 1; w <= CScBar::kVoiceCount && !dotted; ++w) {
+                    for (const QPair<CScBaseNote*, int>& other : voices[w]) {
+                        dotted = dotted || (w != v && qobject_cast<CScStem*>(other.first) &&
+                                            other.first->GetDotCount() > 0 &&
+                                            other.first->GetNoteType() == note->GetNoteType() &&
+                                            StandTogether(other.first, note, nColumn));
+                    }
+                }
+                if (!dotted)
+                    continue;
+                found = note;
+                ++count;
+            }
+            if (!vouched || count != 1)
+                continue;
+            found->SetNoteDuration(static_cast<unsigned char>(found->GetNoteType()), 1);
+            bar->UpdateLayout(v, false);
+            DiagLogWrite(
+                QStringLiteral("voices: bar %1 voice %2: a note beside a dotted chord takes its lost dot")
+                    .arg(bar->GetBarNo())
+                    .arg(v));
         }
     });
 }

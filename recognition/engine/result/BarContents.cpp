@@ -407,6 +407,16 @@ int KeySignsLostBefore(const EngineRect& read, int nReadCount, const EngineRect&
     return bStem ? MaxInt(1, (nGap + nWidth / 2) / nWidth) : 0;
 }
 
+bool KeyGoesOnWith(const EngineRect& read, int nReadCount, const EngineRect& next)
+{
+    const int nCount = std::abs(nReadCount);
+    const int nGap = next.left - read.right - 1;
+    if (nCount == 0 || nGap <= 0)
+        return true;
+    const int nWidth = (read.right - read.left + 1) / nCount;
+    return nGap <= nWidth || KeySignsLostBefore(read, nReadCount, next) > 0;
+}
+
 void PlaceBarSigns(int i, int j, const EngineRect& area)
 {
     int nLimit = GetMusicStartColumn(GetSystemStaff(i, j));
@@ -432,7 +442,8 @@ void PlaceBarSigns(int i, int j, const EngineRect& area)
                 key.nKey = nCount;
                 key.posCentre = SEMPoint{cy, cx};
                 keyRect = r;
-            } else if ((nCount > 0) == (key.nKey > 0) && r.left - keyRect.right <= S(300)) {
+            } else if ((nCount > 0) == (key.nKey > 0) && r.left - keyRect.right <= S(300) &&
+                       KeyGoesOnWith(keyRect, key.nKey, r)) {
                 const int nLost = KeySignsLostBefore(keyRect, key.nKey, r);
                 key.nKey += nCount + (nCount > 0 ? nLost : -nLost);
                 keyRect = RectUnion(keyRect, r);

@@ -49,6 +49,10 @@ void PlaceBarSigns(int i, int j, const EngineRect& area);
 // as fit in it. Touching signs of a hand-drawn face read now and then as one. 0 where the gap is the signs'
 // own spacing or holds no stem.
 int KeySignsLostBefore(const EngineRect& read, int nReadCount, const EngineRect& next);
+// Whether the next sign read after the key's signs read so far is one more of the key's: it stands at the
+// signs' own spacing (a gap of at most one sign's width), or signs were lost between. Further off, with no
+// sign between, it is the accidental of the bar's first note.
+bool KeyGoesOnWith(const EngineRect& read, int nReadCount, const EngineRect& next);
 // The first head column of the bar's note groups past the signature zone at the start of the given staff
 // (its system's first 10.5 spaces); the largest int when there is none.
 int GetMusicStartColumn(int nStaff);

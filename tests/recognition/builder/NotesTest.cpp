@@ -487,6 +487,27 @@ TEST_F(NotesTest, VoicesAreNumberedByColumnsOfTheBar)
         {"a whole note beside a down-stem chord",
          {stemless(50, 6), semkit::Chord(44, false, 3, {0})},
          {1, 2}},
+        // Heads a second apart or at one pitch cannot share a column: the whole note stands a head's width
+        // beside the up-stem quarter, and is the lower voice's as it would be in the quarter's column. Up and
+        // down chords in the bar's first column make it a bar of two voices.
+        {"a whole note at the pitch of an up-stem quarter, set after it",
+         {semkit::Chord(50, false, 2, {2}), semkit::Chord(62, true, 2, {-2}),
+          semkit::Chord(128, true, 3, {4}), stemless(136, 4)},
+         {2, 1, 1, 2}},
+        {"a whole note a second under an up-stem quarter, set after it",
+         {semkit::Chord(50, false, 2, {2}), semkit::Chord(62, true, 2, {-2}),
+          semkit::Chord(128, true, 3, {4}), stemless(136, 5)},
+         {2, 1, 1, 2}},
+        {"a whole note at the pitch of an up-stem quarter, set before it",
+         {semkit::Chord(50, false, 2, {2}), semkit::Chord(62, true, 2, {-2}), stemless(128, 4),
+          semkit::Chord(136, true, 3, {4})},
+         {2, 1, 2, 1}},
+        // A third under the quarter, the whole note could have shared its column: it is a note of its own
+        // time.
+        {"a whole note a third under an up-stem quarter, as far after it",
+         {semkit::Chord(50, false, 2, {2}), semkit::Chord(62, true, 2, {-2}),
+          semkit::Chord(128, true, 3, {4}), stemless(136, 6)},
+         {2, 1, 1, 1}},
         {"a lone down chord", {semkit::Chord(40, false, 2, {0})}, {1}},
         {"a lone down chord keeps an engine voice", {withVoice(semkit::Chord(40, false, 2, {0}), 3)}, {3}},
         {"up and down chords in one column",

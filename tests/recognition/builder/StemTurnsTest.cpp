@@ -33,6 +33,14 @@ SEMMsg Low(int x, int shape = 3)
 
 constexpr int kHalf = 2;
 
+// A note of a triplet the engine read: three in the time of two.
+SEMMsg InTriplet(SEMMsg msg)
+{
+    msg.payload.chord.nTupleID = 1;
+    msg.payload.chord.nTupletTransform = (2 << 16) | 3;
+    return msg;
+}
+
 TEST_F(StemTurnsTest, ChordsTurnedDownInTheUpperLinesGapAreItsOwn)
 {
     struct Case
@@ -50,6 +58,18 @@ TEST_F(StemTurnsTest, ChordsTurnedDownInTheUpperLinesGapAreItsOwn)
          {2},
          3},
         {"two quarters turned down", {Up(60), High(120), High(180), Up(250), Low(250)}, {1, 2}, 3},
+        // A head a second under the line's last stands beside it, past its head, and sounds with it.
+        {"a quarter turned down after an eighth of the lower voice, whose last is a second under the line's",
+         {Up(60), semkit::Chord(60, false, 3, {6}, 1), Up(120), High(180), Up(250),
+          semkit::Chord(262, false, 3, {1})},
+         {3},
+         3},
+        // The triplet sounds in the time of two of its quarters: the line lacks the turned quarter though its
+        // written values fill the bar.
+        {"a quarter turned down after a triplet of quarters",
+         {InTriplet(Up(60)), InTriplet(Up(100)), InTriplet(Up(140)), High(180), Up(250), Low(250)},
+         {3},
+         3},
         // A lower voice that only ends early has no gap to fill.
         {"a lower voice of two quarters", {Up(60), Low(60), Up(120), Low(120), Up(180), Up(250)}, {}, 3},
         // The lower chords take more than the upper voice lacks: it lost something else.
@@ -104,7 +124,13 @@ TEST_F(StemTurnsTest, ChordsTurnedDownInTheUpperLinesGapAreItsOwn)
         }
         EXPECT_EQ(time, c.lastStart * quarter);
         if (!c.turned.empty()) {
-            EXPECT_EQ(built->GetVoiceDuration(static_cast<unsigned char>(upper), true), 4 * quarter);
+            // As it sounds, a triplet taking the time of two of its notes.
+            int sounding = 0;
+            for (CScBaseNote* note : Notes(built)) {
+                if (note->GetVoice() == upper && !note->IsGrace())
+                    sounding += note->GetDuration(true);
+            }
+            EXPECT_EQ(sounding, 4 * quarter);
         }
     }
 }

@@ -97,4 +97,43 @@ TEST_F(KeySigns, AnEmptyGapHoldsNoSign)
     EXPECT_EQ(KeySignsLostBefore(Union(boxes[0], boxes[1]), -2, later[0]), 0);
 }
 
+// A sign read after the key's signs is one more of them where it stands at their spacing, or where signs were
+// lost between; a flat a sign's width and more further off, with nothing between, is the first note's own.
+TEST_F(KeySigns, ASignFurtherOffThanTheKeysSpacingIsNoneOfItsSigns)
+{
+    struct Case
+    {
+        const char* name;
+        int nDrawn;            // flats of the key printed
+        std::vector<int> read; // the ones the reading found, first to last
+        int nApart;            // pixels the note's flat stands after the key's last; 0: no note's flat
+        bool bGoesOn;
+    };
+    const Case cases[] = {
+        {"the third flat at the key's spacing", 3, {0, 1, 2}, 0, true},
+        {"the fourth flat after the third was lost", 4, {0, 1, 3}, 0, true},
+        {"a note's flat a space and a half after the key", 2, {0, 1}, 3 * kSpace / 2, false},
+        {"a note's flat two and a half spaces after the key", 2, {0, 1}, 5 * kSpace / 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(800, 600);
+        AddStaff(kTop, kSpace, 20, 780, 0, 2);
+        MusicCanvas canvas(800, 600, kSpace);
+        std::vector<EngineRect> boxes = DrawFlats(canvas, 200, c.nDrawn);
+        std::vector<int> read = c.read;
+        if (c.nApart > 0) {
+            boxes.push_back(DrawFlats(canvas, boxes.back().right + c.nApart, 1).front());
+            read.push_back(static_cast<int>(boxes.size()) - 1);
+        }
+        canvas.CopyToPage();
+        EngineRect key = boxes[static_cast<size_t>(read[0])];
+        for (size_t k = 1; k + 1 < read.size(); ++k)
+            key = Union(key, boxes[static_cast<size_t>(read[k])]);
+        const int nReadCount = -static_cast<int>(read.size() - 1);
+        EXPECT_EQ(KeyGoesOnWith(key, nReadCount, boxes[static_cast<size_t>(read.back())]), c.bGoesOn);
+    }
+}
+
 } // namespace

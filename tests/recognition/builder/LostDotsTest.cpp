@@ -1,0 +1,93 @@
+// Two voices' dots in one column print as one, or so close that the reading takes them for one: a voice
+// short of its bar by just the dot of a note standing with a dotted chord of its value in another voice,
+// where that voice fills the bar, lost the dot. A note with no such chord beside it keeps its value.
+
+#include "BuilderFixture.h"
+
+namespace {
+
+using LostDotsTest = BuilderTest;
+
+constexpr int kHalf = 2;
+
+// The engine places a chord at its stem: an up stem stands a head's width right of the head's left edge.
+SEMMsg Up(int x, int shape = 3, int dots = 0)
+{
+    SEMMsg msg = semkit::Chord(x + 8, true, shape, {0});
+    msg.payload.chord.nDotCount = dots;
+    return msg;
+}
+
+SEMMsg Down(int x, int shape = 3)
+{
+    return semkit::Chord(x, false, shape, {4});
+}
+
+TEST_F(LostDotsTest, ANoteBesideADottedChordOfTheVoiceThatFillsTheBarTakesItsLostDot)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SEMMsg> notes;
+        int lowerDots; // dots of the lower voice's half after the build
+    };
+    const Case cases[] = {
+        {"a half under a dotted half, the lower voice a quarter short",
+         {Up(60, kHalf, 1), Down(60, kHalf), Up(270), Down(270)},
+         1},
+        // Under a plain half the lower half was printed plain: nothing says a dot was there.
+        {"a half under a plain half, the lower voice a quarter short",
+         {Up(60, kHalf), Down(60, kHalf), Up(200, kHalf), Down(200)},
+         0},
+        // Beside a dotted chord of another value the dot is that chord's alone: the lower voice ends early.
+        {"a half under a dotted quarter, the lower voice a quarter short",
+         {Up(60, 3, 1), Down(60, kHalf), semkit::Chord(130 + 8, true, 3, {0}, 1), Up(200, kHalf), Down(200)},
+         0},
+        // The upper voice, short itself, says nothing of the bar's length.
+        {"a half under a dotted half, both voices a quarter short",
+         {Up(60, kHalf, 1), Down(60, kHalf), Down(270)},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        // A full bar first: a first bar that holds less than its meter is read as an upbeat.
+        std::vector<SEMMsg> full{semkit::Clef(2, 0), semkit::Time(4, 4, false), Up(40, 1), Down(40, 1),
+                                 semkit::Barline(100)};
+        std::vector<SEMMsg> bar;
+        for (SEMMsg msg : c.notes) {
+            msg.payload.chord.FlagPos.x += 100;
+            bar.push_back(msg);
+        }
+        bar.push_back(semkit::Barline(420));
+        OneSystem(tree, {100}, {full, bar});
+        Build(tree);
+        CScBar* built = Bar(0, 1);
+        ASSERT_NE(built, nullptr);
+        // The lower voice's half: the visible half note of the lowest head.
+        CScBaseNote* half = nullptr;
+        int lowest = -1;
+        for (CScBaseNote* note : Notes(built)) {
+            auto* stem = qobject_cast<CScStem*>(note);
+            CScNoteHead* head = stem && stem->IsVisible() ? stem->GetFirstNoteHead() : nullptr;
+            if (head && note->GetNoteType() == kHalf && (lowest < 0 || head->GetDiat() < lowest)) {
+                lowest = head->GetDiat();
+                half = note;
+            }
+        }
+        ASSERT_NE(half, nullptr);
+        EXPECT_EQ(half->GetDotCount(), c.lowerDots);
+        if (c.lowerDots > 0) {
+            const int quarter = score->GetWholeNoteTicks() / 4;
+            int sounding = 0;
+            for (CScBaseNote* note : Notes(built)) {
+                if (note->GetVoice() == half->GetVoice() && !note->IsGrace())
+                    sounding += note->GetDuration(true);
+            }
+            EXPECT_EQ(sounding, 4 * quarter);
+        }
+    }
+}
+
+} // namespace
