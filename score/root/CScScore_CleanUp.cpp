@@ -139,7 +139,7 @@ void CScScore::JoinHyphenLyrics()
     });
 }
 
-void CScScore::RemoveEmptyTexts()
+void CScScore::RemoveEmptyTexts(bool rebuild)
 {
     QList<CScObject*> texts;
     for (int textKind : {3, 4, 5, 6, 7, 8, 0, 10})
@@ -148,10 +148,11 @@ void CScScore::RemoveEmptyTexts()
         auto* text = qobject_cast<CScTextMsg*>(object);
         if (!text)
             continue;
-        if (text->GetText().isEmpty())
+        const QString words = rebuild ? text->NormalizePlainText() : QString(text->GetText());
+        if (words.isEmpty())
             text->Delete(false);
         else
-            qCDebug(lcScore) << "Validate String:" << QString(text->GetText());
+            qCDebug(lcScore) << "Validate String:" << words;
     }
 }
 
