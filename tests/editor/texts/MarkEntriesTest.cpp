@@ -180,6 +180,34 @@ TEST_F(MarkEntriesTest, AChangedTechniqueTextIsOneStepAndAnEmptiedOneGoes)
     EXPECT_EQ(QString(text->GetText()), QStringLiteral("pizz."));
 }
 
+// What an emptied box leaves behind (nothing, one space, three spaces) deletes the text; any other words,
+// two spaces among them, are the text as typed.
+TEST_F(MarkEntriesTest, ATechniqueTextLeftBlankGoesAndAnyOtherWordsStayAsTyped)
+{
+    const struct
+    {
+        QString typed;
+        bool deleted;
+    } cases[] = {
+        {QString(), true},
+        {QStringLiteral(" "), true},
+        {QStringLiteral("   "), true},
+        {QStringLiteral("  "), false},
+        {QStringLiteral(" pizz. "), false},
+    };
+    for (const auto& c : cases) {
+        auto* text = Add<CScExpressionMsg>();
+        text->SetText(CMString(QStringLiteral("arco")));
+        CExpressionEdit edit(Request(ScEditorRequest::kExpression, text));
+        edit.ReplaceText(c.typed);
+        edit.CloseEdit();
+        EXPECT_EQ(text->IsDeleted(), c.deleted) << '"' << c.typed.toStdString() << '"';
+        if (!c.deleted) {
+            EXPECT_EQ(QString(text->GetText()), c.typed);
+        }
+    }
+}
+
 // Chooses a row of the next context menu that opens, as a click on it would: the menu runs its own loop.
 void ChooseInNextMenu(int row)
 {
