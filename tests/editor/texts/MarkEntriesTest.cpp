@@ -4,8 +4,9 @@
 #include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CExpressionEdit.h"
 #include "editor/texts/CTextEditWidget.h"
-#include "kit/score/ScoreBuilder.h"
+#include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
@@ -146,6 +147,34 @@ TEST_F(MarkEntriesTest, AnEntryOpenedWhereNoDynamicIsMakesTheOneItsLettersName)
     EXPECT_EQ(Steps() - before, 1);
     score->GetActionManager()->Undo();
     EXPECT_EQ(live(), nullptr);
+}
+
+// The view lends an entry its mapping (zoomed and scrolled here) while the gesture that opens it goes on; the
+// entry closes later, outside any gesture, and still puts the new mark where its box was opened.
+TEST_F(MarkEntriesTest, ANewDynamicGoesWhereItsBoxWasOpenedWhenTheBoxClosesOutsideAGesture)
+{
+    const CMPoint onPages = bar->GetPositionOnPages() + CMPoint(200, 80);
+    auto place = [&](CMDC* viewDC) {
+        ScEditorRequest request = Request(ScEditorRequest::kDynamic, nullptr);
+        request.pViewDC = viewDC;
+        request.ptDevice = viewDC ? viewDC->LPtoDP(onPages) : onPages;
+        CDynamicEdit edit(request);
+        edit.InsertText(QStringLiteral("pp"));
+        edit.CloseEdit();
+        CScDynamicMsg* made = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub); dynamic && !dynamic->IsDeleted())
+                made = dynamic;
+        }
+        return made ? CMPoint(made->GetPosX(), made->GetPosY()) : CMPoint(-99999, -99999);
+    };
+    const CMPoint unmapped = place(nullptr);
+    ASSERT_NE(unmapped, CMPoint(-99999, -99999));
+    score->GetActionManager()->Undo();
+    CMDC view;
+    view.SetZoom(200);
+    view.SetWindowOrg(bar->GetPositionOnPages().x() - 40, 0);
+    EXPECT_EQ(place(&view), unmapped);
 }
 
 TEST_F(MarkEntriesTest, AChangedTechniqueTextIsOneStepAndAnEmptiedOneGoes)
