@@ -241,7 +241,7 @@ void VorlisWindow::cmd_ImageConverted()
         // What a recognised page typically carries wrongly: hyphens read as syllables, empty texts, chord
         // symbols and lyrics without a time, unset staff names, stale voice tables.
         pShown->JoinHyphenLyrics();
-        pShown->RemoveEmptyTexts(true);
+        pShown->RemoveEmptyTexts();
         pShown->SnapChordSymbolsToNotes();
         pShown->FixRecognisedStaffNames();
         pShown->UpdateAllVoiceInfo();

@@ -753,10 +753,8 @@ public:
     // A lyric that is one hyphen joins the vertically nearer neighbouring lyric of its bar when that one has
     // its verse (whose text ends in " -"); every other lyric takes the time of the note at its x.
     void JoinHyphenLyrics();
-    // Page texts without any character go. Fresh from a recognition (rebuild), each text is first rebuilt
-    // from its words in the score's font for its kind, which also tells what words it really holds; a text
-    // the user may have styled (a file opened) is only read.
-    void RemoveEmptyTexts(bool rebuild = false);
+    // Page texts without any character go.
+    void RemoveEmptyTexts();
     // Chord symbols take the time of the note at their x.
     void SnapChordSymbolsToNotes();
     // Empty second staff names go, staves without a name get an empty one; the view shows second names (3)

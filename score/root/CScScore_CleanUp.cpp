@@ -139,7 +139,7 @@ void CScScore::JoinHyphenLyrics()
     });
 }
 
-void CScScore::RemoveEmptyTexts(bool rebuild)
+void CScScore::RemoveEmptyTexts()
 {
     QList<CScObject*> texts;
     for (int textKind : {3, 4, 5, 6, 7, 8, 0, 10})
@@ -148,11 +148,10 @@ void CScScore::RemoveEmptyTexts(bool rebuild)
         auto* text = qobject_cast<CScTextMsg*>(object);
         if (!text)
             continue;
-        const QString words = rebuild ? text->NormalizePlainText() : QString(text->GetText());
-        if (words.isEmpty())
+        if (text->GetText().isEmpty())
             text->Delete(false);
         else
-            qCDebug(lcScore) << "Validate String:" << words;
+            qCDebug(lcScore) << "Validate String:" << QString(text->GetText());
     }
 }
 

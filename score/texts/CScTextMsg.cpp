@@ -384,7 +384,8 @@ bool CScTextMsg::SetPlainText(const QString& text, const CMTE_Property* property
         const bool knownFamily = IsKnownFontFamily(used.GetFontName());
         const CMFontProperty* defaults = score->GetGlobalFontPropertiesOfTextKind(m_nKind);
         if (defaults && (!knownFamily || used.GetFontSize() == 0)) {
-            if (!knownFamily)
+            // A score whose look for the kind names no family has none to give: the text keeps its own.
+            if (!knownFamily && !defaults->GetFontName().isEmpty())
                 used.SetFontName(defaults->GetFontName());
             if (used.GetFontSize() == 0)
                 used.SetFontSize(defaults->GetFontSize());

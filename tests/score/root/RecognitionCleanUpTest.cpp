@@ -14,7 +14,6 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystemStaff.h"
-#include "score/texts/CMFontProperty.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -285,30 +284,6 @@ TEST_F(RecognitionCleanUpTest, EmptyPageTextsGoAndTextsOfSpacesStay)
     EXPECT_GE(page->GetSubObjectIndex(title), 0);
     // Comments are not page texts of the recognition.
     EXPECT_GE(page->GetSubObjectIndex(comment), 0);
-}
-
-// Fresh from a recognition, a page text is rebuilt from its words in the score's font for its kind (the
-// recogniser's face is none the system draws); a file opened keeps the look its texts were given.
-TEST_F(RecognitionCleanUpTest, RecognisedPageTextsAreRebuiltInTheScoresFontsAndOpenedOnesAreOnlyRead)
-{
-    CScPage* page = m_score->GetFirstPageWithSystem();
-    CMTE_FontInfo recognised;
-    recognised.faceName = CMString(QStringLiteral("Recognised Face"));
-    recognised.nSize = 20;
-    CScTextMsg* title = CScTextMsg::MakeTextMsg(page, {QStringLiteral("Lied")}, recognised, 3);
-    ASSERT_NE(title, nullptr);
-    CScTextMsg* empty = AddText(page, QString(), 0);
-    m_score->RemoveEmptyTexts();
-    EXPECT_TRUE(title->IsOlded()) << "an opened file's text is only read";
-    EXPECT_LT(page->GetSubObjectIndex(empty), 0);
-
-    m_score->RemoveEmptyTexts(true);
-    ASSERT_GE(page->GetSubObjectIndex(title), 0);
-    EXPECT_FALSE(title->IsOlded());
-    EXPECT_EQ(QString(title->GetText()), QStringLiteral("Lied"));
-    EXPECT_EQ(QString(title->GetTextProperty().GetFontName()),
-              QString(m_score->GetGlobalFontPropertiesOfTextKind(3)->GetFontName()));
-    EXPECT_EQ(title->GetTextProperty().GetFontSize(), 20);
 }
 
 struct StaffNameCase

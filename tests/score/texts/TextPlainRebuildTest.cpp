@@ -221,6 +221,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"StandsInForAWindowsFamily", QStringLiteral("Arial"), false}),
     [](const ::testing::TestParamInfo<RepairCase>& info) { return std::string(info.param.name); });
 
+TEST_F(TextPlainRebuildTest, AScoreWhoseLookNamesNoFamilyLeavesTheTextItsOwn)
+{
+    m_score->GetGlobalFontPropertiesOfTextKind(CScTextMsg::kKindCommon)->SetFontName(CMString());
+    CScTextMsg* text = AddText(QStringLiteral("x"));
+    const CMTE_Property own = OwnLook(QStringLiteral("Nowhere Grotesk Display"), 22);
+    ASSERT_TRUE(text->SetPlainText(QStringLiteral("dolce"), &own));
+    ASSERT_TRUE(text->SetPlainText(QStringLiteral("dolce"), nullptr));
+    EXPECT_EQ(QString(text->GetTextProperty().GetFontName()), QStringLiteral("Nowhere Grotesk Display"));
+    EXPECT_EQ(text->GetFont().family(), QStringLiteral("Nowhere Grotesk Display"));
+}
+
 TEST_F(TextPlainRebuildTest, NoWordsChangeNothing)
 {
     CScTextMsg* text = AddText(QStringLiteral("Andante"));
