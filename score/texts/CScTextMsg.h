@@ -133,9 +133,10 @@ public:
     void SetText(const CMString& text);
     // Rebuilds the block in the current layout from the text's own words, in one text property for the
     // whole text: the text's own, repaired from the score's fonts for its kind where its family is not
-    // installed or its size is 0. Recognised texts come in the old layout with whatever font the page was
-    // read in; this gives them the look the score asks of their kind. Recorded. The words of the rebuilt
-    // block; an old-layout block that does not convert gives its words straight from its bytes.
+    // installed or its size is 0 (a look that names no family leaves the text its own). Recognised texts
+    // come in the old layout with whatever font the page was read in; this gives them the look the score asks
+    // of their kind. Recorded. The words of the rebuilt block; a stored block the editor cannot load gives
+    // its words straight from its bytes.
     QString NormalizePlainText();
     // Rebuilds the block from plain words (line feeds end paragraphs) in the given text property, or in the
     // text's own repaired as above when none is given, and leaves the old layout. Words that give an empty
