@@ -25,7 +25,8 @@ constexpr int kBoxHeight = 36;
 } // namespace
 
 CDynamicEdit::CDynamicEdit(const ScEditorRequest& request)
-    : m_pScore(request.pScore), m_pDynamic(request.pObject), m_pOwner(request.pOwner), m_ptAt(request.ptDevice)
+    : m_pScore(request.pScore), m_pDynamic(request.pObject), m_pOwner(request.pOwner),
+      m_ptOnPages(request.pViewDC ? request.pViewDC->DPtoLP(request.ptDevice) : request.ptDevice)
 {
     InitEdit();
     SetEditStyle(0);
@@ -149,10 +150,7 @@ void CDynamicEdit::CloseEdit()
     if (!dynamic) {
         // The box was opened where no mark was: the mark its letters name is made there, snapped to the chord
         // or beat as the palette snaps one, so that one undo takes it away again.
-        CMPoint at = m_ptAt;
-        if (CScEdit* edit = score->GetEdit(); edit && edit->GetEditViewDC())
-            at = edit->GetEditViewDC()->DPtoLP(m_ptAt);
-        at -= bar->GetPositionOnPages();
+        CMPoint at = m_ptOnPages - bar->GetPositionOnPages();
         CScDynamicMsg prototype(bar);
         if (CScGuideBar* column = bar->GetSuperGuideBar())
             prototype.SetTimePosition(std::max(0, column->FindTimeAtPosX(at.x(), 0, nullptr)));

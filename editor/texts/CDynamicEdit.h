@@ -41,7 +41,10 @@ private:
     QPointer<CScScore> m_pScore;
     QPointer<CScObject> m_pDynamic;
     QPointer<CScObject> m_pOwner;
-    CMPoint m_ptAt;
+    // Where the box was opened, on the pages. Kept from the opening: the view lends the editor its mapping
+    // only while a mouse gesture goes on, and a box closed outside one (Escape, another tool, a command) must
+    // still put the mark where it was opened.
+    CMPoint m_ptOnPages;
     QString m_strOriginal;
     bool m_bClosed = false;
     // Nothing typed yet: the mark's letters are still as they were.

@@ -13,6 +13,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -27,7 +28,8 @@ constexpr int kBoxHeight = 36;
 } // namespace
 
 CExpressionEdit::CExpressionEdit(const ScEditorRequest& request)
-    : m_pScore(request.pScore), m_pExpression(request.pObject), m_ptAt(request.ptDevice)
+    : m_pScore(request.pScore), m_pExpression(request.pObject),
+      m_ptOnPages(request.pViewDC ? request.pViewDC->DPtoLP(request.ptDevice) : request.ptDevice)
 {
     InitEdit();
     SetEditStyle(0);
@@ -115,7 +117,10 @@ void CExpressionEdit::CloseEdit()
         expression->SetInPlaceEdited(false);
         expression->Invalidate();
     }
-    const QString text = QString(GetText()).trimmed();
+    // What an emptied box leaves behind (nothing, one space, three spaces) is no text; any other words are
+    // kept as typed, two spaces too.
+    const QString typed = QString(GetText());
+    const QString text = IsVisibleText(typed) ? typed : QString();
     if (score && !m_pExpression && !text.isEmpty()) {
         CreateAtPoint(score, text);
         return;
@@ -151,10 +156,7 @@ void CExpressionEdit::CloseEdit()
 
 void CExpressionEdit::CreateAtPoint(CScScore* score, const QString& text)
 {
-    CMPoint at = m_ptAt;
-    if (CScEdit* edit = score->GetEdit(); edit && edit->GetEditViewDC())
-        at = edit->GetEditViewDC()->DPtoLP(m_ptAt);
-    QPoint onPages(at.x(), at.y());
+    QPoint onPages(m_ptOnPages.x(), m_ptOnPages.y());
     QPoint inPage;
     CScPage* page = score->GetPageAtPoint(&onPages, &inPage);
     if (!page)

@@ -36,8 +36,10 @@ public:
 private:
     QPointer<CScScore> m_pScore;
     QPointer<CScObject> m_pExpression;
-    // Where the entry was opened, in device units of the edit view.
-    CMPoint m_ptAt;
+    // Where the entry was opened, on the pages. Kept from the opening: the view lends the editor its
+    // mapping only while a mouse gesture goes on, and an entry closed outside one (Escape, another tool, a
+    // command) must still put the words where it was opened, also after a scroll.
+    CMPoint m_ptOnPages;
     QString m_strOriginal;
     // The family and style of a row taken from the menu; empty family while none was taken.
     QString m_strChosenFamily;

@@ -227,6 +227,12 @@ bool CScExpressionMsg::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
             select->ClearSelection(true);
             select->SelectObject(this, modifiers, true);
         }
+        // The double click takes up the technique tool as well: once these words are typed, a click opens
+        // the entry on the next technique text or makes a new one where it falls, until Escape or another
+        // tool ends it. The tool comes first: taking it up closes the entries that are open.
+        CScEdit* edit = score->GetEdit();
+        if (edit && qobject_cast<CScBar*>(GetSuperObject()))
+            edit->BeginCreateObject(&CScExpressionMsg::staticMetaObject);
         if (BarMarkPlacement::OpenEntry(this))
             return true;
     }

@@ -36,8 +36,6 @@
 #include "score/texts/CScTextMsg.h"
 #include "settings/fretboard/CFretBoardData.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QSet>
 
 #include <cstdlib>
@@ -75,25 +73,6 @@ QVector<CScSystem*> AllSystems(CScScore* score)
         }
     }
     return systems;
-}
-
-// A family counts as known when the system has it or when our font set-up draws it with a metric-compatible
-// installed family (the Windows families stored scores name): such texts keep their font.
-bool IsKnownFontFamily(const QString& family)
-{
-    if (family.isEmpty())
-        return false;
-    CMFont::InstallTextFontSubstitutes();
-    if (!QFont::substitutes(family).isEmpty())
-        return true;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return true; // without a GUI application there is no font list to judge by
-    const QStringList families = QFontDatabase().families();
-    for (const QString& known : families) {
-        if (known.compare(family, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -409,7 +388,7 @@ void CScScore::RepairTextFonts()
         if (!text)
             continue;
         CMTE_FontInfo font = text->GetFontInfo();
-        const bool knownFamily = IsKnownFontFamily(font.faceName);
+        const bool knownFamily = CScTextMsg::IsKnownFontFamily(font.faceName);
         if (knownFamily && font.nSize != 0)
             continue;
         const CMFontProperty* global = GetGlobalFontPropertiesOfTextKind(text->GetKind());

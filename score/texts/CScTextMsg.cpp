@@ -1,5 +1,6 @@
 #include "score/texts/CScTextMsg.h"
 
+#include "score/texts/CMFontProperty.h"
 #include "score/texts/CMTextEditor.h"
 #include "score/texts/CTextEditView.h"
 #include "score/texts/NumberedIndentRepair.h"
@@ -29,10 +30,11 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QVector>
+#include <algorithm>
 
 CScTextMsg::CScTextMsg(CScObject* superObject) : CScObject(superObject)
 {
@@ -353,6 +355,87 @@ void CScTextMsg::SetText(const CMString& text)
     const QByteArray block = text.isEmpty() ? QByteArray() : OldTextLayout::Make(text.split(QLatin1Char('\n')), GetFontInfo());
     if (SetBuffer(block))
         SetOlded(!block.isEmpty());
+}
+
+bool CScTextMsg::IsKnownFontFamily(const QString& family)
+{
+    if (family.isEmpty())
+        return false;
+    CMFont::InstallTextFontSubstitutes();
+    if (!QFont::substitutes(family).isEmpty())
+        return true;
+    if (!HasGuiApplication())
+        return true;
+    const QStringList families = QFontDatabase().families();
+    for (const QString& known : families) {
+        if (known.compare(family, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool CScTextMsg::SetPlainText(const QString& text, const CMTE_Property* property)
+{
+    CMTE_Property used = property ? *property : GetTextProperty();
+    CScScore* score = property ? nullptr : GetScore();
+    if (score) {
+        // A family the system cannot draw, or no size, would show the words in a stand-in font or not at
+        // all: the score's font for the kind stands in, with its whole look, and a size that was set stays.
+        const bool knownFamily = IsKnownFontFamily(used.GetFontName());
+        const CMFontProperty* defaults = score->GetGlobalFontPropertiesOfTextKind(m_nKind);
+        if (defaults && (!knownFamily || used.GetFontSize() == 0)) {
+            // A score whose look for the kind names no family has none to give: the text keeps its own.
+            if (!knownFamily && !defaults->GetFontName().isEmpty())
+                used.SetFontName(defaults->GetFontName());
+            if (used.GetFontSize() == 0)
+                used.SetFontSize(defaults->GetFontSize());
+            used.SetFontStyle(defaults->GetFontStyle());
+            used.SetColor(defaults->GetColor());
+            used.SetHSpace(defaults->GetHSpace());
+            used.SetVSpaceValue(defaults->GetVSpaceValue());
+            used.SetLineAdjust(defaults->GetLineAdjust());
+            used.SetVSpaceMode(defaults->GetVSpaceMode());
+        }
+    }
+    bool rebuilt = false;
+    // The editor lays the words out with the fonts it measures, which only a GUI application has.
+    if (!text.isEmpty() && HasGuiApplication()) {
+        CMTextEditor editor;
+        editor.InitEdit();
+        editor.InsertText(text);
+        QByteArray block;
+        if (editor.GetData(&block) && CMTextEditor::SetDataProperty(&block, used, CMTE_Property::kAll) &&
+            !QString(CMTextEditor::GetPlainText(block)).isEmpty() && block.size() <= kMaxBlockSize) {
+            SetOlded(false);
+            SetBuffer(block);
+            // The font record, the spacing mirrors and the frame follow the block as a property change does.
+            CMTE_Property stored;
+            CMTextEditor::GetDataProperty(block, &stored, nullptr);
+            SetAttribute(MakeActionCode("FtUp"), 0, &stored);
+            rebuilt = true;
+        }
+    }
+    ResetCachedRect();
+    return rebuilt;
+}
+
+QString CScTextMsg::NormalizePlainText()
+{
+    QString words;
+    if (IsOlded()) {
+        QByteArray copy = m_buffer;
+        if (OldTextLayout::Convert(&copy, true, CMString()))
+            words = CMTextEditor::GetPlainText(copy);
+    } else {
+        words = CMTextEditor::GetPlainText(m_buffer);
+        // A block the editor cannot load may still hold its words: they are read from its bytes. An old
+        // layout has no such text part, and its bytes would read as noise.
+        if (words.isEmpty())
+            words = GetBlockRawText(reinterpret_cast<const unsigned char*>(m_buffer.constData()),
+                                    m_buffer.size());
+    }
+    SetPlainText(words, nullptr);
+    return GetRawPlainText();
 }
 
 void CScTextMsg::SetFontSize(int size)
@@ -767,4 +850,38 @@ bool CScTextMsg::ReadObject(QIODevice* device, int length, void* context)
 bool IsVisibleText(const QString& text)
 {
     return !text.isEmpty() && text != QLatin1String(" ") && text != QLatin1String("   ");
+}
+
+QString GetBlockRawText(const unsigned char* bytes, int size)
+{
+    if (!bytes || size < 4)
+        return QString();
+    const qint32 declared =
+        static_cast<qint32>((static_cast<quint32>(bytes[0]) << 24) | (static_cast<quint32>(bytes[1]) << 16) |
+                            (static_cast<quint32>(bytes[2]) << 8) | bytes[3]);
+    const int available = size - 4;
+    const int length = declared < 0 || declared > available ? available : declared;
+    // The text part holds little-endian UTF-16 units; a trailing odd byte is no unit.
+    QString text;
+    text.reserve(length / 2);
+    for (int i = 0; i + 1 < length; i += 2) {
+        const auto unit = static_cast<char16_t>(bytes[4 + i] | (bytes[4 + i + 1] << 8));
+        if (unit == 0)
+            break;
+        text.append(QChar(unit));
+    }
+    const int end = text.indexOf(QChar(0x1A));
+    if (end >= 0)
+        text.truncate(end);
+    return text;
+}
+
+bool BlockHasText(QByteArray* block, bool isOldLayout)
+{
+    if (!block)
+        return false;
+    // A block that does not convert keeps the old layout and is judged by its runs' words.
+    if (isOldLayout && !OldTextLayout::Convert(block, false, CMString()))
+        return IsVisibleText(OldTextLayout::PlainText(*block, false));
+    return IsVisibleText(CMTextEditor::GetPlainText(*block));
 }

@@ -131,6 +131,21 @@ public:
     QStringList GetLines() const;
     // Replaces the content by plain lines (line feeds) in the text's font, in the old layout; recorded.
     void SetText(const CMString& text);
+    // Rebuilds the block in the current layout from the text's own words, in one text property for the
+    // whole text: the text's own, repaired from the score's fonts for its kind where its family is not
+    // installed or its size is 0 (a look that names no family leaves the text its own). Recognised texts
+    // come in the old layout with whatever font the page was read in; this gives them the look the score asks
+    // of their kind. Recorded. The words of the rebuilt block; a stored block the editor cannot load gives
+    // its words straight from its bytes.
+    QString NormalizePlainText();
+    // Rebuilds the block from plain words (line feeds end paragraphs) in the given text property, or in the
+    // text's own repaired as above when none is given, and leaves the old layout. Words that give an empty
+    // block change nothing. Recorded. False when nothing was rebuilt.
+    bool SetPlainText(const QString& text, const CMTE_Property* property);
+    // Whether the family can be drawn: the system has it, or our font set-up draws it with a
+    // metric-compatible family (the Windows families that stored scores name). Without a GUI application
+    // there is no font list to judge by and every family counts.
+    static bool IsKnownFontFamily(const QString& family);
 
     // A common or expression text that names a playing technique (pizzicato, muted, arco and their short
     // forms) becomes an expression with the sound effect that switches to it, in the open step; any other
@@ -352,3 +367,13 @@ private:
 // Whether an editor's words show anything. Nothing, one space and three spaces are what an emptied box
 // leaves behind and count as blank; any other text, two spaces or a lone line feed included, was typed.
 bool IsVisibleText(const QString& text);
+
+// The words of a stored rich-text block read straight from its bytes, without laying the block out: the
+// UTF-16 units its text part holds, up to the first U+0000 and before the end marker U+001A. A length field
+// that claims more than the bytes hold (a damaged or cut block) is cut to what is there; never reads past
+// size bytes.
+QString GetBlockRawText(const unsigned char* bytes, int size);
+
+// Whether a text block shows anything (IsVisibleText of its words). An old-layout block is converted to the
+// current layout in place first, so that the caller keeps the block it tested in the form it is drawn in.
+bool BlockHasText(QByteArray* block, bool isOldLayout);

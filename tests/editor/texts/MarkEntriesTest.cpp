@@ -4,8 +4,9 @@
 #include "editor/texts/CDynamicEdit.h"
 #include "editor/texts/CExpressionEdit.h"
 #include "editor/texts/CTextEditWidget.h"
-#include "kit/score/ScoreBuilder.h"
+#include "foundation/draw/CMDC.h"
 #include "foundation/strings/CMStringList.h"
+#include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/dynamics/CScExpressionMsg.h"
@@ -148,6 +149,34 @@ TEST_F(MarkEntriesTest, AnEntryOpenedWhereNoDynamicIsMakesTheOneItsLettersName)
     EXPECT_EQ(live(), nullptr);
 }
 
+// The view lends an entry its mapping (zoomed and scrolled here) while the gesture that opens it goes on; the
+// entry closes later, outside any gesture, and still puts the new mark where its box was opened.
+TEST_F(MarkEntriesTest, ANewDynamicGoesWhereItsBoxWasOpenedWhenTheBoxClosesOutsideAGesture)
+{
+    const CMPoint onPages = bar->GetPositionOnPages() + CMPoint(200, 80);
+    auto place = [&](CMDC* viewDC) {
+        ScEditorRequest request = Request(ScEditorRequest::kDynamic, nullptr);
+        request.pViewDC = viewDC;
+        request.ptDevice = viewDC ? viewDC->LPtoDP(onPages) : onPages;
+        CDynamicEdit edit(request);
+        edit.InsertText(QStringLiteral("pp"));
+        edit.CloseEdit();
+        CScDynamicMsg* made = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* dynamic = qobject_cast<CScDynamicMsg*>(sub); dynamic && !dynamic->IsDeleted())
+                made = dynamic;
+        }
+        return made ? CMPoint(made->GetPosX(), made->GetPosY()) : CMPoint(-99999, -99999);
+    };
+    const CMPoint unmapped = place(nullptr);
+    ASSERT_NE(unmapped, CMPoint(-99999, -99999));
+    score->GetActionManager()->Undo();
+    CMDC view;
+    view.SetZoom(200);
+    view.SetWindowOrg(bar->GetPositionOnPages().x() - 40, 0);
+    EXPECT_EQ(place(&view), unmapped);
+}
+
 TEST_F(MarkEntriesTest, AChangedTechniqueTextIsOneStepAndAnEmptiedOneGoes)
 {
     auto* text = Add<CScExpressionMsg>();
@@ -178,6 +207,34 @@ TEST_F(MarkEntriesTest, AChangedTechniqueTextIsOneStepAndAnEmptiedOneGoes)
     score->GetActionManager()->Undo();
     EXPECT_FALSE(text->IsDeleted());
     EXPECT_EQ(QString(text->GetText()), QStringLiteral("pizz."));
+}
+
+// What an emptied box leaves behind (nothing, one space, three spaces) deletes the text; any other words,
+// two spaces among them, are the text as typed.
+TEST_F(MarkEntriesTest, ATechniqueTextLeftBlankGoesAndAnyOtherWordsStayAsTyped)
+{
+    const struct
+    {
+        QString typed;
+        bool deleted;
+    } cases[] = {
+        {QString(), true},
+        {QStringLiteral(" "), true},
+        {QStringLiteral("   "), true},
+        {QStringLiteral("  "), false},
+        {QStringLiteral(" pizz. "), false},
+    };
+    for (const auto& c : cases) {
+        auto* text = Add<CScExpressionMsg>();
+        text->SetText(CMString(QStringLiteral("arco")));
+        CExpressionEdit edit(Request(ScEditorRequest::kExpression, text));
+        edit.ReplaceText(c.typed);
+        edit.CloseEdit();
+        EXPECT_EQ(text->IsDeleted(), c.deleted) << '"' << c.typed.toStdString() << '"';
+        if (!c.deleted) {
+            EXPECT_EQ(QString(text->GetText()), c.typed);
+        }
+    }
 }
 
 // Chooses a row of the next context menu that opens, as a click on it would: the menu runs its own loop.

@@ -182,4 +182,59 @@ TEST_F(TechniqueEntryPlacementTest, ArrowKeysMoveASelectedTechniqueText)
     EXPECT_EQ(bar->GetPositionOnPages() + moved[0]->GetOffsetPoint(), start);
 }
 
+// A double click on a technique text opens its words and takes up the technique tool: the next click
+// elsewhere opens an entry whose words make a new text there. Escape in the view puts the tool down, as it
+// does every tool, and a click then only selects.
+TEST_F(TechniqueEntryPlacementTest, ADoubleClickOpensTheWordsAndTakesUpTheToolThatEscapeEnds)
+{
+    CScBar* bar = Bar(0, 1);
+    auto* words = new CScExpressionMsg(bar);
+    bar->AddSubObject(words);
+    words->SetText(CMString(QStringLiteral("pizz.")));
+    words->SetOffsetPoint(150, -6 * bar->GetLineSpace());
+    const QPoint onWords = View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() + words->GetOffsetPoint() +
+                                                    words->GetBoundRect().center());
+    // The first press of a double click selects the text; the second is the double click.
+    View()->OnLeftButtonDownBody(onWords, 0);
+    View()->OnLeftButtonUpBody(onWords, 0);
+    ASSERT_TRUE(score->GetSelect()->IsSelectedObject(words));
+    View()->OnDoubleClickBody(onWords, 0);
+    auto* entry = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(QString(entry->GetText()), QStringLiteral("pizz.")) << "the entry types over these words";
+    ASSERT_TRUE(score->IsEditStatus()) << "the technique tool is taken up";
+    auto* tool = qobject_cast<CScExpressionMsg*>(score->GetEdit()->GetEditObject());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->GetText().IsEmpty()) << "a tool without words opens an entry where it clicks";
+    entry->ReplaceText(QStringLiteral("arco"));
+
+    // The next click closes that entry, writing its words, and opens a new one where it falls.
+    const QPoint elsewhere =
+        View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() + CMPoint(40, -6 * bar->GetLineSpace()));
+    View()->OnLeftButtonDownBody(elsewhere, 0);
+    View()->OnLeftButtonUpBody(elsewhere, 0);
+    EXPECT_EQ(QString(words->GetText()), QStringLiteral("arco"));
+    entry = dynamic_cast<CExpressionEdit*>(score->GetEdit()->GetExpressionEdit());
+    ASSERT_NE(entry, nullptr);
+    entry->InsertText(QStringLiteral("con sord."));
+
+    // Escape, outside any mouse gesture, closes the entry, whose words go where it was opened, and puts the
+    // tool down.
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(score->IsEditStatus()) << "Escape puts the tool down";
+    EXPECT_EQ(score->GetEdit()->GetExpressionEdit(), nullptr);
+    const QVector<CScExpressionMsg*> made = TextsIn(bar);
+    ASSERT_EQ(made.size(), 2);
+    CScExpressionMsg* added = made[0] == words ? made[1] : made[0];
+    EXPECT_EQ(QString(added->GetText()), QStringLiteral("con sord."));
+    EXPECT_NEAR(added->GetPosY(), -6 * bar->GetLineSpace(), 2) << "where the entry was opened";
+    EXPECT_NEAR(added->GetOffsetPoint().x(), 40, 8);
+    const QPoint empty =
+        View()->GetMDC()->LPtoDP(bar->GetPositionOnPages() + CMPoint(90, 6 * bar->GetLineSpace()));
+    View()->OnLeftButtonDownBody(empty, 0);
+    View()->OnLeftButtonUpBody(empty, 0);
+    EXPECT_EQ(score->GetEdit()->GetExpressionEdit(), nullptr) << "a click after Escape opens no entry";
+    EXPECT_EQ(TextsIn(bar).size(), 2);
+}
+
 } // namespace
