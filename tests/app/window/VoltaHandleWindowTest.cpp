@@ -22,9 +22,11 @@
 #include "score/structure/CScBar.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -86,8 +88,9 @@ protected:
         QApplication::sendEvent(View(), &event);
         QApplication::processEvents();
     }
-    // The volta tool dragged over two bars, the window's dialog answered with the first pass.
-    void PlaceVolta(int from, int to)
+    // The volta tool dragged over two bars, the window's dialog answered with the pass (the first one
+    // unless asked otherwise).
+    void PlaceVolta(int from, int to, int pass = 0)
     {
         Action("actionSet_Ending_Msg")->trigger();
         QApplication::processEvents();
@@ -97,7 +100,9 @@ protected:
                 modal->close();
                 return;
             }
-            dialog->GetLabelEdit()->setText(QStringLiteral("1."));
+            for (int p = 0; pass > 0 && p < 8; ++p)
+                dialog->GetPassBox(p)->setChecked(p == pass - 1);
+            dialog->GetLabelEdit()->setText(QStringLiteral("%1.").arg(std::max(pass, 1)));
             dialog->accept();
         });
         const QPoint start = View()->GetMDC()->LPtoDP(Bar(from)->GetPositionOnPages() + CMPoint(40, -40));
@@ -268,6 +273,68 @@ TEST_F(VoltaHandleWindowTest, ASelectedBracketStaysWhereItStood)
     }
     ASSERT_TRUE(m_pVolta->IsSelected());
     EXPECT_EQ(StartOnPages(), before);
+}
+
+// The second ending beside the first stands level with it. A handle of the first dragged with the mouse
+// leaves the second where it stood, while the drag goes on and after it; the undo too.
+TEST_F(VoltaHandleWindowTest, TheNextBracketStaysLevelWhileAndAfterTheFirstOnesHandleIsDragged)
+{
+    PlaceVolta(4, 5, 2);
+    CScEndingMsg* second = EndingIn(Bar(4));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, m_pVolta);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const auto lineOf = [](CScEndingMsg* volta) {
+        return volta->GetStartBar()->GetPositionOnPages().y() + volta->GetStartAlias()->GetPosY() +
+               volta->GetPosY();
+    };
+    const int level = lineOf(m_pVolta);
+    ASSERT_EQ(lineOf(second), level);
+    const struct
+    {
+        const char* what;
+        std::function<CMPoint()> press;
+        QPoint by;
+    } cases[] = {
+        {"label up",
+         [this] {
+             return m_pVolta->GetLabelRect().center() + StartOnPages() -
+                    CMPoint(m_pVolta->GetPosX(), m_pVolta->GetPosY());
+         },
+         QPoint(10, -30)},
+        {"label down",
+         [this] {
+             return m_pVolta->GetLabelRect().center() + StartOnPages() -
+                    CMPoint(m_pVolta->GetPosX(), m_pVolta->GetPosY());
+         },
+         QPoint(-6, 25)},
+        {"start hook", [this] { return StartOnPages() + CMPoint(0, m_pVolta->GetStaHeight()); },
+         QPoint(0, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint press = View()->GetMDC()->LPtoDP(c.press());
+        Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, press + c.by / 2, Qt::LeftButton);
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        EXPECT_EQ(lineOf(second), level) << "while the drag goes on";
+        Mouse(QEvent::MouseMove, press + c.by, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, press + c.by, Qt::NoButton);
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        Window().grab();
+        EXPECT_EQ(lineOf(m_pVolta), level);
+        EXPECT_EQ(lineOf(second), level) << "after the drag";
+        Action("actionUndo")->trigger();
+        QApplication::processEvents();
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        Window().grab();
+        EXPECT_EQ(lineOf(m_pVolta), level);
+        EXPECT_EQ(lineOf(second), level) << "after the undo";
+    }
 }
 
 // The song project as earlier builds saved it (an older one, and the last before the voltas kept their
