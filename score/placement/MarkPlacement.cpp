@@ -684,6 +684,15 @@ void MakeRoomForMarks(CScPage* page)
                 kept.push_back({sub, CMPoint(sub->GetPlacementShiftX(), sub->GetPlacementShiftY())});
         }
     }
+    // Where the systems and their staves stood: a move shifts everything drawn below it on the page.
+    std::vector<int> heights;
+    for (CScSystem* system = prev; system; system = system->GetNextSystemInPage()) {
+        heights.push_back(system->GetPosY());
+        for (int s = 0; s < system->GetSystemStaffCount(); ++s) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(s);
+            heights.push_back(staff ? staff->GetPlacementShiftY() : 0);
+        }
+    }
     MoveSystemsForMarks(page, prev);
     for (const KeptShift& shift : kept) {
         if (CScObject* object = shift.object.data()) {
@@ -691,6 +700,22 @@ void MakeRoomForMarks(CScPage* page)
             object->SetPlacementShiftY(shift.shift.y());
         }
     }
+    size_t at = 0;
+    bool moved = false;
+    for (CScSystem* system = prev; system && !moved; system = system->GetNextSystemInPage()) {
+        moved = at >= heights.size() || heights[at++] != system->GetPosY();
+        for (int s = 0; s < system->GetSystemStaffCount() && !moved; ++s) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(s);
+            moved = at >= heights.size() || heights[at++] != (staff ? staff->GetPlacementShiftY() : 0);
+        }
+    }
+    CScScore* score = moved ? page->GetScore() : nullptr;
+    if (!score)
+        return;
+    // The view repaints only what the edit named; the whole page is drawn anew instead.
+    const CMPoint origin = page->GetAbsolutePos();
+    score->AddRefreshRect(
+        CMRect(origin.x(), origin.y(), origin.x() + page->GetWidth(), origin.y() + page->GetHeight()));
 }
 
 void MoveSystemsForMarks(CScPage* page, CScSystem* prev)
