@@ -3,8 +3,8 @@
 #include "score/parts/PartScoreBuilder.h"
 
 #include "score/barsymbols/CScGuideMsg.h"
-#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
+#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScObjectIDManager.h"
 #include "score/core/CScObjectList.h"
@@ -12,6 +12,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/RelatedScores.h"
 #include "score/headers/CScHeaderFooter.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -19,10 +20,10 @@
 #include "score/parts/CScPartScore.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadView.h"
-#include "score/spacing/CScLayoutMarkMsg.h"
 #include "score/spacing/CScAutoLayout.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/spacing/CScLayoutMarkMsg.h"
 #include "score/spanners/CScEndingMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/staves/CScStaff.h"
@@ -171,6 +172,7 @@ bool PartScoreBuilder::Run()
     CopySettingsAndHeaders();
     if (!CopyParts(false))
         return false;
+    MeasureMarkNudges();
     CopyColumns();
     CollapseLayout();
     m_pTarget->UpdateGuideMsgStaves(false);
@@ -392,6 +394,60 @@ void SyncColumnSymbols(CScScore* source, CScScore* target)
             }
         }
     }
+}
+
+void PartScoreBuilder::MeasureMarkNudges()
+{
+    m_markNudges.clear();
+    for (CScPart* sourcePart : m_extractedParts) {
+        for (int s = 0; s < sourcePart->GetStaffCount(); ++s) {
+            CScStaff* staff = sourcePart->GetStaffAt(s);
+            for (int b = 0; b < staff->GetBarCount(); ++b) {
+                for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub;
+                     sub = sub->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord || chord->IsDeleted() || chord->GetNoteMarks().isEmpty())
+                        continue;
+                    // Heads drawn in another staff stand where the copy shows them only once they are bound
+                    // again: such a chord's marks are placed by the rules alone.
+                    bool crossStaff = false;
+                    for (CScObject* h = chord->GetFirstSubObject(); h && !crossStaff;
+                         h = h->GetNextObject()) {
+                        auto* head = qobject_cast<CScNoteHead*>(h);
+                        crossStaff = head && head->GetViewBarInStaffStep();
+                    }
+                    auto* copy = qobject_cast<CScStem*>(FindSameObjectInScore(m_pTarget, chord));
+                    CScBar* bar = copy ? copy->GetSuperBar() : nullptr;
+                    if (crossStaff || !bar)
+                        continue;
+                    const QVector<CScNoteMarkMsg*> marks = copy->GetNoteMarks();
+                    QVector<CMPoint> stored;
+                    for (CScNoteMarkMsg* mark : marks)
+                        stored.append(mark->GetOffsetPoint());
+                    copy->ReinsertNoteMarks(~0ul);
+                    for (int i = 0; i < marks.size(); ++i) {
+                        const int distance = stored[i].y() - marks[i]->GetOffsetPoint().y();
+                        if (distance != 0)
+                            m_markNudges.push_back({marks[i], distance, bar->GetLineSpace()});
+                        // The copy stays as it came until the part places its marks.
+                        marks[i]->SetOffsetPoint(stored[i]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void PartScoreBuilder::ApplyMarkNudges()
+{
+    for (const MarkNudge& nudge : m_markNudges) {
+        CScObject* mark = nudge.mark.data();
+        CScBar* bar = mark ? qobject_cast<CScBar*>(mark->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
+        if (!bar || mark->IsDeleted() || nudge.lineSpace <= 0)
+            continue;
+        mark->SetPosY(mark->GetPosY() + nudge.distance * bar->GetLineSpace() / nudge.lineSpace);
+    }
+    m_markNudges.clear();
 }
 
 void PartScoreBuilder::RebindCrossStaffHeads()

@@ -101,8 +101,10 @@ void PartScoreBuilder::FinishPages()
         if (CScPage* page = m_pTarget->GetPage(p))
             page->ArrangeSystemsVertically();
     }
-    if (auto* partScore = qobject_cast<CScPartScore*>(m_pTarget))
+    if (auto* partScore = qobject_cast<CScPartScore*>(m_pTarget)) {
         partScore->RecalcAfterBuild();
+        ApplyMarkNudges();
+    }
     HideRepeatedTempoMarks();
     KeepCodasInColumns();
     CentreRehearsalMarks();
