@@ -13,6 +13,7 @@
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionManager.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
 #include "score/selection/CScEdit.h"
@@ -401,6 +402,34 @@ TEST_P(VoltaOldFileTest, TheVoltasOfAnEarlierBuildsProjectOpenAsTheyWereAndKeepT
     EXPECT_EQ(QString(read[1]->GetLabel()), QStringLiteral("2"));
     EXPECT_EQ(read[1]->GetLineType(), 1);
     EXPECT_EQ(read[1]->GetVerses(), 2);
+    project.DeleteScore();
+}
+
+// The song's first ending and the second beside it, whose bar reaches higher, stand at one height in the
+// Voice part as they do in the full score.
+TEST_P(VoltaOldFileTest, TheFirstAndSecondEndingStandLevelInThePartOfTheirStaff)
+{
+    COCRMusic project;
+    const QByteArray env = qgetenv("CANTIVO_TEST_DATA");
+    const QString root =
+        env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
+    ASSERT_TRUE(project.ReadProjectArchive(
+        CMString(root + QStringLiteral("/old-files/") + QLatin1String(GetParam()))));
+    CScScore* score = project.GetScore();
+    ASSERT_NE(score, nullptr);
+    ASSERT_EQ(EndingsOf(score).size(), 2u);
+    CScScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    const std::vector<CScEndingMsg*> endings = EndingsOf(part);
+    ASSERT_EQ(endings.size(), 2u);
+    ASSERT_EQ(endings[0]->GetStartBar()->GetSuperSystemStaff(),
+              endings[1]->GetStartBar()->GetSuperSystemStaff());
+    part->DrawOffscreen();
+    const auto lineOf = [](CScEndingMsg* volta) {
+        return volta->GetStartBar()->GetPositionOnPages().y() + volta->GetStartAlias()->GetPosY() +
+               volta->GetPosY();
+    };
+    EXPECT_EQ(lineOf(endings[1]), lineOf(endings[0]));
     project.DeleteScore();
 }
 
