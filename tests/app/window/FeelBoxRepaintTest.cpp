@@ -7,6 +7,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/SourceTree.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
@@ -81,20 +82,25 @@ TEST_F(FeelBoxRepaintTest, TheViewShowsThePageAsItIsAfterTheFeelTextMadeRoomForI
     View()->RefreshScoreViews(false);
     const QImage drawnAnew = Shown();
     ASSERT_EQ(shown.size(), drawnAnew.size());
-    // The page's paper on the view.
+    // The page's paper where the view shows it in the window.
     CScPage* page = m_pScore->GetFirstPageWithSystem();
     ASSERT_NE(page, nullptr);
     const CMPoint origin = page->GetAbsolutePos();
     const QRect paper =
         QRect(QPoint(View()->GetMDC()->LPtoDP(origin)),
               QPoint(View()->GetMDC()->LPtoDP(origin + CMPoint(page->GetWidth(), page->GetHeight()))))
-            .intersected(shown.rect());
+            .intersected(shown.rect())
+            .intersected(View()->visibleRegion().boundingRect());
     ASSERT_FALSE(paper.isEmpty());
     int differing = 0;
     for (int y = paper.top(); y <= paper.bottom(); ++y)
         for (int x = paper.left(); x <= paper.right(); ++x)
             differing += shown.pixel(x, y) != drawnAnew.pixel(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0);
+    if (differing != 0) {
+        shown.save(kit::OutputImagePath(QStringLiteral("feel-box-shown.png")));
+        drawnAnew.save(kit::OutputImagePath(QStringLiteral("feel-box-drawn-anew.png")));
+    }
 }
 
 } // namespace
