@@ -386,11 +386,13 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     }
     if (mode == 1 && m_bDragTransactionOpen) {
         m_bDragTransactionOpen = false;
-        // A mark made again in its new bar is made again in the part scores that show that bar: each deletes
-        // its copy of the mark (the one it holds selected, as the selection is shared) and copies the new one
-        // into its own bar. Syllables keep to their own lines and runs, which the lyric completions carry.
+        // A mark made again in a bar of the music is made again in the part scores that show that bar: each
+        // deletes its copy of the mark (the one it holds selected, as the selection is shared) and copies the
+        // new one into its own bar. Syllables keep to their own lines and runs, which the lyric completions
+        // carry; a bar the other scores cannot name (the page's holder of symbols off the staves) has no copy.
         auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
-        if (object != dragged && bar && !lyric && IsPartScoreLinkedKind(object)) {
+        if (object != dragged && bar && !lyric && IsPartScoreLinkedKind(object) &&
+            FindSameObjectInScore(score, bar) == bar) {
             CScContainerActionData record{bar, object, 0};
             CScActionProcess::EndProcess(true, score, &record, true);
         } else {
