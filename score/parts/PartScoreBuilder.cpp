@@ -417,8 +417,7 @@ void PartScoreBuilder::MeasureMarkNudges()
                         crossStaff = head && head->GetViewBarInStaffStep();
                     }
                     auto* copy = qobject_cast<CScStem*>(FindSameObjectInScore(m_pTarget, chord));
-                    CScBar* bar = copy ? copy->GetSuperBar() : nullptr;
-                    if (crossStaff || !bar)
+                    if (crossStaff || !copy || !copy->GetSuperBar())
                         continue;
                     const QVector<CScNoteMarkMsg*> marks = copy->GetNoteMarks();
                     QVector<CMPoint> stored;
@@ -428,7 +427,7 @@ void PartScoreBuilder::MeasureMarkNudges()
                     for (int i = 0; i < marks.size(); ++i) {
                         const int distance = stored[i].y() - marks[i]->GetOffsetPoint().y();
                         if (distance != 0)
-                            m_markNudges.push_back({marks[i], distance, bar->GetLineSpace()});
+                            m_markNudges.push_back({marks[i], distance});
                         // The copy stays as it came until the part places its marks.
                         marks[i]->SetOffsetPoint(stored[i]);
                     }
@@ -442,10 +441,8 @@ void PartScoreBuilder::ApplyMarkNudges()
 {
     for (const MarkNudge& nudge : m_markNudges) {
         CScObject* mark = nudge.mark.data();
-        CScBar* bar = mark ? qobject_cast<CScBar*>(mark->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
-        if (!bar || mark->IsDeleted() || nudge.lineSpace <= 0)
-            continue;
-        mark->SetPosY(mark->GetPosY() + nudge.distance * bar->GetLineSpace() / nudge.lineSpace);
+        if (mark && !mark->IsDeleted())
+            mark->SetPosY(mark->GetPosY() + nudge.distance);
     }
     m_markNudges.clear();
 }

@@ -133,8 +133,7 @@ private:
     struct MarkNudge
     {
         QPointer<CScObject> mark;
-        int distance;  // model units at the line space below
-        int lineSpace; // the copy's line space when it was measured
+        int distance; // model units; the copy keeps its staff's size through the part's layout
     };
 
     CScScore* m_pTarget;
