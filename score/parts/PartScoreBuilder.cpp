@@ -12,6 +12,7 @@
 #include "score/core/ObjectStream.h"
 #include "score/core/RelatedScores.h"
 #include "score/headers/CScHeaderFooter.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
@@ -171,6 +172,7 @@ bool PartScoreBuilder::Run()
     CopySettingsAndHeaders();
     if (!CopyParts(false))
         return false;
+    MeasureMarkNudges();
     CopyColumns();
     CollapseLayout();
     m_pTarget->UpdateGuideMsgStaves(false);
@@ -392,6 +394,57 @@ void SyncColumnSymbols(CScScore* source, CScScore* target)
             }
         }
     }
+}
+
+void PartScoreBuilder::MeasureMarkNudges()
+{
+    m_markNudges.clear();
+    for (CScPart* sourcePart : m_extractedParts) {
+        for (int s = 0; s < sourcePart->GetStaffCount(); ++s) {
+            CScStaff* staff = sourcePart->GetStaffAt(s);
+            for (int b = 0; b < staff->GetBarCount(); ++b) {
+                for (CScObject* sub = staff->GetBarAt(b)->GetFirstSubObject(); sub;
+                     sub = sub->GetNextObject()) {
+                    auto* chord = qobject_cast<CScStem*>(sub);
+                    if (!chord || chord->IsDeleted() || chord->GetNoteMarks().isEmpty())
+                        continue;
+                    // Heads drawn in another staff stand where the copy shows them only once they are bound
+                    // again: such a chord's marks are placed by the rules alone.
+                    bool crossStaff = false;
+                    for (CScObject* h = chord->GetFirstSubObject(); h && !crossStaff;
+                         h = h->GetNextObject()) {
+                        auto* head = qobject_cast<CScNoteHead*>(h);
+                        crossStaff = head && head->GetViewBarInStaffStep();
+                    }
+                    auto* copy = qobject_cast<CScStem*>(FindSameObjectInScore(m_pTarget, chord));
+                    if (crossStaff || !copy || !copy->GetSuperBar())
+                        continue;
+                    const QVector<CScNoteMarkMsg*> marks = copy->GetNoteMarks();
+                    QVector<CMPoint> stored;
+                    for (CScNoteMarkMsg* mark : marks)
+                        stored.append(mark->GetOffsetPoint());
+                    copy->ReinsertNoteMarks(~0ul);
+                    for (int i = 0; i < marks.size(); ++i) {
+                        const int distance = stored[i].y() - marks[i]->GetOffsetPoint().y();
+                        if (distance != 0)
+                            m_markNudges.push_back({marks[i], distance});
+                        // The copy stays as it came until the part places its marks.
+                        marks[i]->SetOffsetPoint(stored[i]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void PartScoreBuilder::ApplyMarkNudges()
+{
+    for (const MarkNudge& nudge : m_markNudges) {
+        CScObject* mark = nudge.mark.data();
+        if (mark && !mark->IsDeleted())
+            mark->SetPosY(mark->GetPosY() + nudge.distance);
+    }
+    m_markNudges.clear();
 }
 
 void PartScoreBuilder::RebindCrossStaffHeads()

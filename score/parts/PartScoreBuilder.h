@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -122,6 +124,17 @@ private:
     void CopySystem(CScSystem* target, CScSystem* source, bool keepStaffLayout);
     void SyncColumnSymbols();
     void RebindCrossStaffHeads();
+    // The part places the marks of its chords anew for its own staves, which would lose the heights the user
+    // gave them at their notes: each mark's distance from where the rules place it is measured on the fresh
+    // copy, before the part's layout changes it, and given back after the marks are placed again.
+    void MeasureMarkNudges();
+    void ApplyMarkNudges();
+
+    struct MarkNudge
+    {
+        QPointer<CScObject> mark;
+        int distance; // model units; the copy keeps its staff's size through the part's layout
+    };
 
     CScScore* m_pTarget;
     CScScore* m_pSource;
@@ -133,6 +146,7 @@ private:
     std::vector<PartScoreColumnWidths> m_columns;
     std::vector<PartScoreSystemFit> m_systems;
     PartScorePageSettings m_pageSettings;
+    std::vector<MarkNudge> m_markNudges;
 };
 
 // Symbols of a system staff that may collide with its staff, in the order they are moved clear of it.

@@ -101,8 +101,10 @@ void PartScoreBuilder::FinishPages()
         if (CScPage* page = m_pTarget->GetPage(p))
             page->ArrangeSystemsVertically();
     }
-    if (auto* partScore = qobject_cast<CScPartScore*>(m_pTarget))
+    if (auto* partScore = qobject_cast<CScPartScore*>(m_pTarget)) {
         partScore->RecalcAfterBuild();
+        ApplyMarkNudges();
+    }
     HideRepeatedTempoMarks();
     KeepCodasInColumns();
     CentreRehearsalMarks();
@@ -232,9 +234,38 @@ void ArrangeSystemStaffSymbols(CScSystemStaff* systemStaff)
     // The staff and the notes are what the symbols move off; each symbol placed joins them.
     CMRectsBound outline;
     CollectOutline(systemStaff, &outline, symbols);
+    // The pieces of the staff's volta brackets stand at one height, as a reader follows one ending into the
+    // next: they move off as one. Moved one by one, the second ending, meeting the first at their bar line,
+    // would be set above it whenever its own bar reaches higher.
+    const auto isVoltaPiece = [](CScObject* symbol) {
+        auto* piece = qobject_cast<CScMultiBarMsgAlias*>(symbol);
+        return piece && qobject_cast<CScEndingMsg*>(piece->GetOriginalMsg());
+    };
+    std::vector<CScObject*> row;
+    CMRectsBound rowOutline;
     for (CScObject* symbol : symbols) {
         auto* bar = qobject_cast<CScBar*>(symbol->GetSuperObject());
-        if (!bar)
+        if (!bar || !isVoltaPiece(symbol))
+            continue;
+        CMRect box = symbol->GetBoundRect();
+        box.OffsetRect(BarOffset(bar) + symbol->GetOffsetPoint());
+        rowOutline.AddRect(box);
+        row.push_back(symbol);
+    }
+    if (!row.empty()) {
+        int up = 0;
+        int down = 0;
+        if (outline.GetOverlap(&rowOutline, &up, &down)) {
+            const int move = down < up ? down + h : -(up + h);
+            for (CScObject* piece : row)
+                piece->SetPosY(piece->GetPosY() + move);
+            rowOutline.Offset(CMPoint(0, move));
+        }
+        outline.MergeRectsBound(rowOutline);
+    }
+    for (CScObject* symbol : symbols) {
+        auto* bar = qobject_cast<CScBar*>(symbol->GetSuperObject());
+        if (!bar || isVoltaPiece(symbol))
             continue;
         CMRectsBound own;
         CMRect box = symbol->GetBoundRect();

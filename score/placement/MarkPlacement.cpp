@@ -49,6 +49,7 @@ struct Mark
     int verse;
     bool hyphen;
     CMPoint oldShift; // the shifts the last pass gave it
+    int lineY;        // a volta piece's line, in the staff's frame at the stored place
 };
 
 // A unit that moves as one: a single mark, or all syllables of one verse line on one side.
@@ -58,6 +59,14 @@ struct Unit
     CMRect box;
     Order order;
     bool above;
+    int baseShift = 0; // where the search for a free height starts
+};
+
+// A volta piece the user placed: the other brackets of its row stand level with its line.
+struct VoltaAnchor
+{
+    CMRect rect;
+    int lineY;
 };
 
 // Words among the music: plain texts and expressions. Titles, subtitles and composers belong to the page's
@@ -99,7 +108,11 @@ private:
     void CollectColumnTexts();
     void AddObstacle(const CMRect& rect);
     void AddMark(CScObject* object, CMRect box, CScBar* bar, Order order, int verse = 0);
-    void PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>* placed);
+    // The rectangles of placed from skipFrom up to skipTo are no obstacle to the unit.
+    void PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>* placed, size_t skipFrom = 0,
+                   size_t skipTo = 0);
+    // A volta row with a piece the user placed starts its search at that piece's line.
+    void LevelWithAnchor(Unit* brackets) const;
     // The hyphens of a verse line stand midway between the syllables they join.
     void CentreHyphens(Unit* line);
     // A mark whose shift changed is drawn elsewhere now: the view repaints where it stood and where it
@@ -116,6 +129,7 @@ private:
     CScSystemStaff* m_pStaff;
     int m_nStaffHeight = 0;
     std::vector<CMRect> m_obstacles;
+    std::vector<VoltaAnchor> m_voltaAnchors;
     std::vector<Mark> m_marks;
     QHash<CScObject*, CMPoint> m_oldShifts;
     CScBar* m_pFirstBar = nullptr;
@@ -129,18 +143,37 @@ void StaffPass::AddObstacle(const CMRect& rect)
         m_obstacles.push_back(rect);
 }
 
+// The line of a volta piece in its staff's frame: the piece's segment starts on it.
+int VoltaLineInStaff(CScObject* object, CScBar* bar)
+{
+    auto* piece = qobject_cast<CScMultiBarMsgAlias*>(object);
+    CScMultiBarMsg* spanner = piece ? piece->GetOriginalMsg() : nullptr;
+    if (!spanner)
+        return 0;
+    CMPoint p1;
+    CMPoint p2;
+    spanner->GetSegmentPoints(piece, &p1, &p2, spanner->GetSegmentKind(piece));
+    return bar->GetPosY() + piece->GetPosY() + p1.y();
+}
+
 void StaffPass::AddMark(CScObject* object, CMRect box, CScBar* bar, Order order, int verse)
 {
     if (Normalized(box).IsRectEmpty())
         return;
     const CMRect rect = InStaff(box, object, bar);
-    // What the user placed stays where it is: it is ink the others keep clear of.
+    const int lineY = order == Order::kVolta ? VoltaLineInStaff(object, bar) : 0;
+    // What the user placed stays where it is: it is ink the others keep clear of. A bracket of a volta row
+    // is also where the row's other brackets stand, not something they clear.
     if (object->IsPlacedByHand()) {
-        AddObstacle(rect);
+        if (order == Order::kVolta)
+            m_voltaAnchors.push_back({rect, lineY});
+        else
+            AddObstacle(rect);
         return;
     }
     auto* lyric = qobject_cast<CScLyricMsg*>(object);
-    m_marks.push_back({object, rect, order, verse, lyric && lyric->IsHyphen(), m_oldShifts.value(object)});
+    m_marks.push_back(
+        {object, rect, order, verse, lyric && lyric->IsHyphen(), m_oldShifts.value(object), lineY});
 }
 
 // A selected bracket's pieces were last drawn with the arrows down to the times their ends are anchored at,
@@ -301,20 +334,47 @@ void StaffPass::RefreshMovedMarks()
     }
 }
 
-void StaffPass::PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>* placed)
+void StaffPass::LevelWithAnchor(Unit* brackets) const
+{
+    const VoltaAnchor* nearest = nullptr;
+    const Mark* closest = nullptr;
+    int distance = 0;
+    for (const VoltaAnchor& anchor : m_voltaAnchors) {
+        const bool above = (anchor.rect.top() + anchor.rect.bottom()) / 2 < -m_nStaffHeight / 2;
+        if (above != brackets->above)
+            continue;
+        for (const Mark& mark : brackets->marks) {
+            const int apart = std::max(
+                {0, anchor.rect.left() - mark.wanted.right(), mark.wanted.left() - anchor.rect.right()});
+            if (!nearest || apart < distance) {
+                nearest = &anchor;
+                closest = &mark;
+                distance = apart;
+            }
+        }
+    }
+    if (nearest)
+        brackets->baseShift = nearest->lineY - closest->lineY;
+}
+
+void StaffPass::PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>* placed, size_t skipFrom,
+                          size_t skipTo)
 {
     const int gap = std::max(1, m_pStaff->GetStaffHeightPt() * MarkPlacement::kGapQuarters / 4);
+    const auto skipped = [&](size_t index) { return index >= skipFrom && index < skipTo; };
     bool meets = false;
     for (const Mark& mark : unit->marks) {
-        for (const CMRect& other : *placed)
-            meets = meets || Meets(mark.wanted, other);
+        CMRect rect = mark.wanted;
+        rect.OffsetRect(0, unit->baseShift);
+        for (size_t i = 0; i < placed->size(); ++i)
+            meets = meets || (!skipped(i) && Meets(rect, (*placed)[i]));
     }
     // From where it meets something, the unit moves away from the staff to the nearest height at which it
     // keeps a gap from everything placed before it. It stops in the first room that holds it, also under
     // a mark placed farther out: clearing the whole outline sent a volta that grazed a stem over a word
     // set high above the staff, to the page's top.
     const bool above = skyline->GetSide() == StaffSkyline::Side::kAbove;
-    int shift = 0;
+    int shift = unit->baseShift;
     for (int step = 0; meets && step < kMaxFreeHeightSteps; ++step) {
         int next = shift;
         for (const Mark& mark : unit->marks) {
@@ -324,8 +384,9 @@ void StaffPass::PlaceUnit(Unit* unit, StaffSkyline* skyline, std::vector<CMRect>
             rect.OffsetRect(0, shift);
             CMRect kept = rect;
             kept.InflateRect(0, gap);
-            for (const CMRect& other : *placed) {
-                if (!Meets(kept, other))
+            for (size_t i = 0; i < placed->size(); ++i) {
+                const CMRect& other = (*placed)[i];
+                if (skipped(i) || !Meets(kept, other))
                     continue;
                 next = above ? std::min(next, shift + other.top() - gap - rect.bottom())
                              : std::max(next, shift + other.bottom() + gap - rect.top());
@@ -419,8 +480,10 @@ void StaffPass::Run()
         CentreHyphens(&line);
         (line.above ? above : below).push_back(line);
     }
-    for (Unit& brackets : voltaUnits)
+    for (Unit& brackets : voltaUnits) {
+        LevelWithAnchor(&brackets);
         (brackets.above ? above : below).push_back(brackets);
+    }
     // Kind by kind outwards; within a kind the one nearest the staff first, so that marks keep their order.
     std::stable_sort(above.begin(), above.end(), [](const Unit& a, const Unit& b) {
         return a.order != b.order ? a.order < b.order : a.box.bottom() > b.box.bottom();
@@ -444,8 +507,18 @@ void StaffPass::Run()
             skyline.Add(obstacle);
             placed.push_back(obstacle);
         }
-        for (Unit& unit : isAbove ? above : below)
-            PlaceUnit(&unit, &skyline, &placed);
+        const size_t anchorsFrom = placed.size();
+        for (const VoltaAnchor& anchor : m_voltaAnchors) {
+            skyline.Add(anchor.rect);
+            placed.push_back(anchor.rect);
+        }
+        const size_t anchorsTo = placed.size();
+        for (Unit& unit : isAbove ? above : below) {
+            if (unit.order == Order::kVolta)
+                PlaceUnit(&unit, &skyline, &placed, anchorsFrom, anchorsTo);
+            else
+                PlaceUnit(&unit, &skyline, &placed);
+        }
         if (isAbove)
             m_nAboveReach = skyline.GetFarthestReach();
         else

@@ -329,6 +329,24 @@ void CompletePlacedCopies(CScScore*, int, void* data)
     }
 }
 
+// The copy stands for the template of another score of the family: it takes the template's id, so that the
+// next edit of either finds the other. The dragged object joined the bar before the template was made from
+// it, so the template's id may lie past the one this score gave its copy. Not where this score's container
+// holds that id already.
+void TakeIdOfTemplate(CScObject* copy, CScObject* pattern, CScObjectList* container)
+{
+    const unsigned short id = pattern->GetObjectID();
+    if (!pattern->GetScore() || id == 0 || copy->GetObjectID() == id)
+        return;
+    for (CScObject* sub = container->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (sub != copy && sub->GetObjectKind() == copy->GetObjectKind() && sub->GetObjectID() == id)
+            return;
+    }
+    copy->SetObjectID(static_cast<short>(id));
+    if (container->GetMaxSubObjectID() < id)
+        container->SetMaxSubObjectID(id);
+}
+
 // A drag deletes the dragged objects of this score and makes the template's copy in the new container; a
 // note mark dropped back on its own note keeps its placement and a lyric its text.
 void CompleteDragMove(CScScore* score, int, void* data)
@@ -362,6 +380,7 @@ void CompleteDragMove(CScScore* score, int, void* data)
     copy->SetStaffStepOffsetY(Rescaled(copy->GetStaffStepOffsetY(), copy->GetLineSpace(), pattern->GetLineSpace()));
     copy->SetSuperObject(container);
     container->AddSubObject(copy);
+    TakeIdOfTemplate(copy, pattern, container);
     if (auto* mark = qobject_cast<CScNoteMarkMsg*>(copy)) {
         if (container == oldNote && haveMark)
             mark->SetOffsetPoint(markOffset.x(), markOffset.y());

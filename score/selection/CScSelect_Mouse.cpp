@@ -6,6 +6,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
+#include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
@@ -376,6 +377,7 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
                 ReplaceDroppedMarkByCopy(member);
         }
     }
+    CScObject* dragged = object;
     if (mode == 1 && m_bDragTransactionOpen && !barBound)
         object = ReplaceDroppedMarkByCopy(object);
     if (mode == 1) {
@@ -384,7 +386,18 @@ bool CScSelect::DragObject(CScObject* object, QPoint* point, int modifiers, int 
     }
     if (mode == 1 && m_bDragTransactionOpen) {
         m_bDragTransactionOpen = false;
-        CScActionProcess::EndProcess(true, object, nullptr, true);
+        // A mark made again in a bar of the music is made again in the part scores that show that bar: each
+        // deletes its copy of the mark (the one it holds selected, as the selection is shared) and copies the
+        // new one into its own bar. Syllables keep to their own lines and runs, which the lyric completions
+        // carry; a bar the other scores cannot name (the page's holder of symbols off the staves) has no copy.
+        auto* bar = qobject_cast<CScBar*>(object->GetSuperObject());
+        if (object != dragged && bar && !lyric && IsPartScoreLinkedKind(object) &&
+            FindSameObjectInScore(score, bar) == bar) {
+            CScContainerActionData record{bar, object, 0};
+            CScActionProcess::EndProcess(true, score, &record, true);
+        } else {
+            CScActionProcess::EndProcess(true, object, nullptr, true);
+        }
     }
     return true;
 }

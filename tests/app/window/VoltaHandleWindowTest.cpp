@@ -13,6 +13,7 @@
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/core/CScActionManager.h"
+#include "score/parts/CScPartScore.h"
 #include "score/root/CScScore.h"
 #include "score/root/ScoreChunk.h"
 #include "score/selection/CScEdit.h"
@@ -22,9 +23,11 @@
 #include "score/structure/CScBar.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -86,8 +89,9 @@ protected:
         QApplication::sendEvent(View(), &event);
         QApplication::processEvents();
     }
-    // The volta tool dragged over two bars, the window's dialog answered with the first pass.
-    void PlaceVolta(int from, int to)
+    // The volta tool dragged over two bars, the window's dialog answered with the pass (the first one
+    // unless asked otherwise).
+    void PlaceVolta(int from, int to, int pass = 0)
     {
         Action("actionSet_Ending_Msg")->trigger();
         QApplication::processEvents();
@@ -97,7 +101,9 @@ protected:
                 modal->close();
                 return;
             }
-            dialog->GetLabelEdit()->setText(QStringLiteral("1."));
+            for (int p = 0; pass > 0 && p < 8; ++p)
+                dialog->GetPassBox(p)->setChecked(p == pass - 1);
+            dialog->GetLabelEdit()->setText(QStringLiteral("%1.").arg(std::max(pass, 1)));
             dialog->accept();
         });
         const QPoint start = View()->GetMDC()->LPtoDP(Bar(from)->GetPositionOnPages() + CMPoint(40, -40));
@@ -270,6 +276,68 @@ TEST_F(VoltaHandleWindowTest, ASelectedBracketStaysWhereItStood)
     EXPECT_EQ(StartOnPages(), before);
 }
 
+// The second ending beside the first stands level with it. A handle of the first dragged with the mouse
+// leaves the second where it stood, while the drag goes on and after it; the undo too.
+TEST_F(VoltaHandleWindowTest, TheNextBracketStaysLevelWhileAndAfterTheFirstOnesHandleIsDragged)
+{
+    PlaceVolta(4, 5, 2);
+    CScEndingMsg* second = EndingIn(Bar(4));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, m_pVolta);
+    View()->RefreshScoreViews(true);
+    QApplication::processEvents();
+    const auto lineOf = [](CScEndingMsg* volta) {
+        return volta->GetStartBar()->GetPositionOnPages().y() + volta->GetStartAlias()->GetPosY() +
+               volta->GetPosY();
+    };
+    const int level = lineOf(m_pVolta);
+    ASSERT_EQ(lineOf(second), level);
+    const struct
+    {
+        const char* what;
+        std::function<CMPoint()> press;
+        QPoint by;
+    } cases[] = {
+        {"label up",
+         [this] {
+             return m_pVolta->GetLabelRect().center() + StartOnPages() -
+                    CMPoint(m_pVolta->GetPosX(), m_pVolta->GetPosY());
+         },
+         QPoint(10, -30)},
+        {"label down",
+         [this] {
+             return m_pVolta->GetLabelRect().center() + StartOnPages() -
+                    CMPoint(m_pVolta->GetPosX(), m_pVolta->GetPosY());
+         },
+         QPoint(-6, 25)},
+        {"start hook", [this] { return StartOnPages() + CMPoint(0, m_pVolta->GetStaHeight()); },
+         QPoint(0, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint press = View()->GetMDC()->LPtoDP(c.press());
+        Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, press + c.by / 2, Qt::LeftButton);
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        EXPECT_EQ(lineOf(second), level) << "while the drag goes on";
+        Mouse(QEvent::MouseMove, press + c.by, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, press + c.by, Qt::NoButton);
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        Window().grab();
+        EXPECT_EQ(lineOf(m_pVolta), level);
+        EXPECT_EQ(lineOf(second), level) << "after the drag";
+        Action("actionUndo")->trigger();
+        QApplication::processEvents();
+        View()->RefreshScoreViews(true);
+        QApplication::processEvents();
+        Window().grab();
+        EXPECT_EQ(lineOf(m_pVolta), level);
+        EXPECT_EQ(lineOf(second), level) << "after the undo";
+    }
+}
+
 // The song project as earlier builds saved it (an older one, and the last before the voltas kept their
 // hooks): its first volta over bar 6 and its second (open) over bar 7 read with the labels, the font (no face
 // of their own: drawn in Times New Roman, 12 points, plain), the passes and the break that build wrote, and
@@ -334,6 +402,34 @@ TEST_P(VoltaOldFileTest, TheVoltasOfAnEarlierBuildsProjectOpenAsTheyWereAndKeepT
     EXPECT_EQ(QString(read[1]->GetLabel()), QStringLiteral("2"));
     EXPECT_EQ(read[1]->GetLineType(), 1);
     EXPECT_EQ(read[1]->GetVerses(), 2);
+    project.DeleteScore();
+}
+
+// The song's first ending and the second beside it, whose bar reaches higher, stand at one height in the
+// Voice part as they do in the full score.
+TEST_P(VoltaOldFileTest, TheFirstAndSecondEndingStandLevelInThePartOfTheirStaff)
+{
+    COCRMusic project;
+    const QByteArray env = qgetenv("CANTIVO_TEST_DATA");
+    const QString root =
+        env.isEmpty() ? QStringLiteral(CANTIVO_SOURCE_DIR "/tests/data") : QString::fromLocal8Bit(env);
+    ASSERT_TRUE(project.ReadProjectArchive(
+        CMString(root + QStringLiteral("/old-files/") + QLatin1String(GetParam()))));
+    CScScore* score = project.GetScore();
+    ASSERT_NE(score, nullptr);
+    ASSERT_EQ(EndingsOf(score).size(), 2u);
+    CScScore* part = score->CreatePartScore(0);
+    ASSERT_NE(part, nullptr);
+    const std::vector<CScEndingMsg*> endings = EndingsOf(part);
+    ASSERT_EQ(endings.size(), 2u);
+    ASSERT_EQ(endings[0]->GetStartBar()->GetSuperSystemStaff(),
+              endings[1]->GetStartBar()->GetSuperSystemStaff());
+    part->DrawOffscreen();
+    const auto lineOf = [](CScEndingMsg* volta) {
+        return volta->GetStartBar()->GetPositionOnPages().y() + volta->GetStartAlias()->GetPosY() +
+               volta->GetPosY();
+    };
+    EXPECT_EQ(lineOf(endings[1]), lineOf(endings[0]));
     project.DeleteScore();
 }
 
