@@ -671,6 +671,13 @@ public:
     // The stave words read word by word: a row of them just above a system's first bar whose words join to
     // a heading phrase becomes that bar's tempo mark, and its words are no syllables.
     void TakeTempoHeadingsFromSyllables(LyricLines* pLines);
+    // The beats a minute of a word that is a metronome mark's number as read without its note ("84)" of
+    // "(♩ = 84)", "=120", "72."), with whether a bracket shows; -1 for any other word.
+    static int MetronomeNumberOfWord(const QString& text, bool* pBrackets);
+    // A stave word on the row of the heading word read just before it, right after it: the heading's next
+    // word (its label grows) or the number that closes it (its metronome value). False, and nothing
+    // changed, for any other word.
+    bool ContinueStaveHeading(const StaveTextItem& item);
     // A tempo change printed over a staff ("rit.", "a tempo", "più mosso"; case, accents and stops aside,
     // with "poco", "molto" or "sempre" ahead of a slowing or quickening word).
     static bool IsTempoChangePhrase(const QString& text);
@@ -1020,6 +1027,10 @@ private:
     // may join it ("a" and "tempo").
     StaveTextItem m_lastTempoWord;
     QPointer<CScBar> m_pLastTempoWordBar;
+    // The tempo mark a heading word of the stave texts made, and the last word it holds, while the next
+    // word may go on with it.
+    QPointer<CScTempoMsg> m_pOpenHeading;
+    StaveTextItem m_openHeadingWord;
     // The marks the engine made, while a reading runs: only these can be a word's inner or last letter.
     QSet<const CScObject*> m_engineMarks;
     // The reader's confidence in the word each syllable of the last reading was made from, for the check of

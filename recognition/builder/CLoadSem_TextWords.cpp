@@ -8,6 +8,7 @@
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/StaveTextGaps.h"
 #include "recognition/builder/StaveTextPicture.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -209,6 +210,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
 {
     m_pLastStaveSyllable = nullptr;
     m_bLastStaveWordTookMark = false;
+    m_pOpenHeading = nullptr;
     // The reader's own lone letters become marks during the reading: a word's letters it read apart are
     // joined by the rules for a mark before a word; those after or inside a word are the engine's.
     m_engineMarks.clear();
@@ -670,10 +672,17 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
     QString tempoLabel;
     int tempoValue = 0;
-    if (lineSpace > 0 && item.relY + item.modelHeight <= -4 * lineSpace &&
-        IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue) &&
-        CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false))
+    if (ContinueStaveHeading(item))
         return;
+    if (lineSpace > 0 && item.relY + item.modelHeight <= -4 * lineSpace &&
+        IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue)) {
+        if (CScTempoMsg* heading =
+                CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false)) {
+            m_pOpenHeading = heading;
+            m_openHeadingWord = item;
+            return;
+        }
+    }
     if (MakeStaveTempoChange(item, pLines))
         return;
     if (IsStaveLineLabel(item.text) || MakeStaveDirection(item) || MakeStaveChordName(item))

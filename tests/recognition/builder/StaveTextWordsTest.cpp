@@ -513,6 +513,75 @@ TEST_F(StaveTextWordsTest, AHeadingReadWordByWordAboveTheFirstBarBecomesItsTempo
     }
 }
 
+// A heading's first word was the tempo mark and the rest of its row lyrics, lost to the export ("Allegretto"
+// of "Allegretto con moto"); the number of its metronome mark, whose note the engine takes, made no value.
+TEST_F(StaveTextWordsTest, TheWordsAndNumberAfterAHeadingWordOnItsRowAreTheHeadings)
+{
+    // Words of one row over the first bar (its staff's lines run from row 394 to about 492, a space is about
+    // 25 pixels), each after the one before at the gap given; the mark they make and the syllables left.
+    struct Word
+    {
+        QString text;
+        int gap;
+    };
+    struct Case
+    {
+        QVector<Word> words;
+        QString label;
+        int value; // -1: the words alone
+        bool brackets;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {{{"Allegretto", 0}, {"con", 10}, {"moto", 10}}, "Allegretto con moto", -1, false, {}},
+        {{{"Allegretto", 0}, {"84)", 75}}, "Allegretto", 84, true, {}},
+        {{{"Andante", 0}, {"con", 10}, {"=72", 75}}, "Andante con", 72, false, {}},
+        // Sehr is no heading word of its own: the phrase of the row holds the heading term.
+        {{{"Sehr", 0}, {"schnell", 10}, {"(120)", 75}}, "Sehr schnell", 120, true, {}},
+        // A word farther off than a word space is none of the heading's, nor a number past a metronome's.
+        {{{"Andante", 0}, {"la", 60}}, "Andante", -1, false, {"la"}},
+        {{{"Andante", 0}, {"84)", 150}}, "Andante", -1, false, {"84)"}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        int x = 200;
+        QStringList said;
+        for (const Word& word : c.words) {
+            x += word.gap;
+            const int width = 20 * int(word.text.size());
+            reading.elements.append({word.text, 95.0f, x, 330, x + width, 360, OcrElement::kNoPointSize,
+                                     int(reading.symbols.size())});
+            for (int i = 0; i < word.text.size(); ++i)
+                reading.symbols.append({QString(word.text[i]), 95.0f, x + 20 * i, 330, x + 20 * i + 20, 360});
+            x += width;
+            said.append(word.text);
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->TakeTempoHeadingsFromSyllables(&lines);
+        const std::string name = said.join(' ').toStdString();
+        CScGuideBar* column = Bar(0, 0)->GetSuperGuideBar();
+        auto* tempo = column ? qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo)) : nullptr;
+        ASSERT_NE(tempo, nullptr) << name;
+        EXPECT_EQ(QString(tempo->GetLabel()), c.label) << name;
+        EXPECT_EQ(tempo->IsSymbolVisible(), c.value > 0) << name;
+        if (c.value > 0) {
+            EXPECT_EQ(tempo->GetPlayValue(), c.value) << name;
+            EXPECT_EQ(QString(tempo->GetTempoValueString()), QString::number(c.value)) << name;
+            EXPECT_EQ(tempo->IsBraceVisible(), c.brackets) << name;
+        }
+        QStringList left;
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            left.append(s.text);
+        EXPECT_EQ(left, c.syllables) << name;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveTextWordsTest, WordsReadFromTheClefAtTheSystemsStartMakeNoSyllable)
 {
     // One system whose first bar holds a half note at page column about 472 (the staff starts at 157, its
