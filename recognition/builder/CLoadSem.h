@@ -534,6 +534,10 @@ public:
     // single word. ReadsAsSungWord is true when the text looks like a sung word.
     static bool ReadsAsSungWord(const QString& text);
     static void DropRowsOfStavesThatDoNotSing(LyricLines* pLines);
+    // A staff that sings has its words under it and its dynamics over it: a dynamic mark filed with a sung
+    // staff that stands under the staff's words, between them and the next staff of its system, is that
+    // staff's, and moves to its bar at the same place on the page.
+    void GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines);
 
     // Text lines of an area picture.
     // One recognised word (or line) with its bar, place and size in model units and font size in points.

@@ -582,6 +582,69 @@ TEST_F(StaveTextWordsTest, TheWordsAndNumberAfterAHeadingWordOnItsRowAreTheHeadi
     }
 }
 
+// A choir's dynamics stand over their staves, under the words of the staff above: filed with the staff
+// above, each was exported one part too high.
+TEST_F(StaveTextWordsTest, AMarkUnderTheWordsOfASungStaffIsTheMarkOfTheStaffBelow)
+{
+    // One system of two staves (page-image rows 394 to about 492, and 709 to about 807; a space is about
+    // 25 pixels), one bar each. The words read under the upper staff and a "pp" at the rows given.
+    struct Case
+    {
+        const char* name;
+        QStringList words;
+        int wordsTop;
+        int markTop;
+        int markStaff; // the staff the mark is filed with
+    };
+    const Case cases[] = {
+        {"under sung words", {"Sleep,", "my", "dear"}, 520, 640, 1},
+        {"no words over it", {}, 520, 640, 0},
+        {"beside the words, in their row", {"Sleep,", "my", "dear"}, 520, 525, 0},
+        // Strokes and wedges read as letters are no sung words: a quartet's staff keeps its marks under it.
+        {"under marks read as letters", {"i", "V", "Y"}, 520, 640, 0},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        const int system = tree.AddSystem(100, 40, 400, 144);
+        for (int top : {100, 180})
+            tree.AddBar(system, tree.AddStaff(system, top, kStaffSize), {});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        int x = 300;
+        for (const QString& word : c.words) {
+            const int width = 20 * int(word.size());
+            reading.elements.append({word, 95.0f, x, c.wordsTop, x + width, c.wordsTop + 30,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < word.size(); ++i)
+                reading.symbols.append(
+                    {QString(word[i]), 95.0f, x + 20 * i, c.wordsTop, x + 20 * i + 20, c.wordsTop + 30});
+            x += width + 40;
+        }
+        reading.elements.append({QStringLiteral("pp"), 95.0f, 700, c.markTop, 740, c.markTop + 30,
+                                 OcrElement::kNoPointSize, int(reading.symbols.size())});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, 700, c.markTop, 720, c.markTop + 30});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, 720, c.markTop, 740, c.markTop + 30});
+        // The reading's passes in the order the page's reading runs them.
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->DropLoneMarkSyllables(&lines);
+        builder->DropRowsOfStavesThatDoNotSing(&lines);
+        builder->GiveMarksUnderSungWordsToTheStaffBelow(lines);
+        const QList<ReadMark> marks = DynamicsOf(Bar(c.markStaff, 0));
+        ASSERT_EQ(marks.size(), 1) << c.name;
+        EXPECT_EQ(marks[0].text, QStringLiteral("pp")) << c.name;
+        EXPECT_TRUE(DynamicsOf(Bar(1 - c.markStaff, 0)).isEmpty()) << c.name;
+        // It stays where it was printed on the page.
+        CLoadSem::StaveTextItem item;
+        ASSERT_TRUE(builder->LocateStaveTextItem(&item, 700, c.markTop, 740, c.markTop + 30, 25, kPageSpacing,
+                                                 0, 0, 0));
+        EXPECT_EQ(CLoadSem::GetBarOrigin(Bar(c.markStaff, 0)).x() + marks[0].x, item.x) << c.name;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveTextWordsTest, WordsReadFromTheClefAtTheSystemsStartMakeNoSyllable)
 {
     // One system whose first bar holds a half note at page column about 472 (the staff starts at 157, its
