@@ -685,6 +685,9 @@ public:
     // A tempo change printed over a staff ("rit.", "a tempo", "più mosso"; case, accents and stops aside,
     // with "poco", "molto" or "sempre" ahead of a slowing or quickening word).
     static bool IsTempoChangePhrase(const QString& text);
+    // The text with the stop of its closing abbreviation ("dim", "poco rit" and "rit," end in "dim.",
+    // "poco rit." and "rit."); any other text as it is.
+    static QString WithAbbreviationStop(const QString& text);
     // A stave word that is a tempo change, alone or with the word read just before it, becomes a tempo mark
     // of its column at the note under it; over a lower staff of its system, or where the column has a mark
     // at that time already, one text of the staff under it (false, and nothing made, when it is no change).
