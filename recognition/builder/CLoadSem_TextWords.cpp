@@ -118,7 +118,8 @@ QString DynamicOfWord(const QString& read)
 // an "sfp" or "sfpp" 37 times in 41 and for an "fp" 4 times. A small "sp" came back for an "sfp" too, but
 // it is a mark of its own (subito piano) and stays one. The heavy p is read as a capital as
 // often as in a mark read whole ("JP"). "if" is a lyric's word too, so only a word with no other word near
-// it in its row is taken for the mark.
+// it in its row is taken for the mark. On engraved pages the heavy f alone, with its curled head and tail,
+// came back as a capital S (two of two over a song's voice).
 QString MarkOfLoneWord(const QString& read)
 {
     struct Misread
@@ -127,9 +128,9 @@ QString MarkOfLoneWord(const QString& read)
         const char* pszMark;
     };
     static const Misread kMisreads[] = {
-        {"If", "ff"}, {"if", "ff"}, {"iff", "fff"}, {"Ip", "fp"},   {"Jp", "fp"},   {"ip", "fp"},
-        {"jp", "fp"}, {"Sp", "sfp"}, {"Spp", "sfpp"}, {"spp", "sfpp"}, {"riz", "rfz"}, {"siz", "sfz"},
-        {"nf", "mf"},
+        {"If", "ff"},   {"if", "ff"},   {"iff", "fff"}, {"Ip", "fp"},    {"Jp", "fp"},
+        {"ip", "fp"},   {"jp", "fp"},   {"Sp", "sfp"},  {"Spp", "sfpp"}, {"spp", "sfpp"},
+        {"riz", "rfz"}, {"siz", "sfz"}, {"nf", "mf"},   {"S", "f"},
     };
     QString text = read;
     if (text.size() >= 2 && text.endsWith(QLatin1Char('P')))
