@@ -156,8 +156,20 @@ int CLoadSem::ParseTempoText(const QString& text, QString* pLabel, bool* pBracke
         static const QRegularExpression kWord(QStringLiteral("[^\\W\\d_]{2,}"),
                                                 QRegularExpression::UseUnicodePropertiesOption);
         value = kWord.match(text).hasMatch() ? -1 : DigitsValue(text);
-        if (value < 20 || value > 350)
+        // A heading's words with its metronome mark after them in brackets, whose note the reader made a
+        // letter and whose "=" it lost ("Andante con moto (j 120)"); a slur's end read as a glyph after the
+        // bracket aside.
+        static const QRegularExpression kHeadingAndNote(
+            QStringLiteral("^(.*\\S)\\s*\\(\\s*[^\\s\\d()=]\\s*(\\d{2,3})\\s*\\)(\\s+\\S)?$"));
+        const QRegularExpressionMatch heading = kHeadingAndNote.match(text.trimmed());
+        if (value == -1 && heading.hasMatch()) {
+            value = heading.captured(2).toInt();
+            label = heading.captured(1).trimmed();
+        }
+        if (value < 20 || value > 350) {
             value = -1;
+            label.clear();
+        }
     }
     if (pLabel)
         *pLabel = label;
