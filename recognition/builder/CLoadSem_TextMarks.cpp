@@ -221,18 +221,18 @@ void CLoadSem::GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines)
                 if (!mark || mark->IsDeleted())
                     continue;
                 // Until the reading is done the engine's marks stand at their middle, the others on their
-                // baseline: either is a space and a half or more under the foot of the words over it when
-                // the mark is printed under them, its letters clear of theirs; the words of its bar tell.
+                // baseline: either is a space and a half or more under the foot of the staff's words (its
+                // first row, in a bar where the staff rests too) when the mark is printed under them, its
+                // letters clear of theirs. A mark in the row of its bar's words is read among them.
                 const CMPoint page(origin.x() + mark->GetPosX(), origin.y() + mark->GetPosY());
                 if (page.y() > belowTop)
                     continue;
                 bool bUnder = false;
                 bool bAmong = false;
                 for (const Word& word : entry.second) {
-                    if (word.bar != bar)
-                        continue;
                     bUnder = bUnder || page.y() - word.foot >= 3 * space / 2;
-                    bAmong = bAmong || page.y() - word.foot < 3 * space / 2;
+                    if (word.bar == bar)
+                        bAmong = bAmong || page.y() - word.foot < 3 * space / 2;
                 }
                 if (!bUnder || bAmong)
                     continue;

@@ -589,27 +589,39 @@ TEST_F(StaveTextWordsTest, TheWordsAndNumberAfterAHeadingWordOnItsRowAreTheHeadi
 TEST_F(StaveTextWordsTest, AMarkUnderTheWordsOfASungStaffIsTheMarkOfTheStaffBelow)
 {
     // One system of two staves (page-image rows 394 to about 492, and 709 to about 807; a space is about
-    // 25 pixels), one bar each. The words read under the upper staff and a "pp" at the rows given.
+    // 25 pixels), two bars each (the bar line at page column about 945). The words read under the upper
+    // staff's first bar, and a "pp" at the column and row given.
     struct Case
     {
         const char* name;
         QStringList words;
         int wordsTop;
+        int markX;
         int markTop;
         int markStaff; // the staff the mark is filed with
     };
     const Case cases[] = {
-        {"under sung words", {"Sleep,", "my", "dear"}, 520, 640, 1},
-        {"no words over it", {}, 520, 640, 0},
-        {"beside the words, in their row", {"Sleep,", "my", "dear"}, 520, 525, 0},
+        {"under sung words", {"Sleep,", "my", "dear"}, 520, 700, 640, 1},
+        // Where the staff rests, its words elsewhere in the system tell where they stand.
+        {"under the row of the staff's words, in a bar without words",
+         {"Sleep,", "my", "dear"},
+         520,
+         1200,
+         640,
+         1},
+        {"no words over it", {}, 520, 700, 640, 0},
+        {"beside the words, in their row", {"Sleep,", "my", "dear"}, 520, 700, 525, 0},
         // Strokes and wedges read as letters are no sung words: a quartet's staff keeps its marks under it.
-        {"under marks read as letters", {"i", "V", "Y"}, 520, 640, 0},
+        {"under marks read as letters", {"i", "V", "Y"}, 520, 700, 640, 0},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
         const int system = tree.AddSystem(100, 40, 400, 144);
-        for (int top : {100, 180})
-            tree.AddBar(system, tree.AddStaff(system, top, kStaffSize), {});
+        for (int top : {100, 180}) {
+            const int staff = tree.AddStaff(system, top, kStaffSize);
+            tree.AddBar(system, staff, {semkit::Barline(240)});
+            tree.AddBar(system, staff, {});
+        }
         MakeBuilder();
         builder->Load(tree.Finish(), &widths, &heights);
         OcrReading reading;
@@ -623,25 +635,36 @@ TEST_F(StaveTextWordsTest, AMarkUnderTheWordsOfASungStaffIsTheMarkOfTheStaffBelo
                     {QString(word[i]), 95.0f, x + 20 * i, c.wordsTop, x + 20 * i + 20, c.wordsTop + 30});
             x += width + 40;
         }
-        reading.elements.append({QStringLiteral("pp"), 95.0f, 700, c.markTop, 740, c.markTop + 30,
+        const int x0 = c.markX;
+        reading.elements.append({QStringLiteral("pp"), 95.0f, x0, c.markTop, x0 + 40, c.markTop + 30,
                                  OcrElement::kNoPointSize, int(reading.symbols.size())});
-        reading.symbols.append({QStringLiteral("p"), 95.0f, 700, c.markTop, 720, c.markTop + 30});
-        reading.symbols.append({QStringLiteral("p"), 95.0f, 720, c.markTop, 740, c.markTop + 30});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, x0, c.markTop, x0 + 20, c.markTop + 30});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, x0 + 20, c.markTop, x0 + 40, c.markTop + 30});
         // The reading's passes in the order the page's reading runs them.
         CLoadSem::LyricLines lines;
         builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
         builder->DropLoneMarkSyllables(&lines);
         builder->DropRowsOfStavesThatDoNotSing(&lines);
         builder->GiveMarksUnderSungWordsToTheStaffBelow(lines);
-        const QList<ReadMark> marks = DynamicsOf(Bar(c.markStaff, 0));
+        // The bar of the mark's column, as the reader filed it.
+        CLoadSem::StaveTextItem item;
+        ASSERT_TRUE(builder->LocateStaveTextItem(&item, x0, c.markTop, x0 + 40, c.markTop + 30, 25,
+                                                 kPageSpacing, 0, 0, 0));
+        ASSERT_EQ(item.bar->GetSuperSystemStaff(), Bar(0, 0)->GetSuperSystemStaff()) << c.name;
+        const int column = item.bar == Bar(0, 0) ? 0 : 1;
+        ASSERT_EQ(column, c.markX > 945 ? 1 : 0) << c.name;
+        const QList<ReadMark> marks = DynamicsOf(Bar(c.markStaff, column));
         ASSERT_EQ(marks.size(), 1) << c.name;
         EXPECT_EQ(marks[0].text, QStringLiteral("pp")) << c.name;
-        EXPECT_TRUE(DynamicsOf(Bar(1 - c.markStaff, 0)).isEmpty()) << c.name;
+        for (int staff = 0; staff < 2; ++staff) {
+            for (int bar = 0; bar < 2; ++bar) {
+                if (staff != c.markStaff || bar != column) {
+                    EXPECT_TRUE(DynamicsOf(Bar(staff, bar)).isEmpty()) << c.name;
+                }
+            }
+        }
         // It stays where it was printed on the page.
-        CLoadSem::StaveTextItem item;
-        ASSERT_TRUE(builder->LocateStaveTextItem(&item, 700, c.markTop, 740, c.markTop + 30, 25, kPageSpacing,
-                                                 0, 0, 0));
-        EXPECT_EQ(CLoadSem::GetBarOrigin(Bar(c.markStaff, 0)).x() + marks[0].x, item.x) << c.name;
+        EXPECT_EQ(CLoadSem::GetBarOrigin(Bar(c.markStaff, column)).x() + marks[0].x, item.x) << c.name;
         builder.reset();
         score = std::make_unique<CScScore>();
     }
