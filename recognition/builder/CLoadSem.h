@@ -545,6 +545,10 @@ public:
     // single word. ReadsAsSungWord is true when the text looks like a sung word.
     static bool ReadsAsSungWord(const QString& text);
     static void DropRowsOfStavesThatDoNotSing(LyricLines* pLines);
+    // A staff that sings has its words under it and its dynamics over it: a dynamic mark filed with a sung
+    // staff that stands under the staff's words, between them and the next staff of its system, is that
+    // staff's, and moves to its bar at the same place on the page.
+    void GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines);
 
     // Text lines of an area picture.
     // One recognised word (or line) with its bar, place and size in model units and font size in points.
@@ -682,9 +686,19 @@ public:
     // The stave words read word by word: a row of them just above a system's first bar whose words join to
     // a heading phrase becomes that bar's tempo mark, and its words are no syllables.
     void TakeTempoHeadingsFromSyllables(LyricLines* pLines);
+    // The beats a minute of a word that is a metronome mark's number as read without its note ("84)" of
+    // "(♩ = 84)", "=120", "72."), with whether a bracket shows; -1 for any other word.
+    static int MetronomeNumberOfWord(const QString& text, bool* pBrackets);
+    // A stave word on the row of the heading word read just before it, right after it: the heading's next
+    // word (its label grows) or the number that closes it (its metronome value). False, and nothing
+    // changed, for any other word.
+    bool ContinueStaveHeading(const StaveTextItem& item);
     // A tempo change printed over a staff ("rit.", "a tempo", "più mosso"; case, accents and stops aside,
     // with "poco", "molto" or "sempre" ahead of a slowing or quickening word).
     static bool IsTempoChangePhrase(const QString& text);
+    // The text with the stop of its closing abbreviation ("dim", "poco rit" and "rit," end in "dim.",
+    // "poco rit." and "rit."); any other text as it is.
+    static QString WithAbbreviationStop(const QString& text);
     // A stave word that is a tempo change, alone or with the word read just before it, becomes a tempo mark
     // of its column at the note under it; over a lower staff of its system, or where the column has a mark
     // at that time already, one text of the staff under it (false, and nothing made, when it is no change).
@@ -1031,6 +1045,10 @@ private:
     // may join it ("a" and "tempo").
     StaveTextItem m_lastTempoWord;
     QPointer<CScBar> m_pLastTempoWordBar;
+    // The tempo mark a heading word of the stave texts made, and the last word it holds, while the next
+    // word may go on with it.
+    QPointer<CScTempoMsg> m_pOpenHeading;
+    StaveTextItem m_openHeadingWord;
     // The marks the engine made, while a reading runs: only these can be a word's inner or last letter.
     QSet<const CScObject*> m_engineMarks;
     // The reader's confidence in the word each syllable of the last reading was made from, for the check of

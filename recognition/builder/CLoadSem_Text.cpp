@@ -157,6 +157,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
             TakeTempoHeadingsFromSyllables(&lines);
             DropLoneMarkSyllables(&lines);
             DropRowsOfStavesThatDoNotSing(&lines);
+            GiveMarksUnderSungWordsToTheStaffBelow(lines);
             NumberLyricVerses(&lines);
         }
     }

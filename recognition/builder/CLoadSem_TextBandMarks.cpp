@@ -34,8 +34,11 @@ QVector<bool> CLoadSem::FindMarksOverStaveTop(int nStaveTop, int nSpacing, int n
         // A mark's letters are one to four spaces tall; its few letters no wider than six.
         if (r.height() < space || r.height() > 4 * space || r.width() > 6 * space)
             continue;
-        // Starting in the band, it is the band's already; with its middle above the band, it is the head's.
-        if (modelRow(r.x(), r.y()) >= nStaveTop || modelRow(r.x(), r.y() + r.height() / 2) < nStaveTop)
+        // Starting in the band, it is the band's already; wholly above it, the head's. The band opens four
+        // spaces over the top line, and a mark over a hairpin or over high notes rises further, most of its
+        // letters above the band ("f" over the last bars of a song's voice): alone in its row, it is still a
+        // mark, which the head's passes, reading lines of words, lose.
+        if (modelRow(r.x(), r.y()) >= nStaveTop || modelRow(r.x(), r.y() + r.height() - 1) < nStaveTop)
             continue;
         marks[i] = true;
     }

@@ -36,25 +36,28 @@ bool CLoadSem::IsStaveDirectionWord(const QString& text)
     return kDirection.match(text.trimmed()).hasMatch();
 }
 
+QString CLoadSem::WithAbbreviationStop(const QString& text)
+{
+    // An abbreviation is printed with its stop, and read without it where the stop is lost: set against a
+    // bar line (a "dim." run up to the line that ends the system) the stop runs into the line and leaves the
+    // words' picture with it, and beside the notes the engine takes it for one of their dots. The reader
+    // makes a comma of it now and then ("rit,").
+    static const QRegularExpression kAbbreviation(
+        QStringLiteral("(^|\\s)(cresc|decresc|dim|espress|rit|ritard|riten|rall|accel|stacc|smorz|pizz),?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString stopped = text.trimmed();
+    const QRegularExpressionMatch match = kAbbreviation.match(stopped);
+    if (!match.hasMatch())
+        return text;
+    stopped.truncate(match.capturedEnd(2));
+    return stopped + QLatin1Char('.');
+}
+
 bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
 {
-    if (!IsStaveDirectionWord(item.text))
-        return false;
-    // An abbreviation is printed with its stop. Set against a bar line (a "dim." run up to the line that
-    // ends the system), the stop runs into the line and leaves the words' picture with it: read without it,
-    // a word whose end reaches within a space of its bar's end lost it there.
-    static const QRegularExpression kAbbreviation(
-        QStringLiteral("^(cresc|decresc|dim|espress|rit|ritard|riten|rall|accel|stacc|smorz|pizz)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
-    const int space = staff ? staff->GetStaffHeightPt() : 0;
-    if (space > 0 && kAbbreviation.match(item.text.trimmed()).hasMatch() &&
-        item.relX + item.modelWidth >= item.bar->GetBarRealWidth() - space) {
-        StaveTextItem stopped = item;
-        stopped.text = item.text.trimmed() + QLatin1Char('.');
-        return MakeDirectionText(stopped);
-    }
-    return MakeDirectionText(item);
+    StaveTextItem stopped = item;
+    stopped.text = WithAbbreviationStop(item.text);
+    return IsStaveDirectionWord(stopped.text) && MakeDirectionText(stopped);
 }
 
 bool CLoadSem::MakeDirectionText(const StaveTextItem& item)

@@ -4,7 +4,11 @@
 #include "recognition/builder/CLoadSem.h"
 
 #include "score/core/KindCode.h"
+#include "score/dynamics/CScDynamicMsg.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 
 #include <QRegularExpression>
@@ -170,5 +174,88 @@ void CLoadSem::DropRowsOfStavesThatDoNotSing(LyricLines* pLines)
             line.syllables.removeAll(syllable);
             syllable->Delete(false);
         }
+    }
+}
+
+void CLoadSem::GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines)
+{
+    // The sung words of each staff of a system: their bar and the page row of their foot (a syllable stands
+    // on its foot).
+    struct Word
+    {
+        CScBar* bar;
+        int foot;
+    };
+    std::map<CScSystemStaff*, std::vector<Word>> words;
+    for (const LyricLine& line : lines) {
+        for (CScLyricMsg* syllable : line.syllables) {
+            auto* bar = syllable ? qobject_cast<CScBar*>(syllable->GetSuperObject()) : nullptr;
+            CScSystemStaff* staff = bar ? bar->GetSuperSystemStaff() : nullptr;
+            if (!staff || syllable->IsDeleted() || !ReadsAsSungWord(QString(syllable->m_strText)))
+                continue;
+            const CMPoint origin = GetBarOrigin(bar);
+            words[staff].push_back({bar, origin.y() + syllable->GetPosY()});
+        }
+    }
+    struct Move
+    {
+        CScDynamicMsg* mark;
+        CScBar* to;
+        CMPoint at; // in the frame of the bar it goes to
+    };
+    std::vector<Move> moves;
+    for (const auto& entry : words) {
+        CScSystemStaff* staff = entry.first;
+        CScSystemStaff* below = staff->GetNextVisibleSystemStaff();
+        const int space = staff->GetStaffHeightPt();
+        if (!below || below->GetSuperSystem() != staff->GetSuperSystem() || space <= 0 ||
+            below->GetBarCount() == 0)
+            continue;
+        // The bar's y origin is its bottom line; the next staff's top line is four spaces over its own.
+        const int belowTop = GetBarOrigin(below->GetBarAt(0)).y() - 4 * below->GetStaffHeightPt();
+        for (int b = 0; b < staff->GetBarCount(); ++b) {
+            CScBar* bar = staff->GetBarAt(b);
+            const CMPoint origin = GetBarOrigin(bar);
+            for (CScObject* sub = bar ? bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
+                auto* mark = qobject_cast<CScDynamicMsg*>(sub);
+                if (!mark || mark->IsDeleted())
+                    continue;
+                // Until the reading is done the engine's marks stand at their middle, the others on their
+                // baseline: either is a space and a half or more under the foot of the staff's words (its
+                // first row, in a bar where the staff rests too) when the mark is printed under them, its
+                // letters clear of theirs. A mark in the row of its bar's words is read among them.
+                const CMPoint page(origin.x() + mark->GetPosX(), origin.y() + mark->GetPosY());
+                if (page.y() > belowTop)
+                    continue;
+                bool bUnder = false;
+                bool bAmong = false;
+                for (const Word& word : entry.second) {
+                    bUnder = bUnder || page.y() - word.foot >= 3 * space / 2;
+                    if (word.bar == bar)
+                        bAmong = bAmong || page.y() - word.foot < 3 * space / 2;
+                }
+                if (!bUnder || bAmong)
+                    continue;
+                CScBar* to = nullptr;
+                for (int k = 0; k < below->GetBarCount() && !to; ++k) {
+                    CScBar* candidate = below->GetBarAt(k);
+                    CScGuideBar* column = candidate ? candidate->GetSuperGuideBar() : nullptr;
+                    const int left = candidate ? GetBarOrigin(candidate).x() : 0;
+                    if (column && page.x() >= left && page.x() < left + column->GetViewWidth())
+                        to = candidate;
+                }
+                if (to)
+                    moves.push_back({mark, to, page - GetBarOrigin(to)});
+            }
+        }
+    }
+    for (const Move& move : moves) {
+        auto* from = qobject_cast<CScBar*>(move.mark->GetSuperObject());
+        if (!from)
+            continue;
+        from->RemoveSubObject(move.mark, false);
+        move.mark->SetPosX(move.at.x());
+        move.mark->SetPosY(move.at.y());
+        move.to->AddSubObject(move.mark);
     }
 }

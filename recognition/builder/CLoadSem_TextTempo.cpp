@@ -156,8 +156,20 @@ int CLoadSem::ParseTempoText(const QString& text, QString* pLabel, bool* pBracke
         static const QRegularExpression kWord(QStringLiteral("[^\\W\\d_]{2,}"),
                                                 QRegularExpression::UseUnicodePropertiesOption);
         value = kWord.match(text).hasMatch() ? -1 : DigitsValue(text);
-        if (value < 20 || value > 350)
+        // A heading's words with its metronome mark after them in brackets, whose note the reader made a
+        // letter and whose "=" it lost ("Andante con moto (j 120)"); a slur's end read as a glyph after the
+        // bracket aside.
+        static const QRegularExpression kHeadingAndNote(
+            QStringLiteral("^(.*\\S)\\s*\\(\\s*[^\\s\\d()=]\\s*(\\d{2,3})\\s*\\)(\\s+\\S)?$"));
+        const QRegularExpressionMatch heading = kHeadingAndNote.match(text.trimmed());
+        if (value == -1 && heading.hasMatch()) {
+            value = heading.captured(2).toInt();
+            label = heading.captured(1).trimmed();
+        }
+        if (value < 20 || value > 350) {
             value = -1;
+            label.clear();
+        }
     }
     if (pLabel)
         *pLabel = label;
@@ -219,15 +231,78 @@ void CLoadSem::TakeTempoHeadingsFromSyllables(LyricLines* pLines)
         QStringList texts;
         for (const auto& word : words)
             texts.append(word.second->m_strText);
+        // A number closing the phrase is its metronome value, its note taken by the engine.
+        bool bBrackets = false;
+        const int value = texts.size() > 1 ? MetronomeNumberOfWord(texts.back(), &bBrackets) : -1;
+        if (value > 0)
+            texts.removeLast();
         const QString phrase = texts.join(QLatin1Char(' '));
         if (!IsTempoHeadingPhrase(phrase) ||
-            !CreateTempoMsg(first->GetSuperGuideBar(), phrase, CScTempoMsg::kDefaultPlayValue, false, false))
+            !CreateTempoMsg(first->GetSuperGuideBar(), phrase,
+                            value > 0 ? value : CScTempoMsg::kDefaultPlayValue, bBrackets, value > 0))
             continue;
         for (const auto& word : words) {
             row.syllables.removeAll(word.second);
             word.second->Delete(false);
         }
     }
+}
+
+int CLoadSem::MetronomeNumberOfWord(const QString& text, bool* pBrackets)
+{
+    // The engine takes the note of a metronome mark for one of the music's and the reader leaves the sign
+    // after it, or its bracket: the number stands with an equals sign, a bracket or a closing stop at most.
+    static const QRegularExpression kNumber(QStringLiteral("^\\(?=?\\s*(\\d{2,3})\\s*[).]?$"));
+    const QRegularExpressionMatch match = kNumber.match(text.trimmed());
+    const int value = match.hasMatch() ? match.captured(1).toInt() : -1;
+    if (value < 20 || value > 350)
+        return -1;
+    if (pBrackets)
+        *pBrackets = text.contains(QLatin1Char('(')) || text.contains(QLatin1Char(')'));
+    return value;
+}
+
+bool CLoadSem::ContinueStaveHeading(const StaveTextItem& item)
+{
+    CScTempoMsg* mark = m_pOpenHeading.data();
+    const StaveTextItem last = m_openHeadingWord;
+    // Any word that does not go on with the heading closes it.
+    m_pOpenHeading = nullptr;
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    CScSystemStaff* lastStaff = last.bar ? last.bar->GetSuperSystemStaff() : nullptr;
+    auto* column = mark ? qobject_cast<CScGuideBar*>(mark->GetSuperObjectOfKind(ScKind::kGuideBar)) : nullptr;
+    if (!column || !staff || !lastStaff || staff->GetSuperSystem() != lastStaff->GetSuperSystem())
+        return false;
+    const int space = staff->GetStaffHeightPt();
+    // One row: the words' boxes share half the lower one's height.
+    const int overlap =
+        std::min(item.y + item.modelHeight, last.y + last.modelHeight) - std::max(item.y, last.y);
+    if (space <= 0 || 2 * overlap < std::min(item.modelHeight, last.modelHeight))
+        return false;
+    // The heading's words stand a word space apart, well under a staff space; its metronome number stands
+    // further off, past the note and the sign the engine took.
+    bool bBrackets = false;
+    const int value = MetronomeNumberOfWord(item.text, &bBrackets);
+    const int gap = item.x - (last.x + last.modelWidth);
+    if (gap < -space / 2 || gap > (value > 0 ? 5 * space : space))
+        return false;
+    const QString label = mark->GetLabel();
+    if (value > 0) {
+        mark->SetPlayValue(static_cast<short>(value));
+        mark->SetTempoValueString(CMString::number(value));
+        mark->SetBraceVisible(bBrackets);
+        mark->SetSymbolVisible(true);
+        return true;
+    }
+    bool bLetters = false;
+    for (const QChar c : item.text)
+        bLetters = bLetters || c.isLetter();
+    if (!bLetters)
+        return false;
+    mark->SetLabel(CMString(label + QLatin1Char(' ') + item.text.trimmed()));
+    m_pOpenHeading = mark;
+    m_openHeadingWord = item;
+    return true;
 }
 
 bool CLoadSem::IsTempoHeadingPhrase(const QString& text)

@@ -185,7 +185,8 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return false;
-    const QString label = bJoined ? before.text + QLatin1Char(' ') + item.text : item.text;
+    const QString label =
+        WithAbbreviationStop(bJoined ? before.text + QLatin1Char(' ') + item.text : item.text);
     // A column keeps one printed tempo at a time: a heading or a change already there stays, and this one
     // stays a text. Changes printed over different notes of a bar ("accel." over its first beats, "rit." over
     // its last) are marks of their own, each at the time under its words, snapped to a note standing there.

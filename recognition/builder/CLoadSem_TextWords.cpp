@@ -8,6 +8,7 @@
 #include "recognition/builder/OcrTextReader.h"
 #include "recognition/builder/StaveTextGaps.h"
 #include "recognition/builder/StaveTextPicture.h"
+#include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/core/VRObjectClassTable.h"
@@ -117,7 +118,8 @@ QString DynamicOfWord(const QString& read)
 // an "sfp" or "sfpp" 37 times in 41 and for an "fp" 4 times. A small "sp" came back for an "sfp" too, but
 // it is a mark of its own (subito piano) and stays one. The heavy p is read as a capital as
 // often as in a mark read whole ("JP"). "if" is a lyric's word too, so only a word with no other word near
-// it in its row is taken for the mark.
+// it in its row is taken for the mark. On engraved pages the heavy f alone, with its curled head and tail,
+// came back as a capital S (two of two over a song's voice).
 QString MarkOfLoneWord(const QString& read)
 {
     struct Misread
@@ -126,9 +128,9 @@ QString MarkOfLoneWord(const QString& read)
         const char* pszMark;
     };
     static const Misread kMisreads[] = {
-        {"If", "ff"}, {"if", "ff"}, {"iff", "fff"}, {"Ip", "fp"},   {"Jp", "fp"},   {"ip", "fp"},
-        {"jp", "fp"}, {"Sp", "sfp"}, {"Spp", "sfpp"}, {"spp", "sfpp"}, {"riz", "rfz"}, {"siz", "sfz"},
-        {"nf", "mf"},
+        {"If", "ff"},   {"if", "ff"},   {"iff", "fff"}, {"Ip", "fp"},    {"Jp", "fp"},
+        {"ip", "fp"},   {"jp", "fp"},   {"Sp", "sfp"},  {"Spp", "sfpp"}, {"spp", "sfpp"},
+        {"riz", "rfz"}, {"siz", "sfz"}, {"nf", "mf"},   {"S", "f"},
     };
     QString text = read;
     if (text.size() >= 2 && text.endsWith(QLatin1Char('P')))
@@ -209,6 +211,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
 {
     m_pLastStaveSyllable = nullptr;
     m_bLastStaveWordTookMark = false;
+    m_pOpenHeading = nullptr;
     // The reader's own lone letters become marks during the reading: a word's letters it read apart are
     // joined by the rules for a mark before a word; those after or inside a word are the engine's.
     m_engineMarks.clear();
@@ -670,10 +673,17 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
     QString tempoLabel;
     int tempoValue = 0;
-    if (lineSpace > 0 && item.relY + item.modelHeight <= -4 * lineSpace &&
-        IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue) &&
-        CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false))
+    if (ContinueStaveHeading(item))
         return;
+    if (lineSpace > 0 && item.relY + item.modelHeight <= -4 * lineSpace &&
+        IsTempoHeadingWord(item.text, &tempoLabel, &tempoValue)) {
+        if (CScTempoMsg* heading =
+                CreateTempoMsg(item.bar->GetSuperGuideBar(), tempoLabel, tempoValue, false, false)) {
+            m_pOpenHeading = heading;
+            m_openHeadingWord = item;
+            return;
+        }
+    }
     if (MakeStaveTempoChange(item, pLines))
         return;
     if (IsStaveLineLabel(item.text) || MakeStaveDirection(item) || MakeStaveChordName(item))

@@ -9,7 +9,12 @@
 
 namespace {
 
-using MarksOverStaveTopTest = BuilderTest;
+class MarksOverStaveTopTest : public BuilderTest
+{
+protected:
+    // Reads a page whose one text piece is a drawn "f" standing the given sixths of its height over the band.
+    void ReadMarkReachingIntoTheBand(int nSixthsOver);
+};
 
 // The fixture's staff space in page pixels.
 constexpr int kSpace = kPageSpacing / 1024;
@@ -93,8 +98,9 @@ TEST_F(MarksOverStaveTopTest, OnlyAMarkSizedPieceReachingIntoTheBandAloneIsTheBa
     const Case cases[] = {
         {"a lone mark rising over the band", {Block(700, y, w, h)}, {0}, true},
         {"a lone mark's two letters", {Block(700, y, w, h), Block(700 + w + kSpace / 4, y, w, h)}, {0, 1}, true},
+        // The letter's foot stays over the band, or it would be a mark-sized piece of the band itself.
         {"a letter of a title word beside it",
-         {Block(700, y, w, h), Block(700 + w + kSpace / 2, y - kSpace, w, 2 * kSpace)},
+         {Block(700, y, w, h), Block(700 + w + kSpace / 2, band - 2 * kSpace - 1, w, 2 * kSpace)},
          {0, 1},
          false},
         {"a word of four glyphs",
@@ -103,7 +109,9 @@ TEST_F(MarksOverStaveTopTest, OnlyAMarkSizedPieceReachingIntoTheBandAloneIsTheBa
          {0, 1, 2, 3},
          false},
         {"a speck beside it", {Block(700, y, w, h), Block(700 + w + 4, y, 3, 3)}, {0, 1}, true},
-        {"its middle over the band", {Block(700, band - h + 4, w, h)}, {0}, false},
+        // Over a hairpin or high notes a mark rises further: its last rows in the band still make it the band's.
+        {"its middle over the band", {Block(700, band - h + 4, w, h)}, {0}, true},
+        {"wholly over the band", {Block(700, band - h - 1, w, h)}, {0}, false},
         {"starting in the band", {Block(700, band + 4, w, h)}, {0}, false},
         {"taller than a mark", {Block(700, band - 2 * kSpace, w, 9 * kSpace / 2)}, {0}, false},
         {"wider than a mark", {Block(700, y, 7 * kSpace, h)}, {0}, false},
@@ -120,9 +128,18 @@ TEST_F(MarksOverStaveTopTest, OnlyAMarkSizedPieceReachingIntoTheBandAloneIsTheBa
 
 // A lone "f" printed over the first staff reached above the band with its top: its corner gave it to the
 // title pass, which read the page's head as blocks of lines and made nothing of it. It is read as the
-// first bar's mark, once.
+// first bar's mark, once, whether a third of it stands in the band or only its foot (an "f" over a hairpin
+// at the top of a song's last page).
 TEST_F(MarksOverStaveTopTest, ALoneMarkRisingOverTheBandIsReadAsTheFirstBarsMark)
 {
+    // Sixths of the mark's height over the band.
+    for (const int over : {2, 5})
+        ReadMarkReachingIntoTheBand(over);
+}
+
+void MarksOverStaveTopTest::ReadMarkReachingIntoTheBand(int nSixthsOver)
+{
+    SCOPED_TRACE(nSixthsOver);
     // The band's top row, from a page of the same staves.
     semkit::SemTree probe = TwoSystems();
     Build(probe);
@@ -142,7 +159,7 @@ TEST_F(MarksOverStaveTopTest, ALoneMarkRisingOverTheBandIsReadAsTheFirstBarsMark
     heights.RemoveAll();
     semkit::SemTree tree = TwoSystems();
     MakeBuilder();
-    builder->SetPagePieces({textkit::MakePiece(mark, 900, band - mark.height() / 3)});
+    builder->SetPagePieces({textkit::MakePiece(mark, 900, band - mark.height() * nSixthsOver / 6)});
     builder->SetTextPieces({0});
     builder->Load(tree.Finish(), &widths, &heights);
     EXPECT_EQ(MarksOf(Bar(0, 0)), QStringList{QStringLiteral("f")});

@@ -40,8 +40,9 @@ semkit::SemTree OneStaffOneBar()
 }
 
 // The stop of a "dim." set against the bar line that ends the system runs into the line, and the word is
-// read without it: an abbreviation whose end reaches its bar's end gets its stop back. Elsewhere in the bar
-// the word stays as read.
+// read without it: an abbreviation whose end reaches its bar's end gets its stop back. So does one inside
+// the bar, whose stop the engine took for a note's dot ("cresc" over a chord); a comma read for the stop
+// is one.
 TEST_F(StaveDirectionsTest, AnAbbreviationReadWithoutItsStopAtItsBarsEndHasItsStop)
 {
     const struct
@@ -50,8 +51,9 @@ TEST_F(StaveDirectionsTest, AnAbbreviationReadWithoutItsStopAtItsBarsEndHasItsSt
         bool bAtEnd;
         const char* text;
     } cases[] = {
-        {"dim", true, "dim."}, {"cresc", true, "cresc."}, {"dim.", true, "dim."},
-        {"dim", false, "dim"}, {"dolce", true, "dolce"},
+        {"dim", true, "dim."},     {"cresc", true, "cresc."},   {"dim.", true, "dim."},
+        {"dim", false, "dim."},    {"cresc,", false, "cresc."}, {"dolce", true, "dolce"},
+        {"dolce", false, "dolce"},
     };
     for (const auto& c : cases) {
         const QString word = QString::fromLatin1(c.word);

@@ -327,8 +327,9 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"Ip", 200}}, {{"fp", 11}}},
         {{{"Jp", 200}}, {{"fp", 11}}},
         {{{"iff", 200}}, {{"fff", 8}}},
-        // The m of an "mf" read as an n.
+        // The m of an "mf" read as an n; a heavy f alone read as a capital S.
         {{{"nf", 200}}, {{"mf", 5}}},
+        {{{"S", 200}}, {{"f", 6}}},
         // The f of an "sfp" swallowed by the capital S beside it, a heavy p read as a capital, the f before
         // a z read as an i; a small "sp" is not taken for an "sfp".
         {{{"Sp", 200}}, {{"sfp", 14}}},
@@ -348,6 +349,7 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"Jp", 200}, {"so", 320}}, {}},
         {{{"nf", 200}, {"so", 280}}, {}},
         {{{"Sp", 200}, {"so", 280}}, {}},
+        {{{"S", 200}, {"so", 240}}, {}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();
@@ -508,6 +510,161 @@ TEST_F(StaveTextWordsTest, AHeadingReadWordByWordAboveTheFirstBarBecomesItsTempo
         } else {
             EXPECT_EQ(left, c.words) << label;
         }
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+// A heading's first word was the tempo mark and the rest of its row lyrics, lost to the export ("Allegretto"
+// of "Allegretto con moto"); the number of its metronome mark, whose note the engine takes, made no value.
+TEST_F(StaveTextWordsTest, TheWordsAndNumberAfterAHeadingWordOnItsRowAreTheHeadings)
+{
+    // Words of one row over the first bar (its staff's lines run from row 394 to about 492, a space is about
+    // 25 pixels), each after the one before at the gap given; the mark they make and the syllables left.
+    struct Word
+    {
+        QString text;
+        int gap;
+    };
+    struct Case
+    {
+        QVector<Word> words;
+        QString label;
+        int value; // -1: the words alone
+        bool brackets;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {{{"Allegretto", 0}, {"con", 10}, {"moto", 10}}, "Allegretto con moto", -1, false, {}},
+        {{{"Allegretto", 0}, {"84)", 75}}, "Allegretto", 84, true, {}},
+        {{{"Andante", 0}, {"con", 10}, {"=72", 75}}, "Andante con", 72, false, {}},
+        // Sehr is no heading word of its own: the phrase of the row holds the heading term.
+        {{{"Sehr", 0}, {"schnell", 10}, {"(120)", 75}}, "Sehr schnell", 120, true, {}},
+        // A word farther off than a word space is none of the heading's, nor a number past a metronome's.
+        {{{"Andante", 0}, {"la", 60}}, "Andante", -1, false, {"la"}},
+        {{{"Andante", 0}, {"84)", 150}}, "Andante", -1, false, {"84)"}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = TwoSystems();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        int x = 200;
+        QStringList said;
+        for (const Word& word : c.words) {
+            x += word.gap;
+            const int width = 20 * int(word.text.size());
+            reading.elements.append({word.text, 95.0f, x, 330, x + width, 360, OcrElement::kNoPointSize,
+                                     int(reading.symbols.size())});
+            for (int i = 0; i < word.text.size(); ++i)
+                reading.symbols.append({QString(word.text[i]), 95.0f, x + 20 * i, 330, x + 20 * i + 20, 360});
+            x += width;
+            said.append(word.text);
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->TakeTempoHeadingsFromSyllables(&lines);
+        const std::string name = said.join(' ').toStdString();
+        CScGuideBar* column = Bar(0, 0)->GetSuperGuideBar();
+        auto* tempo = column ? qobject_cast<CScTempoMsg*>(column->FindSubObject(ScKind::kTempo)) : nullptr;
+        ASSERT_NE(tempo, nullptr) << name;
+        EXPECT_EQ(QString(tempo->GetLabel()), c.label) << name;
+        EXPECT_EQ(tempo->IsSymbolVisible(), c.value > 0) << name;
+        if (c.value > 0) {
+            EXPECT_EQ(tempo->GetPlayValue(), c.value) << name;
+            EXPECT_EQ(QString(tempo->GetTempoValueString()), QString::number(c.value)) << name;
+            EXPECT_EQ(tempo->IsBraceVisible(), c.brackets) << name;
+        }
+        QStringList left;
+        for (const Syllable& s : SyllablesOf(Bar(0, 0)))
+            left.append(s.text);
+        EXPECT_EQ(left, c.syllables) << name;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+// A choir's dynamics stand over their staves, under the words of the staff above: filed with the staff
+// above, each was exported one part too high.
+TEST_F(StaveTextWordsTest, AMarkUnderTheWordsOfASungStaffIsTheMarkOfTheStaffBelow)
+{
+    // One system of two staves (page-image rows 394 to about 492, and 709 to about 807; a space is about
+    // 25 pixels), two bars each (the bar line at page column about 945). The words read under the upper
+    // staff's first bar, and a "pp" at the column and row given.
+    struct Case
+    {
+        const char* name;
+        QStringList words;
+        int wordsTop;
+        int markX;
+        int markTop;
+        int markStaff; // the staff the mark is filed with
+    };
+    const Case cases[] = {
+        {"under sung words", {"Sleep,", "my", "dear"}, 520, 700, 640, 1},
+        // Where the staff rests, its words elsewhere in the system tell where they stand.
+        {"under the row of the staff's words, in a bar without words",
+         {"Sleep,", "my", "dear"},
+         520,
+         1200,
+         640,
+         1},
+        {"no words over it", {}, 520, 700, 640, 0},
+        {"beside the words, in their row", {"Sleep,", "my", "dear"}, 520, 700, 525, 0},
+        // Strokes and wedges read as letters are no sung words: a quartet's staff keeps its marks under it.
+        {"under marks read as letters", {"i", "V", "Y"}, 520, 700, 640, 0},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        const int system = tree.AddSystem(100, 40, 400, 144);
+        for (int top : {100, 180}) {
+            const int staff = tree.AddStaff(system, top, kStaffSize);
+            tree.AddBar(system, staff, {semkit::Barline(240)});
+            tree.AddBar(system, staff, {});
+        }
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        int x = 300;
+        for (const QString& word : c.words) {
+            const int width = 20 * int(word.size());
+            reading.elements.append({word, 95.0f, x, c.wordsTop, x + width, c.wordsTop + 30,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < word.size(); ++i)
+                reading.symbols.append(
+                    {QString(word[i]), 95.0f, x + 20 * i, c.wordsTop, x + 20 * i + 20, c.wordsTop + 30});
+            x += width + 40;
+        }
+        const int x0 = c.markX;
+        reading.elements.append({QStringLiteral("pp"), 95.0f, x0, c.markTop, x0 + 40, c.markTop + 30,
+                                 OcrElement::kNoPointSize, int(reading.symbols.size())});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, x0, c.markTop, x0 + 20, c.markTop + 30});
+        reading.symbols.append({QStringLiteral("p"), 95.0f, x0 + 20, c.markTop, x0 + 40, c.markTop + 30});
+        // The reading's passes in the order the page's reading runs them.
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->DropLoneMarkSyllables(&lines);
+        builder->DropRowsOfStavesThatDoNotSing(&lines);
+        builder->GiveMarksUnderSungWordsToTheStaffBelow(lines);
+        // The bar of the mark's column, as the reader filed it.
+        CLoadSem::StaveTextItem item;
+        ASSERT_TRUE(builder->LocateStaveTextItem(&item, x0, c.markTop, x0 + 40, c.markTop + 30, 25,
+                                                 kPageSpacing, 0, 0, 0));
+        ASSERT_EQ(item.bar->GetSuperSystemStaff(), Bar(0, 0)->GetSuperSystemStaff()) << c.name;
+        const int column = item.bar == Bar(0, 0) ? 0 : 1;
+        ASSERT_EQ(column, c.markX > 945 ? 1 : 0) << c.name;
+        const QList<ReadMark> marks = DynamicsOf(Bar(c.markStaff, column));
+        ASSERT_EQ(marks.size(), 1) << c.name;
+        EXPECT_EQ(marks[0].text, QStringLiteral("pp")) << c.name;
+        for (int staff = 0; staff < 2; ++staff) {
+            for (int bar = 0; bar < 2; ++bar) {
+                if (staff != c.markStaff || bar != column) {
+                    EXPECT_TRUE(DynamicsOf(Bar(staff, bar)).isEmpty()) << c.name;
+                }
+            }
+        }
+        // It stays where it was printed on the page.
+        EXPECT_EQ(CLoadSem::GetBarOrigin(Bar(c.markStaff, column)).x() + marks[0].x, item.x) << c.name;
         builder.reset();
         score = std::make_unique<CScScore>();
     }

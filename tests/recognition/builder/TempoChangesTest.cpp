@@ -91,6 +91,9 @@ TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUn
         {{{"poco", 200}, {"rit.", 300}}, 1510, "poco rit.", {}},
         {{{"poco", 200, 16, 36}, {"rall.", 300, 0, 40}}, 1510, "poco rall.", {}},
         {{{QString::fromUtf8("più"), 200}, {"mosso", 280}}, 1510, "più mosso", {}},
+        // An abbreviation read without its stop, or with a comma for it, is written with its stop.
+        {{{"rit,", 200}}, 1510, "rit.", {}},
+        {{{"poco", 200}, {"rall", 300}}, 1510, "poco rall.", {}},
         // "tempo" alone is no change; nor is a word a staff's height and more above the next staff.
         {{{"tempo", 200}}, 1510, nullptr, {"tempo"}},
         {{{"rit.", 200}}, 1300, nullptr, {"rit."}},

@@ -48,6 +48,12 @@ TEST(TempoTexts, ValueLabelAndBracketsAreParsed)
         {"No. 120", -1, "", false},
         {"(d 120)", 120, "", true}, // the note read as a letter beside its number
         {"M.M. 92", 92, "", false},
+        // After a heading's words, in brackets with the note read as a letter and the "=" lost; a slur's end
+        // read after the bracket is none of it.
+        {"Andante con moto (j 120)", 120, "Andante con moto", true},
+        {"Andante con moto (j 120) t", 120, "Andante con moto", true},
+        {"Sechs Lieder (Op. 72)", -1, "", true},
+        {"Lied (72)", -1, "", true},
     };
     for (const Case& c : cases) {
         QString label;
