@@ -218,8 +218,8 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
 // A clef's octave figure, drawn under or over the clef as a piece of its own, a quarter space clear of it
 // or set close against it, or blurred into it or taken into the clef's box: an 8 below or above gives -1
 // or +1; a clef alone, or with a word printed across
-// its columns and beyond (a tempo mark over the staff's start), gives 0, and so does a clef whose box holds
-// a ball of its own cut from the rest of it (a thin tail that the staff-line removal broke).
+// its columns and beyond (a tempo mark over the staff's start), gives 0, and so does a ball cut from the
+// clef's thin tail where the staff-line removal broke it, inside the clef's box or under it.
 TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
 {
     struct Case
@@ -235,6 +235,9 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         bool bLineFromSide = false; // a staff line on a turned page reaching into the box from its right
         bool bSystemLine = false;   // a system's opening bar line a quarter space left of the clef, running
                                     // on past the figure to the staff below
+        bool bBallBelowBox = false; // the ball left out of the clef's box, under it
+        bool bTailBeside = false;   // the tail coming down beside the ball into its foot, thinning to a
+                                  // hairline above it
     };
     const Case cases[] = {
         {"G, 8 below", kGClef, -1, false, -1},
@@ -256,6 +259,10 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, false, true},
         {"G, 8 above, the system's line beside", kGClef, 1, false, 1, kSpace / 4, false, false, false, true},
         {"G alone, the system's line beside", kGClef, 0, false, 0, kSpace / 4, false, false, false, true},
+        {"G, a ball of its own cut off under its box", kGClef, 0, false, 0, kSpace / 4, true, false, false,
+         false, true},
+        {"G, a ball cut off with the tail's end beside it", kGClef, 0, false, 0, kSpace / 4, true, false,
+         false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -300,8 +307,19 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::black);
             const int size = kSpace * 4 / 5;
-            painter.drawEllipse(QRect((clef.nLeft + clef.nRight - size) / 2, clef.nBottom + 3, size, size));
-            box.nBottom = clef.nBottom + 3 + size;
+            const QRect ball((clef.nLeft + clef.nRight - size) / 2, clef.nBottom + 3, size, size);
+            painter.drawEllipse(ball);
+            if (c.bTailBeside) {
+                // Three pixels wide beside the ball, joining its foot, a hairline of two above.
+                painter.fillRect(QRect(ball.right() + 3, ball.top() + 2, 3, size - 2), Qt::black);
+                painter.fillRect(
+                    QRect(ball.center().x(), ball.bottom() - 2, ball.right() + 6 - ball.center().x(), 3),
+                    Qt::black);
+                painter.fillRect(QRect(ball.right() + 3, clef.nBottom, 2, ball.top() + 2 - clef.nBottom),
+                                 Qt::black);
+            }
+            if (!c.bBallBelowBox)
+                box.nBottom = clef.nBottom + 3 + size;
         }
         CopyToPage(canvas);
         EXPECT_EQ(ClefOctaveFigure(box.nLeft, box.nTop, box.nRight, box.nBottom, 0), c.nExpected) << c.name;
