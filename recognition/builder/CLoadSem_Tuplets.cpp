@@ -68,13 +68,22 @@ bool StandsOverGroup(const CMRect& pageRect, CScBaseNote* first, CScBaseNote* la
     return centre >= NotePageRect(first).left() - margin && centre <= NotePageRect(last).right() + margin;
 }
 
+// Whether a written length is n of one note value (in the note's score): what a tuplet numbered n spans.
+bool SpansUnitsOfOneValue(int nTotalTicks, int n, CScBaseNote* note)
+{
+    CScScore* score = note ? note->GetScore() : nullptr;
+    const int whole = score ? score->GetWholeNoteTicks() : 1920;
+    if (n < 2 || whole <= 0 || nTotalTicks <= 0 || nTotalTicks % n != 0 || whole % (nTotalTicks / n) != 0)
+        return false;
+    const int parts = whole / (nTotalTicks / n);
+    return parts <= 64 && (parts & (parts - 1)) == 0;
+}
+
 // Whether the run's written length is n of one note value: what a tuplet numbered n spans, however its notes
 // divide it (a quarter and an eighth under a 3, three eighths, an eighth rest and four sixteenths).
 bool SpansTupletUnits(CScBaseNote* first, CScBaseNote* last, int n)
 {
-    CScScore* score = first ? first->GetScore() : nullptr;
-    const int whole = score ? score->GetWholeNoteTicks() : 1920;
-    if (!first || !last || n < 2 || whole <= 0)
+    if (!first || !last)
         return false;
     int total = 0;
     for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
@@ -82,10 +91,7 @@ bool SpansTupletUnits(CScBaseNote* first, CScBaseNote* last, int n)
         if (note == last)
             break;
     }
-    if (total <= 0 || total % n != 0 || whole % (total / n) != 0)
-        return false;
-    const int parts = whole / (total / n);
-    return parts <= 64 && (parts & (parts - 1)) == 0;
+    return SpansUnitsOfOneValue(total, n, first);
 }
 
 int CountNotes(CScBaseNote* first, CScBaseNote* last)
@@ -97,6 +103,36 @@ int CountNotes(CScBaseNote* first, CScBaseNote* last)
             return count;
     }
     return count;
+}
+
+// The note of a run of five or more whose written value is twice or half that of all the others, none
+// dotted: a beam one more or one fewer than its neighbours' read at its stem (a speck on a beam's end, a
+// gap in it). Null where the run shares one value or differs in more than one note.
+CScBaseNote* NoteABeamOffTheRest(CScBaseNote* first, CScBaseNote* last)
+{
+    QList<CScBaseNote*> notes;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        if (note->GetDotCount() > 0 || WrittenTicks(note) <= 0)
+            return nullptr;
+        notes.append(note);
+        if (note == last)
+            break;
+    }
+    if (notes.size() < 5 || notes.last() != last)
+        return nullptr;
+    // With five or more notes and one off, the first two notes hold the others' value between them.
+    const int value = WrittenTicks(notes.at(0)) == WrittenTicks(notes.at(1)) ? WrittenTicks(notes.at(0))
+                                                                             : WrittenTicks(notes.at(2));
+    CScBaseNote* odd = nullptr;
+    for (CScBaseNote* note : qAsConst(notes)) {
+        const int ticks = WrittenTicks(note);
+        if (ticks == value)
+            continue;
+        if (odd || (ticks != 2 * value && 2 * ticks != value))
+            return nullptr;
+        odd = note;
+    }
+    return odd;
 }
 
 // A system staff's box on the page (model units): from the top line to the bottom line, from its first bar
@@ -560,6 +596,13 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         if (note == last)
             break;
     }
+    // A note of the figure's group read a beam off the others was misread: it takes their value.
+    if (oddFirst) {
+        if (CScBaseNote* odd = NoteABeamOffTheRest(first, last)) {
+            CScBaseNote* other = odd == first ? last : first;
+            odd->SetNoteDuration(other->GetNoteType(), 0);
+        }
+    }
     CScPart* part = first->GetPart();
     auto* tuplet = part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
     if (!tuplet)
@@ -597,8 +640,14 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
     CScBaseNote* last = first;
     while (NextInVoice(last) && NextInVoice(last)->GetBeam() == beam)
         last = NextInVoice(last);
-    if (CountNotes(first, last) != n || !HasUniformDurations(first, last, n) ||
-        !SpansTupletUnits(first, last, n) || !StandsOverGroup(pageRect, first, last))
+    if (CountNotes(first, last) != n || !StandsOverGroup(pageRect, first, last))
+        return false;
+    // Just n notes under one beam, all of one value but one a beam off, are the group all the same: no note
+    // of n equal ones takes twice or half their value and still fills the time of the number's notes.
+    CScBaseNote* odd = NoteABeamOffTheRest(first, last);
+    const int value = WrittenTicks(odd == first ? last : first);
+    if (odd ? !SpansUnitsOfOneValue(n * value, n, first)
+            : !HasUniformDurations(first, last, n) || !SpansTupletUnits(first, last, n))
         return false;
     // Chords alone, every one on the beam: a beam across rests is a figure of the accompaniment, whose
     // number a fingering or a letter is more likely than a tuplet.

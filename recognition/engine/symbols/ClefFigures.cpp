@@ -97,6 +97,35 @@ bool Overlaps(const std::vector<std::pair<int, int>>& runs, std::pair<int, int> 
     return false;
 }
 
+using RowRuns = std::vector<std::pair<int, int>>;
+
+// Whether the rows of a figure (the runs of ink of each, in the order walked) hold a loop: a row crossing ink
+// twice whose white between the two runs is closed by ink in a row before it and in one after it, as each of
+// an 8's loops is. The ball a G clef's thin tail ends in crosses twice with the tail's end beside it too, but
+// the white between ball and tail stays open toward the body.
+bool HoldsALoop(const std::vector<RowRuns>& rows)
+{
+    auto spans = [](const RowRuns& runs, int a, int b) {
+        for (const auto& run : runs)
+            if (run.first <= a && run.second >= b)
+                return true;
+        return false;
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t k = 0; k + 1 < rows[r].size(); ++k) {
+            const int a = rows[r][k].second, b = rows[r][k + 1].first;
+            bool bBefore = false, bAfter = false;
+            for (size_t q = 0; q < r && !bBefore; ++q)
+                bBefore = spans(rows[q], a, b);
+            for (size_t q = r + 1; q < rows.size() && !bAfter; ++q)
+                bAfter = spans(rows[q], a, b);
+            if (bBefore && bAfter)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A figure inside the clef's box: blurred into the ball of a G clef's tail or printed touching it, or set
 // apart from the clef but taken into its box. Walked from its outer row y toward the body while every run
 // of ink in a row continues a run of the row before; it ends where ink of another shape starts beside it
@@ -120,7 +149,7 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
     };
     std::vector<std::pair<int, int>> previous = RunsOfRow(y, nLeft, nRight);
     int nFigureLeft = nRight, nFigureRight = nLeft;
-    bool bTwice = false;
+    std::vector<RowRuns> figureRows;
     bool bWhite = false;
     std::vector<int> widths;
     for (; y != nMiddle; y -= nStep) {
@@ -145,11 +174,11 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
             nFigureRight = MaxInt(nFigureRight, run.second);
             nInk += run.second - run.first;
         }
-        bTwice = bTwice || runs.size() >= 2;
+        figureRows.push_back(runs);
         widths.push_back(nInk);
         previous = RunsOfRow(y, nLeft, nRight);
     }
-    if (y == nMiddle || !bTwice)
+    if (y == nMiddle || !HoldsALoop(figureRows))
         return false;
     const int nRoundEnd = MaxInt(2, ScaleByStaffSpaceOf(nStaff, 15));
     const int nWidest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
@@ -199,14 +228,20 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
     const int nOuter = y;
     const BesideClef beside(nLeft, nRight, nBeside, nMiddle, nOuter, nStep, ScaleByStaffSpaceOf(nStaff, 50));
     int nFigureLeft = nRight, nFigureRight = nLeft - 1;
+    // An 8 has its loops; the ball a thin tail ends in, cut off where the tail crosses a staff line and left
+    // under the clef's box, is solid.
+    std::vector<RowRuns> figureRows;
     while (y != nMiddle && !white(y) && y != nEdge) {
         if (!IsLineRow(y, nLeft, nRight)) {
             // A speck of noise beside the figure's strokes does not widen it.
+            RowRuns strokes;
             for (const auto& run : RunsOfRow(y, nLeft, nRight))
                 if (run.second - run.first > nSpeck) {
                     nFigureLeft = MinInt(nFigureLeft, run.first);
                     nFigureRight = MaxInt(nFigureRight, run.second - 1);
+                    strokes.push_back(run);
                 }
+            figureRows.push_back(strokes);
             if (beside.HasInk(y, nSpeck))
                 return false;
         }
@@ -214,6 +249,8 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
     }
     const int nHeight = nStep > 0 ? nOuter - y : y - nOuter;
     const int nWidth = nFigureRight - nFigureLeft + 1;
+    if (!HoldsALoop(figureRows))
+        return false;
     if (nHeight < ScaleByStaffSpaceOf(nStaff, 50) || nHeight > ScaleByStaffSpaceOf(nStaff, 160) ||
         nWidth < ScaleByStaffSpaceOf(nStaff, 35) || nWidth > ScaleByStaffSpaceOf(nStaff, 110))
         return false;

@@ -125,10 +125,14 @@ static bool AccidentalSizeFits(int nWidth, int nHeight, int nSpacing, int t)
 }
 
 // A clef changing the clef inside a staff is printed smaller, some four fifths of a staff's opening clef:
-// such a piece is held to the template's limits at five fourths of its size.
+// such a piece is held to the template's limits at five fourths of its size. An F clef's tail thins to a tip
+// where it crosses a staff line, and the tip goes with the line, a fifth of the clef's height: the piece left
+// is held to the limits at half as high again.
 static bool ClefChangeSizeFits(int nWidth, int nHeight, int nSpacing, int t)
 {
-    return SymbolTemplateSizeFits(RoundDiv(nWidth * 5, 4), RoundDiv(nHeight * 5, 4), nSpacing, t);
+    const int w = RoundDiv(nWidth * 5, 4);
+    return SymbolTemplateSizeFits(w, RoundDiv(nHeight * 5, 4), nSpacing, t) ||
+           SymbolTemplateSizeFits(w, RoundDiv(nHeight * 3, 2), nSpacing, t);
 }
 
 SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, int nStaff, int nDigitSlack,
@@ -500,10 +504,11 @@ bool StandsAsClefChange(const SymbolImageRect& rect, int nStaff)
     auto spaces = [nStaff](int nPercent) { return ScaleByStaffSpaceOf(nStaff, nPercent); };
     if (w < spaces(140) || w > spaces(280))
         return false;
-    // A G clef rises over the staff and hangs below it; an F or C clef starts at the top line.
+    // A G clef rises over the staff and hangs below it; an F or C clef starts at the top line (an F clef
+    // change that lost its tail's tip stands under two spaces high).
     const bool bG = rect.nTop >= nLine0 - spaces(220) && rect.nTop <= nLine0 - spaces(30) &&
                     rect.nBottom >= nLine4 + spaces(40) && rect.nBottom <= nLine4 + spaces(220);
-    const bool bFOrC = std::abs(rect.nTop - nLine0) <= spaces(70) && h >= spaces(200) && h <= spaces(450);
+    const bool bFOrC = std::abs(rect.nTop - nLine0) <= spaces(70) && h >= spaces(160) && h <= spaces(450);
     return bG || bFOrC;
 }
 

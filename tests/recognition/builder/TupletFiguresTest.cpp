@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <map>
 #include <utility>
 
 namespace {
@@ -299,14 +300,18 @@ TEST_F(TupletFiguresTest, ANumberAtADottedNoteAloneIsItsTuplet)
 }
 
 // A beamed group of n notes of one value at staff columns 150, 170, ...; nBeams lines join them, their stems
-// end nTipY engine pixels below the staff's top (negative: above it).
-std::vector<SEMMsg> BeamedGroup(int n, int nBeams, int id, int nTipY = 0)
+// end nTipY engine pixels below the staff's top (negative: above it). The notes named in offBeams were read
+// with the number of beams paired with them instead.
+std::vector<SEMMsg> BeamedGroup(int n, int nBeams, int id, int nTipY = 0,
+                                const std::map<int, int>& offBeams = std::map<int, int>())
 {
     std::vector<SEMMsg> group;
     for (int i = 0; i < n; ++i) {
-        SEMMsg chord = semkit::Chord(150 + 20 * i, true, 3, {0}, nBeams);
+        const auto off = offBeams.find(i);
+        const int beams = off == offBeams.end() ? nBeams : off->second;
+        SEMMsg chord = semkit::Chord(150 + 20 * i, true, 3, {0}, beams);
         chord.payload.chord.FlagPos.y = nTipY;
-        group.push_back(semkit::Beamed(chord, id, n, i ? nBeams : 0, i + 1 < n ? nBeams : 0));
+        group.push_back(semkit::Beamed(chord, id, n, i ? beams : 0, i + 1 < n ? beams : 0));
     }
     return group;
 }
@@ -399,6 +404,75 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
             // Each note of the group rounds its share of the time down to a whole tick.
             EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 2, c.nNotes)
                 << "the group and the quarter fill 2/4";
+        }
+    }
+}
+
+// On a speckled page one note of a group of 32nds may be read with a beam more or fewer than the others (a
+// speck at a beam's end, a gap in it). Under a 7 or a 9 with just that many notes the group is the figure's
+// all the same, and the odd note takes the others' value; a group off in more than one note, or by more than
+// a beam, stays as read.
+TEST_F(TupletFiguresTest, AGroupUnderItsFigureWithOneNoteABeamOffIsItsTuplet)
+{
+    struct Case
+    {
+        const char* name;
+        int nFigureClass;
+        int nNotes;
+        std::map<int, int> offBeams; // note index -> beams read at its stem
+        int nKindA;                  // 0: no tuplet
+    };
+    const Case cases[] = {
+        {"seven 32nds, the last read as a 16th", 241, 7, {{6, 2}}, 7},
+        {"seven 32nds, the first read as a 16th", 241, 7, {{0, 2}}, 7},
+        {"nine 32nds, one read as a 64th", 247, 9, {{3, 4}}, 9},
+        {"seven 32nds, two read as 16ths", 241, 7, {{2, 2}, {5, 2}}, 0},
+        {"seven notes, one an eighth", 241, 7, {{3, 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 600, 64);
+        const int staff = tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(
+            system, staff,
+            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
+        std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 3, 7, 0, c.offBeams);
+        bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+        bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
+        tree.AddBar(system, staff, bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        const QList<CScBaseNote*> group = notes.mid(0, c.nNotes);
+        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
+        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+        SemBitmapPiece figure;
+        figure.image.Create(14, 20, 1);
+        figure.x = at.x() - 7;
+        figure.y = at.y() - 10;
+        _AxANNRecogResults result;
+        result.nClassID = c.nFigureClass;
+        result.dScore = 0.9;
+        EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
+        EXPECT_EQ(TupletNumbers(group), QVector<int>(c.nNotes, c.nKindA).toList());
+        // A note of n beams is written as a 4 << n-th of a whole (3 beams: a 32nd).
+        const int whole = score->GetWholeNoteTicks();
+        if (c.nKindA > 0) {
+            for (CScBaseNote* note : group)
+                EXPECT_EQ(note->GetDuration(false), whole / 32) << "every note of the group is a 32nd";
+            if (group.first()->GetTupletCount() == 1) {
+                EXPECT_EQ(group.first()->GetTuplet(0)->GetKindB(), 8);
+            }
+            EXPECT_NEAR(Sounding(notes), whole / 2, c.nNotes) << "the group and the quarter fill 2/4";
+        } else {
+            for (const auto& off : c.offBeams)
+                EXPECT_EQ(group[off.first]->GetDuration(false), whole / (4 << off.second))
+                    << "a note off the group's value stays as read";
         }
     }
 }

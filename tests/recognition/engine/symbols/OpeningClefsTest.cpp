@@ -146,46 +146,61 @@ TEST_F(OpeningClefs, AClefOpeningTheStaffIsReadByItsShape)
 
 // A clef changing the clef inside the staff is printed at some four fifths of the opening clef's size, below
 // the sizes the templates of the opening clef take: standing on the staff as a clef does it is read with
-// them, the same glyph off the staff is not.
+// them, the same glyph off the staff is not. An F clef's tail thins to a tip where it crosses a staff line,
+// and the tip goes with the line: the clef is still read without it.
 TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
 {
-    QImage full = BlankCanvas();
-    const InkBox opening = Draw(&full, kGClef, kStaffLeft + kSpace, kTopLine + 4 * kSpace);
-    const std::vector<uint8_t> openingPiece = PieceOf(full, opening);
-    PrepareSymbolFeatureTables();
-    uint8_t features[kSymbolFeatureBytes];
-    MakeSymbolFeatures(features, openingPiece.data(), opening.nRight - opening.nLeft,
-                       opening.nBottom - opening.nTop, GetStaffLineSpacing(0));
-    // The template takes the opening clef's size within a tenth, in hundredths of a space.
-    std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
-    const int32_t code = 58;
-    const int32_t limits[4] = {
-        (opening.nRight - opening.nLeft) * 90 / kSpace, (opening.nRight - opening.nLeft) * 110 / kSpace,
-        (opening.nBottom - opening.nTop) * 90 / kSpace, (opening.nBottom - opening.nTop) * 110 / kSpace};
-    std::memcpy(record.data() + 40, &code, 4);
-    std::memcpy(record.data() + 244, limits, sizeof limits);
-    for (int i = 0; i < kSymbolFeatureBytes; ++i) {
-        record[static_cast<size_t>(56 + 2 * i)] = features[i];
-        record[static_cast<size_t>(57 + 2 * i)] = 64;
-    }
-    ModelWriter writer;
-    writer.AddSymbolTemplate(record.data());
-    std::vector<uint8_t> model;
-    ASSERT_TRUE(writer.Build(&model));
-    ASSERT_TRUE(SetOcrModelData(model.data(), static_cast<int>(model.size())));
-    LoadSymbolTemplates();
+    // A template of the clef as it opens the staff, taking its size within a tenth, in hundredths of a space.
+    auto loadTemplateOf = [](ushort nCode, int32_t nKind) {
+        QImage full = BlankCanvas();
+        const InkBox opening = Draw(&full, nCode, kStaffLeft + kSpace, kTopLine + 4 * kSpace);
+        const std::vector<uint8_t> openingPiece = PieceOf(full, opening);
+        PrepareSymbolFeatureTables();
+        uint8_t features[kSymbolFeatureBytes];
+        MakeSymbolFeatures(features, openingPiece.data(), opening.nRight - opening.nLeft,
+                           opening.nBottom - opening.nTop, GetStaffLineSpacing(0));
+        std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+        const int32_t limits[4] = {
+            (opening.nRight - opening.nLeft) * 90 / kSpace, (opening.nRight - opening.nLeft) * 110 / kSpace,
+            (opening.nBottom - opening.nTop) * 90 / kSpace, (opening.nBottom - opening.nTop) * 110 / kSpace};
+        std::memcpy(record.data() + 40, &nKind, 4);
+        std::memcpy(record.data() + 244, limits, sizeof limits);
+        for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+            record[static_cast<size_t>(56 + 2 * i)] = features[i];
+            record[static_cast<size_t>(57 + 2 * i)] = 64;
+        }
+        ModelWriter writer;
+        writer.AddSymbolTemplate(record.data());
+        std::vector<uint8_t> model;
+        return writer.Build(&model) && SetOcrModelData(model.data(), static_cast<int>(model.size()));
+    };
 
+    constexpr double kChangeScale = 0.78;
+    // The F clef hangs from the top line: scaled about its origin, it is set so that it still does.
+    const int nFOrigin = kTopLine + static_cast<int>(4 * kSpace * kChangeScale + 0.5);
     struct Case
     {
         const char* name;
+        ushort nCode;
+        int32_t nKind;
         int nOriginRow;
+        int nTipPercent; // of the clef's height, lost from its bottom
         bool bClef;
     };
-    const Case cases[] = {{"on the staff", kTopLine + 4 * kSpace, true},
-                          {"below the staff", kTopLine + 11 * kSpace, false}};
+    const Case cases[] = {
+        {"G on the staff", kGClef, 58, kTopLine + 4 * kSpace, 0, true},
+        {"G below the staff", kGClef, 58, kTopLine + 11 * kSpace, 0, false},
+        {"F on the staff", kFClef, 60, nFOrigin, 0, true},
+        {"F on the staff, its tail's tip lost", kFClef, 60, nFOrigin, 22, true},
+        {"F below the staff", kFClef, 60, nFOrigin + 7 * kSpace, 0, false},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(loadTemplateOf(c.nCode, c.nKind));
+        LoadSymbolTemplates();
         QImage canvas = BlankCanvas();
-        const InkBox box = Draw(&canvas, kGClef, kStaffLeft + 12 * kSpace, c.nOriginRow, 0.78);
+        InkBox box = Draw(&canvas, c.nCode, kStaffLeft + 12 * kSpace, c.nOriginRow, kChangeScale);
+        box.nBottom -= (box.nBottom - box.nTop) * c.nTipPercent / 100;
         const SymbolImageRect rect{box.nLeft, box.nTop, box.nRight, box.nBottom};
         const std::vector<uint8_t> piece = PieceOf(canvas, box);
         SymbolCandidates read{};
@@ -193,18 +208,18 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
         FindSymbolCandidates(&read, piece.data(), rect, &anchor);
         bool clef = false;
         for (int k = 0; k < read.nCount; ++k)
-            clef = clef || read.anKind[k] == 58;
-        EXPECT_EQ(clef, c.bClef) << c.name;
+            clef = clef || read.anKind[k] == c.nKind;
+        EXPECT_EQ(clef, c.bClef);
+        FreeSymbolTemplates();
+        FreeOcrModel();
     }
-    FreeSymbolTemplates();
-    FreeOcrModel();
 }
 
 // A clef's octave figure, drawn under or over the clef as a piece of its own, a quarter space clear of it
 // or set close against it, or blurred into it or taken into the clef's box: an 8 below or above gives -1
 // or +1; a clef alone, or with a word printed across
-// its columns and beyond (a tempo mark over the staff's start), gives 0, and so does a clef whose box holds
-// a ball of its own cut from the rest of it (a thin tail that the staff-line removal broke).
+// its columns and beyond (a tempo mark over the staff's start), gives 0, and so does a ball cut from the
+// clef's thin tail where the staff-line removal broke it, inside the clef's box or under it.
 TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
 {
     struct Case
@@ -220,6 +235,9 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         bool bLineFromSide = false; // a staff line on a turned page reaching into the box from its right
         bool bSystemLine = false;   // a system's opening bar line a quarter space left of the clef, running
                                     // on past the figure to the staff below
+        bool bBallBelowBox = false; // the ball left out of the clef's box, under it
+        bool bTailBeside = false;   // the tail coming down beside the ball into its foot, thinning to a
+                                  // hairline above it
     };
     const Case cases[] = {
         {"G, 8 below", kGClef, -1, false, -1},
@@ -241,6 +259,10 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, false, true},
         {"G, 8 above, the system's line beside", kGClef, 1, false, 1, kSpace / 4, false, false, false, true},
         {"G alone, the system's line beside", kGClef, 0, false, 0, kSpace / 4, false, false, false, true},
+        {"G, a ball of its own cut off under its box", kGClef, 0, false, 0, kSpace / 4, true, false, false,
+         false, true},
+        {"G, a ball cut off with the tail's end beside it", kGClef, 0, false, 0, kSpace / 4, true, false,
+         false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -285,8 +307,19 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::black);
             const int size = kSpace * 4 / 5;
-            painter.drawEllipse(QRect((clef.nLeft + clef.nRight - size) / 2, clef.nBottom + 3, size, size));
-            box.nBottom = clef.nBottom + 3 + size;
+            const QRect ball((clef.nLeft + clef.nRight - size) / 2, clef.nBottom + 3, size, size);
+            painter.drawEllipse(ball);
+            if (c.bTailBeside) {
+                // Three pixels wide beside the ball, joining its foot, a hairline of two above.
+                painter.fillRect(QRect(ball.right() + 3, ball.top() + 2, 3, size - 2), Qt::black);
+                painter.fillRect(
+                    QRect(ball.center().x(), ball.bottom() - 2, ball.right() + 6 - ball.center().x(), 3),
+                    Qt::black);
+                painter.fillRect(QRect(ball.right() + 3, clef.nBottom, 2, ball.top() + 2 - clef.nBottom),
+                                 Qt::black);
+            }
+            if (!c.bBallBelowBox)
+                box.nBottom = clef.nBottom + 3 + size;
         }
         CopyToPage(canvas);
         EXPECT_EQ(ClefOctaveFigure(box.nLeft, box.nTop, box.nRight, box.nBottom, 0), c.nExpected) << c.name;
