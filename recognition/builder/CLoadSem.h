@@ -241,9 +241,9 @@ public:
     // its time; so does every small chord beamed with one of these. Columns are the heads' left edges the
     // voice pass leaves in FlagPos.x; nLineSpace is the staff space in engine units.
     static QSet<const SEMChord*> FindCueSizeChords(const SEMBar& bar, int nLineSpace);
-    // A rest the engine read more than three and a half spaces beyond the staff's outer lines is ink of
-    // something else (the 7 of a chord name over the staff): no rest is made of it, and the voices are
-    // weighed without it.
+    // A rest the engine read more than two spaces beyond the staff's outer lines is ink of something else
+    // (the 7 of a chord name over the staff, a dynamic or a word between two staves): no rest is made of
+    // it, and the voices are weighed without it.
     static bool IsRestClearOfStaff(const SEMChord& chord);
     static void MoveCrossStaffHeads(CScBar* bar, CScBaseNote* note,
                                     const QList<SemCrossStaffHead>& crossStaff);
