@@ -124,6 +124,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     LoadSystems();
     FixPageBars();
     LoadStaves();
+    MendLookalikeMetersByFill();
     LoadArpeggios();
     FixShortBars();
     ReadCourtesyTimeSetting();

@@ -770,6 +770,9 @@ public:
     // Bar fix-ups.
     void FixPageBars();
     void FixShortBars();
+    // A page's meter whose top digit reads as a look-alike's (5 for 4, 8 for 3) while its bars fill the
+    // look-alike's meter, and none the one read, takes the look-alike's in every bar of it.
+    void MendLookalikeMetersByFill();
     // The time a short bar gets from the ticks its notes fill: the fraction of a whole note in lowest terms,
     // false when its terms do not fit the time signature's 8-bit fields (the bar then keeps its time).
     static bool ShortBarTime(int filledTicks, int wholeNoteTicks, CMFraction* pTime);
