@@ -147,6 +147,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     JoinStemTurnsToShortVoices();
     FillVoicesToMeter();
     RemoveWholeNotesInOverfullVoices();
+    DropLoneShortRests();
     FillShortVoices();
     DropFlagsInShortVoices();
     AddDotsInShortVoices();

@@ -307,6 +307,9 @@ public:
     bool FillVoiceToOtherStaffColumns(CScBar* bar, unsigned char voice, CScBar* other);
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
+    // A shown rest of a sixteenth or shorter that is all its voice shows in a bar whose other voices show
+    // notes is ink of something else read as a rest, and goes.
+    void DropLoneShortRests();
     void FillShortVoices();
     // A voice that falls short of its bar by just what one unbeamed chord's flags take from it, in a column
     // whose other voices fill the bar or that holds no other voice, had ink read as those flags (a word or
