@@ -307,8 +307,8 @@ public:
     bool FillVoiceToOtherStaffColumns(CScBar* bar, unsigned char voice, CScBar* other);
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
-    // A shown rest of a sixteenth or shorter that is all its voice shows in a bar whose other voices show
-    // notes is ink of something else read as a rest, and goes.
+    // A shown rest of a 32nd or shorter that is all its voice shows in a bar whose other voices show notes
+    // is ink of something else read as a rest, and goes.
     void DropLoneShortRests();
     void FillShortVoices();
     // A voice that falls short of its bar by just what one unbeamed chord's flags take from it, in a column

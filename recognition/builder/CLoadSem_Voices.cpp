@@ -410,10 +410,10 @@ void CLoadSem::DropLoneShortRests()
             }
             auto* rest = seen.size() == 1 ? qobject_cast<CScRest*>(seen.first()) : nullptr;
             // A voice prints its notes and the rests between them: one that shows nothing in the bar but a
-            // rest of a sixteenth or shorter is no voice. That small glyph is what a reading most often makes
-            // of other ink (a flag with a slur starting at it, an accidental's stroke, a speck), and set
-            // beside the notes of the bar it took a voice of its own.
-            if (rest && rest->GetNoteType() >= 5)
+            // rest of a 32nd or shorter is no voice. That small glyph is what a reading most often makes of
+            // other ink (a flag with a slur starting at it, an accidental's stroke, a speck), and set beside
+            // the notes of the bar it took a voice of its own.
+            if (rest && rest->GetNoteType() >= 6)
                 lone.append(rest);
             else
                 shown = shown || !seen.isEmpty();

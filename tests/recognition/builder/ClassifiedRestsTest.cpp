@@ -120,9 +120,9 @@ TEST_F(ClassifiedRestsTest, APieceOverTheGlyphOfARestReadBeforeIsThatRest)
     }
 }
 
-// A piece read as a rest is as wide as the rest's glyph: a quarter or shorter rest is some four fifths of a
-// space wide or wider, and no rest reaches five spaces. A thin stretch of a stem or a slur, or a beam, is no
-// rest however its shape reads. A space is six pixels here (the staff is 25 rows high).
+// A piece read as a rest is as wide as the rest's glyph: a quarter or shorter rest is half a space wide or
+// wider, and no rest reaches five spaces. A thin stretch of a stem or a slur, or a beam, is no rest however
+// its shape reads. A space is six pixels here (the staff is 25 rows high).
 TEST_F(ClassifiedRestsTest, APieceTooNarrowOrTooWideForARestIsNone)
 {
     struct Case
@@ -134,9 +134,9 @@ TEST_F(ClassifiedRestsTest, APieceTooNarrowOrTooWideForARestIsNone)
     };
     const Case cases[] = {
         {"an eighth a space wide", kEighthRest, 6, 12, true},
-        {"a quarter two thirds of a space wide", kQuarterRest, 4, 18, true},
+        {"a quarter half a space wide", kQuarterRest, 3, 18, true},
         {"an eighth a third of a space wide", kEighthRest, 2, 20, false},
-        {"a quarter half a space wide", kQuarterRest, 3, 18, false},
+        {"a quarter a third of a space wide", kQuarterRest, 2, 18, false},
         {"an eighth six spaces wide", kEighthRest, 36, 12, false},
     };
     for (const Case& c : cases) {

@@ -27,9 +27,10 @@ TEST_F(LoneShortRestsTest, AShortRestAloneInItsVoiceBesideNotesIsNone)
     };
     const Case cases[] = {
         {"a 32nd rest alone in the lower voice", {InVoice(semkit::Rest(130, 11, 4), 2)}, true, 0},
-        {"a sixteenth rest alone in the lower voice", {InVoice(semkit::Rest(130, 10, 4), 2)}, true, 0},
-        // An eighth rest, a short rest beside a note of its own voice, or a bar of nothing but the rest
-        // stay.
+        {"a 64th rest alone in the lower voice", {InVoice(semkit::Rest(130, 12, 4), 2)}, true, 0},
+        // A sixteenth or an eighth rest, a short rest beside a note of its own voice, or a bar of nothing
+        // but the rest stay.
+        {"a sixteenth rest alone in the lower voice", {InVoice(semkit::Rest(130, 10, 4), 2)}, true, 1},
         {"an eighth rest alone in the lower voice", {InVoice(semkit::Rest(130, 9, 4), 2)}, true, 1},
         {"a 32nd rest beside a note of its voice",
          {InVoice(semkit::Rest(130, 11, 4), 2), InVoice(semkit::Chord(190, false, 3, {5}), 2)},
