@@ -124,6 +124,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     LoadSystems();
     FixPageBars();
     LoadStaves();
+    MendLookalikeMetersByFill();
     LoadArpeggios();
     FixShortBars();
     ReadCourtesyTimeSetting();
@@ -146,6 +147,7 @@ void CLoadSem::Load(SEMMusicData* pData, CMDWordArray* pPageWidths, CMDWordArray
     JoinStemTurnsToShortVoices();
     FillVoicesToMeter();
     RemoveWholeNotesInOverfullVoices();
+    DropLoneShortRests();
     FillShortVoices();
     DropFlagsInShortVoices();
     AddDotsInShortVoices();

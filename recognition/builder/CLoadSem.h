@@ -241,9 +241,9 @@ public:
     // its time; so does every small chord beamed with one of these. Columns are the heads' left edges the
     // voice pass leaves in FlagPos.x; nLineSpace is the staff space in engine units.
     static QSet<const SEMChord*> FindCueSizeChords(const SEMBar& bar, int nLineSpace);
-    // A rest the engine read more than three and a half spaces beyond the staff's outer lines is ink of
-    // something else (the 7 of a chord name over the staff): no rest is made of it, and the voices are
-    // weighed without it.
+    // A rest the engine read more than two spaces beyond the staff's outer lines is ink of something else
+    // (the 7 of a chord name over the staff, a dynamic or a word between two staves): no rest is made of
+    // it, and the voices are weighed without it.
     static bool IsRestClearOfStaff(const SEMChord& chord);
     static void MoveCrossStaffHeads(CScBar* bar, CScBaseNote* note,
                                     const QList<SemCrossStaffHead>& crossStaff);
@@ -307,6 +307,9 @@ public:
     bool FillVoiceToOtherStaffColumns(CScBar* bar, unsigned char voice, CScBar* other);
     void FillVoicesToMeter();
     void RemoveWholeNotesInOverfullVoices();
+    // A shown rest of a 32nd or shorter that is all its voice shows in a bar whose other voices show notes
+    // is ink of something else read as a rest, and goes.
+    void DropLoneShortRests();
     void FillShortVoices();
     // A voice that falls short of its bar by just what one unbeamed chord's flags take from it, in a column
     // whose other voices fill the bar or that holds no other voice, had ink read as those flags (a word or
@@ -795,6 +798,9 @@ public:
     // Bar fix-ups.
     void FixPageBars();
     void FixShortBars();
+    // A page's meter whose top digit reads as a look-alike's (5 for 4, 8 for 3) while its bars fill the
+    // look-alike's meter, and none the one read, takes the look-alike's in every bar of it.
+    void MendLookalikeMetersByFill();
     // The time a short bar gets from the ticks its notes fill: the fraction of a whole note in lowest terms,
     // false when its terms do not fit the time signature's 8-bit fields (the bar then keeps its time).
     static bool ShortBarTime(int filledTicks, int wholeNoteTicks, CMFraction* pTime);

@@ -47,10 +47,12 @@ int AccidentalKind(int nAccid)
 
 bool CLoadSem::IsRestClearOfStaff(const SEMChord& chord)
 {
-    // A rest stands on its staff or just clear of it beside another voice; the pitch position counts half
-    // spaces from the middle line.
+    // A rest stands on its staff or just clear of it beside another voice, its middle at most two spaces
+    // beyond the outer lines; the pitch position counts half spaces from the middle line. Ink read as a rest
+    // further out is a word or a letter over or under the staff: a dynamic, "poco" or "rit." between a
+    // piano's staves, the note of a tempo mark.
     const SEMNote& first = chord.notes[0];
-    return first.nShape >= 5 && first.nShape <= 13 && std::abs(first.nPitchPos) > 11;
+    return first.nShape >= 5 && first.nShape <= 13 && std::abs(first.nPitchPos) > 8;
 }
 
 int CLoadSem::GetNoteTypeFromFlags(const SEMChord& chord)

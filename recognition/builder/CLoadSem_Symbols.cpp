@@ -220,6 +220,13 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
         // shape and not its size, may take for an eighth rest.
         if (height > 6 * staffHeight && height > 8 * width)
             return false;
+        // A quarter rest and every shorter one are half a space wide or wider (some four fifths in most
+        // faces), and no rest with its dot is as wide as five spaces. A narrower piece is a stretch of a
+        // stem, a bar line or a slur the staff lines cut apart, or a speck, on a noisy page; a far wider one
+        // is a beam or a line.
+        const int space = bar->GetLineSpace();
+        if ((row->nValue >= 3 && 2 * width < space) || width > 5 * space)
+            return false;
         // The engine hands on the ink of a rest it read as a piece too: a piece that meets the glyph of a rest
         // the bar already shows is that rest, read a second time. Its ink is taken as that rest's.
         const int inkBottom = relative.y() + height;

@@ -99,8 +99,8 @@ void GiveKeyToSystemsBefore(CScSystem* system, CScStaff* staff, int nFirst, unsi
 
 // The staves of one bar column print one meter, and a 3 and an 8 are the digits a reading takes for each
 // other. Where some staves' signs read a 3 and others an 8 over the same bottom number, the 8 is the misread
-// one: 8/4, 8/2 and 8/8 are hardly ever printed, 3/4, 3/2 and 3/8 are common. Signs the page does not print
-// in this column are left to the column's reference.
+// one: 8/4, 8/2 and 8/8 are hardly ever printed, 3/4, 3/2 and 3/8 are common. A 4 and a 5 go by the staves'
+// count. Signs the page does not print in this column are left to the column's reference.
 void MendLookalikeTopDigits(CScBar* first)
 {
     QList<CScTimeSignMsg*> printed;
@@ -117,6 +117,28 @@ void MendLookalikeTopDigits(CScBar* first)
                 continue;
             eight->SetTimeText(QStringLiteral("3"));
             eight->SetTimeUp(3);
+        }
+    }
+    // A 4 and a 5 are taken for each other too, and both meters are printed: over the same bottom number the
+    // digit fewer staves read is the misread one; of equal counts neither is mended.
+    for (int bottom : {2, 4, 8}) {
+        int fours = 0;
+        int fives = 0;
+        for (CScTimeSignMsg* time : printed) {
+            if (time->GetTimeDn() != bottom)
+                continue;
+            fours += time->GetTimeUp() == 4 ? 1 : 0;
+            fives += time->GetTimeUp() == 5 ? 1 : 0;
+        }
+        if (fours == 0 || fives == 0 || fours == fives)
+            continue;
+        const int misread = fours > fives ? 5 : 4;
+        const int held = fours > fives ? 4 : 5;
+        for (CScTimeSignMsg* time : printed) {
+            if (time->GetTimeDn() != bottom || time->GetTimeUp() != misread)
+                continue;
+            time->SetTimeText(QString::number(held));
+            time->SetTimeUp(static_cast<unsigned char>(held));
         }
     }
 }

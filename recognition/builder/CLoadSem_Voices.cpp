@@ -424,6 +424,41 @@ void CLoadSem::RemoveWholeNotesInOverfullVoices()
     });
 }
 
+void CLoadSem::DropLoneShortRests()
+{
+    ForEachScoreBar(m_pScore, [](CScBar* bar) {
+        if (!bar->HasMultipleVoices())
+            return;
+        QList<CScRest*> lone;
+        bool shown = false;
+        for (unsigned char voice = 1; voice <= CScBar::kVoiceCount; ++voice) {
+            QList<CScObject*> notes;
+            bar->GetVoiceNotes(voice, &notes, true);
+            QList<CScObject*> seen;
+            for (CScObject* object : notes) {
+                if (object->IsVisible())
+                    seen.append(object);
+            }
+            auto* rest = seen.size() == 1 ? qobject_cast<CScRest*>(seen.first()) : nullptr;
+            // A voice prints its notes and the rests between them: one that shows nothing in the bar but a
+            // rest of a 32nd or shorter is no voice. That small glyph is what a reading most often makes of
+            // other ink (a flag with a slur starting at it, an accidental's stroke, a speck), and set beside
+            // the notes of the bar it took a voice of its own.
+            if (rest && rest->GetNoteType() >= 6)
+                lone.append(rest);
+            else
+                shown = shown || !seen.isEmpty();
+        }
+        if (!shown)
+            return;
+        for (CScRest* rest : lone) {
+            const unsigned char voice = rest->GetVoice();
+            rest->Delete(false);
+            bar->UpdateLayout(voice, false);
+        }
+    });
+}
+
 void CLoadSem::FillShortVoices()
 {
     CScScore* score = m_pScore;

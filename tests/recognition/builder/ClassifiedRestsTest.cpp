@@ -120,4 +120,35 @@ TEST_F(ClassifiedRestsTest, APieceOverTheGlyphOfARestReadBeforeIsThatRest)
     }
 }
 
+// A piece read as a rest is as wide as the rest's glyph: a quarter or shorter rest is half a space wide or
+// wider, and no rest reaches five spaces. A thin stretch of a stem or a slur, or a beam, is no rest however
+// its shape reads. A space is six pixels here (the staff is 25 rows high).
+TEST_F(ClassifiedRestsTest, APieceTooNarrowOrTooWideForARestIsNone)
+{
+    struct Case
+    {
+        const char* name;
+        int id;
+        int width, height; // source pixels
+        bool made;
+    };
+    const Case cases[] = {
+        {"an eighth a space wide", kEighthRest, 6, 12, true},
+        {"a quarter half a space wide", kQuarterRest, 3, 18, true},
+        {"an eighth a third of a space wide", kEighthRest, 2, 20, false},
+        {"a quarter a third of a space wide", kQuarterRest, 2, 18, false},
+        {"an eighth six spaces wide", kEighthRest, 36, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildPage(false);
+        const CMPoint at(150, 104);
+        QPoint relative;
+        CScBar* bar = BarAt(at, &relative);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(builder->LoadClassifiedSymbol(at, Piece(c.width, c.height), Class(c.id)), c.made);
+        EXPECT_EQ(Rests(bar).size(), c.made ? 1 : 0);
+    }
+}
+
 } // namespace

@@ -51,11 +51,13 @@ TEST_F(NotesTest, RestsStandAtTheirPitchPositions)
         bool made;
         int y; // in line spaces / 2
     };
-    // Whole rests hang a line space lower, sixteenth rests half a space higher. A rest more than three and a
-    // half spaces beyond the outer lines (the 7 of a chord name above the staff) is no rest.
+    // Whole rests hang a line space lower, sixteenth rests half a space higher. A rest more than two spaces
+    // beyond the outer lines (the 7 of a chord name above the staff, "rit." or a dynamic between a piano's
+    // staves, a tempo mark's note) is no rest.
     const Case cases[] = {{6, -2, true, 0},   {6, 0, false, 0},    {7, 0, true, 0},    {8, 2, true, 2},
-                          {10, 2, true, 1},   {9, -11, true, -11}, {9, 11, true, 11},  {9, -12, false, 0},
-                          {9, 12, false, 0},  {10, -13, false, 0}};
+                          {10, 2, true, 1},   {9, -8, true, -8},   {9, 8, true, 8},    {9, -9, false, 0},
+                          {9, 9, false, 0},   {10, -10, false, 0}, {10, 11, false, 0}, {9, -11, false, 0},
+                          {9, -12, false, 0}, {9, 12, false, 0},   {10, -13, false, 0}};
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
         semkit::SemTree tree = DefaultTree();
