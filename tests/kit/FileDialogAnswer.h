@@ -9,13 +9,14 @@
 
 namespace uitest {
 
-// Answers a file dialog as a person does: its folder opened and the names typed into its file-name field, which
-// has the focus, as it has for a person at an open dialog. The caller then accepts or rejects the dialog.
+// Answers a file dialog as a person does: its folder opened and the names typed into its file-name field,
+// which has the focus, as it has for a person at an open dialog. The caller then accepts or rejects the
+// dialog.
 //
-// QFileDialog::selectFile is no stand-in for this: it leaves the field as it is while the field has the focus,
-// and the field has it as soon as the dialog's window is active. On a busy machine the window is often active
-// before the answer comes, and then an open dialog kept its empty field (Open did nothing, the dialog stayed
-// until the driver's time limit) and a save dialog kept the name it proposed.
+// QFileDialog::selectFile is no stand-in for this: it leaves the field as it is while the field has the
+// focus, and the field has it as soon as the dialog's window is active. On a busy machine the window is often
+// active before the answer comes, and then an open dialog kept its empty field (Open did nothing, the dialog
+// stayed until the driver's time limit) and a save dialog kept the name it proposed.
 //
 // Each path is absolute (its folder is opened) or relative to the dialog's folder; several names are those of
 // one folder and are typed quoted, as the dialog writes a multiple selection.
