@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -37,7 +38,9 @@ inline void TypeFileNames(QFileDialog* pDialog, const QStringList& paths)
         ADD_FAILURE() << "the file dialog has no file-name field";
         return;
     }
-    pDialog->activateWindow();
+    // Active at once, not on a later turn of the loop: the field has the focus from here on, whatever the
+    // machine's speed.
+    QApplication::setActiveWindow(pDialog);
     pField->setFocus();
     if (names.size() == 1) {
         pField->setText(names.first());
