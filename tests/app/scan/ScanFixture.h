@@ -8,6 +8,7 @@
 #include "app/widgets/CInnerListWidget.h"
 #include "dialogs/recognition/CDlgOCRProgress.h"
 #include "dialogs/scan/ImageEditor.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -122,11 +123,7 @@ protected:
             return;
         }
         if (auto* pFileDialog = qobject_cast<QFileDialog*>(pModal)) {
-            QStringList quoted;
-            for (const QString& file : chosenFiles)
-                quoted << QLatin1Char('"') + QFileInfo(file).fileName() + QLatin1Char('"');
-            pFileDialog->setDirectory(QFileInfo(chosenFiles.value(0)).absolutePath());
-            pFileDialog->selectFile(quoted.join(QLatin1Char(' ')));
+            uitest::TypeFileNames(pFileDialog, chosenFiles);
             QMetaObject::invokeMethod(pFileDialog, "accept", Qt::QueuedConnection);
             return;
         }

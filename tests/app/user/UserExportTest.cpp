@@ -14,6 +14,7 @@
 #include "editor/services/FrameCommandHost.h"
 #include "foundation/services/CMAppServices.h"
 #include "foundation/services/UnregisteredService.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/MusicXmlSchema.h"
 #include "kit/SmfReader.h"
@@ -253,8 +254,7 @@ protected:
             return;
         }
         if (auto* pFileDialog = qobject_cast<QFileDialog*>(pModal)) {
-            pFileDialog->setDirectory(QFileInfo(chosenFile).absolutePath());
-            pFileDialog->selectFile(QFileInfo(chosenFile).fileName());
+            uitest::TypeFileName(pFileDialog, chosenFile);
             QMetaObject::invokeMethod(pFileDialog, "accept", Qt::QueuedConnection);
             return;
         }

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "editor/CFrameView.h"
+#include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "dialogs/prefs/CDlgPreferences.h"
@@ -187,7 +188,8 @@ protected:
             CScBar* pCaret = pScore->GetCurrentBar(false);
             seen.modes << QStringLiteral("caret %1").arg(reinterpret_cast<quintptr>(pCaret));
         }
-        seen.modes << QStringLiteral("layout %1").arg(ApplicationMode::Get())
+        seen.modes << QStringLiteral("playing %1").arg(CScoreDoc::GetPlayingDoc() != nullptr)
+                   << QStringLiteral("layout %1").arg(ApplicationMode::Get())
                    << QStringLiteral("state %1").arg(static_cast<int>(Window().windowState()));
         CFrameView* pFrame = Window().GetFrameView();
         seen.modes
@@ -400,7 +402,12 @@ protected:
                 m_changes[name] = changed.join(QStringLiteral("; ")).toStdString();
             EXPECT_FALSE(m_driver.TimedOut()) << name;
 
-            // Back to the walk's ground: the project open, its layout, a maximised window.
+            // Back to the walk's ground: nothing playing, the project open, its layout, a maximised window. A
+            // play left running goes on through the next actions: the view follows the playing bar and
+            // scrolls when it reaches another system, which counted as whichever action ran then, and the
+            // actions a play switches off (Save, Rewind, Undo, Redo, ...) were not walked at all.
+            if (CScoreDoc::GetPlayingDoc())
+                Window().cmd_ScoreStop();
             VorlisWindow::SetSaved(true);
             if (!Shown())
                 OpenProject(bScan);
@@ -485,8 +492,9 @@ const std::set<std::string> kUnchangedInBothLayouts = {
     "actionSecondNote",
     "actionThirdNote",
     "actionTopNote",
-    // Nothing is playing.
-    "actionStop",
+    // Redo: nothing was undone before it (Undo comes after it in the walk), yet the window offers Redo
+    // whenever nothing plays.
+    "actionRedo",
     // A dot or two on the selected quarter: the duration change leaves the note of a full bar as it is.
     "pushButton_NoteTool_Dot",
     "pushButton_NoteTool_Dot2",
@@ -504,8 +512,10 @@ TEST_F(ActionWalkTest, EveryEnabledActionOfTheScanLayoutDoesSomething)
 TEST_F(ActionWalkTest, EveryEnabledActionOfTheNotationLayoutDoesSomething)
 {
     const std::set<std::string> unchanged = Walk(false);
-    // The mixer waits to be asked for in this layout too: the Window menu's entry opens it.
-    const std::set<std::string> expected = kUnchangedInBothLayouts;
+    // A system break at the caret: Rewind, walked before it, left the caret on the first bar, where a system
+    // starts anyway.
+    std::set<std::string> expected = kUnchangedInBothLayouts;
+    expected.insert("actionSystem_Break");
     EXPECT_EQ(unchanged, expected) << "changed nothing:" << Join(unchanged) << "\nchanged, though listed:"
                                    << ChangesOf(expected, m_changes);
     EXPECT_TRUE(m_keysShown.empty()) << "keys shown as texts:" << Join(m_keysShown);

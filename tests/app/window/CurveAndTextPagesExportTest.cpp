@@ -8,6 +8,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
@@ -101,8 +102,7 @@ protected:
     {
         m_answered << pModal->objectName() + QLatin1Char(':') + QLatin1String(pModal->metaObject()->className());
         if (auto* pFileDialog = qobject_cast<QFileDialog*>(pModal)) {
-            pFileDialog->setDirectory(QFileInfo(m_chosen).absolutePath());
-            pFileDialog->selectFile(QFileInfo(m_chosen).fileName());
+            uitest::TypeFileName(pFileDialog, m_chosen);
             QMetaObject::invokeMethod(pFileDialog, "accept", Qt::QueuedConnection);
             return;
         }

@@ -7,6 +7,7 @@
 #include "editor/CFrameView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
@@ -647,7 +648,7 @@ public:
                       pModal->close();
                   return;
               }
-              pDialog->selectFile(name);
+              uitest::TypeFileName(pDialog, name);
               QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
           })
     {
@@ -670,7 +671,7 @@ TEST_F(DocumentWorkflowTest, TheOpenCommandsOfferToSaveUnsavedWorkFirst)
         int nModal = 0;
         uitest::ModalDriver driver([&](QWidget* pModal) {
             if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
-                pDialog->selectFile(next);
+                uitest::TypeFileName(pDialog, next);
                 QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
             } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
                 boxes.push_back(uitest::Record(pBox));
@@ -734,7 +735,7 @@ public:
                   pDialog->reject();
                   return;
               }
-              pDialog->selectFile(name);
+              uitest::TypeFileName(pDialog, name);
               QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
           })
     {
@@ -1112,16 +1113,7 @@ public:
                       return;
                   }
                   // Several files: full paths joined by '|', chosen as quoted names in their folder.
-                  const QStringList paths = name.split(QLatin1Char('|'));
-                  if (paths.size() > 1) {
-                      QStringList quoted;
-                      for (const QString& path : paths)
-                          quoted << QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"');
-                      pDialog->setDirectory(QFileInfo(paths[0]).absolutePath());
-                      pDialog->selectFile(quoted.join(QLatin1Char(' ')));
-                  } else {
-                      pDialog->selectFile(name);
-                  }
+                  uitest::TypeFileNames(pDialog, name.split(QLatin1Char('|')));
                   QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
               } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
                   boxes.push_back(uitest::Record(pBox));
@@ -1368,7 +1360,7 @@ public:
                       pDialog->reject();
                       return;
                   }
-                  pDialog->selectFile(name);
+                  uitest::TypeFileName(pDialog, name);
                   QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
               } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
                   boxes << pBox->text();

@@ -4,6 +4,7 @@
 #include "editor/CScoreDoc.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/SmfReader.h"
 #include "kit/SourceTree.h"
@@ -125,7 +126,7 @@ TEST_F(ExpressivePlaybackWindowTest, MidiExportSoundsTheMarksAndTheChosenFeel)
     uitest::ModalDriver driver([&](QWidget* modal) {
         answered << modal->metaObject()->className();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(path);
+            uitest::TypeFileName(dialog, path);
             static_cast<QDialog*>(dialog)->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             // Whatever the export asks before it writes (note counts, the MIDI warning) is answered yes.

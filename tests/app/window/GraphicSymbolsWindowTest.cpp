@@ -6,6 +6,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -212,7 +213,7 @@ TEST_F(GraphicSymbolsWindowTest, ThePictureToolAsksForTheFileThroughTheWindowsDi
             pDialog->reject();
             return;
         }
-        pDialog->selectFile(name);
+        uitest::TypeFileName(pDialog, name);
         QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
     });
 

@@ -4,6 +4,7 @@
 #include "dialogs/newscore/CDlgNewScore.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
@@ -57,7 +58,7 @@ public:
                       pDialog->reject();
                       return;
                   }
-                  pDialog->selectFile(name);
+                  uitest::TypeFileName(pDialog, name);
                   QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
               } else {
                   pModal->close();

@@ -5,6 +5,7 @@
 #include "editor/CScoreView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "score/core/CScActionManager.h"
@@ -94,7 +95,7 @@ TEST_F(ImportedTextsWindowTest, ImportedWordsAreInkedOnThePageAndOneBecomesATitl
         uitest::ModalDriver driver([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 ++dialogs;
-                dialog->selectFile(xml);
+                uitest::TypeFileName(dialog, xml);
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 box->reject();

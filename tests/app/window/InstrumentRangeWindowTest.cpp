@@ -4,6 +4,7 @@
 #include "dialogs/export/CExportXMLDialog.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "editor/CFrameView.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/SmfReader.h"
 #include "kit/SourceTree.h"
@@ -80,8 +81,7 @@ protected:
             return;
         }
         if (auto* pFileDialog = qobject_cast<QFileDialog*>(pModal)) {
-            pFileDialog->setDirectory(QFileInfo(m_chosen).absolutePath());
-            pFileDialog->selectFile(QFileInfo(m_chosen).fileName());
+            uitest::TypeFileName(pFileDialog, m_chosen);
             QMetaObject::invokeMethod(pFileDialog, "accept", Qt::QueuedConnection);
             return;
         }

@@ -10,6 +10,7 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/score/ScoreBuilder.h"
@@ -295,7 +296,7 @@ TEST_F(MarkDialogsWindowTest, AJumpToTextClickedAtABarsEndStandsRightAlignedToIt
     {
         uitest::ModalDriver driver([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->selectFile(xml);
+                uitest::TypeFileName(dialog, xml);
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 box->reject();

@@ -11,6 +11,7 @@
 #include "editor/CScoreDoc.h"
 #include "foundation/draw/CMFont.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
@@ -551,7 +552,7 @@ TEST_F(PlaybackTempoTest, TheChosenSoundFontIsStoredAndACancelledChoiceKeepsTheO
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(chosen);
+            uitest::TypeFileName(dialog, chosen);
             static_cast<QDialog*>(dialog)->accept();
         });
         VorlisWindow::SelectSoundFont();

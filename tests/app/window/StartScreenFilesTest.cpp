@@ -4,6 +4,7 @@
 
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
@@ -68,7 +69,7 @@ TEST_F(StartScreenFilesTest, OpenProjectOnTheStartScreenOffersScoresAndOpensOne)
             return;
         }
         filters = pDialog->nameFilters();
-        pDialog->selectFile(path);
+        uitest::TypeFileName(pDialog, path);
         QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
     });
     Action("actionOpenProject")->trigger();
