@@ -34,6 +34,24 @@ QVector<CScBaseNote*> NotesOf(CScBar* bar)
     return notes;
 }
 
+// The length a voice of the bar must fill: the column's, or, on a staff written in another meter than its
+// column (a voice in 3/2 over a piano in 9/4, sharing their bar lines), that meter's share of it. The staff's
+// notes are stretched to the column when played, so a full 3/2 bar holds three halves, not nine quarters.
+int OwnMeterDuration(CScBar* bar)
+{
+    const int nominal = bar->GetNominalDuration();
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column || nominal <= 0)
+        return nominal;
+    const CMFraction columnTime = column->GetBarTime();
+    const CMFraction barTime = bar->GetTimeSignFraction();
+    const qint64 a = qint64(barTime.GetNumerator()) * columnTime.GetDenominator();
+    const qint64 b = qint64(columnTime.GetNumerator()) * barTime.GetDenominator();
+    if (a <= 0 || b <= 0 || a == b)
+        return nominal;
+    return static_cast<int>(nominal * a / b);
+}
+
 } // namespace
 
 void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
@@ -62,7 +80,7 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
     const int filled = GetVoiceDuration(voice, true);
     if (filled <= 0)
         return 0;
-    if (filled < GetNominalDuration())
+    if (filled < OwnMeterDuration(this))
         return 1;
     // A voice that recognition filled with hidden rests holding its silent time has no music there; a
     // hidden rest of any other kind is one someone hid.
