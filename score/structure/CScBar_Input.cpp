@@ -52,6 +52,21 @@ int OwnMeterDuration(CScBar* bar)
     return static_cast<int>(nominal * a / b);
 }
 
+// A whole rest alone in its voice rests through the bar, whatever the meter (a bar of 3/2 or 9/4 too), as
+// readers and the export take it.
+bool IsWholeBarRestVoice(CScBar* bar, unsigned char voice)
+{
+    CScBaseNote* only = nullptr;
+    for (CScBaseNote* note : NotesOf(bar)) {
+        if (note->IsGrace() || VoiceOfNote(note) != voice)
+            continue;
+        if (only)
+            return false;
+        only = note;
+    }
+    return qobject_cast<CScRest*>(only) && only->GetNoteType() == 1 && only->GetDotCount() == 0;
+}
+
 } // namespace
 
 void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
@@ -80,7 +95,7 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
     const int filled = GetVoiceDuration(voice, true);
     if (filled <= 0)
         return 0;
-    if (filled < OwnMeterDuration(this))
+    if (filled < OwnMeterDuration(this) && !IsWholeBarRestVoice(this, voice))
         return 1;
     // A voice that recognition filled with hidden rests holding its silent time has no music there; a
     // hidden rest of any other kind is one someone hid.

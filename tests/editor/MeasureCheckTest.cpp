@@ -4,6 +4,7 @@
 #include "foundation/core/CMFraction.h"
 #include "score/barattributes/CScTimeSignMsg.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/spacing/CScGuideBar.h"
@@ -39,6 +40,15 @@ void SetMeter(CScBar* bar, Meter meter)
     sign->SetTimeDn(meter.down);
 }
 
+void AddWholeRest(CScBar* bar)
+{
+    auto* rest = new CScRest(bar);
+    rest->SetTimePosition(0);
+    rest->SetNoteDuration(1, 0);
+    rest->SetVoice(1);
+    bar->AddSubObject(rest);
+}
+
 // count chords of one value in voice 1, one after the other from the bar's start.
 void FillBar(CScScore* score, CScBar* bar, int count, unsigned char type, unsigned char dots)
 {
@@ -62,7 +72,8 @@ class MeasureCheckTest : public EditorTest
 
 // A voice in 3/2 over a piano in 9/4 with shared bar lines: three halves fill the voice's bar as three dotted
 // halves fill the piano's, whichever of the two meters the column counts in. Each staff is judged by its own
-// meter, so full bars are not named and a short bar of either staff still is.
+// meter, so full bars are not named and a short bar of either staff still is. A whole rest alone rests
+// through its bar in either meter.
 TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
 {
     const Meter threeHalves{3, 2};
@@ -72,15 +83,19 @@ TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
         const char* name;
         Meter column;
         int shortStaff; // staff (0 voice, 1 and 2 piano) whose third bar lacks a note, -1 for none
+        int restStaff;  // staff whose third bar holds a whole rest alone, -1 for none
         QString listed;
     };
     const Case cases[] = {
-        {"column in 9/4, all full", nineQuarters, -1, QString()},
-        {"column in 3/2, all full", threeHalves, -1, QString()},
-        {"column in 9/4, voice short", nineQuarters, 0, QStringLiteral("\n3.\n\n\n")},
-        {"column in 3/2, voice short", threeHalves, 0, QStringLiteral("\n3.\n\n\n")},
-        {"column in 9/4, left hand short", nineQuarters, 2, QStringLiteral("\n3.\n\n\n")},
-        {"column in 3/2, right hand short", threeHalves, 1, QStringLiteral("\n3.\n\n\n")},
+        {"column in 9/4, all full", nineQuarters, -1, -1, QString()},
+        {"column in 3/2, all full", threeHalves, -1, -1, QString()},
+        {"column in 9/4, voice short", nineQuarters, 0, -1, QStringLiteral("\n3.\n\n\n")},
+        {"column in 3/2, voice short", threeHalves, 0, -1, QStringLiteral("\n3.\n\n\n")},
+        {"column in 9/4, left hand short", nineQuarters, 2, -1, QStringLiteral("\n3.\n\n\n")},
+        {"column in 3/2, right hand short", threeHalves, 1, -1, QStringLiteral("\n3.\n\n\n")},
+        {"column in 9/4, voice rests", nineQuarters, -1, 0, QString()},
+        {"column in 3/2, voice rests", threeHalves, -1, 0, QString()},
+        {"column in 3/2, left hand rests", threeHalves, -1, 2, QString()},
     };
     for (const Case& c : cases) {
         ListingHost host;
@@ -96,13 +111,13 @@ TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
             for (int b = 0; b < 4; ++b) {
                 CScBar* bar = staves[s]->GetBarAt(b);
                 const int count = s == c.shortStaff && b == 2 ? 2 : 3;
-                if (s == 0) {
-                    SetMeter(bar, threeHalves);
+                SetMeter(bar, s == 0 ? threeHalves : nineQuarters);
+                if (s == c.restStaff && b == 2)
+                    AddWholeRest(bar);
+                else if (s == 0)
                     FillBar(score.get(), bar, count, 2, 0);
-                } else {
-                    SetMeter(bar, nineQuarters);
+                else
                     FillBar(score.get(), bar, count, 2, 1);
-                }
             }
         }
         score->UpdateVoiceInfo();
