@@ -2,6 +2,7 @@
 #include "score/structure/CScBar.h"
 
 #include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
@@ -52,6 +53,28 @@ int OwnMeterDuration(CScBar* bar)
     return static_cast<int>(nominal * a / b);
 }
 
+// The time a voice's non-grace chords and rests take as written, tuplets counted (two quarters of a duplet in
+// 9/4 take three), hidden rests too. Summed unrounded: seven septuplet sixteenths fill a quarter exactly.
+double WrittenVoiceTicks(CScBar* bar, unsigned char voice)
+{
+    CScScore* score = bar->GetScore();
+    if (!score)
+        return 0.0;
+    double total = 0.0;
+    for (CScBaseNote* note : NotesOf(bar)) {
+        if (note->IsGrace() || VoiceOfNote(note) != voice)
+            continue;
+        double ticks = score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
+        for (int i = 0; i < note->GetTupletCount(); ++i) {
+            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+            if (tuplet && tuplet->GetKindA() > 0 && tuplet->GetKindB() > 0)
+                ticks = ticks * tuplet->GetKindB() / tuplet->GetKindA();
+        }
+        total += ticks;
+    }
+    return total;
+}
+
 // A whole rest alone in its voice rests through the bar, whatever the meter (a bar of 3/2 or 9/4 too), as
 // readers and the export take it.
 bool IsWholeBarRestVoice(CScBar* bar, unsigned char voice)
@@ -95,7 +118,7 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
     const int filled = GetVoiceDuration(voice, true);
     if (filled <= 0)
         return 0;
-    if (filled < OwnMeterDuration(this) && !IsWholeBarRestVoice(this, voice))
+    if (WrittenVoiceTicks(this, voice) + 0.5 < OwnMeterDuration(this) && !IsWholeBarRestVoice(this, voice))
         return 1;
     // A voice that recognition filled with hidden rests holding its silent time has no music there; a
     // hidden rest of any other kind is one someone hid.

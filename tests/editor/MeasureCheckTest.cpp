@@ -3,6 +3,8 @@
 #include "editor/services/EditorHost.h"
 #include "foundation/core/CMFraction.h"
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
@@ -49,31 +51,46 @@ void AddWholeRest(CScBar* bar)
     bar->AddSubObject(rest);
 }
 
+// A chord of one head in voice 1.
+CScStem* AddChord(CScBar* bar, int time, unsigned char type, unsigned char dots = 0)
+{
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(time);
+    chord->SetNoteDuration(type, dots);
+    chord->SetVoice(1);
+    bar->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(35);
+    head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(35, 0)));
+    chord->InsertNoteHead(head);
+    return chord;
+}
+
 // count chords of one value in voice 1, one after the other from the bar's start.
 void FillBar(CScScore* score, CScBar* bar, int count, unsigned char type, unsigned char dots)
 {
     const int ticks = score->GetNoteTicks(type, static_cast<char>(dots));
-    for (int i = 0; i < count; ++i) {
-        auto* chord = new CScStem(bar);
-        chord->SetTimePosition(i * ticks);
-        chord->SetNoteDuration(type, dots);
-        chord->SetVoice(1);
-        bar->AddSubObject(chord);
-        auto* head = new CScNoteHead(chord);
-        head->SetDiat(35);
-        head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(35, 0)));
-        chord->InsertNoteHead(head);
-    }
+    for (int i = 0; i < count; ++i)
+        AddChord(bar, i * ticks, type, dots);
 }
 
 class MeasureCheckTest : public EditorTest
 {
 };
 
+// How the third bar of one staff is filled; the other bars hold three notes of the staff's beat.
+enum class Third
+{
+    kFull,
+    kShort,     // a note less
+    kWholeRest, // a whole rest alone
+    kDuplet,    // two notes of the beat, then two quarters as a duplet in the time of a beat
+};
+
 // A voice in 3/2 over a piano in 9/4 with shared bar lines: three halves fill the voice's bar as three dotted
 // halves fill the piano's, whichever of the two meters the column counts in. Each staff is judged by its own
 // meter, so full bars are not named and a short bar of either staff still is. A whole rest alone rests
-// through its bar in either meter.
+// through its bar in either meter, and a duplet's two quarters take the time of three.
 TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
 {
     const Meter threeHalves{3, 2};
@@ -82,20 +99,23 @@ TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
     {
         const char* name;
         Meter column;
-        int shortStaff; // staff (0 voice, 1 and 2 piano) whose third bar lacks a note, -1 for none
-        int restStaff;  // staff whose third bar holds a whole rest alone, -1 for none
+        int staff; // 0 voice, 1 and 2 piano: the staff whose third bar is filled as third says
+        Third third;
         QString listed;
     };
+    const QString third = QStringLiteral("\n3.\n\n\n");
     const Case cases[] = {
-        {"column in 9/4, all full", nineQuarters, -1, -1, QString()},
-        {"column in 3/2, all full", threeHalves, -1, -1, QString()},
-        {"column in 9/4, voice short", nineQuarters, 0, -1, QStringLiteral("\n3.\n\n\n")},
-        {"column in 3/2, voice short", threeHalves, 0, -1, QStringLiteral("\n3.\n\n\n")},
-        {"column in 9/4, left hand short", nineQuarters, 2, -1, QStringLiteral("\n3.\n\n\n")},
-        {"column in 3/2, right hand short", threeHalves, 1, -1, QStringLiteral("\n3.\n\n\n")},
-        {"column in 9/4, voice rests", nineQuarters, -1, 0, QString()},
-        {"column in 3/2, voice rests", threeHalves, -1, 0, QString()},
-        {"column in 3/2, left hand rests", threeHalves, -1, 2, QString()},
+        {"column in 9/4, all full", nineQuarters, 0, Third::kFull, QString()},
+        {"column in 3/2, all full", threeHalves, 0, Third::kFull, QString()},
+        {"column in 9/4, voice short", nineQuarters, 0, Third::kShort, third},
+        {"column in 3/2, voice short", threeHalves, 0, Third::kShort, third},
+        {"column in 9/4, left hand short", nineQuarters, 2, Third::kShort, third},
+        {"column in 3/2, right hand short", threeHalves, 1, Third::kShort, third},
+        {"column in 9/4, voice rests", nineQuarters, 0, Third::kWholeRest, QString()},
+        {"column in 3/2, voice rests", threeHalves, 0, Third::kWholeRest, QString()},
+        {"column in 3/2, left hand rests", threeHalves, 2, Third::kWholeRest, QString()},
+        {"column in 9/4, right hand duplet", nineQuarters, 1, Third::kDuplet, QString()},
+        {"column in 3/2, right hand duplet", threeHalves, 1, Third::kDuplet, QString()},
     };
     for (const Case& c : cases) {
         ListingHost host;
@@ -108,21 +128,35 @@ TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
         const QVector<CScStaff*> staves = kit::AllStaves(score.get());
         ASSERT_EQ(staves.size(), 3);
         for (int s = 0; s < 3; ++s) {
+            // The voice's beat is a half, the piano's a dotted half.
+            const unsigned char dots = s == 0 ? 0 : 1;
             for (int b = 0; b < 4; ++b) {
                 CScBar* bar = staves[s]->GetBarAt(b);
-                const int count = s == c.shortStaff && b == 2 ? 2 : 3;
                 SetMeter(bar, s == 0 ? threeHalves : nineQuarters);
-                if (s == c.restStaff && b == 2)
+                const Third fill = s == c.staff && b == 2 ? c.third : Third::kFull;
+                if (fill == Third::kWholeRest) {
                     AddWholeRest(bar);
-                else if (s == 0)
-                    FillBar(score.get(), bar, count, 2, 0);
-                else
-                    FillBar(score.get(), bar, count, 2, 1);
+                } else if (fill == Third::kDuplet) {
+                    FillBar(score.get(), bar, 2, 2, dots);
+                    const int start = 2 * score->GetNoteTicks(2, static_cast<char>(dots));
+                    const int quarter = score->GetNoteTicks(3, 0);
+                    CScStem* first = AddChord(bar, start, 3);
+                    CScStem* second = AddChord(bar, start + quarter, 3);
+                    auto* duplet =
+                        qobject_cast<CScTuplet*>(first->GetPart()->CreateMultiNodeObject(ScKind::kTuplet));
+                    ASSERT_NE(duplet, nullptr);
+                    duplet->SetNotes(first, second);
+                    duplet->SetKind(2, 3);
+                    ASSERT_EQ(first->GetTupletCount(), 1) << c.name;
+                } else {
+                    FillBar(score.get(), bar, fill == Third::kShort ? 2 : 3, 2, dots);
+                }
             }
         }
         score->UpdateVoiceInfo();
-        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), c.shortStaff >= 0) << c.name;
-        EXPECT_EQ(host.asked, c.shortStaff >= 0) << c.name;
+        const bool named = !c.listed.isEmpty();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), named) << c.name;
+        EXPECT_EQ(host.asked, named) << c.name;
         EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
         EditorHost::Register(nullptr);
     }
