@@ -90,6 +90,32 @@ bool IsWholeBarRestVoice(CScBar* bar, unsigned char voice)
     return qobject_cast<CScRest*>(only) && only->GetNoteType() == 1 && only->GetDotCount() == 0;
 }
 
+// A voice's time in its column's ticks: a staff written in another meter is stretched to the column.
+double ColumnVoiceTicks(CScBar* bar, unsigned char voice)
+{
+    const double written = WrittenVoiceTicks(bar, voice);
+    const int nominal = bar->GetNominalDuration();
+    const int own = OwnMeterDuration(bar);
+    return own > 0 && own != nominal ? written * nominal / own : written;
+}
+
+// A pick-up, a bar that closes one, or a bar in free time ends where its longest voice ends, as it plays; a
+// whole rest alone stands for no length there.
+double LongestVoiceOfColumn(CScBar* member)
+{
+    CScBar* first = member;
+    while (CScBar* above = first->GetBarInPrevStaff())
+        first = above;
+    double longest = 0.0;
+    for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            if (!IsWholeBarRestVoice(bar, v))
+                longest = std::max(longest, ColumnVoiceTicks(bar, v));
+        }
+    }
+    return longest;
+}
+
 } // namespace
 
 void CScBar::ClearVoices(unsigned char voice, bool /*refill*/)
@@ -118,7 +144,10 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
     const int filled = GetVoiceDuration(voice, true);
     if (filled <= 0)
         return 0;
-    if (WrittenVoiceTicks(this, voice) + 0.5 < OwnMeterDuration(this) && !IsWholeBarRestVoice(this, voice))
+    CScGuideBar* column = GetSuperGuideBar();
+    const bool endsWithItsVoices = column && (!column->IsRegularBar() || GetImplicitBarType() != 0);
+    const double length = endsWithItsVoices ? LongestVoiceOfColumn(this) : GetNominalDuration();
+    if (ColumnVoiceTicks(this, voice) + 0.5 < length && !IsWholeBarRestVoice(this, voice))
         return 1;
     // A voice that recognition filled with hidden rests holding its silent time has no music there; a
     // hidden rest of any other kind is one someone hid.

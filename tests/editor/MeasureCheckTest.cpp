@@ -162,4 +162,53 @@ TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
     }
 }
 
+// A pick-up ends where its longest voice ends, whatever the meter: a quarter before the first bar of 4/4 is
+// not short, a voice that ends before the pick-up's other voices still is. Later bars count the meter.
+TEST_F(MeasureCheckTest, APickUpIsAsLongAsItsLongestVoice)
+{
+    const unsigned char eighth = 4;
+    const unsigned char quarter = 3;
+    struct Case
+    {
+        const char* name;
+        unsigned char upper; // the value of the upper staff's one note in the pick-up, 0 for a whole rest
+        unsigned char lower;
+        QString listed;
+    };
+    const Case cases[] = {
+        {"a quarter on both staves", quarter, quarter, QString()},
+        {"a whole rest over a quarter", 0, quarter, QString()},
+        {"an eighth over a quarter", eighth, quarter, QStringLiteral("\n1.\n\n\n")},
+        {"a quarter over an eighth", quarter, eighth, QStringLiteral("\n1.\n\n\n")},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1, 1}, 3);
+        kit::AppendSystem(kit::AppendPage(score.get()), 3);
+        for (int b = 0; b < 3; ++b)
+            score->GetPartList()->GetGuideBarAt(b)->SetBarTime(CMFraction(4, 4), false);
+        score->GetPartList()->GetGuideBarAt(0)->SetUpbeatBar(true);
+        const QVector<CScStaff*> staves = kit::AllStaves(score.get());
+        ASSERT_EQ(staves.size(), 2);
+        for (int s = 0; s < 2; ++s) {
+            SetMeter(staves[s]->GetBarAt(0), Meter{4, 4});
+            const unsigned char value = s == 0 ? c.upper : c.lower;
+            if (value == 0)
+                AddWholeRest(staves[s]->GetBarAt(0));
+            else
+                AddChord(staves[s]->GetBarAt(0), 0, value);
+            for (int b = 1; b < 3; ++b) {
+                SetMeter(staves[s]->GetBarAt(b), Meter{4, 4});
+                FillBar(score.get(), staves[s]->GetBarAt(b), 4, quarter, 0);
+            }
+        }
+        score->UpdateVoiceInfo();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
 } // namespace
