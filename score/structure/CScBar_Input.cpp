@@ -16,6 +16,7 @@
 
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -99,8 +100,8 @@ double ColumnVoiceTicks(CScBar* bar, unsigned char voice)
     return own > 0 && own != nominal ? written * nominal / own : written;
 }
 
-// A pick-up, a bar that closes one, or a bar in free time ends where its longest voice ends, as it plays; a
-// whole rest alone stands for no length there.
+// A pick-up, a bar that closes one, a half of a divided bar or a bar in free time ends where its longest voice
+// ends, as it plays; a whole rest alone stands for no length there.
 double LongestVoiceOfColumn(CScBar* member)
 {
     CScBar* first = member;
@@ -114,6 +115,20 @@ double LongestVoiceOfColumn(CScBar* member)
         }
     }
     return longest;
+}
+
+// A bar divided by a double or repeat bar line: the halves on either side are short of the meter but fill it
+// together, as printed.
+bool SplitsItsMeterWith(CScBar* first, CScBar* second)
+{
+    if (!first || !second)
+        return false;
+    const unsigned char line = first->GetEndBarLineKind();
+    if (line == 0 || line == 1 || line == 16)
+        return false;
+    const double filled = LongestVoiceOfColumn(first) + LongestVoiceOfColumn(second);
+    return std::abs(filled - first->GetNominalDuration()) < 0.5 &&
+           first->GetNominalDuration() == second->GetNominalDuration();
 }
 
 } // namespace
@@ -145,7 +160,9 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
     if (filled <= 0)
         return 0;
     CScGuideBar* column = GetSuperGuideBar();
-    const bool endsWithItsVoices = column && (!column->IsRegularBar() || GetImplicitBarType() != 0);
+    const bool endsWithItsVoices =
+        column && (!column->IsRegularBar() || GetImplicitBarType() != 0 ||
+                   SplitsItsMeterWith(this, GetNextBar()) || SplitsItsMeterWith(GetPrevBar(), this));
     const double length = endsWithItsVoices ? LongestVoiceOfColumn(this) : GetNominalDuration();
     if (ColumnVoiceTicks(this, voice) + 0.5 < length && !IsWholeBarRestVoice(this, voice))
         return 1;

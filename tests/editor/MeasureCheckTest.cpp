@@ -211,4 +211,46 @@ TEST_F(MeasureCheckTest, APickUpIsAsLongAsItsLongestVoice)
     }
 }
 
+// A bar divided by a double or repeat bar line is printed as two short bars that fill the meter together; a
+// single bar line between two short bars divides nothing, and halves that do not add up stay named.
+TEST_F(MeasureCheckTest, ABarDividedByADoubleBarLineFillsItsMeterInTwoHalves)
+{
+    const unsigned char eighth = 4;
+    struct Case
+    {
+        const char* name;
+        unsigned char line; // the end bar line of the second bar
+        int before;         // eighths before the line
+        int after;          // eighths after it
+        QString listed;
+    };
+    const Case cases[] = {
+        {"five and one across a double bar line", 5, 5, 1, QString()},
+        {"two and four across an end repeat", 3, 2, 4, QString()},
+        {"five and one across a single bar line", 1, 5, 1, QStringLiteral("\n2, 3.\n\n\n")},
+        {"five and two across a double bar line", 5, 5, 2, QStringLiteral("\n2, 3.\n\n\n")},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1, 1}, 4);
+        kit::AppendSystem(kit::AppendPage(score.get()), 4);
+        for (int b = 0; b < 4; ++b)
+            score->GetPartList()->GetGuideBarAt(b)->SetBarTime(CMFraction(6, 8), false);
+        for (CScStaff* staff : kit::AllStaves(score.get())) {
+            const int eighths[] = {6, c.before, c.after, 6};
+            for (int b = 0; b < 4; ++b) {
+                SetMeter(staff->GetBarAt(b), Meter{6, 8});
+                FillBar(score.get(), staff->GetBarAt(b), eighths[b], eighth, 0);
+            }
+            staff->GetBarAt(1)->SetEndBarLineKind(c.line);
+        }
+        score->UpdateVoiceInfo();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
 } // namespace
