@@ -118,13 +118,20 @@ double LongestVoiceOfColumn(CScBar* member)
 }
 
 // A bar divided by a double or repeat bar line: the halves on either side are short of the meter but fill it
-// together, as printed.
+// together, as printed. The line is the column's: a staff may have it read as a plain one.
 bool SplitsItsMeterWith(CScBar* first, CScBar* second)
 {
     if (!first || !second)
         return false;
-    const unsigned char line = first->GetEndBarLineKind();
-    if (line == 0 || line == 1 || line == 16)
+    CScBar* top = first;
+    while (CScBar* above = top->GetBarInPrevStaff())
+        top = above;
+    bool divides = false;
+    for (CScBar* bar = top; bar && !divides; bar = bar->GetBarInNextStaff()) {
+        const unsigned char line = bar->GetEndBarLineKind();
+        divides = line != 0 && line != 1 && line != 16;
+    }
+    if (!divides)
         return false;
     const double filled = LongestVoiceOfColumn(first) + LongestVoiceOfColumn(second);
     return std::abs(filled - first->GetNominalDuration()) < 0.5 &&

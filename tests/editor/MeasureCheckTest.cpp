@@ -244,8 +244,9 @@ TEST_F(MeasureCheckTest, ABarDividedByADoubleBarLineFillsItsMeterInTwoHalves)
                 SetMeter(staff->GetBarAt(b), Meter{6, 8});
                 FillBar(score.get(), staff->GetBarAt(b), eighths[b], eighth, 0);
             }
-            staff->GetBarAt(1)->SetEndBarLineKind(c.line);
         }
+        // Read on the upper staff only, as recognition may leave the lower one's line plain.
+        kit::AllStaves(score.get())[0]->GetBarAt(1)->SetEndBarLineKind(c.line);
         score->UpdateVoiceInfo();
         EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
         EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
