@@ -2,6 +2,7 @@
 #include "score/structure/CScBar.h"
 
 #include "score/connectors/CScSlur.h"
+#include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/core/RelatedScores.h"
 #include "score/core/VRObjectClassTable.h"
@@ -15,6 +16,7 @@
 
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +34,108 @@ QVector<CScBaseNote*> NotesOf(CScBar* bar)
             notes.append(note);
     }
     return notes;
+}
+
+// The length a voice of the bar must fill: the column's, or, on a staff written in another meter than its
+// column (a voice in 3/2 over a piano in 9/4, sharing their bar lines), that meter's share of it. The staff's
+// notes are stretched to the column when played, so a full 3/2 bar holds three halves, not nine quarters.
+int OwnMeterDuration(CScBar* bar)
+{
+    const int nominal = bar->GetNominalDuration();
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column || nominal <= 0)
+        return nominal;
+    const CMFraction columnTime = column->GetBarTime();
+    const CMFraction barTime = bar->GetTimeSignFraction();
+    const qint64 a = qint64(barTime.GetNumerator()) * columnTime.GetDenominator();
+    const qint64 b = qint64(columnTime.GetNumerator()) * barTime.GetDenominator();
+    if (a <= 0 || b <= 0 || a == b)
+        return nominal;
+    return static_cast<int>(nominal * a / b);
+}
+
+// The time a voice's non-grace chords and rests take as written, tuplets counted (two quarters of a duplet in
+// 9/4 take three), hidden rests too. Summed unrounded: seven septuplet sixteenths fill a quarter exactly.
+double WrittenVoiceTicks(CScBar* bar, unsigned char voice)
+{
+    CScScore* score = bar->GetScore();
+    if (!score)
+        return 0.0;
+    double total = 0.0;
+    for (CScBaseNote* note : NotesOf(bar)) {
+        if (note->IsGrace() || VoiceOfNote(note) != voice)
+            continue;
+        double ticks = score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
+        for (int i = 0; i < note->GetTupletCount(); ++i) {
+            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+            if (tuplet && tuplet->GetKindA() > 0 && tuplet->GetKindB() > 0)
+                ticks = ticks * tuplet->GetKindB() / tuplet->GetKindA();
+        }
+        total += ticks;
+    }
+    return total;
+}
+
+// A whole rest alone in its voice rests through the bar, whatever the meter (a bar of 3/2 or 9/4 too), as
+// readers and the export take it.
+bool IsWholeBarRestVoice(CScBar* bar, unsigned char voice)
+{
+    CScBaseNote* only = nullptr;
+    for (CScBaseNote* note : NotesOf(bar)) {
+        if (note->IsGrace() || VoiceOfNote(note) != voice)
+            continue;
+        if (only)
+            return false;
+        only = note;
+    }
+    return qobject_cast<CScRest*>(only) && only->GetNoteType() == 1 && only->GetDotCount() == 0;
+}
+
+// A voice's time in its column's ticks: a staff written in another meter is stretched to the column.
+double ColumnVoiceTicks(CScBar* bar, unsigned char voice)
+{
+    const double written = WrittenVoiceTicks(bar, voice);
+    const int nominal = bar->GetNominalDuration();
+    const int own = OwnMeterDuration(bar);
+    return own > 0 && own != nominal ? written * nominal / own : written;
+}
+
+// A pick-up, a bar that closes one, a half of a divided bar or a bar in free time ends where its longest voice
+// ends, as it plays; a whole rest alone stands for no length there.
+double LongestVoiceOfColumn(CScBar* member)
+{
+    CScBar* first = member;
+    while (CScBar* above = first->GetBarInPrevStaff())
+        first = above;
+    double longest = 0.0;
+    for (CScBar* bar = first; bar; bar = bar->GetBarInNextStaff()) {
+        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+            if (!IsWholeBarRestVoice(bar, v))
+                longest = std::max(longest, ColumnVoiceTicks(bar, v));
+        }
+    }
+    return longest;
+}
+
+// A bar divided by a double or repeat bar line: the halves on either side are short of the meter but fill it
+// together, as printed. The line is the column's: a staff may have it read as a plain one.
+bool SplitsItsMeterWith(CScBar* first, CScBar* second)
+{
+    if (!first || !second)
+        return false;
+    CScBar* top = first;
+    while (CScBar* above = top->GetBarInPrevStaff())
+        top = above;
+    bool divides = false;
+    for (CScBar* bar = top; bar && !divides; bar = bar->GetBarInNextStaff()) {
+        const unsigned char line = bar->GetEndBarLineKind();
+        divides = line != 0 && line != 1 && line != 16;
+    }
+    if (!divides)
+        return false;
+    const double filled = LongestVoiceOfColumn(first) + LongestVoiceOfColumn(second);
+    return std::abs(filled - first->GetNominalDuration()) < 0.5 &&
+           first->GetNominalDuration() == second->GetNominalDuration();
 }
 
 } // namespace
@@ -62,7 +166,12 @@ unsigned char CScBar::VoiceInfoFromNotes(unsigned char voice)
     const int filled = GetVoiceDuration(voice, true);
     if (filled <= 0)
         return 0;
-    if (filled < GetNominalDuration())
+    CScGuideBar* column = GetSuperGuideBar();
+    const bool endsWithItsVoices =
+        column && (!column->IsRegularBar() || GetImplicitBarType() != 0 ||
+                   SplitsItsMeterWith(this, GetNextBar()) || SplitsItsMeterWith(GetPrevBar(), this));
+    const double length = endsWithItsVoices ? LongestVoiceOfColumn(this) : GetNominalDuration();
+    if (ColumnVoiceTicks(this, voice) + 0.5 < length && !IsWholeBarRestVoice(this, voice))
         return 1;
     // A voice that recognition filled with hidden rests holding its silent time has no music there; a
     // hidden rest of any other kind is one someone hid.

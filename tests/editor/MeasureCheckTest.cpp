@@ -1,0 +1,257 @@
+#include "EditorFixture.h"
+
+#include "editor/services/EditorHost.h"
+#include "foundation/core/CMFraction.h"
+#include "score/barattributes/CScTimeSignMsg.h"
+#include "score/connectors/CScTuplet.h"
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScRest.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
+#include "score/spacing/CScGuideBar.h"
+
+using namespace editortest;
+
+namespace {
+
+class ListingHost : public HeadlessEditorHost
+{
+public:
+    bool AskContinueCorrection(const QString&, const QString& bars, const QString&) override
+    {
+        asked = true;
+        list = bars;
+        return true;
+    }
+    bool asked = false;
+    QString list;
+};
+
+struct Meter
+{
+    int up;
+    int down;
+};
+
+void SetMeter(CScBar* bar, Meter meter)
+{
+    auto* sign = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign());
+    ASSERT_NE(sign, nullptr);
+    sign->SetTimeUp(meter.up);
+    sign->SetTimeDn(meter.down);
+}
+
+void AddWholeRest(CScBar* bar)
+{
+    auto* rest = new CScRest(bar);
+    rest->SetTimePosition(0);
+    rest->SetNoteDuration(1, 0);
+    rest->SetVoice(1);
+    bar->AddSubObject(rest);
+}
+
+// A chord of one head in voice 1.
+CScStem* AddChord(CScBar* bar, int time, unsigned char type, unsigned char dots = 0)
+{
+    auto* chord = new CScStem(bar);
+    chord->SetTimePosition(time);
+    chord->SetNoteDuration(type, dots);
+    chord->SetVoice(1);
+    bar->AddSubObject(chord);
+    auto* head = new CScNoteHead(chord);
+    head->SetDiat(35);
+    head->SetMIDIKey(static_cast<unsigned char>(CScNoteHead::CalcMIDIKeyOf(35, 0)));
+    chord->InsertNoteHead(head);
+    return chord;
+}
+
+// count chords of one value in voice 1, one after the other from the bar's start.
+void FillBar(CScScore* score, CScBar* bar, int count, unsigned char type, unsigned char dots)
+{
+    const int ticks = score->GetNoteTicks(type, static_cast<char>(dots));
+    for (int i = 0; i < count; ++i)
+        AddChord(bar, i * ticks, type, dots);
+}
+
+class MeasureCheckTest : public EditorTest
+{
+};
+
+// How the third bar of one staff is filled; the other bars hold three notes of the staff's beat.
+enum class Third
+{
+    kFull,
+    kShort,     // a note less
+    kWholeRest, // a whole rest alone
+    kDuplet,    // two notes of the beat, then two quarters as a duplet in the time of a beat
+};
+
+// A voice in 3/2 over a piano in 9/4 with shared bar lines: three halves fill the voice's bar as three dotted
+// halves fill the piano's, whichever of the two meters the column counts in. Each staff is judged by its own
+// meter, so full bars are not named and a short bar of either staff still is. A whole rest alone rests
+// through its bar in either meter, and a duplet's two quarters take the time of three.
+TEST_F(MeasureCheckTest, EachStaffIsJudgedByItsOwnMeter)
+{
+    const Meter threeHalves{3, 2};
+    const Meter nineQuarters{9, 4};
+    struct Case
+    {
+        const char* name;
+        Meter column;
+        int staff; // 0 voice, 1 and 2 piano: the staff whose third bar is filled as third says
+        Third third;
+        QString listed;
+    };
+    const QString third = QStringLiteral("\n3.\n\n\n");
+    const Case cases[] = {
+        {"column in 9/4, all full", nineQuarters, 0, Third::kFull, QString()},
+        {"column in 3/2, all full", threeHalves, 0, Third::kFull, QString()},
+        {"column in 9/4, voice short", nineQuarters, 0, Third::kShort, third},
+        {"column in 3/2, voice short", threeHalves, 0, Third::kShort, third},
+        {"column in 9/4, left hand short", nineQuarters, 2, Third::kShort, third},
+        {"column in 3/2, right hand short", threeHalves, 1, Third::kShort, third},
+        {"column in 9/4, voice rests", nineQuarters, 0, Third::kWholeRest, QString()},
+        {"column in 3/2, voice rests", threeHalves, 0, Third::kWholeRest, QString()},
+        {"column in 3/2, left hand rests", threeHalves, 2, Third::kWholeRest, QString()},
+        {"column in 9/4, right hand duplet", nineQuarters, 1, Third::kDuplet, QString()},
+        {"column in 3/2, right hand duplet", threeHalves, 1, Third::kDuplet, QString()},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1, 2}, 4);
+        kit::AppendSystem(kit::AppendPage(score.get()), 4);
+        for (int b = 0; b < 4; ++b)
+            score->GetPartList()->GetGuideBarAt(b)->SetBarTime(CMFraction(c.column.up, c.column.down), false);
+        const QVector<CScStaff*> staves = kit::AllStaves(score.get());
+        ASSERT_EQ(staves.size(), 3);
+        for (int s = 0; s < 3; ++s) {
+            // The voice's beat is a half, the piano's a dotted half.
+            const unsigned char dots = s == 0 ? 0 : 1;
+            for (int b = 0; b < 4; ++b) {
+                CScBar* bar = staves[s]->GetBarAt(b);
+                SetMeter(bar, s == 0 ? threeHalves : nineQuarters);
+                const Third fill = s == c.staff && b == 2 ? c.third : Third::kFull;
+                if (fill == Third::kWholeRest) {
+                    AddWholeRest(bar);
+                } else if (fill == Third::kDuplet) {
+                    FillBar(score.get(), bar, 2, 2, dots);
+                    const int start = 2 * score->GetNoteTicks(2, static_cast<char>(dots));
+                    const int quarter = score->GetNoteTicks(3, 0);
+                    CScStem* first = AddChord(bar, start, 3);
+                    CScStem* second = AddChord(bar, start + quarter, 3);
+                    auto* duplet =
+                        qobject_cast<CScTuplet*>(first->GetPart()->CreateMultiNodeObject(ScKind::kTuplet));
+                    ASSERT_NE(duplet, nullptr);
+                    duplet->SetNotes(first, second);
+                    duplet->SetKind(2, 3);
+                    ASSERT_EQ(first->GetTupletCount(), 1) << c.name;
+                } else {
+                    FillBar(score.get(), bar, fill == Third::kShort ? 2 : 3, 2, dots);
+                }
+            }
+        }
+        score->UpdateVoiceInfo();
+        const bool named = !c.listed.isEmpty();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), named) << c.name;
+        EXPECT_EQ(host.asked, named) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
+// A pick-up ends where its longest voice ends, whatever the meter: a quarter before the first bar of 4/4 is
+// not short, a voice that ends before the pick-up's other voices still is. Later bars count the meter.
+TEST_F(MeasureCheckTest, APickUpIsAsLongAsItsLongestVoice)
+{
+    const unsigned char eighth = 4;
+    const unsigned char quarter = 3;
+    struct Case
+    {
+        const char* name;
+        unsigned char upper; // the value of the upper staff's one note in the pick-up, 0 for a whole rest
+        unsigned char lower;
+        QString listed;
+    };
+    const Case cases[] = {
+        {"a quarter on both staves", quarter, quarter, QString()},
+        {"a whole rest over a quarter", 0, quarter, QString()},
+        {"an eighth over a quarter", eighth, quarter, QStringLiteral("\n1.\n\n\n")},
+        {"a quarter over an eighth", quarter, eighth, QStringLiteral("\n1.\n\n\n")},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1, 1}, 3);
+        kit::AppendSystem(kit::AppendPage(score.get()), 3);
+        for (int b = 0; b < 3; ++b)
+            score->GetPartList()->GetGuideBarAt(b)->SetBarTime(CMFraction(4, 4), false);
+        score->GetPartList()->GetGuideBarAt(0)->SetUpbeatBar(true);
+        const QVector<CScStaff*> staves = kit::AllStaves(score.get());
+        ASSERT_EQ(staves.size(), 2);
+        for (int s = 0; s < 2; ++s) {
+            SetMeter(staves[s]->GetBarAt(0), Meter{4, 4});
+            const unsigned char value = s == 0 ? c.upper : c.lower;
+            if (value == 0)
+                AddWholeRest(staves[s]->GetBarAt(0));
+            else
+                AddChord(staves[s]->GetBarAt(0), 0, value);
+            for (int b = 1; b < 3; ++b) {
+                SetMeter(staves[s]->GetBarAt(b), Meter{4, 4});
+                FillBar(score.get(), staves[s]->GetBarAt(b), 4, quarter, 0);
+            }
+        }
+        score->UpdateVoiceInfo();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
+// A bar divided by a double or repeat bar line is printed as two short bars that fill the meter together; a
+// single bar line between two short bars divides nothing, and halves that do not add up stay named.
+TEST_F(MeasureCheckTest, ABarDividedByADoubleBarLineFillsItsMeterInTwoHalves)
+{
+    const unsigned char eighth = 4;
+    struct Case
+    {
+        const char* name;
+        unsigned char line; // the end bar line of the second bar
+        int before;         // eighths before the line
+        int after;          // eighths after it
+        QString listed;
+    };
+    const Case cases[] = {
+        {"five and one across a double bar line", 5, 5, 1, QString()},
+        {"two and four across an end repeat", 3, 2, 4, QString()},
+        {"five and one across a single bar line", 1, 5, 1, QStringLiteral("\n2, 3.\n\n\n")},
+        {"five and two across a double bar line", 5, 5, 2, QStringLiteral("\n2, 3.\n\n\n")},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1, 1}, 4);
+        kit::AppendSystem(kit::AppendPage(score.get()), 4);
+        for (int b = 0; b < 4; ++b)
+            score->GetPartList()->GetGuideBarAt(b)->SetBarTime(CMFraction(6, 8), false);
+        for (CScStaff* staff : kit::AllStaves(score.get())) {
+            const int eighths[] = {6, c.before, c.after, 6};
+            for (int b = 0; b < 4; ++b) {
+                SetMeter(staff->GetBarAt(b), Meter{6, 8});
+                FillBar(score.get(), staff->GetBarAt(b), eighths[b], eighth, 0);
+            }
+        }
+        // Read on the upper staff only, as recognition may leave the lower one's line plain.
+        kit::AllStaves(score.get())[0]->GetBarAt(1)->SetEndBarLineKind(c.line);
+        score->UpdateVoiceInfo();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
+} // namespace
