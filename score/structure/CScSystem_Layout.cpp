@@ -176,8 +176,9 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
         if (bar->GetClefType() != 0 && bar->ShowsKeySignAtHead(atSystemStart))
             key = HeadKeyWidth(score, bar, atSystemStart, s);
         const int time = bar->ShowsTimeSignAtHead(timeShown) ? TimeWidth(bar, s) + s / 2 : 0;
-        // Inside a system the signs keep their own space from the bar line, or they would touch it.
-        if (!atSystemStart && key + time > 0)
+        // Inside a system the signs keep their own space from the bar line, or they would touch it (a
+        // recognised page draws them a quarter space past it, into the room its image gave).
+        if (!atSystemStart && key + time > 0 && ApplicationMode::Get() != ApplicationMode::kScan)
             width += MeasureHeadSignLead(score, key > 0, s);
         width += key + time;
         widest = std::max(widest, width);
@@ -225,7 +226,9 @@ void CScSystem::MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, in
 int CScSystem::MeasureHeadSignLead(CScScore* score, bool keyFirst, int staffSpace)
 {
     CScScoreHeadSpacing* spacing = score ? score->GetHeadSpacing() : nullptr;
-    if (!spacing)
+    // A recognised page keeps the places its image gave: its bars make no room before their notes for a
+    // wider lead, so its signs stay a quarter space past the line.
+    if (!spacing || ApplicationMode::Get() == ApplicationMode::kScan)
         return staffSpace / 4;
     const int quarters = keyFirst ? spacing->GetSpaceBeforeKey() : spacing->GetSpaceBeforeTime();
     return staffSpace * quarters / 4;

@@ -579,6 +579,17 @@ TEST_F(BarHeadRoomTest, ASignatureChangedInsideASystemStandsClearOfTheBarLineAnd
         EXPECT_LT(signs.first - line, before + s / 2) << "the signs stand off far from the bar line";
         EXPECT_GE(note - signs.second, s) << "the first note meets the signs";
 
+        // A recognised page keeps its signs a quarter space past the line, in the room its image gave.
+        ApplicationMode::Set(ApplicationMode::kScan);
+        const QImage scanned = DrawSystemOf(score.get(), bar)->Finish();
+        bar->SetKeySignMode(3);
+        bar->SetTimeSignMode(3);
+        const QImage scannedHidden = DrawSystemOf(score.get(), bar)->Finish();
+        bar->SetKeySignMode(keyMode);
+        bar->SetTimeSignMode(timeMode);
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        EXPECT_EQ(ColumnsOfOwnInk(scanned, scannedHidden).first, signs.first - (before - s / 4));
+
         while (score->GetActionManager()->GetPosition() > steps)
             score->Undo();
         ExpectEveryBarsNotesStartBehindItsHead();
