@@ -109,6 +109,9 @@ public:
     // Where a bar's key signature and time signature stand from its left edge, as the bars draw them (the
     // time behind the staff whose key reaches furthest); each place also where the bar shows no such sign.
     void MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, int* timeX);
+    // Where the first sign at the head of a bar inside a system stands from its bar line: the score's space
+    // before the key when a key (or its cancelling naturals) opens the head, else its space before the time.
+    static int MeasureHeadSignLead(CScScore* score, bool keyFirst, int staffSpace);
     // Gives the column of the system's bar at the index those places: marks of the column line up with the
     // signatures, and a clef put in before the key becomes the bar's opening clef.
     void PlaceBarHeadSigns(int index);

@@ -177,24 +177,29 @@ void DrawBarHead(CMDC* dc, CScScore* score, CScSystemStaff* systemStaff, CScBar*
     SelectSignFont(dc, &font, s);
     const CMPoint origin = dc->GetWindowOrg();
     int x = s / 4;
+    auto* key = bar->GetClefType() != 0 ? qobject_cast<CScKeySignMsg*>(bar->GetKeySign()) : nullptr;
+    if (key && !bar->ShowsKeySignAtHead(atSystemStart))
+        key = nullptr;
     if (atSystemStart && bar->GetClefType() != 0) {
         CScClefMsg clef(bar);
         clef.SetClefType(bar->GetClefType());
         dc->SetWindowOrg(origin + CMPoint(x, 0));
         clef.DrawClef(dc, score, staff, staff->GetColor(), true);
         x += 3 * s - s / 4;
+    } else if (!atSystemStart) {
+        // As the layout measured the head: a key that shows nothing (no accidentals, no naturals) leaves the
+        // time the space before the time.
+        const bool keyFirst =
+            key && (bar->GetKeyAcciCount() > 0 || key->MeasureKeySignWidth(score, systemStaff) > 0);
+        x = CScSystem::MeasureHeadSignLead(score, keyFirst, s);
     }
-    if (bar->GetClefType() != 0) {
-        if (auto* key = qobject_cast<CScKeySignMsg*>(bar->GetKeySign())) {
-            if (bar->ShowsKeySignAtHead(atSystemStart)) {
-                dc->SetWindowOrg(origin + CMPoint(x, 0));
-                // Naturals before a changed key widen it beyond its own accidentals; a change to a key
-                // without any may show nothing but them.
-                const int drawn = key->DrawKeySign(dc, score, systemStaff, false, true);
-                if (bar->GetKeyAcciCount() > 0 || drawn > 0)
-                    x += std::max(bar->GetKeyAcciCount() * s, drawn) + s / 2;
-            }
-        }
+    if (key) {
+        dc->SetWindowOrg(origin + CMPoint(x, 0));
+        // Naturals before a changed key widen it beyond its own accidentals; a change to a key without any
+        // may show nothing but them.
+        const int drawn = key->DrawKeySign(dc, score, systemStaff, false, true);
+        if (bar->GetKeyAcciCount() > 0 || drawn > 0)
+            x += std::max(bar->GetKeyAcciCount() * s, drawn) + s / 2;
     }
     if (bar->ShowsTimeSignAtHead(timeShown)) {
         if (auto* time = qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign())) {

@@ -172,10 +172,15 @@ int CScSystem::MeasureBarHeadWidth(int barNo, bool atSystemStart)
         int width = 0;
         if (atSystemStart && bar->GetClefType() != 0)
             width += 3 * s;
+        int key = 0;
         if (bar->GetClefType() != 0 && bar->ShowsKeySignAtHead(atSystemStart))
-            width += HeadKeyWidth(score, bar, atSystemStart, s);
-        if (bar->ShowsTimeSignAtHead(timeShown))
-            width += TimeWidth(bar, s) + s / 2;
+            key = HeadKeyWidth(score, bar, atSystemStart, s);
+        const int time = bar->ShowsTimeSignAtHead(timeShown) ? TimeWidth(bar, s) + s / 2 : 0;
+        // Inside a system the signs keep their own space from the bar line, or they would touch it (a
+        // recognised page draws them a quarter space past it, into the room its image gave).
+        if (!atSystemStart && key + time > 0 && ApplicationMode::Get() != ApplicationMode::kScan)
+            width += MeasureHeadSignLead(score, key > 0, s);
+        width += key + time;
         widest = std::max(widest, width);
     }
     // The first note keeps the score's space before notes from the bar line even where nothing stands at the
@@ -194,8 +199,8 @@ void CScSystem::MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, in
     CScPartList* partList = GetPartList();
     if (score && partList && barNo >= 0) {
         const int s = StaffSpace(score);
-        // The head is drawn from a quarter space past the bar line; a system's opening clef takes three
-        // spaces from the line.
+        // A system's opening clef is drawn from a quarter space past the line and takes three spaces from it;
+        // inside a system the first sign keeps the score's space before it from the line.
         key = s / 4;
         time = key;
         for (CScStaff* staff = partList->GetStaffAt(0); staff; staff = staff->GetNextStaff()) {
@@ -203,18 +208,30 @@ void CScSystem::MeasureBarHeadSigns(int barNo, bool atSystemStart, int* keyX, in
             if (!bar)
                 break;
             const bool clef = bar->GetClefType() != 0;
-            const int keyHere = atSystemStart && clef ? 3 * s : s / 4;
+            const int keyWidth = clef && bar->ShowsKeySignAtHead(atSystemStart)
+                                     ? HeadKeyWidth(score, bar, atSystemStart, s)
+                                     : 0;
+            const int keyHere =
+                atSystemStart ? (clef ? 3 * s : s / 4) : MeasureHeadSignLead(score, keyWidth > 0, s);
             key = std::max(key, keyHere);
-            int timeHere = keyHere;
-            if (clef && bar->ShowsKeySignAtHead(atSystemStart))
-                timeHere += HeadKeyWidth(score, bar, atSystemStart, s);
-            time = std::max(time, timeHere);
+            time = std::max(time, keyHere + keyWidth);
         }
     }
     if (keyX)
         *keyX = key;
     if (timeX)
         *timeX = time;
+}
+
+int CScSystem::MeasureHeadSignLead(CScScore* score, bool keyFirst, int staffSpace)
+{
+    CScScoreHeadSpacing* spacing = score ? score->GetHeadSpacing() : nullptr;
+    // A recognised page keeps the places its image gave: its bars make no room before their notes for a
+    // wider lead, so its signs stay a quarter space past the line.
+    if (!spacing || ApplicationMode::Get() == ApplicationMode::kScan)
+        return staffSpace / 4;
+    const int quarters = keyFirst ? spacing->GetSpaceBeforeKey() : spacing->GetSpaceBeforeTime();
+    return staffSpace * quarters / 4;
 }
 
 void CScSystem::PlaceBarHeadSigns(int index)

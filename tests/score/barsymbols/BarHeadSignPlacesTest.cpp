@@ -63,9 +63,10 @@ TEST_F(BarHeadSignPlacesTest, TheColumnsKnowWhereTheirKeyAndTimeStand)
     score->JustifySystemsWithChangedBarHeads();
     EXPECT_EQ(Column(0)->GetPosKeySign(), 3 * s);
     EXPECT_EQ(Column(0)->GetPosTimeSign(), 3 * s + 2 * s + s / 2);
-    // Inside the system nothing stands before the key but the bar line.
-    EXPECT_EQ(Column(1)->GetPosKeySign(), s / 4);
-    EXPECT_EQ(Column(1)->GetPosTimeSign(), s / 4);
+    // Inside the system nothing stands before the signs but the bar line, and the score's space after it.
+    const int lead = s * score->GetHeadSpacing()->GetSpaceBeforeTime() / 4;
+    EXPECT_EQ(Column(1)->GetPosKeySign(), lead);
+    EXPECT_EQ(Column(1)->GetPosTimeSign(), lead);
     // The next system's opening bar has its clef and key again.
     CScSystem* second = score->GetFirstSystem()->GetNextSystem();
     ASSERT_NE(second, nullptr);

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(BarHeadRoomTest, AScoreReadBackKeepsItsBarsAndItsNotesBehindTheHeads)
 }
 
 // A key of two sharps from a bar inside a system: the bar widens so that its first note stands behind the
-// sharps (drawn from a quarter space, a space each), and one Undo gives the room back.
+// sharps (a space each, after the space before the key), and one Undo gives the room back.
 TEST_F(BarHeadRoomTest, AKeyChangeInsideASystemPushesTheFirstNoteBehindTheSharps)
 {
     CScBar* bar = BarInsideFirstSystem();
@@ -400,7 +401,7 @@ TEST_F(BarHeadRoomTest, AMeterChangeInsideASystemPushesTheFirstNoteBehindTheSign
         ASSERT_NE(shown, nullptr);
         const int width = shown->MeasureTimeSignWidth(s);
         ASSERT_GT(width, 0);
-        // The signature is drawn from a quarter space into the bar.
+        // The signature is drawn at least a quarter space into the bar.
         EXPECT_GE(FirstNoteX(bar), s / 4 + width);
         ExpectEveryBarsNotesStartBehindItsHead();
         score->Undo();
@@ -485,6 +486,114 @@ TEST_F(BarHeadRoomTest, UndoingBarsInsertedBeforeTheFirstGivesTheSystemsOpeningB
     for (CScSystem* system : Systems())
         after.append(FirstNoteX(score->GetStaffAt(0)->GetBarAt(system->GetFirstBarNo())));
     EXPECT_EQ(after, openings);
+}
+
+// The columns of a drawing's ink that the other drawing of the same place lacks: [first, last], or (-1, -1).
+std::pair<int, int> ColumnsOfOwnInk(const QImage& with, const QImage& without)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < with.width(); ++x) {
+        for (int y = 0; y < with.height(); ++y) {
+            if (kit::IsInk(with.pixel(x, y)) && !kit::IsInk(without.pixel(x, y))) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// A meter, a key or both changed at a bar inside a system, drawn: the signs keep the score's space before
+// them from the bar line, and the bar's first note keeps a space from them, as printed music leaves them;
+// the signs drawn a quarter space past the line touched it with their first digit or accidental.
+TEST_F(BarHeadRoomTest, ASignatureChangedInsideASystemStandsClearOfTheBarLineAndTheFirstNote)
+{
+    struct Case
+    {
+        const char* name;
+        bool meter;
+        bool key;
+    };
+    const int s = LineSpace();
+    for (const Case& c :
+         {Case{"meter", true, false}, Case{"key", false, true}, Case{"key and meter", true, true}}) {
+        SCOPED_TRACE(c.name);
+        CScBar* bar = BarInsideFirstSystem();
+        const int steps = score->GetActionManager()->GetPosition();
+        if (c.key) {
+            CScKeySignMsg sharps;
+            sharps.CopyKeySign(qobject_cast<CScKeySignMsg*>(bar->GetKeySign()));
+            sharps.SetAcciKind(1);
+            sharps.SetAcciCount(2);
+            score->ApplyKeySignChange(bar, &sharps, 4, false, false, 0, false, false, 0);
+            ASSERT_EQ(bar->GetKeyAcciCount(), 2);
+        }
+        if (c.meter) {
+            CScTimeSignMsg time(bar);
+            time.CopyTimeSign(qobject_cast<CScTimeSignMsg*>(bar->GetTimeSign()));
+            time.SetTimeText(CMString(QStringLiteral("3")));
+            time.SetTimeUp(3);
+            time.SetTimeDn(4);
+            ScTimeSignRecord record;
+            record.pBar = bar;
+            record.pTimeSign = &time;
+            record.nStartBar = static_cast<short>(bar->GetBarNo());
+            record.nBarCount = 2;
+            record.bWholeScore = true;
+            CMString name(QStringLiteral("Meter"));
+            ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("TimS"), score.get(), &name, true));
+            score->ApplyTimeSignChange(&record);
+            CScActionProcess::EndProcess(true, score.get(), &record, true);
+        }
+        ASSERT_EQ(bar->GetSuperSystemStaff(), BarInsideFirstSystem()->GetSuperSystemStaff());
+        ExpectEveryBarsNotesStartBehindItsHead();
+
+        // The signs' own ink: the drawing with them less the same layout with them hidden.
+        const QImage shown = DrawSystemOf(score.get(), bar)->Finish();
+        const int keyMode = bar->GetKeySignMode();
+        const int timeMode = bar->GetTimeSignMode();
+        bar->SetKeySignMode(3);
+        bar->SetTimeSignMode(3);
+        const QImage hidden = DrawSystemOf(score.get(), bar)->Finish();
+        bar->SetKeySignMode(keyMode);
+        bar->SetTimeSignMode(timeMode);
+        const int line = 20 + bar->GetPosX();
+        const std::pair<int, int> signs = ColumnsOfOwnInk(shown, hidden);
+        ASSERT_GE(signs.first, 0) << "no signs drawn";
+
+        CScStem* firstChord = nullptr;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub && !firstChord; sub = sub->GetNextObject()) {
+            if (sub->IsKindOf(ScKind::kStem) && sub->GetTimePosition() == 0)
+                firstChord = static_cast<CScStem*>(sub);
+        }
+        ASSERT_NE(firstChord, nullptr);
+        const int note = line + firstChord->GetPosX() + firstChord->GetChordRect(false, true, true).left();
+
+        const int before = (c.key ? score->GetHeadSpacing()->GetSpaceBeforeKey()
+                                  : score->GetHeadSpacing()->GetSpaceBeforeTime()) *
+                           s / 4;
+        EXPECT_GE(signs.first - line, before) << "the signs stand on the bar line";
+        EXPECT_LT(signs.first - line, before + s / 2) << "the signs stand off far from the bar line";
+        EXPECT_GE(note - signs.second, s) << "the first note meets the signs";
+
+        // A recognised page keeps its signs a quarter space past the line, in the room its image gave.
+        ApplicationMode::Set(ApplicationMode::kScan);
+        const QImage scanned = DrawSystemOf(score.get(), bar)->Finish();
+        bar->SetKeySignMode(3);
+        bar->SetTimeSignMode(3);
+        const QImage scannedHidden = DrawSystemOf(score.get(), bar)->Finish();
+        bar->SetKeySignMode(keyMode);
+        bar->SetTimeSignMode(timeMode);
+        ApplicationMode::Set(ApplicationMode::kNotation);
+        EXPECT_EQ(ColumnsOfOwnInk(scanned, scannedHidden).first, signs.first - (before - s / 4));
+
+        while (score->GetActionManager()->GetPosition() > steps)
+            score->Undo();
+        ExpectEveryBarsNotesStartBehindItsHead();
+    }
 }
 
 } // namespace
