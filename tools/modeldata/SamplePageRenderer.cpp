@@ -54,7 +54,11 @@ QRectF DrawElement(PageBuffer& buffer, const QPainterPath& devicePath, double dS
             stroker.setWidth(2.0 * std::fabs(dStrokePixels));
             stroker.setJoinStyle(Qt::RoundJoin);
             stroker.setCapStyle(Qt::RoundCap);
-            QPainterPath band = stroker.createStroke(devicePath);
+            // Ink wears at the edge of the blot it makes: outlines of one stroke lying inside another (a
+            // sharp's uprights across its bars) are merged away first, or shrinking would cut pale seams
+            // through the sign along them. Growing around them only inks ink.
+            QPainterPath band =
+                stroker.createStroke(dStrokePixels < 0 ? devicePath.simplified() : devicePath);
             // Growing paints the band around every outline; shrinking clears it.
             if (dStrokePixels < 0)
                 painter.setCompositionMode(QPainter::CompositionMode_Clear);

@@ -206,7 +206,15 @@ bool StavesJoinedByLine(int nStaff)
     int nTo = MinInt(nWidth, MaxInt(lower.nRight, upper.nRight) + S(50));
     int nBottomLine = lower.bOneLine ? 2 : 4;
     int nTopLine = upper.bOneLine ? 2 : 0;
+    // A system's staves are joined by its opening line and by the bar lines that run through them at every
+    // bar. One line through both staves elsewhere alone may be a stem that runs on into a stem of the
+    // other staff, where a note far below one staff stands over a note far above the next: it joins them
+    // only when another such line stands further away than the notes of one beam group stand apart.
+    int nOpening = lower.nLeft + S(100);
+    int nMidJoin = -1;
     for (int x = nFrom; x < nTo; ++x) {
+        if (nMidJoin >= 0 && x < nMidJoin + S(400))
+            continue;
         int yb = GetStaffLineY(nStaff, nBottomLine, x);
         int xs = x + nShift;
         int yt = GetStaffLineY(u, nTopLine, xs < 0 ? 0 : (xs > nWidth - 1 ? nWidth - 1 : xs));
@@ -214,14 +222,18 @@ bool StavesJoinedByLine(int nStaff)
         int xm = (xs + x - w) / 2;
         if (!HasBlackInRect(ym, xm, ym + e, xm + w) || !HasBlackInRect(ym - e, xm, ym, xm + w))
             continue;
-        int nGap = x < lower.nLeft + S(100) ? nFar : nNear;
+        int nGap = x < nOpening ? nFar : nNear;
         int nStart = xs - w;
         int nEnd = xs + w;
         nStart = nStart < 0 ? 0 : (nStart > nWidth - 1 ? nWidth - 1 : nStart);
         nEnd = nEnd < 0 ? 0 : (nEnd > nWidth ? nWidth : nEnd);
         for (int xt = nStart; xt < nEnd; ++xt) {
-            if (IsLineConnected(yt, xt, yb, x, nGap))
+            if (!IsLineConnected(yt, xt, yb, x, nGap))
+                continue;
+            if (x < nOpening || nMidJoin >= 0)
                 return true;
+            nMidJoin = x;
+            break;
         }
     }
     return false;

@@ -307,4 +307,46 @@ TEST(SampleHeldOutCopiesTest, UnevenLightShadesThePaperAndKeepsTheBoxes)
     EXPECT_LT(qGray(lit.image.pixel(200, 150)), 30);
 }
 
+// A thinner print wears every stroke away at the edge of its ink. A sign drawn as strokes that overlap (a
+// sharp's uprights across its bars) is one blot of ink on paper: the outlines of one stroke inside another
+// are no edge, and no pale seam may open along them, or the thin upright is cut from the bars.
+TEST(SampleHeldOutCopiesTest, AThinnerPrintWearsTheInkOfOverlappingStrokesAtItsOuterEdgeOnly)
+{
+    ComposedPage page;
+    page.nDpi = 300;
+    page.nWidth = 200;
+    page.nHeight = 200;
+    page.dSpace = 10;
+    SampleElement element;
+    element.label = QStringLiteral("accidental.sharp");
+    element.cls = QStringLiteral("Accidental");
+    for (double dUpright : {100.0, 110.0})
+        element.path.addRect(QRectF(dUpright, 60, 2.5, 80));
+    for (double dBar : {85.0, 105.0})
+        element.path.addRect(QRectF(94, dBar, 24, 6));
+    element.path.setFillRule(Qt::WindingFill);
+    element.dThinnest = 2.5;
+    page.elements << element;
+    const RenderedPage plain = SamplePageRenderer::Render(page, SampleVariant());
+    auto ink = [](const QImage& image, int y, int x0, int x1) {
+        int nInk = 0;
+        for (int x = x0; x < x1; ++x)
+            nInk += 255 - qGray(image.pixel(x, y));
+        return nInk;
+    };
+    for (double dThinning : {-0.4, -0.5}) {
+        SCOPED_TRACE(dThinning);
+        SampleVariant thin;
+        thin.dStrokePixels = dThinning;
+        const RenderedPage rendered = SamplePageRenderer::Render(page, thin);
+        // The uprights above the bars are thinner than in the plain print,
+        EXPECT_LT(ink(rendered.image, 70, 96, 116), ink(plain.image, 70, 96, 116) - 255 / 2);
+        // but across each bar's middle rows the ink runs unbroken through both uprights.
+        for (int y : {87, 88, 107, 108}) {
+            for (int x = 96; x < 116; ++x)
+                EXPECT_LT(qGray(rendered.image.pixel(x, y)), 64) << "row " << y << " column " << x;
+        }
+    }
+}
+
 } // namespace

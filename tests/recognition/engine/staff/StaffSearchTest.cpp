@@ -420,3 +420,72 @@ TEST_F(StaffSearch, APageOfOneLineStavesUnderBeamsIsNotReduced)
 }
 
 } // namespace
+
+struct JoinCase
+{
+    const char* pszName;
+    bool bOpeningLine; // a line at the staves' left end through both
+    int nThroughBars;  // bar lines through both staves in the middle of the page
+    int nStemChains;   // a stem of each staff meeting the other's between them
+    bool bOneSystem;
+};
+
+TEST_F(StaffSearch, TwoStavesAreOneSystemWhereTheirOpeningLineOrBarLinesJoinThem)
+{
+    // Two staves six spaces apart, each with bar lines of its own. Where a note far below the upper staff
+    // hangs from a beam over that staff and a note far above the lower staff stands on a stem from under
+    // it, the two stems run on into each other as one line from the upper staff's top line to the lower
+    // staff's bottom line, as a bar line of a system would; unlike a system's bar lines it stands alone, or
+    // beside the next note's a few spaces away.
+    const JoinCase cases[] = {
+        {"opening line only", true, 0, 0, true},
+        {"bar lines through both, no opening line", false, 3, 0, true},
+        {"one stem running into the other staff's", false, 0, 1, false},
+        {"two stems of one beam group side by side", false, 0, 2, false},
+        {"an opening line and a stem chain", true, 0, 1, true},
+    };
+    const int nSpace = 20;
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        DrawnPage page(2480, 1200);
+        const int x0 = 12 * nSpace;
+        const int x1 = page.Width() - 12 * nSpace;
+        const int nUpper = 10 * nSpace;
+        const int nLower = nUpper + 10 * nSpace;
+        page.Staff(nUpper, nSpace, x0, x1, 2);
+        page.Staff(nLower, nSpace, x0, x1, 2);
+        const int nBar = 3;
+        if (c.bOpeningLine)
+            page.FillRect(nUpper, x0, nLower + 4 * nSpace + 2, x0 + nBar);
+        for (int k = 1; k <= 4; ++k) {
+            const int x = x0 + k * (x1 - x0) / 4 - (k == 4 ? nBar : 0);
+            if (k <= c.nThroughBars) {
+                page.FillRect(nUpper, x, nLower + 4 * nSpace + 2, x + nBar);
+            } else {
+                page.FillRect(nUpper, x, nUpper + 4 * nSpace + 2, x + nBar);
+                page.FillRect(nLower, x, nLower + 4 * nSpace + 2, x + nBar);
+            }
+        }
+        for (int k = 0; k < c.nStemChains; ++k) {
+            const int x = x0 + (x1 - x0) * 3 / 8 + k * 3 * nSpace;
+            // Beam above the upper staff's top line, stem down to a head on the third ledger line below.
+            const int nHead = nUpper + 7 * nSpace;
+            page.FillRect(nUpper - nSpace, x - 3 * nSpace, nUpper - nSpace / 2, x + 2);
+            page.FillRect(nUpper - nSpace, x, nHead, x + 2);
+            page.FillRect(nHead - nSpace / 2, x - nSpace, nHead + nSpace / 2, x + 2);
+            for (int l = 1; l <= 3; ++l)
+                page.FillRect(nUpper + (4 + l) * nSpace, x - nSpace - 5, nUpper + (4 + l) * nSpace + 2,
+                              x + 7);
+            // Head on the third ledger line above the lower staff, its stem down under its bottom line.
+            const int nLowerHead = nLower - 3 * nSpace;
+            page.FillRect(nLowerHead - nSpace / 2, x, nLowerHead + nSpace / 2, x + nSpace + 2);
+            page.FillRect(nLowerHead, x, nLower + 5 * nSpace, x + 2);
+            for (int l = 1; l <= 3; ++l)
+                page.FillRect(nLower - l * nSpace, x - 5, nLower - l * nSpace + 2, x + nSpace + 7);
+        }
+        ASSERT_EQ(Run(page), nullptr);
+        ASSERT_EQ(GetStaffCount(), 2);
+        EXPECT_EQ(GetSystemCount(), c.bOneSystem ? 1 : 2);
+        ResetRecognitionEngine();
+    }
+}
