@@ -1564,6 +1564,28 @@ void CLoadSem::StartLateVoices()
     });
 }
 
+namespace {
+
+// Each voice's notes with the times they start at, and the time its last one ends at (0 for a voice with
+// none).
+struct VoiceTimes {
+    QList<QPair<CScBaseNote*, int>> notes[CScBar::kVoiceCount + 1];
+    int sounding[CScBar::kVoiceCount + 1] = {};
+};
+
+VoiceTimes TimeVoices(CScBar* bar)
+{
+    VoiceTimes times;
+    for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+        times.notes[v] = TimedVoiceNotes(bar, v);
+        if (!times.notes[v].isEmpty())
+            times.sounding[v] = times.notes[v].last().second + times.notes[v].last().first->GetDuration(true);
+    }
+    return times;
+}
+
+} // namespace
+
 void CLoadSem::HoldSilencesInsideShortVoices()
 {
     CScScore* score = m_pScore;
@@ -1576,13 +1598,9 @@ void CLoadSem::HoldSilencesInsideShortVoices()
             return;
         // Heads of two voices sounding together stand in one column, at most a head's width apart.
         const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
-        QList<QPair<CScBaseNote*, int>> voices[CScBar::kVoiceCount + 1];
-        int sounding[CScBar::kVoiceCount + 1] = {};
-        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
-            voices[v] = TimedVoiceNotes(bar, v);
-            if (!voices[v].isEmpty())
-                sounding[v] = voices[v].last().second + voices[v].last().first->GetDuration(true);
-        }
+        const VoiceTimes times = TimeVoices(bar);
+        const auto& voices = times.notes;
+        const auto& sounding = times.sounding;
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int lack = meter - sounding[v];
             if (voices[v].size() < 2 || lack <= 0)
@@ -1661,13 +1679,9 @@ void CLoadSem::AddLostDotsInShortVoices()
             return;
         // Heads of two voices sounding together stand at most a head's width apart.
         const int nColumn = bar->GetLineSpace() + bar->GetLineSpace() / 2;
-        QList<QPair<CScBaseNote*, int>> voices[CScBar::kVoiceCount + 1];
-        int sounding[CScBar::kVoiceCount + 1] = {};
-        for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
-            voices[v] = TimedVoiceNotes(bar, v);
-            if (!voices[v].isEmpty())
-                sounding[v] = voices[v].last().second + voices[v].last().first->GetDuration(true);
-        }
+        const VoiceTimes times = TimeVoices(bar);
+        const auto& voices = times.notes;
+        const auto& sounding = times.sounding;
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int shortfall = meter - sounding[v];
             if (voices[v].isEmpty() || shortfall <= 0)
