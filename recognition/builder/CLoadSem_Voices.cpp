@@ -1568,7 +1568,8 @@ namespace {
 
 // Each voice's notes with the times they start at, and the time its last one ends at (0 for a voice with
 // none).
-struct VoiceTimes {
+struct VoiceTimes
+{
     QList<QPair<CScBaseNote*, int>> notes[CScBar::kVoiceCount + 1];
     int sounding[CScBar::kVoiceCount + 1] = {};
 };
