@@ -692,6 +692,9 @@ public:
     // The beats a minute of a word that is a metronome mark's number as read without its note ("84)" of
     // "(♩ = 84)", "=120", "72."), with whether a bracket shows; -1 for any other word.
     static int MetronomeNumberOfWord(const QString& text, bool* pBrackets);
+    // Whether a word is a metronome mark's opening bracket with its note read as one letter ("(J" of
+    // "(♩ = 84)"): it stands between a heading's words and the number, and is neither.
+    static bool IsMetronomeNoteWord(const QString& text);
     // A stave word on the row of the heading word read just before it, right after it: the heading's next
     // word (its label grows) or the number that closes it (its metronome value). False, and nothing
     // changed, for any other word.

@@ -233,8 +233,16 @@ bool CLoadSem::PlaceClassifiedPiece(const SemBitmapPiece& piece, int nIndex, _Ax
     const int id = result.nClassID;
     bool answer = false;
     // A bracket half makes no symbol of its own; a number beside it is read once every piece is placed.
-    if (IsTupletBracketClass(id))
+    if (IsTupletBracketClass(id)) {
+        // A half is a line along its notes with a short hook at one end: it is never taller than wide. A
+        // taller piece the tree took for one is a letter (a brush p on its heavy foot, a capital of a word
+        // over the staff) and goes to the text reader with the other letters of its row.
+        if (piece.image.GetHeight() > piece.image.GetWidth()) {
+            m_TextPieces.append(nIndex);
+            return false;
+        }
         NoteTupletBracketPiece(piece);
+    }
     if (id >= 214 && id <= 247) {
         answer = DisplayUnknownTuplets(piece, result);
         qCDebug(lcRecognition) << (answer ? "Tuplet is found" : "Tuplet is NOT found");

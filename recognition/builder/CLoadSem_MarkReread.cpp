@@ -36,6 +36,14 @@ bool IsSureOrMark(const OcrElement& element)
     return !text.isEmpty() && (element.fConfidence > 60.0f || CLoadSem::IsStaveMarkWord(text));
 }
 
+// A sure reading of signs and figures alone ("$400" of a joined brush "sfpp", "2" of an "fp" on its slab)
+// reads no word between the staves: the mark under it is read again, and gives way to what that finds.
+bool ReadsAWord(const OcrElement& element)
+{
+    return IsSureOrMark(element) &&
+           std::any_of(element.text.begin(), element.text.end(), [](QChar c) { return c.isLetter(); });
+}
+
 // A brush mark whose letters the pen joined is no word to the reader: its whole shape is read instead. The
 // unsure letters the block reading made of it give way, as they do to a mark the reader reads alone; the
 // mark's letters share its box evenly, as the reader's symbols of a word do.
@@ -45,7 +53,7 @@ void TakeBrushMark(const QImage& picture, const QRect& cluster, OcrReading* pRea
     if (word.isEmpty())
         return;
     for (OcrElement& block : pReading->elements) {
-        if (!IsSureOrMark(block) && ElementBox(block).intersects(cluster))
+        if (!ReadsAWord(block) && ElementBox(block).intersects(cluster))
             block.text.clear();
     }
     OcrElement element;
@@ -144,7 +152,7 @@ QVector<QRect> CLoadSem::UnreadMarkClusters(const QVector<QRect>& ink, const Ocr
         // "sfpp", read as "fpp"): it is read again alone, which keeps the letter more often.
         bool bRead = false;
         for (const OcrElement& element : reading.elements)
-            bRead = bRead || (element.fConfidence > 60.0f && IsSureOrMark(element) &&
+            bRead = bRead || (element.fConfidence > 60.0f && ReadsAWord(element) &&
                               ElementBox(element).intersects(box));
         if (!bRead)
             clusters.append(box);
@@ -208,7 +216,7 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
             // The unsure letters the block reading made of the mark are no word of their own, nor is the
             // mark it read with a letter short.
             for (OcrElement& block : pReading->elements) {
-                if ((!IsSureOrMark(block) || IsStaveMarkWord(block.text.trimmed())) &&
+                if ((!ReadsAWord(block) || IsStaveMarkWord(block.text.trimmed())) &&
                     ElementBox(block).intersects(cluster))
                     block.text.clear();
             }

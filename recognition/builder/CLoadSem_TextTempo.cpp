@@ -236,6 +236,8 @@ void CLoadSem::TakeTempoHeadingsFromSyllables(LyricLines* pLines)
         const int value = texts.size() > 1 ? MetronomeNumberOfWord(texts.back(), &bBrackets) : -1;
         if (value > 0)
             texts.removeLast();
+        if (value > 0 && texts.size() > 1 && IsMetronomeNoteWord(texts.back()))
+            texts.removeLast();
         const QString phrase = texts.join(QLatin1Char(' '));
         if (!IsTempoHeadingPhrase(phrase) ||
             !CreateTempoMsg(first->GetSuperGuideBar(), phrase,
@@ -260,6 +262,14 @@ int CLoadSem::MetronomeNumberOfWord(const QString& text, bool* pBrackets)
     if (pBrackets)
         *pBrackets = text.contains(QLatin1Char('(')) || text.contains(QLatin1Char(')'));
     return value;
+}
+
+bool CLoadSem::IsMetronomeNoteWord(const QString& text)
+{
+    // The engine leaves a note's head and stem to the reader now and then, read as one letter ("J", "j", "d")
+    // right after the bracket.
+    static const QRegularExpression kNote(QStringLiteral("^\\(\\s*\\p{L}$"));
+    return kNote.match(text.trimmed()).hasMatch();
 }
 
 bool CLoadSem::ContinueStaveHeading(const StaveTextItem& item)
@@ -292,6 +302,12 @@ bool CLoadSem::ContinueStaveHeading(const StaveTextItem& item)
         mark->SetTempoValueString(CMString::number(value));
         mark->SetBraceVisible(bBrackets);
         mark->SetSymbolVisible(true);
+        return true;
+    }
+    // The note of the metronome mark keeps the heading open for the number after it.
+    if (IsMetronomeNoteWord(item.text)) {
+        m_pOpenHeading = mark;
+        m_openHeadingWord = item;
         return true;
     }
     bool bLetters = false;

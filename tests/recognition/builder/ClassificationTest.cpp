@@ -253,6 +253,37 @@ TEST_F(PiecesTest, TheDispatchHandsEachClassRangeOnOrKeepsItForTheTextReader)
     }
 }
 
+// A bracket half is a line along its notes with a short hook: a piece the tree gives a bracket's class that
+// is taller than wide (a brush p on its heavy foot, a capital letter) is a letter for the text reader, and no
+// half a tuplet number beside it could take for its bracket.
+TEST_F(PiecesTest, ABracketClassPieceTallerThanWideIsALetterForTheTextReader)
+{
+    struct Case
+    {
+        int classId;
+        int width;
+        int height;
+        bool text;
+    };
+    const Case cases[] = {
+        {213, 21, 45, true}, {209, 16, 35, true}, {208, 40, 12, false}, {213, 30, 30, false}};
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        SemPageServices services;
+        ScriptedClassifier classifier;
+        BuildWith(services, classifier);
+        const int before = builder->GetTextPieces().size();
+        _AxANNRecogResults result{c.classId, 1.0, -1};
+        EXPECT_FALSE(builder->PlaceClassifiedPiece(Piece(120, 60, c.width, c.height), 7, result))
+            << c.classId;
+        EXPECT_EQ(builder->GetTextPieces().size() - before, c.text ? 1 : 0) << c.classId << " " << c.height;
+        // A number just right of the piece finds it as its bracket's half only where it is one.
+        const CMRect number(120 + c.width + 2, 60, 120 + c.width + 8, 60 + c.height - 1);
+        EXPECT_EQ(builder->TupletBracketOfNumber(number).IsRectNull(), c.text)
+            << c.classId << " " << c.height;
+    }
+}
+
 TEST_F(PiecesTest, VoltaPiecesReadTheirEndingNumbersFromTheEngineWords)
 {
     struct Case

@@ -537,6 +537,9 @@ TEST_F(StaveTextWordsTest, TheWordsAndNumberAfterAHeadingWordOnItsRowAreTheHeadi
     const Case cases[] = {
         {{{"Allegretto", 0}, {"con", 10}, {"moto", 10}}, "Allegretto con moto", -1, false, {}},
         {{{"Allegretto", 0}, {"84)", 75}}, "Allegretto", 84, true, {}},
+        // The metronome's note read as a letter after its bracket is neither a word of the heading nor its
+        // end.
+        {{{"Allegretto", 0}, {"(J", 10}, {"84)", 45}}, "Allegretto", 84, true, {}},
         {{{"Andante", 0}, {"con", 10}, {"=72", 75}}, "Andante con", 72, false, {}},
         // Sehr is no heading word of its own: the phrase of the row holds the heading term.
         {{{"Sehr", 0}, {"schnell", 10}, {"(120)", 75}}, "Sehr schnell", 120, true, {}},
