@@ -257,4 +257,59 @@ TEST_F(RowsAcrossBandTopTest, ATempoLineTakesTheTitleTextsOfAllItsWords)
     EXPECT_TRUE(remaining.isEmpty()) << remaining.join(QLatin1Char('|')).toStdString();
 }
 
+// "licensed under a Creative Commons ...": the "a" has no tall letter, its box is lower and shorter than its
+// neighbours', its middle a third of theirs off the line's; it was made a line of its own (a credit "a"
+// beside the footer that lost it). A line under the other stays a line of its own.
+TEST_F(RowsAcrossBandTopTest, AWordOfSmallLettersIsReadOnItsLine)
+{
+    semkit::SemTree tree = TwoSystems();
+    Build(tree);
+    struct Word
+    {
+        const char* text;
+        int left;
+        int top;
+        int width;
+        int height;
+    };
+    struct Case
+    {
+        const char* name;
+        QVector<Word> words;
+        QStringList lines;
+    };
+    // Page pixels under the first staff; a tall word 32 pixels high, small letters 20.
+    const Case cases[] = {
+        {"a small word between tall ones",
+         {{"under", 1004, 900, 84, 32}, {"a", 1104, 916, 16, 20}, {"Creative", 1132, 900, 124, 32}},
+         {"under a Creative"}},
+        {"a small word after a tall one",
+         {{"under", 1004, 900, 84, 32}, {"a", 1104, 916, 16, 20}},
+         {"under a"}},
+        {"the line under it", {{"under", 1004, 900, 84, 32}, {"a", 1030, 938, 16, 20}}, {"under", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OcrReading reading;
+        for (const Word& w : c.words) {
+            reading.elements.append({QString::fromLatin1(w.text), 95.0f, w.left, w.top, w.left + w.width,
+                                     w.top + w.height, OcrElement::kNoPointSize,
+                                     int(reading.symbols.size())});
+            reading.symbols.append(
+                {QString::fromLatin1(w.text), 95.0f, w.left, w.top, w.left + w.width, w.top + w.height});
+        }
+        CLoadSem::TextLines lines;
+        builder->ReadTextLinesFromReading(reading, &lines, builder->GetTextPassPage().nScale, kPageSpacing, 0,
+                                          0, 0, 0, false);
+        QStringList read;
+        for (const CLoadSem::TextLine& line : lines) {
+            QStringList words;
+            for (const CLoadSem::TextPieceDetails& piece : line.pieces)
+                words.append(piece.text);
+            read.append(words.join(QLatin1Char(' ')));
+        }
+        EXPECT_EQ(read, c.lines) << read.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 } // namespace
