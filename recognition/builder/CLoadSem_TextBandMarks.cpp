@@ -117,9 +117,8 @@ void CLoadSem::FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int
         const QRect r = box(index);
         if (r.height() < space / 2 || r.height() > 3 * space)
             continue;
-        const int top = modelRow(r.x(), r.y());
-        const int bottom = modelRow(r.x(), r.y() + r.height() - 1);
-        if (bottom < nStaveTop - PixelToModel(4 * space) || top > nStaveTop + PixelToModel(4 * space))
+        if (modelRow(r.x(), r.y() + r.height() - 1 + 4 * space) < nStaveTop ||
+            modelRow(r.x(), r.y() - 4 * space) > nStaveTop)
             continue;
         near.append(index);
     }
