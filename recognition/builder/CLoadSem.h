@@ -502,6 +502,27 @@ public:
                m_marksOverStaveTop.at(i);
     }
     QVector<bool> m_marksOverStaveTop;
+    // The text pieces of the rows of letters that cross the stave band's top (model units): a line just
+    // above the first staff stands with its capitals above the band's top and its small letters at it or
+    // in it, and a piece-by-piece cut hands its letters to both the head's passes and the stave texts (a
+    // heading read twice, "poco rit." read as "poco" by one and "t" by the other). Each row goes whole to
+    // the side most of its letters begin on: pRowsOfTheBand to the stave texts, pRowsOfTheHead to the
+    // head's passes. A row as much on one side as on the other keeps the cut by corners.
+    void FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int nRowOffset, int nColOffset,
+                               QVector<bool>* pRowsOfTheBand, QVector<bool>* pRowsOfTheHead) const;
+    // True for a piece the stave texts read although it begins above the band's top.
+    bool IsReadWithTheBand(int i) const
+    {
+        return IsMarkOverStaveTop(i) ||
+               (m_bandRows.size() == m_pieces.size() && i >= 0 && i < m_bandRows.size() && m_bandRows.at(i));
+    }
+    // True for a piece the head's passes read alone although it begins at or in the band.
+    bool IsReadWithTheHead(int i) const
+    {
+        return m_headRows.size() == m_pieces.size() && i >= 0 && i < m_headRows.size() && m_headRows.at(i);
+    }
+    QVector<bool> m_bandRows;
+    QVector<bool> m_headRows;
     // The boxes of the pieces the stave-text picture was last painted with, where they were painted.
     QVector<QRect> m_staveTextInk;
     // The pepper specks left out of that picture: a noisy scan has thousands, a clean one next to none.

@@ -141,8 +141,11 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     const int nColOffset = page->nColOffset;
 
     m_marksOverStaveTop.clear();
+    m_bandRows.clear();
+    m_headRows.clear();
     if (bRecognizeLyrics) {
         m_marksOverStaveTop = FindMarksOverStaveTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset);
+        FindRowsAcrossBandTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset, &m_bandRows, &m_headRows);
         QImage picture;
         const bool bPicture =
             CreateStaveTextImage(nStaveTop, nStaveBottom, nSpacing, nSkew, nRowOffset, nColOffset, &picture);
@@ -182,6 +185,8 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     }
     RecognizeSystemBarNumbers(engine, values);
     m_marksOverStaveTop.clear();
+    m_bandRows.clear();
+    m_headRows.clear();
     m_pImageFolder.reset();
     m_preparedPage = QImage();
     m_pagePepper.clear();
@@ -310,8 +315,9 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
         MapFromSourceImage(&y, &x, nSkew, nRowOffset, nColOffset, nSpacing);
         const int modelY = PixelToModel(y);
         // Only the top-left corner decides: a piece that starts in the stave area is painted whole; so is a
-        // mark that rises over its top (FindMarksOverStaveTop).
-        if ((modelY < nStaveTop && !IsMarkOverStaveTop(i)) || modelY > nStaveBottom)
+        // mark that rises over its top (FindMarksOverStaveTop). A row of letters across the top goes whole
+        // to one side (FindRowsAcrossBandTop).
+        if ((modelY < nStaveTop && !IsReadWithTheBand(i)) || modelY > nStaveBottom || IsReadWithTheHead(i))
             continue;
         const int w = piece.image.GetWidth();
         const int h = piece.image.GetHeight();

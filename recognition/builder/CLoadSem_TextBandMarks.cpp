@@ -90,3 +90,75 @@ QVector<bool> CLoadSem::FindMarksOverStaveTop(int nStaveTop, int nSpacing, int n
     }
     return marks;
 }
+
+void CLoadSem::FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int nRowOffset, int nColOffset,
+                                     QVector<bool>* pRowsOfTheBand, QVector<bool>* pRowsOfTheHead) const
+{
+    if (!pRowsOfTheBand || !pRowsOfTheHead)
+        return;
+    *pRowsOfTheBand = QVector<bool>(m_pieces.size(), false);
+    *pRowsOfTheHead = QVector<bool>(m_pieces.size(), false);
+    const int space = nSpacing / 1024;
+    if (space <= 0)
+        return;
+    auto modelRow = [&](int x, int y) {
+        MapFromSourceImage(&y, &x, nSkew, nRowOffset, nColOffset, nSpacing);
+        return PixelToModel(y);
+    };
+    auto box = [this](int i) {
+        const SemBitmapPiece& piece = m_pieces.at(i);
+        return QRect(piece.x, piece.y, piece.image.GetWidth(), piece.image.GetHeight());
+    };
+    // The text pieces of a letter's size near the band's top: from four spaces above it to four below.
+    QVector<int> near;
+    for (int index : m_TextPieces) {
+        if (index < 0 || index >= m_pieces.size() || IsMarkOverStaveTop(index))
+            continue;
+        const QRect r = box(index);
+        if (r.height() < space / 2 || r.height() > 3 * space)
+            continue;
+        if (modelRow(r.x(), r.y() + r.height() - 1 + 4 * space) < nStaveTop ||
+            modelRow(r.x(), r.y() - 4 * space) > nStaveTop)
+            continue;
+        near.append(index);
+    }
+    std::vector<char> grouped(static_cast<size_t>(m_pieces.size()), 0);
+    for (int seed : qAsConst(near)) {
+        if (grouped[static_cast<size_t>(seed)])
+            continue;
+        // One row: letters within a space of each other that share half the lower one's height.
+        QVector<int> row{seed};
+        grouped[static_cast<size_t>(seed)] = 1;
+        for (int k = 0; k < row.size(); ++k) {
+            const QRect member = box(row.at(k));
+            const QRect reach = member.adjusted(-space, 0, space, 0);
+            for (int j : qAsConst(near)) {
+                if (grouped[static_cast<size_t>(j)])
+                    continue;
+                const QRect other = box(j);
+                const int shared =
+                    qMin(member.bottom(), other.bottom()) - qMax(member.top(), other.top()) + 1;
+                if (!reach.intersects(other) || 2 * shared < qMin(member.height(), other.height()))
+                    continue;
+                grouped[static_cast<size_t>(j)] = 1;
+                row.append(j);
+            }
+        }
+        int above = 0;
+        int below = 0;
+        bool bCrosses = false;
+        for (int i : qAsConst(row)) {
+            const QRect r = box(i);
+            const int top = modelRow(r.x(), r.y());
+            above += top < nStaveTop;
+            below += top > nStaveTop;
+            bCrosses = bCrosses || (top <= nStaveTop && modelRow(r.x(), r.y() + r.height() - 1) > nStaveTop);
+        }
+        // A single letter, or a row wholly on one side, is cut right by its corners already.
+        if (row.size() < 2 || !bCrosses || above == below)
+            continue;
+        QVector<bool>* side = above > below ? pRowsOfTheHead : pRowsOfTheBand;
+        for (int i : qAsConst(row))
+            (*side)[i] = true;
+    }
+}

@@ -463,7 +463,11 @@ void CLoadSem::ReadTextLinesFromReading(const OcrReading& reading, TextLines* pL
             const int pieceCentre = piece.y + piece.height / 2;
             const int small = qMin(piece.height, lineHeight);
             const int large = qMax(piece.height, lineHeight);
-            if (std::abs(pieceCentre - lineCentre) >= static_cast<int>(0.3 * large))
+            // A word of small letters ("a", "on") stands low in a line of capitals and tall letters, its
+            // middle off the line's; with three quarters of its rows among the line's it is on the line.
+            const int shared = qMin(piece.y + piece.height, line.bottom) - qMax(piece.y, line.top);
+            const bool bWithin = 4 * shared >= 3 * small;
+            if (!bWithin && std::abs(pieceCentre - lineCentre) >= static_cast<int>(0.3 * large))
                 continue;
             const TextPieceDetails& last = line.pieces.last();
             const int gap =

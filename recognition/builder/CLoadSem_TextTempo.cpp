@@ -56,8 +56,19 @@ void CLoadSem::RecognizeTempoTexts(const OcrReading& titleLines, const TextPassP
 {
     if (IsStopRequested() || titleLines.elements.isEmpty())
         return;
+    // A line's element has its first word's box; the words after it ("con moto (j 120)") lie beyond it,
+    // and what the title pass made of them would stay beside the mark made of the whole line. The line
+    // reaches as far right as its letters do.
+    OcrReading reading = titleLines;
+    for (int e = 0; e < reading.elements.size(); ++e) {
+        OcrElement& element = reading.elements[e];
+        const int end =
+            e + 1 < reading.elements.size() ? reading.elements[e + 1].nFirstSymbol : reading.symbols.size();
+        for (int k = qMax(0, element.nFirstSymbol); k < end && k < reading.symbols.size(); ++k)
+            element.right = qMax(element.right, reading.symbols[k].right);
+    }
     TextLines lines;
-    ReadTextLinesFromReading(titleLines, &lines, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
+    ReadTextLinesFromReading(reading, &lines, page.nScale, page.nSpacing, page.nSkew, page.nRowOffset,
                              page.nColOffset, 0, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);

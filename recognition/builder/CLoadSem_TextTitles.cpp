@@ -124,7 +124,7 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
         int y = m_pieces[i].y;
         int x = m_pieces[i].x;
         MapFromSourceImage(&y, &x, page.nSkew, page.nRowOffset, page.nColOffset, page.nSpacing);
-        if (PixelToModel(y) > nFirstStaffTop || IsMarkOverStaveTop(i))
+        if ((PixelToModel(y) > nFirstStaffTop && !IsReadWithTheHead(i)) || IsReadWithTheBand(i))
             continue;
         titlePieces.push_back(i);
     }
@@ -187,8 +187,9 @@ void CLoadSem::RecognizeOutsideStaveTopTexts(OcrTextReader* engine, const QList<
     for (int i = 0; i < m_pieces.size(); ++i) {
         if (IsStopRequested())
             return;
-        // A mark the stave texts took is theirs: its letters above the band are not read twice.
-        if (!inTitle[static_cast<size_t>(i)] && !IsMarkOverStaveTop(i))
+        // A mark or a row of letters the stave texts took is theirs: its letters above the band are not read
+        // twice.
+        if (!inTitle[static_cast<size_t>(i)] && !IsReadWithTheBand(i))
             continue;
         const SemBitmapPiece& piece = m_pieces[i];
         ClearImageRect(&picture, piece.x, piece.y, piece.x + piece.image.GetWidth(),
