@@ -287,6 +287,11 @@ void CLoadSem::ClassifyTitleTexts(GroupBlocks* pBlocks) const
 {
     if (!pBlocks)
         return;
+    // A page that goes on with the score prints no title, composer or subtitle: what stands over its first
+    // system is a heading of its staves (a coda sign's words, a tempo), and the right-most of them was made
+    // the page's composer.
+    if (m_pPage && m_pPage->GetPageNo() > 0)
+        return;
     QStringList used;
     const QString title = FindTitleText(*pBlocks, nullptr);
     if (!title.isEmpty() && !IsTempoOrChordText(title) && SetGroupTextKind(pBlocks, title, kTitleKind))

@@ -91,4 +91,35 @@ TEST_F(PageTitleTest, TitleComposerAndSubtitleAreChosenInModelUnitsOfThePage)
     EXPECT_EQ(small[1].first().kind, 0);
 }
 
+// The words of a coda sign over the first system of a later page ("To Coda" at the right) were made that
+// page's composer: only the score's first page prints a title and a composer.
+TEST_F(PageTitleTest, APageThatGoesOnWithTheScoreHasNoTitleComposerOrSubtitle)
+{
+    struct Case
+    {
+        int page; // in the score's page list
+        int title, subtitle, composer;
+    };
+    // Each case builds the next page of one score.
+    const Case cases[] = {{0, 3, 4, 7}, {1, 0, 0, 0}, {2, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(300, 40, 400, 64);
+        tree.AddBar(system, tree.AddStaff(system, 300, kStaffSize), {});
+        Build(tree);
+        ASSERT_EQ(builder->GetPage()->GetPageNo(), c.page);
+        const int W = builder->GetPage()->GetWidth();
+        CLoadSem::GroupBlocks blocks = {
+            {Line("Sonatina", W / 2 - 300, W / 2 + 300, 200, 24)},
+            {Line("for piano", W / 2 - 150, W / 2 + 150, 400, 14)},
+            {Line("To Coda", W - 500, W - 200, 480, 12)},
+        };
+        builder->ClassifyTitleTexts(&blocks);
+        EXPECT_EQ(blocks[0].first().kind, c.title);
+        EXPECT_EQ(blocks[1].first().kind, c.subtitle);
+        EXPECT_EQ(blocks[2].first().kind, c.composer);
+    }
+}
+
 } // namespace
