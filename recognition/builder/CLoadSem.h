@@ -681,6 +681,10 @@ public:
     void RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLastStaffBottom,
                                           const TextPassPage& page);
     void ClassifyTitleTexts(GroupBlocks* pBlocks) const;
+    // Takes out of the title pass's lines those whose feet stand below the stave texts' band's top over a bar
+    // of the first system, and makes them that bar's chord symbol or direction (the words of a coda sign,
+    // a row of chord names): the header stands wholly above the band.
+    void GiveLinesOverTheBarsToTheirBars(GroupBlocks* pBlocks, int nFirstStaffTop);
     QString FindTitleText(const GroupBlocks& blocks, const QStringList* pExcluded) const;
     QString FindComposerText(const GroupBlocks& blocks, const QStringList& excluded) const;
     static QString FindSubtitleText(const GroupBlocks& blocks, const QStringList& excluded);

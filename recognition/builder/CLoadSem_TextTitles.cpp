@@ -156,6 +156,7 @@ void CLoadSem::RecognizePageTitleTexts(OcrTextReader* engine, QList<int>* pTitle
                              page.nColOffset, 0, false);
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
+    GiveLinesOverTheBarsToTheirBars(&blocks, nFirstStaffTop);
     ClassifyTitleTexts(&blocks);
     QList<CScTextMsg*> made;
     CreateTextObjects(blocks, &made);
@@ -281,6 +282,44 @@ void CLoadSem::RecognizeOutsideStaveBottomTexts(OcrTextReader* engine, int nLast
     GroupBlocks blocks;
     BuildGroupLines(lines, &blocks, false);
     CreateTextObjects(blocks);
+}
+
+void CLoadSem::GiveLinesOverTheBarsToTheirBars(GroupBlocks* pBlocks, int nFirstStaffTop)
+{
+    if (!pBlocks)
+        return;
+    for (GroupBlock& block : *pBlocks) {
+        for (int i = 0; i < block.size();) {
+            const GroupLine& line = block.at(i);
+            // A tempo heading across the band's top is the tempo pass's to read, as it was.
+            const QString text = line.text.simplified();
+            QPoint relative;
+            const bool bHeading =
+                IsTempoHeadingPhrase(text) || FindExpressionWord(text.toLatin1().constData()) >= 0;
+            CScBar* bar = line.bottom > nFirstStaffTop && !text.isEmpty() && !bHeading
+                              ? FindBarUnderWord(line.left, line.bottom, &relative)
+                              : nullptr;
+            if (!bar) {
+                ++i;
+                continue;
+            }
+            StaveTextItem item;
+            item.bar = bar;
+            item.text = text;
+            item.modelWidth = line.right - line.left;
+            item.modelHeight = line.bottom - line.top;
+            item.relX = relative.x();
+            item.relY = relative.y() - item.modelHeight;
+            const bool bChord = m_bRecognizeChords && MakeStaveChordName(item);
+            if (bChord || MakeDirectionText(item))
+                block.removeAt(i);
+            else
+                ++i;
+        }
+    }
+    pBlocks->erase(std::remove_if(pBlocks->begin(), pBlocks->end(),
+                                  [](const GroupBlock& block) { return block.isEmpty(); }),
+                   pBlocks->end());
 }
 
 void CLoadSem::ClassifyTitleTexts(GroupBlocks* pBlocks) const

@@ -1,6 +1,7 @@
 #include "BuilderFixture.h"
 #include "TextPassKit.h"
 
+#include "score/chordsymbols/CScChordSymbolMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QPainter>
@@ -119,6 +120,77 @@ TEST_F(PageTitleTest, APageThatGoesOnWithTheScoreHasNoTitleComposerOrSubtitle)
         EXPECT_EQ(blocks[0].first().kind, c.title);
         EXPECT_EQ(blocks[1].first().kind, c.subtitle);
         EXPECT_EQ(blocks[2].first().kind, c.composer);
+    }
+}
+
+// A row of chord names or the words of a coda sign just over the first staff, their tops over the stave
+// texts' band's top and their feet in it, were read by the title pass and made page texts (then credits).
+TEST_F(PageTitleTest, ALineWhoseFeetStandOverTheFirstStaffsBarsIsThatBarsText)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(300, 40, 400, 64);
+    tree.AddBar(system, tree.AddStaff(system, 300, kStaffSize), {});
+    Build(tree);
+    int top = 0, bottom = 0;
+    builder->CalculateAllStaveBounds(&top, &bottom);
+    CScBar* bar = Bar(0, 0);
+    ASSERT_NE(bar, nullptr);
+    const int space = bar->GetSuperSystemStaff()->GetStaffHeightPt();
+    const CMPoint origin = CLoadSem::GetBarOrigin(bar);
+    const int lines = origin.y() - 4 * space;
+    ASSERT_LT(top, lines);
+    const int feet = (top + lines) / 2;
+    const int x = origin.x() + space;
+    enum Made
+    {
+        kHeader,
+        kDirection,
+        kChord
+    };
+    struct Case
+    {
+        const char* text;
+        int left, top, bottom;
+        Made made;
+    };
+    const Case cases[] = {
+        {"To Coda", x, top - 2 * space, feet, kDirection},
+        {"C7", x, top - 2 * space, feet, kChord},
+        // The header stands wholly above the band.
+        {"Marc Sabatella", x, top - 4 * space, top - space, kHeader},
+        {"Marc Sabatella", x, top - 4 * space, top, kHeader},
+        // A tempo heading is the tempo pass's to read.
+        {"Allegro", x, top - 2 * space, feet, kHeader},
+        // Off the bar to its left: over no bar.
+        {"To Coda", origin.x() - 20 * space, top - 2 * space, feet, kHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.bottom - top));
+        for (CScObject* sub = bar->GetFirstSubObject(); sub;) {
+            CScObject* next = sub->GetNextObject();
+            if (qobject_cast<CScTextMsg*>(sub) || qobject_cast<CScChordSymbolMsg*>(sub))
+                sub->Delete(false);
+            sub = next;
+        }
+        CLoadSem::GroupLine line;
+        line.text = QString::fromUtf8(c.text);
+        line.left = c.left;
+        line.right = c.left + 6 * space;
+        line.top = c.top;
+        line.bottom = c.bottom;
+        line.fontSize = 12;
+        CLoadSem::GroupBlocks blocks = {{line}};
+        builder->GiveLinesOverTheBarsToTheirBars(&blocks, top);
+        QStringList texts;
+        int chords = 0;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts.append(text->GetLines().join(QLatin1Char('|')));
+            chords += qobject_cast<CScChordSymbolMsg*>(sub) != nullptr;
+        }
+        EXPECT_EQ(blocks.size(), c.made == kHeader ? 1 : 0);
+        EXPECT_EQ(texts, c.made == kDirection ? QStringList{QString::fromUtf8(c.text)} : QStringList{});
+        EXPECT_EQ(chords, c.made == kChord ? 1 : 0);
     }
 }
 
