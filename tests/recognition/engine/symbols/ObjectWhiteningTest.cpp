@@ -30,14 +30,17 @@ protected:
         gColBars.nColBarRoom = 8;
     }
 
-    // A black head at (row, left .. left + 24) with a stem up from its right edge, drawn and linked;
-    // the stem's badness sets how sure it is.
-    static void AddStemmedHead(int nLeft, int nRow, int nBadness, int nLinkValue, int* pnHead, int* pnBar)
+    // A head (black unless told) at (row, left .. left + 24) with a stem up from its right edge, drawn and
+    // linked; the stem's badness sets how sure it is, the head's validity how sure that is.
+    static void AddStemmedHead(int nLeft, int nRow, int nBadness, int nLinkValue, int* pnHead, int* pnBar,
+                               int nKind = 0, int nValidity = 0)
     {
         NoteHead head{};
         head.nLeft = nLeft;
         head.nRight = nLeft + 24;
         head.nRow = nRow;
+        head.nKind = nKind;
+        head.nValidity = nValidity;
         int h = AppendNoteHead(head);
         FillRect(nRow - 8, nLeft, nRow + 9, nLeft + 24);
         int k = gColBars.nColBarNumTmp_2++;
@@ -92,6 +95,46 @@ TEST_F(ObjectWhitening, TheGraphLeavesThePassAsItCameIn)
     EXPECT_EQ(GetOtherSymbol(1).nOrigin, 2);
     EXPECT_TRUE(HasSymbolPair(0, 1));
     EXPECT_FALSE(HasSymbolPair(1, 0)) << "pairs are ordered";
+}
+
+// A stem in some doubt is made sure by a sure head at its end; a small head in doubt does not make it sure
+// (a G clef's ball at the foot of its upright is read as such a head on such a stem), and the pair is cut out
+// for the sign search. A sure stem is whitened with any head.
+TEST_F(ObjectWhitening, ASmallHeadInDoubtLeavesItsDoubtfulStemForTheSignSearch)
+{
+    constexpr int kDoubtfulStem = 677; // some 0.7 sure
+    constexpr int kSureStem = 0;
+    constexpr int kSmallInDoubt = 2005; // a small head some 0.89 sure
+    constexpr int kBlackInDoubt = 2259; // a black head as sure
+    struct Case
+    {
+        const char* name;
+        int nKind;
+        int nValidity;
+        int nBadness;
+        bool bCut;
+    };
+    const Case cases[] = {
+        {"sure small head, doubtful stem", 4, 0, kDoubtfulStem, false},
+        {"small head in doubt, doubtful stem", 4, kSmallInDoubt, kDoubtfulStem, true},
+        {"small head in doubt, sure stem", 4, kSmallInDoubt, kSureStem, false},
+        {"black head in doubt, doubtful stem", 0, kBlackInDoubt, kDoubtfulStem, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        int h, k;
+        AddStemmedHead(400, 160, c.nBadness, 100, &h, &k, c.nKind, c.nValidity);
+        ASSERT_EQ(WhitenObjectPoints(), 0);
+        if (c.bCut) {
+            ASSERT_EQ(GetOtherSymbolCount(), 2);
+            EXPECT_TRUE(HasSymbolPair(0, 1));
+        } else {
+            EXPECT_EQ(GetOtherSymbolCount(), 0);
+            EXPECT_EQ(CountBlackInRect(100, 421, 160, 424), 0) << "the stem is whitened";
+        }
+    }
 }
 
 } // namespace
