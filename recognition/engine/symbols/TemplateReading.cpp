@@ -8,6 +8,7 @@
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,6 +203,13 @@ SymbolCandidates MatchTemplates(const uint8_t* pImage, int nWidth, int nHeight, 
         out.anCost[out.nCount] = TemplateCost(hit.nKind, MaxInt(hit.nDistance - nSlack, 0));
         out.nCount += 1;
     }
+    // Best first: a clef or a C within its widened limit costs less than its distance says, and may come
+    // to stand before a reading found nearer.
+    for (int k = 1; k < out.nCount; ++k)
+        for (int j = k; j > 0 && out.anCost[j] < out.anCost[j - 1]; --j) {
+            std::swap(out.anCost[j], out.anCost[j - 1]);
+            std::swap(out.anKind[j], out.anKind[j - 1]);
+        }
     return out;
 }
 
@@ -504,9 +512,10 @@ bool StandsAsClefChange(const SymbolImageRect& rect, int nStaff)
     auto spaces = [nStaff](int nPercent) { return ScaleByStaffSpaceOf(nStaff, nPercent); };
     if (w < spaces(140) || w > spaces(280))
         return false;
-    // A G clef rises over the staff and hangs below it; an F or C clef starts at the top line (an F clef
-    // change that lost its tail's tip stands under two spaces high).
-    const bool bG = rect.nTop >= nLine0 - spaces(220) && rect.nTop <= nLine0 - spaces(30) &&
+    // A G clef rises over the staff and hangs below it (a face's hairline loop top over the staff may be lost
+    // in the scan, the piece then starting at the top line); an F or C clef starts at the top line (an F
+    // clef change that lost its tail's tip stands under two spaces high).
+    const bool bG = rect.nTop >= nLine0 - spaces(220) && rect.nTop <= nLine0 + spaces(30) &&
                     rect.nBottom >= nLine4 + spaces(40) && rect.nBottom <= nLine4 + spaces(220);
     const bool bFOrC = std::abs(rect.nTop - nLine0) <= spaces(70) && h >= spaces(160) && h <= spaces(450);
     return bG || bFOrC;

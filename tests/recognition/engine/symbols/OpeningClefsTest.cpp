@@ -29,6 +29,7 @@ constexpr ushort kGClef = 0xF026;
 constexpr ushort kFClef = 0xF024;
 constexpr ushort kCClef = 0xF025;
 constexpr ushort kOctaveDigit = 0xF087;
+constexpr int32_t kRestKind = 106;
 
 constexpr int kSpace = 20;
 constexpr int kTopLine = 200;
@@ -147,10 +148,13 @@ TEST_F(OpeningClefs, AClefOpeningTheStaffIsReadByItsShape)
 // A clef changing the clef inside the staff is printed at some four fifths of the opening clef's size, below
 // the sizes the templates of the opening clef take: standing on the staff as a clef does it is read with
 // them, the same glyph off the staff is not. An F clef's tail thins to a tip where it crosses a staff line,
-// and the tip goes with the line: the clef is still read without it.
+// and the tip goes with the line: the clef is still read without it; so is a G clef whose hairline loop top
+// over the staff was lost, the piece starting at the top line. A rest's template matching the clef's ink
+// as closely stands first only where the clef does not read better: the readings come best first.
 TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
 {
-    // A template of the clef as it opens the staff, taking its size within a tenth, in hundredths of a space.
+    // A template of the clef as it opens the staff, taking its size within a tenth, in hundredths of a space;
+    // before it a rest's template of the same ink that takes any size from half of it to as large.
     auto loadTemplateOf = [](ushort nCode, int32_t nKind) {
         QImage full = BlankCanvas();
         const InkBox opening = Draw(&full, nCode, kStaffLeft + kSpace, kTopLine + 4 * kSpace);
@@ -159,18 +163,24 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
         uint8_t features[kSymbolFeatureBytes];
         MakeSymbolFeatures(features, openingPiece.data(), opening.nRight - opening.nLeft,
                            opening.nBottom - opening.nTop, GetStaffLineSpacing(0));
-        std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
-        const int32_t limits[4] = {
-            (opening.nRight - opening.nLeft) * 90 / kSpace, (opening.nRight - opening.nLeft) * 110 / kSpace,
-            (opening.nBottom - opening.nTop) * 90 / kSpace, (opening.nBottom - opening.nTop) * 110 / kSpace};
-        std::memcpy(record.data() + 40, &nKind, 4);
-        std::memcpy(record.data() + 244, limits, sizeof limits);
-        for (int i = 0; i < kSymbolFeatureBytes; ++i) {
-            record[static_cast<size_t>(56 + 2 * i)] = features[i];
-            record[static_cast<size_t>(57 + 2 * i)] = 64;
-        }
+        const int w = opening.nRight - opening.nLeft, h = opening.nBottom - opening.nTop;
+        auto recordOf = [&features](int32_t nRecordKind, const int32_t(&limits)[4]) {
+            std::vector<uint8_t> record(kSymbolTemplateBytes, 0);
+            std::memcpy(record.data() + 40, &nRecordKind, 4);
+            std::memcpy(record.data() + 244, limits, sizeof limits);
+            for (int i = 0; i < kSymbolFeatureBytes; ++i) {
+                record[static_cast<size_t>(56 + 2 * i)] = features[i];
+                record[static_cast<size_t>(57 + 2 * i)] = 64;
+            }
+            return record;
+        };
+        const int32_t restLimits[4] = {w * 50 / kSpace, w * 110 / kSpace, h * 50 / kSpace, h * 110 / kSpace};
+        const int32_t limits[4] = {w * 90 / kSpace, w * 110 / kSpace, h * 90 / kSpace, h * 110 / kSpace};
+        const std::vector<uint8_t> rest = recordOf(kRestKind, restLimits);
+        const std::vector<uint8_t> clef = recordOf(nKind, limits);
         ModelWriter writer;
-        writer.AddSymbolTemplate(record.data());
+        writer.AddSymbolTemplate(rest.data());
+        writer.AddSymbolTemplate(clef.data());
         std::vector<uint8_t> model;
         return writer.Build(&model) && SetOcrModelData(model.data(), static_cast<int>(model.size()));
     };
@@ -185,14 +195,16 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
         int32_t nKind;
         int nOriginRow;
         int nTipPercent; // of the clef's height, lost from its bottom
+        bool bLoopTopLost; // the ink over the staff's top line is lost
         bool bClef;
     };
     const Case cases[] = {
-        {"G on the staff", kGClef, 58, kTopLine + 4 * kSpace, 0, true},
-        {"G below the staff", kGClef, 58, kTopLine + 11 * kSpace, 0, false},
-        {"F on the staff", kFClef, 60, nFOrigin, 0, true},
-        {"F on the staff, its tail's tip lost", kFClef, 60, nFOrigin, 22, true},
-        {"F below the staff", kFClef, 60, nFOrigin + 7 * kSpace, 0, false},
+        {"G on the staff", kGClef, 58, kTopLine + 4 * kSpace, 0, false, true},
+        {"G on the staff, its loop's top lost", kGClef, 58, kTopLine + 4 * kSpace, 0, true, true},
+        {"G below the staff", kGClef, 58, kTopLine + 11 * kSpace, 0, false, false},
+        {"F on the staff", kFClef, 60, nFOrigin, 0, false, true},
+        {"F on the staff, its tail's tip lost", kFClef, 60, nFOrigin, 22, false, true},
+        {"F below the staff", kFClef, 60, nFOrigin + 7 * kSpace, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,14 +213,20 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
         QImage canvas = BlankCanvas();
         InkBox box = Draw(&canvas, c.nCode, kStaffLeft + 12 * kSpace, c.nOriginRow, kChangeScale);
         box.nBottom -= (box.nBottom - box.nTop) * c.nTipPercent / 100;
+        if (c.bLoopTopLost)
+            box.nTop = kTopLine;
         const SymbolImageRect rect{box.nLeft, box.nTop, box.nRight, box.nBottom};
         const std::vector<uint8_t> piece = PieceOf(canvas, box);
         SymbolCandidates read{};
         int anchor = 0;
         FindSymbolCandidates(&read, piece.data(), rect, &anchor);
         bool clef = false;
-        for (int k = 0; k < read.nCount; ++k)
+        for (int k = 0; k < read.nCount; ++k) {
             clef = clef || read.anKind[k] == c.nKind;
+            if (k > 0) {
+                EXPECT_LE(read.anCost[k - 1], read.anCost[k]) << "reading " << k;
+            }
+        }
         EXPECT_EQ(clef, c.bClef);
         FreeSymbolTemplates();
         FreeOcrModel();
