@@ -102,7 +102,9 @@ using RowRuns = std::vector<std::pair<int, int>>;
 // Whether the rows of a figure (the runs of ink of each, in the order walked) hold a loop: a row crossing ink
 // twice whose white between the two runs is closed by ink in a row before it and in one after it, as each of
 // an 8's loops is. The ball a G clef's thin tail ends in crosses twice with the tail's end beside it too, but
-// the white between ball and tail stays open toward the body.
+// the white between ball and tail stays open toward the body; where the tail's end lies against the ball,
+// the seam between them is closed in places, a pixel at a time, each pixel's white with ink above and below
+// it: a loop's white is more than one pixel, two wide or going on in the row next to it.
 bool HoldsALoop(const std::vector<RowRuns>& rows)
 {
     auto spans = [](const RowRuns& runs, int a, int b) {
@@ -111,9 +113,18 @@ bool HoldsALoop(const std::vector<RowRuns>& rows)
                 return true;
         return false;
     };
+    auto whiteMeets = [](const RowRuns& runs, int a, int b) {
+        for (size_t k = 0; k + 1 < runs.size(); ++k)
+            if (MaxInt(a, runs[k].second) < MinInt(b, runs[k + 1].first))
+                return true;
+        return false;
+    };
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t k = 0; k + 1 < rows[r].size(); ++k) {
             const int a = rows[r][k].second, b = rows[r][k + 1].first;
+            if (b - a < 2 && !(r > 0 && whiteMeets(rows[r - 1], a, b)) &&
+                !(r + 1 < rows.size() && whiteMeets(rows[r + 1], a, b)))
+                continue;
             bool bBefore = false, bAfter = false;
             for (size_t q = 0; q < r && !bBefore; ++q)
                 bBefore = spans(rows[q], a, b);

@@ -19,6 +19,7 @@
 #include <QTransform>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 using namespace headtest;
@@ -256,6 +257,14 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         bool bBallBelowBox = false; // the ball left out of the clef's box, under it
         bool bTailBeside = false;   // the tail coming down beside the ball into its foot, thinning to a
                                   // hairline above it
+        bool bTailAgainst = false; // the ball with the tail's end lying against it, as a second face prints
+                                   // them at a space of 20 pixels, in place of the drawn ball
+    };
+    // Ball and tail end, "#" ink: the seam between them a pixel wide, closed in places.
+    static const char* const kBallAgainstTail[] = {
+        "      ###       ### ", "    #######     ### ", "   #########    ### ", "   ##########   ##  ",
+        "  ###########   ##  ", "  ###########  ###  ", "  ###########  ##   ", "   ########## ###   ",
+        "   ######### ###    ", "    ###########     ", "      ####          ",
     };
     const Case cases[] = {
         {"G, 8 below", kGClef, -1, false, -1},
@@ -281,6 +290,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, true},
         {"G, a ball cut off with the tail's end beside it", kGClef, 0, false, 0, kSpace / 4, true, false,
          false, false, false, true},
+        {"G, a ball cut off with the tail's end against it", kGClef, 0, false, 0, kSpace / 4, true, false,
+         false, false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -320,7 +331,15 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             painter.fillRect(QRect(clef.nLeft - kSpace / 4 - 3, kTopLine - 4 * kSpace, 3, 12 * kSpace),
                              Qt::black);
         }
-        if (c.bBall) {
+        if (c.bTailAgainst) {
+            const int rows = static_cast<int>(std::size(kBallAgainstTail));
+            const int left = (clef.nLeft + clef.nRight) / 2 - 10;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; kBallAgainstTail[y][x] != 0; ++x)
+                    if (kBallAgainstTail[y][x] == '#')
+                        canvas.setPixel(left + x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
+            box.nBottom = clef.nBottom + 3 + rows;
+        } else if (c.bBall) {
             QPainter painter(&canvas);
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::black);
