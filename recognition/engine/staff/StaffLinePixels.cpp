@@ -272,24 +272,31 @@ namespace {
 
 // A stroke a pixel wide (a light face's sharp or natural) crosses a line with too little ink beside it for
 // the smoothing to keep it, and its symbol would fall apart at every line. Ink running straight on for a
-// quarter space beyond the line on both sides is a symbol's.
+// quarter space beyond the line's edges on both sides is a symbol's, in every row of the line: the end of a
+// sharp's upright stands little more than that below the bottom line or over the top line, and cut off
+// there it is lost as a speck.
 void MarkStrokesThroughLines()
 {
     for (int s = 0; s < GetStaffCount(); ++s) {
         const STAFF& staff = gpstStaff[s];
         const int a = 2 * staff.nThickDev;
         const int h = staff.nLineThick / 2;
-        const int nReach = FixToInt(staff.nLineThick + staff.nSpacing / 4);
+        const int nBeyond = FixToInt(staff.nSpacing / 4);
         const int nLeft = MaxInt(staff.nLeft, 0);
         const int nRight = MinInt(staff.nRight, GetPageWidth());
         for (int k = 0; k < 5; ++k)
             for (int x = nLeft; x < nRight; ++x) {
                 const int y = staff.pnLineY[k][x];
+                const int nLineTop = FixToInt(y - h);
+                const int nLineBottom = FixToInt(y + h);
                 const int nTo = MinInt(FixToInt(y + h + a), GetPageHeight());
-                for (int row = MaxInt(FixToInt(y - h - a), 0); row < nTo; ++row)
-                    if (IsBlackAt(row, x) && CountBlackSteps(row - 1, x, -1, nReach) >= nReach &&
-                        CountBlackSteps(row + 1, x, +1, nReach) >= nReach)
+                for (int row = MaxInt(FixToInt(y - h - a), 0); row < nTo; ++row) {
+                    const int nUp = MaxInt(1, row - nLineTop + nBeyond);
+                    const int nDown = MaxInt(1, nLineBottom - row + nBeyond);
+                    if (IsBlackAt(row, x) && CountBlackSteps(row - 1, x, -1, nUp) >= nUp &&
+                        CountBlackSteps(row + 1, x, +1, nDown) >= nDown)
                         MapByte(row, x) |= 0x80;
+                }
             }
     }
 }

@@ -74,8 +74,9 @@ TEST_F(StaffLinePixelsTest, LinesAreWhiteExceptWhereAStemOrHeadCrossesThem)
 }
 
 // A light face draws a sharp's or natural's upright a pixel wide: too little ink beside the line for the
-// smoothing, yet it must stay whole where it crosses each line, or the sign falls apart into pieces. A tick
-// reaching less than a quarter space past a line is no stroke through it.
+// smoothing, yet it must stay whole where it crosses each line, or the sign falls apart into pieces; its end
+// may stand little more than a quarter space past the bottom or top line. A tick reaching less than a
+// quarter space past a line is no stroke through it.
 TEST_F(StaffLinePixelsTest, AStrokeAPixelWideCrossesEveryLineWhole)
 {
     struct Case
@@ -87,6 +88,9 @@ TEST_F(StaffLinePixelsTest, AStrokeAPixelWideCrossesEveryLineWhole)
     };
     const Case cases[] = {
         {"through the staff", 30, 130, true},
+        {"ending six pixels under the bottom line", 112, 128, true},
+        {"starting six pixels over the top line", 34, 50, true},
+        {"ending four pixels under the bottom line", 112, 126, false},
         {"a tick two pixels past the line", 57, 65, false},
     };
     for (const Case& c : cases) {
