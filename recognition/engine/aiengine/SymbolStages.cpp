@@ -120,9 +120,20 @@ void MergeSlurSegments()
             a.bDeleted = 1;
     }
     // Judged on the joined curves: a slur's segment may run along a line for a while, the whole slur not.
-    for (int i = 0; i < t.nCurveNum; ++i)
-        if (!t.pstCurve[i].bDeleted && IsStaffLineRemnant(t.pstCurve[i]))
-            t.pstCurve[i].bDeleted = 1;
+    // A short stroke the trace ran on into from a line (a clef's tail) is judged on its own columns, and
+    // dropped when short.
+    for (int i = 0; i < t.nCurveNum; ++i) {
+        TracedCurve& c = t.pstCurve[i];
+        if (c.bDeleted)
+            continue;
+        if (IsStaffLineRemnant(c)) {
+            c.bDeleted = 1;
+            continue;
+        }
+        TrimStaffLineEnds(&c);
+        if (c.nEndColumn - c.nStartColumn <= nShort)
+            c.bDeleted = 1;
+    }
     if (t.nCurveNum > 0)
         t.nCurveNum = CompactArray(t.pstCurve, t.nCurveNum, static_cast<int>(sizeof(TracedCurve)),
                                    IsSlurSegmentRemoved);

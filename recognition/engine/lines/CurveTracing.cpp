@@ -588,6 +588,59 @@ bool IsStaffLineRemnant(const TracedCurve& curve)
     return 5 * nMostOnOne >= 4 * nThin;
 }
 
+void TrimStaffLineEnds(TracedCurve* pCurve)
+{
+    TracedCurve& curve = *pCurve;
+    const int nThin = MaxInt(ScaleByStaffSpace(35), 3);
+    auto onLine = [&](int k) {
+        const CurveColumn& column = curve.pstPoints[k];
+        return column.bInterpolated ||
+               (column.nBottom - column.nTop <= nThin &&
+                StaffLineUnderRun(curve.nStartColumn + k, column.nTop, column.nBottom) >= 0);
+    };
+    // Only a staff space or more of line is the remnant's: a curve's own end may touch a line for a few
+    // columns.
+    const int nSpace = ScaleByStaffSpace(100);
+    int a = 0, b = curve.nColumns - 1;
+    int nOnA = 0, nOnB = 0;
+    while (a <= b && onLine(a))
+        nOnA += curve.pstPoints[a++].bInterpolated ? 0 : 1;
+    while (b >= a && onLine(b))
+        nOnB += curve.pstPoints[b--].bInterpolated ? 0 : 1;
+    if (a > b)
+        return;
+    a = nOnA >= nSpace ? a : 0;
+    b = nOnB >= nSpace ? b : curve.nColumns - 1;
+    // A slur of three spaces or more is a curve in its own right, whatever line its trace ran on along.
+    if ((a == 0 && b == curve.nColumns - 1) || b - a >= ScaleByStaffSpace(300))
+        return;
+    const int n = b - a + 1;
+    std::memmove(curve.pstPoints, curve.pstPoints + a, static_cast<size_t>(n) * sizeof(CurveColumn));
+    curve.nStartColumn += a;
+    curve.nEndColumn = curve.nStartColumn + n - 1;
+    curve.nColumns = n;
+    curve.nColumnCount = n;
+    auto row = [&](int k) { return (curve.pstPoints[k].nTop + curve.pstPoints[k].nBottom) / 2; };
+    curve.nStartRow = row(0);
+    curve.nEndRow = row(n - 1);
+    curve.nTop = INT_MAX;
+    curve.nBottom = INT_MIN;
+    for (int k = 0; k < n; ++k) {
+        curve.nTop = MinInt(curve.nTop, curve.pstPoints[k].nTop);
+        curve.nBottom = MaxInt(curve.nBottom, curve.pstPoints[k].nBottom);
+    }
+    const int half = IntDistance(curve.nStartColumn - curve.nEndColumn, curve.nStartRow - curve.nEndRow) / 2;
+    const EnginePoint chord =
+        RectCentre(curve.nStartRow, curve.nStartColumn, curve.nEndRow, curve.nEndColumn);
+    const int nMiddleColumn = curve.nStartColumn + n / 2;
+    const int nMiddleRow = row(n / 2);
+    const int q = IntDistance(nMiddleColumn - chord.x, nMiddleRow - chord.y);
+    int nRadius = RoundDiv(q * q + half * half, 2 * q + 1);
+    ClampTo(half * 9 / 8, &nRadius, half * 8);
+    curve.nRadius = nRadius;
+    curve.bBulgesUp = nMiddleRow < chord.y ? 1 : 0;
+}
+
 void PruneCurves()
 {
     TracedCurveTable& t = gCurves;

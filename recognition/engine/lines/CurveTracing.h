@@ -41,6 +41,12 @@ int RateCurve(int a, int b);
 bool MakeCurveRecord(int a, int b);
 // Of two curves the one with fewer columns is deleted; on equal lengths j.
 void MarkShorterCurve(int i, int j);
+// Cuts off the columns at either end of a trace whose runs lie along a staff line (or were bridged) for a
+// staff space or more, where what is left spans under three spaces: the trace ran on along a remnant of
+// the line the removal left from a short stroke, often a sign's (an F clef's tail), which is then judged
+// on its own columns. The ends, rows, extent and bend follow the columns kept. A trace all on the lines,
+// or a longer curve, is left whole.
+void TrimStaffLineEnds(TracedCurve* pCurve);
 // Whether the curve is what the staff line removal left of a line: at least a staff space of its columns
 // show its own thin stroke, four in five of those lie on one staff line, and no staff space of them in a
 // row lies off the lines.

@@ -299,6 +299,55 @@ TEST_F(LineStagesTest, ATraceAlongAStaffLineIsNoSlurWhileSlursCrossingOrLeavingT
     }
 }
 
+// A trace that ran on along a staff line's remnant from a short stroke leaving the line (an F clef's tail
+// rising from the line toward its body) keeps the stroke's columns alone, as the curve to judge; a stroke
+// that only touches the line for a few columns, or a slur long enough to be one, keeps its whole trace.
+TEST_F(LineStagesTest, ATraceAlongALineIntoAShortStrokeKeepsTheStrokeAlone)
+{
+    struct Case
+    {
+        const char* what;
+        int x0;     // the trace's first column, on the line up to column 570 (and within it a little further)
+        int x1;     // its last, on the stroke
+        int nFirst; // the curve's first column after the merge (at least)
+        int nLast;  // and at most
+    };
+    const Case cases[] = {
+        {"two spaces of line into a stroke of two and a half", 530, 620, 570, 585},
+        {"a few columns of line into that stroke", 575, 620, 575, 575},
+        {"two spaces of line into a slur of four", 530, 650, 530, 530},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAnalysis();
+        MakePage(1100, 500);
+        const int nThick = 4;
+        AddStaff(kTop, kSpace, 100, 1000, 0, nThick);
+        const int nLine = kTop + 4 * kSpace + nThick / 2 - 1; // a row within the bottom line
+        MusicCanvas canvas(1100, 500, kSpace);
+        std::vector<int> rows;
+        for (int x = c.x0; x <= c.x1; ++x)
+            rows.push_back(x < 570 ? nLine : nLine - static_cast<int>(std::lround((x - 570) * 0.3)));
+        for (int x = 570; x <= c.x1; ++x) {
+            const int y = rows[static_cast<size_t>(x - c.x0)];
+            canvas.FillRect(y - 1, x, y + 2, x + 1);
+        }
+        canvas.CopyToPage();
+        AddTraceOfPage(c.x0, c.x1, rows);
+
+        MergeSlurSegments();
+
+        ASSERT_EQ(GetCurveCount(), 1);
+        int nStart, nStartRow, nEnd, nEndRow;
+        GetCurveStart(0, &nStart, &nStartRow);
+        GetCurveEnd(0, &nEnd, &nEndRow);
+        EXPECT_GE(nStart, c.nFirst);
+        EXPECT_LE(nStart, c.nLast);
+        EXPECT_EQ(nEnd, c.x1);
+        EXPECT_EQ(nEndRow, rows.back());
+    }
+}
+
 // A segment over columns [x0, x1] whose points lie at the rows of a straight line from y0 to y1.
 void AddSegment(int x0, int x1, int y0, int y1)
 {
