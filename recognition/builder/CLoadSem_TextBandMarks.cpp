@@ -155,9 +155,14 @@ void CLoadSem::FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int
             bCrosses = bCrosses || (top <= nStaveTop && modelRow(r.x(), r.y() + r.height() - 1) > nStaveTop);
         }
         // A single letter, or a row wholly on one side, is cut right by its corners already.
-        if (row.size() < 2 || !bCrosses || above == below)
+        if (row.size() < 2 || !bCrosses)
             continue;
-        QVector<bool>* side = above > below ? pRowsOfTheHead : pRowsOfTheBand;
+        // As many letters starting over the band's top as under it are the capitals and tall letters of a
+        // line of words set over the staff ("To Coda"), its small letters reaching down into the band: the
+        // head's passes read such lines whole. The band's own rows are marks and words of small letters,
+        // with a tall one now and then.
+        const bool bHead = above >= below;
+        QVector<bool>* side = bHead ? pRowsOfTheHead : pRowsOfTheBand;
         for (int i : qAsConst(row))
             (*side)[i] = true;
     }
