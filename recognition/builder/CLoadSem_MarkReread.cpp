@@ -45,12 +45,15 @@ bool ReadsAWord(const OcrElement& element)
 }
 
 // A reading whose box reaches a space or more above or below the ink of a mark took in ink of another row
-// with it (an accent over the mark, the stroke or a hairpin under it): letters a row apart make no word, and
-// such a reading, however sure, reads nothing of the mark.
+// with it (an accent over the mark, the stroke or a hairpin under it, a speck of a noisy scan): letters a
+// row apart make no word, and such a reading, however sure, reads nothing of the mark, unless what it
+// read is the mark's letters or the word the reader makes of them ("If" of an "ff").
 bool SpansOtherRows(const OcrElement& element, const QRect& ink, int nSpace)
 {
     const QRect box = ElementBox(element);
-    return box.top() <= ink.top() - nSpace || box.bottom() >= ink.bottom() + nSpace;
+    const QString text = element.text.trimmed();
+    return (box.top() <= ink.top() - nSpace || box.bottom() >= ink.bottom() + nSpace) &&
+           !CLoadSem::IsStaveMarkWord(text) && !CLoadSem::IsMisreadMarkWord(text);
 }
 
 // A word read over the ink that holds it as a word of its row.
