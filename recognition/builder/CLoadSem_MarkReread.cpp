@@ -56,20 +56,47 @@ bool SpansOtherRows(const OcrElement& element, const QRect& ink, int nSpace)
            !CLoadSem::IsStaveMarkWord(text) && !CLoadSem::IsMisreadMarkWord(text);
 }
 
+// The first letters of a mark that are no mark themselves ("m" of an "mp" or "mf", "s" of an "sfz"): the
+// reader, sure of them, lost the letters the pen ran on into.
+bool IsMarkStart(const QString& text)
+{
+    if (text.isEmpty() || text != text.toLower() || CLoadSem::IsStaveMarkWord(text))
+        return false;
+    for (const char c : {'p', 'f', 'z'}) {
+        if (CLoadSem::IsStaveMarkWord(text + QLatin1Char(c)))
+            return true;
+    }
+    return false;
+}
+
 // A word read over the ink that holds it as a word of its row.
 bool ReadsAWordOver(const OcrElement& element, const QRect& ink, int nSpace)
 {
     return ReadsAWord(element) && ElementBox(element).intersects(ink) &&
-           !SpansOtherRows(element, ink, nSpace);
+           !SpansOtherRows(element, ink, nSpace) && !IsMarkStart(element.text.trimmed());
+}
+
+// The longest start of a mark the block reading was sure of over the cluster, which the mark read there
+// must begin with; empty when there is none.
+QString SureMarkStart(const OcrReading& reading, const QRect& cluster)
+{
+    QString start;
+    for (const OcrElement& element : reading.elements) {
+        const QString text = element.text.trimmed();
+        if (element.fConfidence > 60.0f && IsMarkStart(text) && ElementBox(element).intersects(cluster) &&
+            text.size() > start.size())
+            start = text;
+    }
+    return start;
 }
 
 // A brush mark whose letters the pen joined is no word to the reader: its whole shape is read instead. The
 // unsure letters the block reading made of it give way, as they do to a mark the reader reads alone; the
 // mark's letters share its box evenly, as the reader's symbols of a word do.
 void TakeBrushMark(const QImage& picture, const QRect& cluster, int nSpace, OcrReading* pReading,
-                   bool bFirm = false)
+                   bool bFirm = false, const QString& start = QString())
 {
-    const QString word = BrushMarkReader::Read(picture, cluster, bFirm);
+    const QString word = BrushMarkReader::Read(picture, cluster, bFirm, start);
     if (word.isEmpty())
         return;
     for (OcrElement& block : pReading->elements) {
@@ -246,8 +273,10 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
             for (int k = first; k < end; ++k)
                 pReading->symbols.append(own.symbols[k]);
         }
+        // Read by its shape, a mark whose first letters the block reading was sure of is one that begins
+        // so: the letters the pen ran on into tell "mp" from "pp" where the shape alone does not.
         if (!bTaken)
-            TakeBrushMark(picture, cluster, space, pReading);
+            TakeBrushMark(picture, cluster, space, pReading, false, SureMarkStart(*pReading, cluster));
     }
     // The block mode the other passes of the page start from.
     engine->SetPageSegMode(OcrTextReader::kSegSingleBlock);

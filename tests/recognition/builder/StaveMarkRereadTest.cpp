@@ -84,6 +84,10 @@ TEST(UnreadMarkClusters, InkOfAMarksSizeThatNoWordCoversIsOneClusterPerMark)
          {QRect(100, 100, 20, 30), QRect(104, 148, 1, 8)},
          {Word("ff", QRect(98, 98, 24, 58))},
          {}},
+        {"a mark's first letter read surely over the ink, the rest lost",
+         {QRect(100, 100, 20, 30), QRect(118, 96, 20, 40)},
+         {Word("m", QRect(98, 96, 42, 40))},
+         {QRect(100, 96, 38, 40)}},
         {"a sure word a little taller than the ink",
          {QRect(100, 100, 20, 30)},
          {Word("it", QRect(98, 92, 24, 46))},
@@ -449,6 +453,73 @@ TEST_F(StaveMarkRereadTest, ASureWordReachingIntoTheRowOverOrUnderAMarkGivesWayT
         }
         EXPECT_EQ(words, (QStringList{QStringLiteral("dolce"), QStringLiteral("fp")}));
     }
+}
+
+// A brush "mp" of two pieces of ink at (x, y): an m of two heavy arches standing on the baseline, and beside
+// it a footed p, its tall loop leaning off a thin stem on a heavy slab. Pixels at about 300 dpi; the two
+// boxes are returned. By its shape alone the pair lies about as near a "pp" as an "mp".
+QVector<QRect> PaintFootedMp(QImage* picture, int x, int y)
+{
+    QPainterPath m;
+    m.moveTo(2, 44);
+    m.lineTo(3, 20);
+    m.quadTo(7, 14, 11, 20);
+    m.lineTo(11, 44);
+    m.moveTo(11, 24);
+    m.quadTo(15, 14, 19, 22);
+    m.lineTo(19, 44);
+    QPainterPathStroker heavy;
+    heavy.setWidth(6.0);
+    heavy.setCapStyle(Qt::RoundCap);
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
+    p.addRect(QRectF(0, 45, 20, 11));  // the slab
+    p.addRect(QRectF(2, 24, 3.5, 22)); // the stem
+    QPainterPath loop;
+    loop.moveTo(3.5, 40);
+    loop.cubicTo(5, 20, 12, 6, 17, 10);
+    loop.cubicTo(19, 16, 14, 32, 4, 36);
+    QPainterPathStroker pen;
+    pen.setWidth(5.0);
+    pen.setCapStyle(Qt::RoundCap);
+    p.addPath(pen.createStroke(loop));
+    QVector<QRect> boxes;
+    for (const auto& [path, dx] :
+         {std::make_pair(heavy.createStroke(m), 0), std::make_pair(p.simplified(), 22)}) {
+        QImage glyphs(200, 120, QImage::Format_RGB32);
+        glyphs.fill(Qt::white);
+        {
+            QPainter painter(&glyphs);
+            painter.translate(20, 20);
+            painter.fillPath(path, Qt::black);
+        }
+        boxes.append(CopyInk(glyphs, picture, x + dx, y));
+    }
+    return boxes;
+}
+
+// The block reading was sure of the m of a brush "mp" and lost its p: the two pieces are read by their shape
+// as a mark that begins with an m, and the "m" gives way to it.
+TEST_F(StaveMarkRereadTest, AMarkWhoseFirstLetterTheBlockReadingWasSureOfIsReadAsAMarkBeginningSo)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    QImage picture(1200, 600, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    MakeBuilder();
+    const QVector<QRect> pieces = PaintFootedMp(&picture, 100, 200);
+    const QRect mark = pieces[0].united(pieces[1]);
+    builder->m_staveTextInk = pieces;
+    OcrReading reading;
+    reading.elements.append(Word(QStringLiteral("m"), mark, 87.0f));
+    builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+    QStringList words;
+    for (const OcrElement& element : reading.elements) {
+        if (!element.text.trimmed().isEmpty())
+            words << element.text.trimmed();
+    }
+    EXPECT_EQ(words, QStringList{QStringLiteral("mp")});
 }
 
 } // namespace
