@@ -14,7 +14,7 @@ using BrushMarkTemplate = brushmark::Template;
 
 namespace BrushMarkReader {
 
-QString Read(const QImage& picture, const QRect& box, bool bFirm)
+QString Read(const QImage& picture, const QRect& box, bool bFirm, const QString& start)
 {
     const QRect part = brushmark::InkPart(picture, box);
     if (part.isEmpty())
@@ -26,9 +26,13 @@ QString Read(const QImage& picture, const QRect& box, bool bFirm)
     if (!brushmark::ShapeOf(part.width(), part.height(), ink, &shape) || !shape.bUnderlined)
         return QString();
     const int n = static_cast<int>(sizeof kBrushMarkTemplates / sizeof kBrushMarkTemplates[0]);
+    // A mark that does not begin so lies as far as an unlike shape: neither nearest nor in the way.
+    const QByteArray begin = start.toLatin1();
     const brushmark::Nearest nearest = brushmark::NearestOf(
         n,
         [&](int i) {
+            if (std::strncmp(kBrushMarkTemplates[i].pszName, begin.constData(), begin.size()) != 0)
+                return 1e9;
             brushmark::Shape other = brushmark::TemplateShape(kBrushMarkTemplates[i]);
             other.bUnderlined = true;
             return brushmark::Distance(shape, other);

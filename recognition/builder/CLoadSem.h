@@ -491,6 +491,9 @@ public:
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
     // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
     static bool IsStaveMarkWord(const QString& text);
+    // A word the reader makes of a mark's letters when the mark stands alone ("If" of an "ff", "Sp" of an
+    // "sfp").
+    static bool IsMisreadMarkWord(const QString& text);
     // One flag per piece: the text pieces of a mark's size that begin above the stave band's top (model
     // units) with their middle inside it, no letter beside them but their own (three at most), read with the
     // stave texts, not the head's.

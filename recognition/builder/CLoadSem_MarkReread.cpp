@@ -44,16 +44,63 @@ bool ReadsAWord(const OcrElement& element)
            std::any_of(element.text.begin(), element.text.end(), [](QChar c) { return c.isLetter(); });
 }
 
+// A reading whose box reaches a space or more above or below the ink of a mark took in ink of another row
+// with it (an accent over the mark, the stroke or a hairpin under it, a speck of a noisy scan): letters a
+// row apart make no word, and such a reading, however sure, reads nothing of the mark, unless what it
+// read is the mark's letters or the word the reader makes of them ("If" of an "ff").
+bool SpansOtherRows(const OcrElement& element, const QRect& ink, int nSpace)
+{
+    const QRect box = ElementBox(element);
+    const QString text = element.text.trimmed();
+    return (box.top() <= ink.top() - nSpace || box.bottom() >= ink.bottom() + nSpace) &&
+           !CLoadSem::IsStaveMarkWord(text) && !CLoadSem::IsMisreadMarkWord(text);
+}
+
+// The first letters of a mark that are no mark themselves ("m" of an "mp" or "mf", "s" of an "sfz"): the
+// reader, sure of them, lost the letters the pen ran on into.
+bool IsMarkStart(const QString& text)
+{
+    if (text.isEmpty() || text != text.toLower() || CLoadSem::IsStaveMarkWord(text))
+        return false;
+    for (const char c : {'p', 'f', 'z'}) {
+        if (CLoadSem::IsStaveMarkWord(text + QLatin1Char(c)))
+            return true;
+    }
+    return false;
+}
+
+// A word read over the ink that holds it as a word of its row.
+bool ReadsAWordOver(const OcrElement& element, const QRect& ink, int nSpace)
+{
+    return ReadsAWord(element) && ElementBox(element).intersects(ink) &&
+           !SpansOtherRows(element, ink, nSpace) && !IsMarkStart(element.text.trimmed());
+}
+
+// The longest start of a mark the block reading was sure of over the cluster, which the mark read there
+// must begin with; empty when there is none.
+QString SureMarkStart(const OcrReading& reading, const QRect& cluster)
+{
+    QString start;
+    for (const OcrElement& element : reading.elements) {
+        const QString text = element.text.trimmed();
+        if (element.fConfidence > 60.0f && IsMarkStart(text) && ElementBox(element).intersects(cluster) &&
+            text.size() > start.size())
+            start = text;
+    }
+    return start;
+}
+
 // A brush mark whose letters the pen joined is no word to the reader: its whole shape is read instead. The
 // unsure letters the block reading made of it give way, as they do to a mark the reader reads alone; the
 // mark's letters share its box evenly, as the reader's symbols of a word do.
-void TakeBrushMark(const QImage& picture, const QRect& cluster, OcrReading* pReading, bool bFirm = false)
+void TakeBrushMark(const QImage& picture, const QRect& cluster, int nSpace, OcrReading* pReading,
+                   bool bFirm = false, const QString& start = QString())
 {
-    const QString word = BrushMarkReader::Read(picture, cluster, bFirm);
+    const QString word = BrushMarkReader::Read(picture, cluster, bFirm, start);
     if (word.isEmpty())
         return;
     for (OcrElement& block : pReading->elements) {
-        if (!ReadsAWord(block) && ElementBox(block).intersects(cluster))
+        if (!ReadsAWordOver(block, cluster, nSpace) && ElementBox(block).intersects(cluster))
             block.text.clear();
     }
     OcrElement element;
@@ -97,12 +144,13 @@ void TakeBrushPieces(const QImage& picture, const QVector<QRect>& ink, int nSpac
             if (text.isEmpty() || !ElementBox(element).intersects(piece))
                 continue;
             bStands = bStands || CLoadSem::IsStaveMarkWord(text) ||
-                      (element.fConfidence > 60.0f && !near.contains(ElementBox(element)));
+                      (element.fConfidence > 60.0f && !near.contains(ElementBox(element)) &&
+                       !SpansOtherRows(element, piece, nSpace));
         }
         if (bStands)
             continue;
         const int nBefore = pReading->elements.size();
-        TakeBrushMark(picture, piece, pReading, true);
+        TakeBrushMark(picture, piece, nSpace, pReading, true);
         for (int e = 0; pReading->elements.size() > nBefore && e < nBefore; ++e) {
             if (near.contains(ElementBox(pReading->elements[e])))
                 pReading->elements[e].text.clear();
@@ -152,8 +200,7 @@ QVector<QRect> CLoadSem::UnreadMarkClusters(const QVector<QRect>& ink, const Ocr
         // "sfpp", read as "fpp"): it is read again alone, which keeps the letter more often.
         bool bRead = false;
         for (const OcrElement& element : reading.elements)
-            bRead = bRead || (element.fConfidence > 60.0f && ReadsAWord(element) &&
-                              ElementBox(element).intersects(box));
+            bRead = bRead || (element.fConfidence > 60.0f && ReadsAWordOver(element, box, nSpace));
         if (!bRead)
             clusters.append(box);
     }
@@ -216,7 +263,7 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
             // The unsure letters the block reading made of the mark are no word of their own, nor is the
             // mark it read with a letter short.
             for (OcrElement& block : pReading->elements) {
-                if ((!ReadsAWord(block) || IsStaveMarkWord(block.text.trimmed())) &&
+                if ((!ReadsAWordOver(block, cluster, space) || IsStaveMarkWord(block.text.trimmed())) &&
                     ElementBox(block).intersects(cluster))
                     block.text.clear();
             }
@@ -226,8 +273,10 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
             for (int k = first; k < end; ++k)
                 pReading->symbols.append(own.symbols[k]);
         }
+        // Read by its shape, a mark whose first letters the block reading was sure of is one that begins
+        // so: the letters the pen ran on into tell "mp" from "pp" where the shape alone does not.
         if (!bTaken)
-            TakeBrushMark(picture, cluster, pReading);
+            TakeBrushMark(picture, cluster, space, pReading, false, SureMarkStart(*pReading, cluster));
     }
     // The block mode the other passes of the page start from.
     engine->SetPageSegMode(OcrTextReader::kSegSingleBlock);

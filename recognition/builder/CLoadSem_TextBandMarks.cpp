@@ -109,25 +109,32 @@ void CLoadSem::FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int
         const SemBitmapPiece& piece = m_pieces.at(i);
         return QRect(piece.x, piece.y, piece.image.GetWidth(), piece.image.GetHeight());
     };
-    // The text pieces of a letter's size near the band's top: from four spaces above it to four below.
+    // The text pieces of a letter's size near the band's top: from four spaces above it to four below; and
+    // the stops among them, which carry a row on over the wider gap after an abbreviation ("D.S. al").
     QVector<int> near;
+    QVector<int> stops;
     for (int index : m_TextPieces) {
         if (index < 0 || index >= m_pieces.size() || IsMarkOverStaveTop(index))
             continue;
         const QRect r = box(index);
-        if (r.height() < space / 2 || r.height() > 3 * space)
+        if (r.height() > 3 * space)
             continue;
         if (modelRow(r.x(), r.y() + r.height() - 1 + 4 * space) < nStaveTop ||
             modelRow(r.x(), r.y() - 4 * space) > nStaveTop)
             continue;
-        near.append(index);
+        if (r.height() >= space / 2)
+            near.append(index);
+        else if (4 * r.height() >= space && 4 * r.width() >= space && 2 * r.width() < space)
+            stops.append(index);
     }
     std::vector<char> grouped(static_cast<size_t>(m_pieces.size()), 0);
     for (int seed : qAsConst(near)) {
         if (grouped[static_cast<size_t>(seed)])
             continue;
-        // One row: letters within a space of each other that share half the lower one's height.
+        // One row: letters within a space of each other that share half the lower one's height, and stops
+        // on a letter's foot within a space of it.
         QVector<int> row{seed};
+        QVector<int> letters{seed};
         grouped[static_cast<size_t>(seed)] = 1;
         for (int k = 0; k < row.size(); ++k) {
             const QRect member = box(row.at(k));
@@ -142,22 +149,45 @@ void CLoadSem::FindRowsAcrossBandTop(int nStaveTop, int nSpacing, int nSkew, int
                     continue;
                 grouped[static_cast<size_t>(j)] = 1;
                 row.append(j);
+                letters.append(j);
+            }
+            if (!letters.contains(row.at(k)))
+                continue;
+            for (int j : qAsConst(stops)) {
+                const QRect stop = box(j);
+                if (grouped[static_cast<size_t>(j)] || !reach.intersects(stop) ||
+                    4 * qAbs(stop.bottom() - member.bottom()) > space)
+                    continue;
+                grouped[static_cast<size_t>(j)] = 1;
+                row.append(j);
             }
         }
+        // Letters that begin over the band's top or under it; the tall ones, a quarter space or more over
+        // the row's small letters (capitals, ascenders).
         int above = 0;
         int below = 0;
         bool bCrosses = false;
-        for (int i : qAsConst(row)) {
+        int smallTop = -1;
+        for (int i : qAsConst(letters))
+            smallTop = qMax(smallTop, box(i).top());
+        int tall = 0;
+        for (int i : qAsConst(letters)) {
             const QRect r = box(i);
             const int top = modelRow(r.x(), r.y());
             above += top < nStaveTop;
             below += top > nStaveTop;
             bCrosses = bCrosses || (top <= nStaveTop && modelRow(r.x(), r.y() + r.height() - 1) > nStaveTop);
+            tall += 4 * (smallTop - r.top()) >= space;
         }
         // A single letter, or a row wholly on one side, is cut right by its corners already.
-        if (row.size() < 2 || !bCrosses || above == below)
+        if (letters.size() < 2 || !bCrosses)
             continue;
-        QVector<bool>* side = above > below ? pRowsOfTheHead : pRowsOfTheBand;
+        // A row of as many capitals and tall letters as small ones is a line of words set over the staff
+        // ("To Coda", "D.S. al Coda"), its small letters reaching down into the band while its tall ones
+        // rise over the band's top or stop just under it: the head's passes read such lines whole. The
+        // band's own rows are marks and words of small letters, with a tall one now and then.
+        const bool bHead = above > below || 2 * tall >= letters.size();
+        QVector<bool>* side = bHead ? pRowsOfTheHead : pRowsOfTheBand;
         for (int i : qAsConst(row))
             (*side)[i] = true;
     }

@@ -171,6 +171,11 @@ bool CLoadSem::IsStaveMarkWord(const QString& text)
     return !DynamicOfWord(text).isEmpty();
 }
 
+bool CLoadSem::IsMisreadMarkWord(const QString& text)
+{
+    return !MarkOfLoneWord(text).isEmpty();
+}
+
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
                                   int nSpacing, int nSkew, int nRowOffset, int nColOffset)
 {

@@ -86,6 +86,14 @@ TEST_F(RowsAcrossBandTopTest, ARowAcrossTheBandsTopGoesWholeToTheSideMostOfItsLe
     auto small = [&](int i) { return Block(700 + i * step, band + kSpace / 4, w, 3 * kSpace / 4); };
     // A tall letter among small ones: its top over the band's top, its foot with theirs.
     auto tall = [&](int i) { return Block(700 + i * step, band - kSpace / 4, w, kSpace + kSpace / 4); };
+    // A tall letter whose top stops just under the band's top, and small letters that begin half a space
+    // lower, their feet with its foot.
+    auto tallUnder = [&](int i) { return Block(700 + i * step, band, w, kSpace); };
+    auto lowSmall = [&](int i) { return Block(700 + i * step, band + kSpace / 2, w, kSpace / 2); };
+    // A stop on the small letters' foot, a word space after letter i (the next letter stands two steps on).
+    auto stop = [&](int i) {
+        return Block(700 + i * step + w + kSpace / 2, band + kSpace - kSpace / 3, kSpace / 3, kSpace / 3);
+    };
     enum Side
     {
         kNone,
@@ -105,7 +113,19 @@ TEST_F(RowsAcrossBandTopTest, ARowAcrossTheBandsTopGoesWholeToTheSideMostOfItsLe
         {"a direction in the band with one tall letter",
          {small(0), small(1), tall(2), small(3)},
          {kBand, kBand, kBand, kBand}},
-        {"as many letters above as in the band", {capital(0), small(1)}, {kNone, kNone}},
+        {"as many letters above as in the band: a line of words over the staff",
+         {capital(0), small(1), tall(2), small(3)},
+         {kHead, kHead, kHead, kHead}},
+        {"as many tall letters as small ones, most beginning under the band's top",
+         {capital(0), lowSmall(1), tallUnder(2), lowSmall(3), tallUnder(4)},
+         {kHead, kHead, kHead, kHead, kHead}},
+        {"an abbreviation's stops carry the row on over its word spaces",
+         {capital(0), stop(0), capital(2), stop(2), lowSmall(4), tallUnder(5), lowSmall(6)},
+         {kHead, kHead, kHead, kHead, kHead, kHead, kHead}},
+        {"a dot over the letters' foot carries no row on",
+         {capital(0), Block(700 + w + kSpace / 2, band + kSpace / 3, kSpace / 3, kSpace / 3), small(2),
+          small(3)},
+         {kNone, kNone, kNone, kNone}},
         {"a lone letter across the top", {capital(0)}, {kNone}},
         {"a title row wholly above the band",
          {Block(700, band - 4 * kSpace, w, 2 * kSpace), Block(700 + step, band - 4 * kSpace, w, 2 * kSpace)},

@@ -68,6 +68,30 @@ TEST(UnreadMarkClusters, InkOfAMarksSizeThatNoWordCoversIsOneClusterPerMark)
          {QRect(100, 100, 20, 30)},
          {Word("4th", QRect(98, 96, 30, 40))},
          {}},
+        {"a sure word that took ink of the row under the mark with it",
+         {QRect(100, 100, 20, 30), QRect(104, 142, 14, 10)},
+         {Word("it", QRect(98, 98, 24, 56))},
+         {QRect(100, 100, 20, 30)}},
+        {"a sure word that took ink of the row over the mark with it",
+         {QRect(100, 100, 20, 30), QRect(104, 76, 14, 10)},
+         {Word("it", QRect(98, 76, 24, 56))},
+         {QRect(100, 100, 20, 30)}},
+        {"the reader's word for a mark's letters, with a speck under the mark",
+         {QRect(100, 100, 20, 30), QRect(104, 148, 1, 8)},
+         {Word("If", QRect(98, 98, 24, 58))},
+         {}},
+        {"a mark read surely with a speck under it",
+         {QRect(100, 100, 20, 30), QRect(104, 148, 1, 8)},
+         {Word("ff", QRect(98, 98, 24, 58))},
+         {}},
+        {"a mark's first letter read surely over the ink, the rest lost",
+         {QRect(100, 100, 20, 30), QRect(118, 96, 20, 40)},
+         {Word("m", QRect(98, 96, 42, 40))},
+         {QRect(100, 96, 38, 40)}},
+        {"a sure word a little taller than the ink",
+         {QRect(100, 100, 20, 30)},
+         {Word("it", QRect(98, 92, 24, 46))},
+         {}},
         {"a hyphen and a dot", {QRect(100, 110, 12, 3), QRect(200, 110, 4, 4)}, {}, {}},
         {"a clef's height", {QRect(100, 40, 30, 150)}, {}, {}},
         {"a row of glyphs too long for a mark", {QRect(100, 100, 70, 30), QRect(175, 100, 70, 30)}, {}, {}},
@@ -382,6 +406,120 @@ TEST_F(StaveMarkRereadTest, AFootedBrushMarkTheBlockReadingMadeASureWordOfIsRead
     const OcrElement& read = reading.elements[4];
     EXPECT_EQ(read.text, QStringLiteral("fp"));
     EXPECT_EQ(QRect(QPoint(read.left, read.top), QPoint(read.right - 1, read.bottom - 1)), mark);
+}
+
+// The block reading made a sure word of a footed mark and the accent over it ("i") or the stroke under it
+// ("it"): the mark is read by its shape, and the word that reached into the other row gives way; a sure
+// word of the mark's own row stands.
+TEST_F(StaveMarkRereadTest, ASureWordReachingIntoTheRowOverOrUnderAMarkGivesWayToIt)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    const struct
+    {
+        const char* name;
+        int nOtherRow; // the other row's ink, in spaces from the mark's top (negative: over it)
+        bool bLone;    // the mark alone in its row (a cluster of its own) or beside a second piece of ink
+    } cases[] = {
+        {"an accent over a lone mark", -2, true},
+        {"a stroke under a lone mark", 4, true},
+        {"an accent over a mark beside other ink", -2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(1200, 600, QImage::Format_Indexed8);
+        picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        picture.fill(0);
+        MakeBuilder();
+        const QRect mark = PaintFootedFp(&picture, 100, 200);
+        QRect other(mark.left() + 4, mark.top() + c.nOtherRow * kSpace, 30, 12);
+        for (int y = other.top(); y <= other.bottom(); ++y)
+            std::fill_n(picture.scanLine(y) + other.left(), other.width(), uchar(1));
+        builder->m_staveTextInk = {mark, other};
+        // Ink close beside the mark in its row makes one cluster too wide for a mark with it: the mark is
+        // then looked at as a piece of its own.
+        if (!c.bLone) {
+            const QRect beside(mark.right() + 3, mark.top(), 4 * kSpace, mark.height());
+            builder->m_staveTextInk.append(beside);
+        }
+        OcrReading reading;
+        reading.elements.append(Word(QStringLiteral("it"), mark.united(other), 90.0f));
+        reading.elements.append(Word(QStringLiteral("dolce"), QRect(600, 200, 120, 40), 92.0f));
+        builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+        QStringList words;
+        for (const OcrElement& element : reading.elements) {
+            if (!element.text.trimmed().isEmpty())
+                words << element.text.trimmed();
+        }
+        EXPECT_EQ(words, (QStringList{QStringLiteral("dolce"), QStringLiteral("fp")}));
+    }
+}
+
+// A brush "mp" of two pieces of ink at (x, y): an m of two heavy arches standing on the baseline, and beside
+// it a footed p, its tall loop leaning off a thin stem on a heavy slab. Pixels at about 300 dpi; the two
+// boxes are returned. By its shape alone the pair lies about as near a "pp" as an "mp".
+QVector<QRect> PaintFootedMp(QImage* picture, int x, int y)
+{
+    QPainterPath m;
+    m.moveTo(2, 44);
+    m.lineTo(3, 20);
+    m.quadTo(7, 14, 11, 20);
+    m.lineTo(11, 44);
+    m.moveTo(11, 24);
+    m.quadTo(15, 14, 19, 22);
+    m.lineTo(19, 44);
+    QPainterPathStroker heavy;
+    heavy.setWidth(6.0);
+    heavy.setCapStyle(Qt::RoundCap);
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
+    p.addRect(QRectF(0, 45, 20, 11));  // the slab
+    p.addRect(QRectF(2, 24, 3.5, 22)); // the stem
+    QPainterPath loop;
+    loop.moveTo(3.5, 40);
+    loop.cubicTo(5, 20, 12, 6, 17, 10);
+    loop.cubicTo(19, 16, 14, 32, 4, 36);
+    QPainterPathStroker pen;
+    pen.setWidth(5.0);
+    pen.setCapStyle(Qt::RoundCap);
+    p.addPath(pen.createStroke(loop));
+    QVector<QRect> boxes;
+    for (const auto& [path, dx] :
+         {std::make_pair(heavy.createStroke(m), 0), std::make_pair(p.simplified(), 22)}) {
+        QImage glyphs(200, 120, QImage::Format_RGB32);
+        glyphs.fill(Qt::white);
+        {
+            QPainter painter(&glyphs);
+            painter.translate(20, 20);
+            painter.fillPath(path, Qt::black);
+        }
+        boxes.append(CopyInk(glyphs, picture, x + dx, y));
+    }
+    return boxes;
+}
+
+// The block reading was sure of the m of a brush "mp" and lost its p: the two pieces are read by their shape
+// as a mark that begins with an m, and the "m" gives way to it.
+TEST_F(StaveMarkRereadTest, AMarkWhoseFirstLetterTheBlockReadingWasSureOfIsReadAsAMarkBeginningSo)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    QImage picture(1200, 600, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    MakeBuilder();
+    const QVector<QRect> pieces = PaintFootedMp(&picture, 100, 200);
+    const QRect mark = pieces[0].united(pieces[1]);
+    builder->m_staveTextInk = pieces;
+    OcrReading reading;
+    reading.elements.append(Word(QStringLiteral("m"), mark, 87.0f));
+    builder->RereadUnreadMarks(&reader, picture, kSpace * 1024, &reading);
+    QStringList words;
+    for (const OcrElement& element : reading.elements) {
+        if (!element.text.trimmed().isEmpty())
+            words << element.text.trimmed();
+    }
+    EXPECT_EQ(words, QStringList{QStringLiteral("mp")});
 }
 
 } // namespace

@@ -89,3 +89,35 @@ TEST(BrushMarks, AnEmptyBoxOrOneOffThePictureReadsNothing)
 }
 
 } // namespace
+
+// The text reader was sure of a mark's first letters ("m" of an "mp", the pen having run its p on into the
+// stroke): read by its shape with them, the mark is one that begins so, and a mark its shape alone leaves in
+// doubt between two words of other starts ("mp" or "pp") is read.
+TEST(BrushMarks, AMarkReadWithTheLettersItBeginsWithIsOneThatBeginsSo)
+{
+    int nOnlyWithStart = 0;
+    for (const char* mark : {"mp", "mf", "sfp", "sfz", "fp"}) {
+        const QString word = QString::fromLatin1(mark);
+        int nHands = 0;
+        for (uint64_t k = 0; nHands < 6 && k < 200; ++k) {
+            const QPainterPath drawn = BrushMarks::Drawn(word, 22.0, 0xBEEFULL * 17 + k);
+            brushmark::Shape shape;
+            ASSERT_TRUE(BrushMarks::ShapeOfPath(drawn, &shape));
+            if (!shape.bUnderlined)
+                continue;
+            ++nHands;
+            QRect box;
+            const QImage picture = Picture(drawn, &box);
+            const QString alone = BrushMarkReader::Read(picture, box);
+            for (const QString& start : {word.left(1), QStringLiteral("m"), QStringLiteral("s")}) {
+                const QString read = BrushMarkReader::Read(picture, box, false, start);
+                EXPECT_TRUE(read.isEmpty() || read.startsWith(start))
+                    << qPrintable(word) << " hand " << k << " read " << qPrintable(read) << " from "
+                    << qPrintable(start);
+                if (start == word.left(1) && alone.isEmpty() && read == word)
+                    ++nOnlyWithStart;
+            }
+        }
+    }
+    EXPECT_GE(nOnlyWithStart, 1);
+}
