@@ -334,18 +334,22 @@ void UnlevelReading(OcrReading* pReading, int nSkew)
 
 namespace {
 
-// Whether b stands as the next letter of a's row on the given side (-1 left, +1 right): of about a's
-// height, level with its middle row, its near edge within a quarter space of a's (italic letters lean
-// over each other's edges).
-bool IsNextLetter(const Box& a, const Box& b, int side, int reach)
+// Whether b stands in the row of the mark a: of about a's height (an ascender or a descender makes a letter
+// half as tall again as one of the x-height), across a's middle row.
+bool IsOfTheRow(const Box& a, const Box& b)
 {
     const int ha = a.bottom - a.top;
     const int hb = b.bottom - b.top;
     const int middle = (a.top + a.bottom) / 2;
-    if (3 * hb < 2 * ha || 2 * hb > 3 * ha || b.top > middle || b.bottom <= middle)
-        return false;
-    const int gap = side < 0 ? a.left - b.right : b.left - a.right;
-    return gap >= -reach && gap <= reach;
+    return 5 * hb >= 3 * ha && 3 * hb <= 5 * ha && b.top <= middle && b.bottom > middle;
+}
+
+// Whether b's near edge on the given side (-1 left, +1 right) stands from a's at most the given gap away,
+// or overlaps it by at most the overlap: italic letters lean over each other's edges.
+bool IsWithinReach(const Box& a, const Box& b, int side, int overlap, int gap)
+{
+    const int apart = side < 0 ? a.left - b.right : b.left - a.right;
+    return apart >= -overlap && apart <= gap;
 }
 
 } // namespace
@@ -353,7 +357,8 @@ bool IsNextLetter(const Box& a, const Box& b, int side, int reach)
 bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int index,
                        int nSpacing)
 {
-    const int reach = nSpacing / 1024 / 4;
+    const int space = nSpacing / 1024;
+    const int reach = space / 4;
     if (index < 0 || index >= pieces.size() || reach <= 0)
         return false;
     const Box a = BoxOf(pieces.at(index));
@@ -362,11 +367,16 @@ bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool
             if (j == index || !isText.at(j))
                 continue;
             const Box b = BoxOf(pieces.at(j));
-            if (!IsNextLetter(a, b, side, reach))
+            if (!IsOfTheRow(a, b) || !IsWithinReach(a, b, side, reach, reach))
                 continue;
-            // One letter beside a mark may be chance; two in a row are a word.
+            // One letter beside a mark may be chance; another after it, in the same word or a word space
+            // on (the "n" of "un" and the next word), makes a row of text. Each is measured against the
+            // mark: an ascender's height is no measure for the x-height letter after it.
             for (int k = 0; k < pieces.size() && k < isText.size(); ++k) {
-                if (k != j && k != index && isText.at(k) && IsNextLetter(b, BoxOf(pieces.at(k)), side, reach))
+                if (k == j || k == index || !isText.at(k))
+                    continue;
+                const Box c = BoxOf(pieces.at(k));
+                if (IsOfTheRow(a, c) && IsWithinReach(b, c, side, reach, space))
                     return true;
             }
         }

@@ -22,9 +22,11 @@ QVector<bool> FindLoneTextSpecks(const QVector<SemBitmapPiece>& pieces, const QV
 QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText,
                               int nSpacing);
 
-// Whether the piece at index stands in a row of text letters: two text pieces of its height follow each
-// other beside it, each within a quarter staff space of the one before. A letter the symbol classifier
-// took for a mark (the "u" of "più" read as a pedal sign) belongs to its word.
+// Whether the piece at index stands in a row of text letters: a text piece of its row (about its height,
+// an ascender or descender allowed, across its middle row) stands within a quarter staff space beside it,
+// and another of its row follows that one on the same side, within a quarter space or a word space (one
+// staff space) on. A letter the symbol classifier took for a mark (the "u" of "più" or of "un poco" read
+// as a pedal sign) belongs to its word.
 bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int index,
                        int nSpacing);
 

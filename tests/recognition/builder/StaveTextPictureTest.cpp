@@ -66,8 +66,27 @@ TEST(StaveTextPicture, ASymbolInARowOfLettersIsALetterOfTheirWord)
          {InkPiece(2195, 897, 9, 22), InkPiece(2207, 897, 20, 22)},
          InkPiece(2173, 897, 20, 22),
          true},
+        // "un poco": the n beside the u, the p of the next word a word space on.
+        {"a two-letter word before the next word",
+         {InkPiece(2195, 897, 20, 22), InkPiece(2227, 897, 27, 31)},
+         InkPiece(2173, 897, 20, 22),
+         true},
+        // "subito": the b's ascender makes it half as tall again as the u; "Ruhig": the i after the h is
+        // measured against the u, not against the h's ascender.
+        {"an ascender letter and an x-height letter after it",
+         {InkPiece(2195, 880, 22, 35), InkPiece(2219, 893, 9, 22)},
+         InkPiece(2173, 893, 20, 22),
+         true},
         // One letter beside a mark may be chance: a dynamic's "s" before its "f", a digit by a sign.
         {"one letter beside it", {i}, InkPiece(2173, 897, 20, 22), false},
+        {"one letter beside it, the next word two spaces on",
+         {InkPiece(2195, 897, 20, 22), InkPiece(2263, 897, 27, 31)},
+         InkPiece(2173, 897, 20, 22),
+         false},
+        {"a letter beside it and a stroke twice its height after that",
+         {InkPiece(2195, 897, 20, 22), InkPiece(2219, 875, 9, 48)},
+         InkPiece(2173, 897, 20, 22),
+         false},
         {"a word space after the word", {p, i}, InkPiece(2185, 897, 20, 22), false},
         {"a mark far taller than the letters", {p, i}, InkPiece(2173, 860, 20, 80), false},
         {"a dot over the row", {p, i}, InkPiece(2173, 880, 6, 6), false},
