@@ -210,6 +210,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                                     int nSkew, int nRowOffset, int nColOffset)
 {
     m_pLastStaveSyllable = nullptr;
+    m_staveSyllablesBefore.clear();
     m_bLastStaveWordTookMark = false;
     m_pOpenHeading = nullptr;
     // The reader's own lone letters become marks during the reading: a word's letters it read apart are
@@ -386,6 +387,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     }
     // Later passes may delete the syllables: none is kept beyond the reading.
     m_pLastStaveSyllable = nullptr;
+    m_staveSyllablesBefore.clear();
     m_bLastStaveWordTookMark = false;
     m_engineMarks.clear();
 }
@@ -735,6 +737,9 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     FileLyricSyllable(pLines, syllable, item.y, item.modelHeight);
     m_lastStaveWord = item;
     m_pLastStaveSyllable = syllable;
+    m_staveSyllablesBefore.append(qMakePair(item, syllable));
+    while (m_staveSyllablesBefore.size() > 3)
+        m_staveSyllablesBefore.removeFirst();
     m_bLastStaveWordTookMark = bTookMark;
 }
 
@@ -775,6 +780,7 @@ void CLoadSem::JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int 
         for (LyricLine& line : *pLines)
             line.syllables.removeAll(m_pLastStaveSyllable);
     }
+    ForgetStaveSyllable(m_pLastStaveSyllable);
     m_pLastStaveSyllable->Delete(false);
     m_pLastStaveSyllable = nullptr;
 }
