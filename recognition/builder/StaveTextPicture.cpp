@@ -383,3 +383,73 @@ bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool
     }
     return false;
 }
+
+QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& painted,
+                              const QImage& page, int nSpacing)
+{
+    QVector<QRect> gaps;
+    const int space = nSpacing / 1024;
+    const int margin = space / 4;
+    if (page.isNull() || margin <= 0)
+        return gaps;
+    const QImage grey =
+        page.format() == QImage::Format_Grayscale8 ? page : page.convertToFormat(QImage::Format_Grayscale8);
+    const int speck = qMax(1, space / 10);
+    auto isPainted = [&](int i) { return i < painted.size() && painted.at(i); };
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (!isPainted(i))
+            continue;
+        const Box a = BoxOf(pieces.at(i));
+        const int ha = a.bottom - a.top;
+        if (2 * ha < space || ha > 3 * space)
+            continue;
+        int next = -1;
+        for (int j = 0; j < pieces.size(); ++j) {
+            if (j == i || !isPainted(j))
+                continue;
+            const Box b = BoxOf(pieces.at(j));
+            if (b.left >= a.right && IsOfTheRow(a, b) && (next < 0 || b.left < BoxOf(pieces.at(next)).left))
+                next = j;
+        }
+        if (next < 0)
+            continue;
+        const Box b = BoxOf(pieces.at(next));
+        const int letter = std::min(ha, b.bottom - b.top);
+        const int gap = b.left - a.right;
+        if (2 * gap < letter || gap > 2 * letter)
+            continue;
+        const QRect area = QRect(QPoint(a.right, std::min(a.top, b.top) - margin),
+                                 QPoint(b.left - 1, std::max(a.bottom, b.bottom) + margin - 1))
+                               .intersected(grey.rect());
+        if (area.height() < 3 || area.width() <= 0)
+            continue;
+        bool bOther = false;
+        for (int k = 0; k < pieces.size() && !bOther; ++k) {
+            if (k == i || k == next || !isPainted(k))
+                continue;
+            const Box c = BoxOf(pieces.at(k));
+            const bool bSpeck = c.right - c.left <= speck && c.bottom - c.top <= speck;
+            bOther = !bSpeck && c.left < area.right() + 1 && c.right > area.left() &&
+                     c.top < area.bottom() + 1 && c.bottom > area.top();
+        }
+        if (bOther)
+            continue;
+        int inkTop = INT_MAX;
+        int inkBottom = INT_MIN;
+        bool bEdge = false;
+        for (int y = area.top(); y <= area.bottom() && !bEdge; ++y) {
+            const uchar* row = grey.constScanLine(y);
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (row[x] >= 128)
+                    continue;
+                bEdge = y == area.top() || y == area.bottom();
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+        if (bEdge || inkTop > inkBottom || 2 * (inkBottom - inkTop + 1) < letter)
+            continue;
+        gaps.append(area);
+    }
+    return gaps;
+}

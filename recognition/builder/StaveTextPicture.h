@@ -30,6 +30,16 @@ QVector<bool> FindStraySpecks(const QVector<SemBitmapPiece>& pieces, const QVect
 bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int index,
                        int nSpacing);
 
+// Where letters stood that the engine took from a row of text pieces before the text passes saw them (an
+// italic r read as a rest, a bold a or o as a note head): the gaps, in page pixels, between two painted
+// pieces of one row, the right one the nearest of the row after the left one, half to twice the smaller
+// one's height apart with no other painted piece (specks aside) between them, where the page holds ink of
+// a letter's height that stands clear of the row's band a quarter space over and under the letters (a stem,
+// a slur or a bar line crossing the row runs out of it). painted marks the pieces in the picture; page is the
+// scanned page, dark below mid-grey.
+QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& painted,
+                              const QImage& page, int nSpacing);
+
 // Paints white, in an 8-bit grey picture of the scanned page, its pepper: the 8-connected parts of dark
 // (below mid-grey) pixels that FindStraySpecks would take for pepper were they pieces. Most of a noisy
 // scan's pepper is too small for the engine to make pieces of. Only the rows down to the last are looked

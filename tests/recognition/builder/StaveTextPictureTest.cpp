@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -100,6 +101,50 @@ TEST(StaveTextPicture, ASymbolInARowOfLettersIsALetterOfTheirWord)
         // Only text pieces make the row: the same pieces handed to the symbol tree make none.
         EXPECT_FALSE(IsLetterOfTextRow(pieces, QVector<bool>(pieces.size(), false), pieces.size() - 1, kSpacing))
             << c.name;
+    }
+}
+
+TEST(StaveTextPicture, ALetterTheEngineTookBetweenTwoLettersOfARowIsFoundOnThePage)
+{
+    // Two letters 20 by 22 read as text, the page's ink between them as the engine left it: the d and the n
+    // of "and nte", the a between them taken for a note head. A space of 24 pixels.
+    const SemBitmapPiece d = InkPiece(500, 500, 20, 22);
+    struct Case
+    {
+        const char* name;
+        SemBitmapPiece right;
+        QRect ink; // on the page between them
+        bool found;
+    };
+    const Case cases[] = {
+        {"a letter between them", InkPiece(546, 500, 20, 22), QRect(524, 500, 18, 22), true},
+        {"a narrow i between them", InkPiece(534, 500, 20, 22), QRect(524, 500, 7, 22), true},
+        // A stem or a bar line crossing the row runs out of its band.
+        {"a stem crossing the row", InkPiece(546, 500, 20, 22), QRect(532, 440, 3, 120), false},
+        {"a speck between them", InkPiece(546, 500, 20, 22), QRect(532, 510, 3, 3), false},
+        {"a hyphen between them", InkPiece(546, 500, 20, 22), QRect(526, 510, 14, 3), false},
+        {"nothing between them", InkPiece(546, 500, 20, 22), QRect(), false},
+        // A word space is narrower than half a letter, a gap between words of a lyric row wider than two.
+        {"a word space apart", InkPiece(528, 500, 20, 22), QRect(522, 500, 3, 22), false},
+        {"words apart", InkPiece(570, 500, 20, 22), QRect(530, 500, 18, 22), false},
+        {"the next piece in another row", InkPiece(546, 560, 20, 22), QRect(524, 500, 18, 22), false},
+    };
+    for (const Case& c : cases) {
+        QImage page(800, 800, QImage::Format_Grayscale8);
+        page.fill(255);
+        for (const QRect& box : {QRect(d.x, d.y, 20, 22), QRect(c.right.x, c.right.y, 20, 22), c.ink}) {
+            for (int y = box.top(); !box.isNull() && y <= box.bottom(); ++y)
+                std::fill_n(page.scanLine(y) + box.left(), box.width(), uchar{0});
+        }
+        const QVector<QRect> gaps = LostLetterGaps({d, c.right}, {true, true}, page, kSpacing);
+        EXPECT_EQ(!gaps.isEmpty(), c.found) << c.name;
+        if (c.found && !gaps.isEmpty()) {
+            EXPECT_TRUE(gaps.first().contains(c.ink)) << c.name;
+            EXPECT_EQ(gaps.first().left(), 520) << c.name;
+            EXPECT_EQ(gaps.first().right(), c.right.x - 1) << c.name;
+        }
+        // Only pieces in the picture make the row.
+        EXPECT_TRUE(LostLetterGaps({d, c.right}, {true, false}, page, kSpacing).isEmpty()) << c.name;
     }
 }
 
