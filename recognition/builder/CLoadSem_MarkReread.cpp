@@ -40,8 +40,17 @@ bool IsSureOrMark(const OcrElement& element)
 // reads no word between the staves: the mark under it is read again, and gives way to what that finds.
 bool ReadsAWord(const OcrElement& element)
 {
-    return IsSureOrMark(element) &&
-           std::any_of(element.text.begin(), element.text.end(), [](QChar c) { return c.isLetter(); });
+    if (!IsSureOrMark(element) ||
+        std::none_of(element.text.begin(), element.text.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    // A sure reading of a mark's letters alone, in either case, with signs around them ("\"P" of a joined
+    // "mp") and no mark as read, is the mark misread: it is read again as well.
+    const QString text = element.text.trimmed();
+    if (CLoadSem::IsStaveMarkWord(text))
+        return true;
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetter() && !QStringLiteral("pmfszr").contains(c.toLower());
+    });
 }
 
 // A brush mark whose letters the pen joined is no word to the reader: its whole shape is read instead. The
