@@ -742,6 +742,12 @@ public:
     CScObject* FindStaveWordObject(const StaveTextItem& word);
     // Deletes such a syllable or text, a syllable with its place in the lyric lines.
     void DropStaveWordObject(CScObject* word, LyricLines* pLines);
+    // Whether item is the word after before on its row: the words' boxes share half the lower one's height,
+    // and item starts within two spaces after before's end.
+    static bool IsNextWordOfRow(const StaveTextItem& before, const StaveTextItem& item, int space);
+    // A pedal or mute word after the "con", "senza" or "col" syllable just before it on its row ("Con Ped.",
+    // "senza sord."): one direction text of both words; the syllable goes.
+    bool MakeStaveSwitchDirection(const StaveTextItem& item, LyricLines* pLines);
     // The syllable is no longer one a tempo change may take (it is deleted or joined into another word).
     void ForgetStaveSyllable(const CScLyricMsg* syllable);
     // Once the page's tempo marks are all read: each change plays at the tempo in force before it.

@@ -10,9 +10,12 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,35 @@ bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
     StaveTextItem stopped = item;
     stopped.text = WithAbbreviationStop(item.text);
     return IsStaveDirectionWord(stopped.text) && MakeDirectionText(stopped);
+}
+
+bool CLoadSem::MakeStaveSwitchDirection(const StaveTextItem& item, LyricLines* pLines)
+{
+    // The pedal's and the mutes' words are printed after the word that switches them on or off; alone,
+    // "Ped." is the label of a pedal line.
+    static const QRegularExpression kSwitched(QStringLiteral("^(ped|sord|sordino|sordini)[.,]?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kSwitch(QStringLiteral("^(con|senza|col)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    if (space <= 0 || m_staveSyllablesBefore.isEmpty() || !kSwitched.match(item.text.trimmed()).hasMatch())
+        return false;
+    const StaveTextItem before = m_staveSyllablesBefore.last().first;
+    CScLyricMsg* syllable = m_staveSyllablesBefore.last().second;
+    if (!syllable || before.bar != item.bar || !kSwitch.match(before.text.trimmed()).hasMatch() ||
+        !IsNextWordOfRow(before, item, space))
+        return false;
+    StaveTextItem text = before;
+    text.text = before.text.trimmed() + QLatin1Char(' ') + item.text.trimmed();
+    text.y = std::min(before.y, item.y);
+    text.relY = std::min(before.relY, item.relY);
+    text.modelWidth = item.x + item.modelWidth - before.x;
+    text.modelHeight = std::max(before.y + before.modelHeight, item.y + item.modelHeight) - text.y;
+    if (!MakeDirectionText(text))
+        return false;
+    DropStaveWordObject(syllable, pLines);
+    return true;
 }
 
 bool CLoadSem::MakeDirectionText(const StaveTextItem& item)

@@ -76,10 +76,12 @@ int NoteTimeNear(CScBar* bar, int x)
     return time == first ? 0 : time;
 }
 
+} // namespace
+
 // Whether item is the word after before on its row: the words' boxes share half the lower one's height
 // (their middles need not meet: a word of ascenders, "rall.", stands taller than one of small letters with
 // a descender, "poco"), and item starts within two spaces after before's end.
-bool IsNextWordOfRow(const CLoadSem::StaveTextItem& before, const CLoadSem::StaveTextItem& item, int space)
+bool CLoadSem::IsNextWordOfRow(const StaveTextItem& before, const StaveTextItem& item, int space)
 {
     if (before.text.isEmpty())
         return false;
@@ -89,8 +91,6 @@ bool IsNextWordOfRow(const CLoadSem::StaveTextItem& before, const CLoadSem::Stav
     return 2 * overlap >= std::min(item.modelHeight, before.modelHeight) && gap >= -space / 2 &&
            gap <= 2 * space;
 }
-
-} // namespace
 
 bool CLoadSem::IsTempoChangePhrase(const QString& text)
 {

@@ -688,7 +688,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     }
     if (MakeStaveTempoChange(item, pLines))
         return;
-    if (IsStaveLineLabel(item.text) || MakeStaveDirection(item) || MakeStaveChordName(item))
+    if (MakeStaveSwitchDirection(item, pLines) || IsStaveLineLabel(item.text) || MakeStaveDirection(item) ||
+        MakeStaveChordName(item))
         return;
     long anchorX = 0;
     // Heads tell where they are drawn through their objects' absolute positions, which need not start where

@@ -146,6 +146,57 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
     }
 }
 
+TEST_F(StaveDirectionsTest, APedalOrMuteWordAfterTheWordThatSwitchesItIsOneDirectionWithIt)
+{
+    // Words read at 95 % below the staff on one row, 20 pixels a letter, at the given left edges.
+    struct Case
+    {
+        QStringList words;
+        QList<int> lefts;
+        QStringList texts;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {{"Con", "Ped."}, {200, 280}, {"Con Ped."}, {}},
+        {{"senza", "sord."}, {200, 320}, {"senza sord."}, {}},
+        // Alone, "Ped." is a pedal line's label; after another word it is no direction of its own.
+        {{"Ped."}, {200}, {}, {}},
+        {{"con", "amore"}, {200, 280}, {}, {"con", "amore"}},
+        {{"Con", "Ped."}, {200, 600}, {}, {"Con"}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        for (int w = 0; w < c.words.size(); ++w) {
+            const QString& word = c.words[w];
+            const int left = c.lefts[w];
+            reading.elements.append({word, 95.0f, left, 600, left + 20 * int(word.size()), 630,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < word.size(); ++i)
+                reading.symbols.append(
+                    {QString(word[i]), 95.0f, left + 20 * i, 600, left + 20 * i + 20, 630});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts += text->GetLines();
+        }
+        const std::string label = c.words.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(texts, c.texts) << label;
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), c.syllables) << label;
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, c.syllables.size()) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveDirectionsTest, ALineOfBlanksMakesNoTextAndABlockKeepsItsOtherLines)
 {
     semkit::SemTree tree = OneStaffOneBar();
