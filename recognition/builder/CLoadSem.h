@@ -746,8 +746,9 @@ public:
     // and item starts within two spaces after before's end.
     static bool IsNextWordOfRow(const StaveTextItem& before, const StaveTextItem& item, int space);
     // A pedal or mute word after the "con", "senza" or "col" syllable just before it on its row ("Con Ped.",
-    // "senza sord."): one direction text of both words; the syllable goes.
-    bool MakeStaveSwitchDirection(const StaveTextItem& item, LyricLines* pLines);
+    // "senza sord."), a part's after "colla" ("colla voce"): one direction text of both words; the syllable
+    // goes.
+    bool MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* pLines);
     // The syllable is no longer one a tempo change may take (it is deleted or joined into another word).
     void ForgetStaveSyllable(const CScLyricMsg* syllable);
     // Once the page's tempo marks are all read: each change plays at the tempo in force before it.

@@ -63,22 +63,39 @@ bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
     return IsStaveDirectionWord(stopped.text) && MakeDirectionText(stopped);
 }
 
-bool CLoadSem::MakeStaveSwitchDirection(const StaveTextItem& item, LyricLines* pLines)
+bool CLoadSem::MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* pLines)
 {
-    // The pedal's and the mutes' words are printed after the word that switches them on or off; alone,
-    // "Ped." is the label of a pedal line.
-    static const QRegularExpression kSwitched(QStringLiteral("^(ped|sord|sordino|sordini)[.,]?$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression kSwitch(QStringLiteral("^(con|senza|col)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // The pedal's and the mutes' words are printed after the word that switches them on or off, the part a
+    // player follows after "colla"; alone, "Ped." is the label of a pedal line and "voce" a sung word.
+    struct Phrase
+    {
+        QRegularExpression first;
+        QRegularExpression second;
+    };
+    static const Phrase kPhrases[] = {
+        {QRegularExpression(QStringLiteral("^(con|senza|col)$"), QRegularExpression::CaseInsensitiveOption),
+         QRegularExpression(QStringLiteral("^(ped|sord|sordino|sordini)[.,]?$"),
+                            QRegularExpression::CaseInsensitiveOption)},
+        {QRegularExpression(QStringLiteral("^colla$"), QRegularExpression::CaseInsensitiveOption),
+         QRegularExpression(QStringLiteral("^(voce|parte)[.,]?$"),
+                            QRegularExpression::CaseInsensitiveOption)},
+    };
+    if (m_staveSyllablesBefore.isEmpty())
+        return false;
+    const QString firstWord = m_staveSyllablesBefore.last().first.text.trimmed();
+    const bool bPhrase = std::any_of(std::begin(kPhrases), std::end(kPhrases), [&](const Phrase& phrase) {
+        return phrase.first.match(firstWord).hasMatch() &&
+               phrase.second.match(item.text.trimmed()).hasMatch();
+    });
+    if (!bPhrase)
+        return false;
     CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
     const int space = staff ? staff->GetStaffHeightPt() : 0;
-    if (space <= 0 || m_staveSyllablesBefore.isEmpty() || !kSwitched.match(item.text.trimmed()).hasMatch())
+    if (space <= 0)
         return false;
     const StaveTextItem before = m_staveSyllablesBefore.last().first;
     CScLyricMsg* syllable = m_staveSyllablesBefore.last().second;
-    if (!syllable || before.bar != item.bar || !kSwitch.match(before.text.trimmed()).hasMatch() ||
-        !IsNextWordOfRow(before, item, space))
+    if (!syllable || before.bar != item.bar || !IsNextWordOfRow(before, item, space))
         return false;
     StaveTextItem text = before;
     text.text = before.text.trimmed() + QLatin1Char(' ') + item.text.trimmed();

@@ -688,7 +688,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     }
     if (MakeStaveTempoChange(item, pLines))
         return;
-    if (MakeStaveSwitchDirection(item, pLines) || IsStaveLineLabel(item.text) || MakeStaveDirection(item) ||
+    if (MakeStaveTwoWordDirection(item, pLines) || IsStaveLineLabel(item.text) || MakeStaveDirection(item) ||
         MakeStaveChordName(item))
         return;
     long anchorX = 0;

@@ -146,7 +146,7 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
     }
 }
 
-TEST_F(StaveDirectionsTest, APedalOrMuteWordAfterTheWordThatSwitchesItIsOneDirectionWithIt)
+TEST_F(StaveDirectionsTest, APedalOrMuteWordAfterItsSwitchAndAPartAfterCollaAreOneDirection)
 {
     // Words read at 95 % below the staff on one row, 20 pixels a letter, at the given left edges.
     struct Case
@@ -159,6 +159,8 @@ TEST_F(StaveDirectionsTest, APedalOrMuteWordAfterTheWordThatSwitchesItIsOneDirec
     const Case cases[] = {
         {{"Con", "Ped."}, {200, 280}, {"Con Ped."}, {}},
         {{"senza", "sord."}, {200, 320}, {"senza sord."}, {}},
+        {{"colla", "voce"}, {200, 320}, {"colla voce"}, {}},
+        {{"voce"}, {200}, {}, {"voce"}},
         // Alone, "Ped." is a pedal line's label; after another word it is no direction of its own.
         {{"Ped."}, {200}, {}, {}},
         {{"con", "amore"}, {200, 280}, {}, {"con", "amore"}},
