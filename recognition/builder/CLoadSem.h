@@ -525,6 +525,10 @@ public:
     QVector<bool> m_headRows;
     // The boxes of the pieces the stave-text picture was last painted with, where they were painted.
     QVector<QRect> m_staveTextInk;
+    // The gaps between letters of a row the picture was given the page's ink in (LostLetterGaps), in page
+    // pixels, and, while the picture's reading is filed, in the model's page frame.
+    QVector<QRect> m_givenBackLetters;
+    QVector<QRect> m_givenBackModel;
     // The pepper specks left out of that picture: a noisy scan has thousands, a clean one next to none.
     int m_nStaveTextPepper = 0;
     // Fills the item from a box in page-image pixels; false (item unfilled) when no bar is found.

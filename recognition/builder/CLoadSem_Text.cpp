@@ -291,6 +291,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     if (IsStopRequested() || !page || page->nOrigWidth <= 0 || page->nOrigHeight <= 0)
         return false;
     m_staveTextInk.clear();
+    m_givenBackLetters.clear();
     m_nStaveTextPepper = 0;
     if (m_TextPieces.isEmpty())
         return false;
@@ -344,7 +345,8 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     // given back from the page: the reader sees "ritard." where it saw "rita d.".
     if (m_pServices) {
         const QImage& page = m_pServices->pageBitmap;
-        for (const QRect& gap : LostLetterGaps(m_pieces, painted, page, nSpacing)) {
+        m_givenBackLetters = LostLetterGaps(m_pieces, painted, page, nSpacing);
+        for (const QRect& gap : qAsConst(m_givenBackLetters)) {
             const QPoint level = LevelledOffset(gap.x(), gap.y(), nSkew);
             for (int y = gap.top(); y <= gap.bottom(); ++y) {
                 const int row = y + level.y();

@@ -216,6 +216,18 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     // The reader's own lone letters become marks during the reading: a word's letters it read apart are
     // joined by the rules for a mark before a word; those after or inside a word are the engine's.
     m_engineMarks.clear();
+    // Where the picture was given letters back from the page: a mark the engine made of such a letter is read
+    // with its word already.
+    m_givenBackModel.clear();
+    for (const QRect& gap : qAsConst(m_givenBackLetters)) {
+        StaveTextItem where;
+        if (!LocateStaveTextItem(&where, gap.left(), gap.top(), gap.right() + 1, gap.bottom() + 1, nScale,
+                                 nSpacing, nSkew, nRowOffset, nColOffset))
+            continue;
+        const CMPoint origin = GetBarOrigin(where.bar);
+        m_givenBackModel.append(
+            QRect(origin.x() + where.relX, origin.y() + where.relY, where.modelWidth, where.modelHeight));
+    }
     for (int s = 0; m_pPage && s < m_pPage->GetSystemCount(); ++s) {
         CScSystem* system = m_pPage->GetSystemAt(s);
         for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
@@ -386,6 +398,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             makeItem(pending.trimmed(), left, top, right, bottom);
     }
     // Later passes may delete the syllables: none is kept beyond the reading.
+    m_givenBackModel.clear();
     m_pLastStaveSyllable = nullptr;
     m_staveSyllablesBefore.clear();
     m_bLastStaveWordTookMark = false;
@@ -622,6 +635,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
             long x;
         };
         QVector<Letter> inside;
+        QVector<CScDynamicMsg*> givenBack;
         CScDynamicMsg* after = nullptr;
         long afterX = 0;
         for (CScBar* markBar : markBars) {
@@ -637,14 +651,25 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                 if (markX <= item.relX || markY < item.relY || markY > item.relY + item.modelHeight)
                     continue;
                 const bool bP = letters == QLatin1String("p");
-                if (markX < wordRight && (bP || (wordLetters >= 2 && (letters == QLatin1String("f") ||
-                                                                      letters == QLatin1String("ff")))))
+                const QPoint markPage(markOrigin.x() + EngineMarkMiddle(mark).x(),
+                                      markOrigin.y() + EngineMarkMiddle(mark).y());
+                const bool bGivenBack = std::any_of(m_givenBackModel.cbegin(), m_givenBackModel.cend(),
+                                                    [&](const QRect& gap) { return gap.contains(markPage); });
+                if (markX < wordRight && bGivenBack)
+                    givenBack.append(mark);
+                else if (markX < wordRight && (bP || (wordLetters >= 2 && (letters == QLatin1String("f") ||
+                                                                           letters == QLatin1String("ff")))))
                     inside.append({mark, markX});
                 else if (bP && markX <= wordRight + clefSpace * 3 / 4 && (!after || markX < afterX)) {
                     after = mark;
                     afterX = markX;
                 }
             }
+        }
+        // A letter the picture was given back from the page is in the word as read: its mark goes.
+        for (CScDynamicMsg* mark : qAsConst(givenBack)) {
+            m_engineMarks.remove(mark);
+            mark->Delete(false);
         }
         // Inside the box, each letter goes where its middle falls among the word's letters as read, the
         // rightmost first so that the others' places stay; after it, at the end. A word that ends in a stop
