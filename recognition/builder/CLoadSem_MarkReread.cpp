@@ -43,14 +43,18 @@ bool ReadsAWord(const OcrElement& element)
     if (!IsSureOrMark(element) ||
         std::none_of(element.text.begin(), element.text.end(), [](QChar c) { return c.isLetter(); }))
         return false;
-    // A sure reading of a mark's letters alone, in either case, with signs around them ("\"P" of a joined
-    // "mp") and no mark as read, is the mark misread: it is read again as well.
+    // A sure reading of a mark's letters alone, in either case, with signs among them ("\"P" of a joined
+    // "mp") and no mark as read, is the mark misread: it is read again as well. Letters alone ("S" of an
+    // "sfpp" read apart from its "fpp") stay: the mark read beside them takes them.
     const QString text = element.text.trimmed();
     if (CLoadSem::IsStaveMarkWord(text))
         return true;
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
+    const bool bOtherLetter = std::any_of(text.begin(), text.end(), [](QChar c) {
         return c.isLetter() && !QStringLiteral("pmfszr").contains(c.toLower());
     });
+    const bool bSign =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isLetter() && !c.isSpace(); });
+    return bOtherLetter || !bSign;
 }
 
 // A brush mark whose letters the pen joined is no word to the reader: its whole shape is read instead. The

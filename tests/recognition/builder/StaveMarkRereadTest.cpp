@@ -73,6 +73,11 @@ TEST(UnreadMarkClusters, InkOfAMarksSizeThatNoWordCoversIsOneClusterPerMark)
          {QRect(100, 100, 20, 30)},
          {Word("\"P", QRect(98, 96, 30, 40), 66.0f)},
          {QRect(100, 100, 20, 30)}},
+        // The swash s of an "sfpp" read apart from its "fpp": the mark read beside it takes it.
+        {"a mark's letter alone read surely over the ink",
+         {QRect(100, 100, 20, 30)},
+         {Word("S", QRect(98, 96, 30, 40), 66.0f)},
+         {}},
         {"a word of a mark's letters and another read surely over the ink",
          {QRect(100, 100, 20, 30)},
          {Word("Pfad", QRect(98, 96, 30, 40), 66.0f)},
