@@ -451,5 +451,69 @@ QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVect
             continue;
         gaps.append(area);
     }
+    // At a word's first or last letter read as text (the d of "die", the o of "subito" taken for a note
+    // head): ink of a letter's height the engine left beside it, nearly touching it, with no other letter of
+    // the row within two letters on that side. The band reaches half a letter over and under the letter for
+    // an ascender or a descender.
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (!isPainted(i))
+            continue;
+        const Box a = BoxOf(pieces.at(i));
+        const int ha = a.bottom - a.top;
+        if (2 * ha < space || ha > 3 * space)
+            continue;
+        for (int side : {-1, 1}) {
+            bool bNeighbour = false;
+            bool bWord = false;
+            for (int j = 0; j < pieces.size(); ++j) {
+                if (j == i || !isPainted(j))
+                    continue;
+                const Box b = BoxOf(pieces.at(j));
+                if (!IsOfTheRow(a, b))
+                    continue;
+                const int apart = side > 0 ? b.left - a.right : a.left - b.right;
+                const int back = side > 0 ? a.left - b.right : b.left - a.right;
+                bNeighbour = bNeighbour || (apart >= -margin && apart <= 2 * ha);
+                bWord = bWord || (back >= -margin && back <= margin);
+            }
+            if (bNeighbour || !bWord)
+                continue;
+            const int left = side > 0 ? a.right : a.left - 2 * ha;
+            const int right = side > 0 ? a.right + 2 * ha - 1 : a.left - 1;
+            const QRect area =
+                QRect(QPoint(left, a.top - ha / 2 - margin), QPoint(right, a.bottom + ha / 2 + margin))
+                    .intersected(grey.rect());
+            if (area.height() < 3 || area.width() < 3)
+                continue;
+            bool bOther = false;
+            for (int k = 0; k < pieces.size() && !bOther; ++k) {
+                if (k == i || !isPainted(k))
+                    continue;
+                const Box c = BoxOf(pieces.at(k));
+                bOther = c.left < area.right() + 1 && c.right > area.left() && c.top < area.bottom() + 1 &&
+                         c.bottom > area.top();
+            }
+            if (bOther)
+                continue;
+            QRect ink;
+            bool bEdge = false;
+            for (int y = area.top(); y <= area.bottom() && !bEdge; ++y) {
+                const uchar* row = grey.constScanLine(y);
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (row[x] >= 128)
+                        continue;
+                    const bool bFar = side > 0 ? x == area.right() : x == area.left();
+                    bEdge = bEdge || y == area.top() || y == area.bottom() || bFar;
+                    ink = ink.united(QRect(x, y, 1, 1));
+                }
+            }
+            if (bEdge || ink.isNull() || 2 * ink.height() < ha || 4 * ink.width() < ha)
+                continue;
+            const int near = side > 0 ? ink.left() - a.right : a.left - 1 - ink.right();
+            if (near > margin)
+                continue;
+            gaps.append(ink);
+        }
+    }
     return gaps;
 }

@@ -35,8 +35,10 @@ bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool
 // pieces of one row, the right one the nearest of the row after the left one, half to twice the smaller
 // one's height apart with no other painted piece (specks aside) between them, where the page holds ink of
 // a letter's height that stands clear of the row's band a quarter space over and under the letters (a stem,
-// a slur or a bar line crossing the row runs out of it). painted marks the pieces in the picture; page is the
-// scanned page, dark below mid-grey.
+// a slur or a bar line crossing the row runs out of it); and, beside a word's first or last letter with no
+// other letter of its row within two letters on that side, the box of the ink of a letter's height that
+// nearly touches it and stands clear of the band half a letter over and under it. painted marks the pieces
+// in the picture; page is the scanned page, dark below mid-grey.
 QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& painted,
                               const QImage& page, int nSpacing);
 

@@ -148,6 +148,43 @@ TEST(StaveTextPicture, ALetterTheEngineTookBetweenTwoLettersOfARowIsFoundOnThePa
     }
 }
 
+TEST(StaveTextPicture, AFirstOrLastLetterTheEngineTookBesideAWordIsFoundOnThePage)
+{
+    // The two letters of "ie" read as text, 20 by 22 at (520, 500) and (542, 500); the page's ink beside them
+    // as the engine left it: the d of "die" taken for a note head. A space of 24 pixels.
+    const QVector<SemBitmapPiece> word{InkPiece(520, 500, 20, 22), InkPiece(542, 500, 20, 22)};
+    struct Case
+    {
+        const char* name;
+        QRect ink;
+        bool found;
+    };
+    const Case cases[] = {
+        {"an ascender letter before the word", QRect(498, 490, 20, 32), true},
+        {"a letter after the word", QRect(564, 500, 20, 22), true},
+        {"a descender letter after the word", QRect(564, 500, 20, 31), true},
+        // A word space apart is another word's; a stem or a slur runs out of the band.
+        {"a letter a word space before the word", QRect(490, 500, 20, 22), false},
+        {"a stem beside the word", QRect(515, 440, 3, 120), false},
+        {"a stop after the word", QRect(564, 518, 4, 4), false},
+    };
+    for (const Case& c : cases) {
+        QImage page(800, 800, QImage::Format_Grayscale8);
+        page.fill(255);
+        for (const QRect& box : {QRect(520, 500, 20, 22), QRect(542, 500, 20, 22), c.ink}) {
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                std::fill_n(page.scanLine(y) + box.left(), box.width(), uchar{0});
+        }
+        const QVector<QRect> found = LostLetterGaps(word, {true, true}, page, kSpacing);
+        EXPECT_EQ(found.size(), c.found ? 1 : 0) << c.name;
+        if (c.found && !found.isEmpty()) {
+            EXPECT_EQ(found.first(), c.ink) << c.name;
+        }
+        // A letter alone is no word to go on from.
+        EXPECT_TRUE(LostLetterGaps({word.first()}, {true}, page, kSpacing).isEmpty()) << c.name;
+    }
+}
+
 TEST(StaveTextPicture, DotsOfAnEllipsisStandByEachOtherAndOnlyTextPiecesCount)
 {
     // "..." after no letter: each dot has the next beside it.
