@@ -528,6 +528,10 @@ public:
     QVector<bool> m_headRows;
     // The boxes of the pieces the stave-text picture was last painted with, where they were painted.
     QVector<QRect> m_staveTextInk;
+    // The gaps between letters of a row the picture was given the page's ink in (LostLetterGaps), in page
+    // pixels, and, while the picture's reading is filed, in the model's page frame.
+    QVector<QRect> m_givenBackLetters;
+    QVector<QRect> m_givenBackModel;
     // The pepper specks left out of that picture: a noisy scan has thousands, a clean one next to none.
     int m_nStaveTextPepper = 0;
     // Fills the item from a box in page-image pixels; false (item unfilled) when no bar is found.
@@ -745,6 +749,15 @@ public:
     CScObject* FindStaveWordObject(const StaveTextItem& word);
     // Deletes such a syllable or text, a syllable with its place in the lyric lines.
     void DropStaveWordObject(CScObject* word, LyricLines* pLines);
+    // Whether item is the word after before on its row: the words' boxes share half the lower one's height,
+    // and item starts within two spaces after before's end.
+    static bool IsNextWordOfRow(const StaveTextItem& before, const StaveTextItem& item, int space);
+    // A pedal or mute word after the "con", "senza" or "col" syllable just before it on its row ("Con Ped.",
+    // "senza sord."), a part's after "colla" ("colla voce"): one direction text of both words; the syllable
+    // goes.
+    bool MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* pLines);
+    // The syllable is no longer one a tempo change may take (it is deleted or joined into another word).
+    void ForgetStaveSyllable(const CScLyricMsg* syllable);
     // Once the page's tempo marks are all read: each change plays at the tempo in force before it.
     void SettleTempoChanges();
     // Once the page's tempo headings are read: a syllable that repeats its column's heading and stands over
@@ -1074,13 +1087,17 @@ private:
     // The word the stave-text reading made its last syllable of, while that syllable stands.
     StaveTextItem m_lastStaveWord;
     CScLyricMsg* m_pLastStaveSyllable = nullptr;
+    // The last syllables the reading made, with their words, while they stand: a tempo change may take the
+    // words before it ("un" and "poco" of "un poco rit.") whichever of them became syllables.
+    QVector<QPair<StaveTextItem, CScLyricMsg*>> m_staveSyllablesBefore;
     // The last syllable took a p the engine had made a mark at its end ("Tem" and the p of "Tempo").
     bool m_bLastStaveWordTookMark = false;
     // The tempo changes the stave words made, with the words given, until SettleTempoChanges.
     QVector<QPair<QPointer<CScTempoMsg>, QString>> m_tempoChanges;
-    // The stave word last asked whether it is a tempo change, and its bar while that stands: the next word
-    // may join it ("a" and "tempo").
-    StaveTextItem m_lastTempoWord;
+    // The stave words last asked whether they are a tempo change, each the next of its row (the last three),
+    // and the last one's bar while that stands: the next word may join them ("a" and "tempo", "un poco" and
+    // "rit.").
+    QVector<StaveTextItem> m_tempoWordsBefore;
     QPointer<CScBar> m_pLastTempoWordBar;
     // The tempo mark a heading word of the stave texts made, and the last word it holds, while the next
     // word may go on with it.

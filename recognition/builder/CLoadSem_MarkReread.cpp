@@ -40,8 +40,21 @@ bool IsSureOrMark(const OcrElement& element)
 // reads no word between the staves: the mark under it is read again, and gives way to what that finds.
 bool ReadsAWord(const OcrElement& element)
 {
-    return IsSureOrMark(element) &&
-           std::any_of(element.text.begin(), element.text.end(), [](QChar c) { return c.isLetter(); });
+    if (!IsSureOrMark(element) ||
+        std::none_of(element.text.begin(), element.text.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    // A sure reading of a mark's letters alone, in either case, with signs among them ("\"P" of a joined
+    // "mp") and no mark as read, is the mark misread: it is read again as well. Letters alone ("S" of an
+    // "sfpp" read apart from its "fpp") stay: the mark read beside them takes them.
+    const QString text = element.text.trimmed();
+    if (CLoadSem::IsStaveMarkWord(text))
+        return true;
+    const bool bOtherLetter = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetter() && !QStringLiteral("pmfszr").contains(c.toLower());
+    });
+    const bool bSign =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isLetter() && !c.isSpace(); });
+    return bOtherLetter || !bSign;
 }
 
 // A reading whose box reaches a space or more above or below the ink of a mark took in ink of another row

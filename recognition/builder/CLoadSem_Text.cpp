@@ -291,6 +291,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     if (IsStopRequested() || !page || page->nOrigWidth <= 0 || page->nOrigHeight <= 0)
         return false;
     m_staveTextInk.clear();
+    m_givenBackLetters.clear();
     m_nStaveTextPepper = 0;
     if (m_TextPieces.isEmpty())
         return false;
@@ -305,6 +306,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     }
     const QVector<bool> noise = FindStraySpecks(m_pieces, isText, nSpacing);
     m_nStaveTextPepper = static_cast<int>(std::count(noise.begin(), noise.end(), true));
+    QVector<bool> painted(m_pieces.size(), false);
     for (int i = 0; i < m_pieces.size() && !IsStopRequested(); ++i) {
         if (!isText.at(i) || noise.at(i) || IsTextSpeck(m_pieces.at(i), nSpacing) ||
             IsHairpinPiece(m_pieces.at(i), nSpacing) || IsTallerThanText(m_pieces.at(i), nSpacing))
@@ -321,6 +323,7 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
             continue;
         const int w = piece.image.GetWidth();
         const int h = piece.image.GetHeight();
+        painted[i] = true;
         // Painted level; the reading is moved back (ReadStaveTextWords).
         const QPoint level = LevelledOffset(piece.x, piece.y, nSkew);
         m_staveTextInk.append(QRect(piece.x + level.x(), piece.y + level.y(), w, h));
@@ -338,6 +341,26 @@ bool CLoadSem::CreateStaveTextImage(int nStaveTop, int nStaveBottom, int nSpacin
     }
     if (IsStopRequested())
         return false;
+    // The letters the engine took out of a word (an italic r read as a rest, a bold a as a note head) are
+    // given back from the page: the reader sees "ritard." where it saw "rita d.".
+    if (m_pServices) {
+        const QImage& page = m_pServices->pageBitmap;
+        m_givenBackLetters = LostLetterGaps(m_pieces, painted, page, nSpacing);
+        for (const QRect& gap : qAsConst(m_givenBackLetters)) {
+            const QPoint level = LevelledOffset(gap.x(), gap.y(), nSkew);
+            for (int y = gap.top(); y <= gap.bottom(); ++y) {
+                const int row = y + level.y();
+                if (row < 0 || row >= picture.height())
+                    continue;
+                uchar* line = picture.scanLine(row);
+                for (int x = gap.left(); x <= gap.right(); ++x) {
+                    const int column = x + level.x();
+                    if (column >= 0 && column < picture.width() && qGray(page.pixel(x, y)) < 128)
+                        line[column] = 1;
+                }
+            }
+        }
+    }
     if (pPicture)
         *pPicture = picture;
     return true;

@@ -10,9 +10,12 @@
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,52 @@ bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
     StaveTextItem stopped = item;
     stopped.text = WithAbbreviationStop(item.text);
     return IsStaveDirectionWord(stopped.text) && MakeDirectionText(stopped);
+}
+
+bool CLoadSem::MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* pLines)
+{
+    // The pedal's and the mutes' words are printed after the word that switches them on or off, the part a
+    // player follows after "colla"; alone, "Ped." is the label of a pedal line and "voce" a sung word.
+    struct Phrase
+    {
+        QRegularExpression first;
+        QRegularExpression second;
+    };
+    static const Phrase kPhrases[] = {
+        {QRegularExpression(QStringLiteral("^(con|senza|col)$"), QRegularExpression::CaseInsensitiveOption),
+         QRegularExpression(QStringLiteral("^(ped|sord|sordino|sordini)[.,]?$"),
+                            QRegularExpression::CaseInsensitiveOption)},
+        {QRegularExpression(QStringLiteral("^colla$"), QRegularExpression::CaseInsensitiveOption),
+         QRegularExpression(QStringLiteral("^(voce|parte)[.,]?$"),
+                            QRegularExpression::CaseInsensitiveOption)},
+    };
+    if (m_staveSyllablesBefore.isEmpty())
+        return false;
+    const QString firstWord = m_staveSyllablesBefore.last().first.text.trimmed();
+    const bool bPhrase = std::any_of(std::begin(kPhrases), std::end(kPhrases), [&](const Phrase& phrase) {
+        return phrase.first.match(firstWord).hasMatch() &&
+               phrase.second.match(item.text.trimmed()).hasMatch();
+    });
+    if (!bPhrase)
+        return false;
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    if (space <= 0)
+        return false;
+    const StaveTextItem before = m_staveSyllablesBefore.last().first;
+    CScLyricMsg* syllable = m_staveSyllablesBefore.last().second;
+    if (!syllable || before.bar != item.bar || !IsNextWordOfRow(before, item, space))
+        return false;
+    StaveTextItem text = before;
+    text.text = before.text.trimmed() + QLatin1Char(' ') + item.text.trimmed();
+    text.y = std::min(before.y, item.y);
+    text.relY = std::min(before.relY, item.relY);
+    text.modelWidth = item.x + item.modelWidth - before.x;
+    text.modelHeight = std::max(before.y + before.modelHeight, item.y + item.modelHeight) - text.y;
+    if (!MakeDirectionText(text))
+        return false;
+    DropStaveWordObject(syllable, pLines);
+    return true;
 }
 
 bool CLoadSem::MakeDirectionText(const StaveTextItem& item)

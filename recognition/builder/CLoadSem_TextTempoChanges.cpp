@@ -1,6 +1,6 @@
 // Tempo changes printed over the music ("rit.", "a tempo", "più mosso"): they tell the player to change the
 // tempo where they stand, so they are tempo marks of their bar's column, not texts. The words are read one
-// by one; a change of two words ("a tempo", "poco rit.") is joined with the word read just before it.
+// by one; a change of more words ("a tempo", "un poco rit.") is joined with the words read just before it.
 
 #include "recognition/builder/CLoadSem.h"
 
@@ -77,6 +77,20 @@ int NoteTimeNear(CScBar* bar, int x)
 }
 
 } // namespace
+
+// Whether item is the word after before on its row: the words' boxes share half the lower one's height
+// (their middles need not meet: a word of ascenders, "rall.", stands taller than one of small letters with
+// a descender, "poco"), and item starts within two spaces after before's end.
+bool CLoadSem::IsNextWordOfRow(const StaveTextItem& before, const StaveTextItem& item, int space)
+{
+    if (before.text.isEmpty())
+        return false;
+    const int overlap =
+        std::min(item.y + item.modelHeight, before.y + before.modelHeight) - std::max(item.y, before.y);
+    const int gap = item.x - (before.x + before.modelWidth);
+    return 2 * overlap >= std::min(item.modelHeight, before.modelHeight) && gap >= -space / 2 &&
+           gap <= 2 * space;
+}
 
 bool CLoadSem::IsTempoChangePhrase(const QString& text)
 {
@@ -157,26 +171,48 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     const int space = staff ? staff->GetStaffHeightPt() : 0;
     if (space <= 0)
         return false;
-    // The word read just before, on the same row and within two spaces to the left, may open the phrase. It
-    // stands as the syllable or the direction text it was made; it goes when it joins the mark.
-    const StaveTextItem before = m_lastTempoWord;
-    CScObject* beforeObject = nullptr;
-    if (m_pLastTempoWordBar && m_pLastTempoWordBar == before.bar && !before.text.isEmpty()) {
-        // One row: the words' boxes share half the lower one's height. Their middles need not meet: a word
-        // of ascenders ("rall.") stands taller than one of small letters with a descender ("poco").
-        const int overlap = std::min(item.y + item.modelHeight, before.y + before.modelHeight) -
-                            std::max(item.y, before.y);
-        const int gap = item.x - (before.x + before.modelWidth);
-        if (2 * overlap >= std::min(item.modelHeight, before.modelHeight) &&
-            gap >= -space / 2 && gap <= 2 * space && IsTempoChangePhrase(before.text + QLatin1Char(' ') + item.text))
-            beforeObject = FindStaveWordObject(before);
+    // The words read just before, each on the row of the next and within two spaces to its left, may open
+    // the phrase ("un poco" of "un poco rit."). They stand as the syllables or direction texts they were
+    // made; they go when they join the mark.
+    QVector<StaveTextItem> row;
+    if (m_pLastTempoWordBar && !m_tempoWordsBefore.isEmpty() &&
+        m_tempoWordsBefore.last().bar == m_pLastTempoWordBar &&
+        IsNextWordOfRow(m_tempoWordsBefore.last(), item, space))
+        row = m_tempoWordsBefore;
+    QVector<CScObject*> beforeObjects;
+    QString joined;
+    // The longest phrase the words before and this one make.
+    for (int n = row.size(); n > 0 && beforeObjects.isEmpty(); --n) {
+        QStringList words;
+        for (int k = row.size() - n; k < row.size(); ++k)
+            words.append(row.at(k).text);
+        words.append(item.text);
+        const QString phrase = words.join(QLatin1Char(' '));
+        if (!IsTempoChangePhrase(phrase))
+            continue;
+        QVector<CScObject*> objects;
+        for (int k = row.size() - n; k < row.size(); ++k) {
+            if (CScObject* object = FindStaveWordObject(row.at(k)))
+                objects.append(object);
+        }
+        // Every word before must still stand where it was read to be taken into the mark.
+        if (objects.size() == n) {
+            beforeObjects = objects;
+            joined = phrase;
+            row = row.mid(row.size() - n);
+        }
     }
-    m_lastTempoWord = item;
+    // A phrase opens with two measure words at most ("un poco", "poco a poco" after its "a"): the row
+    // remembered keeps the last three words.
+    m_tempoWordsBefore = row;
+    m_tempoWordsBefore.append(item);
+    while (m_tempoWordsBefore.size() > 3)
+        m_tempoWordsBefore.removeFirst();
     m_pLastTempoWordBar = item.bar;
-    const bool bJoined = beforeObject != nullptr;
+    const bool bJoined = !beforeObjects.isEmpty();
     if (!bJoined && !IsTempoChangePhrase(item.text))
         return false;
-    const StaveTextItem& first = bJoined ? before : item;
+    const StaveTextItem& first = bJoined ? row.first() : item;
     // The words read near a staff are filed with the staff above them; a tempo change belongs to the music
     // under it, and is printed over a staff: words with no staff close under them are lyrics far more often.
     const int bottom = std::max(first.y + first.modelHeight, item.y + item.modelHeight);
@@ -185,8 +221,7 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return false;
-    const QString label =
-        WithAbbreviationStop(bJoined ? before.text + QLatin1Char(' ') + item.text : item.text);
+    const QString label = WithAbbreviationStop(bJoined ? joined : item.text);
     // A column keeps one printed tempo at a time: a heading or a change already there stays, and this one
     // stays a text. Changes printed over different notes of a bar ("accel." over its first beats, "rit." over
     // its last) are marks of their own, each at the time under its words, snapped to a note standing there.
@@ -216,8 +251,8 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         text.modelHeight = bottom - text.y;
         if (!MakeDirectionText(text))
             return false;
-        if (bJoined)
-            DropStaveWordObject(beforeObject, pLines);
+        for (CScObject* object : qAsConst(beforeObjects))
+            DropStaveWordObject(object, pLines);
         m_pLastTempoWordBar = nullptr;
         return true;
     }
@@ -232,8 +267,8 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         alias->SetPosX(relative.x());
         alias->SetPosY(relative.y());
     }
-    if (bJoined)
-        DropStaveWordObject(beforeObject, pLines);
+    for (CScObject* object : qAsConst(beforeObjects))
+        DropStaveWordObject(object, pLines);
     // The words of the mark open no other phrase.
     m_pLastTempoWordBar = nullptr;
     return true;
@@ -248,14 +283,26 @@ void CLoadSem::DropStaveWordObject(CScObject* word, LyricLines* pLines)
     }
     if (word == m_pLastStaveSyllable)
         m_pLastStaveSyllable = nullptr;
+    ForgetStaveSyllable(syllable);
     word->Delete(false);
+}
+
+void CLoadSem::ForgetStaveSyllable(const CScLyricMsg* syllable)
+{
+    for (int k = m_staveSyllablesBefore.size() - 1; syllable && k >= 0; --k) {
+        if (m_staveSyllablesBefore.at(k).second == syllable)
+            m_staveSyllablesBefore.remove(k);
+    }
 }
 
 CScObject* CLoadSem::FindStaveWordObject(const StaveTextItem& word)
 {
-    if (m_pLastStaveSyllable && m_lastStaveWord.bar == word.bar && m_lastStaveWord.relX == word.relX &&
-        m_lastStaveWord.relY == word.relY && m_lastStaveWord.text == word.text)
-        return m_pLastStaveSyllable;
+    for (const auto& made : qAsConst(m_staveSyllablesBefore)) {
+        const StaveTextItem& madeWord = made.first;
+        if (madeWord.bar == word.bar && madeWord.relX == word.relX && madeWord.relY == word.relY &&
+            madeWord.text == word.text)
+            return made.second;
+    }
     // A direction text stands where its word was read.
     for (CScObject* sub = word.bar ? word.bar->GetFirstSubObject() : nullptr; sub; sub = sub->GetNextObject()) {
         auto* text = qobject_cast<CScTextMsg*>(sub);

@@ -215,11 +215,24 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                                     int nSkew, int nRowOffset, int nColOffset)
 {
     m_pLastStaveSyllable = nullptr;
+    m_staveSyllablesBefore.clear();
     m_bLastStaveWordTookMark = false;
     m_pOpenHeading = nullptr;
     // The reader's own lone letters become marks during the reading: a word's letters it read apart are
     // joined by the rules for a mark before a word; those after or inside a word are the engine's.
     m_engineMarks.clear();
+    // Where the picture was given letters back from the page: a mark the engine made of such a letter is read
+    // with its word already.
+    m_givenBackModel.clear();
+    for (const QRect& gap : qAsConst(m_givenBackLetters)) {
+        StaveTextItem where;
+        if (!LocateStaveTextItem(&where, gap.left(), gap.top(), gap.right() + 1, gap.bottom() + 1, nScale,
+                                 nSpacing, nSkew, nRowOffset, nColOffset))
+            continue;
+        const CMPoint origin = GetBarOrigin(where.bar);
+        m_givenBackModel.append(
+            QRect(origin.x() + where.relX, origin.y() + where.relY, where.modelWidth, where.modelHeight));
+    }
     for (int s = 0; m_pPage && s < m_pPage->GetSystemCount(); ++s) {
         CScSystem* system = m_pPage->GetSystemAt(s);
         for (int k = 0; system && k < system->GetSystemStaffCount(); ++k) {
@@ -390,7 +403,9 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             makeItem(pending.trimmed(), left, top, right, bottom);
     }
     // Later passes may delete the syllables: none is kept beyond the reading.
+    m_givenBackModel.clear();
     m_pLastStaveSyllable = nullptr;
+    m_staveSyllablesBefore.clear();
     m_bLastStaveWordTookMark = false;
     m_engineMarks.clear();
 }
@@ -625,6 +640,7 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
             long x;
         };
         QVector<Letter> inside;
+        QVector<CScDynamicMsg*> givenBack;
         CScDynamicMsg* after = nullptr;
         long afterX = 0;
         for (CScBar* markBar : markBars) {
@@ -640,14 +656,25 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
                 if (markX <= item.relX || markY < item.relY || markY > item.relY + item.modelHeight)
                     continue;
                 const bool bP = letters == QLatin1String("p");
-                if (markX < wordRight && (bP || (wordLetters >= 2 && (letters == QLatin1String("f") ||
-                                                                      letters == QLatin1String("ff")))))
+                const QPoint markPage(markOrigin.x() + EngineMarkMiddle(mark).x(),
+                                      markOrigin.y() + EngineMarkMiddle(mark).y());
+                const bool bGivenBack = std::any_of(m_givenBackModel.cbegin(), m_givenBackModel.cend(),
+                                                    [&](const QRect& gap) { return gap.contains(markPage); });
+                if (markX < wordRight && bGivenBack)
+                    givenBack.append(mark);
+                else if (markX < wordRight && (bP || (wordLetters >= 2 && (letters == QLatin1String("f") ||
+                                                                           letters == QLatin1String("ff")))))
                     inside.append({mark, markX});
                 else if (bP && markX <= wordRight + clefSpace * 3 / 4 && (!after || markX < afterX)) {
                     after = mark;
                     afterX = markX;
                 }
             }
+        }
+        // A letter the picture was given back from the page is in the word as read: its mark goes.
+        for (CScDynamicMsg* mark : qAsConst(givenBack)) {
+            m_engineMarks.remove(mark);
+            mark->Delete(false);
         }
         // Inside the box, each letter goes where its middle falls among the word's letters as read, the
         // rightmost first so that the others' places stay; after it, at the end. A word that ends in a stop
@@ -691,7 +718,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     }
     if (MakeStaveTempoChange(item, pLines))
         return;
-    if (IsStaveLineLabel(item.text) || MakeStaveDirection(item) || MakeStaveChordName(item))
+    if (MakeStaveTwoWordDirection(item, pLines) || IsStaveLineLabel(item.text) || MakeStaveDirection(item) ||
+        MakeStaveChordName(item))
         return;
     long anchorX = 0;
     // Heads tell where they are drawn through their objects' absolute positions, which need not start where
@@ -740,6 +768,9 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     FileLyricSyllable(pLines, syllable, item.y, item.modelHeight);
     m_lastStaveWord = item;
     m_pLastStaveSyllable = syllable;
+    m_staveSyllablesBefore.append(qMakePair(item, syllable));
+    while (m_staveSyllablesBefore.size() > 3)
+        m_staveSyllablesBefore.removeFirst();
     m_bLastStaveWordTookMark = bTookMark;
 }
 
@@ -780,6 +811,7 @@ void CLoadSem::JoinTakenLetter(StaveTextItem* pItem, const QString& letter, int 
         for (LyricLine& line : *pLines)
             line.syllables.removeAll(m_pLastStaveSyllable);
     }
+    ForgetStaveSyllable(m_pLastStaveSyllable);
     m_pLastStaveSyllable->Delete(false);
     m_pLastStaveSyllable = nullptr;
 }

@@ -334,18 +334,22 @@ void UnlevelReading(OcrReading* pReading, int nSkew)
 
 namespace {
 
-// Whether b stands as the next letter of a's row on the given side (-1 left, +1 right): of about a's
-// height, level with its middle row, its near edge within a quarter space of a's (italic letters lean
-// over each other's edges).
-bool IsNextLetter(const Box& a, const Box& b, int side, int reach)
+// Whether b stands in the row of the mark a: of about a's height (an ascender or a descender makes a letter
+// half as tall again as one of the x-height), across a's middle row.
+bool IsOfTheRow(const Box& a, const Box& b)
 {
     const int ha = a.bottom - a.top;
     const int hb = b.bottom - b.top;
     const int middle = (a.top + a.bottom) / 2;
-    if (3 * hb < 2 * ha || 2 * hb > 3 * ha || b.top > middle || b.bottom <= middle)
-        return false;
-    const int gap = side < 0 ? a.left - b.right : b.left - a.right;
-    return gap >= -reach && gap <= reach;
+    return 5 * hb >= 3 * ha && 3 * hb <= 5 * ha && b.top <= middle && b.bottom > middle;
+}
+
+// Whether b's near edge on the given side (-1 left, +1 right) stands from a's at most the given gap away,
+// or overlaps it by at most the overlap: italic letters lean over each other's edges.
+bool IsWithinReach(const Box& a, const Box& b, int side, int overlap, int gap)
+{
+    const int apart = side < 0 ? a.left - b.right : b.left - a.right;
+    return apart >= -overlap && apart <= gap;
 }
 
 } // namespace
@@ -353,7 +357,8 @@ bool IsNextLetter(const Box& a, const Box& b, int side, int reach)
 bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int index,
                        int nSpacing)
 {
-    const int reach = nSpacing / 1024 / 4;
+    const int space = nSpacing / 1024;
+    const int reach = space / 4;
     if (index < 0 || index >= pieces.size() || reach <= 0)
         return false;
     const Box a = BoxOf(pieces.at(index));
@@ -362,14 +367,153 @@ bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool
             if (j == index || !isText.at(j))
                 continue;
             const Box b = BoxOf(pieces.at(j));
-            if (!IsNextLetter(a, b, side, reach))
+            if (!IsOfTheRow(a, b) || !IsWithinReach(a, b, side, reach, reach))
                 continue;
-            // One letter beside a mark may be chance; two in a row are a word.
+            // One letter beside a mark may be chance; another after it, in the same word or a word space
+            // on (the "n" of "un" and the next word), makes a row of text. Each is measured against the
+            // mark: an ascender's height is no measure for the x-height letter after it.
             for (int k = 0; k < pieces.size() && k < isText.size(); ++k) {
-                if (k != j && k != index && isText.at(k) && IsNextLetter(b, BoxOf(pieces.at(k)), side, reach))
+                if (k == j || k == index || !isText.at(k))
+                    continue;
+                const Box c = BoxOf(pieces.at(k));
+                if (IsOfTheRow(a, c) && IsWithinReach(b, c, side, reach, space))
                     return true;
             }
         }
     }
     return false;
+}
+
+QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& painted,
+                              const QImage& page, int nSpacing)
+{
+    QVector<QRect> gaps;
+    const int space = nSpacing / 1024;
+    const int margin = space / 4;
+    if (page.isNull() || margin <= 0)
+        return gaps;
+    const QImage grey =
+        page.format() == QImage::Format_Grayscale8 ? page : page.convertToFormat(QImage::Format_Grayscale8);
+    const int speck = qMax(1, space / 10);
+    auto isPainted = [&](int i) { return i < painted.size() && painted.at(i); };
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (!isPainted(i))
+            continue;
+        const Box a = BoxOf(pieces.at(i));
+        const int ha = a.bottom - a.top;
+        if (2 * ha < space || ha > 3 * space)
+            continue;
+        int next = -1;
+        for (int j = 0; j < pieces.size(); ++j) {
+            if (j == i || !isPainted(j))
+                continue;
+            const Box b = BoxOf(pieces.at(j));
+            if (b.left >= a.right && IsOfTheRow(a, b) && (next < 0 || b.left < BoxOf(pieces.at(next)).left))
+                next = j;
+        }
+        if (next < 0)
+            continue;
+        const Box b = BoxOf(pieces.at(next));
+        const int letter = std::min(ha, b.bottom - b.top);
+        const int gap = b.left - a.right;
+        if (2 * gap < letter || gap > 2 * letter)
+            continue;
+        const QRect area = QRect(QPoint(a.right, std::min(a.top, b.top) - margin),
+                                 QPoint(b.left - 1, std::max(a.bottom, b.bottom) + margin - 1))
+                               .intersected(grey.rect());
+        if (area.height() < 3 || area.width() <= 0)
+            continue;
+        bool bOther = false;
+        for (int k = 0; k < pieces.size() && !bOther; ++k) {
+            if (k == i || k == next || !isPainted(k))
+                continue;
+            const Box c = BoxOf(pieces.at(k));
+            const bool bSpeck = c.right - c.left <= speck && c.bottom - c.top <= speck;
+            bOther = !bSpeck && c.left < area.right() + 1 && c.right > area.left() &&
+                     c.top < area.bottom() + 1 && c.bottom > area.top();
+        }
+        if (bOther)
+            continue;
+        int inkTop = INT_MAX;
+        int inkBottom = INT_MIN;
+        bool bEdge = false;
+        for (int y = area.top(); y <= area.bottom() && !bEdge; ++y) {
+            const uchar* row = grey.constScanLine(y);
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (row[x] >= 128)
+                    continue;
+                bEdge = y == area.top() || y == area.bottom();
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+        if (bEdge || inkTop > inkBottom || 2 * (inkBottom - inkTop + 1) < letter)
+            continue;
+        gaps.append(area);
+    }
+    // At a word's first or last letter read as text (the d of "die", the o of "subito" taken for a note
+    // head): ink of a letter's height the engine left beside it, nearly touching it, with no other letter of
+    // the row within two letters on that side. The band reaches half a letter over and under the letter for
+    // an ascender or a descender.
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (!isPainted(i))
+            continue;
+        const Box a = BoxOf(pieces.at(i));
+        const int ha = a.bottom - a.top;
+        if (2 * ha < space || ha > 3 * space)
+            continue;
+        for (int side : {-1, 1}) {
+            bool bNeighbour = false;
+            bool bWord = false;
+            for (int j = 0; j < pieces.size(); ++j) {
+                if (j == i || !isPainted(j))
+                    continue;
+                const Box b = BoxOf(pieces.at(j));
+                if (!IsOfTheRow(a, b))
+                    continue;
+                const int apart = side > 0 ? b.left - a.right : a.left - b.right;
+                const int back = side > 0 ? a.left - b.right : b.left - a.right;
+                bNeighbour = bNeighbour || (apart >= -margin && apart <= 2 * ha);
+                bWord = bWord || (back >= -margin && back <= margin);
+            }
+            if (bNeighbour || !bWord)
+                continue;
+            const int left = side > 0 ? a.right : a.left - 2 * ha;
+            const int right = side > 0 ? a.right + 2 * ha - 1 : a.left - 1;
+            const QRect area =
+                QRect(QPoint(left, a.top - ha / 2 - margin), QPoint(right, a.bottom + ha / 2 + margin))
+                    .intersected(grey.rect());
+            if (area.height() < 3 || area.width() < 3)
+                continue;
+            bool bOther = false;
+            for (int k = 0; k < pieces.size() && !bOther; ++k) {
+                if (k == i || !isPainted(k))
+                    continue;
+                const Box c = BoxOf(pieces.at(k));
+                bOther = c.left < area.right() + 1 && c.right > area.left() && c.top < area.bottom() + 1 &&
+                         c.bottom > area.top();
+            }
+            if (bOther)
+                continue;
+            QRect ink;
+            bool bEdge = false;
+            for (int y = area.top(); y <= area.bottom() && !bEdge; ++y) {
+                const uchar* row = grey.constScanLine(y);
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (row[x] >= 128)
+                        continue;
+                    const bool bFar = side > 0 ? x == area.right() : x == area.left();
+                    bEdge = bEdge || y == area.top() || y == area.bottom() || bFar;
+                    ink = ink.united(QRect(x, y, 1, 1));
+                }
+            }
+            if (bEdge || ink.isNull() || 2 * ink.height() < ha || 4 * ink.width() < ha)
+                continue;
+            const int near = side > 0 ? ink.left() - a.right : a.left - 1 - ink.right();
+            if (near > margin)
+                continue;
+            gaps.append(ink);
+        }
+    }
+    return gaps;
 }

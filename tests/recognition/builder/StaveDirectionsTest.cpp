@@ -1,4 +1,5 @@
 #include "BuilderFixture.h"
+#include "TextPassKit.h"
 
 #include "recognition/builder/OcrTextReader.h"
 #include "score/chordsymbols/CScChordSymbolMsg.h"
@@ -6,6 +7,8 @@
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cstring>
@@ -141,6 +144,59 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
             EXPECT_EQ(syllables, QStringList{c.word}) << label;
             EXPECT_TRUE(texts.isEmpty()) << label;
         }
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+TEST_F(StaveDirectionsTest, APedalOrMuteWordAfterItsSwitchAndAPartAfterCollaAreOneDirection)
+{
+    // Words read at 95 % below the staff on one row, 20 pixels a letter, at the given left edges.
+    struct Case
+    {
+        QStringList words;
+        QList<int> lefts;
+        QStringList texts;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {{"Con", "Ped."}, {200, 280}, {"Con Ped."}, {}},
+        {{"senza", "sord."}, {200, 320}, {"senza sord."}, {}},
+        {{"colla", "voce"}, {200, 320}, {"colla voce"}, {}},
+        {{"voce"}, {200}, {}, {"voce"}},
+        // Alone, "Ped." is a pedal line's label; after another word it is no direction of its own.
+        {{"Ped."}, {200}, {}, {}},
+        {{"con", "amore"}, {200, 280}, {}, {"con", "amore"}},
+        {{"Con", "Ped."}, {200, 600}, {}, {"Con"}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        for (int w = 0; w < c.words.size(); ++w) {
+            const QString& word = c.words[w];
+            const int left = c.lefts[w];
+            reading.elements.append({word, 95.0f, left, 600, left + 20 * int(word.size()), 630,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < word.size(); ++i)
+                reading.symbols.append(
+                    {QString(word[i]), 95.0f, left + 20 * i, 600, left + 20 * i + 20, 630});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts += text->GetLines();
+        }
+        const std::string label = c.words.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(texts, c.texts) << label;
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), c.syllables) << label;
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, c.syllables.size()) << label;
         builder.reset();
         score = std::make_unique<CScScore>();
     }
@@ -627,6 +683,69 @@ TEST_F(StaveDirectionsTest, EngineFsInsideAWordAreItsLetters)
         builder.reset();
         score = std::make_unique<CScScore>();
     }
+}
+
+TEST_F(StaveDirectionsTest, AnEngineFWhoseLetterThePictureGotBackFromThePageStaysOutOfTheWord)
+{
+    // The engine took the t of "ritard." for an f (engine column 211, baseline on row 146 under the staff at
+    // rows 100 to 125) and left the letters around it, the i and the a, as text pieces; the page still has
+    // the t between them. The picture gets it back, so the reader reads "ritard." whole: the f is not its
+    // letter again.
+    const auto image = [](int engine) { return engine * kImageHeight / kEngineHeight; };
+    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+    OneSystem(tree, {100}, {{}});
+    tree.Finish();
+    SEMDynamic mark;
+    std::memset(&mark, 0, sizeof mark);
+    mark.nType = 7; // f
+    mark.nR = 146 - 100;
+    mark.nC = 211 - 40;
+    SEMStaff& staff = tree.Data()->pPages->pSystems[0].pStaves[0];
+    staff.pDynamics = &mark;
+    staff.nDynamicCount = 1;
+    // Letters 40 pixels tall, as a space of 63 pixels has them.
+    const int top = image(140);
+    const int height = 40;
+    const QRect i(image(200) + 20, top, 18, height);
+    const QRect t(image(211) - 6, top + 2, 12, height - 2);
+    const QRect a(image(211) + 20, top, 18, height);
+    SemPageServices services;
+    services.pageBitmap = QImage(2450, kImageHeight, QImage::Format_Grayscale8);
+    services.pageBitmap.fill(255);
+    for (const QRect& box : {i, t, a}) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::fill_n(services.pageBitmap.scanLine(y) + box.left(), box.width(), uchar{0});
+    }
+    MakeBuilder();
+    QImage letter(18, height, QImage::Format_RGB32);
+    letter.fill(Qt::black);
+    builder->SetPagePieces(
+        {textkit::MakePiece(letter, i.left(), i.top()), textkit::MakePiece(letter, a.left(), a.top())});
+    builder->SetTextPieces({0, 1});
+    builder->Load(tree.Data(), &widths, &heights, &services);
+    ASSERT_EQ(DynamicCount(Bar(0, 0)), 1);
+    int staveTop = 0, staveBottom = 0;
+    builder->CalculateAllStaveBounds(&staveTop, &staveBottom);
+    QImage picture;
+    ASSERT_TRUE(builder->CreateStaveTextImage(staveTop, staveBottom, kPageSpacing, 0, 0, 0, &picture));
+    ASSERT_EQ(picture.pixelIndex(t.center().x(), t.center().y()), 1);
+    const QString word = QStringLiteral("ritard.");
+    OcrReading reading;
+    const int left = image(200);
+    reading.elements.append(
+        {word, 95.0f, left, top, left + 20 * int(word.size()), top + height, OcrElement::kNoPointSize, 0});
+    for (int k = 0; k < word.size(); ++k)
+        reading.symbols.append(
+            {QString(word[k]), 95.0f, left + 20 * k, top, left + 20 * k + 20, top + height});
+    CLoadSem::LyricLines lines;
+    builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+    QStringList words = SyllablesInOrder(Bar(0, 0));
+    for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        if (auto* text = qobject_cast<CScTextMsg*>(sub))
+            words += text->GetLines();
+    }
+    EXPECT_EQ(words, QStringList{word});
+    EXPECT_EQ(DynamicCount(Bar(0, 0)), 0);
 }
 
 TEST_F(StaveDirectionsTest, AMarkFiledWithTheNextSystemGoesBackIntoTheWordBelowThisOne)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -66,8 +67,27 @@ TEST(StaveTextPicture, ASymbolInARowOfLettersIsALetterOfTheirWord)
          {InkPiece(2195, 897, 9, 22), InkPiece(2207, 897, 20, 22)},
          InkPiece(2173, 897, 20, 22),
          true},
+        // "un poco": the n beside the u, the p of the next word a word space on.
+        {"a two-letter word before the next word",
+         {InkPiece(2195, 897, 20, 22), InkPiece(2227, 897, 27, 31)},
+         InkPiece(2173, 897, 20, 22),
+         true},
+        // "subito": the b's ascender makes it half as tall again as the u; "Ruhig": the i after the h is
+        // measured against the u, not against the h's ascender.
+        {"an ascender letter and an x-height letter after it",
+         {InkPiece(2195, 880, 22, 35), InkPiece(2219, 893, 9, 22)},
+         InkPiece(2173, 893, 20, 22),
+         true},
         // One letter beside a mark may be chance: a dynamic's "s" before its "f", a digit by a sign.
         {"one letter beside it", {i}, InkPiece(2173, 897, 20, 22), false},
+        {"one letter beside it, the next word two spaces on",
+         {InkPiece(2195, 897, 20, 22), InkPiece(2263, 897, 27, 31)},
+         InkPiece(2173, 897, 20, 22),
+         false},
+        {"a letter beside it and a stroke twice its height after that",
+         {InkPiece(2195, 897, 20, 22), InkPiece(2219, 875, 9, 48)},
+         InkPiece(2173, 897, 20, 22),
+         false},
         {"a word space after the word", {p, i}, InkPiece(2185, 897, 20, 22), false},
         {"a mark far taller than the letters", {p, i}, InkPiece(2173, 860, 20, 80), false},
         {"a dot over the row", {p, i}, InkPiece(2173, 880, 6, 6), false},
@@ -81,6 +101,87 @@ TEST(StaveTextPicture, ASymbolInARowOfLettersIsALetterOfTheirWord)
         // Only text pieces make the row: the same pieces handed to the symbol tree make none.
         EXPECT_FALSE(IsLetterOfTextRow(pieces, QVector<bool>(pieces.size(), false), pieces.size() - 1, kSpacing))
             << c.name;
+    }
+}
+
+TEST(StaveTextPicture, ALetterTheEngineTookBetweenTwoLettersOfARowIsFoundOnThePage)
+{
+    // Two letters 20 by 22 read as text, the page's ink between them as the engine left it: the d and the n
+    // of "and nte", the a between them taken for a note head. A space of 24 pixels.
+    const SemBitmapPiece d = InkPiece(500, 500, 20, 22);
+    struct Case
+    {
+        const char* name;
+        SemBitmapPiece right;
+        QRect ink; // on the page between them
+        bool found;
+    };
+    const Case cases[] = {
+        {"a letter between them", InkPiece(546, 500, 20, 22), QRect(524, 500, 18, 22), true},
+        {"a narrow i between them", InkPiece(534, 500, 20, 22), QRect(524, 500, 7, 22), true},
+        // A stem or a bar line crossing the row runs out of its band.
+        {"a stem crossing the row", InkPiece(546, 500, 20, 22), QRect(532, 440, 3, 120), false},
+        {"a speck between them", InkPiece(546, 500, 20, 22), QRect(532, 510, 3, 3), false},
+        {"a hyphen between them", InkPiece(546, 500, 20, 22), QRect(526, 510, 14, 3), false},
+        {"nothing between them", InkPiece(546, 500, 20, 22), QRect(), false},
+        // A word space is narrower than half a letter, a gap between words of a lyric row wider than two.
+        {"a word space apart", InkPiece(528, 500, 20, 22), QRect(522, 500, 3, 22), false},
+        {"words apart", InkPiece(570, 500, 20, 22), QRect(530, 500, 18, 22), false},
+        {"the next piece in another row", InkPiece(546, 560, 20, 22), QRect(524, 500, 18, 22), false},
+    };
+    for (const Case& c : cases) {
+        QImage page(800, 800, QImage::Format_Grayscale8);
+        page.fill(255);
+        for (const QRect& box : {QRect(d.x, d.y, 20, 22), QRect(c.right.x, c.right.y, 20, 22), c.ink}) {
+            for (int y = box.top(); !box.isNull() && y <= box.bottom(); ++y)
+                std::fill_n(page.scanLine(y) + box.left(), box.width(), uchar{0});
+        }
+        const QVector<QRect> gaps = LostLetterGaps({d, c.right}, {true, true}, page, kSpacing);
+        EXPECT_EQ(!gaps.isEmpty(), c.found) << c.name;
+        if (c.found && !gaps.isEmpty()) {
+            EXPECT_TRUE(gaps.first().contains(c.ink)) << c.name;
+            EXPECT_EQ(gaps.first().left(), 520) << c.name;
+            EXPECT_EQ(gaps.first().right(), c.right.x - 1) << c.name;
+        }
+        // Only pieces in the picture make the row.
+        EXPECT_TRUE(LostLetterGaps({d, c.right}, {true, false}, page, kSpacing).isEmpty()) << c.name;
+    }
+}
+
+TEST(StaveTextPicture, AFirstOrLastLetterTheEngineTookBesideAWordIsFoundOnThePage)
+{
+    // The two letters of "ie" read as text, 20 by 22 at (520, 500) and (542, 500); the page's ink beside them
+    // as the engine left it: the d of "die" taken for a note head. A space of 24 pixels.
+    const QVector<SemBitmapPiece> word{InkPiece(520, 500, 20, 22), InkPiece(542, 500, 20, 22)};
+    struct Case
+    {
+        const char* name;
+        QRect ink;
+        bool found;
+    };
+    const Case cases[] = {
+        {"an ascender letter before the word", QRect(498, 490, 20, 32), true},
+        {"a letter after the word", QRect(564, 500, 20, 22), true},
+        {"a descender letter after the word", QRect(564, 500, 20, 31), true},
+        // A word space apart is another word's; a stem or a slur runs out of the band.
+        {"a letter a word space before the word", QRect(490, 500, 20, 22), false},
+        {"a stem beside the word", QRect(515, 440, 3, 120), false},
+        {"a stop after the word", QRect(564, 518, 4, 4), false},
+    };
+    for (const Case& c : cases) {
+        QImage page(800, 800, QImage::Format_Grayscale8);
+        page.fill(255);
+        for (const QRect& box : {QRect(520, 500, 20, 22), QRect(542, 500, 20, 22), c.ink}) {
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                std::fill_n(page.scanLine(y) + box.left(), box.width(), uchar{0});
+        }
+        const QVector<QRect> found = LostLetterGaps(word, {true, true}, page, kSpacing);
+        EXPECT_EQ(found.size(), c.found ? 1 : 0) << c.name;
+        if (c.found && !found.isEmpty()) {
+            EXPECT_EQ(found.first(), c.ink) << c.name;
+        }
+        // A letter alone is no word to go on from.
+        EXPECT_TRUE(LostLetterGaps({word.first()}, {true}, page, kSpacing).isEmpty()) << c.name;
     }
 }
 

@@ -118,6 +118,50 @@ TEST_F(StaveTextWordsTest, TheStavePictureLeavesOutSpecksAndKeepsPunctuation)
     EXPECT_EQ(inked(600, 530, 1, 1), 0);
 }
 
+TEST_F(StaveTextWordsTest, TheStavePictureGetsBackALetterTheEngineTookFromAWord)
+{
+    // Letters 30 by 40 pixels under the first system (a space of 63): the r between "rita" and "d." of
+    // "ritard." is on the page but no piece, the engine took it for a rest. Over the next word a stem runs
+    // through the row between two letters, and stays out.
+    semkit::SemTree tree = TwoSystems();
+    MakeBuilder();
+    builder->ApplySettings(0, true, false);
+    QImage letter(30, 40, QImage::Format_RGB32);
+    letter.fill(Qt::black);
+    SemPageServices services;
+    services.pageBitmap = QImage(2450, kImageHeight, QImage::Format_Grayscale8);
+    services.pageBitmap.fill(255);
+    const QRect taken(236, 520, 28, 40);
+    const QRect stem(636, 460, 4, 140);
+    for (const QRect& box : {QRect(200, 520, 30, 40), taken, QRect(270, 520, 30, 40), QRect(600, 520, 30, 40),
+                             stem, QRect(670, 520, 30, 40)}) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::fill_n(services.pageBitmap.scanLine(y) + box.left(), box.width(), uchar{0});
+    }
+    builder->SetPagePieces({
+        textkit::MakePiece(letter, 200, 520),
+        textkit::MakePiece(letter, 270, 520),
+        textkit::MakePiece(letter, 600, 520),
+        textkit::MakePiece(letter, 670, 520),
+    });
+    builder->SetTextPieces({0, 1, 2, 3});
+    builder->Load(tree.Finish(), &widths, &heights, &services);
+    int top = 0, bottom = 0;
+    builder->CalculateAllStaveBounds(&top, &bottom);
+    QImage picture;
+    ASSERT_TRUE(builder->CreateStaveTextImage(top, bottom, kPageSpacing, 0, 0, 0, &picture));
+    const auto inked = [&](const QRect& box) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += picture.pixelIndex(x, y) == 1;
+        return n;
+    };
+    EXPECT_EQ(inked(taken), taken.width() * taken.height());
+    EXPECT_EQ(inked(stem), 0);
+    EXPECT_EQ(inked(QRect(200, 520, 30, 40)), 30 * 40);
+}
+
 TEST_F(StaveTextWordsTest, WithoutTheLyricsFlagNoStaveWordIsRead)
 {
     semkit::SemTree tree = TwoSystems();

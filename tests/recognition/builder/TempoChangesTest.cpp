@@ -90,6 +90,7 @@ TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUn
         {{{"a", 200}, {"tempo", 240}}, 1510, "a tempo", {}},
         {{{"poco", 200}, {"rit.", 300}}, 1510, "poco rit.", {}},
         {{{"poco", 200, 16, 36}, {"rall.", 300, 0, 40}}, 1510, "poco rall.", {}},
+        {{{"un", 200, 16, 24}, {"poco", 260, 16, 36}, {"ritard.", 360, 0, 40}}, 1510, "un poco ritard.", {}},
         {{{QString::fromUtf8("più"), 200}, {"mosso", 280}}, 1510, "più mosso", {}},
         // An abbreviation read without its stop, or with a comma for it, is written with its stop.
         {{{"rit,", 200}}, 1510, "rit.", {}},
@@ -99,6 +100,7 @@ TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUn
         {{{"rit.", 200}}, 1300, nullptr, {"rit."}},
         // Over a word that is no part of it, the change stands alone.
         {{{"dolce", 100}, {"rit.", 300}}, 1510, "rit.", {"dolce"}},
+        {{{"dolce", 100}, {"poco", 200}, {"rit.", 300}}, 1510, "poco rit.", {"dolce"}},
     };
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
@@ -281,6 +283,7 @@ TEST_F(TempoChangesTest, AChangeOverTheLowerStaffOfASystemIsThatStaffsTextInOneP
         {{{"poco", 200, 16, 36}, {"rit.", 300, 0, 40}}, "poco rit."},
         {{{"molto", 200}, {"rall.", 320}}, "molto rall."},
         {{{"a", 200}, {"tempo", 240}}, "a tempo"},
+        {{{"un", 200, 16, 24}, {"poco", 260, 16, 36}, {"rit.", 360, 0, 40}}, "un poco rit."},
     };
     for (const Case& c : cases) {
         const std::string name = c.text;
