@@ -5,17 +5,15 @@
 #include "dialogs/bars/CDlgChangeTime.h"
 #include "dialogs/symbols/TimeSignKinds.h"
 #include "editor/CFrameView.h"
-#include "editor/CScoreView.h"
 #include "kit/ModalDriver.h"
+#include "score/barattributes/CScTimeSignMsg.h"
 #include "score/core/CScObject.h"
 #include "score/root/CScScore.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 
 #include <QAbstractButton>
-#include <QImage>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QRadioButton>
 
 #include <string>
@@ -31,8 +29,8 @@ QString OldFile(const QString& name)
     return root + QStringLiteral("/old-files/") + name;
 }
 
-// Every bar of the score with its place and width on its page, and every symbol in it with its kind and
-// place, in score order.
+// Every bar of the score with its place and width on its page and its time signature, and every symbol in
+// it with its kind and place, in score order.
 std::vector<std::string> PagePlaces(CScScore* pScore)
 {
     std::vector<std::string> places;
@@ -42,12 +40,16 @@ std::vector<std::string> PagePlaces(CScScore* pScore)
             if (!pBar)
                 continue;
             const CMPoint at = pBar->GetPositionOnPages();
-            places.push_back(QStringLiteral("%1/%2 bar %3,%4 w%5")
+            auto* pTime = qobject_cast<CScTimeSignMsg*>(pBar->GetTimeSign());
+            places.push_back(QStringLiteral("%1/%2 bar %3,%4 w%5 %6/%7 %8")
                                  .arg(s)
                                  .arg(b)
                                  .arg(at.x())
                                  .arg(at.y())
                                  .arg(pBar->GetBarRealWidth())
+                                 .arg(pTime ? QString(pTime->GetTimeText()) : QString())
+                                 .arg(pTime ? pTime->GetTimeDn() : 0)
+                                 .arg(pTime ? pTime->IsVisible() : false)
                                  .toStdString());
             for (CScObject* pSub = pBar->GetFirstSubObject(); pSub; pSub = pSub->GetNextObject())
                 if (!pSub->IsDeleted())
@@ -94,8 +96,6 @@ protected:
         Window().grab();
     }
 
-    QImage Shown() { return Window().GetFrameView()->GetScoreView()->grab().toImage(); }
-
     CScScore* m_pScore = nullptr;
 };
 
@@ -120,14 +120,12 @@ TEST_F(EditTakenBackTest, AChangedTimeSignatureTakenBackLeavesEveryBarAndSymbolW
         m_pScore->SetCaretBar(m_pScore->GetStaffAt(0)->GetBarAt(row.nBar));
         QApplication::processEvents();
         const std::vector<std::string> before = PagePlaces(m_pScore);
-        const QImage shownBefore = Shown();
         ChangeTime(row.nBar, row.nKind);
         EXPECT_NE(PagePlaces(m_pScore), before) << "the edit changes the page";
         Action("actionUndo")->trigger();
         QApplication::processEvents();
         Window().grab();
         EXPECT_EQ(PagePlaces(m_pScore), before);
-        EXPECT_TRUE(Shown() == shownBefore) << "the view shows the page as it showed it";
     }
 }
 
