@@ -16,6 +16,7 @@
 #include "score/parts/CScPartList.h"
 #include "score/parts/CScPartScore.h"
 #include "score/parts/CScUsrPartScoreList.h"
+#include "score/playback/CScScoreLock.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadInfo.h"
@@ -394,6 +395,10 @@ bool WriteScoreChunk(CScScore* score, QIODevice* device, void* context)
 {
     if (!score || !device)
         return false;
+    // The backup timer writes the book while it plays: the writing tidies the book as it goes (lost ties
+    // and slurs deleted, guide symbols numbered), so it waits for the column the renderer reads, as an edit
+    // does.
+    CScScoreLockGuard lock(score);
     if (CScPartList* partList = score->GetPartList()) {
         for (int i = 0; i < partList->GetPartCount(); ++i) {
             if (CScPart* part = partList->GetPartAt(i))

@@ -1,17 +1,18 @@
 #include "score/spacing/CScAutoLayout.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "score/core/KindCode.h"
 #include "score/defaults/CScScoreDefNoteSpace.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
+#include "score/spacing/CScSpaceForceFunc.h"
 #include "score/spacing/CScSpaceState.h"
 #include "score/spacing/CScSpring.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
-#include "score/core/KindCode.h"
 
 #include <QVector>
 
@@ -251,7 +252,23 @@ void CScAutoLayout::JustifySystem(CScSystem* system, bool widthsMayChange)
         K = SeriesConstant(K, CScSpaceState::GetColumnConstant(columns[i]), !haveK);
         haveK = true;
     }
-    const double F = static_cast<double>(ToSpringUnits(static_cast<int>(A)) * K);
+    double F = static_cast<double>(ToSpringUnits(static_cast<int>(A)) * K);
+    if (springMode && allSprings && std::any_of(columns.begin(), columns.end(), [](CScGuideBar* column) {
+            return column->IsVisible() && HasSyllables(column);
+        })) {
+        // The constants alone give the force at which the springs fill the system only while every spring
+        // stretches. A spring that a syllable's rod holds open keeps its length under that force, so the
+        // columns would come out wider than the system, and shrinking them all alike to fit would run the
+        // words into each other. The force that makes all springs together exactly as wide as the room takes
+        // it from the springs that can give.
+        CScSpaceForceFunc all;
+        for (CScGuideBar* column : columns) {
+            CMPtrArray* springs = column->IsVisible() ? column->GetSpringArray() : nullptr;
+            for (int s = 0; springs && s < springs->GetSize(); ++s)
+                all.AddSpring(static_cast<CScSpring*>(springs->GetAt(s)));
+        }
+        F = static_cast<double>(all.GetForceForWidth(ToSpringUnits(static_cast<int>(A))));
+    }
 
     QVector<long long> weights(columns.size(), 0);
     long long S = 0;

@@ -40,6 +40,11 @@ public:
         kPropIdealNoteViewWidth = 60,
         kPropAutoBeamData = 61,
         kPropResetSpaceState = 64,
+        // Where the notes start behind the bar's head and the room kept at its end: derived by every layout
+        // and never stored, but recorded, so that an undo gives the column back the head room its restored
+        // width was shared out with.
+        kPropNoteStart = 65,
+        kPropWidthPreview = 66,
     };
 
     // Object flags of a column: 8 it starts a long rest or is covered by one; 9 upbeat; 10 free time.
@@ -116,11 +121,11 @@ public:
     bool GetResetSpaceState() const { return m_bResetSpaceState; }
     void SetResetSpaceState(bool on);
     int GetPosNoteStart() const { return m_nNoteStart; }
-    void SetPosNoteStart(int x) { m_nNoteStart = x; }
+    void SetPosNoteStart(int x);
     int GetNoteStart() const { return m_nNoteStart; }
     void SetNoteStart(int x) { m_nNoteStart = x; }
     int GetWidthPreview() const { return m_nPreviewWidth; }
-    void SetWidthPreview(int width) { m_nPreviewWidth = width; }
+    void SetWidthPreview(int width);
     int GetPosClef() const { return m_nPosClef; }
     void SetPosClef(int x) { m_nPosClef = x; }
     int GetPosKeySign() const { return m_nPosKeySign; }

@@ -232,6 +232,16 @@ void CScGuideBar::SetViewWidth(int width)
     ChangeMember<int>(this, kPropViewWidth, m_nViewWidth, width);
 }
 
+void CScGuideBar::SetPosNoteStart(int x)
+{
+    ChangeMember<int>(this, kPropNoteStart, m_nNoteStart, x);
+}
+
+void CScGuideBar::SetWidthPreview(int width)
+{
+    ChangeMember<int>(this, kPropWidthPreview, m_nPreviewWidth, width);
+}
+
 void CScGuideBar::SetIdealNoteViewWidth(int width)
 {
     ChangeMember<int>(this, kPropIdealNoteViewWidth, m_nIdealNoteViewWidth, width);
@@ -500,6 +510,12 @@ void CScGuideBar::SetProperty(int id, const void* value)
         return;
     case kPropAutoBeamData:
         m_pAutoBeamData = *static_cast<CScObject* const*>(value);
+        return;
+    case kPropNoteStart:
+        m_nNoteStart = *static_cast<const int*>(value);
+        return;
+    case kPropWidthPreview:
+        m_nPreviewWidth = *static_cast<const int*>(value);
         return;
     case kPropResetSpaceState:
         // Undoing or redoing a spacing state always asks for the springs to be built again.

@@ -144,6 +144,20 @@ CMPoint CTextsCorrector::PagePointOf(CScObject* source, CScPage* page)
 
 namespace {
 
+// The object's rectangle where the page shows it: a page text and a symbol in a bar are measured alike, so
+// that a page text turned into a bar's symbol keeps its place.
+CMRect RectOnPage(CScObject* object)
+{
+    auto* page = qobject_cast<CScPage*>(object->GetSuperObjectOfKind(ScKind::kPage));
+    if (!page)
+        return object->GetAbsoluteRect();
+    CMRect rect = object->GetBoundRect();
+    CMPoint at = CTextsCorrector::PagePointOf(object, page);
+    at.Offset(page->GetAbsolutePos().x(), page->GetAbsolutePos().y());
+    rect.OffsetRect(at);
+    return rect;
+}
+
 // Moves the new object so that its rectangle begins where the source's began.
 void Align(CScObject* created, CScObject* container, const CMRect& old)
 {
@@ -151,7 +165,7 @@ void Align(CScObject* created, CScObject* container, const CMRect& old)
     created->Invalidate();
     if (container)
         container->Invalidate();
-    const CMRect now = created->GetAbsoluteRect();
+    const CMRect now = RectOnPage(created);
     created->SetOffsetPoint(created->GetPosX() - (now.left() - old.left()),
                             created->GetPosY() - (now.top() - old.top()));
 }
@@ -612,7 +626,7 @@ CScObject* CTextsCorrector::ConvertToChord(CScObject* source, bool byPosition, b
         const int x = source->GetAbsolutePos().x() - bar->GetAbsoluteRect().left();
         time = static_cast<short>(column->GetTimeFromPosX(x, 0, nullptr));
     }
-    const CMRect old = source->GetAbsoluteRect();
+    const CMRect old = RectOnPage(source);
 
     // The lines after the chord name are no part of it: they stay where they were, in the source.
     const CMString rest(lines.mid(1).join(QLatin1Char('\n')));
@@ -701,7 +715,7 @@ CScObject* CTextsCorrector::ConvertToHilite(CScObject* source, unsigned char tex
     CScTextMsg* created = CScTextMsg::MakeTextMsg(bar, MakeLines(text), FontInfoOf(property), textKind);
     if (!created)
         return nullptr;
-    const CMRect old = source->GetAbsoluteRect();
+    const CMRect old = RectOnPage(source);
     if (!GetRehearsalMark(source)) {
         UnlinkFrom(source, ScKind::kBar);
         UnlinkFrom(source, ScKind::kPage);
@@ -748,7 +762,7 @@ CScObject* CTextsCorrector::ConvertToLyric(CScObject* source)
         style = static_cast<unsigned char>(font->GetStyle());
     }
     lyric->SetTextRun(face, size, style, color, text);
-    const CMRect old = source->GetAbsoluteRect();
+    const CMRect old = RectOnPage(source);
     if (source->GetSuperObjectOfKind(ScKind::kPage)) {
         // The new syllable stands in its bar already; the verse is the first one that the other syllables of
         // the system staff leave free.
@@ -777,7 +791,7 @@ CScObject* CTextsCorrector::ConvertToNoteMark(CScObject* source)
     auto* mark = qobject_cast<CScNoteMarkMsg*>(CreateScObject(&CScNoteMarkMsg::staticMetaObject, bar));
     if (!mark)
         return nullptr;
-    const CMRect old = source->GetAbsoluteRect();
+    const CMRect old = RectOnPage(source);
     UnlinkFrom(source, ScKind::kPage);
     bar->AddSubObject(mark);
     mark->SetOffsetPoint(anchor);
@@ -810,7 +824,7 @@ CScObject* CTextsCorrector::ConvertToExpression(CScObject* source)
         qobject_cast<CScExpressionMsg*>(CreateScObject(&CScExpressionMsg::staticMetaObject, bar));
     if (!expression)
         return nullptr;
-    const CMRect old = source->GetAbsoluteRect();
+    const CMRect old = RectOnPage(source);
     UnlinkFrom(source, ScKind::kPage);
     bar->AddSubObject(expression);
     expression->SetOffsetPoint(anchor);

@@ -962,3 +962,60 @@ TEST_F(MusicXmlImport, CrowdedSyllablesGetRoomUnderTheirNotes)
                 << "bar " << b + 1 << " word " << i;
     }
 }
+
+// Bars of long words on eighths beside bars of half notes: the words hold their notes apart, more than the
+// springs alone would give. The system's width was once shared out by the springs alone and every bar then
+// shrunk alike to fit, which ran the words into each other; the room now comes from the half notes, which
+// have it to spare. A system spaced again, as an edit of one of its bars spaces it, keeps that.
+TEST_F(MusicXmlImport, ASystemWithAWordyBarTakesTheWordsRoomFromTheBarsThatHaveItToSpare)
+{
+    QByteArray words;
+    for (const char* word :
+         {"glissando", "normally", "together", "dotted", "glissando", "normally", "together", "dotted"})
+        words += Note("C", 5, 1, "eighth", Sung(word));
+    const QByteArray halves = Note("D", 5, 4, "half") + Note("E", 5, 4, "half");
+    QList<QByteArray> measures{Measure(Attributes(2) + halves)};
+    for (int b = 1; b < 8; ++b)
+        measures << Measure(b % 3 != 0 ? words : halves);
+    Imported imported = Import(Score(PartList({"P1"}), {Part("P1", measures)}));
+    ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+    CScScore* score = imported.score.get();
+    auto check = [score]() {
+        int sungBars = 0;
+        for (int b = 0; b < 8; ++b) {
+            SCOPED_TRACE(b + 1);
+            CScBar* bar = BarOf(score, 0, b);
+            const QVector<SungWord> sung = SungWordsOf(bar);
+            sungBars += sung.isEmpty() ? 0 : 1;
+            for (int i = 0; i + 1 < sung.size(); ++i)
+                EXPECT_LT(sung[i].right, sung[i + 1].left)
+                    << "\"" << sung[i].text.toStdString() << "\" runs into \""
+                    << sung[i + 1].text.toStdString() << "\"";
+            // Nor does a bar's last word run into the next bar's first over the bar line.
+            CScBar* next = b + 1 < 8 ? BarOf(score, 0, b + 1) : nullptr;
+            const QVector<SungWord> after = next ? SungWordsOf(next) : QVector<SungWord>();
+            if (!sung.isEmpty() && !after.isEmpty() &&
+                next->GetSuperSystemStaff() == bar->GetSuperSystemStaff()) {
+                EXPECT_LT(bar->GetPosX() + sung.last().right, next->GetPosX() + after.first().left)
+                    << "over the bar line";
+            }
+            // The half notes give room, but keep a head and a half between them.
+            const QList<CScBaseNote*> notes = NotesOf(bar);
+            const int head = bar->GetSuperGuideBar()->GetNoteHeadWidth();
+            ASSERT_GT(head, 0);
+            for (int i = 0; sung.isEmpty() && i + 1 < notes.size(); ++i)
+                EXPECT_GE(notes[i + 1]->GetPosX() - notes[i]->GetPosX(), head * 3 / 2) << "note " << i + 1;
+        }
+        EXPECT_EQ(sungBars, 5);
+    };
+    {
+        SCOPED_TRACE("as imported");
+        check();
+    }
+    for (int b = 0; b < 8; ++b)
+        if (auto* system =
+                qobject_cast<CScSystem*>(BarOf(score, 0, b)->GetSuperObjectOfKind(ScKind::kSystem)))
+            system->RespaceAndJustify();
+    SCOPED_TRACE("every system spaced again");
+    check();
+}

@@ -7,6 +7,9 @@
 #include "score/core/CScAction.h"
 #include "score/core/CScActionManager.h"
 #include "score/playback/CScScoreLock.h"
+#include "score/root/ScoreChunk.h"
+
+#include <QBuffer>
 
 #include <QThread>
 #include <atomic>
@@ -186,6 +189,34 @@ TEST_F(ScoreLockTest, AWorkerBetweenColumnsLetsAWaitingEditorInFirst)
     worker.join();
     EXPECT_TRUE(editDoneBeforeWorkerWentOn.load());
     EXPECT_EQ(edited.load(), 1);
+}
+
+// The backup timer writes the book on the window's thread while it plays. The writing tidies the book (lost
+// ties and slurs go, guide symbols are numbered), so it must not run while the renderer reads a column: it
+// waits for the lock as an edit does, and writes the whole book once the column is done.
+TEST_F(ScoreLockTest, AScoreWrittenWhileItPlaysWaitsForTheColumnTheRendererReads)
+{
+    // The renderer holds the lock as while it reads a column.
+    ASSERT_TRUE(lock.LockUnless(nullptr));
+    QByteArray bytes;
+    std::atomic<bool> finished{false};
+    std::atomic<bool> written{false};
+    std::thread backup([&] {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        written.store(WriteScoreChunk(main.get(), &buffer, nullptr));
+        finished.store(true);
+    });
+    // Bounded: the write either comes to wait on the lock or ends without it.
+    for (int i = 0; i < 10000 && lock.GetWaitingCount() == 0 && !finished.load(); ++i)
+        QThread::msleep(1);
+    EXPECT_FALSE(finished.load()) << "the book was written while the renderer read it";
+    EXPECT_EQ(lock.GetWaitingCount(), 1);
+    lock.Unlock();
+    backup.join();
+    EXPECT_TRUE(written.load());
+    EXPECT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(lock.GetWaitingCount(), 0);
 }
 
 } // namespace

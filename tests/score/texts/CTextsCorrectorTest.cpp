@@ -22,6 +22,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 
 class WarningHost : public HeadlessScEditorHost
@@ -190,6 +192,47 @@ TEST_F(TextsCorrectorTest, ATitleGoesToThePageWithItsKindAndLeavesTheBar)
     EXPECT_EQ(title->GetKind(), 3);
     EXPECT_EQ(title->GetLines(), QStringList({QStringLiteral("Sonata"), QStringLiteral("in C")}));
     EXPECT_TRUE(Live<CScTextMsg>(Bar(1)).isEmpty());
+}
+
+// A word the page holds over a staff, made a technique text or a highlight of the bar under it, stays where
+// it was read: its rectangle begins where the word's began, above the staff. A bar belongs to its staff, not
+// to the system that shows it, and measured by that the new symbol once came out a system's height lower,
+// under the staves.
+TEST_F(TextsCorrectorTest, APageWordMadeASymbolOfItsBarKeepsItsPlaceOverTheStaff)
+{
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*(CTextsCorrector&, CScObject*)> convert;
+        int kind;
+    } cases[] = {
+        {"technique text", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToExpression(s); },
+         ScKind::kExpression},
+        {"highlight", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToHilite(s, 2); },
+         ScKind::kText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScTextMsg* source = AddPageTextOver(Bar(1), QStringLiteral("pizz."));
+        const CMPoint page = m_page->GetAbsolutePos();
+        CMRect before = source->GetBoundRect();
+        before.OffsetRect(page.x() + source->GetPosX(), page.y() + source->GetPosY());
+        CMString name(QStringLiteral("Convert"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+        CTextsCorrector corrector(source);
+        CScObject* made = c.convert(corrector, source);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetObjectKind(), c.kind);
+        ASSERT_EQ(made->GetSuperObject(), Bar(1));
+        // Where the page draws it: the bar's origin on the page and the symbol's place in the bar.
+        const CMPoint origin = CScPage::GetBarOriginOnPage(Bar(1));
+        CMRect after = made->GetBoundRect();
+        after.OffsetRect(page.x() + origin.x() + made->GetPosX(), page.y() + origin.y() + made->GetPosY());
+        EXPECT_EQ(after.left(), before.left());
+        EXPECT_EQ(after.top(), before.top());
+        EXPECT_LT(after.bottom(), page.y() + origin.y()) << "above the staff's top line";
+    }
 }
 
 // A score read from MusicXML or made new has no text styles: a text made a title or a composer takes the
