@@ -903,8 +903,10 @@ void CLoadSem::FitTupletToMeter(CScTuplet* tuplet, CScBaseNote* first, CScBar* b
     const int n = tuplet->GetKindA();
     const int b = tuplet->GetKindB();
     // Only a number whose time the table halves (7 in the time of 4): 7 32nds fill a quarter as 7 in the
-    // time of 8, which the page shows only by the meter.
-    if (n <= 4 || b <= 0 || b >= n)
+    // time of 8, which the page shows only by the meter. A tuplet takes the time of the count of its value
+    // nearest its number; where the table's count is that (9 in the time of 8, 5 or 6 in the time of 4),
+    // twice it is no reading of the figure, and a voice short of its meter lost a note elsewhere.
+    if (n <= 4 || b <= 0 || b >= n || std::abs(2 * b - n) >= std::abs(b - n))
         return;
     const int nMeter = column->GetBarDuration();
     int nVoice = 0;

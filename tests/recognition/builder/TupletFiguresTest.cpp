@@ -356,11 +356,16 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
         int nBeams; // 3: 32nds, 2: 16ths
         int nKindA; // 0: no tuplet
         int nKindB;
+        int nQuarters = 1; // after the group, in the bar of 2/4
     };
     const Case cases[] = {
-        {"seven 32nds and a quarter", 241, 7, 3, 7, 8}, {"nine 32nds and a quarter", 247, 9, 3, 9, 8},
-        {"seven 16ths and a quarter", 241, 7, 2, 7, 4}, {"a 7 over six 32nds", 241, 6, 3, 0, 0},
+        {"seven 32nds and a quarter", 241, 7, 3, 7, 8},
+        {"nine 32nds and a quarter", 247, 9, 3, 9, 8},
+        {"seven 16ths and a quarter", 241, 7, 2, 7, 4},
+        {"a 7 over six 32nds", 241, 6, 3, 0, 0},
         {"a 3 over three eighths", 223, 3, 1, 0, 0},
+        // The bar a quarter short all the same: nine take the time of eight, never of sixteen.
+        {"nine 32nds alone", 247, 9, 3, 9, 8, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,14 +377,15 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
             system, staff,
             {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
         std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, c.nBeams, 7);
-        bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+        for (int q = 0; q < c.nQuarters; ++q)
+            bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
         bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
         tree.AddBar(system, staff, bar);
         SemPageServices services;
         Build(tree, &services);
         CScBar* second = Bar(0, 1);
         const QList<CScBaseNote*> notes = Notes(second);
-        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        ASSERT_EQ(notes.size(), c.nNotes + c.nQuarters);
         // The figure two spaces over the group's middle.
         const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
         const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
@@ -403,8 +409,8 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
         }
         if (c.nKindA > 0) {
             // Each note of the group rounds its share of the time down to a whole tick.
-            EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 2, c.nNotes)
-                << "the group and the quarter fill 2/4";
+            EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 4 * (1 + c.nQuarters), c.nNotes)
+                << "the group lasts a quarter";
         }
     }
 }
