@@ -693,6 +693,19 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
     CScBaseNote* last = first;
     while (NextInVoice(last) && NextInVoice(last)->GetBeam() == beam)
         last = NextInVoice(last);
+    // A beam drawn on to the stem of the note after the group (or before it) takes that note in: of n + 1
+    // notes, an end one of another value than the n others, which share one, is not the figure's.
+    if (CountNotes(first, last) == n + 1 && first != last) {
+        CScBaseNote* second = NextInVoice(first);
+        CScBaseNote* penultimate = PrevInVoice(last);
+        if (WrittenTicks(first) != WrittenTicks(second) && HasUniformDurations(second, last, n) &&
+            WrittenTicks(second) == WrittenTicks(last))
+            first = second;
+        else if (WrittenTicks(last) != WrittenTicks(penultimate) &&
+                 HasUniformDurations(first, penultimate, n) &&
+                 WrittenTicks(first) == WrittenTicks(penultimate))
+            last = penultimate;
+    }
     const int count = CountNotes(first, last);
     if ((count != n && !IsGroupShortOfOneNote(first, last, n)) || !StandsOverGroup(pageRect, first, last))
         return false;

@@ -560,6 +560,77 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumb
     }
 }
 
+// A beam drawn on to the stem of the note after a group (or before it) joins that note to the group's beam.
+// Under a 7 or a 9 the group is the figure's notes of one value, and the note of another value at the
+// beam's end keeps its own time.
+TEST_F(TupletFiguresTest, AFigureOverItsGroupAndANoteItsBeamReachesIsTheGroupsTuplet)
+{
+    struct Case
+    {
+        const char* name;
+        int nFigureClass;
+        int nNotes;   // 32nds under the figure
+        bool bBefore; // the eighth on the beam stands before them, else after
+        int nKindA;   // 0: no tuplet
+    };
+    const Case cases[] = {
+        {"nine 32nds and an eighth after them", 247, 9, false, 9},
+        {"an eighth and seven 32nds after it", 241, 7, true, 7},
+        {"eight 32nds and an eighth under a 9", 247, 8, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 600, 64);
+        const int staff = tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(
+            system, staff,
+            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
+        const int nodes = c.nNotes + 1;
+        std::vector<SEMMsg> bar;
+        for (int i = 0; i < nodes; ++i) {
+            const bool eighth = c.bBefore ? i == 0 : i == nodes - 1;
+            const int beams = eighth ? 1 : 3;
+            const int left = i == 0 ? 0 : c.bBefore && i == 1 ? 1 : beams;
+            const int right = i + 1 == nodes ? 0 : !c.bBefore && i + 2 == nodes ? 1 : beams;
+            bar.push_back(
+                semkit::Beamed(semkit::Chord(150 + 20 * i, true, 3, {0}, beams), 7, nodes, left, right));
+        }
+        bar.push_back(Eighth(150 + 20 * nodes + 30));
+        bar.push_back(semkit::Barline(150 + 20 * nodes + 80));
+        tree.AddBar(system, staff, bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), nodes + 1);
+        const QList<CScBaseNote*> group = notes.mid(c.bBefore ? 1 : 0, c.nNotes);
+        CScBaseNote* eighth = notes[c.bBefore ? 0 : c.nNotes];
+        const int whole = score->GetWholeNoteTicks();
+        ASSERT_EQ(eighth->GetDuration(false), whole / 8);
+        const int middle = (PageX(group.first()) + PageX(group.last())) / 2;
+        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+        SemBitmapPiece figure;
+        figure.image.Create(14, 20, 1);
+        figure.x = at.x() - 7;
+        figure.y = at.y() - 10;
+        _AxANNRecogResults result;
+        result.nClassID = c.nFigureClass;
+        result.dScore = 0.9;
+        EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
+        EXPECT_EQ(TupletNumbers(group), QVector<int>(c.nNotes, c.nKindA).toList());
+        EXPECT_EQ(eighth->GetTupletCount(), 0);
+        if (c.nKindA > 0) {
+            double exact = 0;
+            for (CScBaseNote* note : notes)
+                exact += note->GetDurationExact(true);
+            EXPECT_NEAR(exact, whole / 2, 1e-6) << "the group and the two eighths fill 2/4";
+        }
+    }
+}
+
 // A group of notes high over its staff carries its figure, at its beam, up among the staff above: the
 // figure is read with the group in the staff beyond, unless the staff nearest it has such a group itself.
 TEST_F(TupletFiguresTest, ANineAtTheBeamOfAGroupHighOverItsStaffIsThatGroupsFigure)
