@@ -137,10 +137,10 @@ CScBaseNote* NoteABeamOffTheRest(CScBaseNote* first, CScBaseNote* last)
 }
 
 // A group of n - 1 notes under a 7 or a 9, all of one written value, none dotted, with a gap between two
-// of them twice as wide as the others: the note that stood in the gap was lost with its head and stem
-// (seven or nine notes of a dense group on ledger lines lose one where the search does not part its head
-// from the ledger). Returns the note before the gap, null for any other group: where the gaps are even, the
-// lost note stood at an end and the page does not say at which.
+// of them about twice as wide as the others: the note that stood in the gap was lost with its head and stem
+// (a dense group of thirty-seconds on a noisy page loses one now and then). Returns the note before the gap,
+// null for any other group: where the gaps are even, the lost note stood at an end and the page does not
+// say at which.
 CScBaseNote* NoteBeforeLostOne(CScBaseNote* first, CScBaseNote* last, int n)
 {
     if ((n != 7 && n != 9) || !first || !last)
