@@ -57,54 +57,62 @@ int BeatTicks(CScBar* bar, int nWholeTicks)
 }
 
 // Seven notes stand in the time of four of their value or of eight, and the page prints only the 7: seven
-// thirty-seconds in a quarter's time are 7:8, seven sixteenths in it are 7:4. Of the two, the one with which
-// the voice fills its bar holds; where both or neither do, the one whose group lasts whole beats, the
-// shorter first.
-void FitSeptupletToItsBar(CScTuplet* tuplet, CScBar* bar, int nWholeTicks)
+// thirty-seconds in a quarter's time are 7:8, seven sixteenths in it are 7:4. Of the two, the one whose
+// group lasts whole beats holds: a bar with another note misread (a triplet left plain) fills its meter with
+// the wrong ratio as readily as a bar read right does with the right one. Where both or neither last whole
+// beats, the one with which the voice fills its bar holds, else the shorter one that lasts whole beats, else
+// the one read. An opening bar taken for an upbeat is weighed too: it was measured before its tuplets were
+// read, and seven thirty-seconds read plain fall an eighth of their time short. Returns 1 where the voice fills the bar's meter with the ratio chosen, 0 where it does not, -1 for
+// a tuplet of another kind, left alone.
+int FitSeptupletToItsBar(CScTuplet* tuplet, CScBar* bar, int nWholeTicks)
 {
     CScBaseNote* first = tuplet->GetFirstNote();
     CScBaseNote* last = tuplet->GetLastNote();
     CScGuideBar* column = bar->GetSuperGuideBar();
     const int read = tuplet->GetKindB();
-    if (!first || !last || !column || column->IsUpbeatBar() || tuplet->GetKindA() != 7 ||
-        (read != 4 && read != 8))
-        return;
+    if (!first || !last || !column || tuplet->GetKindA() != 7 || (read != 4 && read != 8))
+        return -1;
     int written = 0;
-    int count = 0;
     for (CScBaseNote* note = first; note; note = VoiceNotes::NextInVoice(note)) {
         written += VoiceNotes::WrittenTicks(note);
-        ++count;
         if (note == last)
             break;
     }
     const unsigned char voice = static_cast<unsigned char>(first->GetVoice());
     const int nominal = column->GetBarDuration();
-    // The score's ticks hold no seventh of a beat: each note of the group may lose a tick to rounding.
+    // The voice as it sounds, its tuplets applied (its written length is the same under either ratio), in
+    // exact ticks: the score's whole ticks hold no seventh of a beat.
     auto fills = [&](int normal) {
         tuplet->SetKindB(static_cast<unsigned char>(normal));
         bar->UpdateLayout(voice, false);
-        return std::abs(bar->GetVoiceDuration(voice, true) - nominal) < count;
+        QList<CScObject*> notes;
+        bar->GetVoiceNotes(voice, &notes, true);
+        double sounding = 0;
+        for (CScObject* object : qAsConst(notes))
+            sounding += static_cast<CScBaseNote*>(object)->GetDurationExact(true);
+        return std::abs(sounding - nominal) < 1.0;
     };
+    const int beat = BeatTicks(bar, nWholeTicks);
+    auto wholeBeats = [&](int normal) { return beat > 0 && written * normal % (7 * beat) == 0; };
     const int other = read == 4 ? 8 : 4;
-    const bool readFills = fills(read);
-    const bool otherFills = fills(other);
     int chosen = read;
-    if (otherFills && !readFills) {
-        chosen = other;
-    } else if (otherFills == readFills) {
-        const int beat = BeatTicks(bar, nWholeTicks);
-        for (int normal : {4, 8}) {
-            if (beat > 0 && written * normal % (7 * beat) == 0) {
-                chosen = normal;
-                break;
-            }
-        }
+    if (wholeBeats(4) != wholeBeats(8)) {
+        chosen = wholeBeats(4) ? 4 : 8;
+    } else {
+        const bool readFills = fills(read);
+        const bool otherFills = fills(other);
+        if (otherFills && !readFills)
+            chosen = other;
+        else if (otherFills == readFills && wholeBeats(4))
+            chosen = 4;
     }
-    fills(chosen);
+    return fills(chosen) ? 1 : 0;
 }
 
 void FitSeptupletsToTheirBars(CScPartList* partList, int nWholeTicks)
 {
+    // Whether a voice of the opening bars fills its meter once its septuplets are read.
+    bool openingFilled = false;
     for (int s = 0; s < partList->GetStaffCount(); ++s) {
         CScStaff* staff = partList->GetStaffAt(s);
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
@@ -116,10 +124,25 @@ void FitSeptupletsToTheirBars(CScPartList* partList, int nWholeTicks)
                 if (tuplet && tuplet->GetFirstNote() == note && !tuplets.contains(tuplet))
                     tuplets.append(tuplet);
             }
-            for (CScTuplet* tuplet : tuplets)
-                FitSeptupletToItsBar(tuplet, bar, nWholeTicks);
+            // The last septuplet fitted sees the others with their ratios chosen.
+            int filled = -1;
+            for (CScTuplet* tuplet : tuplets) {
+                const int fit = FitSeptupletToItsBar(tuplet, bar, nWholeTicks);
+                filled = fit < 0 ? filled : fit;
+            }
+            openingFilled = openingFilled || (b == 0 && filled == 1);
         }
     }
+    // An opening bar is an upbeat only while no voice of it fills the meter: one that does now was short
+    // only for its septuplet, and counts and numbers as a full bar.
+    CScStaff* firstStaff = partList->GetStaffAt(0);
+    CScBar* opening = firstStaff ? firstStaff->GetBarAt(0) : nullptr;
+    CScGuideBar* column = opening ? opening->GetSuperGuideBar() : nullptr;
+    if (!openingFilled || !column || !column->IsUpbeatBar())
+        return;
+    column->SetUpbeatBar(false);
+    for (CScBar* b = opening; b; b = b->GetBarInNextStaff())
+        b->SetImplicitBarType(0);
 }
 
 // Beyond this many possible groups in one line of events the search is left alone: such a voice is read

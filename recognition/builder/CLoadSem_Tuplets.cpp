@@ -27,6 +27,7 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -133,6 +134,52 @@ CScBaseNote* NoteABeamOffTheRest(CScBaseNote* first, CScBaseNote* last)
         odd = note;
     }
     return odd;
+}
+
+// A group of n - 1 notes under a 7 or a 9, all of one written value, none dotted, with a gap between two
+// of them about twice as wide as the others: the note that stood in the gap was lost with its head and stem
+// (a dense group of thirty-seconds on a noisy page loses one now and then). Returns the note before the gap,
+// null for any other group: where the gaps are even, the lost note stood at an end and the page does not
+// say at which.
+CScBaseNote* NoteBeforeLostOne(CScBaseNote* first, CScBaseNote* last, int n)
+{
+    if ((n != 7 && n != 9) || !first || !last)
+        return nullptr;
+    QList<CScBaseNote*> notes;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        if (note->GetDotCount() > 0 || note->GetNoteType() == 0 ||
+            WrittenTicks(note) != WrittenTicks(first) || !note->IsKindOf(ScKind::kStem))
+            return nullptr;
+        notes.append(note);
+        if (note == last)
+            break;
+    }
+    if (notes.size() != n - 1 || notes.last() != last)
+        return nullptr;
+    QList<int> gaps;
+    int widest = 0;
+    for (int i = 0; i + 1 < notes.size(); ++i) {
+        gaps.append(notes.at(i + 1)->GetPosX() - notes.at(i)->GetPosX());
+        if (gaps.last() > gaps.at(widest))
+            widest = i;
+    }
+    // The others stand evenly, a head or so apart; the gap of a lost note is about two of them.
+    QList<int> others = gaps;
+    others.removeAt(widest);
+    std::sort(others.begin(), others.end());
+    const int usual = others.at(others.size() / 2);
+    if (usual <= 0 || 4 * gaps.at(widest) < 7 * usual || 2 * gaps.at(widest) > 5 * usual)
+        return nullptr;
+    for (int gap : qAsConst(others)) {
+        if (2 * gap > 3 * usual || 2 * gap < usual)
+            return nullptr;
+    }
+    return notes.at(widest);
+}
+
+bool IsGroupShortOfOneNote(CScBaseNote* first, CScBaseNote* last, int n)
+{
+    return NoteBeforeLostOne(first, last, n) != nullptr;
 }
 
 // A system staff's box on the page (model units): from the top line to the bottom line, from its first bar
@@ -562,7 +609,9 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         count = GetTupletNotesRelation(text, pageRect, bar, &first, &last);
     }
     const int n = GetTupletNumber(text);
-    if (count >= 2 && n > 0) {
+    // The figure's group that lost a note was weighed when it was found.
+    CScBaseNote* beforeLost = oddFirst ? NoteBeforeLostOne(first, last, n) : nullptr;
+    if (count >= 2 && n > 0 && !beforeLost) {
         int actual = 0;
         if (!SpansTupletUnits(first, last, n) && !ValidateTupletNoteCount(first, last, n, &actual)) {
             CScBaseNote* newFirst = first;
@@ -596,8 +645,12 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         if (note == last)
             break;
     }
+    // The note before the gap a lost note left takes its time too, so the group keeps the time of its number
+    // and the notes after it their places in the bar.
+    if (beforeLost)
+        beforeLost->SetNoteDuration(static_cast<unsigned char>(beforeLost->GetNoteType() - 1), 0);
     // A note of the figure's group read a beam off the others was misread: it takes their value.
-    if (oddFirst) {
+    if (oddFirst && !beforeLost) {
         if (CScBaseNote* odd = NoteABeamOffTheRest(first, last)) {
             CScBaseNote* other = odd == first ? last : first;
             odd->SetNoteDuration(other->GetNoteType(), 0);
@@ -640,14 +693,29 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
     CScBaseNote* last = first;
     while (NextInVoice(last) && NextInVoice(last)->GetBeam() == beam)
         last = NextInVoice(last);
-    if (CountNotes(first, last) != n || !StandsOverGroup(pageRect, first, last))
+    // A beam drawn on to the stem of the note after the group (or before it) takes that note in: of n + 1
+    // notes, an end one of another value than the n others, which share one, is not the figure's.
+    if (CountNotes(first, last) == n + 1 && first != last) {
+        CScBaseNote* second = NextInVoice(first);
+        CScBaseNote* penultimate = PrevInVoice(last);
+        if (WrittenTicks(first) != WrittenTicks(second) && HasUniformDurations(second, last, n) &&
+            WrittenTicks(second) == WrittenTicks(last))
+            first = second;
+        else if (WrittenTicks(last) != WrittenTicks(penultimate) &&
+                 HasUniformDurations(first, penultimate, n) &&
+                 WrittenTicks(first) == WrittenTicks(penultimate))
+            last = penultimate;
+    }
+    const int count = CountNotes(first, last);
+    if ((count != n && !IsGroupShortOfOneNote(first, last, n)) || !StandsOverGroup(pageRect, first, last))
         return false;
     // Just n notes under one beam, all of one value but one a beam off, are the group all the same: no note
     // of n equal ones takes twice or half their value and still fills the time of the number's notes.
-    CScBaseNote* odd = NoteABeamOffTheRest(first, last);
+    CScBaseNote* odd = count == n ? NoteABeamOffTheRest(first, last) : nullptr;
     const int value = WrittenTicks(odd == first ? last : first);
-    if (odd ? !SpansUnitsOfOneValue(n * value, n, first)
-            : !HasUniformDurations(first, last, n) || !SpansTupletUnits(first, last, n))
+    if (count != n ? !SpansUnitsOfOneValue((n - 1) * value, n - 1, first)
+        : odd      ? !SpansUnitsOfOneValue(n * value, n, first)
+                   : !HasUniformDurations(first, last, n) || !SpansTupletUnits(first, last, n))
         return false;
     // Chords alone, every one on the beam: a beam across rests is a figure of the accompaniment, whose
     // number a fingering or a letter is more likely than a tuplet.
@@ -848,8 +916,10 @@ void CLoadSem::FitTupletToMeter(CScTuplet* tuplet, CScBaseNote* first, CScBar* b
     const int n = tuplet->GetKindA();
     const int b = tuplet->GetKindB();
     // Only a number whose time the table halves (7 in the time of 4): 7 32nds fill a quarter as 7 in the
-    // time of 8, which the page shows only by the meter.
-    if (n <= 4 || b <= 0 || b >= n)
+    // time of 8, which the page shows only by the meter. A tuplet takes the time of the count of its value
+    // nearest its number; where the table's count is that (9 in the time of 8, 5 or 6 in the time of 4),
+    // twice it is no reading of the figure, and a voice short of its meter lost a note elsewhere.
+    if (n <= 4 || b <= 0 || b >= n || std::abs(2 * b - n) >= std::abs(b - n))
         return;
     const int nMeter = column->GetBarDuration();
     int nVoice = 0;

@@ -73,7 +73,8 @@ void CollectHeadsAtPosition(int nStaff, int nStep)
     SortHeadCandidateList(&position);
 }
 
-int HeadCandidateWeight(int j, int nKind)
+// bAgainstRivals: a candidate that a relatively better head of another kind covers weighs nothing.
+int HeadCandidateWeight(int j, int nKind, bool bAgainstRivals)
 {
     const HeadCandidateList& position = gScoring.position;
     const HeadCandidate& cj = position.pstRecords[j];
@@ -82,7 +83,7 @@ int HeadCandidateWeight(int j, int nKind)
     const int c = GetHeadValidityFloor(nKind);
     if (cj.nKind != nKind || v >= b)
         return 0;
-    for (int i = MaxInt(0, j - 10); i <= MinInt(position.nCount - 1, j + 10); ++i) {
+    for (int i = MaxInt(0, j - 10); bAgainstRivals && i <= MinInt(position.nCount - 1, j + 10); ++i) {
         const HeadCandidate& ci = position.pstRecords[i];
         if (cj.nLeft < ci.nRight && ci.nLeft < cj.nRight &&
             ci.nValidity - GetHeadValidityFloor(ci.nKind) < v - c)
@@ -92,8 +93,9 @@ int HeadCandidateWeight(int j, int nKind)
 }
 
 // The typical width of a kind: w is twice the centre of the width band (1/32 staff space), A how
-// much the page's heads of that kind say about it.
-void MeasureHeadWidths(int nKind, int* pnBand, int* pnAmount)
+// much the page's heads of that kind say about it. Returns the width histogram's total weight: 0 when no
+// candidate of the kind weighs anything, and w then means nothing. bAgainstRivals as for the weight.
+int MeasureHeadWidths(int nKind, int* pnBand, int* pnAmount, bool bAgainstRivals = true)
 {
     int aBins[kWidthBins] = {};
     const int nStaves = GetStaffCount();
@@ -102,7 +104,7 @@ void MeasureHeadWidths(int nKind, int* pnBand, int* pnAmount)
             CollectHeadsAtPosition(s, p);
             const HeadCandidateList& position = gScoring.position;
             for (int j = 0; j < position.nCount; ++j) {
-                int c = HeadCandidateWeight(j, nKind);
+                int c = HeadCandidateWeight(j, nKind, bAgainstRivals);
                 if (c <= 0)
                     continue;
                 int d = GetHeadWidth32(position.pstRecords[j]);
@@ -133,6 +135,10 @@ void MeasureHeadWidths(int nKind, int* pnBand, int* pnAmount)
     double d = 1.0 - 3.0 * (nUpper - nLower) / nPeak;
     *pnAmount = d > 0 && nMass > 200 ? static_cast<int>((nMass - 200) * d) : 0;
     *pnBand = nLower + nUpper;
+    int nTotal = 0;
+    for (int b : aBins)
+        nTotal += b;
+    return nTotal;
 }
 
 } // namespace
@@ -488,6 +494,53 @@ void PenaliseHeadWidths(HeadCandidateList* pList, int nAmount, int nLow, int nMi
     }
 }
 
+namespace {
+
+// True when the candidate comes before (nStaff, nStep, nLeft) in the sorted lists' order.
+bool CandidateKeyBefore(const HeadCandidate& a, int nStaff, int nStep, int nLeft)
+{
+    if (a.nStaff != nStaff)
+        return a.nStaff < nStaff;
+    if (a.nStep != nStep)
+        return a.nStep < nStep;
+    return a.nLeft < nLeft;
+}
+
+// Drops every small-head candidate that a black-head candidate covers at the same staff step. Both lists
+// are sorted by staff, step and left column and hold valid records only.
+void DropSmallHeadsCoveredByBlackHeads()
+{
+    HeadCandidateList* pBlack = GetHeadCandidateList(0);
+    HeadCandidateList* pSmall = GetHeadCandidateList(4);
+    int n = 0;
+    for (int i = 0; i < pSmall->nCount; ++i) {
+        const HeadCandidate& c = pSmall->pstRecords[i];
+        // A black head that overlaps this one starts less than its own width to the left of it, and no
+        // black head is two spaces wide.
+        const int nFrom = c.nLeft - ScaleByStaffSpaceOf(c.nStaff, 200);
+        int lo = 0, hi = pBlack->nCount;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (CandidateKeyBefore(pBlack->pstRecords[mid], c.nStaff, c.nStep, nFrom))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        bool bCovered = false;
+        for (int j = lo; j < pBlack->nCount && !bCovered; ++j) {
+            const HeadCandidate& b = pBlack->pstRecords[j];
+            if (b.nStaff != c.nStaff || b.nStep != c.nStep || b.nLeft >= c.nRight)
+                break;
+            bCovered = b.nRight > c.nLeft;
+        }
+        if (!bCovered)
+            pSmall->pstRecords[n++] = c;
+    }
+    pSmall->nCount = n;
+}
+
+} // namespace
+
 void AdjustHeadValidities()
 {
     HeadCandidateList* pList0 = GetHeadCandidateList(0);
@@ -500,9 +553,22 @@ void AdjustHeadValidities()
 
     int w0, a0, w4, a4, w1, a1, w2, a2;
     MeasureHeadWidths(0, &w0, &a0);
-    MeasureHeadWidths(4, &w4, &a4);
+    const int nSmallWeight = MeasureHeadWidths(4, &w4, &a4);
     MeasureHeadWidths(1, &w1, &a1);
     MeasureHeadWidths(2, &w2, &a2);
+    // Narrow black heads (a worn print, a slender face) fit the small-head models too, and better than
+    // the black ones: the small reading then hides the black heads from their own statistics and wins
+    // every head of the page, and every note becomes a grace note. Grace heads are printed at about two
+    // thirds of the black width; a small band within 15 % of the black heads' own band (measured without
+    // their rivals) is the black heads read a second time, so the black reading holds wherever it found
+    // a head, and both are measured again.
+    int nBlackBand = 0, nUnused = 0;
+    const bool bBlackWeighed = MeasureHeadWidths(0, &nBlackBand, &nUnused, false) > 0;
+    if (bBlackWeighed && nSmallWeight > 0 && 100 * w4 >= 85 * nBlackBand) {
+        DropSmallHeadsCoveredByBlackHeads();
+        MeasureHeadWidths(0, &w0, &a0);
+        MeasureHeadWidths(4, &w4, &a4);
+    }
 
     int f = a0 + a4;
     ClampTo(0, &f, 2000);

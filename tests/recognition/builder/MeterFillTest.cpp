@@ -585,6 +585,45 @@ TEST_F(MeterFillTest, ASeptupletTakesTheNormalCountThatFillsItsBar)
     }
 }
 
+TEST_F(MeterFillTest, AnOpeningBarThatASeptupletFillsIsNoUpbeat)
+{
+    // The score's first bar in 4/4: a numbered group of seven under one beam, then quarters. Seven
+    // thirty-seconds read plain leave the bar an eighth of a quarter short, which alone made it an upbeat.
+    struct Case
+    {
+        const char* name;
+        IrregularTupletCase tuplet;
+        int quarters;
+        bool upbeat;
+    };
+    const Case cases[] = {
+        {"seven thirty-seconds and three quarters", {7, 4, 3, 8}, 3, false},
+        {"seven sixteenths and three quarters", {7, 8, 2, 4}, 3, false},
+        {"an upbeat of seven thirty-seconds and a quarter", {7, 4, 3, 8}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SEMMsg> notes;
+        for (int k = 0; k < c.tuplet.nActual; ++k) {
+            SEMMsg msg =
+                semkit::Beamed(semkit::Chord(60 + 12 * k, true, 3, {0}), 1, c.tuplet.nActual,
+                               k > 0 ? c.tuplet.nLevels : 0, k + 1 < c.tuplet.nActual ? c.tuplet.nLevels : 0);
+            msg.payload.chord.nTupleID = 1;
+            msg.payload.chord.nTupletTransform = (c.tuplet.nReadNormal << 16) | c.tuplet.nActual;
+            notes.push_back(msg);
+        }
+        for (int q = 0; q < c.quarters; ++q)
+            notes.push_back(Quarter(200 + 60 * q));
+        BuildBar(4, 4, notes);
+        const QList<CScBaseNote*> built = Notes(Bar(0, 0));
+        ASSERT_EQ(built.size(), c.tuplet.nActual + c.quarters);
+        ASSERT_GT(built[0]->GetTupletCount(), 0);
+        EXPECT_EQ(built[0]->GetTuplet(0)->GetKindB(), c.tuplet.nExpectedNormal);
+        EXPECT_EQ(score->IsFirstBarPickup(), c.upbeat);
+        EXPECT_EQ(Bar(0, 0)->GetImplicitBarType() != 0, c.upbeat);
+    }
+}
+
 // A group under one beam of notes of one value, n of them in the bar at x, each with nLevels beams; with
 // a number the engine read over it where bNumbered.
 std::vector<SEMMsg> BeamGroup(int n, int nLevels, int x, int nBeam, bool bNumbered)

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -355,11 +356,16 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
         int nBeams; // 3: 32nds, 2: 16ths
         int nKindA; // 0: no tuplet
         int nKindB;
+        int nQuarters = 1; // after the group, in the bar of 2/4
     };
     const Case cases[] = {
-        {"seven 32nds and a quarter", 241, 7, 3, 7, 8}, {"nine 32nds and a quarter", 247, 9, 3, 9, 8},
-        {"seven 16ths and a quarter", 241, 7, 2, 7, 4}, {"a 7 over six 32nds", 241, 6, 3, 0, 0},
+        {"seven 32nds and a quarter", 241, 7, 3, 7, 8},
+        {"nine 32nds and a quarter", 247, 9, 3, 9, 8},
+        {"seven 16ths and a quarter", 241, 7, 2, 7, 4},
+        {"a 7 over six 32nds", 241, 6, 3, 0, 0},
         {"a 3 over three eighths", 223, 3, 1, 0, 0},
+        // The bar a quarter short all the same: nine take the time of eight, never of sixteen.
+        {"nine 32nds alone", 247, 9, 3, 9, 8, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,14 +377,15 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
             system, staff,
             {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
         std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, c.nBeams, 7);
-        bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+        for (int q = 0; q < c.nQuarters; ++q)
+            bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
         bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
         tree.AddBar(system, staff, bar);
         SemPageServices services;
         Build(tree, &services);
         CScBar* second = Bar(0, 1);
         const QList<CScBaseNote*> notes = Notes(second);
-        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        ASSERT_EQ(notes.size(), c.nNotes + c.nQuarters);
         // The figure two spaces over the group's middle.
         const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
         const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
@@ -402,8 +409,8 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
         }
         if (c.nKindA > 0) {
             // Each note of the group rounds its share of the time down to a whole tick.
-            EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 2, c.nNotes)
-                << "the group and the quarter fill 2/4";
+            EXPECT_NEAR(Sounding(notes), score->GetWholeNoteTicks() / 4 * (1 + c.nQuarters), c.nNotes)
+                << "the group lasts a quarter";
         }
     }
 }
@@ -473,6 +480,153 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureWithOneNoteABeamOffIsItsTuplet)
             for (const auto& off : c.offBeams)
                 EXPECT_EQ(group[off.first]->GetDuration(false), whole / (4 << off.second))
                     << "a note off the group's value stays as read";
+        }
+    }
+}
+
+// A dense group may lose a note, head and stem, between its neighbours. Under its 7 or 9 the group one note
+// short is the figure's all the same where the gap the note left shows where it stood: the note before the
+// gap takes its time, and the group keeps the time of its number. Evenly set, the page does not say where
+// the note was lost, and the group stays as read.
+TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumber)
+{
+    struct Case
+    {
+        const char* name;
+        int nFigureClass;
+        int nSlots;            // places of the group, a note in each but the lost ones
+        std::vector<int> lost; // none: the notes set evenly
+        int nKindA;            // 0: no tuplet
+    };
+    const Case cases[] = {
+        {"nine 32nds, the sixth lost", 247, 9, {5}, 9},
+        {"seven 32nds, the third lost", 241, 7, {2}, 7},
+        {"eight 32nds set evenly under a 9", 247, 8, {}, 0},
+        {"nine 32nds, two side by side lost", 247, 9, {3, 4}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 600, 64);
+        const int staff = tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(
+            system, staff,
+            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
+        std::vector<int> places;
+        for (int i = 0; i < c.nSlots; ++i) {
+            if (std::find(c.lost.begin(), c.lost.end(), i) == c.lost.end())
+                places.push_back(150 + 20 * i);
+        }
+        const int n = static_cast<int>(places.size());
+        std::vector<SEMMsg> bar;
+        for (int i = 0; i < n; ++i)
+            bar.push_back(semkit::Beamed(semkit::Chord(places[i], true, 3, {0}, 3), 7, n, i ? 3 : 0,
+                                         i + 1 < n ? 3 : 0));
+        bar.push_back(Quarter(150 + 20 * c.nSlots + 30));
+        bar.push_back(semkit::Barline(150 + 20 * c.nSlots + 80));
+        tree.AddBar(system, staff, bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), n + 1);
+        const QList<CScBaseNote*> group = notes.mid(0, n);
+        const int middle = (PageX(notes.first()) + PageX(notes[n - 1])) / 2;
+        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+        SemBitmapPiece figure;
+        figure.image.Create(14, 20, 1);
+        figure.x = at.x() - 7;
+        figure.y = at.y() - 10;
+        _AxANNRecogResults result;
+        result.nClassID = c.nFigureClass;
+        result.dScore = 0.9;
+        EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
+        EXPECT_EQ(TupletNumbers(group), QVector<int>(n, c.nKindA).toList());
+        const int whole = score->GetWholeNoteTicks();
+        for (int i = 0; i < n; ++i) {
+            const bool beforeGap = c.nKindA > 0 && i == c.lost.front() - 1;
+            EXPECT_EQ(group[i]->GetDuration(false), beforeGap ? whole / 16 : whole / 32) << "note " << i;
+        }
+        if (c.nKindA > 0) {
+            ASSERT_EQ(group.first()->GetTupletCount(), 1);
+            EXPECT_EQ(group.first()->GetTuplet(0)->GetKindB(), 8);
+            double exact = 0;
+            for (CScBaseNote* note : notes)
+                exact += note->GetDurationExact(true);
+            EXPECT_NEAR(exact, whole / 2, 1e-6) << "the group and the quarter fill 2/4";
+        }
+    }
+}
+
+// A beam drawn on to the stem of the note after a group (or before it) joins that note to the group's beam.
+// Under a 7 or a 9 the group is the figure's notes of one value, and the note of another value at the
+// beam's end keeps its own time.
+TEST_F(TupletFiguresTest, AFigureOverItsGroupAndANoteItsBeamReachesIsTheGroupsTuplet)
+{
+    struct Case
+    {
+        const char* name;
+        int nFigureClass;
+        int nNotes;   // 32nds under the figure
+        bool bBefore; // the eighth on the beam stands before them, else after
+        int nKindA;   // 0: no tuplet
+    };
+    const Case cases[] = {
+        {"nine 32nds and an eighth after them", 247, 9, false, 9},
+        {"an eighth and seven 32nds after it", 241, 7, true, 7},
+        {"eight 32nds and an eighth under a 9", 247, 8, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(100, 40, 600, 64);
+        const int staff = tree.AddStaff(system, 100, kStaffSize);
+        tree.AddBar(
+            system, staff,
+            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
+        const int nodes = c.nNotes + 1;
+        std::vector<SEMMsg> bar;
+        for (int i = 0; i < nodes; ++i) {
+            const bool eighth = c.bBefore ? i == 0 : i == nodes - 1;
+            const int beams = eighth ? 1 : 3;
+            const int left = i == 0 ? 0 : c.bBefore && i == 1 ? 1 : beams;
+            const int right = i + 1 == nodes ? 0 : !c.bBefore && i + 2 == nodes ? 1 : beams;
+            bar.push_back(
+                semkit::Beamed(semkit::Chord(150 + 20 * i, true, 3, {0}, beams), 7, nodes, left, right));
+        }
+        bar.push_back(Eighth(150 + 20 * nodes + 30));
+        bar.push_back(semkit::Barline(150 + 20 * nodes + 80));
+        tree.AddBar(system, staff, bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), nodes + 1);
+        const QList<CScBaseNote*> group = notes.mid(c.bBefore ? 1 : 0, c.nNotes);
+        CScBaseNote* eighth = notes[c.bBefore ? 0 : c.nNotes];
+        const int whole = score->GetWholeNoteTicks();
+        ASSERT_EQ(eighth->GetDuration(false), whole / 8);
+        const int middle = (PageX(group.first()) + PageX(group.last())) / 2;
+        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+        SemBitmapPiece figure;
+        figure.image.Create(14, 20, 1);
+        figure.x = at.x() - 7;
+        figure.y = at.y() - 10;
+        _AxANNRecogResults result;
+        result.nClassID = c.nFigureClass;
+        result.dScore = 0.9;
+        EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
+        EXPECT_EQ(TupletNumbers(group), QVector<int>(c.nNotes, c.nKindA).toList());
+        EXPECT_EQ(eighth->GetTupletCount(), 0);
+        if (c.nKindA > 0) {
+            double exact = 0;
+            for (CScBaseNote* note : notes)
+                exact += note->GetDurationExact(true);
+            EXPECT_NEAR(exact, whole / 2, 1e-6) << "the group and the two eighths fill 2/4";
         }
     }
 }
