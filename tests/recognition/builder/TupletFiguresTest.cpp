@@ -106,6 +106,16 @@ TEST_F(TupletFiguresTest, ANumberBetweenTheHandsMakesATupletInEachStaff)
          {{0, 0}, {1, 1}},
          {0, 0},
          {0, 0}},
+        // Three eighths under one beam of the upper staff are the number's own group, though the lower
+        // staff's quarter stands between two of them as a partner of the one before it would.
+        {"a group of three eighths of the upper staff's own",
+         {semkit::Beamed(Eighth(150), 7, 3, 0, 1), semkit::Beamed(Eighth(230), 7, 3, 1, 1),
+          semkit::Beamed(Eighth(310), 7, 3, 1, 0), Quarter(390)},
+         {Quarter(150), Quarter(270)},
+         true,
+         {{1, 1}},
+         {0, 0, 0, 0},
+         {0, 0}},
         // A quarter and an eighth of the upper staff around the number are its own triplet, though a note of
         // the lower staff stands between them.
         {"a group of the upper staff's own",
