@@ -537,8 +537,21 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     // A bare number whose figure the text reader could not make out (an italic 3 it returns nothing for) is
     // still the number its shape was classified as; a shape alone is weak evidence (a fingering, a speck),
     // enough only where the number stands just so between the notes of two staves.
-    if (text.isEmpty())
-        return digit && crossStaff(GetTupletNumberOfClass(result.nClassID), SemRectToPageRect(markRect));
+    if (text.isEmpty()) {
+        if (!digit)
+            return false;
+        const int figure = GetTupletNumberOfClass(result.nClassID);
+        if (crossStaff(figure, SemRectToPageRect(markRect)))
+            return true;
+        // The text reader, asked for the one character, reads the number the shape was classified as, and it
+        // stands at one beam of just that many notes of one value: that group's number.
+        CScBaseNote* groupFirst = nullptr;
+        CScBaseNote* groupLast = nullptr;
+        if (!FindOddGroupNearFigure(figure, markRect, false, &bar, &groupFirst, &groupLast) ||
+            ReadSingleFigure(piece) != figure)
+            return false;
+        text = QString::number(figure);
+    }
     qCDebug(lcRecognition) << "------->>> Tuplet text:" << text;
     if (!digit)
         markRect = AlignTupletRectToText(markRect, numberRect);

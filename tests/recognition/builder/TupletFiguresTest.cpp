@@ -711,24 +711,31 @@ SemBitmapPiece FigurePiece(const QString& figure, QPoint at)
 // A tuplet's figure in a face the tree does not know (a broad italic 3) comes from the pre-classifier as a
 // tuplet's mark and from the tree as a bracket's half, taller than any half is: the text reader reads the
 // figure, and the number makes its tuplet over one beam of just that many notes. A figure over another
-// group (a fingering), or another piece the tree names a half so, stays for the text reader's words.
+// group (a fingering), or another piece the tree names a half so, stays for the text reader's words. So
+// does a figure the tree names a 3 but the engine's words never read: the text reader, asked for the one
+// character, says.
 TEST_F(TupletFiguresTest, ATupletFigureTheTreeTakesForABracketHalfIsReadAsItsNumber)
 {
     struct Case
     {
         const char* name;
         const char* figure;
-        int nPreClass; // the pre-classifier's class of the figure's piece
-        bool bReader;  // a text reader is at hand
-        int nNotes;    // eighths in the beam under the figure
-        int nKindA;    // the tuplet made, 0 for none
+        int nPreClass;  // the pre-classifier's class of the figure's piece
+        int nTreeClass; // 213 a bracket's plain segment, 223 a bare 3
+        bool bReader;   // a text reader is at hand
+        int nNotes;     // eighths in the beam under the figure
+        int nKindA;     // the tuplet made, 0 for none
     };
     const Case cases[] = {
-        {"a tuplet's mark, the reader reads the 3", "3", 3, true, 3, 3},
-        {"a tuplet's mark, no reader", "3", 3, false, 3, 0},
-        {"a piece the pre-classifier took for a rest", "3", 24, true, 3, 0},
-        {"a 3 over two eighths", "3", 3, true, 2, 0},
-        {"a 6 over three eighths", "6", 3, true, 3, 0},
+        {"a tuplet's mark, the reader reads the 3", "3", 3, 213, true, 3, 3},
+        {"a tuplet's mark, no reader", "3", 3, 213, false, 3, 0},
+        {"a piece the pre-classifier took for a rest", "3", 24, 213, true, 3, 0},
+        {"a 3 over two eighths", "3", 3, 213, true, 2, 0},
+        {"a 6 over three eighths", "6", 3, 213, true, 3, 0},
+        {"a 3 the tree names, the reader reads", "3", 3, 223, true, 3, 3},
+        {"a 3 the tree names, no reader", "3", 3, 223, false, 3, 0},
+        {"a 3 the tree names over two eighths", "3", 3, 223, true, 2, 0},
+        {"a 6 the tree names a 3", "6", 3, 223, true, 3, 0},
     };
     OcrTextReader reader;
     ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
@@ -761,7 +768,7 @@ TEST_F(TupletFiguresTest, ATupletFigureTheTreeTakesForABracketHalfIsReadAsItsNum
         SemPageServices services;
         services.pieces = {FigurePiece(QString::fromLatin1(c.figure), at)};
         ASSERT_GT(services.pieces.first().image.GetHeight(), services.pieces.first().image.GetWidth());
-        ScriptedNumbers numbers(213, c.nPreClass);
+        ScriptedNumbers numbers(c.nTreeClass, c.nPreClass);
         score = std::make_unique<CScScore>();
         semkit::SemTree second = makeTree();
         MakeBuilder();
