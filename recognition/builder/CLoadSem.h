@@ -879,11 +879,16 @@ public:
     void RereadFiguresOverOddGroups();
     // The digit the text reader reads the piece as, alone on paper; 0 for anything else or no reader.
     int ReadSingleFigure(const SemBitmapPiece& piece);
+    // A tuplet's mark the tree named a bracket half, taller than any half is: the figure the text reader
+    // reads it as, where it stands over one beam of just that many notes of one value, makes their tuplet
+    // (false: no figure, no such group, or no tuplet).
+    bool PlaceFigureReadAsBracket(const SemBitmapPiece& piece, _AxANNRecogResults result);
     // Takes every tuplet that lies wholly within the run out of the score.
     void ReleaseTupletsInside(CScBaseNote* first, CScBaseNote* last);
     // n in the time of twice the table's number where only that fills the bar's meter (7 32nds in a quarter).
     void FitTupletToMeter(CScTuplet* tuplet, CScBaseNote* first, CScBar* bar);
-    bool DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result);
+    // nFigure: the number the piece was read as where the engine's words and triplet candidates hold none.
+    bool DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result, int nFigure = 0);
     CScSystemStaff* GetClosestStaffForTuplet(const CMRect& markRect, bool* pMarkAbove);
     CScBar* GetBarByMultiPointVoting(const CMRect& markRect, CScSystemStaff* systemStaff,
                                      bool* pHighConfidence);

@@ -238,6 +238,12 @@ bool CLoadSem::PlaceClassifiedPiece(const SemBitmapPiece& piece, int nIndex, _Ax
         // taller piece the tree took for one is a letter (a brush p on its heavy foot, a capital of a word
         // over the staff) and goes to the text reader with the other letters of its row.
         if (piece.image.GetHeight() > piece.image.GetWidth()) {
+            // The pre-classifier knew it for a tuplet's mark: the tree's half is the number's own figure in
+            // a face the tree was not trained on (a broad italic 3 reads to it as a piece of line).
+            const bool bTupletMark = nIndex >= 0 && nIndex < m_PreClassResults.size() &&
+                                     m_PreClassResults.at(nIndex).nNextNetwork == PreClassStartNetwork(3);
+            if (bTupletMark && PlaceFigureReadAsBracket(piece, result))
+                return true;
             m_TextPieces.append(nIndex);
             return false;
         }

@@ -168,6 +168,12 @@ bool CLoadSem::MakeCrossStaffTuplet(int n, int nKindB, const CMRect& numberRect,
     }
     if (!ownLeft && !ownRight)
         return false;
+    // A number at one beam of just n notes of one value of its own staff is that group's, whatever stands in
+    // the staff beside it (a quartet's staves share bar lines as a piano's do).
+    CScBaseNote* groupFirst = nullptr;
+    CScBaseNote* groupLast = nullptr;
+    if (FindOddGroupUnderFigure(n, numberRect, bar, &groupFirst, &groupLast))
+        return false;
     // Two notes of the staff that are n of one value together are the number's own group.
     if (ownLeft && ownRight && ownLeft->GetTupletCount() == 0 && ownRight->GetTupletCount() == 0 &&
         spansTuplet(ownLeft, ownRight))

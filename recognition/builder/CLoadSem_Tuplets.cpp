@@ -526,7 +526,7 @@ void CLoadSem::SetupRecognizedTuplet(const QString& text, CScTuplet* tuplet, boo
     tuplet->UpdateLayout();
 }
 
-bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result)
+bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogResults result, int nFigure)
 {
     if (!m_pPage || !piece.image.IsValid())
         return false;
@@ -545,6 +545,8 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         return false;
     CMRect numberRect;
     QString text = GetTupletText(markRect, &numberRect);
+    if (text.isEmpty() && nFigure > 0)
+        text = QString::number(nFigure);
     const bool digit = IsTupletDigitClass(result);
     // The engine's words and its triplet search know no 7 or 9 (they give nothing, or a 3 for the figure's
     // bowl): a figure the classifier read as 5, 7 or 9 over one beam of just that many notes of one value
@@ -582,8 +584,21 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     // A bare number whose figure the text reader could not make out (an italic 3 it returns nothing for) is
     // still the number its shape was classified as; a shape alone is weak evidence (a fingering, a speck),
     // enough only where the number stands just so between the notes of two staves.
-    if (text.isEmpty())
-        return digit && crossStaff(GetTupletNumberOfClass(result.nClassID), SemRectToPageRect(markRect));
+    if (text.isEmpty()) {
+        if (!digit)
+            return false;
+        const int figure = GetTupletNumberOfClass(result.nClassID);
+        if (crossStaff(figure, SemRectToPageRect(markRect)))
+            return true;
+        // The text reader, asked for the one character, reads the number the shape was classified as, and it
+        // stands at one beam of just that many notes of one value: that group's number.
+        CScBaseNote* groupFirst = nullptr;
+        CScBaseNote* groupLast = nullptr;
+        if (!FindOddGroupNearFigure(figure, markRect, false, &bar, &groupFirst, &groupLast) ||
+            ReadSingleFigure(piece) != figure)
+            return false;
+        text = QString::number(figure);
+    }
     qCDebug(lcRecognition) << "------->>> Tuplet text:" << text;
     if (!digit)
         markRect = AlignTupletRectToText(markRect, numberRect);
@@ -882,6 +897,26 @@ int CLoadSem::ReadSingleFigure(const SemBitmapPiece& piece)
     bool bNumber = false;
     const int n = text.size() == 1 ? text.toInt(&bNumber) : 0;
     return bNumber ? n : 0;
+}
+
+bool CLoadSem::PlaceFigureReadAsBracket(const SemBitmapPiece& piece, _AxANNRecogResults result)
+{
+    const int n = ReadSingleFigure(piece);
+    if (n < 2 || n > 9)
+        return false;
+    // The text reader reads a fingering, or a letter's stroke, as a digit as readily: only a figure over a
+    // beam of just its number of notes of one value, chords alone, is that group's number.
+    const CMRect markRect(piece.x - 2, piece.y, piece.x + piece.image.GetWidth() - 1 + 2,
+                          piece.y + piece.image.GetHeight() - 1);
+    CScSystemStaff* systemStaff = GetClosestStaffForTuplet(markRect, nullptr);
+    bool high = false;
+    CScBar* bar = systemStaff ? GetBarByMultiPointVoting(markRect, systemStaff, &high) : nullptr;
+    CScBaseNote* first = nullptr;
+    CScBaseNote* last = nullptr;
+    if (!bar || !FindOddGroupNearFigure(n, markRect, false, &bar, &first, &last))
+        return false;
+    result.nClassID = kTupletDigitClasses[n - 2];
+    return DisplayUnknownTuplets(piece, result, n);
 }
 
 void CLoadSem::ReleaseTupletsInside(CScBaseNote* first, CScBaseNote* last)

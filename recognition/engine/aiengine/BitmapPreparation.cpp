@@ -297,12 +297,28 @@ void ClearTwoRows(int nRow, int x)
         ClearPagePixel(nRow + 1, x);
 }
 
-// Runs as tall as two or three beams on top of each other are cut into beam-sized pieces.
+// Whether the rows of a run at column x, a quarter of its height inside either end, are inked nReach columns
+// to either side of it: a run of a band as wide as beams run and no note head (nor chord of heads) is.
+bool RunOfWideBand(int x, int c, int e, int nReach)
+{
+    const int a = c + (e - c) / 4;
+    const int b = e - 1 - (e - c) / 4;
+    for (int d : {-nReach, nReach})
+        if (!GetPagePixel(a, x + d) || !GetPagePixel(b, x + d))
+            return false;
+    return true;
+}
+
+// Runs as tall as two or three beams on top of each other are cut into beam-sized pieces. A blurred print
+// fills the quarter space between two beams, and the pair is then a run of a space and a quarter, as tall as
+// some heads: such a run is cut only where it belongs to a band as wide as beams are.
 void CutStackedBeams()
 {
     const int W = GetPageWidth(), H = GetPageHeight();
     const int s = GetPageStaffSpacing();
     const int n4 = (4 * s) >> 10, n3 = (3 * s) >> 10, n2 = (2 * s) >> 10, n1 = (s + s / 3) >> 10;
+    const int nMerged = (s + s / 6) >> 10;
+    const int nReach = (3 * s / 2) >> 10;
     for (int x = kMargin; x <= W - kMargin - 1; ++x) {
         int r = kMargin;
         while (r < H - kMargin) {
@@ -318,7 +334,8 @@ void CutStackedBeams()
             } else if (n > n2) {
                 for (int k = 1; k <= 2; ++k)
                     ClearTwoRows(c + k * (n / 3), x);
-            } else if (n > n1) {
+            } else if (n > n1 ||
+                       (n > nMerged && x - nReach >= 0 && x + nReach < W && RunOfWideBand(x, c, e, nReach))) {
                 ClearTwoRows((c + e) / 2, x);
             }
             r = e + 1;

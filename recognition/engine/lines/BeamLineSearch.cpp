@@ -595,7 +595,12 @@ int BeamEndCost(int x1, int y1, int x2, int y2, int nThickness)
 {
     int half = FixToInt(nThickness / 2);
     int v = half + ScaleByStaffSpace(30);
-    int s = ScaleByStaffSpace(15);
+    // The step may lie a stem's width off the line's end: where the beam lies on a staff line, the line's
+    // removal cuts the stem there and the line stops at its inner side. A stem is as thick as a staff line,
+    // or thicker on a blurred print. A line no longer than a head and a half is a head's, or a hook's at
+    // one stem, and is not given that room.
+    const bool bBetweenStems = x2 - x1 > ScaleByStaffSpace(150);
+    int s = ScaleByStaffSpace(15) + (bBetweenStems ? FixToInt(GetAverageLinkHeight()) : 0);
     int k = ScaleByStaffSpace(8);
     int nLeft = INT_MIN, nRight = INT_MIN;
     for (int c = x1 - s; c < x1 + s; ++c)

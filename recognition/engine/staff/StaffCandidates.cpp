@@ -919,16 +919,72 @@ void LinkStaffPieces()
         EngineFree(&gpnLineTrace[k]);
 }
 
+namespace {
+
+int ChainSupport(const BLLINK* pLink)
+{
+    int nSupport = 0;
+    for (const BLLINK* p = pLink; p; p = p->pNext)
+        nSupport += PieceOf(p)->nSampleCount - PieceOf(p)->nMissingCount;
+    return nSupport;
+}
+
+struct ChainBox
+{
+    int nLeft;
+    int nRight;
+    int nTop; // of line 0 at the chain's first sample
+    int nHeight;
+};
+
+ChainBox BoxOfChain(const BLLINK* pLink)
+{
+    return ChainBox{PieceOf(pLink)->stFirst.nColumn, PieceOf(pLink->pTail)->stLast.nColumn,
+                    PieceOf(pLink)->stFirst.anLine[0][0], ChainHeight(pLink)};
+}
+
+// The chains that stand as staves by themselves, while the others are weighed against them.
+thread_local std::vector<ChainBox> gStaffChains;
+
+void NoteStaffChain(BLLINK* pLink)
+{
+    if (IsStaffChain(pLink))
+        gStaffChains.push_back(BoxOfChain(pLink));
+}
+
+// The last system of a piece that ends a bar or two into it is a staff shorter than the rule for a lone
+// chain asks, and its clef, key and notes leave few clean columns along it. It begins where the page's
+// staves begin, as tall as they are, and lies clear of each of them; a stray line pattern or the lines of
+// a beam and a staff's own lines seen one line off do not.
+int IsStaffOrShortStaffChain(BLLINK* pLink)
+{
+    if (IsStaffChain(pLink))
+        return 1;
+    const ChainBox box = BoxOfChain(pLink);
+    const int h = box.nHeight;
+    if (box.nRight - box.nLeft < 2 * h || ChainSupport(pLink) < h / 2)
+        return 0;
+    bool bBeginsWithStaves = false;
+    for (const ChainBox& staff : gStaffChains) {
+        // h is twice the staff's height: h / 16 is half a space, h / 2 the staff's height.
+        const bool bOverlapsColumns = box.nLeft <= staff.nRight && staff.nLeft <= box.nRight;
+        if (bOverlapsColumns && std::abs(box.nTop - staff.nTop) < h / 2 + h / 16)
+            return 0;
+        bBeginsWithStaves = bBeginsWithStaves || (std::abs(box.nLeft - staff.nLeft) <= h / 16 &&
+                                                  10 * std::abs(h - staff.nHeight) <= h);
+    }
+    return bBeginsWithStaves ? 1 : 0;
+}
+
+} // namespace
+
 int IsStaffChain(BLLINK* pLink)
 {
     int h = ChainHeight(pLink);
     int nSpan = PieceOf(pLink->pTail)->stLast.nColumn - PieceOf(pLink)->stFirst.nColumn;
     if (nSpan < 3 * h)
         return 0;
-    int nSupport = 0;
-    for (const BLLINK* p = pLink; p; p = p->pNext)
-        nSupport += PieceOf(p)->nSampleCount - PieceOf(p)->nMissingCount;
-    return nSupport >= h;
+    return ChainSupport(pLink) >= h;
 }
 
 int FindStaffCandidates()
@@ -945,7 +1001,10 @@ int FindStaffCandidates()
     LinkStaffPieces();
     if (CheckProgressStop(14))
         return -1;
-    FilterBLLinks(IsStaffChain);
+    gStaffChains.clear();
+    ForEachBLLink(NoteStaffChain);
+    FilterBLLinks(IsStaffOrShortStaffChain);
+    gStaffChains.clear();
     return 0;
 }
 

@@ -107,6 +107,16 @@ TEST_F(TupletFiguresTest, ANumberBetweenTheHandsMakesATupletInEachStaff)
          {{0, 0}, {1, 1}},
          {0, 0},
          {0, 0}},
+        // Three eighths under one beam of the upper staff are the number's own group, though the lower
+        // staff's quarter stands between two of them as a partner of the one before it would.
+        {"a group of three eighths of the upper staff's own",
+         {semkit::Beamed(Eighth(150), 7, 3, 0, 1), semkit::Beamed(Eighth(230), 7, 3, 1, 1),
+          semkit::Beamed(Eighth(310), 7, 3, 1, 0), Quarter(390)},
+         {Quarter(150), Quarter(270)},
+         true,
+         {{1, 1}},
+         {0, 0, 0, 0},
+         {0, 0}},
         // A quarter and an eighth of the upper staff around the number are its own triplet, though a note of
         // the lower staff stands between them.
         {"a group of the upper staff's own",
@@ -714,13 +724,14 @@ TEST_F(TupletFiguresTest, ANineAtTheBeamOfAGroupHighOverItsStaffIsThatGroupsFigu
 class ScriptedNumbers : public SemPieceClassifier
 {
 public:
-    explicit ScriptedNumbers(int nClass) : m_nClass(nClass) {}
+    // nPreClass: the pre-classifier's class of every piece (1: a word for the text reader).
+    explicit ScriptedNumbers(int nClass, int nPreClass = 1) : m_nClass(nClass), m_nPreClass(nPreClass) {}
     bool IsClassifierCreated() const override { return true; }
     void PreClassify(QList<QPair<int, double>>& answers, const QList<CxImage>& images) override
     {
         answers.clear();
         for (int i = 0; i < images.size(); ++i)
-            answers.append(qMakePair(1, 0.9));
+            answers.append(qMakePair(m_nPreClass, 0.9));
     }
     _AxANNRecogResults Classify(const AxVector<double>&) override { return _AxANNRecogResults{478, 0.0, 0}; }
     _AxANNRecogResults ClassifyAtStep(const AxVector<double>&, int network) override
@@ -732,6 +743,7 @@ public:
 
 private:
     int m_nClass;
+    int m_nPreClass;
 };
 
 // A figure the engine took for a word of its text areas and could not read is cut from the page and asked
@@ -816,6 +828,115 @@ TEST_F(TupletFiguresTest, AnUnreadWordOverASevenIsTheSevensFigure)
                 EXPECT_EQ(notes[i]->GetTuplet(0)->GetKindA(), c.nKindA);
                 EXPECT_EQ(notes[i]->GetTuplet(0)->GetKindB(), 8);
             }
+        }
+    }
+}
+
+// A one-bit piece of the ink of a figure drawn in a broad bold italic, cut to its ink, at a page point.
+SemBitmapPiece FigurePiece(const QString& figure, QPoint at)
+{
+    QImage paper(60, 60, QImage::Format_Grayscale8);
+    paper.fill(255);
+    {
+        QPainter painter(&paper);
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(34);
+        font.setBold(true);
+        font.setItalic(true);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(paper.rect(), Qt::AlignCenter, figure);
+    }
+    QRect ink;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            if (qGray(paper.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    SemBitmapPiece piece;
+    piece.x = at.x() - ink.width() / 2;
+    piece.y = at.y() - ink.height() / 2;
+    piece.image.Create(ink.width(), ink.height(), 1);
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            piece.image.SetPixelIndex(x, y, qGray(paper.pixel(ink.x() + x, ink.y() + y)) < 128 ? 0 : 1);
+    return piece;
+}
+
+// A tuplet's figure in a face the tree does not know (a broad italic 3) comes from the pre-classifier as a
+// tuplet's mark and from the tree as a bracket's half, taller than any half is: the text reader reads the
+// figure, and the number makes its tuplet over one beam of just that many notes. A figure over another
+// group (a fingering), or another piece the tree names a half so, stays for the text reader's words. So
+// does a figure the tree names a 3 but the engine's words never read: the text reader, asked for the one
+// character, says.
+TEST_F(TupletFiguresTest, ATupletFigureTheTreeTakesForABracketHalfIsReadAsItsNumber)
+{
+    struct Case
+    {
+        const char* name;
+        const char* figure;
+        int nPreClass;  // the pre-classifier's class of the figure's piece
+        int nTreeClass; // 213 a bracket's plain segment, 223 a bare 3
+        bool bReader;   // a text reader is at hand
+        int nNotes;     // eighths in the beam under the figure
+        int nKindA;     // the tuplet made, 0 for none
+    };
+    const Case cases[] = {
+        {"a tuplet's mark, the reader reads the 3", "3", 3, 213, true, 3, 3},
+        {"a tuplet's mark, no reader", "3", 3, 213, false, 3, 0},
+        {"a piece the pre-classifier took for a rest", "3", 24, 213, true, 3, 0},
+        {"a 3 over two eighths", "3", 3, 213, true, 2, 0},
+        {"a 6 over three eighths", "6", 3, 213, true, 3, 0},
+        {"a 3 the tree names, the reader reads", "3", 3, 223, true, 3, 3},
+        {"a 3 the tree names, no reader", "3", 3, 223, false, 3, 0},
+        {"a 3 the tree names over two eighths", "3", 3, 223, true, 2, 0},
+        {"a 6 the tree names a 3", "6", 3, 223, true, 3, 0},
+    };
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto makeTree = [&] {
+            semkit::SemTree tree = DefaultTree();
+            const int system = tree.AddSystem(100, 40, 600, 64);
+            const int staff = tree.AddStaff(system, 100, kStaffSize);
+            tree.AddBar(system, staff,
+                        {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90),
+                         semkit::Barline(120)});
+            std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 1, 7);
+            bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+            bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
+            tree.AddBar(system, staff, bar);
+            return tree;
+        };
+        // Where the figure stands: a space over the stems' ends, over the middle of the group, found in a
+        // first build.
+        score = std::make_unique<CScScore>();
+        semkit::SemTree first = makeTree();
+        Build(first);
+        QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
+        const int space = notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, CLoadSem::GetBarOrigin(Bar(0, 1)).y() - 5 * space);
+
+        SemPageServices services;
+        services.pieces = {FigurePiece(QString::fromLatin1(c.figure), at)};
+        ASSERT_GT(services.pieces.first().image.GetHeight(), services.pieces.first().image.GetWidth());
+        ScriptedNumbers numbers(c.nTreeClass, c.nPreClass);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree second = makeTree();
+        MakeBuilder();
+        builder->SetPieceClassifier(&numbers);
+        builder->SetTextReader(c.bReader ? &reader : nullptr);
+        builder->Load(second.Finish(), &widths, &heights, &services);
+        notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        EXPECT_EQ(TupletNumbers(notes.mid(0, c.nNotes)), QVector<int>(c.nNotes, c.nKindA).toList());
+        EXPECT_EQ(notes.last()->GetTupletCount(), 0);
+        if (c.nKindA > 0) {
+            EXPECT_EQ(notes.first()->GetTuplet(0)->GetKindB(), 2);
+            EXPECT_EQ(Sounding(notes), score->GetWholeNoteTicks() / 2)
+                << "the triplet and the quarter fill 2/4";
         }
     }
 }

@@ -161,4 +161,38 @@ TEST_F(BitmapPreparationTest, RunsAsTallAsStackedBeamsAreCutBeforeTheBeamSearch)
     EXPECT_EQ(runs(180), 1);
 }
 
+TEST_F(BitmapPreparationTest, TwoBeamsABlurMergedAreCutWhereTheyRunAsWideAsBeams)
+{
+    // A blurred print fills the quarter space between two beams: the pair is one run a space and a quarter
+    // tall, as tall as some note heads. Only a band that runs as wide as beams do is cut.
+    struct Case
+    {
+        const char* name;
+        int nHeight; // rows, staff space 20
+        int nWidth;  // columns
+        int nRuns;   // at the block's middle column, after the cut
+    };
+    const Case cases[] = {
+        {"two merged beams over three notes", 25, 120, 2},
+        {"two merged beams over two notes", 25, 70, 2},
+        {"a head as tall", 25, 27, 1},
+        {"a head of a space, wide as beams", 20, 120, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(400, 300);
+        AddStaff(200, 20, 40, 360, 0, 2, false); // staff space 20 (lines not drawn)
+        const int nLeft = 200 - c.nWidth / 2;
+        FillRect(60, nLeft, 60 + c.nHeight, nLeft + c.nWidth);
+        PrepareBeamSearch();
+        int nRuns = 0;
+        for (int r = 1; r < 300; ++r)
+            nRuns += GetPagePixel(r, 200) && !GetPagePixel(r - 1, 200);
+        EXPECT_EQ(nRuns, c.nRuns);
+        RestoreAfterBeamSearch();
+        EXPECT_EQ(CountBlackInColumn(200, 60, 60 + c.nHeight), c.nHeight) << "the page comes back whole";
+    }
+}
+
 } // namespace

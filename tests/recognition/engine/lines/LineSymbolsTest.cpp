@@ -230,6 +230,61 @@ TEST_F(LineSymbolsTest, BeamWidthDecidesWhichCopiesAreStored)
     }
 }
 
+TEST_F(LineSymbolsTest, ABeamEndingAtAThickStemEndsWhereTheStemsInkEnds)
+{
+    // A blurred print thickens the stems. Where the beam lies on a staff line, the line's removal for the
+    // search leaves a gap in each stem at the beam's middle rows, and the beam's line stops at the stem's
+    // inner side: the step from the stem's ink to the paper lies a stem's width beyond. The beam still ends
+    // at its stems. A piece no wider than a head between such stems is no beam.
+    struct Case
+    {
+        const char* name;
+        int nStemWidth;
+        bool bLineGap; // the two rows of a staff line taken out of the stems at the beam's middle
+        int nGap;      // columns between the stems
+        bool bBeam;
+    };
+    const Case cases[] = {
+        {"thin stems", 2, false, 38, true},
+        {"thin stems, a staff line taken out of them", 2, true, 38, true},
+        {"thick stems", 5, false, 35, true},
+        {"thick stems, a staff line taken out of them", 5, true, 35, true},
+        {"a head's width between thick stems, a staff line taken out of them", 5, true, 24, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysis();
+        MakePage(1100, 500);
+        AddStaff(kTop, kSpace, 100, 1000, 0);
+        gnAvgLinkHeight = 2 << 10;
+        BuildMathTables();
+        MusicCanvas canvas(1100, 500, kSpace);
+        const int nLeft = 400;
+        const int nRight = nLeft + c.nStemWidth + c.nGap;
+        canvas.FillRect(170, nLeft + c.nStemWidth, 178, nRight);
+        for (int x : {nLeft, nRight}) {
+            canvas.FillRect(150, x, 260, x + c.nStemWidth);
+            if (c.bLineGap)
+                for (int d = 0; d < c.nStemWidth; ++d)
+                    for (int y : {173, 174})
+                        canvas.Image().setPixelColor(x + d, y, Qt::white);
+        }
+        Finish(canvas);
+        ASSERT_EQ(BuildBeamLines(), 0);
+        int nFound = 0;
+        for (int i = 0; i < GetBeamLineCount(); ++i) {
+            int x1, y1, x2, y2;
+            GetBeamLineStart(i, &x1, &y1);
+            GetBeamLineEnd(i, &x2, &y2);
+            if (std::abs(y1 - 174) > 2)
+                continue;
+            ++nFound;
+            EXPECT_LT(GetBeamLineScore(i), 1024) << x1 << ".." << x2;
+        }
+        EXPECT_EQ(nFound, c.bBeam ? 2 : 0) << "the beam, stored as partial and full";
+    }
+}
+
 void DrawArc(MusicCanvas& canvas, int x0, int x1, int y, int nRise, double dPen)
 {
     QPainter painter(&canvas.Image());

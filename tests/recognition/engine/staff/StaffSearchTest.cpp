@@ -306,6 +306,54 @@ TEST_F(StaffSearch, ALongThickBeamOverWidelySpacedNotesIsNoStaff)
         EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
 }
 
+struct ShortStaffCase
+{
+    const char* pszName;
+    int nIndent;  // spaces from the other staves' left end
+    int nLength;  // spaces
+    int nCovered; // of every 20 columns, so many covered by symbols across all five lines
+    bool bStaff;
+};
+
+TEST_F(StaffSearch, AShortLastStaffBeginningWithTheOthersIsAStaff)
+{
+    // A piece that ends a bar or two into its last system leaves that system's staff far shorter than the
+    // others, and its clef, key and notes cover much of it. Five lines as short that begin elsewhere on the
+    // page are no staff.
+    const ShortStaffCase cases[] = {
+        {"one bar, clear", 0, 22, 0, true},
+        {"two bars, crowded", 0, 27, 16, true},
+        {"as long as the others", 0, 86, 0, true},
+        {"one bar's length in the middle of the page", 40, 22, 0, false},
+        {"two bars' length, crowded, in the middle of the page", 40, 27, 16, false},
+    };
+    const int nSpace = 20;
+    for (const ShortStaffCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        DrawnPage page(2480, 1900);
+        ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+        const double dTop = score.staves.back().dTop + 4 * nSpace + 12 * nSpace;
+        const int nLeft = score.x0 + c.nIndent * nSpace;
+        const int nRight = std::min(nLeft + c.nLength * nSpace, score.x1);
+        page.Staff(dTop, nSpace, nLeft, nRight, 2);
+        page.FillRect(static_cast<int>(dTop), nLeft, static_cast<int>(dTop) + 4 * nSpace + 2, nLeft + 3);
+        page.FillRect(static_cast<int>(dTop), nRight - 3, static_cast<int>(dTop) + 4 * nSpace + 2, nRight);
+        for (int x = nLeft + nSpace; x + 20 < nRight - nSpace; x += 20)
+            page.FillRect(static_cast<int>(dTop) - nSpace, x, static_cast<int>(dTop) + 5 * nSpace,
+                          x + c.nCovered);
+        ASSERT_EQ(Run(page), nullptr);
+        EXPECT_EQ(GetStaffCount(), c.bStaff ? 5 : 4);
+        if (c.bStaff && GetStaffCount() == 5) {
+            const int f = GetPageReduction();
+            EXPECT_NEAR(GetStaffLeft(4) * f, nLeft, 3 * f);
+            EXPECT_NEAR(GetStaffRight(4) * f, nRight, 3 * f);
+            EXPECT_NEAR(GetStaffLineYFix(4, 0, (nLeft + nRight) / 2 / f) / 1024.0 * f, dTop + 1, 1.0 * f);
+            EXPECT_EQ(GetStaffSystem(4), 2);
+        }
+        ResetRecognitionEngine();
+    }
+}
+
 TEST_F(StaffSearch, APageOfTextEndsWithErrorAndFreesItsImages)
 {
     DrawnPage page(1600, 1200);
