@@ -42,6 +42,9 @@ int CScBarNumberMsg::GetShownNumber()
     CScGuideBar* first = column;
     int merged = 0;
     while (CScGuideBar* previous = first->GetPrevBar()) {
+        // The second half of a divided bar is the bar its first half numbers.
+        if (first->IsImplicitBar())
+            --merged;
         first = previous;
         // The scan layout shows a rest of several printed bars in one column; the numbers count them all.
         if (ApplicationMode::Get() == ApplicationMode::kScan && first->IsLongRestBar()) {

@@ -103,6 +103,12 @@ void CScScore::UpdateBarNumberMsgs()
         }
     }
 
+    // The second half of a divided bar shows no number: it has the number of its first half.
+    for (int i = 1; i < columns; ++i) {
+        if (show[i] && guide->GetGuideBarAt(i)->IsImplicitBar())
+            show[i] = false;
+    }
+
     for (int i = 0; i < columns; ++i) {
         CScGuideBar* column = guide->GetGuideBarAt(i);
         CScBarNumberMsg* number = BarNumberOf(column);

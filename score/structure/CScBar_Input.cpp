@@ -117,25 +117,75 @@ double LongestVoiceOfColumn(CScBar* member)
     return longest;
 }
 
-// A bar divided by a double or repeat bar line: the halves on either side are short of the meter but fill it
-// together, as printed. The line is the column's: a staff may have it read as a plain one.
-bool SplitsItsMeterWith(CScBar* first, CScBar* second)
+// The share of its own meter the longest voice of a staff's bar fills, written values (a recognised half of a
+// divided bar has its column shortened to what it holds; the meter stays the one printed). A whole rest alone
+// stands for no length. 0 for a bar without a meter.
+double FilledShareOfMeter(CScBar* bar)
 {
-    if (!first || !second)
+    CScScore* score = bar->GetScore();
+    const CMFraction meter = bar->GetTimeSignFraction();
+    if (!score || meter.GetNumerator() <= 0 || meter.GetDenominator() <= 0)
+        return 0.0;
+    const double meterTicks =
+        double(score->GetWholeNoteTicks()) * meter.GetNumerator() / meter.GetDenominator();
+    double longest = 0.0;
+    for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
+        if (!IsWholeBarRestVoice(bar, v))
+            longest = std::max(longest, WrittenVoiceTicks(bar, v));
+    }
+    return meterTicks > 0 ? longest / meterTicks : 0.0;
+}
+
+} // namespace
+
+bool CScBar::IsImplicitBar()
+{
+    CScBar* first = GetPrevBar();
+    CScGuideBar* column = GetSuperGuideBar();
+    CScGuideBar* before = first ? first->GetSuperGuideBar() : nullptr;
+    CScScore* score = GetScore();
+    if (!first || !column || !before || !score || before->IsUpbeatBar())
         return false;
-    CScBar* top = first;
+    CScBar* top = this;
     while (CScBar* above = top->GetBarInPrevStaff())
         top = above;
-    bool divides = false;
+    // Where the music may divide a bar: a double or repeat bar line (the column's: a staff may have it read
+    // as a plain one), or a system's end.
+    bool divides = (before->GetRepeatBarLine() & 2) != 0 || (column->GetRepeatBarLine() & 1) != 0 ||
+                   top->GetBarIndexInSystem() == 0;
     for (CScBar* bar = top; bar && !divides; bar = bar->GetBarInNextStaff()) {
-        const unsigned char line = bar->GetEndBarLineKind();
+        CScBar* previous = bar->GetPrevBar();
+        const unsigned char line = previous ? previous->GetEndBarLineKind() : 1;
         divides = line != 0 && line != 1 && line != 16;
     }
     if (!divides)
         return false;
-    const double filled = LongestVoiceOfColumn(first) + LongestVoiceOfColumn(second);
-    return std::abs(filled - first->GetNominalDuration()) < 0.5 &&
-           first->GetNominalDuration() == second->GetNominalDuration();
+    // Each staff's halves are measured by the meter they share; the column's share is its fullest staff's.
+    double shareBefore = 0.0;
+    double shareHere = 0.0;
+    for (CScBar* bar = top; bar; bar = bar->GetBarInNextStaff()) {
+        CScBar* previous = bar->GetPrevBar();
+        if (!previous)
+            continue;
+        if (!(previous->GetTimeSignFraction() == bar->GetTimeSignFraction()))
+            return false;
+        shareBefore = std::max(shareBefore, FilledShareOfMeter(previous));
+        shareHere = std::max(shareHere, FilledShareOfMeter(bar));
+    }
+    if (shareBefore <= 0.0 || shareHere <= 0.0 || shareBefore >= 1.0 || shareHere >= 1.0)
+        return false;
+    // Once divided, a bar is whole: the half before is no second half itself.
+    const double tolerance = 0.5 / std::max(1, score->GetWholeNoteTicks());
+    return std::abs(shareBefore + shareHere - 1.0) < tolerance && !first->IsImplicitBar();
+}
+
+namespace {
+
+// A bar divided by a double or repeat bar line: the halves on either side are short of the meter but fill it
+// together, as printed.
+bool SplitsItsMeterWith(CScBar* first, CScBar* second)
+{
+    return first && second && second->GetPrevBar() == first && second->IsImplicitBar();
 }
 
 } // namespace
