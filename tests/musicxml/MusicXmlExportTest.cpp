@@ -457,7 +457,7 @@ TEST_F(MusicXmlExport, TheSecondHalfOfADividedBarIsImplicitAndOutsideTheCount)
     struct Case
     {
         const char* name;
-        QByteArray line; // the barline closing the second measure
+        QByteArray line; // the barline closing the second measure, or the print opening the third
         int before;      // eighths before it
         int after;       // eighths after it
         bool shortened; // each half's column as long as what it holds, the meter the printed one (recognised)
@@ -466,11 +466,13 @@ TEST_F(MusicXmlExport, TheSecondHalfOfADividedBarIsImplicitAndOutsideTheCount)
     const QByteArray doubleLine = "<barline location=\"right\"><bar-style>light-light</bar-style></barline>";
     const QByteArray endRepeat = "<barline location=\"right\"><bar-style>light-heavy</bar-style>"
                                  "<repeat direction=\"backward\"/></barline>";
+    const QByteArray systemEnd = "<print new-system=\"yes\"/>";
     const Case cases[] = {
         {"five and one across a double line", doubleLine, 5, 1, false, {"1", "2", "X1", "3"}},
         {"recognised halves across a double line", doubleLine, 5, 1, true, {"1", "2", "X1", "3"}},
         {"two and four across an end repeat", endRepeat, 2, 4, false, {"1", "2", "X1", "3"}},
         {"five and one across a plain line", QByteArray(), 5, 1, false, {"1", "2", "3", "4"}},
+        {"five and one across a system's end", systemEnd, 5, 1, false, {"1", "2", "X1", "3"}},
         {"five and two across a double line", doubleLine, 5, 2, false, {"1", "2", "3", "4"}},
     };
     for (const Case& c : cases) {
@@ -479,13 +481,15 @@ TEST_F(MusicXmlExport, TheSecondHalfOfADividedBarIsImplicitAndOutsideTheCount)
         QByteArray part = "<part id=\"P1\">";
         for (int m = 0; m < 4; ++m) {
             part += "<measure number=\"" + QByteArray::number(m + 1) + "\">";
+            if (m == 2 && c.line == systemEnd)
+                part += systemEnd;
             if (m == 0)
                 part += "<attributes><divisions>2</divisions><time><beats>6</beats><beat-type>8</beat-type></"
                         "time>"
                         "</attributes>";
             for (int e = 0; e < eighths[m]; ++e)
                 part += eighth;
-            if (m == 1)
+            if (m == 1 && c.line != systemEnd)
                 part += c.line;
             part += "</measure>";
         }
