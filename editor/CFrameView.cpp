@@ -263,8 +263,14 @@ bool CFrameView::CheckIncompleteMeasures(QWidget*, CScScore* score)
             CScStaff* staff = part->GetStaffAt(k);
             for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
                 CScBar* bar = staff->GetBarAt(b);
+                // A further voice may hold less than the bar, stopping early or entering late, as engraved
+                // music writes it, where the staff's first voice fills the bar.
+                const bool firstFills = bar && bar->GetVoiceDuration(1, true) > 0 &&
+                                        (bar->GetVoiceInfo(1) == 0 || bar->GetVoiceInfo(1) == 5);
                 for (unsigned char voice = 1; bar && voice <= 8; ++voice) {
                     const unsigned char state = bar->GetVoiceInfo(voice);
+                    if (state == 1 && voice > 1 && firstFills)
+                        continue;
                     if (state == 1 || state == 3 || state == 4)
                         wrongCounts.insert(bar->GetBarNo() + 1);
                     else if (state == 5)

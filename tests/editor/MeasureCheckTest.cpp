@@ -51,13 +51,13 @@ void AddWholeRest(CScBar* bar)
     bar->AddSubObject(rest);
 }
 
-// A chord of one head in voice 1.
-CScStem* AddChord(CScBar* bar, int time, unsigned char type, unsigned char dots = 0)
+// A chord of one head, in voice 1 unless said.
+CScStem* AddChord(CScBar* bar, int time, unsigned char type, unsigned char dots = 0, unsigned char voice = 1)
 {
     auto* chord = new CScStem(bar);
     chord->SetTimePosition(time);
     chord->SetNoteDuration(type, dots);
-    chord->SetVoice(1);
+    chord->SetVoice(voice);
     bar->AddSubObject(chord);
     auto* head = new CScNoteHead(chord);
     head->SetDiat(35);
@@ -247,6 +247,43 @@ TEST_F(MeasureCheckTest, ABarDividedByADoubleBarLineFillsItsMeterInTwoHalves)
         }
         // Read on the upper staff only, as recognition may leave the lower one's line plain.
         kit::AllStaves(score.get())[0]->GetBarAt(1)->SetEndBarLineKind(c.line);
+        score->UpdateVoiceInfo();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
+// A second voice that stops early, or enters late, under a first voice filling the bar is written so; the bar
+// is named where the first voice itself falls short.
+TEST_F(MeasureCheckTest, ASecondVoiceMayHoldLessThanTheBarItsFirstVoiceFills)
+{
+    const unsigned char quarter = 3;
+    struct Case
+    {
+        const char* name;
+        int firstQuarters;
+        int secondStart; // in quarters
+        int secondQuarters;
+        QString listed;
+    };
+    const Case cases[] = {
+        {"second voice stops early", 4, 0, 2, QString()},
+        {"second voice enters late", 4, 2, 2, QString()},
+        {"first voice short too", 3, 0, 2, QStringLiteral("\n2.\n\n\n")},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1}, 3);
+        kit::AppendSystem(kit::AppendPage(score.get()), 3);
+        CScStaff* staff = kit::AllStaves(score.get())[0];
+        const int ticks = score->GetNoteTicks(quarter, 0);
+        for (int b = 0; b < 3; ++b)
+            FillBar(score.get(), staff->GetBarAt(b), b == 1 ? c.firstQuarters : 4, quarter, 0);
+        for (int i = 0; i < c.secondQuarters; ++i)
+            AddChord(staff->GetBarAt(1), (c.secondStart + i) * ticks, quarter, 0, 2);
         score->UpdateVoiceInfo();
         EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
         EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
