@@ -7,6 +7,7 @@
 #include "editor/CScoreView.h"
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
@@ -271,10 +272,12 @@ bool CFrameView::CheckIncompleteMeasures(QWidget*, CScScore* score)
                     const unsigned char state = bar->GetVoiceInfo(voice);
                     if (state == 1 && voice > 1 && firstFills)
                         continue;
+                    // Named by the number the view shows over the bar, which counts a pick-up as bar 0 and a
+                    // divided bar once.
                     if (state == 1 || state == 3 || state == 4)
-                        wrongCounts.insert(bar->GetBarNo() + 1);
+                        wrongCounts.insert(CScBarNumberMsg::NumberOfColumn(bar->GetSuperGuideBar()));
                     else if (state == 5)
-                        filledWithRests.insert(bar->GetBarNo() + 1);
+                        filledWithRests.insert(CScBarNumberMsg::NumberOfColumn(bar->GetSuperGuideBar()));
                 }
             }
         }

@@ -33,9 +33,10 @@ void CScBarNumberMsg::SetOffsetNumber(short offset)
         ChangeMember<short>(this, kPropOffsetNumber, m_nOffsetNumber, offset);
 }
 
-int CScBarNumberMsg::GetShownNumber()
+namespace {
+
+int ShownNumberAt(CScGuideBar* column, CScScore* score, int offset)
 {
-    CScGuideBar* column = GetColumn();
     const int index = column ? column->GetBarIndex() : -1;
     if (index < 0)
         return 0;
@@ -53,7 +54,6 @@ int CScBarNumberMsg::GetShownNumber()
         }
     }
     int base = 1;
-    CScScore* score = GetScore();
     if (CScScoreHeadView* view = score ? score->GetHeadView() : nullptr) {
         if (view->IsViewFlag3())
             base = 0;
@@ -61,7 +61,28 @@ int CScBarNumberMsg::GetShownNumber()
             --base;
     }
     const int pickup = first->IsUpbeatBar() ? 1 : 0;
-    return index + merged - pickup + base + m_nOffsetNumber;
+    return index + merged - pickup + base + offset;
+}
+
+} // namespace
+
+int CScBarNumberMsg::GetShownNumber()
+{
+    return ShownNumberAt(GetColumn(), GetScore(), m_nOffsetNumber);
+}
+
+int CScBarNumberMsg::NumberOfColumn(CScGuideBar* column)
+{
+    if (!column)
+        return 0;
+    int offset = 0;
+    for (CScGuideBar* at = column; at; at = at->GetPrevBar()) {
+        if (auto* number = qobject_cast<CScBarNumberMsg*>(at->FindSubObject(ScKind::kBarNumber))) {
+            offset = number->GetOffsetNumber();
+            break;
+        }
+    }
+    return ShownNumberAt(column, column->GetScore(), offset);
 }
 
 void CScBarNumberMsg::UpdateOffsetNumber()
