@@ -8,11 +8,13 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
-#include "score/spacing/CScGuideBar.h"
-#include "score/spacing/CScGuideStaff.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 
@@ -42,10 +44,15 @@ int ShownNumberAt(CScGuideBar* column, CScScore* score, int offset)
         return 0;
     CScGuideBar* first = column;
     int merged = 0;
+    // The column's bars in the first staff, walked along with the columns.
+    CScPartList* partList = column->GetPartList();
+    CScStaff* staff = partList ? partList->GetStaffAt(0) : nullptr;
+    CScBar* bar = staff ? staff->GetBarAt(index) : nullptr;
     while (CScGuideBar* previous = first->GetPrevBar()) {
         // The second half of a divided bar is the bar its first half numbers.
-        if (first->IsImplicitBar())
+        if (bar && bar->IsImplicitBar())
             --merged;
+        bar = bar ? bar->GetPrevBar() : nullptr;
         first = previous;
         // The scan layout shows a rest of several printed bars in one column; the numbers count them all.
         if (ApplicationMode::Get() == ApplicationMode::kScan && first->IsLongRestBar()) {

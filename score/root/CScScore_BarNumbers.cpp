@@ -104,8 +104,10 @@ void CScScore::UpdateBarNumberMsgs()
     }
 
     // The second half of a divided bar shows no number: it has the number of its first half.
-    for (int i = 1; i < columns; ++i) {
-        if (show[i] && guide->GetGuideBarAt(i)->IsImplicitBar())
+    CScStaff* firstStaff = partList->GetStaffAt(0);
+    for (int i = 1; firstStaff && i < columns; ++i) {
+        CScBar* bar = firstStaff->GetBarAt(i);
+        if (show[i] && bar && bar->IsImplicitBar())
             show[i] = false;
     }
 

@@ -86,8 +86,6 @@ public:
     bool IsUpbeatBar() const { return GetFlag(kFlagUpbeat); }
     bool IsFreeTimeBar() const { return GetFlag(kFlagFreeTime); }
     bool IsRegularBar() const { return !IsUpbeatBar() && !IsFreeTimeBar(); }
-    // The column holds the second half of a divided bar (CScBar::IsImplicitBar of its first staff's bar).
-    bool IsImplicitBar();
     // Setting one of the two clears the other; one recorded change of the flag word.
     void SetUpbeatBar(bool on);
     void SetFreeTimeBar(bool on);

@@ -29,14 +29,6 @@ constexpr int kDefaultWholeNoteTicks = 1920;
 
 } // namespace
 
-bool CScGuideBar::IsImplicitBar()
-{
-    CScPartList* partList = GetPartList();
-    CScStaff* staff = partList ? partList->GetStaffAt(0) : nullptr;
-    CScBar* bar = staff ? staff->GetBarAt(GetBarIndex()) : nullptr;
-    return bar && bar->IsImplicitBar();
-}
-
 CScGuideBar::CScGuideBar(CScObject* superObject) : CScObjectList(superObject)
 {
     SetObjectKind(ScKind::kGuideBar);
