@@ -7,6 +7,7 @@
 #include "editor/CScoreView.h"
 #include "editor/CVRulerView.h"
 #include "editor/services/EditorHost.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/core/KindCode.h"
 #include "score/parts/CScPart.h"
@@ -263,12 +264,20 @@ bool CFrameView::CheckIncompleteMeasures(QWidget*, CScScore* score)
             CScStaff* staff = part->GetStaffAt(k);
             for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
                 CScBar* bar = staff->GetBarAt(b);
+                // A further voice may hold less than the bar, stopping early or entering late, as engraved
+                // music writes it, where the staff's first voice fills the bar.
+                const bool firstFills = bar && bar->GetVoiceDuration(1, true) > 0 &&
+                                        (bar->GetVoiceInfo(1) == 0 || bar->GetVoiceInfo(1) == 5);
                 for (unsigned char voice = 1; bar && voice <= 8; ++voice) {
                     const unsigned char state = bar->GetVoiceInfo(voice);
+                    if (state == 1 && voice > 1 && firstFills)
+                        continue;
+                    // Named by the number the view shows over the bar, which counts a pick-up as bar 0 and a
+                    // divided bar once.
                     if (state == 1 || state == 3 || state == 4)
-                        wrongCounts.insert(bar->GetBarNo() + 1);
+                        wrongCounts.insert(CScBarNumberMsg::NumberOfColumn(bar->GetSuperGuideBar()));
                     else if (state == 5)
-                        filledWithRests.insert(bar->GetBarNo() + 1);
+                        filledWithRests.insert(CScBarNumberMsg::NumberOfColumn(bar->GetSuperGuideBar()));
                 }
             }
         }

@@ -1381,11 +1381,20 @@ void Exporter::AddPart(MxElement& root, CScPart* part, int number)
     // An upbeat is bar 0, outside the count of the meter's bars: the first full bar is bar 1.
     CScGuideBar* opening = columns ? columns->GetGuideBarAt(0) : nullptr;
     const bool upbeat = opening && opening->IsUpbeatBar();
+    // The second half of a divided bar is no bar of the count: it is numbered apart, "X1", "X2", ..., so the
+    // bars after it keep the numbers the score gives them.
+    int halves = 0;
     for (int b = 0; b < barCount; ++b) {
         MxElement* measure = element->AddChild(kMeasure);
-        measure->AddAttribute(QStringLiteral("number"), QString::number(upbeat ? b : b + 1));
-        if (upbeat && b == 0)
+        CScBar* top = part->GetStaffAt(0)->GetBarAt(b);
+        if (top && top->IsImplicitBar()) {
+            measure->AddAttribute(QStringLiteral("number"), QStringLiteral("X%1").arg(++halves));
             measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
+        } else {
+            measure->AddAttribute(QStringLiteral("number"), QString::number((upbeat ? b : b + 1) - halves));
+            if (upbeat && b == 0)
+                measure->AddAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
+        }
         // The width the bar's column has here, which a reader may keep.
         if (CScBar* first = part->GetStaffAt(0)->GetBarAt(b))
             measure->AddAttribute(QStringLiteral("width"),

@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -223,7 +224,8 @@ void CLoadSem::GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines)
                 // Until the reading is done the engine's marks stand at their middle, the others on their
                 // baseline: either is a space and a half or more under the foot of the staff's words (its
                 // first row, in a bar where the staff rests too) when the mark is printed under them, its
-                // letters clear of theirs. A mark in the row of its bar's words is read among them.
+                // letters clear of theirs. A mark in the row of its bar's words is read among them; a word
+                // read farther under the mark stands in another row.
                 const CMPoint page(origin.x() + mark->GetPosX(), origin.y() + mark->GetPosY());
                 if (page.y() > belowTop)
                     continue;
@@ -232,7 +234,7 @@ void CLoadSem::GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines)
                 for (const Word& word : entry.second) {
                     bUnder = bUnder || page.y() - word.foot >= 3 * space / 2;
                     if (word.bar == bar)
-                        bAmong = bAmong || page.y() - word.foot < 3 * space / 2;
+                        bAmong = bAmong || std::abs(page.y() - word.foot) < 3 * space / 2;
                 }
                 if (!bUnder || bAmong)
                     continue;

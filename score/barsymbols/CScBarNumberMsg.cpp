@@ -8,11 +8,13 @@
 #include "score/core/CScTypedChangeAction.h"
 #include "score/core/KindCode.h"
 #include "score/core/ObjectStream.h"
-#include "score/spacing/CScGuideBar.h"
-#include "score/spacing/CScGuideStaff.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystemStaff.h"
 
@@ -33,15 +35,24 @@ void CScBarNumberMsg::SetOffsetNumber(short offset)
         ChangeMember<short>(this, kPropOffsetNumber, m_nOffsetNumber, offset);
 }
 
-int CScBarNumberMsg::GetShownNumber()
+namespace {
+
+int ShownNumberAt(CScGuideBar* column, CScScore* score, int offset)
 {
-    CScGuideBar* column = GetColumn();
     const int index = column ? column->GetBarIndex() : -1;
     if (index < 0)
         return 0;
     CScGuideBar* first = column;
     int merged = 0;
+    // The column's bars in the first staff, walked along with the columns.
+    CScPartList* partList = column->GetPartList();
+    CScStaff* staff = partList ? partList->GetStaffAt(0) : nullptr;
+    CScBar* bar = staff ? staff->GetBarAt(index) : nullptr;
     while (CScGuideBar* previous = first->GetPrevBar()) {
+        // The second half of a divided bar is the bar its first half numbers.
+        if (bar && bar->IsImplicitBar())
+            --merged;
+        bar = bar ? bar->GetPrevBar() : nullptr;
         first = previous;
         // The scan layout shows a rest of several printed bars in one column; the numbers count them all.
         if (ApplicationMode::Get() == ApplicationMode::kScan && first->IsLongRestBar()) {
@@ -50,7 +61,6 @@ int CScBarNumberMsg::GetShownNumber()
         }
     }
     int base = 1;
-    CScScore* score = GetScore();
     if (CScScoreHeadView* view = score ? score->GetHeadView() : nullptr) {
         if (view->IsViewFlag3())
             base = 0;
@@ -58,7 +68,28 @@ int CScBarNumberMsg::GetShownNumber()
             --base;
     }
     const int pickup = first->IsUpbeatBar() ? 1 : 0;
-    return index + merged - pickup + base + m_nOffsetNumber;
+    return index + merged - pickup + base + offset;
+}
+
+} // namespace
+
+int CScBarNumberMsg::GetShownNumber()
+{
+    return ShownNumberAt(GetColumn(), GetScore(), m_nOffsetNumber);
+}
+
+int CScBarNumberMsg::NumberOfColumn(CScGuideBar* column)
+{
+    if (!column)
+        return 0;
+    int offset = 0;
+    for (CScGuideBar* at = column; at; at = at->GetPrevBar()) {
+        if (auto* number = qobject_cast<CScBarNumberMsg*>(at->FindSubObject(ScKind::kBarNumber))) {
+            offset = number->GetOffsetNumber();
+            break;
+        }
+    }
+    return ShownNumberAt(column, column->GetScore(), offset);
 }
 
 void CScBarNumberMsg::UpdateOffsetNumber()

@@ -24,8 +24,11 @@ public:
     void SetOffsetNumber(short offset);
     // The number shown: the column's index + the offset, counted from 1 (from 0 with view flag 3, one lower
     // again with view flag 1), one lower after a pickup, and in the scan layout raised by the bars that
-    // earlier merged rests stand for; 0 outside a column.
+    // earlier merged rests stand for, one lower after each second half of a divided bar; 0 outside a column.
     int GetShownNumber();
+    // The number a bar number over the column shows or would show, with the offset of the column's own number
+    // or of the nearest one before it: the number the user finds the bar by. 0 without a column.
+    static int NumberOfColumn(CScGuideBar* column);
     // The offset of the nearest bar number before this one, taken over (recorded) when this number was made
     // after it; nothing without one.
     void UpdateOffsetNumber();

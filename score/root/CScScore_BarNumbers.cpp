@@ -103,6 +103,14 @@ void CScScore::UpdateBarNumberMsgs()
         }
     }
 
+    // The second half of a divided bar shows no number: it has the number of its first half.
+    CScStaff* firstStaff = partList->GetStaffAt(0);
+    for (int i = 1; firstStaff && i < columns; ++i) {
+        CScBar* bar = firstStaff->GetBarAt(i);
+        if (show[i] && bar && bar->IsImplicitBar())
+            show[i] = false;
+    }
+
     for (int i = 0; i < columns; ++i) {
         CScGuideBar* column = guide->GetGuideBarAt(i);
         CScBarNumberMsg* number = BarNumberOf(column);

@@ -98,6 +98,10 @@ public:
     void SetStaffLineKind(int kind);
     char GetImplicitBarType() const { return m_nImplicitBarType; }
     void SetImplicitBarType(char type);
+    // The second half of a bar the music divides, at a double or repeat bar line or at a system's end: this
+    // bar and the one before are each short of the meter they share and fill it together. Such a half counts
+    // in no bar number of its own.
+    bool IsImplicitBar();
     bool IsFreeTimeFlag() const { return GetFlag(kFlagFreeTime); }
     void SetFreeTimeFlag(bool on) { SetFlag(kFlagFreeTime, on, true); }
     // The redraw mark, never recorded.

@@ -12,6 +12,8 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 #include "score/structure/NoteInsertion.h"
 
 #include <QVector>
@@ -56,6 +58,17 @@ int OwnMeterDuration(CScBar* bar)
 
 // The time a voice's non-grace chords and rests take as written, tuplets counted (two quarters of a duplet in
 // 9/4 take three), hidden rests too. Summed unrounded: seven septuplet sixteenths fill a quarter exactly.
+double WrittenNoteTicks(CScScore* score, CScBaseNote* note)
+{
+    double ticks = score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
+    for (int i = 0; i < note->GetTupletCount(); ++i) {
+        CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
+        if (tuplet && tuplet->GetKindA() > 0 && tuplet->GetKindB() > 0)
+            ticks = ticks * tuplet->GetKindB() / tuplet->GetKindA();
+    }
+    return ticks;
+}
+
 double WrittenVoiceTicks(CScBar* bar, unsigned char voice)
 {
     CScScore* score = bar->GetScore();
@@ -63,15 +76,8 @@ double WrittenVoiceTicks(CScBar* bar, unsigned char voice)
         return 0.0;
     double total = 0.0;
     for (CScBaseNote* note : NotesOf(bar)) {
-        if (note->IsGrace() || VoiceOfNote(note) != voice)
-            continue;
-        double ticks = score->GetNoteTicks(note->GetNoteType(), static_cast<char>(note->GetDotCount()));
-        for (int i = 0; i < note->GetTupletCount(); ++i) {
-            CScTuplet* tuplet = note->GetTuplet(static_cast<short>(i));
-            if (tuplet && tuplet->GetKindA() > 0 && tuplet->GetKindB() > 0)
-                ticks = ticks * tuplet->GetKindB() / tuplet->GetKindA();
-        }
-        total += ticks;
+        if (!note->IsGrace() && VoiceOfNote(note) == voice)
+            total += WrittenNoteTicks(score, note);
     }
     return total;
 }
@@ -117,25 +123,100 @@ double LongestVoiceOfColumn(CScBar* member)
     return longest;
 }
 
-// A bar divided by a double or repeat bar line: the halves on either side are short of the meter but fill it
-// together, as printed. The line is the column's: a staff may have it read as a plain one.
-bool SplitsItsMeterWith(CScBar* first, CScBar* second)
+// The share of its own meter the longest voice of a staff's bar fills, written values (a recognised half of a
+// divided bar has its column shortened to what it holds; the meter stays the one printed). A whole rest alone
+// stands for no length. 0 for a bar without a meter.
+double FilledShareOfMeter(CScBar* bar)
 {
-    if (!first || !second)
+    CScScore* score = bar->GetScore();
+    const CMFraction meter = bar->GetTimeSignFraction();
+    if (!score || meter.GetNumerator() <= 0 || meter.GetDenominator() <= 0)
+        return 0.0;
+    const double meterTicks =
+        double(score->GetWholeNoteTicks()) * meter.GetNumerator() / meter.GetDenominator();
+    // One pass over the bar.
+    double ticks[CScBar::kVoiceCount + 1] = {};
+    int notes[CScBar::kVoiceCount + 1] = {};
+    bool wholeRest[CScBar::kVoiceCount + 1] = {};
+    for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+        auto* note = qobject_cast<CScBaseNote*>(sub);
+        const unsigned char v = note ? VoiceOfNote(note) : 0;
+        if (!note || note->IsGrace() || v > CScBar::kVoiceCount)
+            continue;
+        ++notes[v];
+        wholeRest[v] = qobject_cast<CScRest*>(note) && note->GetNoteType() == 1 && note->GetDotCount() == 0;
+        ticks[v] += WrittenNoteTicks(score, note);
+    }
+    double longest = 0.0;
+    for (int v = 1; v <= CScBar::kVoiceCount; ++v) {
+        if (!(notes[v] == 1 && wholeRest[v]))
+            longest = std::max(longest, ticks[v]);
+    }
+    return meterTicks > 0 ? longest / meterTicks : 0.0;
+}
+
+} // namespace
+
+bool CScBar::IsImplicitBar()
+{
+    CScBar* first = GetPrevBar();
+    CScGuideBar* column = GetSuperGuideBar();
+    CScGuideBar* before = first ? first->GetSuperGuideBar() : nullptr;
+    CScScore* score = GetScore();
+    if (!first || !column || !before || !score || before->IsUpbeatBar())
         return false;
-    CScBar* top = first;
+    // Where the music may divide a bar: a double or repeat bar line (the column's: a staff may have it read
+    // as a plain one), or a system's end. Looked up in the system, whose bars are few: the view asks this of
+    // the bars before every number it draws, and most bars end the question here.
+    CScSystemStaff* here = GetSuperSystemStaff();
+    bool divides = (before->GetRepeatBarLine() & 2) != 0 || (column->GetRepeatBarLine() & 1) != 0 ||
+                   first->GetSuperSystemStaff() != here;
+    CScSystem* system = here ? here->GetSuperSystem() : nullptr;
+    if (!divides && system) {
+        int k = -1;
+        for (int j = 0; j < here->GetBarCount() && k < 0; ++j) {
+            if (here->GetBarAt(j) == this)
+                k = j;
+        }
+        for (int i = 0; k > 0 && !divides && i < system->GetSystemStaffCount(); ++i) {
+            CScSystemStaff* staff = system->GetSystemStaffAt(i);
+            CScBar* previous = staff ? staff->GetBarAt(k - 1) : nullptr;
+            const unsigned char line = previous ? previous->GetEndBarLineKind() : 1;
+            divides = line != 0 && line != 1 && line != 16;
+        }
+    }
+    // A full bar on either side on this staff is a full bar of the column.
+    if (!divides || FilledShareOfMeter(this) >= 1.0 || FilledShareOfMeter(first) >= 1.0)
+        return false;
+    CScBar* top = this;
     while (CScBar* above = top->GetBarInPrevStaff())
         top = above;
-    bool divides = false;
-    for (CScBar* bar = top; bar && !divides; bar = bar->GetBarInNextStaff()) {
-        const unsigned char line = bar->GetEndBarLineKind();
-        divides = line != 0 && line != 1 && line != 16;
+    // Each staff's halves are measured by the meter they share; the column's share is its fullest staff's.
+    double shareBefore = 0.0;
+    double shareHere = 0.0;
+    for (CScBar* bar = top; bar; bar = bar->GetBarInNextStaff()) {
+        CScBar* previous = bar->GetPrevBar();
+        if (!previous)
+            continue;
+        if (!(previous->GetTimeSignFraction() == bar->GetTimeSignFraction()))
+            return false;
+        shareBefore = std::max(shareBefore, FilledShareOfMeter(previous));
+        shareHere = std::max(shareHere, FilledShareOfMeter(bar));
     }
-    if (!divides)
+    if (shareBefore <= 0.0 || shareHere <= 0.0 || shareBefore >= 1.0 || shareHere >= 1.0)
         return false;
-    const double filled = LongestVoiceOfColumn(first) + LongestVoiceOfColumn(second);
-    return std::abs(filled - first->GetNominalDuration()) < 0.5 &&
-           first->GetNominalDuration() == second->GetNominalDuration();
+    // Once divided, a bar is whole: the half before is no second half itself.
+    const double tolerance = 0.5 / std::max(1, score->GetWholeNoteTicks());
+    return std::abs(shareBefore + shareHere - 1.0) < tolerance && !first->IsImplicitBar();
+}
+
+namespace {
+
+// A bar divided by a double or repeat bar line: the halves on either side are short of the meter but fill it
+// together, as printed.
+bool SplitsItsMeterWith(CScBar* first, CScBar* second)
+{
+    return first && second && second->GetPrevBar() == first && second->IsImplicitBar();
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "editor/services/EditorHost.h"
 #include "foundation/core/CMFraction.h"
 #include "score/barattributes/CScTimeSignMsg.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
+#include "score/parts/CScPartList.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 
 using namespace editortest;
@@ -51,13 +54,13 @@ void AddWholeRest(CScBar* bar)
     bar->AddSubObject(rest);
 }
 
-// A chord of one head in voice 1.
-CScStem* AddChord(CScBar* bar, int time, unsigned char type, unsigned char dots = 0)
+// A chord of one head, in voice 1 unless said.
+CScStem* AddChord(CScBar* bar, int time, unsigned char type, unsigned char dots = 0, unsigned char voice = 1)
 {
     auto* chord = new CScStem(bar);
     chord->SetTimePosition(time);
     chord->SetNoteDuration(type, dots);
-    chord->SetVoice(1);
+    chord->SetVoice(voice);
     bar->AddSubObject(chord);
     auto* head = new CScNoteHead(chord);
     head->SetDiat(35);
@@ -178,8 +181,9 @@ TEST_F(MeasureCheckTest, APickUpIsAsLongAsItsLongestVoice)
     const Case cases[] = {
         {"a quarter on both staves", quarter, quarter, QString()},
         {"a whole rest over a quarter", 0, quarter, QString()},
-        {"an eighth over a quarter", eighth, quarter, QStringLiteral("\n1.\n\n\n")},
-        {"a quarter over an eighth", quarter, eighth, QStringLiteral("\n1.\n\n\n")},
+        // The pick-up is bar 0, as the view and the export number it.
+        {"an eighth over a quarter", eighth, quarter, QStringLiteral("\n0.\n\n\n")},
+        {"a quarter over an eighth", quarter, eighth, QStringLiteral("\n0.\n\n\n")},
     };
     for (const Case& c : cases) {
         ListingHost host;
@@ -249,6 +253,97 @@ TEST_F(MeasureCheckTest, ABarDividedByADoubleBarLineFillsItsMeterInTwoHalves)
         kit::AllStaves(score.get())[0]->GetBarAt(1)->SetEndBarLineKind(c.line);
         score->UpdateVoiceInfo();
         EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
+// A second voice that stops early, or enters late, under a first voice filling the bar is written so; the bar
+// is named where the first voice itself falls short.
+TEST_F(MeasureCheckTest, ASecondVoiceMayHoldLessThanTheBarItsFirstVoiceFills)
+{
+    const unsigned char quarter = 3;
+    struct Case
+    {
+        const char* name;
+        int firstQuarters;
+        int secondStart; // in quarters
+        int secondQuarters;
+        QString listed;
+    };
+    const Case cases[] = {
+        {"second voice stops early", 4, 0, 2, QString()},
+        {"second voice enters late", 4, 2, 2, QString()},
+        {"first voice short too", 3, 0, 2, QStringLiteral("\n2.\n\n\n")},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        kit::BuildParts(score.get(), {1}, 3);
+        kit::AppendSystem(kit::AppendPage(score.get()), 3);
+        CScStaff* staff = kit::AllStaves(score.get())[0];
+        const int ticks = score->GetNoteTicks(quarter, 0);
+        for (int b = 0; b < 3; ++b)
+            FillBar(score.get(), staff->GetBarAt(b), b == 1 ? c.firstQuarters : 4, quarter, 0);
+        for (int i = 0; i < c.secondQuarters; ++i)
+            AddChord(staff->GetBarAt(1), (c.secondStart + i) * ticks, quarter, 0, 2);
+        score->UpdateVoiceInfo();
+        EXPECT_EQ(CFrameView::CheckIncompleteMeasures(nullptr, score.get()), !c.listed.isEmpty()) << c.name;
+        EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
+        EditorHost::Register(nullptr);
+    }
+}
+
+// The warning names a bar by the number the view shows over it, the one the user looks for: a pick-up is bar
+// 0, a divided bar is one bar, and numbers read from the page count on from theirs.
+TEST_F(MeasureCheckTest, TheWarningNamesABarByTheNumberTheViewShows)
+{
+    const unsigned char quarter = 3;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> quarters; // per bar; the last bar is one short
+        bool pickUp;
+        bool divided; // a double line after the second bar
+        short offset; // of the bar numbers, as read from the page
+        QString listed;
+    };
+    const Case cases[] = {
+        {"plain bars", {4, 4, 4, 3}, false, false, 0, QStringLiteral("\n4.\n\n\n")},
+        {"after a pick-up", {1, 4, 4, 3}, true, false, 0, QStringLiteral("\n3.\n\n\n")},
+        {"after a divided bar", {4, 3, 1, 4, 3}, false, true, 0, QStringLiteral("\n4.\n\n\n")},
+        {"numbers read from the page", {4, 4, 4, 3}, false, false, 12, QStringLiteral("\n16.\n\n\n")},
+    };
+    for (const Case& c : cases) {
+        ListingHost host;
+        EditorHost::Register(&host);
+        auto score = std::make_unique<CScScore>();
+        const int bars = int(c.quarters.size());
+        kit::BuildParts(score.get(), {1}, bars);
+        kit::AppendSystem(kit::AppendPage(score.get()), bars);
+        CScStaff* staff = kit::AllStaves(score.get())[0];
+        for (int b = 0; b < bars; ++b)
+            FillBar(score.get(), staff->GetBarAt(b), c.quarters[size_t(b)], quarter, 0);
+        if (c.pickUp) {
+            score->GetPartList()->GetGuideBarAt(0)->SetBarTime(CMFraction(1, 4), false);
+            score->GetPartList()->GetGuideBarAt(0)->SetUpbeatBar(true);
+        }
+        if (c.divided)
+            staff->GetBarAt(1)->SetEndBarLineKind(5);
+        CScScoreHeadView* view = score->GetHeadView();
+        ASSERT_NE(view, nullptr);
+        view->SetViewFlag0(true);
+        view->SetViewFlag4(false);
+        view->SetViewValue(1);
+        score->UpdateBarNumberMsgs();
+        for (int b = 0; b < bars; ++b) {
+            if (auto* number = qobject_cast<CScBarNumberMsg*>(
+                    score->GetPartList()->GetGuideBarAt(b)->FindSubObject(ScKind::kBarNumber)))
+                number->SetOffsetNumber(c.offset);
+        }
+        score->UpdateVoiceInfo();
+        EXPECT_TRUE(CFrameView::CheckIncompleteMeasures(nullptr, score.get())) << c.name;
         EXPECT_EQ(host.list.toStdString(), c.listed.toStdString()) << c.name;
         EditorHost::Register(nullptr);
     }

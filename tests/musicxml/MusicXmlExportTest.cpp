@@ -10,6 +10,7 @@
 #include "musicxml/tree/MxElement.h"
 #include "musicxml/tree/MxReader.h"
 #include "musicxml/tree/MxWriter.h"
+#include "score/barsymbols/CScBarNumberMsg.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -22,6 +23,7 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/spanners/CSc8VABMsg.h"
@@ -442,6 +444,87 @@ TEST_F(MusicXmlExport, AnUpbeatIsBarZeroMarkedImplicitInTheMeterOfTheBarsAfterIt
         EXPECT_EQ(Path(first, {MxKind::kAttributes, MxKind::kTime, MxKind::kBeats}), QStringLiteral("3"));
         EXPECT_EQ(Path(first, {MxKind::kAttributes, MxKind::kTime, MxKind::kBeatType}), QStringLiteral("4"));
         EXPECT_EQ(second->Find(MxKind::kTime), nullptr);
+    }
+}
+
+// A bar the music divides at a double or repeat bar line is one bar of the count: its second half is numbered
+// apart and implicit, and the bars after it keep their numbers. A line between two short bars that do not
+// fill the meter together, or a plain line, divides nothing.
+TEST_F(MusicXmlExport, TheSecondHalfOfADividedBarIsImplicitAndOutsideTheCount)
+{
+    const QByteArray eighth = "<note><pitch><step>E</step><octave>4</octave></pitch><duration>1</duration>"
+                              "<type>eighth</type></note>";
+    struct Case
+    {
+        const char* name;
+        QByteArray line; // the barline closing the second measure, or the print opening the third
+        int before;      // eighths before it
+        int after;       // eighths after it
+        bool shortened; // each half's column as long as what it holds, the meter the printed one (recognised)
+        QStringList numbers;
+    };
+    const QByteArray doubleLine = "<barline location=\"right\"><bar-style>light-light</bar-style></barline>";
+    const QByteArray endRepeat = "<barline location=\"right\"><bar-style>light-heavy</bar-style>"
+                                 "<repeat direction=\"backward\"/></barline>";
+    const QByteArray systemEnd = "<print new-system=\"yes\"/>";
+    const Case cases[] = {
+        {"five and one across a double line", doubleLine, 5, 1, false, {"1", "2", "X1", "3"}},
+        {"recognised halves across a double line", doubleLine, 5, 1, true, {"1", "2", "X1", "3"}},
+        {"two and four across an end repeat", endRepeat, 2, 4, false, {"1", "2", "X1", "3"}},
+        {"five and one across a plain line", QByteArray(), 5, 1, false, {"1", "2", "3", "4"}},
+        {"five and one across a system's end", systemEnd, 5, 1, false, {"1", "2", "X1", "3"}},
+        {"five and two across a double line", doubleLine, 5, 2, false, {"1", "2", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int eighths[] = {6, c.before, c.after, 6};
+        QByteArray part = "<part id=\"P1\">";
+        for (int m = 0; m < 4; ++m) {
+            part += "<measure number=\"" + QByteArray::number(m + 1) + "\">";
+            if (m == 2 && c.line == systemEnd)
+                part += systemEnd;
+            if (m == 0)
+                part += "<attributes><divisions>2</divisions><time><beats>6</beats><beat-type>8</beat-type></"
+                        "time>"
+                        "</attributes>";
+            for (int e = 0; e < eighths[m]; ++e)
+                part += eighth;
+            if (m == 1 && c.line != systemEnd)
+                part += c.line;
+            part += "</measure>";
+        }
+        part += "</part>";
+        auto score = ImportedXml(Score(part));
+        if (c.shortened) {
+            score->GetPartList()->GetGuideBarAt(1)->SetBarTime(CMFraction(c.before, 8), false);
+            score->GetPartList()->GetGuideBarAt(2)->SetBarTime(CMFraction(c.after, 8), false);
+        }
+        auto root = Exported(score.get());
+        QStringList numbers;
+        QStringList implicit;
+        for (int m = 0; m < 4; ++m) {
+            const MxElement* measure = MeasureOf(*root, 0, m);
+            ASSERT_NE(measure, nullptr);
+            numbers << measure->GetAttribute("number");
+            implicit << measure->GetAttribute("implicit");
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(implicit,
+                  (QStringList{QString(), QString(), c.numbers[2] == "X1" ? "yes" : QString(), QString()}));
+        // The view numbers the bars alike, a number over every bar: none over a second half.
+        CScScoreHeadView* view = score->GetHeadView();
+        ASSERT_NE(view, nullptr);
+        view->SetViewFlag0(true);
+        view->SetViewFlag4(false);
+        view->SetViewValue(1);
+        score->UpdateBarNumberMsgs();
+        QStringList shown;
+        for (int m = 0; m < 4; ++m) {
+            auto* number = qobject_cast<CScBarNumberMsg*>(
+                score->GetPartList()->GetGuideBarAt(m)->FindSubObject(ScKind::kBarNumber));
+            shown << (number ? QString::number(number->GetShownNumber()) : QStringLiteral("X1"));
+        }
+        EXPECT_EQ(shown, c.numbers);
     }
 }
 

@@ -155,7 +155,7 @@ bool RemoveBarFromStaff(SEMStaff* pStaff, const SEMBar* pBar)
     return true;
 }
 
-void MergeBars(SEMStaff* pStaff, int a, int b)
+void MergeBars(SEMStaff* pStaff, int a, int b, bool bKeepNextKind)
 {
     if (!pStaff || a < 0 || b < 0 || a >= pStaff->nBarCount || b >= pStaff->nBarCount || a == b)
         return;
@@ -166,7 +166,7 @@ void MergeBars(SEMStaff* pStaff, int a, int b)
     if (nLastB >= 0)
         t = pB->pMsgs[nLastB].payload.barline.nType;
     const int nLastA = LastRecordOf(*pA, kMsgBarline);
-    if (nLastA >= 0)
+    if (nLastA >= 0 && !(bKeepNextKind && nLastB >= 0))
         t = pA->pMsgs[nLastA].payload.barline.nType;
     std::vector<int> marks(static_cast<size_t>(pA->nMsgCount), 0);
     for (int m = 0; m < pA->nMsgCount; ++m)
@@ -195,6 +195,10 @@ void MergeFalseBars()
     for (int i = 0; i < pPage->nSystemCount; ++i) {
         SEMSystem& system = pPage->pSystems[i];
         std::vector<int> listed;
+        // A double line right after the clef and key of a system's first bar (a section starting with the
+        // system, its repeat dots perhaps not read) opens that bar and closes none: the bar keeps the kind of
+        // its own end line.
+        bool bOpeningDouble = false;
         for (int j = 0; j < system.nStaffCount; ++j) {
             SEMStaff& staff = system.pStaves[j];
             for (int k = 0; k + 1 < staff.nBarCount; ++k) {
@@ -202,15 +206,19 @@ void MergeFalseBars()
                 const int nLast = LastRecordOf(staff.pBars[k], kMsgBarline);
                 const SEMBarline* pBarline =
                     nLast >= 0 ? &staff.pBars[k].pMsgs[nLast].payload.barline : FindOrMakeBarline(i, j, k);
+                const bool bDouble = pBarline && k == 0 && pBarline->nType == kBarlineDouble;
                 if (!pBarline ||
-                    (pBarline->nType != kBarlineSingle && pBarline->nType != kBarlineRightRepeat))
+                    (pBarline->nType != kBarlineSingle && pBarline->nType != kBarlineRightRepeat && !bDouble))
                     continue;
                 int nLeft = 0, nRight = 0, nNextLeft = 0, nNextRight = 0;
                 if (!MusicArea(i, j, k, &nLeft, &nRight) || !MusicArea(i, j, k + 1, &nNextLeft, &nNextRight))
                     continue;
                 if (!bHasChord && nRight - nLeft + 1 < (nNextRight - nNextLeft + 1) / 6) {
                     listed.push_back(k);
-                    staff.pBars[k].unkMember_0 = 1;
+                    if (bDouble)
+                        bOpeningDouble = true;
+                    else
+                        staff.pBars[k].unkMember_0 = 1;
                 }
             }
         }
@@ -219,6 +227,6 @@ void MergeFalseBars()
         for (auto it = listed.rbegin(); it != listed.rend(); ++it)
             for (int j = 0; j < system.nStaffCount; ++j)
                 if (system.pStaves[j].nBarCount > *it + 1)
-                    MergeBars(&system.pStaves[j], *it, *it + 1);
+                    MergeBars(&system.pStaves[j], *it, *it + 1, bOpeningDouble && *it == 0);
     }
 }

@@ -649,6 +649,9 @@ TEST_F(StaveTextWordsTest, AMarkUnderTheWordsOfASungStaffIsTheMarkOfTheStaffBelo
     };
     const Case cases[] = {
         {"under sung words", {"Sleep,", "my", "dear"}, 520, 700, 640, 1},
+        // A word read lower down in the bar (ink at the next staff's top read as one) is in no row of the
+        // mark.
+        {"under sung words, a word read under it", {"Sleep,", "my", "dear", "TOT"}, 520, 700, 620, 1},
         // Where the staff rests, its words elsewhere in the system tell where they stand.
         {"under the row of the staff's words, in a bar without words",
          {"Sleep,", "my", "dear"},
@@ -673,13 +676,15 @@ TEST_F(StaveTextWordsTest, AMarkUnderTheWordsOfASungStaffIsTheMarkOfTheStaffBelo
         builder->Load(tree.Finish(), &widths, &heights);
         OcrReading reading;
         int x = 300;
-        for (const QString& word : c.words) {
+        for (int w = 0; w < c.words.size(); ++w) {
+            const QString& word = c.words[w];
             const int width = 20 * int(word.size());
-            reading.elements.append({word, 95.0f, x, c.wordsTop, x + width, c.wordsTop + 30,
-                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            // The fourth word stands lower, its foot on the next staff's top line, under the mark.
+            const int top = w == 3 ? 680 : c.wordsTop;
+            reading.elements.append({word, 95.0f, x, top, x + width, top + 30, OcrElement::kNoPointSize,
+                                     int(reading.symbols.size())});
             for (int i = 0; i < word.size(); ++i)
-                reading.symbols.append(
-                    {QString(word[i]), 95.0f, x + 20 * i, c.wordsTop, x + 20 * i + 20, c.wordsTop + 30});
+                reading.symbols.append({QString(word[i]), 95.0f, x + 20 * i, top, x + 20 * i + 20, top + 30});
             x += width + 40;
         }
         const int x0 = c.markX;

@@ -416,6 +416,41 @@ TEST_F(BarMergeTest, AChordlessBar40PixelsWideBeforeA300PixelBarMergesOnEverySta
     EXPECT_EQ(copied.posOrigCentre.y, GetStaffMiddleLineY(1, copied.posOrigCentre.x));
 }
 
+// A double line closing a narrow chordless first bar stands right after the system's clef and key: it opens
+// the music, and the bar after it keeps its own end line. Further on, such a narrow bar is the music's own.
+TEST_F(BarMergeTest, ANarrowFirstBarClosedByADoubleLineOpensTheNextBar)
+{
+    struct Case
+    {
+        int nNarrow; // index of the chordless 40-pixel bar
+        int nBarsLeft;
+    };
+    for (const Case& c : {Case{0, 3}, Case{1, 4}}) {
+        SCOPED_TRACE(c.nNarrow);
+        MakePageWithStaves({0});
+        std::vector<int> edges = {100};
+        for (int k = 0; k < 4; ++k)
+            edges.push_back(edges.back() + (k == c.nNarrow ? 40 : 300));
+        for (int k = 0; k < 4; ++k) {
+            AddBarAt(0, 0, edges[k], edges[k + 1] - 1);
+            if (k != c.nNarrow)
+                AppendMsgCopy(GetCurrentOcrBar(0, 0), Chord(0, 0, edges[k] + 150, {0}));
+            const int kind = k == c.nNarrow       ? kBarlineDouble
+                             : k == c.nNarrow + 1 ? kBarlineThinThick
+                                                  : kBarlineSingle;
+            AppendMsgCopy(GetCurrentOcrBar(0, 0), Barline(kind, edges[k + 1] - 1, 140));
+        }
+        MergeFalseBars();
+        const SEMStaff& staff = Staff(0, 0);
+        ASSERT_EQ(staff.nBarCount, c.nBarsLeft);
+        const SEMBar& opened = staff.pBars[c.nNarrow == 0 ? 0 : 2];
+        ASSERT_EQ(Kinds(opened), (std::vector<int>{kMsgChord, kMsgBarline}));
+        EXPECT_EQ(opened.pMsgs[1].payload.barline.nType, kBarlineThinThick);
+        EXPECT_EQ(opened.pMsgs[1].payload.barline.posOrigCentre.x, edges[c.nNarrow + 2] - 1);
+        ResetAnalysis();
+    }
+}
+
 TEST_F(BarMergeTest, AChordlessBarExactlyASixthAsWideStays)
 {
     MakeBars(50);
