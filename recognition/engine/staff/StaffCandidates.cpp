@@ -359,7 +359,8 @@ void MatchFiveLines(int x, int s, SampleMode mode)
             continue;
         // One of the inner lines hidden under a symbol too thick to be a line run: the pixel where
         // that line should be must still be black. Up to the hidden line the chain is the full one.
-        for (int m = 1; m <= 3; ++m) {
+        bool bFound = false;
+        for (int m = 1; m <= 3 && !bFound; ++m) {
             int g[5] = {r, -1, -1, -1, -1};
             for (int k = 1; k < m; ++k)
                 g[k] = l[k];
@@ -375,8 +376,22 @@ void MatchFiveLines(int x, int s, SampleMode mode)
             if (!GetPagePixel(nRow, x) || !RunsAreRegular(g, m, D))
                 continue;
             AddFivePointSample(x, g, m);
-            break;
+            bFound = true;
         }
+        if (bFound || l[3] < 0)
+            continue;
+        // A beam group lying along the staff's top or bottom line covers it for many spaces, in every column
+        // there: the four lines left, with ink where the covered one should be, are still the staff. Its run
+        // is r and the three lines below: r is either the top line (the bottom one covered) or the second.
+        const int nBelow = (gpnColumnRunTop[l[3]] + gpnColumnRunEnd[l[3]] + D) / 2;
+        const int nAbove = (gpnColumnRunTop[r] + gpnColumnRunEnd[r] - D) / 2;
+        if (nBelow < GetPageHeight() && GetPagePixel(nBelow, x) && RunsAreRegular(l, 4, D)) {
+            AddFivePointSample(x, l, 4);
+            continue;
+        }
+        int u[5] = {-1, r, l[1], l[2], l[3]};
+        if (nAbove >= 0 && GetPagePixel(nAbove, x) && RunsAreRegular(u, 0, D))
+            AddFivePointSample(x, u, 0);
     }
 }
 
@@ -421,6 +436,13 @@ bool RemoveDuplicateSamplesOnce()
         for (int j = i - 1; j >= 0; --j) {
             STAFFSAMPLE& sj = gpstStaffSample[j];
             if (!sj.bDeleted && IsSameStaffSample(si, sj)) {
+                // Neighbouring spacings find the same lines and place a hidden one alike: such a sample
+                // is one sample, not two that rival each other.
+                if (std::memcmp(si.anLine, sj.anLine, sizeof si.anLine) == 0) {
+                    sj.bDeleted = 1;
+                    bDeleted = true;
+                    break;
+                }
                 bool bDone = false;
                 if (HasMissingLine(sj)) {
                     sj.bDeleted = 1;
@@ -755,7 +777,10 @@ int GetSampleHeight(const STAFFSAMPLE* pSample)
 
 bool IsRegularFiveLines(const int* pnCentres, int nMissing, int D)
 {
-    static const int kWeights[4][4] = {{-9, -1, 3, 7}, {-8, -4, 4, 8}, {-7, -3, 1, 9}};
+    // Four times each line's number less their mean, for the line hidden being 0, 1, 2, 3 or 4.
+    static const int kWeights[5][4] = {
+        {-6, -2, 2, 6}, {-9, -1, 3, 7}, {-8, -4, 4, 8}, {-7, -3, 1, 9}, {-6, -2, 2, 6}};
+    static const int kSquares[5] = {80, 140, 160, 140, 80};
     static const int kAll[5] = {-8, -4, 0, 4, 8};
     int c[5];
     const int* w;
@@ -769,9 +794,9 @@ bool IsRegularFiveLines(const int* pnCentres, int nMissing, int D)
         w = kAll;
         W = 160;
     } else {
-        OcrAssert(nMissing >= 1 && nMissing <= 3);
-        w = kWeights[nMissing - 1];
-        W = nMissing == 2 ? 160 : 140;
+        OcrAssert(nMissing >= 0 && nMissing <= 4);
+        w = kWeights[nMissing];
+        W = kSquares[nMissing];
     }
     int64_t nSum = 0;
     for (int j = 0; j < n; ++j)

@@ -306,6 +306,47 @@ TEST_F(StaffSearch, ALongThickBeamOverWidelySpacedNotesIsNoStaff)
         EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
 }
 
+struct CoveredLineCase
+{
+    const char* pszName;
+    int nLine; // the staff line the beam group lies along
+};
+
+TEST_F(StaffSearch, AStaffWhoseOuterLineABeamGroupCoversForMostOfItsLengthIsOneStaff)
+{
+    // A long group of short notes beamed along the first staff's bottom line (stems up) or top line (stems
+    // down): its beams, a space and a half deep together, cover that line from a tenth of the staff's width
+    // to a tenth before its end. Nowhere under the group are there five thin lines in a column, but four
+    // remain at the staff's spacing, with ink where the fifth should be.
+    const CoveredLineCase cases[] = {{"beams along the bottom line", 4}, {"beams along the top line", 0}};
+    const int nSpace = 20;
+    for (const CoveredLineCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        DrawnPage page(2480, 1800);
+        ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+        const DrawnStaff& staff = score.staves[0];
+        const int nLeft = score.x0 + (score.x1 - score.x0) / 10;
+        const int nRight = score.x1 - (score.x1 - score.x0) / 10;
+        const int nLineTop = static_cast<int>(staff.dTop) + c.nLine * nSpace;
+        const bool bBelow = c.nLine == 4;
+        const int nBeamTop = bBelow ? nLineTop - 3 * nSpace / 10 : nLineTop - 6 * nSpace / 5;
+        const int nBeamBottom = nBeamTop + 3 * nSpace / 2;
+        page.FillRect(nBeamTop, nLeft, nBeamBottom, nRight);
+        for (int x = nLeft; x < nRight; x += 3 * nSpace) {
+            // Each stem runs from the beams across the staff to its head a space past the far line.
+            const int nHead =
+                bBelow ? static_cast<int>(staff.dTop) - nSpace : static_cast<int>(staff.dTop) + 5 * nSpace;
+            page.FillRect(std::min(nHead, nBeamTop), x, std::max(nHead, nBeamBottom), x + 2);
+            page.FillRect(nHead - nSpace / 2, x - nSpace, nHead + nSpace / 2, x + 2);
+        }
+        ASSERT_EQ(Run(page), nullptr);
+        ExpectStaves(score, 2);
+        for (int s = 0; s < GetStaffCount(); ++s)
+            EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
+        ResetRecognitionEngine();
+    }
+}
+
 TEST_F(StaffSearch, APageOfTextEndsWithErrorAndFreesItsImages)
 {
     DrawnPage page(1600, 1200);
