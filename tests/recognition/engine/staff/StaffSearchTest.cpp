@@ -347,6 +347,27 @@ TEST_F(StaffSearch, AStaffWhoseOuterLineABeamGroupCoversForMostOfItsLengthIsOneS
     }
 }
 
+TEST_F(StaffSearch, TheOuterLinesOfAStaffWhoseMiddleLinesAreCoveredAreNoOneLineStaves)
+{
+    // The first staff's three middle lines lie under beams along its whole length, stems rising from them
+    // across the top line: no column has four of its lines, and the staff is lost. Its top and bottom line
+    // are each long, crossed and met by the system's bar lines, but they lie four spaces apart with ink at
+    // every space between: lines of a staff, not two one-line staves.
+    const int nSpace = 20;
+    DrawnPage page(2480, 1800);
+    ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+    const int nTop = static_cast<int>(score.staves[0].dTop);
+    page.FillRect(nTop + nSpace - 4, score.x0, nTop + 3 * nSpace + 6, score.x1);
+    for (int x = score.x0 + 2 * nSpace; x < score.x1 - nSpace; x += 3 * nSpace) {
+        page.FillRect(nTop - nSpace, x, nTop + 2 * nSpace, x + 2);
+        page.FillRect(nTop - 3 * nSpace / 2, x - nSpace, nTop - nSpace / 2, x + 2);
+    }
+    ASSERT_EQ(Run(page), nullptr);
+    EXPECT_EQ(GetStaffCount(), 3);
+    for (int s = 0; s < GetStaffCount(); ++s)
+        EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
+}
+
 TEST_F(StaffSearch, APageOfTextEndsWithErrorAndFreesItsImages)
 {
     DrawnPage page(1600, 1200);
