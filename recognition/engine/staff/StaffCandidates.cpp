@@ -657,9 +657,16 @@ void PieceSearchRectNear(tagRECT* pRect, BLLINK* pLink)
     PieceSearchRect(pRect, pLink, 1);
 }
 
+constexpr int kFarReach = 6; // chain heights
+
 void PieceSearchRectFar(tagRECT* pRect, BLLINK* pLink)
 {
-    PieceSearchRect(pRect, pLink, 6);
+    PieceSearchRect(pRect, pLink, kFarReach);
+}
+
+void PieceSearchRectAcross(tagRECT* pRect, BLLINK* pLink)
+{
+    PieceSearchRect(pRect, pLink, GetPageWidth());
 }
 
 int ComparePieces(void* pA, void* pB)
@@ -702,8 +709,13 @@ int CachedGapLineEvidence(const STAFFPIECE& L, const STAFFPIECE& R, const int* p
     });
 }
 
+// While set, a gap longer than the far reach is weighed by its ink as if it were that long: a beam group
+// covering a staff's middle lines leaves no sample for many spaces, but all five lines stay inked along
+// their straight course (the covered ones under the beams), column after column.
+thread_local bool gbWeighLongGapsByTheirInk = false;
+
 // nBound as gnBLLinkDistanceBound: a gap that cannot cost less may return any cost not below it.
-int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound)
+int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound, int h)
 {
     const STAFFSAMPLE& p = L.stLast;
     const STAFFSAMPLE& q = R.stFirst;
@@ -723,10 +735,11 @@ int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound)
     }
     if (m >= 16385)
         return m;
+    const int nWeighed = gbWeighLongGapsByTheirInk ? MinInt(g, kFarReach * h) : g;
     // Every column of the gap adds at least the smallest column penalty; where that alone reaches the
     // bound, the gap's ink need not be traced.
     if (nBound < INT_MAX) {
-        const int64_t nLeast = static_cast<int64_t>(kColumnPenalty[0]) * g * f / 1024 + m;
+        const int64_t nLeast = static_cast<int64_t>(kColumnPenalty[0]) * nWeighed * f / 1024 + m;
         if (nLeast >= nBound)
             return nLeast >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nLeast);
     }
@@ -737,6 +750,8 @@ int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound)
         to[k] = Doubled(q, k) - 3;
     }
     int64_t e = CachedGapLineEvidence(L, R, from, to);
+    if (nWeighed < g)
+        e = e * nWeighed / g;
     int64_t nCost = e * f / 1024 + m;
     return nCost >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nCost);
 }
@@ -756,7 +771,8 @@ int PieceChainDistance(BLLINK* pA, BLLINK* pB)
     while (pRight) {
         while (pLeft->pNext && PieceOf(pLeft->pNext)->stFirst.nColumn < PieceOf(pRight)->stFirst.nColumn)
             pLeft = pLeft->pNext;
-        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f, gnBLLinkDistanceBound), &nCost);
+        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f, gnBLLinkDistanceBound, (hA + hB) / 2),
+                &nCost);
         // The worst gap only grows along the chains: once it reaches the closest candidate the search has,
         // this pair cannot win.
         if (nCost >= gnBLLinkDistanceBound)
@@ -933,7 +949,12 @@ void LinkStaffPieces()
         RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectNear, ComparePieces, 2730);
         RecomputeAllNearest(PieceChainDistance, PieceSearchRectFar);
         RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectFar, ComparePieces, 16384);
+        gbWeighLongGapsByTheirInk = true;
+        RecomputeAllNearest(PieceChainDistance, PieceSearchRectAcross);
+        RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectAcross, ComparePieces, 16384);
+        gbWeighLongGapsByTheirInk = false;
     } catch (...) {
+        gbWeighLongGapsByTheirInk = false;
         gbCacheGapEvidence = false;
         gGapEvidence.Release();
         throw;

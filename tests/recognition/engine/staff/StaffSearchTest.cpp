@@ -347,6 +347,41 @@ TEST_F(StaffSearch, AStaffWhoseOuterLineABeamGroupCoversForMostOfItsLengthIsOneS
     }
 }
 
+struct CoveredLinesCase
+{
+    const char* pszName;
+    int nFirst; // the first and last staff line under the beams
+    int nLast;
+};
+
+TEST_F(StaffSearch, AStaffWhoseLinesBeamsCoverForMostOfItsLengthIsOneStaff)
+{
+    // Beams of a long group of short notes lie across two or three lines of the first staff from a tenth of
+    // its width to a tenth before its end, ten chain heights: under them no column holds four thin lines,
+    // and only the staff's ends give samples. Along the whole stretch every line of the staff is still inked
+    // where it runs, the covered ones under the beams.
+    const CoveredLinesCase cases[] = {{"the three middle lines", 1, 3}, {"the bottom two lines", 3, 4}};
+    const int nSpace = 20;
+    for (const CoveredLinesCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        DrawnPage page(2480, 1800);
+        ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+        const int nTop = static_cast<int>(score.staves[0].dTop);
+        const int nLeft = score.x0 + (score.x1 - score.x0) / 10;
+        const int nRight = score.x1 - (score.x1 - score.x0) / 10;
+        const int nBeamTop = nTop + c.nFirst * nSpace - 4;
+        const int nBeamBottom = nTop + c.nLast * nSpace + 6;
+        page.FillRect(nBeamTop, nLeft, nBeamBottom, nRight);
+        for (int x = nLeft; x < nRight; x += 3 * nSpace) {
+            page.FillRect(nTop - nSpace, x, nBeamTop, x + 2);
+            page.FillRect(nTop - 3 * nSpace / 2, x - nSpace, nTop - nSpace / 2, x + 2);
+        }
+        ASSERT_EQ(Run(page), nullptr);
+        ExpectStaves(score, 2);
+        ResetRecognitionEngine();
+    }
+}
+
 TEST_F(StaffSearch, TheOuterLinesOfAStaffWhoseMiddleLinesAreCoveredAreNoOneLineStaves)
 {
     // The first staff's three middle lines lie under beams along its whole length, stems rising from them
