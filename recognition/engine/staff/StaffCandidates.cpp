@@ -971,10 +971,12 @@ int IsStaffChain(BLLINK* pLink)
     int nSpan = PieceOf(pLink->pTail)->stLast.nColumn - PieceOf(pLink)->stFirst.nColumn;
     if (nSpan < 3 * h)
         return 0;
+    // A column with one line hidden under a symbol counts half a clean one: a short staff packed with beam
+    // groups has few columns with all five lines, but the lines still run on through the others.
     int nSupport = 0;
     for (const BLLINK* p = pLink; p; p = p->pNext)
-        nSupport += PieceOf(p)->nSampleCount - PieceOf(p)->nMissingCount;
-    return nSupport >= h;
+        nSupport += 2 * PieceOf(p)->nSampleCount - PieceOf(p)->nMissingCount;
+    return nSupport >= 2 * h;
 }
 
 int FindStaffCandidates()

@@ -382,6 +382,26 @@ TEST_F(StaffSearch, AStaffWhoseLinesBeamsCoverForMostOfItsLengthIsOneStaff)
     }
 }
 
+TEST_F(StaffSearch, AStaffWithFewCleanColumnsIsKeptByTheColumnsWithOneLineCovered)
+{
+    // Beams lie along the first staff's middle line from three spaces after its start to three before its
+    // end: only those six spaces of columns hold all five lines, fewer than the eight spaces a staff's
+    // clean columns must add up to. Every other column holds four lines with the beams where the fifth runs.
+    const int nSpace = 20;
+    DrawnPage page(2480, 1800);
+    ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+    const int nTop = static_cast<int>(score.staves[0].dTop);
+    const int nLeft = score.x0 + 3 * nSpace;
+    const int nRight = score.x1 - 3 * nSpace;
+    page.FillRect(nTop + 2 * nSpace - 4, nLeft, nTop + 2 * nSpace + 6, nRight);
+    for (int x = nLeft; x < nRight; x += 3 * nSpace) {
+        page.FillRect(nTop - nSpace, x, nTop + 2 * nSpace, x + 2);
+        page.FillRect(nTop - 3 * nSpace / 2, x - nSpace, nTop - nSpace / 2, x + 2);
+    }
+    ASSERT_EQ(Run(page), nullptr);
+    ExpectStaves(score, 2);
+}
+
 TEST_F(StaffSearch, TheOuterLinesOfAStaffWhoseMiddleLinesAreCoveredAreNoOneLineStaves)
 {
     // The first staff's three middle lines lie under beams along its whole length, stems rising from them
