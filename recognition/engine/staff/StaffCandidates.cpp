@@ -979,6 +979,44 @@ int IsStaffChain(BLLINK* pLink)
     return nSupport >= 2 * h;
 }
 
+namespace {
+
+// A chain's last sample moved on to the right for as long as all five lines stay inked along their straight
+// course: a beam group lying across some of the lines up to the final bar line leaves no sample of its own,
+// and the staff would end where the group begins. Breaks of a few columns (a worn line) are passed over.
+void RunChainEndOnAlongItsLines(BLLINK* pLink)
+{
+    STAFFPIECE& last = *static_cast<STAFFPIECE*>(pLink->pTail->pRecord);
+    const STAFFSAMPLE& s = last.stLast;
+    const int nMaxBreak = MaxInt(2, GetSampleHeight(&s) / 32);
+    int nEnd = s.nColumn;
+    int nBreak = 0;
+    int rows[5];
+    for (int x = s.nColumn + 1; x < GetPageWidth(); ++x) {
+        const int nDrift = FixToInt(gnLinkSlant * (x - s.nColumn));
+        for (int k = 0; k < 5; ++k)
+            rows[k] = (Doubled(s, k) - 3) / 2 + nDrift;
+        if (ColumnLinePenalty(rows, x) == kColumnPenalty[0]) {
+            nEnd = x;
+            nBreak = 0;
+        } else if (++nBreak > nMaxBreak) {
+            break;
+        }
+    }
+    if (nEnd == s.nColumn)
+        return;
+    const int nDrift = FixToInt(gnLinkSlant * (nEnd - s.nColumn));
+    STAFFSAMPLE e = s;
+    e.nColumn = nEnd;
+    for (int k = 0; k < 5; ++k) {
+        e.anLine[k][0] += nDrift;
+        e.anLine[k][1] += nDrift;
+    }
+    last.stLast = e;
+}
+
+} // namespace
+
 int FindStaffCandidates()
 {
     CollectFivePointSamples();
@@ -994,6 +1032,7 @@ int FindStaffCandidates()
     if (CheckProgressStop(14))
         return -1;
     FilterBLLinks(IsStaffChain);
+    ForEachBLLink(RunChainEndOnAlongItsLines);
     return 0;
 }
 

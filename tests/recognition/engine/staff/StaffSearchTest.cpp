@@ -352,23 +352,28 @@ struct CoveredLinesCase
     const char* pszName;
     int nFirst; // the first and last staff line under the beams
     int nLast;
+    int nFrom; // where the beams begin and end, in tenths of the staff's width
+    int nTo;
 };
 
 TEST_F(StaffSearch, AStaffWhoseLinesBeamsCoverForMostOfItsLengthIsOneStaff)
 {
-    // Beams of a long group of short notes lie across two or three lines of the first staff from a tenth of
-    // its width to a tenth before its end, ten chain heights: under them no column holds four thin lines,
-    // and only the staff's ends give samples. Along the whole stretch every line of the staff is still inked
-    // where it runs, the covered ones under the beams.
-    const CoveredLinesCase cases[] = {{"the three middle lines", 1, 3}, {"the bottom two lines", 3, 4}};
+    // Beams of a long group of short notes lie across two or three lines of the first staff, from a tenth of
+    // its width to a tenth before its end (ten chain heights) or over its last third up to the final bar
+    // line: under them no column holds four thin lines, and only the rest of the staff gives samples. Along
+    // the whole stretch every line of the staff is still inked where it runs, the covered ones under the
+    // beams.
+    const CoveredLinesCase cases[] = {{"the three middle lines", 1, 3, 1, 9},
+                                      {"the bottom two lines", 3, 4, 1, 9},
+                                      {"the top two lines up to the final bar line", 0, 1, 7, 10}};
     const int nSpace = 20;
     for (const CoveredLinesCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         DrawnPage page(2480, 1800);
         ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
         const int nTop = static_cast<int>(score.staves[0].dTop);
-        const int nLeft = score.x0 + (score.x1 - score.x0) / 10;
-        const int nRight = score.x1 - (score.x1 - score.x0) / 10;
+        const int nLeft = score.x0 + c.nFrom * (score.x1 - score.x0) / 10;
+        const int nRight = score.x0 + c.nTo * (score.x1 - score.x0) / 10;
         const int nBeamTop = nTop + c.nFirst * nSpace - 4;
         const int nBeamBottom = nTop + c.nLast * nSpace + 6;
         page.FillRect(nBeamTop, nLeft, nBeamBottom, nRight);
