@@ -1003,7 +1003,9 @@ void RunChainEndOnAlongItsLines(BLLINK* pLink)
             break;
         }
     }
-    if (nEnd == s.nColumn)
+    // Two spaces or less of ink after the last sample are the final bar line or what the line refits reach
+    // anyway; the sample stays, and with it the lines' course.
+    if (nEnd - s.nColumn <= GetSampleHeight(&s) / 4)
         return;
     const int nDrift = FixToInt(gnLinkSlant * (nEnd - s.nColumn));
     STAFFSAMPLE e = s;
