@@ -312,12 +312,13 @@ struct CoveredLineCase
     int nLine; // the staff line the beam group lies along
 };
 
-TEST_F(StaffSearch, AStaffWhoseOuterLineABeamGroupCoversForMostOfItsLengthIsOneStaff)
+TEST_F(StaffSearch, AStaffWhoseOuterLineABeamGroupCoversNearlyEndToEndIsOneStaff)
 {
     // A long group of short notes beamed along the first staff's bottom line (stems up) or top line (stems
-    // down): its beams, a space and a half deep together, cover that line from a tenth of the staff's width
-    // to a tenth before its end. Nowhere under the group are there five thin lines in a column, but four
-    // remain at the staff's spacing, with ink where the fifth should be.
+    // down): its beams, a space and a half deep together, cover that line from three spaces after the staff's
+    // start to three before its end. Nowhere under the group are there five thin lines in a column, and the
+    // six spaces of columns that have them are too few to keep a staff by; but four lines remain at the
+    // staff's spacing, with ink where the fifth should be.
     const CoveredLineCase cases[] = {{"beams along the bottom line", 4}, {"beams along the top line", 0}};
     const int nSpace = 20;
     for (const CoveredLineCase& c : cases) {
@@ -325,8 +326,8 @@ TEST_F(StaffSearch, AStaffWhoseOuterLineABeamGroupCoversForMostOfItsLengthIsOneS
         DrawnPage page(2480, 1800);
         ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
         const DrawnStaff& staff = score.staves[0];
-        const int nLeft = score.x0 + (score.x1 - score.x0) / 10;
-        const int nRight = score.x1 - (score.x1 - score.x0) / 10;
+        const int nLeft = score.x0 + 3 * nSpace;
+        const int nRight = score.x1 - 3 * nSpace;
         const int nLineTop = static_cast<int>(staff.dTop) + c.nLine * nSpace;
         const bool bBelow = c.nLine == 4;
         const int nBeamTop = bBelow ? nLineTop - 3 * nSpace / 10 : nLineTop - 6 * nSpace / 5;
