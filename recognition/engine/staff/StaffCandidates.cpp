@@ -359,7 +359,8 @@ void MatchFiveLines(int x, int s, SampleMode mode)
             continue;
         // One of the inner lines hidden under a symbol too thick to be a line run: the pixel where
         // that line should be must still be black. Up to the hidden line the chain is the full one.
-        for (int m = 1; m <= 3; ++m) {
+        bool bFound = false;
+        for (int m = 1; m <= 3 && !bFound; ++m) {
             int g[5] = {r, -1, -1, -1, -1};
             for (int k = 1; k < m; ++k)
                 g[k] = l[k];
@@ -375,8 +376,22 @@ void MatchFiveLines(int x, int s, SampleMode mode)
             if (!GetPagePixel(nRow, x) || !RunsAreRegular(g, m, D))
                 continue;
             AddFivePointSample(x, g, m);
-            break;
+            bFound = true;
         }
+        if (bFound || l[3] < 0)
+            continue;
+        // A beam group lying along the staff's top or bottom line covers it for many spaces, in every column
+        // there: the four lines left, with ink where the covered one should be, are still the staff. Its run
+        // is r and the three lines below: r is either the top line (the bottom one covered) or the second.
+        const int nBelow = (gpnColumnRunTop[l[3]] + gpnColumnRunEnd[l[3]] + D) / 2;
+        const int nAbove = (gpnColumnRunTop[r] + gpnColumnRunEnd[r] - D) / 2;
+        if (nBelow < GetPageHeight() && GetPagePixel(nBelow, x) && RunsAreRegular(l, 4, D)) {
+            AddFivePointSample(x, l, 4);
+            continue;
+        }
+        int u[5] = {-1, r, l[1], l[2], l[3]};
+        if (nAbove >= 0 && GetPagePixel(nAbove, x) && RunsAreRegular(u, 0, D))
+            AddFivePointSample(x, u, 0);
     }
 }
 
@@ -421,6 +436,13 @@ bool RemoveDuplicateSamplesOnce()
         for (int j = i - 1; j >= 0; --j) {
             STAFFSAMPLE& sj = gpstStaffSample[j];
             if (!sj.bDeleted && IsSameStaffSample(si, sj)) {
+                // Neighbouring spacings find the same lines and place a hidden one alike: such a sample
+                // is one sample, not two that rival each other.
+                if (std::memcmp(si.anLine, sj.anLine, sizeof si.anLine) == 0) {
+                    sj.bDeleted = 1;
+                    bDeleted = true;
+                    break;
+                }
                 bool bDone = false;
                 if (HasMissingLine(sj)) {
                     sj.bDeleted = 1;
@@ -635,9 +657,16 @@ void PieceSearchRectNear(tagRECT* pRect, BLLINK* pLink)
     PieceSearchRect(pRect, pLink, 1);
 }
 
+constexpr int kFarReach = 6; // chain heights
+
 void PieceSearchRectFar(tagRECT* pRect, BLLINK* pLink)
 {
-    PieceSearchRect(pRect, pLink, 6);
+    PieceSearchRect(pRect, pLink, kFarReach);
+}
+
+void PieceSearchRectAcross(tagRECT* pRect, BLLINK* pLink)
+{
+    PieceSearchRect(pRect, pLink, GetPageWidth());
 }
 
 int ComparePieces(void* pA, void* pB)
@@ -680,8 +709,13 @@ int CachedGapLineEvidence(const STAFFPIECE& L, const STAFFPIECE& R, const int* p
     });
 }
 
+// While set, a gap longer than the far reach is weighed by its ink as if it were that long: a beam group
+// covering a staff's middle lines leaves no sample for many spaces, but all five lines stay inked along
+// their straight course (the covered ones under the beams), column after column.
+thread_local bool gbWeighLongGapsByTheirInk = false;
+
 // nBound as gnBLLinkDistanceBound: a gap that cannot cost less may return any cost not below it.
-int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound)
+int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound, int h)
 {
     const STAFFSAMPLE& p = L.stLast;
     const STAFFSAMPLE& q = R.stFirst;
@@ -701,10 +735,11 @@ int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound)
     }
     if (m >= 16385)
         return m;
+    const int nWeighed = gbWeighLongGapsByTheirInk ? MinInt(g, kFarReach * h) : g;
     // Every column of the gap adds at least the smallest column penalty; where that alone reaches the
     // bound, the gap's ink need not be traced.
     if (nBound < INT_MAX) {
-        const int64_t nLeast = static_cast<int64_t>(kColumnPenalty[0]) * g * f / 1024 + m;
+        const int64_t nLeast = static_cast<int64_t>(kColumnPenalty[0]) * nWeighed * f / 1024 + m;
         if (nLeast >= nBound)
             return nLeast >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nLeast);
     }
@@ -715,6 +750,8 @@ int PieceGapCost(const STAFFPIECE& L, const STAFFPIECE& R, int f, int nBound)
         to[k] = Doubled(q, k) - 3;
     }
     int64_t e = CachedGapLineEvidence(L, R, from, to);
+    if (nWeighed < g)
+        e = e * nWeighed / g;
     int64_t nCost = e * f / 1024 + m;
     return nCost >= INT_MAX ? INT_MAX - 1 : static_cast<int>(nCost);
 }
@@ -734,7 +771,8 @@ int PieceChainDistance(BLLINK* pA, BLLINK* pB)
     while (pRight) {
         while (pLeft->pNext && PieceOf(pLeft->pNext)->stFirst.nColumn < PieceOf(pRight)->stFirst.nColumn)
             pLeft = pLeft->pNext;
-        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f, gnBLLinkDistanceBound), &nCost);
+        RaiseTo(PieceGapCost(*PieceOf(pLeft), *PieceOf(pRight), f, gnBLLinkDistanceBound, (hA + hB) / 2),
+                &nCost);
         // The worst gap only grows along the chains: once it reaches the closest candidate the search has,
         // this pair cannot win.
         if (nCost >= gnBLLinkDistanceBound)
@@ -755,7 +793,10 @@ int GetSampleHeight(const STAFFSAMPLE* pSample)
 
 bool IsRegularFiveLines(const int* pnCentres, int nMissing, int D)
 {
-    static const int kWeights[4][4] = {{-9, -1, 3, 7}, {-8, -4, 4, 8}, {-7, -3, 1, 9}};
+    // Four times each line's number less their mean, for the line hidden being 0, 1, 2, 3 or 4.
+    static const int kWeights[5][4] = {
+        {-6, -2, 2, 6}, {-9, -1, 3, 7}, {-8, -4, 4, 8}, {-7, -3, 1, 9}, {-6, -2, 2, 6}};
+    static const int kSquares[5] = {80, 140, 160, 140, 80};
     static const int kAll[5] = {-8, -4, 0, 4, 8};
     int c[5];
     const int* w;
@@ -769,9 +810,9 @@ bool IsRegularFiveLines(const int* pnCentres, int nMissing, int D)
         w = kAll;
         W = 160;
     } else {
-        OcrAssert(nMissing >= 1 && nMissing <= 3);
-        w = kWeights[nMissing - 1];
-        W = nMissing == 2 ? 160 : 140;
+        OcrAssert(nMissing >= 0 && nMissing <= 4);
+        w = kWeights[nMissing];
+        W = kSquares[nMissing];
     }
     int64_t nSum = 0;
     for (int j = 0; j < n; ++j)
@@ -908,7 +949,12 @@ void LinkStaffPieces()
         RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectNear, ComparePieces, 2730);
         RecomputeAllNearest(PieceChainDistance, PieceSearchRectFar);
         RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectFar, ComparePieces, 16384);
+        gbWeighLongGapsByTheirInk = true;
+        RecomputeAllNearest(PieceChainDistance, PieceSearchRectAcross);
+        RunBLLinkMerge(PieceChainDistance, JoinOnly, PieceSearchRectAcross, ComparePieces, 16384);
+        gbWeighLongGapsByTheirInk = false;
     } catch (...) {
+        gbWeighLongGapsByTheirInk = false;
         gbCacheGapEvidence = false;
         gGapEvidence.Release();
         throw;
@@ -984,8 +1030,53 @@ int IsStaffChain(BLLINK* pLink)
     int nSpan = PieceOf(pLink->pTail)->stLast.nColumn - PieceOf(pLink)->stFirst.nColumn;
     if (nSpan < 3 * h)
         return 0;
-    return ChainSupport(pLink) >= h;
+    // A column with one line hidden under a symbol counts half a clean one: a short staff packed with beam
+    // groups has few columns with all five lines, but the lines still run on through the others.
+    int nSupport = 0;
+    for (const BLLINK* p = pLink; p; p = p->pNext)
+        nSupport += 2 * PieceOf(p)->nSampleCount - PieceOf(p)->nMissingCount;
+    return nSupport >= 2 * h;
 }
+
+namespace {
+
+// A chain's last sample moved on to the right for as long as all five lines stay inked along their straight
+// course: a beam group lying across some of the lines up to the final bar line leaves no sample of its own,
+// and the staff would end where the group begins. Breaks of a few columns (a worn line) are passed over.
+void RunChainEndOnAlongItsLines(BLLINK* pLink)
+{
+    STAFFPIECE& last = *static_cast<STAFFPIECE*>(pLink->pTail->pRecord);
+    const STAFFSAMPLE& s = last.stLast;
+    const int nMaxBreak = MaxInt(2, GetSampleHeight(&s) / 32);
+    int nEnd = s.nColumn;
+    int nBreak = 0;
+    int rows[5];
+    for (int x = s.nColumn + 1; x < GetPageWidth(); ++x) {
+        const int nDrift = FixToInt(gnLinkSlant * (x - s.nColumn));
+        for (int k = 0; k < 5; ++k)
+            rows[k] = (Doubled(s, k) - 3) / 2 + nDrift;
+        if (ColumnLinePenalty(rows, x) == kColumnPenalty[0]) {
+            nEnd = x;
+            nBreak = 0;
+        } else if (++nBreak > nMaxBreak) {
+            break;
+        }
+    }
+    // Two spaces or less of ink after the last sample are the final bar line or what the line refits reach
+    // anyway; the sample stays, and with it the lines' course.
+    if (nEnd - s.nColumn <= GetSampleHeight(&s) / 4)
+        return;
+    const int nDrift = FixToInt(gnLinkSlant * (nEnd - s.nColumn));
+    STAFFSAMPLE e = s;
+    e.nColumn = nEnd;
+    for (int k = 0; k < 5; ++k) {
+        e.anLine[k][0] += nDrift;
+        e.anLine[k][1] += nDrift;
+    }
+    last.stLast = e;
+}
+
+} // namespace
 
 int FindStaffCandidates()
 {
@@ -1005,6 +1096,7 @@ int FindStaffCandidates()
     ForEachBLLink(NoteStaffChain);
     FilterBLLinks(IsStaffOrShortStaffChain);
     gStaffChains.clear();
+    ForEachBLLink(RunChainEndOnAlongItsLines);
     return 0;
 }
 

@@ -10,8 +10,8 @@
 
 struct BLLINK;
 
-// One column's five runs taken as the lines of a staff. A missing line (only 1, 2 or 3, at most
-// one) was interpolated, not found. Rows: top is the run's first row, end the first white row
+// One column's five runs taken as the lines of a staff. A missing line (at most one) was placed from
+// the other four, not found. Rows: top is the run's first row, end the first white row
 // below it.
 struct STAFFSAMPLE
 {
@@ -47,7 +47,7 @@ int IsStaffChain(BLLINK* pLink); // stage 14 keeps the chains for which this is 
 
 // Twice the distance of lines 0 and 4 (about eight staff spaces).
 int GetSampleHeight(const STAFFSAMPLE* pSample);
-// Whether five doubled line centres (four when one of lines 1 to 3 is missing: nMissing) lie
+// Whether five doubled line centres (four when line nMissing is missing, else -1) lie
 // on a straight line against their line numbers, for a doubled spacing D.
 bool IsRegularFiveLines(const int* pnCentres, int nMissing, int D);
 // Penalty of a column whose five lines are expected at the given rows (15 when all are inked,

@@ -424,10 +424,24 @@ bool RowIsInked(int y, int x0, int x1, int nTol)
     return 3 * nHits >= nSamples;
 }
 
+// Whether the line at row y is one line of a five-line staff: four more run beside it a staff space apart,
+// with it in any place among them. A staff the five-line search lost (a beam group covering some of its
+// lines for most of their length) still shows its other lines at the staff's spacing; each of them alone
+// is long, crossed by stems and met by the bar lines, as a one-line staff is.
 bool HasParallelLines(int x0, int x1, int y)
 {
-    return RowIsInked(y - g.S, x0, x1, g.nInkTol) && RowIsInked(y - 2 * g.S, x0, x1, g.nInkTol) &&
-           RowIsInked(y + g.S, x0, x1, g.nInkTol) && RowIsInked(y + 2 * g.S, x0, x1, g.nInkTol);
+    for (int k = 0; k < 5; ++k) {
+        bool bAll = true;
+        for (int j = 0; j < 5 && bAll; ++j) {
+            if (j == k)
+                continue;
+            const int nRow = y + static_cast<int>((static_cast<int64_t>(j - k) * g.nMeanSpacing + 512) >> 10);
+            bAll = RowIsInked(nRow, x0, x1, g.nInkTol);
+        }
+        if (bAll)
+            return true;
+    }
+    return false;
 }
 
 bool IsOnOneLineStaff(int n, int nTol)

@@ -116,7 +116,7 @@ TEST_F(StaffSearchParts, FiveLinesAreRegularWhenTheirCentresLieOnAStraightLine)
     EXPECT_FALSE(IsRegularFiveLines(bent, -1, D));
     int nearly[5] = {100, 142, 180, 218, 261};
     EXPECT_TRUE(IsRegularFiveLines(nearly, -1, D));
-    for (int m = 1; m <= 3; ++m) {
+    for (int m = 0; m <= 4; ++m) {
         int missing[5] = {100, 140, 180, 220, 260};
         missing[m] = 0; // not read
         EXPECT_TRUE(IsRegularFiveLines(missing, m, D)) << m;

@@ -354,6 +354,129 @@ TEST_F(StaffSearch, AShortLastStaffBeginningWithTheOthersIsAStaff)
     }
 }
 
+struct CoveredLineCase
+{
+    const char* pszName;
+    int nLine; // the staff line the beam group lies along
+};
+
+TEST_F(StaffSearch, AStaffWhoseOuterLineABeamGroupCoversNearlyEndToEndIsOneStaff)
+{
+    // A long group of short notes beamed along the first staff's bottom line (stems up) or top line (stems
+    // down): its beams, a space and a half deep together, cover that line from three spaces after the staff's
+    // start to three before its end. Nowhere under the group are there five thin lines in a column, and the
+    // six spaces of columns that have them are too few to keep a staff by; but four lines remain at the
+    // staff's spacing, with ink where the fifth should be.
+    const CoveredLineCase cases[] = {{"beams along the bottom line", 4}, {"beams along the top line", 0}};
+    const int nSpace = 20;
+    for (const CoveredLineCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        DrawnPage page(2480, 1800);
+        ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+        const DrawnStaff& staff = score.staves[0];
+        const int nLeft = score.x0 + 3 * nSpace;
+        const int nRight = score.x1 - 3 * nSpace;
+        const int nLineTop = static_cast<int>(staff.dTop) + c.nLine * nSpace;
+        const bool bBelow = c.nLine == 4;
+        const int nBeamTop = bBelow ? nLineTop - 3 * nSpace / 10 : nLineTop - 6 * nSpace / 5;
+        const int nBeamBottom = nBeamTop + 3 * nSpace / 2;
+        page.FillRect(nBeamTop, nLeft, nBeamBottom, nRight);
+        for (int x = nLeft; x < nRight; x += 3 * nSpace) {
+            // Each stem runs from the beams across the staff to its head a space past the far line.
+            const int nHead =
+                bBelow ? static_cast<int>(staff.dTop) - nSpace : static_cast<int>(staff.dTop) + 5 * nSpace;
+            page.FillRect(std::min(nHead, nBeamTop), x, std::max(nHead, nBeamBottom), x + 2);
+            page.FillRect(nHead - nSpace / 2, x - nSpace, nHead + nSpace / 2, x + 2);
+        }
+        ASSERT_EQ(Run(page), nullptr);
+        ExpectStaves(score, 2);
+        for (int s = 0; s < GetStaffCount(); ++s)
+            EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
+        ResetRecognitionEngine();
+    }
+}
+
+struct CoveredLinesCase
+{
+    const char* pszName;
+    int nFirst; // the first and last staff line under the beams
+    int nLast;
+    int nFrom; // where the beams begin and end, in tenths of the staff's width
+    int nTo;
+};
+
+TEST_F(StaffSearch, AStaffWhoseLinesBeamsCoverForMostOfItsLengthIsOneStaff)
+{
+    // Beams of a long group of short notes lie across two or three lines of the first staff, from a tenth of
+    // its width to a tenth before its end (ten chain heights) or over its last third up to the final bar
+    // line: under them no column holds four thin lines, and only the rest of the staff gives samples. Along
+    // the whole stretch every line of the staff is still inked where it runs, the covered ones under the
+    // beams.
+    const CoveredLinesCase cases[] = {{"the three middle lines", 1, 3, 1, 9},
+                                      {"the bottom two lines", 3, 4, 1, 9},
+                                      {"the top two lines up to the final bar line", 0, 1, 7, 10}};
+    const int nSpace = 20;
+    for (const CoveredLinesCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        DrawnPage page(2480, 1800);
+        ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+        const int nTop = static_cast<int>(score.staves[0].dTop);
+        const int nLeft = score.x0 + c.nFrom * (score.x1 - score.x0) / 10;
+        const int nRight = score.x0 + c.nTo * (score.x1 - score.x0) / 10;
+        const int nBeamTop = nTop + c.nFirst * nSpace - 4;
+        const int nBeamBottom = nTop + c.nLast * nSpace + 6;
+        page.FillRect(nBeamTop, nLeft, nBeamBottom, nRight);
+        for (int x = nLeft; x < nRight; x += 3 * nSpace) {
+            page.FillRect(nTop - nSpace, x, nBeamTop, x + 2);
+            page.FillRect(nTop - 3 * nSpace / 2, x - nSpace, nTop - nSpace / 2, x + 2);
+        }
+        ASSERT_EQ(Run(page), nullptr);
+        ExpectStaves(score, 2);
+        ResetRecognitionEngine();
+    }
+}
+
+TEST_F(StaffSearch, AStaffWithFewCleanColumnsIsKeptByTheColumnsWithOneLineCovered)
+{
+    // Beams lie along the first staff's middle line from three spaces after its start to three before its
+    // end: only those six spaces of columns hold all five lines, fewer than the eight spaces a staff's
+    // clean columns must add up to. Every other column holds four lines with the beams where the fifth runs.
+    const int nSpace = 20;
+    DrawnPage page(2480, 1800);
+    ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+    const int nTop = static_cast<int>(score.staves[0].dTop);
+    const int nLeft = score.x0 + 3 * nSpace;
+    const int nRight = score.x1 - 3 * nSpace;
+    page.FillRect(nTop + 2 * nSpace - 4, nLeft, nTop + 2 * nSpace + 6, nRight);
+    for (int x = nLeft; x < nRight; x += 3 * nSpace) {
+        page.FillRect(nTop - nSpace, x, nTop + 2 * nSpace, x + 2);
+        page.FillRect(nTop - 3 * nSpace / 2, x - nSpace, nTop - nSpace / 2, x + 2);
+    }
+    ASSERT_EQ(Run(page), nullptr);
+    ExpectStaves(score, 2);
+}
+
+TEST_F(StaffSearch, TheOuterLinesOfAStaffWhoseMiddleLinesAreCoveredAreNoOneLineStaves)
+{
+    // The first staff's three middle lines lie under beams along its whole length, stems rising from them
+    // across the top line: no column has four of its lines, and the staff is lost. Its top and bottom line
+    // are each long, crossed and met by the system's bar lines, but they lie four spaces apart with ink at
+    // every space between: lines of a staff, not two one-line staves.
+    const int nSpace = 20;
+    DrawnPage page(2480, 1800);
+    ScorePage score = DrawSystems(&page, nSpace, 2, 0.0, 2, false);
+    const int nTop = static_cast<int>(score.staves[0].dTop);
+    page.FillRect(nTop + nSpace - 4, score.x0, nTop + 3 * nSpace + 6, score.x1);
+    for (int x = score.x0 + 2 * nSpace; x < score.x1 - nSpace; x += 3 * nSpace) {
+        page.FillRect(nTop - nSpace, x, nTop + 2 * nSpace, x + 2);
+        page.FillRect(nTop - 3 * nSpace / 2, x - nSpace, nTop - nSpace / 2, x + 2);
+    }
+    ASSERT_EQ(Run(page), nullptr);
+    EXPECT_EQ(GetStaffCount(), 3);
+    for (int s = 0; s < GetStaffCount(); ++s)
+        EXPECT_FALSE(gpstStaff[s].bOneLine) << s;
+}
+
 TEST_F(StaffSearch, APageOfTextEndsWithErrorAndFreesItsImages)
 {
     DrawnPage page(1600, 1200);
