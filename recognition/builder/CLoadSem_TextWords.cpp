@@ -132,7 +132,7 @@ QString MarkOfLoneWord(const QString& read)
     static const Misread kMisreads[] = {
         {"If", "ff"},   {"if", "ff"},   {"iff", "fff"}, {"Ip", "fp"},    {"Jp", "fp"},
         {"ip", "fp"},   {"jp", "fp"},   {"Sp", "sfp"},  {"Spp", "sfpp"}, {"spp", "sfpp"},
-        {"riz", "rfz"}, {"siz", "sfz"}, {"nf", "mf"},   {"S", "f"},     {"IS", "ff"},
+        {"riz", "rfz"}, {"siz", "sfz"}, {"nf", "mf"},   {"S", "f"},      {"IS", "ff"},
     };
     QString text = read;
     if (text.size() >= 2 && text.endsWith(QLatin1Char('P')))
