@@ -61,34 +61,16 @@ TEST(TempoChangeWords, ChangesOfTheTempoUnderWayAreKnownWhateverTheirCaseAccents
         bool change;
     };
     const Case cases[] = {
-        {"rit.", true},
-        {"Rit", true},
-        {"poco rit.", true},
-        {"molto rall.", true},
-        {"poco a poco accel.", true},
-        {"accel,", true},
-        {"a tempo", true},
-        {"A tempo.", true},
-        {"tempo primo", true},
-        {"Tempo I", true},
-        {"più mosso", true},
-        {"Piu mosso", true},
-        {"meno mosso", true},
-        {"stringendo", true},
-        {"ritenuto", true},
+        {"rit.", true},          {"Rit", true},          {"poco rit.", true},  {"molto rall.", true},
+        {"poco a poco accel.", true}, {"accel,", true},  {"a tempo", true},    {"A tempo.", true},
+        {"tempo primo", true},   {"Tempo I", true},      {"più mosso", true},  {"Piu mosso", true},
+        {"meno mosso", true},    {"stringendo", true},   {"ritenuto", true},
         // The accented u of "più" read as two letters, before a tempo's word; no qualifier before others.
-        {"pitt mosso", true},
-        {"pitt lento", true},
-        {"pitt rit.", false},
-        {"pitt", false},
+        {"pitt mosso", true},    {"pitt lento", true},   {"pitt rit.", false}, {"pitt", false},
         {"pianissimo mosso", false},
-        {"tempo", false}, // alone: the word of a heading or of a text
-        {"poco", false},
-        {"mosso", false},
-        {"a", false},
-        {"rit. e dim.", false},
-        {"spirito", false},
-        {"", false},
+        {"tempo", false},        // alone: the word of a heading or of a text
+        {"poco", false},         {"mosso", false},       {"a", false},         {"rit. e dim.", false},
+        {"spirito", false},      {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CLoadSem::IsTempoChangePhrase(QString::fromUtf8(c.text)), c.change) << c.text;
