@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -37,6 +38,26 @@ QStringList PlainWords(const QString& text)
         plain.append(c == QLatin1Char('.') || c == QLatin1Char(',') ? QLatin1Char(' ') : c.toLower());
     }
     return plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The words of "più mosso", "più lento" and the like as printed when the reader got the qualifier's accented
+// last letter wrong: the italic ù of "più" comes back as two letters ("pitt"). Before the word of a tempo, a
+// short word that begins "pi" can be no other qualifier ("meno" is the only other one); the phrase is
+// written with the "più" the page prints. Any other text comes back as it is.
+QString WithReadQualifier(const QString& text)
+{
+    static const char* const kTempoWords[] = {"mosso", "moto", "lento", "allegro"};
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() != 2)
+        return text;
+    const QString first = words.front().toLower();
+    const QString second = words.back().toLower();
+    const bool bTempoWord = std::any_of(std::begin(kTempoWords), std::end(kTempoWords),
+                                        [&](const char* word) { return second == QLatin1String(word); });
+    if (!bTempoWord || !first.startsWith(QLatin1String("pi")) || first.size() < 3 || first.size() > 4 ||
+        first == QString::fromUtf8("più") || first == QLatin1String("piu"))
+        return text;
+    return QString::fromUtf8("più ") + words.back();
 }
 
 // How far the bar's notes, with what is drawn from them (stems, beams, slurs), rise over its top line, in
@@ -103,7 +124,7 @@ bool CLoadSem::IsTempoChangePhrase(const QString& text)
     static const char* const kNewTempos[] = {"a tempo",    "tempo primo", "tempo i",    "tempo 1",
                                              "piu mosso",  "meno mosso",  "piu moto",   "meno moto",
                                              "piu lento",  "meno lento",  "piu allegro", "tempo giusto"};
-    QStringList words = PlainWords(text);
+    QStringList words = PlainWords(WithReadQualifier(text));
     // "poco a poco rit.": the measure words ahead of a change.
     while (words.size() > 1) {
         const QString& first = words.front();
@@ -221,7 +242,7 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return false;
-    const QString label = WithAbbreviationStop(bJoined ? joined : item.text);
+    const QString label = WithAbbreviationStop(bJoined ? WithReadQualifier(joined) : item.text);
     // A column keeps one printed tempo at a time: a heading or a change already there stays, and this one
     // stays a text. Changes printed over different notes of a bar ("accel." over its first beats, "rit." over
     // its last) are marks of their own, each at the time under its words, snapped to a note standing there.

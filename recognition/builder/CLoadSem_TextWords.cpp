@@ -119,7 +119,9 @@ QString DynamicOfWord(const QString& read)
 // it is a mark of its own (subito piano) and stays one. The heavy p is read as a capital as
 // often as in a mark read whole ("JP"). "if" is a lyric's word too, so only a word with no other word near
 // it in its row is taken for the mark. On engraved pages the heavy f alone, with its curled head and tail,
-// came back as a capital S (two of two over a song's voice).
+// came back as a capital S (two of two over a song's voice), and the pair of them at a hairpin's end as "IS",
+// the first as the capital I it is read as before another f, the second as that S (three of four over a
+// quartet's staves).
 QString MarkOfLoneWord(const QString& read)
 {
     struct Misread
@@ -130,7 +132,7 @@ QString MarkOfLoneWord(const QString& read)
     static const Misread kMisreads[] = {
         {"If", "ff"},   {"if", "ff"},   {"iff", "fff"}, {"Ip", "fp"},    {"Jp", "fp"},
         {"ip", "fp"},   {"jp", "fp"},   {"Sp", "sfp"},  {"Spp", "sfpp"}, {"spp", "sfpp"},
-        {"riz", "rfz"}, {"siz", "sfz"}, {"nf", "mf"},   {"S", "f"},
+        {"riz", "rfz"}, {"siz", "sfz"}, {"nf", "mf"},   {"S", "f"},      {"IS", "ff"},
     };
     QString text = read;
     if (text.size() >= 2 && text.endsWith(QLatin1Char('P')))

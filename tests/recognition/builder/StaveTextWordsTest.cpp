@@ -371,9 +371,12 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"Ip", 200}}, {{"fp", 11}}},
         {{{"Jp", 200}}, {{"fp", 11}}},
         {{{"iff", 200}}, {{"fff", 8}}},
-        // The m of an "mf" read as an n; a heavy f alone read as a capital S.
+        // The m of an "mf" read as an n; a heavy f alone read as a capital S, and two of them as the I
+        // before another f and that S.
         {{{"nf", 200}}, {{"mf", 5}}},
         {{{"S", 200}}, {{"f", 6}}},
+        {{{"IS", 200}}, {{"ff", 7}}},
+        {{{"IS", 200}, {">", 280}}, {{"ff", 7}}},
         // The f of an "sfp" swallowed by the capital S beside it, a heavy p read as a capital, the f before
         // a z read as an i; a small "sp" is not taken for an "sfp".
         {{{"Sp", 200}}, {{"sfp", 14}}},
@@ -394,6 +397,7 @@ TEST_F(StaveTextWordsTest, DynamicWordsBecomeTheBarsMarksAtTheirPlaceOncePerPlac
         {{{"nf", 200}, {"so", 280}}, {}},
         {{{"Sp", 200}, {"so", 280}}, {}},
         {{{"S", 200}, {"so", 240}}, {}},
+        {{{"IS", 200}, {"it", 260}}, {}},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = TwoSystems();

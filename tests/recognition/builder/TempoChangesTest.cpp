@@ -65,6 +65,9 @@ TEST(TempoChangeWords, ChangesOfTheTempoUnderWayAreKnownWhateverTheirCaseAccents
         {"poco a poco accel.", true}, {"accel,", true},  {"a tempo", true},    {"A tempo.", true},
         {"tempo primo", true},   {"Tempo I", true},      {"più mosso", true},  {"Piu mosso", true},
         {"meno mosso", true},    {"stringendo", true},   {"ritenuto", true},
+        // The accented u of "più" read as two letters, before a tempo's word; no qualifier before others.
+        {"pitt mosso", true},    {"pitt lento", true},   {"pitt rit.", false}, {"pitt", false},
+        {"pianissimo mosso", false},
         {"tempo", false},        // alone: the word of a heading or of a text
         {"poco", false},         {"mosso", false},       {"a", false},         {"rit. e dim.", false},
         {"spirito", false},      {"", false},
@@ -92,6 +95,8 @@ TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUn
         {{{"poco", 200, 16, 36}, {"rall.", 300, 0, 40}}, 1510, "poco rall.", {}},
         {{{"un", 200, 16, 24}, {"poco", 260, 16, 36}, {"ritard.", 360, 0, 40}}, 1510, "un poco ritard.", {}},
         {{{QString::fromUtf8("più"), 200}, {"mosso", 280}}, 1510, "più mosso", {}},
+        // Its accented u misread: the mark is written as the page prints it.
+        {{{"pitt", 200}, {"mosso", 300}}, 1510, "più mosso", {}},
         // An abbreviation read without its stop, or with a comma for it, is written with its stop.
         {{{"rit,", 200}}, 1510, "rit.", {}},
         {{{"poco", 200}, {"rall", 300}}, 1510, "poco rall.", {}},
