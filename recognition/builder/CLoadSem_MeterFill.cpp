@@ -769,7 +769,10 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
     int nNotes = 0;
     for (const IrregularGroup& group : groups)
         nNotes += group.notes.size();
-    // The score's ticks hold no seventh or ninth of a beat: each note may lose a tick to rounding.
+    // The score's ticks hold no seventh or ninth of a beat: each note of a tuplet may lose a tick to
+    // rounding, those of the groups and those of the voice's numbered tuplets alike.
+    for (const VoiceEvent& event : events)
+        nNotes += event.note->GetTupletCount() > 0 ? 1 : 0;
     if (std::abs(sounding - nominal) < nNotes)
         return;
     int nFilling = 0;

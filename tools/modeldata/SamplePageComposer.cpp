@@ -2301,12 +2301,16 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
         }
         const bool bLastSystem =
             nBar + widths.size() == score.bars.size() || !fits(y + dSystemHeight + dSystemGap);
+        // The bar line ending a system stands inside the staff's right end, at the last bar's end room; the
+        // final bar line, wider than the thin one, keeps that room before its thin stroke too.
+        const double dFinalExtra =
+            bLastSystem ? GlyphBox(kBars[2].nCode).right() - GlyphBox(kBars[0].nCode).right() : 0.0;
         // Justified, except a last system far from full, which ends where its music does.
-        double dStretch = dRoom / dUsed;
+        double dStretch = (dRoom - dFinalExtra) / dUsed;
         if (bLastSystem && dUsed < 0.7 * dRoom) {
             dStretch = 1.0;
             for (StaffFrame& staff : staves)
-                staff.dRight = std::round(xStart + dUsed);
+                staff.dRight = std::round(xStart + dUsed + dFinalExtra);
         }
         double x = xStart;
         SampleRandom noteMarks(

@@ -89,6 +89,26 @@ struct BesideClef
     }
 };
 
+// Whether ink goes on unbroken from row yFrom to row yTo (walked by nStep) in [x0, x1), each row's ink
+// touching the row before's. A clef changing inside the staff is printed smaller and its tail thins to two
+// pixels above the ball, under the speck limit of a gap's rows: the ball and the tail's hook then look like
+// a figure set apart from the body, but the tail runs through the "gap" into it. Specks of noise in a real
+// gap lie apart, not one under another through every row of it.
+bool InkRunsThrough(int yFrom, int yTo, int nStep, int x0, int x1)
+{
+    auto touches = [&](int y, int yNext) {
+        for (int x = x0; x < x1; ++x)
+            if (GetPagePixel(y, x) && (GetPagePixel(yNext, x) || (x > x0 && GetPagePixel(yNext, x - 1)) ||
+                                       (x + 1 < x1 && GetPagePixel(yNext, x + 1))))
+                return true;
+        return false;
+    };
+    for (int y = yFrom; y != yTo; y -= nStep)
+        if (!touches(y, y - nStep))
+            return false;
+    return true;
+}
+
 bool Overlaps(const std::vector<std::pair<int, int>>& runs, std::pair<int, int> run)
 {
     for (const auto& other : runs)
@@ -203,12 +223,14 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
         return false;
     if (!bWhite)
         return true;
+    const int nFigureEnd = y + nStep;
     int nGap = 0;
     while (y != nMiddle && InkInRow(y, nLeft, nRight) <= nSpeck) {
         y -= nStep;
         ++nGap;
     }
-    return y != nMiddle && nGap <= ScaleByStaffSpaceOf(nStaff, 60);
+    return y != nMiddle && nGap <= ScaleByStaffSpaceOf(nStaff, 60) &&
+           !InkRunsThrough(nFigureEnd, y, nStep, nLeft, nRight);
 }
 
 // The figure on one side of the clef: nStep +1 below the body, -1 above. Walked from the far side toward
@@ -268,12 +290,14 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
     if (y == nEdge)
         return true;
     // Then a gap, and the body's ink close after it.
+    const int nFigureEnd = y + nStep;
     int nGap = 0;
     while (y != nMiddle && white(y)) {
         y -= nStep;
         ++nGap;
     }
-    return y != nMiddle && nGap >= 1 && nGap <= ScaleByStaffSpaceOf(nStaff, 60);
+    return y != nMiddle && nGap >= 1 && nGap <= ScaleByStaffSpaceOf(nStaff, 60) &&
+           !InkRunsThrough(nFigureEnd, y, nStep, nLeft, nRight);
 }
 
 } // namespace

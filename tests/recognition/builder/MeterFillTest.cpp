@@ -652,9 +652,13 @@ TEST_F(MeterFillTest, AnIrregularGroupWithoutItsNumberTakesTheTupletThatFillsIts
         int nGroup;    // notes of the unnumbered one in the second
         int nLevels;   // beams: 2 sixteenths, 3 thirty-seconds
         int nExpected; // the normal count of the second group's tuplet, 0 for none
+        // The second group followed by a quarter and a numbered nine and seven of thirty-seconds: each of
+        // their notes loses a tick of a seventh or ninth of a beat to the score's rounding.
+        bool bNumberedBeside = false;
     };
     const Case cases[] = {
         {"nine thirty-seconds in a quarter's time", 9, 9, 3, 8},
+        {"seven thirty-seconds beside numbered nines and sevens", 7, 7, 3, 8, true},
         {"seven thirty-seconds in a quarter's time", 7, 7, 3, 8},
         {"seven sixteenths in a quarter's time", 7, 7, 2, 4},
         {"five sixteenths in a quarter's time", 5, 5, 2, 4},
@@ -672,8 +676,16 @@ TEST_F(MeterFillTest, AnIrregularGroupWithoutItsNumberTakesTheTupletThatFillsIts
             first.push_back(Quarter(x));
         first.push_back(semkit::Barline(160));
         std::vector<SEMMsg> second = BeamGroup(c.nGroup, c.nLevels, 180, 2, false);
-        for (int x : {280, 320, 360})
-            second.push_back(Quarter(x));
+        if (c.bNumberedBeside) {
+            second.push_back(Quarter(250));
+            for (const SEMMsg& msg : BeamGroup(9, 3, 270, 3, true))
+                second.push_back(msg);
+            for (const SEMMsg& msg : BeamGroup(7, 3, 344, 4, true))
+                second.push_back(msg);
+        } else {
+            for (int x : {280, 320, 360})
+                second.push_back(Quarter(x));
+        }
         second.push_back(semkit::Barline(400));
         OneSystem(tree, {100}, {first, second});
         Build(tree);
@@ -682,7 +694,7 @@ TEST_F(MeterFillTest, AnIrregularGroupWithoutItsNumberTakesTheTupletThatFillsIts
         ASSERT_EQ(printed.size(), c.nPrinted + 3);
         ASSERT_GT(printed[0]->GetTupletCount(), 0);
         const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
-        ASSERT_EQ(notes.size(), c.nGroup + 3);
+        ASSERT_EQ(notes.size(), c.nGroup + (c.bNumberedBeside ? 17 : 3));
         if (c.nExpected == 0) {
             for (CScBaseNote* note : notes)
                 EXPECT_EQ(note->GetTupletCount(), 0);
@@ -694,7 +706,10 @@ TEST_F(MeterFillTest, AnIrregularGroupWithoutItsNumberTakesTheTupletThatFillsIts
         }
         EXPECT_EQ(notes[0]->GetTuplet(0)->GetKindA(), c.nGroup);
         EXPECT_EQ(notes[0]->GetTuplet(0)->GetKindB(), c.nExpected);
-        EXPECT_EQ(notes[c.nGroup]->GetTupletCount(), 0);
+        if (c.bNumberedBeside)
+            EXPECT_NE(notes[c.nGroup]->GetTuplet(0), notes[0]->GetTuplet(0));
+        else
+            EXPECT_EQ(notes[c.nGroup]->GetTupletCount(), 0);
         double exact = 0;
         for (CScBaseNote* note : notes)
             exact += note->GetDurationExact(true);

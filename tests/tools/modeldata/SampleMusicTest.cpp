@@ -481,4 +481,40 @@ TEST_F(SampleMusicPageTest, EverySystemStartsWithItsClefAndKeyAndOnlyTheFirstWit
     EXPECT_GT(nChecked, 20);
 }
 
+// The final bar line closes the music with room before it, as the thin line ending every other system does:
+// the last note's head or stem set against its thin stroke reads as one column with it.
+TEST_F(SampleMusicPageTest, TheLastNoteStandsClearOfTheFinalBarLine)
+{
+    SampleMusicExtras extras;
+    extras.bTuplets = true;
+    int nChecked = 0;
+    for (uint64_t nSeed : {1126u, 1073u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(nSeed);
+        const ComposedMusic music = SamplePageComposer::ComposeMusic(
+            m_glyphs, nSeed, 300, 2481, 3508, 18.0, false, SampleMusicLayout::MelodyOrPiano, extras);
+        const ComposedPage& page = music.page;
+        for (const ComposedStaff& staff : page.staves) {
+            if (staff.nSystem + 1 != page.nSystems)
+                continue;
+            const double dTop = staff.lines.first().y1() - 0.5 * staff.dSpace;
+            const double dBottom = staff.lines.last().y1() + 0.5 * staff.dSpace;
+            double dFinal = -1, dMusicEnd = 0;
+            for (const SampleElement& element : page.elements) {
+                const QRectF box = element.path.boundingRect();
+                if (element.label == QLatin1String("bar.final") && box.bottom() > dTop && box.top() < dBottom)
+                    dFinal = box.left();
+                // A head on or beside the staff, or its stem crossing it.
+                const bool bNote = element.label.startsWith(QLatin1String("head.")) ||
+                                   element.label.startsWith(QLatin1String("stem"));
+                if (bNote && box.bottom() > dTop && box.top() < dBottom)
+                    dMusicEnd = std::max(dMusicEnd, box.right());
+            }
+            ASSERT_GT(dFinal, 0);
+            EXPECT_GE(dFinal - dMusicEnd, 0.5 * staff.dSpace);
+            ++nChecked;
+        }
+    }
+    EXPECT_GT(nChecked, 7);
+}
+
 } // namespace

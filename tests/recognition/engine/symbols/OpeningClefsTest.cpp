@@ -259,6 +259,18 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
                                   // hairline above it
         bool bTailAgainst = false; // the ball with the tail's end lying against it, as a second face prints
                                    // them at a space of 20 pixels, in place of the drawn ball
+        double dScale = 1.0;       // the clef's size: a change inside the staff is printed at three quarters
+        bool bThinTail = false;    // the tail under the staff thinning to two pixels above the ball and its
+                                   // hook, as a clef change prints at a space of 21 pixels, in place of the
+                                   // drawn tail
+    };
+    // A clef change's tail from under the bottom line, from its box's left edge, "#" ink.
+    static const char* const kThinTailAndBall[] = {
+        "                ###", "                ###", "                ###", "                ## ",
+        "                ## ", "                ## ", "     ####      ### ", "    #######    ### ",
+        "   ########    ### ", "  ##########   ### ", "  ##########   ##  ", "  ##########  ###  ",
+        "   ########   ##   ", "    #######  ###   ", "    ####    ###    ", "      ########     ",
+        "        ###        ",
     };
     // Ball and tail end, "#" ink: the seam between them a pixel wide, closed in places.
     static const char* const kBallAgainstTail[] = {
@@ -292,22 +304,42 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, false, false, true},
         {"G, a ball cut off with the tail's end against it", kGClef, 0, false, 0, kSpace / 4, true, false,
          false, false, false, false, true},
+        {"G changing the clef, its tail thinning above the ball", kGClef, 0, false, 0, kSpace / 4, false,
+         false, false, false, false, false, false, 0.75, true},
+        {"G changing the clef, 8 below", kGClef, -1, false, -1, kSpace / 4, false, false, false, false, false,
+         false, false, 0.75},
+        {"G changing the clef, 8 above", kGClef, 1, false, 1, kSpace / 4, false, false, false, false, false,
+         false, false, 0.75},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
         MakePage(700, 500);
         AddStaff(kTopLine, kSpace, kStaffLeft, 650, 0, 2, true);
         QImage canvas = BlankCanvas();
-        const InkBox clef = Draw(&canvas, c.nClef, kStaffLeft + kSpace, kTopLine + 4 * kSpace);
+        const InkBox clef = Draw(&canvas, c.nClef, kStaffLeft + kSpace, kTopLine + 4 * kSpace, c.dScale);
         InkBox box = clef;
+        if (c.bThinTail) {
+            // The drawn tail is cut off five rows under the bottom line, where the body's foot ends and the
+            // tail goes on alone, its column the same as the printed one's.
+            const int top = kTopLine + 4 * kSpace + 5;
+            for (int y = top; y < clef.nBottom; ++y)
+                for (int x = clef.nLeft; x < clef.nRight; ++x)
+                    canvas.setPixel(x, y, qRgb(255, 255, 255));
+            const int rows = static_cast<int>(std::size(kThinTailAndBall));
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; kThinTailAndBall[y][x] != 0; ++x)
+                    if (kThinTailAndBall[y][x] == '#')
+                        canvas.setPixel(clef.nLeft + x, top + y, qRgb(0, 0, 0));
+            box.nBottom = top + rows;
+        }
         if (c.nFigure != 0) {
             // The figure centred under or over the clef: its ink measured alone first.
             QImage probe = BlankCanvas();
-            const InkBox digit = Draw(&probe, kOctaveDigit, 300, 300);
+            const InkBox digit = Draw(&probe, kOctaveDigit, 300, 300, c.dScale);
             const int width = digit.nRight - digit.nLeft, height = digit.nBottom - digit.nTop;
             const int left = (clef.nLeft + clef.nRight) / 2 - width / 2;
             const int top = c.nFigure < 0 ? clef.nBottom + c.nClear : clef.nTop - c.nClear - height;
-            Draw(&canvas, kOctaveDigit, 300 + left - digit.nLeft, 300 + top - digit.nTop);
+            Draw(&canvas, kOctaveDigit, 300 + left - digit.nLeft, 300 + top - digit.nTop, c.dScale);
             if (c.bFigureInBox) {
                 box.nTop = std::min(box.nTop, top);
                 box.nBottom = std::max(box.nBottom, top + height);
