@@ -63,17 +63,6 @@ protected:
         CMidiPlayer::DestroyMusicPlayer();
         EditorTest::TearDown();
     }
-    // The renderer starts the player once its first bars are rendered, and the start empties the player's
-    // queue of marks: the device thread posts its marks only after that, and so must a test.
-    static void WaitUntilThePlayerStarted(CScScoreToMidi* renderer)
-    {
-        for (int i = 0; i < 500 && renderer->GetRenderState() != CScScoreToMidi::kRenderingPlaying &&
-                        renderer->GetRenderState() != CScScoreToMidi::kFinished;
-             ++i)
-            QThread::msleep(10);
-        ASSERT_TRUE(renderer->GetRenderState() == CScScoreToMidi::kRenderingPlaying ||
-                    renderer->GetRenderState() == CScScoreToMidi::kFinished);
-    }
     // A mark as the device thread posts it when the renderer's position mark sounds.
     void Sound(int playPosition)
     {
@@ -92,7 +81,7 @@ TEST_F(PlayerLinkTest, TheCaretFollowsTheColumnsThePlayPositionsSound)
     CScoreDoc* doc = frame->GetScoreDoc();
     doc->StartPlay(0);
     ASSERT_TRUE(doc->IsPlaying());
-    ASSERT_NO_FATAL_FAILURE(WaitUntilThePlayerStarted(doc->GetScoreToMidi()));
+    ASSERT_TRUE(WaitUntilTheRendererStartedThePlayer(doc->GetScoreToMidi()));
     ASSERT_EQ(score->GetPlayOrder()->GetCount(), 8);
     struct Step
     {
