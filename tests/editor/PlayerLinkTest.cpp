@@ -81,6 +81,7 @@ TEST_F(PlayerLinkTest, TheCaretFollowsTheColumnsThePlayPositionsSound)
     CScoreDoc* doc = frame->GetScoreDoc();
     doc->StartPlay(0);
     ASSERT_TRUE(doc->IsPlaying());
+    ASSERT_TRUE(WaitUntilTheRendererStartedThePlayer(doc->GetScoreToMidi()));
     ASSERT_EQ(score->GetPlayOrder()->GetCount(), 8);
     struct Step
     {

@@ -29,6 +29,7 @@
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
 
+#include <QRgb>
 #include <QVector>
 #include <gtest/gtest.h>
 
@@ -489,13 +490,17 @@ TEST_F(BarHeadRoomTest, UndoingBarsInsertedBeforeTheFirstGivesTheSystemsOpeningB
 }
 
 // The columns of a drawing's ink that the other drawing of the same place lacks: [first, last], or (-1, -1).
+// A glyph drawn in both need not match to the last grey step at its edges: the painter's process-wide glyph
+// cache renders a glyph a few steps lighter or darker once another drawing (a print) filled it, so only a
+// pixel clearly darker than the other drawing's counts as ink of its own.
 std::pair<int, int> ColumnsOfOwnInk(const QImage& with, const QImage& without)
 {
+    constexpr int kOwnInkContrast = 32;
     int first = -1;
     int last = -1;
     for (int x = 0; x < with.width(); ++x) {
         for (int y = 0; y < with.height(); ++y) {
-            if (kit::IsInk(with.pixel(x, y)) && !kit::IsInk(without.pixel(x, y))) {
+            if (qGray(without.pixel(x, y)) - qGray(with.pixel(x, y)) > kOwnInkContrast) {
                 if (first < 0)
                     first = x;
                 last = x;

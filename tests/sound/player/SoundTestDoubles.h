@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/playback/CScScoreToMidi.h"
 #include "sound/player/CMusicDevice.h"
 #include "sound/player/CMusicPort.h"
 #include "sound/player/PlaybackClock.h"
@@ -131,3 +132,17 @@ private:
     std::atomic<bool>* m_pEnded;
     std::atomic<bool> m_bLooping{false};
 };
+
+// A live play's renderer starts the player once its first bars are rendered, and the start empties the
+// player's queue of play marks: the device thread posts its marks only after that, and so must a test that
+// posts them itself. False if the renderer neither started the player nor finished within five seconds.
+inline bool WaitUntilTheRendererStartedThePlayer(const CScScoreToMidi* renderer)
+{
+    auto started = [renderer] {
+        const unsigned char state = renderer->GetRenderState();
+        return state == CScScoreToMidi::kRenderingPlaying || state == CScScoreToMidi::kFinished;
+    };
+    for (int i = 0; i < 500 && !started(); ++i)
+        QThread::msleep(10);
+    return started();
+}
