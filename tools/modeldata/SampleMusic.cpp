@@ -274,6 +274,9 @@ SampleMusicScore SampleMusic::ComposeQuartet(uint64_t nSeed, int nBars)
     score.nKey = random.Int(-4, 4);
     // Two violins, a viola and a cello, which reads its higher passages in the tenor clef.
     score.clefs = {kMusicTreble, kMusicTreble, kMusicAlto, random.Chance(0.5) ? kMusicTenor : kMusicBass};
+    score.partNames = QStringList{QStringLiteral("Violin 1"), QStringLiteral("Violin 2"),
+                                  QStringLiteral("Viola"), QStringLiteral("Cello")};
+    score.partStaves = {1, 1, 1, 1};
     FillScore(random, nBars, &score);
     return score;
 }
@@ -286,6 +289,8 @@ SampleMusicScore SampleMusic::ComposeSong(uint64_t nSeed, int nBars)
     score.nKey = random.Int(-4, 4);
     // A voice over a piano; a tenor's part is written in the treble clef an octave up.
     score.clefs = {random.Chance(0.3) ? kMusicTreble8 : kMusicTreble, kMusicTreble, kMusicBass};
+    score.partNames = QStringList{QStringLiteral("Voice"), QStringLiteral("Piano")};
+    score.partStaves = {1, 2};
     FillScore(random, nBars, &score);
     return score;
 }
@@ -400,118 +405,137 @@ QByteArray SampleMusic::ToMusicXml(const SampleMusicScore& score, const QString&
     xml.writeStartElement(QStringLiteral("score-partwise"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
     xml.writeTextElement(QStringLiteral("movement-title"), title);
-    const bool bPiano = score.clefs.size() > 1;
+    // Each part's first staff and staff count: a piano's two staves are one part, a voice or a string
+    // its own.
+    QVector<int> firstStaves;
+    QVector<int> staffCounts = score.partStaves;
+    QStringList names = score.partNames;
+    if (staffCounts.isEmpty()) {
+        staffCounts = {static_cast<int>(score.clefs.size())};
+        names = QStringList{score.clefs.size() > 1 ? QStringLiteral("Piano") : QStringLiteral("Melody")};
+    }
+    for (int p = 0, first = 0; p < staffCounts.size(); first += staffCounts[p++])
+        firstStaves << first;
     xml.writeStartElement(QStringLiteral("part-list"));
-    xml.writeStartElement(QStringLiteral("score-part"));
-    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
-    xml.writeTextElement(QStringLiteral("part-name"),
-                         bPiano ? QStringLiteral("Piano") : QStringLiteral("Melody"));
+    for (int p = 0; p < staffCounts.size(); ++p) {
+        xml.writeStartElement(QStringLiteral("score-part"));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(p + 1));
+        xml.writeTextElement(QStringLiteral("part-name"), names.value(p));
+        xml.writeEndElement();
+    }
     xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("part"));
-    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
     const SampleMetre& metre = kMusicMetres[score.nMetre];
     QVector<QVector<int>> barClefs;
     for (int k = 0; k < score.clefs.size(); ++k)
         barClefs << ClefsAtBarStarts(score, k);
-    const auto writeClef = [&](int nClef, int k) {
-        const ClefSign& clef = kClefSigns[nClef];
-        xml.writeStartElement(QStringLiteral("clef"));
-        if (bPiano)
-            xml.writeAttribute(QStringLiteral("number"), QString::number(k + 1));
-        xml.writeTextElement(QStringLiteral("sign"), QString::fromLatin1(clef.pszSign));
-        xml.writeTextElement(QStringLiteral("line"), QString::number(clef.nLine));
-        if (clef.nOctaveChange != 0)
-            xml.writeTextElement(QStringLiteral("clef-octave-change"), QString::number(clef.nOctaveChange));
-        xml.writeEndElement();
-    };
-    for (int m = 0; m < score.bars.size(); ++m) {
-        const SampleMusicBar& bar = score.bars[m];
-        xml.writeStartElement(QStringLiteral("measure"));
-        xml.writeAttribute(QStringLiteral("number"), QString::number(m + 1));
-        if (m == 0) {
-            xml.writeStartElement(QStringLiteral("attributes"));
-            xml.writeTextElement(QStringLiteral("divisions"), QString::number(kMusicTicksPerQuarter));
-            xml.writeStartElement(QStringLiteral("key"));
-            xml.writeTextElement(QStringLiteral("fifths"), QString::number(score.nKey));
-            xml.writeEndElement();
-            xml.writeStartElement(QStringLiteral("time"));
-            if (metre.bCommon)
-                xml.writeAttribute(QStringLiteral("symbol"), QStringLiteral("common"));
-            xml.writeTextElement(QStringLiteral("beats"), QString::number(metre.nBeats));
-            xml.writeTextElement(QStringLiteral("beat-type"), QString::number(metre.nBeatType));
-            xml.writeEndElement();
+    for (int p = 0; p < staffCounts.size(); ++p) {
+        const int nFirstStaff = firstStaves[p];
+        const int nStaves = staffCounts[p];
+        const bool bPiano = nStaves > 1;
+        xml.writeStartElement(QStringLiteral("part"));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(p + 1));
+        const auto writeClef = [&](int nClef, int k) {
+            const ClefSign& clef = kClefSigns[nClef];
+            xml.writeStartElement(QStringLiteral("clef"));
             if (bPiano)
-                xml.writeTextElement(QStringLiteral("staves"), QString::number(score.clefs.size()));
-            for (int k = 0; k < score.clefs.size(); ++k)
-                writeClef(score.clefs[k], k);
+                xml.writeAttribute(QStringLiteral("number"), QString::number(k - nFirstStaff + 1));
+            xml.writeTextElement(QStringLiteral("sign"), QString::fromLatin1(clef.pszSign));
+            xml.writeTextElement(QStringLiteral("line"), QString::number(clef.nLine));
+            if (clef.nOctaveChange != 0)
+                xml.writeTextElement(QStringLiteral("clef-octave-change"),
+                                     QString::number(clef.nOctaveChange));
             xml.writeEndElement();
-        }
-        for (int k = 0; k < bar.staves.size(); ++k) {
-            if (k > 0) {
-                xml.writeStartElement(QStringLiteral("backup"));
-                xml.writeTextElement(QStringLiteral("duration"), QString::number(metre.BarTicks()));
+        };
+        for (int m = 0; m < score.bars.size(); ++m) {
+            const SampleMusicBar& bar = score.bars[m];
+            xml.writeStartElement(QStringLiteral("measure"));
+            xml.writeAttribute(QStringLiteral("number"), QString::number(m + 1));
+            if (m == 0) {
+                xml.writeStartElement(QStringLiteral("attributes"));
+                xml.writeTextElement(QStringLiteral("divisions"), QString::number(kMusicTicksPerQuarter));
+                xml.writeStartElement(QStringLiteral("key"));
+                xml.writeTextElement(QStringLiteral("fifths"), QString::number(score.nKey));
+                xml.writeEndElement();
+                xml.writeStartElement(QStringLiteral("time"));
+                if (metre.bCommon)
+                    xml.writeAttribute(QStringLiteral("symbol"), QStringLiteral("common"));
+                xml.writeTextElement(QStringLiteral("beats"), QString::number(metre.nBeats));
+                xml.writeTextElement(QStringLiteral("beat-type"), QString::number(metre.nBeatType));
+                xml.writeEndElement();
+                if (bPiano)
+                    xml.writeTextElement(QStringLiteral("staves"), QString::number(nStaves));
+                for (int k = nFirstStaff; k < nFirstStaff + nStaves; ++k)
+                    writeClef(score.clefs[k], k);
                 xml.writeEndElement();
             }
-            const QVector<SampleMusicNote>& notes = bar.staves[k];
-            const QVector<QVector<SampleMusicPitch>> pitches = BarPitches(notes, barClefs[k][m], score.nKey);
-            for (int i = 0; i < notes.size(); ++i) {
-                const SampleMusicNote& note = notes[i];
-                if (note.nClefBefore >= 0) {
-                    xml.writeStartElement(QStringLiteral("attributes"));
-                    writeClef(note.nClefBefore, k);
+            for (int k = nFirstStaff; k < nFirstStaff + nStaves && k < bar.staves.size(); ++k) {
+                if (k > nFirstStaff) {
+                    xml.writeStartElement(QStringLiteral("backup"));
+                    xml.writeTextElement(QStringLiteral("duration"), QString::number(metre.BarTicks()));
                     xml.writeEndElement();
                 }
-                for (int j = 0; j < std::max(1, static_cast<int>(note.positions.size())); ++j) {
-                    xml.writeStartElement(QStringLiteral("note"));
-                    if (j > 0)
-                        xml.writeEmptyElement(QStringLiteral("chord"));
-                    if (note.IsRest()) {
-                        xml.writeEmptyElement(QStringLiteral("rest"));
-                        if (note.bBarRest)
-                            xml.writeAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
-                    } else {
-                        const SampleMusicPitch& pitch = pitches[i][j];
-                        xml.writeStartElement(QStringLiteral("pitch"));
-                        xml.writeTextElement(QStringLiteral("step"), QString(QLatin1Char(pitch.cStep)));
-                        if (pitch.nAlter != 0)
-                            xml.writeTextElement(QStringLiteral("alter"), QString::number(pitch.nAlter));
-                        xml.writeTextElement(QStringLiteral("octave"), QString::number(pitch.nOctave));
+                const QVector<SampleMusicNote>& notes = bar.staves[k];
+                const QVector<QVector<SampleMusicPitch>> pitches =
+                    BarPitches(notes, barClefs[k][m], score.nKey);
+                for (int i = 0; i < notes.size(); ++i) {
+                    const SampleMusicNote& note = notes[i];
+                    if (note.nClefBefore >= 0) {
+                        xml.writeStartElement(QStringLiteral("attributes"));
+                        writeClef(note.nClefBefore, k);
                         xml.writeEndElement();
                     }
-                    xml.writeTextElement(QStringLiteral("duration"), QString::number(note.nTicks));
-                    xml.writeTextElement(QStringLiteral("voice"), QString::number(k + 1));
-                    if (!note.bBarRest)
-                        xml.writeTextElement(QStringLiteral("type"),
-                                             QString::fromLatin1(typeName(note.nType)));
-                    for (int d = 0; d < note.nDots; ++d)
-                        xml.writeEmptyElement(QStringLiteral("dot"));
-                    if (j == 0 && note.nAccidental != kNoAccidental)
-                        xml.writeTextElement(QStringLiteral("accidental"),
-                                             QString::fromLatin1(kAccidentalNames[note.nAccidental]));
-                    if (note.TupletFigure() > 0) {
-                        xml.writeStartElement(QStringLiteral("time-modification"));
-                        xml.writeTextElement(QStringLiteral("actual-notes"),
-                                             QString::number(note.TupletFigure()));
-                        xml.writeTextElement(QStringLiteral("normal-notes"),
-                                             note.bTriplet ? QStringLiteral("2") : QStringLiteral("8"));
+                    for (int j = 0; j < std::max(1, static_cast<int>(note.positions.size())); ++j) {
+                        xml.writeStartElement(QStringLiteral("note"));
+                        if (j > 0)
+                            xml.writeEmptyElement(QStringLiteral("chord"));
+                        if (note.IsRest()) {
+                            xml.writeEmptyElement(QStringLiteral("rest"));
+                            if (note.bBarRest)
+                                xml.writeAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
+                        } else {
+                            const SampleMusicPitch& pitch = pitches[i][j];
+                            xml.writeStartElement(QStringLiteral("pitch"));
+                            xml.writeTextElement(QStringLiteral("step"), QString(QLatin1Char(pitch.cStep)));
+                            if (pitch.nAlter != 0)
+                                xml.writeTextElement(QStringLiteral("alter"), QString::number(pitch.nAlter));
+                            xml.writeTextElement(QStringLiteral("octave"), QString::number(pitch.nOctave));
+                            xml.writeEndElement();
+                        }
+                        xml.writeTextElement(QStringLiteral("duration"), QString::number(note.nTicks));
+                        xml.writeTextElement(QStringLiteral("voice"), QString::number(k - nFirstStaff + 1));
+                        if (!note.bBarRest)
+                            xml.writeTextElement(QStringLiteral("type"),
+                                                 QString::fromLatin1(typeName(note.nType)));
+                        for (int d = 0; d < note.nDots; ++d)
+                            xml.writeEmptyElement(QStringLiteral("dot"));
+                        if (j == 0 && note.nAccidental != kNoAccidental)
+                            xml.writeTextElement(QStringLiteral("accidental"),
+                                                 QString::fromLatin1(kAccidentalNames[note.nAccidental]));
+                        if (note.TupletFigure() > 0) {
+                            xml.writeStartElement(QStringLiteral("time-modification"));
+                            xml.writeTextElement(QStringLiteral("actual-notes"),
+                                                 QString::number(note.TupletFigure()));
+                            xml.writeTextElement(QStringLiteral("normal-notes"),
+                                                 note.bTriplet ? QStringLiteral("2") : QStringLiteral("8"));
+                            xml.writeEndElement();
+                        }
+                        if (bPiano)
+                            xml.writeTextElement(QStringLiteral("staff"),
+                                                 QString::number(k - nFirstStaff + 1));
                         xml.writeEndElement();
                     }
-                    if (bPiano)
-                        xml.writeTextElement(QStringLiteral("staff"), QString::number(k + 1));
-                    xml.writeEndElement();
                 }
             }
-        }
-        if (m == score.bars.size() - 1) {
-            xml.writeStartElement(QStringLiteral("barline"));
-            xml.writeAttribute(QStringLiteral("location"), QStringLiteral("right"));
-            xml.writeTextElement(QStringLiteral("bar-style"), QStringLiteral("light-heavy"));
+            if (m == score.bars.size() - 1) {
+                xml.writeStartElement(QStringLiteral("barline"));
+                xml.writeAttribute(QStringLiteral("location"), QStringLiteral("right"));
+                xml.writeTextElement(QStringLiteral("bar-style"), QStringLiteral("light-heavy"));
+                xml.writeEndElement();
+            }
             xml.writeEndElement();
         }
         xml.writeEndElement();
     }
-    xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;

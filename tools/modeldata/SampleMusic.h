@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -85,6 +86,9 @@ struct SampleMusicBar
 struct SampleMusicScore
 {
     QVector<int> clefs; // per staff (SampleMusicClef)
+    // The parts top down, as their names and staff counts; none: one part of every staff.
+    QStringList partNames;
+    QVector<int> partStaves;
     int nKey = 0;       // sharps (> 0) or flats (< 0)
     int nMetre = 0;     // into kMusicMetres
     QVector<SampleMusicBar> bars;
@@ -126,6 +130,6 @@ QVector<QVector<SampleMusicPitch>> BarPitches(const QVector<SampleMusicNote>& no
 // The clef in force on staff k at the start of each bar.
 QVector<int> ClefsAtBarStarts(const SampleMusicScore& score, int k);
 
-// The score as partwise MusicXML 4.0: one part, two staves for a piano.
+// The score as partwise MusicXML 4.0: a part per instrument, two staves for a piano.
 QByteArray ToMusicXml(const SampleMusicScore& score, const QString& title);
 } // namespace SampleMusic

@@ -7,8 +7,10 @@
 #include "recognition/engine/staff/PageSymbolLists.h"
 #include "recognition/engine/staff/StaffTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,30 @@ bool EveryLineBreaks(int nTopRow, int jFrom, int jTo, int nBottomRow, int nBotto
             return true;
     }
     return false;
+}
+
+// Whether the stroke whose centres (one per row listed) were found between the rows first..last stands
+// farther left in its middle third than in its outer thirds by at least the bend. A brace points left at its
+// middle; a tall one (staves far apart) runs nearly straight through the rows examined, so its centres
+// scatter little about their mean, but its middle still lies clearly left of its arms. A bracket is straight,
+// and slanted on a turned page its middle lies between its ends; the medians leave specks aside.
+bool BendsLeftInTheMiddle(const int* pnCentres, const std::vector<int>& rows, int nFirstRow, int nLastRow,
+                          int nBend)
+{
+    const int nThird = (nLastRow - nFirstRow + 1) / 3;
+    std::vector<int> middle;
+    std::vector<int> outer;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const bool bMiddle = rows[k] >= nFirstRow + nThird && rows[k] <= nLastRow - nThird;
+        (bMiddle ? middle : outer).push_back(pnCentres[k]);
+    }
+    if (middle.size() < 3 || outer.size() < 3)
+        return false;
+    auto median = [](std::vector<int>& values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    return median(outer) - median(middle) >= nBend;
 }
 
 } // namespace
@@ -250,10 +276,16 @@ int ClassifyStaffConnection(int i, int j)
         EngineFree(&pnCentres1);
         ThrowEngineMemoryError();
     }
-    bool bCrowded = false;
+    // The row of each line-1 centre, for the bend test below.
+    std::vector<int> rows1;
+    rows1.reserve(static_cast<size_t>(n));
+    // Rows with a third stroke left of the staff's start: a name's letters or more lines than a double
+    // bracket has. On a noisy page a speck beside a brace makes a row look so now and then; only where many
+    // rows do does the edge hold something else.
+    int nCrowdedRows = 0;
     bool bStopped = false;
     int nEmptyRun = 0;
-    for (int y = nFirstRow; y <= nLastRow && !bStopped && !bCrowded; ++y) {
+    for (int y = nFirstRow; y <= nLastRow && !bStopped; ++y) {
         int c = FindRunStartLeft(y, nMid, nLimit); // past the black run under mid
         if (c <= nLimit && GetPagePixel(y, c)) {
             nEmptyRun = 0;
@@ -270,6 +302,7 @@ int ClassifyStaffConnection(int i, int j)
         int s1 = FindRunStartLeft(y, g, nLimit);
         int nStart1 = GetPagePixel(y, s1) ? s1 : s1 + 1;
         pnCentres1[nCount1++] = (nStart1 + g) / 2;
+        rows1.push_back(y);
         dSum1 += (nStart1 + g) / 2;
         if (s1 <= nLimit)
             continue;
@@ -284,9 +317,10 @@ int ClassifyStaffConnection(int i, int j)
             continue;
         int g3 = FindGapStartLeft(y, s2, nLimit);
         if (GetPagePixel(y, g3))
-            bCrowded = true;
+            ++nCrowdedRows;
     }
 
+    const bool bCrowded = nCrowdedRows * 10 > n;
     int nResult;
     if (nCount1 < n / 2 || bStopped || bCrowded) {
         nResult = 0;
@@ -295,7 +329,8 @@ int ClassifyStaffConnection(int i, int j)
         double dDev1 = 0;
         for (int k = 0; k < nCount1; ++k)
             dDev1 += std::fabs(pnCentres1[k] - dMean1);
-        if (dDev1 >= static_cast<double>(nTol) * nCount1) {
+        if (dDev1 >= static_cast<double>(nTol) * nCount1 ||
+            BendsLeftInTheMiddle(pnCentres1, rows1, nFirstRow, nLastRow, MaxInt(Sp(15), 2))) {
             nResult = 1;
         } else if (nCount2 < n / 2) {
             nResult = 2;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -102,8 +103,9 @@ struct ReadTruth
     int nDivisions = 0;
     int nBeats = 0;
     int nBeatType = 0;
-    int nStaves = 1;
-    int nMeasures = 0;
+    int nStaves = 1;         // over all parts
+    QVector<int> partStaves; // the staves of each part
+    int nMeasures = 0;       // of the first part
     int nHeads = 0;
     int nRests = 0;
     int nAccidentals = 0;
@@ -117,23 +119,31 @@ ReadTruth Read(const QByteArray& xml)
 {
     ReadTruth truth;
     QXmlStreamReader reader(xml);
-    QMap<int, int> ticks; // per staff, in the current measure
+    QMap<int, int> ticks; // per staff of the part, in the current measure
     bool bNoteInMeasure = false;
+    int nMeasure = 0; // of the current part
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement() && reader.name() == QLatin1String("measure")) {
             const int nBar = truth.nBeats * 4 * truth.nDivisions / std::max(1, truth.nBeatType);
-            for (int k = 1; k <= truth.nStaves; ++k)
+            const int nFirst = truth.nStaves - truth.partStaves.last();
+            for (int k = 1; k <= truth.partStaves.last(); ++k)
                 if (ticks.value(k) != nBar)
                     truth.unfilled
-                        << QStringLiteral("%1:%2:%3").arg(truth.nMeasures).arg(k).arg(ticks.value(k));
+                        << QStringLiteral("%1:%2:%3").arg(nMeasure).arg(nFirst + k).arg(ticks.value(k));
             ticks.clear();
         }
         if (!reader.isStartElement())
             continue;
         const QStringRef name = reader.name();
-        if (name == QLatin1String("measure")) {
-            ++truth.nMeasures;
+        if (name == QLatin1String("part")) {
+            truth.partStaves << 1;
+            truth.nStaves = std::accumulate(truth.partStaves.begin(), truth.partStaves.end(), 0);
+            nMeasure = 0;
+        } else if (name == QLatin1String("measure")) {
+            ++nMeasure;
+            if (truth.partStaves.size() == 1)
+                ++truth.nMeasures;
             bNoteInMeasure = false;
         } else if (name == QLatin1String("clef") && bNoteInMeasure) {
             ++truth.nMidBarClefs;
@@ -144,7 +154,8 @@ ReadTruth Read(const QByteArray& xml)
         } else if (name == QLatin1String("beat-type")) {
             truth.nBeatType = reader.readElementText().toInt();
         } else if (name == QLatin1String("staves")) {
-            truth.nStaves = reader.readElementText().toInt();
+            truth.partStaves.last() = reader.readElementText().toInt();
+            truth.nStaves = std::accumulate(truth.partStaves.begin(), truth.partStaves.end(), 0);
         } else if (name == QLatin1String("note")) {
             bNoteInMeasure = true;
             bool bChord = false, bRest = false;
@@ -209,6 +220,8 @@ TEST_F(SampleMusicPageTest, TruthHoldsWhatThePageDrawsAndEveryBarFillsItsMetre)
         EXPECT_GT(truth.nMeasures, 10);
         EXPECT_TRUE(truth.unfilled.isEmpty()) << truth.unfilled.join(QLatin1Char(' ')).toStdString();
         ++(truth.nStaves == 2 ? nPianos : nMelodies);
+        // A melody or a piano: one part.
+        EXPECT_EQ(truth.partStaves, QVector<int>({truth.nStaves}));
 
         int nHeads = 0, nRests = 0, nAccidentals = 0, nTriplets = 0, nBarLines = 0;
         for (const SampleSymbolTruth& symbol : page.truth.symbols) {
@@ -282,6 +295,8 @@ TEST_F(SampleMusicPageTest, QuartetsPrintFourStavesAndLinesLeaveTheMusicAsItIs)
         const RenderedPage quartet = SampleSet::Make(m_glyphs, quartets[i], {});
         const ReadTruth four = Read(quartet.musicXml);
         EXPECT_EQ(four.nStaves, 4);
+        // Each string its own part.
+        EXPECT_EQ(four.partStaves, QVector<int>({1, 1, 1, 1}));
         EXPECT_TRUE(four.unfilled.isEmpty()) << four.unfilled.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(quartet.truth.staves.size(), 4 * quartet.truth.nSystems);
         EXPECT_TRUE(quartet.musicXml.contains("<sign>C</sign>"));
@@ -312,6 +327,8 @@ TEST_F(SampleMusicPageTest, QuartetsPrintFourStavesAndLinesLeaveTheMusicAsItIs)
         const RenderedPage song = SampleSet::Make(m_glyphs, songs[i], {});
         const ReadTruth three = Read(song.musicXml);
         EXPECT_EQ(three.nStaves, 3);
+        // The voice a part, the piano's two staves one part.
+        EXPECT_EQ(three.partStaves, QVector<int>({1, 2}));
         EXPECT_TRUE(three.unfilled.isEmpty()) << three.unfilled.join(QLatin1Char(' ')).toStdString();
         int nSongHairpins = 0;
         for (const SampleSymbolTruth& symbol : song.truth.symbols) {

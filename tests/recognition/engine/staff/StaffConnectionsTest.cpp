@@ -3,6 +3,7 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -166,6 +167,82 @@ TEST_F(StaffConnectionsTest, LeftEdgeIsClassifiedAsBraceBracketOrDoubleBracket)
         MakePage(300, 250);
         AddStaff(40, 10, 60, 270, 0);
         AddStaff(110, 10, 60, 270, 0);
+        c.pfnDraw();
+        EXPECT_EQ(ClassifyStaffConnection(0, 1), c.nExpected) << c.pszName;
+    }
+}
+
+// Two staves of spacing 20 starting at column 100 with ten spaces between them, as a piano's hands stand when
+// notes far above and below the staves need the room: rows 130 to 310 are examined.
+void MakeDistantStaves()
+{
+    MakePage(400, 460);
+    AddStaff(40, 20, 100, 370, 0);
+    AddStaff(320, 20, 100, 370, 0);
+}
+
+// A brace as tall as both staves, six columns thick, whose arms run nearly straight from their ends at
+// column 85 to its point at column 71 in the middle, row 220.
+void DrawTallBrace()
+{
+    for (int r = 30; r < 411; ++r) {
+        const int x = 85 - static_cast<int>(std::lround(14.0 * (1.0 - std::abs(r - 220) / 190.0)));
+        FillRect(r, x, r + 1, x + 6);
+    }
+}
+
+// Pairs of specks on ten rows, one between the stroke and the staves' start, one left of the stroke: the
+// marks a noisy scan leaves about a brace.
+void DrawSpecksAroundTheStroke()
+{
+    for (int r = 150; r < 300; r += 30) {
+        FillRect(r, 92, r + 2, 94);
+        FillRect(r, 62, r + 2, 64);
+    }
+}
+
+TEST_F(StaffConnectionsTest, ATallBraceIsABraceAndAStraightStrokeStaysABracket)
+{
+    struct Case
+    {
+        const char* pszName;
+        void (*pfnDraw)();
+        int nExpected;
+    };
+    const Case kCases[] = {
+        {"tall brace", [] { DrawTallBrace(); }, 1},
+        {"tall brace with specks about it",
+         [] {
+             DrawTallBrace();
+             DrawSpecksAroundTheStroke();
+         },
+         1},
+        {"bracket", [] { FillRect(30, 80, 411, 85); }, 2},
+        {"bracket on a turned page",
+         [] {
+             for (int r = 30; r < 411; ++r) {
+                 const int x = 76 + (r - 30) * 10 / 380;
+                 FillRect(r, x, r + 1, x + 5);
+             }
+         },
+         2},
+        {"bracket with specks about it",
+         [] {
+             FillRect(30, 80, 411, 85);
+             DrawSpecksAroundTheStroke();
+         },
+         2},
+        {"three strokes",
+         [] {
+             FillRect(30, 80, 411, 85);
+             FillRect(30, 72, 411, 74);
+             FillRect(30, 64, 411, 66);
+         },
+         0},
+    };
+    for (const Case& c : kCases) {
+        ResetAnalysis();
+        MakeDistantStaves();
         c.pfnDraw();
         EXPECT_EQ(ClassifyStaffConnection(0, 1), c.nExpected) << c.pszName;
     }
