@@ -305,7 +305,8 @@ protected:
         QApplication::processEvents();
     }
 
-    // The converter's file for the page; with a fresh account it runs where the window never stored a setting.
+    // The converter's file for the page; with a fresh account it runs where the window never stored a
+    // setting.
     QString ConvertedByTheTool(bool bFreshAccount = false)
     {
         const QString out = m_folder.file(QStringLiteral("converted.xml"));
@@ -465,7 +466,7 @@ TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
     const struct
     {
         const char* pszPage;
-        QRect cut; // empty: the whole page
+        QRect cut;           // empty: the whole page
         const char* pszWord; // a text both files hold
     } cases[] = {
         {"Schubert__Franz_6_Wasserfluth-1", QRect(), "M\u00fcller"},
@@ -513,10 +514,10 @@ TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
         int first = 0;
         while (first < written.size() && first < expected.size() && written.at(first) == expected.at(first))
             ++first;
-        EXPECT_TRUE(written == expected) << "line " << first + 1 << "\nwindow: "
-                                         << written.mid(first, 3).join(QLatin1Char('\n')).toStdString()
-                                         << "\nconverter: "
-                                         << expected.mid(first, 3).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(written == expected)
+            << "line " << first + 1
+            << "\nwindow: " << written.mid(first, 3).join(QLatin1Char('\n')).toStdString()
+            << "\nconverter: " << expected.mid(first, 3).join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(written.join(QString()).contains(QString::fromUtf8(c.pszWord)));
     }
 }

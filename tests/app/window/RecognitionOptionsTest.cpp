@@ -48,7 +48,8 @@ TEST_F(RecognitionOptionsTest, TheTickedLanguagesAreStoredInOneOrderAndEnglishSt
         {{"actionOcrItalian", "actionOcrGerman"}, "deu+ita", "deu+ita"},
         {{"actionOcrItalian", "actionOcrEnglish", "actionOcrGerman"}, "deu+eng+ita", "eng+deu+ita"},
         {{"actionOcrFrench"}, "fra", "fra"},
-        {{"actionOcrFrench", "actionOcrItalian", "actionOcrEnglish", "actionOcrGerman"}, "deu+eng+fra+ita",
+        {{"actionOcrFrench", "actionOcrItalian", "actionOcrEnglish", "actionOcrGerman"},
+         "deu+eng+fra+ita",
          "eng+deu+fra+ita"},
     };
     for (const Case& c : cases) {
