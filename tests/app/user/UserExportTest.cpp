@@ -460,7 +460,8 @@ TEST_F(UserExportTest, ASavedAndReopenedProjectExportsTheSameFiles)
 // languages as "eng+deu" and its language dialog, answered with OK before the run, stores them again as
 // "deu+eng"; the converter reads the first start's value. Both read the page's German words (its tempo
 // heading, its poet) and its brush-face dynamics the same: on the cut of a brass page the trumpet's p under
-// its first bar went to the trombones when the languages were read in the dialog's order.
+// its first bar went to the trombones when the languages were read in the dialog's order. A song's chord
+// symbols stand at the times of the notes under them in both.
 TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
 {
     const struct
@@ -471,6 +472,8 @@ TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
     } cases[] = {
         {"Schubert__Franz_6_Wasserfluth-1", QRect(), "M\u00fcller"},
         {"Brassed_Up-3", QRect(0, 1250, 2550, 1100), "<sfpp/>"},
+        // Chord symbols read a little beside their notes: the window's export writes them at their notes' time.
+        {"Unclaimed_Gift-1", QRect(), "<harmony"},
     };
     // The brass page has no printed tempo: its user leaves the first-tempo question unanswered.
     firstTempo = -1;
