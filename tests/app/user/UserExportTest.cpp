@@ -472,7 +472,8 @@ TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
     } cases[] = {
         {"Schubert__Franz_6_Wasserfluth-1", QRect(), "M\u00fcller"},
         {"Brassed_Up-3", QRect(0, 1250, 2550, 1100), "<sfpp/>"},
-        // Chord symbols read a little beside their notes: the window's export writes them at their notes' time.
+        // Chord symbols read a little beside their notes: the window's export writes them at their notes'
+        // time.
         {"Unclaimed_Gift-1", QRect(), "<harmony"},
     };
     // The brass page has no printed tempo: its user leaves the first-tempo question unanswered.
