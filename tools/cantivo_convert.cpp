@@ -158,6 +158,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The window's export writes a recognised chord symbol at the time of the note under it; so does this
+    // file of the same page.
+    if (!read)
+        score->SnapChordSymbolsToNotes();
     CMusicXML3 writer(score);
     const bool written = writer.WriteFile(output, 7);
     if (!written)

@@ -434,9 +434,10 @@ public:
     // once the page's texts are read.
     void SetReadingOnly(bool on) { m_bReadingOnly = on; }
     // The setting "RecognitionLanguage"; when absent, the process's default (English unless the program
-    // chose another at its start).
+    // chose another at its start). Its languages come in one order whatever order they were stored in.
     static QString GetRecognitionLanguage();
-    // The languages the main window stores at its first start and every run of it reads from then on.
+    // The languages the main window stores at its first start; its language dialog may store them again in
+    // another order, which reads the same.
     static constexpr const char* kWindowRecognitionLanguages = "eng+deu";
     // Process-wide: the languages read while the setting is absent. A tool that recognises as the window
     // does (the converter) sets the window's languages once at its start; "eng" until then, and after

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -215,10 +216,24 @@ void CLoadSem::ResetDefaultRecognitionLanguage()
 
 QString CLoadSem::GetRecognitionLanguage()
 {
-    // Passed to Tesseract as it stands; several languages are joined with "+" ("eng+deu").
-    return QSettings(gSettingsOrganization, gSettingsApplication)
-        .value(QStringLiteral("RecognitionLanguage"), gDefaultRecognitionLanguage())
-        .toString();
+    // Several languages are joined with "+" ("eng+deu"). Tesseract reads with the first one as its main
+    // language, so the same choice stored in another order would read other texts: the window's first start
+    // stores "eng+deu" while its language dialog and menu store "deu+eng", and the converter, which has no
+    // dialog, would then read a page other than the window did. The reader always gets the languages in one
+    // order: English, German, French, Italian, then any other code as it was stored.
+    const QString stored = QSettings(gSettingsOrganization, gSettingsApplication)
+                               .value(QStringLiteral("RecognitionLanguage"), gDefaultRecognitionLanguage())
+                               .toString();
+    QStringList codes = stored.split(QLatin1Char('+'));
+    static const QStringList kOrder = {QStringLiteral("eng"), QStringLiteral("deu"), QStringLiteral("fra"),
+                                       QStringLiteral("ita")};
+    auto rank = [](const QString& code) {
+        const int at = kOrder.indexOf(code);
+        return at < 0 ? kOrder.size() : at;
+    };
+    std::stable_sort(codes.begin(), codes.end(),
+                     [&rank](const QString& a, const QString& b) { return rank(a) < rank(b); });
+    return codes.join(QLatin1Char('+'));
 }
 
 void CLoadSem::CalculateAllStaveBounds(int* pTop, int* pBottom) const

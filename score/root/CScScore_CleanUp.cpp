@@ -129,9 +129,13 @@ void CScScore::JoinHyphenLyrics()
             // a little higher or lower: joined to the next, it split the word there ("ge-fal" "len-in"). One
             // with no syllable of its verse before it in the bar stays, to join the bars' syllables around
             // it.
+            // A run of hyphens (a word carried across a long note) joins it once: "Sleep, - - -" was written
+            // as one syllable of that text, where the words go on in the next one.
             if (CScLyricMsg* chosen = SyllableBeforeHyphen(lyric)) {
-                chosen->SetText(chosen->GetText() + QStringLiteral(" -"));
-                chosen->Invalidate();
+                if (!chosen->GetText().endsWith(QLatin1String(" -"))) {
+                    chosen->SetText(chosen->GetText() + QStringLiteral(" -"));
+                    chosen->Invalidate();
+                }
                 lyric->Delete(false);
             }
             sub = next;

@@ -8,6 +8,7 @@
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CMixerTrackItem.h"
 #include "dialogs/recognition/CDlgOCRProgress.h"
+#include "dialogs/recognition/CDlgOcrTextLanguage.h"
 #include "dialogs/services/DialogsHost.h"
 #include "editor/CFrameView.h"
 #include "editor/services/EditorHost.h"
@@ -215,6 +216,11 @@ protected:
         seen << pModal->objectName();
         if (qobject_cast<CDlgOCRProgress*>(pModal))
             return;
+        // The languages asked before each run: OK stores the ticked ones, in the dialog's own order.
+        if (auto* pLanguages = qobject_cast<CDlgOcrTextLanguage*>(pModal)) {
+            pLanguages->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+            return;
+        }
         if (auto* pTempo = qobject_cast<CDlgAskTempo*>(pModal)) {
             auto* pField = pTempo->findChild<QLineEdit*>(QStringLiteral("editTempo"));
             auto* pButtons = pTempo->findChild<QDialogButtonBox*>();
@@ -299,10 +305,17 @@ protected:
         QApplication::processEvents();
     }
 
-    QString ConvertedByTheTool()
+    // The converter's file for the page; with a fresh account it runs where the window never stored a
+    // setting.
+    QString ConvertedByTheTool(bool bFreshAccount = false)
     {
         const QString out = m_folder.file(QStringLiteral("converted.xml"));
         QProcess convert;
+        if (bFreshAccount) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_freshAccount.path());
+            convert.setProcessEnvironment(environment);
+        }
         convert.start(QStringLiteral(CANTIVO_CONVERT), {m_page, out});
         if (!convert.waitForFinished(180000) || convert.exitCode() != 0)
             return QString();
@@ -311,6 +324,7 @@ protected:
 
     QString m_page;
     kit::TempFolder m_folder;
+    kit::TempFolder m_freshAccount;
     std::unique_ptr<uitest::ModalDriver> m_pDriver;
     QString chosenFile;
     QStringList seen;
@@ -442,39 +456,74 @@ TEST_F(UserExportTest, ASavedAndReopenedProjectExportsTheSameFiles)
 }
 
 // A page recognised in the window, saved as a scan project and opened again, exports the file the converter
-// writes for the same page: both read the page's German words (its tempo heading, its poet) in the languages
-// the window reads them in.
+// writes for the same page on an account where the window never ran. The window's first start stores its text
+// languages as "eng+deu" and its language dialog, answered with OK before the run, stores them again as
+// "deu+eng"; the converter reads the first start's value. Both read the page's German words (its tempo
+// heading, its poet) and its brush-face dynamics the same: on the cut of a brass page the trumpet's p under
+// its first bar went to the trombones when the languages were read in the dialog's order. A song's chord
+// symbols stand at the times of the notes under them in both.
 TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
 {
-    m_page = QDir(CorpusFolder()).filePath(QStringLiteral("pages/Schubert__Franz_6_Wasserfluth-1.png"));
-    ASSERT_TRUE(Recognise());
-    const QString scan = m_folder.file(QStringLiteral("page.ctvo"));
-    Window().SetProjectPath(scan);
-    Window().SaveProject(false, true);
-    ASSERT_TRUE(QFileInfo::exists(scan));
-    Destroy();
-    Build();
-    ASSERT_TRUE(Window().OpenScanProject(scan));
-    QApplication::processEvents();
-    const QString xml = m_folder.file(QStringLiteral("window.xml"));
-    Trigger("actionExport_as_MusicXML", xml);
-    const QString converted = ConvertedByTheTool();
-    ASSERT_FALSE(converted.isEmpty());
-    auto lines = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
-                                              : QStringList();
+    const struct
+    {
+        const char* pszPage;
+        QRect cut;           // empty: the whole page
+        const char* pszWord; // a text both files hold
+    } cases[] = {
+        {"Schubert__Franz_6_Wasserfluth-1", QRect(), "M\u00fcller"},
+        {"Brassed_Up-3", QRect(0, 1250, 2550, 1100), "<sfpp/>"},
+        // Chord symbols read a little beside their notes: the window's export writes them at their notes'
+        // time.
+        {"Unclaimed_Gift-1", QRect(), "<harmony"},
     };
-    const QStringList written = lines(xml);
-    const QStringList expected = lines(converted);
-    ASSERT_GT(written.size(), 100);
-    // The first line that differs, with its neighbours, says what the two read apart.
-    int first = 0;
-    while (first < written.size() && first < expected.size() && written.at(first) == expected.at(first))
-        ++first;
-    EXPECT_TRUE(written == expected) << "line " << first + 1 << "\nwindow: " << written.mid(first, 3).join(QLatin1Char('\n')).toStdString()
-                                 << "\nconverter: " << expected.mid(first, 3).join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(written.join(QString()).contains(QStringLiteral("M\u00fcller")));
+    // The brass page has no printed tempo: its user leaves the first-tempo question unanswered.
+    firstTempo = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszPage);
+        // Files of their own: a save dialog asks before it replaces one.
+        const QString stem = QString::fromLatin1(c.pszPage);
+        m_page = QDir(CorpusFolder()).filePath(QStringLiteral("pages/%1.png").arg(QLatin1String(c.pszPage)));
+        if (!c.cut.isEmpty()) {
+            const QString cut = m_folder.file(stem + QStringLiteral("-cut.png"));
+            ASSERT_TRUE(QImage(m_page).copy(c.cut).save(cut));
+            m_page = cut;
+        }
+        // Each page in a window of its own, on a first start.
+        Destroy();
+        Settings().clear();
+        Store(QStringLiteral("ShowScanAssistant"), false);
+        Build();
+        ASSERT_TRUE(Recognise());
+        const QString scan = m_folder.file(stem + QStringLiteral(".ctvo"));
+        Window().SetProjectPath(scan);
+        Window().SaveProject(false, true);
+        ASSERT_TRUE(QFileInfo::exists(scan));
+        Destroy();
+        Build();
+        ASSERT_TRUE(Window().OpenScanProject(scan));
+        QApplication::processEvents();
+        const QString xml = m_folder.file(stem + QStringLiteral("-window.xml"));
+        Trigger("actionExport_as_MusicXML", xml);
+        const QString converted = ConvertedByTheTool(true);
+        ASSERT_FALSE(converted.isEmpty());
+        auto lines = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                                                  : QStringList();
+        };
+        const QStringList written = lines(xml);
+        const QStringList expected = lines(converted);
+        ASSERT_GT(written.size(), 100);
+        // The first line that differs, with its neighbours, says what the two read apart.
+        int first = 0;
+        while (first < written.size() && first < expected.size() && written.at(first) == expected.at(first))
+            ++first;
+        EXPECT_TRUE(written == expected)
+            << "line " << first + 1
+            << "\nwindow: " << written.mid(first, 3).join(QLatin1Char('\n')).toStdString()
+            << "\nconverter: " << expected.mid(first, 3).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(written.join(QString()).contains(QString::fromUtf8(c.pszWord)));
+    }
 }
 
 // A song's piano, its two staves under a brace on the page, is one part: its notes leave the MIDI file on one

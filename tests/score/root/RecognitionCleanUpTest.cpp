@@ -150,6 +150,20 @@ TEST_F(RecognitionCleanUpTest, AHyphenJoinsTheSyllableBeforeItOfItsOwnVerse)
                                             QStringLiteral("len"), QStringLiteral("hin")}));
 }
 
+// A dash of several hyphens under a long note: the syllable before it carries one hyphen on, the others go.
+TEST_F(RecognitionCleanUpTest, ARunOfHyphensJoinsTheSyllableBeforeItOnce)
+{
+    CScBar* bar = Bar(1);
+    AddChord(bar, 0);
+    AddChord(bar, 480);
+    AddLyric(bar, QStringLiteral("Sleep,"), 0, 40, 100);
+    for (int x : {90, 120, 150})
+        AddLyric(bar, QStringLiteral("-"), 0, x, 100);
+    AddLyric(bar, QStringLiteral("sleep,"), 0, 200, 100);
+    m_score->JoinHyphenLyrics();
+    EXPECT_EQ(LyricTexts(bar), (QStringList{QStringLiteral("Sleep, -"), QStringLiteral("sleep,")}));
+}
+
 TEST_F(RecognitionCleanUpTest, ASyllableTakesTheTimeOfTheNoteUnderIt)
 {
     CScBar* bar = Bar(2);
