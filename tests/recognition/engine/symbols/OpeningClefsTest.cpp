@@ -259,12 +259,21 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
                                   // hairline above it
         bool bTailAgainst = false; // the ball with the tail's end lying against it, as a second face prints
                                    // them at a space of 20 pixels, in place of the drawn ball
+        bool bTailCurled = false;  // the tail's end curled close round the ball, as that face prints them at
+                                   // a space of 24 pixels
     };
     // Ball and tail end, "#" ink: the seam between them a pixel wide, closed in places.
     static const char* const kBallAgainstTail[] = {
         "      ###       ### ", "    #######     ### ", "   #########    ### ", "   ##########   ##  ",
         "  ###########   ##  ", "  ###########  ###  ", "  ###########  ##   ", "   ########## ###   ",
         "   ######### ###    ", "    ###########     ", "      ####          ",
+    };
+    // The white between ball and curled tail end, two to four pixels wide, is closed above and below in the
+    // columns of some rows but leans over and opens upward toward the clef's body.
+    static const char* const kBallCurledTail[] = {
+        "     ######       ##", "   #########     ###", "   ##########    ###", "  ###########    ###",
+        "  ############   ## ", "  ############   ## ", "  ############  ### ", "  ############  ##  ",
+        "  ###########  ##   ", "   #########  ###   ", "    ############    ", "      ####  ##      ",
     };
     const Case cases[] = {
         {"G, 8 below", kGClef, -1, false, -1},
@@ -292,6 +301,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, false, false, true},
         {"G, a ball cut off with the tail's end against it", kGClef, 0, false, 0, kSpace / 4, true, false,
          false, false, false, false, true},
+        {"G, a ball cut off with the tail's end curled round it", kGClef, 0, false, 0, kSpace / 4, true,
+         false, false, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -331,12 +342,14 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             painter.fillRect(QRect(clef.nLeft - kSpace / 4 - 3, kTopLine - 4 * kSpace, 3, 12 * kSpace),
                              Qt::black);
         }
-        if (c.bTailAgainst) {
-            const int rows = static_cast<int>(std::size(kBallAgainstTail));
+        if (c.bTailAgainst || c.bTailCurled) {
+            const char* const* pixels = c.bTailCurled ? kBallCurledTail : kBallAgainstTail;
+            const int rows =
+                static_cast<int>(c.bTailCurled ? std::size(kBallCurledTail) : std::size(kBallAgainstTail));
             const int left = (clef.nLeft + clef.nRight) / 2 - 10;
             for (int y = 0; y < rows; ++y)
-                for (int x = 0; kBallAgainstTail[y][x] != 0; ++x)
-                    if (kBallAgainstTail[y][x] == '#')
+                for (int x = 0; pixels[y][x] != 0; ++x)
+                    if (pixels[y][x] == '#')
                         canvas.setPixel(left + x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
             box.nBottom = clef.nBottom + 3 + rows;
         } else if (c.bBall) {
