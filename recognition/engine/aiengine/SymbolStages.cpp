@@ -121,7 +121,7 @@ void MergeSlurSegments()
     }
     // Judged on the joined curves: a slur's segment may run along a line for a while, the whole slur not.
     // A short stroke the trace ran on into from a line (a clef's tail) is judged on its own columns, and
-    // dropped when short.
+    // dropped when short; so is one the trace ran through a line's remnant from into another stroke.
     for (int i = 0; i < t.nCurveNum; ++i) {
         TracedCurve& c = t.pstCurve[i];
         if (c.bDeleted)
@@ -131,6 +131,7 @@ void MergeSlurSegments()
             continue;
         }
         TrimStaffLineEnds(&c);
+        CutStrokeAcrossLineStretch(&c);
         if (c.nEndColumn - c.nStartColumn <= nShort)
             c.bDeleted = 1;
     }

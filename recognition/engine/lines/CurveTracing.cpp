@@ -588,32 +588,22 @@ bool IsStaffLineRemnant(const TracedCurve& curve)
     return 5 * nMostOnOne >= 4 * nThin;
 }
 
-void TrimStaffLineEnds(TracedCurve* pCurve)
+namespace {
+
+// Whether a column of the trace shows a thin run on a staff line, or was bridged.
+bool LiesOnStaffLine(const TracedCurve& curve, int k)
+{
+    const int nThin = MaxInt(ScaleByStaffSpace(35), 3);
+    const CurveColumn& column = curve.pstPoints[k];
+    return column.bInterpolated ||
+           (column.nBottom - column.nTop <= nThin &&
+            StaffLineUnderRun(curve.nStartColumn + k, column.nTop, column.nBottom) >= 0);
+}
+
+// Keeps the columns a .. b of the curve; its ends, rows, extent and bend follow them.
+void KeepCurveColumns(TracedCurve* pCurve, int a, int b)
 {
     TracedCurve& curve = *pCurve;
-    const int nThin = MaxInt(ScaleByStaffSpace(35), 3);
-    auto onLine = [&](int k) {
-        const CurveColumn& column = curve.pstPoints[k];
-        return column.bInterpolated ||
-               (column.nBottom - column.nTop <= nThin &&
-                StaffLineUnderRun(curve.nStartColumn + k, column.nTop, column.nBottom) >= 0);
-    };
-    // Only a staff space or more of line is the remnant's: a curve's own end may touch a line for a few
-    // columns.
-    const int nSpace = ScaleByStaffSpace(100);
-    int a = 0, b = curve.nColumns - 1;
-    int nOnA = 0, nOnB = 0;
-    while (a <= b && onLine(a))
-        nOnA += curve.pstPoints[a++].bInterpolated ? 0 : 1;
-    while (b >= a && onLine(b))
-        nOnB += curve.pstPoints[b--].bInterpolated ? 0 : 1;
-    if (a > b)
-        return;
-    a = nOnA >= nSpace ? a : 0;
-    b = nOnB >= nSpace ? b : curve.nColumns - 1;
-    // A slur of three spaces or more is a curve in its own right, whatever line its trace ran on along.
-    if ((a == 0 && b == curve.nColumns - 1) || b - a >= ScaleByStaffSpace(300))
-        return;
     const int n = b - a + 1;
     std::memmove(curve.pstPoints, curve.pstPoints + a, static_cast<size_t>(n) * sizeof(CurveColumn));
     curve.nStartColumn += a;
@@ -639,6 +629,106 @@ void TrimStaffLineEnds(TracedCurve* pCurve)
     ClampTo(half * 9 / 8, &nRadius, half * 8);
     curve.nRadius = nRadius;
     curve.bBulgesUp = nMiddleRow < chord.y ? 1 : 0;
+}
+
+} // namespace
+
+void TrimStaffLineEnds(TracedCurve* pCurve)
+{
+    TracedCurve& curve = *pCurve;
+    auto onLine = [&](int k) { return LiesOnStaffLine(curve, k); };
+    // Only a staff space or more of line is the remnant's: a curve's own end may touch a line for a few
+    // columns.
+    const int nSpace = ScaleByStaffSpace(100);
+    int a = 0, b = curve.nColumns - 1;
+    int nOnA = 0, nOnB = 0;
+    while (a <= b && onLine(a))
+        nOnA += curve.pstPoints[a++].bInterpolated ? 0 : 1;
+    while (b >= a && onLine(b))
+        nOnB += curve.pstPoints[b--].bInterpolated ? 0 : 1;
+    if (a > b)
+        return;
+    a = nOnA >= nSpace ? a : 0;
+    b = nOnB >= nSpace ? b : curve.nColumns - 1;
+    // A slur of three spaces or more is a curve in its own right, whatever line its trace ran on along.
+    if ((a == 0 && b == curve.nColumns - 1) || b - a >= ScaleByStaffSpace(300))
+        return;
+    KeepCurveColumns(pCurve, a, b);
+}
+
+void CutStrokeAcrossLineStretch(TracedCurve* pCurve)
+{
+    TracedCurve& curve = *pCurve;
+    const int n = curve.nColumns;
+    const int nSpace = ScaleByStaffSpace(100);
+    // The longest stretch of the trace on a line, bridged columns within it, with a space of line in it.
+    int nFirst = -1, nLast = -1, nBestOn = 0;
+    for (int k = 0; k < n;) {
+        if (!LiesOnStaffLine(curve, k)) {
+            ++k;
+            continue;
+        }
+        int e = k, nOn = 0;
+        while (e < n && LiesOnStaffLine(curve, e))
+            nOn += curve.pstPoints[e++].bInterpolated ? 0 : 1;
+        if (nOn > nBestOn) {
+            nBestOn = nOn;
+            nFirst = k;
+            nLast = e - 1;
+        }
+        k = e;
+    }
+    if (nBestOn < nSpace || nFirst <= 0 || nLast >= n - 1)
+        return;
+    // The trace's own stroke: columns no taller than twice its median run (taller ones cross other ink).
+    std::vector<int> heights;
+    heights.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        if (!curve.pstPoints[k].bInterpolated)
+            heights.push_back(curve.pstPoints[k].nBottom - curve.pstPoints[k].nTop);
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                     heights.end());
+    const int nTallest = 2 * heights[heights.size() / 2] + 1;
+    auto centre2 = [&](int k) { return curve.pstPoints[k].nTop + curve.pstPoints[k].nBottom; };
+    int64_t nLineSum = 0;
+    int nLineCount = 0;
+    for (int k = nFirst; k <= nLast; ++k)
+        if (!curve.pstPoints[k].bInterpolated) {
+            nLineSum += centre2(k);
+            ++nLineCount;
+        }
+    // Twice the mean offset of a side's stroke from the line, in pixels (down positive).
+    auto offset2 = [&](int a, int b, bool* pbAny) {
+        int64_t nSum = 0;
+        int nCount = 0;
+        for (int k = a; k <= b; ++k) {
+            const CurveColumn& column = curve.pstPoints[k];
+            if (column.bInterpolated || column.nBottom - column.nTop > nTallest)
+                continue;
+            nSum += static_cast<int64_t>(centre2(k)) * nLineCount - nLineSum;
+            ++nCount;
+        }
+        *pbAny = nCount > 0;
+        return nCount > 0 ? static_cast<int>(nSum / (static_cast<int64_t>(nCount) * nLineCount)) : 0;
+    };
+    bool bLeft = false, bRight = false;
+    const int nLeft = offset2(0, nFirst - 1, &bLeft);
+    const int nRight = offset2(nLast + 1, n - 1, &bRight);
+    // A slur that lies along a line for a while, at its top or bottom, bends away from it to one side at
+    // both ends. A trace that leaves the line above it on one side and below it on the other holds two
+    // strokes the line's remnant joined (a clef's tail rising to the line, a beam leaving it): the shorter,
+    // under three spaces, is not this curve's, and is judged (and kept from the whitening) on its own.
+    const int nAway = 2 * MaxInt(ScaleByStaffSpace(12), 1);
+    if (!bLeft || !bRight || !((nLeft >= nAway && nRight <= -nAway) || (nLeft <= -nAway && nRight >= nAway)))
+        return;
+    const bool bCutLeft = nFirst <= n - 1 - nLast;
+    const int nCut = bCutLeft ? nFirst : n - 1 - nLast;
+    if (nCut >= ScaleByStaffSpace(300))
+        return;
+    if (bCutLeft)
+        KeepCurveColumns(pCurve, nFirst, n - 1);
+    else
+        KeepCurveColumns(pCurve, 0, nLast);
 }
 
 void PruneCurves()

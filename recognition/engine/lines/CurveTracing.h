@@ -47,6 +47,11 @@ void MarkShorterCurve(int i, int j);
 // on its own columns. The ends, rows, extent and bend follow the columns kept. A trace all on the lines,
 // or a longer curve, is left whole.
 void TrimStaffLineEnds(TracedCurve* pCurve);
+// Cuts off the stroke at one end of a trace whose middle lies along a staff line for a staff space or more,
+// where the parts either side of that stretch stand on opposite sides of the line and the shorter spans
+// under three spaces: the trace ran from one stroke along the line's remnant into another, and the shorter
+// stroke (often a sign's, an F clef's tail) is not the curve's. A slur bends away to one side at both ends.
+void CutStrokeAcrossLineStretch(TracedCurve* pCurve);
 // Whether the curve is what the staff line removal left of a line: at least a staff space of its columns
 // show its own thin stroke, four in five of those lie on one staff line, and no staff space of them in a
 // row lies off the lines.

@@ -5,6 +5,8 @@
 #include "recognition/engine/staff/StaffTable.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -119,13 +121,56 @@ bool Overlaps(const std::vector<std::pair<int, int>>& runs, std::pair<int, int> 
 
 using RowRuns = std::vector<std::pair<int, int>>;
 
+// Whether the white at column x of row r of the figure's rows is closed in by their ink all round: it
+// reaches neither the first or last row walked nor the columns beside the figure's ink.
+bool IsEnclosedWhite(const std::vector<RowRuns>& rows, size_t r, int x)
+{
+    int nLeft = INT_MAX, nRight = INT_MIN;
+    for (const RowRuns& runs : rows)
+        for (const auto& run : runs) {
+            nLeft = MinInt(nLeft, run.first);
+            nRight = MaxInt(nRight, run.second);
+        }
+    if (nLeft >= nRight)
+        return false;
+    const int nRows = static_cast<int>(rows.size());
+    const int w = nRight - nLeft;
+    std::vector<uint8_t> ink(static_cast<size_t>(nRows) * w, 0);
+    for (int y = 0; y < nRows; ++y)
+        for (const auto& run : rows[static_cast<size_t>(y)])
+            for (int c = run.first; c < run.second; ++c)
+                ink[static_cast<size_t>(y) * w + (c - nLeft)] = 1;
+    std::vector<uint8_t> seen(ink.size(), 0);
+    std::vector<std::pair<int, int>> todo{{static_cast<int>(r), x - nLeft}};
+    while (!todo.empty()) {
+        const auto [y, c] = todo.back();
+        todo.pop_back();
+        if (c < 0 || c >= w || y < 0 || y >= nRows)
+            return false;
+        const size_t i = static_cast<size_t>(y) * w + c;
+        if (ink[i] || seen[i])
+            continue;
+        if (y == 0 || y == nRows - 1)
+            return false;
+        seen[i] = 1;
+        todo.push_back({y - 1, c});
+        todo.push_back({y + 1, c});
+        todo.push_back({y, c - 1});
+        todo.push_back({y, c + 1});
+    }
+    return true;
+}
+
 // Whether the rows of a figure (the runs of ink of each, in the order walked) hold a loop: a row crossing ink
 // twice whose white between the two runs is closed by ink in a row before it and in one after it, as each of
 // an 8's loops is. The ball a G clef's thin tail ends in crosses twice with the tail's end beside it too, but
 // the white between ball and tail stays open toward the body; where the tail's end lies against the ball,
 // the seam between them is closed in places, a pixel at a time, each pixel's white with ink above and below
-// it: a loop's white is more than one pixel, two wide or going on in the row next to it.
-bool HoldsALoop(const std::vector<RowRuns>& rows)
+// it: a loop's white is more than one pixel, two wide or going on in the row next to it. Where the tail's
+// end curls against the ball, the white between them, narrower than nNarrow, is closed above and below in
+// its columns but leans over row by row and opens toward the body: so narrow a white must be shut all round.
+// A loop's white is wider, and a worn print's 8 may leave a loop open where its thin stroke broke.
+bool HoldsALoop(const std::vector<RowRuns>& rows, int nNarrow)
 {
     auto spans = [](const RowRuns& runs, int a, int b) {
         for (const auto& run : runs)
@@ -150,7 +195,7 @@ bool HoldsALoop(const std::vector<RowRuns>& rows)
                 bBefore = spans(rows[q], a, b);
             for (size_t q = r + 1; q < rows.size() && !bAfter; ++q)
                 bAfter = spans(rows[q], a, b);
-            if (bBefore && bAfter)
+            if (bBefore && bAfter && (b - a >= nNarrow || IsEnclosedWhite(rows, r, a)))
                 return true;
         }
     }
@@ -209,7 +254,7 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
         widths.push_back(nInk);
         previous = RunsOfRow(y, nLeft, nRight);
     }
-    if (y == nMiddle || !HoldsALoop(figureRows))
+    if (y == nMiddle || !HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)))
         return false;
     const int nRoundEnd = MaxInt(2, ScaleByStaffSpaceOf(nStaff, 15));
     const int nWidest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
@@ -282,7 +327,7 @@ bool HasFigure(int nLeft, int nTop, int nRight, int nBottom, int nStaff, int nSt
     }
     const int nHeight = nStep > 0 ? nOuter - y : y - nOuter;
     const int nWidth = nFigureRight - nFigureLeft + 1;
-    if (!HoldsALoop(figureRows))
+    if (!HoldsALoop(figureRows, ScaleByStaffSpaceOf(nStaff, 25)))
         return false;
     if (nHeight < ScaleByStaffSpaceOf(nStaff, 50) || nHeight > ScaleByStaffSpaceOf(nStaff, 160) ||
         nWidth < ScaleByStaffSpaceOf(nStaff, 35) || nWidth > ScaleByStaffSpaceOf(nStaff, 110))

@@ -299,9 +299,9 @@ bool IsConfidentStem(int nBar, int nEndKind)
     double pH = GetBaseProbability(2, anHeads[0]);
     // A small head in doubt lends its stem no certainty: the round end of a sign's upright stroke is of a
     // small head's size but seldom of its shape (a G clef's ball at the foot of its stroke, where its tail
-    // crossed the bottom line). Such a pair stays for the sign search, to be read as the sign or kept as a
-    // note.
-    if (nEndKind == 4 && pH < 0.9)
+    // crossed the bottom line; a bolder print's ball reads some 0.92 sure, a printed grace note's head 0.96
+    // and more). Such a pair stays for the sign search, to be read as the sign or kept as a note.
+    if (nEndKind == 4 && pH < 0.95)
         return pK > 0.9;
     return ApplySupport(pK, pH, anValues[0]) > 0.9;
 }

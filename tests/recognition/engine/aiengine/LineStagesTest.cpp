@@ -348,6 +348,66 @@ TEST_F(LineStagesTest, ATraceAlongALineIntoAShortStrokeKeepsTheStrokeAlone)
     }
 }
 
+// A trace that ran from one stroke along a staff line's remnant into another (an F clef's tail rising to the
+// line, a beam leaving it above) loses the shorter stroke when the two leave the line on opposite sides;
+// a slur lying along a line at its top or bottom leaves it to one side at both ends and keeps its trace.
+TEST_F(LineStagesTest, AShortStrokeJoinedAcrossALineToAStrokeOnItsOtherSideIsNotTheCurves)
+{
+    struct Case
+    {
+        const char* what;
+        int x0, nLineFrom, nLineTo, x1; // the trace, on the middle line from nLineFrom to nLineTo
+        int nLeftSide, nRightSide;      // +1: that stroke stands below the line, -1 above it
+        // The curve's first and last columns after the merge lie within these (a stroke's columns next to
+        // the line lie on it as well).
+        int nFirstFrom, nFirstTo, nLastFrom, nLastTo;
+    };
+    const Case cases[] = {
+        {"a short tail below before a long stroke above", 400, 440, 500, 600, +1, -1, 430, 441, 600, 600},
+        {"a long stroke above before a tail below", 400, 500, 560, 600, -1, +1, 400, 400, 559, 576},
+        {"a slur lying on the line at its bottom", 400, 440, 500, 600, -1, -1, 400, 400, 600, 600},
+        {"a slur lying on the line at its top", 400, 440, 500, 600, +1, +1, 400, 400, 600, 600},
+        {"two long strokes on either side", 340, 440, 500, 600, +1, -1, 340, 340, 600, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAnalysis();
+        MakePage(1100, 500);
+        const int nThick = 4;
+        AddStaff(kTop, kSpace, 100, 1000, 0, nThick);
+        const int nLine = kTop + 2 * kSpace + nThick / 2 - 1; // a row within the middle line
+        MusicCanvas canvas(1100, 500, kSpace);
+        std::vector<int> rows;
+        for (int x = c.x0; x <= c.x1; ++x) {
+            if (x < c.nLineFrom)
+                rows.push_back(nLine + c.nLeftSide * static_cast<int>(std::lround((c.nLineFrom - x) * 0.6)));
+            else if (x <= c.nLineTo)
+                rows.push_back(nLine);
+            else
+                rows.push_back(nLine + c.nRightSide * static_cast<int>(std::lround((x - c.nLineTo) * 0.3)));
+        }
+        for (int x = c.x0; x <= c.x1; ++x) {
+            if (x >= c.nLineFrom && x <= c.nLineTo)
+                continue;
+            const int y = rows[static_cast<size_t>(x - c.x0)];
+            canvas.FillRect(y - 1, x, y + 2, x + 1);
+        }
+        canvas.CopyToPage();
+        AddTraceOfPage(c.x0, c.x1, rows);
+
+        MergeSlurSegments();
+
+        ASSERT_EQ(GetCurveCount(), 1);
+        int nStart, nStartRow, nEnd, nEndRow;
+        GetCurveStart(0, &nStart, &nStartRow);
+        GetCurveEnd(0, &nEnd, &nEndRow);
+        EXPECT_GE(nStart, c.nFirstFrom);
+        EXPECT_LE(nStart, c.nFirstTo);
+        EXPECT_GE(nEnd, c.nLastFrom);
+        EXPECT_LE(nEnd, c.nLastTo);
+    }
+}
+
 // A segment over columns [x0, x1] whose points lie at the rows of a straight line from y0 to y1.
 void AddSegment(int x0, int x1, int y0, int y1)
 {

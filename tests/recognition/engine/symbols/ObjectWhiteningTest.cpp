@@ -105,6 +105,8 @@ TEST_F(ObjectWhitening, ASmallHeadInDoubtLeavesItsDoubtfulStemForTheSignSearch)
     constexpr int kDoubtfulStem = 677; // some 0.7 sure
     constexpr int kSureStem = 0;
     constexpr int kSmallInDoubt = 2005; // a small head some 0.89 sure
+    constexpr int kSmallFairlySure = 1900; // some 0.92 sure: a bolder print's ball
+    constexpr int kSmallSure = 1600;       // some 0.96 sure: a grace note
     constexpr int kBlackInDoubt = 2259; // a black head as sure
     struct Case
     {
@@ -118,6 +120,8 @@ TEST_F(ObjectWhitening, ASmallHeadInDoubtLeavesItsDoubtfulStemForTheSignSearch)
         {"sure small head, doubtful stem", 4, 0, kDoubtfulStem, false},
         {"small head in doubt, doubtful stem", 4, kSmallInDoubt, kDoubtfulStem, true},
         {"small head in doubt, sure stem", 4, kSmallInDoubt, kSureStem, false},
+        {"small head fairly sure, doubtful stem", 4, kSmallFairlySure, kDoubtfulStem, true},
+        {"small head sure, doubtful stem", 4, kSmallSure, kDoubtfulStem, false},
         {"black head in doubt, doubtful stem", 0, kBlackInDoubt, kDoubtfulStem, false},
     };
     for (const Case& c : cases) {

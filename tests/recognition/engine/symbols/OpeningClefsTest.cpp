@@ -263,6 +263,8 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         bool bThinTail = false;    // the tail under the staff thinning to two pixels above the ball and its
                                    // hook, as a clef change prints at a space of 21 pixels, in place of the
                                    // drawn tail
+        bool bTailCurled = false;  // the tail's end curled close round the ball, as that face prints them at
+                                   // a space of 24 pixels
     };
     // A clef change's tail from under the bottom line, from its box's left edge, "#" ink.
     static const char* const kThinTailAndBall[] = {
@@ -277,6 +279,13 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         "      ###       ### ", "    #######     ### ", "   #########    ### ", "   ##########   ##  ",
         "  ###########   ##  ", "  ###########  ###  ", "  ###########  ##   ", "   ########## ###   ",
         "   ######### ###    ", "    ###########     ", "      ####          ",
+    };
+    // The white between ball and curled tail end, two to four pixels wide, is closed above and below in the
+    // columns of some rows but leans over and opens upward toward the clef's body.
+    static const char* const kBallCurledTail[] = {
+        "     ######       ##", "   #########     ###", "   ##########    ###", "  ###########    ###",
+        "  ############   ## ", "  ############   ## ", "  ############  ### ", "  ############  ##  ",
+        "  ###########  ##   ", "   #########  ###   ", "    ############    ", "      ####  ##      ",
     };
     const Case cases[] = {
         {"G, 8 below", kGClef, -1, false, -1},
@@ -310,6 +319,9 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, false, 0.75},
         {"G changing the clef, 8 above", kGClef, 1, false, 1, kSpace / 4, false, false, false, false, false,
          false, false, 0.75},
+        {"G, a ball cut off with the tail's end curled round it", kGClef, 0, false, 0, kSpace / 4, true,
+         false, false, false, false, false, false, 1.0, false,
+         true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -363,12 +375,14 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             painter.fillRect(QRect(clef.nLeft - kSpace / 4 - 3, kTopLine - 4 * kSpace, 3, 12 * kSpace),
                              Qt::black);
         }
-        if (c.bTailAgainst) {
-            const int rows = static_cast<int>(std::size(kBallAgainstTail));
+        if (c.bTailAgainst || c.bTailCurled) {
+            const char* const* pixels = c.bTailCurled ? kBallCurledTail : kBallAgainstTail;
+            const int rows =
+                static_cast<int>(c.bTailCurled ? std::size(kBallCurledTail) : std::size(kBallAgainstTail));
             const int left = (clef.nLeft + clef.nRight) / 2 - 10;
             for (int y = 0; y < rows; ++y)
-                for (int x = 0; kBallAgainstTail[y][x] != 0; ++x)
-                    if (kBallAgainstTail[y][x] == '#')
+                for (int x = 0; pixels[y][x] != 0; ++x)
+                    if (pixels[y][x] == '#')
                         canvas.setPixel(left + x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
             box.nBottom = clef.nBottom + 3 + rows;
         } else if (c.bBall) {
