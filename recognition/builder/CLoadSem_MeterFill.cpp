@@ -62,8 +62,9 @@ int BeatTicks(CScBar* bar, int nWholeTicks)
 // the wrong ratio as readily as a bar read right does with the right one. Where both or neither last whole
 // beats, the one with which the voice fills its bar holds, else the shorter one that lasts whole beats, else
 // the one read. An opening bar taken for an upbeat is weighed too: it was measured before its tuplets were
-// read, and seven thirty-seconds read plain fall an eighth of their time short. Returns 1 where the voice fills the bar's meter with the ratio chosen, 0 where it does not, -1 for
-// a tuplet of another kind, left alone.
+// read, and seven thirty-seconds read plain fall an eighth of their time short. Returns 1 where the voice
+// fills the bar's meter with the ratio chosen, 0 where it does not, -1 for a tuplet of another kind, left
+// alone.
 int FitSeptupletToItsBar(CScTuplet* tuplet, CScBar* bar, int nWholeTicks)
 {
     CScBaseNote* first = tuplet->GetFirstNote();

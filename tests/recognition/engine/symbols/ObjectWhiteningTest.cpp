@@ -104,10 +104,10 @@ TEST_F(ObjectWhitening, ASmallHeadInDoubtLeavesItsDoubtfulStemForTheSignSearch)
 {
     constexpr int kDoubtfulStem = 677; // some 0.7 sure
     constexpr int kSureStem = 0;
-    constexpr int kSmallInDoubt = 2005; // a small head some 0.89 sure
+    constexpr int kSmallInDoubt = 2005;    // a small head some 0.89 sure
     constexpr int kSmallFairlySure = 1900; // some 0.92 sure: a bolder print's ball
     constexpr int kSmallSure = 1600;       // some 0.96 sure: a grace note
-    constexpr int kBlackInDoubt = 2259; // a black head as sure
+    constexpr int kBlackInDoubt = 2259;    // a black head as sure
     struct Case
     {
         const char* name;

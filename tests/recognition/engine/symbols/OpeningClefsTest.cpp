@@ -320,8 +320,7 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         {"G changing the clef, 8 above", kGClef, 1, false, 1, kSpace / 4, false, false, false, false, false,
          false, false, 0.75},
         {"G, a ball cut off with the tail's end curled round it", kGClef, 0, false, 0, kSpace / 4, true,
-         false, false, false, false, false, false, 1.0, false,
-         true},
+         false, false, false, false, false, false, 1.0, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
