@@ -116,6 +116,73 @@ void AppendLedgerLine(const LedgerLine& line)
     gLedger.pstLedgLine[gLedger.nLedgNum++] = line;
 }
 
+// Height of the ink crossing row y at column x, 0 where the row and its neighbours are white.
+int InkHeightAt(int y, int x)
+{
+    for (int r : {y, y - 1, y + 1}) {
+        if (r <= 0 || r >= GetPageHeight() - 1 || !GetPagePixel(r, x))
+            continue;
+        return FindBlackRunBottom(r, x, GetPageHeight() - 1) - FindBlackRunTop(r, x, 0);
+    }
+    return 0;
+}
+
+// The height of ink most columns of [c, d) show at row y: the line's own thickness.
+int CommonInkHeight(int y, int c, int d)
+{
+    int anCount[16] = {0};
+    for (int x = c; x < d; ++x) {
+        const int h = InkHeightAt(y, x);
+        if (h > 0 && h < 16)
+            ++anCount[h];
+    }
+    int nBest = 1;
+    for (int h = 1; h < 16; ++h)
+        if (anCount[h] > anCount[nBest])
+            nBest = h;
+    return nBest;
+}
+
+// Whether column x of a ledger row shows a sign's cross bar rather than line: thicker than the line,
+// far thinner than a head.
+bool IsSignBarColumn(int y, int x, int nLine, int nStaff)
+{
+    const int h = InkHeightAt(y, x);
+    return h > nLine && h <= ScaleByStaffSpaceOf(nStaff, 50);
+}
+
+// Whether column x crosses the row with an upright of a sharp or natural: two to three spaces tall, where a
+// stem through a ledger line runs on beyond its head for more than three.
+bool IsUprightColumn(int y, int x, int nStaff)
+{
+    const int h = InkHeightAt(y, x);
+    return h >= ScaleByStaffSpaceOf(nStaff, 180) && h <= ScaleByStaffSpaceOf(nStaff, 320);
+}
+
+// Steps from column x in direction nStep over a sign's cross bar and the uprights through it; returns the
+// first column of line ink, x itself when the end is no sign's. A stretch of thicker ink at a line's end
+// without an upright in it, or shorter than half a space, is the line's own ragged end, or ink of the head
+// beside it, and stays.
+int SkipSignBar(int y, int x, int nLimit, int nStep, int nLine, int nStaff)
+{
+    // A sign's bar ends in ink half as thick again as the line at least.
+    if (2 * InkHeightAt(y, x) <= 3 * nLine)
+        return x;
+    int k = x;
+    while (k != nLimit &&
+           (IsSignBarColumn(y, k, nLine, nStaff) || (k != x && IsUprightColumn(y, k, nStaff))))
+        k += nStep;
+    // The stretch ends in bar ink, not in an upright standing at the line's end such as a stem.
+    while (k != x && IsUprightColumn(y, k - nStep, nStaff))
+        k -= nStep;
+    bool bUpright = false;
+    for (int j = x; j != k; j += nStep)
+        bUpright = bUpright || IsUprightColumn(y, j, nStaff);
+    if (!bUpright || std::abs(k - x) < ScaleByStaffSpaceOf(nStaff, 50))
+        return x;
+    return k;
+}
+
 void EvaluateLedgerCandidate(BLLINK* pNode)
 {
     const LedgerInkRun* pFirst = Run(pNode);
@@ -135,8 +202,20 @@ void EvaluateLedgerCandidate(BLLINK* pNode)
     if (s1 < 0 && s2 < 0)
         return;
 
+    const int y = s1 < s2 ? nRow2 : nRow1;
+    // A sharp's or natural's cross bar lying on the ledger row reads as line ink joined to the end of the
+    // ledger line of the head it stands before; erased with the line it would leave the sign without its
+    // bar. A ledger line ends in line ink as thin as the rest of it.
+    const int nLine = CommonInkHeight(y, c, d);
+    const int nLeft = SkipSignBar(y, c, d, 1, nLine, nStaff);
+    const int nRight = SkipSignBar(y, d - 1, c - 1, -1, nLine, nStaff) + 1;
+    if (nRight - nLeft >= ScaleByStaffSpace(100)) {
+        c = nLeft;
+        d = nRight;
+    }
+
     LedgerLine line;
-    line.nY = s1 < s2 ? nRow2 : nRow1;
+    line.nY = y;
     line.nLeft = c;
     line.nRight = d;
     line.nCost = kLedgerCost;

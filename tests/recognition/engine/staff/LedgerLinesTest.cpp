@@ -121,6 +121,44 @@ TEST_F(LedgerLines, ErasingALineKeepsTheStrokesThatCrossIt)
     EXPECT_EQ(CountBlackInRect(kTopLine + 70, 320, kTopLine + 130, 322), 120) << "the stem stays whole";
 }
 
+// A sharp before a head above the first ledger line: its lower cross bar slants down into the line's
+// left end. The line must stop where its own thin ink starts, or erasing it takes the bar off the sign.
+TEST_F(LedgerLines, ASharpsCrossBarMeetingTheLineEndStaysOffTheLine)
+{
+    constexpr int kBarEndTop = 177; // top row of the lower bar's right end; the line's rows are 179-181
+    QImage image = WhiteImage();
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRect(300, kTopLine - 21, 50, 3);              // the ledger line
+        painter.drawEllipse(QPoint(325, kTopLine - 30), 13, 10); // a head above it
+        painter.drawRect(311, kTopLine - 30, 2, 75);             // its stem down
+        for (int dy : {0, -20}) {                                // the lower and the upper bar
+            const int t = kBarEndTop + dy;
+            const QPoint bar[] = {{278, t + 4}, {302, t}, {302, t + 5}, {278, t + 9}};
+            painter.drawPolygon(bar, 4);
+        }
+        painter.drawRect(283, kBarEndTop - 40, 2, 58); // the uprights
+        painter.drawRect(293, kBarEndTop - 45, 2, 58);
+    }
+    CopyToPage(image);
+    const int nBarInk = CountBlackInRect(kBarEndTop - 2, 278, kBarEndTop + 12, 299);
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    int nLine = -1;
+    for (int i = 0; i < GetLedgerCount(); ++i)
+        if (GetLedgerInfo(i).nStep == -6 && GetLedgerRight(i) >= 340)
+            nLine = i;
+    ASSERT_GE(nLine, 0);
+    EXPECT_GE(GetLedgerLeft(nLine), 298);
+    EXPECT_NEAR(GetLedgerRight(nLine), 350, 1);
+    EraseLedgerLine(nLine);
+    EXPECT_GE(CountBlackInRect(kBarEndTop - 2, 278, kBarEndTop + 12, 299), nBarInk * 9 / 10)
+        << "the sign keeps its lower bar";
+}
+
 TEST_F(LedgerLines, AStaffWithoutLedgerLinesRegistersNothing)
 {
     InitLnHeadpts();
