@@ -346,24 +346,5 @@ bool CFrameView::EnsureFirstTempo()
 int CFrameView::AdjustRecognizedPages(bool doubleShift)
 {
     CScScore* score = GetCurrentScore();
-    if (!score)
-        return 0;
-    const int tenMm = CScPage::GetDefaultMargin10mmB(false);
-    for (int i = 0; i < score->GetPageCount(); ++i) {
-        CScPage* page = score->GetPage(i);
-        if (!page)
-            continue;
-        if (page->GetRightMargin() < tenMm)
-            page->SetWidth(page->GetWidth() + tenMm);
-        if (page->GetFirstSystemY() < CScPage::GetDefaultMargin10mm(false)) {
-            const int shift = doubleShift ? 2 * tenMm : tenMm;
-            for (int k = 0; k < page->GetSystemCount(); ++k) {
-                CScSystem* system = page->GetSystemAt(k);
-                for (int n = 0; system && n < system->GetSystemStaffCount(); ++n)
-                    if (CScSystemStaff* staff = system->GetSystemStaffAt(n))
-                        staff->SetPosY(staff->GetPosY() + shift);
-            }
-        }
-    }
-    return score->GetPageCount();
+    return score ? score->AdjustRecognisedPageMargins(doubleShift) : 0;
 }

@@ -15,6 +15,7 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/root/CScScore.h"
 #include "score/services/InstrumentCatalogue.h"
+#include "score/texts/CTextsCorrector.h"
 #include "settings/strings/StringTables.h"
 #include "sound/dictionary/CSoundDBCatalogue.h"
 #include "sound/instruments/SoundInstrumentCatalogue.h"
@@ -57,6 +58,14 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     // A tool has no window: every question takes its default answer.
     const HeadlessServices headless;
+    // Texts are converted by the window's corrector (a lyric read above its staff becomes the page text the
+    // window makes of it), so the clean-up after a run gives the window's score.
+    struct WindowTextsCorrector
+    {
+        ScoreTextsCorrector corrector;
+        WindowTextsCorrector() { ScTextsCorrector::Register(&corrector); }
+        ~WindowTextsCorrector() { ScTextsCorrector::Unregister(&corrector); }
+    } const textsCorrector;
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
@@ -158,10 +167,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    // The window's export writes a recognised chord symbol at the time of the note under it; so does this
-    // file of the same page.
-    if (!read)
+    // The window ends a run with this clean-up, and its export writes a chord symbol at the time of the note
+    // under it: this file of the same page is the window's.
+    if (!read) {
+        score->CleanUpRecognisedScore(true);
         score->SnapChordSymbolsToNotes();
+    }
     CMusicXML3 writer(score);
     const bool written = writer.WriteFile(output, 7);
     if (!written)

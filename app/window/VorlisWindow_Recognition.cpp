@@ -238,13 +238,8 @@ void VorlisWindow::cmd_ImageConverted()
     }
     CScoreView* pView = pFrame ? pFrame->GetScoreView() : nullptr;
     if (CScScore* pShown = pView ? pView->GetScore() : nullptr) {
-        // What a recognised page typically carries wrongly: hyphens read as syllables, empty texts, chord
-        // symbols and lyrics without a time, unset staff names, stale voice tables.
-        pShown->JoinHyphenLyrics();
-        pShown->RemoveEmptyTexts();
-        pShown->SnapChordSymbolsToNotes();
-        pShown->FixRecognisedStaffNames();
-        pShown->UpdateAllVoiceInfo();
+        // The converter ends its run with the same clean-up: a page exported from here is its file.
+        pShown->CleanUpRecognisedScore(pFiles->count() > 0 && m_ocrMusic.GetFilePath().isEmpty());
         QSettings settings(gSettingsOrganization, gSettingsApplication);
         const bool bShared = ReadSettingsBool(settings, QStringLiteral("EnableSharedNotes"), true);
         m_ui.actionEnable_Shared_Notes->setChecked(bShared);
@@ -257,11 +252,6 @@ void VorlisWindow::cmd_ImageConverted()
         ShowCloseButton(true);
         m_pShowOriginalAction->setVisible(true);
         if (m_ocrMusic.GetFilePath().isEmpty()) {
-            if (CScScore* pCleaned = pView ? pView->GetScore() : nullptr) {
-                pCleaned->ConvertLyricsAboveStaves();
-                pCleaned->RemoveTextsUnderRehearsalMarks();
-                pCleaned->RemoveStrayTexts();
-            }
             if (pView && pView->GetScore())
                 DiagLogScoreDump(pView->GetScore(), QStringLiteral("SCORE AFTER RECOGNITION"));
             DiagLogClose();
@@ -325,8 +315,6 @@ void VorlisWindow::TakeRecognisedScore()
         pFiles->SelectPiece(g_nOcrStartPage.load(), true, false);
     on_actionNote_Window_triggered(true);
     m_ui.actionNote_Window->setChecked(true);
-    if (m_ocrMusic.GetFilePath().isEmpty())
-        pFrame->AdjustRecognizedPages(false);
     PlaceOverlayBars(false);
     m_bFreshDocument = false;
 }

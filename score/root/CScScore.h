@@ -750,6 +750,13 @@ public:
     // ---- Clean-up after recognition (CScScore_CleanUp.cpp). None opens a transaction of its own: what they
     // change is recorded in the caller's, when one is open. "Shown bars" are the bars every system staff of
     // every system shows.
+    // The one clean-up every recognition run ends with, in the window and in the converter alike, so a page
+    // gives the same score on both paths. A new score (not pages added to an open project) also gets its
+    // pages' margins and the passes on texts above and beside staves.
+    void CleanUpRecognisedScore(bool bNewScore);
+    // Pages whose right margin is under 10 mm get 10 mm wider; pages whose first system is less than 10 mm
+    // below the top have their staves moved down by 10 mm (20 mm when doubleShift). Returns the page count.
+    int AdjustRecognisedPageMargins(bool doubleShift);
     // A lyric that is one hyphen joins the vertically nearer neighbouring lyric of its bar when that one has
     // its verse (whose text ends in " -"); every other lyric takes the time of the note at its x.
     void JoinHyphenLyrics();

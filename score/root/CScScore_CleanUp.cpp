@@ -104,6 +104,44 @@ CScBar* BarOf(CScObject* object)
 
 } // namespace
 
+void CScScore::CleanUpRecognisedScore(bool bNewScore)
+{
+    if (bNewScore)
+        AdjustRecognisedPageMargins(false);
+    JoinHyphenLyrics();
+    RemoveEmptyTexts();
+    SnapChordSymbolsToNotes();
+    FixRecognisedStaffNames();
+    UpdateAllVoiceInfo();
+    if (bNewScore) {
+        ConvertLyricsAboveStaves();
+        RemoveTextsUnderRehearsalMarks();
+        RemoveStrayTexts();
+    }
+}
+
+int CScScore::AdjustRecognisedPageMargins(bool doubleShift)
+{
+    const int tenMm = CScPage::GetDefaultMargin10mmB(false);
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CScPage* page = GetPage(i);
+        if (!page)
+            continue;
+        if (page->GetRightMargin() < tenMm)
+            page->SetWidth(page->GetWidth() + tenMm);
+        if (page->GetFirstSystemY() < CScPage::GetDefaultMargin10mm(false)) {
+            const int shift = doubleShift ? 2 * tenMm : tenMm;
+            for (int k = 0; k < page->GetSystemCount(); ++k) {
+                CScSystem* system = page->GetSystemAt(k);
+                for (int n = 0; system && n < system->GetSystemStaffCount(); ++n)
+                    if (CScSystemStaff* staff = system->GetSystemStaffAt(n))
+                        staff->SetPosY(staff->GetPosY() + shift);
+            }
+        }
+    }
+    return GetPageCount();
+}
+
 void CScScore::JoinHyphenLyrics()
 {
     ForEachShownBar(this, false, [](CScBar* bar) {

@@ -461,7 +461,7 @@ TEST_F(UserExportTest, ASavedAndReopenedProjectExportsTheSameFiles)
 // "deu+eng"; the converter reads the first start's value. Both read the page's German words (its tempo
 // heading, its poet) and its brush-face dynamics the same: on the cut of a brass page the trumpet's p under
 // its first bar went to the trombones when the languages were read in the dialog's order. A song's chord
-// symbols stand at the times of the notes under them in both.
+// symbols stand at the times of the notes under them in both, and both end the run with the same clean-up.
 TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
 {
     const struct
@@ -475,6 +475,9 @@ TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
         // Chord symbols read a little beside their notes: the window's export writes them at their notes'
         // time.
         {"Unclaimed_Gift-1", QRect(), "<harmony"},
+        // The window's clean-up after a run is the converter's too: here a verse number read above the
+        // voice's staff is made a text of its bar.
+        {"Satie__Erik_5_Chanson_du_chat-3", QRect(), "<lyric"},
     };
     // The brass page has no printed tempo: its user leaves the first-tempo question unanswered.
     firstTempo = -1;
