@@ -169,8 +169,7 @@ int SkipSignBar(int y, int x, int nLimit, int nStep, int nLine, int nStaff)
     if (2 * InkHeightAt(y, x) <= 3 * nLine)
         return x;
     int k = x;
-    while (k != nLimit &&
-           (IsSignBarColumn(y, k, nLine, nStaff) || (k != x && IsUprightColumn(y, k, nStaff))))
+    while (k != nLimit && (IsSignBarColumn(y, k, nLine, nStaff) || (k != x && IsUprightColumn(y, k, nStaff))))
         k += nStep;
     // The stretch ends in bar ink, not in an upright standing at the line's end such as a stem.
     while (k != x && IsUprightColumn(y, k - nStep, nStaff))

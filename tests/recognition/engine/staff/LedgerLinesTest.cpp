@@ -132,7 +132,7 @@ TEST_F(LedgerLines, ASharpsCrossBarMeetingTheLineEndStaysOffTheLine)
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawRect(300, kTopLine - 21, 50, 3);              // the ledger line
+        painter.drawRect(300, kTopLine - 21, 50, 3);             // the ledger line
         painter.drawEllipse(QPoint(325, kTopLine - 30), 13, 10); // a head above it
         painter.drawRect(311, kTopLine - 30, 2, 75);             // its stem down
         for (int dy : {0, -20}) {                                // the lower and the upper bar
