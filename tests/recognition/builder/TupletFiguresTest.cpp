@@ -327,6 +327,19 @@ std::vector<SEMMsg> BeamedGroup(int n, int nBeams, int id, int nTipY = 0,
     return group;
 }
 
+// A page of one 2/4 staff: a bar of two quarters, then the bar given.
+semkit::SemTree AfterABarOfTwoQuarters(const std::vector<SEMMsg>& bar)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 600, 64);
+    const int staff = tree.AddStaff(system, 100, BuilderTest::kStaffSize);
+    tree.AddBar(
+        system, staff,
+        {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
+    tree.AddBar(system, staff, bar);
+    return tree;
+}
+
 // The page pixel whose model point is nearest the given one along a row (the engine page's scale, looked
 // up rather than restated).
 QPoint PagePixelAt(const CLoadSem& builder, int modelX, int modelY)
@@ -380,17 +393,11 @@ TEST_F(TupletFiguresTest, ASevenOrNineOverItsBeamIsItsTupletInTheTimeTheMeterLea
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        const int system = tree.AddSystem(100, 40, 600, 64);
-        const int staff = tree.AddStaff(system, 100, kStaffSize);
-        tree.AddBar(
-            system, staff,
-            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
         std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, c.nBeams, 7);
         for (int q = 0; q < c.nQuarters; ++q)
             bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
         bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
-        tree.AddBar(system, staff, bar);
+        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
         SemPageServices services;
         Build(tree, &services);
         CScBar* second = Bar(0, 1);
@@ -449,16 +456,10 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureWithOneNoteABeamOffIsItsTuplet)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        const int system = tree.AddSystem(100, 40, 600, 64);
-        const int staff = tree.AddStaff(system, 100, kStaffSize);
-        tree.AddBar(
-            system, staff,
-            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
         std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 3, 7, 0, c.offBeams);
         bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
         bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
-        tree.AddBar(system, staff, bar);
+        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
         SemPageServices services;
         Build(tree, &services);
         CScBar* second = Bar(0, 1);
@@ -517,12 +518,6 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumb
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        const int system = tree.AddSystem(100, 40, 600, 64);
-        const int staff = tree.AddStaff(system, 100, kStaffSize);
-        tree.AddBar(
-            system, staff,
-            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
         std::vector<int> places;
         for (int i = 0; i < c.nSlots; ++i) {
             if (std::find(c.lost.begin(), c.lost.end(), i) == c.lost.end())
@@ -535,7 +530,7 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumb
                                          i + 1 < n ? 3 : 0));
         bar.push_back(Quarter(150 + 20 * c.nSlots + 30));
         bar.push_back(semkit::Barline(150 + 20 * c.nSlots + 80));
-        tree.AddBar(system, staff, bar);
+        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
         SemPageServices services;
         Build(tree, &services);
         CScBar* second = Bar(0, 1);
@@ -591,12 +586,6 @@ TEST_F(TupletFiguresTest, AFigureOverItsGroupAndANoteItsBeamReachesIsTheGroupsTu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         score = std::make_unique<CScScore>();
-        semkit::SemTree tree = DefaultTree();
-        const int system = tree.AddSystem(100, 40, 600, 64);
-        const int staff = tree.AddStaff(system, 100, kStaffSize);
-        tree.AddBar(
-            system, staff,
-            {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90), semkit::Barline(120)});
         const int nodes = c.nNotes + 1;
         std::vector<SEMMsg> bar;
         for (int i = 0; i < nodes; ++i) {
@@ -609,7 +598,7 @@ TEST_F(TupletFiguresTest, AFigureOverItsGroupAndANoteItsBeamReachesIsTheGroupsTu
         }
         bar.push_back(Eighth(150 + 20 * nodes + 30));
         bar.push_back(semkit::Barline(150 + 20 * nodes + 80));
-        tree.AddBar(system, staff, bar);
+        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
         SemPageServices services;
         Build(tree, &services);
         CScBar* second = Bar(0, 1);
@@ -769,16 +758,10 @@ TEST_F(TupletFiguresTest, AnUnreadWordOverASevenIsTheSevensFigure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto makeTree = [&] {
-            semkit::SemTree tree = DefaultTree();
-            const int system = tree.AddSystem(100, 40, 600, 64);
-            const int staff = tree.AddStaff(system, 100, kStaffSize);
-            tree.AddBar(system, staff,
-                        {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90),
-                         semkit::Barline(120)});
             std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 3, 7);
             bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
             bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
-            tree.AddBar(system, staff, bar);
+            semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
             return tree;
         };
         // Where the figure stands: two spaces over the middle of the group, found in a first build.
@@ -896,16 +879,10 @@ TEST_F(TupletFiguresTest, ATupletFigureTheTreeTakesForABracketHalfIsReadAsItsNum
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto makeTree = [&] {
-            semkit::SemTree tree = DefaultTree();
-            const int system = tree.AddSystem(100, 40, 600, 64);
-            const int staff = tree.AddStaff(system, 100, kStaffSize);
-            tree.AddBar(system, staff,
-                        {semkit::Clef(2, 0), semkit::Time(2, 4, false), Quarter(60), Quarter(90),
-                         semkit::Barline(120)});
             std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 1, 7);
             bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
             bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
-            tree.AddBar(system, staff, bar);
+            semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
             return tree;
         };
         // Where the figure stands: a space over the stems' ends, over the middle of the group, found in a
