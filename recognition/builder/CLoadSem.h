@@ -490,6 +490,10 @@ public:
     // Reads those clusters again one by one as single words and appends the readings that are marks, in
     // place of the unsure words read over them; over an unsure mark, only a mark of more letters.
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
+    // Gives a reading that begins a mark with its f the swash s the ink shows before the f ("fz" of an
+    // "sfz"), and takes away the s the reader made of the f's tail ("Sp" of an "fp", "Sf" of an "f"), in its
+    // letters and its symbols alike; the picture is the one the reading was made of.
+    static void SettleMarkOpenings(const QImage& picture, OcrReading* pReading);
     // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
     static bool IsStaveMarkWord(const QString& text);
     // A word the reader makes of a mark's letters when the mark stands alone ("If" of an "ff", "Sp" of an

@@ -254,6 +254,7 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
         if (!HasMarkHeight(cluster.height(), space) || !engine->SetPicture(picture, part) ||
             !engine->Recognize() || !engine->ReadElements(OcrTextReader::kLevelWord, &own))
             own = OcrReading();
+        SettleMarkOpenings(picture, &own);
         // The marks the block reading made of the cluster unsurely (the most letters among them).
         int nPartLetters = 0;
         for (const OcrElement& block : pReading->elements) {

@@ -166,6 +166,90 @@ bool IsLoneElement(const OcrReading& reading, int index)
     return true;
 }
 
+// What stands at the left of a mark read with an f as its first letter or its second after an s.
+enum class MarkOpening
+{
+    Unclear,
+    Swash, // a swash s on the baseline before the f
+    Tail   // the f's own tail, hanging below the baseline, and nothing else
+};
+
+bool IsInk(const QImage& picture, int x, int y)
+{
+    return qGray(picture.pixel(x, y)) < 128;
+}
+
+// The reader takes the heavy f's tail, which hangs left below the baseline, for a swash s ("Sp" of an fp,
+// "Sf" of an f), and passes over the swash s before the f of an "sfz" or "sfpp" as often. The ink tells
+// them apart at the lower middle of the x height, two fifths to two thirds down the mark's box (which runs
+// from the f's head to its foot or a p's): the first stroke there from the left is the f's stem, which
+// runs on up to the f's head in the box's top quarter, or an s, which ends at the x height. The f is read
+// first only where its tail is the leftmost ink, below that band and a fifth of the height or more left of
+// the stem (an s joined to the f's bar leads up to the head too, but stands at the left edge itself); the
+// s only where it stands at the mark's left edge.
+MarkOpening ReadMarkOpening(const QImage& picture, const QRect& box)
+{
+    const QRect area = box & picture.rect();
+    const int height = area.height();
+    if (height < 12)
+        return MarkOpening::Unclear;
+    auto ink = [&](int x, int row) { return IsInk(picture, area.left() + x, area.top() + row); };
+    const int width = area.width();
+    int left = width;
+    int leftRow = -1;
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < left; ++x) {
+            if (ink(x, row)) {
+                left = x;
+                leftRow = row;
+                break;
+            }
+        }
+    }
+    const int bandTop = height * 2 / 5;
+    const int bandBottom = height * 2 / 3;
+    const int middle = (bandTop + bandBottom) / 2;
+    int from = 0;
+    while (from < width && !ink(from, middle))
+        ++from;
+    if (from >= width)
+        return MarkOpening::Unclear;
+    const int first = from;
+    int to = from;
+    while (to + 1 < width && ink(to + 1, middle))
+        ++to;
+    // The first stroke followed up row by row through the ink that touches it.
+    bool bReachesHead = false;
+    for (int row = middle - 1; row >= 0; --row) {
+        int nextFrom = width;
+        int nextTo = -1;
+        for (int x = std::max(0, from - 1); x <= std::min(width - 1, to + 1); ++x) {
+            if (!ink(x, row))
+                continue;
+            int runFrom = x;
+            while (runFrom > 0 && ink(runFrom - 1, row))
+                --runFrom;
+            int runTo = x;
+            while (runTo + 1 < width && ink(runTo + 1, row))
+                ++runTo;
+            nextFrom = std::min(nextFrom, runFrom);
+            nextTo = std::max(nextTo, runTo);
+            x = runTo;
+        }
+        if (nextTo < 0)
+            break;
+        from = nextFrom;
+        to = nextTo;
+        if (row < height / 4) {
+            bReachesHead = true;
+            break;
+        }
+    }
+    if (bReachesHead)
+        return leftRow >= bandBottom && first > left + height / 5 ? MarkOpening::Tail : MarkOpening::Unclear;
+    return first <= left + height / 5 ? MarkOpening::Swash : MarkOpening::Unclear;
+}
+
 } // namespace
 
 bool CLoadSem::IsStaveMarkWord(const QString& text)
@@ -176,6 +260,64 @@ bool CLoadSem::IsStaveMarkWord(const QString& text)
 bool CLoadSem::IsMisreadMarkWord(const QString& text)
 {
     return !MarkOfLoneWord(text).isEmpty();
+}
+
+void CLoadSem::SettleMarkOpenings(const QImage& picture, OcrReading* pReading)
+{
+    if (!pReading || picture.isNull())
+        return;
+    for (int e = 0; e < pReading->elements.size(); ++e) {
+        OcrElement& element = pReading->elements[e];
+        const QString text = element.text;
+        const int first = element.nFirstSymbol;
+        // Only a reading whose symbols are its letters one by one is read letter by letter here.
+        if (text.size() < 1 || first < 0 || SymbolEnd(*pReading, e) - first != text.size())
+            continue;
+        bool bLetters = true;
+        for (int k = 0; k < text.size(); ++k)
+            bLetters = bLetters && text[k].isLetter() && pReading->symbols[first + k].text == text.mid(k, 1);
+        if (!bLetters)
+            continue;
+        const bool bSwashRead = text.size() >= 2 && text[0].toLower() == QLatin1Char('s') &&
+                                (text[1] == QLatin1Char('f') || text[1] == QLatin1Char('p'));
+        // The letters after the s the reader gave (its "S" stands for the f itself before a p), and those
+        // of a mark of two letters or more read with its f first, with an s before them. A lone f is not
+        // given one: the reader reads a swash s clear of the f apart, and one joined to it with the f.
+        const QString withoutSwash = !bSwashRead                   ? QString()
+                                     : text[1] == QLatin1Char('f') ? text.mid(1)
+                                                                   : QLatin1Char('f') + text.mid(1);
+        const QString withSwash =
+            text.size() >= 2 && text.startsWith(QLatin1Char('f')) ? QLatin1Char('s') + text : QString();
+        if (!(bSwashRead && IsDynamicWord(withoutSwash)) &&
+            !(!withSwash.isEmpty() && IsDynamicWord(withSwash)))
+            continue;
+        const QRect box(QPoint(element.left, element.top), QPoint(element.right - 1, element.bottom - 1));
+        const MarkOpening opening = ReadMarkOpening(picture, box);
+        if (bSwashRead && opening == MarkOpening::Tail && IsDynamicWord(withoutSwash)) {
+            OcrSymbol& read = pReading->symbols[first];
+            if (text[1] == QLatin1Char('f')) {
+                // The s the reader saw is the f's tail: the f's symbol takes its place and its box.
+                OcrSymbol& f = pReading->symbols[first + 1];
+                f.left = std::min(f.left, read.left);
+                f.top = std::min(f.top, read.top);
+                f.bottom = std::max(f.bottom, read.bottom);
+                pReading->symbols.remove(first);
+                for (int later = e + 1; later < pReading->elements.size(); ++later)
+                    --pReading->elements[later].nFirstSymbol;
+            } else {
+                read.text = QStringLiteral("f");
+            }
+            element.text = withoutSwash;
+        } else if (!withSwash.isEmpty() && opening == MarkOpening::Swash && IsDynamicWord(withSwash)) {
+            // The f's symbol holds the s the reader passed over; the s is given the same box.
+            OcrSymbol swash = pReading->symbols[first];
+            swash.text = QStringLiteral("s");
+            pReading->symbols.insert(first, swash);
+            for (int later = e + 1; later < pReading->elements.size(); ++later)
+                ++pReading->elements[later].nFirstSymbol;
+            element.text = withSwash;
+        }
+    }
 }
 
 void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, const QImage& picture, int nScale,
@@ -207,6 +349,7 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
         return;
     if (!narrowed.isNull())
         WidenReading(columns, &reading);
+    SettleMarkOpenings(picture, &reading);
     RereadUnreadMarks(engine, picture, nSpacing, &reading);
     // The picture was painted level (CreateStaveTextImage).
     UnlevelReading(&reading, nSkew);
