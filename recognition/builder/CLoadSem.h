@@ -487,6 +487,10 @@ public:
     // True when ink nHeight pixels tall may be a mark's letters (nSpace the staff space in pixels); the
     // reader is not handed a cluster of another height again.
     static bool HasMarkHeight(int nHeight, int nSpace);
+    // The mark's letters a cluster read alone as text gives in place of the block reading's, which made an
+    // unsure mark of nPartLetters letters of it (0 for none): a mark read with more letters, or the word the
+    // reader makes of a mark alone standing for one of more letters. Empty when the reading gives none.
+    static QString MarkReadAlone(const QString& text, int nPartLetters);
     // Reads those clusters again one by one as single words and appends the readings that are marks, in
     // place of the unsure words read over them; over an unsure mark, only a mark of more letters.
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
@@ -499,6 +503,8 @@ public:
     // A word the reader makes of a mark's letters when the mark stands alone ("If" of an "ff", "Sp" of an
     // "sfp").
     static bool IsMisreadMarkWord(const QString& text);
+    // The mark such a word stands for ("sfp" of "Sp"), empty for any other word.
+    static QString MarkOfMisreadWord(const QString& text);
     // One flag per piece: the text pieces of a mark's size that begin above the stave band's top (model
     // units) with their middle inside it, no letter beside them but their own (three at most), read with the
     // stave texts, not the head's.

@@ -223,6 +223,17 @@ QVector<QRect> CLoadSem::UnreadMarkClusters(const QVector<QRect>& ink, const Ocr
     return clusters;
 }
 
+QString CLoadSem::MarkReadAlone(const QString& text, int nPartLetters)
+{
+    if (IsStaveMarkWord(text))
+        return nPartLetters > 0 && text.size() <= nPartLetters ? QString() : text;
+    // The word the reader makes of a mark alone ("Spp" of an "sfpp") is taken only over a mark the block
+    // reading gave fewer of its letters ("pp"), whose ink the cluster is; a lone cluster read so ("S",
+    // "if") may be a part of a sign or a word as well.
+    const QString misread = nPartLetters > 0 ? MarkOfMisreadWord(text) : QString();
+    return misread.size() > nPartLetters ? misread : QString();
+}
+
 bool CLoadSem::HasMarkHeight(int nHeight, int nSpace)
 {
     // Every mark holds a p or an f, whose bold italic strokes run below the line or above and below it: a
@@ -268,8 +279,10 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
         // more often a stray part of a sign than a word.
         for (int e = 0; e < own.elements.size(); ++e) {
             const QString text = own.elements[e].text.trimmed();
-            if (!IsStaveMarkWord(text) || (nPartLetters > 0 && text.size() <= nPartLetters))
+            const QString mark = MarkReadAlone(text, nPartLetters);
+            if (mark.isEmpty())
                 continue;
+            const QString misread = IsStaveMarkWord(text) ? QString() : mark;
             bTaken = true;
             const int first = own.elements[e].nFirstSymbol;
             const int end =
@@ -283,6 +296,19 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
             }
             OcrElement element = own.elements[e];
             element.nFirstSymbol = pReading->symbols.size();
+            if (!misread.isEmpty()) {
+                // The mark's letters share the box its misread letters held, as the reader's symbols do.
+                element.text = misread;
+                const int width = element.right - element.left;
+                for (int k = 0; k < misread.size(); ++k) {
+                    pReading->symbols.append(
+                        {misread.mid(k, 1), element.fConfidence,
+                         element.left + width * k / static_cast<int>(misread.size()), element.top,
+                         element.left + width * (k + 1) / static_cast<int>(misread.size()), element.bottom});
+                }
+                pReading->elements.append(element);
+                continue;
+            }
             pReading->elements.append(element);
             for (int k = first; k < end; ++k)
                 pReading->symbols.append(own.symbols[k]);

@@ -262,6 +262,11 @@ bool CLoadSem::IsMisreadMarkWord(const QString& text)
     return !MarkOfLoneWord(text).isEmpty();
 }
 
+QString CLoadSem::MarkOfMisreadWord(const QString& text)
+{
+    return MarkOfLoneWord(text);
+}
+
 void CLoadSem::SettleMarkOpenings(const QImage& picture, OcrReading* pReading)
 {
     if (!pReading || picture.isNull())

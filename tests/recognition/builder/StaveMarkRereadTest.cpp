@@ -221,6 +221,29 @@ TEST_F(StaveMarkRereadTest, AnUnsureMarkGivesWayOnlyToAMarkOfMoreLettersReadAlon
     }
 }
 
+// What a cluster read alone gives in place of the block reading's unsure mark of some letters over it (none
+// for 0): a mark of more letters, or the word the reader makes of a mark alone ("Spp" of an "sfpp") where it
+// stands for more letters than that unsure mark; such a word over no mark, or any other word, gives none.
+TEST(MarkReadAlone, AClusterReadAloneGivesAMarkOfMoreLettersOnly)
+{
+    struct Case
+    {
+        const char* read;
+        int nPartLetters;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {"sfpp", 2, "sfpp"}, {"sfpp", 0, "sfpp"}, {"mf", 0, "mf"}, {"pp", 2, ""},   {"fp", 3, ""},
+        {"Spp", 2, "sfpp"},  {"Sp", 2, "sfp"},    {"If", 1, "ff"}, {"Spp", 0, ""},  {"S", 0, ""},
+        {"if", 0, ""},       {"Spp", 4, ""},      {"S", 1, ""},    {"wind", 0, ""}, {"wind", 2, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLoadSem::MarkReadAlone(QString::fromLatin1(c.read), c.nPartLetters),
+                  QString::fromLatin1(c.mark))
+            << c.read << " over " << c.nPartLetters;
+    }
+}
+
 // Only ink of a mark's height is handed to the reader again: every mark in the bold italic face, set as
 // the fixture sets it, passes; a syllable without a tall letter, and ink of a clef's height, do not.
 TEST_F(StaveMarkRereadTest, OnlyInkOfAMarksHeightIsReadAgain)
