@@ -43,8 +43,12 @@ QVector<bool> CLoadSem::FindMarksOverStaveTop(int nStaveTop, int nSpacing, int n
         marks[i] = true;
     }
     // A letter beside it on its row makes it part of a word or a title line, which one pass reads whole. The
-    // specks of a noisy scan are no letters; a mark beside a mark is a mark's other letter.
+    // specks of a noisy scan are no letters; a mark beside a mark is a mark's other letter; nor is the wedge
+    // of a hairpin that opens or closes at the mark (a "p" at the end of a diminuendo) a letter of its row.
     const int speck = qMax(1, space / 4);
+    QVector<bool> isHairpin(m_pieces.size(), false);
+    for (int j = 0; j < m_pieces.size(); ++j)
+        isHairpin[j] = IsHairpinPiece(m_pieces.at(j), nSpacing);
     bool bChanged = true;
     while (bChanged) {
         bChanged = false;
@@ -56,7 +60,7 @@ QVector<bool> CLoadSem::FindMarksOverStaveTop(int nStaveTop, int nSpacing, int n
                 if (j == i || marks.at(j))
                     continue;
                 const QRect other = box(j);
-                if (other.width() <= speck && other.height() <= speck)
+                if ((other.width() <= speck && other.height() <= speck) || isHairpin.at(j))
                     continue;
                 if (reach.intersects(other)) {
                     marks[i] = false;

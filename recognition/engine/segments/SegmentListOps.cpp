@@ -219,6 +219,26 @@ bool IsInAny(const PieceBox& b, const EngineRect* pSkip, int nSkip)
     return false;
 }
 
+// A dynamic mark set beside a stem's free end, clear of the staff's lines (an "f" between the staves by a
+// stem that rises to it, an "mf" under a stem that hangs down to it): its bold letters rise a space and a
+// third to three, the one to four of them are wider than an accidental, a flag or a tuplet's figure, and
+// their strokes fill a fifth of the box or more, where the arc of a slur or a tie and the line of a bracket
+// fill a tenth or so. A head outside the staff, with its ledger line, is lower.
+bool IsMarkClearOfStaff(int nIndex, int nTop, int nBottom, int sp)
+{
+    const PieceBox b = BoxOf(nIndex);
+    if ((b.y + b.h - 1 >= nTop && b.y <= nBottom) || 3 * b.h < 4 * sp || b.h > 3 * sp || 2 * b.w < 3 * sp ||
+        b.w > 6 * sp)
+        return false;
+    const CxImage& image = Piece(nIndex).image;
+    long long nInk = 0;
+    for (int y = 0; y < b.h; ++y) {
+        for (int x = 0; x < b.w; ++x)
+            nInk += IsDark(image, x, y);
+    }
+    return 5 * nInk >= static_cast<long long>(b.w) * b.h;
+}
+
 struct StemReach
 {
     int x, y1, y2;
@@ -245,7 +265,8 @@ bool StemOwnsPiece(const StemAttachmentFlags& flags, const StemReach& s, int i)
     if (!bRemove && y1 > nBottom)
         bRemove = bHasColumn && b.y >= nBottom && b.y + b.h - 1 <= y1;
     if (!bRemove)
-        bRemove = Within(cx, x - 3 * sp, x + 3 * sp) && Within(cy, y1 - sp / 2, y2 + sp / 2);
+        bRemove = Within(cx, x - 3 * sp, x + 3 * sp) && Within(cy, y1 - sp / 2, y2 + sp / 2) &&
+                  !IsMarkClearOfStaff(i, nTop, nBottom, sp);
     if (!bRemove && flags.bSmallMark && IsSmallBitmapPiece(i)) {
         bool bBeside = flags.bLeftSide ? Within(cx, x - sp, x) : Within(cx, x, x + sp);
         bRemove = bBeside && Within(cy, y1 - 2 * sp, y2 + 2 * sp);

@@ -53,6 +53,22 @@ SemBitmapPiece Block(int x, int y, int width, int height)
     return textkit::MakePiece(image, x, y);
 }
 
+// A diminuendo's wedge closing at its right end: two thin lines, a space apart at its mouth.
+SemBitmapPiece Diminuendo(int x, int y, int width)
+{
+    QImage image(width, kSpace + 3, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QPen pen(Qt::black);
+        pen.setWidth(3);
+        painter.setPen(pen);
+        painter.drawLine(1, 1, width - 2, kSpace / 2 + 1);
+        painter.drawLine(1, kSpace + 1, width - 2, kSpace / 2 + 1);
+    }
+    return textkit::MakePiece(image, x, y);
+}
+
 QStringList MarksOf(CScBar* bar)
 {
     QStringList texts;
@@ -109,6 +125,16 @@ TEST_F(MarksOverStaveTopTest, OnlyAMarkSizedPieceReachingIntoTheBandAloneIsTheBa
          {0, 1, 2, 3},
          false},
         {"a speck beside it", {Block(700, y, w, h), Block(700 + w + 4, y, 3, 3)}, {0, 1}, true},
+        // A diminuendo closing at the mark is no letter of its row; ink of its size that is no wedge is.
+        {"a hairpin closing at it",
+         {Block(700, y, w, h), Diminuendo(700 - 9 * kSpace, y + h / 2 - kSpace / 2, 8 * kSpace + kSpace / 2)},
+         {0, 1},
+         true},
+        {"ink of a hairpin's size beside it",
+         {Block(700, y, w, h),
+          Block(700 - 9 * kSpace, y + h / 2 - kSpace / 2, 8 * kSpace + kSpace / 2, kSpace)},
+         {0, 1},
+         false},
         // Over a hairpin or high notes a mark rises further: its last rows in the band still make it the band's.
         {"its middle over the band", {Block(700, band - h + 4, w, h)}, {0}, true},
         {"wholly over the band", {Block(700, band - h - 1, w, h)}, {0}, false},

@@ -194,6 +194,30 @@ TEST_F(PieceListOpsTest, PiecesAroundAStemByTheChordsFlags)
     }
 }
 
+// A bold mark printed beside the free end of a stem that rises over the staff is no piece of the chord,
+// which would take it from the text reader; what lies in the same place and is the chord's, or not a mark's
+// letters, still goes.
+TEST_F(PieceListOpsTest, AMarkBesideAStemsFreeEndClearOfTheStaffStays)
+{
+    std::vector<std::string> arc(18, std::string(20, '.'));
+    for (int c = 0; c < 20; ++c)
+        for (int r = c * 17 / 19; r < std::min(18, c * 17 / 19 + 2); ++r)
+            arc[r][c] = '#';
+    while (Count() > 0)
+        RemoveBitmapPiece(0);
+    AddBlock(199, 250, 3, 81);  // the stem's own piece
+    AddFrame(212, 268, 20, 18); // a mark's bold letters two spaces wide, clear of the top line (row 301)
+    Add(175, 262, arc);         // the thin arc of a slur in a box of the mark's size
+    AddFrame(186, 290, 20, 18); // the same letters reaching into the staff
+    AddBlock(207, 252, 14, 9);  // a head on a ledger line above the staff
+    AddBlock(171, 262, 8, 25);  // an accidental's height, not a mark's width
+    RemovePiecesAroundStem({false, false, false, false}, 200, 250, 330, 0);
+    std::vector<int> kept;
+    for (int i = 0; i < Count(); ++i)
+        kept.push_back(At(i).x);
+    EXPECT_EQ(kept, std::vector<int>{212});
+}
+
 // With the stem index the same pieces must go and the rest stay in the plain walk's list order: owned
 // pieces stand last in the list (the walk judges a moved last piece at once), and a removal of its own
 // and a merge come between the stems.
