@@ -742,9 +742,9 @@ void CutThickPiecesAlongLines(TracedCurve* pCurve)
     // The stretches of a space or more along a line split the trace into the strokes they joined.
     struct Piece
     {
-        int a, b;       // columns, between two stretches or a stretch and an end
-        int nOwn;       // traced columns off the lines
-        int nThick;     // of them, taller than a slur's stroke
+        int a, b;   // columns, between two stretches or a stretch and an end
+        int nOwn;   // traced columns off the lines
+        int nThick; // of them, taller than a slur's stroke
     };
     std::vector<Piece> pieces;
     Piece piece{0, -1, 0, 0};

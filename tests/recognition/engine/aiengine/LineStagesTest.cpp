@@ -413,7 +413,11 @@ TEST_F(LineStagesTest, AShortStrokeJoinedAcrossALineToAStrokeOnItsOtherSideIsNot
 // its whole length. A slur lying on the line that crosses a stem there keeps its whole trace.
 TEST_F(LineStagesTest, AStrokeTheLineLedIntoABeamKeepsItsOwnColumnsAlone)
 {
-    enum Right { kBeam, kSlurOverAStem };
+    enum Right
+    {
+        kBeam,
+        kSlurOverAStem
+    };
     struct Case
     {
         const char* what;
@@ -425,7 +429,8 @@ TEST_F(LineStagesTest, AStrokeTheLineLedIntoABeamKeepsItsOwnColumnsAlone)
     const Case cases[] = {
         {"a tail below, a beam under the line", 400, 440, 500, 640, +1, kBeam, 400, 400, 430, 441},
         {"a tail above, a beam under the line", 400, 440, 500, 640, -1, kBeam, 400, 400, 430, 441},
-        {"a slur on the line, a stem crossing it", 400, 440, 560, 640, -1, kSlurOverAStem, 400, 400, 640, 640},
+        {"a slur on the line, a stem crossing it", 400, 440, 560, 640, -1, kSlurOverAStem, 400, 400, 640,
+         640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
