@@ -62,11 +62,12 @@ int CLoadSem::GetPrevBarLineRight(const SEMStaff* pStaff, int nBar)
 {
     if (!pStaff || !pStaff->pBars || nBar <= 0 || nBar > SemBarCount(*pStaff))
         return 0;
+    // The previous bar ends with its line, though a chord read at the line may be listed after it.
     const SEMBar& previous = pStaff->pBars[nBar - 1];
-    if (SemMsgCount(previous) <= 0)
-        return 0;
-    const SEMMsg& last = previous.pMsgs[SemMsgCount(previous) - 1];
-    return last.nType == kMsgBarline ? last.payload.barline.nRightPos : 0;
+    for (int m = SemMsgCount(previous) - 1; m >= 0; --m)
+        if (previous.pMsgs[m].nType == kMsgBarline)
+            return previous.pMsgs[m].payload.barline.nRightPos;
+    return 0;
 }
 
 bool CLoadSem::ClefOpensBar(const SEMBar& bar, const SEMClef& clef, int nPrevBarLineX) const

@@ -121,7 +121,8 @@ void MergeSlurSegments()
     }
     // Judged on the joined curves: a slur's segment may run along a line for a while, the whole slur not.
     // A short stroke the trace ran on into from a line (a clef's tail) is judged on its own columns, and
-    // dropped when short; so is one the trace ran through a line's remnant from into another stroke.
+    // dropped when short; so is one the trace ran through a line's remnant from into another stroke, or
+    // into a beam or flag.
     for (int i = 0; i < t.nCurveNum; ++i) {
         TracedCurve& c = t.pstCurve[i];
         if (c.bDeleted)
@@ -130,6 +131,9 @@ void MergeSlurSegments()
             c.bDeleted = 1;
             continue;
         }
+        CutThickPiecesAlongLines(&c);
+        if (c.bDeleted)
+            continue;
         TrimStaffLineEnds(&c);
         CutStrokeAcrossLineStretch(&c);
         if (c.nEndColumn - c.nStartColumn <= nShort)

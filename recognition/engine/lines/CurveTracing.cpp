@@ -731,6 +731,87 @@ void CutStrokeAcrossLineStretch(TracedCurve* pCurve)
         KeepCurveColumns(pCurve, 0, nLast);
 }
 
+void CutThickPiecesAlongLines(TracedCurve* pCurve)
+{
+    TracedCurve& curve = *pCurve;
+    const int n = curve.nColumns;
+    const int nSpace = ScaleByStaffSpace(100);
+    // A slur's stroke, blurred or where it crosses a line, stays under four tenths of a space; a beam is
+    // half a space or more, a flag's or a stem's crossing taller still.
+    const int nStroke = ScaleByStaffSpace(40);
+    // The stretches of a space or more along a line split the trace into the strokes they joined.
+    struct Piece
+    {
+        int a, b;   // columns, between two stretches or a stretch and an end
+        int nOwn;   // traced columns off the lines
+        int nThick; // of them, taller than a slur's stroke
+    };
+    std::vector<Piece> pieces;
+    Piece piece{0, -1, 0, 0};
+    for (int k = 0; k < n;) {
+        if (LiesOnStaffLine(curve, k)) {
+            int e = k, nOn = 0;
+            while (e < n && LiesOnStaffLine(curve, e))
+                nOn += curve.pstPoints[e++].bInterpolated ? 0 : 1;
+            if (nOn >= nSpace) {
+                piece.b = k - 1;
+                pieces.push_back(piece);
+                piece = Piece{e, -1, 0, 0};
+            }
+            k = e;
+            continue;
+        }
+        const CurveColumn& column = curve.pstPoints[k];
+        if (!column.bInterpolated) {
+            ++piece.nOwn;
+            piece.nThick += column.nBottom - column.nTop > nStroke ? 1 : 0;
+        }
+        ++k;
+    }
+    piece.b = n - 1;
+    pieces.push_back(piece);
+    if (pieces.size() < 2)
+        return;
+    // A piece half a space long or more made of thick runs alone is a beam or a flag the line's remnant led
+    // the trace into, no part of a slur (whose own stroke is thin along its whole length).
+    auto thick = [&](const Piece& p) {
+        return p.b - p.a + 1 >= ScaleByStaffSpace(50) && p.nOwn >= 2 && 10 * p.nThick >= 9 * p.nOwn;
+    };
+    // The curve is the longest row of the other pieces, by their own stroke, with the stretches between them.
+    int nBestFrom = -1, nBestTo = -1, nBestOwn = -1;
+    bool bAnyThick = false;
+    for (size_t i = 0; i < pieces.size();) {
+        if (thick(pieces[i])) {
+            bAnyThick = true;
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        int nOwn = 0;
+        while (j < pieces.size() && !thick(pieces[j]))
+            nOwn += pieces[j++].nOwn;
+        if (nOwn > nBestOwn) {
+            nBestOwn = nOwn;
+            nBestFrom = static_cast<int>(i);
+            nBestTo = static_cast<int>(j) - 1;
+        }
+        i = j;
+    }
+    if (!bAnyThick)
+        return;
+    if (nBestOwn <= 0) {
+        curve.bDeleted = 1;
+        return;
+    }
+    const int a = pieces[static_cast<size_t>(nBestFrom)].a;
+    const int b = pieces[static_cast<size_t>(nBestTo)].b;
+    if (b < a) {
+        curve.bDeleted = 1;
+        return;
+    }
+    KeepCurveColumns(pCurve, a, b);
+}
+
 void PruneCurves()
 {
     TracedCurveTable& t = gCurves;

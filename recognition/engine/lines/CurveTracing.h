@@ -52,6 +52,11 @@ void TrimStaffLineEnds(TracedCurve* pCurve);
 // under three spaces: the trace ran from one stroke along the line's remnant into another, and the shorter
 // stroke (often a sign's, an F clef's tail) is not the curve's. A slur bends away to one side at both ends.
 void CutStrokeAcrossLineStretch(TracedCurve* pCurve);
+// Splits a trace at its stretches along staff lines of a staff space or more and, where one of the pieces
+// between them is half a space or more of runs thicker than a slur's stroke alone (a beam or a flag the
+// line's remnant led the trace into), keeps the longest row of the other pieces; a trace left with no
+// stroke of its own is deleted.
+void CutThickPiecesAlongLines(TracedCurve* pCurve);
 // Whether the curve is what the staff line removal left of a line: at least a staff space of its columns
 // show its own thin stroke, four in five of those lie on one staff line, and no staff space of them in a
 // row lies off the lines.

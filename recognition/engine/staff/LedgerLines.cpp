@@ -205,9 +205,31 @@ void EvaluateLedgerCandidate(BLLINK* pNode)
     // A sharp's or natural's cross bar lying on the ledger row reads as line ink joined to the end of the
     // ledger line of the head it stands before; erased with the line it would leave the sign without its
     // bar. A ledger line ends in line ink as thin as the rest of it.
+    // The candidate was grown past its ink; a sign's bar is sought from the first and last inked columns.
+    int a = c;
+    while (a < d && InkHeightAt(y, a) == 0)
+        ++a;
+    int b = d - 1;
+    while (b > a && InkHeightAt(y, b) == 0)
+        --b;
+    // A sharp's or natural's bar alone on a ledger row (a key's sharp over the staff, an accidental's lower
+    // bar) is no line: no longer than the sign, it is crossed by both uprights, and its other columns are as
+    // thin as a bar; a ledger line is longer than a head, crossed by one stem at most, and a head beside it
+    // makes its columns taller.
+    int nUprights = 0;
+    int nOther = 0;
+    for (int x = a; x <= b; ++x) {
+        const bool bUpright = IsUprightColumn(y, x, nStaff);
+        nUprights += bUpright && !IsUprightColumn(y, x - 1, nStaff) ? 1 : 0;
+        nOther += !bUpright && InkHeightAt(y, x) > ScaleByStaffSpaceOf(nStaff, 50) ? 1 : 0;
+    }
+    if (nUprights >= 2 && nOther <= 2 && b - a + 1 <= ScaleByStaffSpaceOf(nStaff, 150))
+        return;
     const int nLine = CommonInkHeight(y, c, d);
-    const int nLeft = SkipSignBar(y, c, d, 1, nLine, nStaff);
-    const int nRight = SkipSignBar(y, d - 1, c - 1, -1, nLine, nStaff) + 1;
+    const int nFromLeft = SkipSignBar(y, a, d, 1, nLine, nStaff);
+    const int nFromRight = SkipSignBar(y, b, c - 1, -1, nLine, nStaff);
+    const int nLeft = nFromLeft == a ? c : nFromLeft;
+    const int nRight = (nFromRight == b ? d - 1 : nFromRight) + 1;
     if (nRight - nLeft >= ScaleByStaffSpace(100)) {
         c = nLeft;
         d = nRight;

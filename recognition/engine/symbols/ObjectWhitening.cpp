@@ -85,10 +85,16 @@ void MarkUncertain(int nNode, void*)
         ClearMarkA(nNode);
 }
 
-void CountBars(int nNode, void* pUser)
+// Room for the pairs a stem may make: one with each head it is linked to (an uncertain stem may carry
+// more than one of its end's kind).
+void CountStemHeadLinks(int nNode, void* pUser)
 {
-    if (KeyType(nNode) == 1)
-        *static_cast<int*>(pUser) += 1;
+    if (KeyType(nNode) != 1)
+        return;
+    int nHeads = 0;
+    for (int i = 0; i < GetLinkCount(nNode); ++i)
+        nHeads += KeyType(GetLinkedObject(nNode, i)) == 2 ? 1 : 0;
+    *static_cast<int*>(pUser) += MaxInt(nHeads, 1);
 }
 
 void PairStemsWithHeads(int nNode, void*)
@@ -257,6 +263,9 @@ int GetBarEndShape(int nBar)
     return nBest >= 0 ? GetNoteKind(nBest) : -1;
 }
 
+// How sure a small head is to be a grace note's rather than the round end of a sign's stroke.
+constexpr double kSureSmallHead = 0.95;
+
 bool IsConfidentStem(int nBar, int nEndKind)
 {
     if (CarriesPairAcross(nBar))
@@ -274,14 +283,21 @@ bool IsConfidentStem(int nBar, int nEndKind)
     }
     if (nHeads == 0)
         ThrowProgError("IsConfidentStem", __LINE__);
-    // Heads that exclude each other (linked other than by a conflict) count once.
-    int nCount = 1;
-    int nFirstNode = FindDistinctObject(2, anHeads[0]);
-    for (int k = 1; k < nHeads; ++k) {
+    // Heads that exclude each other (linked other than by a conflict) count once. Small heads in doubt do
+    // not count at all: a G clef's upright reads as a stem with one at its ball and another where the body
+    // crosses it, and two such make no chord of grace notes.
+    int anCounted[kBarHeadListMax]; // indices into anHeads
+    int nCounted = 0;
+    for (int k = 0; k < nHeads; ++k)
+        if (nEndKind != 4 || GetBaseProbability(2, anHeads[k]) >= kSureSmallHead)
+            anCounted[nCounted++] = k;
+    int nCount = nCounted > 0 ? 1 : 0;
+    int nFirstNode = nCounted > 0 ? FindDistinctObject(2, anHeads[anCounted[0]]) : -1;
+    for (int k = 1; k < nCounted; ++k) {
         bool bLinked = false;
         for (int i = 0; i < GetLinkCount(nFirstNode); ++i) {
             CMPoint key = GetDistinctKey(GetLinkedObject(nFirstNode, i));
-            if (key.y() == 2 && key.x() == anHeads[k] && GetLinkRole(nFirstNode, i) != -1)
+            if (key.y() == 2 && key.x() == anHeads[anCounted[k]] && GetLinkRole(nFirstNode, i) != -1)
                 bLinked = true;
         }
         if (!bLinked)
@@ -296,14 +312,16 @@ bool IsConfidentStem(int nBar, int nEndKind)
             return true;
     }
     double pK = GetBaseProbability(1, nBar);
-    double pH = GetBaseProbability(2, anHeads[0]);
+    // A sure head speaks for the stem before one in doubt.
+    const int nHead = nCounted > 0 ? anCounted[0] : 0;
+    double pH = GetBaseProbability(2, anHeads[nHead]);
     // A small head in doubt lends its stem no certainty: the round end of a sign's upright stroke is of a
     // small head's size but seldom of its shape (a G clef's ball at the foot of its stroke, where its tail
     // crossed the bottom line; a bolder print's ball reads some 0.92 sure, a printed grace note's head 0.96
     // and more). Such a pair stays for the sign search, to be read as the sign or kept as a note.
-    if (nEndKind == 4 && pH < 0.95)
+    if (nEndKind == 4 && pH < kSureSmallHead)
         return pK > 0.9;
-    return ApplySupport(pK, pH, anValues[0]) > 0.9;
+    return ApplySupport(pK, pH, anValues[nHead]) > 0.9;
 }
 
 int WhitenObjectPoints()
@@ -315,14 +333,14 @@ int WhitenObjectPoints()
     ForEachDistinctObject(MarkUncertain, nullptr);
     if (CheckProgressStop(85))
         return -1;
-    int nBars = 0;
-    ForEachDistinctObject(CountBars, &nBars);
+    int nPairs = 0;
+    ForEachDistinctObject(CountStemHeadLinks, &nPairs);
     if (CheckProgressStop(86))
         return -1;
     FreeStemHeadPairs();
     EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gStemHeadPairs.pstStemHeadPair),
-                          MaxInt(nBars, 1) * static_cast<int>(sizeof(StemHeadPair)));
-    gStemHeadPairs.nStemHeadPairAlloc = nBars;
+                          MaxInt(nPairs, 1) * static_cast<int>(sizeof(StemHeadPair)));
+    gStemHeadPairs.nStemHeadPairAlloc = nPairs;
     ForEachDistinctObject(PairStemsWithHeads, nullptr);
     if (CheckProgressStop(87))
         return -1;

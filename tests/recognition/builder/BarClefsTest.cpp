@@ -98,6 +98,33 @@ TEST_F(BarClefsTest, ClefChangesInsideASystemHoldFromWhereTheyStandToTheStaffsNe
     EXPECT_EQ(keys(1, 2), QVector<int>({71}));
 }
 
+// A clef change stands where the page shows it in its bar even when the bar before it lists a chord read at
+// its bar line after that line (a head touching the line): the change is measured from the line still.
+TEST_F(BarClefsTest, AClefChangeIsPlacedFromTheBarLineBeforeAChordListedAfterIt)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(100, 40, 400, 64);
+    tree.AddStaff(system, 100, kStaffSize);
+    tree.AddBar(system, 0,
+                {semkit::Clef(2, 0), semkit::Chord(50, false, 2, {0}), semkit::Barline(100),
+                 semkit::Chord(96, false, 2, {0})});
+    tree.AddBar(system, 0,
+                {semkit::Chord(120, false, 2, {0}), semkit::Chord(160, false, 2, {0}), semkit::Clef(200, 1),
+                 semkit::Chord(240, false, 2, {0}), semkit::Chord(280, false, 2, {0}), semkit::Barline(300)});
+    tree.AddBar(system, 0, {semkit::Chord(340, false, 2, {0}), semkit::Barline(400)});
+    Build(tree);
+    auto keys = [this](int bar) {
+        QVector<int> result;
+        for (CScBaseNote* note : Notes(Bar(0, bar)))
+            if (auto* stem = qobject_cast<CScStem*>(note))
+                result.append(stem->GetNoteHead(0)->GetMIDIKey());
+        return result;
+    };
+    EXPECT_EQ(Bar(0, 1)->GetClefType(), 1);
+    EXPECT_EQ(keys(1), QVector<int>({71, 71, 50, 50}));
+    EXPECT_EQ(keys(2), QVector<int>({50}));
+}
+
 } // namespace
 
 namespace {

@@ -408,6 +408,74 @@ TEST_F(LineStagesTest, AShortStrokeJoinedAcrossALineToAStrokeOnItsOtherSideIsNot
     }
 }
 
+// A trace that ran from a short stroke along a staff line's remnant into a beam standing just under the
+// line (an F clef's tail, then the next group's beam) keeps the stroke alone: a slur's stroke is thin along
+// its whole length. A slur lying on the line that crosses a stem there keeps its whole trace.
+TEST_F(LineStagesTest, AStrokeTheLineLedIntoABeamKeepsItsOwnColumnsAlone)
+{
+    enum Right
+    {
+        kBeam,
+        kSlurOverAStem
+    };
+    struct Case
+    {
+        const char* what;
+        int x0, nLineFrom, nLineTo, x1; // the trace, on the middle line from nLineFrom to nLineTo
+        int nLeftSide;                  // +1: the left stroke stands below the line, -1 above it
+        Right right;                    // what the trace runs into past the line
+        int nFirstFrom, nFirstTo, nLastFrom, nLastTo; // the curve's first and last columns after the merge
+    };
+    const Case cases[] = {
+        {"a tail below, a beam under the line", 400, 440, 500, 640, +1, kBeam, 400, 400, 430, 441},
+        {"a tail above, a beam under the line", 400, 440, 500, 640, -1, kBeam, 400, 400, 430, 441},
+        {"a slur on the line, a stem crossing it", 400, 440, 560, 640, -1, kSlurOverAStem, 400, 400, 640,
+         640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAnalysis();
+        MakePage(1100, 500);
+        const int nThick = 4;
+        AddStaff(kTop, kSpace, 100, 1000, 0, nThick);
+        const int nLine = kTop + 2 * kSpace + nThick / 2 - 1; // a row within the middle line
+        MusicCanvas canvas(1100, 500, kSpace);
+        std::vector<int> rows;
+        for (int x = c.x0; x <= c.x1; ++x) {
+            if (x < c.nLineFrom)
+                rows.push_back(nLine + c.nLeftSide * static_cast<int>(std::lround((c.nLineFrom - x) * 0.6)));
+            else if (x <= c.nLineTo)
+                rows.push_back(nLine);
+            else if (c.right == kBeam)
+                rows.push_back(nLine + 6);
+            else
+                rows.push_back(nLine - static_cast<int>(std::lround((x - c.nLineTo) * 0.3)));
+        }
+        for (int x = c.x0; x <= c.x1; ++x) {
+            const int y = rows[static_cast<size_t>(x - c.x0)];
+            if (x < c.nLineFrom || (x > c.nLineTo && c.right == kSlurOverAStem))
+                canvas.FillRect(y - 1, x, y + 2, x + 1);
+        }
+        if (c.right == kBeam)
+            canvas.FillRect(nLine, c.nLineTo + 1, nLine + 12, c.x1 + 1); // 0.6 of a space, touching the line
+        else
+            canvas.FillRect(nLine - 3 * kSpace, 500, nLine + kSpace, 503);
+        canvas.CopyToPage();
+        AddTraceOfPage(c.x0, c.x1, rows);
+
+        MergeSlurSegments();
+
+        ASSERT_EQ(GetCurveCount(), 1);
+        int nStart, nStartRow, nEnd, nEndRow;
+        GetCurveStart(0, &nStart, &nStartRow);
+        GetCurveEnd(0, &nEnd, &nEndRow);
+        EXPECT_GE(nStart, c.nFirstFrom);
+        EXPECT_LE(nStart, c.nFirstTo);
+        EXPECT_GE(nEnd, c.nLastFrom);
+        EXPECT_LE(nEnd, c.nLastTo);
+    }
+}
+
 // A segment over columns [x0, x1] whose points lie at the rows of a straight line from y0 to y1.
 void AddSegment(int x0, int x1, int y0, int y1)
 {

@@ -159,6 +159,79 @@ TEST_F(LedgerLines, ASharpsCrossBarMeetingTheLineEndStaysOffTheLine)
         << "the sign keeps its lower bar";
 }
 
+// A sharp before a head under the first ledger line below the staff, printed bold (a blurred copy): its
+// upper bar lies on that line's row and runs into the line's left end, its lower bar on the second ledger
+// row. Neither bar is line: erasing the ledger lines leaves the sign its bars.
+TEST_F(LedgerLines, ABoldSharpsBarsOnTwoLedgerRowsAreNoLines)
+{
+    constexpr int kLine = kTopLine + 100; // the first ledger line below, rows 299-301
+    QImage image = WhiteImage();
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRect(300, kLine - 1, 40, 3);              // the ledger line
+        painter.drawEllipse(QPoint(320, kLine + 11), 13, 10); // the head hanging from it
+        painter.drawRect(331, kLine - 60, 2, 71);             // its stem up
+        for (int yEnd : {kLine - 2, kLine + 16}) {            // the upper and the lower bar, rising rightward
+            const QPoint bar[] = {{276, yEnd + 4}, {300, yEnd}, {300, yEnd + 7}, {276, yEnd + 11}};
+            painter.drawPolygon(bar, 4);
+        }
+        painter.drawRect(281, kLine - 18, 3, 54); // the uprights
+        painter.drawRect(292, kLine - 22, 3, 54);
+    }
+    CopyToPage(image);
+    const int nSignInk = CountBlackInRect(kLine - 25, 276, kLine + 36, 299);
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    bool bLine = false;
+    for (int i = 0; i < GetLedgerCount(); ++i) {
+        const LedgerInfo info = GetLedgerInfo(i);
+        EXPECT_GE(GetLedgerLeft(i), 296) << "ledger line at step " << info.nStep;
+        bLine = bLine || (info.nStep == 6 && GetLedgerRight(i) >= 338);
+    }
+    EXPECT_TRUE(bLine) << "the head's own ledger line is found";
+    for (int i = 0; i < GetLedgerCount(); ++i)
+        EraseLedgerLine(i);
+    EXPECT_GE(CountBlackInRect(kLine - 25, 276, kLine + 36, 299), nSignInk * 9 / 10)
+        << "the sign keeps its bars";
+}
+
+// A sharp before a head on the first ledger line above the staff, its lower bar lying on the line's row
+// clear of the line: a bar crossed by both uprights, no longer than the sign, is no ledger line. The head's
+// line, as short and crossed by its stem, stays one.
+TEST_F(LedgerLines, ASharpsBarAloneOnALedgerRowIsNoLine)
+{
+    constexpr int kLine = kTopLine - 20; // the first ledger line above, rows 179-181
+    QImage image = WhiteImage();
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRect(306, kLine - 1, 28, 3);             // the ledger line
+        painter.drawEllipse(QPoint(320, kLine - 9), 13, 10); // the head on it
+        painter.drawRect(331, kLine - 75, 2, 66);            // its stem up
+        for (int yEnd : {kLine - 21, kLine - 3}) {           // the upper bar and the one on the row
+            const QPoint bar[] = {{276, yEnd + 4}, {298, yEnd}, {298, yEnd + 6}, {276, yEnd + 10}};
+            painter.drawPolygon(bar, 4);
+        }
+        painter.drawRect(281, kLine - 34, 3, 50); // the uprights
+        painter.drawRect(291, kLine - 38, 3, 50);
+    }
+    CopyToPage(image);
+    const int nSignInk = CountBlackInRect(kLine - 40, 276, kLine + 18, 299);
+    InitLnHeadpts();
+    ASSERT_EQ(FragmentImage(), 0);
+    ASSERT_EQ(GetLedgerCount(), 1);
+    EXPECT_EQ(GetLedgerInfo(0).nStep, -6);
+    EXPECT_GE(GetLedgerLeft(0), 304);
+    EraseLedgerLine(0);
+    EXPECT_GE(CountBlackInRect(kLine - 40, 276, kLine + 18, 299), nSignInk * 9 / 10)
+        << "the sign keeps its bars";
+}
+
 TEST_F(LedgerLines, AStaffWithoutLedgerLinesRegistersNothing)
 {
     InitLnHeadpts();

@@ -141,4 +141,49 @@ TEST_F(ObjectWhitening, ASmallHeadInDoubtLeavesItsDoubtfulStemForTheSignSearch)
     }
 }
 
+// A G clef's upright reads as a doubtful stem with a small head in doubt at its ball and another where the
+// body crosses it: two such heads make the stem no surer, and all is cut out for the sign search. Two sure
+// small heads on it are a chord of grace notes, and a sure one among doubtful ones speaks for the stem.
+TEST_F(ObjectWhitening, TwoSmallHeadsInDoubtOnOneStemLeaveItForTheSignSearch)
+{
+    constexpr int kDoubtfulStem = 677; // some 0.7 sure
+    constexpr int kSmallInDoubt = 2005;
+    constexpr int kSmallSure = 1600;
+    struct Case
+    {
+        const char* name;
+        int nFootValidity, nUpperValidity;
+        bool bCut;
+    };
+    const Case cases[] = {
+        {"both in doubt", kSmallInDoubt, kSmallInDoubt, true},
+        {"both sure", kSmallSure, kSmallSure, false},
+        {"the foot in doubt, the upper one sure", kSmallInDoubt, kSmallSure, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        int h, k;
+        AddStemmedHead(400, 160, kDoubtfulStem, 100, &h, &k, 4, c.nFootValidity);
+        NoteHead upper{};
+        upper.nLeft = 400;
+        upper.nRight = 424;
+        upper.nRow = 120;
+        upper.nKind = 4;
+        upper.nValidity = c.nUpperValidity;
+        const int h2 = AppendNoteHead(upper);
+        FillRect(112, 400, 129, 424);
+        AddDistinctObject(2, h2);
+        LinkObjects(2, h2, 6, 1, k, 10, 100);
+        ASSERT_EQ(WhitenObjectPoints(), 0);
+        if (c.bCut) {
+            EXPECT_GE(GetOtherSymbolCount(), 2);
+        } else {
+            EXPECT_EQ(GetOtherSymbolCount(), 0);
+            EXPECT_EQ(CountBlackInRect(100, 421, 160, 424), 0) << "the stem is whitened";
+        }
+    }
+}
+
 } // namespace
