@@ -498,7 +498,9 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureWithOneNoteABeamOffIsItsTuplet)
 // A dense group may lose a note, head and stem, between its neighbours. Under its 7 or 9 the group one note
 // short is the figure's all the same where the gap the note left shows where it stood: the note before the
 // gap takes its time, and the group keeps the time of its number. Evenly set, the page does not say where
-// the note was lost, and the group stays as read.
+// the note was lost: the group stays as read, unless the words read the 9 the tree named too (no tuplet of
+// eight exists, so eight thirty-seconds under a 9 lost one); each note then sounds a ninth of the beat and
+// the lost note's time stays missing.
 TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumber)
 {
     struct Case
@@ -508,11 +510,13 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumb
         int nSlots;            // places of the group, a note in each but the lost ones
         std::vector<int> lost; // none: the notes set evenly
         int nKindA;            // 0: no tuplet
+        bool bWords = false;   // the engine's words read the figure's number there too
     };
     const Case cases[] = {
         {"nine 32nds, the sixth lost", 247, 9, {5}, 9},
         {"seven 32nds, the third lost", 241, 7, {2}, 7},
         {"eight 32nds set evenly under a 9", 247, 8, {}, 0},
+        {"eight 32nds set evenly under a 9 the words read too", 247, 8, {}, 9, true},
         {"nine 32nds, two side by side lost", 247, 9, {3, 4}, 0},
     };
     for (const Case& c : cases) {
@@ -547,14 +551,22 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumb
         _AxANNRecogResults result;
         result.nClassID = c.nFigureClass;
         result.dScore = 0.9;
+        if (c.bWords)
+            services.textFragments.push_back(
+                SemTextFragment{0, figure.x + 1, figure.y + 2, figure.x + 12, figure.y + 17, "9"});
         EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
         EXPECT_EQ(TupletNumbers(group), QVector<int>(n, c.nKindA).toList());
         const int whole = score->GetWholeNoteTicks();
         for (int i = 0; i < n; ++i) {
-            const bool beforeGap = c.nKindA > 0 && i == c.lost.front() - 1;
+            const bool beforeGap = c.nKindA > 0 && !c.lost.empty() && i == c.lost.front() - 1;
             EXPECT_EQ(group[i]->GetDuration(false), beforeGap ? whole / 16 : whole / 32) << "note " << i;
         }
-        if (c.nKindA > 0) {
+        if (c.nKindA > 0 && c.lost.empty()) {
+            ASSERT_EQ(group.first()->GetTupletCount(), 1);
+            EXPECT_EQ(group.first()->GetTuplet(0)->GetKindB(), 8);
+            for (int i = 0; i < n; ++i)
+                EXPECT_NEAR(group[i]->GetDurationExact(true), whole / 4 / 9.0, 1e-6) << "note " << i;
+        } else if (c.nKindA > 0) {
             ASSERT_EQ(group.first()->GetTupletCount(), 1);
             EXPECT_EQ(group.first()->GetTuplet(0)->GetKindB(), 8);
             double exact = 0;
