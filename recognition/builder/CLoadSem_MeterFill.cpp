@@ -881,6 +881,64 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
     bar->UpdateLayout(voice, false);
 }
 
+// A numbered seven or nine in the time of eight whose notes were read a beam short (sixteenths for
+// thirty-seconds: the beams of a long group lie close) lasts two beats instead of its one, and its voice
+// overfills the bar by just that beat. Where one such group of the voice, its notes all of one value, lasts
+// two beats and the voice has one too many, its notes take the next shorter value. (A voice overfilled by
+// other faults, a triplet read plain, leaves a group of one beat, the common one, as it is.)
+void GiveNumberedGroupItsLostBeam(CScBar* bar, unsigned char voice, CScScore* score)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column || column->IsUpbeatBar() || !StaffKeepsColumnMeter(bar))
+        return;
+    const std::vector<VoiceEvent> events = VoiceEvents(score, bar, voice);
+    // Each note of a tuplet may lose a tick to rounding.
+    int nTolerance = 0;
+    for (const VoiceEvent& event : events)
+        nTolerance += event.note->GetTupletCount() > 0 ? 1 : 0;
+    const int nOver = SoundingTotal(events) - column->GetBarDuration();
+    const int nBeat = BeatTicks(bar, score->GetWholeNoteTicks());
+    if (nBeat <= 0 || std::abs(nOver - nBeat) > nTolerance)
+        return;
+    QList<CScBaseNote*> chosen;
+    int nFitting = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        CScBaseNote* note = events[i].note;
+        CScTuplet* tuplet = note->GetTupletCount() == 1 ? note->GetTuplet(0) : nullptr;
+        if (!tuplet || tuplet->GetFirstNote() != note || tuplet->GetKindB() != 8 ||
+            (tuplet->GetKindA() != 7 && tuplet->GetKindA() != 9))
+            continue;
+        QList<CScBaseNote*> notes;
+        int nSounding = 0;
+        bool bOneValue = true;
+        for (size_t k = i; k < events.size(); ++k) {
+            CScBaseNote* member = events[k].note;
+            if (member->GetTupletCount() != 1 || member->GetTuplet(0) != tuplet)
+                break;
+            bOneValue = bOneValue && !member->IsKindOf(ScKind::kRest) && member->GetDotCount() == 0 &&
+                        events[k].nWritten == events[i].nWritten && member->GetNoteType() < 8;
+            notes.append(member);
+            nSounding += events[k].nSounding;
+            if (member == tuplet->GetLastNote())
+                break;
+        }
+        if (bOneValue && notes.size() == tuplet->GetKindA() &&
+            std::abs(nSounding - 2 * nBeat) <= nTolerance) {
+            ++nFitting;
+            chosen = notes;
+        }
+    }
+    if (nFitting != 1)
+        return;
+    for (CScBaseNote* note : chosen)
+        note->SetNoteDuration(static_cast<unsigned char>(note->GetNoteType() + 1), 0);
+    bar->UpdateLayout(voice, false);
+    DiagLogWrite(QStringLiteral("meter: bar %1 voice %2: a numbered group of %3 a beam short given its beam")
+                     .arg(bar->GetBarNo())
+                     .arg(voice)
+                     .arg(chosen.size()));
+}
+
 // Whether a voice's notes, as timed, run against those of a voice of the staff beside it in the system: a
 // note standing right of one of the other's, clear of its column, sounds before it. Both staves are read
 // left to right, so one of the two voices lost the time the other hand plays.
@@ -1164,8 +1222,10 @@ void CLoadSem::FillVoicesToMeter()
         CScStaff* staff = partList->GetStaffAt(s);
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
             CScBar* bar = staff->GetBarAt(b);
-            for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice)
+            for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice) {
+                GiveNumberedGroupItsLostBeam(bar, voice, m_pScore);
                 FitUnnumberedIrregularGroups(bar, voice, m_pScore, printed);
+            }
         }
     }
     for (int s = 0; s < partList->GetStaffCount(); ++s) {

@@ -799,6 +799,64 @@ TEST_F(MeterFillTest, UnnumberedGroupsThatFillTheirBarButRunOverABeatAreTheirTup
     }
 }
 
+TEST_F(MeterFillTest, ANumberedNineReadABeamShortInABarOneBeatTooFullTakesItsBeam)
+{
+    // Two 4/4 bars: a numbered nine of thirty-seconds and three quarters; then a numbered nine whose notes
+    // were read with the beams given, and what follows it.
+    struct Case
+    {
+        const char* name;
+        int nLevels;   // beams read on the nine
+        int nQuarters; // after the nine
+        int nEighths;  // plain eighths after the quarters
+        int nExpectedLevels;
+    };
+    const Case cases[] = {
+        {"sixteenths lasting two beats, the bar a beat too full", 2, 3, 0, 3},
+        {"sixteenths lasting two beats in a bar they fill", 2, 2, 0, 2},
+        // Three eighths read without their 3 overfill the bar by half a beat, which the nine would not
+        // give back as a group of one beat.
+        {"thirty-seconds in a bar a triplet read plain overfills", 3, 2, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (const SEMMsg& msg : BeamGroup(9, 3, 20, 1, true))
+            first.push_back(msg);
+        for (int x : {100, 120, 140})
+            first.push_back(Quarter(x));
+        first.push_back(semkit::Barline(160));
+        std::vector<SEMMsg> second = BeamGroup(9, c.nLevels, 180, 2, true);
+        int x = 260;
+        for (int q = 0; q < c.nQuarters; ++q, x += 20)
+            second.push_back(Quarter(x));
+        for (int e = 0; e < c.nEighths; ++e, x += 20)
+            second.push_back(Eighth(x));
+        second.push_back(semkit::Barline(x + 20));
+        OneSystem(tree, {100}, {first, second});
+        Build(tree);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), 9 + c.nQuarters + c.nEighths);
+        const int whole = score->GetWholeNoteTicks();
+        for (int k = 0; k < 9; ++k) {
+            ASSERT_EQ(notes[k]->GetTupletCount(), 1) << k;
+            EXPECT_EQ(notes[k]->GetTuplet(0)->GetKindA(), 9);
+            EXPECT_EQ(notes[k]->GetTuplet(0)->GetKindB(), 8);
+            EXPECT_EQ(notes[k]->GetDuration(false), whole / (4 << c.nExpectedLevels)) << k;
+        }
+        // Either way the bar is full.
+        if (c.nEighths == 0) {
+            double exact = 0;
+            for (CScBaseNote* note : notes)
+                exact += note->GetDurationExact(true);
+            EXPECT_NEAR(exact, whole, 1e-6);
+        }
+    }
+}
+
 TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
 {
     // A 3 over a quarter and an eighth, in a bar that fills 4/4 as read (the meter leaves it alone): the
