@@ -730,6 +730,33 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
                  WrittenTicks(first) == WrittenTicks(penultimate))
             last = penultimate;
     }
+    // Two groups side by side whose beams lie along one staff line are read as one beam, the line joining
+    // them: of a run of one value too long for the figure, the n notes at the end it stands under are its
+    // group where the notes left make a group of seven or nine of their own.
+    const int nRun = CountNotes(first, last);
+    if ((nRun - n == 7 || nRun - n == 9) && HasUniformDurations(first, last, nRun)) {
+        QList<CScBaseNote*> run;
+        for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+            run.append(note);
+            if (note == last)
+                break;
+        }
+        const int centre = (pageRect.left() + pageRect.right()) / 2;
+        auto offMiddle = [centre](CScBaseNote* a, CScBaseNote* b) {
+            return std::abs(centre - (NotePagePos(a).x() + NotePagePos(b).x()) / 2);
+        };
+        auto under = [centre](CScBaseNote* a, CScBaseNote* b) {
+            return centre >= NotePagePos(a).x() && centre <= NotePagePos(b).x();
+        };
+        CScBaseNote* headLast = run.at(n - 1);
+        CScBaseNote* tailFirst = run.at(nRun - n);
+        const bool bHead = under(first, headLast) && offMiddle(first, headLast) < offMiddle(tailFirst, last);
+        const bool bTail = under(tailFirst, last) && offMiddle(tailFirst, last) < offMiddle(first, headLast);
+        if (bHead)
+            last = headLast;
+        else if (bTail)
+            first = tailFirst;
+    }
     const int count = CountNotes(first, last);
     // Nine thirty-seconds whose heads sit close on one ledger line lose one now and then on a noisy page,
     // at the group's end as well as inside it; a 9 that two readers agree on over the eight left is still

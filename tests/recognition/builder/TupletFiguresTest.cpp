@@ -577,6 +577,65 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumb
     }
 }
 
+// Two groups side by side whose beams lie along one staff line are read as one beam. Under its figure the
+// end of the run it stands at is its group, where the notes left make a group of seven or nine of their own.
+TEST_F(TupletFiguresTest, TwoGroupsReadAsOneBeamAreEachTheTupletOfTheFigureOverIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> figures;  // the groups' sizes, a figure over the middle of each
+        int nRun;                  // 32nds under the one beam
+        std::vector<int> expected; // tuplet number of each note, in order
+    };
+    const Case cases[] = {
+        {"a nine and a seven", {9, 7}, 16, {}},
+        {"a seven and a nine", {7, 9}, 16, {}},
+        // Four notes beside the nine are no group of their own.
+        {"a nine over thirteen", {9}, 13, std::vector<int>(13, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        std::vector<SEMMsg> bar;
+        for (int i = 0; i < c.nRun; ++i)
+            bar.push_back(semkit::Beamed(semkit::Chord(150 + 20 * i, true, 3, {0}, 3), 7, c.nRun, i ? 3 : 0,
+                                         i + 1 < c.nRun ? 3 : 0));
+        bar.push_back(semkit::Barline(150 + 20 * c.nRun + 40));
+        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), c.nRun);
+        std::vector<int> expected = c.expected;
+        int k = 0;
+        for (int n : c.figures) {
+            const int middle = (PageX(notes[k]) + PageX(notes[k + n - 1])) / 2;
+            const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+            const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+            SemBitmapPiece figure;
+            figure.image.Create(14, 20, 1);
+            figure.x = at.x() - 7;
+            figure.y = at.y() - 10;
+            _AxANNRecogResults result;
+            result.nClassID = n == 9 ? 247 : 241;
+            result.dScore = 0.9;
+            builder->DisplayUnknownTuplets(figure, result);
+            if (c.expected.empty())
+                expected.insert(expected.end(), n, n);
+            k += n;
+        }
+        EXPECT_EQ(TupletNumbers(notes), QList<int>(expected.begin(), expected.end()));
+        // Each group a tuplet of its own (the meter later settles a seven's time).
+        for (int i = 1; i < notes.size(); ++i) {
+            if (expected[i] > 0 && expected[i] != expected[i - 1]) {
+                EXPECT_NE(notes[i]->GetTuplet(0), notes[i - 1]->GetTuplet(0)) << i;
+            }
+        }
+    }
+}
+
 // A beam drawn on to the stem of the note after a group (or before it) joins that note to the group's beam.
 // Under a 7 or a 9 the group is the figure's notes of one value, and the note of another value at the
 // beam's end keeps its own time.
