@@ -875,14 +875,15 @@ public:
     const QList<_AxANNRecogResults>& GetPreClassResults() const { return m_PreClassResults; }
     // Tuplets.
     // The beam under a figure n of 5, 7 or 9 when it holds just n notes of one value, whose length is n of
-    // that value; false (and nothing set) otherwise.
+    // that value; false (and nothing set) otherwise. With bLostNotes, under a 9 that two readers agree on,
+    // also a beam of eight thirty-seconds, one of them lost wherever it stood.
     bool FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
-                                 CScBaseNote** ppLast);
+                                 CScBaseNote** ppLast, bool bLostNotes = false);
     // The same for a figure (engine rectangle) in the bar *pBar of the staff nearest it or, with bBeyond, in
     // the bar of the staff on its other side, which then becomes *pBar: a group high over its staff (or low
     // under it) carries its figure at its beam, nearer the staff beyond.
     bool FindOddGroupNearFigure(int n, const CMRect& markRect, bool bBeyond, CScBar** pBar,
-                                CScBaseNote** ppFirst, CScBaseNote** ppLast);
+                                CScBaseNote** ppFirst, CScBaseNote** ppLast, bool bLostNotes = false);
     // A piece sent to the text reader, or a word of the engine's text areas it read as nothing or as that
     // digit, that stands, of a figure's size, over one beam of just 5, 7 or 9 notes of one value is asked
     // again of the tree's tuplet numbers; where it names that number it is that tuplet's figure (a piece

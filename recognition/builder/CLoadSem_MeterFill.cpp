@@ -751,10 +751,70 @@ std::vector<IrregularGroup> UnnumberedIrregularGroups(const std::vector<VoiceEve
     return groups;
 }
 
+// The normal count of a group of n notes with a choice's bit for it: the power of two just below n, or the
+// one above it.
+int IrregularNormal(int n, unsigned int choice, size_t g)
+{
+    const int below = n == 9 ? 8 : 4;
+    return (choice >> g) & 1u ? 2 * below : below;
+}
+
+// Where the voice's irregular groups start and end, in ticks from the bar's start: as read (choice < 0) or
+// each group n in the time of its normal count by the choice's bits.
+std::vector<std::pair<int, int>> IrregularGroupSpans(const std::vector<VoiceEvent>& events,
+                                                     const std::vector<IrregularGroup>& groups, int choice)
+{
+    std::vector<std::pair<int, int>> spans;
+    int nTime = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        size_t g = 0;
+        while (g < groups.size() && groups[g].first != events[i].note)
+            ++g;
+        if (g == groups.size()) {
+            nTime += events[i].nSounding;
+            continue;
+        }
+        const int n = groups[g].notes.size();
+        const int nLength = (choice < 0 ? n : IrregularNormal(n, static_cast<unsigned int>(choice), g)) *
+                            groups[g].nValueTicks;
+        spans.emplace_back(nTime, nTime + nLength);
+        nTime += nLength;
+        i += static_cast<size_t>(n - 1);
+    }
+    return spans;
+}
+
+// Whether a beat line stands inside one of the spans (more than nTolerance ticks from both its ends).
+bool SpansRunOverABeat(const std::vector<std::pair<int, int>>& spans, int nBeat, int nTolerance)
+{
+    for (const auto& span : spans) {
+        const int nLine = (span.first + nTolerance) / nBeat * nBeat + nBeat;
+        if (nLine < span.second - nTolerance)
+            return true;
+    }
+    return false;
+}
+
+// Whether every span starts and ends on a beat line, within nTolerance ticks.
+bool SpansLastWholeBeats(const std::vector<std::pair<int, int>>& spans, int nBeat, int nTolerance)
+{
+    auto onLine = [&](int t) {
+        const int nOff = t % nBeat;
+        return nOff <= nTolerance || nBeat - nOff <= nTolerance;
+    };
+    for (const auto& span : spans)
+        if (!onLine(span.first) || !onLine(span.second))
+            return false;
+    return true;
+}
+
 // Gives the unnumbered irregular groups of a bar's voice the tuplets with which it fills its bar: each
 // group n in the time of the power of two just below or just above n of its value (seven thirty-seconds
 // are 7:8 in a quarter's time, seven sixteenths 7:4). Only one choice may fill the bar; a voice that
-// fills it already, or that two choices fill, stays as read.
+// two choices fill stays as read. A voice that fills it already (a seven and a nine together last as
+// long as sixteen plain notes) stays as read too, unless read plain a group runs over a beat line: the
+// beams of notes shorter than the beat break at it, so such a group lost its number, and the one choice
+// with which every group lasts whole beats holds.
 void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* score, const QSet<int>& printed)
 {
     CScGuideBar* column = bar->GetSuperGuideBar();
@@ -774,7 +834,9 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
     // rounding, those of the groups and those of the voice's numbered tuplets alike.
     for (const VoiceEvent& event : events)
         nNotes += event.note->GetTupletCount() > 0 ? 1 : 0;
-    if (std::abs(sounding - nominal) < nNotes)
+    const bool bFilled = std::abs(sounding - nominal) < nNotes;
+    const int nBeat = BeatTicks(bar, score->GetWholeNoteTicks());
+    if (bFilled && (nBeat <= 0 || !SpansRunOverABeat(IrregularGroupSpans(events, groups, -1), nBeat, nNotes)))
         return;
     int nFilling = 0;
     unsigned int chosen = 0;
@@ -782,11 +844,12 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
         int total = sounding;
         for (size_t g = 0; g < groups.size(); ++g) {
             const int n = groups[g].notes.size();
-            const int below = n == 9 ? 8 : 4;
-            const int normal = (choice >> g) & 1u ? 2 * below : below;
-            total += (normal - n) * groups[g].nValueTicks;
+            total += (IrregularNormal(n, choice, g) - n) * groups[g].nValueTicks;
         }
-        if (std::abs(total - nominal) < nNotes) {
+        const bool bOnBeats =
+            !bFilled ||
+            SpansLastWholeBeats(IrregularGroupSpans(events, groups, static_cast<int>(choice)), nBeat, nNotes);
+        if (std::abs(total - nominal) < nNotes && bOnBeats) {
             ++nFilling;
             chosen = choice;
         }
@@ -796,8 +859,7 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
     for (size_t g = 0; g < groups.size(); ++g) {
         const IrregularGroup& group = groups[g];
         const int n = group.notes.size();
-        const int below = n == 9 ? 8 : 4;
-        const int normal = (chosen >> g) & 1u ? 2 * below : below;
+        const int normal = IrregularNormal(n, chosen, g);
         CScPart* part = group.first->GetPart();
         auto* tuplet =
             part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
@@ -817,6 +879,64 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
                          .arg(normal));
     }
     bar->UpdateLayout(voice, false);
+}
+
+// A numbered seven or nine in the time of eight whose notes were read a beam short (sixteenths for
+// thirty-seconds: the beams of a long group lie close) lasts two beats instead of its one, and its voice
+// overfills the bar by just that beat. Where one such group of the voice, its notes all of one value, lasts
+// two beats and the voice has one too many, its notes take the next shorter value. (A voice overfilled by
+// other faults, a triplet read plain, leaves a group of one beat, the common one, as it is.)
+void GiveNumberedGroupItsLostBeam(CScBar* bar, unsigned char voice, CScScore* score)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column || column->IsUpbeatBar() || !StaffKeepsColumnMeter(bar))
+        return;
+    const std::vector<VoiceEvent> events = VoiceEvents(score, bar, voice);
+    // Each note of a tuplet may lose a tick to rounding.
+    int nTolerance = 0;
+    for (const VoiceEvent& event : events)
+        nTolerance += event.note->GetTupletCount() > 0 ? 1 : 0;
+    const int nOver = SoundingTotal(events) - column->GetBarDuration();
+    const int nBeat = BeatTicks(bar, score->GetWholeNoteTicks());
+    if (nBeat <= 0 || std::abs(nOver - nBeat) > nTolerance)
+        return;
+    QList<CScBaseNote*> chosen;
+    int nFitting = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        CScBaseNote* note = events[i].note;
+        CScTuplet* tuplet = note->GetTupletCount() == 1 ? note->GetTuplet(0) : nullptr;
+        if (!tuplet || tuplet->GetFirstNote() != note || tuplet->GetKindB() != 8 ||
+            (tuplet->GetKindA() != 7 && tuplet->GetKindA() != 9))
+            continue;
+        QList<CScBaseNote*> notes;
+        int nSounding = 0;
+        bool bOneValue = true;
+        for (size_t k = i; k < events.size(); ++k) {
+            CScBaseNote* member = events[k].note;
+            if (member->GetTupletCount() != 1 || member->GetTuplet(0) != tuplet)
+                break;
+            bOneValue = bOneValue && !member->IsKindOf(ScKind::kRest) && member->GetDotCount() == 0 &&
+                        events[k].nWritten == events[i].nWritten && member->GetNoteType() < 8;
+            notes.append(member);
+            nSounding += events[k].nSounding;
+            if (member == tuplet->GetLastNote())
+                break;
+        }
+        if (bOneValue && notes.size() == tuplet->GetKindA() &&
+            std::abs(nSounding - 2 * nBeat) <= nTolerance) {
+            ++nFitting;
+            chosen = notes;
+        }
+    }
+    if (nFitting != 1)
+        return;
+    for (CScBaseNote* note : chosen)
+        note->SetNoteDuration(static_cast<unsigned char>(note->GetNoteType() + 1), 0);
+    bar->UpdateLayout(voice, false);
+    DiagLogWrite(QStringLiteral("meter: bar %1 voice %2: a numbered group of %3 a beam short given its beam")
+                     .arg(bar->GetBarNo())
+                     .arg(voice)
+                     .arg(chosen.size()));
 }
 
 // Whether a voice's notes, as timed, run against those of a voice of the staff beside it in the system: a
@@ -1102,8 +1222,10 @@ void CLoadSem::FillVoicesToMeter()
         CScStaff* staff = partList->GetStaffAt(s);
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
             CScBar* bar = staff->GetBarAt(b);
-            for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice)
+            for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice) {
+                GiveNumberedGroupItsLostBeam(bar, voice, m_pScore);
                 FitUnnumberedIrregularGroups(bar, voice, m_pScore, printed);
+            }
         }
     }
     for (int s = 0; s < partList->GetStaffCount(); ++s) {

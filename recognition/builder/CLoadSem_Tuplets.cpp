@@ -565,7 +565,8 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         else if (odd && !FindOddGroupNearFigure(figure, markRect, false, &bar, &oddFirst, &oddLast) &&
                  FindOddGroupNearFigure(figure, markRect, true, &bar, &oddFirst, &oddLast))
             text = QString::number(figure);
-        else if (read)
+        else if (read && !(FindOddGroupNearFigure(figure, markRect, false, &bar, &oddFirst, &oddLast, true) &&
+                           CountNotes(oddFirst, oddLast) < figure))
             oddFirst = oddLast = nullptr;
         qCDebug(lcRecognition) << "DisplayUnknownTuplets: figure" << figure << "text" << text
                                << (oddFirst ? "over its group" : "") << "at" << piece.x << piece.y;
@@ -594,10 +595,15 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
         // stands at one beam of just that many notes of one value: that group's number.
         CScBaseNote* groupFirst = nullptr;
         CScBaseNote* groupLast = nullptr;
-        if (!FindOddGroupNearFigure(figure, markRect, false, &bar, &groupFirst, &groupLast) ||
+        if (!FindOddGroupNearFigure(figure, markRect, false, &bar, &groupFirst, &groupLast, true) ||
             ReadSingleFigure(piece) != figure)
             return false;
         text = QString::number(figure);
+        // A group that lost notes is the figure's as found: no search for its number of notes.
+        if (CountNotes(groupFirst, groupLast) < figure) {
+            oddFirst = groupFirst;
+            oddLast = groupLast;
+        }
     }
     qCDebug(lcRecognition) << "------->>> Tuplet text:" << text;
     if (!digit)
@@ -626,7 +632,10 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     const int n = GetTupletNumber(text);
     // The figure's group that lost a note was weighed when it was found.
     CScBaseNote* beforeLost = oddFirst ? NoteBeforeLostOne(first, last, n) : nullptr;
-    if (count >= 2 && n > 0 && !beforeLost) {
+    // A group that lost notes set evenly, or two of them, keeps the time the number gives each note: the
+    // lost notes' time is what the bar misses.
+    const bool bShort = oddFirst && !beforeLost && CountNotes(first, last) < n;
+    if (count >= 2 && n > 0 && !beforeLost && !bShort) {
         int actual = 0;
         if (!SpansTupletUnits(first, last, n) && !ValidateTupletNoteCount(first, last, n, &actual)) {
             CScBaseNote* newFirst = first;
@@ -665,7 +674,7 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     if (beforeLost)
         beforeLost->SetNoteDuration(static_cast<unsigned char>(beforeLost->GetNoteType() - 1), 0);
     // A note of the figure's group read a beam off the others was misread: it takes their value.
-    if (oddFirst && !beforeLost) {
+    if (oddFirst && !beforeLost && !bShort) {
         if (CScBaseNote* odd = NoteABeamOffTheRest(first, last)) {
             CScBaseNote* other = odd == first ? last : first;
             odd->SetNoteDuration(other->GetNoteType(), 0);
@@ -693,7 +702,7 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
 }
 
 bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* bar, CScBaseNote** ppFirst,
-                                       CScBaseNote** ppLast)
+                                       CScBaseNote** ppLast, bool bLostNotes)
 {
     if (!bar)
         return false;
@@ -721,16 +730,50 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
                  WrittenTicks(first) == WrittenTicks(penultimate))
             last = penultimate;
     }
+    // Two groups side by side whose beams lie along one staff line are read as one beam, the line joining
+    // them: of a run of one value too long for the figure, the n notes at the end it stands under are its
+    // group where the notes left make a group of seven or nine of their own.
+    const int nRun = CountNotes(first, last);
+    if ((nRun - n == 7 || nRun - n == 9) && HasUniformDurations(first, last, nRun)) {
+        QList<CScBaseNote*> run;
+        for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+            run.append(note);
+            if (note == last)
+                break;
+        }
+        const int centre = (pageRect.left() + pageRect.right()) / 2;
+        auto offMiddle = [centre](CScBaseNote* a, CScBaseNote* b) {
+            return std::abs(centre - (NotePagePos(a).x() + NotePagePos(b).x()) / 2);
+        };
+        auto under = [centre](CScBaseNote* a, CScBaseNote* b) {
+            return centre >= NotePagePos(a).x() && centre <= NotePagePos(b).x();
+        };
+        CScBaseNote* headLast = run.at(n - 1);
+        CScBaseNote* tailFirst = run.at(nRun - n);
+        const bool bHead = under(first, headLast) && offMiddle(first, headLast) < offMiddle(tailFirst, last);
+        const bool bTail = under(tailFirst, last) && offMiddle(tailFirst, last) < offMiddle(first, headLast);
+        if (bHead)
+            last = headLast;
+        else if (bTail)
+            first = tailFirst;
+    }
     const int count = CountNotes(first, last);
-    if ((count != n && !IsGroupShortOfOneNote(first, last, n)) || !StandsOverGroup(pageRect, first, last))
+    // Nine thirty-seconds whose heads sit close on one ledger line lose one now and then on a noisy page,
+    // at the group's end as well as inside it; a 9 that two readers agree on over the eight left is still
+    // theirs, as no tuplet of eight exists. (Seven left are no such group: a 7 is read as a 9 now and then.)
+    const bool bLost = bLostNotes && n == 9 && count == n - 1 && HasUniformDurations(first, last, count) &&
+                       first->GetScore() &&
+                       32 * WrittenTicks(first) == first->GetScore()->GetWholeNoteTicks();
+    if ((count != n && !bLost && !IsGroupShortOfOneNote(first, last, n)) ||
+        !StandsOverGroup(pageRect, first, last))
         return false;
     // Just n notes under one beam, all of one value but one a beam off, are the group all the same: no note
     // of n equal ones takes twice or half their value and still fills the time of the number's notes.
     CScBaseNote* odd = count == n ? NoteABeamOffTheRest(first, last) : nullptr;
     const int value = WrittenTicks(odd == first ? last : first);
-    if (count != n ? !SpansUnitsOfOneValue((n - 1) * value, n - 1, first)
-        : odd      ? !SpansUnitsOfOneValue(n * value, n, first)
-                   : !HasUniformDurations(first, last, n) || !SpansTupletUnits(first, last, n))
+    if (!bLost && (count != n ? !SpansUnitsOfOneValue((n - 1) * value, n - 1, first)
+                   : odd      ? !SpansUnitsOfOneValue(n * value, n, first)
+                              : !HasUniformDurations(first, last, n) || !SpansTupletUnits(first, last, n)))
         return false;
     // Chords alone, every one on the beam: a beam across rests is a figure of the accompaniment, whose
     // number a fingering or a letter is more likely than a tuplet.
@@ -746,11 +789,11 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
 }
 
 bool CLoadSem::FindOddGroupNearFigure(int n, const CMRect& markRect, bool bBeyond, CScBar** pBar,
-                                      CScBaseNote** ppFirst, CScBaseNote** ppLast)
+                                      CScBaseNote** ppFirst, CScBaseNote** ppLast, bool bLostNotes)
 {
     const CMRect pageRect = SemRectToPageRect(markRect);
     if (!bBeyond)
-        return FindOddGroupUnderFigure(n, pageRect, *pBar, ppFirst, ppLast);
+        return FindOddGroupUnderFigure(n, pageRect, *pBar, ppFirst, ppLast, bLostNotes);
     CScSystemStaff* nearest = GetClosestStaffForTuplet(markRect, nullptr);
     const CMPoint centre((pageRect.left() + pageRect.right()) / 2, (pageRect.top() + pageRect.bottom()) / 2);
     CScSystemStaff* above = NearestSystemStaff(m_pPage, centre, false);
@@ -762,7 +805,7 @@ bool CLoadSem::FindOddGroupNearFigure(int n, const CMRect& markRect, bool bBeyon
     CScBar* bar = GetBarByMultiPointVoting(markRect, beyond, &high);
     CScBaseNote* first = nullptr;
     CScBaseNote* last = nullptr;
-    if (!bar || !FindOddGroupUnderFigure(n, pageRect, bar, &first, &last))
+    if (!bar || !FindOddGroupUnderFigure(n, pageRect, bar, &first, &last, bLostNotes))
         return false;
     // The figure stands at its group's beam: the tip of a stem of the group nearer it than the nearest
     // staff is. A group whose beam lies further off leaves the figure to that staff (a fingering, a

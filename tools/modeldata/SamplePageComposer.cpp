@@ -2258,12 +2258,14 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
     for (int k = 0; k < nStaves; ++k)
         barClefs << SampleMusic::ClefsAtBarStarts(score, k);
     auto fits = [&](double yTop) { return yTop + dSystemHeight + 5 * dSpace <= nHeight - dTopMargin; };
-    while (nBar < score.bars.size() && fits(y)) {
+    // Draws the system of the bars from nBar with its top line at yTop, the page's last if bLast, if it ends
+    // the piece or if no system fits after it; returns the bars it holds.
+    auto drawSystem = [&](double yTop, bool bLast) -> int {
         QVector<StaffFrame> staves(nStaves);
         for (int k = 0; k < nStaves; ++k) {
             StaffFrame& staff = staves[k];
             staff.nIndex = m_page.staves.size() + k;
-            staff.dBottom = m_dFraction + std::round(y + k * dStaffDistance + 4 * dSpace);
+            staff.dBottom = m_dFraction + std::round(yTop + k * dStaffDistance + 4 * dSpace);
             staff.dLeft = std::round(dMarginX);
             staff.dRight = std::round(nWidth - dMarginX);
             staff.dAboveFree = staff.dLeft;
@@ -2300,7 +2302,7 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             dUsed += dWidth;
         }
         const bool bLastSystem =
-            nBar + widths.size() == score.bars.size() || !fits(y + dSystemHeight + dSystemGap);
+            bLast || nBar + widths.size() == score.bars.size() || !fits(yTop + dSystemHeight + dSystemGap);
         // The bar line ending a system stands inside the staff's right end, at the last bar's end room; the
         // final bar line, wider than the thin one, keeps that room before its thin stroke too.
         const double dFinalExtra =
@@ -2369,7 +2371,78 @@ ComposedPage Composer::RunMusic(int nDpi, int nWidth, int nHeight, double dSpace
             else if (m_bSong)
                 Brace(xs - 0.3 * dSpace, Y(staves[1], 8) - m_dLineWidth / 2.0, yBottom);
         }
-        nBar += widths.size();
+        return static_cast<int>(widths.size());
+    };
+    // How far, in whole pixels, the system drawn from element nFirst on must move down for its ink to stand a
+    // space clear of the system above it (elements nAboveFirst to nFirst) wherever the two share columns: the
+    // gap fits most pages, but notes far below one system meet those far above the next.
+    auto clearDepth = [&](int nAboveFirst, int nFirst, double yAboveBottom, double yTop) {
+        QVector<QRectF> above, below;
+        for (int i = nAboveFirst; i < nFirst; ++i) {
+            const QRectF box = m_page.elements[i].path.boundingRect();
+            if (box.bottom() > yAboveBottom)
+                above << box;
+        }
+        for (int i = nFirst; i < m_page.elements.size(); ++i) {
+            const QRectF box = m_page.elements[i].path.boundingRect();
+            if (box.top() < yTop)
+                below << box;
+        }
+        double dDepth = 0;
+        for (const QRectF& a : above)
+            for (const QRectF& b : below)
+                if (b.left() < a.right() + dSpace && a.left() < b.right() + dSpace)
+                    dDepth = std::max(dDepth, a.bottom() + dSpace - b.top());
+        return std::ceil(dDepth);
+    };
+    // What drawing a system changes, to draw it again lower, or the one before it again as the last.
+    struct Drawn
+    {
+        ComposedPage page;
+        SampleRandom random;
+        QVector<OutsideMark> outside;
+    };
+    auto keep = [&] { return Drawn{m_page, m_random, m_outside}; };
+    auto restore = [&](const Drawn& drawn) {
+        m_page = drawn.page;
+        m_random = drawn.random;
+        m_outside = drawn.outside;
+    };
+    Drawn beforeAbove = keep();
+    double yAbove = 0;
+    int nAboveBars = 0;
+    int nAboveFirst = 0;
+    while (nBar < score.bars.size() && fits(y)) {
+        const Drawn before = keep();
+        const int nFirst = m_page.elements.size();
+        int nBars = drawSystem(y, false);
+        if (nSystem > 0) {
+            const int nTopStaff = m_page.staves.size() - nStaves;
+            const double dDepth =
+                clearDepth(nAboveFirst, nFirst, m_page.staves[nTopStaff - 1].lines.last().y1(),
+                           m_page.staves[nTopStaff].lines.first().y1());
+            if (dDepth > 0) {
+                if (fits(y + dDepth)) {
+                    restore(before);
+                    y += dDepth;
+                    nBars = drawSystem(y, false);
+                } else {
+                    // Moved down it leaves the page: the system above ends the page with the final bar line.
+                    restore(beforeAbove);
+                    nBar -= nAboveBars;
+                    --nSystem;
+                    drawSystem(yAbove, true);
+                    nBar += nAboveBars;
+                    ++nSystem;
+                    break;
+                }
+            }
+        }
+        beforeAbove = before;
+        yAbove = y;
+        nAboveBars = nBars;
+        nAboveFirst = nFirst;
+        nBar += nBars;
         y += dSystemHeight + dSystemGap;
         ++nSystem;
     }

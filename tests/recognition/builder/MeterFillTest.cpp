@@ -717,6 +717,146 @@ TEST_F(MeterFillTest, AnIrregularGroupWithoutItsNumberTakesTheTupletThatFillsIts
     }
 }
 
+TEST_F(MeterFillTest, UnnumberedGroupsThatFillTheirBarButRunOverABeatAreTheirTuplets)
+{
+    // Two 4/4 bars: a numbered nine and seven of thirty-seconds and two quarters; then a quarter, groups
+    // under beams of their own whose numbers were lost, and quarters. A seven and a nine read plain last as
+    // long as sixteen thirty-seconds, two beats, so the bar fills either way; read plain the nine starts an
+    // eighth of its beat late and runs over the next beat line, where the beams would break.
+    struct Case
+    {
+        const char* name;
+        std::vector<int> groups; // notes of each unnumbered group; 1 a flagged thirty-second
+        int nQuarters;           // after them
+        bool bTuplets;
+    };
+    const Case cases[] = {
+        {"a seven and a nine", {7, 9}, 1, true},
+        {"a nine and a seven", {9, 7}, 1, true},
+        // Each reading lasts whole beats here, so nothing tells the plain from the tuplet.
+        {"a thirty-second and seven beamed after it, a beat as read", {1, 7}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (const SEMMsg& msg : BeamGroup(9, 3, 20, 1, true))
+            first.push_back(msg);
+        for (const SEMMsg& msg : BeamGroup(7, 3, 100, 2, true))
+            first.push_back(msg);
+        for (int x : {170, 190})
+            first.push_back(Quarter(x));
+        first.push_back(semkit::Barline(210));
+        std::vector<SEMMsg> second{Quarter(230)};
+        int x = 250, nBeam = 3, nGroupNotes = 0;
+        for (int n : c.groups) {
+            if (n == 1) {
+                second.push_back(semkit::Chord(x, true, 3, {0}, 3));
+                x += 10;
+                continue;
+            }
+            for (const SEMMsg& msg : BeamGroup(n, 3, x, nBeam++, false))
+                second.push_back(msg);
+            x += 8 * n + 6;
+            nGroupNotes += n;
+        }
+        for (int q = 0; q < c.nQuarters; ++q)
+            second.push_back(Quarter(x + 20 * q));
+        second.push_back(semkit::Barline(x + 20 * c.nQuarters + 20));
+        OneSystem(tree, {100}, {first, second});
+        Build(tree);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        const int nSingles = static_cast<int>(std::count(c.groups.begin(), c.groups.end(), 1));
+        ASSERT_EQ(notes.size(), 1 + nSingles + nGroupNotes + c.nQuarters);
+        int k = 1;
+        for (int n : c.groups) {
+            if (n == 1) {
+                EXPECT_EQ(notes[k++]->GetTupletCount(), 0);
+                continue;
+            }
+            if (!c.bTuplets) {
+                for (int m = 0; m < n; ++m)
+                    EXPECT_EQ(notes[k + m]->GetTupletCount(), 0) << k + m;
+                k += n;
+                continue;
+            }
+            ASSERT_EQ(notes[k]->GetTupletCount(), 1) << k;
+            CScTuplet* tuplet = notes[k]->GetTuplet(0);
+            EXPECT_EQ(tuplet->GetKindA(), n);
+            EXPECT_EQ(tuplet->GetKindB(), 8);
+            for (int m = 0; m < n; ++m) {
+                ASSERT_EQ(notes[k + m]->GetTupletCount(), 1) << k + m;
+                EXPECT_EQ(notes[k + m]->GetTuplet(0), tuplet);
+            }
+            k += n;
+        }
+        double exact = 0;
+        for (CScBaseNote* note : notes)
+            exact += note->GetDurationExact(true);
+        EXPECT_NEAR(exact, score->GetWholeNoteTicks(), 1e-6);
+    }
+}
+
+TEST_F(MeterFillTest, ANumberedNineReadABeamShortInABarOneBeatTooFullTakesItsBeam)
+{
+    // Two 4/4 bars: a numbered nine of thirty-seconds and three quarters; then a numbered nine whose notes
+    // were read with the beams given, and what follows it.
+    struct Case
+    {
+        const char* name;
+        int nLevels;   // beams read on the nine
+        int nQuarters; // after the nine
+        int nEighths;  // plain eighths after the quarters
+        int nExpectedLevels;
+    };
+    const Case cases[] = {
+        {"sixteenths lasting two beats, the bar a beat too full", 2, 3, 0, 3},
+        {"sixteenths lasting two beats in a bar they fill", 2, 2, 0, 2},
+        // Three eighths read without their 3 overfill the bar by half a beat, which the nine would not
+        // give back as a group of one beat.
+        {"thirty-seconds in a bar a triplet read plain overfills", 3, 2, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (const SEMMsg& msg : BeamGroup(9, 3, 20, 1, true))
+            first.push_back(msg);
+        for (int x : {100, 120, 140})
+            first.push_back(Quarter(x));
+        first.push_back(semkit::Barline(160));
+        std::vector<SEMMsg> second = BeamGroup(9, c.nLevels, 180, 2, true);
+        int x = 260;
+        for (int q = 0; q < c.nQuarters; ++q, x += 20)
+            second.push_back(Quarter(x));
+        for (int e = 0; e < c.nEighths; ++e, x += 20)
+            second.push_back(Eighth(x));
+        second.push_back(semkit::Barline(x + 20));
+        OneSystem(tree, {100}, {first, second});
+        Build(tree);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), 9 + c.nQuarters + c.nEighths);
+        const int whole = score->GetWholeNoteTicks();
+        for (int k = 0; k < 9; ++k) {
+            ASSERT_EQ(notes[k]->GetTupletCount(), 1) << k;
+            EXPECT_EQ(notes[k]->GetTuplet(0)->GetKindA(), 9);
+            EXPECT_EQ(notes[k]->GetTuplet(0)->GetKindB(), 8);
+            EXPECT_EQ(notes[k]->GetDuration(false), whole / (4 << c.nExpectedLevels)) << k;
+        }
+        // Either way the bar is full.
+        if (c.nEighths == 0) {
+            double exact = 0;
+            for (CScBaseNote* note : notes)
+                exact += note->GetDurationExact(true);
+            EXPECT_NEAR(exact, whole, 1e-6);
+        }
+    }
+}
+
 TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
 {
     // A 3 over a quarter and an eighth, in a bar that fills 4/4 as read (the meter leaves it alone): the

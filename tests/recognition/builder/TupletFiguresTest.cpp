@@ -498,7 +498,9 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureWithOneNoteABeamOffIsItsTuplet)
 // A dense group may lose a note, head and stem, between its neighbours. Under its 7 or 9 the group one note
 // short is the figure's all the same where the gap the note left shows where it stood: the note before the
 // gap takes its time, and the group keeps the time of its number. Evenly set, the page does not say where
-// the note was lost, and the group stays as read.
+// the note was lost: the group stays as read, unless the words read the 9 the tree named too (no tuplet of
+// eight exists, so eight thirty-seconds under a 9 lost one); each note then sounds a ninth of the beat and
+// the lost note's time stays missing.
 TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumber)
 {
     struct Case
@@ -508,11 +510,13 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumb
         int nSlots;            // places of the group, a note in each but the lost ones
         std::vector<int> lost; // none: the notes set evenly
         int nKindA;            // 0: no tuplet
+        bool bWords = false;   // the engine's words read the figure's number there too
     };
     const Case cases[] = {
         {"nine 32nds, the sixth lost", 247, 9, {5}, 9},
         {"seven 32nds, the third lost", 241, 7, {2}, 7},
         {"eight 32nds set evenly under a 9", 247, 8, {}, 0},
+        {"eight 32nds set evenly under a 9 the words read too", 247, 8, {}, 9, true},
         {"nine 32nds, two side by side lost", 247, 9, {3, 4}, 0},
     };
     for (const Case& c : cases) {
@@ -547,20 +551,87 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureThatLostANoteKeepsTheTimeOfItsNumb
         _AxANNRecogResults result;
         result.nClassID = c.nFigureClass;
         result.dScore = 0.9;
+        if (c.bWords)
+            services.textFragments.push_back(
+                SemTextFragment{0, figure.x + 1, figure.y + 2, figure.x + 12, figure.y + 17, "9"});
         EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
         EXPECT_EQ(TupletNumbers(group), QVector<int>(n, c.nKindA).toList());
         const int whole = score->GetWholeNoteTicks();
         for (int i = 0; i < n; ++i) {
-            const bool beforeGap = c.nKindA > 0 && i == c.lost.front() - 1;
+            const bool beforeGap = c.nKindA > 0 && !c.lost.empty() && i == c.lost.front() - 1;
             EXPECT_EQ(group[i]->GetDuration(false), beforeGap ? whole / 16 : whole / 32) << "note " << i;
         }
-        if (c.nKindA > 0) {
+        if (c.nKindA > 0 && c.lost.empty()) {
+            ASSERT_EQ(group.first()->GetTupletCount(), 1);
+            EXPECT_EQ(group.first()->GetTuplet(0)->GetKindB(), 8);
+            for (int i = 0; i < n; ++i)
+                EXPECT_NEAR(group[i]->GetDurationExact(true), whole / 4 / 9.0, 1e-6) << "note " << i;
+        } else if (c.nKindA > 0) {
             ASSERT_EQ(group.first()->GetTupletCount(), 1);
             EXPECT_EQ(group.first()->GetTuplet(0)->GetKindB(), 8);
             double exact = 0;
             for (CScBaseNote* note : notes)
                 exact += note->GetDurationExact(true);
             EXPECT_NEAR(exact, whole / 2, 1e-6) << "the group and the quarter fill 2/4";
+        }
+    }
+}
+
+// Two groups side by side whose beams lie along one staff line are read as one beam. Under its figure the
+// end of the run it stands at is its group, where the notes left make a group of seven or nine of their own.
+TEST_F(TupletFiguresTest, TwoGroupsReadAsOneBeamAreEachTheTupletOfTheFigureOverIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> figures;  // the groups' sizes, a figure over the middle of each
+        int nRun;                  // 32nds under the one beam
+        std::vector<int> expected; // tuplet number of each note, in order
+    };
+    const Case cases[] = {
+        {"a nine and a seven", {9, 7}, 16, {}},
+        {"a seven and a nine", {7, 9}, 16, {}},
+        // Four notes beside the nine are no group of their own.
+        {"a nine over thirteen", {9}, 13, std::vector<int>(13, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        std::vector<SEMMsg> bar;
+        for (int i = 0; i < c.nRun; ++i)
+            bar.push_back(semkit::Beamed(semkit::Chord(150 + 20 * i, true, 3, {0}, 3), 7, c.nRun, i ? 3 : 0,
+                                         i + 1 < c.nRun ? 3 : 0));
+        bar.push_back(semkit::Barline(150 + 20 * c.nRun + 40));
+        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), c.nRun);
+        std::vector<int> expected = c.expected;
+        int k = 0;
+        for (int n : c.figures) {
+            const int middle = (PageX(notes[k]) + PageX(notes[k + n - 1])) / 2;
+            const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+            const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+            SemBitmapPiece figure;
+            figure.image.Create(14, 20, 1);
+            figure.x = at.x() - 7;
+            figure.y = at.y() - 10;
+            _AxANNRecogResults result;
+            result.nClassID = n == 9 ? 247 : 241;
+            result.dScore = 0.9;
+            builder->DisplayUnknownTuplets(figure, result);
+            if (c.expected.empty())
+                expected.insert(expected.end(), n, n);
+            k += n;
+        }
+        EXPECT_EQ(TupletNumbers(notes), QList<int>(expected.begin(), expected.end()));
+        // Each group a tuplet of its own (the meter later settles a seven's time).
+        for (int i = 1; i < notes.size(); ++i) {
+            if (expected[i] > 0 && expected[i] != expected[i - 1]) {
+                EXPECT_NE(notes[i]->GetTuplet(0), notes[i - 1]->GetTuplet(0)) << i;
+            }
         }
     }
 }

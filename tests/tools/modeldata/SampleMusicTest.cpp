@@ -535,3 +535,131 @@ TEST_F(SampleMusicPageTest, TheLastNoteStandsClearOfTheFinalBarLine)
 }
 
 } // namespace
+
+namespace {
+
+// The systems of a page, each a list of the vertical ranges of its staves.
+QVector<QVector<std::pair<double, double>>> SystemBands(const ComposedPage& page)
+{
+    QVector<QVector<std::pair<double, double>>> systems(page.nSystems);
+    for (const ComposedStaff& staff : page.staves)
+        systems[staff.nSystem] << std::make_pair(staff.lines.first().y1(), staff.lines.last().y1());
+    return systems;
+}
+
+int Root(QVector<int>& parent, int n)
+{
+    while (parent[n] != n)
+        n = parent[n] = parent[parent[n]];
+    return n;
+}
+
+} // namespace
+
+// Printed systems stand apart however far their notes reach: a group far below one system and a group far
+// above the next, set in the same columns, must not touch, or their beams and stems read as one group over
+// both systems. Ink that touches (its boxes meeting) is followed from element to element; nothing so joined
+// reaches two systems' staves.
+TEST_F(SampleMusicPageTest, NoInkJoinsTheNotesOfTwoSystems)
+{
+    struct Case
+    {
+        uint64_t nSeed;
+        int nPages;
+        bool bTuplets;
+    };
+    // Sets whose groups of 32nds reach five ledger lines and more beyond their staves, and plain music.
+    const Case cases[] = {{1301, 6, true}, {1073, 6, true}, {31, 4, false}};
+    int nSystems = 0;
+    for (const Case& c : cases) {
+        SampleSetOptions options;
+        options.nSeed = c.nSeed;
+        options.nPages = c.nPages;
+        options.copies = {SampleCopy::Clean};
+        options.bMusic = true;
+        options.extras.bTuplets = c.bTuplets;
+        for (const SamplePagePlan& plan : SampleSet::Plan(options)) {
+            SCOPED_TRACE(plan.name.toStdString() + " of seed " + std::to_string(c.nSeed));
+            const ComposedMusic music =
+                SamplePageComposer::ComposeMusic(m_glyphs, plan.nSeed, plan.nDpi, plan.nWidth, plan.nHeight,
+                                                 plan.dSpace, plan.bLines, plan.layout, plan.extras);
+            const ComposedPage& page = music.page;
+            const auto systems = SystemBands(page);
+            nSystems += systems.size();
+            QVector<QRectF> boxes;
+            for (const SampleElement& element : page.elements)
+                if (!element.label.isEmpty()) // staff lines run through everything
+                    boxes << element.path.boundingRect();
+            QVector<int> parent(boxes.size());
+            std::iota(parent.begin(), parent.end(), 0);
+            for (int i = 0; i < boxes.size(); ++i)
+                for (int j = i + 1; j < boxes.size(); ++j)
+                    if (boxes[i].intersects(boxes[j]))
+                        parent[Root(parent, i)] = Root(parent, j);
+            // The system whose staves each joined piece reaches first, and where one reaches another's.
+            QMap<int, int> reached;
+            QStringList joints;
+            for (int i = 0; i < boxes.size(); ++i) {
+                for (int s = 0; s < systems.size(); ++s) {
+                    for (const auto& band : systems[s]) {
+                        if (boxes[i].bottom() < band.first || boxes[i].top() > band.second)
+                            continue;
+                        const int nRoot = Root(parent, i);
+                        const int nFirst = reached.value(nRoot, s);
+                        reached[nRoot] = nFirst;
+                        if (nFirst != s)
+                            joints << QStringLiteral("systems %1 and %2 at x %3")
+                                          .arg(nFirst)
+                                          .arg(s)
+                                          .arg(boxes[i].left(), 0, 'f', 0);
+                    }
+                }
+            }
+            EXPECT_TRUE(joints.isEmpty()) << joints.join(QStringLiteral(", ")).toStdString();
+        }
+    }
+    EXPECT_GT(nSystems, 60);
+}
+
+// A full page whose next system, moved down clear of the notes above it, no longer fits ends with the system
+// above it: that one closes the page with the final bar line, as the truth's last bar does.
+TEST_F(SampleMusicPageTest, ASystemMovedOffThePageLeavesTheOneAboveItToEndThePage)
+{
+    struct Case
+    {
+        uint64_t nSeed;
+        double dSpace;
+    };
+    // Compositions with groups of 32nds whose last system, moved down, would leave the page.
+    const Case cases[] = {{552877222446039657ULL, 20.44},
+                          {14316662117168456542ULL, 15.83},
+                          {17740798076944826605ULL, 25.56},
+                          {3178997221799523086ULL, 18.85}};
+    SampleMusicExtras extras;
+    extras.bTuplets = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSeed);
+        const ComposedMusic music = SamplePageComposer::ComposeMusic(
+            m_glyphs, c.nSeed, 300, 2481, 3507, c.dSpace, false, SampleMusicLayout::MelodyOrPiano, extras);
+        const ComposedPage& page = music.page;
+        ASSERT_FALSE(page.staves.isEmpty());
+        const ComposedStaff& last = page.staves.last();
+        EXPECT_EQ(last.nSystem + 1, page.nSystems);
+        EXPECT_LT(last.lines.last().y1() + 5 * last.dSpace, page.nHeight);
+        int nBarLines = 0, nFinals = 0;
+        double yFinal = 0;
+        for (const SampleElement& element : page.elements) {
+            if (element.cls != QLatin1String("BarLine") || element.label == QLatin1String("bar.system"))
+                continue;
+            ++nBarLines;
+            if (element.label == QLatin1String("bar.final")) {
+                ++nFinals;
+                yFinal = element.path.boundingRect().bottom();
+            }
+        }
+        // One bar line after each bar the page keeps, the last of them the final one, on the last system.
+        EXPECT_EQ(nBarLines, music.score.bars.size());
+        EXPECT_EQ(nFinals, 1);
+        EXPECT_GE(yFinal, last.lines.last().y1());
+    }
+}
