@@ -581,6 +581,12 @@ public:
     // staff that stands under the staff's words, between them and the next staff of its system, is that
     // staff's, and moves to its bar at the same place on the page.
     void GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines);
+    // A staff that sings has its tempo changes under its words, over the next staff of its system, where that
+    // staff (an instrument that does not sing) prints its own over it: a change made a text of that staff is
+    // the sung staff's when it stands nearer the words than the staff's top line, or when the staff's
+    // player has the same change of the bar printed lower down already. It moves to the sung staff's bar at
+    // the same place on the page.
+    void GiveTempoChangesUnderSungWordsToTheStaffAbove(const LyricLines& lines);
 
     // Text lines of an area picture.
     // One recognised word (or line) with its bar, place and size in model units and font size in points.
@@ -1100,6 +1106,15 @@ private:
     bool m_bLastStaveWordTookMark = false;
     // The tempo changes the stave words made, with the words given, until SettleTempoChanges.
     QVector<QPair<QPointer<CScTempoMsg>, QString>> m_tempoChanges;
+    // The tempo changes the stave words made texts of a staff under another, with the page rows of their
+    // words' top and foot (model units), until the page's words are read.
+    struct TempoChangeText
+    {
+        QPointer<CScTextMsg> text;
+        int top;
+        int bottom;
+    };
+    QVector<TempoChangeText> m_tempoChangeTexts;
     // The stave words last asked whether they are a tempo change, each the next of its row (the last three),
     // and the last one's bar while that stands: the next word may join them ("a" and "tempo", "un poco" and
     // "rit.").

@@ -144,6 +144,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     m_marksOverStaveTop.clear();
     m_bandRows.clear();
     m_headRows.clear();
+    m_tempoChangeTexts.clear();
     if (bRecognizeLyrics) {
         m_marksOverStaveTop = FindMarksOverStaveTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset);
         FindRowsAcrossBandTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset, &m_bandRows, &m_headRows);
@@ -162,6 +163,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
             DropLoneMarkSyllables(&lines);
             DropRowsOfStavesThatDoNotSing(&lines);
             GiveMarksUnderSungWordsToTheStaffBelow(lines);
+            GiveTempoChangesUnderSungWordsToTheStaffAbove(lines);
             NumberLyricVerses(&lines);
         }
     }
