@@ -243,10 +243,11 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     QPoint relative;
     CScBar* bar = FindBarUnderWord(first.x, bottom, &relative);
     // With no staff close under them, words printed within five spaces under a staff's lines are that
-    // staff's (a piano's change under its left hand, far over the next system). The bar's y origin is its
-    // bottom line.
+    // staff's text, where they stand (a piano's change under its left hand, far over the next system). The
+    // bar's y origin is its bottom line.
     const int underFiled = first.bar ? first.y - GetBarOrigin(first.bar).y() : -1;
-    if (!bar && underFiled > 0 && underFiled <= 5 * space) {
+    const bool bUnderStaff = !bar && underFiled > 0 && underFiled <= 5 * space;
+    if (bUnderStaff) {
         bar = first.bar;
         const CMPoint origin = GetBarOrigin(bar);
         relative = QPoint(first.x - origin.x(), bottom - origin.y());
@@ -270,7 +271,7 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScStaff* owner = bar->GetStaff();
     CScSystemStaff* under = bar->GetSuperSystemStaff();
     CScSystem* system = under ? under->GetSuperSystem() : nullptr;
-    if (bTaken || !owner || !owner->IsGuideMsgShow() || !system ||
+    if (bTaken || bUnderStaff || !owner || !owner->IsGuideMsgShow() || !system ||
         system->GetFirstVisibleSystemStaff() != under) {
         const CMPoint origin = GetBarOrigin(bar);
         StaveTextItem text = item;
