@@ -582,10 +582,10 @@ public:
     // staff's, and moves to its bar at the same place on the page.
     void GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines);
     // A staff that sings has its tempo changes under its words, over the next staff of its system, where that
-    // staff (an instrument that does not sing) prints its own over it: a change made a text of that staff is
-    // the sung staff's when it stands nearer the words than the staff's top line, or when the staff's
-    // player has the same change of the bar printed lower down already. It moves to the sung staff's bar at
-    // the same place on the page.
+    // staff prints its own over it: a change made a text of that staff is the sung staff's when it stands
+    // higher than a staff's own and nearer the words than the staff's top line, or when the staff's part has
+    // the same change of the bar printed lower down already. It moves to the sung staff's bar at the same
+    // place on the page.
     void GiveTempoChangesUnderSungWordsToTheStaffAbove(const LyricLines& lines);
 
     // Text lines of an area picture.

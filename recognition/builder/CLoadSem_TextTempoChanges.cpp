@@ -495,9 +495,9 @@ void CLoadSem::GiveTempoChangesUnderSungWordsToTheStaffAbove(const LyricLines& l
         }
         if (foot == std::numeric_limits<int>::min())
             continue;
-        // The bar's y origin is its bottom line, the top line four spaces above.
-        // A staff's own change stands about two spaces over its top line: one standing higher still, nearer
-        // the words than the lines, is printed for the words.
+        // A staff's own change stands about two spaces over its top line (four spaces over the bar's origin
+        // on its bottom line): one standing higher still, nearer the words than the lines, is printed for
+        // the words.
         const int lowerTop = GetBarOrigin(bar).y() - 4 * space;
         const int middle = (change.top + change.bottom) / 2;
         bool bAbove = lowerTop - change.bottom > 3 * space && middle - foot < lowerTop - middle;
