@@ -1115,6 +1115,16 @@ private:
         int bottom;
     };
     QVector<TempoChangeText> m_tempoChangeTexts;
+    // The last tempo change the stave words made (a mark of its column or a text of a staff) with its first
+    // and last words, while a part's words after it on its row may go on with it ("colla voce").
+    struct MadeTempoChange
+    {
+        QPointer<CScObject> made;
+        StaveTextItem first;
+        StaveTextItem last;
+        QString label;
+    };
+    MadeTempoChange m_lastTempoChange;
     // The stave words last asked whether they are a tempo change, each the next of its row (the last three),
     // and the last one's bar while that stands: the next word may join them ("a" and "tempo", "un poco" and
     // "rit.").

@@ -145,6 +145,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     m_bandRows.clear();
     m_headRows.clear();
     m_tempoChangeTexts.clear();
+    m_lastTempoChange = MadeTempoChange();
     if (bRecognizeLyrics) {
         m_marksOverStaveTop = FindMarksOverStaveTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset);
         FindRowsAcrossBandTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset, &m_bandRows, &m_headRows);

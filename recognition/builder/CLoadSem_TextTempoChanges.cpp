@@ -288,8 +288,10 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* made = qobject_cast<CScTextMsg*>(sub);
             if (made && made->GetPosX() == text.relX && made->GetPosY() == text.relY &&
-                made->GetLines() == QStringList{label.trimmed()})
+                made->GetLines() == QStringList{label.trimmed()}) {
                 m_tempoChangeTexts.append({made, text.y, bottom});
+                m_lastTempoChange = {made, first, item, label};
+            }
         }
         for (CScObject* object : qAsConst(beforeObjects))
             DropStaveWordObject(object, pLines);
@@ -301,6 +303,7 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         return false;
     // Its value is settled once every tempo of the page is known (SettleTempoChanges).
     m_tempoChanges.append(qMakePair(QPointer<CScTempoMsg>(mark), label));
+    m_lastTempoChange = {mark, first, item, label};
     // The mark shows in every staff; in the one it was printed over it keeps the place of its words.
     mark->CreateAliases();
     if (CScObject* alias = mark->FindAliasIn(bar)) {

@@ -473,6 +473,50 @@ TEST_F(TempoChangesUnderWordsTest, AChangeThePianoPrintsAgainUnderItsLeftHandIsT
     }
 }
 
+// "colla voce" printed on after a change on its row tells the accompanist to make the change with the voice:
+// read as a tempo mark of the column, or a text, and a second text beside it, the row's words were lost.
+TEST_F(TempoChangesTest, APartsWordsAfterAChangeOnItsRowMakeOneTextWithIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool bSong; // a voice over a piano (else two systems of one staff)
+        int top;    // the row's page-image top
+        int staff;  // the bar that holds the text
+        int bar;
+    };
+    const Case cases[] = {
+        // Two spaces under the piano's left hand (bottom line at row 1200), nothing under it.
+        {"under the left hand", true, 1250, 2, 0},
+        // Over the second system's staff (top line at row 1575), where a change alone is its tempo mark.
+        {"over a system's staff", false, 1510, 0, 1},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = TwoSystems();
+        if (c.bSong) {
+            tree = semkit::SemTree(kEngineHeight, kImageHeight, kPageSpacing);
+            OneSystem(tree, {100, 200, 280}, {{}});
+        }
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_TRUE(Bar(c.staff, c.bar)) << c.name;
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(
+            RowOfWords({{"poco", 900, 16, 36}, {"rall.", 1000, 0, 40}, {"colla", 1140}, {"voce", 1280}},
+                       c.top),
+            &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->SettleTempoChanges();
+        EXPECT_EQ(WordsIn(Bar(c.staff, c.bar)), QStringList{"poco rall. colla voce"}) << c.name;
+        EXPECT_TRUE(MarksOf(Bar(c.staff, c.bar)).isEmpty()) << c.name;
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, 0) << c.name;
+        builder.reset();
+    }
+}
+
 // A change printed under a staff with no staff close under it (a piano's under its left hand, far over the
 // next system) was lost: read as a syllable and dropped with the staff's stray words.
 TEST_F(TempoChangesTest, AChangeUnderAStaffWithNoStaffCloseUnderItIsThatStaffs)
