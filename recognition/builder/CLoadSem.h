@@ -591,6 +591,12 @@ public:
     // staff that stands under the staff's words, between them and the next staff of its system, is that
     // staff's, and moves to its bar at the same place on the page.
     void GiveMarksUnderSungWordsToTheStaffBelow(const LyricLines& lines);
+    // A staff that sings has its tempo changes under its words, over the next staff of its system, where that
+    // staff prints its own over it: a change made a text of that staff is the sung staff's when it stands
+    // higher than a staff's own and nearer the words than the staff's top line, or when the staff's part has
+    // the same change of the bar printed lower down already. It moves to the sung staff's bar at the same
+    // place on the page.
+    void GiveTempoChangesUnderSungWordsToTheStaffAbove(const LyricLines& lines);
 
     // Text lines of an area picture.
     // One recognised word (or line) with its bar, place and size in model units and font size in points.
@@ -1111,6 +1117,25 @@ private:
     bool m_bLastStaveWordTookMark = false;
     // The tempo changes the stave words made, with the words given, until SettleTempoChanges.
     QVector<QPair<QPointer<CScTempoMsg>, QString>> m_tempoChanges;
+    // The tempo changes the stave words made texts of a staff under another, with the page rows of their
+    // words' top and foot (model units), until the page's words are read.
+    struct TempoChangeText
+    {
+        QPointer<CScTextMsg> text;
+        int top;
+        int bottom;
+    };
+    QVector<TempoChangeText> m_tempoChangeTexts;
+    // The last tempo change the stave words made (a mark of its column or a text of a staff) with its first
+    // and last words, while a part's words after it on its row may go on with it ("colla voce").
+    struct MadeTempoChange
+    {
+        QPointer<CScObject> made;
+        StaveTextItem first;
+        StaveTextItem last;
+        QString label;
+    };
+    MadeTempoChange m_lastTempoChange;
     // The stave words last asked whether they are a tempo change, each the next of its row (the last three),
     // and the last one's bar while that stands: the next word may join them ("a" and "tempo", "un poco" and
     // "rit.").

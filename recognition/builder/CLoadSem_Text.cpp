@@ -144,6 +144,8 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
     m_marksOverStaveTop.clear();
     m_bandRows.clear();
     m_headRows.clear();
+    m_tempoChangeTexts.clear();
+    m_lastTempoChange = MadeTempoChange();
     if (bRecognizeLyrics) {
         m_marksOverStaveTop = FindMarksOverStaveTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset);
         FindRowsAcrossBandTop(nStaveTop, nSpacing, nSkew, nRowOffset, nColOffset, &m_bandRows, &m_headRows);
@@ -162,6 +164,7 @@ void CLoadSem::RecognizeTexts(bool bRecognizeLyrics)
             DropLoneMarkSyllables(&lines);
             DropRowsOfStavesThatDoNotSing(&lines);
             GiveMarksUnderSungWordsToTheStaffBelow(lines);
+            GiveTempoChangesUnderSungWordsToTheStaffAbove(lines);
             NumberLyricVerses(&lines);
         }
     }

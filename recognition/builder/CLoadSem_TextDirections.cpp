@@ -99,13 +99,30 @@ bool CLoadSem::MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* 
         return false;
     StaveTextItem text = before;
     text.text = before.text.trimmed() + QLatin1Char(' ') + item.text.trimmed();
-    text.y = std::min(before.y, item.y);
-    text.relY = std::min(before.relY, item.relY);
-    text.modelWidth = item.x + item.modelWidth - before.x;
-    text.modelHeight = std::max(before.y + before.modelHeight, item.y + item.modelHeight) - text.y;
+    // Printed on after a tempo change read just before on the row ("poco rall. colla voce"), the words tell
+    // the part's player how to make the change: the row is one text, filed where its first word was read,
+    // and no tempo mark of the column.
+    CScObject* change = m_lastTempoChange.made.data();
+    const bool bAfterChange = change && !change->IsDeleted() && m_lastTempoChange.first.bar == before.bar &&
+                              IsNextWordOfRow(m_lastTempoChange.last, before, space);
+    const StaveTextItem& opening = bAfterChange ? m_lastTempoChange.first : before;
+    if (bAfterChange) {
+        text = opening;
+        text.text = m_lastTempoChange.label.trimmed() + QLatin1Char(' ') + before.text.trimmed() +
+                    QLatin1Char(' ') + item.text.trimmed();
+    }
+    text.y = std::min({opening.y, before.y, item.y});
+    text.relY = std::min({opening.relY, before.relY, item.relY});
+    text.modelWidth = item.x + item.modelWidth - opening.x;
+    text.modelHeight = std::max({opening.y + opening.modelHeight, before.y + before.modelHeight,
+                                 item.y + item.modelHeight}) -
+                       text.y;
     if (!MakeDirectionText(text))
         return false;
     DropStaveWordObject(syllable, pLines);
+    if (bAfterChange)
+        change->Delete(false);
+    m_lastTempoChange = MadeTempoChange();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "score/core/CScObjectList.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScBaseNote.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
@@ -25,6 +26,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -239,6 +242,16 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     const int bottom = std::max(first.y + first.modelHeight, item.y + item.modelHeight);
     QPoint relative;
     CScBar* bar = FindBarUnderWord(first.x, bottom, &relative);
+    // With no staff close under them, words printed within five spaces under a staff's lines are that
+    // staff's text, where they stand (a piano's change under its left hand, far over the next system). The
+    // bar's y origin is its bottom line.
+    const int underFiled = first.bar ? first.y - GetBarOrigin(first.bar).y() : -1;
+    const bool bUnderStaff = !bar && underFiled > 0 && underFiled <= 5 * space;
+    if (bUnderStaff) {
+        bar = first.bar;
+        const CMPoint origin = GetBarOrigin(bar);
+        relative = QPoint(first.x - origin.x(), bottom - origin.y());
+    }
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return false;
@@ -258,7 +271,7 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
     CScStaff* owner = bar->GetStaff();
     CScSystemStaff* under = bar->GetSuperSystemStaff();
     CScSystem* system = under ? under->GetSuperSystem() : nullptr;
-    if (bTaken || !owner || !owner->IsGuideMsgShow() || !system ||
+    if (bTaken || bUnderStaff || !owner || !owner->IsGuideMsgShow() || !system ||
         system->GetFirstVisibleSystemStaff() != under) {
         const CMPoint origin = GetBarOrigin(bar);
         StaveTextItem text = item;
@@ -272,6 +285,14 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         text.modelHeight = bottom - text.y;
         if (!MakeDirectionText(text))
             return false;
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* made = qobject_cast<CScTextMsg*>(sub);
+            if (made && made->GetPosX() == text.relX && made->GetPosY() == text.relY &&
+                made->GetLines() == QStringList{label.trimmed()}) {
+                m_tempoChangeTexts.append({made, text.y, bottom});
+                m_lastTempoChange = {made, first, item, label};
+            }
+        }
         for (CScObject* object : qAsConst(beforeObjects))
             DropStaveWordObject(object, pLines);
         m_pLastTempoWordBar = nullptr;
@@ -282,6 +303,7 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         return false;
     // Its value is settled once every tempo of the page is known (SettleTempoChanges).
     m_tempoChanges.append(qMakePair(QPointer<CScTempoMsg>(mark), label));
+    m_lastTempoChange = {mark, first, item, label};
     // The mark shows in every staff; in the one it was printed over it keeps the place of its words.
     mark->CreateAliases();
     if (CScObject* alias = mark->FindAliasIn(bar)) {
@@ -437,4 +459,94 @@ void CLoadSem::GiveRepeatedHeadingsToTheirStaves()
             move.syllable->Delete(false);
         }
     }
+}
+
+void CLoadSem::GiveTempoChangesUnderSungWordsToTheStaffAbove(const LyricLines& lines)
+{
+    // The page rows of the feet of each staff's sung words (a syllable stands on its foot).
+    std::map<CScSystemStaff*, std::vector<int>> feet;
+    for (const LyricLine& line : lines) {
+        for (CScLyricMsg* syllable : line.syllables) {
+            auto* bar = syllable ? qobject_cast<CScBar*>(syllable->GetSuperObject()) : nullptr;
+            CScSystemStaff* staff = bar ? bar->GetSuperSystemStaff() : nullptr;
+            if (staff && !syllable->IsDeleted() && ReadsAsSungWord(QString(syllable->m_strText)))
+                feet[staff].push_back(GetBarOrigin(bar).y() + syllable->GetPosY());
+        }
+    }
+    struct Move
+    {
+        CScTextMsg* text;
+        CScBar* to;
+    };
+    std::vector<Move> moves;
+    for (const TempoChangeText& change : qAsConst(m_tempoChangeTexts)) {
+        CScTextMsg* text = change.text.data();
+        auto* bar = text && !text->IsDeleted() ? qobject_cast<CScBar*>(text->GetSuperObject()) : nullptr;
+        CScSystemStaff* lower = bar ? bar->GetSuperSystemStaff() : nullptr;
+        CScSystemStaff* upper = lower ? lower->GetPrevVisibleSystemStaff() : nullptr;
+        CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+        const int space = lower ? lower->GetStaffHeightPt() : 0;
+        if (!upper || upper->GetSuperSystem() != lower->GetSuperSystem() || !column || space <= 0 ||
+            feet.count(upper) == 0)
+            continue;
+        // The foot of the lowest row of words over the change (or level with it: a change printed in the
+        // words' row is the sung staff's all the more).
+        int foot = std::numeric_limits<int>::min();
+        for (int y : feet[upper]) {
+            if (y <= change.bottom)
+                foot = std::max(foot, y);
+        }
+        if (foot == std::numeric_limits<int>::min())
+            continue;
+        // A staff's own change stands about two spaces over its top line (four spaces over the bar's origin
+        // on its bottom line): one standing higher still, nearer the words than the lines, is printed for
+        // the words.
+        const int lowerTop = GetBarOrigin(bar).y() - 4 * space;
+        const int middle = (change.top + change.bottom) / 2;
+        bool bAbove = lowerTop - change.bottom > 3 * space && middle - foot < lowerTop - middle;
+        // A player's part prints a change once in a bar: the same words under the staff's top line, or
+        // over another staff of the part later in the system, are the player's, and these the sung staff's.
+        const QStringList words = PlainWords(text->GetLines().join(QLatin1Char(' ')));
+        CScPart* part = bar->GetStaff() ? bar->GetStaff()->GetPart() : nullptr;
+        for (CScSystemStaff* staff = lower;
+             part && staff && !bAbove && staff->GetSuperSystem() == lower->GetSuperSystem();
+             staff = staff->GetNextVisibleSystemStaff()) {
+            if (!staff->GetStaff() || staff->GetStaff()->GetPart() != part)
+                continue;
+            for (int b = 0; b < staff->GetBarCount() && !bAbove; ++b) {
+                CScBar* other = staff->GetBarAt(b);
+                if (!other || other->GetSuperGuideBar() != column)
+                    continue;
+                for (CScObject* sub = other->GetFirstSubObject(); sub && !bAbove;
+                     sub = sub->GetNextObject()) {
+                    auto* copy = qobject_cast<CScTextMsg*>(sub);
+                    bAbove = copy && copy != text && !copy->IsDeleted() &&
+                             (staff != lower || copy->GetPosY() > -4 * space) &&
+                             PlainWords(copy->GetLines().join(QLatin1Char(' '))) == words;
+                }
+            }
+        }
+        if (!bAbove)
+            continue;
+        for (int b = 0; b < upper->GetBarCount(); ++b) {
+            CScBar* to = upper->GetBarAt(b);
+            if (to && to->GetSuperGuideBar() == column) {
+                moves.push_back({text, to});
+                break;
+            }
+        }
+    }
+    for (const Move& move : moves) {
+        auto* from = qobject_cast<CScBar*>(move.text->GetSuperObject());
+        if (!from)
+            continue;
+        const CMPoint page = GetBarOrigin(from) + CMPoint(move.text->GetPosX(), move.text->GetPosY());
+        const CMPoint at = page - GetBarOrigin(move.to);
+        from->RemoveSubObject(move.text, false);
+        move.text->SetPosX(at.x());
+        move.text->SetPosY(at.y());
+        move.to->AddSubObject(move.text);
+        move.text->Invalidate();
+    }
+    m_tempoChangeTexts.clear();
 }

@@ -1,6 +1,7 @@
 #include "BuilderFixture.h"
 
 #include "recognition/builder/OcrTextReader.h"
+#include "recognition/builder/SemPageServices.h"
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
@@ -355,3 +356,187 @@ TEST_F(TempoChangesTest, AHeadingPrintedAgainOverTheLowerStaffIsThatStaffsText)
         builder.reset();
     }
 }
+
+namespace {
+
+using TempoChangesUnderWordsTest = BuilderTest;
+
+// One system as a song's voice over a piano: engine tops 100, 200 and 280 (page-image rows 394 to 492, 787
+// to 885 and 1102 to 1200; a space is about 25 pixels). The voice's words stand in the row from 520 to 550.
+TEST_F(TempoChangesUnderWordsTest, AChangeUnderTheVoicesWordsIsTheVoicesWhereItStandsNearerThemThanThePiano)
+{
+    struct Case
+    {
+        const char* name;
+        bool bWords;
+        int top;   // page-image row of the change's top, 30 pixels tall
+        int staff; // the staff whose bar holds the change's text
+    };
+    const Case cases[] = {
+        // Nearer the words than the piano's top line, some five spaces over it.
+        {"under the words", true, 645, 0},
+        // Two spaces over the piano's top line: where the piano prints its own.
+        {"over the piano", true, 720, 1},
+        // More than three spaces over the piano, but nearer it than the words.
+        {"nearer the piano", true, 675, 1},
+        {"no words sung", false, 645, 1},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100, 200, 280}, {{}});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_TRUE(Bar(0, 0) && Bar(1, 0) && Bar(2, 0)) << c.name;
+        CLoadSem::LyricLines lines;
+        if (c.bWords) {
+            builder->ReadStaveTextReading(RowOfWords({{"Sleep,", 300}, {"my", 460}, {"dear", 560}}, 520),
+                                          &lines, 25, kPageSpacing, 0, 0, 0);
+        }
+        builder->ReadStaveTextReading(RowOfWords({{"rit.", 900}}, c.top), &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->DropRowsOfStavesThatDoNotSing(&lines);
+        builder->GiveTempoChangesUnderSungWordsToTheStaffAbove(lines);
+        for (int staff = 0; staff < 3; ++staff) {
+            QStringList expected;
+            if (c.bWords && staff == 0)
+                expected = QStringList{"Sleep,", "my", "dear"};
+            if (staff == c.staff)
+                expected.append(QStringLiteral("rit."));
+            QStringList words = WordsIn(Bar(staff, 0));
+            words.sort();
+            expected.sort();
+            EXPECT_EQ(words, expected) << c.name << " staff " << staff;
+        }
+        EXPECT_TRUE(MarksOf(Bar(0, 0)).isEmpty()) << c.name;
+        // It stays where it was printed on the page.
+        CScTextMsg* text = nullptr;
+        for (CScObject* sub = Bar(c.staff, 0)->GetFirstSubObject(); sub && !text; sub = sub->GetNextObject())
+            text = qobject_cast<CScTextMsg*>(sub);
+        ASSERT_TRUE(text) << c.name;
+        const int row = CLoadSem::GetBarOrigin(Bar(c.staff, 0)).y() + text->GetPosY();
+        CLoadSem::StaveTextItem item;
+        ASSERT_TRUE(
+            builder->LocateStaveTextItem(&item, 900, c.top, 980, c.top + 30, 25, kPageSpacing, 0, 0, 0));
+        EXPECT_EQ(row, item.y) << c.name;
+        builder.reset();
+    }
+}
+
+// A piano prints a change once in a bar for its player, here under its left hand: the same words two spaces
+// over its right hand, under the voice's words, are the voice's, printed where the piano prints its own.
+TEST_F(TempoChangesUnderWordsTest, AChangeThePianoPrintsAgainUnderItsLeftHandIsTheVoicesOverThePiano)
+{
+    struct Case
+    {
+        const char* name;
+        bool bBraced;      // the piano's hands one part
+        const char* lower; // the words under the left hand
+        int staff;         // the staff whose bar holds the change over the right hand
+    };
+    const Case cases[] = {
+        {"the same change", true, "rit.", 0},
+        {"the same change, the lower staves two players", false, "rit.", 1},
+        {"another change", true, "a tempo", 1},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        SemPageServices services;
+        for (int i = 0; i < 3; ++i) {
+            RecognizedStaff staff;
+            staff.nSystem = 0;
+            staff.nLeft = 160;
+            staff.nRight = 1760;
+            services.staffData.staves.push_back(staff);
+        }
+        if (c.bBraced)
+            services.pairLinks = {SemStaffPairLink{1, 2, 1, true}};
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        OneSystem(tree, {100, 200, 280}, {{}});
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights, &services);
+        ASSERT_TRUE(Bar(0, 0) && Bar(1, 0) && Bar(2, 0)) << c.name;
+        ASSERT_EQ(Bar(1, 0)->GetStaff()->GetPart() == Bar(2, 0)->GetStaff()->GetPart(), c.bBraced) << c.name;
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(RowOfWords({{"Sleep,", 300}, {"my", 460}, {"dear", 560}}, 520), &lines,
+                                      25, kPageSpacing, 0, 0, 0);
+        builder->ReadStaveTextReading(RowOfWords({{"rit.", 900}}, 720), &lines, 25, kPageSpacing, 0, 0, 0);
+        QList<Word> lower;
+        for (const QString& word : QString::fromUtf8(c.lower).split(QLatin1Char(' ')))
+            lower.append({word, lower.isEmpty() ? 900 : 940});
+        builder->ReadStaveTextReading(RowOfWords(lower, 1250), &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->DropRowsOfStavesThatDoNotSing(&lines);
+        builder->GiveTempoChangesUnderSungWordsToTheStaffAbove(lines);
+        EXPECT_EQ(WordsIn(Bar(0, 0)).contains(QStringLiteral("rit.")), c.staff == 0) << c.name;
+        EXPECT_EQ(WordsIn(Bar(1, 0)), c.staff == 1 ? QStringList{"rit."} : QStringList()) << c.name;
+        EXPECT_EQ(WordsIn(Bar(2, 0)), QStringList{QString::fromUtf8(c.lower)}) << c.name;
+        builder.reset();
+    }
+}
+
+// "colla voce" printed on after a change on its row tells the accompanist to make the change with the voice:
+// read as a tempo mark of the column, or a text, and a second text beside it, the row's words were lost.
+TEST_F(TempoChangesTest, APartsWordsAfterAChangeOnItsRowMakeOneTextWithIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool bSong; // a voice over a piano (else two systems of one staff)
+        int top;    // the row's page-image top
+        int staff;  // the bar that holds the text
+        int bar;
+    };
+    const Case cases[] = {
+        // Two spaces under the piano's left hand (bottom line at row 1200), nothing under it.
+        {"under the left hand", true, 1250, 2, 0},
+        // Over the second system's staff (top line at row 1575), where a change alone is its tempo mark.
+        {"over a system's staff", false, 1510, 0, 1},
+    };
+    for (const Case& c : cases) {
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = TwoSystems();
+        if (c.bSong) {
+            tree = semkit::SemTree(kEngineHeight, kImageHeight, kPageSpacing);
+            OneSystem(tree, {100, 200, 280}, {{}});
+        }
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        ASSERT_TRUE(Bar(c.staff, c.bar)) << c.name;
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(
+            RowOfWords({{"poco", 900, 16, 36}, {"rall.", 1000, 0, 40}, {"colla", 1140}, {"voce", 1280}},
+                       c.top),
+            &lines, 25, kPageSpacing, 0, 0, 0);
+        builder->SettleTempoChanges();
+        EXPECT_EQ(WordsIn(Bar(c.staff, c.bar)), QStringList{"poco rall. colla voce"}) << c.name;
+        EXPECT_TRUE(MarksOf(Bar(c.staff, c.bar)).isEmpty()) << c.name;
+        int filed = 0;
+        for (const CLoadSem::LyricLine& line : lines)
+            filed += line.syllables.size();
+        EXPECT_EQ(filed, 0) << c.name;
+        builder.reset();
+    }
+}
+
+// A change printed under a staff with no staff close under it (a piano's under its left hand, far over the
+// next system) was lost: read as a syllable and dropped with the staff's stray words.
+TEST_F(TempoChangesTest, AChangeUnderAStaffWithNoStaffCloseUnderItIsThatStaffs)
+{
+    // One system as above; the words two spaces under the piano's lower staff (bottom line at row 1200),
+    // and nothing under them on the page.
+    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+    OneSystem(tree, {100, 200, 280}, {{}});
+    MakeBuilder();
+    builder->Load(tree.Finish(), &widths, &heights);
+    ASSERT_TRUE(Bar(2, 0));
+    CLoadSem::LyricLines lines;
+    builder->ReadStaveTextReading(RowOfWords({{"a", 900}, {"tempo", 940}}, 1250), &lines, 25, kPageSpacing, 0,
+                                  0, 0);
+    EXPECT_EQ(WordsIn(Bar(2, 0)), QStringList{"a tempo"});
+    EXPECT_TRUE(MarksOf(Bar(0, 0)).isEmpty());
+    int filed = 0;
+    for (const CLoadSem::LyricLine& line : lines)
+        filed += line.syllables.size();
+    EXPECT_EQ(filed, 0);
+}
+
+} // namespace
