@@ -362,6 +362,22 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                 partStart = i;
             }
         }
+        // A mark set close after a direction ("poco f", "sempre pp") is read with it as one word, the
+        // italic word's last letter leaning over the mark's first: the two are parted where the direction
+        // ends and the mark's letters alone follow.
+        if (!bWhole && !std::any_of(parts.begin(), parts.end(), [](bool part) { return part; })) {
+            QString head;
+            for (int i = 1; i < count; ++i) {
+                head += reading.symbols[first + i - 1].text;
+                QString tail;
+                for (int k = i; k < count; ++k)
+                    tail += reading.symbols[first + k].text;
+                if (IsStaveDirectionWord(head) && IsStaveMarkWord(tail)) {
+                    parts[i] = true;
+                    break;
+                }
+            }
+        }
         for (int k = first; k < end && k - first < word.size(); ++k) {
             const OcrSymbol& symbol = reading.symbols[k];
             if (parts[k - first] && HasLetterOrDigit(pending)) {

@@ -149,6 +149,49 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
     }
 }
 
+// A mark set close after a direction ("poco f" under a hairpin) is read with it as one word; the two are
+// the direction and the mark of the bar, where a word that only begins with a direction stays one.
+TEST_F(StaveDirectionsTest, AMarkReadAsOneWordWithTheDirectionBeforeItIsThatDirectionAndTheMark)
+{
+    struct Case
+    {
+        QString word;
+        QStringList texts;
+        QStringList marks;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {"pocof", {"poco"}, {"f"}, {}}, {"semprepp", {"sempre"}, {"pp"}, {}}, {"dim.p", {"dim."}, {"p"}, {}},
+        {"poco", {"poco"}, {}, {}},     {"pocofu", {}, {}, {"pocofu"}},       {"Herzf", {}, {}, {"Herzf"}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int right = 200 + 20 * int(c.word.size());
+        reading.elements = {{c.word, 95.0f, 200, 600, right, 630, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append({QString(c.word[i]), 95.0f, 200 + 20 * i, 600, 220 + 20 * i, 630});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        QStringList marks;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts += text->GetLines();
+            if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
+                marks += QString(mark->GetDisplayText());
+        }
+        const std::string label = c.word.toStdString();
+        EXPECT_EQ(texts, c.texts) << label;
+        EXPECT_EQ(marks, c.marks) << label;
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), c.syllables) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveDirectionsTest, APedalOrMuteWordAfterItsSwitchAndAPartAfterCollaAreOneDirection)
 {
     // Words read at 95 % below the staff on one row, 20 pixels a letter, at the given left edges.
