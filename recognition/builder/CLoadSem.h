@@ -490,6 +490,11 @@ public:
     // Reads those clusters again one by one as single words and appends the readings that are marks, in
     // place of the unsure words read over them; over an unsure mark, only a mark of more letters.
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
+    // Reads again alone, one by one as single words, the word-sized clusters of the stave-text picture's ink
+    // that no sure word covers, and appends the readings that are playing directions ("dim.", "cresc.") in
+    // place of the unsure words read over them.
+    void RereadUnreadDirections(OcrTextReader* engine, const QImage& picture, int nSpacing,
+                                OcrReading* pReading);
     // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
     static bool IsStaveMarkWord(const QString& text);
     // A word the reader makes of a mark's letters when the mark stands alone ("If" of an "ff", "Sp" of an

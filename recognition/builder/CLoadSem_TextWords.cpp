@@ -208,6 +208,7 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
     if (!narrowed.isNull())
         WidenReading(columns, &reading);
     RereadUnreadMarks(engine, picture, nSpacing, &reading);
+    RereadUnreadDirections(engine, picture, nSpacing, &reading);
     // The picture was painted level (CreateStaveTextImage).
     UnlevelReading(&reading, nSkew);
     ReadStaveTextReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
