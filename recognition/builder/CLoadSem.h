@@ -553,8 +553,8 @@ public:
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);
     bool MakeStaveDirection(const StaveTextItem& item);
-    // The item's words as an expression text of its bar, whatever they say.
-    bool MakeDirectionText(const StaveTextItem& item);
+    // The item's words as an expression text of its bar, whatever they say; the text made, or null.
+    CScTextMsg* MakeDirectionText(const StaveTextItem& item);
     // A chord name read between the staves ("Bb", "Gm7", "F/C") is the bar's chord symbol, not a syllable;
     // "A" and "E" alone stay words. False (nothing made) when the word is none, or chords are not
     // recognised.
@@ -747,6 +747,10 @@ public:
     // of its column at the note under it; over a lower staff of its system, or where the column has a mark
     // at that time already, one text of the staff under it (false, and nothing made, when it is no change).
     bool MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLines);
+    // A bracketed phrase printed after a tempo change on its row ("a tempo (Tempo I)") is part of it: the
+    // word goes into the change's words, the bracket closed after it. False, and nothing changed, for any
+    // other.
+    bool ContinueTempoChangeBracket(const StaveTextItem& item);
     // The bar whose top line lies under a word's foot (page model units), within five spaces of the bar's
     // music (its lines, or its notes where they rise over them) and two spaces along; the point's place
     // relative to it. Null when no staff is close under the word.
@@ -1110,6 +1114,12 @@ private:
     // "rit.").
     QVector<StaveTextItem> m_tempoWordsBefore;
     QPointer<CScBar> m_pLastTempoWordBar;
+    // The tempo change (its mark or its text) the stave words made last, its words without a bracket, the
+    // words of the bracket after it so far and the last word read with it, while a bracket may go on.
+    QPointer<CScObject> m_pBracketChange;
+    QString m_bracketChangeLabel;
+    QStringList m_bracketWords;
+    StaveTextItem m_bracketChangeWord;
     // The tempo mark a heading word of the stave texts made, and the last word it holds, while the next
     // word may go on with it.
     QPointer<CScTempoMsg> m_pOpenHeading;

@@ -109,10 +109,10 @@ bool CLoadSem::MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* 
     return true;
 }
 
-bool CLoadSem::MakeDirectionText(const StaveTextItem& item)
+CScTextMsg* CLoadSem::MakeDirectionText(const StaveTextItem& item)
 {
     if (!item.bar || !m_pScore)
-        return false;
+        return nullptr;
     CMTE_FontInfo font;
     font.faceName = CMString(QStringLiteral("Arial"));
     if (CScScoreHeadFont* headFont = m_pScore->GetHeadFont()) {
@@ -123,13 +123,13 @@ bool CLoadSem::MakeDirectionText(const StaveTextItem& item)
     font.nStyle = static_cast<unsigned char>(CMFont::MakeStyle(false, true, false));
     CScTextMsg* text = CScTextMsg::MakeTextMsg(item.bar, QStringList{item.text.trimmed()}, font, kExpressionKind);
     if (!text)
-        return false;
+        return nullptr;
     text->SetPosX(item.relX);
     text->SetPosY(item.relY);
     // "pizz.", "arco" and the like switch the staff's sound when played.
     text->ApplyPlayingTechnique();
     text->Invalidate();
-    return true;
+    return text;
 }
 
 bool CLoadSem::MakeStaveChordName(const StaveTextItem& item)

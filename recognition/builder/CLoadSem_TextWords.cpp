@@ -221,6 +221,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     m_staveSyllablesBefore.clear();
     m_bLastStaveWordTookMark = false;
     m_pOpenHeading = nullptr;
+    m_pBracketChange = nullptr;
     // The reader's own lone letters become marks during the reading: a word's letters it read apart are
     // joined by the rules for a mark before a word; those after or inside a word are the engine's.
     m_engineMarks.clear();
@@ -724,6 +725,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
     QString tempoLabel;
     int tempoValue = 0;
+    if (ContinueTempoChangeBracket(item))
+        return;
     if (ContinueStaveHeading(item))
         return;
     if (lineSpace > 0 && item.relY + item.modelHeight <= -4 * lineSpace &&
