@@ -28,13 +28,15 @@ bool CLoadSem::IsStaveDirectionWord(const QString& text)
 {
     // Whole words only, and only words no song sets to notes: "a", "con", "e", "and" or "time" are sung
     // as often as they are played, so they stay syllables. "Ped." is left out: the pedal sign's heavy P is
-    // a mark of its own, which the reader's letters do not make.
+    // a mark of its own, which the reader's letters do not make. The hand a piano's notes are played with
+    // ("m.g.", "m.d.", "l.h.") is told in abbreviations alone.
     static const QRegularExpression kDirection(
         QStringLiteral("^(cresc\\.?|crescendo\\.?|decresc\\.?|decrescendo\\.?|dim\\.?|diminuendo\\.?|"
                        "dolce|legato|espress\\.?|espressivo|sempre|simile|molto|poco|"
                        "rit\\.?|ritard\\.?|ritardando|riten\\.?|ritenuto|rall\\.?|rallentando|"
                        "accel\\.?|accelerando|stacc\\.?|staccato|marcato|subito|smorz\\.?|morendo|"
-                       "calando|leggiero|cantabile|sostenuto|tranquillo|pizz\\.?|arco)$"),
+                       "calando|leggiero|cantabile|sostenuto|tranquillo|pizz\\.?|arco|"
+                       "m\\.\\s?[dgs]\\.|[lr]\\.\\s?h\\.)$"),
         QRegularExpression::CaseInsensitiveOption);
     return kDirection.match(text.trimmed()).hasMatch();
 }

@@ -104,9 +104,23 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
         bool direction;
     };
     const Case cases[] = {
-        {"dim.", true},   {"cresc.", true}, {"Cresc.", true}, {"legato", true}, {"rit.", true},
-        {"poco", true},   {"a", false},     {"con", false},   {"and", false},
-        {"time", false},  {"dimmer", false}, {"Herz", false},
+        {"dim.", true},
+        {"cresc.", true},
+        {"Cresc.", true},
+        {"legato", true},
+        {"rit.", true},
+        {"poco", true},
+        {"a", false},
+        {"con", false},
+        {"and", false},
+        {"time", false},
+        {"dimmer", false},
+        {"Herz", false},
+        // The hand a piano's notes are played with.
+        {"m.g.", true},
+        {"m.d.", true},
+        {"R.H.", true},
+        {"me", false},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = OneStaffOneBar();
