@@ -730,6 +730,10 @@ public:
     // The beats a minute of a word that is a metronome mark's number as read without its note ("84)" of
     // "(♩ = 84)", "=120", "72."), with whether a bracket shows; -1 for any other word.
     static int MetronomeNumberOfWord(const QString& text, bool* pBrackets);
+    // The note type (as CScTempoMsg plays it: 1 a half note) of a metronome mark's note printed before its
+    // equals sign, the number's box (page pixels, exclusive right and bottom) on the scanned page; -1 where
+    // no hollow-headed note stands there, which leaves the mark counting quarters.
+    static int MetronomeNoteTypeBefore(const QImage& page, const QRect& number, int nSpace);
     // Whether a word is a metronome mark's opening bracket with its note read as one letter ("(J" of
     // "(♩ = 84)"): it stands between a heading's words and the number, and is neither.
     static bool IsMetronomeNoteWord(const QString& text);
@@ -1129,6 +1133,10 @@ private:
     // The reader's confidence in the word each syllable of the last reading was made from, for the check of
     // the rows; a syllable made later at a freed one's address overwrites its entry.
     QHash<const CScLyricMsg*, float> m_syllableConfidence;
+    // The note type of the metronome mark before a syllable that is its number, where the page shows one.
+    QHash<const CScLyricMsg*, int> m_syllableNoteTypes;
+    // The same for the word being read, while it is made.
+    int m_nWordNoteType = -1;
     // The engine places a dynamic mark by its middle, which the stave-text reading compares with the words'
     // letters; the score keeps every mark at its left edge on its baseline, as a mark read from the words is.
     // The engine's marks with their half widths, moved to the score's place once the reading is done, and

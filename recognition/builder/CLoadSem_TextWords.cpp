@@ -222,6 +222,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     m_bLastStaveWordTookMark = false;
     m_pOpenHeading = nullptr;
     m_pBracketChange = nullptr;
+    m_syllableNoteTypes.clear();
     // The reader's own lone letters become marks during the reading: a word's letters it read apart are
     // joined by the rules for a mark before a word; those after or inside a word are the engine's.
     m_engineMarks.clear();
@@ -283,9 +284,21 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             if (text.trimmed().compare(letter.text, Qt::CaseInsensitive) != 0 ||
                 !MakeStaveDynamic(letter, true)) {
                 CScLyricMsg* before = m_pLastStaveSyllable;
+                // A metronome mark's number is read without its note, which the engine took: the page
+                // tells a half note's open head from a quarter's.
+                m_nWordNoteType =
+                    m_pServices && MetronomeNumberOfWord(item.text, nullptr) > 0
+                        ? MetronomeNoteTypeBefore(m_pServices->pageBitmap,
+                                                  QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
+                                                  nSpacing / 1024)
+                        : -1;
                 MakeStaveTextObject(item, pLines);
-                if (m_pLastStaveSyllable && m_pLastStaveSyllable != before)
+                if (m_pLastStaveSyllable && m_pLastStaveSyllable != before) {
                     m_syllableConfidence[m_pLastStaveSyllable] = confidence;
+                    if (m_nWordNoteType >= 0)
+                        m_syllableNoteTypes[m_pLastStaveSyllable] = m_nWordNoteType;
+                }
+                m_nWordNoteType = -1;
             }
         }
     };
