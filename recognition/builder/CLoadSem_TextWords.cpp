@@ -563,12 +563,14 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     // The clef opens every system within two spaces of the staff's start. A syllable stands under its note,
     // so a word that begins there and ends before the bar's first note is the clef read as letters ("é" or
     // "b" of a treble clef, "yi," of a bass clef). A word wholly above the staff (a tempo heading set flush
-    // with the staff) and a bar number (digits) stay.
+    // with the staff), one starting two spaces or more below it (where the clef's tail ends: a heading of
+    // the next system filed with this staff) and a bar number (digits) stay.
     CScSystemStaff* clefStaff = item.bar->GetSuperSystemStaff();
     auto* system = qobject_cast<CScSystem*>(item.bar->GetSuperObjectOfKind(ScKind::kSystem));
     const int clefSpace = clefStaff ? clefStaff->GetStaffHeightPt() : 0;
     if (!bAnyDigit && clefSpace > 0 && system && item.bar->GetBarNo() == system->GetFirstBarNo() &&
-        item.relX >= 0 && item.relX <= 2 * clefSpace && item.relY + item.modelHeight > -4 * clefSpace) {
+        item.relX >= 0 && item.relX <= 2 * clefSpace && item.relY + item.modelHeight > -4 * clefSpace &&
+        item.relY < 2 * clefSpace) {
         int firstNoteX = -1;
         for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (auto* note = qobject_cast<CScBaseNote*>(sub)) {
