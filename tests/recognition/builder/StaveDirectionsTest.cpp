@@ -104,23 +104,10 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
         bool direction;
     };
     const Case cases[] = {
-        {"dim.", true},
-        {"cresc.", true},
-        {"Cresc.", true},
-        {"legato", true},
-        {"rit.", true},
-        {"poco", true},
-        {"a", false},
-        {"con", false},
-        {"and", false},
-        {"time", false},
-        {"dimmer", false},
-        {"Herz", false},
-        // The hand a piano's notes are played with.
-        {"m.g.", true},
-        {"m.d.", true},
-        {"R.H.", true},
-        {"me", false},
+        {"dim.", true},   {"cresc.", true}, {"Cresc.", true}, {"legato", true}, {"rit.", true},
+        {"poco", true},   {"a", false},     {"con", false},   {"and", false},
+        {"time", false},  {"dimmer", false}, {"Herz", false},  {"m.g.", true},  {"m.d.", true},
+        {"R.H.", true},   {"me", false},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = OneStaffOneBar();
