@@ -315,8 +315,26 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                 order.append(e);
         }
     }
+    // A p or f read over a letter of a sure word ("tempo" and its p read once more, where the page gave
+    // the word's letter back across a bar line) is that letter read twice: the word holds it.
+    auto isLetterOfSureWord = [&](int e) {
+        const OcrElement& own = reading.elements[e];
+        const QPoint middle((own.left + own.right) / 2, (own.top + own.bottom) / 2);
+        for (int w = 0; w < reading.elements.size(); ++w) {
+            const OcrElement& word = reading.elements[w];
+            const QString text = word.text.trimmed();
+            if (w != e && word.fConfidence > kSureWord && text.size() > 1 && DynamicOfWord(text).isEmpty() &&
+                QRect(QPoint(word.left, word.top), QPoint(word.right - 1, word.bottom - 1))
+                    .contains(middle) &&
+                text.contains(own.text.trimmed()))
+                return true;
+        }
+        return false;
+    };
     for (const int e : order) {
         const OcrElement& element = reading.elements[e];
+        if (isMarkLetter(element) && isLetterOfSureWord(e))
+            continue;
         confidence = element.fConfidence;
         bLone = IsLoneElement(reading, e);
         QString word = element.text;

@@ -193,6 +193,50 @@ TEST_F(StaveDirectionsTest, AMarkReadAsOneWordWithTheDirectionBeforeItIsThatDire
     }
 }
 
+// The page gives a word its letter back across a bar line, and the reader reads the letter once more on its
+// own: a p or f over a letter of a sure word is that letter, no mark; one beside the word is a mark.
+TEST_F(StaveDirectionsTest, AMarkLetterReadOverTheSameLetterOfASureWordIsNoMark)
+{
+    const struct
+    {
+        const char* name;
+        const char* word;
+        const char* letter;
+        int letterLeft;
+        const char* marks;
+    } cases[] = {
+        {"the p of tempo", "tempo", "p", 265, ""},
+        {"a p after the word", "tempo", "p", 400, "p"},
+        {"an f over a word without one", "tempo", "f", 265, "f"},
+    };
+    for (const auto& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        const QString word = QString::fromLatin1(c.word);
+        OcrReading reading;
+        reading.elements.append(
+            {word, 95.0f, 200, 600, 200 + 20 * int(word.size()), 630, OcrElement::kNoPointSize, 0});
+        for (int i = 0; i < word.size(); ++i)
+            reading.symbols.append({QString(word[i]), 95.0f, 200 + 20 * i, 600, 220 + 20 * i, 630});
+        reading.elements.append({QString::fromLatin1(c.letter), 90.0f, c.letterLeft, 600, c.letterLeft + 20,
+                                 640, OcrElement::kNoPointSize, int(reading.symbols.size())});
+        reading.symbols.append(
+            {QString::fromLatin1(c.letter), 90.0f, c.letterLeft, 600, c.letterLeft + 20, 640});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList marks;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
+                marks += QString(mark->GetDisplayText());
+        }
+        EXPECT_EQ(marks.join(QLatin1Char(' ')), QString::fromLatin1(c.marks)) << c.name;
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), QStringList{word}) << c.name;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveDirectionsTest, APedalOrMuteWordAfterItsSwitchAndAPartAfterCollaAreOneDirection)
 {
     // Words read at 95 % below the staff on one row, 20 pixels a letter, at the given left edges.
