@@ -453,9 +453,11 @@ QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVect
             // under it, are no part of the letter, and what is left must stand clear of the row's band,
             // which reaches down for a descender. The band's part of the line stays: it is the letter's
             // stem as often as not.
-            const QRect band =
-                QRect(area.topLeft(), QPoint(area.right(), area.bottom() + 2 * letter / 3)).intersected(grey.rect());
-            auto dark = [&](int x, int y) { return grey.rect().contains(x, y) && grey.constScanLine(y)[x] < 128; };
+            const QRect band = QRect(area.topLeft(), QPoint(area.right(), area.bottom() + 2 * letter / 3))
+                                   .intersected(grey.rect());
+            auto dark = [&](int x, int y) {
+                return grey.rect().contains(x, y) && grey.constScanLine(y)[x] < 128;
+            };
             QRect rest;
             bool bRestEdge = false;
             bool bLine = false;
@@ -471,7 +473,8 @@ QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVect
                     rest = rest.united(QRect(x, y, 1, 1));
                 }
             }
-            if (bLine && !bRestEdge && !rest.isNull() && 2 * rest.height() >= letter && 3 * rest.width() >= letter)
+            if (bLine && !bRestEdge && !rest.isNull() && 2 * rest.height() >= letter &&
+                3 * rest.width() >= letter)
                 gaps.append(band);
             continue;
         }

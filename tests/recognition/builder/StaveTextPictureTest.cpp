@@ -141,7 +141,8 @@ TEST(StaveTextPicture, ALetterTheEngineTookBetweenTwoLettersOfARowIsFoundOnThePa
     for (const Case& c : cases) {
         QImage page(800, 800, QImage::Format_Grayscale8);
         page.fill(255);
-        for (const QRect& box : {QRect(d.x, d.y, 20, 22), QRect(c.right.x, c.right.y, 20, 22), c.ink, c.line}) {
+        for (const QRect& box :
+             {QRect(d.x, d.y, 20, 22), QRect(c.right.x, c.right.y, 20, 22), c.ink, c.line}) {
             for (int y = box.top(); !box.isNull() && y <= box.bottom(); ++y)
                 std::fill_n(page.scanLine(y) + box.left(), box.width(), uchar{0});
         }
