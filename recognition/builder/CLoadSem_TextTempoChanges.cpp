@@ -320,6 +320,12 @@ bool CLoadSem::ContinueTempoChangeBracket(const StaveTextItem& item)
         m_pBracketChange = nullptr;
         return false;
     }
+    // Its words are words: a metronome mark's note and number in brackets ("(= 60)") are no part of the
+    // change's words.
+    if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
+        m_pBracketChange = nullptr;
+        return false;
+    }
     if (m_bracketWords.isEmpty())
         word.remove(0, 1);
     // The closing bracket after a word's letters is often lost to the engine, which takes it for a rest

@@ -111,6 +111,7 @@ TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUn
         {{{"a", 200}, {"tempo", 240}, {"(Tempo", 360}, {"I)", 500}}, 1510, "a tempo (Tempo I)", {}},
         {{{"rit.", 200}, {"(poco", 300}, {"a", 420}, {"poco)", 460}}, 1510, "rit. (poco a poco)", {}},
         {{{"a", 200}, {"tempo", 240}, {"dolce", 360}}, 1510, "a tempo", {"dolce"}},
+        {{{"a", 200}, {"tempo", 240}, {"(=60)", 360}}, 1510, "a tempo", {"(=60)"}},
     };
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();
