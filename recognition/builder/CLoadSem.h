@@ -498,6 +498,11 @@ public:
     // "sfz"), and takes away the s the reader made of the f's tail ("Sp" of an "fp", "Sf" of an "f"), in its
     // letters and its symbols alike; the picture is the one the reading was made of.
     static void SettleMarkOpenings(const QImage& picture, OcrReading* pReading);
+    // Reads again alone, one by one as single words, the word-sized clusters of the stave-text picture's ink
+    // that no sure word covers, and appends the readings that are playing directions ("dim.", "cresc.") in
+    // place of the unsure words read over them.
+    void RereadUnreadDirections(OcrTextReader* engine, const QImage& picture, int nSpacing,
+                                OcrReading* pReading);
     // A word that is a dynamic mark's letters as the reader gives them ("mf", "Pp", "Sfz").
     static bool IsStaveMarkWord(const QString& text);
     // A word the reader makes of a mark's letters when the mark stands alone ("If" of an "ff", "Sp" of an
@@ -558,8 +563,8 @@ public:
     // never sung: true when the word is one, which then becomes an expression text of the bar at its place.
     static bool IsStaveDirectionWord(const QString& text);
     bool MakeStaveDirection(const StaveTextItem& item);
-    // The item's words as an expression text of its bar, whatever they say.
-    bool MakeDirectionText(const StaveTextItem& item);
+    // The item's words as an expression text of its bar, whatever they say; the text made, or null.
+    CScTextMsg* MakeDirectionText(const StaveTextItem& item);
     // A chord name read between the staves ("Bb", "Gm7", "F/C") is the bar's chord symbol, not a syllable;
     // "A" and "E" alone stay words. False (nothing made) when the word is none, or chords are not
     // recognised.
@@ -741,6 +746,10 @@ public:
     // The beats a minute of a word that is a metronome mark's number as read without its note ("84)" of
     // "(♩ = 84)", "=120", "72."), with whether a bracket shows; -1 for any other word.
     static int MetronomeNumberOfWord(const QString& text, bool* pBrackets);
+    // The note type (as CScTempoMsg plays it: 1 a half note) of a metronome mark's note printed before its
+    // equals sign, the number's box (page pixels, exclusive right and bottom) on the scanned page; -1 where
+    // no hollow-headed note stands there, which leaves the mark counting quarters.
+    static int MetronomeNoteTypeBefore(const QImage& page, const QRect& number, int nSpace);
     // Whether a word is a metronome mark's opening bracket with its note read as one letter ("(J" of
     // "(♩ = 84)"): it stands between a heading's words and the number, and is neither.
     static bool IsMetronomeNoteWord(const QString& text);
@@ -758,6 +767,10 @@ public:
     // of its column at the note under it; over a lower staff of its system, or where the column has a mark
     // at that time already, one text of the staff under it (false, and nothing made, when it is no change).
     bool MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLines);
+    // A bracketed phrase printed after a tempo change on its row ("a tempo (Tempo I)") is part of it: the
+    // word goes into the change's words, the bracket closed after it. False, and nothing changed, for any
+    // other.
+    bool ContinueTempoChangeBracket(const StaveTextItem& item);
     // The bar whose top line lies under a word's foot (page model units), within five spaces of the bar's
     // music (its lines, or its notes where they rise over them) and two spaces along; the point's place
     // relative to it. Null when no staff is close under the word.
@@ -1141,6 +1154,12 @@ private:
     // "rit.").
     QVector<StaveTextItem> m_tempoWordsBefore;
     QPointer<CScBar> m_pLastTempoWordBar;
+    // The tempo change (its mark or its text) the stave words made last, its words without a bracket, the
+    // words of the bracket after it so far and the last word read with it, while a bracket may go on.
+    QPointer<CScObject> m_pBracketChange;
+    QString m_bracketChangeLabel;
+    QStringList m_bracketWords;
+    StaveTextItem m_bracketChangeWord;
     // The tempo mark a heading word of the stave texts made, and the last word it holds, while the next
     // word may go on with it.
     QPointer<CScTempoMsg> m_pOpenHeading;
@@ -1150,6 +1169,10 @@ private:
     // The reader's confidence in the word each syllable of the last reading was made from, for the check of
     // the rows; a syllable made later at a freed one's address overwrites its entry.
     QHash<const CScLyricMsg*, float> m_syllableConfidence;
+    // The note type of the metronome mark before a syllable that is its number, where the page shows one.
+    QHash<const CScLyricMsg*, int> m_syllableNoteTypes;
+    // The same for the word being read, while it is made.
+    int m_nWordNoteType = -1;
     // The engine places a dynamic mark by its middle, which the stave-text reading compares with the words'
     // letters; the score keeps every mark at its left edge on its baseline, as a mark read from the words is.
     // The engine's marks with their half widths, moved to the score's place once the reading is done, and

@@ -23,6 +23,38 @@ int Root(QVector<int>* parents, int i)
     return i;
 }
 
+// The boxes of the ink's clusters: boxes that share rows and stand less than gap pixels apart, and any
+// joined to them so, are one cluster.
+QVector<QRect> InkClusters(const QVector<QRect>& ink, int gap)
+{
+    QVector<int> order(ink.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return ink[a].left() < ink[b].left(); });
+    QVector<int> parents(ink.size());
+    std::iota(parents.begin(), parents.end(), 0);
+    for (int i = 0; i < order.size(); ++i) {
+        const QRect& a = ink[order[i]];
+        for (int j = i + 1; j < order.size(); ++j) {
+            const QRect& b = ink[order[j]];
+            if (b.left() > a.right() + gap)
+                break;
+            if (b.top() <= a.bottom() && a.top() <= b.bottom())
+                parents[Root(&parents, order[j])] = Root(&parents, order[i]);
+        }
+    }
+    QVector<QRect> boxes(ink.size());
+    for (int i = 0; i < ink.size(); ++i) {
+        const int root = Root(&parents, i);
+        boxes[root] = boxes[root].isNull() ? ink[i] : boxes[root].united(ink[i]);
+    }
+    QVector<QRect> clusters;
+    for (int i = 0; i < ink.size(); ++i) {
+        if (Root(&parents, i) == i)
+            clusters.append(boxes[i]);
+    }
+    return clusters;
+}
+
 QRect ElementBox(const OcrElement& element)
 {
     return QRect(QPoint(element.left, element.top), QPoint(element.right - 1, element.bottom - 1));
@@ -180,31 +212,7 @@ QVector<QRect> CLoadSem::UnreadMarkClusters(const QVector<QRect>& ink, const Ocr
         return clusters;
     // The glyphs of one mark stand closer than half a space (the letters of "sfz" touch or nearly so); a word
     // space is wider.
-    const int gap = nSpace / 2;
-    QVector<int> order(ink.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return ink[a].left() < ink[b].left(); });
-    QVector<int> parents(ink.size());
-    std::iota(parents.begin(), parents.end(), 0);
-    for (int i = 0; i < order.size(); ++i) {
-        const QRect& a = ink[order[i]];
-        for (int j = i + 1; j < order.size(); ++j) {
-            const QRect& b = ink[order[j]];
-            if (b.left() > a.right() + gap)
-                break;
-            if (b.top() <= a.bottom() && a.top() <= b.bottom())
-                parents[Root(&parents, order[j])] = Root(&parents, order[i]);
-        }
-    }
-    QVector<QRect> boxes(ink.size());
-    for (int i = 0; i < ink.size(); ++i) {
-        const int root = Root(&parents, i);
-        boxes[root] = boxes[root].isNull() ? ink[i] : boxes[root].united(ink[i]);
-    }
-    for (int i = 0; i < ink.size(); ++i) {
-        const QRect& box = boxes[i];
-        if (Root(&parents, i) != i)
-            continue;
+    for (const QRect& box : InkClusters(ink, nSpace / 2)) {
         // A mark's letters rise a space and a half to three (a p with its descender, an f); specks, dots and
         // hyphens are lower, a clef or a brace taller. The longest mark, "sfpp", is some five spaces wide.
         if (box.height() < nSpace || box.height() > 4 * nSpace || box.width() > 6 * nSpace)
@@ -321,4 +329,49 @@ void CLoadSem::RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, i
     // The block mode the other passes of the page start from.
     engine->SetPageSegMode(OcrTextReader::kSegSingleBlock);
     TakeBrushPieces(picture, m_staveTextInk, space, pReading);
+}
+
+void CLoadSem::RereadUnreadDirections(OcrTextReader* engine, const QImage& picture, int nSpacing,
+                                      OcrReading* pReading)
+{
+    const int space = nSpacing / 1024;
+    if (!engine || !pReading || space <= 0 || m_staveTextInk.isEmpty())
+        return;
+    engine->SetPageSegMode(OcrTextReader::kSegSingleWord);
+    // The letters of one word stand closer than half a space, as those of a mark do; a word space is wider.
+    for (const QRect& box : InkClusters(m_staveTextInk, space / 2)) {
+        if (IsStopRequested())
+            break;
+        // A direction's letters are those of the words beside the staves, a space tall or a little less
+        // without a tall letter; "diminuendo", the longest, some ten spaces wide.
+        if (4 * box.height() < 3 * space || box.height() > 3 * space || box.width() < space ||
+            box.width() > 12 * space)
+            continue;
+        bool bSure = false;
+        for (const OcrElement& element : pReading->elements) {
+            bSure = bSure || (element.fConfidence > 60.0f && !element.text.trimmed().isEmpty() &&
+                              ElementBox(element).intersects(box));
+        }
+        if (bSure)
+            continue;
+        const QRect part = box.adjusted(-space / 2, -space / 2, space / 2, space / 2);
+        OcrReading own;
+        if (!engine->SetPicture(picture, part) || !engine->Recognize() ||
+            !engine->ReadElements(OcrTextReader::kLevelWord, &own))
+            continue;
+        // Only a sure reading of one direction is taken: read alone, a stray part of a sign makes letters.
+        if (own.elements.size() != 1 || own.elements[0].fConfidence <= 60.0f ||
+            !IsStaveDirectionWord(WithAbbreviationStop(own.elements[0].text)))
+            continue;
+        for (OcrElement& block : pReading->elements) {
+            if (ElementBox(block).intersects(box))
+                block.text.clear();
+        }
+        OcrElement element = own.elements[0];
+        element.nFirstSymbol = pReading->symbols.size();
+        pReading->elements.append(element);
+        for (const OcrSymbol& symbol : own.symbols)
+            pReading->symbols.append(symbol);
+    }
+    engine->SetPageSegMode(OcrTextReader::kSegSingleBlock);
 }

@@ -28,13 +28,15 @@ bool CLoadSem::IsStaveDirectionWord(const QString& text)
 {
     // Whole words only, and only words no song sets to notes: "a", "con", "e", "and" or "time" are sung
     // as often as they are played, so they stay syllables. "Ped." is left out: the pedal sign's heavy P is
-    // a mark of its own, which the reader's letters do not make.
+    // a mark of its own, which the reader's letters do not make. The hand a piano's notes are played with
+    // ("m.g.", "m.d.", "l.h.") is told in abbreviations alone.
     static const QRegularExpression kDirection(
         QStringLiteral("^(cresc\\.?|crescendo\\.?|decresc\\.?|decrescendo\\.?|dim\\.?|diminuendo\\.?|"
                        "dolce|legato|espress\\.?|espressivo|sempre|simile|molto|poco|"
                        "rit\\.?|ritard\\.?|ritardando|riten\\.?|ritenuto|rall\\.?|rallentando|"
                        "accel\\.?|accelerando|stacc\\.?|staccato|marcato|subito|smorz\\.?|morendo|"
-                       "calando|leggiero|cantabile|sostenuto|tranquillo|pizz\\.?|arco)$"),
+                       "calando|leggiero|cantabile|sostenuto|tranquillo|pizz\\.?|arco|"
+                       "m\\.\\s?[dgs]\\.|[lr]\\.\\s?h\\.)$"),
         QRegularExpression::CaseInsensitiveOption);
     return kDirection.match(text.trimmed()).hasMatch();
 }
@@ -126,10 +128,10 @@ bool CLoadSem::MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* 
     return true;
 }
 
-bool CLoadSem::MakeDirectionText(const StaveTextItem& item)
+CScTextMsg* CLoadSem::MakeDirectionText(const StaveTextItem& item)
 {
     if (!item.bar || !m_pScore)
-        return false;
+        return nullptr;
     CMTE_FontInfo font;
     font.faceName = CMString(QStringLiteral("Arial"));
     if (CScScoreHeadFont* headFont = m_pScore->GetHeadFont()) {
@@ -140,13 +142,13 @@ bool CLoadSem::MakeDirectionText(const StaveTextItem& item)
     font.nStyle = static_cast<unsigned char>(CMFont::MakeStyle(false, true, false));
     CScTextMsg* text = CScTextMsg::MakeTextMsg(item.bar, QStringList{item.text.trimmed()}, font, kExpressionKind);
     if (!text)
-        return false;
+        return nullptr;
     text->SetPosX(item.relX);
     text->SetPosY(item.relY);
     // "pizz.", "arco" and the like switch the staff's sound when played.
     text->ApplyPlayingTechnique();
     text->Invalidate();
-    return true;
+    return text;
 }
 
 bool CLoadSem::MakeStaveChordName(const StaveTextItem& item)

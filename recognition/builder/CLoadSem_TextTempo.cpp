@@ -16,10 +16,14 @@
 #include "score/structure/CScSystemStaff.h"
 #include "score/texts/CScLyricMsg.h"
 
+#include <QHash>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -250,15 +254,22 @@ void CLoadSem::TakeTempoHeadingsFromSyllables(LyricLines* pLines)
         if (value > 0 && texts.size() > 1 && IsMetronomeNoteWord(texts.back()))
             texts.removeLast();
         const QString phrase = texts.join(QLatin1Char(' '));
-        if (!IsTempoHeadingPhrase(phrase) ||
-            !CreateTempoMsg(first->GetSuperGuideBar(), phrase,
-                            value > 0 ? value : CScTempoMsg::kDefaultPlayValue, bBrackets, value > 0))
+        CScTempoMsg* mark =
+            IsTempoHeadingPhrase(phrase)
+                ? CreateTempoMsg(first->GetSuperGuideBar(), phrase,
+                                 value > 0 ? value : CScTempoMsg::kDefaultPlayValue, bBrackets, value > 0)
+                : nullptr;
+        if (!mark)
             continue;
+        const int noteType = value > 0 ? m_syllableNoteTypes.value(words.back().second, -1) : -1;
+        if (noteType >= 0)
+            mark->SetPlayNoteType(static_cast<short>(noteType));
         for (const auto& word : words) {
             row.syllables.removeAll(word.second);
             word.second->Delete(false);
         }
     }
+    m_syllableNoteTypes.clear();
 }
 
 int CLoadSem::MetronomeNumberOfWord(const QString& text, bool* pBrackets)
@@ -273,6 +284,128 @@ int CLoadSem::MetronomeNumberOfWord(const QString& text, bool* pBrackets)
     if (pBrackets)
         *pBrackets = text.contains(QLatin1Char('(')) || text.contains(QLatin1Char(')'));
     return value;
+}
+
+namespace {
+
+struct InkPart
+{
+    QRect box;
+    int nHoles = 0; // paper pixels the part's ink encloses
+};
+
+// The 8-connected parts of dark ink (below mid-grey) of the page that start inside area, each whole.
+QVector<InkPart> InkPartsIn(const QImage& grey, const QRect& area)
+{
+    QVector<InkPart> parts;
+    const QRect page = grey.rect();
+    const QRect within = area.intersected(page);
+    QHash<qint64, bool> seen;
+    auto key = [](int x, int y) { return (static_cast<qint64>(y) << 32) | static_cast<quint32>(x); };
+    auto dark = [&](int x, int y) { return page.contains(x, y) && grey.constScanLine(y)[x] < 128; };
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (!dark(x, y) || seen.contains(key(x, y)))
+                continue;
+            QVector<QPoint> pixels;
+            QVector<QPoint> stack{QPoint(x, y)};
+            seen.insert(key(x, y), true);
+            // A part far larger than a note (a staff line, a slur) is no note: its walk stops there.
+            while (!stack.isEmpty() && pixels.size() < 20000) {
+                const QPoint p = stack.takeLast();
+                pixels.append(p);
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx;
+                        const int ny = p.y() + dy;
+                        if (dark(nx, ny) && !seen.contains(key(nx, ny))) {
+                            seen.insert(key(nx, ny), true);
+                            stack.append(QPoint(nx, ny));
+                        }
+                    }
+                }
+            }
+            InkPart part;
+            for (const QPoint& p : qAsConst(pixels))
+                part.box = part.box.united(QRect(p, QSize(1, 1)));
+            // The paper inside the part: its box's paper pixels that no 4-connected way of paper leads
+            // out of the box from.
+            const QRect box = part.box;
+            QVector<uchar> ink(box.width() * box.height(), 0);
+            for (const QPoint& p : qAsConst(pixels))
+                ink[(p.y() - box.top()) * box.width() + p.x() - box.left()] = 1;
+            QVector<uchar> out(ink.size(), 0);
+            QVector<QPoint> paper;
+            for (int by = 0; by < box.height(); ++by) {
+                for (int bx = 0; bx < box.width(); ++bx) {
+                    const bool edge = bx == 0 || by == 0 || bx == box.width() - 1 || by == box.height() - 1;
+                    if (edge && !ink[by * box.width() + bx]) {
+                        out[by * box.width() + bx] = 1;
+                        paper.append(QPoint(bx, by));
+                    }
+                }
+            }
+            while (!paper.isEmpty()) {
+                const QPoint p = paper.takeLast();
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + d;
+                    if (n.x() < 0 || n.y() < 0 || n.x() >= box.width() || n.y() >= box.height())
+                        continue;
+                    const int at = n.y() * box.width() + n.x();
+                    if (!ink[at] && !out[at]) {
+                        out[at] = 1;
+                        paper.append(n);
+                    }
+                }
+            }
+            for (int i = 0; i < ink.size(); ++i)
+                part.nHoles += !ink[i] && !out[i];
+            parts.append(part);
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+int CLoadSem::MetronomeNoteTypeBefore(const QImage& page, const QRect& number, int nSpace)
+{
+    if (page.isNull() || nSpace <= 0 || number.isEmpty())
+        return -1;
+    const QImage grey =
+        page.format() == QImage::Format_Grayscale8 ? page : page.convertToFormat(QImage::Format_Grayscale8);
+    // The note and its equals sign stand within a few spaces before the number, on its row: the note's
+    // stem rises over the digits, its head sits on their line.
+    const QRect area(QPoint(number.left() - 4 * nSpace, number.top() - nSpace),
+                     QPoint(number.left() - 1, number.bottom() + nSpace / 2));
+    const QVector<InkPart> parts = InkPartsIn(grey, area);
+    // The equals sign: two strokes far wider than thick, one over the other, the nearest such pair to the
+    // number. Only the part right before it is the note: a word's letters further left ("d", "b") have
+    // their bowls and stems too.
+    int equalsLeft = INT_MIN;
+    for (const InkPart& a : parts) {
+        for (const InkPart& b : parts) {
+            if (a.box.top() >= b.box.top() || a.box.width() < 2 * a.box.height() ||
+                b.box.width() < 2 * b.box.height() || b.box.top() - a.box.bottom() > nSpace / 2 ||
+                std::abs(a.box.left() - b.box.left()) > nSpace / 4 ||
+                std::abs(a.box.width() - b.box.width()) > nSpace / 4)
+                continue;
+            equalsLeft = std::max(equalsLeft, std::min(a.box.left(), b.box.left()));
+        }
+    }
+    if (equalsLeft == INT_MIN)
+        return -1;
+    const InkPart* note = nullptr;
+    for (const InkPart& part : parts) {
+        if (part.box.right() >= equalsLeft || equalsLeft - part.box.right() > nSpace)
+            continue;
+        if (!note || part.box.right() > note->box.right())
+            note = &part;
+    }
+    // A stemmed note is over half again as tall as wide; an open head holds paper.
+    if (!note || 2 * note->box.height() < 3 * note->box.width() || note->nHoles < 2)
+        return -1;
+    return 1;
 }
 
 bool CLoadSem::IsMetronomeNoteWord(const QString& text)
@@ -309,6 +442,8 @@ bool CLoadSem::ContinueStaveHeading(const StaveTextItem& item)
         return false;
     const QString label = mark->GetLabel();
     if (value > 0) {
+        if (m_nWordNoteType >= 0)
+            mark->SetPlayNoteType(static_cast<short>(m_nWordNoteType));
         mark->SetPlayValue(static_cast<short>(value));
         mark->SetTempoValueString(CMString::number(value));
         mark->SetBraceVisible(bBrackets);

@@ -283,7 +283,8 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         text.relY = text.y - origin.y();
         text.modelWidth = item.x + item.modelWidth - first.x;
         text.modelHeight = bottom - text.y;
-        if (!MakeDirectionText(text))
+        CScTextMsg* made = MakeDirectionText(text);
+        if (!made)
             return false;
         for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             auto* made = qobject_cast<CScTextMsg*>(sub);
@@ -296,6 +297,10 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         for (CScObject* object : qAsConst(beforeObjects))
             DropStaveWordObject(object, pLines);
         m_pLastTempoWordBar = nullptr;
+        m_pBracketChange = made;
+        m_bracketChangeLabel = label;
+        m_bracketWords.clear();
+        m_bracketChangeWord = item;
         return true;
     }
     CScTempoMsg* mark = CreateTempoMsg(column, label, CScTempoMsg::kDefaultPlayValue, false, false, time);
@@ -314,6 +319,59 @@ bool CLoadSem::MakeStaveTempoChange(const StaveTextItem& item, LyricLines* pLine
         DropStaveWordObject(object, pLines);
     // The words of the mark open no other phrase.
     m_pLastTempoWordBar = nullptr;
+    m_pBracketChange = mark;
+    m_bracketChangeLabel = label;
+    m_bracketWords.clear();
+    m_bracketChangeWord = item;
+    return true;
+}
+
+bool CLoadSem::ContinueTempoChangeBracket(const StaveTextItem& item)
+{
+    CScObject* change = m_pBracketChange.data();
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    CScSystemStaff* lastStaff =
+        m_bracketChangeWord.bar ? m_bracketChangeWord.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    QString word = item.text.trimmed();
+    // The bracket opens on the word right after the change and goes on word by word along the row; its
+    // words are few ("Tempo I", "poco a poco").
+    if (!change || !lastStaff || space <= 0 || staff->GetSuperSystem() != lastStaff->GetSuperSystem() ||
+        !IsNextWordOfRow(m_bracketChangeWord, item, space) || m_bracketWords.size() >= 3 ||
+        (m_bracketWords.isEmpty() && !word.startsWith(QLatin1Char('(')))) {
+        m_pBracketChange = nullptr;
+        return false;
+    }
+    // Its words are words: a metronome mark's note and number in brackets ("(= 60)") are no part of the
+    // change's words.
+    if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) {
+        m_pBracketChange = nullptr;
+        return false;
+    }
+    if (m_bracketWords.isEmpty())
+        word.remove(0, 1);
+    // The closing bracket after a word's letters is often lost to the engine, which takes it for a rest
+    // or the curve of a slur: the bracket is closed after the last word read.
+    const bool bClosed = word.endsWith(QLatin1Char(')'));
+    if (bClosed)
+        word.chop(1);
+    if (!word.isEmpty())
+        m_bracketWords.append(word);
+    const QString label = m_bracketChangeLabel + QStringLiteral(" (") +
+                          m_bracketWords.join(QLatin1Char(' ')) + QLatin1Char(')');
+    if (auto* mark = qobject_cast<CScTempoMsg*>(change)) {
+        for (auto& entry : m_tempoChanges) {
+            if (entry.first == mark && entry.second == QString(mark->GetLabel()))
+                entry.second = label;
+        }
+        mark->SetLabel(CMString(label));
+    } else if (auto* text = qobject_cast<CScTextMsg*>(change)) {
+        text->SetText(CMString(label));
+        text->Invalidate();
+    }
+    m_bracketChangeWord = item;
+    if (bClosed)
+        m_pBracketChange = nullptr;
     return true;
 }
 

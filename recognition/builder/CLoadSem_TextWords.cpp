@@ -356,6 +356,7 @@ void CLoadSem::ReadStaveTextWords(OcrTextReader* engine, LyricLines* pLines, con
         WidenReading(columns, &reading);
     SettleMarkOpenings(picture, &reading);
     RereadUnreadMarks(engine, picture, nSpacing, &reading);
+    RereadUnreadDirections(engine, picture, nSpacing, &reading);
     // The picture was painted level (CreateStaveTextImage).
     UnlevelReading(&reading, nSkew);
     ReadStaveTextReading(reading, pLines, nScale, nSpacing, nSkew, nRowOffset, nColOffset);
@@ -368,6 +369,8 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     m_staveSyllablesBefore.clear();
     m_bLastStaveWordTookMark = false;
     m_pOpenHeading = nullptr;
+    m_pBracketChange = nullptr;
+    m_syllableNoteTypes.clear();
     // The reader's own lone letters become marks during the reading: a word's letters it read apart are
     // joined by the rules for a mark before a word; those after or inside a word are the engine's.
     m_engineMarks.clear();
@@ -429,9 +432,21 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             if (text.trimmed().compare(letter.text, Qt::CaseInsensitive) != 0 ||
                 !MakeStaveDynamic(letter, true)) {
                 CScLyricMsg* before = m_pLastStaveSyllable;
+                // A metronome mark's number is read without its note, which the engine took: the page
+                // tells a half note's open head from a quarter's.
+                m_nWordNoteType =
+                    m_pServices && MetronomeNumberOfWord(item.text, nullptr) > 0
+                        ? MetronomeNoteTypeBefore(m_pServices->pageBitmap,
+                                                  QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
+                                                  nSpacing / 1024)
+                        : -1;
                 MakeStaveTextObject(item, pLines);
-                if (m_pLastStaveSyllable && m_pLastStaveSyllable != before)
+                if (m_pLastStaveSyllable && m_pLastStaveSyllable != before) {
                     m_syllableConfidence[m_pLastStaveSyllable] = confidence;
+                    if (m_nWordNoteType >= 0)
+                        m_syllableNoteTypes[m_pLastStaveSyllable] = m_nWordNoteType;
+                }
+                m_nWordNoteType = -1;
             }
         }
     };
@@ -448,8 +463,26 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
                 order.append(e);
         }
     }
+    // A p or f read over a letter of a sure word ("tempo" and its p read once more, where the page gave
+    // the word's letter back across a bar line) is that letter read twice: the word holds it.
+    auto isLetterOfSureWord = [&](int e) {
+        const OcrElement& own = reading.elements[e];
+        const QPoint middle((own.left + own.right) / 2, (own.top + own.bottom) / 2);
+        for (int w = 0; w < reading.elements.size(); ++w) {
+            const OcrElement& word = reading.elements[w];
+            const QString text = word.text.trimmed();
+            if (w != e && word.fConfidence > kSureWord && text.size() > 1 && DynamicOfWord(text).isEmpty() &&
+                QRect(QPoint(word.left, word.top), QPoint(word.right - 1, word.bottom - 1))
+                    .contains(middle) &&
+                text.contains(own.text.trimmed()))
+                return true;
+        }
+        return false;
+    };
     for (const int e : order) {
         const OcrElement& element = reading.elements[e];
+        if (isMarkLetter(element) && isLetterOfSureWord(e))
+            continue;
         confidence = element.fConfidence;
         bLone = IsLoneElement(reading, e);
         QString word = element.text;
@@ -508,6 +541,22 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
             if (lettersBetween(partStart, i) >= 2 && lettersBetween(i, next) >= 2) {
                 parts[i] = true;
                 partStart = i;
+            }
+        }
+        // A mark set close after a direction ("poco f", "sempre pp") is read with it as one word, the
+        // italic word's last letter leaning over the mark's first: the two are parted where the direction
+        // ends and the mark's letters alone follow.
+        if (!bWhole && !std::any_of(parts.begin(), parts.end(), [](bool part) { return part; })) {
+            QString head;
+            for (int i = 1; i < count; ++i) {
+                head += reading.symbols[first + i - 1].text;
+                QString tail;
+                for (int k = i; k < count; ++k)
+                    tail += reading.symbols[first + k].text;
+                if (IsStaveDirectionWord(head) && IsStaveMarkWord(tail)) {
+                    parts[i] = true;
+                    break;
+                }
             }
         }
         for (int k = first; k < end && k - first < word.size(); ++k) {
@@ -680,12 +729,14 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     // The clef opens every system within two spaces of the staff's start. A syllable stands under its note,
     // so a word that begins there and ends before the bar's first note is the clef read as letters ("é" or
     // "b" of a treble clef, "yi," of a bass clef). A word wholly above the staff (a tempo heading set flush
-    // with the staff) and a bar number (digits) stay.
+    // with the staff), one starting two spaces or more below it (where the clef's tail ends: a heading of
+    // the next system filed with this staff) and a bar number (digits) stay.
     CScSystemStaff* clefStaff = item.bar->GetSuperSystemStaff();
     auto* system = qobject_cast<CScSystem*>(item.bar->GetSuperObjectOfKind(ScKind::kSystem));
     const int clefSpace = clefStaff ? clefStaff->GetStaffHeightPt() : 0;
     if (!bAnyDigit && clefSpace > 0 && system && item.bar->GetBarNo() == system->GetFirstBarNo() &&
-        item.relX >= 0 && item.relX <= 2 * clefSpace && item.relY + item.modelHeight > -4 * clefSpace) {
+        item.relX >= 0 && item.relX <= 2 * clefSpace && item.relY + item.modelHeight > -4 * clefSpace &&
+        item.relY < 2 * clefSpace) {
         int firstNoteX = -1;
         for (CScObject* sub = item.bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
             if (auto* note = qobject_cast<CScBaseNote*>(sub)) {
@@ -855,6 +906,8 @@ void CLoadSem::MakeStaveTextObject(const StaveTextItem& read, LyricLines* pLines
     const int lineSpace = systemStaff ? systemStaff->GetStaffHeightPt() : 0;
     QString tempoLabel;
     int tempoValue = 0;
+    if (ContinueTempoChangeBracket(item))
+        return;
     if (ContinueStaveHeading(item))
         return;
     if (lineSpace > 0 && item.relY + item.modelHeight <= -4 * lineSpace &&

@@ -447,7 +447,38 @@ QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVect
                 inkBottom = std::max(inkBottom, y);
             }
         }
-        if (bEdge || inkTop > inkBottom || 2 * (inkBottom - inkTop + 1) < letter)
+        if (bEdge) {
+            // A bar line or a stem run through the lost letter (the p of a "tempo" set across the line
+            // that ends the system) joined it to the line: the line's columns, dark from over the row to
+            // under it, are no part of the letter, and what is left must stand clear of the row's band,
+            // which reaches down for a descender. The band's part of the line stays: it is the letter's
+            // stem as often as not.
+            const QRect band = QRect(area.topLeft(), QPoint(area.right(), area.bottom() + 2 * letter / 3))
+                                   .intersected(grey.rect());
+            auto dark = [&](int x, int y) {
+                return grey.rect().contains(x, y) && grey.constScanLine(y)[x] < 128;
+            };
+            QRect rest;
+            bool bRestEdge = false;
+            bool bLine = false;
+            for (int x = band.left(); x <= band.right(); ++x) {
+                bool bColumn = dark(x, band.top() - 1) && dark(x, band.bottom() + 1);
+                for (int y = band.top(); y <= band.bottom() && bColumn; ++y)
+                    bColumn = dark(x, y);
+                bLine = bLine || bColumn;
+                for (int y = band.top(); y <= band.bottom() && !bColumn; ++y) {
+                    if (!dark(x, y))
+                        continue;
+                    bRestEdge = bRestEdge || y == band.top() || y == band.bottom();
+                    rest = rest.united(QRect(x, y, 1, 1));
+                }
+            }
+            if (bLine && !bRestEdge && !rest.isNull() && 2 * rest.height() >= letter &&
+                3 * rest.width() >= letter)
+                gaps.append(band);
+            continue;
+        }
+        if (inkTop > inkBottom || 2 * (inkBottom - inkTop + 1) < letter)
             continue;
         gaps.append(area);
     }

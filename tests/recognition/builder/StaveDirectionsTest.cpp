@@ -106,7 +106,8 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
     const Case cases[] = {
         {"dim.", true},   {"cresc.", true}, {"Cresc.", true}, {"legato", true}, {"rit.", true},
         {"poco", true},   {"a", false},     {"con", false},   {"and", false},
-        {"time", false},  {"dimmer", false}, {"Herz", false},
+        {"time", false},  {"dimmer", false}, {"Herz", false},  {"m.g.", true},  {"m.d.", true},
+        {"R.H.", true},   {"me", false},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = OneStaffOneBar();
@@ -144,6 +145,93 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
             EXPECT_EQ(syllables, QStringList{c.word}) << label;
             EXPECT_TRUE(texts.isEmpty()) << label;
         }
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+// A mark set close after a direction ("poco f" under a hairpin) is read with it as one word; the two are
+// the direction and the mark of the bar, where a word that only begins with a direction stays one.
+TEST_F(StaveDirectionsTest, AMarkReadAsOneWordWithTheDirectionBeforeItIsThatDirectionAndTheMark)
+{
+    struct Case
+    {
+        QString word;
+        QStringList texts;
+        QStringList marks;
+        QStringList syllables;
+    };
+    const Case cases[] = {
+        {"pocof", {"poco"}, {"f"}, {}}, {"semprepp", {"sempre"}, {"pp"}, {}}, {"dim.p", {"dim."}, {"p"}, {}},
+        {"poco", {"poco"}, {}, {}},     {"pocofu", {}, {}, {"pocofu"}},       {"Herzf", {}, {}, {"Herzf"}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        const int right = 200 + 20 * int(c.word.size());
+        reading.elements = {{c.word, 95.0f, 200, 600, right, 630, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < c.word.size(); ++i)
+            reading.symbols.append({QString(c.word[i]), 95.0f, 200 + 20 * i, 600, 220 + 20 * i, 630});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList texts;
+        QStringList marks;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* text = qobject_cast<CScTextMsg*>(sub))
+                texts += text->GetLines();
+            if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
+                marks += QString(mark->GetDisplayText());
+        }
+        const std::string label = c.word.toStdString();
+        EXPECT_EQ(texts, c.texts) << label;
+        EXPECT_EQ(marks, c.marks) << label;
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), c.syllables) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
+// The page gives a word its letter back across a bar line, and the reader reads the letter once more on its
+// own: a p or f over a letter of a sure word is that letter, no mark; one beside the word is a mark.
+TEST_F(StaveDirectionsTest, AMarkLetterReadOverTheSameLetterOfASureWordIsNoMark)
+{
+    const struct
+    {
+        const char* name;
+        const char* word;
+        const char* letter;
+        int letterLeft;
+        const char* marks;
+    } cases[] = {
+        {"the p of tempo", "tempo", "p", 265, ""},
+        {"a p after the word", "tempo", "p", 400, "p"},
+        {"an f over a word without one", "tempo", "f", 265, "f"},
+    };
+    for (const auto& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        const QString word = QString::fromLatin1(c.word);
+        OcrReading reading;
+        reading.elements.append(
+            {word, 95.0f, 200, 600, 200 + 20 * int(word.size()), 630, OcrElement::kNoPointSize, 0});
+        for (int i = 0; i < word.size(); ++i)
+            reading.symbols.append({QString(word[i]), 95.0f, 200 + 20 * i, 600, 220 + 20 * i, 630});
+        reading.elements.append({QString::fromLatin1(c.letter), 90.0f, c.letterLeft, 600, c.letterLeft + 20,
+                                 640, OcrElement::kNoPointSize, int(reading.symbols.size())});
+        reading.symbols.append(
+            {QString::fromLatin1(c.letter), 90.0f, c.letterLeft, 600, c.letterLeft + 20, 640});
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QStringList marks;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            if (auto* mark = qobject_cast<CScDynamicMsg*>(sub))
+                marks += QString(mark->GetDisplayText());
+        }
+        EXPECT_EQ(marks.join(QLatin1Char(' ')), QString::fromLatin1(c.marks)) << c.name;
+        EXPECT_EQ(SyllablesInOrder(Bar(0, 0)), QStringList{word}) << c.name;
         builder.reset();
         score = std::make_unique<CScScore>();
     }

@@ -559,4 +559,58 @@ TEST_F(StaveMarkRereadTest, AMarkWhoseFirstLetterTheBlockReadingWasSureOfIsReadA
     EXPECT_EQ(words, QStringList{QStringLiteral("mp")});
 }
 
+// Black text in the plain italic a direction is set in, its ink copied as Paint copies a mark's.
+QRect PaintItalic(QImage* picture, const QString& text, int x, int y)
+{
+    QImage glyphs(400, 120, QImage::Format_RGB32);
+    glyphs.fill(Qt::white);
+    {
+        QPainter painter(&glyphs);
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setItalic(true);
+        font.setPixelSize(44);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(10, 90, text);
+    }
+    return CopyInk(glyphs, picture, x, y);
+}
+
+// The block reading passes over a direction standing alone between the staves, or makes unsure capitals of
+// it ("CFeSC."): the ink no sure word covers is read again alone, and a direction read so takes the place
+// of the unsure letters. A word that is no direction, and ink a sure word covers, keep the block reading's.
+TEST_F(StaveMarkRereadTest, ADirectionTheBlockReadingPassedOverOrMisreadIsReadAlone)
+{
+    OcrTextReader reader;
+    ASSERT_TRUE(reader.Init(CLoadSem::GetTessdataPath(), QStringLiteral("eng")));
+    QImage picture(1600, 600, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    MakeBuilder();
+    const QRect dim = PaintItalic(&picture, QStringLiteral("dim."), 100, 100);
+    const QRect cresc = PaintItalic(&picture, QStringLiteral("cresc."), 500, 100);
+    const QRect wind = PaintItalic(&picture, QStringLiteral("wind"), 900, 100);
+    const QRect rit = PaintItalic(&picture, QStringLiteral("rit."), 1300, 100);
+    builder->m_staveTextInk = {dim, cresc, wind, rit};
+    OcrReading reading;
+    reading.elements.append(Word(QStringLiteral("CFeSC."), cresc, 53.0f));
+    reading.symbols.append(
+        {QStringLiteral("C"), 53.0f, cresc.left(), cresc.top(), cresc.center().x(), cresc.bottom()});
+    reading.elements.append(Word(QStringLiteral("rif."), rit, 91.0f));
+    reading.elements.back().nFirstSymbol = 1;
+    reading.symbols.append(
+        {QStringLiteral("r"), 91.0f, rit.left(), rit.top(), rit.center().x(), rit.bottom()});
+    builder->RereadUnreadDirections(&reader, picture, kSpace * 1024, &reading);
+    QStringList words;
+    for (const OcrElement& element : reading.elements) {
+        if (element.text.trimmed().isEmpty())
+            continue;
+        words << element.text.trimmed();
+        // Every element's letters follow from its first symbol.
+        EXPECT_LT(element.nFirstSymbol, reading.symbols.size()) << element.text.toStdString();
+    }
+    words.sort();
+    EXPECT_EQ(words, (QStringList{QStringLiteral("cresc."), QStringLiteral("dim."), QStringLiteral("rif.")}));
+}
+
 } // namespace

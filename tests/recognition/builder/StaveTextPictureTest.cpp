@@ -115,6 +115,7 @@ TEST(StaveTextPicture, ALetterTheEngineTookBetweenTwoLettersOfARowIsFoundOnThePa
         SemBitmapPiece right;
         QRect ink; // on the page between them
         bool found;
+        QRect line = QRect(); // a bar line or stem drawn across the row as well
     };
     const Case cases[] = {
         {"a letter between them", InkPiece(546, 500, 20, 22), QRect(524, 500, 18, 22), true},
@@ -128,11 +129,20 @@ TEST(StaveTextPicture, ALetterTheEngineTookBetweenTwoLettersOfARowIsFoundOnThePa
         {"a word space apart", InkPiece(528, 500, 20, 22), QRect(522, 500, 3, 22), false},
         {"words apart", InkPiece(570, 500, 20, 22), QRect(530, 500, 18, 22), false},
         {"the next piece in another row", InkPiece(546, 560, 20, 22), QRect(524, 500, 18, 22), false},
+        // The letter joined to a line across the row ("tempo" over the bar line ending a system): the
+        // line's columns are no part of it, and the band reaches down for a descender.
+        {"a letter crossed by a bar line", InkPiece(546, 500, 20, 22), QRect(524, 500, 18, 22), true,
+         QRect(530, 440, 3, 120)},
+        {"a p crossed by a bar line", InkPiece(546, 500, 20, 22), QRect(524, 500, 18, 34), true,
+         QRect(524, 440, 3, 120)},
+        {"a descender far below the row, crossed", InkPiece(546, 500, 20, 22), QRect(524, 500, 18, 60), false,
+         QRect(530, 440, 3, 120)},
     };
     for (const Case& c : cases) {
         QImage page(800, 800, QImage::Format_Grayscale8);
         page.fill(255);
-        for (const QRect& box : {QRect(d.x, d.y, 20, 22), QRect(c.right.x, c.right.y, 20, 22), c.ink}) {
+        for (const QRect& box :
+             {QRect(d.x, d.y, 20, 22), QRect(c.right.x, c.right.y, 20, 22), c.ink, c.line}) {
             for (int y = box.top(); !box.isNull() && y <= box.bottom(); ++y)
                 std::fill_n(page.scanLine(y) + box.left(), box.width(), uchar{0});
         }

@@ -107,6 +107,12 @@ TEST_F(TempoChangesTest, AChangePrintedOverTheNextSystemIsTheTempoMarkOfTheBarUn
         // Over a word that is no part of it, the change stands alone.
         {{{"dolce", 100}, {"rit.", 300}}, 1510, "rit.", {"dolce"}},
         {{{"dolce", 100}, {"poco", 200}, {"rit.", 300}}, 1510, "poco rit.", {"dolce"}},
+        // A bracket after the change on its row is part of its words, closed where its bracket was lost.
+        {{{"a", 200}, {"tempo", 240}, {"(Tempo", 360}, {"I", 500}}, 1510, "a tempo (Tempo I)", {}},
+        {{{"a", 200}, {"tempo", 240}, {"(Tempo", 360}, {"I)", 500}}, 1510, "a tempo (Tempo I)", {}},
+        {{{"rit.", 200}, {"(poco", 300}, {"a", 420}, {"poco)", 460}}, 1510, "rit. (poco a poco)", {}},
+        {{{"a", 200}, {"tempo", 240}, {"dolce", 360}}, 1510, "a tempo", {"dolce"}},
+        {{{"a", 200}, {"tempo", 240}, {"(=60)", 360}}, 1510, "a tempo", {"(=60)"}},
     };
     for (const Case& c : cases) {
         score = std::make_unique<CScScore>();

@@ -4,6 +4,9 @@
 #include "score/barsymbols/CScTempoMsg.h"
 #include "score/texts/CScTextMsg.h"
 
+#include <QImage>
+#include <QPainter>
+
 namespace {
 
 using TempoMarksTest = BuilderTest;
@@ -135,6 +138,69 @@ TEST_F(TempoMarksTest, RenderedTempoAboveTheFirstStaffBecomesATempoMark)
     EXPECT_EQ(mark->GetLabel(), QStringLiteral("Allegro"));
     EXPECT_TRUE(mark->IsLabelVisible());
     EXPECT_TRUE(mark->IsBraceVisible());
+}
+
+// A metronome mark's note as printed, open or filled, or a letter in its place, a space of 20 pixels high,
+// its head on the row of the number after it; then, if asked, its equals sign. The number's box is given.
+QRect DrawMetronome(QImage* page, const char* before, bool bEquals)
+{
+    page->fill(Qt::white);
+    QPainter painter(page);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 3));
+    const QString what = QString::fromLatin1(before);
+    if (what == QLatin1String("open") || what == QLatin1String("filled")) {
+        // A head a space tall, tilted, with its stem up on the right three spaces high.
+        painter.save();
+        painter.translate(112, 150);
+        painter.rotate(-20);
+        if (what == QLatin1String("filled"))
+            painter.setBrush(Qt::black);
+        painter.drawEllipse(QPointF(0, 0), 13, 9);
+        painter.restore();
+        painter.drawLine(124, 146, 124, 90);
+    } else {
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPixelSize(64);
+        painter.setFont(font);
+        painter.drawText(92, 158, what);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    if (bEquals) {
+        painter.drawRect(140, 122, 30, 4);
+        painter.drawRect(140, 134, 30, 4);
+    }
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(56);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect number(180, 100, 70, 60);
+    painter.drawText(number, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("60"));
+    return number;
+}
+
+// The engine takes a metronome mark's note and leaves its number: the page's ink right before the equals
+// sign tells an open half-note head from a quarter's; a letter's bowl elsewhere on the row tells nothing.
+TEST(TempoTexts, AnOpenHeadBeforeTheEqualsSignOfAMetronomeMarkIsAHalfNote)
+{
+    const struct
+    {
+        const char* before;
+        bool bEquals;
+        int type;
+    } cases[] = {
+        {"open", true, 1},
+        {"filled", true, -1},
+        {"open", false, -1},
+        {"o", true, -1},
+    };
+    for (const auto& c : cases) {
+        QImage page(400, 240, QImage::Format_Grayscale8);
+        const QRect number = DrawMetronome(&page, c.before, c.bEquals);
+        EXPECT_EQ(CLoadSem::MetronomeNoteTypeBefore(page, number, 20), c.type)
+            << c.before << " " << c.bEquals;
+    }
 }
 
 TEST(TempoTexts, HeadingPhrasesHoldAHeadingTermAndOpenWithACapital)
