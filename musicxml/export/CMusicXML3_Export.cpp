@@ -38,6 +38,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/root/CScScore.h"
 #include "score/services/ScSoundCatalogue.h"
 #include "score/settings/CScScoreHeadFont.h"
@@ -2644,6 +2645,8 @@ std::unique_ptr<MxElement> CMusicXML3::BuildScorePartwise()
     const bool concertView = view && !view->IsViewTransScore();
     if (concertView)
         m_pScore->ToggleTransposedView(true);
+    // The file holds the marks where the pages show them, also for pages no view drew yet.
+    MarkPlacement::PlaceScore(m_pScore);
     Exporter exporter(m_pScore, *this);
     std::unique_ptr<MxElement> root = exporter.BuildScorePartwise();
     m_pictures = exporter.TakePictures();

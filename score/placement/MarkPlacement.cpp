@@ -670,6 +670,15 @@ void PlaceSystem(CScSystem* system, bool spreadStaves)
     system->SetMarksReach(aboveTop, belowLast);
 }
 
+void PlaceScore(CScScore* score)
+{
+    for (int p = 0; score && p < score->GetPageCount(); ++p) {
+        CScPage* page = score->GetPage(p);
+        for (int s = 0; page && s < page->GetSystemCount(); ++s)
+            PlaceSystem(page->GetSystemAt(s));
+    }
+}
+
 void MakeRoomForMarks(CScPage* page)
 {
     CScSystem* prev = page ? page->GetSystemAt(0) : nullptr;

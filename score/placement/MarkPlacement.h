@@ -4,6 +4,7 @@
 
 class CScObject;
 class CScPage;
+class CScScore;
 class CScSystem;
 
 // The placement of the marks around each staff of a system: chord symbols (with their fret diagrams), words,
@@ -41,6 +42,11 @@ bool IsPlacedKind(CScObject* object);
 // shows its staves where they stood. The drawing places without spreading and keeps the staves where the
 // last stacking put them; the stacking of systems on a page spreads.
 void PlaceSystem(CScSystem* system, bool spreadStaves = false);
+
+// Places the marks of every system of the score, without spreading, as drawing every page would: what leaves
+// the program (an export, the clean-up after a recognition that reads where texts stand) is the same whether
+// or not a view drew the pages before.
+void PlaceScore(CScScore* score);
 
 // After an edit that added or changed marks without fitting the pages: the page's systems (and its first one
 // under the top margin) move down as far as their marks now need, never up, each carrying those below it, so

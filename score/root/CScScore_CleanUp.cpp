@@ -15,6 +15,7 @@
 #include "score/selection/CScSelect.h"
 #include "score/services/ScTextsCorrector.h"
 #include "score/parts/CScPartList.h"
+#include "score/placement/MarkPlacement.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/spacing/CScGuideBar.h"
@@ -114,6 +115,9 @@ void CScScore::CleanUpRecognisedScore(bool bNewScore)
     FixRecognisedStaffNames();
     UpdateAllVoiceInfo();
     if (bNewScore) {
+        // The steps below read where texts and syllables stand, which is where the marks' placement puts
+        // them: placed here, they are read alike whether or not a view drew the pages before.
+        MarkPlacement::PlaceScore(this);
         ConvertLyricsAboveStaves();
         RemoveTextsUnderRehearsalMarks();
         RemoveStrayTexts();

@@ -9,6 +9,8 @@
 #include "foundation/draw/MusicFonts.h"
 #include "foundation/services/ApplicationMode.h"
 #include "musicxml/CMusicXML3.h"
+#include "musicxml/tree/MxElement.h"
+#include "musicxml/tree/MxWriter.h"
 #include "score/barsymbols/CScGuideMsgAlias.h"
 #include "score/barsymbols/CScRehearsalMark.h"
 #include "score/barsymbols/CScTempoMsg.h"
@@ -366,6 +368,35 @@ TEST_F(EngravedMarks, AVoltaOverAWordClearsItsLettersWhateverRoomItsFrameKeeps)
     for (const Meeting& m : Meetings(CollectPage(score.GetPage(0))))
         EXPECT_FALSE(m.a.ink == Ink::kText || m.b.ink == Ink::kText)
             << InkName(m.a.ink) << " of bar " << m.a.bar + 1 << " meets " << InkName(m.b.ink);
+}
+
+// A file written from a score holds its marks where its pages show them, whether or not the pages were drawn
+// before: a word stored on high heads gives way up to clear them on the page, and a score no view drew (the
+// converter's) wrote it where it was stored, through the heads.
+TEST_F(EngravedMarks, AScoresFileIsTheSameWhetherOrNotItsPagesWereDrawn)
+{
+    CScScore score;
+    CMusicXML3 file(&score);
+    ASSERT_TRUE(file.ReadFile(FixtureFile("words-over-high-notes.musicxml")))
+        << file.GetErrorText().toStdString();
+    CScBar* bar = score.GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0)->GetBarAt(0);
+    ASSERT_NE(bar, nullptr);
+    CScTextMsg* word = nullptr;
+    for (CScObject* sub = bar->GetFirstSubObject(); sub && !word; sub = sub->GetNextObject())
+        word = qobject_cast<CScTextMsg*>(sub);
+    ASSERT_NE(word, nullptr);
+    // Stored where a page read by the recognition can set it: its letters on the high heads.
+    word->SetPosY(-100);
+    auto written = [&file] {
+        std::unique_ptr<MxElement> root = file.BuildScorePartwise();
+        return root ? MxWriter::ToBytes(*root) : QByteArray();
+    };
+    const QByteArray undrawn = written();
+    DrawPages(&score);
+    const QByteArray drawn = written();
+    ASSERT_LT(word->GetPlacementShiftY(), 0) << "the fixture's word gives way up, over the heads";
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(undrawn).toStdString(), QString::fromUtf8(drawn).toStdString());
 }
 
 // A song for voice and piano written as a musician writes one: a tempo mark and chord names over the voice,

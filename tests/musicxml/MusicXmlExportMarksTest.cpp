@@ -503,6 +503,9 @@ TEST_F(MusicXmlExportMarks, PedalsAndBarTextsAreDirectionsBarNumbersCommentsAndO
         ASSERT_NE(message, nullptr);
         message->SetTimePosition(t.beat * quarter);
         message->SetPosY(t.spacesDown * space);
+        // As the user placed them: the page shows them, and the file writes them, where they are set here,
+        // where the marks' placement would otherwise move them off the staff's notes.
+        message->SetFlag(CScObject::kFlagPlacedByHand, true, true);
     }
     auto root = Exported(score.get());
     const MxElement* measure = MeasureOf(*root, 0, 0);

@@ -461,7 +461,8 @@ TEST_F(UserExportTest, ASavedAndReopenedProjectExportsTheSameFiles)
 // "deu+eng"; the converter reads the first start's value. Both read the page's German words (its tempo
 // heading, its poet) and its brush-face dynamics the same: on the cut of a brass page the trumpet's p under
 // its first bar went to the trombones when the languages were read in the dialog's order. A song's chord
-// symbols stand at the times of the notes under them in both, and both end the run with the same clean-up.
+// symbols stand at the times of the notes under them in both, both end the run with the same clean-up, and
+// what either reads or writes of a mark's place does not follow whether a view drew the page.
 TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
 {
     const struct
@@ -478,6 +479,13 @@ TEST_F(UserExportTest, TheWindowsExportOfAReopenedPageIsTheConvertersFile)
         // The window's clean-up after a run is the converter's too: here a verse number read above the
         // voice's staff is made a text of its bar.
         {"Satie__Erik_5_Chanson_du_chat-3", QRect(), "<lyric"},
+        // The window draws the page before the clean-up, and the drawing moves marks clear of the notes: a
+        // syllable read above the staff is made a text where it is placed, not where it was read, and a lone
+        // hyphen stays words of its bar rather than a credit of the page.
+        {"Lehmann__Liza_3_The_Yellowhammer-2", QRect(), "<words"},
+        {"Brassed_Up-2", QRect(), "<words"},
+        // Words over the notes leave the file where the page shows them, drawn or not.
+        {"Abbott__Jane_Bingham_Just_for_Today-2", QRect(), "rit."},
     };
     // The brass page has no printed tempo: its user leaves the first-tempo question unanswered.
     firstTempo = -1;
