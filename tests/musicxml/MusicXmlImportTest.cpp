@@ -1097,7 +1097,9 @@ TEST_F(MusicXmlImport, TheFileSystemsStandWhereEveryPartBreaksThem)
             for (CScSystem* system : SystemsOf(imported.score.get()))
                 EXPECT_LE(RoomNeeded(system), 1.0);
         } else {
-            // No system runs over the file's break, and none holds more than fits.
+            // Filled by width: the first system stops short of the break, no system runs over it, and none
+            // holds more than fits.
+            EXPECT_LT(SystemsOf(imported.score.get()).first()->GetBarCount(), kBars) << bars.join(' ').toStdString();
             int start = 0;
             for (CScSystem* system : SystemsOf(imported.score.get())) {
                 EXPECT_EQ(system->GetFirstBarNo(), start);
