@@ -350,6 +350,9 @@ private:
     // Breaks a print element of the first part asks for: measure that starts the new system -> layout mark
     // kind of the column before it (1 system break, 2 page break).
     QMap<int, unsigned char> m_breaks;
+    // New-system prints after the first measure, counted in every part: a layout the file wrote out in full
+    // repeats each of its system breaks in every part.
+    int m_systemBreakPrints = 0;
     QMap<int, int> m_widths; // measure -> width in tenths the file gives it; a later part's wins
     void ApplyMeasureWidths();
     // Stem directions the file gives (1 up, 2 down); a chord missing here takes the automatic one.
@@ -1180,9 +1183,27 @@ void Importer::Build()
         if (CScGuideBar* column = columns->GetGuideBarAt(it.key() - 1))
             column->SetLayoutMarkKind(it.value());
     }
+    // A file whose every part breaks its systems at the same bars gives its own systems: each keeps the bars up
+    // to its next break, where the fill by width may take fewer and leave a bar alone before the break. Other
+    // files are filled by width.
+    const int fileSystemBreaks =
+        static_cast<int>(std::count(m_breaks.begin(), m_breaks.end(), static_cast<unsigned char>(1)));
+    const bool keepFileSystems =
+        fileSystemBreaks > 0 && m_systemBreakPrints == fileSystemBreaks * static_cast<int>(m_shapes.size());
     if (CScPage* page = m_pScore->GetPage(0)) {
-        if (CScSystem* first = page->GetSystemAt(0))
-            ReflowSystems(page, first, 1, 1, true, -1, true);
+        if (CScSystem* first = page->GetSystemAt(0)) {
+            const int bars = columns->GetGuideBarCount();
+            if (keepFileSystems) {
+                // A kept count ends at the next break, so every system is handed all bars: the ones the score
+                // was first laid out with hold fewer than the file's. The re-flow places each one after the one
+                // before and drops those left over.
+                for (CScSystem* system = first; system; system = system->GetNextSystem()) {
+                    system->SetFirstBarNo(0, true, false);
+                    system->SetBarCount(bars, true, false);
+                }
+            }
+            ReflowSystems(page, first, keepFileSystems ? 0 : 1, 1, true, keepFileSystems ? bars : -1, true);
+        }
     }
     m_symbols->PlaceSystemBreaks();
     ApplyStaffDistances();
@@ -1470,6 +1491,9 @@ void Importer::ReadPart(PartShape& shape, int partIndex)
                 break;
             case MxKind::kPrint:
                 m_symbols->ReadPrint(*item, partIndex == 0);
+                if (measure > 0 && item->GetAttribute("new-page") != QLatin1String("yes") &&
+                    item->GetAttribute("new-system") == QLatin1String("yes"))
+                    ++m_systemBreakPrints;
                 // Only the first part's breaks place systems; the first bar always starts one.
                 if (partIndex == 0 && measure > 0) {
                     if (item->GetAttribute("new-page") == QLatin1String("yes"))

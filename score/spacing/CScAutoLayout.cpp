@@ -169,7 +169,9 @@ void CScAutoLayout::FillSystem(CScSystem* system, bool fillByWidth)
             if (lastVisible >= 0)
                 innerTails += MeasureBarTail(system, lastVisible, false);
             heads += MeasureBarHead(system, c, c == f);
-            if (!HasSprings(column))
+            // A column whose content changed since its springs were built (an imported bar filled after the
+            // score was laid out empty) would be measured as it was.
+            if (!HasSprings(column) || column->GetResetSpaceState())
                 column->RebuildSpringArray();
             K = SeriesConstant(K, CScSpaceState::GetColumnConstant(column), !haveK);
             haveK = true;

@@ -21,7 +21,10 @@
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScSpaceForceFunc.h"
+#include "score/spacing/CScSpring.h"
 #include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
@@ -1018,4 +1021,117 @@ TEST_F(MusicXmlImport, ASystemWithAWordyBarTakesTheWordsRoomFromTheBarsThatHaveI
             system->RespaceAndJustify();
     SCOPED_TRACE("every system spaced again");
     check();
+}
+
+namespace {
+
+// How much of a system's room its bars need at the least: the width of their springs, built afresh from what
+// the bars hold, when nothing stretches or squeezes them, over the room the heads and tails of the bars leave.
+// Past 1 the system holds more than fits and everything in it is pressed together.
+double RoomNeeded(CScSystem* system)
+{
+    CScPartList* partList = system->GetPartList();
+    long long room = system->GetWidth();
+    CScSpaceForceFunc springs;
+    for (int b = 0; b < system->GetBarCount(); ++b) {
+        CScGuideBar* column = partList->GetGuideBarAt(system->GetFirstBarNo() + b);
+        if (!column || !column->IsVisible())
+            continue;
+        room -= system->GetBarHeadWidth(b) + system->GetBarTailWidth(b);
+        column->RebuildSpringArray();
+        CMPtrArray* array = column->GetSpringArray();
+        for (int s = 0; array && s < array->GetSize(); ++s)
+            springs.AddSpring(static_cast<CScSpring*>(array->GetAt(s)));
+    }
+    return springs.GetWidthAtForce(0) / ToSpringUnits(static_cast<int>(room));
+}
+
+QVector<CScSystem*> SystemsOf(CScScore* score)
+{
+    QVector<CScSystem*> systems;
+    for (int p = 0; p < score->GetPageCount(); ++p)
+        for (CScSystem* system = score->GetPage(p)->GetSystemAt(0); system; system = system->GetNextSystemInPage())
+            systems.append(system);
+    return systems;
+}
+
+// A bar of running notes at divisions 4: 16 sixteenths or 8 eighths.
+QByteArray Running(int count)
+{
+    QByteArray notes;
+    for (int i = 0; i < count; ++i)
+        notes += Note(i % 2 ? "E" : "G", 4 + i % 3, 16 / count, count == 16 ? "16th" : "eighth");
+    return notes;
+}
+
+} // namespace
+
+// A file that breaks its systems where its engraver did keeps those systems, though the bars of one would be
+// filled otherwise here. One that marks its breaks in some parts only, or none, is filled by width up to each.
+TEST_F(MusicXmlImport, TheFileSystemsStandWhereEveryPartBreaksThem)
+{
+    struct Case
+    {
+        const char* name;
+        bool everyPart; // the second part repeats the first part's breaks
+    };
+    // Four bars of eighths fit a system, but the fill by width stops at three.
+    const int kBars = 4;
+    for (const Case& c : {Case{"every part", true}, Case{"first part only", false}}) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> first;
+        QList<QByteArray> second;
+        for (int m = 0; m < 2 * kBars; ++m) {
+            const QByteArray head =
+                m == 0 ? Attributes(4) : QByteArray(m % kBars == 0 ? "<print new-system=\"yes\"/>" : "");
+            first << Measure(head + Running(8));
+            second << Measure((c.everyPart || m % kBars != 0 ? head : QByteArray()) + Rest(16, "whole"));
+        }
+        Imported imported = Import(Score(PartList({"P1", "P2"}), {Part("P1", first), Part("P2", second)}));
+        ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+        QStringList bars;
+        for (CScSystem* system : SystemsOf(imported.score.get()))
+            bars << QString::number(system->GetBarCount());
+        if (c.everyPart) {
+            EXPECT_EQ(bars.join(' ').toStdString(), "4 4");
+            for (CScSystem* system : SystemsOf(imported.score.get()))
+                EXPECT_LE(RoomNeeded(system), 1.0);
+        } else {
+            // Filled by width: the first system stops short of the break, no system runs over it, and none
+            // holds more than fits.
+            EXPECT_LT(SystemsOf(imported.score.get()).first()->GetBarCount(), kBars) << bars.join(' ').toStdString();
+            int start = 0;
+            for (CScSystem* system : SystemsOf(imported.score.get())) {
+                EXPECT_EQ(system->GetFirstBarNo(), start);
+                start += system->GetBarCount();
+                EXPECT_TRUE(system->GetFirstBarNo() >= kBars || start <= kBars) << bars.join(' ').toStdString();
+                EXPECT_LE(RoomNeeded(system), 1.0) << bars.join(' ').toStdString();
+            }
+            EXPECT_EQ(start, 2 * kBars);
+        }
+    }
+}
+
+// A song without breaks, its voice resting through a piano interlude of running sixteenths: the bars the file
+// filled after the score was laid out empty were once measured as empty ones, so a system took more of them
+// than it has room for.
+TEST_F(MusicXmlImport, ASystemFilledByWidthHoldsNoMoreBarsThanItHasRoomFor)
+{
+    QList<QByteArray> voice;
+    QList<QByteArray> piano;
+    for (int m = 0; m < 12; ++m) {
+        const bool sung = m < 2 || m >= 10;
+        voice << Measure((m == 0 ? Attributes(4) : QByteArray()) +
+                         (sung ? Note("C", 5, 8, "half", Sung("longing")) + Note("D", 5, 8, "half", Sung("dearest"))
+                               : Rest(16, "whole")));
+        piano << Measure((m == 0 ? Attributes(4) : QByteArray()) + (sung ? Note("C", 4, 16, "whole") : Running(16)));
+    }
+    Imported imported = Import(Score(PartList({"P1", "P2"}), {Part("P1", voice), Part("P2", piano)}));
+    ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+    const QVector<CScSystem*> systems = SystemsOf(imported.score.get());
+    ASSERT_GT(systems.size(), 1);
+    for (CScSystem* system : systems) {
+        SCOPED_TRACE(QString("bars %1+%2").arg(system->GetFirstBarNo()).arg(system->GetBarCount()).toStdString());
+        EXPECT_LE(RoomNeeded(system), 1.0);
+    }
 }

@@ -96,8 +96,9 @@ TEST_F(MusicXmlPlacement, MeasureWidthsKeepTheirProportionsWithinTheSystem)
         sum += widths[i];
     }
     EXPECT_EQ(sum, system->GetWidth());
-    // The last column takes what rounding leaves over.
-    EXPECT_NEAR(widths[0], 3 * widths[1], 3);
+    // The last column takes what rounding leaves over. The file's widths are whole units before the system
+    // scales them by about one and a half to its width, and the narrow bar's truncated share counts thrice.
+    EXPECT_NEAR(widths[0], 3 * widths[1], 6);
     EXPECT_NEAR(widths[3], 2 * widths[1], 8);
     // The bars stand one after the other at their columns' widths.
     CScStaff* staff = score->GetStaffAt(0);
