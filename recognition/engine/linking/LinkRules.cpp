@@ -215,6 +215,9 @@ LinkVerdict JudgeNoteStem(int nHead, int nBar)
     int nLeft = GetNoteLeft(nHead);
     int nRight = GetNoteRight(nHead);
     int a = MinInt(T(35), (nRight - nLeft) / 3);
+    // The head's edge meets the stem's outer edge, half the stem's width out from its axis, and may lie a
+    // little beyond it on a turned or noisy page: a thick stem needs more room than a thin one's margin.
+    int nOut = MaxInt(T(18), FixToInt(GetColBarWidth(nBar) / 2) + T(10));
     // A head at the middle of a bar, far from both ends, is not carried by it.
     if (std::abs(r - top.y) < T(150) && std::abs(r - bottom.y) < T(150))
         return kNoLink;
@@ -223,7 +226,7 @@ LinkVerdict JudgeNoteStem(int nHead, int nBar)
     EngineSegment segA{bottom.x, bottom.y, top.x, top.y - T(100)};
     int t = ProjectOnSegment(left, segA);
     int f = SignedLineDistance(left, segA);
-    if (t >= 0 && t <= 1024 && f >= -T(18) && f <= a) {
+    if (t >= 0 && t <= 1024 && f >= -nOut && f <= a) {
         int g = StemContactCost(r, nLeft, 0, nBar);
         if (g <= 1024)
             return Verdict(4, r - top.y > T(90) ? 11 : 9, g);
@@ -232,7 +235,7 @@ LinkVerdict JudgeNoteStem(int nHead, int nBar)
     EngineSegment segB{bottom.x, bottom.y + T(100), top.x, top.y};
     t = ProjectOnSegment(right, segB);
     int h = SignedLineDistance(right, segB);
-    if (t >= 0 && t <= 1024 && h >= -a && h <= T(18)) {
+    if (t >= 0 && t <= 1024 && h >= -a && h <= nOut) {
         int l = StemContactCost(r, nRight, 1, nBar);
         if (l <= 1024)
             return Verdict(6, bottom.y - r > T(90) ? 11 : 10, l);

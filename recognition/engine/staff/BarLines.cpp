@@ -148,29 +148,69 @@ int StrokeDrift(int nRows)
     return FixToInt(GetGlobalSlant() * nRows);
 }
 
+// How many rows, up to nLimit, the stroke l..r runs on unbroken past the bar line's top end (nStep -1) or
+// bottom end (+1).
+int RunOnPastEnd(int nStaff, int l, int r, int nStep, int nLimit)
+{
+    int t = MaxInt(1, (r - l) / 2 - 1);
+    int xm = (l + r) / 2;
+    int y0 = BarLineRow(nStaff, BarTopLine(nStaff), xm);
+    int y4 = BarLineRow(nStaff, BarBottomLine(nStaff), xm);
+    auto covered = [&](int y) {
+        int d = StrokeDrift(y - y0);
+        return y >= 0 && y < GetPageHeight() && CountBlackInRow(y, l - d, r - d) >= t;
+    };
+    int y = nStep < 0 ? y0 : y4;
+    int n = 0;
+    while (n < nLimit && covered(y + nStep * (n + 1)))
+        ++n;
+    return n;
+}
+
+int HalfSpace(int nStaff)
+{
+    return MaxInt(1, FixToInt(GetStaffLineSpacing(nStaff) / 2));
+}
+
 // A one-line staff's bar line ends a space from the line; a stroke that runs on half a space past either
 // end is a stem or a sign's stroke standing on the line (a natural's, a sharp's, a flat's).
 bool RunsOnPastItsEnds(int nStaff, int l, int r)
 {
     if (!IsOneLine(nStaff))
         return false;
-    int t = MaxInt(1, (r - l) / 2 - 1);
+    int nHalf = HalfSpace(nStaff);
+    return RunOnPastEnd(nStaff, l, r, -1, nHalf) >= nHalf || RunOnPastEnd(nStaff, l, r, 1, nHalf) >= nHalf;
+}
+
+// A five-line staff's bar line ends at the outer lines, or goes on to the staff above or below it. A thin
+// stroke across the whole staff that runs on past an outer line and stops short of the next staff is the
+// stem of a note whose head lies outside the staff and whose beam lies at or past the other line. Such a
+// stroke is read as a stem too, and the stem, linked with its head and beam, wins; but where noise costs the
+// head, the stem is dropped and nothing else takes the stroke, which would then split the bar. A thick
+// line's stroke running on is a repeat sign's hooks, and at the system's start a bracket's; those strokes
+// are left as they are.
+bool IsStemAcrossTheStaff(int nStaff, int l, int r)
+{
+    if (IsOneLine(nStaff) || r - l >= ScaleByStaffSpaceOf(nStaff, 33))
+        return false;
+    int nSpace = ScaleByStaffSpaceOf(nStaff, 100);
     int xm = (l + r) / 2;
-    int y0 = BarLineRow(nStaff, BarTopLine(nStaff), xm);
-    int y4 = BarLineRow(nStaff, BarBottomLine(nStaff), xm);
-    int nHalf = MaxInt(1, FixToInt(GetStaffLineSpacing(nStaff) / 2));
-    auto covered = [&](int y) {
-        int d = StrokeDrift(y - y0);
-        return y >= 0 && y < GetPageHeight() && CountBlackInRow(y, l - d, r - d) >= t;
-    };
-    auto runsOn = [&](int y, int nStep) {
-        for (int i = 1; i <= nHalf; ++i) {
-            if (!covered(y + nStep * i))
-                return false;
+    if (xm < GetStaffLeft(nStaff) + 2 * nSpace)
+        return false;
+    int nHalf = HalfSpace(nStaff);
+    // A stroke that reaches to within a space of the next staff's outer line joins the two staves.
+    auto stopsShort = [&](int nStep) {
+        int nLimit = GetPageHeight();
+        int nNext = nStaff + nStep;
+        if (nNext >= 0 && nNext < GetStaffCount()) {
+            int yEnd = BarLineRow(nStaff, nStep < 0 ? BarTopLine(nStaff) : BarBottomLine(nStaff), xm);
+            int yNext = BarLineRow(nNext, nStep < 0 ? BarBottomLine(nNext) : BarTopLine(nNext), xm);
+            nLimit = MaxInt(nHalf, std::abs(yNext - yEnd) - nSpace);
         }
-        return true;
+        int n = RunOnPastEnd(nStaff, l, r, nStep, nLimit);
+        return n >= nHalf && n < nLimit;
     };
-    return runsOn(y0, -1) || runsOn(y4, 1);
+    return stopsShort(-1) || stopsShort(1);
 }
 
 int CompareBarInfos(const void* pA, const void* pB)
@@ -241,7 +281,8 @@ void FindBarlineCandidates()
             FindBarlineEdges(s, x, &l, &r);
             int nCost = GetBarlineEdgeCost(l, r) + GetBarlineGapCost(s, l, r);
             int nRoughness = GetBarlineRoughness(s, l, r);
-            if (nCost < 1536 && nRoughness < 400 && !RunsOnPastItsEnds(s, l, r))
+            if (nCost < 1536 && nRoughness < 400 && !RunsOnPastItsEnds(s, l, r) &&
+                !IsStemAcrossTheStaff(s, l, r))
                 AddBarInfo(s, l, r, nCost);
         }
     }

@@ -149,6 +149,40 @@ TEST_F(Linking, AHeadBesideTheLowerEndOfAStemIsLinkedOnItsRight)
     EXPECT_EQ(JudgeNoteStem(nWhole, nBar).nRoleA, 0) << "a whole note takes no stem";
 }
 
+// Where a stem joins its head, the head's edge meets the stem's outer edge, half the stem's width out from
+// the axis the stem is kept as, and on a turned or noisy page it may lie a pixel further. A thin stem leaves
+// the head's edge within the fixed margin of the axis; a thick one (a face with heavy stems) puts it further
+// out, and the head must still be carried, on either side. A head further off still is not.
+TEST_F(Linking, AHeadMeetingTheOuterEdgeOfAThickStemIsLinkedToIt)
+{
+    struct Case
+    {
+        int nStemWidth; // pixels, at a space of 20
+        int nOut;       // how far the head's edge lies outside the stem's axis
+        bool bLinked;
+    } cases[] = {
+        {2, 3, true},  // a thin stem, the head's edge a pixel beyond the stem's
+        {2, 5, false}, // a thin stem, the head three pixels off
+        {6, 5, true},  // a thick stem, the head's edge two pixels beyond the stem's
+        {6, 7, false}, // a thick stem, the head four pixels off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stem " << c.nStemWidth << ", out " << c.nOut);
+        // Stem down from a head above: the stem stands at the head's left.
+        int nDownHead = AddHead(200 - c.nOut, 110, -3);
+        int nDown = AddBar(200, 110, 180);
+        gColBars.pstColBar[nDown].nWidth = c.nStemWidth << 10;
+        LinkVerdict down = JudgeNoteStem(nDownHead, nDown);
+        EXPECT_EQ(down.nRoleA == 4, c.bLinked);
+        // Stem up from a head below: the stem stands at the head's right.
+        int nUpHead = AddHead(400 + c.nOut - 24, 190, 5);
+        int nUp = AddBar(400, 120, 190);
+        gColBars.pstColBar[nUp].nWidth = c.nStemWidth << 10;
+        LinkVerdict up = JudgeNoteStem(nUpHead, nUp);
+        EXPECT_EQ(up.nRoleA == 6, c.bLinked);
+    }
+}
+
 // An augmentation dot is a disc in the space beside its head, a fixed gap right of it: half a space to its
 // middle, or a head's width further where a second put the head on the stem's other side. A sliver, or a
 // disc two and a half spaces on (a repeat sign's dot beside the next bar line), is no dot of the head.

@@ -4,6 +4,7 @@
 #include "recognition/engine/Progress.h"
 #include "recognition/engine/core/EngineChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -285,6 +286,51 @@ TEST_F(BarLinesTest, BarLinesOfAOneLineStaffSpanASpaceAboveAndBelowTheLine)
     EXPECT_EQ(Bars(), (std::vector<BarTuple>{{0, 120, 123, 0, 0}, {0, 250, 253, 0, 0}}));
     EXPECT_EQ(GetBarlineTop(0).y, 91);
     EXPECT_EQ(GetBarlineBottom(0).y, 111);
+}
+
+// Strokes across a five-line staff with no staff near: a bar line, also one drawn a little past the outer
+// lines, is kept; the stem of a note whose head lies outside the staff and whose beam lies at or past the
+// other line runs on past an outer line and stops short of any staff, and is no bar line, whether or not
+// its head was found. A thick line whose hooks run on past the lines (a repeat sign's) and a bracket's
+// stroke at the system's start are left alone.
+TEST_F(BarLinesTest, AStemAcrossTheStaffThatStopsShortOfTheNextStaffIsNoBarLine)
+{
+    struct Stroke
+    {
+        const char* pszWhat;
+        int nTop, nLeft, nBottom, nWidth;
+        bool bBarLine;
+    };
+    const Stroke strokes[] = {
+        {"bar line from the top line to the bottom line", 80, 100, 122, 3, true},
+        {"bar line drawn three rows past either line", 77, 140, 125, 3, true},
+        {"stem down from a head above the staff to a beam below it", 62, 180, 136, 2, false},
+        {"stem up from a head on the bottom line to a beam above the staff", 64, 220, 122, 2, false},
+        {"stem up, its head below the staff lost to noise", 64, 260, 131, 2, false},
+        {"thick line of a repeat sign, its hooks running on past the lines", 72, 320, 130, 5, true},
+        {"bracket at the system's start", 66, 32, 136, 3, true},
+    };
+    MakePage(400, 220);
+    AddStaff(80, 10, 30, 370, 0);
+    FillRect(58, 172, 66, 180);   // the head above the staff, left of its stem
+    FillRect(130, 150, 136, 180); // its beam
+    FillRect(116, 222, 124, 232); // the head on the bottom line, right of its stem
+    FillRect(64, 222, 70, 250);   // its beam
+    FillRect(64, 262, 70, 290);   // the beam of the stem without a head
+    FillRect(72, 325, 75, 340);   // the repeat sign's hooks
+    FillRect(127, 325, 130, 340);
+    for (const Stroke& stroke : strokes)
+        FillRect(stroke.nTop, stroke.nLeft, stroke.nBottom, stroke.nLeft + stroke.nWidth);
+    ASSERT_EQ(FindBarlines(), 0);
+    const std::vector<BarTuple> bars = Bars();
+    int nBarLines = 0;
+    for (const Stroke& stroke : strokes) {
+        const BarTuple bar{0, stroke.nLeft, stroke.nLeft + stroke.nWidth, 0, 0};
+        const bool bFound = std::find(bars.begin(), bars.end(), bar) != bars.end();
+        EXPECT_EQ(bFound, stroke.bBarLine) << stroke.pszWhat;
+        nBarLines += stroke.bBarLine ? 1 : 0;
+    }
+    EXPECT_EQ(static_cast<int>(bars.size()), nBarLines);
 }
 
 } // namespace
