@@ -495,8 +495,8 @@ public:
     // place of the unsure words read over them; over an unsure mark, only a mark of more letters.
     void RereadUnreadMarks(OcrTextReader* engine, const QImage& picture, int nSpacing, OcrReading* pReading);
     // Gives a reading that begins a mark with its f the swash s the ink shows before the f ("fz" of an
-    // "sfz"), and takes away the s the reader made of the f's tail ("Sp" of an "fp", "Sf" of an "f"), in its
-    // letters and its symbols alike; the picture is the one the reading was made of.
+    // "sfz"), and takes away the s the reader made of the f's tail ("Sp" of an "fp", "Sf" or "St" of an "f"),
+    // in its letters and its symbols alike; the picture is the one the reading was made of.
     static void SettleMarkOpenings(const QImage& picture, OcrReading* pReading);
     // Reads again alone, one by one as single words, the word-sized clusters of the stave-text picture's ink
     // that no sure word covers, and appends the readings that are playing directions ("dim.", "cresc.") in

@@ -285,22 +285,37 @@ void CLoadSem::SettleMarkOpenings(const QImage& picture, OcrReading* pReading)
             continue;
         const bool bSwashRead = text.size() >= 2 && text[0].toLower() == QLatin1Char('s') &&
                                 (text[1] == QLatin1Char('f') || text[1] == QLatin1Char('p'));
+        // With its tail taken for a capital S, the rest of an engraved heavy f, its stem crossed by its bar,
+        // comes back as a t, an I or an F ("St" of an f, "SIF" of an ff): after such an S, each of those
+        // letters is an f when nothing but them follows.
+        const QString fBodies = text.size() >= 2 && text.size() <= 3 && text[0] == QLatin1Char('S')
+                                    ? QString(text.size() - 1, QLatin1Char('f'))
+                                    : QString();
+        bool bFBodiesRead = !fBodies.isEmpty();
+        for (int k = 1; bFBodiesRead && k < text.size(); ++k)
+            bFBodiesRead = QStringLiteral("tIFf").contains(text[k]);
         // The letters after the s the reader gave (its "S" stands for the f itself before a p), and those
         // of a mark of two letters or more read with its f first, with an s before them. A lone f is not
         // given one: the reader reads a swash s clear of the f apart, and one joined to it with the f.
-        const QString withoutSwash = !bSwashRead                   ? QString()
+        const QString withoutSwash = bFBodiesRead                  ? fBodies
+                                     : !bSwashRead                 ? QString()
                                      : text[1] == QLatin1Char('f') ? text.mid(1)
                                                                    : QLatin1Char('f') + text.mid(1);
         const QString withSwash =
             text.size() >= 2 && text.startsWith(QLatin1Char('f')) ? QLatin1Char('s') + text : QString();
-        if (!(bSwashRead && IsDynamicWord(withoutSwash)) &&
+        const bool bTailRead = bSwashRead || bFBodiesRead;
+        if (!(bTailRead && IsDynamicWord(withoutSwash)) &&
             !(!withSwash.isEmpty() && IsDynamicWord(withSwash)))
             continue;
         const QRect box(QPoint(element.left, element.top), QPoint(element.right - 1, element.bottom - 1));
         const MarkOpening opening = ReadMarkOpening(picture, box);
-        if (bSwashRead && opening == MarkOpening::Tail && IsDynamicWord(withoutSwash)) {
+        if (bTailRead && opening == MarkOpening::Tail && IsDynamicWord(withoutSwash)) {
             OcrSymbol& read = pReading->symbols[first];
-            if (text[1] == QLatin1Char('f')) {
+            if (bFBodiesRead) {
+                for (int k = 1; k < text.size(); ++k)
+                    pReading->symbols[first + k].text = QStringLiteral("f");
+            }
+            if (bFBodiesRead || text[1] == QLatin1Char('f')) {
                 // The s the reader saw is the f's tail: the f's symbol takes its place and its box.
                 OcrSymbol& f = pReading->symbols[first + 1];
                 f.left = std::min(f.left, read.left);

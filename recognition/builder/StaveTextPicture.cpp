@@ -516,29 +516,73 @@ QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVect
                     .intersected(grey.rect());
             if (area.height() < 3 || area.width() < 3)
                 continue;
+            // The dot of an i or an accent over the letter is the letter's own, however far an italic one
+            // leans out over its edge (the i of "rit." before the t the engine took).
+            auto isOwnMark = [&](const Box& c) {
+                return c.left < a.right && c.right > a.left && c.bottom <= a.top + margin &&
+                       2 * (c.bottom - c.top) <= ha;
+            };
+            QVector<Box> ownMarks;
             bool bOther = false;
             for (int k = 0; k < pieces.size() && !bOther; ++k) {
                 if (k == i || !isPainted(k))
                     continue;
                 const Box c = BoxOf(pieces.at(k));
+                if (isOwnMark(c)) {
+                    ownMarks.append(c);
+                    continue;
+                }
                 bOther = c.left < area.right() + 1 && c.right > area.left() && c.top < area.bottom() + 1 &&
                          c.bottom > area.top();
             }
             if (bOther)
                 continue;
-            QRect ink;
-            bool bEdge = false;
-            for (int y = area.top(); y <= area.bottom() && !bEdge; ++y) {
+            auto inOwnMark = [&](int x, int y) {
+                return std::any_of(ownMarks.begin(), ownMarks.end(), [&](const Box& c) {
+                    return x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                });
+            };
+            // Ink that runs on out of the band over, under or beyond the letter (the stem of a note under
+            // the word, reaching up into the band a descender needs) is none of it: each piece of the
+            // area's ink is looked at apart, and one that meets the band's edge is left out.
+            const int w = area.width();
+            QVector<int> label(w * area.height(), 0);
+            auto at = [&](int x, int y) -> int& { return label[(y - area.top()) * w + (x - area.left())]; };
+            for (int y = area.top(); y <= area.bottom(); ++y) {
                 const uchar* row = grey.constScanLine(y);
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    if (row[x] >= 128)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    at(x, y) = row[x] < 128 && !inOwnMark(x, y) ? -1 : 0;
+            }
+            QRect ink;
+            QVector<QPoint> stack;
+            for (int y0 = area.top(); y0 <= area.bottom(); ++y0) {
+                for (int x0 = area.left(); x0 <= area.right(); ++x0) {
+                    if (at(x0, y0) != -1)
                         continue;
-                    const bool bFar = side > 0 ? x == area.right() : x == area.left();
-                    bEdge = bEdge || y == area.top() || y == area.bottom() || bFar;
-                    ink = ink.united(QRect(x, y, 1, 1));
+                    QRect part;
+                    bool bEdge = false;
+                    stack = {QPoint(x0, y0)};
+                    at(x0, y0) = 1;
+                    while (!stack.isEmpty()) {
+                        const QPoint p = stack.takeLast();
+                        part = part.united(QRect(p, QSize(1, 1)));
+                        const bool bFar = side > 0 ? p.x() == area.right() : p.x() == area.left();
+                        bEdge = bEdge || p.y() == area.top() || p.y() == area.bottom() || bFar;
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const QPoint q(p.x() + dx, p.y() + dy);
+                                if (area.contains(q) && at(q.x(), q.y()) == -1) {
+                                    at(q.x(), q.y()) = 1;
+                                    stack.append(q);
+                                }
+                            }
+                        }
+                    }
+                    if (!bEdge)
+                        ink = ink.united(part);
                 }
             }
-            if (bEdge || ink.isNull() || 2 * ink.height() < ha || 4 * ink.width() < ha)
+            if (ink.isNull() || 2 * ink.height() < ha || 4 * ink.width() < ha)
                 continue;
             const int near = side > 0 ? ink.left() - a.right : a.left - 1 - ink.right();
             if (near > margin)

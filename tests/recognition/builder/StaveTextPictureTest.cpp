@@ -168,24 +168,42 @@ TEST(StaveTextPicture, AFirstOrLastLetterTheEngineTookBesideAWordIsFoundOnThePag
         const char* name;
         QRect ink;
         bool found;
+        QRect mark = QRect(); // a small piece read as text over the row as well
+        QRect line = QRect(); // more ink on the page, that the engine took
     };
     const Case cases[] = {
         {"an ascender letter before the word", QRect(498, 490, 20, 32), true},
+        // The dot of the word's italic i, leaning out over its edge, is that letter's own; a mark over the
+        // ink beside the word is none of the word's.
+        {"a letter after an i whose dot leans over its edge", QRect(564, 496, 12, 26), true,
+         QRect(557, 488, 6, 6)},
+        {"a letter after the word under a mark of its own", QRect(564, 496, 12, 26), false,
+         QRect(566, 486, 6, 6)},
         {"a letter after the word", QRect(564, 500, 20, 22), true},
         {"a descender letter after the word", QRect(564, 500, 20, 31), true},
         // A word space apart is another word's; a stem or a slur runs out of the band.
         {"a letter a word space before the word", QRect(490, 500, 20, 22), false},
         {"a stem beside the word", QRect(515, 440, 3, 120), false},
+        // A stem under the word reaching up into the band a descender needs is no part of the letter over
+        // it; the letter joined to it is no letter alone.
+        {"a letter after the word over a stem", QRect(564, 500, 20, 22), true, QRect(),
+         QRect(570, 530, 3, 60)},
+        {"a letter after the word joined to a stem", QRect(564, 500, 20, 22), false, QRect(),
+         QRect(570, 520, 3, 60)},
         {"a stop after the word", QRect(564, 518, 4, 4), false},
     };
     for (const Case& c : cases) {
         QImage page(800, 800, QImage::Format_Grayscale8);
         page.fill(255);
-        for (const QRect& box : {QRect(520, 500, 20, 22), QRect(542, 500, 20, 22), c.ink}) {
-            for (int y = box.top(); y <= box.bottom(); ++y)
+        for (const QRect& box : {QRect(520, 500, 20, 22), QRect(542, 500, 20, 22), c.ink, c.mark, c.line}) {
+            for (int y = box.top(); !box.isNull() && y <= box.bottom(); ++y)
                 std::fill_n(page.scanLine(y) + box.left(), box.width(), uchar{0});
         }
-        const QVector<QRect> found = LostLetterGaps(word, {true, true}, page, kSpacing);
+        QVector<SemBitmapPiece> pieces = word;
+        if (!c.mark.isNull())
+            pieces.append(InkPiece(c.mark.x(), c.mark.y(), c.mark.width(), c.mark.height()));
+        const QVector<QRect> found =
+            LostLetterGaps(pieces, QVector<bool>(pieces.size(), true), page, kSpacing);
         EXPECT_EQ(found.size(), c.found ? 1 : 0) << c.name;
         if (c.found && !found.isEmpty()) {
             EXPECT_EQ(found.first(), c.ink) << c.name;
