@@ -352,6 +352,66 @@ bool IsWithinReach(const Box& a, const Box& b, int side, int overlap, int gap)
     return apart >= -overlap && apart <= gap;
 }
 
+// The dark runs of each row of an area of a grey picture, as (first, last) columns.
+QVector<QVector<QPoint>> DarkRuns(const QImage& grey, const QRect& area)
+{
+    QVector<QVector<QPoint>> runs(area.height());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        QVector<QPoint>& own = runs[y - area.top()];
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (row[x] >= 128)
+                continue;
+            const int from = x;
+            while (x + 1 <= area.right() && row[x + 1] < 128)
+                ++x;
+            own.append(QPoint(from, x));
+        }
+    }
+    return runs;
+}
+
+// Which of an area's runs (DarkRuns) belong to a line that crosses its top or bottom row: from that row on,
+// each run no wider than the line's width that touches the line's run of the row before. The line is
+// followed until it meets wider ink (a letter it runs through) or ends.
+QVector<QVector<bool>> CrossingLineRuns(const QVector<QVector<QPoint>>& runs, int nLineWidth)
+{
+    QVector<QVector<bool>> line(runs.size());
+    for (int r = 0; r < runs.size(); ++r)
+        line[r] = QVector<bool>(runs.at(r).size(), false);
+    if (runs.isEmpty())
+        return line;
+    auto thin = [nLineWidth](const QPoint& run) { return run.y() - run.x() + 1 <= nLineWidth; };
+    for (int step : {1, -1}) {
+        const int first = step > 0 ? 0 : runs.size() - 1;
+        QVector<bool> traced(runs.at(first).size(), false);
+        for (int k = 0; k < runs.at(first).size(); ++k)
+            traced[k] = thin(runs.at(first).at(k));
+        for (int r = first;; r += step) {
+            bool bAny = false;
+            for (int k = 0; k < traced.size(); ++k) {
+                line[r][k] = line[r][k] || traced.at(k);
+                bAny = bAny || traced.at(k);
+            }
+            const int next = r + step;
+            if (!bAny || next < 0 || next >= runs.size())
+                break;
+            QVector<bool> nextTraced(runs.at(next).size(), false);
+            for (int k = 0; k < runs.at(next).size(); ++k) {
+                const QPoint run = runs.at(next).at(k);
+                if (!thin(run))
+                    continue;
+                for (int j = 0; j < traced.size() && !nextTraced.at(k); ++j) {
+                    const QPoint above = runs.at(r).at(j);
+                    nextTraced[k] = traced.at(j) && run.x() <= above.y() + 1 && run.y() >= above.x() - 1;
+                }
+            }
+            traced = nextTraced;
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int index,
@@ -526,16 +586,22 @@ QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVect
             }
             if (bOther)
                 continue;
+            // A slur or a stem crossing the letter ("poco" under a slur through its p) joins it to ink that
+            // runs out of the band: the line's runs, followed in from the band's top and bottom while they
+            // stay a line's width, are no part of the letter. What is left must stand clear of the band.
+            const QVector<QVector<QPoint>> runs = DarkRuns(grey, area);
+            const QVector<QVector<bool>> line = CrossingLineRuns(runs, std::max(2, space / 4));
             QRect ink;
             bool bEdge = false;
-            for (int y = area.top(); y <= area.bottom() && !bEdge; ++y) {
-                const uchar* row = grey.constScanLine(y);
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    if (row[x] >= 128)
+            for (int r = 0; r < runs.size() && !bEdge; ++r) {
+                const int y = area.top() + r;
+                for (int k = 0; k < runs.at(r).size(); ++k) {
+                    if (line.at(r).at(k))
                         continue;
-                    const bool bFar = side > 0 ? x == area.right() : x == area.left();
+                    const QPoint run = runs.at(r).at(k);
+                    const bool bFar = side > 0 ? run.y() == area.right() : run.x() == area.left();
                     bEdge = bEdge || y == area.top() || y == area.bottom() || bFar;
-                    ink = ink.united(QRect(x, y, 1, 1));
+                    ink = ink.united(QRect(QPoint(run.x(), y), QPoint(run.y(), y)));
                 }
             }
             if (bEdge || ink.isNull() || 2 * ink.height() < ha || 4 * ink.width() < ha)
