@@ -1149,6 +1149,9 @@ private:
         QString label;
     };
     MadeTempoChange m_lastTempoChange;
+    // The last direction text the stave words made, with its word, while a direction after it on its row may
+    // be what it measures ("poco" of "poco cresc.").
+    QPair<StaveTextItem, QPointer<CScTextMsg>> m_lastStaveDirection;
     // The stave words last asked whether they are a tempo change, each the next of its row (the last three),
     // and the last one's bar while that stands: the next word may join them ("a" and "tempo", "un poco" and
     // "rit.").

@@ -62,7 +62,42 @@ bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
 {
     StaveTextItem stopped = item;
     stopped.text = WithAbbreviationStop(item.text);
-    return IsStaveDirectionWord(stopped.text) && MakeDirectionText(stopped);
+    if (!IsStaveDirectionWord(stopped.text))
+        return false;
+    // A measure word alone ("poco", "molto", "sempre") tells how much of the direction printed next on its
+    // row: the two are one text, filed where the measure word was read. Engravers set the change a word
+    // space or a few on, under the notes it starts at.
+    static const QRegularExpression kMeasure(QStringLiteral("^(poco|molto|sempre)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kMeasured(
+        QStringLiteral("^(cresc\\.|crescendo|decresc\\.|decrescendo|dim\\.|diminuendo)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const StaveTextItem& before = m_lastStaveDirection.first;
+    CScTextMsg* measure = m_lastStaveDirection.second.data();
+    CScSystemStaff* staff = item.bar ? item.bar->GetSuperSystemStaff() : nullptr;
+    const int space = staff ? staff->GetStaffHeightPt() : 0;
+    const int overlap =
+        std::min(item.y + item.modelHeight, before.y + before.modelHeight) - std::max(item.y, before.y);
+    const int gap = item.x - (before.x + before.modelWidth);
+    if (measure && !measure->IsDeleted() && space > 0 && before.bar == item.bar &&
+        kMeasure.match(before.text.trimmed()).hasMatch() && kMeasured.match(stopped.text.trimmed()).hasMatch() &&
+        2 * overlap >= std::min(item.modelHeight, before.modelHeight) && gap >= -space / 2 && gap <= 4 * space) {
+        StaveTextItem text = before;
+        text.text = before.text.trimmed() + QLatin1Char(' ') + stopped.text.trimmed();
+        text.y = std::min(before.y, item.y);
+        text.relY = std::min(before.relY, item.relY);
+        text.modelWidth = item.x + item.modelWidth - before.x;
+        text.modelHeight = std::max(before.y + before.modelHeight, item.y + item.modelHeight) - text.y;
+        if (CScTextMsg* joined = MakeDirectionText(text)) {
+            measure->Delete(false);
+            m_lastStaveDirection = {text, joined};
+            return true;
+        }
+    }
+    CScTextMsg* made = MakeDirectionText(stopped);
+    if (made)
+        m_lastStaveDirection = {stopped, made};
+    return made;
 }
 
 bool CLoadSem::MakeStaveTwoWordDirection(const StaveTextItem& item, LyricLines* pLines)

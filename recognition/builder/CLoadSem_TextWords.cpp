@@ -382,6 +382,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
 {
     m_pLastStaveSyllable = nullptr;
     m_staveSyllablesBefore.clear();
+    m_lastStaveDirection = {};
     m_bLastStaveWordTookMark = false;
     m_pOpenHeading = nullptr;
     m_pBracketChange = nullptr;
@@ -620,6 +621,7 @@ void CLoadSem::ReadStaveTextReading(const OcrReading& reading, LyricLines* pLine
     m_givenBackModel.clear();
     m_pLastStaveSyllable = nullptr;
     m_staveSyllablesBefore.clear();
+    m_lastStaveDirection = {};
     m_bLastStaveWordTookMark = false;
     m_engineMarks.clear();
 }

@@ -352,6 +352,66 @@ bool IsWithinReach(const Box& a, const Box& b, int side, int overlap, int gap)
     return apart >= -overlap && apart <= gap;
 }
 
+// The dark runs of each row of an area of a grey picture, as (first, last) columns.
+QVector<QVector<QPoint>> DarkRuns(const QImage& grey, const QRect& area)
+{
+    QVector<QVector<QPoint>> runs(area.height());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        QVector<QPoint>& own = runs[y - area.top()];
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (row[x] >= 128)
+                continue;
+            const int from = x;
+            while (x + 1 <= area.right() && row[x + 1] < 128)
+                ++x;
+            own.append(QPoint(from, x));
+        }
+    }
+    return runs;
+}
+
+// Which of an area's runs (DarkRuns) belong to a line that crosses its top or bottom row: from that row on,
+// each run no wider than the line's width that touches the line's run of the row before. The line is
+// followed until it meets wider ink (a letter it runs through) or ends.
+QVector<QVector<bool>> CrossingLineRuns(const QVector<QVector<QPoint>>& runs, int nLineWidth)
+{
+    QVector<QVector<bool>> line(runs.size());
+    for (int r = 0; r < runs.size(); ++r)
+        line[r] = QVector<bool>(runs.at(r).size(), false);
+    if (runs.isEmpty())
+        return line;
+    auto thin = [nLineWidth](const QPoint& run) { return run.y() - run.x() + 1 <= nLineWidth; };
+    for (int step : {1, -1}) {
+        const int first = step > 0 ? 0 : runs.size() - 1;
+        QVector<bool> traced(runs.at(first).size(), false);
+        for (int k = 0; k < runs.at(first).size(); ++k)
+            traced[k] = thin(runs.at(first).at(k));
+        for (int r = first;; r += step) {
+            bool bAny = false;
+            for (int k = 0; k < traced.size(); ++k) {
+                line[r][k] = line[r][k] || traced.at(k);
+                bAny = bAny || traced.at(k);
+            }
+            const int next = r + step;
+            if (!bAny || next < 0 || next >= runs.size())
+                break;
+            QVector<bool> nextTraced(runs.at(next).size(), false);
+            for (int k = 0; k < runs.at(next).size(); ++k) {
+                const QPoint run = runs.at(next).at(k);
+                if (!thin(run))
+                    continue;
+                for (int j = 0; j < traced.size() && !nextTraced.at(k); ++j) {
+                    const QPoint above = runs.at(r).at(j);
+                    nextTraced[k] = traced.at(j) && run.x() <= above.y() + 1 && run.y() >= above.x() - 1;
+                }
+            }
+            traced = nextTraced;
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 bool IsLetterOfTextRow(const QVector<SemBitmapPiece>& pieces, const QVector<bool>& isText, int index,
@@ -542,16 +602,25 @@ QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVect
                     return x >= c.left && x < c.right && y >= c.top && y < c.bottom;
                 });
             };
-            // Ink that runs on out of the band over, under or beyond the letter (the stem of a note under
-            // the word, reaching up into the band a descender needs) is none of it: each piece of the
-            // area's ink is looked at apart, and one that meets the band's edge is left out.
+            // A slur or a stem crossing the letter ("poco" under a slur through its p, a stem running up into
+            // a descender) joins it to ink that runs out of the band: the line's runs, followed in from the
+            // band's top and bottom while they stay a line's width, are no part of the letter.
+            const QVector<QVector<QPoint>> runs = DarkRuns(grey, area);
+            const QVector<QVector<bool>> line = CrossingLineRuns(runs, std::max(2, space / 4));
+            // Other ink that runs on out of the band over, under or beyond the letter (a stem reaching up into
+            // the band a descender needs, clear of the letter) is none of it either: each piece of what is
+            // left is looked at apart, and one that meets the band's edge is left out.
             const int w = area.width();
             QVector<int> label(w * area.height(), 0);
             auto at = [&](int x, int y) -> int& { return label[(y - area.top()) * w + (x - area.left())]; };
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                const uchar* row = grey.constScanLine(y);
-                for (int x = area.left(); x <= area.right(); ++x)
-                    at(x, y) = row[x] < 128 && !inOwnMark(x, y) ? -1 : 0;
+            for (int r = 0; r < runs.size(); ++r) {
+                const int y = area.top() + r;
+                for (int k = 0; k < runs.at(r).size(); ++k) {
+                    if (line.at(r).at(k))
+                        continue;
+                    for (int x = runs.at(r).at(k).x(); x <= runs.at(r).at(k).y(); ++x)
+                        at(x, y) = inOwnMark(x, y) ? 0 : -1;
+                }
             }
             QRect ink;
             QVector<QPoint> stack;

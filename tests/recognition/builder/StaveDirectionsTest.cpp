@@ -290,6 +290,65 @@ TEST_F(StaveDirectionsTest, APedalOrMuteWordAfterItsSwitchAndAPartAfterCollaAreO
     }
 }
 
+// "poco cresc.": the measure word alone measures the change printed after it on its row, a word space or
+// a few on; both are one text. A measure word before another kind of direction, or far before, stays alone.
+TEST_F(StaveDirectionsTest, AMeasureWordAndTheChangeAfterItOnItsRowAreOneDirection)
+{
+    // Words read at 95 % below the staff on one row, 20 pixels a letter, at the given left edges and tops.
+    struct Case
+    {
+        QStringList words;
+        QList<int> lefts;
+        QList<int> tops;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {{"poco", "cresc."}, {200, 300}, {600, 600}, {"poco cresc."}},
+        {{"Poco", "cresc."}, {200, 340}, {600, 600}, {"Poco cresc."}},
+        {{"molto", "dim."}, {200, 320}, {600, 604}, {"molto dim."}},
+        {{"sempre", "dim"}, {200, 340}, {600, 600}, {"sempre dim."}},
+        {{"poco", "dolce"}, {200, 300}, {600, 600}, {"poco", "dolce"}},
+        {{"dolce", "cresc."}, {200, 320}, {600, 600}, {"dolce", "cresc."}},
+        {{"cresc.", "poco"}, {200, 340}, {600, 600}, {"cresc.", "poco"}},
+        {{"poco", "cresc."}, {200, 355}, {600, 600}, {"poco cresc."}},
+        {{"poco", "cresc."}, {200, 400}, {600, 600}, {"poco", "cresc."}},
+        {{"poco", "cresc."}, {200, 300}, {600, 700}, {"poco", "cresc."}},
+    };
+    for (const Case& c : cases) {
+        semkit::SemTree tree = OneStaffOneBar();
+        MakeBuilder();
+        builder->Load(tree.Finish(), &widths, &heights);
+        OcrReading reading;
+        for (int w = 0; w < c.words.size(); ++w) {
+            const QString& word = c.words[w];
+            const int left = c.lefts[w];
+            const int top = c.tops[w];
+            reading.elements.append({word, 95.0f, left, top, left + 20 * int(word.size()), top + 30,
+                                     OcrElement::kNoPointSize, int(reading.symbols.size())});
+            for (int i = 0; i < word.size(); ++i)
+                reading.symbols.append({QString(word[i]), 95.0f, left + 20 * i, top, left + 20 * i + 20, top + 30});
+        }
+        CLoadSem::LyricLines lines;
+        builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);
+        QList<QPair<int, QString>> made;
+        for (CScObject* sub = Bar(0, 0)->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* text = qobject_cast<CScTextMsg*>(sub);
+            if (text && !text->IsDeleted())
+                made.append(qMakePair(text->GetPosX(), text->GetLines().join(QLatin1Char('|'))));
+        }
+        std::sort(made.begin(), made.end());
+        QStringList texts;
+        for (const auto& text : made)
+            texts.append(text.second);
+        const std::string label =
+            (c.words.join(QLatin1Char(' ')) + QStringLiteral(" at %1").arg(c.lefts.last())).toStdString();
+        EXPECT_EQ(texts, c.texts) << label;
+        EXPECT_TRUE(SyllablesInOrder(Bar(0, 0)).isEmpty()) << label;
+        builder.reset();
+        score = std::make_unique<CScScore>();
+    }
+}
+
 TEST_F(StaveDirectionsTest, ALineOfBlanksMakesNoTextAndABlockKeepsItsOtherLines)
 {
     semkit::SemTree tree = OneStaffOneBar();

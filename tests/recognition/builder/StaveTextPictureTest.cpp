@@ -158,6 +158,17 @@ TEST(StaveTextPicture, ALetterTheEngineTookBetweenTwoLettersOfARowIsFoundOnThePa
     }
 }
 
+// The rows of a line width pixels wide from (x0, y0) down to (x1, y1), one box a row.
+QVector<QRect> SlantedLine(int x0, int y0, int x1, int y1, int width)
+{
+    QVector<QRect> rows;
+    for (int y = y0; y <= y1; ++y) {
+        const int x = x0 + static_cast<int>(std::lround(double(x1 - x0) * (y - y0) / (y1 - y0)));
+        rows.append(QRect(x, y, width, 1));
+    }
+    return rows;
+}
+
 TEST(StaveTextPicture, AFirstOrLastLetterTheEngineTookBesideAWordIsFoundOnThePage)
 {
     // The two letters of "ie" read as text, 20 by 22 at (520, 500) and (542, 500); the page's ink beside them
@@ -170,6 +181,7 @@ TEST(StaveTextPicture, AFirstOrLastLetterTheEngineTookBesideAWordIsFoundOnThePag
         bool found;
         QRect mark = QRect(); // a small piece read as text over the row as well
         QRect line = QRect(); // more ink on the page, that the engine took
+        QVector<QRect> crossing = {}; // a line drawn across the letter as well
     };
     const Case cases[] = {
         {"an ascender letter before the word", QRect(498, 490, 20, 32), true},
@@ -185,17 +197,26 @@ TEST(StaveTextPicture, AFirstOrLastLetterTheEngineTookBesideAWordIsFoundOnThePag
         {"a letter a word space before the word", QRect(490, 500, 20, 22), false},
         {"a stem beside the word", QRect(515, 440, 3, 120), false},
         // A stem under the word reaching up into the band a descender needs is no part of the letter over
-        // it; the letter joined to it is no letter alone.
+        // it, nor of one it runs into.
         {"a letter after the word over a stem", QRect(564, 500, 20, 22), true, QRect(),
          QRect(570, 530, 3, 60)},
-        {"a letter after the word joined to a stem", QRect(564, 500, 20, 22), false, QRect(),
+        {"a letter after the word a stem runs into", QRect(564, 500, 20, 22), true, QRect(),
          QRect(570, 520, 3, 60)},
         {"a stop after the word", QRect(564, 518, 4, 4), false},
+        // "poco" under a slur through its p: the slur's runs, thin from the band's edges in, are no letter.
+        {"a descender letter crossed by a slur", QRect(498, 500, 20, 31), true, QRect(), QRect(),
+         SlantedLine(512, 440, 492, 580, 3)},
+        {"a slur beside the word alone", QRect(), false, QRect(), QRect(), SlantedLine(512, 440, 492, 580, 3)},
+        // Ink as wide as a letter's stroke running out of the band is no line to take away.
+        {"a letter joined to a broad stroke out of the band", QRect(498, 500, 20, 31), false, QRect(), QRect(),
+         SlantedLine(512, 440, 492, 580, 10)},
     };
     for (const Case& c : cases) {
         QImage page(800, 800, QImage::Format_Grayscale8);
         page.fill(255);
-        for (const QRect& box : {QRect(520, 500, 20, 22), QRect(542, 500, 20, 22), c.ink, c.mark, c.line}) {
+        QVector<QRect> drawn{QRect(520, 500, 20, 22), QRect(542, 500, 20, 22), c.ink, c.mark, c.line};
+        drawn += c.crossing;
+        for (const QRect& box : drawn) {
             for (int y = box.top(); !box.isNull() && y <= box.bottom(); ++y)
                 std::fill_n(page.scanLine(y) + box.left(), box.width(), uchar{0});
         }
