@@ -169,7 +169,9 @@ bool ReadStackedSigns(const uint8_t* pImage, const SymbolImageRect& rect, Stacke
     // is kept.
     const int nMinStep = s(40);
     const bool bStacked = bFound;
-    for (int pw = s(70); !bStacked && pw <= s(125) && pw < w; ++pw) {
+    // Two signs side by side on the slant stand wider than one sign with room to spare.
+    const bool bWideForTwo = w >= s(130);
+    for (int pw = s(70); !bStacked && bWideForTwo && pw <= s(125) && pw < w; ++pw) {
         StackedSignReadings pair{};
         SymbolImageRect boxes[2]{};
         int anchors[2] = {0, 0};
@@ -184,6 +186,8 @@ bool ReadStackedSigns(const uint8_t* pImage, const SymbolImageRect& rect, Stacke
             const SymbolImageRect stripRect{rect.nLeft + x0, rect.nTop, rect.nLeft + x0 + pw, rect.nBottom};
             reads[side] = ReadPart(strip.data(), pw, 0, h, stripRect, nStaff, nMinHeight, nStroke, nMinStem,
                                    &boxes[side], &anchors[side]);
+            if (reads[side].nCount == 0 || reads[side].anCost[0] >= kCloseSignCost)
+                break;
         }
         // Strips cut through other ink (a key's third sign, a clef beside it) read as signs only loosely:
         // each strip must read as a sign within its template's base distance.
