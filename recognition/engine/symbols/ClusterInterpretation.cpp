@@ -25,6 +25,9 @@
 
 namespace {
 
+// A reading this far from its template is loose enough for the piece to be read as two signs instead.
+constexpr int kLooseReadingCost = 700;
+
 constexpr int kMaxNeighbours = 20;
 constexpr int kNoFallback = -1;
 
@@ -339,9 +342,17 @@ void InterpretOtherSymbolCluster(BLLINK* pNode)
             c.nBottom = sign.nBottom;
         }
         // Two signs stacked in a column, their stems overlapping, are one piece (or a group of them, with
-        // brackets standing apart) that reads as nothing.
+        // brackets standing apart) that reads as nothing, or as some other symbol only loosely: two signs
+        // overlapping on the slant may match a rest's template. The pair is taken where both its signs read
+        // better than the piece as a whole.
         c.stacked.lower.nCount = 0;
-        if (c.readings.nCount == 0 && ReadStackedSigns(gSymbolGrouping.pbOtherSymbolMask, rect, &c.stacked)) {
+        StackedSignReadings stacked{};
+        const int nWholeCost = c.readings.nCount > 0 ? c.readings.anCost[0] : 0;
+        if ((c.readings.nCount == 0 || nWholeCost >= kLooseReadingCost) &&
+            ReadStackedSigns(gSymbolGrouping.pbOtherSymbolMask, rect, &stacked) &&
+            (c.readings.nCount == 0 ||
+             MaxInt(stacked.upper.anCost[0], stacked.lower.anCost[0]) < nWholeCost)) {
+            c.stacked = stacked;
             c.readings = c.stacked.upper;
             c.nAnchorRow = c.stacked.nUpperAnchorRow;
             c.nLeft = c.stacked.upperBox.nLeft;

@@ -5,9 +5,13 @@
 #include "recognition/engine/symbols/BracketedSigns.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 namespace {
+
+// The cost of a reading at its template's base distance.
+constexpr int kCloseSignCost = 1024;
 
 bool IsSignKind(int nKind)
 {
@@ -157,6 +161,53 @@ bool ReadStackedSigns(const uint8_t* pImage, const SymbolImageRect& rect, Stacke
             }
         }
         a = b;
+    }
+    // Signs a face sets closer than a sign's width, each a step or more from the other (a key's sharps, a
+    // chord's signs side by side), overlap on the slant: their bars cross and no row holds stems alone.
+    // They part by columns: the left and the right strips, each a sign's width, are read alone, the
+    // neighbour's bar ends within a strip going with it; the strip width reading best, by its worse sign,
+    // is kept.
+    const int nMinStep = s(40);
+    const bool bStacked = bFound;
+    // Two signs side by side on the slant stand wider than one sign with room to spare.
+    const bool bWideForTwo = w >= s(130);
+    for (int pw = s(70); !bStacked && bWideForTwo && pw <= s(125) && pw < w; ++pw) {
+        StackedSignReadings pair{};
+        SymbolImageRect boxes[2]{};
+        int anchors[2] = {0, 0};
+        SymbolCandidates reads[2]{};
+        for (int side = 0; side < 2; ++side) {
+            const int x0 = side == 0 ? 0 : w - pw;
+            std::vector<uint8_t> strip(static_cast<std::size_t>(pw) * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < pw; ++x)
+                    strip[static_cast<std::size_t>(y) * pw + x] =
+                        pImage[static_cast<std::size_t>(y) * w + x0 + x];
+            const SymbolImageRect stripRect{rect.nLeft + x0, rect.nTop, rect.nLeft + x0 + pw, rect.nBottom};
+            reads[side] = ReadPart(strip.data(), pw, 0, h, stripRect, nStaff, nMinHeight, nStroke, nMinStem,
+                                   &boxes[side], &anchors[side]);
+            if (reads[side].nCount == 0 || reads[side].anCost[0] >= kCloseSignCost)
+                break;
+        }
+        // Strips cut through other ink (a key's third sign, a clef beside it) read as signs only loosely:
+        // each strip must read as a sign within its template's base distance.
+        if (reads[0].nCount == 0 || reads[1].nCount == 0 || reads[0].anCost[0] >= kCloseSignCost ||
+            reads[1].anCost[0] >= kCloseSignCost || std::abs(boxes[0].nTop - boxes[1].nTop) < nMinStep ||
+            boxes[0].nRight - boxes[1].nLeft > pw / 2)
+            continue;
+        const int u = boxes[0].nTop < boxes[1].nTop ? 0 : 1;
+        pair.upper = reads[u];
+        pair.lower = reads[1 - u];
+        pair.upperBox = boxes[u];
+        pair.lowerBox = boxes[1 - u];
+        pair.nUpperAnchorRow = anchors[u];
+        pair.nLowerAnchorRow = anchors[1 - u];
+        const int nCost = MaxInt(pair.upper.anCost[0], pair.lower.anCost[0]);
+        if (!bFound || nCost < nBestCost) {
+            bFound = true;
+            nBestCost = nCost;
+            best = pair;
+        }
     }
     if (bFound)
         *pOut = best;

@@ -554,6 +554,64 @@ int OpeningClefByShape(const uint8_t* pImage, const SymbolImageRect& rect, int n
     return 0;
 }
 
+bool ClefChangeShowsF(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff)
+{
+    const int w = rect.nRight - rect.nLeft;
+    const int h = rect.nBottom - rect.nTop;
+    const int c = (rect.nLeft + rect.nRight) / 2;
+    const int nLine0 = GetStaffStepLineY(nStaff, 0, c);
+    const int nLine1 = GetStaffStepLineY(nStaff, 1, c);
+    const int nLine2 = GetStaffStepLineY(nStaff, 2, c);
+    auto spaces = [nStaff](int nPercent) { return ScaleByStaffSpaceOf(nStaff, nPercent); };
+    // An F clef change reaches three spaces under the top line at most: a chord's natural and sharp side by
+    // side, the sharp's bars ending at a dot's height in those spaces, stand taller.
+    if (w <= 0 || h <= 0 || h > spaces(300) || std::abs(rect.nTop - nLine0) > spaces(60) ||
+        rect.nBottom < nLine1 + spaces(50))
+        return false;
+    // A face's clef change is smaller than its templates and loses the top of its arc with the top line and
+    // its tail's tip with a lower one, which leaves it far from every template; its two dots, either side of
+    // the F line, stay whole in their spaces. The dots are the clef's right end: the columns of its last
+    // quarter space hold two runs of ink, each a dot's height, in those two spaces.
+    const int nDotColumns = MaxInt(2, spaces(25));
+    if (w < 3 * nDotColumns)
+        return false;
+    struct Run
+    {
+        int nTop;
+        int nBottom;
+    };
+    std::vector<Run> runs;
+    for (int y = 0; y < h; ++y) {
+        bool bInk = false;
+        for (int x = w - nDotColumns; x < w && !bInk; ++x)
+            bInk = pImage[static_cast<size_t>(y) * w + x] != 0;
+        if (!bInk)
+            continue;
+        if (!runs.empty() && runs.back().nBottom == y)
+            runs.back().nBottom = y + 1;
+        else
+            runs.push_back(Run{y, y + 1});
+    }
+    if (runs.size() != 2)
+        return false;
+    const int nLines[3] = {nLine0, nLine1, nLine2};
+    for (int k = 0; k < 2; ++k) {
+        const int nRows = runs[k].nBottom - runs[k].nTop;
+        const int nMiddle = rect.nTop + (runs[k].nTop + runs[k].nBottom) / 2;
+        if (nRows < spaces(15) || nRows > spaces(60) || nMiddle <= nLines[k] || nMiddle >= nLines[k + 1])
+            return false;
+    }
+    // The body is a curve, not an upright (a C clef's strokes, a bar line, a stem).
+    int nTallest = 0;
+    for (int x = 0; x < MaxInt(1, w / 4); ++x) {
+        int nInk = 0;
+        for (int y = 0; y < h; ++y)
+            nInk += pImage[static_cast<size_t>(y) * w + x] ? 1 : 0;
+        nTallest = MaxInt(nTallest, nInk);
+    }
+    return nTallest > 0 && nTallest * 100 <= h * 70;
+}
+
 namespace {
 
 // The flagged rests: a hook on a stroke, which faces draw at slants of their own.
@@ -679,6 +737,14 @@ void FindSymbolCandidates(SymbolCandidates* pOut, const uint8_t* pImage, const S
             pOut->anCost[pOut->nCount] = TemplateCost(nKind, TemplateThreshold(nKind));
             pOut->nCount += 1;
         }
+    }
+    // A clef change far from every template whose dots stand either side of the F line is an F clef as
+    // surely as one close to its template: it takes the cost of a reading halfway to the plain limit's base
+    // (at the limit itself it would lose to the loose pieces around it).
+    if (bClefChange && pOut->nCount == 0 && ClefChangeShowsF(pImage, rect, nStaff)) {
+        pOut->anKind[0] = 60;
+        pOut->anCost[0] = TemplateCost(60, (1500 + TemplateBase(60)) / 2);
+        pOut->nCount = 1;
     }
     // A flagged rest a face draws at a slant of its own is read upright again.
     if (pOut->nCount == 0 && nStaff >= 0 && StandsAsRestInStaff(rect, nStaff))

@@ -63,6 +63,11 @@ bool StandsAsClefChange(const SymbolImageRect& rect, int nStaff);
 // black over seven tenths of its height, starts within 0.6 spaces of the top line and reaches 2.5 spaces
 // below it.
 int OpeningClefByShape(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);
+// Whether a clef change's piece shows an F clef whatever its face: its right end holds two dots, one in the
+// staff's top space and one in the space under it, and nothing else; left of them a body, no column of its
+// left quarter black over seven tenths of its height, starts within 0.6 spaces of the top line and reaches
+// into the second space.
+bool ClefChangeShowsF(const uint8_t* pImage, const SymbolImageRect& rect, int nStaff);
 // A filled disc 0.3 to 0.75 spaces across, as wide as tall within a quarter: every row and column of it
 // one run of ink, each row's centred on the box, the ink filling three fifths of the box at least. The shape
 // of a dot in any face.

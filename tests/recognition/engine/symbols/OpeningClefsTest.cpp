@@ -234,6 +234,103 @@ TEST_F(OpeningClefs, AClefChangeInsideTheStaffIsReadAtItsSmallerSize)
     }
 }
 
+// A clef change in a face of its own lies far from every template once the top line took its arc's top
+// and a lower line its tail's tip; its two dots, either side of the F line, still show it an F clef. The
+// same piece without its dots, a chord's natural and sharp side by side (the sharp's bars ending at a dot's
+// height in those spaces) and the F clef off the staff are none.
+TEST_F(OpeningClefs, AClefChangeFarFromItsTemplateIsReadAsFByItsDots)
+{
+    constexpr double kChangeScale = 0.78;
+    constexpr ushort kSharp = 0xF0A9;
+    constexpr ushort kNatural = 0xF0AB;
+    const int nFOrigin = kTopLine + static_cast<int>(4 * kSpace * kChangeScale + 0.5);
+    // Whites the ink joined to (x, y) within the box, in rows and columns.
+    auto eraseJoinedInk = [](QImage* pImage, const InkBox& box, int x, int y) {
+        std::vector<std::pair<int, int>> todo{{x, y}};
+        while (!todo.empty()) {
+            const auto [cx, cy] = todo.back();
+            todo.pop_back();
+            if (cx < box.nLeft || cx >= box.nRight || cy < box.nTop || cy >= box.nBottom ||
+                qGray(pImage->pixel(cx, cy)) >= 128)
+                continue;
+            pImage->setPixel(cx, cy, qRgb(255, 255, 255));
+            todo.insert(todo.end(), {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}});
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        int nDown;         // spaces the drawing is moved down
+        bool bCutLines;    // the rows of the top line and of the line under the tail's tip cleared
+        bool bNoDots;      // the dots whited out
+        bool bAccidentals; // a natural and a sharp side by side, as a chord's accidentals stand, in place of
+                           // the clef
+        int nExpected;
+    };
+    const Case cases[] = {
+        {"F change", 0, false, false, false, 60},
+        {"F change, its arc's top and tail's tip lost with the lines", 0, true, false, false, 60},
+        {"F change without its dots", 0, true, true, false, 0},
+        {"a natural and a sharp side by side", 0, false, false, true, 0},
+        {"F change under the staff", 7, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage canvas = BlankCanvas();
+        const int x = kStaffLeft + 12 * kSpace;
+        InkBox box{};
+        if (c.bAccidentals) {
+            const InkBox first = Draw(&canvas, kNatural, x, kTopLine + 2 * kSpace);
+            const InkBox second = Draw(&canvas, kSharp, x + kSpace, kTopLine + kSpace);
+            box = InkBox{std::min(first.nLeft, second.nLeft), std::min(first.nTop, second.nTop),
+                         std::max(first.nRight, second.nRight), std::max(first.nBottom, second.nBottom)};
+        } else {
+            box = Draw(&canvas, kFClef, x, nFOrigin + c.nDown * kSpace, kChangeScale);
+        }
+        if (c.bCutLines) {
+            for (int line : {0, 2})
+                for (int r = kTopLine + line * kSpace - 1; r <= kTopLine + line * kSpace + 1; ++r)
+                    for (int col = box.nLeft; col < box.nRight; ++col)
+                        canvas.setPixel(col, r, qRgb(255, 255, 255));
+            box.nTop = kTopLine + 2;
+            box.nBottom = std::min(box.nBottom, kTopLine + 2 * kSpace - 1);
+        }
+        if (c.bNoDots) {
+            // Each dot is the ink of its space in the clef's last column.
+            for (int space : {0, 1}) {
+                int row = kTopLine + space * kSpace;
+                while (row < kTopLine + (space + 1) * kSpace &&
+                       qGray(canvas.pixel(box.nRight - 1, row)) >= 128)
+                    ++row;
+                ASSERT_LT(row, kTopLine + (space + 1) * kSpace) << "space " << space;
+                eraseJoinedInk(&canvas, box, box.nRight - 1, row);
+            }
+            while (box.nRight > box.nLeft) {
+                bool ink = false;
+                for (int r = box.nTop; r < box.nBottom && !ink; ++r)
+                    ink = qGray(canvas.pixel(box.nRight - 1, r)) < 128;
+                if (ink)
+                    break;
+                --box.nRight;
+            }
+        }
+        const SymbolImageRect rect{box.nLeft, box.nTop, box.nRight, box.nBottom};
+        const std::vector<uint8_t> piece = PieceOf(canvas, box);
+        SymbolCandidates read{};
+        int anchor = 0;
+        FindSymbolCandidates(&read, piece.data(), rect, &anchor);
+        int clef = 0;
+        for (int k = 0; k < read.nCount; ++k)
+            if (IsClef(read.anKind[k]) && clef == 0)
+                clef = read.anKind[k];
+        EXPECT_EQ(clef, c.nExpected);
+        if (c.nExpected != 0) {
+            EXPECT_TRUE(StandsAsClefChange(rect, 0));
+            EXPECT_TRUE(ClefChangeShowsF(piece.data(), rect, 0));
+        }
+    }
+}
+
 // A clef's octave figure, drawn under or over the clef as a piece of its own, a quarter space clear of it
 // or set close against it, or blurred into it or taken into the clef's box: an 8 below or above gives -1
 // or +1; a clef alone, or with a word printed across

@@ -113,6 +113,67 @@ TEST_F(StackedSignReading, TwoSharpsStackedInAColumnReadAsTwoSharps)
     }
 }
 
+// A face sets a key's sharps (or a chord's signs side by side) closer than a sign's width, each a step or
+// more from the last: the two overlap on the slant, their bars crossing, and are one piece. It parts by
+// columns, each sign read in its own box; a blob overlapping a sharp so is no second sign.
+TEST_F(StackedSignReading, TwoSharpsOverlappingOnTheSlantReadAsTwoSharps)
+{
+    struct Case
+    {
+        const char* name;
+        int rise;  // the right sign's top above the left one's, in tenths of a space (below: negative)
+        bool blob; // a solid blob in place of the right sharp
+        bool read;
+    };
+    const Case cases[] = {
+        {"the right sharp two steps higher", 10, false, true},
+        {"the right sharp three steps higher", 15, false, true},
+        {"the right sharp three steps lower", -15, false, true},
+        {"a blob beside the sharp", 15, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int sp = kSpace[0];
+        const int nShift = sp * 8 / 10;
+        const int nRise = std::abs(c.rise) * sp / 10;
+        const int y0 = 2;
+        Image image(nShift + sp, y0 + nRise + 3 * sp + 2);
+        const int nLeftTop = c.rise > 0 ? y0 + nRise : y0;
+        const int nRightTop = c.rise > 0 ? y0 : y0 + nRise;
+        DrawSharp(&image, 0, nLeftTop, sp);
+        if (c.blob) {
+            for (int y = nRightTop + sp / 2; y < nRightTop + 5 * sp / 2; ++y)
+                for (int x = nShift; x < nShift + sp; ++x)
+                    image.Set(x, y);
+        } else {
+            DrawSharp(&image, nShift, nRightTop, sp);
+        }
+        const int nTop = GetStaffMiddleLineY(0, 300) - image.h / 2;
+        const SymbolImageRect rect{300, nTop, 300 + image.w, nTop + image.h};
+        StackedSignReadings pair{};
+        const bool bRead = ReadStackedSigns(image.ink.data(), rect, &pair);
+        EXPECT_EQ(bRead, c.read);
+        if (!c.read || !bRead)
+            continue;
+        ASSERT_GT(pair.upper.nCount, 0);
+        ASSERT_GT(pair.lower.nCount, 0);
+        EXPECT_EQ(pair.upper.anKind[0], 46);
+        EXPECT_EQ(pair.lower.anKind[0], 46);
+        // Each box is its sign's, on its side and starting at its top (the other sign's bar ends a strip
+        // takes with it may raise it a little).
+        const SymbolImageRect& right = c.rise > 0 ? pair.upperBox : pair.lowerBox;
+        const SymbolImageRect& left = c.rise > 0 ? pair.lowerBox : pair.upperBox;
+        EXPECT_LE(std::abs(left.nLeft - rect.nLeft), 1);
+        EXPECT_LE(std::abs(right.nRight - rect.nRight), 1);
+        EXPECT_LE(std::abs(left.nTop - (rect.nTop + nLeftTop)), sp / 5);
+        EXPECT_LE(std::abs(right.nTop - (rect.nTop + nRightTop)), sp / 5);
+        EXPECT_LE(std::abs(pair.nUpperAnchorRow - (rect.nTop + std::min(nLeftTop, nRightTop) + 3 * sp / 2)),
+                  sp / 4);
+        EXPECT_LE(std::abs(pair.nLowerAnchorRow - (rect.nTop + std::max(nLeftTop, nRightTop) + 3 * sp / 2)),
+                  sp / 4);
+    }
+}
+
 TEST_F(StackedSignReading, AWavyLinePartedInTwoIsNoPairOfSigns)
 {
     // An arpeggio's wavy line, as tall as two stacked signs and a sign wide: its slanted strokes are wider
