@@ -94,6 +94,32 @@ bool HoldsInkInsideFrame(const CxImage& image)
     return bottom >= top && (bottom - top + 1) * 4 >= h;
 }
 
+// The frame's piece with the ink of the pieces lying wholly inside it: the page keeps a letter that does not
+// touch its frame as a piece of its own, and the mark is read from both together.
+CxImage WithPiecesInside(const SemBitmapPiece& frame, const QVector<SemBitmapPiece>& pieces)
+{
+    CxImage joined(frame.image);
+    const int w = frame.image.GetWidth();
+    const int h = frame.image.GetHeight();
+    RGBQUAD black{};
+    for (const SemBitmapPiece& inner : pieces) {
+        const int dx = inner.x - frame.x;
+        const int dy = inner.y - frame.y;
+        const int iw = inner.image.GetWidth();
+        const int ih = inner.image.GetHeight();
+        if (&inner == &frame || dx < 0 || dy < 0 || dx + iw > w || dy + ih > h)
+            continue;
+        for (int y = 0; y < ih; ++y) {
+            for (int x = 0; x < iw; ++x) {
+                const RGBQUAD colour = inner.image.GetPixelColor(x, y);
+                if (colour.rgbRed + colour.rgbGreen + colour.rgbBlue < 384)
+                    joined.SetPixelColor(dx + x, dy + y, black);
+            }
+        }
+    }
+    return joined;
+}
+
 } // namespace
 
 bool CLoadSem::ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered)
@@ -127,7 +153,10 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
     for (const SemBitmapPiece& piece : m_pieces) {
         // The frame test reads top and bottom alike, so it looks at the piece as stored: a noisy page has
         // thousands of pieces, and only a framed one is copied for the engine.
-        if (!IsBoxedImage(piece.image) || !HoldsInkInsideFrame(piece.image))
+        if (!IsBoxedImage(piece.image))
+            continue;
+        const CxImage framed = WithPiecesInside(piece, m_pieces);
+        if (!HoldsInkInsideFrame(framed))
             continue;
         const int width = piece.image.GetWidth();
         const int height = piece.image.GetHeight();
@@ -141,7 +170,7 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
             continue;
         const int staffOffset = StaffOffsetOf(bar);
         // The piece's first stored row is its top; a file keeps its bottom row first, so the copy is turned.
-        CxImage copy(piece.image);
+        CxImage copy(framed);
         copy.Flip();
         const QString path = GetRecognitionImagePath(QStringLiteral("rehearsal_piece.bmp"));
         if (path.isEmpty() || !copy.Save(QFile::encodeName(path).constData(), CXIMAGE_FORMAT_BMP))

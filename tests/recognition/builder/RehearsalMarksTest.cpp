@@ -119,4 +119,30 @@ TEST_F(RehearsalMarksTest, ClosedLettersLikeFramesMakeNoMarkButAFramedLetterDoes
     EXPECT_EQ(marks, QStringList{"D"});
 }
 
+TEST_F(RehearsalMarksTest, ALetterThePageKeepsApartFromItsFrameIsReadWithIt)
+{
+    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+    const int system = tree.AddSystem(250, 40, 500, 64);
+    tree.AddBar(system, tree.AddStaff(system, 250, kStaffSize), {});
+    MakeBuilder();
+    // A framed E cut in two as the page's pieces are: the frame alone, and the letter standing free in it.
+    const QImage framed = textkit::DrawText(QStringLiteral("E"), 40, true);
+    QImage frame = framed.copy();
+    QImage letter = framed.copy(8, 8, framed.width() - 16, framed.height() - 16);
+    QPainter(&frame).fillRect(8, 8, frame.width() - 16, frame.height() - 16, Qt::white);
+    builder->SetPagePieces({
+        textkit::MakePiece(frame, 900, 850),
+        textkit::MakePiece(letter, 908, 858),
+    });
+    builder->Load(tree.Finish(), &widths, &heights);
+    CScGuideBar* column = Bar(0, 0) ? Bar(0, 0)->GetSuperGuideBar() : nullptr;
+    ASSERT_TRUE(column);
+    QStringList marks;
+    for (int i = 0; i < column->GetSubObjectCount(); ++i) {
+        if (auto* mark = qobject_cast<CScRehearsalMark*>(column->GetSubObjectAt(i)))
+            marks << mark->GetText();
+    }
+    EXPECT_EQ(marks, QStringList{"E"});
+}
+
 } // namespace
