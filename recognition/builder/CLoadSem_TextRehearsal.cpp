@@ -16,11 +16,16 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcRehearsal, "cantivo.recognition.rehearsal", QtWarningMsg)
+
+// The longest text a rehearsal mark carries.
+constexpr int kRehearsalTextLength = 3;
 
 // The y of the bar's system staff above the system's first shown staff, model units.
 int StaffOffsetOf(CScBar* bar)
@@ -38,6 +43,83 @@ int StaffOffsetOf(CScBar* bar)
     return 0;
 }
 
+// True when the frame holds ink of its own: a mark's letter stands free inside its box or circle, while a
+// round or closed letter of a title ("o", "B") darkens all four edges of its piece as a frame does but is
+// one stroke with nothing inside it. The free ink must be as tall as a letter, so that a speck caught in a
+// letter's bowl does not count.
+bool HoldsInkInsideFrame(const CxImage& image)
+{
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    std::vector<char> dark(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const RGBQUAD colour = image.GetPixelColor(x, y);
+            dark[static_cast<size_t>(y) * w + x] = colour.rgbRed + colour.rgbGreen + colour.rgbBlue < 384;
+        }
+    }
+    // Take away all ink joined to the piece's edges: that is the frame (and whatever touches it).
+    std::vector<int> todo;
+    auto take = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || !dark[static_cast<size_t>(y) * w + x])
+            return;
+        dark[static_cast<size_t>(y) * w + x] = 0;
+        todo.push_back(y * w + x);
+    };
+    for (int x = 0; x < w; ++x) {
+        take(x, 0);
+        take(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        take(0, y);
+        take(w - 1, y);
+    }
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                take(at % w + dx, at / w + dy);
+    }
+    int top = h;
+    int bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (dark[static_cast<size_t>(y) * w + x]) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return bottom >= top && (bottom - top + 1) * 4 >= h;
+}
+
+// The frame's piece with the ink of the pieces lying wholly inside it: the page keeps a letter that does not
+// touch its frame as a piece of its own, and the mark is read from both together.
+CxImage WithPiecesInside(const SemBitmapPiece& frame, const QVector<SemBitmapPiece>& pieces)
+{
+    CxImage joined(frame.image);
+    const int w = frame.image.GetWidth();
+    const int h = frame.image.GetHeight();
+    RGBQUAD black{};
+    for (const SemBitmapPiece& inner : pieces) {
+        const int dx = inner.x - frame.x;
+        const int dy = inner.y - frame.y;
+        const int iw = inner.image.GetWidth();
+        const int ih = inner.image.GetHeight();
+        if (&inner == &frame || dx < 0 || dy < 0 || dx + iw > w || dy + ih > h)
+            continue;
+        for (int y = 0; y < ih; ++y) {
+            for (int x = 0; x < iw; ++x) {
+                const RGBQUAD colour = inner.image.GetPixelColor(x, y);
+                if (colour.rgbRed + colour.rgbGreen + colour.rgbBlue < 384)
+                    joined.SetPixelColor(dx + x, dy + y, black);
+            }
+        }
+    }
+    return joined;
+}
+
 } // namespace
 
 bool CLoadSem::ChooseRehearsalText(const QString& read, QString* pText, bool* pNumbered)
@@ -52,12 +134,16 @@ bool CLoadSem::ChooseRehearsalText(const QString& read, QString* pText, bool* pN
     *pNumbered = false;
     *pText = read;
     // A frame with nothing legible inside (an empty box, a boxed word the engine rejects, an unreadable
-    // picture) is no rehearsal mark; marks are letters and numbers, so a stray stroke read in an empty frame
-    // is nothing either.
-    bool bLegible = false;
-    for (const QChar c : read)
-        bLegible = bLegible || c.isLetterOrNumber();
-    return bLegible;
+    // picture) is no rehearsal mark. Marks are short words of letters and numbers ("B", "13", "A2"): a
+    // reading with brackets, bars or spaces in it ("U)", "{ J") is the engine guessing at a shape that is
+    // no mark, and a long word is a boxed text.
+    if (read.isEmpty() || read.size() > kRehearsalTextLength)
+        return false;
+    for (const QChar c : read) {
+        if (!c.isLetterOrNumber())
+            return false;
+    }
+    return true;
 }
 
 void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage& page)
@@ -68,6 +154,9 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
         // The frame test reads top and bottom alike, so it looks at the piece as stored: a noisy page has
         // thousands of pieces, and only a framed one is copied for the engine.
         if (!IsBoxedImage(piece.image))
+            continue;
+        const CxImage framed = WithPiecesInside(piece, m_pieces);
+        if (!HoldsInkInsideFrame(framed))
             continue;
         const int width = piece.image.GetWidth();
         const int height = piece.image.GetHeight();
@@ -81,7 +170,7 @@ void CLoadSem::RecognizeRehearsalMarks(OcrTextReader* engine, const TextPassPage
             continue;
         const int staffOffset = StaffOffsetOf(bar);
         // The piece's first stored row is its top; a file keeps its bottom row first, so the copy is turned.
-        CxImage copy(piece.image);
+        CxImage copy(framed);
         copy.Flip();
         const QString path = GetRecognitionImagePath(QStringLiteral("rehearsal_piece.bmp"));
         if (path.isEmpty() || !copy.Save(QFile::encodeName(path).constData(), CXIMAGE_FORMAT_BMP))
