@@ -278,6 +278,9 @@ public:
     // first point by that line's angle; a line wider than the width breaks between words.
     static void DrawTextBlockRotated(CMDC* dc, const QByteArray& block, CMPoint from, CMPoint to, int width,
                                      int zoom, const CMColorRef* color);
+    // The room in device pixels at 100 % that a view without a parent widget keeps right of and below its
+    // lines: one "H" of a fixed face, so that a measured frame is the same on every display platform.
+    static int GetParentlessMargin();
     void FitToContent();
     void RefreshLayout();
     int GetMaxParagraphWidth() const;

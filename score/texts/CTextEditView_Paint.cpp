@@ -8,6 +8,7 @@
 #include "foundation/draw/CMFont.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -382,13 +383,25 @@ int CTextEditView::GetMaxParagraphWidth() const
     return std::max(widest, sum);
 }
 
+int CTextEditView::GetParentlessMargin()
+{
+    // Not the application's default font: each display platform gives its own (12 points of one face
+    // offscreen, 9 of another under X), and a text measured for the score would get a frame, and so a file,
+    // that depends on where the program runs. A pixel size and unhinted design metrics keep the screen's
+    // resolution and the platform's hinting out of it too.
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(17);
+    face.setHintingPreference(QFont::PreferNoHinting);
+    return qRound(QFontMetricsF(face).horizontalAdvance(QLatin1Char('H')));
+}
+
 void CTextEditView::FitToContent()
 {
     int w = m_pDC->LPtoDP(GetMaxParagraphWidth() + GetCharWidthAt(0, 0));
     int h = m_pDC->LPtoDP(GetTotalHeight());
     if (!m_pHost || !m_pHost->HasParentWidget()) {
-        const int hWidth = m_pHost ? m_pHost->GetHWidth() : QFontMetrics(QFont()).horizontalAdvance(QLatin1Char('H'));
-        // The margin is one "H" of the widget's font, a width in device pixels at 100 %, grown with the
+        const int hWidth = m_pHost ? m_pHost->GetHWidth() : GetParentlessMargin();
+        // The margin is one "H", a width in device pixels at 100 %, grown with the
         // view's zoom; w and h are device pixels already. Taken to logical units it would count four times
         // over (288 units to 72 pixels an inch) and give a frame about three times its lines.
         const int m = hWidth * m_nViewZoom / 100;

@@ -690,7 +690,7 @@ TEST(CTextEditViewPaintTest, AMeasuredBlockIsItsWidestParagraphAndItsLinesWithTh
 }
 
 // The room a measured block keeps beyond its lines (for the caret of an editor opened over it) is one "H"
-// of the widget's font at the zoom it is measured at: a frame fits its text. Counted in the wrong units it
+// at the zoom it is measured at: a frame fits its text. Counted in the wrong units it
 // came out four times that, and a word's frame three times the word.
 TEST(CTextEditViewPaintTest, AMeasuredBlockKeepsOneLetterOfRoomBelowItsLines)
 {
@@ -712,13 +712,42 @@ TEST(CTextEditViewPaintTest, AMeasuredBlockKeepsOneLetterOfRoomBelowItsLines)
         // One H in device pixels at the zoom, in the canvas's units at that zoom (as the extent is given); a
         // pixel either way for the rounding.
         const int before = canvas.DC()->SetZoom(zoom);
-        const int letter =
-            canvas.DC()->DPtoLP(QFontMetrics(QFont()).horizontalAdvance(QLatin1Char('H')) * zoom / 100);
+        const int letter = canvas.DC()->DPtoLP(CTextEditView::GetParentlessMargin() * zoom / 100);
         const int pixel = canvas.DC()->DPtoLP(1);
         canvas.DC()->SetZoom(before);
         EXPECT_GE(extent.Height() - linesHeight, letter - pixel);
         EXPECT_LE(extent.Height() - linesHeight, letter + pixel);
         EXPECT_LT(extent.Height(), 2 * linesHeight);
+    }
+}
+
+// Each display platform has its own default font (a 12-point face offscreen, a 9-point one under X). A frame
+// that took its room from that font made a text's frame, and the file written for a score, differ between
+// the window under X and the converter.
+TEST(CTextEditViewPaintTest, AMeasuredBlockDoesNotFollowTheApplicationFont)
+{
+    CTextEditView view;
+    view.InitText();
+    view.SetInsertStyle(PinnedStyle(12));
+    view.InsertString(QStringLiteral("-"));
+    QByteArray block;
+    view.SaveRichText(&block);
+    auto measure = [&block] {
+        kit::Canvas canvas(10, 10);
+        return CMTextEditor::GetDataExtent(canvas.DC(), block, nullptr, nullptr, 100);
+    };
+    const QFont original = QApplication::font();
+    const CMRect before = measure();
+    ASSERT_GT(before.Height(), 0);
+    for (const int points : {9, 24}) {
+        SCOPED_TRACE(points);
+        QFont platformLike(QStringLiteral("DejaVu Serif"));
+        platformLike.setPointSize(points);
+        QApplication::setFont(platformLike);
+        const CMRect after = measure();
+        QApplication::setFont(original);
+        EXPECT_EQ(after.Width(), before.Width());
+        EXPECT_EQ(after.Height(), before.Height());
     }
 }
 
