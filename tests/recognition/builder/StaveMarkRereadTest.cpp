@@ -132,23 +132,29 @@ QRect CopyInk(const QImage& glyphs, QImage* picture, int x, int y)
     return box;
 }
 
-// Black text in the bold italic a mark is set in, on white, at (x, y) of a page-wide two-colour picture of
-// the kind the stave-text pass paints; the painted ink's box is returned.
-QRect Paint(QImage* picture, const QString& text, int x, int y)
+// Black italic text on white, at (x, y) of a page-wide two-colour picture of the kind the stave-text pass
+// paints; the painted ink's box is returned.
+QRect PaintInItalic(QImage* picture, const QString& text, int x, int y, bool bBold, int nPixels)
 {
     QImage glyphs(400, 120, QImage::Format_RGB32);
     glyphs.fill(Qt::white);
     {
         QPainter painter(&glyphs);
         QFont font(QStringLiteral("DejaVu Serif"));
-        font.setBold(true);
+        font.setBold(bBold);
         font.setItalic(true);
-        font.setPixelSize(48);
+        font.setPixelSize(nPixels);
         painter.setFont(font);
         painter.setPen(Qt::black);
         painter.drawText(10, 90, text);
     }
     return CopyInk(glyphs, picture, x, y);
+}
+
+// A mark's letters, in the bold italic a mark is set in.
+QRect Paint(QImage* picture, const QString& text, int x, int y)
+{
+    return PaintInItalic(picture, text, x, y, true, 48);
 }
 
 TEST_F(StaveMarkRereadTest, AMarkTheBlockReadingPassedOverIsReadAloneAndAWordIsNot)
@@ -559,21 +565,10 @@ TEST_F(StaveMarkRereadTest, AMarkWhoseFirstLetterTheBlockReadingWasSureOfIsReadA
     EXPECT_EQ(words, QStringList{QStringLiteral("mp")});
 }
 
-// Black text in the plain italic a direction is set in, its ink copied as Paint copies a mark's.
+// A direction's words, in the plain italic a direction is set in.
 QRect PaintItalic(QImage* picture, const QString& text, int x, int y)
 {
-    QImage glyphs(400, 120, QImage::Format_RGB32);
-    glyphs.fill(Qt::white);
-    {
-        QPainter painter(&glyphs);
-        QFont font(QStringLiteral("DejaVu Serif"));
-        font.setItalic(true);
-        font.setPixelSize(44);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(10, 90, text);
-    }
-    return CopyInk(glyphs, picture, x, y);
+    return PaintInItalic(picture, text, x, y, false, 44);
 }
 
 // The block reading passes over a direction standing alone between the staves, or makes unsure capitals of
