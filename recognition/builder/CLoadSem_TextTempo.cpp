@@ -372,13 +372,18 @@ int CLoadSem::MetronomeNoteTypeBefore(const QImage& page, const QRect& number, i
 {
     if (page.isNull() || nSpace <= 0 || number.isEmpty())
         return -1;
-    const QImage grey =
-        page.format() == QImage::Format_Grayscale8 ? page : page.convertToFormat(QImage::Format_Grayscale8);
     // The note and its equals sign stand within a few spaces before the number, on its row: the note's
     // stem rises over the digits, its head sits on their line.
     const QRect area(QPoint(number.left() - 4 * nSpace, number.top() - nSpace),
                      QPoint(number.left() - 1, number.bottom() + nSpace / 2));
-    const QVector<InkPart> parts = InkPartsIn(grey, area);
+    // Every number word of a page asks, and a whole page converted each time slowed the reading of every
+    // song: only the area is taken, with room around it for the parts that start in it to be followed whole.
+    const QRect around =
+        area.adjusted(-4 * nSpace, -4 * nSpace, 4 * nSpace, 4 * nSpace).intersected(page.rect());
+    if (!around.intersects(area))
+        return -1;
+    const QImage grey = page.copy(around).convertToFormat(QImage::Format_Grayscale8);
+    const QVector<InkPart> parts = InkPartsIn(grey, area.translated(-around.topLeft()));
     // The equals sign: two strokes far wider than thick, one over the other, the nearest such pair to the
     // number. Only the part right before it is the note: a word's letters further left ("d", "b") have
     // their bowls and stems too.
