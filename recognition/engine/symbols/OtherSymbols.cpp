@@ -72,8 +72,8 @@ int IsOtherSymbolSpeck(const IMAGEPIECE* pPiece)
         return 0;
     int d = RoundDiv(ScaleByStaffSpace(173) * ScaleByStaffSpace(173), 100);
     int nInk = pPiece->pdwBits && h * w > 0 ? CountBits(pPiece->pdwBits, 0, h * w) : 0;
-    // A clef change's dots, printed small, are round and solid where noise is ragged: kept, they tell an F
-    // clef its template reads only loosely.
+    // A clef change's dots, printed small, are as round and solid as no dirt is: without them the F clef's
+    // body alone reads as an F only loosely and loses to the pieces around it.
     if (std::abs(w - h) <= 1 && MinInt(w, h) >= MaxInt(3, ScaleByStaffSpace(15)) && nInk * 100 >= h * w * 75)
         return 0;
     if (h * w < d)
