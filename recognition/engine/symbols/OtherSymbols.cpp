@@ -71,9 +71,13 @@ int IsOtherSymbolSpeck(const IMAGEPIECE* pPiece)
     if (h > ScaleByStaffSpace(100) || w > ScaleByStaffSpace(100))
         return 0;
     int d = RoundDiv(ScaleByStaffSpace(173) * ScaleByStaffSpace(173), 100);
+    int nInk = pPiece->pdwBits && h * w > 0 ? CountBits(pPiece->pdwBits, 0, h * w) : 0;
+    // A clef change's dots, printed small, are as round and solid as no dirt is: without them the F clef's
+    // body alone reads as an F only loosely and loses to the pieces around it.
+    if (std::abs(w - h) <= 1 && MinInt(w, h) >= MaxInt(3, ScaleByStaffSpace(15)) && nInk * 100 >= h * w * 75)
+        return 0;
     if (h * w < d)
         return 1;
-    int nInk = pPiece->pdwBits && h * w > 0 ? CountBits(pPiece->pdwBits, 0, h * w) : 0;
     return nInk < d ? 1 : 0;
 }
 

@@ -167,4 +167,34 @@ TEST_F(SeamSplitTest, APieceThatReadsAsASymbolIsNotCut)
     FreeOcrModel();
 }
 
+// On a staff of 23-pixel spaces, a clef change's dots are printed four pixels across, no larger than a
+// speck of dirt; taken away, the clef's body alone reads as an F only loosely. A round, solid dot of that
+// size stays; ragged ink of the same box (a stroke's corner) and a smaller speck do not.
+TEST_F(SeamSplitTest, ASmallRoundDotIsNoSpeckOnAWideStaff)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> rows;
+        bool bKept;
+    };
+    const Case cases[] = {
+        {"a clef change's dot", {".###", "####", "####", ".##."}, true},
+        {"a corner of two strokes", {"#...", "#...", "#...", "####"}, false},
+        {"a speck two pixels across", {"##", "##"}, false},
+    };
+    const int nSpacingBefore = gnPageStaffSpacing;
+    gnPageStaffSpacing = 23 * 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetImagePieces();
+        // Taking the pieces clears their ink: each case draws on a white page.
+        ASSERT_EQ(CountPageBlack(), 0);
+        DrawRows(74, 150, c.rows);
+        ASSERT_EQ(ExtractOtherSymbolRects(), 0);
+        EXPECT_EQ(GetImagePieceCount(), c.bKept ? 1 : 0);
+    }
+    gnPageStaffSpacing = nSpacingBefore;
+}
+
 } // namespace
