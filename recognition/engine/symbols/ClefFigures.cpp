@@ -226,6 +226,7 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
     std::vector<std::pair<int, int>> previous = RunsOfRow(y, nLeft, nRight);
     int nFigureLeft = nRight, nFigureRight = nLeft;
     std::vector<RowRuns> figureRows;
+    const int nJoin = ScaleByStaffSpaceOf(nStaff, 40);
     bool bWhite = false;
     std::vector<int> widths;
     for (; y != nMiddle; y -= nStep) {
@@ -240,6 +241,16 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
         bool bNewShape = false;
         for (const auto& run : runs)
             bNewShape = bNewShape || (run.first > nLeft && run.second < nRight && !Overlaps(previous, run));
+        // Thickened by a noisy scan, the 8 set close under the tail's ball runs into it without a row of
+        // white: the ball then comes in as a row reaching far out on one side of the figure's row before it,
+        // which an 8's own rounding, a few pixels a row, never does.
+        if (!bNewShape && !runs.empty() && !figureRows.empty() && !figureRows.back().empty()) {
+            const RowRuns& before = figureRows.back();
+            const int nBeforeLeft = before.front().first, nBeforeRight = before.back().second;
+            const int nRowLeft = runs.front().first, nRowRight = runs.back().second;
+            bNewShape = (nRowLeft < nBeforeLeft - nJoin && nRowRight <= nBeforeRight) ||
+                        (nRowRight > nBeforeRight + nJoin && nRowLeft >= nBeforeLeft);
+        }
         if (bNewShape)
             break;
         if (beside.HasInk(y, nSpeck))
