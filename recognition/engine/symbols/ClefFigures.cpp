@@ -56,7 +56,17 @@ std::vector<bool> LineColumns(int x0, int x1, int y0, int y1)
             nInk += GetPagePixel(y, x);
         line[static_cast<size_t>(x - x0)] = nInk * 10 >= nRows * 9;
     }
-    return line;
+    // On a page turned a little the line leans across a column at each of its edges, inked in only part
+    // of the rows: the column beside a line's is that line's too.
+    std::vector<bool> grown = line;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i]) {
+            if (i > 0)
+                grown[i - 1] = true;
+            if (i + 1 < line.size())
+                grown[i + 1] = true;
+        }
+    return grown;
 }
 
 // Ink of row y in [x0, x1) off the line columns found from x0.
