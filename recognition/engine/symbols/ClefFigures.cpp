@@ -56,7 +56,17 @@ std::vector<bool> LineColumns(int x0, int x1, int y0, int y1)
             nInk += GetPagePixel(y, x);
         line[static_cast<size_t>(x - x0)] = nInk * 10 >= nRows * 9;
     }
-    return line;
+    // On a page turned a little the line leans across a column at each of its edges, inked in only part
+    // of the rows: the column beside a line's is that line's too.
+    std::vector<bool> grown = line;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i]) {
+            if (i > 0)
+                grown[i - 1] = true;
+            if (i + 1 < line.size())
+                grown[i + 1] = true;
+        }
+    return grown;
 }
 
 // Ink of row y in [x0, x1) off the line columns found from x0.
@@ -226,6 +236,7 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
     std::vector<std::pair<int, int>> previous = RunsOfRow(y, nLeft, nRight);
     int nFigureLeft = nRight, nFigureRight = nLeft;
     std::vector<RowRuns> figureRows;
+    const int nJoin = ScaleByStaffSpaceOf(nStaff, 40);
     bool bWhite = false;
     std::vector<int> widths;
     for (; y != nMiddle; y -= nStep) {
@@ -240,6 +251,16 @@ bool HasJoinedFigure(int y, int nLeft, int nRight, int nMiddle, int nStaff, int 
         bool bNewShape = false;
         for (const auto& run : runs)
             bNewShape = bNewShape || (run.first > nLeft && run.second < nRight && !Overlaps(previous, run));
+        // Thickened by a noisy scan, the 8 set close under the tail's ball runs into it without a row of
+        // white: the ball then comes in as a row reaching far out on one side of the figure's row before it,
+        // which an 8's own rounding, a few pixels a row, never does.
+        if (!bNewShape && !runs.empty() && !figureRows.empty() && !figureRows.back().empty()) {
+            const RowRuns& before = figureRows.back();
+            const int nBeforeLeft = before.front().first, nBeforeRight = before.back().second;
+            const int nRowLeft = runs.front().first, nRowRight = runs.back().second;
+            bNewShape = (nRowLeft < nBeforeLeft - nJoin && nRowRight <= nBeforeRight) ||
+                        (nRowRight > nBeforeRight + nJoin && nRowLeft >= nBeforeLeft);
+        }
         if (bNewShape)
             break;
         if (beside.HasInk(y, nSpeck))

@@ -362,6 +362,10 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
                                    // drawn tail
         bool bTailCurled = false;  // the tail's end curled close round the ball, as that face prints them at
                                    // a space of 24 pixels
+        bool bEightOnBall = false; // a ball with an 8 under it, thickened by a noisy scan into one piece
+                                   // with the ball's foot: no white row between them
+        bool bLineLeans = false;   // the system's line a pixel further right from the staff's bottom line
+                                   // down (a page turned a little), a speck of noise by the figure
     };
     // A clef change's tail from under the bottom line, from its box's left edge, "#" ink.
     static const char* const kThinTailAndBall[] = {
@@ -383,6 +387,20 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
         "     ######       ##", "   #########     ###", "   ##########    ###", "  ###########    ###",
         "  ############   ## ", "  ############   ## ", "  ############  ### ", "  ############  ##  ",
         "  ###########  ##   ", "   #########  ###   ", "    ############    ", "      ####  ##      ",
+    };
+    // A ball and, under it and to its right, a thickened 8 whose top runs into the ball's foot in one row;
+    // its loops closed down to a few pixels.
+    static const char* const kEightRunIntoBall[] = {
+        "     ######             ", "   ##########           ",  "  ############          ",
+        " ##############         ", " ##############         ",  "################        ",
+        "################        ", " ##############         ",  " ##############         ",
+        "  ############          ", "   ##########            ", "#####################   ",
+        "           ##########   ", "         ##############  ", "         ######  ######  ",
+        "         #####    ##### ", "         #####    ##### ",  "         ######  ######  ",
+        "          ############  ", "           ##########   ",  "           ##########   ",
+        "          ############  ", "         ######  ######  ", "        ######    ######",
+        "        #####      #####", "        #####      #####",  "        ######    ######",
+        "         ######  ###### ", "          ############  ",  "            ########    ",
     };
     const Case cases[] = {
         {"G, 8 below", kGClef, -1, false, -1},
@@ -418,6 +436,14 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
          false, false, 0.75},
         {"G, a ball cut off with the tail's end curled round it", kGClef, 0, false, 0, kSpace / 4, true,
          false, false, false, false, false, false, 1.0, false, true},
+        {"G, a noisy 8 below run into the ball's foot", kGClef, 0, false, -1, kSpace / 4, false, false, false,
+         false, false, false, false, 1.0, false, false, true},
+        {"G, a noisy 8 below run into the ball's foot, the system's line beside", kGClef, 0, false, -1,
+         kSpace / 4, false, false, false, true, false, false, false, 1.0, false, false, true},
+        {"G, 8 below, the system's line leaning beside", kGClef, -1, false, -1, kSpace / 4, false, false,
+         false, true, false, false, false, 1.0, false, false, false, true},
+        {"G alone, the system's line leaning beside", kGClef, 0, false, 0, kSpace / 4, false, false, false,
+         true, false, false, false, 1.0, false, false, false, true},
     };
     for (const Case& c : cases) {
         ResetAnalysis();
@@ -466,12 +492,26 @@ TEST_F(OpeningClefs, AnEightAboveOrBelowAClefIsItsOctaveFigure)
             const int row = clef.nTop + kSpace;
             painter.fillRect(QRect(clef.nRight - 3, row, 40, 2), Qt::black);
         }
-        if (c.bSystemLine) {
+        if (c.bSystemLine && c.bLineLeans) {
+            QPainter painter(&canvas);
+            const int x = clef.nLeft - kSpace / 4 - 3, step = kTopLine + 4 * kSpace;
+            painter.fillRect(QRect(x, kTopLine - 4 * kSpace, 3, step - (kTopLine - 4 * kSpace)), Qt::black);
+            painter.fillRect(QRect(x + 1, step, 3, kTopLine + 8 * kSpace - step), Qt::black);
+            painter.fillRect(QRect(clef.nLeft - 2, clef.nBottom + kSpace / 4 + 5, 2, 1), Qt::black);
+        } else if (c.bSystemLine) {
             QPainter painter(&canvas);
             painter.fillRect(QRect(clef.nLeft - kSpace / 4 - 3, kTopLine - 4 * kSpace, 3, 12 * kSpace),
                              Qt::black);
         }
-        if (c.bTailAgainst || c.bTailCurled) {
+        if (c.bEightOnBall) {
+            const int rows = static_cast<int>(std::size(kEightRunIntoBall));
+            const int left = (clef.nLeft + clef.nRight) / 2 - 12;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; kEightRunIntoBall[y][x] != 0; ++x)
+                    if (kEightRunIntoBall[y][x] == '#')
+                        canvas.setPixel(left + x, clef.nBottom + 3 + y, qRgb(0, 0, 0));
+            box.nBottom = clef.nBottom + 3 + rows;
+        } else if (c.bTailAgainst || c.bTailCurled) {
             const char* const* pixels = c.bTailCurled ? kBallCurledTail : kBallAgainstTail;
             const int rows =
                 static_cast<int>(c.bTailCurled ? std::size(kBallCurledTail) : std::size(kBallAgainstTail));
