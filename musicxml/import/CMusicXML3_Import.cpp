@@ -1183,9 +1183,9 @@ void Importer::Build()
         if (CScGuideBar* column = columns->GetGuideBarAt(it.key() - 1))
             column->SetLayoutMarkKind(it.value());
     }
-    // A file whose every part breaks its systems at the same bars gives its own systems: each keeps the bars up
-    // to its next break, where the fill by width may take fewer and leave a bar alone before the break. Other
-    // files are filled by width.
+    // A file whose every part breaks its systems at the same bars gives its own systems: each keeps the bars
+    // up to its next break, where the fill by width may take fewer and leave a bar alone before the break.
+    // Other files are filled by width.
     const int fileSystemBreaks =
         static_cast<int>(std::count(m_breaks.begin(), m_breaks.end(), static_cast<unsigned char>(1)));
     const bool keepFileSystems =
@@ -1195,8 +1195,8 @@ void Importer::Build()
             const int bars = columns->GetGuideBarCount();
             if (keepFileSystems) {
                 // A kept count ends at the next break, so every system is handed all bars: the ones the score
-                // was first laid out with hold fewer than the file's. The re-flow places each one after the one
-                // before and drops those left over.
+                // was first laid out with hold fewer than the file's. The re-flow places each one after the
+                // one before and drops those left over.
                 for (CScSystem* system = first; system; system = system->GetNextSystem()) {
                     system->SetFirstBarNo(0, true, false);
                     system->SetBarCount(bars, true, false);

@@ -80,8 +80,10 @@ bool CLoadSem::MakeStaveDirection(const StaveTextItem& item)
         std::min(item.y + item.modelHeight, before.y + before.modelHeight) - std::max(item.y, before.y);
     const int gap = item.x - (before.x + before.modelWidth);
     if (measure && !measure->IsDeleted() && space > 0 && before.bar == item.bar &&
-        kMeasure.match(before.text.trimmed()).hasMatch() && kMeasured.match(stopped.text.trimmed()).hasMatch() &&
-        2 * overlap >= std::min(item.modelHeight, before.modelHeight) && gap >= -space / 2 && gap <= 4 * space) {
+        kMeasure.match(before.text.trimmed()).hasMatch() &&
+        kMeasured.match(stopped.text.trimmed()).hasMatch() &&
+        2 * overlap >= std::min(item.modelHeight, before.modelHeight) && gap >= -space / 2 &&
+        gap <= 4 * space) {
         StaveTextItem text = before;
         text.text = before.text.trimmed() + QLatin1Char(' ') + stopped.text.trimmed();
         text.y = std::min(before.y, item.y);

@@ -607,9 +607,9 @@ QVector<QRect> LostLetterGaps(const QVector<SemBitmapPiece>& pieces, const QVect
             // band's top and bottom while they stay a line's width, are no part of the letter.
             const QVector<QVector<QPoint>> runs = DarkRuns(grey, area);
             const QVector<QVector<bool>> line = CrossingLineRuns(runs, std::max(2, space / 4));
-            // Other ink that runs on out of the band over, under or beyond the letter (a stem reaching up into
-            // the band a descender needs, clear of the letter) is none of it either: each piece of what is
-            // left is looked at apart, and one that meets the band's edge is left out.
+            // Other ink that runs on out of the band over, under or beyond the letter (a stem reaching up
+            // into the band a descender needs, clear of the letter) is none of it either: each piece of what
+            // is left is looked at apart, and one that meets the band's edge is left out.
             const int w = area.width();
             QVector<int> label(w * area.height(), 0);
             auto at = [&](int x, int y) -> int& { return label[(y - area.top()) * w + (x - area.left())]; };

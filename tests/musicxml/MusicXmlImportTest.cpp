@@ -1,13 +1,12 @@
-#include "kit/TempFolder.h"
+#include "foundation/containers/CMPtrArray.h"
 #include "kit/HeadlessHost.h"
+#include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
 #include "musicxml/CMusicXML3.h"
-#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/barattributes/CScClefMsg.h"
+#include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
-#include "score/texts/CScLyricMsg.h"
-#include "score/texts/CScTextMsg.h"
 #include "score/connectors/CScTuplet.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
@@ -21,16 +20,17 @@
 #include "score/settings/CScScoreHeadInfo.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadSpacing.h"
-#include "foundation/containers/CMPtrArray.h"
 #include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
 #include "score/spacing/CScSpaceForceFunc.h"
 #include "score/spacing/CScSpring.h"
-#include "score/spacing/CScGuideStaff.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "score/texts/CScLyricMsg.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QDir>
 #include <QFile>
@@ -1026,8 +1026,8 @@ TEST_F(MusicXmlImport, ASystemWithAWordyBarTakesTheWordsRoomFromTheBarsThatHaveI
 namespace {
 
 // How much of a system's room its bars need at the least: the width of their springs, built afresh from what
-// the bars hold, when nothing stretches or squeezes them, over the room the heads and tails of the bars leave.
-// Past 1 the system holds more than fits and everything in it is pressed together.
+// the bars hold, when nothing stretches or squeezes them, over the room the heads and tails of the bars
+// leave. Past 1 the system holds more than fits and everything in it is pressed together.
 double RoomNeeded(CScSystem* system)
 {
     CScPartList* partList = system->GetPartList();
@@ -1050,7 +1050,8 @@ QVector<CScSystem*> SystemsOf(CScScore* score)
 {
     QVector<CScSystem*> systems;
     for (int p = 0; p < score->GetPageCount(); ++p)
-        for (CScSystem* system = score->GetPage(p)->GetSystemAt(0); system; system = system->GetNextSystemInPage())
+        for (CScSystem* system = score->GetPage(p)->GetSystemAt(0); system;
+             system = system->GetNextSystemInPage())
             systems.append(system);
     return systems;
 }
@@ -1067,7 +1068,8 @@ QByteArray Running(int count)
 } // namespace
 
 // A file that breaks its systems where its engraver did keeps those systems, though the bars of one would be
-// filled otherwise here. One that marks its breaks in some parts only, or none, is filled by width up to each.
+// filled otherwise here. One that marks its breaks in some parts only, or none, is filled by width up to
+// each.
 TEST_F(MusicXmlImport, TheFileSystemsStandWhereEveryPartBreaksThem)
 {
     struct Case
@@ -1099,12 +1101,14 @@ TEST_F(MusicXmlImport, TheFileSystemsStandWhereEveryPartBreaksThem)
         } else {
             // Filled by width: the first system stops short of the break, no system runs over it, and none
             // holds more than fits.
-            EXPECT_LT(SystemsOf(imported.score.get()).first()->GetBarCount(), kBars) << bars.join(' ').toStdString();
+            EXPECT_LT(SystemsOf(imported.score.get()).first()->GetBarCount(), kBars)
+                << bars.join(' ').toStdString();
             int start = 0;
             for (CScSystem* system : SystemsOf(imported.score.get())) {
                 EXPECT_EQ(system->GetFirstBarNo(), start);
                 start += system->GetBarCount();
-                EXPECT_TRUE(system->GetFirstBarNo() >= kBars || start <= kBars) << bars.join(' ').toStdString();
+                EXPECT_TRUE(system->GetFirstBarNo() >= kBars || start <= kBars)
+                    << bars.join(' ').toStdString();
                 EXPECT_LE(RoomNeeded(system), 1.0) << bars.join(' ').toStdString();
             }
             EXPECT_EQ(start, 2 * kBars);
@@ -1121,17 +1125,20 @@ TEST_F(MusicXmlImport, ASystemFilledByWidthHoldsNoMoreBarsThanItHasRoomFor)
     QList<QByteArray> piano;
     for (int m = 0; m < 12; ++m) {
         const bool sung = m < 2 || m >= 10;
-        voice << Measure((m == 0 ? Attributes(4) : QByteArray()) +
-                         (sung ? Note("C", 5, 8, "half", Sung("longing")) + Note("D", 5, 8, "half", Sung("dearest"))
-                               : Rest(16, "whole")));
-        piano << Measure((m == 0 ? Attributes(4) : QByteArray()) + (sung ? Note("C", 4, 16, "whole") : Running(16)));
+        voice << Measure(
+            (m == 0 ? Attributes(4) : QByteArray()) +
+            (sung ? Note("C", 5, 8, "half", Sung("longing")) + Note("D", 5, 8, "half", Sung("dearest"))
+                  : Rest(16, "whole")));
+        piano << Measure((m == 0 ? Attributes(4) : QByteArray()) +
+                         (sung ? Note("C", 4, 16, "whole") : Running(16)));
     }
     Imported imported = Import(Score(PartList({"P1", "P2"}), {Part("P1", voice), Part("P2", piano)}));
     ASSERT_TRUE(imported.ok) << imported.error.toStdString();
     const QVector<CScSystem*> systems = SystemsOf(imported.score.get());
     ASSERT_GT(systems.size(), 1);
     for (CScSystem* system : systems) {
-        SCOPED_TRACE(QString("bars %1+%2").arg(system->GetFirstBarNo()).arg(system->GetBarCount()).toStdString());
+        SCOPED_TRACE(
+            QString("bars %1+%2").arg(system->GetFirstBarNo()).arg(system->GetBarCount()).toStdString());
         EXPECT_LE(RoomNeeded(system), 1.0);
     }
 }

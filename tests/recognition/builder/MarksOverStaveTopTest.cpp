@@ -113,7 +113,10 @@ TEST_F(MarksOverStaveTopTest, OnlyAMarkSizedPieceReachingIntoTheBandAloneIsTheBa
     };
     const Case cases[] = {
         {"a lone mark rising over the band", {Block(700, y, w, h)}, {0}, true},
-        {"a lone mark's two letters", {Block(700, y, w, h), Block(700 + w + kSpace / 4, y, w, h)}, {0, 1}, true},
+        {"a lone mark's two letters",
+         {Block(700, y, w, h), Block(700 + w + kSpace / 4, y, w, h)},
+         {0, 1},
+         true},
         // The letter's foot stays over the band, or it would be a mark-sized piece of the band itself.
         {"a letter of a title word beside it",
          {Block(700, y, w, h), Block(700 + w + kSpace / 2, band - 2 * kSpace - 1, w, 2 * kSpace)},
@@ -135,7 +138,8 @@ TEST_F(MarksOverStaveTopTest, OnlyAMarkSizedPieceReachingIntoTheBandAloneIsTheBa
           Block(700 - 9 * kSpace, y + h / 2 - kSpace / 2, 8 * kSpace + kSpace / 2, kSpace)},
          {0, 1},
          false},
-        // Over a hairpin or high notes a mark rises further: its last rows in the band still make it the band's.
+        // Over a hairpin or high notes a mark rises further: its last rows in the band still make it the
+        // band's.
         {"its middle over the band", {Block(700, band - h + 4, w, h)}, {0}, true},
         {"wholly over the band", {Block(700, band - h - 1, w, h)}, {0}, false},
         {"starting in the band", {Block(700, band + 4, w, h)}, {0}, false},

@@ -104,10 +104,10 @@ TEST_F(StaveDirectionsTest, PlayingDirectionsBecomeExpressionTextsAndWordsThatAr
         bool direction;
     };
     const Case cases[] = {
-        {"dim.", true},   {"cresc.", true}, {"Cresc.", true}, {"legato", true}, {"rit.", true},
-        {"poco", true},   {"a", false},     {"con", false},   {"and", false},
-        {"time", false},  {"dimmer", false}, {"Herz", false},  {"m.g.", true},  {"m.d.", true},
-        {"R.H.", true},   {"me", false},
+        {"dim.", true}, {"cresc.", true}, {"Cresc.", true},  {"legato", true},
+        {"rit.", true}, {"poco", true},   {"a", false},      {"con", false},
+        {"and", false}, {"time", false},  {"dimmer", false}, {"Herz", false},
+        {"m.g.", true}, {"m.d.", true},   {"R.H.", true},    {"me", false},
     };
     for (const Case& c : cases) {
         semkit::SemTree tree = OneStaffOneBar();
@@ -326,7 +326,8 @@ TEST_F(StaveDirectionsTest, AMeasureWordAndTheChangeAfterItOnItsRowAreOneDirecti
             reading.elements.append({word, 95.0f, left, top, left + 20 * int(word.size()), top + 30,
                                      OcrElement::kNoPointSize, int(reading.symbols.size())});
             for (int i = 0; i < word.size(); ++i)
-                reading.symbols.append({QString(word[i]), 95.0f, left + 20 * i, top, left + 20 * i + 20, top + 30});
+                reading.symbols.append(
+                    {QString(word[i]), 95.0f, left + 20 * i, top, left + 20 * i + 20, top + 30});
         }
         CLoadSem::LyricLines lines;
         builder->ReadStaveTextReading(reading, &lines, 25, kPageSpacing, 0, 0, 0);

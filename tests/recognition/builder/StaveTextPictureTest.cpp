@@ -179,8 +179,8 @@ TEST(StaveTextPicture, AFirstOrLastLetterTheEngineTookBesideAWordIsFoundOnThePag
         const char* name;
         QRect ink;
         bool found;
-        QRect mark = QRect(); // a small piece read as text over the row as well
-        QRect line = QRect(); // more ink on the page, that the engine took
+        QRect mark = QRect();         // a small piece read as text over the row as well
+        QRect line = QRect();         // more ink on the page, that the engine took
         QVector<QRect> crossing = {}; // a line drawn across the letter as well
     };
     const Case cases[] = {
@@ -206,10 +206,11 @@ TEST(StaveTextPicture, AFirstOrLastLetterTheEngineTookBesideAWordIsFoundOnThePag
         // "poco" under a slur through its p: the slur's runs, thin from the band's edges in, are no letter.
         {"a descender letter crossed by a slur", QRect(498, 500, 20, 31), true, QRect(), QRect(),
          SlantedLine(512, 440, 492, 580, 3)},
-        {"a slur beside the word alone", QRect(), false, QRect(), QRect(), SlantedLine(512, 440, 492, 580, 3)},
+        {"a slur beside the word alone", QRect(), false, QRect(), QRect(),
+         SlantedLine(512, 440, 492, 580, 3)},
         // Ink as wide as a letter's stroke running out of the band is no line to take away.
-        {"a letter joined to a broad stroke out of the band", QRect(498, 500, 20, 31), false, QRect(), QRect(),
-         SlantedLine(512, 440, 492, 580, 10)},
+        {"a letter joined to a broad stroke out of the band", QRect(498, 500, 20, 31), false, QRect(),
+         QRect(), SlantedLine(512, 440, 492, 580, 10)},
     };
     for (const Case& c : cases) {
         QImage page(800, 800, QImage::Format_Grayscale8);

@@ -741,11 +741,11 @@ TEST_F(StaveTextWordsTest, WordsReadFromTheClefAtTheSystemsStartMakeNoSyllable)
     };
     const Word words[] = {
         {QStringLiteral("\u00e9"), 165, 360, 540, false}, // a treble clef from above the staff to below it
-        {QStringLiteral("yi,"), 165, 410, 470, false},     // a bass clef
-        {QStringLiteral("la"), 455, 520, 550, true},       // under the note
-        {QStringLiteral("O"), 400, 520, 550, true},        // beyond two spaces from the start
-        {QStringLiteral("12"), 160, 520, 550, false},      // digits: the bar number, not dropped
-        {QStringLiteral("Ach"), 165, 560, 590, true},      // three spaces below the staff: no clef's
+        {QStringLiteral("yi,"), 165, 410, 470, false},    // a bass clef
+        {QStringLiteral("la"), 455, 520, 550, true},      // under the note
+        {QStringLiteral("O"), 400, 520, 550, true},       // beyond two spaces from the start
+        {QStringLiteral("12"), 160, 520, 550, false},     // digits: the bar number, not dropped
+        {QStringLiteral("Ach"), 165, 560, 590, true},     // three spaces below the staff: no clef's
     };
     semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
     const int system = tree.AddSystem(100, 40, 400, 64);
