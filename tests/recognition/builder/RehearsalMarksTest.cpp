@@ -6,7 +6,32 @@
 
 namespace {
 
-using RehearsalMarksTest = BuilderTest;
+class RehearsalMarksTest : public BuilderTest
+{
+protected:
+    // A page of one staff with one bar, read with these pieces lying over it.
+    void LoadOneBarUnder(const QVector<SemBitmapPiece>& pieces)
+    {
+        semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
+        const int system = tree.AddSystem(250, 40, 500, 64);
+        tree.AddBar(system, tree.AddStaff(system, 250, kStaffSize), {});
+        MakeBuilder();
+        builder->SetPagePieces(pieces);
+        builder->Load(tree.Finish(), &widths, &heights);
+    }
+
+    // The marks over that bar, each with whether it is numbered.
+    QMap<QString, bool> MarksOfTheBar()
+    {
+        QMap<QString, bool> marks;
+        CScGuideBar* column = Bar(0, 0) ? Bar(0, 0)->GetSuperGuideBar() : nullptr;
+        for (int i = 0; column && i < column->GetSubObjectCount(); ++i) {
+            if (auto* mark = qobject_cast<CScRehearsalMark*>(column->GetSubObjectAt(i)))
+                marks.insert(mark->GetText(), mark->IsNumbered());
+        }
+        return marks;
+    }
+};
 
 TEST(RehearsalTexts, NumbersOneToTwelveCountAndNothingLegibleMakesNoMark)
 {
@@ -46,26 +71,15 @@ TEST(RehearsalTexts, NumbersOneToTwelveCountAndNothingLegibleMakesNoMark)
 
 TEST_F(RehearsalMarksTest, FramedPiecesAboveABarBecomeMarksAndEmptyOrSmallFramesDoNot)
 {
-    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
-    const int system = tree.AddSystem(250, 40, 500, 64);
-    tree.AddBar(system, tree.AddStaff(system, 250, kStaffSize), {});
-    MakeBuilder();
     QImage small = textkit::DrawText(QStringLiteral("4"), 14, true); // under 40 pixels: no frame
     ASSERT_LT(small.width(), 40);
-    builder->SetPagePieces({
+    LoadOneBarUnder({
         textkit::MakePiece(textkit::DrawText(QStringLiteral("7"), 40, true), 600, 850),
         textkit::MakePiece(textkit::DrawText(QStringLiteral("b"), 40, true), 900, 850),
         textkit::MakePiece(textkit::DrawText(QString(), 40, true), 1200, 850),
         textkit::MakePiece(small, 1500, 900),
     });
-    builder->Load(tree.Finish(), &widths, &heights);
-    CScGuideBar* column = Bar(0, 0) ? Bar(0, 0)->GetSuperGuideBar() : nullptr;
-    ASSERT_TRUE(column);
-    QMap<QString, bool> marks;
-    for (int i = 0; i < column->GetSubObjectCount(); ++i) {
-        if (auto* mark = qobject_cast<CScRehearsalMark*>(column->GetSubObjectAt(i)))
-            marks.insert(mark->GetText(), mark->IsNumbered());
-    }
+    const QMap<QString, bool> marks = MarksOfTheBar();
     EXPECT_EQ(marks.keys(), (QStringList{"7", "B"}));
     EXPECT_TRUE(marks.value("7"));
     EXPECT_FALSE(marks.value("B"));
@@ -94,10 +108,6 @@ QImage TightLetter(const QString& letter, int pixelSize)
 
 TEST_F(RehearsalMarksTest, ClosedLettersLikeFramesMakeNoMarkButAFramedLetterDoes)
 {
-    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
-    const int system = tree.AddSystem(250, 40, 500, 64);
-    tree.AddBar(system, tree.AddStaff(system, 250, kStaffSize), {});
-    MakeBuilder();
     // The letters pass for frames by their edges alone, so only what lies inside tells them apart.
     QVector<SemBitmapPiece> pieces;
     int x = 600;
@@ -107,42 +117,22 @@ TEST_F(RehearsalMarksTest, ClosedLettersLikeFramesMakeNoMarkButAFramedLetterDoes
         x += 300;
     }
     pieces.push_back(textkit::MakePiece(textkit::DrawText(QStringLiteral("D"), 40, true), x, 850));
-    builder->SetPagePieces(pieces);
-    builder->Load(tree.Finish(), &widths, &heights);
-    CScGuideBar* column = Bar(0, 0) ? Bar(0, 0)->GetSuperGuideBar() : nullptr;
-    ASSERT_TRUE(column);
-    QStringList marks;
-    for (int i = 0; i < column->GetSubObjectCount(); ++i) {
-        if (auto* mark = qobject_cast<CScRehearsalMark*>(column->GetSubObjectAt(i)))
-            marks << mark->GetText();
-    }
-    EXPECT_EQ(marks, QStringList{"D"});
+    LoadOneBarUnder(pieces);
+    EXPECT_EQ(MarksOfTheBar().keys(), QStringList{"D"});
 }
 
 TEST_F(RehearsalMarksTest, ALetterThePageKeepsApartFromItsFrameIsReadWithIt)
 {
-    semkit::SemTree tree(kEngineHeight, kImageHeight, kPageSpacing);
-    const int system = tree.AddSystem(250, 40, 500, 64);
-    tree.AddBar(system, tree.AddStaff(system, 250, kStaffSize), {});
-    MakeBuilder();
     // A framed E cut in two as the page's pieces are: the frame alone, and the letter standing free in it.
     const QImage framed = textkit::DrawText(QStringLiteral("E"), 40, true);
     QImage frame = framed.copy();
     QImage letter = framed.copy(8, 8, framed.width() - 16, framed.height() - 16);
     QPainter(&frame).fillRect(8, 8, frame.width() - 16, frame.height() - 16, Qt::white);
-    builder->SetPagePieces({
+    LoadOneBarUnder({
         textkit::MakePiece(frame, 900, 850),
         textkit::MakePiece(letter, 908, 858),
     });
-    builder->Load(tree.Finish(), &widths, &heights);
-    CScGuideBar* column = Bar(0, 0) ? Bar(0, 0)->GetSuperGuideBar() : nullptr;
-    ASSERT_TRUE(column);
-    QStringList marks;
-    for (int i = 0; i < column->GetSubObjectCount(); ++i) {
-        if (auto* mark = qobject_cast<CScRehearsalMark*>(column->GetSubObjectAt(i)))
-            marks << mark->GetText();
-    }
-    EXPECT_EQ(marks, QStringList{"E"});
+    EXPECT_EQ(MarksOfTheBar().keys(), QStringList{"E"});
 }
 
 } // namespace
