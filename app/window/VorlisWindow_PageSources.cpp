@@ -286,6 +286,14 @@ void VorlisWindow::cmd_App()
         cmd_SetPreference();
         return;
     }
+    // No service address comes with the program: without one, every download would be refused unsaid.
+    if (!IsFileStoreAddress(settings.value(QStringLiteral("AppFileStoreUrl")).toString())) {
+        QMessageBox::information(VorlisWindow::GetMainWindow(), QCoreApplication::applicationName(),
+                                 tr("Give the address of the phone app's file store in the preferences "
+                                    "first (Phone app file store)."));
+        cmd_SetPreference();
+        return;
+    }
     SetBusyCursor(3);
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/TempFiles/"));
     AppServer server;

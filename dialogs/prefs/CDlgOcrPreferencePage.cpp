@@ -76,6 +76,11 @@ CDlgOcrPreferencePage::CDlgOcrPreferencePage(QWidget* parent) : QDialog(parent)
     pathEdit->setReadOnly(true);
     selectButton = new QToolButton(this);
     selectButton->setObjectName(QStringLiteral("selectButton"));
+    label_fileStore = new QLabel(this);
+    label_fileStore->setObjectName(QStringLiteral("label_fileStore"));
+    fileStoreEdit = new QLineEdit(this);
+    fileStoreEdit->setObjectName(QStringLiteral("fileStoreEdit"));
+    fileStoreEdit->setPlaceholderText(QStringLiteral("https://"));
     label_barcode = new QLabel(this);
     label_barcode->setObjectName(QStringLiteral("label_barcode"));
     label_barcode->setFrameShape(QFrame::NoFrame);
@@ -121,10 +126,14 @@ CDlgOcrPreferencePage::CDlgOcrPreferencePage(QWidget* parent) : QDialog(parent)
     horizontalLayout->addWidget(label_3);
     horizontalLayout->addWidget(pathEdit);
     horizontalLayout->addWidget(selectButton);
+    auto* fileStoreLayout = new QHBoxLayout;
+    fileStoreLayout->addWidget(label_fileStore);
+    fileStoreLayout->addWidget(fileStoreEdit);
     auto* verticalLayout_3 = new QVBoxLayout;
     verticalLayout_3->addLayout(verticalLayout_2);
     verticalLayout_3->addLayout(verticalLayout);
     verticalLayout_3->addLayout(horizontalLayout);
+    verticalLayout_3->addLayout(fileStoreLayout);
     verticalLayout_3->addStretch();
     auto* horizontalLayout_4 = new QHBoxLayout;
     horizontalLayout_4->addLayout(verticalLayout_3);
@@ -169,6 +178,7 @@ void CDlgOcrPreferencePage::RetranslateUi()
         comboBox->setItemText(i, editors[i]);
     label_3->setText(tr("Path:"));
     selectButton->setText(tr("Select file"));
+    label_fileStore->setText(tr("Phone app file store:"));
     if (!m_bPairingFailed)
         label_barcode_text->setText(tr("Scan this QR code with our mobile Cantivo Capture app"));
     Btn_OK->setText(tr("OK"));
@@ -207,6 +217,8 @@ void CDlgOcrPreferencePage::InitDialog()
             ReadSettingsBool(settings, QStringLiteral("AutomaticCheckForUpdates"), true));
         checkBoxAskLyricLanguage->setChecked(
             ReadSettingsBool(settings, QStringLiteral("ShowRecognitionLanguageDialog"), false));
+        m_fileStoreRead = settings.value(QStringLiteral("AppFileStoreUrl")).toString();
+        fileStoreEdit->setText(m_fileStoreRead);
     }
 
     // The stored code stays while its image is there at the right size; anything else gets a new one.
@@ -267,6 +279,23 @@ void CDlgOcrPreferencePage::Apply()
     if (m_pEditorPaths && favorite >= 0 && favorite <= kOtherEditorIndex && favorite < m_pEditorPaths->size())
         (*m_pEditorPaths)[favorite] = pathEdit->text();
     settings.setValue(QStringLiteral("FavoriteNotationEditor"), favorite);
+
+    const QString fileStore = fileStoreEdit->text().trimmed();
+    if (fileStore != m_fileStoreRead.trimmed()) {
+        if (fileStore.isEmpty()) {
+            settings.remove(QStringLiteral("AppFileStoreUrl"));
+            m_fileStoreRead.clear();
+        } else if (IsFileStoreAddress(fileStore)) {
+            settings.setValue(QStringLiteral("AppFileStoreUrl"), fileStore);
+            m_fileStoreRead = fileStore;
+        } else {
+            // The pages and the pairing code travel to this address: only an encrypted one is taken.
+            QMessageBox::warning(this, tr("Preferences"),
+                                 tr("The file store address must be an https address with a host name. "
+                                    "The address stays as it was."));
+            fileStoreEdit->setText(m_fileStoreRead);
+        }
+    }
 
     if (!m_bEmbedded)
         accept();

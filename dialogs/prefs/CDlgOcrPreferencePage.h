@@ -88,10 +88,17 @@ private:
     QLabel* label_3 = nullptr;
     QLineEdit* pathEdit = nullptr;
     QToolButton* selectButton = nullptr;
+    // The address of the file store where the phone app leaves its pages ("AppFileStoreUrl"): no service
+    // address comes with the program, so the user gives the one of the service the phone app uses.
+    QLabel* label_fileStore = nullptr;
+    QLineEdit* fileStoreEdit = nullptr;
     QLabel* label_barcode = nullptr;
     QLabel* label_barcode_text = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Refresh = nullptr;
     bool m_bPairingFailed = false;
+
+private:
+    QString m_fileStoreRead; // the address as read, so an untouched field writes nothing
 };

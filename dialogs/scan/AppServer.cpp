@@ -55,12 +55,17 @@ QSettings Settings()
 }
 
 // A base address from the settings, when it is an https address with a host; refused otherwise (logged).
+bool IsSecureAddress(const QUrl& url)
+{
+    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           !url.host().isEmpty();
+}
+
 bool SecureBase(const char* key, QUrl* base)
 {
     const QString text = Settings().value(QString::fromLatin1(key)).toString().trimmed();
     QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
-        url.host().isEmpty()) {
+    if (!IsSecureAddress(url)) {
         qWarning() << "refused: the setting" << key << "is no https address";
         return false;
     }
@@ -323,6 +328,11 @@ bool AppServer::downloadFile(const QString& name, QString* localPath)
 QString CreatePairingCode()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool IsFileStoreAddress(const QString& text)
+{
+    return IsSecureAddress(QUrl(text.trimmed(), QUrl::StrictMode));
 }
 
 bool IsPairingCode(const QString& text)

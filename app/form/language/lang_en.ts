@@ -2055,6 +2055,10 @@
 <context>
     <name>VorlisWindow</name>
     <message>
+        <source>msg_download_file_err</source>
+        <translation>Error loading file</translation>
+    </message>
+    <message>
         <source>Find in Lyrics</source>
         <translation type="unfinished"></translation>
     </message>

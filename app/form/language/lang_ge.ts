@@ -2062,6 +2062,10 @@
 <context>
     <name>VorlisWindow</name>
     <message>
+        <source>msg_download_file_err</source>
+        <translation>Fehler beim Laden der Datei</translation>
+    </message>
+    <message>
         <source>Cantivo Notation file (*.ctnf)</source>
         <translation>Cantivo-Notationsdatei (*.ctnf)</translation>
     </message>

@@ -59,23 +59,36 @@ TEST_F(ScanTest, APdfOnTheCommandLineBringsItsPages)
     EXPECT_EQ(Window().GetFrameView()->GetCurrentScore()->GetPageCount(), 3);
 }
 
-TEST_F(ScanTest, ThePhoneAppIsAskedOnlyWithAPairingCode)
+TEST_F(ScanTest, ThePhoneAppIsAskedOnlyWithAPairingCodeAndAFileStore)
 {
-    // No service address is set here, so a download that is tried fails and says so.
+    const QString code = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Nothing listens on the file store's port here, so a download that is tried fails and says so in words.
+    const QString store = QStringLiteral("https://127.0.0.1:1");
     struct Case
     {
         QString code;
-        int nBoxes;
-    } cases[] = {{QStringLiteral("../../secret"), 0},
-                 {QStringLiteral("x.pdf?y="), 0},
-                 {QString(), 0},
-                 {QUuid::createUuid().toString(QUuid::WithoutBraces), 1}};
+        QString fileStore;
+        QString boxText; // empty: no box
+    } cases[] = {
+        {QStringLiteral("../../secret"), store, QString()},
+        {QStringLiteral("x.pdf?y="), store, QString()},
+        {QString(), store, QString()},
+        {code, QString(), QStringLiteral("file store")},
+        {code, QStringLiteral("http://127.0.0.1:1"), QStringLiteral("file store")},
+        {code, store, QStringLiteral("Error loading file")},
+    };
     for (const Case& c : cases) {
         boxTexts.clear();
         Settings().setValue("QrCode", c.code);
+        Settings().setValue("AppFileStoreUrl", c.fileStore);
         Window().cmd_App();
         QApplication::processEvents();
-        EXPECT_EQ(boxTexts.size(), c.nBoxes) << c.code.toStdString();
+        if (c.boxText.isEmpty()) {
+            EXPECT_TRUE(boxTexts.isEmpty()) << c.code.toStdString();
+        } else {
+            ASSERT_EQ(boxTexts.size(), 1) << c.code.toStdString() << " " << c.fileStore.toStdString();
+            EXPECT_TRUE(boxTexts[0].contains(c.boxText)) << boxTexts[0].toStdString();
+        }
         EXPECT_EQ(VorlisWindow::GetImageEditorMode(), 0);
         EXPECT_EQ(Window().GetFilesList()->count(), 0);
     }

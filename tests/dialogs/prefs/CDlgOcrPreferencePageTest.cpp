@@ -1,6 +1,7 @@
 #include "dialogs/prefs/CDlgOcrPreferencePage.h"
 
 #include "dialogs/prefs/CDlgPreferences.h"
+#include "kit/ModalDriver.h"
 #include "kit/SourceTree.h"
 #include "recognition/run/CDlgOcrPreference.h"
 
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -167,6 +169,47 @@ TEST_F(CDlgOcrPreferencePageTest, ApplyStoresTheBoxesTheFlagsAndTheFavouriteEdit
     EXPECT_EQ(settings.value(QStringLiteral("ConvertGermanChordNames")).toBool(), true);
     EXPECT_EQ(settings.value(QStringLiteral("FavoriteNotationEditor")).toInt(), 2);
     EXPECT_EQ(favorite, 2);
+}
+
+// The phone app's pages come from the file store the user names: an https address is stored, an empty field
+// forgets it, and anything else is refused with a warning and leaves the stored address as it was.
+TEST_F(CDlgOcrPreferencePageTest, TheFileStoreAddressIsStoredOnlyWhenItIsHttps)
+{
+    const QString stored = QStringLiteral("https://old.example.org/store");
+    struct Case
+    {
+        QString typed;
+        QVariant expected; // invalid: the key is gone
+        int nWarnings;
+    } cases[] = {
+        {QStringLiteral("  https://files.example.org/pages/ "), QStringLiteral("https://files.example.org/pages/"), 0},
+        {QString(), QVariant(), 0},
+        {QStringLiteral("http://files.example.org"), stored, 1},
+        {QStringLiteral("files.example.org"), stored, 1},
+        {QStringLiteral("https://"), stored, 1},
+        {stored, stored, 0},
+    };
+    for (const Case& c : cases) {
+        Settings().setValue(QStringLiteral("AppFileStoreUrl"), stored);
+        int nWarnings = 0;
+        uitest::ModalDriver driver([&nWarnings](QWidget* pModal) {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                ++nWarnings;
+                pBox->accept();
+            }
+        });
+        Page page;
+        auto* pEdit = Child<QLineEdit>(page, "fileStoreEdit");
+        ASSERT_NE(pEdit, nullptr);
+        EXPECT_EQ(pEdit->text(), stored);
+        pEdit->setText(c.typed);
+        page.Apply();
+        EXPECT_EQ(nWarnings, c.nWarnings) << c.typed.toStdString();
+        EXPECT_EQ(Settings().value(QStringLiteral("AppFileStoreUrl")), c.expected) << c.typed.toStdString();
+        if (c.nWarnings) {
+            EXPECT_EQ(pEdit->text(), stored) << "a refused address shows the stored one again";
+        }
+    }
 }
 
 TEST_F(CDlgOcrPreferencePageTest, TheEditorRowFollowsTheChoice)
