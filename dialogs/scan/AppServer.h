@@ -77,7 +77,8 @@ private:
 
 // A new pairing code: the text of a random UUID without braces, 36 characters.
 QString CreatePairingCode();
-// True when the text can serve as the file store's address (the setting "AppFileStoreUrl"): https, with a host.
+// True when the text can serve as the file store's address (the setting "AppFileStoreUrl"): https, with a
+// host.
 bool IsFileStoreAddress(const QString& text);
 // True when the text is a pairing code as CreatePairingCode makes them (lower-case UUID text).
 bool IsPairingCode(const QString& text);

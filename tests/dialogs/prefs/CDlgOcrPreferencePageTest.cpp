@@ -182,7 +182,8 @@ TEST_F(CDlgOcrPreferencePageTest, TheFileStoreAddressIsStoredOnlyWhenItIsHttps)
         QVariant expected; // invalid: the key is gone
         int nWarnings;
     } cases[] = {
-        {QStringLiteral("  https://files.example.org/pages/ "), QStringLiteral("https://files.example.org/pages/"), 0},
+        {QStringLiteral("  https://files.example.org/pages/ "),
+         QStringLiteral("https://files.example.org/pages/"), 0},
         {QString(), QVariant(), 0},
         {QStringLiteral("http://files.example.org"), stored, 1},
         {QStringLiteral("files.example.org"), stored, 1},
