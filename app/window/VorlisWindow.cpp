@@ -473,8 +473,9 @@ void VorlisWindow::PlaceSourceArrows()
 
 void VorlisWindow::RefreshSourceImageView()
 {
-    if (m_ui.widget_source)
-        m_ui.widget_source->update();
+    // A repaint alone would copy the page rendered at the pane's old size.
+    if (CImageSourceView* pSource = GetImageSourceView())
+        pSource->RefreshView();
 }
 
 void VorlisWindow::HidePalettesExcept(QWidget* pPalette)

@@ -731,6 +731,7 @@ protected:
     bool event(QEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     // The score of the working view (else of the frame's view); null without one.

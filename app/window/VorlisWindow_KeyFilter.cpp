@@ -116,6 +116,24 @@ bool IsScoreViewShiftArrow(const QKeyEvent* pKey)
     return bArrow && modifiers == Qt::ShiftModifier && qobject_cast<CScoreView*>(QApplication::focusWidget());
 }
 
+// A key pressed with Ctrl that reached the filter as a plain key press: a command's shortcut would have run
+// before. Typed into a text entry it stays the entry's (Ctrl+C, Ctrl+Left); Ctrl+Shift with an arrow is the
+// view's small move of the selection, and the modifier keys alone start a combination.
+bool IsUnclaimedControlKey(const QKeyEvent* pKey)
+{
+    const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & Qt::ControlModifier))
+        return false;
+    const int nKey = pKey->key();
+    if (nKey == Qt::Key_Control || nKey == Qt::Key_Shift || nKey == Qt::Key_Alt || nKey == Qt::Key_Meta)
+        return false;
+    const bool bArrow =
+        nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Up || nKey == Qt::Key_Down;
+    if (bArrow && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return !IsTextEntry(QApplication::focusWidget());
+}
+
 } // namespace
 
 bool VorlisWindow::HasInPlaceTextEditor() const
@@ -353,6 +371,15 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         QString text;
         GetKeyText(static_cast<QKeyEvent*>(pEvent), text);
         if (DispatchKeyText(text))
+            return true;
+    }
+    if (type == QEvent::KeyPress && !bPopupKey && !bDialogKey && !m_bFreshDocument && GetFrameView() &&
+        IsUnclaimedControlKey(static_cast<QKeyEvent*>(pEvent))) {
+        // A Ctrl key that no command took is never the score's plain key: the view would paste on
+        // Ctrl+Shift+V or delete the selection on Ctrl+Delete. While a chord or symbol is being placed, the
+        // view keeps them.
+        CScScore* pScore = GetFrameView()->GetCurrentScore();
+        if ((!pScore || !pScore->IsEditStatus()) && isActiveWindow())
             return true;
     }
     if (type == QEvent::Enter || type == QEvent::Leave) {
