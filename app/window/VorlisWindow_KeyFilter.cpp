@@ -1,6 +1,6 @@
 // The window's filter over every event of the application: keys stay with an open in-place text editor, the
 // hidden menu's actions get their keys, full screen runs the window's commands by the text of their keys,
-// files handed over by the desktop open, and F1 reaches the manual through the help action.
+// files handed over by the desktop open, and F1 opens the manual.
 
 #include "app/window/VorlisWindow.h"
 
@@ -235,6 +235,13 @@ bool VorlisWindow::RunKeyTableEntry(const char* pszAction)
 
 void VorlisWindow::cmd_Online_Help()
 {
+    // The Help menu leads to the support page; F1 opens the manual itself.
+    const char* pszPage = GetInterfaceLanguage() == 1 ? "/support/" : "/en/support/";
+    QDesktopServices::openUrl(QUrl(QLatin1String(kManualHost) + QLatin1String(pszPage)));
+}
+
+void VorlisWindow::OpenManual()
+{
     const char* pszPage = GetInterfaceLanguage() == 1 ? "/files/support/handbuch/WillkommenbeiCantivo.html"
                                                        : "/files/support/manual/WelcometoCantivo.html";
     QDesktopServices::openUrl(QUrl(QLatin1String(kManualHost) + QLatin1String(pszPage)));
@@ -352,6 +359,15 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
                 return true;
             }
         }
+    }
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_F1 &&
+        !(static_cast<QKeyEvent*>(pEvent)->modifiers() & ~Qt::KeypadModifier)) {
+        // F1 is the help action's key too: claimed before that shortcut runs, the press opens the manual.
+        pEvent->accept();
+        if (type == QEvent::KeyPress)
+            OpenManual();
+        return true;
     }
     if (type == QEvent::ShortcutOverride && GetFrameView()) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);

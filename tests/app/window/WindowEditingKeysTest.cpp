@@ -391,17 +391,20 @@ TEST_F(WindowEditingKeysTest, ControlZAndTheRedoKeyUndoAndRedoAndControlASelects
     EXPECT_TRUE(Selection()->IsAllSelectMode());
 }
 
-TEST_F(WindowEditingKeysTest, F1OpensTheManualThroughTheHelpAction)
+TEST_F(WindowEditingKeysTest, F1OpensTheManualAndTheHelpMenuTheSupportPage)
 {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     Activate();
     QSignalSpy help(Ui().actionOnline_Help, &QAction::triggered);
     QTest::keyClick(View(), Qt::Key_F1);
+    // The menu's entry itself, as a click on it runs it.
+    Ui().actionOnline_Help->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(help.count(), 1);
-    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(help.count(), 1) << "the key is the manual's, not a second run of the menu entry";
+    ASSERT_EQ(recorder.urls.size(), 2);
     EXPECT_EQ(recorder.urls[0].path(), QStringLiteral("/files/support/manual/WelcometoCantivo.html"));
+    EXPECT_EQ(recorder.urls[1].path(), QStringLiteral("/en/support/"));
 }
 
 TEST_F(WindowEditingKeysTest, APlainCRunsTheHiddenChordEditAndCopiesNothing)
