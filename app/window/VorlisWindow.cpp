@@ -473,8 +473,9 @@ void VorlisWindow::PlaceSourceArrows()
 
 void VorlisWindow::RefreshSourceImageView()
 {
-    if (m_ui.widget_source)
-        m_ui.widget_source->update();
+    // A repaint alone would copy the page rendered at the pane's old size.
+    if (CImageSourceView* pSource = GetImageSourceView())
+        pSource->RefreshView();
 }
 
 void VorlisWindow::HidePalettesExcept(QWidget* pPalette)
@@ -611,6 +612,15 @@ void VorlisWindow::GetShortcutActions(QList<QAction*>& actions)
 
 void VorlisWindow::UpdateMenuTexts()
 {
+    // The tool bar's two export buttons have no text of their own in the form: without these a pointer over
+    // them shows no tip, and the tool bar's overflow menu lists them blank.
+    const QString xmlText = QCoreApplication::translate("VorlisScanClass", "Export as MusicXML");
+    m_ui.actionSave->setText(xmlText);
+    m_ui.actionSave->setToolTip(xmlText);
+    const QString programText =
+        QCoreApplication::translate("VorlisScanClass", "Export to notation software...");
+    m_ui.actionExport_to_notation_software->setText(programText);
+    m_ui.actionExport_to_notation_software->setToolTip(programText);
     if (m_pExitAction)
         m_pExitAction->setText(QCoreApplication::translate("VorlisScanClass", "Exit"));
     if (m_pProgramLogAction)

@@ -731,6 +731,7 @@ protected:
     bool event(QEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     // The score of the working view (else of the frame's view); null without one.
@@ -760,6 +761,8 @@ private:
 public:
     // Every event of the application passes here first (the window filters the application object).
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    // The manual page of the interface language in the system browser (F1).
+    void OpenManual();
     // The text of a key press as the full-screen table compares it: modifiers, then the key.
     static void GetKeyText(class QKeyEvent* pEvent, QString& text);
     // True when one of the action's shortcuts, as the shortcut editor shows it (key names in the interface

@@ -76,6 +76,13 @@ void VorlisWindow::changeEvent(QEvent* pEvent)
     QMainWindow::changeEvent(pEvent);
 }
 
+void VorlisWindow::resizeEvent(QResizeEvent* pEvent)
+{
+    QMainWindow::resizeEvent(pEvent);
+    // The scanned page beside the score is drawn for the pane's size, which follows the window's.
+    RefreshSourceImageView();
+}
+
 void VorlisWindow::paintEvent(QPaintEvent* pEvent)
 {
     (void)pEvent;

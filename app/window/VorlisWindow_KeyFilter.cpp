@@ -1,6 +1,6 @@
 // The window's filter over every event of the application: keys stay with an open in-place text editor, the
 // hidden menu's actions get their keys, full screen runs the window's commands by the text of their keys,
-// files handed over by the desktop open, and F1 reaches the manual through the help action.
+// files handed over by the desktop open, and F1 opens the manual.
 
 #include "app/window/VorlisWindow.h"
 
@@ -116,6 +116,24 @@ bool IsScoreViewShiftArrow(const QKeyEvent* pKey)
     return bArrow && modifiers == Qt::ShiftModifier && qobject_cast<CScoreView*>(QApplication::focusWidget());
 }
 
+// A key pressed with Ctrl that reached the filter as a plain key press: a command's shortcut would have run
+// before. Typed into a text entry it stays the entry's (Ctrl+C, Ctrl+Left); Ctrl+Shift with an arrow is the
+// view's small move of the selection, and the modifier keys alone start a combination.
+bool IsUnclaimedControlKey(const QKeyEvent* pKey)
+{
+    const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & Qt::ControlModifier))
+        return false;
+    const int nKey = pKey->key();
+    if (nKey == Qt::Key_Control || nKey == Qt::Key_Shift || nKey == Qt::Key_Alt || nKey == Qt::Key_Meta)
+        return false;
+    const bool bArrow =
+        nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Up || nKey == Qt::Key_Down;
+    if (bArrow && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return !IsTextEntry(QApplication::focusWidget());
+}
+
 } // namespace
 
 bool VorlisWindow::HasInPlaceTextEditor() const
@@ -216,6 +234,13 @@ bool VorlisWindow::RunKeyTableEntry(const char* pszAction)
 }
 
 void VorlisWindow::cmd_Online_Help()
+{
+    // The Help menu leads to the support page; F1 opens the manual itself.
+    const char* pszPage = GetInterfaceLanguage() == 1 ? "/support/" : "/en/support/";
+    QDesktopServices::openUrl(QUrl(QLatin1String(kManualHost) + QLatin1String(pszPage)));
+}
+
+void VorlisWindow::OpenManual()
 {
     const char* pszPage = GetInterfaceLanguage() == 1 ? "/files/support/handbuch/WillkommenbeiCantivo.html"
                                                        : "/files/support/manual/WelcometoCantivo.html";
@@ -335,6 +360,15 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
             }
         }
     }
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_F1 &&
+        !(static_cast<QKeyEvent*>(pEvent)->modifiers() & ~Qt::KeypadModifier)) {
+        // F1 is the help action's key too: claimed before that shortcut runs, the press opens the manual.
+        pEvent->accept();
+        if (type == QEvent::KeyPress)
+            OpenManual();
+        return true;
+    }
     if (type == QEvent::ShortcutOverride && GetFrameView()) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
         if ((pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter) && m_pTempoField)
@@ -353,6 +387,15 @@ bool VorlisWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
         QString text;
         GetKeyText(static_cast<QKeyEvent*>(pEvent), text);
         if (DispatchKeyText(text))
+            return true;
+    }
+    if (type == QEvent::KeyPress && !bPopupKey && !bDialogKey && !m_bFreshDocument && GetFrameView() &&
+        IsUnclaimedControlKey(static_cast<QKeyEvent*>(pEvent))) {
+        // A Ctrl key that no command took is never the score's plain key: the view would paste on
+        // Ctrl+Shift+V or delete the selection on Ctrl+Delete. While a chord or symbol is being placed, the
+        // view keeps them.
+        CScScore* pScore = GetFrameView()->GetCurrentScore();
+        if ((!pScore || !pScore->IsEditStatus()) && isActiveWindow())
             return true;
     }
     if (type == QEvent::Enter || type == QEvent::Leave) {

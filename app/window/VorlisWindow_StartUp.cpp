@@ -186,6 +186,8 @@ void VorlisWindow::OnCmd_actionQuickStart()
                 return;
             AddImageFiles({path});
         }
+        // As after every open: a shared abbreviation is pointed out, and the manager opens to fix it in.
+        CheckDuplicateAbbreviations(true);
         return;
     }
     case CDlgFileQuickStart::kOpenCommand:

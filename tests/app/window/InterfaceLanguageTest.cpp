@@ -101,3 +101,26 @@ TEST_F(InterfaceLanguageTest, TheScoreAreaSpeaksTheLanguageToo)
     EXPECT_EQ(pArea->GetBarNavigator()->GetLabel()->text(), QStringLiteral("5\\12 Bar"));
     EXPECT_EQ(pArea->GetVoiceBox()->itemText(3), QStringLiteral("Voice 3"));
 }
+
+TEST_F(InterfaceLanguageTest, TheToolBarsExportButtonsNameThemselvesInEitherLanguage)
+{
+    Build();
+    struct Case
+    {
+        int nLanguage;
+        const char* pszXml;
+        const char* pszProgram;
+    };
+    const Case cases[] = {{0, "Export as Music XML", "Export to Notation Software..."},
+                          {1, "MusicXML exportieren", " In Notensatzprogramm exportieren"},
+                          {0, "Export as Music XML", "Export to Notation Software..."}};
+    for (const Case& c : cases) {
+        if (VorlisWindow::GetInterfaceLanguage() != c.nLanguage)
+            Window().OnCmd_LanguageKind(c.nLanguage);
+        EXPECT_EQ(Ui().actionSave->text(), QLatin1String(c.pszXml)) << c.nLanguage;
+        EXPECT_EQ(Ui().actionSave->toolTip(), QLatin1String(c.pszXml)) << c.nLanguage;
+        EXPECT_EQ(Ui().actionExport_to_notation_software->text(), QLatin1String(c.pszProgram)) << c.nLanguage;
+        EXPECT_EQ(Ui().actionExport_to_notation_software->toolTip(), QLatin1String(c.pszProgram))
+            << c.nLanguage;
+    }
+}

@@ -2,6 +2,8 @@
 // Open Project finds scores as well as scans.
 #include "WindowFixture.h"
 
+#include "dialogs/startup/CDlgFileQuickStart.h"
+#include "dialogs/systems/CDlgSystemManager.h"
 #include "editor/CFrameView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/FileDialogAnswer.h"
@@ -12,6 +14,10 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/staves/CScStaff.h"
+
+#include <QMessageBox>
+#include <QPointer>
 
 #include <QFileDialog>
 #include <QMenu>
@@ -81,6 +87,41 @@ TEST_F(StartScreenFilesTest, OpenProjectOnTheStartScreenOffersScoresAndOpensOne)
     ASSERT_NE(pScore, nullptr) << "the score opened";
     EXPECT_EQ(QString(pScore->GetPartList()->GetPartAt(0)->GetPartName()), QStringLiteral("Oboe"));
     EXPECT_EQ(ApplicationMode::Get(), ApplicationMode::kNotation);
+}
+
+TEST_F(StartScreenFilesTest, AScoreOpenedFromTheQuickStartPointsOutASharedAbbreviation)
+{
+    COCRMusic project;
+    auto pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 2);
+    for (int i = 0; i < 2; ++i)
+        pScore->GetStaffAt(i)->AddStaffName(CMString(i == 0 ? "Flute" : "Oboe"), CMString(), CMString(),
+                                            CMString(), 2, 0, CMString("Fl."), 0);
+    project.SetScore(pScore.release(), true);
+    const QString path = m_folder.file(QStringLiteral("shared.ctnf"));
+    ASSERT_TRUE(project.SaveProjectArchive(CMString(path)));
+    project.DeleteScore();
+    Store(QStringLiteral("recentScoreProjectList"), QStringList{path});
+    Build();
+    QStringList notices;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        if (auto* pQuickStart = qobject_cast<CDlgFileQuickStart*>(pModal)) {
+            // The first recent score is the dialog's first choice.
+            QMetaObject::invokeMethod(pQuickStart, "OnCmd_PushButton_Ok", Qt::QueuedConnection);
+            return;
+        }
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+            notices << pBox->text();
+        pModal->close();
+    });
+    Window().OnCmd_actionQuickStart();
+    ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr) << "the score opened";
+    EXPECT_TRUE(notices.contains(QStringLiteral(
+        "Some instrument abbreviations are duplicated. Please check instrument names in the score.")))
+        << notices.join(QLatin1Char('|')).toStdString();
+    QPointer<CDlgSystemManager> pManager = Window().GetSystemManager();
+    ASSERT_NE(pManager, nullptr);
+    pManager->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -391,17 +391,20 @@ TEST_F(WindowEditingKeysTest, ControlZAndTheRedoKeyUndoAndRedoAndControlASelects
     EXPECT_TRUE(Selection()->IsAllSelectMode());
 }
 
-TEST_F(WindowEditingKeysTest, F1OpensTheManualThroughTheHelpAction)
+TEST_F(WindowEditingKeysTest, F1OpensTheManualAndTheHelpMenuTheSupportPage)
 {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     Activate();
     QSignalSpy help(Ui().actionOnline_Help, &QAction::triggered);
     QTest::keyClick(View(), Qt::Key_F1);
+    // The menu's entry itself, as a click on it runs it.
+    Ui().actionOnline_Help->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(help.count(), 1);
-    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(help.count(), 1) << "the key is the manual's, not a second run of the menu entry";
+    ASSERT_EQ(recorder.urls.size(), 2);
     EXPECT_EQ(recorder.urls[0].path(), QStringLiteral("/files/support/manual/WelcometoCantivo.html"));
+    EXPECT_EQ(recorder.urls[1].path(), QStringLiteral("/en/support/"));
 }
 
 TEST_F(WindowEditingKeysTest, APlainCRunsTheHiddenChordEditAndCopiesNothing)
@@ -581,6 +584,76 @@ TEST(WindowKeyText, ModifiersComeFirstShiftedDigitsStayDigitsAndBracesCarryNoShi
 class HandedOverFileTest : public WindowEditingKeysTest
 {
 };
+
+// The fixture's score saved and opened again as a user opens a project: the window then holds a document of
+// its own, which a score merely attached to the frame is not.
+class OpenedProjectKeysTest : public WindowEditingKeysTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowEditingKeysTest::SetUp();
+        COCRMusic project;
+        auto pScore = kit::MakeNewScore({QStringLiteral("Oboe")}, 2);
+        AddChord(pScore->GetStaffAt(0)->GetBarAt(0), 0, 34);
+        project.SetScore(pScore.release(), true);
+        const QString path = m_folder.file(QStringLiteral("keys.ctnf"));
+        ASSERT_TRUE(project.SaveProjectArchive(CMString(path)));
+        project.DeleteScore();
+        Window().GetFrameView()->DeleteDocument();
+        m_pScore.reset();
+        ASSERT_TRUE(Window().OpenNotationProject(path, false));
+        m_pShown = Window().GetFrameView()->GetCurrentScore();
+        ASSERT_NE(m_pShown, nullptr);
+        m_pBar = m_pShown->GetStaffAt(0)->GetBarAt(0);
+        m_pHigh = qobject_cast<CScStem*>(m_pBar->GetFirstNote());
+        ASSERT_NE(m_pHigh, nullptr);
+    }
+    kit::TempFolder m_folder;
+};
+
+TEST_F(OpenedProjectKeysTest, ControlKeysNoCommandTookNeverReachTheScoreAsItsPlainKeys)
+{
+    Activate();
+    // Keys that the view reads without their Ctrl: Delete removes the selection, V pastes it.
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{Qt::Key_Delete, Qt::ControlModifier},
+                          {Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier},
+                          {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier}};
+    const auto chords = [this] {
+        int nChords = 0;
+        for (int i = 0; i < m_pBar->GetSubObjectCount(); ++i)
+            nChords += qobject_cast<CScStem*>(m_pBar->GetSubObjectAt(i)) ? 1 : 0;
+        return nChords;
+    };
+    for (const Case& c : cases) {
+        Select({m_pHigh});
+        Window().cmd_actionCopy();
+        const int nSteps = Steps();
+        QTest::keyClick(View(), c.key, c.modifiers);
+        EXPECT_EQ(m_pBar->GetFirstNote(), m_pHigh) << c.key;
+        EXPECT_EQ(chords(), 1) << c.key;
+        EXPECT_EQ(Steps(), nSteps) << c.key;
+    }
+    // Ctrl with Shift and an arrow is the view's own key all the same: the selected chord moves.
+    Select({m_pHigh});
+    const int nSteps = Steps();
+    QTest::keyClick(View(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_GT(Steps(), nSteps);
+    // A field on the window keeps its Ctrl keys.
+    QLineEdit field(&Window());
+    field.setText(QStringLiteral("96"));
+    field.show();
+    field.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    field.deselect();
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field.selectedText(), QStringLiteral("96"));
+}
 
 TEST_F(HandedOverFileTest, ANotationProjectHandedOverOpensAsANotationProject)
 {
