@@ -857,6 +857,108 @@ TEST_F(MeterFillTest, ANumberedNineReadABeamShortInABarOneBeatTooFullTakesItsBea
     }
 }
 
+// A group under one beam whose notes were read with the beams given, one a note, in the bar at x; the
+// notes from nTripletFirst to nTripletLast (-1: none) under a 3 the engine read.
+std::vector<SEMMsg> MixedBeamGroup(const std::vector<int>& levels, int x, int nBeam, int nTripletFirst = -1,
+                                   int nTripletLast = -1)
+{
+    std::vector<SEMMsg> group;
+    const int n = static_cast<int>(levels.size());
+    for (int k = 0; k < n; ++k) {
+        const size_t at = static_cast<size_t>(k);
+        const int left = k > 0 ? std::min(levels[at - 1], levels[at]) : 0;
+        const int right = k + 1 < n ? std::min(levels[at], levels[at + 1]) : 0;
+        SEMMsg msg = semkit::Beamed(semkit::Chord(x + 8 * k, true, 3, {0}), nBeam, n, left, right);
+        if (k >= nTripletFirst && k <= nTripletLast) {
+            msg.payload.chord.nTupleID = 50 + nBeam;
+            msg.payload.chord.nTupletTransform = (2 << 16) | 3;
+        }
+        group.push_back(msg);
+    }
+    return group;
+}
+
+TEST_F(MeterFillTest, AnIrregularGroupReadInTwoValuesInAnOverfullBarIsOneValue)
+{
+    // Two 4/4 bars: a numbered seven and nine of thirty-seconds and two quarters; then a group under one
+    // beam whose innermost beams a staff line hid over the notes at one end, and quarters.
+    struct Case
+    {
+        const char* name;
+        std::vector<int> levels; // beams read on each note of the group
+        int nTripletFirst;       // notes under a 3 the engine read, -1 for none
+        int nTripletLast;
+        int nQuarters;
+        int nExpectedNormal; // 0: the group stays as read
+    };
+    const Case cases[] = {
+        {"seven: four thirty-seconds and three sixteenths", {3, 3, 3, 3, 2, 2, 2}, -1, -1, 3, 8},
+        {"seven: the short notes at its end", {2, 2, 3, 3, 3, 3, 3}, -1, -1, 3, 8},
+        {"seven: the last two a beam and two short", {3, 3, 3, 3, 3, 2, 1}, -1, -1, 3, 8},
+        {"nine: its number read as a 3 over three of its sixteenths",
+         {3, 3, 3, 3, 2, 2, 2, 2, 2},
+         4,
+         6,
+         3,
+         8},
+        // Six thirty-seconds and a sixteenth last a beat as read, and the bar is full.
+        {"seven in a bar it fills as read", {3, 3, 3, 3, 3, 3, 2}, -1, -1, 3, 0},
+        // A staff line hides beams over one end of a group, never over its middle alone.
+        {"seven whose values fall and rise again", {3, 3, 2, 2, 3, 3, 3}, -1, -1, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (const SEMMsg& msg : BeamGroup(7, 3, 20, 1, true))
+            first.push_back(msg);
+        for (const SEMMsg& msg : BeamGroup(9, 3, 90, 2, true))
+            first.push_back(msg);
+        for (int x : {170, 190})
+            first.push_back(Quarter(x));
+        first.push_back(semkit::Barline(210));
+        std::vector<SEMMsg> second = MixedBeamGroup(c.levels, 230, 3, c.nTripletFirst, c.nTripletLast);
+        const int n = static_cast<int>(c.levels.size());
+        int x = 230 + 8 * n + 20;
+        for (int q = 0; q < c.nQuarters; ++q, x += 20)
+            second.push_back(Quarter(x));
+        second.push_back(semkit::Barline(x + 10));
+        OneSystem(tree, {100}, {first, second});
+        Build(tree);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), n + c.nQuarters);
+        const int whole = score->GetWholeNoteTicks();
+        if (c.nExpectedNormal == 0) {
+            for (int k = 0; k < n; ++k) {
+                EXPECT_EQ(notes[k]->GetTupletCount(), 0) << k;
+                EXPECT_EQ(notes[k]->GetDuration(false), whole / (4 << c.levels[static_cast<size_t>(k)])) << k;
+            }
+            continue;
+        }
+        CScTuplet* tuplet = notes[0]->GetTupletCount() == 1 ? notes[0]->GetTuplet(0) : nullptr;
+        EXPECT_TRUE(tuplet);
+        if (!tuplet)
+            continue;
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(notes[k]->GetTupletCount(), 1) << k;
+            EXPECT_EQ(notes[k]->GetTupletCount() > 0 ? notes[k]->GetTuplet(0) : nullptr, tuplet) << k;
+            EXPECT_EQ(notes[k]->GetDuration(false), whole / 32) << k;
+            // Drawn as read in the score: every note joined by the group's three lines.
+            EXPECT_EQ(notes[k]->GetLeftBeamCount(), k > 0 ? 3 : 0) << k;
+            EXPECT_EQ(notes[k]->GetRightBeamCount(), k + 1 < n ? 3 : 0) << k;
+        }
+        EXPECT_EQ(tuplet->GetKindA(), n);
+        EXPECT_EQ(tuplet->GetKindB(), c.nExpectedNormal);
+        EXPECT_EQ(notes[n]->GetTupletCount(), 0);
+        double exact = 0;
+        for (CScBaseNote* note : notes)
+            exact += note->GetDurationExact(true);
+        EXPECT_NEAR(exact, whole, 1e-6);
+    }
+}
+
 TEST_F(MeterFillTest, ATupletNumberTakesTheNotesOfItsLength)
 {
     // A 3 over a quarter and an eighth, in a bar that fills 4/4 as read (the meter leaves it alone): the
