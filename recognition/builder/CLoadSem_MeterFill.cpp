@@ -838,8 +838,14 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
     const int nBeat = BeatTicks(bar, score->GetWholeNoteTicks());
     if (bFilled && (nBeat <= 0 || !SpansRunOverABeat(IrregularGroupSpans(events, groups, -1), nBeat, nNotes)))
         return;
+    // The choices that fill the bar with every group on whole beats, that keep every group on whole beats,
+    // and (in a voice not full as read) that fill the bar.
+    int nFillingOnBeats = 0;
+    int nOnBeats = 0;
     int nFilling = 0;
-    unsigned int chosen = 0;
+    unsigned int chosenFillingOnBeats = 0;
+    unsigned int chosenOnBeats = 0;
+    unsigned int chosenFilling = 0;
     for (unsigned int choice = 0; choice < (1u << groups.size()); ++choice) {
         int total = sounding;
         for (size_t g = 0; g < groups.size(); ++g) {
@@ -847,14 +853,35 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
             total += (IrregularNormal(n, choice, g) - n) * groups[g].nValueTicks;
         }
         const bool bOnBeats =
-            !bFilled ||
+            nBeat > 0 &&
             SpansLastWholeBeats(IrregularGroupSpans(events, groups, static_cast<int>(choice)), nBeat, nNotes);
-        if (std::abs(total - nominal) < nNotes && bOnBeats) {
+        const bool bFills = std::abs(total - nominal) < nNotes;
+        if (bFills && bOnBeats) {
+            ++nFillingOnBeats;
+            chosenFillingOnBeats = choice;
+        }
+        if (bOnBeats) {
+            ++nOnBeats;
+            chosenOnBeats = choice;
+        }
+        if (bFills && !bFilled) {
             ++nFilling;
-            chosen = choice;
+            chosenFilling = choice;
         }
     }
-    if (nFilling != 1)
+    // A voice that overfills its bar with another note misread (a flag or a beam lost) is filled by the
+    // wrong ratio as readily as a voice read right is by the right one: seven thirty-seconds in an eighth's
+    // time would fill a bar whose two sixteenths were read as eighths. So where no choice does both, the one
+    // choice that keeps every group on whole beats holds, as it does for a numbered seven; failing that, in
+    // a voice not full as read, the one that fills.
+    unsigned int chosen = 0;
+    if (nFillingOnBeats == 1)
+        chosen = chosenFillingOnBeats;
+    else if (nFillingOnBeats == 0 && !bFilled && nOnBeats == 1)
+        chosen = chosenOnBeats;
+    else if (nFillingOnBeats == 0 && nFilling == 1)
+        chosen = chosenFilling;
+    else
         return;
     for (size_t g = 0; g < groups.size(); ++g) {
         const IrregularGroup& group = groups[g];

@@ -717,6 +717,59 @@ TEST_F(MeterFillTest, AnIrregularGroupWithoutItsNumberTakesTheTupletThatFillsIts
     }
 }
 
+TEST_F(MeterFillTest, AnUnnumberedSevenKeepsToWholeBeatsWhereAnotherMisreadFillsTheBarWithTheOtherRatio)
+{
+    // Two 4/4 bars: a numbered seven of thirty-seconds and three quarters; then seven thirty-seconds under
+    // a beam of their own whose number was lost, among quarters and an eighth (two sixteenths read as one
+    // eighth, say): seven in an eighth's time would fill the bar, seven in a quarter's keeps to the beats.
+    struct Case
+    {
+        const char* name;
+        bool bEighthFirst; // the eighth before the group, else after the quarters
+        int nExpectedNormal;
+    };
+    const Case cases[] = {
+        {"the group on the beat, the eighth at the end", false, 8},
+        // Off the beat either way: only the fill tells.
+        {"the group after the eighth", true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (const SEMMsg& msg : BeamGroup(7, 3, 20, 1, true))
+            first.push_back(msg);
+        for (int x : {100, 120, 140})
+            first.push_back(Quarter(x));
+        first.push_back(semkit::Barline(160));
+        std::vector<SEMMsg> second;
+        if (c.bEighthFirst)
+            second.push_back(Eighth(180));
+        for (const SEMMsg& msg : BeamGroup(7, 3, 200, 2, false))
+            second.push_back(msg);
+        for (int x : {270, 290, 310})
+            second.push_back(Quarter(x));
+        if (!c.bEighthFirst)
+            second.push_back(Eighth(330));
+        second.push_back(semkit::Barline(350));
+        OneSystem(tree, {100}, {first, second});
+        Build(tree);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), 11);
+        const int nFirst = c.bEighthFirst ? 1 : 0;
+        CScTuplet* tuplet = notes[nFirst]->GetTupletCount() == 1 ? notes[nFirst]->GetTuplet(0) : nullptr;
+        ASSERT_TRUE(tuplet);
+        for (int k = nFirst; k < nFirst + 7; ++k) {
+            ASSERT_EQ(notes[k]->GetTupletCount(), 1) << k;
+            EXPECT_EQ(notes[k]->GetTuplet(0), tuplet) << k;
+        }
+        EXPECT_EQ(tuplet->GetKindA(), 7);
+        EXPECT_EQ(tuplet->GetKindB(), c.nExpectedNormal);
+    }
+}
+
 TEST_F(MeterFillTest, UnnumberedGroupsThatFillTheirBarButRunOverABeatAreTheirTuplets)
 {
     // Two 4/4 bars: a numbered nine and seven of thirty-seconds and two quarters; then a quarter, groups
