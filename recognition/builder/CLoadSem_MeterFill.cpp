@@ -972,8 +972,9 @@ void GiveNumberedGroupItsLostBeam(CScBar* bar, unsigned char voice, CScScore* sc
 // seven or nine notes (a number the score prints) whose values grow from one end to the other, in a voice
 // that overfills its bar, is one value: where all its notes at its shortest value, n in the time of the power
 // of two just below or above n, fill the bar, and no other group or choice does, that is the reading, and a
-// tuplet read over part of the group goes. A voice that fills its bar as read keeps its mixed group (a
-// sixteenth and two thirty-seconds, repeated, under a 7).
+// tuplet read over part of the group goes. A voice that fills its bar as read keeps its mixed group (six
+// thirty-seconds and a sixteenth last a beat), and a group whose values fall and rise again lost no beam to
+// a line.
 void GiveSplitIrregularGroupOneValue(CScBar* bar, unsigned char voice, CScScore* score,
                                      const QSet<int>& printed)
 {
