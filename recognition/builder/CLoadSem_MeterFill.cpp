@@ -966,17 +966,72 @@ void GiveNumberedGroupItsLostBeam(CScBar* bar, unsigned char voice, CScScore* sc
                      .arg(chosen.size()));
 }
 
-// The beams of a long group of short notes lie close, and where the group slants along a staff line the
-// line hides its innermost beam over the notes at one end: seven thirty-seconds read as four and three
-// sixteenths, the figure over them often lost too or read as a 3 over the longer ones. A beam group of five,
-// seven or nine notes (a number the score prints) whose values grow from one end to the other, in a voice
-// that overfills its bar, is one value: where all its notes at its shortest value, n in the time of the power
-// of two just below or above n, fill the bar, and no other group or choice does, that is the reading, and a
-// tuplet read over part of the group goes. A voice that fills its bar as read keeps its mixed group (six
-// thirty-seconds and a sixteenth last a beat), and a group whose values fall and rise again lost no beam to
-// a line.
-void GiveSplitIrregularGroupOneValue(CScBar* bar, unsigned char voice, CScScore* score,
-                                     const QSet<int>& printed)
+// The beams of a long group of short notes lie close, and where the group slants across a staff line the
+// line hides its innermost beams over the notes where they meet: seven thirty-seconds read as four, three
+// sixteenths and none, or two, three sixteenths and two, the figure over them often lost too or read as a 3
+// over some of them. A beam group of five, seven or nine notes (a number the score prints) read in several
+// values, those longer than its shortest standing together, in a voice that overfills its bar, is one value:
+// where all such groups of the voice, their notes at their shortest value, each n in the time of the power
+// of two just below or above n, fill the bar in one way only, that is the reading, and a tuplet read over
+// part of a group goes. A voice that fills its bar as read keeps its mixed groups (six thirty-seconds and a
+// sixteenth last a beat), and so does a group whose longer notes stand apart, a line never hiding a beam
+// in two places of one group.
+struct SplitGroup
+{
+    QList<CScBaseNote*> notes;
+    unsigned char nType = 0; // the shortest value read in the group
+    int nShortestTicks = 0;
+    int nSoundingTicks = 0; // as read
+};
+
+// The group of the beam starting at event i where it is such a group: empty otherwise.
+SplitGroup SplitIrregularGroupAt(const std::vector<VoiceEvent>& events, size_t i, const QSet<int>& printed)
+{
+    CScBaseNote* note = events[i].note;
+    CScBeam* beam = note->GetBeam();
+    if (!beam || beam->GetFirstNoteInBeam() != note)
+        return {};
+    SplitGroup group;
+    int nLongest = 0;
+    size_t k = i;
+    for (CScBaseNote* member = note; member; member = beam->GetNextNoteInBeam(member), ++k) {
+        if (k >= events.size() || events[k].note != member || member->IsKindOf(ScKind::kRest) ||
+            member->GetDotCount() != 0 || member->GetTupletCount() > 1)
+            return {};
+        const int nWritten = events[k].nWritten;
+        if (group.nShortestTicks == 0 || nWritten < group.nShortestTicks) {
+            group.nShortestTicks = nWritten;
+            group.nType = member->GetNoteType();
+        }
+        nLongest = std::max(nLongest, nWritten);
+        group.nSoundingTicks += events[k].nSounding;
+        group.notes.append(member);
+    }
+    const int n = group.notes.size();
+    if ((n != 5 && n != 7 && n != 9) || !printed.contains(n) || nLongest == group.nShortestTicks ||
+        nLongest > 4 * group.nShortestTicks)
+        return {};
+    // The longer notes stand in one run.
+    int nRuns = 0;
+    for (size_t m = i; m < i + static_cast<size_t>(n); ++m) {
+        const bool bLonger = events[m].nWritten > group.nShortestTicks;
+        const bool bLongerBefore = m > i && events[m - 1].nWritten > group.nShortestTicks;
+        nRuns += bLonger && !bLongerBefore ? 1 : 0;
+    }
+    if (nRuns != 1)
+        return {};
+    // A tuplet over some of the group must lie inside it: one reaching past it was read from more.
+    for (CScBaseNote* member : qAsConst(group.notes)) {
+        CScTuplet* tuplet = member->GetTupletCount() > 0 ? member->GetTuplet(0) : nullptr;
+        if (tuplet &&
+            (!group.notes.contains(tuplet->GetFirstNote()) || !group.notes.contains(tuplet->GetLastNote())))
+            return {};
+    }
+    return group;
+}
+
+void GiveSplitIrregularGroupsOneValue(CScBar* bar, unsigned char voice, CScScore* score,
+                                      const QSet<int>& printed)
 {
     CScGuideBar* column = bar->GetSuperGuideBar();
     if (!column || column->IsUpbeatBar() || !StaffKeepsColumnMeter(bar))
@@ -989,117 +1044,82 @@ void GiveSplitIrregularGroupOneValue(CScBar* bar, unsigned char voice, CScScore*
         nInTuplets += event.note->GetTupletCount() > 0 ? 1 : 0;
     if (sounding - nominal <= nInTuplets)
         return;
-    struct Reading
-    {
-        size_t nFirst = 0;
-        QList<CScBaseNote*> notes;
-        unsigned char nType = 0; // the shortest value read in the group
-        int nNormal = 0;
-    };
-    Reading chosen;
-    int nFilling = 0;
+    std::vector<SplitGroup> groups;
     for (size_t i = 0; i < events.size(); ++i) {
-        CScBaseNote* note = events[i].note;
-        CScBeam* beam = note->GetBeam();
-        if (!beam || beam->GetFirstNoteInBeam() != note)
-            continue;
-        Reading reading;
-        reading.nFirst = i;
-        int nGroupSounding = 0;
-        int nShortest = 0;
-        int nLongest = 0;
-        int nRising = 0; // steps to a longer value, and to a shorter one, along the group
-        int nFalling = 0;
-        bool bPlainNotes = true;
-        size_t k = i;
-        for (CScBaseNote* member = note; member && bPlainNotes;
-             member = beam->GetNextNoteInBeam(member), ++k) {
-            bPlainNotes = k < events.size() && events[k].note == member && !member->IsKindOf(ScKind::kRest) &&
-                          member->GetDotCount() == 0 && member->GetTupletCount() <= 1;
-            if (!bPlainNotes)
-                break;
-            const int nWritten = events[k].nWritten;
-            if (!reading.notes.isEmpty()) {
-                const int nBefore = events[k - 1].nWritten;
-                nRising += nWritten > nBefore ? 1 : 0;
-                nFalling += nWritten < nBefore ? 1 : 0;
-            }
-            if (nShortest == 0 || nWritten < nShortest) {
-                nShortest = nWritten;
-                reading.nType = member->GetNoteType();
-            }
-            nLongest = std::max(nLongest, nWritten);
-            nGroupSounding += events[k].nSounding;
-            reading.notes.append(member);
-        }
-        const int n = reading.notes.size();
-        if (!bPlainNotes || (n != 5 && n != 7 && n != 9) || !printed.contains(n) || nLongest == nShortest ||
-            (nRising > 0 && nFalling > 0) || nLongest > 4 * nShortest)
-            continue;
-        // A tuplet over some of the group must lie inside it: one reaching past it was read from more.
-        bool bInside = true;
-        for (CScBaseNote* member : qAsConst(reading.notes)) {
-            CScTuplet* tuplet = member->GetTupletCount() > 0 ? member->GetTuplet(0) : nullptr;
-            bInside = bInside && (!tuplet || (reading.notes.contains(tuplet->GetFirstNote()) &&
-                                              reading.notes.contains(tuplet->GetLastNote())));
-        }
-        if (!bInside)
-            continue;
-        int nTolerance = 0;
-        for (size_t e = 0; e < events.size(); ++e) {
-            const bool bMember = e >= i && e < i + static_cast<size_t>(n);
-            nTolerance += bMember || events[e].note->GetTupletCount() > 0 ? 1 : 0;
-        }
-        for (int normal : {n == 9 ? 8 : 4, n == 9 ? 16 : 8}) {
-            const int total = sounding - nGroupSounding + normal * nShortest;
-            if (std::abs(total - nominal) < nTolerance) {
-                ++nFilling;
-                chosen = reading;
-                chosen.nNormal = normal;
-            }
+        SplitGroup group = SplitIrregularGroupAt(events, i, printed);
+        if (!group.notes.isEmpty())
+            groups.push_back(group);
+    }
+    // Two choices a group, so a bar of many such groups has too many readings to weigh.
+    if (groups.empty() || groups.size() > 4)
+        return;
+    // Each note of a tuplet may lose a tick to rounding: those of the groups made and those of the voice's
+    // other tuplets alike.
+    int nTolerance = nInTuplets;
+    int nGroupsSounding = 0;
+    for (const SplitGroup& group : groups) {
+        nGroupsSounding += group.nSoundingTicks;
+        for (CScBaseNote* member : group.notes)
+            nTolerance += member->GetTupletCount() > 0 ? 0 : 1;
+    }
+    int nFilling = 0;
+    unsigned int chosen = 0;
+    for (unsigned int choice = 0; choice < (1u << groups.size()); ++choice) {
+        int total = sounding - nGroupsSounding;
+        for (size_t g = 0; g < groups.size(); ++g)
+            total += IrregularNormal(groups[g].notes.size(), choice, g) * groups[g].nShortestTicks;
+        if (std::abs(total - nominal) < nTolerance) {
+            ++nFilling;
+            chosen = choice;
         }
     }
     if (nFilling != 1)
         return;
-    CScBaseNote* first = chosen.notes.first();
-    CScPart* part = first->GetPart();
-    auto* tuplet = part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
-    if (!tuplet)
-        return;
-    QList<CScTuplet*> inside;
-    for (CScBaseNote* member : qAsConst(chosen.notes)) {
-        CScTuplet* old = member->GetTupletCount() > 0 ? member->GetTuplet(0) : nullptr;
-        if (old && !inside.contains(old))
-            inside.append(old);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const SplitGroup& group = groups[g];
+        CScBaseNote* first = group.notes.first();
+        CScPart* part = first->GetPart();
+        auto* tuplet =
+            part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+        if (!tuplet)
+            return;
+        QList<CScTuplet*> inside;
+        for (CScBaseNote* member : group.notes) {
+            CScTuplet* old = member->GetTupletCount() > 0 ? member->GetTuplet(0) : nullptr;
+            if (old && !inside.contains(old))
+                inside.append(old);
+        }
+        for (CScTuplet* old : qAsConst(inside)) {
+            for (CScBaseNote* member : group.notes)
+                member->RemoveTuplet(old);
+            old->Delete(false);
+        }
+        // The lines the group shows where no staff line hides them run its length: each note is joined to
+        // its neighbours by all of them.
+        unsigned char nLines = 0;
+        for (CScBaseNote* member : group.notes)
+            nLines = std::max({nLines, member->GetLeftBeamCount(), member->GetRightBeamCount()});
+        for (CScBaseNote* member : group.notes) {
+            if (member->GetNoteType() != group.nType)
+                member->SetNoteDuration(group.nType, 0);
+            member->SetLeftBeamCount(member == first ? 0 : nLines, 0);
+            member->SetRightBeamCount(member == group.notes.last() ? 0 : nLines, 0);
+            member->AddTuplet(tuplet);
+        }
+        const int normal = IrregularNormal(group.notes.size(), chosen, g);
+        tuplet->SetFirstNote(first);
+        tuplet->SetLastNote(group.notes.last());
+        tuplet->SetKindA(static_cast<unsigned char>(group.notes.size()));
+        tuplet->SetKindB(static_cast<unsigned char>(normal));
+        tuplet->UpdateLayout();
+        DiagLogWrite(
+            QStringLiteral("meter: bar %1 voice %2: a beam group of %3 read in several values made %3:%4")
+                .arg(bar->GetBarNo())
+                .arg(voice)
+                .arg(group.notes.size())
+                .arg(normal));
     }
-    for (CScTuplet* old : qAsConst(inside)) {
-        for (CScBaseNote* member : qAsConst(chosen.notes))
-            member->RemoveTuplet(old);
-        old->Delete(false);
-    }
-    // The lines the short end shows run the group's length: each note is joined to its neighbours by them.
-    unsigned char nLines = 0;
-    for (CScBaseNote* member : qAsConst(chosen.notes))
-        nLines = std::max({nLines, member->GetLeftBeamCount(), member->GetRightBeamCount()});
-    for (CScBaseNote* member : qAsConst(chosen.notes)) {
-        if (member->GetNoteType() != chosen.nType)
-            member->SetNoteDuration(chosen.nType, 0);
-        member->SetLeftBeamCount(member == first ? 0 : nLines, 0);
-        member->SetRightBeamCount(member == chosen.notes.last() ? 0 : nLines, 0);
-    }
-    tuplet->SetFirstNote(first);
-    tuplet->SetLastNote(chosen.notes.last());
-    for (CScBaseNote* member : qAsConst(chosen.notes))
-        member->AddTuplet(tuplet);
-    tuplet->SetKindA(static_cast<unsigned char>(chosen.notes.size()));
-    tuplet->SetKindB(static_cast<unsigned char>(chosen.nNormal));
-    tuplet->UpdateLayout();
     bar->UpdateLayout(voice, false);
-    DiagLogWrite(QStringLiteral("meter: bar %1 voice %2: a beam group of %3 read in two values made %3:%4")
-                     .arg(bar->GetBarNo())
-                     .arg(voice)
-                     .arg(chosen.notes.size())
-                     .arg(chosen.nNormal));
 }
 
 // Whether a voice's notes, as timed, run against those of a voice of the staff beside it in the system: a
@@ -1386,7 +1406,7 @@ void CLoadSem::FillVoicesToMeter()
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
             CScBar* bar = staff->GetBarAt(b);
             for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice) {
-                GiveSplitIrregularGroupOneValue(bar, voice, m_pScore, printed);
+                GiveSplitIrregularGroupsOneValue(bar, voice, m_pScore, printed);
                 GiveNumberedGroupItsLostBeam(bar, voice, m_pScore);
                 FitUnnumberedIrregularGroups(bar, voice, m_pScore, printed);
             }

@@ -931,33 +931,40 @@ std::vector<SEMMsg> MixedBeamGroup(const std::vector<int>& levels, int x, int nB
     return group;
 }
 
-TEST_F(MeterFillTest, AnIrregularGroupReadInTwoValuesInAnOverfullBarIsOneValue)
+TEST_F(MeterFillTest, IrregularGroupsReadInSeveralValuesInAnOverfullBarAreOneValue)
 {
-    // Two 4/4 bars: a numbered seven and nine of thirty-seconds and two quarters; then a group under one
-    // beam whose innermost beams a staff line hid over the notes at one end, and quarters.
+    // Two 4/4 bars: a numbered seven and nine of thirty-seconds and two quarters; then groups under beams
+    // of their own whose innermost beams a staff line hid over some of their notes, and quarters.
+    struct Group
+    {
+        std::vector<int> levels; // beams read on each note
+        int nTripletFirst = -1;  // notes under a 3 the engine read, -1 for none
+        int nTripletLast = -1;
+    };
     struct Case
     {
         const char* name;
-        std::vector<int> levels; // beams read on each note of the group
-        int nTripletFirst;       // notes under a 3 the engine read, -1 for none
-        int nTripletLast;
+        std::vector<Group> groups;
         int nQuarters;
-        int nExpectedNormal; // 0: the group stays as read
+        bool bOneValue; // else the groups stay as read
     };
     const Case cases[] = {
-        {"seven: four thirty-seconds and three sixteenths", {3, 3, 3, 3, 2, 2, 2}, -1, -1, 3, 8},
-        {"seven: the short notes at its end", {2, 2, 3, 3, 3, 3, 3}, -1, -1, 3, 8},
-        {"seven: the last two a beam and two short", {3, 3, 3, 3, 3, 2, 1}, -1, -1, 3, 8},
+        {"seven: four thirty-seconds and three sixteenths", {{{3, 3, 3, 3, 2, 2, 2}}}, 3, true},
+        {"seven: the short notes at its end", {{{2, 2, 3, 3, 3, 3, 3}}}, 3, true},
+        {"seven: three sixteenths in its middle", {{{3, 3, 2, 2, 2, 3, 3}}}, 3, true},
+        {"seven: the last two a beam and two short", {{{3, 3, 3, 3, 3, 2, 1}}}, 3, true},
         {"nine: its number read as a 3 over three of its sixteenths",
-         {3, 3, 3, 3, 2, 2, 2, 2, 2},
-         4,
-         6,
+         {{{3, 3, 3, 3, 2, 2, 2, 2, 2}, 4, 6}},
          3,
-         8},
+         true},
+        {"a nine with an eighth in it and a seven with sixteenths, in one bar",
+         {{{3, 3, 1, 3, 3, 3, 3, 3, 3}}, {{3, 3, 2, 2, 2, 3, 3}}},
+         2,
+         true},
         // Six thirty-seconds and a sixteenth last a beat as read, and the bar is full.
-        {"seven in a bar it fills as read", {3, 3, 3, 3, 3, 3, 2}, -1, -1, 3, 0},
-        // A staff line hides beams over one end of a group, never over its middle alone.
-        {"seven whose values fall and rise again", {3, 3, 2, 2, 3, 3, 3}, -1, -1, 3, 0},
+        {"seven in a bar it fills as read", {{{3, 3, 3, 3, 3, 3, 2}}}, 3, false},
+        // A staff line hides beams over one stretch of a group.
+        {"seven whose longer notes stand apart, at both its ends", {{{2, 2, 3, 3, 3, 2, 2}}}, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -971,40 +978,53 @@ TEST_F(MeterFillTest, AnIrregularGroupReadInTwoValuesInAnOverfullBarIsOneValue)
         for (int x : {170, 190})
             first.push_back(Quarter(x));
         first.push_back(semkit::Barline(210));
-        std::vector<SEMMsg> second = MixedBeamGroup(c.levels, 230, 3, c.nTripletFirst, c.nTripletLast);
-        const int n = static_cast<int>(c.levels.size());
-        int x = 230 + 8 * n + 20;
+        std::vector<SEMMsg> second;
+        int x = 230;
+        int nBeam = 3;
+        for (const Group& group : c.groups) {
+            for (const SEMMsg& msg :
+                 MixedBeamGroup(group.levels, x, nBeam++, group.nTripletFirst, group.nTripletLast))
+                second.push_back(msg);
+            x += 8 * static_cast<int>(group.levels.size()) + 12;
+        }
         for (int q = 0; q < c.nQuarters; ++q, x += 20)
-            second.push_back(Quarter(x));
-        second.push_back(semkit::Barline(x + 10));
+            second.push_back(Quarter(x + 8));
+        second.push_back(semkit::Barline(x + 20));
         OneSystem(tree, {100}, {first, second});
         Build(tree);
 
         const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
-        ASSERT_EQ(notes.size(), n + c.nQuarters);
+        int nGroupNotes = 0;
+        for (const Group& group : c.groups)
+            nGroupNotes += static_cast<int>(group.levels.size());
+        ASSERT_EQ(notes.size(), nGroupNotes + c.nQuarters);
         const int whole = score->GetWholeNoteTicks();
-        if (c.nExpectedNormal == 0) {
-            for (int k = 0; k < n; ++k) {
-                EXPECT_EQ(notes[k]->GetTupletCount(), 0) << k;
-                EXPECT_EQ(notes[k]->GetDuration(false), whole / (4 << c.levels[static_cast<size_t>(k)])) << k;
+        int k = 0;
+        for (const Group& group : c.groups) {
+            const int n = static_cast<int>(group.levels.size());
+            CScTuplet* tuplet = notes[k]->GetTupletCount() == 1 ? notes[k]->GetTuplet(0) : nullptr;
+            EXPECT_EQ(tuplet != nullptr, c.bOneValue) << k;
+            for (int m = 0; m < n; ++m, ++k) {
+                const int nLevels = group.levels[static_cast<size_t>(m)];
+                const int nExpected = c.bOneValue ? whole / 32 : whole / (4 << nLevels);
+                EXPECT_EQ(notes[k]->GetDuration(false), nExpected) << k;
+                if (!c.bOneValue) {
+                    EXPECT_EQ(notes[k]->GetTupletCount(), 0) << k;
+                    continue;
+                }
+                EXPECT_EQ(notes[k]->GetTupletCount() > 0 ? notes[k]->GetTuplet(0) : nullptr, tuplet) << k;
+                // Drawn as read in the score: every note joined by the group's three lines.
+                EXPECT_EQ(notes[k]->GetLeftBeamCount(), m > 0 ? 3 : 0) << k;
+                EXPECT_EQ(notes[k]->GetRightBeamCount(), m + 1 < n ? 3 : 0) << k;
             }
-            continue;
+            if (tuplet) {
+                EXPECT_EQ(tuplet->GetKindA(), n);
+                EXPECT_EQ(tuplet->GetKindB(), 8);
+            }
         }
-        CScTuplet* tuplet = notes[0]->GetTupletCount() == 1 ? notes[0]->GetTuplet(0) : nullptr;
-        EXPECT_TRUE(tuplet);
-        if (!tuplet)
+        if (!c.bOneValue)
             continue;
-        for (int k = 0; k < n; ++k) {
-            EXPECT_EQ(notes[k]->GetTupletCount(), 1) << k;
-            EXPECT_EQ(notes[k]->GetTupletCount() > 0 ? notes[k]->GetTuplet(0) : nullptr, tuplet) << k;
-            EXPECT_EQ(notes[k]->GetDuration(false), whole / 32) << k;
-            // Drawn as read in the score: every note joined by the group's three lines.
-            EXPECT_EQ(notes[k]->GetLeftBeamCount(), k > 0 ? 3 : 0) << k;
-            EXPECT_EQ(notes[k]->GetRightBeamCount(), k + 1 < n ? 3 : 0) << k;
-        }
-        EXPECT_EQ(tuplet->GetKindA(), n);
-        EXPECT_EQ(tuplet->GetKindB(), c.nExpectedNormal);
-        EXPECT_EQ(notes[n]->GetTupletCount(), 0);
+        EXPECT_EQ(notes[k]->GetTupletCount(), 0);
         double exact = 0;
         for (CScBaseNote* note : notes)
             exact += note->GetDurationExact(true);
