@@ -992,33 +992,20 @@ SplitGroup SplitIrregularGroupAt(const std::vector<VoiceEvent>& events, size_t i
     if (!beam || beam->GetFirstNoteInBeam() != note)
         return {};
     SplitGroup group;
-    int nLongest = 0;
     size_t k = i;
     for (CScBaseNote* member = note; member; member = beam->GetNextNoteInBeam(member), ++k) {
         if (k >= events.size() || events[k].note != member || member->IsKindOf(ScKind::kRest) ||
-            member->GetDotCount() != 0 || member->GetTupletCount() > 1)
+            member->GetTupletCount() > 1)
             return {};
-        const int nWritten = events[k].nWritten;
-        if (group.nShortestTicks == 0 || nWritten < group.nShortestTicks) {
-            group.nShortestTicks = nWritten;
-            group.nType = member->GetNoteType();
-        }
-        nLongest = std::max(nLongest, nWritten);
         group.nSoundingTicks += events[k].nSounding;
+        group.nShortestTicks =
+            group.notes.isEmpty() ? events[k].nWritten : std::min(group.nShortestTicks, events[k].nWritten);
         group.notes.append(member);
     }
     const int n = group.notes.size();
-    if ((n != 5 && n != 7 && n != 9) || !printed.contains(n) || nLongest == group.nShortestTicks ||
-        nLongest > 4 * group.nShortestTicks)
-        return {};
-    // The longer notes stand in one run.
-    int nRuns = 0;
-    for (size_t m = i; m < i + static_cast<size_t>(n); ++m) {
-        const bool bLonger = events[m].nWritten > group.nShortestTicks;
-        const bool bLongerBefore = m > i && events[m - 1].nWritten > group.nShortestTicks;
-        nRuns += bLonger && !bLongerBefore ? 1 : 0;
-    }
-    if (nRuns != 1)
+    // The meter confirms the reading, so one note off the rest is stretch enough.
+    if ((n != 5 && n != 7 && n != 9) || !printed.contains(n) ||
+        !VoiceNotes::IsSplitByALine(group.notes, 1, &group.nType))
         return {};
     // A tuplet over some of the group must lie inside it: one reaching past it was read from more.
     for (CScBaseNote* member : qAsConst(group.notes)) {
@@ -1094,18 +1081,9 @@ void GiveSplitIrregularGroupsOneValue(CScBar* bar, unsigned char voice, CScScore
                 member->RemoveTuplet(old);
             old->Delete(false);
         }
-        // The lines the group shows where no staff line hides them run its length: each note is joined to
-        // its neighbours by all of them.
-        unsigned char nLines = 0;
+        VoiceNotes::JoinAtOneValue(group.notes, group.nType);
         for (CScBaseNote* member : group.notes)
-            nLines = std::max({nLines, member->GetLeftBeamCount(), member->GetRightBeamCount()});
-        for (CScBaseNote* member : group.notes) {
-            if (member->GetNoteType() != group.nType)
-                member->SetNoteDuration(group.nType, 0);
-            member->SetLeftBeamCount(member == first ? 0 : nLines, 0);
-            member->SetRightBeamCount(member == group.notes.last() ? 0 : nLines, 0);
             member->AddTuplet(tuplet);
-        }
         const int normal = IrregularNormal(group.notes.size(), chosen, g);
         tuplet->SetFirstNote(first);
         tuplet->SetLastNote(group.notes.last());
