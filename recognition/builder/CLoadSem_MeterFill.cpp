@@ -838,8 +838,14 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
     const int nBeat = BeatTicks(bar, score->GetWholeNoteTicks());
     if (bFilled && (nBeat <= 0 || !SpansRunOverABeat(IrregularGroupSpans(events, groups, -1), nBeat, nNotes)))
         return;
+    // The choices that fill the bar with every group on whole beats, that keep every group on whole beats,
+    // and (in a voice not full as read) that fill the bar.
+    int nFillingOnBeats = 0;
+    int nOnBeats = 0;
     int nFilling = 0;
-    unsigned int chosen = 0;
+    unsigned int chosenFillingOnBeats = 0;
+    unsigned int chosenOnBeats = 0;
+    unsigned int chosenFilling = 0;
     for (unsigned int choice = 0; choice < (1u << groups.size()); ++choice) {
         int total = sounding;
         for (size_t g = 0; g < groups.size(); ++g) {
@@ -847,14 +853,35 @@ void FitUnnumberedIrregularGroups(CScBar* bar, unsigned char voice, CScScore* sc
             total += (IrregularNormal(n, choice, g) - n) * groups[g].nValueTicks;
         }
         const bool bOnBeats =
-            !bFilled ||
+            nBeat > 0 &&
             SpansLastWholeBeats(IrregularGroupSpans(events, groups, static_cast<int>(choice)), nBeat, nNotes);
-        if (std::abs(total - nominal) < nNotes && bOnBeats) {
+        const bool bFills = std::abs(total - nominal) < nNotes;
+        if (bFills && bOnBeats) {
+            ++nFillingOnBeats;
+            chosenFillingOnBeats = choice;
+        }
+        if (bOnBeats) {
+            ++nOnBeats;
+            chosenOnBeats = choice;
+        }
+        if (bFills && !bFilled) {
             ++nFilling;
-            chosen = choice;
+            chosenFilling = choice;
         }
     }
-    if (nFilling != 1)
+    // A voice that overfills its bar with another note misread (a flag or a beam lost) is filled by the
+    // wrong ratio as readily as a voice read right is by the right one: seven thirty-seconds in an eighth's
+    // time would fill a bar whose two sixteenths were read as eighths. So where no choice does both, the one
+    // choice that keeps every group on whole beats holds, as it does for a numbered seven; failing that, in
+    // a voice not full as read, the one that fills.
+    unsigned int chosen = 0;
+    if (nFillingOnBeats == 1)
+        chosen = chosenFillingOnBeats;
+    else if (nFillingOnBeats == 0 && !bFilled && nOnBeats == 1)
+        chosen = chosenOnBeats;
+    else if (nFillingOnBeats == 0 && nFilling == 1)
+        chosen = chosenFilling;
+    else
         return;
     for (size_t g = 0; g < groups.size(); ++g) {
         const IrregularGroup& group = groups[g];
@@ -937,6 +964,140 @@ void GiveNumberedGroupItsLostBeam(CScBar* bar, unsigned char voice, CScScore* sc
                      .arg(bar->GetBarNo())
                      .arg(voice)
                      .arg(chosen.size()));
+}
+
+// The beams of a long group of short notes lie close, and where the group slants across a staff line the
+// line hides its innermost beams over the notes where they meet: seven thirty-seconds read as four, three
+// sixteenths and none, or two, three sixteenths and two, the figure over them often lost too or read as a 3
+// over some of them. A beam group of five, seven or nine notes (a number the score prints) read in several
+// values, those longer than its shortest standing together, in a voice that overfills its bar, is one value:
+// where all such groups of the voice, their notes at their shortest value, each n in the time of the power
+// of two just below or above n, fill the bar in one way only, that is the reading, and a tuplet read over
+// part of a group goes. A voice that fills its bar as read keeps its mixed groups (six thirty-seconds and a
+// sixteenth last a beat), and so does a group whose longer notes stand apart, a line never hiding a beam
+// in two places of one group.
+struct SplitGroup
+{
+    QList<CScBaseNote*> notes;
+    unsigned char nType = 0; // the shortest value read in the group
+    int nShortestTicks = 0;
+    int nSoundingTicks = 0; // as read
+};
+
+// The group of the beam starting at event i where it is such a group: empty otherwise.
+SplitGroup SplitIrregularGroupAt(const std::vector<VoiceEvent>& events, size_t i, const QSet<int>& printed)
+{
+    CScBaseNote* note = events[i].note;
+    CScBeam* beam = note->GetBeam();
+    if (!beam || beam->GetFirstNoteInBeam() != note)
+        return {};
+    SplitGroup group;
+    size_t k = i;
+    for (CScBaseNote* member = note; member; member = beam->GetNextNoteInBeam(member), ++k) {
+        if (k >= events.size() || events[k].note != member || member->IsKindOf(ScKind::kRest) ||
+            member->GetTupletCount() > 1)
+            return {};
+        group.nSoundingTicks += events[k].nSounding;
+        group.nShortestTicks =
+            group.notes.isEmpty() ? events[k].nWritten : std::min(group.nShortestTicks, events[k].nWritten);
+        group.notes.append(member);
+    }
+    const int n = group.notes.size();
+    // The meter confirms the reading, so one note off the rest is stretch enough.
+    if ((n != 5 && n != 7 && n != 9) || !printed.contains(n) ||
+        !VoiceNotes::IsSplitByALine(group.notes, 1, &group.nType))
+        return {};
+    // A tuplet over some of the group must lie inside it: one reaching past it was read from more.
+    for (CScBaseNote* member : qAsConst(group.notes)) {
+        CScTuplet* tuplet = member->GetTupletCount() > 0 ? member->GetTuplet(0) : nullptr;
+        if (tuplet &&
+            (!group.notes.contains(tuplet->GetFirstNote()) || !group.notes.contains(tuplet->GetLastNote())))
+            return {};
+    }
+    return group;
+}
+
+void GiveSplitIrregularGroupsOneValue(CScBar* bar, unsigned char voice, CScScore* score,
+                                      const QSet<int>& printed)
+{
+    CScGuideBar* column = bar->GetSuperGuideBar();
+    if (!column || column->IsUpbeatBar() || !StaffKeepsColumnMeter(bar))
+        return;
+    const std::vector<VoiceEvent> events = VoiceEvents(score, bar, voice);
+    const int nominal = column->GetBarDuration();
+    const int sounding = SoundingTotal(events);
+    int nInTuplets = 0;
+    for (const VoiceEvent& event : events)
+        nInTuplets += event.note->GetTupletCount() > 0 ? 1 : 0;
+    if (sounding - nominal <= nInTuplets)
+        return;
+    std::vector<SplitGroup> groups;
+    for (size_t i = 0; i < events.size(); ++i) {
+        SplitGroup group = SplitIrregularGroupAt(events, i, printed);
+        if (!group.notes.isEmpty())
+            groups.push_back(group);
+    }
+    // Two choices a group, so a bar of many such groups has too many readings to weigh.
+    if (groups.empty() || groups.size() > 4)
+        return;
+    // Each note of a tuplet may lose a tick to rounding: those of the groups made and those of the voice's
+    // other tuplets alike.
+    int nTolerance = nInTuplets;
+    int nGroupsSounding = 0;
+    for (const SplitGroup& group : groups) {
+        nGroupsSounding += group.nSoundingTicks;
+        for (CScBaseNote* member : group.notes)
+            nTolerance += member->GetTupletCount() > 0 ? 0 : 1;
+    }
+    int nFilling = 0;
+    unsigned int chosen = 0;
+    for (unsigned int choice = 0; choice < (1u << groups.size()); ++choice) {
+        int total = sounding - nGroupsSounding;
+        for (size_t g = 0; g < groups.size(); ++g)
+            total += IrregularNormal(groups[g].notes.size(), choice, g) * groups[g].nShortestTicks;
+        if (std::abs(total - nominal) < nTolerance) {
+            ++nFilling;
+            chosen = choice;
+        }
+    }
+    if (nFilling != 1)
+        return;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const SplitGroup& group = groups[g];
+        CScBaseNote* first = group.notes.first();
+        CScPart* part = first->GetPart();
+        auto* tuplet =
+            part ? qobject_cast<CScTuplet*>(part->CreateMultiNodeObject(ScKind::kTuplet)) : nullptr;
+        if (!tuplet)
+            return;
+        QList<CScTuplet*> inside;
+        for (CScBaseNote* member : group.notes) {
+            CScTuplet* old = member->GetTupletCount() > 0 ? member->GetTuplet(0) : nullptr;
+            if (old && !inside.contains(old))
+                inside.append(old);
+        }
+        for (CScTuplet* old : qAsConst(inside)) {
+            for (CScBaseNote* member : group.notes)
+                member->RemoveTuplet(old);
+            old->Delete(false);
+        }
+        VoiceNotes::JoinAtOneValue(group.notes, group.nType);
+        for (CScBaseNote* member : group.notes)
+            member->AddTuplet(tuplet);
+        const int normal = IrregularNormal(group.notes.size(), chosen, g);
+        tuplet->SetFirstNote(first);
+        tuplet->SetLastNote(group.notes.last());
+        tuplet->SetKindA(static_cast<unsigned char>(group.notes.size()));
+        tuplet->SetKindB(static_cast<unsigned char>(normal));
+        tuplet->UpdateLayout();
+        DiagLogWrite(
+            QStringLiteral("meter: bar %1 voice %2: a beam group of %3 read in several values made %3:%4")
+                .arg(bar->GetBarNo())
+                .arg(voice)
+                .arg(group.notes.size())
+                .arg(normal));
+    }
+    bar->UpdateLayout(voice, false);
 }
 
 // Whether a voice's notes, as timed, run against those of a voice of the staff beside it in the system: a
@@ -1223,6 +1384,7 @@ void CLoadSem::FillVoicesToMeter()
         for (int b = 0; staff && b < staff->GetBarCount(); ++b) {
             CScBar* bar = staff->GetBarAt(b);
             for (unsigned char voice = 1; bar && voice <= CScBar::kVoiceCount; ++voice) {
+                GiveSplitIrregularGroupsOneValue(bar, voice, m_pScore, printed);
                 GiveNumberedGroupItsLostBeam(bar, voice, m_pScore);
                 FitUnnumberedIrregularGroups(bar, voice, m_pScore, printed);
             }

@@ -47,6 +47,8 @@ struct TupletNumbers
 const TupletNumbers kTupletNumbers[] = {{2, 3}, {3, 2}, {4, 3}, {5, 4}, {6, 4},
                                         {7, 4}, {8, 6}, {9, 8}, {10, 8}};
 
+using VoiceNotes::IsSplitByALine;
+using VoiceNotes::JoinAtOneValue;
 using VoiceNotes::NextInVoice;
 using VoiceNotes::NotePagePos;
 using VoiceNotes::PrevInVoice;
@@ -93,6 +95,17 @@ bool SpansTupletUnits(CScBaseNote* first, CScBaseNote* last, int n)
             break;
     }
     return SpansUnitsOfOneValue(total, n, first);
+}
+
+QList<CScBaseNote*> NotesFromTo(CScBaseNote* first, CScBaseNote* last)
+{
+    QList<CScBaseNote*> notes;
+    for (CScBaseNote* note = first; note; note = NextInVoice(note)) {
+        notes.append(note);
+        if (note == last)
+            break;
+    }
+    return notes;
 }
 
 int CountNotes(CScBaseNote* first, CScBaseNote* last)
@@ -673,11 +686,16 @@ bool CLoadSem::DisplayUnknownTuplets(const SemBitmapPiece& piece, _AxANNRecogRes
     // and the notes after it their places in the bar.
     if (beforeLost)
         beforeLost->SetNoteDuration(static_cast<unsigned char>(beforeLost->GetNoteType() - 1), 0);
-    // A note of the figure's group read a beam off the others was misread: it takes their value.
+    // A note of the figure's group read a beam off the others was misread: it takes their value; so do the
+    // notes whose beams a staff line hid.
     if (oddFirst && !beforeLost && !bShort) {
+        unsigned char shortest = 0;
+        const QList<CScBaseNote*> group = NotesFromTo(first, last);
         if (CScBaseNote* odd = NoteABeamOffTheRest(first, last)) {
             CScBaseNote* other = odd == first ? last : first;
             odd->SetNoteDuration(other->GetNoteType(), 0);
+        } else if (!SpansTupletUnits(first, last, n) && IsSplitByALine(group, 2, &shortest)) {
+            JoinAtOneValue(group, shortest);
         }
     }
     CScPart* part = first->GetPart();
@@ -770,10 +788,18 @@ bool CLoadSem::FindOddGroupUnderFigure(int n, const CMRect& pageRect, CScBar* ba
     // Just n notes under one beam, all of one value but one a beam off, are the group all the same: no note
     // of n equal ones takes twice or half their value and still fills the time of the number's notes.
     CScBaseNote* odd = count == n ? NoteABeamOffTheRest(first, last) : nullptr;
-    const int value = WrittenTicks(odd == first ? last : first);
-    if (!bLost && (count != n ? !SpansUnitsOfOneValue((n - 1) * value, n - 1, first)
-                   : odd      ? !SpansUnitsOfOneValue(n * value, n, first)
-                              : !HasUniformDurations(first, last, n) || !SpansTupletUnits(first, last, n)))
+    int value = WrittenTicks(odd == first ? last : first);
+    // So are n notes read in several values where a staff line hid beams over a stretch of them, unless
+    // their written length is n of one value, the rhythm a tuplet of n may hold.
+    unsigned char shortest = 0;
+    const bool bSplit = count == n && !odd && !SpansTupletUnits(first, last, n) &&
+                        IsSplitByALine(NotesFromTo(first, last), 2, &shortest);
+    if (bSplit)
+        value = first->GetScore() ? first->GetScore()->GetNoteTicks(shortest, 0) : 0;
+    if (!bLost &&
+        (count != n      ? !SpansUnitsOfOneValue((n - 1) * value, n - 1, first)
+         : odd || bSplit ? !SpansUnitsOfOneValue(n * value, n, first)
+                         : !HasUniformDurations(first, last, n) || !SpansTupletUnits(first, last, n)))
         return false;
     // Chords alone, every one on the beam: a beam across rests is a figure of the accompaniment, whose
     // number a fingering or a letter is more likely than a tuplet.

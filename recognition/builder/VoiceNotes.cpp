@@ -5,6 +5,8 @@
 #include "score/root/CScScore.h"
 #include "score/structure/CScBar.h"
 
+#include <algorithm>
+
 namespace VoiceNotes {
 
 CScBaseNote* NextInVoice(CScBaseNote* note)
@@ -40,6 +42,45 @@ int WrittenTicks(CScBaseNote* note)
         ticks += part;
     }
     return ticks;
+}
+
+bool IsSplitByALine(const QList<CScBaseNote*>& notes, int nMinStems, unsigned char* pShortestType)
+{
+    int nShortest = 0;
+    int nLongest = 0;
+    for (CScBaseNote* note : notes) {
+        const int ticks = WrittenTicks(note);
+        if (ticks <= 0 || note->GetDotCount() > 0)
+            return false;
+        if (nShortest == 0 || ticks < nShortest) {
+            nShortest = ticks;
+            *pShortestType = note->GetNoteType();
+        }
+        nLongest = std::max(nLongest, ticks);
+    }
+    if (nShortest == 0 || nLongest == nShortest || nLongest > 4 * nShortest)
+        return false;
+    int nRuns = 0;
+    int nLonger = 0;
+    for (int i = 0; i < notes.size(); ++i) {
+        const bool bLonger = WrittenTicks(notes.at(i)) > nShortest;
+        nRuns += bLonger && (i == 0 || WrittenTicks(notes.at(i - 1)) == nShortest) ? 1 : 0;
+        nLonger += bLonger ? 1 : 0;
+    }
+    return nRuns == 1 && nLonger >= nMinStems;
+}
+
+void JoinAtOneValue(const QList<CScBaseNote*>& notes, unsigned char type)
+{
+    unsigned char nLines = 0;
+    for (CScBaseNote* note : notes)
+        nLines = std::max({nLines, note->GetLeftBeamCount(), note->GetRightBeamCount()});
+    for (CScBaseNote* note : notes) {
+        if (note->GetNoteType() != type)
+            note->SetNoteDuration(type, 0);
+        note->SetLeftBeamCount(note == notes.first() ? 0 : nLines, 0);
+        note->SetRightBeamCount(note == notes.last() ? 0 : nLines, 0);
+    }
 }
 
 QList<CScBaseNote*> VoiceChords(CScBar* bar, unsigned char voice)

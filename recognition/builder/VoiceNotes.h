@@ -26,4 +26,14 @@ int WrittenTicks(CScBaseNote* note);
 // The voice's chords and rests in the bar in time order, grace notes left out.
 QList<CScBaseNote*> VoiceChords(CScBar* bar, unsigned char voice);
 
+// Whether a beam group of notes, none dotted, may have been read in several values because a staff line
+// across it hid its innermost beams over a stretch of nMinStems stems or more: the notes longer than the
+// shortest stand together, at most two beams off. The value of the group's shortest notes goes to
+// pShortestType.
+bool IsSplitByALine(const QList<CScBaseNote*>& notes, int nMinStems, unsigned char* pShortestType);
+
+// Gives every note of a beam group the value given and joins it to its neighbours by all the lines the
+// group shows where nothing hid them.
+void JoinAtOneValue(const QList<CScBaseNote*>& notes, unsigned char type);
+
 } // namespace VoiceNotes

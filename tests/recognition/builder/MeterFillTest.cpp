@@ -717,6 +717,59 @@ TEST_F(MeterFillTest, AnIrregularGroupWithoutItsNumberTakesTheTupletThatFillsIts
     }
 }
 
+TEST_F(MeterFillTest, AnUnnumberedSevenKeepsToWholeBeatsWhereAnotherMisreadFillsTheBarWithTheOtherRatio)
+{
+    // Two 4/4 bars: a numbered seven of thirty-seconds and three quarters; then seven thirty-seconds under
+    // a beam of their own whose number was lost, among quarters and an eighth (two sixteenths read as one
+    // eighth, say): seven in an eighth's time would fill the bar, seven in a quarter's keeps to the beats.
+    struct Case
+    {
+        const char* name;
+        bool bEighthFirst; // the eighth before the group, else after the quarters
+        int nExpectedNormal;
+    };
+    const Case cases[] = {
+        {"the group on the beat, the eighth at the end", false, 8},
+        // Off the beat either way: only the fill tells.
+        {"the group after the eighth", true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (const SEMMsg& msg : BeamGroup(7, 3, 20, 1, true))
+            first.push_back(msg);
+        for (int x : {100, 120, 140})
+            first.push_back(Quarter(x));
+        first.push_back(semkit::Barline(160));
+        std::vector<SEMMsg> second;
+        if (c.bEighthFirst)
+            second.push_back(Eighth(180));
+        for (const SEMMsg& msg : BeamGroup(7, 3, 200, 2, false))
+            second.push_back(msg);
+        for (int x : {270, 290, 310})
+            second.push_back(Quarter(x));
+        if (!c.bEighthFirst)
+            second.push_back(Eighth(330));
+        second.push_back(semkit::Barline(350));
+        OneSystem(tree, {100}, {first, second});
+        Build(tree);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        ASSERT_EQ(notes.size(), 11);
+        const int nFirst = c.bEighthFirst ? 1 : 0;
+        CScTuplet* tuplet = notes[nFirst]->GetTupletCount() == 1 ? notes[nFirst]->GetTuplet(0) : nullptr;
+        ASSERT_TRUE(tuplet);
+        for (int k = nFirst; k < nFirst + 7; ++k) {
+            ASSERT_EQ(notes[k]->GetTupletCount(), 1) << k;
+            EXPECT_EQ(notes[k]->GetTuplet(0), tuplet) << k;
+        }
+        EXPECT_EQ(tuplet->GetKindA(), 7);
+        EXPECT_EQ(tuplet->GetKindB(), c.nExpectedNormal);
+    }
+}
+
 TEST_F(MeterFillTest, UnnumberedGroupsThatFillTheirBarButRunOverABeatAreTheirTuplets)
 {
     // Two 4/4 bars: a numbered nine and seven of thirty-seconds and two quarters; then a quarter, groups
@@ -854,6 +907,128 @@ TEST_F(MeterFillTest, ANumberedNineReadABeamShortInABarOneBeatTooFullTakesItsBea
                 exact += note->GetDurationExact(true);
             EXPECT_NEAR(exact, whole, 1e-6);
         }
+    }
+}
+
+// A group under one beam whose notes were read with the beams given, one a note, in the bar at x; the
+// notes from nTripletFirst to nTripletLast (-1: none) under a 3 the engine read.
+std::vector<SEMMsg> MixedBeamGroup(const std::vector<int>& levels, int x, int nBeam, int nTripletFirst = -1,
+                                   int nTripletLast = -1)
+{
+    std::vector<SEMMsg> group;
+    const int n = static_cast<int>(levels.size());
+    for (int k = 0; k < n; ++k) {
+        const size_t at = static_cast<size_t>(k);
+        const int left = k > 0 ? std::min(levels[at - 1], levels[at]) : 0;
+        const int right = k + 1 < n ? std::min(levels[at], levels[at + 1]) : 0;
+        SEMMsg msg = semkit::Beamed(semkit::Chord(x + 8 * k, true, 3, {0}), nBeam, n, left, right);
+        if (k >= nTripletFirst && k <= nTripletLast) {
+            msg.payload.chord.nTupleID = 50 + nBeam;
+            msg.payload.chord.nTupletTransform = (2 << 16) | 3;
+        }
+        group.push_back(msg);
+    }
+    return group;
+}
+
+TEST_F(MeterFillTest, IrregularGroupsReadInSeveralValuesInAnOverfullBarAreOneValue)
+{
+    // Two 4/4 bars: a numbered seven and nine of thirty-seconds and two quarters; then groups under beams
+    // of their own whose innermost beams a staff line hid over some of their notes, and quarters.
+    struct Group
+    {
+        std::vector<int> levels; // beams read on each note
+        int nTripletFirst = -1;  // notes under a 3 the engine read, -1 for none
+        int nTripletLast = -1;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Group> groups;
+        int nQuarters;
+        bool bOneValue; // else the groups stay as read
+    };
+    const Case cases[] = {
+        {"seven: four thirty-seconds and three sixteenths", {{{3, 3, 3, 3, 2, 2, 2}}}, 3, true},
+        {"seven: the short notes at its end", {{{2, 2, 3, 3, 3, 3, 3}}}, 3, true},
+        {"seven: three sixteenths in its middle", {{{3, 3, 2, 2, 2, 3, 3}}}, 3, true},
+        {"seven: the last two a beam and two short", {{{3, 3, 3, 3, 3, 2, 1}}}, 3, true},
+        {"nine: its number read as a 3 over three of its sixteenths",
+         {{{3, 3, 3, 3, 2, 2, 2, 2, 2}, 4, 6}},
+         3,
+         true},
+        {"a nine with an eighth in it and a seven with sixteenths, in one bar",
+         {{{3, 3, 1, 3, 3, 3, 3, 3, 3}}, {{3, 3, 2, 2, 2, 3, 3}}},
+         2,
+         true},
+        // Six thirty-seconds and a sixteenth last a beat as read, and the bar is full.
+        {"seven in a bar it fills as read", {{{3, 3, 3, 3, 3, 3, 2}}}, 3, false},
+        // A staff line hides beams over one stretch of a group.
+        {"seven whose longer notes stand apart, at both its ends", {{{2, 2, 3, 3, 3, 2, 2}}}, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        std::vector<SEMMsg> first{semkit::Clef(2, 0), semkit::Time(4, 4, false)};
+        for (const SEMMsg& msg : BeamGroup(7, 3, 20, 1, true))
+            first.push_back(msg);
+        for (const SEMMsg& msg : BeamGroup(9, 3, 90, 2, true))
+            first.push_back(msg);
+        for (int x : {170, 190})
+            first.push_back(Quarter(x));
+        first.push_back(semkit::Barline(210));
+        std::vector<SEMMsg> second;
+        int x = 230;
+        int nBeam = 3;
+        for (const Group& group : c.groups) {
+            for (const SEMMsg& msg :
+                 MixedBeamGroup(group.levels, x, nBeam++, group.nTripletFirst, group.nTripletLast))
+                second.push_back(msg);
+            x += 8 * static_cast<int>(group.levels.size()) + 12;
+        }
+        for (int q = 0; q < c.nQuarters; ++q, x += 20)
+            second.push_back(Quarter(x + 8));
+        second.push_back(semkit::Barline(x + 20));
+        OneSystem(tree, {100}, {first, second});
+        Build(tree);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 1));
+        int nGroupNotes = 0;
+        for (const Group& group : c.groups)
+            nGroupNotes += static_cast<int>(group.levels.size());
+        ASSERT_EQ(notes.size(), nGroupNotes + c.nQuarters);
+        const int whole = score->GetWholeNoteTicks();
+        int k = 0;
+        for (const Group& group : c.groups) {
+            const int n = static_cast<int>(group.levels.size());
+            CScTuplet* tuplet = notes[k]->GetTupletCount() == 1 ? notes[k]->GetTuplet(0) : nullptr;
+            EXPECT_EQ(tuplet != nullptr, c.bOneValue) << k;
+            for (int m = 0; m < n; ++m, ++k) {
+                const int nLevels = group.levels[static_cast<size_t>(m)];
+                const int nExpected = c.bOneValue ? whole / 32 : whole / (4 << nLevels);
+                EXPECT_EQ(notes[k]->GetDuration(false), nExpected) << k;
+                if (!c.bOneValue) {
+                    EXPECT_EQ(notes[k]->GetTupletCount(), 0) << k;
+                    continue;
+                }
+                EXPECT_EQ(notes[k]->GetTupletCount() > 0 ? notes[k]->GetTuplet(0) : nullptr, tuplet) << k;
+                // Drawn as read in the score: every note joined by the group's three lines.
+                EXPECT_EQ(notes[k]->GetLeftBeamCount(), m > 0 ? 3 : 0) << k;
+                EXPECT_EQ(notes[k]->GetRightBeamCount(), m + 1 < n ? 3 : 0) << k;
+            }
+            if (tuplet) {
+                EXPECT_EQ(tuplet->GetKindA(), n);
+                EXPECT_EQ(tuplet->GetKindB(), 8);
+            }
+        }
+        if (!c.bOneValue)
+            continue;
+        EXPECT_EQ(notes[k]->GetTupletCount(), 0);
+        double exact = 0;
+        for (CScBaseNote* note : notes)
+            exact += note->GetDurationExact(true);
+        EXPECT_NEAR(exact, whole, 1e-6);
     }
 }
 

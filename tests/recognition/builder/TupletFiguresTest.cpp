@@ -495,6 +495,72 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureWithOneNoteABeamOffIsItsTuplet)
     }
 }
 
+// Where a group slants across a staff line, the line hides its innermost beams over the stems where they
+// meet, and a stretch of its notes reads a beam or two short; the words then read the figure's bowl as a 3.
+// Under a 7 or a 9 the classifier read, just that many notes whose longer ones stand together are the
+// figure's group, every note at the group's shortest value, unless their written length is n of one value:
+// that is a rhythm a tuplet of n holds (two thirty-seconds, four sixteenths and an eighth under a 7), kept.
+TEST_F(TupletFiguresTest, AGroupUnderItsFigureWhoseBeamsALineHidOverAStretchIsItsTuplet)
+{
+    struct Case
+    {
+        const char* name;
+        int nFigureClass;
+        int nNotes;
+        std::map<int, int> offBeams; // note index -> beams read at its stem
+        bool bOneValue;
+    };
+    const Case cases[] = {
+        {"seven 32nds, three in the middle read as 16ths", 241, 7, {{2, 2}, {3, 2}, {4, 2}}, true},
+        {"nine 32nds, the last four read as 16ths", 247, 9, {{5, 2}, {6, 2}, {7, 2}, {8, 2}}, true},
+        {"seven 32nds, the first two read as eighths", 241, 7, {{0, 1}, {1, 1}}, true},
+        {"a 7 over seven 16ths' worth", 241, 7, {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        score = std::make_unique<CScScore>();
+        std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 3, 7, 0, c.offBeams);
+        bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
+        bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
+        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
+        SemPageServices services;
+        Build(tree, &services);
+        CScBar* second = Bar(0, 1);
+        const QList<CScBaseNote*> notes = Notes(second);
+        ASSERT_EQ(notes.size(), c.nNotes + 1);
+        const QList<CScBaseNote*> group = notes.mid(0, c.nNotes);
+        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
+        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
+        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
+        SemBitmapPiece figure;
+        figure.image.Create(14, 20, 1);
+        figure.x = at.x() - 7;
+        figure.y = at.y() - 10;
+        _AxANNRecogResults result;
+        result.nClassID = c.nFigureClass;
+        result.dScore = 0.9;
+        const bool made = builder->DisplayUnknownTuplets(figure, result);
+        const int whole = score->GetWholeNoteTicks();
+        if (!c.bOneValue) {
+            for (const auto& off : c.offBeams)
+                EXPECT_EQ(group[off.first]->GetDuration(false), whole / (4 << off.second))
+                    << "a note of the tuplet's rhythm stays as read";
+            continue;
+        }
+        EXPECT_TRUE(made);
+        EXPECT_EQ(TupletNumbers(group), QVector<int>(c.nNotes, c.nNotes).toList());
+        for (int i = 0; i < c.nNotes; ++i) {
+            EXPECT_EQ(group[i]->GetDuration(false), whole / 32) << i;
+            EXPECT_EQ(group[i]->GetLeftBeamCount(), i > 0 ? 3 : 0) << i;
+            EXPECT_EQ(group[i]->GetRightBeamCount(), i + 1 < c.nNotes ? 3 : 0) << i;
+        }
+        if (group.first()->GetTupletCount() == 1) {
+            EXPECT_EQ(group.first()->GetTuplet(0)->GetKindB(), 8);
+        }
+        EXPECT_NEAR(Sounding(notes), whole / 2, c.nNotes) << "the group and the quarter fill 2/4";
+    }
+}
+
 // A dense group may lose a note, head and stem, between its neighbours. Under its 7 or 9 the group one note
 // short is the figure's all the same where the gap the note left shows where it stood: the note before the
 // gap takes its time, and the group keeps the time of its number. Evenly set, the page does not say where
