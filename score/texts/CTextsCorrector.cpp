@@ -98,6 +98,21 @@ QStringList MakeLines(const CMString& text)
     return QString(text).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
 }
 
+// The whole look of a property, spacing and line settings included, in the form a text takes it.
+CMTE_Property TextPropertyOf(const CMFontProperty& property)
+{
+    CMTE_Property text;
+    text.SetFontName(property.GetFontName());
+    text.SetFontStyle(property.GetFontStyle());
+    text.SetFontSize(property.GetFontSize());
+    text.SetColor(property.GetColor());
+    text.SetHSpace(property.GetHSpace());
+    text.SetVSpaceMode(property.GetVSpaceMode());
+    text.SetVSpaceValue(property.GetVSpaceValue());
+    text.SetLineAdjust(property.GetLineAdjust());
+    return text;
+}
+
 CMTE_FontInfo FontInfoOf(const CMFontProperty& property)
 {
     CMTE_FontInfo font;
@@ -517,6 +532,10 @@ CMFontProperty CTextsCorrector::GetDefaultTextProperty(CScScore* score, int text
     score->FillMissingGlobalFonts();
     if (textKind == kKindRehearsalMark)
         return *score->GetHeadFont()->GetGlobalFontProperties(CScScoreHeadFont::kGlobalRehearsalMark);
+    // The further kinds 5, 6 and 8 have no look of their own to convert into: they take the common text's,
+    // where the score's own lookup would hand them a heading's.
+    if (textKind == 5 || textKind == 6 || textKind == 8)
+        textKind = 0;
     return *score->GetGlobalFontPropertiesOfTextKind(textKind);
 }
 
@@ -533,25 +552,33 @@ CMFontProperty CTextsCorrector::GetSourceTextProperty(CScObject* source)
         property.SetFontSize(font.nSize);
         property.SetFontStyle(font.nStyle);
         property.SetColor(font.color);
+        // The spacing and line settings live in the text's block, not in its font record.
+        const CMTE_Property own = text->GetTextProperty();
+        property.SetHSpace(own.GetHSpace());
+        property.SetVSpaceMode(own.GetVSpaceMode());
+        property.SetVSpaceValue(own.GetVSpaceValue());
+        property.SetLineAdjust(own.GetLineAdjust());
         kind = text->GetKind();
-    } else if (qobject_cast<CScLyricMsg*>(source)) {
-        // A syllable keeps its look in its run block; the score's lyric font stands for it.
-        if (CScScoreHeadFont* head = score->GetHeadFont()) {
-            CMFont* font = head->GetFontLyric();
-            property.SetFontName(font->GetFaceName());
-            property.SetFontSize(font->GetSize());
-            property.SetFontStyle(font->GetStyle());
+    } else if (auto* lyric = qobject_cast<CScLyricMsg*>(source)) {
+        // A syllable keeps its look in its run block; the first run speaks for the whole syllable.
+        const QVector<CScLyricMsg::Run> runs = lyric->GetRuns();
+        if (!runs.isEmpty()) {
+            property.SetFontName(CMString(runs.first().face));
+            property.SetFontSize(runs.first().size);
+            property.SetFontStyle(runs.first().style);
+            property.SetColor(runs.first().color);
+        } else {
+            property.SetColor(source->GetColor());
         }
-        property.SetColor(source->GetColor());
+        property.SetHSpace(lyric->GetHSpace());
+        property.SetVSpaceMode(lyric->GetVSpaceMode() != 0);
+        property.SetVSpaceValue(static_cast<int>(lyric->GetVSpace()));
         kind = 9;
     } else if (CScRehearsalMark* mark = GetRehearsalMark(source)) {
-        if (CScScoreHeadFont* head = score->GetHeadFont()) {
-            CMFont* font = head->GetFontRehearsalMark();
-            property.SetFontName(font->GetFaceName());
-            property.SetFontSize(font->GetSize());
-            property.SetFontStyle(font->GetStyle() & 0xFF);
-        }
-        Q_UNUSED(mark);
+        const CMFont font = mark->GetFont();
+        property.SetFontName(font.GetFaceName());
+        property.SetFontSize(mark->GetFontSize());
+        property.SetFontStyle(font.GetStyle() & 0xFF);
         property.SetColor(source->GetColor());
         kind = kKindRehearsalMark;
     }
@@ -687,6 +714,10 @@ CScObject* CTextsCorrector::ConvertToText(CScObject* source, unsigned char textK
     CMPoint from = PagePointOf(source, page);
     from.Offset(page->GetAbsolutePos().x(), page->GetAbsolutePos().y());
     old.OffsetRect(from);
+    // The font record gives only family, size, style and colour: the spacing and line settings follow with
+    // the whole property.
+    CMTE_Property whole = TextPropertyOf(property);
+    created->SetAttribute(MakeActionCode("FtUp"), 0, &whole);
     created->SetOffsetPoint(anchor);
     if (!GetRehearsalMark(source)) {
         UnlinkFrom(source, ScKind::kBar);
@@ -716,6 +747,8 @@ CScObject* CTextsCorrector::ConvertToHilite(CScObject* source, unsigned char tex
     if (!created)
         return nullptr;
     const CMRect old = RectOnPage(source);
+    CMTE_Property whole = TextPropertyOf(property);
+    created->SetAttribute(MakeActionCode("FtUp"), 0, &whole);
     if (!GetRehearsalMark(source)) {
         UnlinkFrom(source, ScKind::kBar);
         UnlinkFrom(source, ScKind::kPage);
@@ -764,9 +797,9 @@ CScObject* CTextsCorrector::ConvertToLyric(CScObject* source)
     lyric->SetTextRun(face, size, style, color, text);
     const CMRect old = RectOnPage(source);
     if (source->GetSuperObjectOfKind(ScKind::kPage)) {
-        // The new syllable stands in its bar already; the verse is the first one that the other syllables of
-        // the system staff leave free.
-        lyric->SetVerse(FindFreeVerse(bar, lyric));
+        // The new syllable already stands in its bar on verse line 0 and counts as using it, so a word
+        // brought down from the page takes a verse line of its own below the first.
+        lyric->SetVerse(FindFreeVerse(bar, nullptr));
         UnlinkFrom(source, ScKind::kPage);
     }
     DeleteSource(source);
@@ -861,6 +894,11 @@ CScObject* CTextsCorrector::ConvertToRehearsalMark(CScObject* source)
     // The word stays as printed; the marks numbered after it count on from it.
     pattern.SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
     pattern.SetFlag(CScRehearsalMark::kFlagNumbers, false, false);
+    // The mark looks as the score sets its rehearsal marks, not as the program's built-in mark does.
+    const CMFontProperty look = GetDefaultTextProperty(score, kKindRehearsalMark);
+    CMFont font;
+    font.SetFont(0, look.GetFontName(), look.GetFontSize(), look.GetFontStyle());
+    pattern.SetFont(font);
     CScRehearsalMark* mark = pattern.AddToColumn(bar);
     if (!mark)
         return nullptr;
