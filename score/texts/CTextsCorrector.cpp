@@ -133,6 +133,15 @@ void UnlinkFrom(CScObject* source, int containerKind)
         list->RemoveSubObject(source, false);
 }
 
+// The bar of the music a source belongs to. The page's holder bar is none: it keeps the page's own symbols
+// (a MusicXML import puts the page's words there), and what is made there stays out of every staff, so a
+// rehearsal mark made in it has nothing to show in.
+CScBar* MusicBarOf(CScObject* source)
+{
+    auto* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    return bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar) ? bar : nullptr;
+}
+
 // Every conversion removes its source once the new object exists; a rehearsal mark goes with its aliases.
 void DeleteSource(CScObject* source)
 {
@@ -189,7 +198,7 @@ void Align(CScObject* created, CScObject* container, const CMRect& old)
 // the page gives.
 CScBar* BarAndAnchor(CScObject* source, CMPoint& anchor)
 {
-    if (auto* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar))) {
+    if (CScBar* bar = MusicBarOf(source)) {
         anchor = source->GetOffsetPoint();
         return bar;
     }
@@ -510,7 +519,7 @@ CScBar* CTextsCorrector::FindTargetBar(CScObject* source, CMPoint& offset, bool 
 {
     if (!source || !source->GetScore())
         return nullptr;
-    auto* own = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    CScBar* own = MusicBarOf(source);
     if (own && !byPosition) {
         offset = source->GetOffsetPoint();
         return own;
@@ -628,7 +637,8 @@ CScObject* CTextsCorrector::ConvertToChord(CScObject* source, bool byPosition, b
     if (!source || !source->GetScore())
         return nullptr;
     CMPoint pagePoint;
-    if (!GetPageAndPoint(source, pagePoint))
+    CScPage* page = GetPageAndPoint(source, pagePoint);
+    if (!page)
         return nullptr;
     CMString text;
     if (!GetObjectText(source, text))
@@ -650,7 +660,9 @@ CScObject* CTextsCorrector::ConvertToChord(CScObject* source, bool byPosition, b
         return nullptr;
     int time = source->GetTimePosition();
     if (CScGuideBar* column = bar->GetSuperGuideBar()) {
-        const int x = source->GetAbsolutePos().x() - bar->GetAbsoluteRect().left();
+        // Both places on the page: a bar's absolute place leaves out where its system stands, a page word's
+        // does not.
+        const int x = PagePointOf(source, page).x() - CScPage::GetBarOriginOnPage(bar).x();
         time = static_cast<short>(column->GetTimeFromPosX(x, 0, nullptr));
     }
     const CMRect old = RectOnPage(source);
@@ -732,7 +744,7 @@ CScObject* CTextsCorrector::ConvertToHilite(CScObject* source, unsigned char tex
 {
     if (!source || !source->GetScore())
         return nullptr;
-    auto* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    CScBar* bar = MusicBarOf(source);
     if (!bar) {
         CMPoint unused;
         bar = FindTargetBar(source, unused, false);
@@ -839,7 +851,7 @@ CScObject* CTextsCorrector::ConvertToExpression(CScObject* source)
     if (!source || !source->GetScore())
         return nullptr;
     CMPoint anchor;
-    CScBar* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    CScBar* bar = MusicBarOf(source);
     if (bar) {
         anchor = source->GetOffsetPoint();
         // An expression hangs from its middle line: a word from above moves down by half its height.

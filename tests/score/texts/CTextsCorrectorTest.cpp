@@ -235,6 +235,46 @@ TEST_F(TextsCorrectorTest, APageWordMadeASymbolOfItsBarKeepsItsPlaceOverTheStaff
     }
 }
 
+// A MusicXML import keeps the page's words in the page's holder bar, which belongs to no staff. A word there
+// made a symbol of a bar goes to the bar of the staff under it; it once stayed in the holder bar, where a
+// rehearsal mark made of it was drawn nowhere.
+TEST_F(TextsCorrectorTest, AWordOfThePagesHolderBarBecomesASymbolOfTheStaffUnderIt)
+{
+    CScBar* holder = m_page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    const struct
+    {
+        const char* name;
+        const char* text;
+        std::function<CScObject*(CTextsCorrector&, CScObject*)> convert;
+    } cases[] = {
+        {"rehearsal mark", "B", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToRehearsalMark(s); }},
+        {"lyric", "la", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToLyric(s); }},
+        {"technique text", "dolce",
+         [](CTextsCorrector& c, CScObject* s) { return c.ConvertToExpression(s); }},
+        {"note mark", "tr", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToNoteMark(s); }},
+        {"highlight", "pizz.", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToHilite(s, 2); }},
+        {"chord symbol", "Am7",
+         [](CTextsCorrector& c, CScObject* s) { return c.ConvertToChord(s, false, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScTextMsg* word = AddText(holder, QString::fromUtf8(c.text));
+        const CMPoint from = CScPage::GetBarOriginOnPage(holder);
+        const CMPoint over = CScPage::GetBarOriginOnPage(Bar(1));
+        word->SetPosX(over.x() - from.x() + 20);
+        word->SetPosY(over.y() - from.y() - 300);
+        CMString name(QStringLiteral("Convert"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+        CTextsCorrector corrector(word);
+        CScObject* made = c.convert(corrector, word);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetSuperObject(), Bar(1));
+        EXPECT_TRUE(word->IsDeleted());
+    }
+}
+
 // A score read from MusicXML or made new has no text styles: a text made a title or a composer takes the
 // program's style of its kind instead of an empty family at size 0.
 TEST_F(TextsCorrectorTest, ATextMadeATitleOrComposerInAScoreWithoutStylesTakesTheProgramsStyle)
