@@ -98,19 +98,22 @@ QStringList MakeLines(const CMString& text)
     return QString(text).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
 }
 
-// The whole look of a property, spacing and line settings included, in the form a text takes it.
-CMTE_Property TextPropertyOf(const CMFontProperty& property)
+// Gives a new text the whole look of a property: the font record it was made with carries only family,
+// size, style and colour, the spacing and line settings follow here. A property without a family or a size
+// keeps the ones the text was made with, which never leave it blank.
+void ApplyWholeLook(CScTextMsg* created, const CMFontProperty& property)
 {
+    const CMTE_FontInfo made = created->GetFontInfo();
     CMTE_Property text;
-    text.SetFontName(property.GetFontName());
+    text.SetFontName(property.GetFontName().IsEmpty() ? made.faceName : property.GetFontName());
     text.SetFontStyle(property.GetFontStyle());
-    text.SetFontSize(property.GetFontSize());
+    text.SetFontSize(property.GetFontSize() > 0 ? property.GetFontSize() : made.nSize);
     text.SetColor(property.GetColor());
     text.SetHSpace(property.GetHSpace());
     text.SetVSpaceMode(property.GetVSpaceMode());
     text.SetVSpaceValue(property.GetVSpaceValue());
     text.SetLineAdjust(property.GetLineAdjust());
-    return text;
+    created->SetAttribute(MakeActionCode("FtUp"), 0, &text);
 }
 
 CMTE_FontInfo FontInfoOf(const CMFontProperty& property)
@@ -726,10 +729,7 @@ CScObject* CTextsCorrector::ConvertToText(CScObject* source, unsigned char textK
     CMPoint from = PagePointOf(source, page);
     from.Offset(page->GetAbsolutePos().x(), page->GetAbsolutePos().y());
     old.OffsetRect(from);
-    // The font record gives only family, size, style and colour: the spacing and line settings follow with
-    // the whole property.
-    CMTE_Property whole = TextPropertyOf(property);
-    created->SetAttribute(MakeActionCode("FtUp"), 0, &whole);
+    ApplyWholeLook(created, property);
     created->SetOffsetPoint(anchor);
     if (!GetRehearsalMark(source)) {
         UnlinkFrom(source, ScKind::kBar);
@@ -759,8 +759,7 @@ CScObject* CTextsCorrector::ConvertToHilite(CScObject* source, unsigned char tex
     if (!created)
         return nullptr;
     const CMRect old = RectOnPage(source);
-    CMTE_Property whole = TextPropertyOf(property);
-    created->SetAttribute(MakeActionCode("FtUp"), 0, &whole);
+    ApplyWholeLook(created, property);
     if (!GetRehearsalMark(source)) {
         UnlinkFrom(source, ScKind::kBar);
         UnlinkFrom(source, ScKind::kPage);
