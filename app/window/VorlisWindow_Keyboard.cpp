@@ -113,6 +113,8 @@ void VorlisWindow::StepSelectionToNote(bool bRight)
 
     pSelect->SelectObject(pTarget, 0, true);
     pView->RefreshScoreViews(true);
+    // Stepping through the notes by ear: the chord sounds as one entered does, when the user has that on.
+    pTarget->PlayNotesWhenEditing();
 }
 
 void VorlisWindow::cmd_selectLeftNote()

@@ -98,6 +98,24 @@ QStringList MakeLines(const CMString& text)
     return QString(text).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
 }
 
+// Gives a new text the whole look of a property: the font record it was made with carries only family,
+// size, style and colour, the spacing and line settings follow here. A property without a family or a size
+// keeps the ones the text was made with, which never leave it blank.
+void ApplyWholeLook(CScTextMsg* created, const CMFontProperty& property)
+{
+    const CMTE_FontInfo made = created->GetFontInfo();
+    CMTE_Property text;
+    text.SetFontName(property.GetFontName().IsEmpty() ? made.faceName : property.GetFontName());
+    text.SetFontStyle(property.GetFontStyle());
+    text.SetFontSize(property.GetFontSize() > 0 ? property.GetFontSize() : made.nSize);
+    text.SetColor(property.GetColor());
+    text.SetHSpace(property.GetHSpace());
+    text.SetVSpaceMode(property.GetVSpaceMode());
+    text.SetVSpaceValue(property.GetVSpaceValue());
+    text.SetLineAdjust(property.GetLineAdjust());
+    created->SetAttribute(MakeActionCode("FtUp"), 0, &text);
+}
+
 CMTE_FontInfo FontInfoOf(const CMFontProperty& property)
 {
     CMTE_FontInfo font;
@@ -116,6 +134,15 @@ void UnlinkFrom(CScObject* source, int containerKind)
     auto* list = qobject_cast<CScObjectList*>(container);
     if (list && source->GetSuperObject() == container)
         list->RemoveSubObject(source, false);
+}
+
+// The bar of the music a source belongs to. The page's holder bar is none: it keeps the page's own symbols
+// (a MusicXML import puts the page's words there), and what is made there stays out of every staff, so a
+// rehearsal mark made in it has nothing to show in.
+CScBar* MusicBarOf(CScObject* source)
+{
+    auto* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    return bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar) ? bar : nullptr;
 }
 
 // Every conversion removes its source once the new object exists; a rehearsal mark goes with its aliases.
@@ -174,7 +201,7 @@ void Align(CScObject* created, CScObject* container, const CMRect& old)
 // the page gives.
 CScBar* BarAndAnchor(CScObject* source, CMPoint& anchor)
 {
-    if (auto* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar))) {
+    if (CScBar* bar = MusicBarOf(source)) {
         anchor = source->GetOffsetPoint();
         return bar;
     }
@@ -495,7 +522,7 @@ CScBar* CTextsCorrector::FindTargetBar(CScObject* source, CMPoint& offset, bool 
 {
     if (!source || !source->GetScore())
         return nullptr;
-    auto* own = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    CScBar* own = MusicBarOf(source);
     if (own && !byPosition) {
         offset = source->GetOffsetPoint();
         return own;
@@ -517,6 +544,10 @@ CMFontProperty CTextsCorrector::GetDefaultTextProperty(CScScore* score, int text
     score->FillMissingGlobalFonts();
     if (textKind == kKindRehearsalMark)
         return *score->GetHeadFont()->GetGlobalFontProperties(CScScoreHeadFont::kGlobalRehearsalMark);
+    // The further kinds 5, 6 and 8 have no look of their own to convert into: they take the common text's,
+    // where the score's own lookup would hand them a heading's.
+    if (textKind == 5 || textKind == 6 || textKind == 8)
+        textKind = 0;
     return *score->GetGlobalFontPropertiesOfTextKind(textKind);
 }
 
@@ -533,25 +564,33 @@ CMFontProperty CTextsCorrector::GetSourceTextProperty(CScObject* source)
         property.SetFontSize(font.nSize);
         property.SetFontStyle(font.nStyle);
         property.SetColor(font.color);
+        // The spacing and line settings live in the text's block, not in its font record.
+        const CMTE_Property own = text->GetTextProperty();
+        property.SetHSpace(own.GetHSpace());
+        property.SetVSpaceMode(own.GetVSpaceMode());
+        property.SetVSpaceValue(own.GetVSpaceValue());
+        property.SetLineAdjust(own.GetLineAdjust());
         kind = text->GetKind();
-    } else if (qobject_cast<CScLyricMsg*>(source)) {
-        // A syllable keeps its look in its run block; the score's lyric font stands for it.
-        if (CScScoreHeadFont* head = score->GetHeadFont()) {
-            CMFont* font = head->GetFontLyric();
-            property.SetFontName(font->GetFaceName());
-            property.SetFontSize(font->GetSize());
-            property.SetFontStyle(font->GetStyle());
+    } else if (auto* lyric = qobject_cast<CScLyricMsg*>(source)) {
+        // A syllable keeps its look in its run block; the first run speaks for the whole syllable.
+        const QVector<CScLyricMsg::Run> runs = lyric->GetRuns();
+        if (!runs.isEmpty()) {
+            property.SetFontName(CMString(runs.first().face));
+            property.SetFontSize(runs.first().size);
+            property.SetFontStyle(runs.first().style);
+            property.SetColor(runs.first().color);
+        } else {
+            property.SetColor(source->GetColor());
         }
-        property.SetColor(source->GetColor());
+        property.SetHSpace(lyric->GetHSpace());
+        property.SetVSpaceMode(lyric->GetVSpaceMode() != 0);
+        property.SetVSpaceValue(static_cast<int>(lyric->GetVSpace()));
         kind = 9;
     } else if (CScRehearsalMark* mark = GetRehearsalMark(source)) {
-        if (CScScoreHeadFont* head = score->GetHeadFont()) {
-            CMFont* font = head->GetFontRehearsalMark();
-            property.SetFontName(font->GetFaceName());
-            property.SetFontSize(font->GetSize());
-            property.SetFontStyle(font->GetStyle() & 0xFF);
-        }
-        Q_UNUSED(mark);
+        const CMFont font = mark->GetFont();
+        property.SetFontName(font.GetFaceName());
+        property.SetFontSize(mark->GetFontSize());
+        property.SetFontStyle(font.GetStyle() & 0xFF);
         property.SetColor(source->GetColor());
         kind = kKindRehearsalMark;
     }
@@ -601,7 +640,8 @@ CScObject* CTextsCorrector::ConvertToChord(CScObject* source, bool byPosition, b
     if (!source || !source->GetScore())
         return nullptr;
     CMPoint pagePoint;
-    if (!GetPageAndPoint(source, pagePoint))
+    CScPage* page = GetPageAndPoint(source, pagePoint);
+    if (!page)
         return nullptr;
     CMString text;
     if (!GetObjectText(source, text))
@@ -623,7 +663,9 @@ CScObject* CTextsCorrector::ConvertToChord(CScObject* source, bool byPosition, b
         return nullptr;
     int time = source->GetTimePosition();
     if (CScGuideBar* column = bar->GetSuperGuideBar()) {
-        const int x = source->GetAbsolutePos().x() - bar->GetAbsoluteRect().left();
+        // Both places on the page: a bar's absolute place leaves out where its system stands, a page word's
+        // does not.
+        const int x = PagePointOf(source, page).x() - CScPage::GetBarOriginOnPage(bar).x();
         time = static_cast<short>(column->GetTimeFromPosX(x, 0, nullptr));
     }
     const CMRect old = RectOnPage(source);
@@ -687,6 +729,7 @@ CScObject* CTextsCorrector::ConvertToText(CScObject* source, unsigned char textK
     CMPoint from = PagePointOf(source, page);
     from.Offset(page->GetAbsolutePos().x(), page->GetAbsolutePos().y());
     old.OffsetRect(from);
+    ApplyWholeLook(created, property);
     created->SetOffsetPoint(anchor);
     if (!GetRehearsalMark(source)) {
         UnlinkFrom(source, ScKind::kBar);
@@ -701,7 +744,7 @@ CScObject* CTextsCorrector::ConvertToHilite(CScObject* source, unsigned char tex
 {
     if (!source || !source->GetScore())
         return nullptr;
-    auto* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    CScBar* bar = MusicBarOf(source);
     if (!bar) {
         CMPoint unused;
         bar = FindTargetBar(source, unused, false);
@@ -716,6 +759,7 @@ CScObject* CTextsCorrector::ConvertToHilite(CScObject* source, unsigned char tex
     if (!created)
         return nullptr;
     const CMRect old = RectOnPage(source);
+    ApplyWholeLook(created, property);
     if (!GetRehearsalMark(source)) {
         UnlinkFrom(source, ScKind::kBar);
         UnlinkFrom(source, ScKind::kPage);
@@ -764,9 +808,9 @@ CScObject* CTextsCorrector::ConvertToLyric(CScObject* source)
     lyric->SetTextRun(face, size, style, color, text);
     const CMRect old = RectOnPage(source);
     if (source->GetSuperObjectOfKind(ScKind::kPage)) {
-        // The new syllable stands in its bar already; the verse is the first one that the other syllables of
-        // the system staff leave free.
-        lyric->SetVerse(FindFreeVerse(bar, lyric));
+        // The new syllable already stands in its bar on verse line 0 and counts as using it, so a word
+        // brought down from the page takes a verse line of its own below the first.
+        lyric->SetVerse(FindFreeVerse(bar, nullptr));
         UnlinkFrom(source, ScKind::kPage);
     }
     DeleteSource(source);
@@ -806,7 +850,7 @@ CScObject* CTextsCorrector::ConvertToExpression(CScObject* source)
     if (!source || !source->GetScore())
         return nullptr;
     CMPoint anchor;
-    CScBar* bar = qobject_cast<CScBar*>(source->GetSuperObjectOfKind(ScKind::kBar));
+    CScBar* bar = MusicBarOf(source);
     if (bar) {
         anchor = source->GetOffsetPoint();
         // An expression hangs from its middle line: a word from above moves down by half its height.
@@ -861,6 +905,11 @@ CScObject* CTextsCorrector::ConvertToRehearsalMark(CScObject* source)
     // The word stays as printed; the marks numbered after it count on from it.
     pattern.SetFlag(CScRehearsalMark::kFlagAutoSequence, false, false);
     pattern.SetFlag(CScRehearsalMark::kFlagNumbers, false, false);
+    // The mark looks as the score sets its rehearsal marks, not as the program's built-in mark does.
+    const CMFontProperty look = GetDefaultTextProperty(score, kKindRehearsalMark);
+    CMFont font;
+    font.SetFont(0, look.GetFontName(), look.GetFontSize(), look.GetFontStyle());
+    pattern.SetFont(font);
     CScRehearsalMark* mark = pattern.AddToColumn(bar);
     if (!mark)
         return nullptr;

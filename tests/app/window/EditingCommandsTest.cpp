@@ -32,6 +32,8 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/services/ScNotePreview.h"
+#include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/spanners/CSc8VABMsg.h"
@@ -56,6 +58,8 @@
 #include <QSpinBox>
 #include <QTranslator>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -651,6 +655,62 @@ TEST_F(EditingCommandsTest, LeftAndRightStepToTheNeighbouringChordPastRestsAndOn
     SelectOnly({pSecond});
     Trigger("actionSelect_right_note");
     EXPECT_EQ(View()->GetCurrentPage(), 1);
+}
+
+// Keeps the keys of every chord the editor asked to sound.
+class KeysHeard : public HeadlessScNotePreview
+{
+public:
+    bool HasPlayer() const override { return true; }
+    void PlayNotes(short, const unsigned char* keys, const unsigned char*, int count, int, unsigned char,
+                   QVector<void*>*) override
+    {
+        heard.append(QVector<int>(keys, keys + count));
+    }
+    QVector<QVector<int>> heard;
+};
+
+class NotePlayChoice : public HeadlessScPreferenceStates
+{
+public:
+    explicit NotePlayChoice(bool on) : m_bOn(on) {}
+    bool GetState_EditingNotePlay() const override { return m_bOn; }
+
+private:
+    bool m_bOn;
+};
+
+// Stepping to a neighbouring note sounds it as an entered note does, while the user has notes play when
+// edited; it once stepped in silence.
+TEST_F(EditingCommandsTest, ASteppedToNoteSoundsWhenNotesPlayWhileEditing)
+{
+    CScStem* pFirst = AddChord(Bar(0, 0), 0, {30});
+    CScStem* pSecond = AddChord(Bar(0, 0), 480, {28, 32});
+    QVector<int> expected;
+    for (int i = 0; i < pSecond->GetNoteHeadCount(); ++i)
+        expected << pSecond->GetNoteHead(i)->GetMIDIKey();
+    ScNotePreview* pWindowPreview = ScNotePreview::Get();
+    ScPreferenceStates* pWindowStates = ScPreferenceStates::Get();
+    for (const bool bOn : {true, false}) {
+        KeysHeard preview;
+        NotePlayChoice states(bOn);
+        ScNotePreview::Register(&preview);
+        ScPreferenceStates::Register(&states);
+        SelectOnly({pFirst});
+        Trigger("actionSelect_right_note");
+        ScNotePreview::Register(pWindowPreview);
+        ScPreferenceStates::Register(pWindowStates);
+        ASSERT_EQ(Select()->GetSelectedObject(0), pSecond);
+        if (bOn) {
+            ASSERT_EQ(preview.heard.size(), 1);
+            QVector<int> keys = preview.heard.first();
+            std::sort(keys.begin(), keys.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(keys, expected);
+        } else {
+            EXPECT_TRUE(preview.heard.isEmpty());
+        }
+    }
 }
 
 TEST_F(EditingCommandsTest, WithAVoiceChosenTheStepsKeepToThatVoice)

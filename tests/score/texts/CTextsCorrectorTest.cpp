@@ -235,6 +235,46 @@ TEST_F(TextsCorrectorTest, APageWordMadeASymbolOfItsBarKeepsItsPlaceOverTheStaff
     }
 }
 
+// A MusicXML import keeps the page's words in the page's holder bar, which belongs to no staff. A word there
+// made a symbol of a bar goes to the bar of the staff under it; it once stayed in the holder bar, where a
+// rehearsal mark made of it was drawn nowhere.
+TEST_F(TextsCorrectorTest, AWordOfThePagesHolderBarBecomesASymbolOfTheStaffUnderIt)
+{
+    CScBar* holder = m_page->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    const struct
+    {
+        const char* name;
+        const char* text;
+        std::function<CScObject*(CTextsCorrector&, CScObject*)> convert;
+    } cases[] = {
+        {"rehearsal mark", "B", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToRehearsalMark(s); }},
+        {"lyric", "la", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToLyric(s); }},
+        {"technique text", "dolce",
+         [](CTextsCorrector& c, CScObject* s) { return c.ConvertToExpression(s); }},
+        {"note mark", "tr", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToNoteMark(s); }},
+        {"highlight", "pizz.", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToHilite(s, 2); }},
+        {"chord symbol", "Am7",
+         [](CTextsCorrector& c, CScObject* s) { return c.ConvertToChord(s, false, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScTextMsg* word = AddText(holder, QString::fromUtf8(c.text));
+        const CMPoint from = CScPage::GetBarOriginOnPage(holder);
+        const CMPoint over = CScPage::GetBarOriginOnPage(Bar(1));
+        word->SetPosX(over.x() - from.x() + 20);
+        word->SetPosY(over.y() - from.y() - 300);
+        CMString name(QStringLiteral("Convert"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+        CTextsCorrector corrector(word);
+        CScObject* made = c.convert(corrector, word);
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetSuperObject(), Bar(1));
+        EXPECT_TRUE(word->IsDeleted());
+    }
+}
+
 // A score read from MusicXML or made new has no text styles: a text made a title or a composer takes the
 // program's style of its kind instead of an empty family at size 0.
 TEST_F(TextsCorrectorTest, ATextMadeATitleOrComposerInAScoreWithoutStylesTakesTheProgramsStyle)
@@ -555,14 +595,128 @@ TEST_P(LyricVerseTest, APageTextBecomesASyllableOfTheFirstFreeVerse)
     EXPECT_TRUE(text->IsDeleted());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LyricVerseTest,
-                         ::testing::Values(VerseCase{"NoSyllables", {}, 0},
-                                           VerseCase{"VerseZeroTaken", {0}, 1},
-                                           VerseCase{"VersesZeroAndOneTaken", {0, 1}, 2},
-                                           VerseCase{"AGapIsFilledFirst", {0, 2}, 1}),
-                         [](const ::testing::TestParamInfo<VerseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LyricVerseTest,
+    ::testing::Values(VerseCase{"NoSyllables", {}, 1}, VerseCase{"VerseZeroTaken", {0}, 1},
+                      VerseCase{"VersesZeroAndOneTaken", {0, 1}, 2},
+                      VerseCase{"AGapIsFilledFirst", {0, 2}, 1}, VerseCase{"OnlyVerseOneTaken", {1}, 2}),
+    [](const ::testing::TestParamInfo<VerseCase>& info) { return std::string(info.param.name); });
+
+// ---- the look a converted text takes
+
+// A text's character spacing, line spacing and alignment live in its block, not in its font record: a page
+// text or a highlight made from it once kept only family, size, style and colour.
+TEST_F(TextsCorrectorTest, AConvertedTextTakesTheSpacingAndLineSettingsOfItsLook)
+{
+    CMTE_Property spaced;
+    spaced.SetFontName(CMString(QStringLiteral("Liberation Serif")));
+    spaced.SetFontSize(14);
+    spaced.SetHSpace(30);
+    spaced.SetVSpaceMode(false);
+    spaced.SetVSpaceValue(40);
+    spaced.SetLineAdjust(2);
+    CMFontProperty* common = m_score->GetHeadFont()->GetGlobalFontProperties(CScScoreHeadFont::kGlobalCommon);
+    const struct
+    {
+        const char* name;
+        std::function<CScObject*(CTextsCorrector&, CScObject*)> convert;
+        bool fromSource; // the source's look, else the score's common look
+    } cases[] = {
+        {"page text keeping its font",
+         [](CTextsCorrector& c, CScObject* s) { return c.ConvertToText(s, 0, true); }, true},
+        {"highlight", [](CTextsCorrector& c, CScObject* s) { return c.ConvertToHilite(s, 2); }, true},
+        {"page text in the kind's look",
+         [](CTextsCorrector& c, CScObject* s) { return c.ConvertToText(s, 0, false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        common->SetHSpace(c.fromSource ? 0 : 30);
+        common->SetVSpaceMode(c.fromSource);
+        common->SetVSpaceValue(c.fromSource ? 0 : 40);
+        common->SetLineAdjust(c.fromSource ? 0 : 2);
+        CScTextMsg* source = AddText(Bar(1), QStringLiteral("poco\na poco"));
+        if (c.fromSource)
+            source->SetAttribute(MakeActionCode("FtUp"), 0, &spaced);
+        CMString name(QStringLiteral("Convert"));
+        ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+        CTextsCorrector corrector(source);
+        auto* made = qobject_cast<CScTextMsg*>(c.convert(corrector, source));
+        CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        ASSERT_NE(made, nullptr);
+        const CMTE_Property look = made->GetTextProperty();
+        EXPECT_EQ(look.GetHSpace(), 30);
+        EXPECT_FALSE(look.GetVSpaceMode());
+        EXPECT_EQ(look.GetVSpaceValue(), 40);
+        EXPECT_EQ(look.GetLineAdjust(), 2);
+        EXPECT_EQ(made->GetLines(), QStringList({QStringLiteral("poco"), QStringLiteral("a poco")}));
+    }
+}
+
+// A syllable keeps its font in its runs; a highlight made of it is written in that font, not in the score's
+// lyric font.
+TEST_F(TextsCorrectorTest, AHighlightMadeOfASyllableKeepsTheSyllablesFont)
+{
+    CScLyricMsg* lyric = AddLyric(Bar(1), QStringLiteral("rit."), 0);
+    lyric->SetTextRun(QStringLiteral("DejaVu Serif"), 13, 2, CMColorRef(0, 0, 0), QStringLiteral("rit."));
+    CMString name(QStringLiteral("Convert"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+    CTextsCorrector corrector(lyric);
+    auto* made = qobject_cast<CScTextMsg*>(corrector.ConvertToHilite(lyric, 2));
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(QString(made->GetFontInfo().faceName).toStdString(), "DejaVu Serif");
+    EXPECT_EQ(made->GetFontInfo().nSize, 13);
+    EXPECT_EQ(made->GetFontInfo().nStyle, 2);
+}
+
+// The further text kinds have no look of their own: a conversion gives them the common text's, not that of
+// the heading the score files them with.
+TEST_F(TextsCorrectorTest, TheFurtherTextKindsTakeTheCommonLook)
+{
+    CScScoreHeadFont* fonts = m_score->GetHeadFont();
+    const struct
+    {
+        CScScoreHeadFont::GlobalKind record;
+        int size;
+    } looks[] = {{CScScoreHeadFont::kGlobalCommon, 11},
+                 {CScScoreHeadFont::kGlobalTitle, 31},
+                 {CScScoreHeadFont::kGlobalSubTitle, 23},
+                 {CScScoreHeadFont::kGlobalComposer, 13}};
+    for (const auto& look : looks) {
+        CMFontProperty* record = fonts->GetGlobalFontProperties(look.record);
+        record->SetFontName(CMString(QStringLiteral("Liberation Sans")));
+        record->SetFontSize(look.size);
+    }
+    const struct
+    {
+        int textKind;
+        int size;
+    } cases[] = {{0, 11}, {3, 31}, {4, 23}, {5, 11}, {6, 11}, {7, 13}, {8, 11}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CTextsCorrector::GetDefaultTextProperty(m_score.get(), c.textKind).GetFontSize(), c.size)
+            << c.textKind;
+}
+
+// A rehearsal mark made from a letter looks as the score sets its rehearsal marks; it once kept the
+// program's built-in mark font whatever the score said.
+TEST_F(TextsCorrectorTest, ARehearsalMarkMadeFromATextTakesTheScoresMarkFont)
+{
+    CMFontProperty* style =
+        m_score->GetHeadFont()->GetGlobalFontProperties(CScScoreHeadFont::kGlobalRehearsalMark);
+    style->SetFontName(CMString(QStringLiteral("DejaVu Sans")));
+    style->SetFontSize(21);
+    style->SetFontStyle(2);
+    CScTextMsg* letter = AddText(Bar(1), QStringLiteral("C"));
+    CMString name(QStringLiteral("Convert"));
+    ASSERT_TRUE(CScActionProcess::StartProcess(MakeActionCode("MgCr"), m_score.get(), &name, true));
+    CTextsCorrector corrector(letter);
+    CScRehearsalMark* mark = CTextsCorrector::GetRehearsalMark(corrector.ConvertToRehearsalMark(letter));
+    CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(QString(mark->GetFont().GetFaceName()).toStdString(), "DejaVu Sans");
+    EXPECT_EQ(mark->GetFontSize(), 21);
+    EXPECT_EQ(mark->GetFont().GetStyle(), 2);
+}
 
 // ---- the syllable's settings
 
