@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -108,6 +110,11 @@ void CFilesListItem::deleteAction()
     if (CScoreDoc::GetPlayingDoc() || !m_pFiles)
         return;
     ScanLayoutHost* pHost = m_pFiles->GetHost();
+    if (pHost && !m_bIgnoreSaveDialog && GetPageCount() > 0 && m_pFiles->GetPieceCount() > 0) {
+        QPointer<CFilesListItem> pThis(this);
+        if (pHost->AskSaveProject(false) == QMessageBox::Cancel || !pThis)
+            return;
+    }
     // The page records go from the last to the first, so the indexes below stay valid.
     const int nFirst = m_pPages->GetFirstIndex();
     for (int k = m_pPages->count(); k >= 1; --k) {

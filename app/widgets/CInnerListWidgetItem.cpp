@@ -9,7 +9,9 @@
 #include "editor/CScoreView.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -78,6 +80,13 @@ void CInnerListWidgetItem::on_CloseButton_clicked()
     if (CScoreDoc::GetPlayingDoc())
         return;
     CFilesListItem* pOwner = m_pList->GetOwner();
+    if (CFilesList* pFiles = pOwner->GetFilesList();
+        pFiles && pFiles->GetHost() && pFiles->GetPieceCount() > 0) {
+        // The question's event loop may run the list's other changes: the row is looked up after it.
+        QPointer<CInnerListWidgetItem> pThis(this);
+        if (pFiles->GetHost()->AskSaveProject(false) == QMessageBox::Cancel || !pThis)
+            return;
+    }
     int nRow = -1;
     for (int r = 0; r < m_pList->count(); ++r) {
         if (m_pList->itemWidget(m_pList->item(r)) == this) {

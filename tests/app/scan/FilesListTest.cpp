@@ -174,6 +174,8 @@ TEST_F(FilesListTest, DraggingTheFirstPageToRowTwoLeavesItAtRowOneSelected)
 TEST_F(FilesListTest, RemovingAnEntryLowersTheRecognisedCountByItsRecognisedPages)
 {
     ListThreeEntries();
+    // Each removal asks whether to save first; these go on without saving.
+    boxAnswer = QMessageBox::No;
     // A (two pages) and b are recognised, c is not.
     g_nOcrStartPage = 3;
     QPointer<CFilesListItem> pEntry = Files()->GetItemWidget(0);
@@ -197,6 +199,8 @@ TEST_F(FilesListTest, RemovingAnEntryLowersTheRecognisedCountByItsRecognisedPage
 TEST_F(FilesListTest, ClosingTheOnlyPageOfTheLastEntryEmptiesTheDocument)
 {
     ListThreeEntries();
+    // Each removal asks whether to save first; these go on without saving.
+    boxAnswer = QMessageBox::No;
     g_nOcrStartPage = 4;
     // The second page of A goes: the later pages move up, and every index finds its page.
     CInnerListWidget* pPages = Files()->GetItemWidget(0)->getInnerListWidget();
