@@ -16,9 +16,12 @@
 #include <QTimer>
 
 namespace {
+// Without its own padding the button takes the window style's push-button padding, which leaves a 16-pixel
+// button no room for its X.
 const char* const kCloseButtonStyle =
-    "QPushButton {color:rgb(204,204,204); border:none; min-width: 1px; min-height: 1px;} "
-    "QPushButton:hover{background-color: rgb(1,152,207);} QPushButton:pressed{background-color: rgb(92,92,92);}";
+    "QPushButton {color:rgb(204,204,204); border:none; padding: 0px; min-width: 1px; min-height: 1px;} "
+    "QPushButton:hover{background-color: rgb(1,152,207);} QPushButton:pressed{background-color: "
+    "rgb(92,92,92);}";
 } // namespace
 
 CInnerListWidgetItem::CInnerListWidgetItem(CInnerListWidget* pList)

@@ -3,6 +3,7 @@
 
 #include "app/widgets/CInnerListWidgetItem.h"
 #include "editor/CFrameView.h"
+#include "kit/InkCanvas.h"
 #include "score/selection/CScEdit.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/staves/CScStaff.h"
@@ -127,4 +128,22 @@ TEST_F(RemovingPagesTest, RemovingTheShownPageClosesTheEditorOpenOnIt)
     EXPECT_EQ(pScore->GetEdit()->GetActiveEditWidget(), nullptr);
     EXPECT_FALSE(VorlisWindow::IsSaved());
     EXPECT_TRUE(boxTexts.isEmpty()) << boxTexts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(RemovingPagesTest, TheRemoveButtonsShowTheirCrossUnderTheWindowsStyle)
+{
+    ASSERT_TRUE(Window().AddScannedFile(scantest::DrawPage(m_folder.file(QStringLiteral("one.png")))));
+    QApplication::processEvents();
+    // The window's style pads its push buttons; a 16-pixel button must still have room for its X.
+    for (QPushButton* pButton : {EntryDeleteButton(0), PageCloseButton(0, 0)}) {
+        ASSERT_NE(pButton, nullptr);
+        EXPECT_EQ(pButton->size(), QSize(16, 16));
+        const QImage shot = pButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int nLight = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                nLight += qGray(shot.pixel(x, y)) > 150 ? 1 : 0;
+        }
+        EXPECT_GE(nLight, 10) << kit::SaveTestImage(shot).toStdString();
+    }
 }
