@@ -30,6 +30,8 @@ public:
     virtual int AskSaveProject(bool bClosing) = 0;
     // Takes page record nIndex and its score page out of the project and marks the project changed.
     virtual void RemoveScanPage(int nIndex) = 0;
+    // The pages were put in another order: the project has something to save.
+    virtual void MarkProjectChanged() = 0;
     // The last page is gone: the window shows no document.
     virtual void ClearDocument() = 0;
 };

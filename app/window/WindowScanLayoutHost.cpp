@@ -41,6 +41,11 @@ void WindowScanLayoutHost::RemoveScanPage(int nIndex)
     m_pWindow->RemoveScanPage(nIndex);
 }
 
+void WindowScanLayoutHost::MarkProjectChanged()
+{
+    VorlisWindow::setChanged();
+}
+
 void WindowScanLayoutHost::ClearDocument()
 {
     m_pWindow->ClearDocument();

@@ -19,6 +19,7 @@ public:
                         bool bQuiet) override;
     int AskSaveProject(bool bClosing) override;
     void RemoveScanPage(int nIndex) override;
+    void MarkProjectChanged() override;
     void ClearDocument() override;
 
 private:
