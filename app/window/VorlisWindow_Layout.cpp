@@ -219,6 +219,8 @@ void VorlisWindow::on_actionScore_triggered()
     setUpdatesEnabled(true);
     repaint();
     if (CScScore* pScore = CScoreView::GetWorkingScore()) {
+        // The scan layout shows a long rest over the bars it merged; the notation layout has those bars.
+        pScore->ExpandMergedLongRests();
         // Verse lines the recognition read far below their system would leave the score view's pages
         // stretched and the syllables out of sight.
         pScore->FitLyricVersePositions();

@@ -12,10 +12,13 @@
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/barsymbols/CScLongRest.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
@@ -148,6 +151,28 @@ TEST_F(WindowLayoutTest, LeavingTheScanViewStartsAtTheFirstBarWithRulersAndANewH
     EXPECT_FALSE(m_pScore->GetActionManager()->CanUndo());
     EXPECT_EQ(m_pScore->GetCurrentBar(true), m_pScore->GetStaffAt(0)->GetBarAt(0));
     EXPECT_EQ(Ui().scrollArea->GetBarNavigator()->GetBarsCount(), m_pScore->GetBarCount());
+}
+
+TEST_F(WindowLayoutTest, LeavingTheScanViewGivesALongRestTheBarsItMerged)
+{
+    CScGuideBar* pColumn = m_pScore->GetPartList()->GetGuideBarAt(1);
+    pColumn->MakeLongRest(1, true);
+    ASSERT_NE(pColumn->GetLongRest(), nullptr);
+    pColumn->GetLongRest()->SetMergedBarCount(4);
+    const int nBars = m_pScore->GetBarCount();
+    AttachInScanLayout();
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+            uitest::Answer(pBox, QMessageBox::Yes);
+    });
+    Ui().actionScore->trigger();
+    Settle();
+    ASSERT_TRUE(ApplicationMode::IsNotationLayout());
+    EXPECT_EQ(m_pScore->GetBarCount(), nBars + 3);
+    CScLongRest* pRest = m_pScore->GetPartList()->GetGuideBarAt(1)->GetLongRest();
+    ASSERT_NE(pRest, nullptr);
+    EXPECT_EQ(pRest->GetBarCount(), 4);
+    EXPECT_EQ(pRest->GetMergedBarCount(), 0);
 }
 
 TEST_F(WindowLayoutTest, ABarOfAWrongLengthKeepsTheScanViewWhileTheUserCorrectsIt)
