@@ -858,6 +858,31 @@ void AddToolBarPictures(std::vector<PaintedImage>& images)
     AddSymbolArt(images, QStringLiteral("white_repeat"), {kNormal, kSelect},
                  [](Figure& f) { BarLinePicture(f, 5); });
 
+    // The file list's entry header: the page list shown (pointing down) or folded away (pointing right).
+    AddLineArt(images, QStringLiteral("btn25"), QStringLiteral(".png"), {Look{"_normal", kWhite}},
+               [](QPainter& p, const QColor& color) {
+                   p.setBrush(color);
+                   p.drawPolygon(QPolygonF({QPointF(9, 13), QPointF(29, 13), QPointF(19, 26)}));
+               });
+    AddLineArt(images, QStringLiteral("btn24"), QStringLiteral(".png"), {Look{"_normal", kWhite}},
+               [](QPainter& p, const QColor& color) {
+                   p.setBrush(color);
+                   p.drawPolygon(QPolygonF({QPointF(13, 9), QPointF(26, 19), QPointF(13, 29)}));
+               });
+    // Closing the project, beside the tempo tool bar.
+    AddLineArt(images, QStringLiteral("cross"), QStringLiteral(".png"), {kNormal},
+               [](QPainter& p, const QColor&) {
+                   p.drawLine(QPointF(11, 11), QPointF(27, 27));
+                   p.drawLine(QPointF(27, 11), QPointF(11, 27));
+               });
+    // The button of a tool bar too narrow for its actions.
+    AddLineArt(images, QStringLiteral("toolbar-ext"), QStringLiteral(".png"), {kNormal},
+               [](QPainter& p, const QColor&) {
+                   for (double x : {10.0, 19.0}) {
+                       p.drawLine(QPointF(x, 12), QPointF(x + 7, 19));
+                       p.drawLine(QPointF(x + 7, 19), QPointF(x, 26));
+                   }
+               });
     // File commands: a new project, opening one, importing pictures, a scanner, the phone app.
     AddLineArt(images, QStringLiteral("btn26"), QStringLiteral(".png"),
                {Look{"_normal", kWhite}, Look{"_active", kBlue}}, [](QPainter& p, const QColor&) {

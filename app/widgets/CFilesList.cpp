@@ -351,6 +351,9 @@ void CFilesList::MoveEntry(int nRow, int nTargetRow)
     pCopy->installEventFilter(this);
     if (COCRMusic* pProject = GetProject())
         pProject->MovePages(nSourceIndex, nTargetIndex, paths.size());
+    // The order is part of the project: closing it without a question would lose the move.
+    if (m_pHost)
+        m_pHost->MarkProjectChanged();
     delete takeItem(row(pEntry->GetRow()));
     UpdateEntryHeights();
     Renumber(0);

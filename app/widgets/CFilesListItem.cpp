@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -29,9 +31,12 @@ CFilesListItem::CFilesListItem(QWidget* pParent, QListWidgetItem* pRow)
     m_pNameLabel->setStyleSheet(QStringLiteral(
         "QLabel{text-align:left; border: none; background: transparent; color: rgb(255,255,255);}"));
     m_pDeleteButton->setFlat(true);
+    // Its own padding: the window style's push-button padding would leave the 16-pixel button no room for its
+    // X.
     m_pDeleteButton->setStyleSheet(QStringLiteral(
-        "QPushButton {color:rgb(204,204,204); border:none; min-width: 1px; min-height: 1px;} "
-        "QPushButton:hover{background-color: rgb(1,152,207);} QPushButton:pressed{background-color: rgb(92,92,92);}"));
+        "QPushButton {color:rgb(204,204,204); border:none; padding: 0px; min-width: 1px; min-height: 1px;} "
+        "QPushButton:hover{background-color: rgb(1,152,207);} QPushButton:pressed{background-color: "
+        "rgb(92,92,92);}"));
     m_pPages->setStyleSheet(QStringLiteral("background-color: rgb(255,255,255);"));
     connect(m_pExpandButton, &QPushButton::clicked, this, &CFilesListItem::dropAction);
     connect(m_pDeleteButton, &QPushButton::clicked, this, &CFilesListItem::deleteAction);
@@ -108,6 +113,11 @@ void CFilesListItem::deleteAction()
     if (CScoreDoc::GetPlayingDoc() || !m_pFiles)
         return;
     ScanLayoutHost* pHost = m_pFiles->GetHost();
+    if (pHost && !m_bIgnoreSaveDialog && GetPageCount() > 0 && m_pFiles->GetPieceCount() > 0) {
+        QPointer<CFilesListItem> pThis(this);
+        if (pHost->AskSaveProject(false) == QMessageBox::Cancel || !pThis)
+            return;
+    }
     // The page records go from the last to the first, so the indexes below stay valid.
     const int nFirst = m_pPages->GetFirstIndex();
     for (int k = m_pPages->count(); k >= 1; --k) {

@@ -366,8 +366,9 @@ void CImageSourceView::DrawMarker(QPainter* pPainter)
 void CImageSourceView::mousePressEvent(QMouseEvent* pEvent)
 {
     gMouseButtonHeld = 1;
-    m_ptLastSync = CMPoint(pEvent->pos().x(), pEvent->pos().y());
-    m_ptMarker = m_ptLastSync;
+    // Only the drag starts here: the marker and the last sync point belong to the score view's pointer, in
+    // its pixels, and the next scroll notice synchronises to that point again.
+    m_ptDragFrom = pEvent->pos();
 }
 
 void CImageSourceView::mouseMoveEvent(QMouseEvent* pEvent)
@@ -378,8 +379,8 @@ void CImageSourceView::mouseMoveEvent(QMouseEvent* pEvent)
     CScoreView* pView = GetHostScoreView();
     if (!pView)
         return;
-    const QPoint delta = pEvent->pos() - m_ptMarker;
-    m_ptMarker = CMPoint(pEvent->pos().x(), pEvent->pos().y());
+    const QPoint delta = pEvent->pos() - m_ptDragFrom;
+    m_ptDragFrom = pEvent->pos();
     if (QScrollBar* pBar = pView->GetHorzScrollBar())
         pBar->setValue(pBar->value() - delta.x());
     if (QScrollBar* pBar = pView->GetVertScrollBar())

@@ -88,6 +88,8 @@ private:
     CMDC m_dc;
     CMPoint m_ptMarker;
     CMPoint m_ptLastSync;
+    // The pointer's last place in the pane while a drag pans the score view, in pane pixels.
+    QPoint m_ptDragFrom;
     QImage m_cache;
     bool m_bRenderRequested = true;
     bool m_bPainted = false;

@@ -3,6 +3,7 @@
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
 #include "app/widgets/CInnerListWidgetItem.h"
+#include "app/widgets/ScanLayoutHost.h"
 #include "recognition/run/COCRMusic.h"
 
 #include <QDataStream>
@@ -191,6 +192,9 @@ void CInnerListWidget::EndPageDrag(Qt::DropAction action)
         RemovePage(m_pDraggedPage, true);
         if (COCRMusic* pProject = Project())
             pProject->MovePage(m_nFirstIndex + m_nDragSourceRow, m_nFirstIndex + m_nDragTargetRow);
+        // The order is part of the project: closing it without a question would lose the move.
+        if (CFilesList* pFiles = m_pOwner->GetFilesList(); pFiles && pFiles->GetHost())
+            pFiles->GetHost()->MarkProjectChanged();
         SelectRow(m_nDragTargetRow >= m_nDragSourceRow ? m_nDragTargetRow - 1 : m_nDragTargetRow, true, false);
     }
     m_nDragSourceRow = -1;

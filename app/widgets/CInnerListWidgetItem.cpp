@@ -9,14 +9,19 @@
 #include "editor/CScoreView.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
+// Without its own padding the button takes the window style's push-button padding, which leaves a 16-pixel
+// button no room for its X.
 const char* const kCloseButtonStyle =
-    "QPushButton {color:rgb(204,204,204); border:none; min-width: 1px; min-height: 1px;} "
-    "QPushButton:hover{background-color: rgb(1,152,207);} QPushButton:pressed{background-color: rgb(92,92,92);}";
+    "QPushButton {color:rgb(204,204,204); border:none; padding: 0px; min-width: 1px; min-height: 1px;} "
+    "QPushButton:hover{background-color: rgb(1,152,207);} QPushButton:pressed{background-color: "
+    "rgb(92,92,92);}";
 } // namespace
 
 CInnerListWidgetItem::CInnerListWidgetItem(CInnerListWidget* pList)
@@ -78,6 +83,13 @@ void CInnerListWidgetItem::on_CloseButton_clicked()
     if (CScoreDoc::GetPlayingDoc())
         return;
     CFilesListItem* pOwner = m_pList->GetOwner();
+    if (CFilesList* pFiles = pOwner->GetFilesList();
+        pFiles && pFiles->GetHost() && pFiles->GetPieceCount() > 0) {
+        // The question's event loop may run the list's other changes: the row is looked up after it.
+        QPointer<CInnerListWidgetItem> pThis(this);
+        if (pFiles->GetHost()->AskSaveProject(false) == QMessageBox::Cancel || !pThis)
+            return;
+    }
     int nRow = -1;
     for (int r = 0; r < m_pList->count(); ++r) {
         if (m_pList->itemWidget(m_pList->item(r)) == this) {

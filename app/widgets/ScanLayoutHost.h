@@ -25,8 +25,13 @@ public:
     // bShowScorePage its score page; bQuiet keeps the file list where it is.
     virtual void ShowSourcePage(int nIndex, const QString& path, int nResolution, bool bShowScorePage,
                                 bool bQuiet) = 0;
-    // Takes page record nIndex and its score page out of the project.
+    // Asks whether to save the project before pages go (titled for removing unless bClosing); the
+    // QMessageBox button pressed, or 0 when nothing was to be saved.
+    virtual int AskSaveProject(bool bClosing) = 0;
+    // Takes page record nIndex and its score page out of the project and marks the project changed.
     virtual void RemoveScanPage(int nIndex) = 0;
+    // The pages were put in another order: the project has something to save.
+    virtual void MarkProjectChanged() = 0;
     // The last page is gone: the window shows no document.
     virtual void ClearDocument() = 0;
 };

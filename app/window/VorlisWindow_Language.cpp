@@ -1,9 +1,12 @@
 #include "app/window/VorlisWindow.h"
 
+#include "dialogs/assistant/CDlgScanAssistant.h"
 #include "dialogs/mixer/CDlgMixer.h"
 #include "dialogs/mixer/CDlgPlayback.h"
 #include "dialogs/prefs/CDlgPreferences.h"
 #include "dialogs/properties/CPropertyFloatWindow.h"
+#include "dialogs/startscreen/CDlgStart.h"
+#include "dialogs/startup/CIntroductoryWindow.h"
 #include "dialogs/systems/CDlgSystemEditor.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
@@ -79,6 +82,14 @@ void VorlisWindow::OnCmd_LanguageKind(int nLanguageKind, bool bRecordHistory)
     // The kept tool windows take the new language too.
     if (m_pPlaybackDialog)
         m_pPlaybackDialog->Retranslate();
+    // The start screen, the help offer and the scan assistant set their texts when made: they stay open
+    // across a change, so they are given theirs again.
+    if (m_pStartScreen)
+        m_pStartScreen->RetranslateUi();
+    if (m_pIntroductoryWindow)
+        m_pIntroductoryWindow->RetranslateUi();
+    if (m_pScanAssistant)
+        m_pScanAssistant->retranslate();
     if (m_pPropertiesWindow)
         m_pPropertiesWindow->Retranslate();
     if (m_pMixer)

@@ -6,7 +6,12 @@
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
 #include "foundation/util/SettingsValue.h"
+#include "score/core/CScActionManager.h"
 #include "score/root/CScScore.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
+#include "score/structure/CScSystem.h"
+#include "score/structure/CScSystemStaff.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -200,14 +205,22 @@ void VorlisWindow::on_actionScore_triggered()
                               tr("Do you really want to leave the Scan View and continue in Score View?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
+    // Bars of a wrong length are easiest to put right beside the scan they came from.
+    if (CScScore* pScore = CScoreView::GetWorkingScore();
+        pScore && CFrameView::CheckIncompleteMeasures(this, pScore))
+        return;
     setUpdatesEnabled(false);
     ShowScanPane(false);
     ReapplyPageViewMode();
     SetAppMode(ApplicationMode::kNotation);
     m_ui.scrollArea->showScrollBars(true);
+    if (CFrameView* pFrame = GetFrameView(); pFrame && !pFrame->GetRulerShowInfo())
+        pFrame->OnCmd_ShowHideRuler();
     setUpdatesEnabled(true);
     repaint();
     if (CScScore* pScore = CScoreView::GetWorkingScore()) {
+        // The scan layout shows a long rest over the bars it merged; the notation layout has those bars.
+        pScore->ExpandMergedLongRests();
         // Verse lines the recognition read far below their system would leave the score view's pages
         // stretched and the syllables out of sight.
         pScore->FitLyricVersePositions();
@@ -219,6 +232,19 @@ void VorlisWindow::on_actionScore_triggered()
         pScore->Invalidate();
         if (CScoreView* pView = CScoreView::GetWorkingScoreView())
             pView->RefreshScoreViews(false);
+        m_ui.scrollArea->setBarsCount(pScore->GetBarCount());
+        // Editing goes on from the start of the score.
+        if (CScPage* pPage = pScore->GetFirstPageWithSystem()) {
+            pScore->SetCurrentPage(pPage);
+            CScSystem* pSystem = pPage->GetSystemAt(0);
+            CScSystemStaff* pStaff = pSystem ? pSystem->GetSystemStaffAt(0) : nullptr;
+            if (CScBar* pBar = pStaff ? pStaff->GetFirstBar() : nullptr)
+                pScore->SetCaretBar(pBar);
+        }
+        // The steps taken on the scanned layout would be undone on bars laid out anew: the history starts
+        // here.
+        if (CScActionManager* pManager = pScore->GetActionManager())
+            pManager->Reset();
     }
     setChanged();
 }

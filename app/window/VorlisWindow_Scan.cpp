@@ -16,6 +16,8 @@
 #include "score/parts/CScPart.h"
 #include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
+#include "score/selection/CScSelect.h"
 #include "score/settings/CScScoreHeadView.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScPageList.h"
@@ -161,12 +163,21 @@ void VorlisWindow::RemoveScanPage(int nIndex)
     OCRPageRecord* pRecord = m_ocrMusic.GetPageAt(nIndex);
     if (!pRecord)
         return;
+    setChanged();
     CScScore* pScore = m_ocrMusic.GetScore();
     // A record's id is the index of the score page made from it; a page not recognised yet has none. The ids
     // of the records above it move down with the score's pages.
     if (pScore && !IsRecognitionRunning() && pRecord->m_nPageId < pScore->GetPageCount()) {
         if (CScPage* pPage = pScore->GetPage(pRecord->m_nPageId)) {
-            if (pScore->GetCurrentPage(false) == pPage)
+            if (CScSelect* pSelect = pScore->GetSelect())
+                pSelect->RemovePageItems(pPage, false);
+            // An editor left open would later write what was typed into an object of the deleted page; an
+            // open editor does not say which page its object is on, so any open one is closed.
+            CScEdit* pEdit = pScore->GetEdit();
+            const bool bCurrent = pScore->GetCurrentPage(false) == pPage;
+            if (pEdit && (bCurrent || pEdit->GetActiveEditWidget() || pEdit->GetLyricCtrl()))
+                pEdit->EndEdit(false);
+            if (bCurrent)
                 pScore->SetCaretBar(nullptr);
             pScore->GetPageList()->RemoveSubObject(pPage, true);
         }

@@ -31,9 +31,19 @@ void WindowScanLayoutHost::ShowSourcePage(int nIndex, const QString& path, int n
     m_pWindow->ShowSourcePage(nIndex, path, nResolution, bShowScorePage, bQuiet);
 }
 
+int WindowScanLayoutHost::AskSaveProject(bool bClosing)
+{
+    return m_pWindow->AskSaveProject(bClosing);
+}
+
 void WindowScanLayoutHost::RemoveScanPage(int nIndex)
 {
     m_pWindow->RemoveScanPage(nIndex);
+}
+
+void WindowScanLayoutHost::MarkProjectChanged()
+{
+    VorlisWindow::setChanged();
 }
 
 void WindowScanLayoutHost::ClearDocument()

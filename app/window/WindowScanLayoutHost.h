@@ -17,7 +17,9 @@ public:
     bool IsSourceBesideScore() const override;
     void ShowSourcePage(int nIndex, const QString& path, int nResolution, bool bShowScorePage,
                         bool bQuiet) override;
+    int AskSaveProject(bool bClosing) override;
     void RemoveScanPage(int nIndex) override;
+    void MarkProjectChanged() override;
     void ClearDocument() override;
 
 private:

@@ -293,7 +293,8 @@ TEST(MainWindowFormTest, EveryImageTheFormNamesExistsUnlessLeftAbsent)
     for (const char* name :
          {"go_to_editor.png", "go_to_editor_disable.png", "go_to_editor_select.png",
           "Icon_Export-as-MusicXML.png", "Icon_Export-as-MusicXML_active.png", "white_vertical.png",
-          "white_vertical_select.png", "white_vertical_disable.png", "white_horizontal_disable.png"})
+          "white_vertical_select.png", "white_vertical_disable.png", "white_horizontal_disable.png",
+          "btn24_normal.png", "btn25_normal.png", "cross.png", "toolbar-ext.png"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/Image/Resources/images/") + QLatin1String(name))) << name;
 }
 

@@ -171,9 +171,65 @@ TEST_F(FilesListTest, DraggingTheFirstPageToRowTwoLeavesItAtRowOneSelected)
     EXPECT_EQ(pOther->count(), 1);
 }
 
+// The order of the pages is saved with the project: a move leaves something to save, a drop in place does
+// not.
+TEST_F(FilesListTest, MovingAnEntryOrAPageMarksTheProjectChanged)
+{
+    ListThreeEntries();
+    CInnerListWidget* pPages = Files()->GetItemWidget(0)->getInnerListWidget();
+    QByteArray payload;
+    QDataStream stream(&payload, QIODevice::WriteOnly);
+    stream << qint32(300) << a2;
+    QMimeData pageMime;
+    pageMime.setData(QLatin1String(CInnerListWidget::kPageMimeType), payload);
+    struct Case
+    {
+        const char* pszName;
+        std::function<void()> move;
+        bool bChanged;
+    };
+    const Case cases[] = {
+        {"entry onto row three",
+         [&] {
+             Files()->BeginEntryDrag(0);
+             DropEntryOnRow(2);
+             Files()->EndEntryDrag(Qt::MoveAction);
+         },
+         true},
+        {"page onto its own row",
+         [&] {
+             pPages = Files()->GetItemWidget(1)->getInnerListWidget();
+             pPages->BeginPageDrag(1);
+             QDropEvent drop(QPoint(20, 130), Qt::MoveAction, &pageMime, Qt::LeftButton, Qt::NoModifier);
+             Drop(pPages, &drop);
+             pPages->EndPageDrag(Qt::MoveAction);
+         },
+         false},
+        {"second page before the first",
+         [&] {
+             pPages->BeginPageDrag(1);
+             QDropEvent drop(QPoint(20, 10), Qt::MoveAction, &pageMime, Qt::LeftButton, Qt::NoModifier);
+             Drop(pPages, &drop);
+             pPages->EndPageDrag(Qt::MoveAction);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        VorlisWindow::SetSaved(true);
+        const QStringList before = RecordPaths();
+        c.move();
+        QApplication::processEvents();
+        EXPECT_EQ(RecordPaths() != before, c.bChanged) << c.pszName;
+        EXPECT_EQ(VorlisWindow::IsSaved(), !c.bChanged) << c.pszName;
+        EXPECT_TRUE(ListMatchesRecords()) << c.pszName;
+    }
+}
+
 TEST_F(FilesListTest, RemovingAnEntryLowersTheRecognisedCountByItsRecognisedPages)
 {
     ListThreeEntries();
+    // Each removal asks whether to save first; these go on without saving.
+    boxAnswer = QMessageBox::No;
     // A (two pages) and b are recognised, c is not.
     g_nOcrStartPage = 3;
     QPointer<CFilesListItem> pEntry = Files()->GetItemWidget(0);
@@ -197,6 +253,8 @@ TEST_F(FilesListTest, RemovingAnEntryLowersTheRecognisedCountByItsRecognisedPage
 TEST_F(FilesListTest, ClosingTheOnlyPageOfTheLastEntryEmptiesTheDocument)
 {
     ListThreeEntries();
+    // Each removal asks whether to save first; these go on without saving.
+    boxAnswer = QMessageBox::No;
     g_nOcrStartPage = 4;
     // The second page of A goes: the later pages move up, and every index finds its page.
     CInnerListWidget* pPages = Files()->GetItemWidget(0)->getInnerListWidget();

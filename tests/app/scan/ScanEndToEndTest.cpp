@@ -125,6 +125,24 @@ TEST_F(ScanTest, ACleanCorpusPageAddedAsAFileIsRecognisedAndShownBesideItsScan)
     const CMPoint markedAfter = pPane->GetMarker() - pPane->GetViewportOrigin();
     EXPECT_NEAR(markedAfter.y(), markedBefore.y(), 2);
     EXPECT_NEAR(markedAfter.x(), markedBefore.x(), 2);
+
+    // Dragging in the pane pans the score view; the pane keeps following the score view's pointer, so the
+    // same staff stays synchronised and the marker where the score view put it.
+    const CMPoint markerBefore = pPane->GetMarker();
+    QScrollBar* pScroll = pView->GetVertScrollBar();
+    ASSERT_NE(pScroll, nullptr);
+    ASSERT_LT(pScroll->value(), pScroll->maximum());
+    const int nScrollBefore = pScroll->value();
+    const QPoint from(pPane->width() / 2, pPane->height() / 2);
+    QTest::mousePress(pPane, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(from + QPoint(0, -1)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pPane, &drag);
+    QTest::mouseRelease(pPane, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -1));
+    QApplication::processEvents();
+    EXPECT_EQ(pScroll->value(), nScrollBefore + 1);
+    EXPECT_EQ(pPane->GetSyncedStaff(), pStaff);
+    EXPECT_EQ(pPane->GetMarker(), markerBefore);
 }
 
 // The song's page with its voice renamed "Nightingale", a name no instrument has. A run turns the instrument

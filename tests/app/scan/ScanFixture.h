@@ -113,7 +113,10 @@ protected:
             return;
         if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
             boxTexts << pBox->text();
-            QAbstractButton* pButton = pBox->defaultButton();
+            boxTitles << pBox->windowTitle();
+            QAbstractButton* pButton = pBox->button(boxAnswer);
+            if (!pButton)
+                pButton = pBox->defaultButton();
             if (!pButton && !pBox->buttons().isEmpty())
                 pButton = pBox->buttons().first();
             if (pButton)
@@ -221,6 +224,9 @@ protected:
     kit::TempFolder m_folder;
     std::unique_ptr<uitest::ModalDriver> m_pDriver;
     QStringList boxTexts;
+    QStringList boxTitles;
+    // The button a message box is answered with where it has one; its default button otherwise.
+    QMessageBox::StandardButton boxAnswer = QMessageBox::NoButton;
     QStringList chosenFiles;
     QStringList editorFiles;
     std::atomic<int> nRecognised{0};

@@ -3,6 +3,8 @@
 #include "app/widgets/CBarNavigator.h"
 #include "app/widgets/CCustomComboBox.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
+#include "dialogs/startscreen/CDlgStart.h"
+#include "dialogs/startup/CIntroductoryWindow.h"
 #include "editor/CFrameView.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/core/CScActionManager.h"
@@ -10,6 +12,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 using windowtest::WindowTest;
 
@@ -123,4 +126,24 @@ TEST_F(InterfaceLanguageTest, TheToolBarsExportButtonsNameThemselvesInEitherLang
         EXPECT_EQ(Ui().actionExport_to_notation_software->toolTip(), QLatin1String(c.pszProgram))
             << c.nLanguage;
     }
+}
+
+TEST_F(InterfaceLanguageTest, TheOpenStartPanelAndHelpOfferChangeLanguageWithTheWindow)
+{
+    Store("ShowIntroductoryWindow", true);
+    Build();
+    Window().showIntroductoryWindow();
+    Window().onStartScreenFinished(CDlgStart::kScanChosen);
+    CIntroductoryWindow* pHelp = Window().GetIntroductoryWindow();
+    CDlgStart* pStart = Window().GetStartScreen();
+    ASSERT_NE(pHelp, nullptr);
+    ASSERT_NE(pStart, nullptr);
+    ASSERT_EQ(pStart->GetUi()->toolButton_Scan->text(), QStringLiteral("Import from Scanner"));
+
+    Window().OnCmd_LanguageKind(1);
+    EXPECT_EQ(pHelp->windowTitle(), QStringLiteral("Brauchst Du Hilfe?"));
+    EXPECT_EQ(pStart->GetUi()->toolButton_Scan->text(), QStringLiteral("Bild einscannen"));
+    Window().OnCmd_LanguageKind(0);
+    EXPECT_EQ(pHelp->windowTitle(), QStringLiteral("Need help?"));
+    EXPECT_EQ(pStart->GetUi()->toolButton_Scan->text(), QStringLiteral("Import from Scanner"));
 }

@@ -3,6 +3,7 @@
 // once, and the start's windows come one at a time.
 #include "WindowFixture.h"
 
+#include "app/widgets/CBarNavigator.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "dialogs/startup/CIntroductoryWindow.h"
 #include "editor/CFrameView.h"
@@ -11,7 +12,15 @@
 #include "kit/SourceTree.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
+#include "score/barsymbols/CScLongRest.h"
+#include "score/core/CScActionManager.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
@@ -113,6 +122,95 @@ TEST_F(WindowLayoutTest, LeavingTheScanViewFlowsTheSystemsAgain)
     first = m_pScore->GetFirstSystem();
     ASSERT_NE(first, nullptr);
     EXPECT_GT(first->GetBarCount(), 1);
+}
+
+// The score view takes over from the start of the score, with its rulers and a history of its own.
+TEST_F(WindowLayoutTest, LeavingTheScanViewStartsAtTheFirstBarWithRulersAndANewHistory)
+{
+    AttachInScanLayout();
+    CFrameView* pFrame = Window().GetFrameView();
+    if (pFrame->GetRulerShowInfo())
+        pFrame->OnCmd_ShowHideRuler();
+    ASSERT_FALSE(pFrame->GetRulerShowInfo());
+    CScStaff* pStaff = m_pScore->GetStaffAt(0);
+    m_pScore->SetCaretBar(pStaff->GetBarAt(pStaff->GetBarCount() - 1));
+    // A step of the history: a language change is recorded in the open score.
+    Window().OnCmd_LanguageKind(1);
+    Window().OnCmd_LanguageKind(0);
+    ASSERT_TRUE(m_pScore->GetActionManager()->CanUndo());
+    Ui().scrollArea->setBarsCount(0);
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+            uitest::Answer(pBox, QMessageBox::Yes);
+    });
+    Ui().actionScore->trigger();
+    Settle();
+    ASSERT_TRUE(ApplicationMode::IsNotationLayout());
+
+    EXPECT_TRUE(pFrame->GetRulerShowInfo());
+    EXPECT_FALSE(m_pScore->GetActionManager()->CanUndo());
+    EXPECT_EQ(m_pScore->GetCurrentBar(true), m_pScore->GetStaffAt(0)->GetBarAt(0));
+    EXPECT_EQ(Ui().scrollArea->GetBarNavigator()->GetBarsCount(), m_pScore->GetBarCount());
+}
+
+TEST_F(WindowLayoutTest, LeavingTheScanViewGivesALongRestTheBarsItMerged)
+{
+    CScGuideBar* pColumn = m_pScore->GetPartList()->GetGuideBarAt(1);
+    pColumn->MakeLongRest(1, true);
+    ASSERT_NE(pColumn->GetLongRest(), nullptr);
+    pColumn->GetLongRest()->SetMergedBarCount(4);
+    const int nBars = m_pScore->GetBarCount();
+    AttachInScanLayout();
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+            uitest::Answer(pBox, QMessageBox::Yes);
+    });
+    Ui().actionScore->trigger();
+    Settle();
+    ASSERT_TRUE(ApplicationMode::IsNotationLayout());
+    EXPECT_EQ(m_pScore->GetBarCount(), nBars + 3);
+    CScLongRest* pRest = m_pScore->GetPartList()->GetGuideBarAt(1)->GetLongRest();
+    ASSERT_NE(pRest, nullptr);
+    EXPECT_EQ(pRest->GetBarCount(), 4);
+    EXPECT_EQ(pRest->GetMergedBarCount(), 0);
+}
+
+TEST_F(WindowLayoutTest, ABarOfAWrongLengthKeepsTheScanViewWhileTheUserCorrectsIt)
+{
+    // Three quarters in a bar of four.
+    auto pShort = std::make_unique<CScScore>();
+    kit::BuildParts(pShort.get(), {1}, 2);
+    kit::AppendSystem(kit::AppendPage(pShort.get()), 2);
+    CScBar* pBar = kit::AllStaves(pShort.get())[0]->GetBarAt(0);
+    for (int i = 0; i < 3; ++i) {
+        auto* pChord = new CScStem(pBar);
+        pChord->SetTimePosition(i * pShort->GetNoteTicks(3, 0));
+        pChord->SetNoteDuration(3, 0);
+        pChord->SetVoice(1);
+        pBar->AddSubObject(pChord);
+        auto* pHead = new CScNoteHead(pChord);
+        pHead->SetDiat(35);
+        pChord->InsertNoteHead(pHead);
+    }
+    pShort->UpdateVoiceInfo();
+    Window().SetAppMode(ApplicationMode::kScan);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pShort.get(), false));
+    Settle();
+    QStringList names;
+    uitest::ModalDriver driver([&](QWidget* pModal) {
+        auto* pBox = qobject_cast<QMessageBox*>(pModal);
+        ASSERT_NE(pBox, nullptr);
+        names << pBox->objectName();
+        // The first question is answered Yes; the bars' question with its default, going on correcting.
+        uitest::Answer(pBox, names.size() == 1 ? QMessageBox::Yes : QMessageBox::No);
+    });
+    Ui().actionScore->trigger();
+    Settle();
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_EQ(names.value(1), QStringLiteral("incompleteMeasuresMessageBox"));
+    EXPECT_FALSE(ApplicationMode::IsNotationLayout());
+    EXPECT_TRUE(Ui().listWidget->isVisibleTo(&Window()));
+    Window().GetFrameView()->DeleteDocument();
 }
 
 TEST_F(WindowLayoutTest, FullScreenAndBackGivesTheMaximisedWindowWithItsMenuBarInBothLayouts)
