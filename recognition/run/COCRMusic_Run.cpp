@@ -182,7 +182,11 @@ bool COCRMusic::RecognizeFiles(CMThread* pWorker)
     std::vector<PreparedPage> prepared(static_cast<size_t>(nCount - nStart));
     std::atomic<bool> bRunEnded{false};
     const int nThreads = PageThreadsFor(nCount - nStart);
-    OcrPagePool pool(nStart, nCount, nThreads, nThreads, [&](int nPage) {
+    // Pages take from half to twice the median: with only as many pages ahead as threads, the threads of
+    // the short pages sat idle until the first, long page was built, and the document's last pages started
+    // late. Twice as many keeps every thread busy while the held pages stay bounded.
+    const int nLookAhead = 2 * nThreads;
+    OcrPagePool pool(nStart, nCount, nThreads, nLookAhead, [&](int nPage) {
         PreparedPage& page = prepared[static_cast<size_t>(nPage - nStart)];
         if (bRunEnded.load() || IsRunStopRequested(pWorker)) {
             page.bSkipped = true;

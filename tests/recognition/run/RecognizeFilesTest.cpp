@@ -18,6 +18,10 @@
 #include <QSemaphore>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -383,6 +387,42 @@ TEST_F(RecognizeFilesTest, TheResolutionIsEstimatedAgainstA4At300Dpi)
     });
     EXPECT_TRUE(m_ocr.RecognizeFiles(nullptr));
     EXPECT_EQ(builtDpi, (std::vector<int>{300, 150, 300}));
+}
+
+TEST_F(RecognizeFilesTest, WhileTheFirstPageIsSlowTheOtherThreadGoesOnToLaterPages)
+{
+    // Two threads, eight pages; the first page's engine holds on until four later pages have been read,
+    // as a long first page does while the short pages after it are done. The other thread must not wait for
+    // the first page to be built before it takes pages past the first two.
+    AddPages({"a.png", "b.png", "c.png", "d.png", "e.png", "f.png", "g.png", "h.png"});
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::set<int> read;
+    bool bLaterPagesRead = false;
+    m_ocr.SetPageRecognizer(
+        [&](std::unique_ptr<CxImage> pImage, const RecognizePageRequest&) {
+            const int nPage = pImage->GetWidth() - 10;
+            std::unique_lock<std::mutex> lock(mutex);
+            if (nPage == 0) {
+                bLaterPagesRead = changed.wait_for(lock, std::chrono::seconds(10), [&] {
+                    return read.count(1) && read.count(2) && read.count(3) && read.count(4);
+                });
+            }
+            read.insert(nPage);
+            changed.notify_all();
+            RecognizePageResult result;
+            result.status = RecognizeStatus::Ok;
+            result.resultTree = MakeTree(*pImage);
+            return result;
+        },
+        true);
+    m_ocr.SetPageThreads(2);
+    ASSERT_EQ(m_ocr.PageThreadsFor(8), 2);
+
+    EXPECT_TRUE(m_ocr.RecognizeFiles(nullptr));
+    EXPECT_TRUE(bLaterPagesRead) << "pages 2 to 5 should be read while page 1 is still under way";
+    EXPECT_EQ(read.size(), 8u);
+    EXPECT_EQ(m_ocr.GetScore()->GetPageCount(), 8);
 }
 
 TEST_F(RecognizeFilesTest, AStopAnswersTheQuestionTheWorkerWaitsOn)
