@@ -10,6 +10,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScEdit.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include "foundation/io/CMFile.h"
 #include "foundation/util/SettingsValue.h"
@@ -405,6 +407,77 @@ TEST_F(FrameExportTest, TheCombinedSaveWritesMusicXmlThatReadsBack)
     ok = true;
     frame->ImportMusicXml(host.answer, nullptr, &ok);
     EXPECT_FALSE(ok);
+}
+
+// The syllabic and text of every lyric of a MusicXML file, in the order they are written.
+QStringList LyricsOfFile(const QString& path)
+{
+    QStringList lyrics;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lyrics;
+    QXmlStreamReader xml(&file);
+    QString syllabic;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("syllabic"))
+            syllabic = xml.readElementText();
+        else if (xml.name() == QLatin1String("text"))
+            lyrics << syllabic + QLatin1Char(':') + xml.readElementText();
+    }
+    return lyrics;
+}
+
+TEST_F(FrameExportTest, BothMusicXmlExportsJoinSyllablesOverAHyphenOfAnyDash)
+{
+    // "ba - by" on two quarters, the hyphen between them written as the page or the keyboard gave it.
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
+        "<part-name>V</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+        "<divisions>1</divisions><time><beats>2</beats><beat-type>4</beat-type></time></attributes>"
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type>"
+        "<lyric number=\"1\"><syllabic>begin</syllabic><text>ba</text></lyric></note>"
+        "<note><pitch><step>D</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type>"
+        "<lyric number=\"1\"><syllabic>end</syllabic><text>by</text></lyric></note>"
+        "</measure></part></score-partwise>";
+    const QString source = folder.file(QStringLiteral("baby.musicxml"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    }
+    const char16_t dashes[] = {0x2013, 0xFF0D, 0x2010, 0x2212};
+    for (const bool combined : {false, true}) {
+        for (const char16_t dash : dashes) {
+            const std::string what = (combined ? "combined save, U+" : "MusicXML export, U+") +
+                                     QString::number(dash, 16).toStdString();
+            auto score = std::make_unique<CScScore>();
+            bool read = false;
+            frame->ImportMusicXml(source, score.get(), &read);
+            ASSERT_TRUE(read) << what;
+            CScLyricMsg* hyphen = nullptr;
+            CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                if (auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+                    lyric && lyric->GetText() == QLatin1String("-"))
+                    hyphen = lyric;
+            ASSERT_NE(hyphen, nullptr) << what;
+            hyphen->SetText(QString(QChar(dash)));
+            Attach(score.get());
+            host.answer = folder.file(QStringLiteral("baby-out.xml"));
+            QFile::remove(host.answer);
+            QString name;
+            if (combined)
+                frame->ExportFile(false, name);
+            else
+                frame->ExportMusicXml(name);
+            EXPECT_EQ(LyricsOfFile(host.answer).join(QLatin1Char(' ')).toStdString(), "begin:ba end:by")
+                << what;
+            frame->DeleteDocument();
+        }
+    }
 }
 
 TEST_F(FrameExportTest, RefusedOrCancelledCombinedSavesWriteNothing)

@@ -1,0 +1,132 @@
+// The frame's file commands as the window's tool bar and menus reach them with a notation project open: the
+// tool bar's save writes by the chosen name's extension, and its note list places the symbols on the page
+// image the project holds.
+#include "WindowFixture.h"
+
+#include "app/widgets/CFilesList.h"
+#include "editor/CFrameView.h"
+#include "kit/FileDialogAnswer.h"
+#include "kit/ModalDriver.h"
+#include "kit/TempFolder.h"
+#include "kit/score/ScoreBuilder.h"
+#include "recognition/run/COCRMusic.h"
+#include "score/root/CScScore.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers every file dialog with the next name (none left: cancel) and closes every message box with Escape,
+// keeping what each box said.
+class FileAnswers
+{
+public:
+    explicit FileAnswers(QStringList names)
+        : m_names(std::move(names)), m_driver([this](QWidget* pModal) {
+              if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+                  const QString name = m_names.isEmpty() ? QString() : m_names.takeFirst();
+                  if (name.isEmpty()) {
+                      pDialog->reject();
+                      return;
+                  }
+                  filters << pDialog->nameFilters().join(QStringLiteral(";;"));
+                  uitest::TypeFileName(pDialog, name);
+                  QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+              } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                  boxes << pBox->text();
+                  pBox->reject();
+              } else {
+                  pModal->close();
+              }
+          })
+    {
+    }
+    QStringList filters;
+    QStringList boxes;
+
+private:
+    QStringList m_names;
+    uitest::ModalDriver m_driver;
+};
+
+class FrameFileCommandsWindowTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Build();
+        // A page image of its own size, so that the note list's boxes show whether they were scaled to it.
+        QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QString page = m_folder.file(QStringLiteral("page.png"));
+        ASSERT_TRUE(image.save(page));
+        COCRMusic project;
+        project.AddPage(CMString(page), CMString(QStringLiteral("Song.png")));
+        std::unique_ptr<CScScore> pScore = kit::MakeNewScore({QStringLiteral("Flute")}, 4);
+        kit::FillWithQuarters(pScore.get());
+        project.SetScore(pScore.release(), true);
+        const QString path = m_folder.file(QStringLiteral("song.ctnf"));
+        ASSERT_TRUE(project.SaveProjectArchive(CMString(path)));
+        project.DeleteScore();
+        ASSERT_TRUE(Window().OpenNotationProject(path, false));
+        ASSERT_EQ(Window().GetFilesList()->GetPieceCount(), 1);
+        ASSERT_NE(Window().GetFrameView()->GetCurrentScore(), nullptr);
+    }
+    void TearDown() override
+    {
+        VorlisWindow::SetSaved(true);
+        windowtest::WindowTest::TearDown();
+    }
+
+    static constexpr int kImageWidth = 850;
+    static constexpr int kImageHeight = 1100;
+    kit::TempFolder m_folder;
+};
+
+TEST_F(FrameFileCommandsWindowTest, TheToolBarsSaveWritesByTheChosenExtension)
+{
+    CFrameView* pFrame = Window().GetFrameView();
+    CScScore* pScore = pFrame->GetCurrentScore();
+    // What the note list holds with the page image's size, and without it (boxes in model units).
+    const QString scaled = m_folder.file(QStringLiteral("scaled.csv"));
+    const QString unscaled = m_folder.file(QStringLiteral("unscaled.csv"));
+    ASSERT_TRUE(CFrameView::ExportNoteList(scaled, pScore, {QSize(kImageWidth, kImageHeight)}));
+    ASSERT_TRUE(CFrameView::ExportNoteList(unscaled, pScore, {}));
+    ASSERT_NE(ReadBytes(scaled), ReadBytes(unscaled)) << "the fixture's page is not the image's size";
+
+    const struct
+    {
+        const char* pszName;
+        QByteArray start; // how the written file begins; empty: no file is written
+    } cases[] = {
+        {"song.mid", "MThd"},
+        {"song.xml", "<?xml"},
+        {"song.csv", ReadBytes(scaled)},
+        {"song.txt", ""},
+    };
+    for (const auto& c : cases) {
+        const QString path = m_folder.file(QLatin1String(c.pszName));
+        FileAnswers answers({path});
+        Ui().actionSave->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(answers.boxes.isEmpty()) << c.pszName << ": " << answers.boxes.join(' ').toStdString();
+        // The one dialog of the combined save, which offers both formats.
+        ASSERT_EQ(answers.filters.size(), 1) << c.pszName;
+        EXPECT_TRUE(answers.filters[0].contains(QLatin1String("*.mid"))) << answers.filters[0].toStdString();
+        if (c.start.isEmpty())
+            EXPECT_FALSE(QFile::exists(path)) << c.pszName;
+        else
+            EXPECT_TRUE(ReadBytes(path).startsWith(c.start)) << c.pszName;
+    }
+}
+
+} // namespace
