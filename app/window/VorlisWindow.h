@@ -202,6 +202,9 @@ public:
     // Reads the file into a fresh copy of the empty project; on any failure the document is closed with a
     // warning. True when the score was read.
     bool ImportMusicXMLFile(const QString& path);
+    // The notation project an import reads into: a copy in the temporary folder that the next import
+    // deletes, so it counts as having no name of the user's.
+    static bool IsImportWorkingCopy(const QString& path);
     // Program codes of the notation programs; the last two are the user's own program and none at all.
     static constexpr int kOtherNotationProgram = 6;
     static constexpr int kNoNotationProgram = 7;

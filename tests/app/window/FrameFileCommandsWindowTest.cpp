@@ -9,6 +9,7 @@
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
 #include "kit/score/ScoreBuilder.h"
+#include "musicxml/CMusicXML3.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/root/CScScore.h"
 
@@ -33,6 +34,7 @@ public:
     explicit FileAnswers(QStringList names)
         : m_names(std::move(names)), m_driver([this](QWidget* pModal) {
               if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+                  ++nDialogs;
                   const QString name = m_names.isEmpty() ? QString() : m_names.takeFirst();
                   if (name.isEmpty()) {
                       pDialog->reject();
@@ -50,6 +52,7 @@ public:
           })
     {
     }
+    int nDialogs = 0;
     QStringList filters;
     QStringList boxes;
 
@@ -127,6 +130,50 @@ TEST_F(FrameFileCommandsWindowTest, TheToolBarsSaveWritesByTheChosenExtension)
         else
             EXPECT_TRUE(ReadBytes(path).startsWith(c.start)) << c.pszName;
     }
+}
+
+class ImportedScoreSaveTest : public windowtest::WindowTest
+{
+protected:
+    void SetUp() override { Build(); }
+    void TearDown() override
+    {
+        VorlisWindow::SetSaved(true);
+        windowtest::WindowTest::TearDown();
+    }
+    kit::TempFolder m_folder;
+};
+
+TEST_F(ImportedScoreSaveTest, SavingAnImportedScoreAsksForItsNameInsteadOfWritingTheWorkingCopy)
+{
+    auto pSource = kit::MakeNewScore({QStringLiteral("Flute")}, 3);
+    const QString xml = m_folder.file(QStringLiteral("song.musicxml"));
+    ASSERT_TRUE(CMusicXML3(pSource.get()).WriteFile(xml, 7));
+    {
+        FileAnswers none({});
+        ASSERT_TRUE(Window().ImportMusicXMLFile(xml));
+    }
+    const QString copy = Window().GetProjectPath();
+    ASSERT_TRUE(VorlisWindow::IsImportWorkingCopy(copy)) << copy.toStdString();
+    const QByteArray copyBefore = ReadBytes(copy);
+
+    // The notation layout's save (Ctrl+S) and save-as both name the project; a cancelled name writes nothing.
+    for (const char* pszAction : {"actionSave_Score_File", "actionSave_Score_file_as"}) {
+        FileAnswers cancel({QString()});
+        Action(pszAction)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(cancel.nDialogs, 1) << pszAction;
+        EXPECT_EQ(Window().GetProjectPath(), copy) << pszAction;
+        EXPECT_EQ(ReadBytes(copy), copyBefore) << pszAction << ": the working copy was written";
+    }
+    const QString mine = m_folder.file(QStringLiteral("mine.ctnf"));
+    FileAnswers named({mine});
+    Action("actionSave_Score_File")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(named.nDialogs, 1);
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_EQ(Window().GetProjectPath(), mine);
+    EXPECT_EQ(ReadBytes(copy), copyBefore);
 }
 
 } // namespace
