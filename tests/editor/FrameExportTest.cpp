@@ -249,6 +249,42 @@ TEST_F(FrameExportTest, BoxesAreScaledToThePageImage)
     EXPECT_NE(a[6].toInt(), 0);
 }
 
+TEST_F(FrameExportTest, BoxesStandWhereTheirBarsStandOnThePage)
+{
+    // One page of two systems of one bar each, the same note in both bars.
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {1}, 2);
+    CScStaff* staff = score->GetPartList()->GetPartAt(0)->GetStaffAt(0);
+    for (int b = 0; b < 2; ++b)
+        staff->GetBarAt(b)->SetClefType(1);
+    CScPage* page = kit::AppendPage(score.get());
+    kit::AppendSystem(page, 1);
+    CScSystem* second = kit::AppendSystem(page, 1);
+    if (second->GetFirstBarNo() != 1) {
+        second->SetFirstBarNo(1, true, false);
+        second->UpdateStaffBars(true, true);
+    }
+    ASSERT_EQ(page->GetSystemCount(), 2);
+    for (int b = 0; b < 2; ++b)
+        AddChord(staff->GetBarAt(b), 0, {35});
+    const CMPoint first = CScPage::GetBarOriginOnPage(staff->GetBarAt(0));
+    const CMPoint next = CScPage::GetBarOriginOnPage(staff->GetBarAt(1));
+    ASSERT_GT(next.y(), first.y()) << "the fixture's second system is not below the first";
+
+    const QString path = folder.file(QStringLiteral("systems.csv"));
+    ASSERT_TRUE(CFrameView::ExportNoteList(path, score.get(), {QSize(0, 0)}));
+    const QList<QByteArray> rows = Rows(path);
+    ASSERT_EQ(rows.size(), 2);
+    const QList<QByteArray> a = rows[0].split(',');
+    const QList<QByteArray> b = rows[1].split(',');
+    ASSERT_EQ(a.size(), 9);
+    ASSERT_EQ(b.size(), 9);
+    // The second note's box lies as far below and beside the first as its bar does.
+    EXPECT_EQ(b[5].mid(1).toInt() - a[5].mid(1).toInt(), next.y() - first.y());
+    EXPECT_EQ(b[8].chopped(1).toInt() - a[8].chopped(1).toInt(), next.y() - first.y());
+    EXPECT_EQ(b[6].toInt() - a[6].toInt(), next.x() - first.x());
+}
+
 TEST_F(FrameExportTest, ATextWithACommaQuoteOrLineBreakIsQuoted)
 {
     const struct
