@@ -5,6 +5,7 @@
 
 #include "app/widgets/CFilesList.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
 #include "kit/FileDialogAnswer.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
+#include <QTest>
 
 namespace {
 
@@ -47,6 +49,7 @@ public:
                   boxes << pBox->text();
                   pBox->reject();
               } else {
+                  others << QString::fromLatin1(pModal->metaObject()->className());
                   pModal->close();
               }
           })
@@ -55,6 +58,7 @@ public:
     int nDialogs = 0;
     QStringList filters;
     QStringList boxes;
+    QStringList others;
 
 private:
     QStringList m_names;
@@ -130,6 +134,19 @@ TEST_F(FrameFileCommandsWindowTest, TheToolBarsSaveWritesByTheChosenExtension)
         else
             EXPECT_TRUE(ReadBytes(path).startsWith(c.start)) << c.pszName;
     }
+}
+
+TEST_F(FrameFileCommandsWindowTest, CtrlPInTheScoreOpensThePrintDialog)
+{
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    CScoreView* pView = Window().GetFrameView()->GetScoreView();
+    ASSERT_NE(pView, nullptr);
+    pView->setFocus();
+    FileAnswers answers({});
+    QTest::keyClick(pView, Qt::Key_P, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(answers.others, QStringList{QStringLiteral("QPrintDialog")});
 }
 
 class ImportedScoreSaveTest : public windowtest::WindowTest
