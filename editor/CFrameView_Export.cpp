@@ -318,6 +318,7 @@ bool CFrameView::ExportToNotationEditor(const QString& applicationPath, QString&
     // Only the name's last component counts: a name with folders in it never leads outside the export
     // folder.
     const QString path = folder + QFileInfo(fileName).completeBaseName() + QStringLiteral(".xml");
+    PrepareForMusicXml(score);
     CMusicXML3 writer(score);
     if (!writer.WriteFile(path, MusicXmlExportTarget::kNoPriority)) {
         host->ShowExportWarning(tr(kUnableToSave));

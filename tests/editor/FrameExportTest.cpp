@@ -466,7 +466,7 @@ QStringList LyricsOfFile(const QString& path)
     return lyrics;
 }
 
-TEST_F(FrameExportTest, BothMusicXmlExportsJoinSyllablesOverAHyphenOfAnyDash)
+TEST_F(FrameExportTest, EveryMusicXmlWriterJoinsSyllablesOverAHyphenOfAnyDash)
 {
     // "ba - by" on two quarters, the hyphen between them written as the page or the keyboard gave it.
     const QByteArray xml =
@@ -485,10 +485,10 @@ TEST_F(FrameExportTest, BothMusicXmlExportsJoinSyllablesOverAHyphenOfAnyDash)
         file.write(xml);
     }
     const char16_t dashes[] = {0x2013, 0xFF0D, 0x2010, 0x2212};
-    for (const bool combined : {false, true}) {
+    const char* const writers[] = {"MusicXML export", "combined save", "hand-over"};
+    for (const char* writer : writers) {
         for (const char16_t dash : dashes) {
-            const std::string what = (combined ? "combined save, U+" : "MusicXML export, U+") +
-                                     QString::number(dash, 16).toStdString();
+            const std::string what = std::string(writer) + ", U+" + QString::number(dash, 16).toStdString();
             auto score = std::make_unique<CScScore>();
             bool read = false;
             frame->ImportMusicXml(source, score.get(), &read);
@@ -504,13 +504,19 @@ TEST_F(FrameExportTest, BothMusicXmlExportsJoinSyllablesOverAHyphenOfAnyDash)
             Attach(score.get());
             host.answer = folder.file(QStringLiteral("baby-out.xml"));
             QFile::remove(host.answer);
-            QString name;
-            if (combined)
-                frame->ExportFile(false, name);
-            else
+            QString name = QStringLiteral("baby-out");
+            QString written = host.answer;
+            if (writer == writers[0]) {
                 frame->ExportMusicXml(name);
-            EXPECT_EQ(LyricsOfFile(host.answer).join(QLatin1Char(' ')).toStdString(), "begin:ba end:by")
-                << what;
+            } else if (writer == writers[1]) {
+                frame->ExportFile(false, name);
+            } else {
+                // The file is written before the program is started; a missing program only adds a warning.
+                written = CFrameView::NotationEditorExportFolder() + QStringLiteral("baby-out.xml");
+                QFile::remove(written);
+                frame->ExportToNotationEditor(folder.file(QStringLiteral("missing-program")), name);
+            }
+            EXPECT_EQ(LyricsOfFile(written).join(QLatin1Char(' ')).toStdString(), "begin:ba end:by") << what;
             frame->DeleteDocument();
         }
     }
