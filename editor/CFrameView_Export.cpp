@@ -34,6 +34,14 @@ QString RememberedFolder(const QString& key)
 
 const char kUnableToSave[] = "Unable to save file";
 
+// What every MusicXML file the window writes is prepared with, as the converter prepares its own: the lyrics
+// pass, then each chord symbol at the time of its note (a drag may have left it behind its x).
+void PrepareForMusicXml(CScScore* score)
+{
+    score->PrepareLyricsForExport();
+    score->SnapChordSymbolsToNotes();
+}
+
 // Splits a desktop entry's Exec value into its arguments: blanks separate them, double quotes keep blanks
 // and take a backslash before ", `, $ and \ as that character. An unclosed quote makes the line unusable.
 bool SplitExecLine(const QString& line, QStringList* arguments)
@@ -165,8 +173,7 @@ void CFrameView::ExportMusicXml(QString&)
     if (options < 0)
         return;
     MusicXmlExportTarget::SetPreference(options);
-    // A chord symbol is written at the time of its note, which a drag may have left behind its x.
-    score->SnapChordSymbolsToNotes();
+    PrepareForMusicXml(score);
     CMusicXML3 writer(score);
     if (!writer.WriteFile(path, options))
         host->ShowExportWarning(tr(kUnableToSave));
@@ -219,6 +226,8 @@ void CFrameView::ExportFile(bool, QString&)
             return;
         }
     } else if (kind == QLatin1String("XML")) {
+        // The tool bar's save is the window's MusicXML export too: its file is the menu export's.
+        PrepareForMusicXml(score);
         CMusicXML3 writer(score);
         if (!writer.WriteFile(path, MusicXmlExportTarget::kNoPriority))
             host->ShowExportWarning(tr(kUnableToSave));
@@ -309,6 +318,7 @@ bool CFrameView::ExportToNotationEditor(const QString& applicationPath, QString&
     // Only the name's last component counts: a name with folders in it never leads outside the export
     // folder.
     const QString path = folder + QFileInfo(fileName).completeBaseName() + QStringLiteral(".xml");
+    PrepareForMusicXml(score);
     CMusicXML3 writer(score);
     if (!writer.WriteFile(path, MusicXmlExportTarget::kNoPriority)) {
         host->ShowExportWarning(tr(kUnableToSave));

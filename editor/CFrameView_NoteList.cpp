@@ -118,10 +118,17 @@ int ShownAccidental(CScNoteHead* head)
     return kind >= 1 && kind <= 5 ? kind : 0;
 }
 
-// The rectangle of an object on its page, in model units.
+// The rectangle of an object on its page, in model units. An object in a bar measures its absolute place from
+// the bar's own frame, which belongs to the staff and not to the page: the page puts that frame at the bar's
+// origin on it, below the systems above.
 CMRect RectOnPage(CScObject* object, CScPage* page)
 {
     CMRect rect = object->GetAbsoluteRect();
+    if (auto* bar = qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar))) {
+        const CMPoint shift = CScPage::GetBarOriginOnPage(bar) - bar->GetAbsolutePos();
+        rect.OffsetRect(shift);
+        return rect;
+    }
     const CMPoint origin = page->GetAbsolutePos();
     rect.OffsetRect(CMPoint(-origin.x(), -origin.y()));
     return rect;

@@ -168,11 +168,12 @@ int main(int argc, char** argv)
         }
     }
     // The window ends a run with this clean-up, and its export writes a chord symbol at the time of the note
-    // under it: this file of the same page is the window's.
+    // under it and runs its lyrics pass: this file of the same page is the window's.
     if (!read) {
         score->CleanUpRecognisedScore(true);
         score->SnapChordSymbolsToNotes();
     }
+    score->PrepareLyricsForExport();
     CMusicXML3 writer(score);
     const bool written = writer.WriteFile(output, 7);
     if (!written)

@@ -20,7 +20,7 @@ constexpr DirectConnection kDirect[] = {
     {"actionExport_as_MP3", "", "cmd_SaveMP3()"},
     {"actionExport_as_MusicXML", "", "cmd_SaveXML()"},
     {"actionExport_as_PDF", "", "cmd_ExportAsPDF()"},
-    {"actionSave", "", "cmd_SaveXML()"},
+    {"actionSave", "", "cmd_SaveFile()"},
     {"actionPrint_2", "", "OnCmd_Print()"},
     {"actionPrint_as_folding_book", "", "OnCmd_PrintFolding()"},
     {"actionClose_Project", "", "cmd_CloseProject()"},

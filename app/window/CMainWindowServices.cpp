@@ -34,6 +34,7 @@
 
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
@@ -495,8 +496,16 @@ int WindowEditorHost::AskMusicXmlExportOptions(int current)
 
 QVector<QSize> WindowEditorHost::RebuildPageImageSizes()
 {
-    // The note list is written without page image sizes: its rows then carry no image coordinates.
-    return {};
+    // One entry per page image in the list's order, which is the score's page order. Only the image's header
+    // is read; an image that cannot be read gives 0 x 0, and its page's boxes stay in model units.
+    QVector<QSize> sizes;
+    VorlisWindow* pWindow = VorlisWindow::GetMainWindow();
+    CFilesList* pFiles = pWindow ? pWindow->GetFilesList() : nullptr;
+    for (int n = 0; pFiles && n < pFiles->GetPieceCount(); ++n) {
+        const QSize size = QImageReader(pFiles->GetPiecePath(n)).size();
+        sizes.append(size.isValid() ? size : QSize(0, 0));
+    }
+    return sizes;
 }
 
 void WindowEditorHost::ShowLoadingProgress(const QString& text)

@@ -191,7 +191,7 @@ public:
     // The score shown, exported through its kind's writer. The PDF is written here after a save dialog (true
     // when written); the other kinds are the frame's, which asks and reports on its own (true when it had the
     // score). False when there is no score.
-    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport, kMp3Export };
+    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport, kMp3Export, kCombinedExport };
     bool RunScoreExport(ScoreExport kind);
 
     // ---- Import, notation programs and audio (VorlisWindow_Import.cpp, VorlisWindow_NotationProgram.cpp)
@@ -202,6 +202,9 @@ public:
     // Reads the file into a fresh copy of the empty project; on any failure the document is closed with a
     // warning. True when the score was read.
     bool ImportMusicXMLFile(const QString& path);
+    // The notation project an import reads into: a copy in the temporary folder that the next import
+    // deletes, so it counts as having no name of the user's.
+    static bool IsImportWorkingCopy(const QString& path);
     // Program codes of the notation programs; the last two are the user's own program and none at all.
     static constexpr int kOtherNotationProgram = 6;
     static constexpr int kNoNotationProgram = 7;
@@ -394,6 +397,7 @@ public slots:
     void cmd_SaveMidi();
     void cmd_SaveMP3();
     void cmd_SaveXML();
+    void cmd_SaveFile();
     void cmd_ExportAsPDF();
     void OnCmd_Print();
     // The staff-line kind change: the editor carries a change of five lines to the bar the user clicks, where

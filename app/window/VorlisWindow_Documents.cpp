@@ -84,10 +84,12 @@ QString VorlisWindow::GetDefaultProjectFolder()
 void VorlisWindow::SaveProject(bool bSaveAs, bool bScanProject)
 {
     QString name = m_strProjectPath;
-    if (m_strProjectPath.isEmpty() || bSaveAs) {
+    // An imported score is saved under a name the user gives: its working copy would go with the next import.
+    const bool bUnnamed = m_strProjectPath.isEmpty() || IsImportWorkingCopy(m_strProjectPath);
+    if (bUnnamed || bSaveAs) {
         const QString folder = bScanProject ? WindowSettings().value(QStringLiteral("savedOMCPath")).toString()
                                             : GetDefaultProjectFolder();
-        name = AskProjectFileName(this, folder, m_strProjectPath, bScanProject);
+        name = AskProjectFileName(this, folder, bUnnamed ? QString() : m_strProjectPath, bScanProject);
     }
     if (name.isEmpty()) {
         setChanged();

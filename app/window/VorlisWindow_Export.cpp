@@ -1,4 +1,5 @@
-// The window's export commands: the score shown goes out as PDF, MusicXML, a Standard MIDI File or MP3.
+// The window's export commands: the score shown goes out as PDF, MusicXML, a Standard MIDI File or MP3, or
+// by the chosen name's extension through the combined save.
 // Every command goes through RunScoreExport, the one place that calls the writers.
 
 #include "app/window/VorlisWindow.h"
@@ -26,6 +27,11 @@ void VorlisWindow::cmd_SaveMidi()
     RunScoreExport(kMidiExport);
 }
 
+void VorlisWindow::cmd_SaveFile()
+{
+    RunScoreExport(kCombinedExport);
+}
+
 bool VorlisWindow::RunScoreExport(ScoreExport kind)
 {
     CFrameView* pFrame = GetFrameView();
@@ -41,6 +47,13 @@ bool VorlisWindow::RunScoreExport(ScoreExport kind)
     case kMidiExport:
         pFrame->ExportMidi(name);
         return true;
+    case kCombinedExport: {
+        // The tool bar's save picks MusicXML, MIDI or the note list by the chosen name, starting from no
+        // name.
+        QString unnamed;
+        pFrame->ExportFile(false, unnamed);
+        return true;
+    }
     case kMp3Export:
         pFrame->ExportMp3(name);
         // The export let go of the audio output the player's synthesizer plays through, whatever its

@@ -61,6 +61,13 @@ void VorlisWindow::cmd_actionImportMusicXML()
     ImportMusicXMLFile(path);
 }
 
+bool VorlisWindow::IsImportWorkingCopy(const QString& path)
+{
+    const QString temp = CMFile::GetSystemFolder(CMFile::kFolderTemp);
+    return !path.isEmpty() && !temp.isEmpty() &&
+           QFileInfo(path).absolutePath() == QDir::cleanPath(temp + QStringLiteral("/ImportMusicXML"));
+}
+
 bool VorlisWindow::ImportMusicXMLFile(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())

@@ -100,6 +100,9 @@ void VorlisWindow::initConnections()
     connect(m_pProgramLogAction, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl::fromLocalFile(StartLogPath())); });
 
+    // The form gives Print the shortcut context of its widget, the File menu: without a native menu bar in
+    // front that keeps Ctrl+P from ever reaching it while the menu is closed.
+    m_ui.actionPrint_2->setShortcutContext(Qt::WindowShortcut);
     m_ui.actionSave->setIcon([] {
         QIcon icon;
         icon.addFile(QStringLiteral(":/Image/Resources/images/go_to_editor.png"), QSize(), QIcon::Normal);

@@ -764,6 +764,10 @@ public:
     void RemoveEmptyTexts();
     // Chord symbols take the time of the note at their x.
     void SnapChordSymbolsToNotes();
+    // The lyrics pass every MusicXML export runs first: a syllable that is one dash of another kind (the
+    // reader's and a keyboard's hyphens, en dash, minus) becomes the plain hyphen, so that it joins the
+    // syllables around it instead of being sung as a syllable of its own.
+    void PrepareLyricsForExport();
     // Empty second staff names go, staves without a name get an empty one; the view shows second names (3)
     // when a staff has a real one, else first names (1).
     void FixRecognisedStaffNames();

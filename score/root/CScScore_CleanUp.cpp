@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -60,6 +61,15 @@ bool IsLoneHyphen(const QString& text)
 {
     return text.size() == 1 &&
            (text[0] == QChar(0x002D) || text[0] == QChar(0xFF0D) || text[0] == QChar(0x207B));
+}
+
+// One dash of any of the kinds a page, a reader or a keyboard gives for the hyphen between two syllables.
+bool IsLoneDash(const QString& text)
+{
+    static const char16_t kDashes[] = {0x002D, 0x00AD, 0x2010, 0x2011, 0x2012,
+                                       0x2013, 0x2212, 0x207B, 0xFE63, 0xFF0D};
+    return text.size() == 1 &&
+           std::find(std::begin(kDashes), std::end(kDashes), text[0].unicode()) != std::end(kDashes);
 }
 
 // The syllable of the hyphen's own verse before it in its bar. The bar holds the verses' syllables mixed
@@ -181,6 +191,18 @@ void CScScore::JoinHyphenLyrics()
                 lyric->Delete(false);
             }
             sub = next;
+        }
+    });
+}
+
+void CScScore::PrepareLyricsForExport()
+{
+    ForEachShownBar(this, false, [](CScBar* bar) {
+        for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject()) {
+            auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+            if (lyric && !lyric->IsDeleted() && lyric->GetText() != QLatin1String("-") &&
+                IsLoneDash(lyric->GetText()))
+                lyric->SetText(QStringLiteral("-"));
         }
     });
 }

@@ -10,6 +10,7 @@
 #include "score/notes/CScStem.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScEdit.h"
+#include "score/texts/CScLyricMsg.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include "foundation/io/CMFile.h"
 #include "foundation/util/SettingsValue.h"
@@ -247,6 +249,42 @@ TEST_F(FrameExportTest, BoxesAreScaledToThePageImage)
     EXPECT_NE(a[6].toInt(), 0);
 }
 
+TEST_F(FrameExportTest, BoxesStandWhereTheirBarsStandOnThePage)
+{
+    // One page of two systems of one bar each, the same note in both bars.
+    auto score = std::make_unique<CScScore>();
+    kit::BuildParts(score.get(), {1}, 2);
+    CScStaff* staff = score->GetPartList()->GetPartAt(0)->GetStaffAt(0);
+    for (int b = 0; b < 2; ++b)
+        staff->GetBarAt(b)->SetClefType(1);
+    CScPage* page = kit::AppendPage(score.get());
+    kit::AppendSystem(page, 1);
+    CScSystem* second = kit::AppendSystem(page, 1);
+    if (second->GetFirstBarNo() != 1) {
+        second->SetFirstBarNo(1, true, false);
+        second->UpdateStaffBars(true, true);
+    }
+    ASSERT_EQ(page->GetSystemCount(), 2);
+    for (int b = 0; b < 2; ++b)
+        AddChord(staff->GetBarAt(b), 0, {35});
+    const CMPoint first = CScPage::GetBarOriginOnPage(staff->GetBarAt(0));
+    const CMPoint next = CScPage::GetBarOriginOnPage(staff->GetBarAt(1));
+    ASSERT_GT(next.y(), first.y()) << "the fixture's second system is not below the first";
+
+    const QString path = folder.file(QStringLiteral("systems.csv"));
+    ASSERT_TRUE(CFrameView::ExportNoteList(path, score.get(), {QSize(0, 0)}));
+    const QList<QByteArray> rows = Rows(path);
+    ASSERT_EQ(rows.size(), 2);
+    const QList<QByteArray> a = rows[0].split(',');
+    const QList<QByteArray> b = rows[1].split(',');
+    ASSERT_EQ(a.size(), 9);
+    ASSERT_EQ(b.size(), 9);
+    // The second note's box lies as far below and beside the first as its bar does.
+    EXPECT_EQ(b[5].mid(1).toInt() - a[5].mid(1).toInt(), next.y() - first.y());
+    EXPECT_EQ(b[8].chopped(1).toInt() - a[8].chopped(1).toInt(), next.y() - first.y());
+    EXPECT_EQ(b[6].toInt() - a[6].toInt(), next.x() - first.x());
+}
+
 TEST_F(FrameExportTest, ATextWithACommaQuoteOrLineBreakIsQuoted)
 {
     const struct
@@ -405,6 +443,83 @@ TEST_F(FrameExportTest, TheCombinedSaveWritesMusicXmlThatReadsBack)
     ok = true;
     frame->ImportMusicXml(host.answer, nullptr, &ok);
     EXPECT_FALSE(ok);
+}
+
+// The syllabic and text of every lyric of a MusicXML file, in the order they are written.
+QStringList LyricsOfFile(const QString& path)
+{
+    QStringList lyrics;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lyrics;
+    QXmlStreamReader xml(&file);
+    QString syllabic;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("syllabic"))
+            syllabic = xml.readElementText();
+        else if (xml.name() == QLatin1String("text"))
+            lyrics << syllabic + QLatin1Char(':') + xml.readElementText();
+    }
+    return lyrics;
+}
+
+TEST_F(FrameExportTest, EveryMusicXmlWriterJoinsSyllablesOverAHyphenOfAnyDash)
+{
+    // "ba - by" on two quarters, the hyphen between them written as the page or the keyboard gave it.
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
+        "<part-name>V</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+        "<divisions>1</divisions><time><beats>2</beats><beat-type>4</beat-type></time></attributes>"
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type>"
+        "<lyric number=\"1\"><syllabic>begin</syllabic><text>ba</text></lyric></note>"
+        "<note><pitch><step>D</step><octave>4</octave></pitch><duration>1</duration><type>quarter</type>"
+        "<lyric number=\"1\"><syllabic>end</syllabic><text>by</text></lyric></note>"
+        "</measure></part></score-partwise>";
+    const QString source = folder.file(QStringLiteral("baby.musicxml"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    }
+    const char16_t dashes[] = {0x2013, 0xFF0D, 0x2010, 0x2212};
+    const char* const writers[] = {"MusicXML export", "combined save", "hand-over"};
+    for (const char* writer : writers) {
+        for (const char16_t dash : dashes) {
+            const std::string what = std::string(writer) + ", U+" + QString::number(dash, 16).toStdString();
+            auto score = std::make_unique<CScScore>();
+            bool read = false;
+            frame->ImportMusicXml(source, score.get(), &read);
+            ASSERT_TRUE(read) << what;
+            CScLyricMsg* hyphen = nullptr;
+            CScBar* bar = score->GetStaffAt(0)->GetBarAt(0);
+            for (CScObject* sub = bar->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+                if (auto* lyric = qobject_cast<CScLyricMsg*>(sub);
+                    lyric && lyric->GetText() == QLatin1String("-"))
+                    hyphen = lyric;
+            ASSERT_NE(hyphen, nullptr) << what;
+            hyphen->SetText(QString(QChar(dash)));
+            Attach(score.get());
+            host.answer = folder.file(QStringLiteral("baby-out.xml"));
+            QFile::remove(host.answer);
+            QString name = QStringLiteral("baby-out");
+            QString written = host.answer;
+            if (writer == writers[0]) {
+                frame->ExportMusicXml(name);
+            } else if (writer == writers[1]) {
+                frame->ExportFile(false, name);
+            } else {
+                // The file is written before the program is started; a missing program only adds a warning.
+                written = CFrameView::NotationEditorExportFolder() + QStringLiteral("baby-out.xml");
+                QFile::remove(written);
+                frame->ExportToNotationEditor(folder.file(QStringLiteral("missing-program")), name);
+            }
+            EXPECT_EQ(LyricsOfFile(written).join(QLatin1Char(' ')).toStdString(), "begin:ba end:by") << what;
+            frame->DeleteDocument();
+        }
+    }
 }
 
 TEST_F(FrameExportTest, RefusedOrCancelledCombinedSavesWriteNothing)
