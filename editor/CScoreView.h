@@ -324,6 +324,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // The pointer's moves are followed only while it is over the view.
     void enterEvent(QEvent* event) override;
