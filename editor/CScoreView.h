@@ -15,6 +15,7 @@ class CScPage;
 class CScScore;
 class QMenu;
 class QScrollBar;
+class QWheelEvent;
 
 // The widget on which the editor shows the current score of the frame's document. It renders the pages into
 // a score image (only where the score asks for a refresh, or fully after a resize), keeps a transparent overlay
@@ -130,6 +131,11 @@ public:
     QScrollBar* GetVertScrollBar() const;
     void OnHorzScrollChanged(int value);
     void OnVertScrollChanged(int value);
+    // The wheel over the view: scrolls the page shown and turns the page at either end of it. True when a
+    // page was turned (or the wheel went up at the top of the first page, where nothing moves).
+    bool WheelScroll(QWheelEvent* event);
+    // Moves the vertical scroll bar by dy pixels; the horizontal one stays. Both 0: back to the top.
+    void ScrollBy(int dx, int dy);
     // The page's rectangle in view pixels.
     CMRect GetPageDeviceRect(CScPage* page) const;
 
@@ -376,6 +382,8 @@ protected:
     // The pointer's presses and moves reach the view's notification callback (the scanned page follows).
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Control with the wheel is the frame's zoom; any other turn is the view's.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Fits the pages into the view by height (fitMode 1) or width (2) in the given page view mode.
@@ -406,6 +414,8 @@ private:
     bool m_notChangeZoom = false;
     int m_lastScrollX = 0;
     int m_lastScrollY = 0;
+    // The pixels of the wheel's next scroll (notation layout) or gathered so far (scan layout).
+    int m_wheelAccumulator = 0;
     CScoreView* m_friendScoreView = nullptr;
     bool m_showVerticalGuide = false;
     bool m_showHorizontalGuide = false;
