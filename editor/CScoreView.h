@@ -255,6 +255,9 @@ public:
     void OnCmd_SmallArrowKey(int id);
     // 57059..57064: first and last bar of the score, previous and next bar, first and last bar of the page.
     void OnCmd_JumpMeasTo(int id);
+    // 57070 Page Up, 57071 Page Down: a page of the view up or down (in the fitted modes the previous or
+    // next page), then the scroll position is announced again.
+    void OnCmd_PageScroll(int id);
     void OnCmd_ChangeOctave(int id);
     // 57097 turns the selected notes into rests, or in note input puts a rest at the caret.
     void OnCmd_NoteInput(int id);

@@ -759,3 +759,36 @@ void CScoreView::ScrollBy(int dx, int dy)
     m_lastScrollX = h->value();
     m_lastScrollY = v->value();
 }
+
+void CScoreView::OnCmd_PageScroll(int id)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    constexpr int kCmdPageUp = 57070;
+    constexpr int kCmdPageDown = 57071;
+    QScrollBar* h = GetHorzScrollBar();
+    QScrollBar* v = GetVertScrollBar();
+    if ((id == kCmdPageUp || id == kCmdPageDown) && h && v) {
+        const bool down = id == kCmdPageDown;
+        // No scroll area around the view takes the key before it, so the view turns it into the page step
+        // the area would have made. A fitted page has nothing to scroll: the key goes to the next or the
+        // previous page (pair), as the wheel does.
+        if (m_viewMode == 0 || m_viewMode == 2) {
+            const int step = m_viewMode == 2 ? 2 : 1;
+            const int next = down ? m_currentPage + step : m_currentPage - step;
+            if (next >= 0 && next < score->GetPageCount())
+                ShowPage(next, false);
+        } else {
+            // A row of pages lower than the window scrolls sideways.
+            QScrollBar* bar = m_viewMode == 3 && v->maximum() == 0 ? h : v;
+            bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                    : QAbstractSlider::SliderPageStepSub);
+        }
+        if (m_viewMode == 3 && v->maximum() == 0)
+            OnHorzScrollChanged(h->value());
+        else
+            OnVertScrollChanged(v->value());
+    }
+    RedrawView(CMRect(), true);
+}

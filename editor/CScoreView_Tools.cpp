@@ -40,6 +40,8 @@ const TableKeyCommand kTableKeyCommands[] = {
     {57062, &CScoreView::OnCmd_JumpMeasTo},
     {57063, &CScoreView::OnCmd_JumpMeasTo},
     {57064, &CScoreView::OnCmd_JumpMeasTo},
+    {57070, &CScoreView::OnCmd_PageScroll},
+    {57071, &CScoreView::OnCmd_PageScroll},
     {57097, &CScoreView::OnCmd_NoteInput},
     {57116, &CScoreView::OnCmd_InsertBarRepeatSymbol},
     {57117, &CScoreView::OnCmd_InsertBarRepeatSymbol},

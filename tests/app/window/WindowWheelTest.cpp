@@ -132,3 +132,35 @@ TEST_F(WindowWheelTest, UpAtThePageTopShowsThePreviousPageFromItsBottomButNothin
     EXPECT_EQ(View()->GetCurrentPage(), 0);
     EXPECT_EQ(Bar()->value(), 0);
 }
+
+// Page Down and Page Up in the view scroll the page shown by the height of the window, and in the fitted
+// modes, where there is nothing to scroll, go to the next or the previous page (pair).
+TEST_F(WindowWheelTest, PageDownAndPageUpScrollAPageOrTurnAFittedOne)
+{
+    ShowMode(1, 0);
+    Bar()->setValue(0);
+    QTest::keyClick(View(), Qt::Key_PageDown);
+    EXPECT_EQ(Bar()->value(), qMin(Bar()->pageStep(), Bar()->maximum()));
+    EXPECT_GT(Bar()->value(), 0);
+    QTest::keyClick(View(), Qt::Key_PageUp);
+    EXPECT_EQ(Bar()->value(), 0);
+    EXPECT_EQ(View()->GetCurrentPage(), 0);
+
+    struct Case
+    {
+        int nMode;
+        int nFrom;
+        Qt::Key key;
+        int nTo;
+    };
+    const Case cases[] = {{0, 1, Qt::Key_PageDown, 2},
+                          {0, 1, Qt::Key_PageUp, 0},
+                          {2, 0, Qt::Key_PageDown, 2},
+                          {0, 0, Qt::Key_PageUp, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        ShowMode(c.nMode, c.nFrom);
+        QTest::keyClick(View(), c.key);
+        EXPECT_EQ(View()->GetCurrentPage(), c.nTo);
+    }
+}
