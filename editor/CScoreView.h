@@ -136,6 +136,11 @@ public:
     bool WheelScroll(QWheelEvent* event);
     // Moves the vertical scroll bar by dy pixels; the horizontal one stays. Both 0: back to the top.
     void ScrollBy(int dx, int dy);
+    // Around an undo or a redo: what the step may change of the pages, kept before it, and the view set
+    // right after it (the pages arranged again when their count or the first page's size changed, the page
+    // of the score's current bar shown when the step moved it to another page).
+    void SaveViewState();
+    void RestoreViewState();
     // The page's rectangle in view pixels.
     CMRect GetPageDeviceRect(CScPage* page) const;
 
@@ -417,6 +422,13 @@ private:
     bool m_notChangeZoom = false;
     int m_lastScrollX = 0;
     int m_lastScrollY = 0;
+    struct SavedViewState
+    {
+        int nPageCount = 0;
+        int nFirstPageWidth = 0;
+        int nFirstPageHeight = 0;
+        int nCurrentPage = -1; // the page of the score's current bar, -1 none
+    } m_savedViewState;
     // The pixels of the wheel's next scroll (notation layout) or gathered so far (scan layout).
     int m_wheelAccumulator = 0;
     CScoreView* m_friendScoreView = nullptr;

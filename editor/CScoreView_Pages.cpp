@@ -792,3 +792,43 @@ void CScoreView::OnCmd_PageScroll(int id)
     }
     RedrawView(CMRect(), true);
 }
+
+namespace {
+int IndexOfPage(CScScore* score, CScPage* page)
+{
+    for (int i = 0; page && i < score->GetPageCount(); ++i) {
+        if (score->GetPage(i) == page)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+void CScoreView::SaveViewState()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    CScPage* first = score->GetPage(0);
+    m_savedViewState.nPageCount = score->GetPageCount();
+    m_savedViewState.nFirstPageWidth = first ? first->GetWidth() : 0;
+    m_savedViewState.nFirstPageHeight = first ? first->GetHeight() : 0;
+    m_savedViewState.nCurrentPage = IndexOfPage(score, score->GetCurrentPage(false));
+}
+
+void CScoreView::RestoreViewState()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    CScPage* first = score->GetPage(0);
+    if (score->GetPageCount() != m_savedViewState.nPageCount ||
+        (first ? first->GetWidth() : 0) != m_savedViewState.nFirstPageWidth ||
+        (first ? first->GetHeight() : 0) != m_savedViewState.nFirstPageHeight)
+        ReArrangePages();
+    // The step took the caret back to where it happened: the view goes along, so that what was undone is in
+    // sight.
+    const int page = IndexOfPage(score, score->GetCurrentPage(false));
+    if (m_savedViewState.nCurrentPage >= 0 && page >= 0 && page != m_savedViewState.nCurrentPage)
+        ShowPage(page, false);
+}
