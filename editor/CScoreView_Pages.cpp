@@ -653,13 +653,17 @@ void CScoreView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    WheelScroll(event);
-    // The view sits in the window's scroll area, which would scroll a second time for a turn left to it:
-    // with a score shown the view has done all the turn asks for, a page turn or a scroll.
-    if (GetScore() && m_startupDrawed)
-        event->accept();
-    else
+    // Fitted pages beside the scanned page keep the scroll area's own wheel.
+    const bool fittedScan =
+        ApplicationMode::Get() == ApplicationMode::kScan && (m_viewMode == 0 || m_viewMode == 2);
+    if (!GetScore() || !m_startupDrawed || fittedScan) {
         event->ignore();
+        return;
+    }
+    WheelScroll(event);
+    // The view sits in the window's scroll area, which would scroll a second time for a turn left to it: the
+    // view has done all the turn asks for, a page turn or a scroll.
+    event->accept();
 }
 
 bool CScoreView::WheelScroll(QWheelEvent* event)
@@ -689,7 +693,7 @@ bool CScoreView::WheelScroll(QWheelEvent* event)
         // turn goes to the next or the previous one; the vertical bar counts pages here.
         const int step = m_viewMode == 2 ? 2 : 1;
         const int next = delta < 0 ? m_currentPage + step : m_currentPage - step;
-        if (next >= 0 && next < pageCount && !scan)
+        if (next >= 0 && next < pageCount)
             ShowPage(next, false);
         return true;
     }
