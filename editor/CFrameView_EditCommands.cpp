@@ -35,7 +35,10 @@ void UndoOrRedo(CFrameView* frame, bool redo)
         return;
     CScoreView* view = frame->GetScoreView();
     CScoreView* friendView = view ? view->GetFriendScoreView() : nullptr;
-    const int pagesBefore = score->GetPageCount();
+    for (CScoreView* v : {view, friendView}) {
+        if (v)
+            v->SaveViewState();
+    }
     if (redo)
         score->Redo();
     else
@@ -55,8 +58,7 @@ void UndoOrRedo(CFrameView* frame, bool redo)
     for (CScoreView* v : {view, friendView}) {
         if (!v)
             continue;
-        if (score->GetPageCount() != pagesBefore)
-            v->ReArrangePages();
+        v->RestoreViewState();
         // Each view renders the whole score again: a step taken back may remove what no refresh area of its
         // own covers (the pieces a drag added in another system), and the first view to paint would use up the
         // refresh area.

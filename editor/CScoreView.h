@@ -15,6 +15,7 @@ class CScPage;
 class CScScore;
 class QMenu;
 class QScrollBar;
+class QWheelEvent;
 
 // The widget on which the editor shows the current score of the frame's document. It renders the pages into
 // a score image (only where the score asks for a refresh, or fully after a resize), keeps a transparent overlay
@@ -130,6 +131,16 @@ public:
     QScrollBar* GetVertScrollBar() const;
     void OnHorzScrollChanged(int value);
     void OnVertScrollChanged(int value);
+    // The wheel over the view: scrolls the page shown and turns the page at either end of it. True when a
+    // page was turned (or the wheel went up at the top of the first page, where nothing moves).
+    bool WheelScroll(QWheelEvent* event);
+    // Moves the vertical scroll bar by dy pixels; the horizontal one stays. Both 0: back to the top.
+    void ScrollBy(int dx, int dy);
+    // Around an undo or a redo: what the step may change of the pages, kept before it, and the view set
+    // right after it (the pages arranged again when their count or the first page's size changed, the page
+    // of the score's current bar shown when the step moved it to another page).
+    void SaveViewState();
+    void RestoreViewState();
     // The page's rectangle in view pixels.
     CMRect GetPageDeviceRect(CScPage* page) const;
 
@@ -249,6 +260,9 @@ public:
     void OnCmd_SmallArrowKey(int id);
     // 57059..57064: first and last bar of the score, previous and next bar, first and last bar of the page.
     void OnCmd_JumpMeasTo(int id);
+    // 57070 Page Up, 57071 Page Down: a page of the view up or down (in the fitted modes the previous or
+    // next page), then the scroll position is announced again.
+    void OnCmd_PageScroll(int id);
     void OnCmd_ChangeOctave(int id);
     // 57097 turns the selected notes into rests, or in note input puts a rest at the caret.
     void OnCmd_NoteInput(int id);
@@ -324,6 +338,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // The pointer's moves are followed only while it is over the view.
     void enterEvent(QEvent* event) override;
@@ -375,6 +390,8 @@ protected:
     // The pointer's presses and moves reach the view's notification callback (the scanned page follows).
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Control with the wheel is the frame's zoom; any other turn is the view's.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Fits the pages into the view by height (fitMode 1) or width (2) in the given page view mode.
@@ -405,6 +422,15 @@ private:
     bool m_notChangeZoom = false;
     int m_lastScrollX = 0;
     int m_lastScrollY = 0;
+    struct SavedViewState
+    {
+        int nPageCount = 0;
+        int nFirstPageWidth = 0;
+        int nFirstPageHeight = 0;
+        int nCurrentPage = -1; // the page of the score's current bar, -1 none
+    } m_savedViewState;
+    // The pixels of the wheel's next scroll (notation layout) or gathered so far (scan layout).
+    int m_wheelAccumulator = 0;
     CScoreView* m_friendScoreView = nullptr;
     bool m_showVerticalGuide = false;
     bool m_showHorizontalGuide = false;

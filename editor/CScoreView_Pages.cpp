@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -644,4 +645,194 @@ void CScoreView::OnHorzScrollChanged(int)
 void CScoreView::OnVertScrollChanged(int value)
 {
     OnHorzScrollChanged(value);
+}
+
+void CScoreView::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->ignore();
+        return;
+    }
+    // Fitted pages beside the scanned page keep the scroll area's own wheel.
+    const bool fittedScan =
+        ApplicationMode::Get() == ApplicationMode::kScan && (m_viewMode == 0 || m_viewMode == 2);
+    if (!GetScore() || !m_startupDrawed || fittedScan) {
+        event->ignore();
+        return;
+    }
+    WheelScroll(event);
+    // The view sits in the window's scroll area, which would scroll a second time for a turn left to it: the
+    // view has done all the turn asks for, a page turn or a scroll.
+    event->accept();
+}
+
+bool CScoreView::WheelScroll(QWheelEvent* event)
+{
+    CScScore* score = GetScore();
+    QScrollBar* h = GetHorzScrollBar();
+    QScrollBar* v = GetVertScrollBar();
+    if (!score || !m_startupDrawed || !h || !v)
+        return false;
+    const bool scan = ApplicationMode::Get() == ApplicationMode::kScan;
+    const QPoint angle = event->angleDelta();
+    if (angle.y() == 0 && angle.x() != 0) {
+        // Sideways only over the scanned layout, where the score lies beside its page image.
+        if (!scan || qAbs(angle.x()) < 15)
+            return false;
+        const int x = std::clamp(h->value() + (angle.x() < 0 ? qAbs(angle.x()) : -qAbs(angle.x())),
+                                 h->minimum(), h->maximum());
+        ScrollView(x, v->value(), true);
+        return true;
+    }
+    const int delta = angle.y();
+    if (qAbs(delta) < 15)
+        return false;
+    const int pageCount = score->GetPageCount();
+    if (m_viewMode == 0 || m_viewMode == 2) {
+        // A fitted page (or pair) has nothing to scroll, so it stands at both of its ends at once and every
+        // turn goes to the next or the previous one; the vertical bar counts pages here.
+        const int step = m_viewMode == 2 ? 2 : 1;
+        const int next = delta < 0 ? m_currentPage + step : m_currentPage - step;
+        if (next >= 0 && next < pageCount)
+            ShowPage(next, false);
+        return true;
+    }
+    const int pos = v->value();
+    const int min = v->minimum();
+    const int max = v->maximum();
+    bool turned = false;
+    if (delta < 0) {
+        m_wheelAccumulator = scan ? m_wheelAccumulator + qAbs(delta) : qAbs(delta);
+        m_wheelAccumulator = qMin(qMax(m_wheelAccumulator, 120), max);
+        if (pos == max && m_currentPage + 1 < pageCount) {
+            if (scan) {
+                m_wheelAccumulator = max;
+            } else if (m_viewMode != 4) {
+                ShowPage(m_currentPage + 1, false);
+                // The next page is read from its top.
+                ScrollView(h->value(), v->minimum(), true);
+                m_wheelAccumulator = min;
+                turned = true;
+            }
+        }
+    } else {
+        if (!scan)
+            m_wheelAccumulator = -120;
+        if (pos == min && m_currentPage == 0) {
+            m_wheelAccumulator = 0;
+            return true;
+        }
+        if (pos == min && m_viewMode != 4) {
+            m_wheelAccumulator = max;
+            if (!scan) {
+                ShowPage(m_currentPage - 1, false);
+                // The previous page is shown from its bottom, where the reader left it.
+                ScrollBy(0, v->maximum());
+                turned = true;
+            }
+        }
+    }
+    if (!turned) {
+        if (scan)
+            ScrollView(h->value(), delta < 0 ? pos + qAbs(delta) : pos - qAbs(delta), true);
+        else
+            ScrollBy(0, m_wheelAccumulator + 1);
+    }
+    return turned;
+}
+
+void CScoreView::ScrollBy(int dx, int dy)
+{
+    QScrollBar* h = GetHorzScrollBar();
+    QScrollBar* v = GetVertScrollBar();
+    if (!h || !v)
+        return;
+    if (dx == 0 && dy == 0) {
+        v->setValue(0);
+        return;
+    }
+    int value = qMin(v->value() + dy, v->maximum());
+    if (m_viewMode >= 3)
+        value = qMax(0, value);
+    if (dy != 0)
+        v->setValue(value);
+    RedrawView(CMRect(), true);
+    update();
+    QPoint position(h->value(), v->value());
+    Notify(kNotifyScroll, &position);
+    m_lastScrollX = h->value();
+    m_lastScrollY = v->value();
+}
+
+void CScoreView::OnCmd_PageScroll(int id)
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    constexpr int kCmdPageUp = 57070;
+    constexpr int kCmdPageDown = 57071;
+    QScrollBar* h = GetHorzScrollBar();
+    QScrollBar* v = GetVertScrollBar();
+    if ((id == kCmdPageUp || id == kCmdPageDown) && h && v) {
+        const bool down = id == kCmdPageDown;
+        // No scroll area around the view takes the key before it, so the view turns it into the page step
+        // the area would have made. A fitted page has nothing to scroll: the key goes to the next or the
+        // previous page (pair), as the wheel does.
+        if (m_viewMode == 0 || m_viewMode == 2) {
+            const int step = m_viewMode == 2 ? 2 : 1;
+            const int next = down ? m_currentPage + step : m_currentPage - step;
+            if (next >= 0 && next < score->GetPageCount())
+                ShowPage(next, false);
+        } else {
+            // A row of pages lower than the window scrolls sideways.
+            QScrollBar* bar = m_viewMode == 3 && v->maximum() == 0 ? h : v;
+            bar->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                    : QAbstractSlider::SliderPageStepSub);
+        }
+        if (m_viewMode == 3 && v->maximum() == 0)
+            OnHorzScrollChanged(h->value());
+        else
+            OnVertScrollChanged(v->value());
+    }
+    RedrawView(CMRect(), true);
+}
+
+namespace {
+int IndexOfPage(CScScore* score, CScPage* page)
+{
+    for (int i = 0; page && i < score->GetPageCount(); ++i) {
+        if (score->GetPage(i) == page)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+void CScoreView::SaveViewState()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    CScPage* first = score->GetPage(0);
+    m_savedViewState.nPageCount = score->GetPageCount();
+    m_savedViewState.nFirstPageWidth = first ? first->GetWidth() : 0;
+    m_savedViewState.nFirstPageHeight = first ? first->GetHeight() : 0;
+    m_savedViewState.nCurrentPage = IndexOfPage(score, score->GetCurrentPage(false));
+}
+
+void CScoreView::RestoreViewState()
+{
+    CScScore* score = GetScore();
+    if (!score)
+        return;
+    CScPage* first = score->GetPage(0);
+    if (score->GetPageCount() != m_savedViewState.nPageCount ||
+        (first ? first->GetWidth() : 0) != m_savedViewState.nFirstPageWidth ||
+        (first ? first->GetHeight() : 0) != m_savedViewState.nFirstPageHeight)
+        ReArrangePages();
+    // The step took the caret back to where it happened: the view goes along, so that what was undone is in
+    // sight.
+    const int page = IndexOfPage(score, score->GetCurrentPage(false));
+    if (m_savedViewState.nCurrentPage >= 0 && page >= 0 && page != m_savedViewState.nCurrentPage)
+        ShowPage(page, false);
 }

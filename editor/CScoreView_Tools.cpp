@@ -6,6 +6,7 @@
 #include "editor/CHRulerView.h"
 #include "editor/CScoreDoc.h"
 #include "editor/CVRulerView.h"
+#include "editor/commands/CommandTable.h"
 #include "foundation/services/CMAppServices.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
@@ -23,6 +24,42 @@ void Uncheck(QAction* action)
 {
     if (action)
         action->setChecked(false);
+}
+
+// The commands of the view that the command table gives keys: no menu carries them, so the view reads their
+// keys from the table itself.
+struct TableKeyCommand
+{
+    int nId;
+    void (CScoreView::*run)(int);
+};
+const TableKeyCommand kTableKeyCommands[] = {
+    {57059, &CScoreView::OnCmd_JumpMeasTo},
+    {57060, &CScoreView::OnCmd_JumpMeasTo},
+    {57061, &CScoreView::OnCmd_JumpMeasTo},
+    {57062, &CScoreView::OnCmd_JumpMeasTo},
+    {57063, &CScoreView::OnCmd_JumpMeasTo},
+    {57064, &CScoreView::OnCmd_JumpMeasTo},
+    {57070, &CScoreView::OnCmd_PageScroll},
+    {57071, &CScoreView::OnCmd_PageScroll},
+    {57097, &CScoreView::OnCmd_NoteInput},
+    {57116, &CScoreView::OnCmd_InsertBarRepeatSymbol},
+    {57117, &CScoreView::OnCmd_InsertBarRepeatSymbol},
+};
+
+bool IsTableKey(const CCommandInfo& info, const QKeyEvent* event)
+{
+    if (!info.HasKey())
+        return false;
+    int key = event->key();
+    // The keypad's Home and End are the same commands; Shift+Tab arrives as its own key.
+    unsigned int modifiers = static_cast<unsigned int>(
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (key == Qt::Key_Backtab) {
+        key = Qt::Key_Tab;
+        modifiers |= Qt::ShiftModifier;
+    }
+    return key == info.nKey && modifiers == info.nModifiers;
 }
 
 } // namespace
@@ -184,6 +221,13 @@ void CScoreView::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
+    for (const TableKeyCommand& command : kTableKeyCommands) {
+        const CCommandInfo* info = FindCommandInfo(command.nId);
+        if (info && IsTableKey(*info, event)) {
+            (this->*command.run)(command.nId);
+            return;
+        }
+    }
     // The arrow keys, as the window's command table would route them.
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     int arrow = -1;
@@ -216,6 +260,12 @@ void CScoreView::keyPressEvent(QKeyEvent* event)
 }
 
 void CScoreView::keyReleaseEvent(QKeyEvent*) {}
+
+bool CScoreView::focusNextPrevChild(bool)
+{
+    // Tab and Shift+Tab move the caret from bar to bar in the score, not the focus out of the view.
+    return false;
+}
 
 void CScoreView::enterEvent(QEvent* event)
 {

@@ -1,6 +1,6 @@
 #include "app/widgets/CZoomComboBox.h"
 
-#include <QInputDialog>
+#include "dialogs/prefs/CDlgZoom.h"
 
 namespace {
 
@@ -8,19 +8,18 @@ constexpr int kPresets[] = {400, 300, 200, 150, 100, 75, 50};
 constexpr int kMinZoom = 10;
 constexpr int kMaxZoom = 400;
 
-bool AskZoomWithDialog(int nCurrentZoom, double* pZoom)
+// The program's zoom dialog, opened on the current zoom; -1 when cancelled. A rate outside the range comes
+// back as typed and the caller refuses it.
+int AskZoomWithDialog(int nCurrentZoom)
 {
-    bool bAccepted = false;
-    const double dZoom = QInputDialog::getDouble(nullptr, QObject::tr("Zoom"), QObject::tr("Zoom (%):"), nCurrentZoom,
-                                                 0, 100000, 0, &bAccepted);
-    if (bAccepted)
-        *pZoom = dZoom;
-    return bAccepted;
+    CDlgZoom dialog;
+    dialog.SetZoomText(QString::number(nCurrentZoom));
+    return dialog.exec() == QDialog::Accepted ? dialog.GetZoomValue() : -1;
 }
 
 } // namespace
 
-CZoomComboBox::CZoomComboBox(QWidget* pParent) : CCustomComboBox(pParent), m_askZoom(AskZoomWithDialog)
+CZoomComboBox::CZoomComboBox(QWidget* pParent) : CCustomComboBox(pParent)
 {
     for (int nZoom : kPresets)
         addItem(QStringLiteral("%1%").arg(nZoom));
@@ -49,17 +48,20 @@ void CZoomComboBox::onSelectedZoom(int nIndex)
 {
     int nZoom = indexToZoom(nIndex);
     if (nZoom == kFreeEntry) {
-        double dZoom = 0;
-        if (!m_askZoom || !m_askZoom(m_nCurrentZoom, &dZoom)) {
+        nZoom = AskZoomWithDialog(m_nCurrentZoom);
+        if (nZoom < 0) {
             ShowCurrentZoomInFreeEntry();
             return;
         }
-        nZoom = int(dZoom);
         setItemText(kFreeEntry, QStringLiteral("%1%").arg(nZoom));
         setCurrentIndex(kFreeEntry);
     }
-    if (nZoom < kMinZoom || nZoom > kMaxZoom)
+    if (nZoom < kMinZoom || nZoom > kMaxZoom) {
+        // A rate the view refuses leaves the view where it was, so the box goes on showing that zoom rather
+        // than the rate typed.
+        ShowCurrentZoomInFreeEntry();
         return;
+    }
     m_nCurrentZoom = nZoom;
     emit zoomChanged(nZoom);
 }

@@ -2,18 +2,14 @@
 
 #include "app/widgets/CCustomComboBox.h"
 
-#include <functional>
-
-// The zoom box of the score area: seven presets and a free entry ("Any") that asks for any zoom. While the
-// list is closed the free entry shows the current zoom, so a zoom that is no preset still reads in the box.
+// The zoom box of the score area: seven presets and a free entry ("Any") that opens the zoom dialog. While
+// the list is closed the free entry shows the current zoom, so a zoom that is no preset still reads in the
+// box.
 class CZoomComboBox : public CCustomComboBox
 {
     Q_OBJECT
 
 public:
-    // Asks the user for a zoom, starting from the current one; false when cancelled.
-    using AskZoomFunction = std::function<bool(int nCurrentZoom, double* pZoom)>;
-
     static constexpr int kFreeEntry = 7;
 
     explicit CZoomComboBox(QWidget* pParent = nullptr);
@@ -26,8 +22,6 @@ public:
     // Shows a zoom without requesting it (the view changed its zoom itself).
     void showZoom(int nZoom);
     int GetCurrentZoom() const { return m_nCurrentZoom; }
-    // Replaces the question for the free entry (the default is a small input dialog).
-    void SetAskZoomFunction(AskZoomFunction ask) { m_askZoom = std::move(ask); }
 
     void showPopup() override;
     void hidePopup() override;
@@ -42,5 +36,4 @@ private:
     void ShowCurrentZoomInFreeEntry();
 
     int m_nCurrentZoom = 100;
-    AskZoomFunction m_askZoom;
 };

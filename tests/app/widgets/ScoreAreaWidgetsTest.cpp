@@ -2,32 +2,47 @@
 #include "app/widgets/CNoTransientScrollStyle.h"
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "app/widgets/CZoomComboBox.h"
+#include "dialogs/prefs/CDlgZoom.h"
+#include "kit/ModalDriver.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The zoom box with a question that answers as the test says and counts how often it is asked.
+// The zoom box whose free entry opens the program's zoom dialog; the dialog is answered as a user would,
+// typing the answer and pressing OK, or pressing Cancel. It counts how often the dialog came up and keeps the
+// zoom it offered.
 struct ZoomBox
 {
-    ZoomBox()
+    void Choose(int nIndex)
     {
-        box.SetAskZoomFunction([this](int nCurrent, double* pZoom) {
+        uitest::ModalDriver driver([this](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgZoom*>(pModal);
+            if (!pDialog) {
+                pModal->close();
+                return;
+            }
             ++nAsked;
-            nOfferedZoom = nCurrent;
-            if (!bAccept)
-                return false;
-            *pZoom = dAnswer;
-            return true;
+            offered = pDialog->GetZoomText();
+            QDialogButtonBox* pButtons = pDialog->findChild<QDialogButtonBox*>();
+            if (bAccept) {
+                pDialog->GetInput()->setText(answer);
+                pButtons->button(QDialogButtonBox::Ok)->click();
+            } else {
+                pButtons->button(QDialogButtonBox::Cancel)->click();
+            }
         });
+        box.onSelectedZoom(nIndex);
+        EXPECT_FALSE(driver.TimedOut());
     }
     CZoomComboBox box;
     int nAsked = 0;
-    int nOfferedZoom = 0;
+    QString offered;
     bool bAccept = true;
-    double dAnswer = 0;
+    QString answer;
 };
 
 } // namespace
@@ -48,11 +63,11 @@ TEST(ZoomComboBoxTest, IndexesAndZoomsMapBothWays)
 TEST(ZoomComboBoxTest, AnyAsksOnceAndRequestsTheAcceptedZoom)
 {
     ZoomBox zoom;
-    zoom.dAnswer = 125.7;
+    zoom.answer = QStringLiteral("125");
     QSignalSpy spy(&zoom.box, &CZoomComboBox::zoomChanged);
-    zoom.box.onSelectedZoom(7);
+    zoom.Choose(7);
     EXPECT_EQ(zoom.nAsked, 1);
-    EXPECT_EQ(zoom.nOfferedZoom, 100);
+    EXPECT_EQ(zoom.offered, QStringLiteral("100"));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 125);
     EXPECT_EQ(zoom.box.GetCurrentZoom(), 125);
@@ -65,18 +80,19 @@ TEST(ZoomComboBoxTest, ACancelledOrOutOfRangeAnswerRequestsNothing)
     const struct
     {
         bool bAccept;
-        double dAnswer;
+        const char* pszAnswer;
         const char* pszEntry;
-    } cases[] = {{false, 0, "100%"}, {true, 9, "9%"}, {true, 401, "401%"}};
+    } cases[] = {{false, "", "100%"}, {true, "9", "100%"}, {true, "401", "100%"}};
     for (const auto& entry : cases) {
         ZoomBox zoom;
         zoom.bAccept = entry.bAccept;
-        zoom.dAnswer = entry.dAnswer;
+        zoom.answer = QLatin1String(entry.pszAnswer);
         QSignalSpy spy(&zoom.box, &CZoomComboBox::zoomChanged);
-        zoom.box.onSelectedZoom(7);
-        EXPECT_EQ(spy.count(), 0) << entry.dAnswer;
+        zoom.Choose(7);
+        EXPECT_EQ(zoom.nAsked, 1) << entry.pszAnswer;
+        EXPECT_EQ(spy.count(), 0) << entry.pszAnswer;
         EXPECT_EQ(zoom.box.GetCurrentZoom(), 100);
-        EXPECT_EQ(zoom.box.itemText(7), QLatin1String(entry.pszEntry)) << entry.dAnswer;
+        EXPECT_EQ(zoom.box.itemText(7), QLatin1String(entry.pszEntry)) << entry.pszAnswer;
     }
 }
 
@@ -91,8 +107,8 @@ TEST(ZoomComboBoxTest, ShowingAZoomSelectsItsEntryWithoutRequestingIt)
     EXPECT_EQ(zoom.box.currentIndex(), 4);
     EXPECT_EQ(spy.count(), 0);
     // A preset chosen again is requested again.
-    zoom.box.onSelectedZoom(4);
-    zoom.box.onSelectedZoom(4);
+    zoom.Choose(4);
+    zoom.Choose(4);
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(zoom.nAsked, 0);
 }
@@ -101,11 +117,16 @@ TEST(ScrollAreaWithToolbarTest, TheZoomBoxReachesTheAreasZoomRequest)
 {
     CScrollAreaWithToolbar area;
     QSignalSpy spy(&area, &CScrollAreaWithToolbar::setNewZoom);
-    area.GetZoomBox()->SetAskZoomFunction([](int, double* pZoom) {
-        *pZoom = 125;
-        return true;
+    uitest::ModalDriver driver([](QWidget* pModal) {
+        if (auto* pDialog = qobject_cast<CDlgZoom*>(pModal)) {
+            pDialog->GetInput()->setText(QStringLiteral("125"));
+            pDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } else {
+            pModal->close();
+        }
     });
     area.GetZoomBox()->onSelectedZoom(7);
+    EXPECT_EQ(driver.Seen(), 1);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 125);
     area.showZoom(75);

@@ -2,16 +2,19 @@
 
 #include "app/widgets/CScrollAreaWithToolbar.h"
 #include "app/widgets/CZoomComboBox.h"
+#include "dialogs/prefs/CDlgZoom.h"
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/draw/CMDC.h"
 #include "foundation/services/ApplicationMode.h"
+#include "kit/ModalDriver.h"
 #include "kit/score/ScoreBuilder.h"
 #include "score/root/CScScore.h"
 #include "score/structure/CScPage.h"
 #include "settings/prefs/CDlgPreference_General.h"
 
 #include <QCursor>
+#include <QLineEdit>
 #include <QScrollBar>
 
 namespace {
@@ -101,21 +104,45 @@ TEST_F(WindowZoomTest, AZoomOutsideTheRangeChangesNothing)
     EXPECT_EQ(View()->GetZoomPercent(), 400);
 }
 
-TEST_F(WindowZoomTest, TheFreeEntryAsksOnceAndZoomsTheView)
+// The free entry opens the program's zoom dialog on the current zoom: OK zooms the view to the typed rate,
+// Cancel or a rate outside the range leaves zoom and box as they were.
+TEST_F(WindowZoomTest, TheFreeEntryOpensTheZoomDialogAndOnlyOkZooms)
 {
-    int nAsked = 0;
-    int nAskedFrom = 0;
-    ZoomBox()->SetAskZoomFunction([&](int nCurrent, double* pZoom) {
-        ++nAsked;
-        nAskedFrom = nCurrent;
-        *pZoom = 125;
-        return true;
-    });
-    emit ZoomBox()->activated(CZoomComboBox::kFreeEntry);
-    EXPECT_EQ(nAsked, 1);
-    EXPECT_EQ(nAskedFrom, 100);
-    EXPECT_EQ(View()->GetZoomPercent(), 125);
-    EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("125%"));
+    struct Case
+    {
+        bool bOk;
+        const char* pszTyped;
+        int nZoom;
+    };
+    const Case cases[] = {{true, "125", 125}, {false, "300", 150}, {true, "401", 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        RequestZoom(150);
+        const int nScroll = View()->GetVertScrollBar() ? View()->GetVertScrollBar()->value() : -1;
+        int nDialogs = 0;
+        QString offered;
+        uitest::ModalDriver driver([&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgZoom*>(pModal);
+            if (!pDialog) {
+                pModal->close();
+                return;
+            }
+            ++nDialogs;
+            offered = pDialog->GetZoomText();
+            pDialog->GetInput()->setText(QLatin1String(c.pszTyped));
+            QDialogButtonBox* pButtons = pDialog->findChild<QDialogButtonBox*>();
+            pButtons->button(c.bOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        emit ZoomBox()->activated(CZoomComboBox::kFreeEntry);
+        EXPECT_FALSE(driver.TimedOut());
+        EXPECT_EQ(nDialogs, 1);
+        EXPECT_EQ(offered, QStringLiteral("150"));
+        EXPECT_EQ(View()->GetZoomPercent(), c.nZoom);
+        EXPECT_EQ(ZoomBox()->currentText(), QStringLiteral("%1%").arg(c.nZoom));
+        if (c.nZoom == 150 && View()->GetVertScrollBar()) {
+            EXPECT_EQ(View()->GetVertScrollBar()->value(), nScroll);
+        }
+    }
 }
 
 TEST_F(WindowZoomTest, OnlyTheNotationLayoutStoresThePageViewMode)
