@@ -99,6 +99,10 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(View(), &press);
+        // The application keeps the modifiers of the last key event it delivered: a release with none lets
+        // go of them, as the user's fingers do, so that the next test does not find Alt still held.
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(View(), &release);
     }
 
     int UndoSteps()
