@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <algorithm>
 
@@ -165,6 +166,10 @@ protected:
                   score->GetPage(0)->GetSystemAt(1)->GetSystemStaffAt(0)->GetBarAt(0));
         strip = frame->GetLyricsStrip();
         strip->SetSystemStaff(score->GetPage(0)->GetSystemAt(0)->GetSystemStaffAt(0));
+        // The strip reads which keys are held from the application, which keeps what the last real input
+        // said: these drags are made with no key held, whatever an earlier test left.
+        QTest::keyRelease(strip, Qt::Key_Alt, Qt::NoModifier);
+        ASSERT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
     }
     CScLyricMsg* AddLyric(CScBar* bar, int verse, int y)
     {
