@@ -145,6 +145,9 @@ void VorlisWindow::initConnections()
     m_ui.actionScore->setVisible(true);
     m_ui.menuLayout->menuAction()->setVisible(false);
     addAction(m_ui.actionPlay_Score_Stop_Score);
+    // The form binds the print key to the menu entry alone, where only a focused menu could see it: Ctrl+P
+    // typed into the score did nothing. The key belongs to the whole window, as every other menu's key does.
+    m_ui.actionPrint_2->setShortcutContext(Qt::WindowShortcut);
 }
 
 void VorlisWindow::InitRecentMenus()
