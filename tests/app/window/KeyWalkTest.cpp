@@ -128,11 +128,13 @@ protected:
         }
         return false;
     }
-    // In a shown menu, on a tool bar, or in the hidden menu whose keys the window's filter runs.
+    // A key the user is shown or told of: in a shown menu, in the hidden menu whose keys the window's
+    // filter runs, or on a tool bar, shown or closed (a palette's button tells its key, and the key must
+    // work with the palette closed as well).
     bool IsKeyReachable(QAction* pAction)
     {
         for (QWidget* pWidget : pAction->associatedWidgets()) {
-            if (qobject_cast<QToolBar*>(pWidget) && pWidget->isVisible())
+            if (qobject_cast<QToolBar*>(pWidget))
                 return true;
             if (auto* pMenu = qobject_cast<QMenu*>(pWidget);
                 pMenu && (IsMenuReachable(pMenu) || pMenu == Ui().menuHide_actions))
