@@ -153,6 +153,7 @@ void VorlisWindow::initConnections()
     // palette closed, as it starts, they did nothing. The window carries them too.
     for (QAction* pAction : m_ui.toolBar_Note->actions())
         addAction(pAction);
+    connect(m_ui.menuFile, &QMenu::aboutToShow, this, &VorlisWindow::FollowTheScoreInTheFileMenu);
 }
 
 void VorlisWindow::InitRecentMenus()

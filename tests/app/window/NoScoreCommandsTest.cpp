@@ -1,4 +1,5 @@
-// The File menu's commands for a score while none is open: they are off, and they come back with a score.
+// The File menu's commands for a score while none is open: the menu shows them off, and on again as soon as
+// a score is open.
 #include "WindowFixture.h"
 
 #include "editor/CFrameView.h"
@@ -7,6 +8,8 @@
 #include "recognition/run/COCRMusic.h"
 #include "score/root/CScScore.h"
 #include "settings/prefs/CDlgPreference_General.h"
+
+#include <QMenu>
 
 namespace {
 
@@ -38,6 +41,9 @@ protected:
         return path;
     }
 
+    // What the menu does as it opens, without a shown popup.
+    void OpenFileMenu() { QMetaObject::invokeMethod(Ui().menuFile, "aboutToShow"); }
+
     kit::TempFolder m_folder;
 };
 
@@ -63,6 +69,7 @@ TEST_F(NoScoreCommandsTest, TheCommandsForAScoreWaitForOne)
 {
     ASSERT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr);
     Window().RefreshUiState();
+    OpenFileMenu();
     for (const char* pszName : {"actionSave_Score_File", "actionPrint_2", "actionExport_as_PDF"})
         ASSERT_TRUE(Action(pszName)->isVisible()) << pszName;
     for (const char* pszName : kScoreCommands) {
@@ -74,7 +81,7 @@ TEST_F(NoScoreCommandsTest, TheCommandsForAScoreWaitForOne)
     }
 
     ASSERT_TRUE(Window().OpenNotationProject(WriteNotationProject(), false));
-    Window().RefreshUiState();
+    OpenFileMenu();
     for (const char* pszName : {"actionSave_Score_File", "actionPrint_2", "actionExport_as_PDF"})
         ASSERT_TRUE(Action(pszName)->isVisible()) << pszName;
     for (const char* pszName : kScoreCommands) {
