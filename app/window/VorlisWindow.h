@@ -910,6 +910,7 @@ public:
     void ShowLowResolutionMessage();
 private:
     void RefreshCommandStates();
+    void FollowTheScoreInTheFileMenu();
     void WatchClipboard();
     bool m_bRefreshing = false;
     bool m_bClipboardWatched = false;

@@ -153,6 +153,24 @@ void VorlisWindow::RefreshUiState()
     m_bRefreshing = false;
 }
 
+void VorlisWindow::FollowTheScoreInTheFileMenu()
+{
+    CFrameView* pFrame = GetFrameView();
+    if (pFrame && pFrame->GetCurrentScore()) {
+        // The state pass runs every half second; the menu shows what holds now.
+        RefreshCommandStates();
+        return;
+    }
+    // With no score open the File menu's commands for one have nothing to save, export or print: Save Score
+    // File offered its dialog and then failed, Print and Export as PDF did nothing. They are off while the
+    // menu shows no score; the state pass gives them back as soon as one is shown.
+    Enable({m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionSave_Score_File, m_ui.actionSave_Score_file_as,
+            m_ui.actionSave_as_template, m_ui.actionClose_File, m_ui.actionExport_as_PDF,
+            m_ui.actionExport_as_MusicXML, m_ui.actionExport_as_MIDI, m_ui.actionExport_as_MP3,
+            m_ui.actionExport_to_Favorite_NotationEditor, m_ui.actionPrint_2, m_ui.actionEdit_Header_and_Footer},
+           false);
+}
+
 void VorlisWindow::RefreshCommandStates()
 {
     // The end of a play gives the transport back even when the document went with it.
@@ -206,8 +224,10 @@ void VorlisWindow::RefreshCommandStates()
                 m_ui.actionSelectOrEdit,
                 m_ui.actionNew,
                 m_ui.actionSave,
+                m_ui.actionExport_as_PDF,
                 m_ui.actionExport_as_MusicXML,
                 m_ui.actionExport_as_MIDI,
+                m_ui.actionExport_as_MP3,
                 m_ui.actionExport_to_Favorite_NotationEditor,
                 m_ui.actionExport_to_notation_software,
                 m_ui.actionPrint,

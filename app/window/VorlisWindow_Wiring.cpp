@@ -148,6 +148,15 @@ void VorlisWindow::initConnections()
     m_ui.actionScore->setVisible(true);
     m_ui.menuLayout->menuAction()->setVisible(false);
     addAction(m_ui.actionPlay_Score_Stop_Score);
+    // The form binds the print key to the menu entry alone, where only a focused menu could see it: Ctrl+P
+    // typed into the score did nothing. The key belongs to the whole window, as every other menu's key does.
+    m_ui.actionPrint_2->setShortcutContext(Qt::WindowShortcut);
+    // The note palette's keys (4 for a quarter, Shift+4 for its rest, B for a flat, ...) choose their value
+    // whether or not the palette is open: Qt runs a tool bar's keys only while the bar is shown, so with the
+    // palette closed, as it starts, they did nothing. The window carries them too.
+    for (QAction* pAction : m_ui.toolBar_Note->actions())
+        addAction(pAction);
+    connect(m_ui.menuFile, &QMenu::aboutToShow, this, &VorlisWindow::FollowTheScoreInTheFileMenu);
 }
 
 void VorlisWindow::InitRecentMenus()

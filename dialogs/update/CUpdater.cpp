@@ -201,6 +201,11 @@ bool CUpdater::CheckServer(const QString&, const QString&, CUpdateInfo& info)
         if (!address.trimmed().isEmpty())
             SetError(Text("The update address is not an HTTPS address.",
                           "Die Update-Adresse ist keine HTTPS-Adresse."));
+        // Without an address nobody is asked; the Help menu's check says so instead of doing nothing at all
+        // (the automatic check stays silent, with nothing wrong to note).
+        else if (!m_bAutomatic)
+            SetError(Text("No update address is set, so no update was looked for.",
+                          "Es ist keine Update-Adresse eingestellt, daher wurde nicht nach Updates gesucht."));
         return false;
     }
     m_pReply = m_network.get(MakeRequest(url));

@@ -476,8 +476,6 @@ const std::set<std::string> kUnchangedInBothLayouts = {
     "action64th_Tremolo",
     // Assigning a voice to a shared note works only in the shared-note mode, which the score is not in.
     "actionAssign_Voice_To_Shared_Note",
-    // The update check asks nobody until its address is set, and it has no default.
-    "actionCheck_for_updates",
     // Deleting the selected bars needs a selection of bars; a selected note is none.
     "actionDelete_Selected_Bars",
     // The interface is English already.

@@ -513,7 +513,8 @@ TEST_F(UiStateRefreshTest, AnOlderInstallationIsNeitherLookedForNorDeleted)
 
 // The update commands through the checker: nothing is asked of anybody without an address, an address that
 // is not HTTPS is refused before anything is sent, and an HTTPS address is asked. The Help menu's check says
-// what went wrong; the automatic one only notes it in the start log.
+// what went wrong, and that it looked for nothing without an address; the automatic one only notes a fault
+// in the start log.
 TEST_F(UiStateRefreshTest, TheUpdateCommandsAskOnlyAnHttpsAddress)
 {
     QTcpServer server;
@@ -539,7 +540,7 @@ TEST_F(UiStateRefreshTest, TheUpdateCommandsAskOnlyAnHttpsAddress)
         bool bBox;
         const char* pszLogged; // a new line of the start log holds this; null: no new line
     };
-    const Case cases[] = {{false, QString(), 0, false, nullptr},
+    const Case cases[] = {{false, QString(), 0, true, nullptr},
                           {false, QStringLiteral("http://") + local, 0, true, nullptr},
                           {false, QStringLiteral("https://") + local, 1, true, nullptr},
                           {true, QString(), 0, false, nullptr},
@@ -564,6 +565,9 @@ TEST_F(UiStateRefreshTest, TheUpdateCommandsAskOnlyAnHttpsAddress)
         EXPECT_EQ(texts.size(), c.bBox ? 1 : 0) << name << texts.join('|').toStdString();
         if (c.address.startsWith(QLatin1String("http://")) && !texts.isEmpty()) {
             EXPECT_TRUE(texts[0].contains(QStringLiteral("HTTPS"))) << texts[0].toStdString();
+        }
+        if (c.address.isEmpty() && !texts.isEmpty()) {
+            EXPECT_TRUE(texts[0].contains(QStringLiteral("No update address"))) << texts[0].toStdString();
         }
         const QString logged = startLog().mid(logBefore.size());
         if (c.pszLogged)

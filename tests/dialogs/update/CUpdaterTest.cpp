@@ -245,16 +245,20 @@ TEST_F(CUpdaterTest, ASilentServerTimesOut)
                                          "internet connection or try again later.")});
 }
 
+// Without an address nothing is sent; the check the user asked for says why it found nothing, the
+// automatic one stays silent.
 TEST_F(CUpdaterTest, AnEmptyAddressSendsNothing)
 {
     Serve(Reply("3.5.10", Sha256(kInstaller)));
     Settings().remove(CUpdater::AddressSetting());
     Boxes boxes(QMessageBox::Yes);
     EXPECT_FALSE(MakeUpdater()->DoUpdate());
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("No update address"))) << boxes.seen[0].text.toStdString();
     EXPECT_FALSE(MakeUpdater()->DoAutoUpdate());
     QTest::qWait(20);
     EXPECT_EQ(m_server->Connections(), 0);
-    EXPECT_TRUE(boxes.seen.isEmpty());
+    EXPECT_EQ(boxes.seen.size(), 1);
 }
 
 TEST_F(CUpdaterTest, AMatchingDownloadIsKeptAndShownAndAnythingElseIsNot)
