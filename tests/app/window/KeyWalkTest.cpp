@@ -39,7 +39,10 @@ class UrlSink : public QObject
 {
     Q_OBJECT
 public slots:
-    void Open(const QUrl&) {}
+    void Open(const QUrl& url) { opened << url; }
+
+public:
+    QList<QUrl> opened;
 };
 
 class KeyWalkTest : public windowtest::WindowTest
@@ -177,6 +180,7 @@ protected:
                         carriers << pOther->objectName();
                 const QByteArray before = ScoreStream();
                 QStringList ran;
+                m_urls.opened.clear();
                 std::vector<QMetaObject::Connection> links;
                 for (QAction* pOther : Window().findChildren<QAction*>())
                     links.push_back(QObject::connect(pOther, &QAction::triggered,
@@ -204,6 +208,11 @@ protected:
                 // the selected note.
                 if (kViewKeys.count(key.toString()))
                     bHit = ScoreStream() != before;
+                // F1 is the window's own key for the manual, taken before any shortcut; the Help menu's
+                // entry that shows it opens the support page instead.
+                if (key == QKeySequence(Qt::Key_F1))
+                    bHit = ran.isEmpty() && m_urls.opened.size() == 1 &&
+                           m_urls.opened[0].path().endsWith(QLatin1String("/WelcometoCantivo.html"));
                 if (!bHit)
                     missed[key.toString().toStdString()] =
                         ("carried by " + carriers.join(',') + "; ran " + ran.join(',') + "; focus " +
