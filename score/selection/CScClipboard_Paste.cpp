@@ -194,7 +194,9 @@ bool CScClipboard::ReadAndPaste(const QByteArray& payload, bool asAction, bool a
         if (count > 0) {
             CMString name = LoadTableString(kEditActionNames, kNameAppendBars);
             if (CScActionProcess::StartProcess(kActionAppendBars, m_pScore, &name, true)) {
-                m_pScore->GetPartList()->AddBars(count, true);
+                // Appended as the note entry appends: the last system's staves link the new bars, so that the
+                // pasted notes are laid out and drawn in their system.
+                m_pScore->AppendBars(count);
                 int data = count;
                 CScActionProcess::EndProcess(true, m_pScore, &data, true);
             }
