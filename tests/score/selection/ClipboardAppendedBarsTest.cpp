@@ -37,11 +37,13 @@ protected:
 
 TEST_F(ClipboardAppendedBarsTest, BarsAppendedForAPasteAreShownInTheLastSystem)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool range; // copy bars 1-2 as a range, else the first and third quarter of bar 1 as notes
     };
-    for (const Case& c : {Case{"bar range onto the last bar", true}, Case{"notes past the last bar", false}}) {
+    for (const Case& c :
+         {Case{"bar range onto the last bar", true}, Case{"notes past the last bar", false}}) {
         SCOPED_TRACE(c.name);
         score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 3);
         QVector<CScStem*> source;
