@@ -66,8 +66,10 @@ int ColumnLength(CScBar* bar)
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return 0;
-    const int filled = column->GetMaxVisibleBarDuration();
-    return filled > 0 ? filled : column->GetBarDuration();
+    // A bar not yet filled (one just appended for a paste holds only what was pasted) still has room up to
+    // its meter's length, which is how far the note-flow paste fills it: counting only its filled part would
+    // append bars the paste never reaches.
+    return std::max(column->GetMaxVisibleBarDuration(), column->GetBarDuration());
 }
 
 // Ticks from the copy's start to the end of its latest object (grace notes take no time).

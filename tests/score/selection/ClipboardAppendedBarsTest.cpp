@@ -1,20 +1,25 @@
 #include "kit/score/ScoreBuilder.h"
 
+#include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
 
 namespace {
 
 constexpr int kQuarter = 480;
 
-// A paste that runs past the last bar appends bars first. The new bars must be shown by a system: a bar
-// without its system staff is laid out and drawn nowhere (in the window its notes piled up at the start of
-// the last system).
+// A paste that runs past the last bar appends bars first. The new bars must be shown by a system that makes
+// room for them: a bar without its system staff is laid out and drawn nowhere (in the window its notes piled
+// up at the start of the last system), and one left at the width it was made with stands past the system's
+// end with its pasted notes squeezed together.
 class ClipboardAppendedBarsTest : public kit::ScoreTest
 {
 protected:
@@ -73,6 +78,15 @@ TEST_F(ClipboardAppendedBarsTest, BarsAppendedForAPasteAreShownInTheLastSystem)
                 EXPECT_NE(Bar(s, b)->GetSuperSystemStaff(), nullptr) << "staff " << s << " bar " << b;
         }
         EXPECT_NE(Bar(0, 3)->GetFirstSubObject(), nullptr) << "the paste reached the appended bar";
+        // The last system shares its width among its bars, the appended one included.
+        auto* system = qobject_cast<CScSystem*>(Bar(0, 3)->GetSuperObjectOfKind(ScKind::kSystem));
+        ASSERT_NE(system, nullptr);
+        int widths = 0;
+        for (int b = 0; b < 4; ++b) {
+            if (Bar(0, b)->GetSuperObjectOfKind(ScKind::kSystem) == system)
+                widths += score->GetPartList()->GetGuideBarAt(b)->GetViewWidth();
+        }
+        EXPECT_EQ(widths, system->GetWidth());
     }
 }
 
