@@ -66,8 +66,10 @@ int ColumnLength(CScBar* bar)
     CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
     if (!column)
         return 0;
-    const int filled = column->GetMaxVisibleBarDuration();
-    return filled > 0 ? filled : column->GetBarDuration();
+    // A bar not yet filled (one just appended for a paste holds only what was pasted) still has room up to
+    // its meter's length, which is how far the note-flow paste fills it: counting only its filled part would
+    // append bars the paste never reaches.
+    return std::max(column->GetMaxVisibleBarDuration(), column->GetBarDuration());
 }
 
 // Ticks from the copy's start to the end of its latest object (grace notes take no time).
@@ -194,7 +196,9 @@ bool CScClipboard::ReadAndPaste(const QByteArray& payload, bool asAction, bool a
         if (count > 0) {
             CMString name = LoadTableString(kEditActionNames, kNameAppendBars);
             if (CScActionProcess::StartProcess(kActionAppendBars, m_pScore, &name, true)) {
-                m_pScore->GetPartList()->AddBars(count, true);
+                // Appended as the note entry appends: the last system's staves link the new bars, so that the
+                // pasted notes are laid out and drawn in their system.
+                m_pScore->AppendBars(count);
                 int data = count;
                 CScActionProcess::EndProcess(true, m_pScore, &data, true);
             }

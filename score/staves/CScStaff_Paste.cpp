@@ -148,7 +148,8 @@ void CScStaff::PasteBarsFrom(CScStaff* source, int firstBar, bool voiceOnly, CMP
     map.DeleteUnlinkedObjects();
     for (CScBar* bar : changed) {
         bar->SortNotesByTime();
-        bar->UpdateLayout(0, true);
+        // As for a note-flow paste: the column is spaced again and the system shares its width anew.
+        bar->UpdateLayoutAndSpacing(0);
     }
 }
 
@@ -230,7 +231,9 @@ CScBar* CScStaff::PasteNotesAt(CScStaff* source, CPtrConvertor* map, int barInde
     for (CScBar* bar : changed) {
         bar->SortNotesByTime();
         ResetCopiedRests(bar);
-        bar->UpdateLayout(0, true);
+        // The column is spaced for its new notes and the system shares its width anew: a bar appended for
+        // the paste would otherwise keep the narrow width it was made with and stand past the system's end.
+        bar->UpdateLayoutAndSpacing(0);
     }
     if (stopped && score)
         emit score->noSpaceForNotes();

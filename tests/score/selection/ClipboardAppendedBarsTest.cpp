@@ -1,0 +1,93 @@
+#include "kit/score/ScoreBuilder.h"
+
+#include "score/core/KindCode.h"
+#include "score/notes/CScNoteHead.h"
+#include "score/notes/CScStem.h"
+#include "score/parts/CScPartList.h"
+#include "score/root/CScScore.h"
+#include "score/selection/CScClipboard.h"
+#include "score/selection/CScSelect.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/staves/CScStaff.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScSystem.h"
+
+namespace {
+
+constexpr int kQuarter = 480;
+
+// A paste that runs past the last bar appends bars first. The new bars must be shown by a system that makes
+// room for them: a bar without its system staff is laid out and drawn nowhere (in the window its notes piled
+// up at the start of the last system), and one left at the width it was made with stands past the system's
+// end with its pasted notes squeezed together.
+class ClipboardAppendedBarsTest : public kit::ScoreTest
+{
+protected:
+    CScBar* Bar(int staff, int index) { return score->GetStaffAt(staff)->GetBarAt(index); }
+    CScStem* AddChord(CScBar* bar, int time, int step, unsigned char type = 3)
+    {
+        auto* chord = new CScStem(bar);
+        chord->SetTimePosition(time);
+        chord->SetNoteDuration(type, 0);
+        chord->SetVoice(1);
+        bar->AddSubObject(chord);
+        auto* head = new CScNoteHead(chord);
+        head->SetDiat(static_cast<unsigned char>(step));
+        chord->InsertNoteHead(head);
+        return chord;
+    }
+
+    std::unique_ptr<CScScore> score;
+};
+
+TEST_F(ClipboardAppendedBarsTest, BarsAppendedForAPasteAreShownInTheLastSystem)
+{
+    struct Case
+    {
+        const char* name;
+        bool range; // copy bars 1-2 as a range, else the first and third quarter of bar 1 as notes
+    };
+    for (const Case& c :
+         {Case{"bar range onto the last bar", true}, Case{"notes past the last bar", false}}) {
+        SCOPED_TRACE(c.name);
+        score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 3);
+        QVector<CScStem*> source;
+        for (int t = 0; t < 4; ++t)
+            source.append(AddChord(Bar(0, 0), t * kQuarter, 30 + t));
+        AddChord(Bar(0, 1), 0, 35, 1);
+        CScStem* target = AddChord(Bar(0, 2), 3 * kQuarter, 20);
+        kit::PutSelectionInMode(score->GetSelect(), 0);
+        if (c.range) {
+            score->GetSelect()->AddRangeItem(score->GetStaffAt(0), 0, 1, -1);
+        } else {
+            score->GetSelect()->AddSelectObject(source[0], true);
+            score->GetSelect()->AddSelectObject(source[2], true);
+        }
+        CScClipboard clipboard(score.get());
+        const QByteArray payload = clipboard.CopyToBytes();
+        kit::PutSelectionInMode(score->GetSelect(), 0);
+        if (c.range)
+            score->GetSelect()->AddRangeItem(score->GetStaffAt(0), 2, 2, -1);
+        else
+            score->GetSelect()->AddSelectObject(target, true);
+
+        ASSERT_TRUE(clipboard.PasteBytes(payload, false));
+        ASSERT_EQ(score->GetBarCount(), 4);
+        for (int s = 0; s < 2; ++s) {
+            for (int b = 0; b < 4; ++b)
+                EXPECT_NE(Bar(s, b)->GetSuperSystemStaff(), nullptr) << "staff " << s << " bar " << b;
+        }
+        EXPECT_NE(Bar(0, 3)->GetFirstSubObject(), nullptr) << "the paste reached the appended bar";
+        // The last system shares its width among its bars, the appended one included.
+        auto* system = qobject_cast<CScSystem*>(Bar(0, 3)->GetSuperObjectOfKind(ScKind::kSystem));
+        ASSERT_NE(system, nullptr);
+        int widths = 0;
+        for (int b = 0; b < 4; ++b) {
+            if (Bar(0, b)->GetSuperObjectOfKind(ScKind::kSystem) == system)
+                widths += score->GetPartList()->GetGuideBarAt(b)->GetViewWidth();
+        }
+        EXPECT_EQ(widths, system->GetWidth());
+    }
+}
+
+} // namespace
