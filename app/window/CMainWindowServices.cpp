@@ -33,18 +33,18 @@
 #include "foundation/strings/CMStringList.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QRegularExpression>
 
 void CMainWindowServices::ShowCommandShortcuts(QWidget* pMenu)
 {

@@ -191,7 +191,14 @@ public:
     // The score shown, exported through its kind's writer. The PDF is written here after a save dialog (true
     // when written); the other kinds are the frame's, which asks and reports on its own (true when it had the
     // score). False when there is no score.
-    enum ScoreExport { kPdfExport, kMusicXmlExport, kMidiExport, kMp3Export, kCombinedExport };
+    enum ScoreExport
+    {
+        kPdfExport,
+        kMusicXmlExport,
+        kMidiExport,
+        kMp3Export,
+        kCombinedExport
+    };
     bool RunScoreExport(ScoreExport kind);
 
     // ---- Import, notation programs and audio (VorlisWindow_Import.cpp, VorlisWindow_NotationProgram.cpp)

@@ -164,10 +164,11 @@ void VorlisWindow::FollowTheScoreInTheFileMenu()
     // With no score open the File menu's commands for one have nothing to save, export or print: Save Score
     // File offered its dialog and then failed, Print and Export as PDF did nothing. They are off while the
     // menu shows no score; the state pass gives them back as soon as one is shown.
-    Enable({m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionSave_Score_File, m_ui.actionSave_Score_file_as,
-            m_ui.actionSave_as_template, m_ui.actionClose_File, m_ui.actionExport_as_PDF,
-            m_ui.actionExport_as_MusicXML, m_ui.actionExport_as_MIDI, m_ui.actionExport_as_MP3,
-            m_ui.actionExport_to_Favorite_NotationEditor, m_ui.actionPrint_2, m_ui.actionEdit_Header_and_Footer},
+    Enable({m_ui.actionOmcSave, m_ui.actionOmcSaveAs, m_ui.actionSave_Score_File,
+            m_ui.actionSave_Score_file_as, m_ui.actionSave_as_template, m_ui.actionClose_File,
+            m_ui.actionExport_as_PDF, m_ui.actionExport_as_MusicXML, m_ui.actionExport_as_MIDI,
+            m_ui.actionExport_as_MP3, m_ui.actionExport_to_Favorite_NotationEditor, m_ui.actionPrint_2,
+            m_ui.actionEdit_Header_and_Footer},
            false);
 }
 

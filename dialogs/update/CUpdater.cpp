@@ -204,8 +204,9 @@ bool CUpdater::CheckServer(const QString&, const QString&, CUpdateInfo& info)
         // Without an address nobody is asked; the Help menu's check says so instead of doing nothing at all
         // (the automatic check stays silent, with nothing wrong to note).
         else if (!m_bAutomatic)
-            SetError(Text("No update address is set, so no update was looked for.",
-                          "Es ist keine Update-Adresse eingestellt, daher wurde nicht nach Updates gesucht."));
+            SetError(
+                Text("No update address is set, so no update was looked for.",
+                     "Es ist keine Update-Adresse eingestellt, daher wurde nicht nach Updates gesucht."));
         return false;
     }
     m_pReply = m_network.get(MakeRequest(url));

@@ -254,7 +254,8 @@ TEST_F(CUpdaterTest, AnEmptyAddressSendsNothing)
     Boxes boxes(QMessageBox::Yes);
     EXPECT_FALSE(MakeUpdater()->DoUpdate());
     ASSERT_EQ(boxes.seen.size(), 1);
-    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("No update address"))) << boxes.seen[0].text.toStdString();
+    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("No update address")))
+        << boxes.seen[0].text.toStdString();
     EXPECT_FALSE(MakeUpdater()->DoAutoUpdate());
     QTest::qWait(20);
     EXPECT_EQ(m_server->Connections(), 0);
