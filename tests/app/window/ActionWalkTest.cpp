@@ -2,7 +2,7 @@
 // the menus would: none may crash, and every enabled one must change something the user can see (the score,
 // a file, a window, a dialog, a mode). A dialog is answered the way a user who changes their mind does:
 // every modal window is rejected at once, file dialogs are cancelled.
-#include "WindowFixture.h"
+#include "WalkProjectFixture.h"
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
@@ -102,7 +102,7 @@ struct Seen
     }
 };
 
-class ActionWalkTest : public windowtest::WindowTest
+class ActionWalkTest : public windowtest::WalkProjectTest
 {
 protected:
     void SetUp() override
@@ -126,47 +126,6 @@ protected:
         WindowTest::TearDown();
         CDlgPreference_General::ResetStates();
     }
-
-    // A project of two parts with notes, written as a user's file: a scan project with its page image, or a
-    // notation project.
-    QString WriteProject(bool bScan)
-    {
-        COCRMusic project;
-        if (bScan) {
-            QImage page(850, 1100, QImage::Format_Grayscale8);
-            page.fill(255);
-            const QString image = m_folder.file(QStringLiteral("page.png"));
-            EXPECT_TRUE(page.save(image));
-            project.AddPage(CMString(image), CMString(image));
-        }
-        auto pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Piano")}, 12);
-        kit::FillWithQuarters(pScore.get());
-        project.SetScore(pScore.release(), true);
-        const QString path = m_folder.file(bScan ? QStringLiteral("song.ctvo") : QStringLiteral("song.ctnf"));
-        EXPECT_TRUE(project.SaveProjectArchive(CMString(path)));
-        project.DeleteScore();
-        return path;
-    }
-    void OpenProject(bool bScan)
-    {
-        const bool bOpened =
-            bScan ? Window().OpenScanProject(m_project) : Window().OpenNotationProject(m_project, false);
-        ASSERT_TRUE(bOpened);
-        const int nMode = bScan ? ApplicationMode::kScan : ApplicationMode::kNotation;
-        if (ApplicationMode::Get() != nMode)
-            Window().SetAppMode(nMode);
-        VorlisWindow::SetSaved(true);
-        Settle();
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(5);
-        }
-    }
-
-    CScScore* Shown() { return Window().GetFrameView()->GetCurrentScore(); }
 
     Seen Look()
     {
@@ -430,8 +389,6 @@ protected:
     // Ending the program is not walked: it would end the test.
     const std::set<std::string> kNotWalked = {"actionExit"};
 
-    kit::TempFolder m_folder;
-    QString m_project;
     // What each action that did something changed, for the message of a walk that fails.
     std::map<std::string, std::string> m_changes;
     OpenedUrls m_urls;

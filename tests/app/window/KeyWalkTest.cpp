@@ -2,7 +2,7 @@
 // types it: the key must run an action that carries it. A key that two reachable actions share runs neither
 // (Qt finds it ambiguous), and a key the view or a filter takes on the way never reaches its action; the
 // walk that triggers each action directly sees neither fault.
-#include "WindowFixture.h"
+#include "WalkProjectFixture.h"
 
 #include "editor/CFrameView.h"
 #include "editor/CScoreDoc.h"
@@ -45,7 +45,7 @@ public:
     QList<QUrl> opened;
 };
 
-class KeyWalkTest : public windowtest::WindowTest
+class KeyWalkTest : public windowtest::WalkProjectTest
 {
 protected:
     void SetUp() override
@@ -71,43 +71,6 @@ protected:
         CDlgPreference_General::ResetStates();
     }
 
-    QString WriteProject(bool bScan)
-    {
-        COCRMusic project;
-        if (bScan) {
-            QImage page(850, 1100, QImage::Format_Grayscale8);
-            page.fill(255);
-            const QString image = m_folder.file(QStringLiteral("page.png"));
-            EXPECT_TRUE(page.save(image));
-            project.AddPage(CMString(image), CMString(image));
-        }
-        auto pScore = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Piano")}, 12);
-        kit::FillWithQuarters(pScore.get());
-        project.SetScore(pScore.release(), true);
-        const QString path = m_folder.file(bScan ? QStringLiteral("song.ctvo") : QStringLiteral("song.ctnf"));
-        EXPECT_TRUE(project.SaveProjectArchive(CMString(path)));
-        project.DeleteScore();
-        return path;
-    }
-    void OpenProject(bool bScan)
-    {
-        const bool bOpened =
-            bScan ? Window().OpenScanProject(m_project) : Window().OpenNotationProject(m_project, false);
-        ASSERT_TRUE(bOpened);
-        const int nMode = bScan ? ApplicationMode::kScan : ApplicationMode::kNotation;
-        if (ApplicationMode::Get() != nMode)
-            Window().SetAppMode(nMode);
-        VorlisWindow::SetSaved(true);
-        Settle();
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(5);
-        }
-    }
-    CScScore* Shown() { return Window().GetFrameView()->GetCurrentScore(); }
     void SelectFirstNote()
     {
         CScScore* pScore = Shown();
@@ -255,8 +218,6 @@ protected:
 
     const std::set<QString> kViewKeys = {QStringLiteral("Shift+Up"), QStringLiteral("Shift+Down")};
 
-    kit::TempFolder m_folder;
-    QString m_project;
     UrlSink m_urls;
     uitest::ModalDriver m_driver{[](QWidget* pModal) {
         if (auto* pDialog = qobject_cast<QDialog*>(pModal))
