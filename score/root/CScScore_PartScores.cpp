@@ -3,6 +3,7 @@
 #include "score/root/CScScore.h"
 
 #include "foundation/containers/CMPtrArray.h"
+#include "foundation/services/ApplicationMode.h"
 #include "score/barsymbols/CScGuideMsg.h"
 #include "score/barsymbols/CScMultiNodeList.h"
 #include "score/connectors/CScBaseTieSlur.h"
@@ -437,9 +438,16 @@ void CScScore::AppendBars(int count)
     CScSystemStaff* shown = last ? last->GetSuperSystemStaff() : nullptr;
     GetPartList()->AddBars(count, true);
     // The system that showed the last bar shows the new ones: its staves link them now, so that the caret
-    // and the notes entered there find their system.
-    if (CScSystem* system = shown ? shown->GetSystem() : nullptr)
+    // and the notes entered there find their system. It is justified here, inside the append's undo step:
+    // the step then holds the widths the system's bars had before, and its undo gives them back, where a
+    // layout made after the step (by a paste, or by the undo of one) would leave the remaining bars at the
+    // shares they had next to the new ones and the system ending halfway. The scan layout keeps the scanned
+    // places.
+    if (CScSystem* system = shown ? shown->GetSystem() : nullptr) {
         system->UpdateStaffBars(false, true);
+        if (ApplicationMode::Get() != ApplicationMode::kScan)
+            system->RespaceAndJustify();
+    }
     if (GetPageCount() != pagesBefore)
         SetPagesReset(true);
     if (GetPageCount() > pagesBefore)

@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -204,9 +205,26 @@ TEST_F(NoteInputTest, ANoteAfterTheLastBarsLastNoteAppendsABarFirst)
     EXPECT_EQ(score->GetBarCount(), 8);
     Type({65}); // fills the last bar
     EXPECT_EQ(score->GetBarCount(), 8);
+    // The last system's bars fill its width before the append, with the new bar, and again after its undo,
+    // at the widths they had.
+    auto* system = qobject_cast<CScSystem*>(Bar(7)->GetSuperObjectOfKind(ScKind::kSystem));
+    ASSERT_NE(system, nullptr);
+    const auto widthsOfLastSystem = [&] {
+        QVector<int> widths;
+        for (int b = 0; b < score->GetBarCount(); ++b) {
+            if (Bar(b)->GetSuperObjectOfKind(ScKind::kSystem) == system)
+                widths.append(score->GetPartList()->GetGuideBarAt(b)->GetViewWidth());
+        }
+        return widths;
+    };
+    const QVector<int> widthsBefore = widthsOfLastSystem();
+    ASSERT_EQ(std::accumulate(widthsBefore.begin(), widthsBefore.end(), 0), system->GetWidth());
     const int steps = score->GetActionManager()->GetPosition();
     Type({67});
     EXPECT_EQ(score->GetBarCount(), 9);
+    const QVector<int> widthsAppended = widthsOfLastSystem();
+    EXPECT_EQ(widthsAppended.size(), widthsBefore.size() + 1);
+    EXPECT_EQ(std::accumulate(widthsAppended.begin(), widthsAppended.end(), 0), system->GetWidth());
     EXPECT_EQ(part->GetBarCount(), 9);
     // The new bar is its own undo step before the note's.
     EXPECT_EQ(score->GetActionManager()->GetActionCount(), steps + 2);
@@ -217,6 +235,7 @@ TEST_F(NoteInputTest, ANoteAfterTheLastBarsLastNoteAppendsABarFirst)
     score->Undo();
     EXPECT_EQ(score->GetBarCount(), 8);
     EXPECT_EQ(part->GetBarCount(), 8);
+    EXPECT_EQ(widthsOfLastSystem(), widthsBefore);
 }
 
 TEST_F(NoteInputTest, ARestAfterTheInputTargetFillsTheBarButNotPastItsEnd)

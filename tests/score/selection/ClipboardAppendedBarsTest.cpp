@@ -12,6 +12,8 @@
 #include "score/structure/CScBar.h"
 #include "score/structure/CScSystem.h"
 
+#include <numeric>
+
 namespace {
 
 constexpr int kQuarter = 480;
@@ -88,6 +90,51 @@ TEST_F(ClipboardAppendedBarsTest, BarsAppendedForAPasteAreShownInTheLastSystem)
         }
         EXPECT_EQ(widths, system->GetWidth());
     }
+}
+
+// Undoing the paste and then the append takes the appended bar out again: the last system must be laid out as
+// it was before, its remaining bars filling its width with the final bar line at its end. In the window the
+// bars kept the widths they had next to the appended one, so the system ended halfway.
+TEST_F(ClipboardAppendedBarsTest, UndoingTheAppendedBarsLaysTheLastSystemOutAsBefore)
+{
+    score = kit::MakeNewScore({QStringLiteral("Flute"), QStringLiteral("Oboe")}, 3);
+    QVector<CScStem*> source;
+    for (int t = 0; t < 4; ++t)
+        source.append(AddChord(Bar(0, 0), t * kQuarter, 30 + t));
+    CScStem* target = AddChord(Bar(0, 2), 3 * kQuarter, 20);
+    auto* system = qobject_cast<CScSystem*>(Bar(0, 2)->GetSuperObjectOfKind(ScKind::kSystem));
+    ASSERT_NE(system, nullptr);
+    const auto widthsOfLastSystem = [&] {
+        QVector<int> widths;
+        for (int b = 0; b < score->GetBarCount(); ++b) {
+            if (Bar(0, b)->GetSuperObjectOfKind(ScKind::kSystem) == system)
+                widths.append(score->GetPartList()->GetGuideBarAt(b)->GetViewWidth());
+        }
+        return widths;
+    };
+    const QVector<int> before = widthsOfLastSystem();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(std::accumulate(before.begin(), before.end(), 0), system->GetWidth());
+    const int systemWidth = system->GetWidth();
+
+    kit::PutSelectionInMode(score->GetSelect(), 0);
+    score->GetSelect()->AddSelectObject(source[0], true);
+    score->GetSelect()->AddSelectObject(source[2], true);
+    CScClipboard clipboard(score.get());
+    const QByteArray payload = clipboard.CopyToBytes();
+    kit::PutSelectionInMode(score->GetSelect(), 0);
+    score->GetSelect()->AddSelectObject(target, true);
+    ASSERT_TRUE(clipboard.PasteBytes(payload, false));
+    ASSERT_EQ(score->GetBarCount(), 4);
+    ASSERT_NE(widthsOfLastSystem(), before) << "the appended bar took a share of the system";
+
+    score->Undo();
+    score->Undo();
+    ASSERT_EQ(score->GetBarCount(), 3);
+    const QVector<int> after = widthsOfLastSystem();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(std::accumulate(after.begin(), after.end(), 0), systemWidth);
+    EXPECT_EQ(system->GetWidth(), systemWidth);
 }
 
 } // namespace
