@@ -359,7 +359,7 @@ void VorlisWindow::BuildTempoToolBar()
 
     m_pTempoLabel = new QLabel(tr("Tempo:"));
     m_pTempoLabel->setContentsMargins(5, 0, 5, 0);
-    m_pTempoField = new QLineEdit(QStringLiteral("120"), this);
+    m_pTempoField = new QLineEdit(QString::number(kFreshTempo), this);
     // The whole numbers 20 to 350, without leading zeros.
     m_pTempoField->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("(2[0-9]|[3-9][0-9]|[12][0-9]{2}|3[0-4][0-9]|350)")), m_pTempoField));

@@ -816,7 +816,12 @@ public:
     // True when a SoundFont file is at hand; else says so and lets the user choose one.
     static bool CheckSoundFont();
     static void SelectSoundFont();
+    // The tempo a window starts with, before any score gives it one.
+    static constexpr int kFreshTempo = 120;
+
 private:
+    // Puts the tempo field, the tempo box and the feel box back to what a window just started shows.
+    void ResetTempoControls();
     // ---- end of the tempo tool bar block
 
     // ---- Start-up (VorlisWindow_StartUp.cpp): the Help menu's about box, the update checks, the start panels

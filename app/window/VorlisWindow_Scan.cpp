@@ -225,6 +225,8 @@ void VorlisWindow::ClearDocument()
     ResetScanWorkspace();
     m_ui.listWidget->clear();
     m_strProjectPath.clear();
+    // The closed project's tempo and feel stayed in the tool bar and read as the empty window's own.
+    ResetTempoControls();
     setChanged();
     g_nOcrStartPage = 0;
     m_nGroupsBeforeRun = 0;

@@ -142,6 +142,13 @@ void VorlisWindow::SyncTempoBox()
     m_pTempoBox->setCurrentIndex(nEntry);
 }
 
+void VorlisWindow::ResetTempoControls()
+{
+    // Set without the field's command: there is no score left to take the tempo.
+    m_pTempoField->setText(QString::number(kFreshTempo));
+    UpdateFeelBox();
+}
+
 void VorlisWindow::SetFeelBoxIndex(int nIndex)
 {
     m_pFeelBox->setCurrentIndex(nIndex);

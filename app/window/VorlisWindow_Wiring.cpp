@@ -148,6 +148,10 @@ void VorlisWindow::initConnections()
     m_ui.actionScore->setVisible(true);
     m_ui.menuLayout->menuAction()->setVisible(false);
     addAction(m_ui.actionPlay_Score_Stop_Score);
+    // Close Project carries Ctrl+W but lies in no menu or tool bar, and Qt runs the key of an action only
+    // where a shown widget holds it: Ctrl+W did nothing. The window holds it, so the key closes the document
+    // as File > Close File does.
+    addAction(m_ui.actionClose_Project);
     // The form binds the print key to the menu entry alone, where only a focused menu could see it: Ctrl+P
     // typed into the score did nothing. The key belongs to the whole window, as every other menu's key does.
     m_ui.actionPrint_2->setShortcutContext(Qt::WindowShortcut);

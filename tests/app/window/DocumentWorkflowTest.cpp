@@ -1,10 +1,12 @@
 #include "WindowFixture.h"
 
+#include "app/widgets/CCustomComboBox.h"
 #include "app/widgets/CFilesList.h"
 #include "app/widgets/CFilesListItem.h"
 #include "app/widgets/CImageSourceView.h"
 #include "app/widgets/CInnerListWidget.h"
 #include "editor/CFrameView.h"
+#include "editor/CScoreView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/services/ApplicationMode.h"
 #include "kit/FileDialogAnswer.h"
@@ -1061,6 +1063,79 @@ TEST_F(DocumentWorkflowTest, TheTempoFieldFollowsTheOpenedScoresFirstTempo)
     ASSERT_TRUE(Window().OpenNotationProject(path, false));
     emit Window().GetScanProject().GetScore()->firstTempoBarChanged(96);
     EXPECT_EQ(Window().GetTempoField()->text(), QStringLiteral("96"));
+}
+
+// An emptied window shows the tempo controls of a window just started, not those of the project it held.
+TEST_F(DocumentWorkflowTest, AnEmptiedWindowShowsTheTempoOfAFreshOne)
+{
+    const QString freshTempo = Window().GetTempoField()->text();
+    const QString freshEntry = Window().GetTempoBox()->currentText();
+    const int nFreshFeel = Window().GetFeelBox()->currentIndex();
+    const QString path = WriteProject(QStringLiteral("tempo.ctvo"), {QStringLiteral("t.png")});
+    const struct
+    {
+        const char* pszHow;
+        std::function<void()> empty;
+    } cases[] = {
+        {"the X of the last file",
+         [this]() {
+             QPushButton* pButton = nullptr;
+             for (QPushButton* pCandidate : Files()->GetItemWidget(0)->findChildren<QPushButton*>())
+                 if (pCandidate->text() == QLatin1String("X"))
+                     pButton = pCandidate;
+             ASSERT_TRUE(pButton);
+             pButton->click();
+         }},
+        {"closing the project", [this]() { Window().cmd_CloseProject(); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Window().OpenScanProject(path)) << c.pszHow;
+        Window().GetTempoField()->setText(QStringLiteral("72"));
+        emit Window().GetTempoField()->editingFinished();
+        Window().GetFeelBox()->setCurrentIndex(2);
+        ASSERT_NE(Window().GetTempoBox()->currentText(), freshEntry) << c.pszHow;
+        ASSERT_FALSE(VorlisWindow::IsSaved()) << c.pszHow;
+
+        BoxScript boxes({QMessageBox::No, QMessageBox::No});
+        c.empty();
+        ASSERT_EQ(Files()->count(), 0) << c.pszHow;
+        EXPECT_EQ(Window().GetTempoField()->text().toStdString(), freshTempo.toStdString()) << c.pszHow;
+        EXPECT_EQ(Window().GetTempoBox()->currentText().toStdString(), freshEntry.toStdString()) << c.pszHow;
+        EXPECT_EQ(Window().GetFeelBox()->currentIndex(), nFreshFeel) << c.pszHow;
+    }
+}
+
+// Ctrl+W typed into the score closes the document, as File > Close File does, in either layout.
+TEST_F(DocumentWorkflowTest, CtrlWClosesTheOpenDocument)
+{
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    const QString scan = WriteProject(QStringLiteral("keys.ctvo"), {QStringLiteral("k.png")});
+    const QString notation = WriteProject(QStringLiteral("keys.ctnf"), {QStringLiteral("k.pdf")});
+    const struct
+    {
+        const char* pszLayout;
+        std::function<bool()> open;
+    } cases[] = {
+        {"scan", [&]() { return Window().OpenScanProject(scan); }},
+        {"notation", [&]() { return Window().OpenNotationProject(notation, true); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.open()) << c.pszLayout;
+        ASSERT_EQ(Files()->count(), 1) << c.pszLayout;
+        Window().RefreshUiState();
+        Window().activateWindow();
+        if (QWidget* pView = Window().GetFrameView()->GetScoreView())
+            pView->setFocus();
+        QApplication::processEvents();
+
+        BoxScript boxes({QMessageBox::No, QMessageBox::No});
+        QTest::keyClick(Window().windowHandle(), Qt::Key_W, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(Files()->count(), 0) << c.pszLayout;
+        EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), nullptr) << c.pszLayout;
+        VorlisWindow::SetSaved(true);
+    }
 }
 
 TEST_F(DocumentLifeTest, ANewScoreAndAClosedDocumentShowTheRulersAgain)
