@@ -35,11 +35,11 @@ QString RememberedFolder(const QString& key)
 const char kUnableToSave[] = "Unable to save file";
 
 // What every MusicXML file the window writes is prepared with, as the converter prepares its own: the lyrics
-// pass, then each chord symbol at the time of its note (a drag may have left it behind its x).
+// pass. A chord symbol keeps the time the score gives it: one on a beat where a longer note still sounds, or
+// on a rest, has no note of its own to be moved to, and writing a file is no edit of the score.
 void PrepareForMusicXml(CScScore* score)
 {
     score->PrepareLyricsForExport();
-    score->SnapChordSymbolsToNotes();
 }
 
 // Splits a desktop entry's Exec value into its arguments: blanks separate them, double quotes keep blanks

@@ -167,12 +167,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    // The window ends a run with this clean-up, and its export writes a chord symbol at the time of the note
-    // under it and runs its lyrics pass: this file of the same page is the window's.
-    if (!read) {
+    // The window ends a run with this clean-up (which gives each chord symbol the time of the note under it),
+    // and its export runs its lyrics pass: this file of the same page is the window's.
+    if (!read)
         score->CleanUpRecognisedScore(true);
-        score->SnapChordSymbolsToNotes();
-    }
     score->PrepareLyricsForExport();
     CMusicXML3 writer(score);
     const bool written = writer.WriteFile(output, 7);

@@ -522,6 +522,176 @@ TEST_F(FrameExportTest, EveryMusicXmlWriterJoinsSyllablesOverAHyphenOfAnyDash)
     }
 }
 
+// Every harmony of a MusicXML file as "measure:beat:root", its beat in quarters from the measure's start:
+// where the notes before it end, moved on by its offset.
+QStringList HarmoniesOfFile(const QString& path)
+{
+    QStringList harmonies;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return harmonies;
+    QXmlStreamReader xml(&file);
+    QString measure;
+    long long time = 0;
+    long long last = 0; // the duration of the last note, which a chord member does not add again
+    long long divisions = 1;
+    while (!xml.readNextStartElement() || xml.name() != QLatin1String("part")) {
+        if (xml.atEnd())
+            return harmonies;
+    }
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("measure")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        measure = xml.attributes().value(QLatin1String("number")).toString();
+        time = 0;
+        while (xml.readNextStartElement()) {
+            const QStringRef kind = xml.name();
+            if (kind == QLatin1String("attributes")) {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("divisions"))
+                        divisions = std::max(1LL, xml.readElementText().toLongLong());
+                    else
+                        xml.skipCurrentElement();
+                }
+            } else if (kind == QLatin1String("note")) {
+                bool chord = false;
+                long long duration = 0;
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("chord")) {
+                        chord = true;
+                        xml.skipCurrentElement();
+                    } else if (xml.name() == QLatin1String("duration")) {
+                        duration = xml.readElementText().toLongLong();
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                if (chord)
+                    time -= last;
+                time += duration;
+                last = duration;
+            } else if (kind == QLatin1String("backup") || kind == QLatin1String("forward")) {
+                const bool back = kind == QLatin1String("backup");
+                long long duration = 0;
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("duration"))
+                        duration = xml.readElementText().toLongLong();
+                    else
+                        xml.skipCurrentElement();
+                }
+                time += back ? -duration : duration;
+            } else if (kind == QLatin1String("harmony")) {
+                QString root;
+                long long offset = 0;
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("root")) {
+                        while (xml.readNextStartElement()) {
+                            if (xml.name() == QLatin1String("root-step"))
+                                root = xml.readElementText();
+                            else
+                                xml.skipCurrentElement();
+                        }
+                    } else if (xml.name() == QLatin1String("offset")) {
+                        offset = xml.readElementText().toLongLong();
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                harmonies << QStringLiteral("%1:%2:%3")
+                                 .arg(measure)
+                                 .arg(static_cast<double>(time + offset) / static_cast<double>(divisions))
+                                 .arg(root);
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+    return harmonies;
+}
+
+TEST_F(FrameExportTest, EveryMusicXmlWriterKeepsAChordSymbolAtItsOwnTime)
+{
+    // Quarters of two divisions each. A chord symbol on the second beat of a half note and on the fourth
+    // beat, in a half rest: neither has a note starting under it. Others stand on the rests after a quarter
+    // and after a half, and one on a note of its own.
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part id=\"P1\">"
+        "<part-name>V</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+        "<divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign>"
+        "<line>2</line></clef></attributes>"
+        "<harmony><root><root-step>C</root-step></root><kind>major</kind></harmony>"
+        "<harmony><root><root-step>F</root-step></root><kind>major</kind><offset>2</offset></harmony>"
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>half</type></note>"
+        "<note><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration><type>half</type></note>"
+        "</measure><measure number=\"2\">"
+        "<note><pitch><step>D</step><octave>4</octave></pitch>"
+        "<duration>2</duration><type>quarter</type></note>"
+        "<harmony><root><root-step>G</root-step></root><kind>major</kind></harmony>"
+        "<note><rest/><duration>2</duration><type>quarter</type></note>"
+        "<note><pitch><step>G</step><octave>4</octave></pitch>"
+        "<duration>2</duration><type>quarter</type></note>"
+        "<note><pitch><step>A</step><octave>4</octave></pitch>"
+        "<duration>2</duration><type>quarter</type></note>"
+        "</measure><measure number=\"3\">"
+        "<note><pitch><step>E</step><octave>4</octave></pitch><duration>4</duration><type>half</type></note>"
+        "<harmony><root><root-step>A</root-step></root><kind>minor</kind></harmony>"
+        "<harmony><root><root-step>D</root-step></root><kind>minor</kind><offset>2</offset></harmony>"
+        "<note><rest/><duration>4</duration><type>half</type></note>"
+        "</measure></part></score-partwise>";
+    const QString source = folder.file(QStringLiteral("changes.musicxml"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    }
+    const QStringList expected = {QStringLiteral("1:0:C"), QStringLiteral("1:1:F"), QStringLiteral("2:1:G"),
+                                  QStringLiteral("3:2:A"), QStringLiteral("3:3:D")};
+    ASSERT_EQ(HarmoniesOfFile(source).join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
+    const char* const writers[] = {"MusicXML export", "combined save", "hand-over"};
+    for (const char* writer : writers) {
+        auto score = std::make_unique<CScScore>();
+        bool read = false;
+        frame->ImportMusicXml(source, score.get(), &read);
+        ASSERT_TRUE(read) << writer;
+        Attach(score.get());
+        const auto symbolTimes = [&score] {
+            std::vector<int> times;
+            for (int b = 0; b < score->GetStaffAt(0)->GetBarCount(); ++b)
+                for (CScObject* sub = score->GetStaffAt(0)->GetBarAt(b)->GetFirstSubObject(); sub;
+                     sub = sub->GetNextObject())
+                    if (sub->IsKindOf(ScKind::kChordSymbol))
+                        times.push_back(sub->GetTimePosition());
+            return times;
+        };
+        const std::vector<int> times = symbolTimes();
+        ASSERT_EQ(times.size(), 5u) << writer;
+        score->SetModified(false);
+        host.answer = folder.file(QStringLiteral("changes-out.xml"));
+        QFile::remove(host.answer);
+        QString name = QStringLiteral("changes-out");
+        QString written = host.answer;
+        if (writer == writers[0]) {
+            frame->ExportMusicXml(name);
+        } else if (writer == writers[1]) {
+            frame->ExportFile(false, name);
+        } else {
+            written = CFrameView::NotationEditorExportFolder() + QStringLiteral("changes-out.xml");
+            QFile::remove(written);
+            frame->ExportToNotationEditor(folder.file(QStringLiteral("missing-program")), name);
+        }
+        EXPECT_EQ(HarmoniesOfFile(written).join(QLatin1Char(' ')).toStdString(),
+                  expected.join(QLatin1Char(' ')).toStdString())
+            << writer;
+        // Writing a file is no edit: the symbols keep their times and the project has nothing new to save.
+        EXPECT_EQ(symbolTimes(), times) << writer;
+        EXPECT_FALSE(score->IsModified()) << writer;
+        frame->DeleteDocument();
+    }
+}
+
 TEST_F(FrameExportTest, RefusedOrCancelledCombinedSavesWriteNothing)
 {
     auto score = MakeScore(1, 2);
