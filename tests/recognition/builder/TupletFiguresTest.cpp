@@ -21,6 +21,12 @@ namespace {
 
 class TupletFiguresTest : public BuilderTest
 {
+protected:
+    // A beamed group of 32nds with the given notes read a beam short or long (note index -> beams at its
+    // stem), then a quarter, in the second bar of 2/4; the classifier's figure of the class is handed to the
+    // builder over the group's middle. The bar's notes in *notes; the builder's answer.
+    bool FigureOverGroup(int nFigureClass, int nNotes, const std::map<int, int>& offBeams,
+                         QList<CScBaseNote*>* notes);
 };
 
 SEMMsg Quarter(int x)
@@ -366,6 +372,33 @@ QPoint PagePixelAt(const CLoadSem& builder, int modelX, int modelY)
     return best;
 }
 
+bool TupletFiguresTest::FigureOverGroup(int nFigureClass, int nNotes, const std::map<int, int>& offBeams,
+                                        QList<CScBaseNote*>* notes)
+{
+    score = std::make_unique<CScScore>();
+    std::vector<SEMMsg> bar = BeamedGroup(nNotes, 3, 7, 0, offBeams);
+    bar.push_back(Quarter(150 + 20 * nNotes + 30));
+    bar.push_back(semkit::Barline(150 + 20 * nNotes + 80));
+    semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
+    SemPageServices services;
+    Build(tree, &services);
+    CScBar* second = Bar(0, 1);
+    *notes = Notes(second);
+    if (notes->size() != nNotes + 1)
+        return false;
+    const int middle = (PageX(notes->first()) + PageX(notes->at(nNotes - 1))) / 2;
+    const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes->first()->GetStaffSize();
+    const QPoint at = PagePixelAt(*builder, middle, top - notes->first()->GetStaffSize());
+    SemBitmapPiece figure;
+    figure.image.Create(14, 20, 1);
+    figure.x = at.x() - 7;
+    figure.y = at.y() - 10;
+    _AxANNRecogResults result;
+    result.nClassID = nFigureClass;
+    result.dScore = 0.9;
+    return builder->DisplayUnknownTuplets(figure, result);
+}
+
 // A 7 or a 9 that neither the engine's words nor its triplet search read (they give nothing for the figure)
 // is still the number the classifier read over one beam of just that many notes, and the meter tells in
 // whose time: 7 32nds fill a quarter as 7 in the time of 8, 7 16ths as 7 in the time of 4.
@@ -455,28 +488,11 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureWithOneNoteABeamOffIsItsTuplet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        score = std::make_unique<CScScore>();
-        std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 3, 7, 0, c.offBeams);
-        bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
-        bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
-        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
-        SemPageServices services;
-        Build(tree, &services);
-        CScBar* second = Bar(0, 1);
-        const QList<CScBaseNote*> notes = Notes(second);
+        QList<CScBaseNote*> notes;
+        const bool made = FigureOverGroup(c.nFigureClass, c.nNotes, c.offBeams, &notes);
         ASSERT_EQ(notes.size(), c.nNotes + 1);
         const QList<CScBaseNote*> group = notes.mid(0, c.nNotes);
-        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
-        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
-        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
-        SemBitmapPiece figure;
-        figure.image.Create(14, 20, 1);
-        figure.x = at.x() - 7;
-        figure.y = at.y() - 10;
-        _AxANNRecogResults result;
-        result.nClassID = c.nFigureClass;
-        result.dScore = 0.9;
-        EXPECT_EQ(builder->DisplayUnknownTuplets(figure, result), c.nKindA > 0);
+        EXPECT_EQ(made, c.nKindA > 0);
         EXPECT_EQ(TupletNumbers(group), QVector<int>(c.nNotes, c.nKindA).toList());
         // A note of n beams is written as a 4 << n-th of a whole (3 beams: a 32nd).
         const int whole = score->GetWholeNoteTicks();
@@ -518,28 +534,10 @@ TEST_F(TupletFiguresTest, AGroupUnderItsFigureWhoseBeamsALineHidOverAStretchIsIt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        score = std::make_unique<CScScore>();
-        std::vector<SEMMsg> bar = BeamedGroup(c.nNotes, 3, 7, 0, c.offBeams);
-        bar.push_back(Quarter(150 + 20 * c.nNotes + 30));
-        bar.push_back(semkit::Barline(150 + 20 * c.nNotes + 80));
-        semkit::SemTree tree = AfterABarOfTwoQuarters(bar);
-        SemPageServices services;
-        Build(tree, &services);
-        CScBar* second = Bar(0, 1);
-        const QList<CScBaseNote*> notes = Notes(second);
+        QList<CScBaseNote*> notes;
+        const bool made = FigureOverGroup(c.nFigureClass, c.nNotes, c.offBeams, &notes);
         ASSERT_EQ(notes.size(), c.nNotes + 1);
         const QList<CScBaseNote*> group = notes.mid(0, c.nNotes);
-        const int middle = (PageX(notes.first()) + PageX(notes[c.nNotes - 1])) / 2;
-        const int top = CLoadSem::GetBarOrigin(second).y() - 4 * notes.first()->GetStaffSize();
-        const QPoint at = PagePixelAt(*builder, middle, top - notes.first()->GetStaffSize());
-        SemBitmapPiece figure;
-        figure.image.Create(14, 20, 1);
-        figure.x = at.x() - 7;
-        figure.y = at.y() - 10;
-        _AxANNRecogResults result;
-        result.nClassID = c.nFigureClass;
-        result.dScore = 0.9;
-        const bool made = builder->DisplayUnknownTuplets(figure, result);
         const int whole = score->GetWholeNoteTicks();
         if (!c.bOneValue) {
             for (const auto& off : c.offBeams)
