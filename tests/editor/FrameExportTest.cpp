@@ -30,6 +30,8 @@
 
 #include <QtEndian>
 
+#include <iterator>
+
 using namespace editortest;
 
 namespace {
@@ -154,6 +156,31 @@ protected:
             lines.removeFirst();
         }
         return lines;
+    }
+
+    // The three MusicXML writers a user reaches: the menu export, the combined save and the hand-over to a
+    // notation program.
+    static constexpr const char* kMusicXmlWriters[] = {"MusicXML export", "combined save", "hand-over"};
+
+    // Writes the frame's score as "<name>.xml" through writer n of kMusicXmlWriters; the file's path.
+    QString WriteMusicXmlThrough(int n, const QString& baseName)
+    {
+        host.answer = folder.file(baseName + QStringLiteral(".xml"));
+        QFile::remove(host.answer);
+        QString name = baseName;
+        if (n == 0) {
+            frame->ExportMusicXml(name);
+            return host.answer;
+        }
+        if (n == 1) {
+            frame->ExportFile(false, name);
+            return host.answer;
+        }
+        // The file is written before the program is started; a missing program only adds a warning.
+        const QString written = CFrameView::NotationEditorExportFolder() + baseName + QStringLiteral(".xml");
+        QFile::remove(written);
+        frame->ExportToNotationEditor(folder.file(QStringLiteral("missing-program")), name);
+        return written;
     }
 
     // Remembered folders and sound settings of one test never reach the next.
@@ -485,8 +512,8 @@ TEST_F(FrameExportTest, EveryMusicXmlWriterJoinsSyllablesOverAHyphenOfAnyDash)
         file.write(xml);
     }
     const char16_t dashes[] = {0x2013, 0xFF0D, 0x2010, 0x2212};
-    const char* const writers[] = {"MusicXML export", "combined save", "hand-over"};
-    for (const char* writer : writers) {
+    for (int n = 0; n < int(std::size(kMusicXmlWriters)); ++n) {
+        const char* writer = kMusicXmlWriters[n];
         for (const char16_t dash : dashes) {
             const std::string what = std::string(writer) + ", U+" + QString::number(dash, 16).toStdString();
             auto score = std::make_unique<CScScore>();
@@ -502,20 +529,7 @@ TEST_F(FrameExportTest, EveryMusicXmlWriterJoinsSyllablesOverAHyphenOfAnyDash)
             ASSERT_NE(hyphen, nullptr) << what;
             hyphen->SetText(QString(QChar(dash)));
             Attach(score.get());
-            host.answer = folder.file(QStringLiteral("baby-out.xml"));
-            QFile::remove(host.answer);
-            QString name = QStringLiteral("baby-out");
-            QString written = host.answer;
-            if (writer == writers[0]) {
-                frame->ExportMusicXml(name);
-            } else if (writer == writers[1]) {
-                frame->ExportFile(false, name);
-            } else {
-                // The file is written before the program is started; a missing program only adds a warning.
-                written = CFrameView::NotationEditorExportFolder() + QStringLiteral("baby-out.xml");
-                QFile::remove(written);
-                frame->ExportToNotationEditor(folder.file(QStringLiteral("missing-program")), name);
-            }
+            const QString written = WriteMusicXmlThrough(n, QStringLiteral("baby-out"));
             EXPECT_EQ(LyricsOfFile(written).join(QLatin1Char(' ')).toStdString(), "begin:ba end:by") << what;
             frame->DeleteDocument();
         }
@@ -650,8 +664,8 @@ TEST_F(FrameExportTest, EveryMusicXmlWriterKeepsAChordSymbolAtItsOwnTime)
                                   QStringLiteral("3:2:A"), QStringLiteral("3:3:D")};
     ASSERT_EQ(HarmoniesOfFile(source).join(QLatin1Char(' ')).toStdString(),
               expected.join(QLatin1Char(' ')).toStdString());
-    const char* const writers[] = {"MusicXML export", "combined save", "hand-over"};
-    for (const char* writer : writers) {
+    for (int n = 0; n < int(std::size(kMusicXmlWriters)); ++n) {
+        const char* writer = kMusicXmlWriters[n];
         auto score = std::make_unique<CScScore>();
         bool read = false;
         frame->ImportMusicXml(source, score.get(), &read);
@@ -669,19 +683,7 @@ TEST_F(FrameExportTest, EveryMusicXmlWriterKeepsAChordSymbolAtItsOwnTime)
         const std::vector<int> times = symbolTimes();
         ASSERT_EQ(times.size(), 5u) << writer;
         score->SetModified(false);
-        host.answer = folder.file(QStringLiteral("changes-out.xml"));
-        QFile::remove(host.answer);
-        QString name = QStringLiteral("changes-out");
-        QString written = host.answer;
-        if (writer == writers[0]) {
-            frame->ExportMusicXml(name);
-        } else if (writer == writers[1]) {
-            frame->ExportFile(false, name);
-        } else {
-            written = CFrameView::NotationEditorExportFolder() + QStringLiteral("changes-out.xml");
-            QFile::remove(written);
-            frame->ExportToNotationEditor(folder.file(QStringLiteral("missing-program")), name);
-        }
+        const QString written = WriteMusicXmlThrough(n, QStringLiteral("changes-out"));
         EXPECT_EQ(HarmoniesOfFile(written).join(QLatin1Char(' ')).toStdString(),
                   expected.join(QLatin1Char(' ')).toStdString())
             << writer;
