@@ -10,6 +10,8 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -93,6 +95,36 @@ TEST(ChordSymbolSuiteTest, SuiteChordFilesKeepTheirChordsThroughAWriteAndARead)
         ASSERT_TRUE(rereader.ReadBytes(bytes, QString::fromLatin1(f.file))) << rereader.GetErrorText().toStdString();
         EXPECT_EQ(ChordsOf(&again).join(QLatin1Char('\n')).toStdString(), chords.join(QLatin1Char('\n')).toStdString());
     }
+}
+
+// The kinds of the file's harmonies, in their order.
+QStringList KindsOf(const QByteArray& bytes)
+{
+    QStringList kinds;
+    const QRegularExpression kind(QStringLiteral("<kind[^>]*>([^<]*)</kind>"));
+    for (auto it = kind.globalMatch(QString::fromUtf8(bytes)); it.hasNext();)
+        kinds << it.next().captured(1);
+    return kinds;
+}
+
+TEST(ChordSymbolSuiteTest, EveryNamedHarmonyKindWritesBackAsItself)
+{
+    QFile file(SuiteFile("71f-AllChordTypes.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray source = file.readAll();
+    auto score = std::make_unique<CScScore>();
+    CMusicXML3 reader(score.get());
+    ASSERT_TRUE(reader.ReadBytes(source, QStringLiteral("71f-AllChordTypes.xml"))) << reader.GetErrorText().toStdString();
+    CMusicXML3 writer(score.get());
+    const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
+    QStringList expected = KindsOf(source);
+    // "other" with no text of its own names nothing to show, so it reads as the plain chord of its root.
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^other$")), QStringLiteral("major"));
+    ASSERT_EQ(expected.size(), 38);
+    EXPECT_EQ(KindsOf(bytes).join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    const QStringList chords = ChordsOf(score.get());
+    EXPECT_EQ(chords.filter(QStringLiteral("C|It+6|")).size(), 1) << chords.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(chords.filter(QStringLiteral("C|Tristan| [060405]")).size(), 1) << chords.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(ChordSymbolSuiteTest, AnAlteredDominantKeepsItsDegreesAndADiagramGoesOutAsAFrame)
