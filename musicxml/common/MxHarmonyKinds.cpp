@@ -34,8 +34,8 @@ constexpr KindRow kRows[] = {
     {"suspended-second", "sus2", "\x02\x05"},
     {"suspended-fourth", "sus4", "\x05\x02"},
     {"power", "5", "\x07"},
-    // The named chords of harmony teaching spell no stack of thirds; each keeps a short name of its own so that it
-    // reads, plays and writes back as what the file said instead of a major triad.
+    // The named chords of harmony teaching spell no stack of thirds; each keeps a short name of its own so
+    // that it reads, plays and writes back as what the file said instead of a major triad.
     {"Neapolitan", "N6", "\x04\x03"},
     {"Italian", "It+6", "\x04\x06"},
     {"French", "Fr+6", "\x04\x02\x04"},

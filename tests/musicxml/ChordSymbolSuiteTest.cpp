@@ -114,17 +114,21 @@ TEST(ChordSymbolSuiteTest, EveryNamedHarmonyKindWritesBackAsItself)
     const QByteArray source = file.readAll();
     auto score = std::make_unique<CScScore>();
     CMusicXML3 reader(score.get());
-    ASSERT_TRUE(reader.ReadBytes(source, QStringLiteral("71f-AllChordTypes.xml"))) << reader.GetErrorText().toStdString();
+    ASSERT_TRUE(reader.ReadBytes(source, QStringLiteral("71f-AllChordTypes.xml")))
+        << reader.GetErrorText().toStdString();
     CMusicXML3 writer(score.get());
     const QByteArray bytes = MxWriter::ToBytes(*writer.BuildScorePartwise());
     QStringList expected = KindsOf(source);
     // "other" with no text of its own names nothing to show, so it reads as the plain chord of its root.
     expected.replaceInStrings(QRegularExpression(QStringLiteral("^other$")), QStringLiteral("major"));
     ASSERT_EQ(expected.size(), 38);
-    EXPECT_EQ(KindsOf(bytes).join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(KindsOf(bytes).join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
     const QStringList chords = ChordsOf(score.get());
-    EXPECT_EQ(chords.filter(QStringLiteral("C|It+6|")).size(), 1) << chords.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(chords.filter(QStringLiteral("C|Tristan| [060405]")).size(), 1) << chords.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(chords.filter(QStringLiteral("C|It+6|")).size(), 1)
+        << chords.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(chords.filter(QStringLiteral("C|Tristan| [060405]")).size(), 1)
+        << chords.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(ChordSymbolSuiteTest, AnAlteredDominantKeepsItsDegreesAndADiagramGoesOutAsAFrame)
