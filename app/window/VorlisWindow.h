@@ -412,6 +412,8 @@ public slots:
     void OnCmd_StaffLine();
     void OnCmd_PrintFolding();
     void cmd_CloseProject();
+    // What every way of emptying the window leaves: the fresh window's title, buttons, layout and File menu.
+    void SettleEmptiedWindow();
     void OnCmd_actionQuickStart();
     void OnCmd_actionAppend_Score();
     void OnCmd_actionManage_Parts();

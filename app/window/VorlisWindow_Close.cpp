@@ -162,6 +162,11 @@ void VorlisWindow::cmd_CloseProject()
         RestoreDialogsState(dialogs);
         return;
     }
+    SettleEmptiedWindow();
+}
+
+void VorlisWindow::SettleEmptiedWindow()
+{
     UpdateWindowTitle();
     ShowCloseButton(HasDocument());
     if (ApplicationMode::Get() != ApplicationMode::kScan) {

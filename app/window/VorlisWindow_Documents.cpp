@@ -193,8 +193,10 @@ void VorlisWindow::ChangeTitleIfWereChanges()
     QString title = windowTitle();
     if (title.isEmpty())
         return;
-    if (IsSaved() && title.startsWith(QLatin1Char('*')))
+    // An empty window has nothing to save, whatever its last change was.
+    const bool bChanged = !IsSaved() && HasDocument();
+    if (!bChanged && title.startsWith(QLatin1Char('*')))
         setWindowTitle(title.mid(1));
-    else if (!IsSaved() && !title.startsWith(QLatin1Char('*')))
+    else if (bChanged && !title.startsWith(QLatin1Char('*')))
         setWindowTitle(QLatin1Char('*') + title);
 }

@@ -48,5 +48,7 @@ void WindowScanLayoutHost::MarkProjectChanged()
 
 void WindowScanLayoutHost::ClearDocument()
 {
+    // The last file's X empties the window as closing the project does.
     m_pWindow->ClearDocument();
+    m_pWindow->SettleEmptiedWindow();
 }

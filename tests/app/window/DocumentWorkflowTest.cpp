@@ -1066,7 +1066,7 @@ TEST_F(DocumentWorkflowTest, TheTempoFieldFollowsTheOpenedScoresFirstTempo)
 }
 
 // An emptied window shows the tempo controls of a window just started, not those of the project it held.
-TEST_F(DocumentWorkflowTest, AnEmptiedWindowShowsTheTempoOfAFreshOne)
+TEST_F(DocumentWorkflowTest, AnEmptiedWindowShowsTheTempoTitleAndNewButtonOfAFreshOne)
 {
     const QString freshTempo = Window().GetTempoField()->text();
     const QString freshEntry = Window().GetTempoBox()->currentText();
@@ -1102,6 +1102,11 @@ TEST_F(DocumentWorkflowTest, AnEmptiedWindowShowsTheTempoOfAFreshOne)
         EXPECT_EQ(Window().GetTempoField()->text().toStdString(), freshTempo.toStdString()) << c.pszHow;
         EXPECT_EQ(Window().GetTempoBox()->currentText().toStdString(), freshEntry.toStdString()) << c.pszHow;
         EXPECT_EQ(Window().GetFeelBox()->currentIndex(), nFreshFeel) << c.pszHow;
+        // A redraw of the emptied view marks nothing to save, and the tool bar offers a new document again.
+        Window().onScoreViewChanged(Window().GetFrameView()->GetScoreView());
+        Window().RefreshUiState();
+        EXPECT_EQ(Window().windowTitle().toStdString(), "Untitled - Cantivo") << c.pszHow;
+        EXPECT_TRUE(Ui().actionNew->isVisible()) << c.pszHow;
     }
 }
 
