@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -315,6 +316,22 @@ void CDlgScanAssistant::fitHeightToContent()
         h += d - l;
     h += ui->labelDescription->fontMetrics().lineSpacing();
     setFixedSize(width(), h);
+    // Under some X window managers a frameless window shown and resized at once is told it stands at the
+    // screen's corner, and the next resize then really puts it there, over the menus a step points to. Each
+    // step's resize keeps it where it was last placed or dragged.
+    if (m_anchored && pos() != m_anchor)
+        move(m_anchor);
+}
+
+void CDlgScanAssistant::moveEvent(QMoveEvent* pEvent)
+{
+    // Only the program places a frameless window (at its first show, by a drag of its labels); what the
+    // window system reports on its own is not taken as the new place.
+    if (!pEvent->spontaneous()) {
+        m_anchor = pEvent->pos();
+        m_anchored = true;
+    }
+    QDialog::moveEvent(pEvent);
 }
 
 void CDlgScanAssistant::showEvent(QShowEvent* pEvent)

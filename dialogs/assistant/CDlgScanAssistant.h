@@ -80,6 +80,7 @@ protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void moveEvent(QMoveEvent* pEvent) override;
 
 private:
     void initAssistant();
@@ -93,6 +94,10 @@ private:
     std::unique_ptr<Ui_CDlgScanAssistant> ui;
     QPushButton* m_previewButton = nullptr;
     QPoint m_dragOffset;
+    // Where the program last placed the assistant (first show, a drag): the only ways a frameless window
+    // moves.
+    QPoint m_anchor;
+    bool m_anchored = false;
     QLabel* m_previewPopup = nullptr;
     QLabel* m_hintPopup = nullptr;
     bool m_dragging = false;

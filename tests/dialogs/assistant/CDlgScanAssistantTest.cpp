@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,33 @@ TEST_F(CDlgScanAssistantTest, LabelsDragTheWindowAndButtonsDoNot)
         while (assistant.GetCurrentStep() > 0)
             assistant.onBackClicked();
     }
+}
+
+// A window system may report the frameless assistant at another place than it stands; the next step's resize
+// would then really move it there. Each step keeps the place the program gave it.
+TEST_F(CDlgScanAssistantTest, AStepKeepsThePlaceTheWindowSystemMisreported)
+{
+    CDlgScanAssistant assistant(&m_window);
+    assistant.show();
+    assistant.move(300, 200);
+    QTest::qWait(10);
+    Ui_CDlgScanAssistant* ui = assistant.GetUi();
+    for (QPushButton* pButton : {ui->buttonNext, ui->buttonBack}) {
+        assistant.windowHandle()->setPosition(0, 0);
+        QTest::qWait(10);
+        ASSERT_EQ(assistant.pos(), QPoint(0, 0)) << "the report reaches the dialog";
+        QTest::mouseClick(pButton, Qt::LeftButton);
+        EXPECT_EQ(assistant.pos(), QPoint(300, 200)) << pButton->objectName().toStdString();
+    }
+    // A drag of a label is the program's own move: the next step keeps the new place.
+    const QPoint at = ui->labelTitle->rect().center();
+    QTest::mousePress(ui->labelTitle, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(30, 20), ui->labelTitle->mapToGlobal(at + QPoint(30, 20)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ui->labelTitle, &move);
+    QTest::mouseRelease(ui->labelTitle, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 20));
+    QTest::mouseClick(ui->buttonNext, Qt::LeftButton);
+    EXPECT_EQ(assistant.pos(), QPoint(330, 220));
 }
 
 TEST(CDlgScanAssistantPopupsTest, PopupsStayOnTheScreen)
