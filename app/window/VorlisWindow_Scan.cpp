@@ -149,6 +149,10 @@ void VorlisWindow::ReplaceScore(CScObject* pBook, CScObject* pScoreObject)
     pFrame->AttachDocument(pScore, false);
     if (bOwnedByProject)
         m_ocrMusic.SetScore(pScore, false);
+    // The systems may have changed: the numbers follow the new system starts, and texts emptied in the
+    // editor go, as when a score is opened.
+    pScore->UpdateBarNumberMsgs();
+    pScore->RemoveEmptyTexts();
     if (CScoreView* pView = pFrame->GetScoreView()) {
         pView->RefreshScoreViews(false);
         pView->ArrangePages();

@@ -5,8 +5,16 @@
 #include "editor/CFrameView.h"
 #include "editor/CScoreView.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/core/KindCode.h"
+#include "score/parts/CScPartList.h"
 #include "score/root/CScBook.h"
+#include "score/root/CScScore.h"
 #include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadView.h"
+#include "score/spacing/CScGuideBar.h"
+#include "score/spacing/CScGuideStaff.h"
+#include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -399,5 +407,29 @@ TEST_F(FilesListTest, ReplacingTheScoreMakesItTheBooksFirstAndTheShownOne)
     EXPECT_EQ(Window().GetFrameView()->GetCurrentScore(), pOld);
     EXPECT_EQ(book.GetScoreAt(0), pOld);
     EXPECT_EQ(book.GetScoreCount(), 2);
+    Window().GetFrameView()->DeleteDocument();
+}
+
+// The score that comes in (the system editor's result, an undo of it) numbers its bars as its view settings
+// say and drops texts left empty, as an opened score does.
+TEST_F(FilesListTest, AReplacingScoreNumbersItsBarsAndDropsItsEmptyTexts)
+{
+    CScBook book;
+    auto* pOld = kit::MakeNewScore({QStringLiteral("Flute")}, 4).release();
+    auto* pNew = kit::MakeNewScore({QStringLiteral("Oboe")}, 4).release();
+    book.AddScore(pOld);
+    ASSERT_TRUE(Window().GetFrameView()->AttachDocument(pOld, false));
+    pNew->GetHeadView()->SetViewFlag0(true);
+    pNew->GetHeadView()->SetViewValue(1);
+    CScGuideBar* pColumn = pNew->GetPartList()->GetGuideStaff()->GetGuideBarAt(2);
+    ASSERT_EQ(pColumn->FindSubObject(ScKind::kBarNumber), nullptr);
+    CScPage* pPage = pNew->GetPage(0);
+    ASSERT_NE(pPage, nullptr);
+    auto* pEmpty = new CScTextMsg(pPage);
+    pPage->AddSubObject(pEmpty);
+    ScEditorHost::Get()->ReplaceScore(&book, pNew);
+    ASSERT_EQ(Window().GetFrameView()->GetCurrentScore(), pNew);
+    EXPECT_NE(pColumn->FindSubObject(ScKind::kBarNumber), nullptr);
+    EXPECT_TRUE(pEmpty->IsDeleted());
     Window().GetFrameView()->DeleteDocument();
 }
