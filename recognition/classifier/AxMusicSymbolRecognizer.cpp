@@ -18,11 +18,23 @@ void ApplyThreshold(_AxANNRecogResults& result, double threshold)
 }
 
 // A local answer becomes a class id by an offset; "no answer" (-1, a network without prototypes) stays
-// no answer rather than turning into some neighbouring class.
-void AddOffset(_AxANNRecogResults& result, int offset)
+// no answer rather than turning into some neighbouring class. An answer beyond the count of ids the
+// network stands for (a model trained with more classes than the tree maps) would name a class of the
+// next group: it is the unknown class instead.
+void AddOffset(_AxANNRecogResults& result, int offset, int count)
+{
+    if (result.nClassID >= count)
+        result.nClassID = kUnknownClassID;
+    else if (result.nClassID >= 0)
+        result.nClassID += offset;
+}
+
+// An answer the tree has no rule for is a network's own numbering, not a class id: read as one it would
+// name some unrelated class (a sixth category as the digit 5). It is the unknown class; "no answer" stays.
+void Unmapped(_AxANNRecogResults& result)
 {
     if (result.nClassID >= 0)
-        result.nClassID += offset;
+        result.nClassID = kUnknownClassID;
 }
 
 } // namespace
@@ -108,6 +120,7 @@ _AxANNRecogResults AxMusicSymbolRecognizer::Classify(int type, const AxVector<do
     case 4:
         return ClassifyUnknown(type, features);
     default:
+        Unmapped(result);
         return result;
     }
 }
@@ -119,11 +132,15 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyDigit(int, const AxVector<do
         result = RunNetwork(6, features);
         if (result.nClassID == 10) {
             result = RunNetwork(47, features);
-            AddOffset(result, 10);
+            AddOffset(result, 10, 2);
+        } else if (result.nClassID > 10) {
+            Unmapped(result);
         }
     } else if (result.nClassID == 1) {
         result = RunNetwork(7, features);
-        AddOffset(result, 12);
+        AddOffset(result, 12, 12);
+    } else {
+        Unmapped(result);
     }
     ApplyThreshold(result, 0.007032);
     return result;
@@ -134,17 +151,22 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyCharacter(int, const AxVecto
     _AxANNRecogResults result = RunNetwork(2, features);
     static const int kNetworks[5] = {8, 9, 10, 11, 12};
     static const int kOffsets[5] = {0, 102, 108, 110, 117};
+    static const int kCounts[5] = {0, 6, 2, 7, 26};
     const int answer = result.nClassID;
     if (answer == 0) {
         result = RunNetwork(8, features);
         const int letter = result.nClassID;
         if (letter >= 0 && letter <= 25) {
             result = RunNetwork(20 + letter, features);
-            AddOffset(result, 24 + 3 * letter);
+            AddOffset(result, 24 + 3 * letter, 3);
+        } else {
+            Unmapped(result);
         }
     } else if (answer >= 1 && answer <= 4) {
         result = RunNetwork(kNetworks[answer], features);
-        AddOffset(result, kOffsets[answer]);
+        AddOffset(result, kOffsets[answer], kCounts[answer]);
+    } else {
+        Unmapped(result);
     }
     ApplyThreshold(result, 0.003012);
     return result;
@@ -158,14 +180,16 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyMusicText(int, const AxVecto
         result.nClassID = a + 143;
     } else if (a == 16) {
         result = RunNetwork(13, features);
-        AddOffset(result, 159);
+        AddOffset(result, 159, 3);
     } else if (a >= 17 && a <= 24) {
         result.nClassID = a + 145;
     } else if (a == 25) {
         result = RunNetwork(14, features);
-        AddOffset(result, 170);
+        AddOffset(result, 170, 4);
     } else if (a >= 26 && a <= 37) {
         result.nClassID = a + 148;
+    } else {
+        Unmapped(result);
     }
     ApplyThreshold(result, 0.002006);
     return result;
@@ -182,6 +206,7 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyMusicSymbol(int type, const 
         result = ClassifyOutsideStavesSymbol(type, features);
     } else {
         qCDebug(lcClassifier) << "Unknown";
+        Unmapped(result);
     }
     qCDebug(lcClassifier) << "ID of step2 = " << result.nClassID << " Score " << result.dScore;
     return result;
@@ -197,11 +222,11 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyUnknown(int, const AxVector<
         break;
     case 1:
         result = RunNetwork(17, features);
-        AddOffset(result, 458);
+        AddOffset(result, 458, 2);
         break;
     case 2:
         result = RunNetwork(18, features);
-        AddOffset(result, 460);
+        AddOffset(result, 460, 4);
         break;
     case 3: {
         result = RunNetwork(19, features);
@@ -210,14 +235,16 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyUnknown(int, const AxVector<
             result.nClassID = 464;
         } else if (a == 1) {
             result = RunNetwork(65, features);
-            AddOffset(result, 465);
+            AddOffset(result, 465, 3);
         } else if (a >= 2 && a <= 4) {
             result.nClassID = 466 + a;
         } else if (a == 5) {
             result = RunNetwork(66, features);
-            AddOffset(result, 471);
+            AddOffset(result, 471, 3);
         } else if (a >= 6 && a <= 9) {
             result.nClassID = a + 468;
+        } else {
+            Unmapped(result);
         }
         break;
     }
@@ -225,6 +252,7 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyUnknown(int, const AxVector<
         result.nClassID = kUnknownClassID;
         break;
     default:
+        Unmapped(result);
         break;
     }
     ApplyThreshold(result, 0.000005);
@@ -234,34 +262,46 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyUnknown(int, const AxVector<
 _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyInsideStavesSymbol(int type, const AxVector<double>& features)
 {
     _AxANNRecogResults result = RunNetwork(15, features);
-    const auto run = [&](int network, int offset) {
+    const auto run = [&](int network, int offset, int count) {
         result = RunNetwork(network, features);
-        AddOffset(result, offset);
+        AddOffset(result, offset, count);
     };
     switch (result.nClassID) {
     case 0: result.nClassID = 186; break;
-    case 1: run(48, 187); break;
+    case 1:
+        run(48, 187, 3);
+        break;
     case 2: result.nClassID = 190; break;
     case 3: result.nClassID = 191; break;
-    case 4: run(49, 192); break;
+    case 4:
+        run(49, 192, 4);
+        break;
     case 5: result.nClassID = 196; break;
-    case 6: run(50, 197); break;
+    case 6:
+        run(50, 197, 7);
+        break;
     case 7: result.nClassID = 204; break;
     case 8:
         // Note heads have a stricter threshold of their own, and it is final.
-        run(51, 205);
+        run(51, 205, 3);
         ApplyThreshold(result, 0.005894);
         return result;
     case 9:
         result = RunNetwork(52, features);
         RefinePlet(type, features, result);
         break;
-    case 10: run(53, 248); break;
+    case 10:
+        run(53, 248, 7);
+        break;
     case 11: result.nClassID = 255; break;
-    case 12: run(54, 256); break;
+    case 12:
+        run(54, 256, 2);
+        break;
     case 13: result.nClassID = 258; break;
     case 14: result.nClassID = 259; break;
-    default: break;
+    default:
+        Unmapped(result);
+        break;
     }
     ApplyThreshold(result, 0.000183);
     return result;
@@ -275,9 +315,9 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyOutsideStavesSymbol(int type
     const int group = result.nClassID;
     qCDebug(lcClassifier) << "Step 3 OutsideStaves MusicSymbol Group " << (group >= 0 && group < 13 ? kGroups[group] : "")
                           << "BestClassID    " << group << "Score " << result.dScore;
-    const auto run = [&](int network, int offset) {
+    const auto run = [&](int network, int offset, int count) {
         result = RunNetwork(network, features);
-        AddOffset(result, offset);
+        AddOffset(result, offset, count);
     };
     switch (group) {
     case 0: {
@@ -285,39 +325,55 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyOutsideStavesSymbol(int type
         const int a = result.nClassID;
         qCDebug(lcClassifier) << "Step 4 OutsideStaves Accent BestClassID =  " << a;
         if (a == 0)
-            run(76, 260);
+            run(76, 260, 7);
         else if (a == 1)
             result.nClassID = 267;
         else if (a == 2)
             result.nClassID = 268;
         else if (a == 3)
-            run(77, 269);
+            run(77, 269, 2);
         else if (a == 4)
-            run(78, 271);
+            run(78, 271, 2);
+        else
+            Unmapped(result);
         break;
     }
     case 1:
         return ClassifyChord(type, features);
     case 2:
-    case 6: run(57, 406); break;
+    case 6:
+        run(57, 406, 9);
+        break;
     case 3:
-        run(58, 415);
+        run(58, 415, 2);
         return result;
-    case 4: run(59, 417); break;
-    case 5: run(60, 422); break;
+    case 4:
+        run(59, 417, 5);
+        break;
+    case 5:
+        run(60, 422, 4);
+        break;
     case 7:
         result = RunNetwork(61, features);
         RefinePedal(type, features, result);
         return result;
-    case 8: run(62, 441); break;
+    case 8:
+        run(62, 441, 4);
+        break;
     case 9: result.nClassID = 445; break;
     case 10:
         result.nClassID = 446;
         ApplyThreshold(result, 0.5);
         return result;
-    case 11: run(63, 447); break;
-    case 12: run(64, 450); break;
-    default: break;
+    case 11:
+        run(63, 447, 3);
+        break;
+    case 12:
+        run(64, 450, 7);
+        break;
+    default:
+        Unmapped(result);
+        break;
     }
     qCDebug(lcClassifier) << "Result  " << result.nClassID;
     return result;
@@ -326,24 +382,27 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyOutsideStavesSymbol(int type
 _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyChord(int, const AxVector<double>& features)
 {
     static const int kRootOffsets[7] = {273, 284, 296, 307, 318, 330, 344};
+    static const int kRootCounts[7] = {11, 12, 11, 11, 12, 14, 14};
     _AxANNRecogResults result = RunNetwork(56, features);
     const int a = result.nClassID;
-    const auto run = [&](int network, int offset) {
+    const auto run = [&](int network, int offset, int count) {
         result = RunNetwork(network, features);
-        AddOffset(result, offset);
+        AddOffset(result, offset, count);
     };
     if (a >= 0 && a <= 6)
-        run(79 + a, kRootOffsets[a]);
+        run(79 + a, kRootOffsets[a], kRootCounts[a]);
     else if (a == 7)
-        run(86, 358);
+        run(86, 358, 2);
     else if (a == 8)
-        run(87, 360);
+        run(87, 360, 20);
     else if (a == 9)
-        run(88, 380);
+        run(88, 380, 8);
     else if (a == 10)
-        run(89, 388);
+        run(89, 388, 11);
     else if (a == 11)
-        run(90, 399);
+        run(90, 399, 7);
+    else
+        Unmapped(result);
     ApplyThreshold(result, 0.000903);
     return result;
 }
@@ -351,18 +410,21 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyChord(int, const AxVector<do
 void AxMusicSymbolRecognizer::RefinePlet(int, const AxVector<double>& features, _AxANNRecogResults& result)
 {
     static const int kOffsets[9] = {208, 214, 217, 224, 227, 233, 239, 242, 245};
+    static const int kCounts[9] = {6, 3, 7, 3, 6, 6, 3, 3, 3};
     const int k = result.nClassID;
-    if (k < 0 || k > 8)
+    if (k < 0 || k > 8) {
+        Unmapped(result);
         return;
+    }
     result = RunNetwork(67 + k, features);
-    AddOffset(result, kOffsets[k]);
+    AddOffset(result, kOffsets[k], kCounts[k]);
 }
 
 void AxMusicSymbolRecognizer::RefinePedal(int, const AxVector<double>& features, _AxANNRecogResults& result)
 {
-    const auto run = [&](int network, int offset) {
+    const auto run = [&](int network, int offset, int count) {
         result = RunNetwork(network, features);
-        AddOffset(result, offset);
+        AddOffset(result, offset, count);
     };
     if (result.nClassID == 0) {
         result.nClassID = 426;
@@ -370,19 +432,25 @@ void AxMusicSymbolRecognizer::RefinePedal(int, const AxVector<double>& features,
         result = RunNetwork(91, features);
         const int a = result.nClassID;
         if (a == 0) {
-            run(92, 427);
+            run(92, 427, 2);
         } else if (a == 1) {
-            run(93, 429);
+            run(93, 429, 2);
         } else if (a == 2) {
-            run(94, 431);
+            run(94, 431, 3);
         } else if (a == 3) {
             result = RunNetwork(95, features);
             const int b = result.nClassID;
             if (b == 0)
-                run(96, 434);
+                run(96, 434, 2);
             else if (b >= 1 && b <= 5)
                 result.nClassID = b + 435;
+            else
+                Unmapped(result);
+        } else {
+            Unmapped(result);
         }
+    } else {
+        Unmapped(result);
     }
     ApplyThreshold(result, 0.000005);
 }
@@ -394,14 +462,28 @@ _AxANNRecogResults AxMusicSymbolRecognizer::ClassifyAtStep(int type, const AxVec
     _AxANNRecogResults result = RunNetwork(network, features);
     switch (network) {
     case 52: RefinePlet(type, features, result); break;
-    case 53: AddOffset(result, 248); break;
-    case 57: AddOffset(result, 406); break;
-    case 58: AddOffset(result, 415); break;
-    case 59: AddOffset(result, 417); break;
-    case 60: AddOffset(result, 422); break;
+    case 53:
+        AddOffset(result, 248, 7);
+        break;
+    case 57:
+        AddOffset(result, 406, 9);
+        break;
+    case 58:
+        AddOffset(result, 415, 2);
+        break;
+    case 59:
+        AddOffset(result, 417, 5);
+        break;
+    case 60:
+        AddOffset(result, 422, 4);
+        break;
     case 61: RefinePedal(type, features, result); break;
-    case 62: AddOffset(result, 441); break;
-    case 63: AddOffset(result, 447); break;
+    case 62:
+        AddOffset(result, 441, 4);
+        break;
+    case 63:
+        AddOffset(result, 447, 3);
+        break;
     default: break;
     }
     return result;

@@ -170,6 +170,38 @@ TEST(AxMusicSymbolRecognizerTest, ANetworkWithoutPrototypesGivesNoClassNotANeigh
     EXPECT_EQ(recognizer.Classify(7, probe).nClassID, -1);
 }
 
+// A model trained with more classes than the tree maps for a network: the extra answer is no class id of
+// the tree, and read as one it would name an unrelated class.
+TEST(AxMusicSymbolRecognizerTest, AnAnswerTheTreeDoesNotMapIsTheUnknownClass)
+{
+    const struct
+    {
+        const char* name;
+        std::map<int, std::pair<int, double>> script;
+        int network; // -1: the whole tree
+    } cases[] = {
+        {"a sixth category (not the digit 5)", {{0, {5, 0.0}}}, -1},
+        {"a thirteenth rect digit (not the letter A)", {{1, {1, 0.0}}, {7, {12, 0.0}}}, -1},
+        {"a fourteenth outside-staves group", {{0, {3, 0.0}}, {4, {1, 0.0}}, {16, {13, 0.0}}}, -1},
+        {"a twelfth A chord (not B7)",
+         {{0, {3, 0.0}}, {4, {1, 0.0}}, {16, {1, 0.0}}, {56, {0, 0.0}}, {79, {11, 0.0}}},
+         -1},
+        {"a third music-symbol branch", {{0, {3, 0.0}}, {4, {2, 0.0}}}, -1},
+        {"a tenth octave sign (not a fermata)", {{57, {9, 0.0}}}, 57},
+        {"a tenth tuplet family", {{52, {9, 0.0}}}, 52},
+    };
+    for (const auto& c : cases) {
+        ScriptedModels models;
+        models.Write(models.ModelFolder(), c.script);
+        AxMusicSymbolRecognizer recognizer;
+        ASSERT_TRUE(recognizer.Initialize(7, true)) << c.name;
+        const AxVector<double> probe = Probe();
+        const _AxANNRecogResults r =
+            c.network < 0 ? recognizer.Classify(7, probe) : recognizer.ClassifyAtStep(7, probe, c.network);
+        EXPECT_EQ(r.nClassID, kUnknownClassID) << c.name;
+    }
+}
+
 TEST(AxMusicSymbolRecognizerTest, RootPackagePathLiesUnderTheEnvironmentFolder)
 {
     ScriptedModels models;
