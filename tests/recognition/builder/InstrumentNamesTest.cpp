@@ -271,6 +271,42 @@ TEST_F(InstrumentNamesTest, StrayStrokesAreNoNamesAndTwoLinesOfOneStaffMakeOneBl
     EXPECT_EQ(blocks[2].first().text, QStringLiteral("Horn"));
 }
 
+TEST_F(InstrumentNamesTest, ALetterAloneOnlyMarksThePartAsReadAndBlocksBeyondTheStaffCountAreIgnored)
+{
+    StubCatalogue catalogue;
+    InstrumentCatalogue::Register(&catalogue);
+    StubSounds sounds;
+    ScSoundCatalogue::Register(&sounds);
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100, 160}, {{}});
+    Build(tree);
+    CScPart* first = score->GetStaffAt(0)->GetPart();
+    CScPart* second = score->GetStaffAt(1)->GetPart();
+    ASSERT_TRUE(first && second && first != second);
+    const QString firstName = first->GetInstrumentName();
+    auto block = [&](const char* text, int staff) {
+        CLoadSem::GroupLine line;
+        line.text = QString::fromUtf8(text);
+        line.object = Bar(staff, 0);
+        return CLoadSem::GroupBlock{line};
+    };
+    // A third block on a page of two staves is no staff's name.
+    builder->ProcessInstrumentGroups({block(" V ", 0), block("Viola", 1), block("Cello", 1)});
+    EXPECT_EQ(first->GetScannedName(), QStringLiteral("V"));
+    EXPECT_EQ(first->GetInstrumentName(), firstName);
+    CScStaff* firstStaff = score->GetStaffAt(0);
+    for (int n = 0; n < firstStaff->GetStaffNameCount(); ++n)
+        EXPECT_NE(firstStaff->GetStaffNameAt(n)->GetStringLine1(), QStringLiteral("V"));
+    EXPECT_EQ(second->GetInstrumentName(), QStringLiteral("Viola"));
+    ASSERT_TRUE(score->GetStaffAt(1)->GetStaffNameAt(0));
+    EXPECT_TRUE(score->GetStaffAt(1)->GetStaffNameAt(0)->GetAbbrevName().isEmpty());
+
+    // The part counts as read: a name read at a later system is no first reading.
+    builder->ProcessInstrumentGroups({block("Violin", 0)});
+    EXPECT_EQ(first->GetInstrumentName(), firstName);
+    EXPECT_EQ(first->GetScannedName(), QStringLiteral("V"));
+}
+
 class QuestionReceiver : public QObject
 {
     Q_OBJECT
