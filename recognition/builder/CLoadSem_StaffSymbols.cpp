@@ -304,6 +304,14 @@ CScTie* TieHeadFromPreviousChord(CScNoteHead* head)
     return nullptr;
 }
 
+// Lays a slur connected to its chords out on the given side (1 above, 2 below), over what lies between.
+void LayOutSlurOnSide(CScSlur* slur, unsigned char direction)
+{
+    slur->SetDefaultPosition(static_cast<char>(direction));
+    const short lift = slur->AvoidCollisions(direction);
+    slur->SetSlurShape(direction, lift);
+}
+
 } // namespace
 
 void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* pSystem)
@@ -401,12 +409,15 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
         CScPart* part = chordA->GetPart();
         if (!stemA || !stemB || !part)
             continue;
-        // Connecting registers the slur with both chords and lays its curve out between them.
+        // Connecting registers the slur with both chords and lays its curve out between them; it then takes
+        // the side the page prints it on, which the curve's bend tells.
         if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
-            if (slur->Connect(stemA, stemB))
+            if (slur->Connect(stemA, stemB)) {
+                LayOutSlurOnSide(slur, record.nRadius_10 > 0 ? 2 : 1);
                 slur->Invalidate();
-            else
+            } else {
                 slur->Delete(false);
+            }
         }
     }
 }
@@ -432,10 +443,13 @@ void CLoadSem::AddGraceNoteSlurs(CScPage* /*page*/, CScSystem* system)
                 CScPart* part = c->GetPart();
                 if (n && n != c && part) {
                     if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
-                        if (slur->Connect(c, n))
+                        // A grace note's slur bends on its head's side, away from its stem.
+                        if (slur->Connect(c, n)) {
+                            LayOutSlurOnSide(slur, c->GetAutoStemType() == 2 ? 1 : 2);
                             slur->Invalidate();
-                        else
+                        } else {
                             slur->Delete(false);
+                        }
                     }
                 }
                 if (n)

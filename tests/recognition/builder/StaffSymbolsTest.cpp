@@ -244,6 +244,38 @@ TEST_F(StaffSymbolsTest, ACurveTiesItsHeadsOnlyWhereItBendsAwayFromThem)
     }
 }
 
+// A slur stands on the side of the notes the page prints it on, which the curve's bend tells, whichever side
+// the stems would give it.
+TEST_F(StaffSymbolsTest, ASlurTakesTheSideItsCurveBendsTo)
+{
+    struct Case
+    {
+        bool stemUp;
+        int radius;              // below 0 the curve bulges up
+        unsigned char direction; // 1 above the notes, 2 below
+    };
+    const Case cases[] = {{false, 5, 2}, {false, -5, 1}, {true, -5, 1}, {true, 5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stemUp ? "stems up" : "stems down") + ", radius " +
+                     std::to_string(c.radius));
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        // Two heads a third apart: no tie.
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, c.stemUp, 3, {0}), semkit::Chord(120, c.stemUp, 3, {2}),
+                    semkit::Barline(400)}});
+        tree.Finish();
+        SEMSlur slur = Curve({6, 66}, {6, 114}, c.radius);
+        GiveCurve(tree, &slur);
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        auto* made = qobject_cast<CScSlur*>(
+            score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCurveDirection(), c.direction);
+    }
+}
+
 // Two voices' chords in one column (a long note over the other voice's quarter) stand at one place in their
 // bar. A tie over the upper voice's heads joins those heads, whichever chord the bar lists first.
 TEST_F(StaffSymbolsTest, ATieOverTwoVoicesInOneColumnJoinsTheHeadsItStandsOver)
