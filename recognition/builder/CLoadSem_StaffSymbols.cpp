@@ -443,13 +443,11 @@ void CLoadSem::AddGraceNoteSlurs(CScPage* /*page*/, CScSystem* system)
                 CScPart* part = c->GetPart();
                 if (n && n != c && part) {
                     if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
-                        // A grace note's slur bends on its head's side, away from its stem.
-                        if (slur->Connect(c, n)) {
-                            LayOutSlurOnSide(slur, c->GetAutoStemType() == 2 ? 1 : 2);
+                        // Connecting lays a grace note's slur out on its head's side, away from its stem.
+                        if (slur->Connect(c, n))
                             slur->Invalidate();
-                        } else {
+                        else
                             slur->Delete(false);
-                        }
                     }
                 }
                 if (n)

@@ -276,6 +276,34 @@ TEST_F(StaffSymbolsTest, ASlurTakesTheSideItsCurveBendsTo)
     }
 }
 
+// A grace note's slur to its main note bends on the grace head's side, away from the grace stem.
+TEST_F(StaffSymbolsTest, AGraceNotesSlurBendsAwayFromItsStem)
+{
+    struct Case
+    {
+        int step;
+        bool stemUp;
+    };
+    const Case cases[] = {{-6, true}, {0, true}, {8, true}, {-6, false}, {0, false}, {8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + (c.stemUp ? " up" : " down"));
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, c.stemUp, 4, {c.step}), semkit::Chord(100, true, 3, {c.step + 1}),
+                    semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2);
+        auto* grace = qobject_cast<CScStem*>(notes[0]);
+        ASSERT_TRUE(grace && grace->IsGrace());
+        auto* made = qobject_cast<CScSlur*>(
+            score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCurveDirection(), grace->GetAutoStemType() == 2 ? 1 : 2);
+    }
+}
+
 // Two voices' chords in one column (a long note over the other voice's quarter) stand at one place in their
 // bar. A tie over the upper voice's heads joins those heads, whichever chord the bar lists first.
 TEST_F(StaffSymbolsTest, ATieOverTwoVoicesInOneColumnJoinsTheHeadsItStandsOver)
