@@ -186,6 +186,33 @@ TEST_F(PageTitleTest, AComposerInTheTitlesBlockTakesTheWholeBlockAndLeavesNoSubt
     EXPECT_EQ(blocks[0][0].kind, 7);
 }
 
+// Tempo and expression words and chord names are no title, composer or subtitle; chord names only while
+// chords are read, and only up to ten characters.
+TEST_F(PageTitleTest, TempoWordsAndShortChordNamesAreNoTitleTexts)
+{
+    struct Case
+    {
+        const char* text;
+        bool chords; // chord recognition on
+        bool tempoOrChord;
+    };
+    const Case cases[] = {
+        {"Allegro.", false, true}, {"Allegro", true, false},      {"Sonatina", true, false},
+        {"C7", true, true},        {"C7", false, false},          {"Bbm7", true, true},
+        {"G(A)", true, true},      {"Evening Song", true, false},
+    };
+    for (const Case& c : cases) {
+        kit::PrivateSettingsStore store;
+        QSettings().setValue(QStringLiteral("PreferenceRecognizeChords"), c.chords ? 1 : 0);
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(300, 40, 400, 64);
+        tree.AddBar(system, tree.AddStaff(system, 300, kStaffSize), {});
+        Build(tree);
+        EXPECT_EQ(builder->IsTempoOrChordText(QString::fromUtf8(c.text)), c.tempoOrChord)
+            << c.text << (c.chords ? " with chords" : " without chords");
+    }
+}
+
 // The words of a coda sign over the first system of a later page ("To Coda" at the right) were made that
 // page's composer: only the score's first page prints a title and a composer.
 TEST_F(PageTitleTest, APageThatGoesOnWithTheScoreHasNoTitleComposerOrSubtitle)
