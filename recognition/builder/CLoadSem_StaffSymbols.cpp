@@ -304,6 +304,14 @@ CScTie* TieHeadFromPreviousChord(CScNoteHead* head)
     return nullptr;
 }
 
+// Lays a tie out on the side its printed curve bends to (1 above, 2 below): where two voices share a staff,
+// the page ties a head on its stem's side as often as on the other.
+void LayOutTieOnSide(CScTie* tie, unsigned char direction)
+{
+    tie->SetDefaultShape(static_cast<char>(direction));
+    tie->Invalidate();
+}
+
 // Lays a slur connected to its chords out on the given side (1 above, 2 below), over what lies between.
 void LayOutSlurOnSide(CScSlur* slur, unsigned char direction)
 {
@@ -321,6 +329,8 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
     const int count = qMin(pSystem->nSlurCount, pSystem->nSlurArraySize);
     for (int k = 0; k < count; ++k) {
         const SEMSlur& record = pSystem->pSlurs[k];
+        // The side the curve bends to: a positive radius bends it down, under the notes.
+        const unsigned char side = record.nRadius_10 > 0 ? 2 : 1;
         const QPoint left(record.m_ptLeftPos.x, record.m_ptLeftPos.y);
         const QPoint right(record.m_ptRightPos.x, record.m_ptRightPos.y);
         CScNoteHead* headA = nullptr;
@@ -370,6 +380,8 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                     return false;
                 }
                 CarryPitchOverTie(tie);
+                if (tie)
+                    LayOutTieOnSide(tie, side);
                 return tie != nullptr;
             };
             if (headA == headB) {
@@ -377,10 +389,12 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                 // a system break, which ends at this head; it must not tie the head onward.
                 if (right.x() < ChordColumn(system, chordA, pSystem)) {
                     if (CScTie* tie = TieHeadFromPreviousChord(headA)) {
-                        if (!IsTieOnCurve(headA->GetSuperBar(), pSystem, tie, p1, p2, false, true))
+                        if (!IsTieOnCurve(headA->GetSuperBar(), pSystem, tie, p1, p2, false, true)) {
                             tie->Delete(false);
-                        else
+                        } else {
                             CarryPitchOverTie(tie);
+                            LayOutTieOnSide(tie, side);
+                        }
                     }
                     continue;
                 }
@@ -413,7 +427,7 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
         // the side the page prints it on, which the curve's bend tells.
         if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
             if (slur->Connect(stemA, stemB)) {
-                LayOutSlurOnSide(slur, record.nRadius_10 > 0 ? 2 : 1);
+                LayOutSlurOnSide(slur, side);
                 slur->Invalidate();
             } else {
                 slur->Delete(false);

@@ -244,6 +244,44 @@ TEST_F(StaffSymbolsTest, ACurveTiesItsHeadsOnlyWhereItBendsAwayFromThem)
     }
 }
 
+// A tie stands on the side of its heads the page prints it on, whichever side the stems would give it.
+TEST_F(StaffSymbolsTest, ATieTakesTheSideItsCurveBendsTo)
+{
+    struct Case
+    {
+        bool stemUp;
+        int row;    // of both curve ends; the heads stand on the middle line, at row 12
+        int radius; // below 0 the curve bulges up
+        unsigned char direction;
+    };
+    const Case cases[] = {
+        {false, 6, -5, 1},
+        {false, 19, 5, 2},
+        {true, 6, -5, 1},
+        {true, 19, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stemUp ? "stems up" : "stems down") + ", row " + std::to_string(c.row));
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, c.stemUp, 3, {0}), semkit::Chord(120, c.stemUp, 3, {0}),
+                    semkit::Barline(400)}});
+        tree.Finish();
+        SEMSlur slur = Curve({c.row, 66}, {c.row, 114}, c.radius);
+        GiveCurve(tree, &slur);
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2);
+        auto* head = qobject_cast<CScNoteHead*>(notes[0]->GetFirstSubObject());
+        ASSERT_NE(head, nullptr);
+        CScTie* tie = head->GetTieStartingHere();
+        ASSERT_NE(tie, nullptr);
+        EXPECT_EQ(tie->GetCurveDirection(), c.direction);
+    }
+}
+
 // A slur stands on the side of the notes the page prints it on, which the curve's bend tells, whichever side
 // the stems would give it.
 TEST_F(StaffSymbolsTest, ASlurTakesTheSideItsCurveBendsTo)
