@@ -304,8 +304,8 @@ CScTie* TieHeadFromPreviousChord(CScNoteHead* head)
     return nullptr;
 }
 
-// Lays a tie out on the side its printed curve bends to (1 above, 2 below): where two voices share a staff,
-// the page ties a head on its stem's side as often as on the other.
+// Lays a tie out on the side its printed curve bends to (1 above, 2 below). The tie rules choose a side from
+// the stems alone, which the page does not follow where a lower voice's ties hang under its heads.
 void LayOutTieOnSide(CScTie* tie, unsigned char direction)
 {
     tie->SetDefaultShape(static_cast<char>(direction));
