@@ -94,6 +94,8 @@ void CLoadSem::FixPageBars()
         m_wholeNoteCheckBars.clear();
         return;
     }
+    // The page is not drawn off screen first: these repairs read the objects' places, kinds and times, which
+    // the bars hold without a drawing, and a drawing of the whole page would cost every page its time.
     CScSystem* lastSystem = firstSystem;
     while (CScSystem* next = lastSystem->GetNextSystemInPage())
         lastSystem = next;

@@ -304,6 +304,22 @@ CScTie* TieHeadFromPreviousChord(CScNoteHead* head)
     return nullptr;
 }
 
+// Lays a tie out on the side its printed curve bends to (1 above, 2 below). The tie rules choose a side from
+// the stems alone, which the page does not follow where a lower voice's ties hang under its heads.
+void LayOutTieOnSide(CScTie* tie, unsigned char direction)
+{
+    tie->SetDefaultShape(static_cast<char>(direction));
+    tie->Invalidate();
+}
+
+// Lays a slur connected to its chords out on the given side (1 above, 2 below), over what lies between.
+void LayOutSlurOnSide(CScSlur* slur, unsigned char direction)
+{
+    slur->SetDefaultPosition(static_cast<char>(direction));
+    const short lift = slur->AvoidCollisions(direction);
+    slur->SetSlurShape(direction, lift);
+}
+
 } // namespace
 
 void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* pSystem)
@@ -313,6 +329,8 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
     const int count = qMin(pSystem->nSlurCount, pSystem->nSlurArraySize);
     for (int k = 0; k < count; ++k) {
         const SEMSlur& record = pSystem->pSlurs[k];
+        // The side the curve bends to: a positive radius bends it down, under the notes.
+        const unsigned char side = record.nRadius_10 > 0 ? 2 : 1;
         const QPoint left(record.m_ptLeftPos.x, record.m_ptLeftPos.y);
         const QPoint right(record.m_ptRightPos.x, record.m_ptRightPos.y);
         CScNoteHead* headA = nullptr;
@@ -362,6 +380,8 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                     return false;
                 }
                 CarryPitchOverTie(tie);
+                if (tie)
+                    LayOutTieOnSide(tie, side);
                 return tie != nullptr;
             };
             if (headA == headB) {
@@ -369,10 +389,12 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
                 // a system break, which ends at this head; it must not tie the head onward.
                 if (right.x() < ChordColumn(system, chordA, pSystem)) {
                     if (CScTie* tie = TieHeadFromPreviousChord(headA)) {
-                        if (!IsTieOnCurve(headA->GetSuperBar(), pSystem, tie, p1, p2, false, true))
+                        if (!IsTieOnCurve(headA->GetSuperBar(), pSystem, tie, p1, p2, false, true)) {
                             tie->Delete(false);
-                        else
+                        } else {
                             CarryPitchOverTie(tie);
+                            LayOutTieOnSide(tie, side);
+                        }
                     }
                     continue;
                 }
@@ -401,12 +423,15 @@ void CLoadSem::LoadSlurs(CScPage* /*page*/, CScSystem* system, const SEMSystem* 
         CScPart* part = chordA->GetPart();
         if (!stemA || !stemB || !part)
             continue;
-        // Connecting registers the slur with both chords and lays its curve out between them.
+        // Connecting registers the slur with both chords and lays its curve out between them; it then takes
+        // the side the page prints it on, which the curve's bend tells.
         if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
-            if (slur->Connect(stemA, stemB))
+            if (slur->Connect(stemA, stemB)) {
+                LayOutSlurOnSide(slur, side);
                 slur->Invalidate();
-            else
+            } else {
                 slur->Delete(false);
+            }
         }
     }
 }
@@ -432,6 +457,7 @@ void CLoadSem::AddGraceNoteSlurs(CScPage* /*page*/, CScSystem* system)
                 CScPart* part = c->GetPart();
                 if (n && n != c && part) {
                     if (auto* slur = qobject_cast<CScSlur*>(part->CreateMultiNodeObject(ScKind::kSlur))) {
+                        // Connecting lays a grace note's slur out on its head's side, away from its stem.
                         if (slur->Connect(c, n))
                             slur->Invalidate();
                         else

@@ -267,6 +267,8 @@ bool CLoadSem::LoadClassifiedSymbol(CMPoint point, const SemBitmapPiece& piece, 
         CScBaseNote* note = FindNoteNearPiece(work, relative, &placement);
         if (!note)
             return false;
+        // An accent read over a half note stays an accent: a staccato put in its place would be a mark the
+        // page does not print, and accented half notes are common.
         for (int k = 0; k < row->nKindCount; ++k)
             AddNoteMark(note, row->kinds[k], placement);
         return true;

@@ -265,6 +265,10 @@ void CLoadSem::ProcessInstrumentGroups(const GroupBlocks& blocks)
     }
     if (m_pScore->GetHeadView())
         m_pScore->GetHeadView()->SetShowStaffName(1);
+    // The staves are not grouped and bracketed again by the families of the instruments just named: the
+    // braces, brackets and joined bar lines printed on the page were copied onto the staves already, and a
+    // grouping by family would replace what the page shows with what the catalogue guesses (a piano's
+    // brace over a voice, strings bracketed that the page prints apart).
     DiagLogInstrumentGroupsEnd();
     if (!askList.empty())
         AskInstrumentChanges(&askList);

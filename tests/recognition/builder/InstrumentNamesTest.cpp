@@ -161,8 +161,9 @@ class SongCatalogue : public HeadlessInstrumentCatalogue
 public:
     SongCatalogue()
     {
-        for (const auto& record : {std::make_pair("Violin", 41), std::make_pair("Gesang", 53),
-                                   std::make_pair("Voice", 53), std::make_pair("Piano", 1)}) {
+        for (const auto& record :
+             {std::make_pair("Violin", 41), std::make_pair("Gesang", 53), std::make_pair("Voice", 53),
+              std::make_pair("Piano", 1), std::make_pair("Organ", 0)}) {
             InstrumentDefinition definition;
             definition.strTitle = QString::fromLatin1(record.first);
             definition.nTimbre = record.second;
@@ -198,6 +199,8 @@ TEST_F(InstrumentNamesTest, TheNamesReadOnThePageNameThePartsAndChooseTheirSound
         {{"Klavier", "Piano"}, "Klavier Piano", 500},
         {{"Violin 1"}, "Violin 1", 540},
         {{"Violin 2"}, "Violin 2", 540},
+        // A record without a program chooses the first preset, as program 1 does.
+        {{"Organ"}, "Organ", 500},
         // Known to no catalogue: the page's name all the same, and the part keeps its sound.
         {{"Zither"}, "Zither", -1},
         // Two letters are a stroke's reading, not a name: the builder's own name stays.
@@ -269,6 +272,70 @@ TEST_F(InstrumentNamesTest, StrayStrokesAreNoNamesAndTwoLinesOfOneStaffMakeOneBl
     EXPECT_EQ(blocks[0].size(), 2); // at most two neighbours join in one step
     EXPECT_EQ(blocks[1].first().text, QStringLiteral("again"));
     EXPECT_EQ(blocks[2].first().text, QStringLiteral("Horn"));
+}
+
+TEST_F(InstrumentNamesTest, ALetterAloneOnlyMarksThePartAsReadAndBlocksBeyondTheStaffCountAreIgnored)
+{
+    StubCatalogue catalogue;
+    InstrumentCatalogue::Register(&catalogue);
+    StubSounds sounds;
+    ScSoundCatalogue::Register(&sounds);
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100, 160}, {{}});
+    Build(tree);
+    CScPart* first = score->GetStaffAt(0)->GetPart();
+    CScPart* second = score->GetStaffAt(1)->GetPart();
+    ASSERT_TRUE(first && second && first != second);
+    const QString firstName = first->GetInstrumentName();
+    auto block = [&](const char* text, int staff) {
+        CLoadSem::GroupLine line;
+        line.text = QString::fromUtf8(text);
+        line.object = Bar(staff, 0);
+        return CLoadSem::GroupBlock{line};
+    };
+    // A third block on a page of two staves is no staff's name.
+    builder->ProcessInstrumentGroups({block(" V ", 0), block("Viola", 1), block("Cello", 1)});
+    EXPECT_EQ(first->GetScannedName(), QStringLiteral("V"));
+    EXPECT_EQ(first->GetInstrumentName(), firstName);
+    CScStaff* firstStaff = score->GetStaffAt(0);
+    for (int n = 0; n < firstStaff->GetStaffNameCount(); ++n)
+        EXPECT_NE(firstStaff->GetStaffNameAt(n)->GetStringLine1(), QStringLiteral("V"));
+    EXPECT_EQ(second->GetInstrumentName(), QStringLiteral("Viola"));
+    ASSERT_TRUE(score->GetStaffAt(1)->GetStaffNameAt(0));
+    EXPECT_TRUE(score->GetStaffAt(1)->GetStaffNameAt(0)->GetAbbrevName().isEmpty());
+
+    // The part counts as read: a name read at a later system is no first reading.
+    builder->ProcessInstrumentGroups({block("Violin", 0)});
+    EXPECT_EQ(first->GetInstrumentName(), firstName);
+    EXPECT_EQ(first->GetScannedName(), QStringLiteral("V"));
+}
+
+// The name beside the first system's last staff names the part after the one named before it, even where
+// the reader placed its line over an earlier staff's bar (a name centred between a piano's two staves).
+TEST_F(InstrumentNamesTest, TheLastStaffsNameGoesToThePartAfterThePreviousOne)
+{
+    StubCatalogue catalogue;
+    InstrumentCatalogue::Register(&catalogue);
+    StubSounds sounds;
+    ScSoundCatalogue::Register(&sounds);
+    semkit::SemTree tree = DefaultTree();
+    OneSystem(tree, {100, 160}, {{}});
+    Build(tree);
+    CScPart* first = score->GetStaffAt(0)->GetPart();
+    CScPart* second = score->GetStaffAt(1)->GetPart();
+    ASSERT_TRUE(first && second && first != second);
+    auto block = [&](const char* text) {
+        CLoadSem::GroupLine line;
+        line.text = QString::fromUtf8(text);
+        line.object = Bar(0, 0);
+        return CLoadSem::GroupBlock{line};
+    };
+    builder->ProcessInstrumentGroups({block("Violin"), block("Cello")});
+    EXPECT_EQ(first->GetInstrumentName(), QStringLiteral("Violin"));
+    EXPECT_EQ(second->GetInstrumentName(), QStringLiteral("Cello"));
+    EXPECT_EQ(second->GetProgramNo(), 542);
+    ASSERT_TRUE(score->GetStaffAt(0)->GetStaffNameAt(0));
+    EXPECT_TRUE(score->GetStaffAt(0)->GetStaffNameAt(0)->GetAbbrevName().isEmpty());
 }
 
 class QuestionReceiver : public QObject

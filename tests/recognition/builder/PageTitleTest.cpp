@@ -92,6 +92,127 @@ TEST_F(PageTitleTest, TitleComposerAndSubtitleAreChosenInModelUnitsOfThePage)
     EXPECT_EQ(small[1].first().kind, 0);
 }
 
+TEST_F(PageTitleTest, TheTitleIsTheLineMostVotesNameAndOnlyLargeTypeIsATitle)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(300, 40, 400, 64);
+    tree.AddBar(system, tree.AddStaff(system, 300, kStaffSize), {});
+    Build(tree);
+    const int W = builder->GetPage()->GetWidth();
+    // Off the middle and low on the page, or over the middle and at the top.
+    auto aside = [W](const char* text, int size) { return Line(text, 100, W / 4, 300, size); };
+    auto central = [W](const char* text, int size) {
+        return Line(text, W / 2 - 200, W / 2 + 200, 100, size);
+    };
+    struct Case
+    {
+        const char* name;
+        CLoadSem::GroupBlocks blocks;
+        const char* title;
+    };
+    const Case cases[] = {
+        // Topmost and most central, above 20 points: two votes beat the largest line's one.
+        {"pair and size", {{aside("Big", 30)}, {central("Centre", 22)}}, "Centre"},
+        // At 20 points the pair's vote stands alone: the largest line is the title from 21 points on.
+        {"pair alone", {{aside("Big", 30)}, {central("Centre", 20)}}, "Big"},
+        {"largest at 21", {{aside("Big", 21)}, {central("Centre", 12)}}, "Big"},
+        {"largest at 20", {{aside("Big", 20)}, {central("Centre", 12)}}, ""},
+        // Largest, topmost and central at once.
+        {"all at 20", {{central("Only", 20)}}, "Only"},
+        {"all at 19", {{central("Only", 19)}}, ""},
+        {"no lines", {}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(builder->FindTitleText(c.blocks, nullptr), QString::fromUtf8(c.title)) << c.name;
+
+    // An excluded text takes no part: the other line is then largest, topmost and central.
+    const CLoadSem::GroupBlocks two = {{aside("Big", 30)}, {central("Centre", 22)}};
+    const QStringList excluded{QStringLiteral("Centre")};
+    EXPECT_EQ(builder->FindTitleText(two, &excluded), QStringLiteral("Big"));
+}
+
+TEST_F(PageTitleTest, TheComposerReachesFurthestRightBeyondTheMiddleAndTheSubtitleStandsBelowTheTitle)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(300, 40, 400, 64);
+    tree.AddBar(system, tree.AddStaff(system, 300, kStaffSize), {});
+    Build(tree);
+    const int W = builder->GetPage()->GetWidth();
+    CLoadSem::GroupBlocks blocks = {
+        {Line("Left", 100, W / 2, 100, 12)}, // ends at the middle: not beyond it
+        {Line("Middle", 100, W / 2 + 100, 200, 12)},
+        {Line("Right", W - 600, W - 100, 300, 12)}, // not the lowest, but the furthest right
+        {Line("Lower", W - 800, W - 300, 400, 12)},
+    };
+    EXPECT_EQ(builder->FindComposerText(blocks, {}), QStringLiteral("Right"));
+    EXPECT_EQ(builder->FindComposerText(blocks, {QStringLiteral("Right")}), QStringLiteral("Lower"));
+    EXPECT_EQ(builder->FindComposerText(blocks, {"Right", "Lower", "Middle"}), QString());
+
+    // The subtitle is the first common line whose foot is more than 5 below the title's.
+    CLoadSem::GroupLine title = Line("Title", 100, 500, 100, 30);
+    title.kind = 3;
+    CLoadSem::GroupLine level = Line("Level", 100, 500, 100, 31); // foot 4 lower: beside the title
+    CLoadSem::GroupLine composer = Line("Composer", 100, 500, 200, 12);
+    composer.kind = 7;
+    CLoadSem::GroupLine below = Line("Below", 100, 500, 200, 12);
+    CLoadSem::GroupLine next = Line("Next", 100, 500, 300, 12);
+    const CLoadSem::GroupBlocks page = {{level}, {composer}, {title}, {below}, {next}};
+    EXPECT_EQ(CLoadSem::FindSubtitleText(page, {}), QStringLiteral("Below"));
+    EXPECT_EQ(CLoadSem::FindSubtitleText(page, {QStringLiteral("Below")}), QStringLiteral("Next"));
+    EXPECT_EQ(CLoadSem::FindSubtitleText({{below}, {next}}, {}), QString());
+}
+
+TEST_F(PageTitleTest, AComposerInTheTitlesBlockTakesTheWholeBlockAndLeavesNoSubtitle)
+{
+    semkit::SemTree tree = DefaultTree();
+    const int system = tree.AddSystem(300, 40, 400, 64);
+    tree.AddBar(system, tree.AddStaff(system, 300, kStaffSize), {});
+    Build(tree);
+    const int W = builder->GetPage()->GetWidth();
+    CLoadSem::GroupBlocks blocks = {
+        {Line("Nocturne", W / 2 - 300, W / 2 + 300, 100, 30),
+         Line("by A. Writer", W - 600, W - 100, 220, 12)},
+        {Line("for flute", W / 2 - 150, W / 2 + 150, 400, 14)},
+    };
+    builder->ClassifyTitleTexts(&blocks);
+    EXPECT_EQ(blocks[0][0].kind, 7);
+    EXPECT_EQ(blocks[0][1].kind, 7);
+    EXPECT_EQ(blocks[1][0].kind, 0);
+
+    // SetGroupTextKind answers whether a block held the text.
+    EXPECT_FALSE(CLoadSem::SetGroupTextKind(&blocks, QStringLiteral("Nocturne "), 3));
+    EXPECT_TRUE(CLoadSem::SetGroupTextKind(&blocks, QStringLiteral("for flute"), 4));
+    EXPECT_EQ(blocks[1][0].kind, 4);
+    EXPECT_EQ(blocks[0][0].kind, 7);
+}
+
+// Tempo and expression words and chord names are no title, composer or subtitle; chord names only while
+// chords are read, and only up to ten characters.
+TEST_F(PageTitleTest, TempoWordsAndShortChordNamesAreNoTitleTexts)
+{
+    struct Case
+    {
+        const char* text;
+        bool chords; // chord recognition on
+        bool tempoOrChord;
+    };
+    const Case cases[] = {
+        {"Allegro.", false, true}, {"Allegro", true, false},      {"Sonatina", true, false},
+        {"C7", true, true},        {"C7", false, false},          {"Bbm7", true, true},
+        {"G(A)", true, true},      {"Evening Song", true, false},
+    };
+    for (const Case& c : cases) {
+        kit::PrivateSettingsStore store;
+        QSettings().setValue(QStringLiteral("PreferenceRecognizeChords"), c.chords ? 1 : 0);
+        semkit::SemTree tree = DefaultTree();
+        const int system = tree.AddSystem(300, 40, 400, 64);
+        tree.AddBar(system, tree.AddStaff(system, 300, kStaffSize), {});
+        Build(tree);
+        EXPECT_EQ(builder->IsTempoOrChordText(QString::fromUtf8(c.text)), c.tempoOrChord)
+            << c.text << (c.chords ? " with chords" : " without chords");
+    }
+}
+
 // The words of a coda sign over the first system of a later page ("To Coda" at the right) were made that
 // page's composer: only the score's first page prints a title and a composer.
 TEST_F(PageTitleTest, APageThatGoesOnWithTheScoreHasNoTitleComposerOrSubtitle)

@@ -244,6 +244,104 @@ TEST_F(StaffSymbolsTest, ACurveTiesItsHeadsOnlyWhereItBendsAwayFromThem)
     }
 }
 
+// A tie stands on the side of its heads the page prints it on, whichever side the stems would give it.
+TEST_F(StaffSymbolsTest, ATieTakesTheSideItsCurveBendsTo)
+{
+    struct Case
+    {
+        bool stemUp;
+        int row;    // of both curve ends; the heads stand on the middle line, at row 12
+        int radius; // below 0 the curve bulges up
+        unsigned char direction;
+    };
+    const Case cases[] = {
+        {false, 6, -5, 1},
+        {false, 19, 5, 2},
+        {true, 6, -5, 1},
+        {true, 19, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stemUp ? "stems up" : "stems down") + ", row " + std::to_string(c.row));
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, c.stemUp, 3, {0}), semkit::Chord(120, c.stemUp, 3, {0}),
+                    semkit::Barline(400)}});
+        tree.Finish();
+        SEMSlur slur = Curve({c.row, 66}, {c.row, 114}, c.radius);
+        GiveCurve(tree, &slur);
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2);
+        auto* head = qobject_cast<CScNoteHead*>(notes[0]->GetFirstSubObject());
+        ASSERT_NE(head, nullptr);
+        CScTie* tie = head->GetTieStartingHere();
+        ASSERT_NE(tie, nullptr);
+        EXPECT_EQ(tie->GetCurveDirection(), c.direction);
+    }
+}
+
+// A slur stands on the side of the notes the page prints it on, which the curve's bend tells, whichever side
+// the stems would give it.
+TEST_F(StaffSymbolsTest, ASlurTakesTheSideItsCurveBendsTo)
+{
+    struct Case
+    {
+        bool stemUp;
+        int radius;              // below 0 the curve bulges up
+        unsigned char direction; // 1 above the notes, 2 below
+    };
+    const Case cases[] = {{false, 5, 2}, {false, -5, 1}, {true, -5, 1}, {true, 5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stemUp ? "stems up" : "stems down") + ", radius " +
+                     std::to_string(c.radius));
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        // Two heads a third apart: no tie.
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, c.stemUp, 3, {0}), semkit::Chord(120, c.stemUp, 3, {2}),
+                    semkit::Barline(400)}});
+        tree.Finish();
+        SEMSlur slur = Curve({6, 66}, {6, 114}, c.radius);
+        GiveCurve(tree, &slur);
+        MakeBuilder()->Load(tree.Data(), &widths, &heights);
+
+        auto* made = qobject_cast<CScSlur*>(
+            score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCurveDirection(), c.direction);
+    }
+}
+
+// A grace note's slur to its main note bends on the grace head's side, away from the grace stem.
+TEST_F(StaffSymbolsTest, AGraceNotesSlurBendsAwayFromItsStem)
+{
+    struct Case
+    {
+        int step;
+        bool stemUp;
+    };
+    const Case cases[] = {{-6, true}, {0, true}, {8, true}, {-6, false}, {0, false}, {8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + (c.stemUp ? " up" : " down"));
+        score = std::make_unique<CScScore>();
+        semkit::SemTree tree = DefaultTree();
+        OneSystem(tree, {100},
+                  {{semkit::Chord(60, c.stemUp, 4, {c.step}), semkit::Chord(100, true, 3, {c.step + 1}),
+                    semkit::Barline(400)}});
+        Build(tree);
+        const QList<CScBaseNote*> notes = Notes(Bar(0, 0));
+        ASSERT_EQ(notes.size(), 2);
+        auto* grace = qobject_cast<CScStem*>(notes[0]);
+        ASSERT_TRUE(grace && grace->IsGrace());
+        auto* made = qobject_cast<CScSlur*>(
+            score->GetPartList()->GetPartAt(0)->GetMultiNodeList()->FindSubObject(ScKind::kSlur));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCurveDirection(), grace->GetAutoStemType() == 2 ? 1 : 2);
+    }
+}
+
 // Two voices' chords in one column (a long note over the other voice's quarter) stand at one place in their
 // bar. A tie over the upper voice's heads joins those heads, whichever chord the bar lists first.
 TEST_F(StaffSymbolsTest, ATieOverTwoVoicesInOneColumnJoinsTheHeadsItStandsOver)

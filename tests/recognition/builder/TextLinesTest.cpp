@@ -394,6 +394,48 @@ TEST_F(TextLinesTest, TheEnginesPointSizeIsBlendedOnlyWhenItGaveOneNearTheEstima
     }
 }
 
+TEST_F(TextLinesTest, AWordTheEngineIsUnsureOfKeepsItsSureSymbolsWhenTheyAreHalfOfIt)
+{
+    semkit::SemTree tree = OneBarSystem();
+    Build(tree);
+    struct Case
+    {
+        const char* text;
+        float confidence;
+        std::vector<float> symbols; // one a character, in the word's order
+        const char* kept;           // null: dropped
+    };
+    const Case cases[] = {
+        {"Word", 61.0f, {10, 10, 10, 10}, "Word"}, // sure enough: as read
+        {"Word", 60.0f, {90, 50, 70, 50}, "Wr"},   // two of four symbols sure
+        {"Word", 60.0f, {90, 50, 69, 50}, nullptr},
+        {"Wo", 60.0f, {99, 99}, nullptr},  // too short to rescue
+        {"abc", 20.0f, {70, 10, 10}, "a"}, // one is not less than 3 / 2
+        {"", 90.0f, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        OcrReading reading;
+        reading.elements = {{text, c.confidence, 100, 100, 200, 120, OcrElement::kNoPointSize, 0}};
+        for (int i = 0; i < static_cast<int>(c.symbols.size()); ++i)
+            reading.symbols.append({text.mid(i, 1), c.symbols[i], 100 + 20 * i, 100, 120 + 20 * i, 120});
+        // The next word's symbols are not the unsure word's.
+        reading.elements.append({QStringLiteral("next"), 90.0f, 600, 100, 680, 120, OcrElement::kNoPointSize,
+                                 static_cast<int>(c.symbols.size())});
+        reading.symbols.append({QStringLiteral("n"), 99.0f, 600, 100, 620, 120});
+        CLoadSem::TextLines lines;
+        builder->ReadTextLinesFromReading(reading, &lines, 100, 16384, 0, 0, 0, 0, false);
+        QStringList read;
+        for (const CLoadSem::TextLine& line : lines)
+            for (const CLoadSem::TextPieceDetails& piece : line.pieces)
+                read.append(piece.text);
+        QStringList expected{QStringLiteral("next")};
+        if (c.kept)
+            expected.prepend(QString::fromUtf8(c.kept));
+        EXPECT_EQ(read, expected) << c.text << " at " << c.confidence;
+    }
+}
+
 TEST(GroupBlocks, LinesOneUnderTheOtherOfLikeHeightShareABlock)
 {
     auto line = [](int left, int top, int height, int size) {
