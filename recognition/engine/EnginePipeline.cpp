@@ -427,13 +427,19 @@ const char* RunStages()
     AddOcrMusicPage("");
     AllocPostProcessBuffer();
     FormatScoreSystems();
-    FindTremolos();
     WriteSlurs();
+    FindTremolos();
     WriteLyricLines();
 
     if (CheckProgressStop(99))
         return kEngineUserStop;
     WriteStaffTexts();
+    FreeTextPieceLists();
+    // The bitmap pieces stay as the passes above left them. Dropping the pieces over the chord
+    // texts' areas (RemovePiecesEnclosingTextAreas) takes letters out of titles and words that the
+    // chord reading had claimed, and merging near pieces with the small ones dropped
+    // (MergeClosePieces) changes what the score builder's classifier reads from them and loses note
+    // durations on printed pages: both read worse than the pieces as they are.
     WriteDynamics();
     WriteEndings();
     InterpretRecognizedSymbols();
