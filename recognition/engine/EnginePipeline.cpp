@@ -491,7 +491,6 @@ const char* GetLastEngineResult()
 
 void ResetRecognitionEngine()
 {
-    FreeAIEngineTables();
     FreePieceTables();
     FreeGroupingTables();
     ReleaseEngineBuffers();
@@ -527,6 +526,7 @@ void ResetRecognitionEngine()
     std::memset(gaAtanDegTable, 0, sizeof gaAtanDegTable);
     std::memset(gaSinQuarterTable, 0, sizeof gaSinQuarterTable);
     std::memset(gaSinRadTable, 0, sizeof gaSinRadTable);
+    FreeAIEngineTables();
 }
 
 const char* GetEngineStageLabel(int n)
