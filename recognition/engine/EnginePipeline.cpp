@@ -434,7 +434,8 @@ const char* RunStages()
     if (CheckProgressStop(99))
         return kEngineUserStop;
     WriteStaffTexts();
-    FreeTextPieceLists();
+    // The text lines' piece lists stay until the reset frees them with the text lines, so that the
+    // chord reading of a line (CorrectChordText) can still be asked about the page after the run.
     // The bitmap pieces stay as the passes above left them. Dropping the pieces over the chord
     // texts' areas (RemovePiecesEnclosingTextAreas) takes letters out of titles and words that the
     // chord reading had claimed, and merging near pieces with the small ones dropped
