@@ -1,6 +1,7 @@
 // The shared ends of a system's staves along the page slant, and the spread of the staff lines'
 // edges about their centres.
 
+#include "recognition/engine/AnalysisPage.h"
 #include "recognition/engine/HandStaffTable.h"
 
 #include "recognition/engine/EnginePipeline.h"
@@ -94,6 +95,20 @@ TEST_F(StaffEndsAndSpread, AStaffWithoutCrossingRunsKeepsItsSpread)
     gpstStaff[0].nThickDev = 777;
     MeasureLineEdgeSpread();
     EXPECT_EQ(gpstStaff[0].nThickDev, 777);
+}
+
+TEST_F(StaffEndsAndSpread, AStaffsEndsAreWhereItsLinesBeginAndEnd)
+{
+    // Lines drawn over columns 100 .. 899; the search's ends lie two spaces beyond them. Every column
+    // from the lines' start to a third of a space into them scores alike: the left end takes the first,
+    // the right end the last.
+    analysistest::MakePage(1000, 400);
+    analysistest::AddStaff(100, 20, 100, 900, 0);
+    gpstStaff[0].nLeft = 60;
+    gpstStaff[0].nRight = 940;
+    FindStaffExtents();
+    EXPECT_EQ(gpstStaff[0].nLeft, 100);
+    EXPECT_EQ(gpstStaff[0].nRight, 899);
 }
 
 } // namespace
