@@ -427,13 +427,20 @@ const char* RunStages()
     AddOcrMusicPage("");
     AllocPostProcessBuffer();
     FormatScoreSystems();
-    FindTremolos();
     WriteSlurs();
+    FindTremolos();
     WriteLyricLines();
 
     if (CheckProgressStop(99))
         return kEngineUserStop;
     WriteStaffTexts();
+    // The text lines' piece lists stay until the reset frees them with the text lines, so that the
+    // chord reading of a line (CorrectChordText) can still be asked about the page after the run.
+    // The bitmap pieces stay as the passes above left them. Dropping the pieces over the chord
+    // texts' areas (RemovePiecesEnclosingTextAreas) takes letters out of titles and words that the
+    // chord reading had claimed, and merging near pieces with the small ones dropped
+    // (MergeClosePieces) changes what the score builder's classifier reads from them and loses note
+    // durations on printed pages: both read worse than the pieces as they are.
     WriteDynamics();
     WriteEndings();
     InterpretRecognizedSymbols();
@@ -485,7 +492,6 @@ const char* GetLastEngineResult()
 
 void ResetRecognitionEngine()
 {
-    FreeAIEngineTables();
     FreePieceTables();
     FreeGroupingTables();
     ReleaseEngineBuffers();
@@ -521,6 +527,7 @@ void ResetRecognitionEngine()
     std::memset(gaAtanDegTable, 0, sizeof gaAtanDegTable);
     std::memset(gaSinQuarterTable, 0, sizeof gaSinQuarterTable);
     std::memset(gaSinRadTable, 0, sizeof gaSinRadTable);
+    FreeAIEngineTables();
 }
 
 const char* GetEngineStageLabel(int n)

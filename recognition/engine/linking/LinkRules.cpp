@@ -222,6 +222,9 @@ LinkVerdict JudgeNoteStem(int nHead, int nBar)
     if (std::abs(r - top.y) < T(150) && std::abs(r - bottom.y) < T(150))
         return kNoLink;
 
+    // The points are (column, row), so the signed distance is the head's edge column less the stem's:
+    // the edge may stand off the stem by up to a (a third of the head) on the head's side and reach
+    // across it by the stem's outer half (nOut) on the other.
     EnginePoint left{nLeft, r};
     EngineSegment segA{bottom.x, bottom.y, top.x, top.y - T(100)};
     int t = ProjectOnSegment(left, segA);

@@ -230,6 +230,8 @@ int FoundIsRepeatDots(int nSymbol)
 int FoundIsShortStemMark(int nSymbol)
 {
     int k = Live(nSymbol).nKind;
+    // Every flag kind, the four-hook flags 69 and 71 too: left out, a sixty-fourth note's flag never
+    // reaches its stem and the note is read from the ink at the stem's end alone.
     return IsFlagKind(k);
 }
 

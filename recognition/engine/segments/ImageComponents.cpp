@@ -234,6 +234,8 @@ void FilterImagePieces(ImagePiecePredicateFn pfnPredicate)
         if (pfnPredicate(&gpImagePieces[i]))
             gpImagePieces[i].nKind = -2;
     }
+    // The stable compaction keeps the pieces that stay in their scan order; the engine's quick sort
+    // would move them about, and what later passes attach to which piece with them.
     int nKept = CompactArray(gpImagePieces, gpImagePiecesCount, static_cast<int>(sizeof(IMAGEPIECE)),
                              IsMarkedForRemoval);
     for (int i = nKept; i < gpImagePiecesCount; ++i)

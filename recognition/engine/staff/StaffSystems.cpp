@@ -132,6 +132,8 @@ void FindOneStaffExtent(int s, int* pnScore, int* pnWork)
     for (int x = 0; x < nWidth; ++x)
         pnWork[x] = 0;
     int nRight = FindStaffEdge(s, 2 * j + 1, true, pnWork);
+    // Ends that meet or cross (a staff without one clean stretch of lines) would leave it no
+    // columns: it keeps the ends the staff search gave it.
     if (nRight > nLeft) {
         staff.nLeft = nLeft;
         staff.nRight = nRight;

@@ -1,5 +1,7 @@
 #include "recognition/engine/result/EngineStateDump.h"
 #include "recognition/engine/EnginePipeline.h"
+#include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,48 @@ TEST_F(EngineStateDumpTest, HeaderOnlyAndAValueLineFromZeroOn)
     EXPECT_TRUE(lines.contains(QStringLiteral("gnBarInfosCount: 0")));
     EXPECT_TRUE(lines.contains(QStringLiteral("gnActualTextNum: 0")));
     EXPECT_EQ(lines.count(QStringLiteral("====================")), 3);
+}
+
+TEST_F(EngineStateDumpTest, TheResultTreePrintsPointsColumnFirstAndEveryNotePlace)
+{
+    // One page, one system of one staff, one bar: a chord whose stem end is staff row 40 at staff
+    // column 100, and a barline at page column 700 on row 250.
+    ASSERT_EQ(EngineAlloc(&gOcrMusicData.pPages, static_cast<int>(sizeof(SEMPage))), 1);
+    gOcrMusicData.m_nPageCount = 1;
+    SEMPage& page = gOcrMusicData.pPages[0];
+    page.nSystemCount = 1;
+    ASSERT_EQ(EngineAlloc(&page.pSystems, static_cast<int>(sizeof(SEMSystem))), 1);
+    SEMSystem& system = page.pSystems[0];
+    system.nStaffCount = 1;
+    ASSERT_EQ(EngineAlloc(&system.pStaves, static_cast<int>(sizeof(SEMStaff))), 1);
+    SEMStaff& staff = system.pStaves[0];
+    staff.nBarCount = 1;
+    staff.nBarArraySize = 1;
+    ASSERT_EQ(EngineAlloc(&staff.pBars, static_cast<int>(sizeof(SEMBar))), 1);
+    SEMBar& bar = staff.pBars[0];
+    bar.nMsgCount = 2;
+    bar.nMsgArraySize = 2;
+    ASSERT_EQ(EngineAlloc(&bar.pMsgs, 2 * static_cast<int>(sizeof(SEMMsg))), 1);
+    bar.pMsgs[0].nType = kMsgChord;
+    InitChordPayload(&bar.pMsgs[0].payload.chord);
+    bar.pMsgs[0].payload.chord.FlagPos = SEMPoint{40, 100};
+    bar.pMsgs[1].nType = kMsgBarline;
+    bar.pMsgs[1].payload.barline.posOrigCentre = SEMPoint{250, 700};
+
+    DumpEngineState("a.cpp", 1, "Tree", -1, kDumpResultTree);
+    const QStringList lines = Lines(QStringLiteral("dump0000.txt"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("m_nPageCount: 1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    Staff #0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("      Bar #0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("          nType: Chord")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("          FlagPos: 100 40")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("          nTupletTransform: 65537")));
+    // A chord of one note prints every note place it holds.
+    EXPECT_EQ(lines.filter(QStringLiteral("          Note #")).size(), kChordNoteSlots);
+    EXPECT_TRUE(lines.contains(QStringLiteral("          nType: barline")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("          posOrigCentre: 700 250")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    nSlurCount: 0")));
+    ResetRecognitionEngine();
 }
 
 } // namespace
