@@ -207,12 +207,15 @@ bool MlpackModel::PreClassificator(const PreClassifierTrainOptions& options, QSt
     train.batchSize = kBatchSize;
     train.maxPasses = options.maxPasses;
     train.seed = options.seed;
-    const auto afterPass = [&](int, double) {
+    train.stop = options.stop;
+    const auto afterPass = [&](int pass, double) {
         double loss = 0.0;
         if (!d->network.Evaluate(validX, validY, loss))
             return true;
         history.append(loss);
         qCDebug(lcClassifier) << "Validation loss: " << loss << ".";
+        if (options.onPass)
+            options.onPass(pass + 1, loss);
         if (loss < best) {
             best = loss;
             worse = 0;
@@ -229,6 +232,8 @@ bool MlpackModel::PreClassificator(const PreClassifierTrainOptions& options, QSt
     qCDebug(lcClassifier) << "Starting evaluation on validation set...";
     const double validAccuracy = Accuracy(d->network, validX, validY);
     qCDebug(lcClassifier) << "Accuracy: train =" << trainAccuracy << "%, valid =" << validAccuracy << "%";
+    if (options.stop && options.stop->load())
+        return Fail(error, QStringLiteral("the training was stopped"));
     if (d->network.SaveXml(d->modelFilePath, d->modelName))
         qCDebug(lcClassifier) << "Model saved successfully.";
     else
