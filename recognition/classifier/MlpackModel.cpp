@@ -208,6 +208,8 @@ bool MlpackModel::PreClassificator(const PreClassifierTrainOptions& options, QSt
     train.maxPasses = options.maxPasses;
     train.seed = options.seed;
     train.stop = options.stop;
+    // The validation loss is measured with dropout off: the early stop compares one pass with the next, and
+    // fresh random masks in every measurement would make that comparison as much noise as progress.
     const auto afterPass = [&](int pass, double) {
         double loss = 0.0;
         if (!d->network.Evaluate(validX, validY, loss))
