@@ -1,8 +1,11 @@
 // Commands for the people who work on the recognition itself: the debug-image switch, two placeholders for
 // trying something out, the pre-classifier's training and the sorting of sample folders into class folders.
-// Their actions live in the form's hidden menu, so a user never meets them.
+// Their actions live in the form's hidden menu; the training is also offered in the Options menu, since
+// making one's own network from one's own dataset is a thing a user sets out to do.
 
 #include "app/window/VorlisWindow.h"
+
+#include "dialogs/recognition/CDlgTrainPreClassifier.h"
 
 #include "foundation/util/SettingsValue.h"
 #include "recognition/classifier/AxMusicSymbolRecognizer.h"
@@ -37,14 +40,10 @@ void VorlisWindow::cmd_testAction2()
 
 void VorlisWindow::cmd_StartTraining()
 {
-    // The classifier gives up the network it predicts with, so that its next prediction loads the one
-    // trained here. No recognition runs meanwhile: the training holds the GUI thread until it ends.
-    AxMusicSymbolRecognizer* pRecognizer = GetSymbolRecognizer();
-    if (!pRecognizer)
-        return;
-    QString error;
-    if (!pRecognizer->TrainPreClassifier(&error))
-        qCWarning(lcTrainBench) << "Training the pre-classifier failed:" << error;
+    // The dialog is modal, so no recognition starts while it trains; the classifier then gives up the
+    // network it predicts with, and its next prediction loads the one trained here.
+    CDlgTrainPreClassifier dialog(GetSymbolRecognizer(), this);
+    dialog.exec();
 }
 
 void VorlisWindow::cmd_StartClassifyRCE()

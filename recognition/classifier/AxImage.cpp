@@ -1,9 +1,9 @@
 #include "recognition/classifier/AxImage.h"
 
-#include "foundation/io/CMFileFind.h"
 #include "recognition/classifier/AxImageMoments.h"
 #include "recognition/classifier/AxMatrix.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -332,13 +332,11 @@ bool AxImage::LoadFile(const char* path)
     return path && Open(CMString(QString::fromUtf8(path))) == this;
 }
 
+// Asked of the path itself: the folder listing holds only a folder's files and cannot tell whether the
+// path is a folder, so a folder named like an image (samples.png) counted as a supported file.
 bool AxImage::IsFolderPath(const CMString& path)
 {
-    CMFileFind find;
-    if (!find.FindFiles(path))
-        return false;
-    (void)find.GetCount();
-    return find.IsDirectory();
+    return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
 bool AxImage::IsSupportedFile(const CMString& path)

@@ -70,8 +70,13 @@ void AxMachineLearning::ReleasePreClassifier()
 
 bool AxMachineLearning::TrainPreClassifier(QString* error)
 {
+    return TrainPreClassifier(error, PreClassifierTrainOptions());
+}
+
+bool AxMachineLearning::TrainPreClassifier(QString* error, const PreClassifierTrainOptions& options)
+{
     AxDataLoader loader;
-    const bool trained = loader.TrainModel(error);
+    const bool trained = loader.TrainModel(error, options);
     ReleasePreClassifier();
     return trained;
 }

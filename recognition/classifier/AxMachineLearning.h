@@ -12,6 +12,7 @@
 
 class AxDataLoader;
 class CxImage;
+struct PreClassifierTrainOptions;
 
 // One decision node of the classifier tree: it holds one RCE network. Node 0 also gives access to the
 // neural pre-classifier, whose loader it keeps once built, so the pre-classifier's network file is read once
@@ -36,6 +37,7 @@ public:
     // Trains the pre-classifier from its dataset; false with the reason in error when the run failed, in
     // which case no file was written. The next PreClassify reads the new network.
     bool TrainPreClassifier(QString* error = nullptr);
+    bool TrainPreClassifier(QString* error, const PreClassifierTrainOptions& options);
 
     AxRCENetwork& GetNetwork() { return m_Network; }
     // Drops the kept pre-classifier loader, so that the next request reads the network file afresh.

@@ -5,6 +5,7 @@
 #include "recognition/classifier/AxClassTables.h"
 #include "recognition/classifier/ClassifierFolders.h"
 #include "recognition/classifier/ClassifierLog.h"
+#include "recognition/classifier/MlpackModel.h"
 
 #include <QDir>
 
@@ -516,10 +517,15 @@ bool AxMusicSymbolRecognizer::TrainNetwork(AxTrainFeatureData& data, int classCo
 
 bool AxMusicSymbolRecognizer::TrainPreClassifier(QString* error)
 {
+    return TrainPreClassifier(error, PreClassifierTrainOptions());
+}
+
+bool AxMusicSymbolRecognizer::TrainPreClassifier(QString* error, const PreClassifierTrainOptions& options)
+{
     if (AxMachineLearning* node = GetNode(0))
-        return node->TrainPreClassifier(error);
+        return node->TrainPreClassifier(error, options);
     AxMachineLearning node;
-    return node.TrainPreClassifier(error);
+    return node.TrainPreClassifier(error, options);
 }
 
 void AxMusicSymbolRecognizer::OpenPackage(bool givenPath, const CMString& folder, const CMString& file)

@@ -39,6 +39,7 @@ public:
     bool TrainNetwork(AxTrainFeatureData& data, int classCount, const char* path, AxRCETrainProgress* progress,
                       int network);
     bool TrainPreClassifier(QString* error = nullptr);
+    bool TrainPreClassifier(QString* error, const PreClassifierTrainOptions& options);
 
     CMString GetModelFilePath(int network) const;
     // The base of the root paths ("/Pack/Pack.bin", the networks with the model-folder flag clear): the

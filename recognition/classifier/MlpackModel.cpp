@@ -207,12 +207,17 @@ bool MlpackModel::PreClassificator(const PreClassifierTrainOptions& options, QSt
     train.batchSize = kBatchSize;
     train.maxPasses = options.maxPasses;
     train.seed = options.seed;
-    const auto afterPass = [&](int, double) {
+    train.stop = options.stop;
+    // The validation loss is measured with dropout off: the early stop compares one pass with the next, and
+    // fresh random masks in every measurement would make that comparison as much noise as progress.
+    const auto afterPass = [&](int pass, double) {
         double loss = 0.0;
         if (!d->network.Evaluate(validX, validY, loss))
             return true;
         history.append(loss);
         qCDebug(lcClassifier) << "Validation loss: " << loss << ".";
+        if (options.onPass)
+            options.onPass(pass + 1, loss);
         if (loss < best) {
             best = loss;
             worse = 0;
@@ -229,6 +234,8 @@ bool MlpackModel::PreClassificator(const PreClassifierTrainOptions& options, QSt
     qCDebug(lcClassifier) << "Starting evaluation on validation set...";
     const double validAccuracy = Accuracy(d->network, validX, validY);
     qCDebug(lcClassifier) << "Accuracy: train =" << trainAccuracy << "%, valid =" << validAccuracy << "%";
+    if (options.stop && options.stop->load())
+        return Fail(error, QStringLiteral("the training was stopped"));
     if (d->network.SaveXml(d->modelFilePath, d->modelName))
         qCDebug(lcClassifier) << "Model saved successfully.";
     else

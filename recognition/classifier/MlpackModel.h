@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 #include <armadillo>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +18,19 @@ class FFN;
 // shorten the run and fix the seed.
 struct PreClassifierTrainOptions
 {
+    PreClassifierTrainOptions() = default;
+    PreClassifierTrainOptions(int passes, int passesWithoutGain, unsigned int randomSeed)
+        : maxPasses(passes), patience(passesWithoutGain), seed(randomSeed)
+    {
+    }
+
     int maxPasses = 500;
     int patience = 10;
     unsigned int seed = 0; // 0 takes a random seed
+    // A run on another thread than its caller's: the flag stops it (nothing is then written), and the
+    // callback hears of every finished pass with its validation loss, on the training's thread.
+    const std::atomic<bool>* stop = nullptr;
+    std::function<void(int pass, double validationLoss)> onPass;
 };
 
 // The pre-classifier's network: a small convolutional network over 64 x 64 gray pieces whose output is one

@@ -4,6 +4,7 @@
 #include "platform/imaging/CxImage.h"
 #include "recognition/classifier/AxMachineLearning.h"
 #include "recognition/classifier/AxMusicSymbolRecognizer.h"
+#include "recognition/classifier/MlpackModel.h"
 #include "recognition/trainbench/CascadeTable.h"
 #include "recognition/trainbench/FeatureDistance.h"
 #include "recognition/trainbench/SampleImages.h"
@@ -58,10 +59,16 @@ void RemoveCopies(const TrainBench& bench, bool keepDone)
 
 bool TrainPreClassifier(AxMusicSymbolRecognizer* classifier, QString* error)
 {
+    return TrainPreClassifier(classifier, error, PreClassifierTrainOptions());
+}
+
+bool TrainPreClassifier(AxMusicSymbolRecognizer* classifier, QString* error,
+                        const PreClassifierTrainOptions& options)
+{
     if (classifier)
-        return classifier->TrainPreClassifier(error);
+        return classifier->TrainPreClassifier(error, options);
     AxMachineLearning node;
-    return node.TrainPreClassifier(error);
+    return node.TrainPreClassifier(error, options);
 }
 
 int TrainCascadeNetworks(const QString& samplesRoot, const QString& networkFolder)

@@ -6,11 +6,14 @@
 #include <QStringList>
 
 class AxMusicSymbolRecognizer;
+struct PreClassifierTrainOptions;
 
 // Trains the classifier's neural pre-classifier from its dataset and saves it (what "Train ML Model" runs).
 // Needs no loaded networks: without a classifier, or with one whose networks did not all load, the training
 // runs on a node of its own. False with the reason in error when the training failed.
 bool TrainPreClassifier(AxMusicSymbolRecognizer* classifier, QString* error = nullptr);
+bool TrainPreClassifier(AxMusicSymbolRecognizer* classifier, QString* error,
+                        const PreClassifierTrainOptions& options);
 
 // Trains, for every network of the cascade table, a fresh network from the samples below samplesRoot that its
 // chains reach, and writes it as networkFolder/<network>.dat (with its metrics). A network without samples

@@ -254,6 +254,8 @@ bool FFN::Train(const arma::mat& features, const arma::Row<size_t>& labels, cons
             std::shuffle(order.begin(), order.end(), random);
         double passLoss = 0.0;
         for (arma::uword start = 0; start < order.size(); start += batch) {
+            if (options.stop && options.stop->load())
+                return Fail(QStringLiteral("the training was stopped"));
             const arma::uword end = std::min<arma::uword>(order.size(), start + batch);
             const arma::uvec columns(std::vector<arma::uword>(order.begin() + start, order.begin() + end));
             const arma::mat x = features.cols(columns);

@@ -3,6 +3,7 @@
 #include "recognition/classifier/nn/Layer.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ struct TrainOptions
     double tolerance = 1e-8; // stop when a pass's total loss differs from the one before by less
     bool shuffle = true;
     unsigned int seed = 0;   // 0 takes a random seed
+    // Looked at before every batch: once set, the training ends at once and reports that it was stopped,
+    // so that a caller on another thread can cancel a run without waiting for a whole pass.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Called after every pass; true stops the training (the early stop decides there).

@@ -283,6 +283,8 @@ double PowInt(int nExponent, double dBase)
     return std::pow(dBase, nExponent);
 }
 
+// The driver does not call this at stage 99: the lists are released with the engine's other page
+// buffers after every page (ReleaseEngineBuffers), also after a page that ended early.
 void FreeTextAreaTables()
 {
     FreeTextPieceLists();

@@ -58,7 +58,9 @@ bool IsRemoved(const SEMTremol& t)
 void GetTremoloCandidates()
 {
     const int W = GetPageWidth(), H = GetPageHeight();
-    const int t0 = gpstStaff && gnStaffNum > 0 ? GetStaffLineThickness(0) >> 10 : 0;
+    // The page's line thickness, not the first staff's: a first staff printed heavier than the rest
+    // would turn away strokes as thin as the page's other lines.
+    const int t0 = GetAverageLinkHeight() >> 10;
     const int sp = S();
     int aLast[4] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN};
     if (gBeamLines.nBeamlineNum > 0) {

@@ -341,6 +341,7 @@ const MenuDialog kMenuDialogs[] = {
     {"actionShow_Staff_Names", "CDlgShowStaffNames", OnOk::kOneStep},
     {"actionShow_or_Hide_Staff", "CDlgShowHideStaffs", OnOk::kAtMostOne},
     {"actionStart_value_setting", "CDlgBarStartValue", OnOk::kAtMostOne},
+    {"actionTrainMLModel", "CDlgTrainPreClassifier", OnOk::kAtMostOne},
 };
 
 TEST_F(MenuDialogsKeepTheirWordTest, CancelLeavesTheScoreAndOkIsOneUndoStep)

@@ -3,9 +3,10 @@
 
 #include "dialogs/recognition/CDlgOcrTextLanguage.h"
 #include "dialogs/recognition/CDlgScanPreferences.h"
+#include "dialogs/recognition/CDlgTrainPreClassifier.h"
 #include "editor/CFrameView.h"
-#include "foundation/util/SettingsValue.h"
 #include "foundation/services/ApplicationMode.h"
+#include "foundation/util/SettingsValue.h"
 #include "kit/ModalDriver.h"
 #include "kit/TempFolder.h"
 #include "platform/imaging/CxImage.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <string>
@@ -139,13 +141,40 @@ protected:
     kit::TempFolder m_folder;
 };
 
+// The training is reached from the Options menu, which the menu bar shows, and runs in its dialog: Train
+// starts it, Close ends the dialog once it is done.
 TEST_F(DeveloperCommandsTest, TrainingWritesTheNetworkAndItsMetricsWhenThereIsADataset)
 {
     const QString model = AxDataLoader::TrainingOutputFolder() + QStringLiteral("/model_multi.xml");
     const QString metrics = model + QStringLiteral("_metrics.json");
+    QAction* pTrain = Action("actionTrainMLModel");
+    ASSERT_TRUE(Ui().menuOptions->actions().contains(pTrain));
+    ASSERT_TRUE(Ui().menuOptions->menuAction()->isVisible());
+    ASSERT_TRUE(Ui().menuBar->actions().contains(Ui().menuOptions->menuAction()));
 
-    // No dataset: the training refuses, and nothing is written.
-    Action("actionTrainMLModel")->trigger();
+    bool bTrainable = false;
+    bool bEnded = false;
+    uitest::ModalDriver driver(
+        [&](QWidget* pModal) {
+            auto* pDialog = qobject_cast<CDlgTrainPreClassifier*>(pModal);
+            ASSERT_TRUE(pDialog);
+            bTrainable = pDialog->TrainButton()->isEnabled();
+            if (!bTrainable) {
+                pDialog->CancelButton()->click();
+                return;
+            }
+            QObject::connect(pDialog, &CDlgTrainPreClassifier::trainingEnded, pDialog, [&bEnded, pDialog]() {
+                bEnded = true;
+                QTimer::singleShot(0, pDialog->CancelButton(), &QPushButton::click);
+            });
+            pDialog->TrainButton()->click();
+        },
+        60000);
+
+    // No dataset: the training cannot be started, and nothing is written.
+    pTrain->trigger();
+    EXPECT_EQ(driver.Seen(), 1);
+    EXPECT_FALSE(bTrainable);
     EXPECT_FALSE(QFile::exists(model));
     EXPECT_FALSE(QFile::exists(metrics));
 
@@ -165,7 +194,11 @@ TEST_F(DeveloperCommandsTest, TrainingWritesTheNetworkAndItsMetricsWhenThereIsAD
         file.write(line);
     file.close();
 
-    Action("actionTrainMLModel")->trigger();
+    pTrain->trigger();
+    EXPECT_EQ(driver.Seen(), 2);
+    EXPECT_TRUE(bTrainable);
+    EXPECT_TRUE(bEnded);
+    EXPECT_FALSE(driver.TimedOut());
     EXPECT_TRUE(QFile::exists(model));
     EXPECT_TRUE(QFile::exists(metrics));
 }

@@ -11,6 +11,7 @@
 #include "recognition/engine/lines/BeamLineRecords.h"
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/staff/BlackLineLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,20 @@ TEST_F(TremolosTest, CandidatesByThicknessLengthAndSlant)
             EXPECT_EQ(gAIEngine.pCandidates[0].nType, c.nType);
         }
     }
+    // A stroke thicker than the page's lines is one, even where the first staff is printed heavier.
+    gpstStaff[0].nLineThick = 7 << 10;
+    gnAvgLinkHeight = 2 << 10;
+    TremoloInitialize();
+    SetBeamLines({{400, 430, 240, 232, 6 << 10, 0, 0}, {700, 800, 300, 300, 8 << 10, 0, 0}});
+    GetTremoloCandidates();
+    EXPECT_EQ(gAIEngine.nCandidateNum, 1);
+    gnAvgLinkHeight = 7 << 10; // and a stroke no thicker than the page's lines is none
+    TremoloInitialize();
+    GetTremoloCandidates();
+    EXPECT_EQ(gAIEngine.nCandidateNum, 0);
+    gpstStaff[0].nLineThick = 2 << 10;
+    gnAvgLinkHeight = 0;
+
     // A line equal to the one added last is taken once.
     TremoloInitialize();
     SetBeamLines({{400, 430, 240, 232, 6 << 10, 0, 1}, {400, 430, 240, 232, 6 << 10, 0, 0}});
