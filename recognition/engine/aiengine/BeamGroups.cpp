@@ -994,9 +994,13 @@ void BuildBeamGroupNotes()
                 BeamGroupHead head{};
                 int nHeadStaff = 0, nHeadSystem = 0;
                 head.nStep = StaffStepOfRect(ToRect(h), &nHeadStaff, &nHeadSystem);
-                if (nHeadStaff == nStaff + 1 && !IsLastSystem(nHeadSystem))
+                // A head on the neighbouring staff of the group's own system is a cross-staff note: its step
+                // counts on that staff, also in a page's first or last system (a page of one system is
+                // both). Without the shift the note would take that step on the group's staff.
+                const bool bNeighbourStaff = head.nStep != 255 && nHeadSystem == nSystem;
+                if (bNeighbourStaff && nHeadStaff == nStaff + 1)
                     head.nStaffShift = 1;
-                else if (nHeadStaff == nStaff - 1 && !IsFirstSystem(nHeadSystem))
+                else if (bNeighbourStaff && nHeadStaff == nStaff - 1)
                     head.nStaffShift = -1;
                 stem.heads.push_back(head);
             }
