@@ -964,6 +964,9 @@ void BuildBeamGroupNotes()
             const int nMid = (nTop + nBottom) / 2;
             int nLeftCount = 0, nRightCount = 0, nFar = 0;
             std::array<int32_t, 2> end{0, 0};
+            // A stem with a half segment beside it has two segments on that side, and the later one's count
+            // stands, not their sum: the half segments come as often from a head's or a slur's ink in the
+            // counted band as from a printed stub, and summing turned true eighths into sixteenths.
             for (const BeamSegment& seg : g.segments) {
                 if (nLeftCount > 0 && nRightCount > 0)
                     break;
