@@ -965,8 +965,8 @@ void BuildBeamGroupNotes()
             int nLeftCount = 0, nRightCount = 0, nFar = 0;
             std::array<int32_t, 2> end{0, 0};
             // A stem with a half segment beside it has two segments on that side, and the later one's count
-            // stands, not their sum: the half segments come as often from a head's or a slur's ink in the
-            // counted band as from a printed stub, and summing turned true eighths into sixteenths.
+            // stands, not their sum: on printed pages many half segments are other ink in the counted band,
+            // not a stub, and summing turned eighths into sixteenths.
             for (const BeamSegment& seg : g.segments) {
                 if (nLeftCount > 0 && nRightCount > 0)
                     break;
