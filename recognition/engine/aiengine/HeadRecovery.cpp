@@ -450,6 +450,9 @@ void FindHeadBesideStem(const Component& c)
         const int H = v * (w - t) * 50 / 100;
         for (int k = 0; k < gHeadSearch.nLineNum; ++k) {
             const HeadPositionLine& line = gHeadSearch.pstLines[k];
+            // A head row holds only over its staff's stretch: beside it the row's y is carried on past the
+            // staff's ends, and a stem there (in the margin, or on a shorter staff's neighbour) would get a
+            // head on a staff it does not stand on.
             if (x < line.nLeft || x >= line.nRight)
                 continue;
             const int y = HeadLineY(line, x);
