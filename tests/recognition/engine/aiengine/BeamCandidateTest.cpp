@@ -298,6 +298,31 @@ TEST_F(BeamCandidateTest, BeamSegmentsOfOneDirection)
     }
 }
 
+TEST_F(BeamCandidateTest, BeamSegmentsOfMixedDirectionsComeFromTheInkOfEachHalf)
+{
+    // An up stem from a head below and a down stem from a head above, the beam between their ends; the
+    // right half of the beam's blob holds a second beam, the left half one.
+    gCandidate.nOriginX = gCandidate.nOriginY = 0;
+    gCandidate.stemless = BlankComponent(200, 200);
+    Ink(&gCandidate.stemless, 40, 80, 91, 90);
+    Ink(&gCandidate.stemless, 91, 80, 141, 108);
+    StemGroup group{};
+    group.nLabel = 1;
+    group.stems = {{40, 80, 150, 0}, {140, 10, 90, 0}};
+    group.heads = {{15, 140, 40, 160}, {140, 0, 165, 20}};
+    group.beams = {{40, 80, 140, 107}};
+    group.box = BlobBox{15, 0, 165, 160};
+    gStemGroups = {group};
+    TraceGroupBeams();
+    ASSERT_EQ(gBeamGroupWork.size(), 1u);
+    const BeamGroup& g = gBeamGroupWork[0];
+    EXPECT_EQ(g.directions, (std::vector<int32_t>{1, 0}));
+    std::vector<std::array<int, 5>> segments;
+    for (const BeamSegment& s : g.segments)
+        segments.push_back({s.nStartY, s.nStartX, s.nEndY, s.nEndX, s.nCount});
+    EXPECT_EQ(segments, (std::vector<std::array<int, 5>>{{80, 40, 90, 140, 1}, {80, 90, 90, 140, 1}}));
+}
+
 TEST_F(BeamCandidateTest, ADenseStubIsCutOffTheEdgeUpToTheStem)
 {
     // A component 1.4 spaces wide: a blot on its left edge above the top of a stem, then the stem, then a
