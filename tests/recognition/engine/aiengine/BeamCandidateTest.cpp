@@ -98,6 +98,8 @@ TEST_F(BeamCandidateTest, StemColumns)
         {"neighbours whose spans miss each other", {{5, 0, 20}, {6, 25, 45}}, {5, 6}, {}},
         {"a shorter stem along a longer one", {{3, 0, 40}, {6, 2, 36}}, {3}, {6}},
         {"the same stems a neighbour distance apart", {{3, 0, 40}, {9, 2, 36}}, {3, 9}, {}},
+        // The removed stem is no reference: the third is held against the first, and goes too.
+        {"two shorter stems along a longer one", {{3, 0, 40}, {6, 2, 36}, {8, 1, 39}}, {3}, {6, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
