@@ -94,4 +94,54 @@ TEST_F(BeamGroupStavesTest, AHeadOnTheNeighbourStaffOfItsSystemIsPrintedThere)
     }
 }
 
+TEST_F(BeamGroupStavesTest, AGroupFarFromTheStavesStaysEmptyAndAHeadOutsideTheBarsHasNoStep)
+{
+    // One staff (lines at rows 200 to 280) with one bar over columns 100 to 600.
+    struct Case
+    {
+        const char* pszName;
+        int nBoxTop;   // the group's box, 30 rows high
+        int nHeadLeft; // the second stem's head, 15 columns wide, left of its stem
+        bool bPlaced;
+        int nSecondStep;
+    };
+    const Case cases[] = {
+        {"on the staff", 245, 385, true, 2},
+        {"more than five spaces below every line", 390, 385, false, 0},
+        {"a head right of the bar", 245, 605, true, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        MakePage(1100, 600);
+        AddStaff(200, kSpace, 100, 1000, 0);
+        BuildStaffLineSegments();
+        InitBarRectTable();
+        AddBarRect(0, 0, 100, 150, 600, 330);
+        gnBeamGroupNum = 1;
+        gpstBeamGroup = new BeamGroup[1];
+        BeamGroup& g = gpstBeamGroup[0];
+        const int nSecondStem = c.nHeadLeft + 15;
+        g.stems = {{300, 180, c.nBoxTop + 20, 0}, {nSecondStem, 180, c.nBoxTop + 20, 0}};
+        g.directions = {1, 1};
+        g.heads = {BlobBox{285, c.nBoxTop + 10, 300, c.nBoxTop + 20},
+                   BlobBox{c.nHeadLeft, c.nBoxTop + 10, nSecondStem, c.nBoxTop + 20}};
+        g.segments = {{180, 300, 180, nSecondStem, 1}};
+        g.box = BlobBox{285, c.nBoxTop, 400, c.nBoxTop + 30};
+        BuildBeamGroupNotes();
+        ASSERT_EQ(gBeamGroupNotes.size(), 1u);
+        const BeamGroupNote& note = gBeamGroupNotes[0];
+        if (!c.bPlaced) {
+            EXPECT_EQ(note.nStemCount, 0);
+            EXPECT_TRUE(note.stems.empty());
+        } else {
+            ASSERT_EQ(note.nStemCount, 2);
+            ASSERT_EQ(note.stems[1].heads.size(), 1u);
+            EXPECT_EQ(note.stems[0].heads[0].nStep, 2);
+            EXPECT_EQ(note.stems[1].heads[0].nStep, c.nSecondStep);
+        }
+        FreePieceTables();
+        ResetAnalysis();
+    }
+}
+
 } // namespace
