@@ -73,11 +73,8 @@ TEST_F(ChordBoxesTest, ChordsShareNotesWhenTheSmallerOnesPitchesAreAllInTheOther
     };
     // The smaller chord is walked, whichever comes first.
     const Case cases[] = {
-        {{-2, 0}, {-2, 0, 3}, true},
-        {{-2, 0, 3}, {-2, 0}, true},
-        {{-2, 1}, {-2, 0, 3}, false},
-        {{0, 1}, {1, 0}, true},
-        {{0, 1}, {0, 2}, false},
+        {{-2, 0}, {-2, 0, 3}, true}, {{-2, 0, 3}, {-2, 0}, true}, {{-2, 1}, {-2, 0, 3}, false},
+        {{0, 1}, {1, 0}, true},      {{0, 1}, {0, 2}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a.size() << " against " << c.b.size() << " notes");
