@@ -190,7 +190,9 @@ void TrimEdgeStubs(Component* pComponent)
             return s;
         };
         bool bStub = false;
-        for (int r = 0; r + n <= c.nHeight && !bStub; ++r)
+        // Every row may start a window: one that runs past the bottom counts the rows there as empty, so a
+        // stub in the last few rows is found as any other.
+        for (int r = 0; r < c.nHeight && !bStub; ++r)
             bStub = sum(r, r + n - 1) >= nHigh && sum(r - g - n + 1, r - g) <= nLow &&
                     sum(r + n + g, r + 2 * n + g - 1) <= nLow;
         if (!bStub)

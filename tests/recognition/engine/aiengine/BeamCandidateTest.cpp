@@ -327,25 +327,47 @@ TEST_F(BeamCandidateTest, BeamSegmentsOfMixedDirectionsComeFromTheInkOfEachHalf)
 
 TEST_F(BeamCandidateTest, ADenseStubIsCutOffTheEdgeUpToTheStem)
 {
-    // A component 1.4 spaces wide: a blot on its left edge above the top of a stem, then the stem, then a
-    // head against the right edge (which is no stub: it is not isolated from the rows around it).
-    Component c = BlankComponent(28, 60);
-    c.nLeft = 300;
-    c.nTop = 100;
-    c.nRight = 327;
-    c.nBottom = 159;
-    Ink(&c, 0, 0, 5, 5);
-    Ink(&c, 5, 9, 6, 60);
-    Ink(&c, 9, 40, 28, 56);
-    TrimEdgeStubs(&c);
-    EXPECT_EQ(c.nWidth, 23);
-    EXPECT_EQ(c.nHeight, 60);
-    EXPECT_EQ(c.nLeft, 305);
-    ASSERT_NE(c.pPixels, nullptr);
-    EXPECT_EQ(c.pPixels[0], 1);            // the blot is gone ...
-    EXPECT_EQ(c.pPixels[9 * 23], 0);       // ... and the stem is the first column
-    EXPECT_EQ(c.pPixels[45 * 23 + 22], 0); // the head keeps its right edge
-    ReleaseComponent(&c);
+    // A component 1.4 spaces wide (28 columns, 60 rows): a blot on its left edge beyond an end of a stem,
+    // the stem in the sixth column, and a head against the right edge (no stub: it is not isolated from the
+    // rows around it). The stub is five rows of four fifths ink, with at most a sixth of that in the five
+    // rows ending three above it and in the five starting three below it.
+    struct Blot
+    {
+        int nLeft, nTop, nRight, nBottom; // columns and rows, right and bottom exclusive
+    };
+    struct Case
+    {
+        const char* pszName;
+        std::vector<Blot> ink;
+        int nHeadTop;
+    };
+    const Case cases[] = {
+        {"a blot above the stem's top", {{0, 0, 5, 5}, {5, 9, 6, 60}}, 40},
+        // Four full rows at the bottom are a stub too: rows past the bottom count as none. Taking only
+        // windows that fit in the component, the window would reach up over the speck eight rows higher.
+        {"a blot in the bottom rows, below the stem's end",
+         {{0, 56, 6, 60}, {5, 0, 6, 51}, {0, 48, 4, 49}},
+         20},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pszName);
+        Component c = BlankComponent(28, 60);
+        c.nLeft = 300;
+        c.nTop = 100;
+        c.nRight = 327;
+        c.nBottom = 159;
+        for (const Blot& b : k.ink)
+            Ink(&c, b.nLeft, b.nTop, b.nRight, b.nBottom);
+        Ink(&c, 9, k.nHeadTop, 28, k.nHeadTop + 16);
+        TrimEdgeStubs(&c);
+        EXPECT_EQ(c.nWidth, 23);
+        EXPECT_EQ(c.nHeight, 60);
+        EXPECT_EQ(c.nLeft, 305);
+        ASSERT_NE(c.pPixels, nullptr);
+        EXPECT_EQ(c.pPixels[30 * 23], 0);                    // the stem is the first column
+        EXPECT_EQ(c.pPixels[(k.nHeadTop + 5) * 23 + 22], 0); // the head keeps its right edge
+        ReleaseComponent(&c);
+    }
 }
 
 } // namespace
