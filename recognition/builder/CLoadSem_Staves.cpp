@@ -709,4 +709,6 @@ void CLoadSem::MapPrintedStaves()
         SetupSystemBars(system, printed);
         system->UpdateBarPositions();
     }
+    // No drawing pass over the page follows: nothing the build reads comes from a drawn box (the objects
+    // that keep one measure themselves while it is empty), and the editor draws the page when it shows it.
 }

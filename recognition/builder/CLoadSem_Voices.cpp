@@ -464,10 +464,13 @@ void CLoadSem::FillShortVoices()
     CScScore* score = m_pScore;
     if (!score)
         return;
-    ForEachScoreBar(score, [this, score](CScBar* bar) {
+    ForEachScoreBar(score, [score](CScBar* bar) {
         if (!bar->HasMultipleVoices() || bar->FindVoiceWithInfo(1) == 0)
             return;
-        const int T = ModelToPixel(bar->GetLineSpace());
+        // The notes' x are model units, so the reach of a column is the line space as it stands: taken in
+        // engine pixels it shrank to a quarter of a space, and a note beside one of the short voice's own, in
+        // its column, was moved into that voice as if it followed it.
+        const int T = bar->GetLineSpace();
         const int longest = bar->GetGuideBarMaxDuration();
         for (unsigned char v = 1; v <= CScBar::kVoiceCount; ++v) {
             const int duration = bar->GetVoiceDuration(v, true);

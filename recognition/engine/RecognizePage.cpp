@@ -151,6 +151,8 @@ void RunPage(std::unique_ptr<CxImage> page, const RecognizePageRequest& request,
         pResult->message = QStringLiteral("the page is not a one-bit image");
         return;
     }
+    // The loaded page is the working image as it stands: nothing prepares or finishes it around the run
+    // (a hook for that would hand the image back unchanged); the engine works on the bitmap made from it.
     gPageWorkImageCopy = new CxImage(*page);
     gPageWorkImage = page.release();
 

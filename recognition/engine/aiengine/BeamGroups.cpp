@@ -964,6 +964,9 @@ void BuildBeamGroupNotes()
             const int nMid = (nTop + nBottom) / 2;
             int nLeftCount = 0, nRightCount = 0, nFar = 0;
             std::array<int32_t, 2> end{0, 0};
+            // A stem with a half segment beside it has two segments on that side, and the later one's count
+            // stands, not their sum: on printed pages many half segments are other ink in the counted band,
+            // not a stub, and summing turned eighths into sixteenths.
             for (const BeamSegment& seg : g.segments) {
                 if (nLeftCount > 0 && nRightCount > 0)
                     break;
@@ -994,9 +997,13 @@ void BuildBeamGroupNotes()
                 BeamGroupHead head{};
                 int nHeadStaff = 0, nHeadSystem = 0;
                 head.nStep = StaffStepOfRect(ToRect(h), &nHeadStaff, &nHeadSystem);
-                if (nHeadStaff == nStaff + 1 && !IsLastSystem(nHeadSystem))
+                // A head on the neighbouring staff of the group's own system is a cross-staff note: its step
+                // counts on that staff, also in a page's first or last system (a page of one system is
+                // both). Without the shift the note would take that step on the group's staff.
+                const bool bNeighbourStaff = head.nStep != 255 && nHeadSystem == nSystem;
+                if (bNeighbourStaff && nHeadStaff == nStaff + 1)
                     head.nStaffShift = 1;
-                else if (nHeadStaff == nStaff - 1 && !IsFirstSystem(nHeadSystem))
+                else if (bNeighbourStaff && nHeadStaff == nStaff - 1)
                     head.nStaffShift = -1;
                 stem.heads.push_back(head);
             }

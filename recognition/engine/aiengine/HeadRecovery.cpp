@@ -190,7 +190,9 @@ void TrimEdgeStubs(Component* pComponent)
             return s;
         };
         bool bStub = false;
-        for (int r = 0; r + n <= c.nHeight && !bStub; ++r)
+        // Every row may start a window: one that runs past the bottom counts the rows there as empty, so a
+        // stub in the last few rows is found as any other.
+        for (int r = 0; r < c.nHeight && !bStub; ++r)
             bStub = sum(r, r + n - 1) >= nHigh && sum(r - g - n + 1, r - g) <= nLow &&
                     sum(r + n + g, r + 2 * n + g - 1) <= nLow;
         if (!bStub)
@@ -450,6 +452,9 @@ void FindHeadBesideStem(const Component& c)
         const int H = v * (w - t) * 50 / 100;
         for (int k = 0; k < gHeadSearch.nLineNum; ++k) {
             const HeadPositionLine& line = gHeadSearch.pstLines[k];
+            // A head row holds only over its staff's stretch: beside it the row's y is carried on past the
+            // staff's ends, and a stem there (in the margin, or on a shorter staff's neighbour) would get a
+            // head on a staff it does not stand on.
             if (x < line.nLeft || x >= line.nRight)
                 continue;
             const int y = HeadLineY(line, x);
