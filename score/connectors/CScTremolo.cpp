@@ -206,7 +206,11 @@ bool CScTremolo::AttachToStem(CScStem* stem, unsigned char kind)
 {
     if (!stem)
         return false;
-    CScStem* next = stem->GetNextStem(true, true);
+    // The partner is the next chord of the chord's own voice: the current-voice filter alone lets a
+    // two-voice bar, edited with all voices current, join the other voice's chord.
+    CScStem* next = stem->GetNextStem(false, true);
+    while (next && next->GetVoice() != stem->GetVoice())
+        next = next->GetNextStem(false, true);
     stem->Invalidate();
     if (next)
         next->Invalidate();

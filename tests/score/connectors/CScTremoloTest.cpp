@@ -104,6 +104,38 @@ TEST_F(CScTremoloTest, AttachingTakesBeamedChordsOutOfTheirBeam)
     EXPECT_EQ(tremolo->GetTremoloKind(), 1);
 }
 
+TEST_F(CScTremoloTest, InATwoVoiceBarItJoinsTheNextChordOfTheSameVoice)
+{
+    // Voice 1 has eighths at 0 and 240, voice 2 one between them; all voices are current, so the
+    // current-voice filter alone would let voice 1 join voice 2's chord.
+    enum class Entry { kAttachToStem, kAddToNext };
+    for (Entry entry : {Entry::kAttachToStem, Entry::kAddToNext}) {
+        SCOPED_TRACE(entry == Entry::kAttachToStem ? "AttachToStem" : "AddTremoloToNext");
+        score.GetHeadVoice()->SetCurrentVoice(0);
+        CScBar* bar = Bar(entry == Entry::kAttachToStem ? 0 : 1);
+        CScStem* a = AddChord(bar, 0, 4, {41});
+        CScStem* other = AddChord(bar, 120, 4, {45});
+        CScStem* b = AddChord(bar, 240, 4, {41});
+        a->SetVoice(1);
+        b->SetVoice(1);
+        other->SetVoice(2);
+        ASSERT_EQ(a->GetNextObject(), other);
+        if (entry == Entry::kAttachToStem) {
+            ASSERT_TRUE(NewTremolo()->AttachToStem(a, 1));
+        } else {
+            b->SetSelected(true);
+            ASSERT_TRUE(a->AddTremoloToNext(1));
+        }
+        CScTremolo* tremolo = a->GetTremolo();
+        ASSERT_NE(tremolo, nullptr);
+        EXPECT_EQ(tremolo->GetStartStem(), a);
+        EXPECT_EQ(tremolo->GetLastStem(), b);
+        EXPECT_EQ(b->GetTremolo(), tremolo);
+        EXPECT_EQ(other->GetTremolo(), nullptr);
+        EXPECT_EQ(tremolo->GetTremoloKind(), 1);
+    }
+}
+
 TEST_F(CScTremoloTest, ItHoldsItsChordsByGuardedPointers)
 {
     CScTremolo* tremolo = NewTremolo();
