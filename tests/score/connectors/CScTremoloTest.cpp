@@ -108,7 +108,11 @@ TEST_F(CScTremoloTest, InATwoVoiceBarItJoinsTheNextChordOfTheSameVoice)
 {
     // Voice 1 has eighths at 0 and 240, voice 2 one between them; all voices are current, so the
     // current-voice filter alone would let voice 1 join voice 2's chord.
-    enum class Entry { kAttachToStem, kAddToNext };
+    enum class Entry
+    {
+        kAttachToStem,
+        kAddToNext
+    };
     for (Entry entry : {Entry::kAttachToStem, Entry::kAddToNext}) {
         SCOPED_TRACE(entry == Entry::kAttachToStem ? "AttachToStem" : "AddTremoloToNext");
         score.GetHeadVoice()->SetCurrentVoice(0);
