@@ -264,6 +264,23 @@ TEST_F(CScTremoloDrawingTest, EighthsOfKindOneDrawTwoShortStrokesAStaffSizeFromT
               (QVector<int>{0, 2, 2, 2, 0}));
 }
 
+// The view draws every page through one drawing context: a brush or pen the strokes leave behind fills the
+// paper of the next page drawn.
+TEST_F(CScTremoloDrawingTest, DrawingTheStrokesLeavesThePenAndBrushAsTheyWere)
+{
+    CScTremolo* tremolo = Pair(4, 1, 240);
+    SignatureCanvas canvas(LineSpace(), 640);
+    CMDC* dc = canvas.DC();
+    dc->SetWindowOrg(tremolo->GetStartPoint());
+    const QBrush paper(Qt::white);
+    dc->setBrush(paper);
+    const QPen pen = dc->pen();
+    tremolo->Draw(dc, &score);
+    EXPECT_EQ(dc->brush(), paper);
+    EXPECT_EQ(dc->pen(), pen);
+    canvas.Finish();
+}
+
 // A voice that does not stay shown hides its strokes only while another voice is being edited.
 TEST_F(CScTremoloDrawingTest, VoiceFlagSevenCountsOnlyWhileAnotherVoiceIsCurrent)
 {
