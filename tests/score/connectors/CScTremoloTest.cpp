@@ -140,6 +140,31 @@ TEST_F(CScTremoloTest, InATwoVoiceBarItJoinsTheNextChordOfTheSameVoice)
     }
 }
 
+// The strokes are drawn downward from their ends for stems up and for half notes and longer, upward
+// otherwise; a press on the drawn band takes the strokes' end.
+TEST_F(CScTremoloTest, APressOnTheDrawnStrokesTakesTheirStart)
+{
+    struct Case
+    {
+        unsigned char nType;
+        unsigned char nStem;
+        bool bDrawnDown;
+    } const cases[] = {{2, 2, true}, {2, 1, true}, {3, 2, false}, {3, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.nType) << " stem " << int(c.nStem));
+        CScTremolo* tremolo = Pair(c.nType, 1);
+        for (CScStem* chord : {tremolo->GetStartStem(), tremolo->GetLastStem()})
+            chord->SetStemDirection(c.nStem, false);
+        ASSERT_EQ(tremolo->GetStartStem()->GetAutoStemType(), c.nStem);
+        ASSERT_FALSE(tremolo->IsStemEndMode());
+        const CMPoint start = tremolo->GetStartPoint();
+        const int t = tremolo->GetStrokeThickness();
+        QPoint onBand(start.x() + tremolo->GetStrokeMarginX(), start.y() + (c.bDrawnDown ? t / 2 : -t / 2));
+        EXPECT_EQ(tremolo->HitPart(nullptr, &onBand), 1);
+        tremolo->Delete(false);
+    }
+}
+
 TEST_F(CScTremoloTest, ItHoldsItsChordsByGuardedPointers)
 {
     CScTremolo* tremolo = NewTremolo();
