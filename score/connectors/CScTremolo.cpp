@@ -188,8 +188,11 @@ void CScTremolo::CalcStrokeRects(CMRect* first, CMRect* second) const
         a.ry() += m_startDeltaPosY;
         b.ry() += m_lastDeltaPosY;
     }
+    // The rectangles lie where the strokes are drawn: below their ends for stems up and for half notes and
+    // longer (strokes centred on the heads), above them otherwise. Half notes with stems down counted as
+    // above, so their strokes could not be taken with the mouse.
     int height = GetTotalHeight();
-    if (!(start->GetAutoStemType() == 1 || start->GetNoteType() < 2))
+    if (!(start->GetAutoStemType() == 1 || start->GetNoteType() <= 2))
         height = -height;
     *first = CMRect(a.x() - 1, a.y(), a.x() + 1, a.y() + height);
     first->NormalizeRect();
@@ -206,7 +209,11 @@ bool CScTremolo::AttachToStem(CScStem* stem, unsigned char kind)
 {
     if (!stem)
         return false;
-    CScStem* next = stem->GetNextStem(true, true);
+    // The partner is the next chord of the chord's own voice: the current-voice filter alone lets a
+    // two-voice bar, edited with all voices current, join the other voice's chord.
+    CScStem* next = stem->GetNextStem(false, true);
+    while (next && next->GetVoice() != stem->GetVoice())
+        next = next->GetNextStem(false, true);
     stem->Invalidate();
     if (next)
         next->Invalidate();

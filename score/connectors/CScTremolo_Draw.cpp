@@ -6,6 +6,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "foundation/core/Colors.h"
 #include "foundation/draw/CMDC.h"
+#include "foundation/draw/CMDCState.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScStem.h"
@@ -106,6 +107,9 @@ void CScTremolo::DrawStrokes(CMDC* dc, CScScore* score)
         full = 1;
     const bool down = start->GetAutoStemType() == 1 || type <= 2;
     const int kind = GetTremoloKind();
+    // The bands select a pen and a brush of the strokes' colour; the view draws every page through the same
+    // context, so left behind they would fill the next page's paper.
+    CMDCState state(dc);
     for (int i = 0; i <= kind; ++i) {
         const CMPoint from = i < full ? p3 : a;
         const CMPoint to = i < full ? p4 : b;

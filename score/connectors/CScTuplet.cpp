@@ -13,20 +13,6 @@
 
 namespace {
 
-// The next or previous chord or rest of the same voice among the note's siblings.
-CScBaseNote* NeighbourInVoice(CScBaseNote* note, bool forward)
-{
-    for (CScObject* sub = forward ? note->GetNextObject() : note->GetPrevObject(); sub;
-         sub = forward ? sub->GetNextObject() : sub->GetPrevObject()) {
-        if (!sub->IsKindOf(ScKind::kStem) && !sub->IsKindOf(ScKind::kRest))
-            continue;
-        auto* other = qobject_cast<CScBaseNote*>(sub);
-        if (other && other->GetVoice() == note->GetVoice())
-            return other;
-    }
-    return nullptr;
-}
-
 // The notes of a run: from first along its voice (this bar and the next) up to and including last. The walk
 // also ends where the voice does.
 template <typename Visit> void ForEachNote(CScBaseNote* first, CScBaseNote* last, Visit visit)
@@ -242,13 +228,15 @@ bool CScTuplet::ReleaseNote(CScBaseNote* note)
     const bool last = GetLastNote() == note;
     if (first && last)
         return false;
+    // The roles pass along the walk that spans the run, so a grace note between two of its notes (not in the
+    // run) never becomes an end, and a run that crosses a bar line keeps its notes beyond it.
     if (first) {
-        CScBaseNote* next = NeighbourInVoice(note, true);
+        CScBaseNote* next = note->GetNextSameVoiceNote(true);
         if (!next)
             return false;
         SetFirstNote(next);
     } else if (last) {
-        CScBaseNote* prev = NeighbourInVoice(note, false);
+        CScBaseNote* prev = note->GetPrevSameVoiceNote(true);
         if (!prev)
             return false;
         SetLastNote(prev);

@@ -73,14 +73,19 @@ CMPoint CScTuplet::GetNoteAnchor(CScBaseNote* note, unsigned char side)
 {
     if (!note)
         return CMPoint(0, 0);
-    if (IsOnNumberStaff(note)) {
-        const CMRect rect = note->GetBoundRect();
+    // A rest's box holds its drawing offset (a whole-bar rest centred, a rest shown on another staff); the
+    // start and end points add that offset themselves, so the anchor is taken without it.
+    CMRect rect = note->GetBoundRect();
+    auto* rest = qobject_cast<CScRest*>(note);
+    if (rest)
+        rect.OffsetRect(-rest->GetDrawOffset());
+    if (IsOnNumberStaff(note))
         return CMPoint(rect.right() / 2, side == 1 ? rect.top() : rect.bottom());
+    if (!rest) {
+        if (auto* chord = qobject_cast<CScStem*>(note))
+            return side == 1 ? chord->GetTopPoint() : chord->GetBottomPoint();
     }
-    if (auto* chord = qobject_cast<CScStem*>(note))
-        return side == 1 ? chord->GetTopPoint() : chord->GetBottomPoint();
     // A rest: the middle of its glyph's box, at its top or bottom.
-    const CMRect rect = note->GetBoundRect();
     return CMPoint((rect.left() + rect.right()) / 2, side == 1 ? rect.top() : rect.bottom());
 }
 

@@ -28,34 +28,7 @@
 
 #include <cstring>
 
-#include <type_traits>
-#include <utility>
-
 namespace {
-
-template <typename T, typename = void> struct HasAttachToStem : std::false_type
-{
-};
-template <typename T>
-struct HasAttachToStem<T, std::void_t<decltype(std::declval<T&>().AttachToStem(nullptr, 0))>> : std::true_type
-{
-};
-
-// Joins two chords by the tremolo: through its own attachment where the tremolo has one, else by linking
-// the two chords to it.
-template <typename T> bool AttachTremolo(T* tremolo, CScStem* first, CScStem* next, unsigned char kind)
-{
-    if constexpr (HasAttachToStem<T>::value) {
-        return tremolo->AttachToStem(first, kind);
-    } else {
-        Q_UNUSED(kind);
-        tremolo->SetStartStem(first);
-        tremolo->SetLastStem(next);
-        first->SetTremolo(tremolo);
-        next->SetTremolo(tremolo);
-        return true;
-    }
-}
 
 struct NoteName
 {
@@ -367,7 +340,8 @@ bool CScStem::AddTremoloToNext(unsigned char kind)
     auto* tremolo = part ? qobject_cast<CScTremolo*>(part->CreateMultiNodeObject(ScKind::kTremolo)) : nullptr;
     if (!tremolo)
         return false;
-    if (AttachTremolo(tremolo, this, next, kind))
+    // The chord checked above is the one joined: the tremolo must not look for a partner of its own.
+    if (tremolo->AttachToStems(this, next, kind))
         return true;
     tremolo->Delete(false);
     return false;

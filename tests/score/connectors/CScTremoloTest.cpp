@@ -104,6 +104,67 @@ TEST_F(CScTremoloTest, AttachingTakesBeamedChordsOutOfTheirBeam)
     EXPECT_EQ(tremolo->GetTremoloKind(), 1);
 }
 
+TEST_F(CScTremoloTest, InATwoVoiceBarItJoinsTheNextChordOfTheSameVoice)
+{
+    // Voice 1 has eighths at 0 and 240, voice 2 one between them; all voices are current, so the
+    // current-voice filter alone would let voice 1 join voice 2's chord.
+    enum class Entry
+    {
+        kAttachToStem,
+        kAddToNext
+    };
+    for (Entry entry : {Entry::kAttachToStem, Entry::kAddToNext}) {
+        SCOPED_TRACE(entry == Entry::kAttachToStem ? "AttachToStem" : "AddTremoloToNext");
+        score.GetHeadVoice()->SetCurrentVoice(0);
+        CScBar* bar = Bar(entry == Entry::kAttachToStem ? 0 : 1);
+        CScStem* a = AddChord(bar, 0, 4, {41});
+        CScStem* other = AddChord(bar, 120, 4, {45});
+        CScStem* b = AddChord(bar, 240, 4, {41});
+        a->SetVoice(1);
+        b->SetVoice(1);
+        other->SetVoice(2);
+        ASSERT_EQ(a->GetNextObject(), other);
+        if (entry == Entry::kAttachToStem) {
+            ASSERT_TRUE(NewTremolo()->AttachToStem(a, 1));
+        } else {
+            b->SetSelected(true);
+            ASSERT_TRUE(a->AddTremoloToNext(1));
+        }
+        CScTremolo* tremolo = a->GetTremolo();
+        ASSERT_NE(tremolo, nullptr);
+        EXPECT_EQ(tremolo->GetStartStem(), a);
+        EXPECT_EQ(tremolo->GetLastStem(), b);
+        EXPECT_EQ(b->GetTremolo(), tremolo);
+        EXPECT_EQ(other->GetTremolo(), nullptr);
+        EXPECT_EQ(tremolo->GetTremoloKind(), 1);
+    }
+}
+
+// The strokes are drawn downward from their ends for stems up and for half notes and longer, upward
+// otherwise; a press on the drawn band takes the strokes' end.
+TEST_F(CScTremoloTest, APressOnTheDrawnStrokesTakesTheirStart)
+{
+    struct Case
+    {
+        unsigned char nType;
+        unsigned char nStem;
+        bool bDrawnDown;
+    } const cases[] = {{2, 2, true}, {2, 1, true}, {3, 2, false}, {3, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.nType) << " stem " << int(c.nStem));
+        CScTremolo* tremolo = Pair(c.nType, 1);
+        for (CScStem* chord : {tremolo->GetStartStem(), tremolo->GetLastStem()})
+            chord->SetStemDirection(c.nStem, false);
+        ASSERT_EQ(tremolo->GetStartStem()->GetAutoStemType(), c.nStem);
+        ASSERT_FALSE(tremolo->IsStemEndMode());
+        const CMPoint start = tremolo->GetStartPoint();
+        const int t = tremolo->GetStrokeThickness();
+        QPoint onBand(start.x() + tremolo->GetStrokeMarginX(), start.y() + (c.bDrawnDown ? t / 2 : -t / 2));
+        EXPECT_EQ(tremolo->HitPart(nullptr, &onBand), 1);
+        tremolo->Delete(false);
+    }
+}
+
 TEST_F(CScTremoloTest, ItHoldsItsChordsByGuardedPointers)
 {
     CScTremolo* tremolo = NewTremolo();
@@ -226,6 +287,23 @@ TEST_F(CScTremoloDrawingTest, EighthsOfKindOneDrawTwoShortStrokesAStaffSizeFromT
     // A staff size clear of each stem.
     EXPECT_EQ(StrokesAt(tremolo, {24 - 3, 24 + 3, span / 2, span - 24 - 3, span - 24 + 3}),
               (QVector<int>{0, 2, 2, 2, 0}));
+}
+
+// The view draws every page through one drawing context: a brush or pen the strokes leave behind fills the
+// paper of the next page drawn.
+TEST_F(CScTremoloDrawingTest, DrawingTheStrokesLeavesThePenAndBrushAsTheyWere)
+{
+    CScTremolo* tremolo = Pair(4, 1, 240);
+    SignatureCanvas canvas(LineSpace(), 640);
+    CMDC* dc = canvas.DC();
+    dc->SetWindowOrg(tremolo->GetStartPoint());
+    const QBrush paper(Qt::white);
+    dc->setBrush(paper);
+    const QPen pen = dc->pen();
+    tremolo->Draw(dc, &score);
+    EXPECT_EQ(dc->brush(), paper);
+    EXPECT_EQ(dc->pen(), pen);
+    canvas.Finish();
 }
 
 // A voice that does not stay shown hides its strokes only while another voice is being edited.

@@ -249,6 +249,63 @@ TEST_F(CScTupletTest, RemovingNotesHandsOnTheEndsOrEndsTheTuplet)
     EXPECT_TRUE(tuplet->RemoveNote(nullptr));
 }
 
+// A rest drawn on the other staff of the part carries the bracket there once: the start point adds the rest's
+// drawing offset to an anchor taken without it.
+TEST_F(CScTupletTest, ABracketOverARestShownOnTheOtherStaffStandsOverTheRestAsDrawn)
+{
+    auto* rest = new CScRest(Bar(1));
+    rest->SetTimePosition(0);
+    rest->SetNoteDuration(4, 0);
+    Bar(1)->AddSubObject(rest);
+    rest->SetViewBarInStaffStep(Bar(1, lower));
+    ASSERT_NE(rest->GetDrawOffset().y(), 0);
+    CScBaseNote* second = AddChord(Bar(1), 240, 4, {41});
+    CScBaseNote* third = AddChord(Bar(1), 480, 4, {41});
+    rest->SetVoice(second->GetVoice());
+    CScTuplet* tuplet = Over({rest, second, third});
+    ASSERT_EQ(tuplet->GetFirstNote(), rest);
+    ASSERT_EQ(tuplet->GetPlacement(), 1);
+    const int drawnTop = rest->GetAbsolutePos().y() + rest->GetBoundRect().top();
+    const int s = LineSpace();
+    EXPECT_LE(tuplet->GetStartPoint().y(), drawnTop);
+    EXPECT_GE(tuplet->GetStartPoint().y(), drawnTop - 2 * s);
+}
+
+// The first note's role passes along the run the tuplet spans: past a grace note of the voice (which is not
+// in the run) and over into the next bar.
+TEST_F(CScTupletTest, ARemovedFirstNoteHandsItsRoleToTheNextNoteOfTheRun)
+{
+    enum class Between
+    {
+        kGraceNote,
+        kBarLine
+    };
+    for (Between between : {Between::kGraceNote, Between::kBarLine}) {
+        SCOPED_TRACE(between == Between::kGraceNote ? "grace note" : "bar line");
+        QVector<CScBaseNote*> run;
+        if (between == Between::kGraceNote) {
+            run.append(AddChord(Bar(0), 0, 4, {41}));
+            CScStem* grace = AddChord(Bar(0), 240, 4, {43});
+            grace->SetGrace(true);
+            run.append(AddChord(Bar(0), 240, 4, {41}));
+            run.append(AddChord(Bar(0), 480, 4, {41}));
+            ASSERT_EQ(run[0]->GetNextObject(), grace);
+        } else {
+            run.append(AddChord(Bar(1), 1680, 4, {41}));
+            run.append(AddChord(Bar(2), 0, 4, {41}));
+            run.append(AddChord(Bar(2), 240, 4, {41}));
+        }
+        CScTuplet* tuplet = Over(run);
+        ASSERT_EQ(run[1]->GetTupletCount(), 1) << "the run reaches the second note";
+        ASSERT_TRUE(tuplet->RemoveNote(run[0]));
+        EXPECT_EQ(tuplet->GetFirstNote(), run[1]);
+        EXPECT_EQ(tuplet->GetLastNote(), run[2]);
+        EXPECT_EQ(run[0]->GetTupletCount(), 0);
+        ASSERT_TRUE(tuplet->RemoveNote(run[2]));
+        EXPECT_EQ(tuplet->GetLastNote(), run[1]);
+    }
+}
+
 TEST_F(CScTupletTest, CopyFromIsOneUndoStepAndAPlainCopyHasNoNotes)
 {
     CScTuplet* source = NewTuplet();
