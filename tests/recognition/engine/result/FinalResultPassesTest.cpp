@@ -326,17 +326,17 @@ TEST_F(FinalResultPasses, TextsGoToTheNearerStaffWithinTheirColumns)
     {
         int nTop, nLeft, nBottom, nRight, nHeightValue, nStaff;
     } cases[] = {
-        {300, 500, 310, 600, 0, 0},          // just below the first staff
-        {385, 500, 395, 600, 0, 1},          // just above the second
-        {335, 500, 345, 600, 0, 0},          // halfway: the staff above
-        {365, 500, 375, 600, 0, 1},          // nearer the second ...
-        {365, 500, 375, 600, 30 * 3072, 0},  // ... unless its height lifts it halfway
-        {145, 500, 155, 600, 0, 0},          // above every staff
-        {675, 500, 685, 600, 0, 1},          // ten spaces below the last staff
-        {676, 500, 686, 600, 0, -1},         // more than ten
-        {335, 1950, 345, 1990, 0, -1},       // right of every staff
-        {335, 0, 345, 100, 0, -1},           // ending where the staves begin
-        {335, 0, 345, 101, 0, 0},            // reaching into them
+        {300, 500, 310, 600, 0, 0},         // just below the first staff
+        {385, 500, 395, 600, 0, 1},         // just above the second
+        {335, 500, 345, 600, 0, 0},         // halfway: the staff above
+        {365, 500, 375, 600, 0, 1},         // nearer the second ...
+        {365, 500, 375, 600, 30 * 3072, 0}, // ... unless its height lifts it halfway
+        {145, 500, 155, 600, 0, 0},         // above every staff
+        {675, 500, 685, 600, 0, 1},         // ten spaces below the last staff
+        {676, 500, 686, 600, 0, -1},        // more than ten
+        {335, 1950, 345, 1990, 0, -1},      // right of every staff
+        {335, 0, 345, 100, 0, -1},          // ending where the staves begin
+        {335, 0, 345, 101, 0, 0},           // reaching into them
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChooseTextStaff(c.nTop, c.nLeft, c.nBottom, c.nRight, c.nHeightValue), c.nStaff)
