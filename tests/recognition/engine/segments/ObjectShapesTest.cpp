@@ -157,6 +157,46 @@ TEST_F(ObjectShapesTest, ABarCutBelowItsMinimumHeightLosesItsBitsButNotItsPixels
     EXPECT_EQ(CountPageBlack(), 0) << "both strokes left the page";
 }
 
+// An allocation refused anywhere inside a shape operation ends the page, and leaves no block behind: the
+// shape and the piece's bits the operation made are freed on the way out.
+TEST_F(ObjectShapesTest, ARefusedAllocationInAShapeOperationLeavesNoBlockBehind)
+{
+    MakePage(400, 300);
+    AddStaff(100, 20, 20, 380, 0, 2, false);
+    ASSERT_EQ(EngineAlloc(&gColBars.pstColBar, static_cast<int>(sizeof(ColBar))), 1);
+    gColBars.pstColBar[0] = {200, 201, 249, 201, 2 << 10, 100, 0};
+    gColBars.nColBarNumTmp_2 = 1;
+    AddHead(300, 324, 140, 0);
+    std::vector<uint8_t> mask(100 * 100, 1);
+    const int nBase = GetEngineBlockCount();
+    for (int nKind : {1, 2}) { // the bar and the head are object 0 of their tables
+        for (int nOperation = 0; nOperation < 3; ++nOperation) {
+            bool bDone = false;
+            for (int nAllowed = 0; !bDone; ++nAllowed) {
+                ASSERT_LT(nAllowed, 20) << "the operation never succeeded";
+                FillRect(200, 200, 250, 203);
+                FillRect(128, 300, 153, 324);
+                SetEngineAllocFailAfter(nAllowed);
+                try {
+                    if (nOperation == 0) {
+                        ObjectPiece piece = CutObjectPiece(nKind, 0);
+                        EngineFree(&piece.pdwBits);
+                    } else if (nOperation == 1) {
+                        WhitenObjectShape(nKind, 0);
+                    } else {
+                        CountObjectOnMask(nKind, 0, mask.data(), 150, 100, 250, 200);
+                    }
+                    bDone = true;
+                } catch (const OCRException&) {
+                }
+                SetEngineAllocFailAfter(-1);
+                EXPECT_EQ(GetEngineBlockCount(), nBase)
+                    << "kind " << nKind << ", operation " << nOperation << ", allowed " << nAllowed;
+            }
+        }
+    }
+}
+
 // One traced curve whose column k runs over rows ranges[k] (top, end) from the start column.
 void AddTracedCurve(int nStartColumn, const std::vector<std::pair<int, int>>& ranges)
 {
