@@ -6,16 +6,17 @@
 
 #include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/result/FinalResultPasses.h"
 #include "recognition/engine/segments/BitStrings.h"
 #include "recognition/engine/segments/ImageComponents.h"
 #include "recognition/engine/segments/Segmentation.h"
-#include "recognition/engine/registry/FoundSymbols.h"
-#include "recognition/engine/result/FinalResultPasses.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,48 @@ TEST_F(FinalResultPasses, ASlurWithANoteAtOneEndOnlyGoesToThatNotesStaff)
     AddCurve(435, 200, 435, 608);
     WriteSlurs();
     EXPECT_EQ(System().nSlurCount, 1);
+}
+
+// However far the slur and dynamics passes get before an allocation is refused, what they leave is the
+// result tree, which the engine's release frees: no list of their own stays behind.
+TEST_F(FinalResultPasses, ARefusedAllocationInTheSlurAndDynamicsPassesLeavesOnlyTheResultTree)
+{
+    AddHeads({{300, 320, 250, 0}, {600, 620, 250, 0}});
+    AddCurve(235, 312, 235, 608);
+    AddFoundSymbol(300, 290, 312, 310, 302, 0, 300);
+    AddFoundSymbol(314, 290, 326, 310, 302, 0, 300);
+    IMAGEPIECE wedge{};
+    wedge.nTop = 290;
+    wedge.nLeft = 800;
+    wedge.nHeight = 30;
+    wedge.nWidth = 200;
+    AddHairpin(wedge, 1);
+    WriteSlurs(); // the registry's query buffer is the registry's, kept for the page: made before counting
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        bool bDone = false;
+        for (int nAllowed = 0; !bDone; ++nAllowed) {
+            ASSERT_LT(nAllowed, 100) << "the pass never succeeded";
+            ResetOcrMusicData();
+            const int nBase = GetEngineBlockCount();
+            InitOcrMusicData("");
+            AddOcrMusicPage("");
+            SetEngineAllocFailAfter(nAllowed);
+            try {
+                if (nPass == 0)
+                    WriteSlurs();
+                else
+                    WriteDynamics();
+                bDone = true;
+            } catch (const OCRException&) {
+            }
+            SetEngineAllocFailAfter(-1);
+            if (bDone) {
+                EXPECT_EQ(nPass == 0 ? System().nSlurCount : Staff(0).nDynamicCount, nPass == 0 ? 1 : 2);
+            }
+            ResetOcrMusicData();
+            EXPECT_EQ(GetEngineBlockCount(), nBase) << "pass " << nPass << ", allowed " << nAllowed;
+        }
+    }
 }
 
 TEST_F(FinalResultPasses, DynamicLettersSideBySideBecomeOneRecord)
