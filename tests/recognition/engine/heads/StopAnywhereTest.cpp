@@ -20,11 +20,12 @@ namespace {
 
 std::vector<int> gSeen;
 int gnStopFrom = 1000;
+int gnStopOnlyAt = -1;
 
 int StopFrom(int n)
 {
     gSeen.push_back(n);
-    return n >= gnStopFrom ? -1 : 0;
+    return n >= gnStopFrom || n == gnStopOnlyAt ? -1 : 0;
 }
 
 class StopAnywhere : public EnginePageTest
@@ -33,6 +34,8 @@ protected:
     void TearDown() override
     {
         gpfnOcrProgress = nullptr;
+        gnStopFrom = 1000;
+        gnStopOnlyAt = -1;
         EnginePageTest::TearDown();
     }
 
@@ -91,6 +94,26 @@ TEST_F(StopAnywhere, AStopAtAnyNumberEndsThePageCleanlyAndTheNextPageReadsAsBefo
         EXPECT_EQ(GetEngineBlockCount(), nBase) << "after a stop at " << n;
         gnStopFrom = 1000;
         EXPECT_EQ(RunPage(*page), 2) << "the page after a stop at " << n;
+        ResetRecognitionEngine();
+        FreePageImages();
+    }
+}
+
+// A callback may answer "stop" once and "go on" afterwards: the stage that heard it gives up, and the page
+// ends there all the same, whichever stage it was.
+TEST_F(StopAnywhere, AStopAnsweredOnceEndsThePageAtTheStageThatHeardIt)
+{
+    InstallHeadModel(m_templates);
+    std::unique_ptr<CxImage> page = DrawPage();
+    gpfnOcrProgress = StopFrom;
+    ASSERT_EQ(RunPage(*page), 2);
+    ResetRecognitionEngine();
+    FreePageImages();
+    const std::vector<int> numbers = gSeen;
+    for (int n : numbers) {
+        gnStopOnlyAt = n;
+        EXPECT_EQ(RunPage(*page), -1) << n;
+        EXPECT_STREQ(GetLastEngineResult(), "UserStop") << n;
         ResetRecognitionEngine();
         FreePageImages();
     }
