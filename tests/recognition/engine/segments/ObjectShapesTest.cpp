@@ -99,6 +99,32 @@ TEST_F(ObjectShapesTest, AHeadAtTheStaffStartKeepsItsPixelsAndOneFurtherRightIsW
     EXPECT_LT(CountBlackInRect(128, 600, 153, 624), 25 * 24 / 5);
 }
 
+// The staff's first 10.5 spaces, a space above its top line to a space below its bottom line, keep the
+// clefs, keys and time signatures: heads and bars there keep their pixels, except a bar taller than 3.4
+// spaces (a bar line or a brace's stroke, no part of a clef).
+TEST_F(ObjectShapesTest, TheStaffStartZoneKeepsHeadsAndShortBarsOnly)
+{
+    MakePage(1000, 300);
+    AddStaff(100, 20, 50, 950, 0, 2, false); // lines at rows 100 .. 180; the zone is columns 50 .. 260
+    const struct
+    {
+        int nKind, nLeft, nTop, nRight, nBottom, bKept;
+    } cases[] = {
+        {2, 80, 128, 104, 153, 1},  // a head among the lines
+        {2, 240, 128, 260, 153, 1}, // ending where the zone ends
+        {2, 240, 128, 261, 153, 0}, // reaching past it
+        {2, 80, 60, 104, 80, 0},    // more than a space above the top line (its centre row 101)
+        {2, 80, 60, 104, 81, 1},    // reaching the row a space above it
+        {1, 70, 90, 72, 158, 1},    // a bar 3.4 spaces tall
+        {1, 70, 90, 72, 159, 0},    // a little taller
+        {5, 80, 128, 104, 153, 0},  // a slur is never kept
+        {2, 104, 128, 80, 153, 0},  // empty bounds
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsObjectInStaffStart(c.nKind, c.nLeft, c.nTop, c.nRight, c.nBottom), c.bKept)
+            << c.nKind << " " << c.nLeft << " " << c.nTop << " " << c.nRight << " " << c.nBottom;
+}
+
 TEST_F(ObjectShapesTest, HeadOutlinesFollowTheirKind)
 {
     MakePage(400, 300);
