@@ -269,9 +269,12 @@ const char* RunStages()
 
     if (CheckProgressStop(10))
         return kEngineUserStop;
-    FindStaffCandidates(); // a stop requested meanwhile is seen at check 15
+    // A stop requested inside the candidate search is answered at check 15. The search then left its link
+    // pool half built (samples where stage 15 reads staff pieces), so the page ends there even when the
+    // callback says "go on" at 15.
+    const int nCandidates = FindStaffCandidates();
 
-    if (CheckProgressStop(15))
+    if (CheckProgressStop(15) || nCandidates != 0)
         return kEngineUserStop;
     if (MakeStaffStructures() != 0)
         return kEngineUserStop;

@@ -291,6 +291,7 @@ void LinkCrossingLines(int nType, int nIndex, int nRow, int nLeft, int nRight, b
 void LinkNotesToStems()
 {
     int* pnHeads = nullptr;
+    EngineBlockGuard<int> headsGuard(&pnHeads); // also when making a link runs out of memory
     int nHeads = Query(4, 0, 0, GetPageWidth(), GetPageHeight(), &pnHeads);
     for (int i = 0; i < nHeads; ++i) {
         int n = pnHeads[i];
@@ -324,6 +325,7 @@ void LinkBeamsToStems()
 void LinkLedgerLines()
 {
     int* pnLedgers = nullptr;
+    EngineBlockGuard<int> ledgersGuard(&pnLedgers);
     int nLedgers = Query(2, 0, 0, GetPageWidth(), GetPageHeight(), &pnLedgers);
     for (int i = 0; i < nLedgers; ++i) {
         int L = pnLedgers[i];

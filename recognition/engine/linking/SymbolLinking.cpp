@@ -138,6 +138,7 @@ bool OpensStaffKey(int nFirst, bool bSharps)
         return false;
     Box first = SymbolBox(nFirst);
     int* pnClefs = nullptr;
+    EngineBlockGuard<int> clefsGuard(&pnClefs);
     int nClefs = Collect(FoundIsClef, &pnClefs);
     bool bClef = false;
     bool bOpens = false;
@@ -283,8 +284,10 @@ int IsSharpOrFlat(int n)
 void LinkDots()
 {
     int* pnStaged = nullptr;
+    EngineBlockGuard<int> stagedGuard(&pnStaged);
     int nStaged = Collect(FoundIsStagedKind, &pnStaged);
     int* pnDots = nullptr;
+    EngineBlockGuard<int> dotsGuard(&pnDots);
     int nDots = Collect(FoundIsDot, &pnDots);
     for (int k = 0; k < nDots; ++k) {
         int d = pnDots[k];
@@ -302,6 +305,7 @@ void LinkDots()
 void LinkNoteMarks()
 {
     int* pnMarks = nullptr;
+    EngineBlockGuard<int> marksGuard(&pnMarks);
     int n = Collect(FoundIsNoteMark, &pnMarks);
     for (int k = 0; k < n; ++k) {
         int m = pnMarks[k];
@@ -358,6 +362,7 @@ int StackRight(const int* pnList, int n, int a)
 void LinkAccidentals()
 {
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Collect(FoundIsAccidental, &pnList);
     for (int k = 0; k < n; ++k) {
         int a = pnList[k];
@@ -387,6 +392,7 @@ void LinkAccidentals()
 void LinkRepeatDots()
 {
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Collect(FoundIsRepeatDots, &pnList);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < i; ++j)
@@ -402,6 +408,7 @@ void LinkRepeatDots()
 void LinkFlags()
 {
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Collect(FoundIsShortStemMark, &pnList);
     for (int k = 0; k < n; ++k) {
         int f = pnList[k];
@@ -419,6 +426,7 @@ void LinkFlags()
 void LinkLineBoundSymbols()
 {
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Collect(FoundIsLineBound, &pnList);
     for (int k = 0; k < n; ++k) {
         Box b = SymbolBox(pnList[k]);
@@ -430,6 +438,7 @@ void LinkLineBoundSymbols()
 void LinkTextSymbolConflicts()
 {
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Collect(FoundIsAttachable, &pnList);
     TextSymbolConflictsOfTable(&gSecondTextLines, 30, pnList, n);
     TextSymbolConflictsOfTable(&gTextLines, 29, pnList, n);
@@ -486,8 +495,10 @@ int MakeKeySignature(const int* pnMembers, int n, bool bSharps)
 void LinkKeySignatures()
 {
     int* pnKeys = nullptr;
+    EngineBlockGuard<int> keysGuard(&pnKeys);
     int nKeys = Collect(FoundIsKeySig, &pnKeys);
     int* pnClefs = nullptr;
+    EngineBlockGuard<int> clefsGuard(&pnClefs);
     int nClefs = Collect(FoundIsClef, &pnClefs);
     for (int i = 0; i < nKeys; ++i) {
         int a = pnKeys[i];
@@ -504,6 +515,7 @@ void GroupKeySignatures()
 {
     FreeKeyAccidentals();
     int* pnList = nullptr;
+    EngineBlockGuard<int> listGuard(&pnList);
     int n = Collect(IsSharpOrFlat, &pnList);
     if (n > 0) {
         EngineAllocOrThrowRaw(reinterpret_cast<void**>(&gKeyAccidentals.pnKeyAccidentals),

@@ -161,6 +161,7 @@ int FindSlurNote(int nRow, int nColumn, bool bLeftEnd, bool bBulgesUp)
 void WriteSlurs()
 {
     int* pnCurves = nullptr;
+    EngineBlockGuard<int> curvesGuard(&pnCurves); // also when a search or the result tree runs out of memory
     int n = FindInRect(10, 0, 0, GetPageWidth(), GetPageHeight(), &pnCurves);
     for (int k = 0; k < n; ++k) {
         int i = pnCurves[k];
@@ -299,8 +300,10 @@ void WriteStaffTexts()
 void WriteDynamics()
 {
     int* pnSymbols = nullptr;
+    EngineBlockGuard<int> symbolsGuard(&pnSymbols);
     int n = CollectFoundSymbols(FoundIsDynamicLetter, &pnSymbols);
     DynamicMarkRecord* pMarks = nullptr;
+    EngineBlockGuard<DynamicMarkRecord> marksGuard(&pMarks);
     EngineAllocOrThrow(&pMarks, MaxInt(1, n) * static_cast<int>(sizeof(DynamicMarkRecord)));
     for (int k = 0; k < n; ++k) {
         int nKind = GetFoundSymbolKind(pnSymbols[k]);

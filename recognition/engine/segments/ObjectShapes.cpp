@@ -264,8 +264,14 @@ ObjectPiece CutShapePiece(ObjectShape* pShape, int nMinWidth, int nMinHeight)
         ThrowEngineMemoryError();
     op.nKind = kShapeCut;
     op.pdwPieceBits = cut.pdwBits;
-    WalkObjectShape(pShape, &op);
-    CropPieceToInk(&cut);
+    try {
+        WalkObjectShape(pShape, &op);
+        CropPieceToInk(&cut);
+    } catch (...) {
+        // A refused allocation ends the page; the bits cut so far would have no owner.
+        EngineFree(&cut.pdwBits);
+        throw;
+    }
     if (cut.pdwBits && (cut.nWidth < nMinWidth || cut.nHeight < nMinHeight))
         EngineFree(&cut.pdwBits);
     piece.nTop = cut.nTop;

@@ -5,6 +5,24 @@
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/lines/TracedCurves.h"
 
+namespace {
+
+// Frees the shape however its operation ends: an allocation refused while the shape is built or walked
+// ends the page by the engine's exception, and the shape's arrays must not outlive it.
+class ShapeGuard
+{
+public:
+    explicit ShapeGuard(ObjectShape* pShape) : m_pShape(pShape) {}
+    ~ShapeGuard() { FreeObjectShape(m_pShape); }
+    ShapeGuard(const ShapeGuard&) = delete;
+    ShapeGuard& operator=(const ShapeGuard&) = delete;
+
+private:
+    ObjectShape* m_pShape;
+};
+
+} // namespace
+
 void BuildObjectShape(int nKind, int nIndex, ObjectShape* pShape)
 {
     switch (nKind) {
@@ -28,6 +46,7 @@ void BuildObjectShape(int nKind, int nIndex, ObjectShape* pShape)
 void WhitenObjectShape(int nKind, int nIndex)
 {
     ObjectShape shape = {};
+    ShapeGuard guard(&shape);
     BuildObjectShape(nKind, nIndex, &shape);
     ShapeOp bounds = MakeShapeOp(kShapeBounds);
     WalkObjectShape(&shape, &bounds);
@@ -40,6 +59,7 @@ void WhitenObjectShape(int nKind, int nIndex)
 ObjectPiece CutObjectPiece(int nKind, int nIndex)
 {
     ObjectShape shape = {};
+    ShapeGuard guard(&shape);
     BuildObjectShape(nKind, nIndex, &shape);
     int nMinWidth, nMinHeight;
     GetCutMinSize(nKind, &nMinWidth, &nMinHeight);
@@ -54,6 +74,7 @@ int64_t CountObjectOnMask(int nKind, int nIndex, const uint8_t* pMask, int nMask
                           int nMaskRight, int nMaskBottom)
 {
     ObjectShape shape = {};
+    ShapeGuard guard(&shape);
     BuildObjectShape(nKind, nIndex, &shape);
     ShapeOp op = MakeShapeOp(kShapeCountOnMask);
     op.pMask = pMask;

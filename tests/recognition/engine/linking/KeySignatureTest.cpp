@@ -3,10 +3,12 @@
 #include "recognition/engine/AnalysisPage.h"
 
 #include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/ColumnBars.h"
 #include "recognition/engine/linking/ConflictResolution.h"
 #include "recognition/engine/linking/SymbolLinking.h"
+#include "recognition/engine/links/LinkPool.h"
 #include "recognition/engine/links/ObjectRegistry.h"
 #include "recognition/engine/registry/EngineObjectIds.h"
 #include "recognition/engine/registry/FoundSymbols.h"
@@ -262,6 +264,70 @@ TEST_F(KeySignatures, ADotCountsOnlyInASpace)
     ASSERT_EQ(static_cast<int>(dots.size()), nCount);
     for (int k = 0; k < nCount; ++k)
         EXPECT_EQ(dots[static_cast<size_t>(k)], cases[k].nDots) << cases[k].name;
+}
+
+} // namespace
+
+namespace {
+
+// However far the linking of the found symbols and the grouping of the key get before an allocation is
+// refused, what they leave is the graph, the symbol table and the link pool, which the engine's release
+// frees: no list of their own stays behind.
+TEST_F(KeySignatures, ARefusedAllocationInTheSymbolLinkingLeavesNothingBehind)
+{
+    NoteHead head{};
+    head.nLeft = 400;
+    head.nRight = 424;
+    head.nRow = RowOfStep(0, 1);
+    head.nStep = 1;
+    AppendNoteHead(head);
+    RegisterObjectPoint(4, 0, head.nRow, head.nLeft);
+    RegisterObjectPoint(5, 0, head.nRow, head.nRight);
+    ASSERT_EQ(EngineAlloc(&gColBars.pstColBar, static_cast<int>(sizeof(ColBar))), 1);
+    gColBars.nColBarRoom = 1;
+    gColBars.pstColBar[0] = {80, 423, head.nRow, 423, 2048, 0, 0};
+    gColBars.nColBarNumTmp_2 = 1;
+    RegisterObjectPoint(6, 0, 80, 423);
+    RegisterObjectPoint(7, 0, head.nRow, 423);
+    auto freeSymbols = [] {
+        FreeDistinctAll();
+        FreeFoundSymbols();
+        FreeKeyAccidentals();
+        FreeBLLinks(); // the grouping's pool, which the release frees with the page
+    };
+    // A clef and a key of two sharps; a sharp, a dot, a staccato and a flag at the head and its stem.
+    auto addSymbols = [&] {
+        AddDistinctObject(2, 0);
+        AddDistinctObject(1, 0);
+        AddSymbol(60, RowOfStep(0, 2), 28, 50, 58);
+        AddSymbol(100, RowOfStep(0, -4), 10, 15, 46);
+        AddSymbol(122, RowOfStep(0, -1), 10, 15, 46);
+        AddSymbol(380, RowOfStep(0, 1), 10, 15, 46);
+        AddSymbol(430, RowOfStep(0, 0), 6, 3, 48);
+        AddSymbol(408, RowOfStep(0, 4), 6, 3, 49);
+        AddSymbol(424, 95, 12, 15, 41);
+    };
+    addSymbols();
+    LinkFoundSymbolsToObjects();
+    GroupKeySignatures();
+    ASSERT_EQ(CountLiveOfKind(502), 1) << "the scene holds a key";
+    freeSymbols();
+    const int nBase = GetEngineBlockCount();
+    bool bDone = false;
+    for (int nAllowed = 0; !bDone; ++nAllowed) {
+        ASSERT_LT(nAllowed, 400) << "the linking never succeeded";
+        addSymbols();
+        SetEngineAllocFailAfter(nAllowed);
+        try {
+            LinkFoundSymbolsToObjects();
+            GroupKeySignatures();
+            bDone = true;
+        } catch (const OCRException&) {
+        }
+        SetEngineAllocFailAfter(-1);
+        freeSymbols();
+        EXPECT_EQ(GetEngineBlockCount(), nBase) << "allowed " << nAllowed;
+    }
 }
 
 } // namespace

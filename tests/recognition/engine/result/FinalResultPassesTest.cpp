@@ -6,16 +6,17 @@
 
 #include "recognition/engine/EnginePipeline.h"
 #include "recognition/engine/ResultTree.h"
+#include "recognition/engine/core/EngineChecks.h"
 #include "recognition/engine/core/EngineMemory.h"
 #include "recognition/engine/heads/NoteHeads.h"
 #include "recognition/engine/lines/Hairpins.h"
 #include "recognition/engine/lines/TracedCurves.h"
 #include "recognition/engine/links/ObjectRegistry.h"
+#include "recognition/engine/registry/FoundSymbols.h"
+#include "recognition/engine/result/FinalResultPasses.h"
 #include "recognition/engine/segments/BitStrings.h"
 #include "recognition/engine/segments/ImageComponents.h"
 #include "recognition/engine/segments/Segmentation.h"
-#include "recognition/engine/registry/FoundSymbols.h"
-#include "recognition/engine/result/FinalResultPasses.h"
 #include "recognition/engine/staff/StaffConnections.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,48 @@ TEST_F(FinalResultPasses, ASlurWithANoteAtOneEndOnlyGoesToThatNotesStaff)
     AddCurve(435, 200, 435, 608);
     WriteSlurs();
     EXPECT_EQ(System().nSlurCount, 1);
+}
+
+// However far the slur and dynamics passes get before an allocation is refused, what they leave is the
+// result tree, which the engine's release frees: no list of their own stays behind.
+TEST_F(FinalResultPasses, ARefusedAllocationInTheSlurAndDynamicsPassesLeavesOnlyTheResultTree)
+{
+    AddHeads({{300, 320, 250, 0}, {600, 620, 250, 0}});
+    AddCurve(235, 312, 235, 608);
+    AddFoundSymbol(300, 290, 312, 310, 302, 0, 300);
+    AddFoundSymbol(314, 290, 326, 310, 302, 0, 300);
+    IMAGEPIECE wedge{};
+    wedge.nTop = 290;
+    wedge.nLeft = 800;
+    wedge.nHeight = 30;
+    wedge.nWidth = 200;
+    AddHairpin(wedge, 1);
+    WriteSlurs(); // the registry's query buffer is the registry's, kept for the page: made before counting
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        bool bDone = false;
+        for (int nAllowed = 0; !bDone; ++nAllowed) {
+            ASSERT_LT(nAllowed, 100) << "the pass never succeeded";
+            ResetOcrMusicData();
+            const int nBase = GetEngineBlockCount();
+            InitOcrMusicData("");
+            AddOcrMusicPage("");
+            SetEngineAllocFailAfter(nAllowed);
+            try {
+                if (nPass == 0)
+                    WriteSlurs();
+                else
+                    WriteDynamics();
+                bDone = true;
+            } catch (const OCRException&) {
+            }
+            SetEngineAllocFailAfter(-1);
+            if (bDone) {
+                EXPECT_EQ(nPass == 0 ? System().nSlurCount : Staff(0).nDynamicCount, nPass == 0 ? 1 : 2);
+            }
+            ResetOcrMusicData();
+            EXPECT_EQ(GetEngineBlockCount(), nBase) << "pass " << nPass << ", allowed " << nAllowed;
+        }
+    }
 }
 
 TEST_F(FinalResultPasses, DynamicLettersSideBySideBecomeOneRecord)
@@ -317,6 +360,39 @@ TEST_F(FinalResultPasses, StaffChoiceOfDynamicsAndEndings)
     WriteLyricLines();
     EXPECT_EQ(Staff(0).nEndingCount, 0);
     EXPECT_EQ(Staff(0).nLyricLineCount, 0);
+}
+
+TEST_F(FinalResultPasses, TextsGoToTheNearerStaffWithinTheirColumns)
+{
+    // Bottom line of the first staff at row 280, top line of the second at 400, columns 100 .. 1899.
+    const struct
+    {
+        int nTop, nLeft, nBottom, nRight, nHeightValue, nStaff;
+    } cases[] = {
+        {300, 500, 310, 600, 0, 0},         // just below the first staff
+        {385, 500, 395, 600, 0, 1},         // just above the second
+        {335, 500, 345, 600, 0, 0},         // halfway: the staff above
+        {365, 500, 375, 600, 0, 1},         // nearer the second ...
+        {365, 500, 375, 600, 30 * 3072, 0}, // ... unless its height lifts it halfway
+        {145, 500, 155, 600, 0, 0},         // above every staff
+        {675, 500, 685, 600, 0, 1},         // ten spaces below the last staff
+        {676, 500, 686, 600, 0, -1},        // more than ten
+        {335, 1950, 345, 1990, 0, -1},      // right of every staff
+        {335, 0, 345, 100, 0, -1},          // ending where the staves begin
+        {335, 0, 345, 101, 0, 0},           // reaching into them
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseTextStaff(c.nTop, c.nLeft, c.nBottom, c.nRight, c.nHeightValue), c.nStaff)
+            << c.nTop << " " << c.nLeft << " " << c.nHeightValue;
+}
+
+TEST_F(FinalResultPasses, AHeadBesideATextDrawsItToTheHeadsStaff)
+{
+    AddHeads({{540, 560, 345, 1}, {200, 220, 336, 0}});
+    // Halfway between the staves, with a head of the lower staff just below the text's middle.
+    EXPECT_EQ(ChooseTextStaff(335, 500, 345, 600, 0), 1);
+    // A head of the upper staff further off the text's columns weighs its distance too.
+    EXPECT_EQ(ChooseTextStaff(335, 240, 345, 300, 0), 0);
 }
 
 } // namespace

@@ -99,6 +99,32 @@ TEST_F(ObjectShapesTest, AHeadAtTheStaffStartKeepsItsPixelsAndOneFurtherRightIsW
     EXPECT_LT(CountBlackInRect(128, 600, 153, 624), 25 * 24 / 5);
 }
 
+// The staff's first 10.5 spaces, a space above its top line to a space below its bottom line, keep the
+// clefs, keys and time signatures: heads and bars there keep their pixels, except a bar taller than 3.4
+// spaces (a bar line or a brace's stroke, no part of a clef).
+TEST_F(ObjectShapesTest, TheStaffStartZoneKeepsHeadsAndShortBarsOnly)
+{
+    MakePage(1000, 300);
+    AddStaff(100, 20, 50, 950, 0, 2, false); // lines at rows 100 .. 180; the zone is columns 50 .. 260
+    const struct
+    {
+        int nKind, nLeft, nTop, nRight, nBottom, bKept;
+    } cases[] = {
+        {2, 80, 128, 104, 153, 1},  // a head among the lines
+        {2, 240, 128, 260, 153, 1}, // ending where the zone ends
+        {2, 240, 128, 261, 153, 0}, // reaching past it
+        {2, 80, 60, 104, 80, 0},    // more than a space above the top line (its centre row 101)
+        {2, 80, 60, 104, 81, 1},    // reaching the row a space above it
+        {1, 70, 90, 72, 158, 1},    // a bar 3.4 spaces tall
+        {1, 70, 90, 72, 159, 0},    // a little taller
+        {5, 80, 128, 104, 153, 0},  // a slur is never kept
+        {2, 104, 128, 80, 153, 0},  // empty bounds
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsObjectInStaffStart(c.nKind, c.nLeft, c.nTop, c.nRight, c.nBottom), c.bKept)
+            << c.nKind << " " << c.nLeft << " " << c.nTop << " " << c.nRight << " " << c.nBottom;
+}
+
 TEST_F(ObjectShapesTest, HeadOutlinesFollowTheirKind)
 {
     MakePage(400, 300);
@@ -155,6 +181,46 @@ TEST_F(ObjectShapesTest, ABarCutBelowItsMinimumHeightLosesItsBitsButNotItsPixels
     ASSERT_NE(longPiece.pdwBits, nullptr);
     EngineFree(&longPiece.pdwBits);
     EXPECT_EQ(CountPageBlack(), 0) << "both strokes left the page";
+}
+
+// An allocation refused anywhere inside a shape operation ends the page, and leaves no block behind: the
+// shape and the piece's bits the operation made are freed on the way out.
+TEST_F(ObjectShapesTest, ARefusedAllocationInAShapeOperationLeavesNoBlockBehind)
+{
+    MakePage(400, 300);
+    AddStaff(100, 20, 20, 380, 0, 2, false);
+    ASSERT_EQ(EngineAlloc(&gColBars.pstColBar, static_cast<int>(sizeof(ColBar))), 1);
+    gColBars.pstColBar[0] = {200, 201, 249, 201, 2 << 10, 100, 0};
+    gColBars.nColBarNumTmp_2 = 1;
+    AddHead(300, 324, 140, 0);
+    std::vector<uint8_t> mask(100 * 100, 1);
+    const int nBase = GetEngineBlockCount();
+    for (int nKind : {1, 2}) { // the bar and the head are object 0 of their tables
+        for (int nOperation = 0; nOperation < 3; ++nOperation) {
+            bool bDone = false;
+            for (int nAllowed = 0; !bDone; ++nAllowed) {
+                ASSERT_LT(nAllowed, 20) << "the operation never succeeded";
+                FillRect(200, 200, 250, 203);
+                FillRect(128, 300, 153, 324);
+                SetEngineAllocFailAfter(nAllowed);
+                try {
+                    if (nOperation == 0) {
+                        ObjectPiece piece = CutObjectPiece(nKind, 0);
+                        EngineFree(&piece.pdwBits);
+                    } else if (nOperation == 1) {
+                        WhitenObjectShape(nKind, 0);
+                    } else {
+                        CountObjectOnMask(nKind, 0, mask.data(), 150, 100, 250, 200);
+                    }
+                    bDone = true;
+                } catch (const OCRException&) {
+                }
+                SetEngineAllocFailAfter(-1);
+                EXPECT_EQ(GetEngineBlockCount(), nBase)
+                    << "kind " << nKind << ", operation " << nOperation << ", allowed " << nAllowed;
+            }
+        }
+    }
 }
 
 // One traced curve whose column k runs over rows ranges[k] (top, end) from the start column.
