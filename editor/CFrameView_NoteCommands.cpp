@@ -5,13 +5,14 @@
 #include "editor/CScoreView.h"
 #include "foundation/containers/CMPtrArray.h"
 #include "foundation/strings/CMStringList.h"
+#include "score/connectors/CScSlur.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
-#include "score/connectors/CScSlur.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScStem.h"
 #include "score/root/ActionCompletions.h"
 #include "score/root/CScScore.h"
+#include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
@@ -188,7 +189,26 @@ void CFrameView::OnCmd_MoveOneOctave(int commandId)
         return;
     const unsigned char direction = commandId == MakeActionCode("_OCD") ? 2 : 1;
     CScSelect* select = score->GetSelect();
-    if (select && select->IsAnySelected()) {
+    CScEdit* edit = score->GetEdit();
+    // While a note is being entered the head it stands on moves, not the (empty) selection.
+    auto* head =
+        edit && edit->IsNoteEditTarget() ? qobject_cast<CScNoteHead*>(edit->GetEditTarget()) : nullptr;
+    if (head) {
+        CMString name = LoadTableString(7, direction == 1 ? 269 : 270);
+        if (CScActionProcess::StartProcess(MakeActionCode("CMOO"), score, &name, true)) {
+            unsigned char value = direction;
+            CScStem* chord = head->GetSuperStem();
+            if (chord)
+                chord->Invalidate();
+            head->MoveOctave(static_cast<char>(direction));
+            if (chord) {
+                chord->ArrangeNoteHeads(true);
+                chord->ArrangeVarieties();
+                chord->Invalidate();
+            }
+            CScActionProcess::EndProcess(true, head, &value, true);
+        }
+    } else if (select && select->IsAnySelected()) {
         CMString name = LoadTableString(7, direction == 1 ? 269 : 270);
         if (CScActionProcess::StartProcess(MakeActionCode("CMOO"), score, &name, true)) {
             unsigned char value = direction;

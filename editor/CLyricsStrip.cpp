@@ -18,8 +18,10 @@
 #include <QPainter>
 
 namespace {
-// Handle rows: the verse's line and the 9 pixels above it.
-constexpr int kHandleHeight = 10;
+// Handle rows: 4 pixels above the verse's line to 5 below it, so that the number drawn on the bottom row
+// stands level with the line it names.
+constexpr int kHandleAbove = 4;
+constexpr int kHandleBelow = 5;
 
 QPointer<CLyricsStrip> gShownStrip;
 
@@ -160,15 +162,21 @@ void CLyricsStrip::Reposition()
     update();
 }
 
-QPair<int, int> CLyricsStrip::GetHandleRows(int verse) const
+int CLyricsStrip::GetVerseLineY(int verse) const
 {
     const short position = GetVersePos(verse);
     if (position == kFree || !m_pView)
-        return {-1, -1};
-    CMDC* dc = m_pView->GetMDC();
+        return -1;
     // The strip's own top is the extent's top; the verse line lies the staff offset plus its position below.
-    const int line = dc->LPtoDP(m_nStaffOffset + position);
-    return {line - kHandleHeight + 1, line};
+    return m_pView->GetMDC()->LPtoDP(m_nStaffOffset + position);
+}
+
+QPair<int, int> CLyricsStrip::GetHandleRows(int verse) const
+{
+    const int line = GetVerseLineY(verse);
+    if (line < 0)
+        return {-1, -1};
+    return {line - kHandleAbove, line + kHandleBelow};
 }
 
 int CLyricsStrip::FirstFreeVerse() const

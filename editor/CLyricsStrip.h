@@ -33,7 +33,9 @@ public:
     short GetVersePos(int verse) const;
     void SetVersePos(int verse, short position);
     int GetMouseMode() const { return m_nMode; }
-    // The handle row of a verse in strip pixels (top and bottom).
+    // The strip row of a verse's line, or -1 for a free slot.
+    int GetVerseLineY(int verse) const;
+    // The handle rows of a verse in strip pixels (top and bottom), centred on its line.
     QPair<int, int> GetHandleRows(int verse) const;
     // The strip while the lyric editor has it shown, or null.
     static CLyricsStrip* GetShown();

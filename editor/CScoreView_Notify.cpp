@@ -1,6 +1,7 @@
 // The pointer over the score view, as far as the view's notification callback is told of it.
 
 #include "editor/CScoreView.h"
+#include "editor/services/EditorHost.h"
 
 #include <QMouseEvent>
 
@@ -18,8 +19,13 @@ void CScoreView::mousePressEvent(QMouseEvent* event)
 void CScoreView::mouseMoveEvent(QMouseEvent* event)
 {
     const int modifiers = static_cast<int>(event->modifiers());
+    // The hover (cursor and mouse state) is for a pointer passing by: during a drag it would show the
+    // symbols' own cursors under the hand, and with the hand tool on it would drop the tool's state, so
+    // that the tool's button no longer switched it off.
+    const bool passingBy = event->buttons() == Qt::NoButton && !EditorHost::Get()->IsDragMode();
     OnMouseMoveBody(event->pos(), modifiers);
-    UpdateCursor(event->pos(), modifiers);
+    if (passingBy)
+        UpdateCursor(event->pos(), modifiers);
     TellRulersMousePos(event->pos(), modifiers);
     QWidget::mouseMoveEvent(event);
 }

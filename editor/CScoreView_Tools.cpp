@@ -204,6 +204,12 @@ void CScoreView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Shift:
         return;
+    case Qt::Key_C:
+        // The window's actions take the C they claim before the view sees it (Control+C is the copy action,
+        // plain C the hidden chord edit, Alt+C the text to chord symbol); any C that is left copies.
+        if (frame)
+            frame->Copy();
+        return;
     case Qt::Key_V:
         if (frame)
             frame->Paste();

@@ -182,8 +182,8 @@ protected:
     // A point inside the strip at a model height from the staff.
     QPoint At(int position)
     {
-        const auto rows = strip->GetHandleRows(0);
-        return QPoint(10, rows.second + View()->GetMDC()->LPtoDP(position - strip->GetVersePos(0)));
+        return QPoint(10,
+                      strip->GetVerseLineY(0) + View()->GetMDC()->LPtoDP(position - strip->GetVersePos(0)));
     }
 
     std::unique_ptr<CScScore> score;
@@ -206,9 +206,27 @@ TEST_F(StripTest, APressInTheEmptyAreaAddsTheFirstFreeVerse)
     EXPECT_NEAR(strip->GetVersePos(1), 260, 2);
 }
 
+TEST_F(StripTest, AVerseHandleReachesFourRowsAboveItsLineAndFiveBelow)
+{
+    // Outside the handle the empty strip adds a verse (mode 3); on it the verse is taken (mode 10).
+    struct Case
+    {
+        int nRowsFromLine;
+        int nMode;
+    };
+    const Case cases[] = {{-5, 3}, {-4, 10}, {0, 10}, {5, 10}, {6, 3}};
+    const int line = strip->GetVerseLineY(0);
+    ASSERT_GT(line, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRowsFromLine);
+        Mouse(strip, QEvent::MouseMove, QPoint(10, line + c.nRowsFromLine));
+        EXPECT_EQ(strip->GetMouseMode(), c.nMode);
+    }
+}
+
 TEST_F(StripTest, AShiftDragMovesTheVerseInEverySystemShowingTheStaff)
 {
-    const QPoint handle(10, strip->GetHandleRows(0).second - 2);
+    const QPoint handle(10, strip->GetVerseLineY(0) - 2);
     Mouse(strip, QEvent::MouseMove, handle);
     ASSERT_EQ(strip->GetMouseMode(), 10);
     held = Qt::LeftButton;
@@ -226,7 +244,7 @@ TEST_F(StripTest, AShiftDragMovesTheVerseInEverySystemShowingTheStaff)
 
 TEST_F(StripTest, APlainDragMovesTheVerseInTheCurrentSystemOnly)
 {
-    const QPoint handle(10, strip->GetHandleRows(0).second - 2);
+    const QPoint handle(10, strip->GetVerseLineY(0) - 2);
     Mouse(strip, QEvent::MouseMove, handle);
     held = Qt::LeftButton;
     Mouse(strip, QEvent::MouseButtonPress, handle);

@@ -12,6 +12,9 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScPage.h"
 
+#include <QClipboard>
+#include <QMimeData>
+
 using namespace editortest;
 
 namespace {
@@ -226,10 +229,28 @@ TEST_F(ViewKeysTest, ControlAInTheViewSelectsEverythingAndTheRestCommandTurnsNot
 
 namespace {
 
+TEST_F(ViewKeysTest, AnyCTheWindowLeavesToTheViewCopies)
+{
+    // In the window plain C is the hidden chord edit's; a C that reaches the view, with or without Shift,
+    // copies the selected bar, which a paste then puts over the next bar.
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(static_cast<int>(modifiers));
+        QApplication::clipboard()->clear();
+        score->GetSelect()->SelectBar(Bar(0, 0), Bar(0, 0)->GetSuperSystemStaff(), 0);
+        Key(Qt::Key_C, modifiers);
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        EXPECT_TRUE(data && data->hasFormat(QStringLiteral("Score Doc Ver 3")));
+    }
+    score->GetSelect()->SelectBar(Bar(0, 1), Bar(0, 1)->GetSuperSystemStaff(), 0);
+    ASSERT_EQ(Chord(0, 1, 0), nullptr);
+    frame->Paste();
+    EXPECT_NE(Chord(0, 1, 2), nullptr);
+}
+
 TEST_F(ViewKeysTest, PlainVPastesWhatWasCopiedAndDeleteRemovesTheSelection)
 {
     // The copied bar comes back over the next bar, in one step.
-    // A plain C belongs to the window's hidden chord-edit action; the copy comes from the frame.
     score->GetSelect()->SelectBar(Bar(0, 0), Bar(0, 0)->GetSuperSystemStaff(), 0);
     frame->Copy();
     score->GetSelect()->SelectBar(Bar(0, 1), Bar(0, 1)->GetSuperSystemStaff(), 0);

@@ -358,6 +358,44 @@ TEST_F(EditCommandsTest, WhileANoteIsEnteredTheHeadItStandsOnIsRespelledAlone)
     EXPECT_EQ(head->GetDiat(), 35);
 }
 
+TEST_F(EditCommandsTest, WhileANoteIsEnteredTheOctaveCommandsMoveTheHeadItStandsOn)
+{
+    // Key 120 has no octave above it within the MIDI range and stays where it is.
+    struct Case
+    {
+        const char* pszAction;
+        int nStep;
+        int nKey;
+        int nStepAfter;
+        int nKeyAfter;
+    };
+    const Case cases[] = {{"actionMoving_a_whole_octave_Up", 35, 60, 42, 72},
+                          {"actionMoving_a_whole_octave_Down", 35, 60, 28, 48},
+                          {"actionMoving_a_whole_octave_Up", 70, 120, 70, 120}};
+    CScNoteHead* head = m_pLastChord->GetFirstNoteHead();
+    m_pScore->GetSelect()->ClearSelection(false);
+    Trigger("pushButton_NoteTool_Note4");
+    CScEdit* edit = m_pScore->GetEdit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszAction);
+        SCOPED_TRACE(c.nKey);
+        head->SetDiat(static_cast<unsigned char>(c.nStep));
+        head->SetMIDIKey(static_cast<unsigned char>(c.nKey));
+        edit->SetEditTarget(head);
+        ASSERT_TRUE(edit->IsNoteEditTarget());
+        const int before = UndoPosition();
+        Trigger(c.pszAction);
+        EXPECT_EQ(head->GetDiat(), c.nStepAfter);
+        EXPECT_EQ(head->GetMIDIKey(), c.nKeyAfter);
+        if (c.nKeyAfter == c.nKey)
+            continue;
+        EXPECT_EQ(UndoPosition(), before + 1);
+        m_pScore->Undo();
+        EXPECT_EQ(head->GetDiat(), c.nStep);
+        EXPECT_EQ(head->GetMIDIKey(), c.nKey);
+    }
+}
+
 // ---- ties and voices
 
 TEST_F(EditCommandsTest, TiesToggleOnTheSelectionOneStepEach)
