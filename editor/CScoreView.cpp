@@ -12,6 +12,7 @@
 #include "foundation/services/ApplicationMode.h"
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
@@ -342,7 +343,8 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
                     continue;
                 for (int b = 0; b < staff->GetBarCount(); ++b) {
                     CScBar* bar = staff->GetBarAt(b);
-                    if (!bar)
+                    const QString text = GetBarLabel(bar);
+                    if (text.isEmpty())
                         continue;
                     CMRect rect = BarRectOnPage(page, bar);
                     m_dc.LPtoDP(&rect);
@@ -351,7 +353,7 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
                     const int left = rect.left() - (bar->GetClefType() == 6 ? 7 : 5);
                     const QRect label(left, rect.top() - 13, 20, 10);
                     if (shownPage.contains(label)) {
-                        painter->drawText(label.bottomLeft(), QString::number(bar->GetBarNo() + 1));
+                        painter->drawText(label.bottomLeft(), text);
                         m_drawnBarNumbers.insert(bar, label);
                     }
                 }
@@ -359,6 +361,18 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
             }
         }
     }
+}
+
+QString CScoreView::GetBarLabel(CScBar* bar) const
+{
+    CScScore* score = GetScore();
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!score || !bar || (column && !column->IsVisible()))
+        return QString();
+    // A pickup is bar 0 and goes unnumbered: the first whole bar is bar 1, as the go-to-bar command counts.
+    if (!score->IsFirstBarPickup())
+        return QString::number(bar->GetBarNo() + 1);
+    return bar->GetBarNo() == 0 ? QString() : QString::number(bar->GetBarNo());
 }
 
 void CScoreView::DrawPageNumbers(QPainter* painter)

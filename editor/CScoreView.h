@@ -376,6 +376,8 @@ public:
     void AvoidBarNumberOverlap(class CScObject* text, class CScObject* guideBar);
     // Where the view last drew the bar's number (view pixels); empty when it drew none.
     QRect GetDrawnBarNumberRect(const class CScBar* bar) const { return m_drawnBarNumbers.value(bar); }
+    // The number shown above a bar; empty for a bar that shows none (a hidden column, a pickup).
+    QString GetBarLabel(class CScBar* bar) const;
     // Closes the part-score view of the working view's pair, for that part score or, with null, for any: the
     // pair is parted and the part view's window goes (deleted later); the full score's view stays working.
     static void ClosePartScoreView(class CScScore* score);
