@@ -13,11 +13,11 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
-#include "score/structure/CScBar.h"
-#include "score/structure/CScPage.h"
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CTextsCorrector.h"
 
 #include <QAction>
