@@ -999,13 +999,16 @@ void CScSelect::CollectDropCopies(QPoint* point, CMPtrArray* records)
     for (CScSelectItem* item : GetItems()) {
         auto* objectItem = qobject_cast<CScSelectObjectItem*>(item);
         CScObject* object = objectItem ? objectItem->GetLiveObject() : nullptr;
-        auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObject()) : nullptr;
+        auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
         // Everything in ordinary bars of one system staff, or nothing at all.
         if (!bar || bar->GetFlag(CScBar::kFlagAuxiliaryBar) || !bar->GetSuperSystemStaff())
             return;
         if (source && bar->GetSuperSystemStaff() != source)
             return;
         source = bar->GetSuperSystemStaff();
+        // What hangs on a note (a mark, a head) goes with its note, which this copy does not take.
+        if (object->GetSuperObject() != bar)
+            continue;
         objects.append(object);
     }
     QPoint at = *point;

@@ -3,6 +3,7 @@
 
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/InkCanvas.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/selection/CScSelectRectItem.h"
@@ -222,6 +223,32 @@ TEST_F(SelectionGestureTest, AnAltShiftPressCopiesOneStaffsTextsIntoTheSameBarsO
     score.GetActionManager()->Undo();
     EXPECT_EQ(Bar(1, 1)->FindSubObject(ScKind::kText), nullptr);
     EXPECT_EQ(AllStaves(part)[1]->GetBarAt(2)->FindSubObject(ScKind::kText), nullptr);
+}
+
+TEST_F(SelectionGestureTest, AnAltShiftPressLeavesWhatHangsOnANoteAndCopiesTheRest)
+{
+    auto* text = new CScTextMsg(Bar(0, 1));
+    text->SetKind(1);
+    text->SetText(QStringLiteral("dolce"));
+    text->SetOffsetPoint(30, -60);
+    Bar(0, 1)->AddSubObject(text);
+    CScStem* chord = AddChord(Bar(0, 2), 0, {30});
+    auto* mark = new CScNoteMarkMsg(chord);
+    chord->AddSubObject(mark);
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(text, true);
+    Select()->AddSelectObject(mark, true);
+
+    const CMPoint target = Bar(1, 3)->GetPositionOnPages();
+    QPoint at(target.x() + 20, target.y() - 10);
+    kit::Canvas canvas;
+    const int steps = Steps();
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt | kShift));
+    EXPECT_EQ(Steps(), steps + 1);
+    auto* copy = qobject_cast<CScTextMsg*>(Bar(1, 1)->FindSubObject(ScKind::kText));
+    ASSERT_NE(copy, nullptr) << "the text is copied although a mark on a note is selected with it";
+    EXPECT_EQ(copy->GetText(), QStringLiteral("dolce"));
+    EXPECT_EQ(Bar(1, 2)->FindSubObject(ScKind::kNoteMark), nullptr) << "the mark stays with its note";
 }
 
 TEST_F(SelectionGestureTest, AnAltPressOnSelectedNotesDuplicatesThemAndLeavesTheClipboardAlone)
