@@ -890,8 +890,8 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
     // A chord symbol or a rhythm pattern stands at a time of a bar: off the staves there is no copy.
     const bool chordSymbol = object->IsKindOf(MakeKindCode("ChoS"));
     if (!bar && (chordSymbol || object->IsKindOf(MakeKindCode("Rhyt")))) {
-        ScEditorHost::Get()->ShowWarning(LoadTableString(kMessages, chordSymbol ? kMessageChordSymbolNeedsBar
-                                                                               : kMessageRhythmNeedsBar));
+        ScEditorHost::Get()->ShowWarning(
+            LoadTableString(kMessages, chordSymbol ? kMessageChordSymbolNeedsBar : kMessageRhythmNeedsBar));
         if (opened)
             CScActionProcess::EndProcess(false, nullptr, nullptr, true);
         return true;
