@@ -471,9 +471,9 @@ void CScClipboard::WriteObjectSelection(QIODevice* device, const QVector<CScObje
         for (CScObject* object : objects) {
             if (!IsCopyable(object))
                 continue;
-            // A text standing in a bar goes with the bar's notes, whatever its kind: put on the temporary page
-            // as well it would be pasted twice, and there in bar coordinates taken for page ones. Only what
-            // belongs to a page is carried on the page.
+            // A text standing in a bar goes with the bar's notes, whatever its kind: put on the temporary
+            // page as well it would be pasted twice, and there in bar coordinates taken for page ones. Only
+            // what belongs to a page is carried on the page.
             CScBar* bar = BarOf(object);
             if (bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar)) {
                 CScStaff* sourceStaff = bar->GetStaff();

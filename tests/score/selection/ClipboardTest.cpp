@@ -18,8 +18,8 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
-#include "score/texts/CScTextMsg.h"
 #include "score/structure/CScPage.h"
+#include "score/texts/CScTextMsg.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -448,10 +448,11 @@ TEST_F(ClipboardTest, DuplicatingByDragLeavesTheUsersClipboardAlone)
 }
 
 } // namespace
+
 namespace {
 
-// A text standing in a bar is pasted into the target bar, whatever its kind; only a text of the page itself goes
-// onto the target page.
+// A text standing in a bar is pasted into the target bar, whatever its kind; only a text of the page itself
+// goes onto the target page.
 TEST_F(ClipboardTest, ACopiedBarTextIsPastedIntoTheTargetBarAndAPageTextOntoThePage)
 {
     Make(4, 1);
