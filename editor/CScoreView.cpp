@@ -10,11 +10,14 @@
 #include "editor/services/ScorePlayerLink.h"
 #include "foundation/draw/CMQuickDrawImage.h"
 #include "foundation/services/ApplicationMode.h"
+#include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
 #include "score/structure/CScSystem.h"
 #include "score/structure/CScSystemStaff.h"
+#include "settings/prefs/CDlgPreference_General.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -276,6 +279,8 @@ void CScoreView::paintEvent(QPaintEvent* event)
                 painter.drawImage(area.topLeft(), m_overlayImage, area);
             DrawPageNumbers(&painter);
             DrawBarNumbers(&painter);
+            m_editCaretRect.SetRectEmpty();
+            DrawEditCaret(&painter);
             if (!m_playCaretRect.IsRectEmpty()) {
                 CMRect band = m_playCaretRect;
                 band.DeflateRect(1, 1);
@@ -338,7 +343,8 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
                     continue;
                 for (int b = 0; b < staff->GetBarCount(); ++b) {
                     CScBar* bar = staff->GetBarAt(b);
-                    if (!bar)
+                    const QString text = GetBarLabel(bar);
+                    if (text.isEmpty())
                         continue;
                     CMRect rect = BarRectOnPage(page, bar);
                     m_dc.LPtoDP(&rect);
@@ -347,7 +353,7 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
                     const int left = rect.left() - (bar->GetClefType() == 6 ? 7 : 5);
                     const QRect label(left, rect.top() - 13, 20, 10);
                     if (shownPage.contains(label)) {
-                        painter->drawText(label.bottomLeft(), QString::number(bar->GetBarNo() + 1));
+                        painter->drawText(label.bottomLeft(), text);
                         m_drawnBarNumbers.insert(bar, label);
                     }
                 }
@@ -355,6 +361,18 @@ void CScoreView::DrawBarNumbers(QPainter* painter)
             }
         }
     }
+}
+
+QString CScoreView::GetBarLabel(CScBar* bar) const
+{
+    CScScore* score = GetScore();
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!score || !bar || (column && !column->IsVisible()))
+        return QString();
+    // A pickup is bar 0 and goes unnumbered: the first whole bar is bar 1, as the go-to-bar command counts.
+    if (!score->IsFirstBarPickup())
+        return QString::number(bar->GetBarNo() + 1);
+    return bar->GetBarNo() == 0 ? QString() : QString::number(bar->GetBarNo());
 }
 
 void CScoreView::DrawPageNumbers(QPainter* painter)
@@ -379,6 +397,36 @@ void CScoreView::DrawPageNumbers(QPainter* painter)
         // The number sits in the page's lower left corner, just inside the paper.
         painter->drawText(QPoint(device.left() + 3, device.bottom() - 5), QString::number(i + 1));
     }
+}
+
+void CScoreView::DrawEditCaret(QPainter* painter)
+{
+    // The caret shows where the keyboard's notes go: only in the working view of the active window, and only
+    // while nothing is selected and no in-place editor is open (those take the keys instead).
+    CScScore* score = GetScore();
+    if (!score || !isActiveWindow() || !m_editEnableState || !m_caretShowEnabled ||
+        GetWorkingScoreView() != this || !CanShowCaret())
+        return;
+    CMRect caret = score->GetCaretRect();
+    if (caret.IsRectNull())
+        return;
+    CScBar* bar = score->GetCurrentBar(false);
+    auto* page = bar ? qobject_cast<CScPage*>(bar->GetSuperObjectOfKind(ScKind::kPage)) : nullptr;
+    if (!page || !page->IsVisible())
+        return;
+    caret.NormalizeRect();
+    caret.setRight(caret.left() + kEditCaretWidth);
+    caret.setTop(caret.top() - kEditCaretReach);
+    caret.setBottom(caret.bottom() + kEditCaretReach);
+    CMRect device = caret;
+    m_dc.LPtoDP(&device);
+    if (!QRect(device).intersects(GetPageDeviceRect(page)) || device == m_editCaretRect)
+        return;
+    m_editCaretRect = device;
+    // A band of the caret's thickness down the caret's left edge, in the colour the preferences chose.
+    CMRect band(caret.left(), caret.top(), caret.left() + kEditCaretThickness, caret.bottom());
+    m_dc.LPtoDP(&band);
+    painter->fillRect(QRect(band), QColor(CDlgPreference_General::GetState_EditCaretBrush().GetColor()));
 }
 
 CMDC* CScoreView::GetOverlayDC()

@@ -49,6 +49,11 @@ public:
     // Play caret: its colour and its width in model units.
     static QColor PlayCaretColour() { return QColor(1, 152, 207); }
     static constexpr int kPlayCaretWidth = 12;
+    // The edit caret's rectangle (model units): as wide as the play caret, reaching above and below the
+    // caret's bar; the band drawn down its left edge is thinner.
+    static constexpr int kEditCaretWidth = 12;
+    static constexpr int kEditCaretReach = 40;
+    static constexpr int kEditCaretThickness = 8;
     static constexpr int kTimerMs = 200;
 
     explicit CScoreView(QWidget* pParent = nullptr);
@@ -158,6 +163,8 @@ public:
     // document records, else the first staff of the shown score. Only the working view publishes.
     void PublishEchoTarget();
     CMRect GetPlayCaretRect() const { return m_playCaretRect; }
+    // The edit caret as the last paint drew it (device pixels); empty when it was not shown.
+    CMRect GetEditCaretRect() const { return m_editCaretRect; }
     bool IsPlayCaretShown() const { return m_playCaretShown; }
 
     // ---- mouse handling (CScoreView_Mouse.cpp) and the context menu (CScoreView_ContextMenu.cpp). Points
@@ -369,6 +376,8 @@ public:
     void AvoidBarNumberOverlap(class CScObject* text, class CScObject* guideBar);
     // Where the view last drew the bar's number (view pixels); empty when it drew none.
     QRect GetDrawnBarNumberRect(const class CScBar* bar) const { return m_drawnBarNumbers.value(bar); }
+    // The number shown above a bar; empty for a bar that shows none (a hidden column, a pickup).
+    QString GetBarLabel(class CScBar* bar) const;
     // Closes the part-score view of the working view's pair, for that part score or, with null, for any: the
     // pair is parted and the part view's window goes (deleted later); the full score's view stays working.
     static void ClosePartScoreView(class CScScore* score);
@@ -399,6 +408,7 @@ private:
     void Notify(unsigned kind, void* data);
     void DrawPageNumbers(QPainter* painter);
     void DrawBarNumbers(QPainter* painter);
+    void DrawEditCaret(QPainter* painter);
     // Labels are drawn in the notation layout, on a score that may be edited.
     bool CanDrawLabels() const;
     void SizeFrame(int width, int height);
@@ -411,6 +421,7 @@ private:
     // Something was drawn into the overlay since the last paint.
     bool m_overlayDirty = false;
     CMRect m_playCaretRect;
+    CMRect m_editCaretRect;
     bool m_playCaretShown = false;
     int m_viewMode = 0;
     int m_fitMode = 0;

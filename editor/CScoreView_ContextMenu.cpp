@@ -16,6 +16,8 @@
 #include "score/services/ScEditWidgets.h"
 #include "score/services/ScEditorHost.h"
 #include "score/settings/CScScoreHeadVoice.h"
+#include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CTextsCorrector.h"
 
 #include <QAction>
@@ -99,6 +101,36 @@ CScObject* SingleSelectedOfKind(CScScore* score, int kind)
     select->CollectSelectedObjects(&objects, CurrentVoice(score));
     auto* object = objects.GetSize() == 1 ? static_cast<CScObject*>(objects.GetAt(0)) : nullptr;
     return object && object->IsKindOf(kind) ? object : nullptr;
+}
+
+bool IsTextLike(CScObject* object)
+{
+    return object && (object->IsKindOf(ScKind::kLyric) || object->IsKindOf(ScKind::kText) ||
+                      object->IsKindOf(ScKind::kNoteMark) || object->IsKindOf(ScKind::kExpression));
+}
+
+// The text-like object under a point of the drawing plane: the score's hit test stops at the system staves,
+// so the bar under the point is asked as well, with the hit test its objects answer a press with.
+CScObject* TextLikeObjectAt(CScScore* score, CMDC* dc, QPoint logical)
+{
+    QPoint at = logical;
+    if (CScObject* hit = score->HitTest(dc, &at); IsTextLike(hit))
+        return hit;
+    QPoint onPage;
+    at = logical;
+    CScPage* page = score->GetPageAtPoint(&at, &onPage);
+    CMPoint pagePoint(onPage.x(), onPage.y());
+    CMPoint local;
+    CScBar* bar = page ? page->FindBarAtPoint(&pagePoint, &local, false, false) : nullptr;
+    if (!bar)
+        return nullptr;
+    const CMPoint origin = bar->GetPositionOnPages();
+    for (int kind : {ScKind::kLyric, ScKind::kText, ScKind::kExpression, ScKind::kNoteMark}) {
+        QPoint inBar(logical.x() - origin.x(), logical.y() - origin.y());
+        if (CScObject* hit = bar->HitTestKind(dc, &inBar, kind); IsTextLike(hit))
+            return hit;
+    }
+    return nullptr;
 }
 
 QMenu* AddStyledSubMenu(QMenu* menu, const QString& title)
@@ -209,7 +241,7 @@ void CScoreView::FillNotesMenu(QMenu* menu, bool drumStaff, bool withLastGroup)
     }
 }
 
-QMenu* CScoreView::BuildContextMenu(QPoint, int)
+QMenu* CScoreView::BuildContextMenu(QPoint point, int)
 {
     CScScore* score = GetScore();
     CScoreDoc* doc = GetScoreDoc();
@@ -276,8 +308,16 @@ QMenu* CScoreView::BuildContextMenu(QPoint, int)
                    find);
         AddVoiceMenus(menu.get(), true, true);
         // A recognised word in the wrong role: the kinds it can become. The corrector owns the entries and
-        // goes with the menu.
-        if (CScObject* word = score->GetSelect() ? score->GetSelect()->GetFirstSelectedText() : nullptr) {
+        // goes with the menu. The selected word, else the one the click lies on.
+        CScObject* word = m_viewStatus == kStatusSelect && score->GetSelect()
+                              ? score->GetSelect()->GetFirstSelectedText()
+                              : nullptr;
+        if (!word) {
+            CMDC* dc = GetOverlayDC();
+            word = TextLikeObjectAt(score, dc, m_dc.DPtoLP(CMPoint(point)));
+            ReleaseOverlayDC(dc);
+        }
+        if (word) {
             auto* corrector = new CTextsCorrector(word, score);
             corrector->setParent(menu.get());
             menu->addSeparator();

@@ -471,11 +471,9 @@ void CScClipboard::WriteObjectSelection(QIODevice* device, const QVector<CScObje
         for (CScObject* object : objects) {
             if (!IsCopyable(object))
                 continue;
-            auto* text = qobject_cast<CScTextMsg*>(object);
-            if (text && IsPageTextKind(text->GetKind())) {
-                CopyPageObject(temp, object);
-                continue;
-            }
+            // A text standing in a bar goes with the bar's notes, whatever its kind: put on the temporary
+            // page as well it would be pasted twice, and there in bar coordinates taken for page ones. Only
+            // what belongs to a page is carried on the page.
             CScBar* bar = BarOf(object);
             if (bar && !bar->GetFlag(CScBar::kFlagAuxiliaryBar)) {
                 CScStaff* sourceStaff = bar->GetStaff();
@@ -493,7 +491,8 @@ void CScClipboard::WriteObjectSelection(QIODevice* device, const QVector<CScObje
                 CopyMeasureRest(object, copy);
                 TrackVoice(copy);
                 to->AddSubObject(copy);
-            } else if (object->IsPageAnchored()) {
+            } else {
+                // A page's own text, or what is anchored to its page.
                 CopyPageObject(temp, object);
             }
         }

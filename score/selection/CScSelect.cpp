@@ -17,6 +17,7 @@
 #include "score/selection/CScSelectRectItem.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/spanners/CScMultiBarMsg.h"
+#include "score/spanners/CScMultiBarMsgAlias.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
 #include "score/structure/CScPage.h"
@@ -536,8 +537,39 @@ void CScSelect::NormalizeNoteSelection()
 
 void CScSelect::NormalizeSpannerSelection()
 {
-    // A bar-spanning symbol's piece in a later bar stands for the symbol; this build's spanners keep no
-    // such pieces in bars yet, so there is nothing to fold.
+    if (!IsObjectSelectMode() && !IsRectSelectMode())
+        return;
+    // A piece of a bar-spanning symbol stands for a part of the symbol: once every piece is picked the symbol
+    // itself is, and the pieces of a selected symbol need no items of their own (they are drawn selected
+    // with it, and a drag or a command reaches the symbol once, not again through each piece).
+    auto piecesOf = [this]() {
+        QVector<CScMultiBarMsgAlias*> pieces;
+        for (CScSelectObjectItem* item : ObjectItemsOf(GetSelectedObjectList())) {
+            if (auto* piece = qobject_cast<CScMultiBarMsgAlias*>(item->GetLiveObject()))
+                pieces.append(piece);
+        }
+        return pieces;
+    };
+    for (CScMultiBarMsgAlias* piece : piecesOf()) {
+        CScMultiBarMsg* spanner = piece->GetOriginalMsg();
+        if (!spanner || spanner->IsSelected())
+            continue;
+        const int count = spanner->GetAliasCount();
+        bool all = count > 0;
+        for (int i = 0; i < count && all; ++i) {
+            CScMultiBarMsgAlias* each = spanner->GetAliasAt(i);
+            all = each && each->IsSelected();
+        }
+        if (all)
+            AddSelectObject(spanner, false);
+    }
+    QVector<CScObject*> folded;
+    for (CScMultiBarMsgAlias* piece : piecesOf()) {
+        CScMultiBarMsg* spanner = piece->GetOriginalMsg();
+        if (spanner && spanner->IsSelected() && IsObjectSelected(spanner))
+            folded.append(piece);
+    }
+    RemoveObjectItems(folded);
 }
 
 void CScSelect::SelectDashChains()

@@ -123,6 +123,10 @@ public:
     // Alt-press on one selected free symbol: a copy of it where the pointer is, one "OPst" step. False when
     // the selection is no single symbol (a chord, rest or head goes through the clipboard instead).
     bool CopyDragSingleObject(QPoint* point, CScObject* score);
+    // The note of the current voice at a point of a bar that can carry a copy of the mark: a chord without a
+    // mark of its kind, or a rest for a fermata; null otherwise.
+    static class CScBaseNote* NoteToCarryMark(CScScore* score, CScBar* bar, CMPoint inBar,
+                                              class CScNoteMarkMsg* mark);
     // A copy of a line spanner at a point of the pages, inside the caller's step: it starts at the bar under
     // the point (a hairpin by its own drop rule), keeps its length in ticks and its pieces' heights, and is
     // entered in the record (a CScContainerActionData). A page-anchored spanner is copied onto the page's

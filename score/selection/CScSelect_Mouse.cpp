@@ -10,6 +10,8 @@
 #include "score/core/VRObjectClassTable.h"
 #include "score/dynamics/CScDynamicMsg.h"
 #include "score/graphics/CScBaseGraphicMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
+#include "score/notes/CScBaseNote.h"
 #include "score/placement/MarkPlacement.h"
 #include "score/root/ActionData.h"
 #include "score/root/CScScore.h"
@@ -18,6 +20,8 @@
 #include "score/selection/CScSelectObjectItem.h"
 #include "score/selection/CScSelectRectItem.h"
 #include "score/services/ScEditorHost.h"
+#include "score/settings/CScScoreHeadVoice.h"
+#include "score/spacing/CScGuideBar.h"
 #include "score/spanners/CScCrescendoMsg.h"
 #include "score/spanners/CScMultiBarMsg.h"
 #include "score/staves/CScStaff.h"
@@ -60,6 +64,9 @@ constexpr int kNameClear = 146;
 constexpr int kNameDuplicate = 147;
 constexpr int kNameRubberBand = 148;
 constexpr int kNameGroupMove = 254;
+constexpr int kMessages = 5;
+constexpr int kMessageRhythmNeedsBar = 89;
+constexpr int kMessageChordSymbolNeedsBar = 91;
 // Qt's size-all and closed-hand cursor shapes.
 constexpr int kCursorSizeAll = 9;
 constexpr int kCursorClosedHand = 18;
@@ -815,6 +822,27 @@ void CScSelect::CreatePrototype(CScObject* object)
         manager->SetActionRecordable(recordable);
 }
 
+CScBaseNote* CScSelect::NoteToCarryMark(CScScore* score, CScBar* bar, CMPoint inBar, CScNoteMarkMsg* mark)
+{
+    CScGuideBar* column = bar ? bar->GetSuperGuideBar() : nullptr;
+    if (!column || !mark)
+        return nullptr;
+    const unsigned char current = score->GetHeadVoice() ? score->GetHeadVoice()->GetCurrentVoice() : 0;
+    const int time = column->GetTimeFromPosX(inBar.x(), 1, nullptr);
+    auto* note = qobject_cast<CScBaseNote*>(bar->FindNoteAt(time, current == 0 ? 1 : current));
+    if (!note)
+        return nullptr;
+    for (CScNoteMarkMsg* other : note->GetNoteMarks()) {
+        if (other && !other->IsDeleted() && other->GetKind() == mark->GetKind())
+            return nullptr;
+    }
+    // A rest carries only a fermata.
+    const bool fermata = mark->GetKind() == 18 || mark->GetKind() == 19;
+    if (note->IsKindOf(ScKind::kStem) || (note->IsKindOf(ScKind::kRest) && fermata))
+        return note;
+    return nullptr;
+}
+
 bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
 {
     auto* score = qobject_cast<CScScore*>(scoreObject);
@@ -859,14 +887,40 @@ bool CScSelect::CopyDragSingleObject(QPoint* point, CScObject* scoreObject)
     CMPoint onPage(inPage.x(), inPage.y());
     CMPoint local;
     CScBar* bar = page->FindBarAtPoint(&onPage, &local, false, false);
+    // A chord symbol or a rhythm pattern stands at a time of a bar: off the staves there is no copy.
+    const bool chordSymbol = object->IsKindOf(MakeKindCode("ChoS"));
+    if (!bar && (chordSymbol || object->IsKindOf(MakeKindCode("Rhyt")))) {
+        ScEditorHost::Get()->ShowWarning(
+            LoadTableString(kMessages, chordSymbol ? kMessageChordSymbolNeedsBar : kMessageRhythmNeedsBar));
+        if (opened)
+            CScActionProcess::EndProcess(false, nullptr, nullptr, true);
+        return true;
+    }
+    auto* sourceText = qobject_cast<CScTextMsg*>(object);
+    const int textKind = sourceText ? sourceText->GetKind() : -1;
+    // Headers and footers (and the like) belong to the page, wherever the pointer is.
+    const bool pageText = textKind == 5 || textKind == 6 || textKind == 8;
     CScObjectList* container = bar;
     CMPoint place = local;
-    if (!bar || object->IsPageAnchored()) {
+    if (!bar || object->IsPageAnchored() || pageText) {
         container = page->GetAuxiSystemFirstBar();
         place = onPage;
     }
+    // A mark lands on the note of the current voice at the pointer's time when that note can carry it.
+    CScBaseNote* note = nullptr;
+    if (bar && container == bar && object->IsKindOf(ScKind::kNoteMark))
+        note = NoteToCarryMark(score, bar, local, qobject_cast<CScNoteMarkMsg*>(object));
+    if (note)
+        container = note;
     CScObject* copy = container ? CreateScObject(object->metaObject(), container) : nullptr;
-    if (copy) {
+    if (copy && note) {
+        copy->CopyData(object);
+        copy->SetSelected(false);
+        note->Invalidate();
+        note->AddSubObject(copy);
+        qobject_cast<CScNoteMarkMsg*>(copy)->ApplyToNote(true, static_cast<unsigned long>(-1));
+        note->Invalidate();
+    } else if (copy) {
         copy->CopyData(object);
         // A title, subtitle or composer copied becomes a plain text.
         if (auto* text = qobject_cast<CScTextMsg*>(copy)) {
@@ -999,13 +1053,16 @@ void CScSelect::CollectDropCopies(QPoint* point, CMPtrArray* records)
     for (CScSelectItem* item : GetItems()) {
         auto* objectItem = qobject_cast<CScSelectObjectItem*>(item);
         CScObject* object = objectItem ? objectItem->GetLiveObject() : nullptr;
-        auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObject()) : nullptr;
+        auto* bar = object ? qobject_cast<CScBar*>(object->GetSuperObjectOfKind(ScKind::kBar)) : nullptr;
         // Everything in ordinary bars of one system staff, or nothing at all.
         if (!bar || bar->GetFlag(CScBar::kFlagAuxiliaryBar) || !bar->GetSuperSystemStaff())
             return;
         if (source && bar->GetSuperSystemStaff() != source)
             return;
         source = bar->GetSuperSystemStaff();
+        // What hangs on a note (a mark, a head) goes with its note, which this copy does not take.
+        if (object->GetSuperObject() != bar)
+            continue;
         objects.append(object);
     }
     QPoint at = *point;

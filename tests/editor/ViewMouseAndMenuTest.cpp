@@ -20,6 +20,7 @@
 #include "score/notes/CScStem.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/texts/CScTextMsg.h"
 
@@ -673,6 +674,46 @@ TEST_F(ViewMouseAndMenuTest, ASelectedWordOffersTheKindsItCanBecomeAndChoosingOn
     std::unique_ptr<QMenu> plain(View()->BuildContextMenu(QPoint(100, 100), 0));
     ASSERT_TRUE(plain);
     EXPECT_EQ(SubMenu(plain.get(), QStringLiteral("Change to ...")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewMouseAndMenuTest, ARightClickOnAWordWithNothingSelectedOffersTheKindsItCanBecome)
+{
+    auto* word = new CScTextMsg(Bar(1));
+    word->SetText(CMString(QStringLiteral("dolce")));
+    Bar(1)->AddSubObject(word);
+    word->SetOffsetPoint(CMPoint(60, -200));
+    View()->RefreshScoreViews(false);
+    View()->grab();
+    Select({});
+    const CMRect rect = GetRectOnPages(word);
+    ASSERT_FALSE(rect.IsRectEmpty());
+    const QPoint onWord = View()->GetMDC()->LPtoDP(rect.CenterPoint());
+    struct Case
+    {
+        const char* what;
+        QPoint point;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"on the word", onWord, true},
+        {"beside it, on the paper", onWord + QPoint(0, View()->GetMDC()->LPtoDP(400)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QMenu> menu(View()->BuildContextMenu(c.point, 0));
+        ASSERT_TRUE(menu);
+        QMenu* change = SubMenu(menu.get(), QStringLiteral("Change to ..."));
+        EXPECT_EQ(change != nullptr, c.offered);
+        if (change) {
+            EXPECT_FALSE(Entries(change).isEmpty());
+        }
+    }
+    // The word is offered as it is: the right click selects nothing.
+    EXPECT_FALSE(score->GetSelect()->IsAnySelected());
 }
 
 } // namespace

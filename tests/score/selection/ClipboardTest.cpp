@@ -18,6 +18,7 @@
 #include "score/spacing/CScGuideBar.h"
 #include "score/staves/CScStaff.h"
 #include "score/structure/CScBar.h"
+#include "score/structure/CScPage.h"
 #include "score/texts/CScTextMsg.h"
 
 #include <QBuffer>
@@ -444,6 +445,66 @@ TEST_F(ClipboardTest, DuplicatingByDragLeavesTheUsersClipboardAlone)
     clipboard.CopyAndPasteAt(CMPoint(400, 300));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's words"));
     EXPECT_FALSE(CScClipboard::HasScoreData());
+}
+
+} // namespace
+
+namespace {
+
+// A text standing in a bar is pasted into the target bar, whatever its kind; only a text of the page itself
+// goes onto the target page.
+TEST_F(ClipboardTest, ACopiedBarTextIsPastedIntoTheTargetBarAndAPageTextOntoThePage)
+{
+    Make(4, 1);
+    CScPage* page = score->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    auto pageTexts = [page]() {
+        int count = 0;
+        for (CScObject* sub = page->GetFirstSubObject(); sub; sub = sub->GetNextObject())
+            count += sub->IsKindOf(ScKind::kText) && !sub->IsDeleted() ? 1 : 0;
+        return count;
+    };
+    AddChord(Bar(0, 2), 0, 30);
+    struct Case
+    {
+        const char* what;
+        unsigned char kind;
+        bool onPage; // the source text hangs on the page, not in a bar
+    };
+    const Case cases[] = {
+        {"a plain text in a bar", 0, false},
+        {"an expression text in a bar", 1, false},
+        {"a title of the page", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScTextMsg* text = nullptr;
+        if (c.onPage) {
+            text = new CScTextMsg(page);
+            text->SetKind(c.kind);
+            page->AddSubObject(text);
+        } else {
+            text = AddText(Bar(0, 0), 480, c.kind);
+        }
+        text->SetText(QStringLiteral("dolce"));
+        text->SetOffsetPoint(100, -80);
+        SelectObjects({text});
+        CScClipboard clipboard(score.get());
+        const QByteArray payload = clipboard.CopyToBytes();
+        const int before = pageTexts();
+        SelectObjects({Bar(0, 2)->GetSubObjectAt(0)});
+        ASSERT_TRUE(clipboard.PasteBytes(payload, false));
+        auto* pasted = qobject_cast<CScTextMsg*>(Bar(0, 2)->FindSubObject(ScKind::kText));
+        EXPECT_EQ(pasted != nullptr, !c.onPage);
+        EXPECT_EQ(pageTexts(), before + (c.onPage ? 1 : 0)) << "pasted once, where it belongs";
+        if (pasted) {
+            EXPECT_EQ(pasted->GetText(), QStringLiteral("dolce"));
+        }
+        Undo()->Undo();
+        EXPECT_EQ(Bar(0, 2)->FindSubObject(ScKind::kText), nullptr);
+        EXPECT_EQ(pageTexts(), before);
+        text->Delete(false);
+    }
 }
 
 } // namespace

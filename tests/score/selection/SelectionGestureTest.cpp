@@ -3,6 +3,8 @@
 
 #include "foundation/shortkeys/CShortKeyPress.h"
 #include "kit/InkCanvas.h"
+#include "score/chordsymbols/CScChordSymbolMsg.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/selection/CScClipboard.h"
 #include "score/selection/CScSelectItem.h"
 #include "score/selection/CScSelectRectItem.h"
@@ -181,6 +183,108 @@ TEST_F(SelectionGestureTest, AnAltPressOnOneSelectedTextCopiesItToThePointerInOn
     EXPECT_EQ(AllStaves(part)[0]->GetBarAt(3)->FindSubObject(ScKind::kText), nullptr);
 }
 
+// Undo steps that are not undone.
+int UndoSteps(CScScore* score)
+{
+    return score->GetActionManager()->GetActionCount() - score->GetActionManager()->GetRedoCount();
+}
+
+// Remembers the warnings the selection shows.
+class WarningHost : public HeadlessScEditorHost
+{
+public:
+    QStringList warnings;
+    void ShowWarning(const QString& message) override { warnings << message; }
+};
+
+TEST_F(SelectionGestureTest, AnAltPressPutsACopiedMarkOnTheNoteAtThePointerOnlyWhereItCanStand)
+{
+    CScStem* source = AddChord(Bar(0, 1), 0, {30});
+    auto* mark = new CScNoteMarkMsg(source);
+    mark->SetKind(1);
+    source->AddSubObject(mark);
+    CScStem* chord = AddChord(Bar(0, 3), 0, {30});
+    CScStem* marked = AddChord(Bar(0, 3), 960, {30});
+    for (CScStem* each : {source, chord, marked})
+        each->SetVoice(1);
+    Bar(0, 3)->UpdateLayoutAndSpacing(0);
+    auto* same = new CScNoteMarkMsg(marked);
+    same->SetKind(1);
+    marked->AddSubObject(same);
+    kit::Canvas canvas;
+    const CMPoint origin = Bar(0, 3)->GetPositionOnPages();
+    struct Case
+    {
+        const char* what;
+        CScStem* target;
+        bool carried;
+    };
+    const Case cases[] = {
+        {"a chord without such a mark", chord, true},
+        {"a chord that has one already", marked, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::PutSelectionInMode(Select(), 0);
+        Select()->AddSelectObject(mark, true);
+        const int before = c.target->GetNoteMarks().size();
+        // Over the note's time in its column, a little above the staff.
+        const int x = Bar(0, 3)->GetSuperGuideBar()->GetPosXAtTime(c.target->GetTimePosition(), 0);
+        QPoint at(origin.x() + x + 5, origin.y() - 40);
+        const int steps = UndoSteps(&score);
+        EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt));
+        EXPECT_EQ(UndoSteps(&score), steps + 1);
+        EXPECT_EQ(c.target->GetNoteMarks().size(), before + (c.carried ? 1 : 0));
+        // Where no note takes it, it stays a mark of the bar.
+        EXPECT_EQ(Bar(0, 3)->FindSubObject(ScKind::kNoteMark) != nullptr, !c.carried);
+        score.GetActionManager()->Undo();
+        EXPECT_EQ(c.target->GetNoteMarks().size(), before);
+    }
+    EXPECT_EQ(source->GetNoteMarks().size(), 1) << "the original stays on its note";
+}
+
+TEST_F(SelectionGestureTest, AnAltPressKeepsPageTextsOnThePageAndChordSymbolsInBars)
+{
+    WarningHost host;
+    ScEditorHost::Register(&host);
+    kit::Canvas canvas;
+    const CMPoint origin = Bar(0, 3)->GetPositionOnPages();
+    QPoint overBar(origin.x() + 40, origin.y() - 30);
+    CScBar* holder = pages[0]->GetAuxiSystemFirstBar();
+    ASSERT_NE(holder, nullptr);
+    // A footer (kind 5) copied over a bar goes onto the page; a plain text (kind 1) into the bar.
+    for (int kind : {5, 1}) {
+        SCOPED_TRACE(kind);
+        auto* text = new CScTextMsg(Bar(0, 1));
+        text->SetKind(static_cast<unsigned char>(kind));
+        text->SetText(QStringLiteral("words"));
+        Bar(0, 1)->AddSubObject(text);
+        kit::PutSelectionInMode(Select(), 0);
+        Select()->AddSelectObject(text, true);
+        QPoint at = overBar;
+        EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt));
+        EXPECT_EQ(holder->FindSubObject(ScKind::kText) != nullptr, kind == 5);
+        EXPECT_EQ(Bar(0, 3)->FindSubObject(ScKind::kText) != nullptr, kind != 5);
+        score.GetActionManager()->Undo();
+    }
+    // A chord symbol dropped on a page that shows no bar is not copied, and the user is told.
+    CScPage* empty = AppendPage(&score);
+    empty->SetPosX(pages[1]->GetPosX() + pages[1]->GetWidth() + 200);
+    auto* symbol = new CScChordSymbolMsg(Bar(0, 1));
+    Bar(0, 1)->AddSubObject(symbol);
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(symbol, true);
+    const CMRect page = empty->GetAbsoluteRect();
+    QPoint offStaves(page.left() + 200, page.top() + 400);
+    const int steps = UndoSteps(&score);
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &offStaves, kAlt));
+    CScBar* emptyHolder = empty->GetAuxiSystemFirstBar();
+    EXPECT_TRUE(!emptyHolder || !emptyHolder->FindSubObject(MakeKindCode("ChoS")));
+    EXPECT_EQ(host.warnings.size(), 1);
+    EXPECT_EQ(UndoSteps(&score), steps) << "no step for a copy that was not made";
+    kit::UseHeadless<ScEditorHost, HeadlessScEditorHost>();
+}
+
 TEST_F(SelectionGestureTest, AnAltShiftPressCopiesOneStaffsTextsIntoTheSameBarsOfAnother)
 {
     auto addText = [](CScBar* bar, const QString& words) {
@@ -222,6 +326,32 @@ TEST_F(SelectionGestureTest, AnAltShiftPressCopiesOneStaffsTextsIntoTheSameBarsO
     score.GetActionManager()->Undo();
     EXPECT_EQ(Bar(1, 1)->FindSubObject(ScKind::kText), nullptr);
     EXPECT_EQ(AllStaves(part)[1]->GetBarAt(2)->FindSubObject(ScKind::kText), nullptr);
+}
+
+TEST_F(SelectionGestureTest, AnAltShiftPressLeavesWhatHangsOnANoteAndCopiesTheRest)
+{
+    auto* text = new CScTextMsg(Bar(0, 1));
+    text->SetKind(1);
+    text->SetText(QStringLiteral("dolce"));
+    text->SetOffsetPoint(30, -60);
+    Bar(0, 1)->AddSubObject(text);
+    CScStem* chord = AddChord(Bar(0, 2), 0, {30});
+    auto* mark = new CScNoteMarkMsg(chord);
+    chord->AddSubObject(mark);
+    kit::PutSelectionInMode(Select(), 0);
+    Select()->AddSelectObject(text, true);
+    Select()->AddSelectObject(mark, true);
+
+    const CMPoint target = Bar(1, 3)->GetPositionOnPages();
+    QPoint at(target.x() + 20, target.y() - 10);
+    kit::Canvas canvas;
+    const int steps = Steps();
+    EXPECT_TRUE(score.MouseDown(canvas.DC(), &at, kAlt | kShift));
+    EXPECT_EQ(Steps(), steps + 1);
+    auto* copy = qobject_cast<CScTextMsg*>(Bar(1, 1)->FindSubObject(ScKind::kText));
+    ASSERT_NE(copy, nullptr) << "the text is copied although a mark on a note is selected with it";
+    EXPECT_EQ(copy->GetText(), QStringLiteral("dolce"));
+    EXPECT_EQ(Bar(1, 2)->FindSubObject(ScKind::kNoteMark), nullptr) << "the mark stays with its note";
 }
 
 TEST_F(SelectionGestureTest, AnAltPressOnSelectedNotesDuplicatesThemAndLeavesTheClipboardAlone)
