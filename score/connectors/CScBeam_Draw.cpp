@@ -36,7 +36,7 @@ int OnPixels(CMDC* dc, int value)
     return dc->DPtoLP(dc->LPtoDP(value));
 }
 
-int SideValue(CScBeam* beam, CScBaseNote* note)
+int SideValue(const CScBeam* beam, CScBaseNote* note)
 {
     const int side = beam->GetBeamSide(note);
     return side == 1 ? 1 : side == 2 ? -1 : 0;
@@ -47,7 +47,7 @@ int SideValue(CScBeam* beam, CScBaseNote* note)
 // ---- line sides
 // -----------------------------------------------------------------------------------------------
 
-int CScBeam::GetLineSide(CScBaseNote* note, short n)
+int CScBeam::GetLineSide(CScBaseNote* note, short n) const
 {
     if (!note)
         return 1;
@@ -84,7 +84,7 @@ int CScBeam::GetLineSide(CScBaseNote* note, short n)
     return sum > 0 ? 1 : 2;
 }
 
-int CScBeam::GetLineLevel(CScBaseNote* note, short n)
+int CScBeam::GetLineLevel(CScBaseNote* note, short n) const
 {
     if (n <= 0)
         return 0;
