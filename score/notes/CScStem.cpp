@@ -691,6 +691,8 @@ void CScStem::UpdateAttachedObjects()
                 tie->UpdateTieDirection(false);
         }
     }
+    // A mark beyond the stem's end follows a stem that grew or shrank.
+    ReinsertNoteMarks(static_cast<unsigned long>(-1));
     CScBaseNote::UpdateAttachedObjects();
 }
 
