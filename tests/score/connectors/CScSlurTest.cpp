@@ -406,4 +406,16 @@ TEST_F(CrossSystemTest, ASlurOverThreeSystemsGetsOneCurveInTheMiddleSystem)
     EXPECT_GT(kit::InkCount(canvas.Finish()), 0);
 }
 
+TEST_F(CrossSystemTest, TheSlurCommandOverThreeSystemsAddsTheMiddleSystemsCurve)
+{
+    CScStem* start = Chord(0, 44);
+    CScStem* end = Chord(5, 44);
+    score.GetSelect()->AddSelectObject(start, false);
+    score.GetSelect()->AddSelectObject(end, false);
+    score.ToggleSlursOnSelection(0, true);
+    ASSERT_EQ(start->GetSlurCount(), 1);
+    EXPECT_EQ(start->GetSlur(0)->GetEndStem(), end);
+    EXPECT_EQ(CurvesIn(2), 1);
+}
+
 } // namespace
