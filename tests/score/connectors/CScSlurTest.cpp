@@ -8,6 +8,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/graphics/CScBezierMsg.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/spacing/BarArrangement.h"
 
 namespace {
@@ -62,6 +63,27 @@ TEST_P(CurveTest, ASlurStartsAtTheEarlierChord)
     EXPECT_EQ(chords[2]->GetSlurCount(), 1);
     EXPECT_TRUE(slur->HasValidLinks());
     EXPECT_FALSE(New<CScSlur>(ScKind::kSlur)->Connect(chords[0], nullptr));
+}
+
+// The view repaints the refresh area, which lies on the pages; the curve's points lie in its notes' frame.
+TEST_P(CurveTest, ANewSlurAddsItsWholeCurveToTheRefreshAreaOnThePages)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {30, 30, 30, 30}, 0, 200);
+    for (CScStem* chord : chords)
+        score.GetSelect()->AddSelectObject(chord, false);
+    score.SetAbleToRefresh(true);
+    score.SetRefreshRect(nullptr);
+    score.ToggleSlursOnSelection(0, true);
+    ASSERT_EQ(chords.first()->GetSlurCount(), 1);
+    CScSlur* slur = chords.first()->GetSlur(0);
+
+    // The curve's box, taken to the pages the way its first chord is.
+    CMRect curve = slur->GetBoundRect();
+    curve.OffsetRect(GetPositionOnPages(chords.first()) - chords.first()->GetAbsolutePos());
+    const CMRect refresh = score.GetRefreshRect();
+    ASSERT_NE(GetPositionOnPages(chords.first()), chords.first()->GetAbsolutePos()) << "the frames differ";
+    EXPECT_TRUE(refresh.contains(curve))
+        << "the refresh area reaches down to " << refresh.bottom() << ", the curve to " << curve.bottom();
 }
 
 TEST_P(CurveTest, ASecondSlurOverTheSameChordsGoesToTheOtherSide)
