@@ -137,6 +137,8 @@ public:
     CMRect GetBoundRect() override;
     CMRect GetUpdateRect();
     CMRect GetCachedRect() override;
+    // The rectangle goes to the refresh area on the pages through its end notes.
+    void Invalidate() override;
     // From the first note of a segment: rectangles along the beam line that others keep clear of.
     int AddOutlineRects(CScBaseNote* note, CMRectsBound* outline, CMPoint offset, bool flag);
 

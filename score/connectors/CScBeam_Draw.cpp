@@ -16,6 +16,7 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
@@ -280,6 +281,24 @@ void CScBeam::DrawNumberStaffLines(CMDC* dc, CScScore*, CScBaseNote* at, CScBase
 
 // ---- rectangles
 // -----------------------------------------------------------------------------------------------
+
+void CScBeam::Invalidate()
+{
+    // The beam's rectangles lie in its notes' absolute frame; the pages may lay a page out elsewhere, and the
+    // two ends of a beam over a system break may stand on different pages.
+    CScScore* score = GetScore();
+    if (score && score->IsAbleToRefresh()) {
+        const CMRect rect = GetCachedRect();
+        for (CScBaseNote* note : {GetFirstNoteInBeam(), GetLastNoteInBeam()}) {
+            if (!note || rect.IsRectEmpty())
+                continue;
+            CMRect onPages = rect;
+            onPages.OffsetRect(GetPositionOnPages(note) - note->GetAbsolutePos());
+            score->AddRefreshRect(onPages);
+        }
+    }
+    CScObject::Invalidate();
+}
 
 CMRect CScBeam::GetBoundRect()
 {

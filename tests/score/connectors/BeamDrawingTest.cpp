@@ -9,6 +9,7 @@
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
 
 namespace {
@@ -227,6 +228,22 @@ TEST_F(BeamDrawingTest, ABodyDragMovesBothEndStemsAndPlacesTheInnerOnesInOneUndo
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(notes[i]->GetLinePosY(), ends[i]) << "note " << i;
     EXPECT_FALSE(score.GetActionManager()->CanUndo()) << "one drag, one undo step";
+}
+
+// A beam lives in no bar: its rectangle lies in its notes' frame, the refresh area on the pages.
+TEST_F(BeamDrawingTest, AnInvalidatedBeamRefreshesItsLinesWhereThePagesShowThem)
+{
+    CScStem* a = AddChord(Bar(0), 0, 4, {37});
+    CScStem* b = AddChord(Bar(0), 240, 4, {44});
+    CScBeam* beam = Beam(a, b);
+    score.SetAbleToRefresh(true);
+    score.SetRefreshRect(nullptr);
+    beam->Invalidate();
+    CMRect lines = beam->GetBoundRect();
+    ASSERT_FALSE(lines.IsRectEmpty());
+    ASSERT_NE(GetPositionOnPages(a), a->GetAbsolutePos()) << "the frames differ";
+    lines.OffsetRect(GetPositionOnPages(a) - a->GetAbsolutePos());
+    EXPECT_TRUE(score.GetRefreshRect().contains(lines));
 }
 
 TEST_F(BeamDrawingTest, SizeIsKeptWithinItsRange)
