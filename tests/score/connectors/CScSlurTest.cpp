@@ -86,6 +86,44 @@ TEST_P(CurveTest, ANewSlurAddsItsWholeCurveToTheRefreshAreaOnThePages)
         << "the refresh area reaches down to " << refresh.bottom() << ", the curve to " << curve.bottom();
 }
 
+// The view hands presses and moves over as points on the pages; the curve's points lie in its notes' frame.
+TEST_P(CurveTest, ABodyDraggedThroughTheScoreDeepensTheSlurInOneUndoStep)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {41, 41, 41, 41}, 0, 200);
+    CScSlur* slur = Slur(chords.first(), chords.last());
+    ASSERT_EQ(slur->GetCurveDirection(), 1);
+    const CMPoint s = slur->GetStartPoint();
+    const CMPoint e = slur->GetEndPoint();
+    const CMPoint vs = slur->GetStartVector();
+    const CMPoint ve = slur->GetEndVector();
+    // The curve's middle (t = 1/2), taken to the pages through its first chord.
+    const CMPoint middle((s.x() + e.x()) / 2 + 3 * (vs.x() + ve.x()) / 8,
+                         (s.y() + e.y()) / 2 + 3 * (vs.y() + ve.y()) / 8);
+    const CMPoint onPages = middle + GetPositionOnPages(chords.first()) - chords.first()->GetAbsolutePos();
+    ASSERT_NE(onPages, middle) << "the frames differ";
+
+    kit::Canvas canvas;
+    const int actions = score.GetActionManager()->GetActionCount();
+    QPoint at(onPages.x(), onPages.y());
+    ASSERT_TRUE(score.MouseDown(canvas.DC(), &at, 0));
+    ASSERT_TRUE(slur->IsSelected());
+    for (int dy : {8, 20}) {
+        QPoint to = at + QPoint(0, dy);
+        score.MouseMove(canvas.DC(), &to, 0);
+    }
+    QPoint released = at + QPoint(0, 20);
+    score.MouseUp(canvas.DC(), &released, 0);
+    EXPECT_EQ(slur->GetStartVector().y(), vs.y() + 20);
+    EXPECT_EQ(slur->GetEndVector().y(), ve.y() + 20);
+    EXPECT_EQ(slur->GetStartPoint(), s) << "the ends stay";
+
+    // The press selected the slur (a step of its own), the drag is one more.
+    ASSERT_EQ(score.GetActionManager()->GetActionCount(), actions + 2);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(slur->GetStartVector(), vs);
+    EXPECT_EQ(slur->GetEndVector(), ve);
+}
+
 TEST_P(CurveTest, ASecondSlurOverTheSameChordsGoesToTheOtherSide)
 {
     QVector<CScStem*> chords = Run(Bar(0), {44, 45, 44});
