@@ -14,6 +14,7 @@
 #include "foundation/strings/CMStringList.h"
 #include "score/barsymbols/CScCodaMsg.h"
 #include "score/barsymbols/CScTempoMsg.h"
+#include "score/connectors/CScBeam.h"
 #include "score/core/CScActionProcess.h"
 #include "score/core/KindCode.h"
 #include "score/notes/CScNoteHead.h"
@@ -31,6 +32,9 @@
 
 #include <QColorDialog>
 #include <QLineEdit>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +92,23 @@ unsigned char AutomaticStemDirection(CScStem* pChord)
         return nTop > nMiddle ? 1 : 2;
     const int nBottom = pChord->GetLastNoteHead()->GetHeadPosY();
     return (nMiddle - nTop) < (nBottom - nMiddle) ? 1 : 2;
+}
+
+// The side a beam takes by the automatic rule: the head farthest from the middle line among all its chords
+// decides (down when the highest lies at least as far above as the lowest below).
+unsigned char AutomaticBeamDirection(CScBeam* pBeam)
+{
+    int nUp = 0;
+    int nDown = 0;
+    for (CScBaseNote* pNote = pBeam->GetFirstNoteInBeam(); pNote; pNote = pBeam->GetNextNoteInBeam(pNote)) {
+        auto* pChord = qobject_cast<CScStem*>(pNote);
+        if (!pChord || !pChord->GetFirstNoteHead())
+            continue;
+        const int nMiddle = -2 * pChord->GetStaffSize();
+        nUp = std::max(nUp, nMiddle - pChord->GetFirstNoteHead()->GetHeadPosY());
+        nDown = std::max(nDown, pChord->GetLastNoteHead()->GetHeadPosY() - nMiddle);
+    }
+    return nUp >= nDown ? 2 : 1;
 }
 
 } // namespace
@@ -326,9 +347,20 @@ void VorlisWindow::OnCmd_Stemdirection()
         return;
     // Against the automatic rule, whatever the stem shows now: a second run leaves the stems as the first.
     // (The chord's own side query reads the stem as it stands, which would flip them back.)
+    // A beamed chord turns with its whole beam, once per beam: turned alone its stem would leave the beam.
+    QSet<CScBeam*> turnedBeams;
     for (int i = 0; i < chords.GetSize(); ++i) {
-        if (auto* pChord = qobject_cast<CScStem*>(static_cast<CScObject*>(chords.GetAt(i))))
-            pChord->UpdateStemDirection(AutomaticStemDirection(pChord) == 1 ? 2 : 1, false);
+        auto* pChord = qobject_cast<CScStem*>(static_cast<CScObject*>(chords.GetAt(i)));
+        if (!pChord)
+            continue;
+        if (CScBeam* pBeam = pChord->GetBeam()) {
+            if (!turnedBeams.contains(pBeam)) {
+                turnedBeams.insert(pBeam);
+                pChord->SetStemDirectionByUser(AutomaticBeamDirection(pBeam) == 1 ? 2 : 1);
+            }
+            continue;
+        }
+        pChord->UpdateStemDirection(AutomaticStemDirection(pChord) == 1 ? 2 : 1, false);
     }
     CScActionProcess::EndProcess(false, nullptr, nullptr, false);
     pScore->Invalidate();

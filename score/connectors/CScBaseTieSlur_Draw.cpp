@@ -11,6 +11,7 @@
 #include "score/notes/CScNoteHead.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadSpacing.h"
 
@@ -103,9 +104,22 @@ bool CScBaseTieSlur::IsHiddenSuppressed(CMDC* dc, CScScore* score)
 
 void CScBaseTieSlur::Invalidate()
 {
-    CScObject::Invalidate();
-    // Its own rectangle lies in its notes' frame and marks no bar: the notes that draw it mark theirs.
+    // The curve's points lie in its notes' absolute frame, the refresh area on the pages: its rectangle is
+    // moved there through each end note (the two ends may stand on different pages).
     CScObject* ends[] = {GetStartNoteObject(), GetEndNoteObject()};
+    CScScore* score = GetScore();
+    if (score && score->IsAbleToRefresh()) {
+        const CMRect rect = GetUpdateRect();
+        for (CScObject* note : ends) {
+            if (!note || note == this || rect.IsRectEmpty())
+                continue;
+            CMRect onPages = rect;
+            onPages.OffsetRect(GetPositionOnPages(note) - note->GetAbsolutePos());
+            score->AddRefreshRect(onPages);
+        }
+    }
+    CScObject::Invalidate();
+    // Its own rectangle marks no bar: the notes that draw it mark theirs.
     for (CScObject* note : ends) {
         if (note && note != this)
             note->Invalidate();

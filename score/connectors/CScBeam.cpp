@@ -417,11 +417,11 @@ int CScBeam::GetStemEndOffsetY(CScBaseNote* note) const
     const int pitch = GetBeamLinePitch();
     int sum = 0;
     int lastOther = -1;
-    // The main line lies at the stem end; every further line stacks away from the heads. A line drawn on
-    // the other side of the stem's end counts as one more pitch.
+    // The main line lies at the stem end. A line stacked on the far side of it (away from the heads) needs
+    // the stem to reach one pitch farther; the drawing decides that side, so ask it rather than guess from
+    // the counts here (a line that runs on to a neighbour lies on the side its two ends agree on).
     for (int i = 1; i < n; ++i) {
-        const int lineSide = (i < left && i < right) ? side : (side == 1 ? 2 : 1);
-        if (lineSide != side) {
+        if (GetLineSide(note, static_cast<short>(i)) != side) {
             sum += pitch;
             lastOther = i;
         }
@@ -609,7 +609,12 @@ void CScBeam::CalcBeamLayout(unsigned char direction, bool ignoreTremoloMarks)
     last->UpdateAttachedObjects();
     // 8.
     UpdateInnerStems(true);
-    // 9. Chords whose side changed take their marks along once note marks place themselves.
+    // 9. A mark placed by its chord's stem side (a staccato opposite the stem) moves with a flipped stem.
+    for (CScBaseNote* note : notes) {
+        auto* chord = qobject_cast<CScStem*>(note);
+        if (chord && chord->GetFlag(kFlagStemWasUp) != (chord->GetAutoStemType() == 1))
+            chord->ReinsertNoteMarks(static_cast<unsigned long>(-1));
+    }
 }
 
 void CScBeam::UpdateInnerStems(bool update)

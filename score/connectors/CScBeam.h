@@ -129,14 +129,16 @@ public:
     void DrawNumberStaffLines(CMDC* dc, CScScore* score, CScBaseNote* at, CScBaseNote* drawingNote,
                               CMColorRef color);
     // Side on which line n + 1 is stacked at the note: 1 below the main line, 2 above.
-    int GetLineSide(CScBaseNote* note, short n);
+    int GetLineSide(CScBaseNote* note, short n) const;
     // Signed level of line n + 1 at the note (0 the main line, positive below, negative above).
-    int GetLineLevel(CScBaseNote* note, short n);
+    int GetLineLevel(CScBaseNote* note, short n) const;
     // Absolute rectangles (the beam lives in no bar): the band along the end stems, what to refresh, and the
     // refresh area of the beam with all its notes.
     CMRect GetBoundRect() override;
     CMRect GetUpdateRect();
     CMRect GetCachedRect() override;
+    // The rectangle goes to the refresh area on the pages through its end notes.
+    void Invalidate() override;
     // From the first note of a segment: rectangles along the beam line that others keep clear of.
     int AddOutlineRects(CScBaseNote* note, CMRectsBound* outline, CMPoint offset, bool flag);
 

@@ -16,6 +16,7 @@
 #include "score/notes/CScStem.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/structure/CScBar.h"
@@ -36,7 +37,7 @@ int OnPixels(CMDC* dc, int value)
     return dc->DPtoLP(dc->LPtoDP(value));
 }
 
-int SideValue(CScBeam* beam, CScBaseNote* note)
+int SideValue(const CScBeam* beam, CScBaseNote* note)
 {
     const int side = beam->GetBeamSide(note);
     return side == 1 ? 1 : side == 2 ? -1 : 0;
@@ -47,7 +48,7 @@ int SideValue(CScBeam* beam, CScBaseNote* note)
 // ---- line sides
 // -----------------------------------------------------------------------------------------------
 
-int CScBeam::GetLineSide(CScBaseNote* note, short n)
+int CScBeam::GetLineSide(CScBaseNote* note, short n) const
 {
     if (!note)
         return 1;
@@ -84,7 +85,7 @@ int CScBeam::GetLineSide(CScBaseNote* note, short n)
     return sum > 0 ? 1 : 2;
 }
 
-int CScBeam::GetLineLevel(CScBaseNote* note, short n)
+int CScBeam::GetLineLevel(CScBaseNote* note, short n) const
 {
     if (n <= 0)
         return 0;
@@ -280,6 +281,24 @@ void CScBeam::DrawNumberStaffLines(CMDC* dc, CScScore*, CScBaseNote* at, CScBase
 
 // ---- rectangles
 // -----------------------------------------------------------------------------------------------
+
+void CScBeam::Invalidate()
+{
+    // The beam's rectangles lie in its notes' absolute frame; the pages may lay a page out elsewhere, and the
+    // two ends of a beam over a system break may stand on different pages.
+    CScScore* score = GetScore();
+    if (score && score->IsAbleToRefresh()) {
+        const CMRect rect = GetCachedRect();
+        for (CScBaseNote* note : {GetFirstNoteInBeam(), GetLastNoteInBeam()}) {
+            if (!note || rect.IsRectEmpty())
+                continue;
+            CMRect onPages = rect;
+            onPages.OffsetRect(GetPositionOnPages(note) - note->GetAbsolutePos());
+            score->AddRefreshRect(onPages);
+        }
+    }
+    CScObject::Invalidate();
+}
 
 CMRect CScBeam::GetBoundRect()
 {

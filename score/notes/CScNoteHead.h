@@ -295,7 +295,8 @@ public:
     short HitPart(CMDC* dc, QPoint* point) override;
     bool SetMouseCursor(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseDown(CMDC* dc, QPoint* point, int modifiers) override;
-    bool DragStart(CMDC* dc, QPoint* point, int modifiers);
+    // A double click on a head takes its whole chord, with the modifiers (Control adds it to the selection).
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseMove(CMDC* dc, QPoint* point, int modifiers) override;
     bool MouseUp(CMDC* dc, QPoint* point, int modifiers) override;
     CScObject* HitTest(CMDC* dc, QPoint* point) override;

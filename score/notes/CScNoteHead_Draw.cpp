@@ -10,7 +10,6 @@
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
-#include "score/settings/CScScoreHeadFont.h"
 #include "score/settings/CScScoreHeadSize.h"
 #include "score/settings/CScScoreHeadVoice.h"
 #include "score/staves/CScStaff.h"
@@ -161,11 +160,7 @@ void CScNoteHead::DrawNumbered(CMDC* dc, void* scoreData)
         percent = 75;
     }
     const int oldAlign = dc->SetTextAlign(65);
-    const QFont font = NoteFontForDC(
-        dc,
-        score && score->GetHeadFont() ? QString(score->GetHeadFont()->GetFontNumberKeySign()->GetFaceName())
-                                      : QString(CScKayFontCode::GetInstance()->GetTextFontName()),
-        s * percent * 4 / 100);
+    const QFont font = NoteFontForDC(dc, NumberNotationFontFamily(score), s * percent * 4 / 100);
     const QFont oldFont = *dc->SelectFont(&font);
     const int textWidth = dc->GetTextWidth(text);
     dc->TextOut(0, y, text);

@@ -169,7 +169,7 @@ bool CScNoteHead::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return CScObjectList::MouseDown(dc, point, modifiers);
 }
 
-bool CScNoteHead::DragStart(CMDC* dc, QPoint* point, int modifiers)
+bool CScNoteHead::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
 {
     CScScore* score = GetScore();
     if (!score)

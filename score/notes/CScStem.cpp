@@ -443,7 +443,9 @@ void CScStem::UpdateStemDirection(unsigned char direction, bool force)
     // The second call sees the geometry the first one left (heads arranged beside the new stem).
     SetStemDirection(direction, false);
     SetStemDirection(direction, false);
-    Q_UNUSED(before); // note marks re-place themselves on a side change once they exist
+    // A mark placed by the stem side (a staccato opposite the stem) goes with the stem to its new side.
+    if (GetAutoStemType() != before)
+        ReinsertNoteMarks(static_cast<unsigned long>(-1));
 }
 
 int CScStem::UpdateAutoStem()
@@ -689,6 +691,8 @@ void CScStem::UpdateAttachedObjects()
                 tie->UpdateTieDirection(false);
         }
     }
+    // A mark beyond the stem's end follows a stem that grew or shrank.
+    ReinsertNoteMarks(static_cast<unsigned long>(-1));
     CScBaseNote::UpdateAttachedObjects();
 }
 

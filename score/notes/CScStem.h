@@ -210,10 +210,8 @@ public:
     // The input chord over the bar under the pointer (a point of its page), drawn into dc where a click
     // would put it; false off every bar.
     bool DrawInputPreview(CMDC* dc, QPoint* point);
-    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override
-    {
-        return MouseDown(dc, point, modifiers);
-    }
+    // As a press, but a head under the point (off the chord's own handles) takes the double click itself.
+    bool MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers) override;
     short HitPart(CMDC* dc, QPoint* point) override;
     // Sounds the chord's keys once through the note preview when playing while editing is on.
     void PlayNotesWhenEditing();

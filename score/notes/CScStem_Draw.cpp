@@ -19,6 +19,7 @@
 #include "score/core/KindCode.h"
 #include "score/fonts/CScKayFontCode.h"
 #include "score/notes/CScNoteHead.h"
+#include "score/notes/NoteFonts.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
 #include "score/services/ScPreferenceStates.h"
@@ -583,8 +584,8 @@ void CScStem::DrawNumberNotation(CMDC* dc, CScScore* score)
         return;
     const int s = GetStaffSize();
     CMDCState state(dc);
-    CMFont font;
-    font.SetFontForDC(CMString(QStringLiteral("Liberation Sans")), std::max(1, 4 * s), dc, 0);
+    // The dashes are as wide as the digits beside them.
+    const QFont font = NoteFontForDC(dc, NumberNotationFontFamily(score), 4 * s);
     dc->SelectFont(&font);
     const int w = dc->GetTextWidth(CMString(QStringLiteral("0")));
     const int quarter = score->GetNoteTicks(3, 0);

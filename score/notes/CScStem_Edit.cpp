@@ -272,6 +272,23 @@ bool CScStem::MouseDown(CMDC* dc, QPoint* point, int modifiers)
     return CScBaseNote::MouseDown(dc, point, modifiers);
 }
 
+bool CScStem::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
+{
+    CScScore* score = GetScore();
+    if (point && !(score && score->IsEditStatus()) && HitPart(dc, point) < 0) {
+        // The last head is drawn last, on top, so it is asked first.
+        for (CScObject* sub = GetLastSubObject(); sub; sub = sub->GetPrevObject()) {
+            auto* head = qobject_cast<CScNoteHead*>(sub);
+            if (!head || head->IsDeleted())
+                continue;
+            QPoint local = *point - QPoint(head->GetOffsetPoint().x(), head->GetOffsetPoint().y());
+            if (head->MouseDoubleClick(dc, &local, modifiers))
+                return true;
+        }
+    }
+    return MouseDown(dc, point, modifiers);
+}
+
 bool CScStem::DrawInputPreview(CMDC* dc, QPoint* point)
 {
     CScScore* score = GetScore();

@@ -145,7 +145,9 @@ bool CScScore::ToggleSlursOnSelection(int scope, bool add)
         if (first && last && first != last && PartOf(first) && PartOf(first) == PartOf(last)) {
             if (add) {
                 first->Invalidate();
-                AddSlur(first, last);
+                // The systems a long slur passes over whole get a curve each, drawn where no chord is.
+                if (CScSlur* slur = AddSlur(first, last))
+                    slur->AddMiddleSystemCurves();
                 first->Invalidate();
             } else {
                 for (int s = 0; s < first->GetSlurCount(); ++s) {

@@ -1,5 +1,6 @@
 #include "score/selection/CScSelectItem.h"
 
+#include "score/connectors/CScBaseTieSlur.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTremolo.h"
 #include "score/connectors/CScTuplet.h"
@@ -36,6 +37,8 @@ CMPoint GetMouseFrameOnPages(CScObject* object)
         first = beam->GetFirstNoteInBeam();
     else if (auto* tremolo = qobject_cast<CScTremolo*>(object))
         first = tremolo->GetStartStem();
+    else if (auto* curve = qobject_cast<CScBaseTieSlur*>(object))
+        first = curve->GetStartNoteObject(); // a tie, slur or fermata curve: points in its notes' frame
     else
         return GetPositionOnPages(object);
     return first ? GetPositionOnPages(first) - first->GetAbsolutePos() : GetPositionOnPages(object);

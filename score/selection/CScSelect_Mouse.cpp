@@ -758,6 +758,15 @@ bool CScSelect::MouseDoubleClick(CMDC* dc, QPoint* point, int modifiers)
         if (sub->IsVisible() && sub->GetBoundRect().PtInRect(CMPoint(inMark.x(), inMark.y())))
             return sub->MouseDoubleClick(dc, &inMark, modifiers);
     }
+    // Then the chords and rests: a double click on a head takes its whole chord.
+    for (CScObject* sub = bar->GetLastSubObject(); sub; sub = sub->GetPrevObject()) {
+        if (sub->IsDeleted() || !IsNoteKind(sub))
+            continue;
+        const CMPoint offset = sub->GetOffsetPoint();
+        QPoint inNote(point->x() - origin.x() - offset.x(), point->y() - origin.y() - offset.y());
+        if (sub->MouseDoubleClick(dc, &inNote, modifiers))
+            return true;
+    }
     return false;
 }
 

@@ -11,10 +11,12 @@
 #include "kit/score/ScoreBuilder.h"
 #include "recognition/run/COCRMusic.h"
 #include "score/barsymbols/CScCodaMsg.h"
+#include "score/connectors/CScBeam.h"
 #include "score/core/CScActionManager.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/notes/CScRest.h"
 #include "score/notes/CScStem.h"
+#include "score/parts/CScPart.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScEdit.h"
 #include "score/selection/CScSelect.h"
@@ -253,6 +255,34 @@ TEST_F(WindowEditingKeysTest, TheStemCommandTwiceLeavesEachChordAgainstItsAutoma
         EXPECT_EQ(m_pLow->GetAutoStemType(), 2) << "run " << nRun;
     }
     EXPECT_FALSE(VorlisWindow::IsSaved());
+}
+
+TEST_F(WindowEditingKeysTest, TheStemCommandTurnsABeamWholeAndKeepsItsStemsOnItsLine)
+{
+    // A rising run of thirty-seconds beamed with their stems up.
+    CScBar* pBar = m_pScore->GetStaffAt(0)->GetBarAt(1);
+    QVector<CScStem*> chords;
+    for (int i = 0; i < 8; ++i) {
+        chords.append(AddChord(pBar, 60 * i, 28 + i));
+        chords.last()->SetNoteDuration(6, 0);
+    }
+    auto* pBeam = qobject_cast<CScBeam*>(chords.first()->GetPart()->CreateMultiNodeObject(ScKind::kBeam));
+    ASSERT_TRUE(pBeam->SetBeamNotes(chords.first(), chords.last(), true));
+    ASSERT_EQ(chords[1]->GetAutoStemType(), 1);
+    Select({chords[0], chords[1], chords[2], chords[3], chords[4], chords[5], chords[6], chords[7]});
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        Window().OnCmd_Stemdirection();
+        for (CScStem* pChord : chords)
+            EXPECT_EQ(pChord->GetAutoStemType(), 2) << "run " << nRun;
+        for (int i = 1; i < 7; ++i)
+            EXPECT_EQ(chords[i]->GetLinePosY(), pBeam->GetBeamPosYAt(chords[i]))
+                << "run " << nRun << " inner " << i;
+        // The beam never rises or falls by more than half a line space.
+        EXPECT_LE(std::abs(pBeam->GetFirstEndPosY() - pBeam->GetLastEndPosY()), chords[0]->GetStaffSize() / 2)
+            << "run " << nRun;
+        EXPECT_GE(chords.first()->GetLinePosY(), chords.first()->GetLastNoteHead()->GetHeadPosY())
+            << "run " << nRun;
+    }
 }
 
 TEST_F(WindowEditingKeysTest, WithNothingSelectedStemAndColourDoNothing)

@@ -9,6 +9,7 @@
 #include "score/notes/CScRest.h"
 #include "score/parts/CScPart.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScPreferenceStates.h"
 
 namespace {
@@ -99,6 +100,58 @@ TEST_F(BeamDrawingTest, ABeamOverASystemBreakRunsOutAndInByFourStaffSpaces)
     EXPECT_NEAR(moved.second, before->GetStemPosX() + 5 * s, 2);
 }
 
+TEST_F(BeamDrawingTest, OuterStemsOfAFlatBeamEndAtTheBeamsOuterEdge)
+{
+    // Low notes take the stems up, high notes down; a flat beam of sixteenths or thirty-seconds stacks
+    // its further lines toward the heads, so each end stem ends inside the outermost line.
+    struct Case
+    {
+        int step;
+        unsigned char type;
+        unsigned char direction;
+    };
+    int bar = 0; // a bar of its own for each case
+    for (const Case& c : {Case{30, 5, 1}, Case{46, 5, 2}, Case{30, 6, 1}, Case{46, 6, 2}}) {
+        CScStem* a = AddChord(Bar(bar), 0, c.type, {c.step});
+        CScStem* b = AddChord(Bar(bar), 240, c.type, {c.step});
+        b->SetBasePosX(8 * LineSpace());
+        CScBeam* beam = Beam(a, b);
+        ASSERT_EQ(a->GetAutoStemType(), c.direction) << c.step;
+        ASSERT_EQ(a->GetLinePosY(), b->GetLinePosY()) << "a flat beam";
+
+        const bool up = c.direction == 1;
+        // The row of ink farthest from the heads in the columns [from, to] of the chord's frame (the two
+        // chords stand in one staff, so their frames share their rows).
+        auto farthest = [&](const QImage& image, int from, int to) {
+            int row = up ? image.height() : -1;
+            for (int x = from; x <= to; ++x) {
+                const int dx = x + SignatureCanvas::kOriginX + kShift;
+                for (int y = 0; y < image.height(); ++y) {
+                    if (dx >= 0 && dx < image.width() && kit::IsInk(image.pixel(dx, y)))
+                        row = up ? std::min(row, y) : std::max(row, y);
+                }
+            }
+            return row;
+        };
+        // The first chord draws the beam; halfway between the stems only the beam has ink.
+        const int middle = (a->GetStemPosX() + b->GetPosX() - a->GetPosX() + b->GetStemPosX()) / 2;
+        const int beamEdge = farthest(Draw(a), middle, middle);
+        ASSERT_GE(beamEdge, 0);
+        const int thickness = beam->GetBeamThickness();
+        for (CScStem* chord : {a, b}) {
+            const int stem = chord->GetStemPosX();
+            const int stemEnd = farthest(Draw(chord), stem - 2, stem + 2);
+            // Within the outermost line's band: not past it, and not short of it.
+            const int past = up ? beamEdge - stemEnd : stemEnd - beamEdge;
+            EXPECT_LE(past, 1) << "step " << c.step << " type " << int(c.type)
+                               << (chord == a ? " first" : " last") << " stem sticks out";
+            EXPECT_GE(past, -thickness) << "step " << c.step << " type " << int(c.type)
+                                        << (chord == a ? " first" : " last") << " stem falls short";
+        }
+        ++bar;
+    }
+}
+
 TEST_F(BeamDrawingTest, ASelectedBeamPrintsWithoutSelectionColourOrHandles)
 {
     CScStem* a = AddChord(Bar(0), 0, 4, {37});
@@ -175,6 +228,22 @@ TEST_F(BeamDrawingTest, ABodyDragMovesBothEndStemsAndPlacesTheInnerOnesInOneUndo
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(notes[i]->GetLinePosY(), ends[i]) << "note " << i;
     EXPECT_FALSE(score.GetActionManager()->CanUndo()) << "one drag, one undo step";
+}
+
+// A beam lives in no bar: its rectangle lies in its notes' frame, the refresh area on the pages.
+TEST_F(BeamDrawingTest, AnInvalidatedBeamRefreshesItsLinesWhereThePagesShowThem)
+{
+    CScStem* a = AddChord(Bar(0), 0, 4, {37});
+    CScStem* b = AddChord(Bar(0), 240, 4, {44});
+    CScBeam* beam = Beam(a, b);
+    score.SetAbleToRefresh(true);
+    score.SetRefreshRect(nullptr);
+    beam->Invalidate();
+    CMRect lines = beam->GetBoundRect();
+    ASSERT_FALSE(lines.IsRectEmpty());
+    ASSERT_NE(GetPositionOnPages(a), a->GetAbsolutePos()) << "the frames differ";
+    lines.OffsetRect(GetPositionOnPages(a) - a->GetAbsolutePos());
+    EXPECT_TRUE(score.GetRefreshRect().contains(lines));
 }
 
 TEST_F(BeamDrawingTest, SizeIsKeptWithinItsRange)

@@ -361,4 +361,31 @@ TEST_P(CScBeamTest, DraggingAStemEndMovesItByThePointersWay)
     EXPECT_EQ(last->GetLinePosY(), lastEnd);
 }
 
+TEST_P(CScBeamTest, AFlippedBeamTakesItsChordsMarksToTheirNewSide)
+{
+    // High eighths: stems down, a staccato above the heads. Turned up, it belongs below them.
+    QVector<CScBaseNote*> notes = Run(Bar(0), {4, 4}, {44});
+    CScBeam* beam = NewBeam();
+    ASSERT_TRUE(beam->SetBeamNotes(notes[0], notes[1], true));
+    auto* chord = qobject_cast<CScStem*>(notes[0]);
+    ASSERT_EQ(chord->GetAutoStemType(), 2);
+    CScNoteMarkMsg* staccato = chord->ToggleNoteMark(CScNoteMarkMsg::kStaccato, false, 0);
+    ASSERT_NE(staccato, nullptr);
+    ASSERT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kAbove);
+    const int above = staccato->GetPosY();
+
+    CScActionManager* manager = score.GetActionManager();
+    manager->StartAction(CMString("Flip"), true);
+    beam->SetAttribute(MakeActionCode("BaPl"), 0, nullptr);
+    manager->EndAction();
+    ASSERT_EQ(chord->GetAutoStemType(), 1);
+    EXPECT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kBelow);
+    EXPECT_GT(staccato->GetPosY(), chord->GetBottomPoint().y()) << "under the head";
+
+    manager->Undo();
+    EXPECT_EQ(chord->GetAutoStemType(), 2);
+    EXPECT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kAbove);
+    EXPECT_EQ(staccato->GetPosY(), above);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "score/core/CScActionManager.h"
 #include "score/graphics/CScBezierMsg.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/spacing/BarArrangement.h"
 
 namespace {
@@ -62,6 +63,65 @@ TEST_P(CurveTest, ASlurStartsAtTheEarlierChord)
     EXPECT_EQ(chords[2]->GetSlurCount(), 1);
     EXPECT_TRUE(slur->HasValidLinks());
     EXPECT_FALSE(New<CScSlur>(ScKind::kSlur)->Connect(chords[0], nullptr));
+}
+
+// The view repaints the refresh area, which lies on the pages; the curve's points lie in its notes' frame.
+TEST_P(CurveTest, ANewSlurAddsItsWholeCurveToTheRefreshAreaOnThePages)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {30, 30, 30, 30}, 0, 200);
+    for (CScStem* chord : chords)
+        score.GetSelect()->AddSelectObject(chord, false);
+    score.SetAbleToRefresh(true);
+    score.SetRefreshRect(nullptr);
+    score.ToggleSlursOnSelection(0, true);
+    ASSERT_EQ(chords.first()->GetSlurCount(), 1);
+    CScSlur* slur = chords.first()->GetSlur(0);
+
+    // The curve's box, taken to the pages the way its first chord is.
+    CMRect curve = slur->GetBoundRect();
+    curve.OffsetRect(GetPositionOnPages(chords.first()) - chords.first()->GetAbsolutePos());
+    const CMRect refresh = score.GetRefreshRect();
+    ASSERT_NE(GetPositionOnPages(chords.first()), chords.first()->GetAbsolutePos()) << "the frames differ";
+    EXPECT_TRUE(refresh.contains(curve))
+        << "the refresh area reaches down to " << refresh.bottom() << ", the curve to " << curve.bottom();
+}
+
+// The view hands presses and moves over as points on the pages; the curve's points lie in its notes' frame.
+TEST_P(CurveTest, ABodyDraggedThroughTheScoreDeepensTheSlurInOneUndoStep)
+{
+    QVector<CScStem*> chords = Run(Bar(0), {41, 41, 41, 41}, 0, 200);
+    CScSlur* slur = Slur(chords.first(), chords.last());
+    ASSERT_EQ(slur->GetCurveDirection(), 1);
+    const CMPoint s = slur->GetStartPoint();
+    const CMPoint e = slur->GetEndPoint();
+    const CMPoint vs = slur->GetStartVector();
+    const CMPoint ve = slur->GetEndVector();
+    // The curve's middle (t = 1/2), taken to the pages through its first chord.
+    const CMPoint middle((s.x() + e.x()) / 2 + 3 * (vs.x() + ve.x()) / 8,
+                         (s.y() + e.y()) / 2 + 3 * (vs.y() + ve.y()) / 8);
+    const CMPoint onPages = middle + GetPositionOnPages(chords.first()) - chords.first()->GetAbsolutePos();
+    ASSERT_NE(onPages, middle) << "the frames differ";
+
+    kit::Canvas canvas;
+    const int actions = score.GetActionManager()->GetActionCount();
+    QPoint at(onPages.x(), onPages.y());
+    ASSERT_TRUE(score.MouseDown(canvas.DC(), &at, 0));
+    ASSERT_TRUE(slur->IsSelected());
+    for (int dy : {8, 20}) {
+        QPoint to = at + QPoint(0, dy);
+        score.MouseMove(canvas.DC(), &to, 0);
+    }
+    QPoint released = at + QPoint(0, 20);
+    score.MouseUp(canvas.DC(), &released, 0);
+    EXPECT_EQ(slur->GetStartVector().y(), vs.y() + 20);
+    EXPECT_EQ(slur->GetEndVector().y(), ve.y() + 20);
+    EXPECT_EQ(slur->GetStartPoint(), s) << "the ends stay";
+
+    // The press selected the slur (a step of its own), the drag is one more.
+    ASSERT_EQ(score.GetActionManager()->GetActionCount(), actions + 2);
+    score.GetActionManager()->Undo();
+    EXPECT_EQ(slur->GetStartVector(), vs);
+    EXPECT_EQ(slur->GetEndVector(), ve);
 }
 
 TEST_P(CurveTest, ASecondSlurOverTheSameChordsGoesToTheOtherSide)
@@ -404,6 +464,18 @@ TEST_F(CrossSystemTest, ASlurOverThreeSystemsGetsOneCurveInTheMiddleSystem)
     canvas.DC()->SetWindowOrg(100, 400);
     slur->Draw(canvas.DC(), &score);
     EXPECT_GT(kit::InkCount(canvas.Finish()), 0);
+}
+
+TEST_F(CrossSystemTest, TheSlurCommandOverThreeSystemsAddsTheMiddleSystemsCurve)
+{
+    CScStem* start = Chord(0, 44);
+    CScStem* end = Chord(5, 44);
+    score.GetSelect()->AddSelectObject(start, false);
+    score.GetSelect()->AddSelectObject(end, false);
+    score.ToggleSlursOnSelection(0, true);
+    ASSERT_EQ(start->GetSlurCount(), 1);
+    EXPECT_EQ(start->GetSlur(0)->GetEndStem(), end);
+    EXPECT_EQ(CurvesIn(2), 1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "NotesFixture.h"
 
+#include "score/core/CScActionManager.h"
+#include "score/notemarks/CScNoteMarkMsg.h"
 #include "score/notes/CScNoteHead.h"
 #include "score/staves/CScStaff.h"
 
@@ -98,6 +100,29 @@ TEST_P(CScStemLayoutTest, UserDirectionIsKept)
     // Also through the bar's layout, which lays out every stem again.
     Bar(0)->UpdateLayout(0, false);
     EXPECT_EQ(chord->GetAutoStemType(), 2);
+}
+
+TEST_P(CScStemLayoutTest, AStemTurnedByTheUserTakesItsMarksToTheOtherSide)
+{
+    // High in the staff the stem goes down and a staccato stands above the head; turned up, below it.
+    CScStem* chord = AddChord(Bar(0), 0, 3, {44});
+    ASSERT_EQ(chord->GetAutoStemType(), 2);
+    CScNoteMarkMsg* staccato = chord->ToggleNoteMark(CScNoteMarkMsg::kStaccato, false, 0);
+    ASSERT_NE(staccato, nullptr);
+    ASSERT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kAbove);
+    const int above = staccato->GetPosY();
+
+    CScActionManager* manager = score.GetActionManager();
+    manager->StartAction(CMString("Flip"), true);
+    chord->SetStemDirectionByUser(1);
+    manager->EndAction();
+    ASSERT_EQ(chord->GetAutoStemType(), 1);
+    EXPECT_EQ(staccato->GetPlacement(), CScNoteMarkMsg::kBelow);
+    EXPECT_GT(staccato->GetPosY(), chord->GetBottomPoint().y()) << "under the head";
+
+    manager->Undo();
+    EXPECT_EQ(chord->GetAutoStemType(), 2);
+    EXPECT_EQ(staccato->GetPosY(), above);
 }
 
 TEST_P(CScStemLayoutTest, DotOfALineHeadBelowASpaceHeadGoesOneSpaceLower)

@@ -1,5 +1,7 @@
 #include "NotesFixture.h"
 
+#include "score/notemarks/CScNoteMarkMsg.h"
+
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScSlur.h"
 #include "score/dynamics/CScDynamicMsg.h"
@@ -128,6 +130,29 @@ TEST_F(ChordHandleTest, TheDotsHandleStopsAtFourSpacesAndABeamedChordOffersNoSte
     EXPECT_EQ(dotted->GetDotPosX(), 1);
     dotted->MouseUp(nullptr, &left, 0);
     EXPECT_FALSE(dotted->IsEditStarted());
+}
+
+TEST_F(ChordHandleTest, AMarkBeyondTheStemEndFollowsTheDraggedStemEnd)
+{
+    // A staccato flipped to the stem side of an up stem stands above the stem's end.
+    const int s = LineSpace();
+    CScStem* chord = AddChord(Bar(0), 0, 3, {40});
+    ASSERT_EQ(chord->GetAutoStemType(), 1);
+    CScNoteMarkMsg* staccato = chord->ToggleNoteMark(CScNoteMarkMsg::kStaccato, false, 0);
+    ASSERT_NE(staccato, nullptr);
+    staccato->SetFlipped(true);
+    staccato->ApplyToNote(false, static_cast<unsigned long>(-1));
+    const int fromEnd = staccato->GetPosY() - chord->GetLinePosY();
+    ASSERT_LT(fromEnd, 0) << "above the stem's end";
+
+    QPoint end(chord->GetStemPosX(), chord->GetLinePosY());
+    ASSERT_EQ(chord->HitPart(nullptr, &end), 2);
+    chord->SetHitPartID(2);
+    QPoint higher = end + QPoint(0, -2 * s) + chord->GetAbsolutePos();
+    chord->MouseMove(nullptr, &higher, 0);
+    chord->MouseUp(nullptr, &higher, 0);
+    ASSERT_EQ(chord->GetLinePosY(), end.y() - 2 * s);
+    EXPECT_EQ(staccato->GetPosY() - chord->GetLinePosY(), fromEnd) << "it keeps its distance from the end";
 }
 
 TEST_F(ChordHandleTest, SplittingTakesTheUnselectedHeadsIntoAChordOfTheirOwn)

@@ -5,7 +5,10 @@
 #include "foundation/draw/CMDCUtils.h"
 #include "score/connectors/CScBeam.h"
 #include "score/connectors/CScTremolo.h"
+#include "score/notes/NoteFonts.h"
 #include "score/parts/CScPart.h"
+#include "score/settings/CScScoreHeadFont.h"
+#include "score/staves/CScStaff.h"
 
 namespace {
 
@@ -159,6 +162,42 @@ TEST_F(ChordDrawingTest, AHiddenBeamedChordPaintsOnlyItsBeamWhileHiddenObjectsAr
     // A chord without a beam paints nothing at all when hidden.
     beam->UnlinkNotes();
     EXPECT_EQ(kit::InkCount(Draw(hidden)), 0);
+}
+
+// A half note on a number staff is its digit and one dash, as wide as a digit of the score's number face.
+TEST_F(ChordDrawingTest, NumberNotationDashesAreAsWideAsTheScoresDigits)
+{
+    upper->SetStaffType(CScStaff::kTypeNumber, false);
+    const int s = LineSpace();
+    CScStem* chord = AddChord(Bar(2), 0, 2, {37});
+    ASSERT_TRUE(chord->IsOnNumberStaff());
+    QVector<int> widths;
+    for (const char* face : {"DejaVu Sans", "Liberation Mono"}) {
+        score.GetHeadFont()->GetFontNumberKeySign()->SetFaceName(CMString(QString::fromLatin1(face)));
+        SignatureCanvas canvas(s, 1200);
+        const QFont digits = NoteFontForDC(canvas.DC(), QString::fromLatin1(face), 4 * s);
+        canvas.DC()->SelectFont(&digits);
+        const int w = canvas.DC()->GetTextWidth(CMString(QStringLiteral("0")));
+        widths.append(w);
+
+        const QImage image = Draw(chord);
+        // The dash's row; the last run of ink on it is the dash, right of the digit.
+        const int row = SignatureCanvas::kOriginY - 2 * s;
+        int runStart = -1;
+        int runEnd = -1;
+        bool inRun = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool ink = kit::IsInk(image.pixel(x, row));
+            if (ink && !inRun)
+                runStart = x;
+            if (ink)
+                runEnd = x;
+            inRun = ink;
+        }
+        ASSERT_GE(runStart, 0) << face;
+        EXPECT_NEAR(runEnd - runStart + 1, w, 1) << face;
+    }
+    ASSERT_NE(widths[0], widths[1]) << "the faces tell the rule apart";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "score/core/KindCode.h"
 #include "score/root/CScScore.h"
 #include "score/selection/CScSelect.h"
+#include "score/selection/CScSelectItem.h"
 #include "score/services/ScNotePreview.h"
 #include "score/services/ScPreferenceStates.h"
 
@@ -64,14 +65,14 @@ protected:
         tie->Connect(a, b, false);
         return tie;
     }
-    // A press on the head's centre and a drag to the head's absolute position moved by (dx, dy).
+    // A press on the head's centre and a drag to the head's absolute position moved by (dx, dy), as the
+    // selection hands them on: the press, then the moves.
     void PressAndDrag(CScNoteHead* head, int dx, int dy, int modifiers = 0)
     {
         QPoint centre(head->CalcHeadSize() / 2, 0);
-        head->MouseDown(nullptr, &centre, modifiers);
+        ASSERT_TRUE(head->MouseDown(nullptr, &centre, modifiers));
         const CMPoint start = head->GetAbsolutePos();
         score.GetSelect()->SetDragStartPos(start);
-        ASSERT_TRUE(head->DragStart(nullptr, &centre, modifiers));
         QPoint to(start.x() + dx, start.y() + dy);
         head->MouseMove(nullptr, &to, modifiers);
     }
@@ -130,6 +131,27 @@ TEST_F(NoteHeadEditTest, ADragSoundsTheChordThenTheHeadAndIsOneUndoStep)
     score.GetActionManager()->Undo();
     EXPECT_EQ(top->GetDiat(), 30);
     EXPECT_EQ(top->GetMIDIKey(), 52);
+}
+
+TEST_F(NoteHeadEditTest, ADoubleClickOnAHeadSelectsItsChordWithTheModifiers)
+{
+    CScStem* a = AddChord(Bar(0), 0, 3, {38, 42});
+    CScStem* b = AddChord(Bar(0), 480, 3, {40});
+    CScSelect* select = score.GetSelect();
+    // Where the view hands a double click over: a point of the score, through its pages and bars.
+    auto doubleClick = [&](CScNoteHead* head, int modifiers) {
+        QPoint at = GetPositionOnPages(head) + CMPoint(head->CalcHeadSize() / 2, 0);
+        return score.MouseDoubleClick(nullptr, &at, modifiers);
+    };
+
+    EXPECT_TRUE(doubleClick(a->GetLastNoteHead(), 0));
+    EXPECT_TRUE(select->IsObjectSelected(a));
+    EXPECT_FALSE(select->IsObjectSelected(a->GetLastNoteHead())) << "the chord, not the head alone";
+    EXPECT_EQ(select->GetSelectedCount(), 1);
+
+    EXPECT_TRUE(doubleClick(b->GetFirstNoteHead(), CShortKeyPress::kControl));
+    EXPECT_TRUE(select->IsObjectSelected(a)) << "Control adds";
+    EXPECT_TRUE(select->IsObjectSelected(b));
 }
 
 TEST_F(NoteHeadEditTest, ThePreviewIsSilentWithThePreferenceOff)
