@@ -129,6 +129,7 @@ void CFrameView::ConnectScrollBars()
     if (!area || area == m_pConnectedArea || !m_pView)
         return;
     m_pConnectedArea = area;
+    // The bars tell the view itself, which passes the position on to the scanned page beside the score.
     connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, m_pView, &CScoreView::OnHorzScrollChanged);
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, m_pView, &CScoreView::OnVertScrollChanged);
 }

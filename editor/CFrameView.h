@@ -164,7 +164,9 @@ public slots:
     void OnCmd_ShowHideRuler();
     void OnCmd_RulerUnit();
     // Outside the notation and scan layouts nothing: otherwise the rulers and their unit as the preferences
-    // hold them. The frame is built before a layout is chosen, so the main window calls this once it is.
+    // hold them. The frame is built before a layout is chosen, when this has nothing to do, and the window
+    // does not call it later: the layouts show the rulers themselves (closing the scan view and closing a
+    // project switch them on), and the unit starts in inches until the corner button switches it.
     void ApplyRulerPreferences();
     void OnCmd_PrevMeasBtn();
     void OnCmd_NextMeasBtn();

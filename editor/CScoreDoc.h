@@ -54,6 +54,8 @@ public:
     // Writes the book to path through a "~$" file beside it that replaces the target in one rename. On
     // success the path and title follow the file and the book counts as saved. On failure the old file is
     // left as it was, no "~$" file remains and error (when given) says what went wrong.
+    // No time-stamped copy of the document is written anywhere in the program, so the document keeps no
+    // name of one to remove when it goes.
     bool SaveAs(const QString& path, QString* error = nullptr);
     // SaveAs to the present path; without one the user is asked for a name (false when cancelled).
     bool Save(QString* error = nullptr);
@@ -95,6 +97,8 @@ public:
     QRect GetPlayPosRect() const;
     // Playback control: the document's renderer plays the shown score from a bar on (a new play stops any
     // other document's); the timer follows the player.
+    // The frame's play commands check the synthesizer first; the mixer's channel changes go from the frame
+    // straight to the playing renderer.
     void StartPlay(int fromBar);
     // The staff the renderer leaves silent and counts in for: the recorded one while recording, else -1.
     int RecordedStaff() const;
@@ -110,6 +114,8 @@ public:
     // after the first bar) and writes the recording there; the project counts as changed. The recording is
     // released in every case.
     void FinishRecording();
+    // Plays the score again from its start once the play reached its end. The player keeps its tempo
+    // percentage and transposition over a stop, so nothing needs restoring around the new start.
     void RepeatPlay();
     int GetPlayStartCount() const { return m_nPlayStarts; }
     CScScoreToMidi* GetScoreToMidi() const { return m_pScoreToMidi.get(); }

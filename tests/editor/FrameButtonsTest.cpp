@@ -147,7 +147,8 @@ TEST_F(FrameButtonsTest, TheCornerButtonSwitchesTheRulerUnitAndNamesIt)
     ASSERT_EQ(frame->GetRulerKind(), 0);
     EXPECT_TRUE(button->isVisibleTo(frame));
     EXPECT_EQ(button->text(), QStringLiteral("in"));
-    const struct {
+    const struct
+    {
         int kind;
         const char* text;
     } steps[] = {{1, "cm"}, {0, "in"}, {1, "cm"}};
