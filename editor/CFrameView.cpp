@@ -51,7 +51,7 @@ CFrameView::CFrameView(QWidget* pParent) : QFrame(pParent)
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
     // The unit button fills the corner box and comes and goes with it. It names the unit in letters (the
-    // program has no pictures for it); the pressed look is the tool button's own.
+    // program has no pictures for it).
     m_pRulerUnit = new QToolButton(m_pCorner);
     m_pRulerUnit->setObjectName(QStringLiteral("rulerunit_2"));
     m_pRulerUnit->setAutoRaise(true);
@@ -59,6 +59,9 @@ CFrameView::CFrameView(QWidget* pParent) : QFrame(pParent)
     QFont font = m_pRulerUnit->font();
     font.setPointSize(7);
     m_pRulerUnit->setFont(font);
+    // White letters as the rulers' numbers on the dark corner; a press greys the box.
+    m_pRulerUnit->setStyleSheet(QStringLiteral("QToolButton { border: none; color: white; }"
+                                               "QToolButton:pressed { background: rgb(127, 127, 127); }"));
     connect(m_pRulerUnit, &QToolButton::clicked, this, &CFrameView::OnCmd_RulerUnit);
     SetRulerShowInfo(true);
     SetRulerKind(m_nRulerKind);
