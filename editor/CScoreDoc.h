@@ -104,7 +104,8 @@ public:
     int RecordedStaff() const;
     // The same from a play position (a place in the play order, where a repeated bar comes twice).
     void StartPlayAtPosition(int position);
-    // Stops playing; a recording ends in its conversion into notation (FinishRecording).
+    // Stops playing; a recording ends in its conversion into notation (FinishRecording), a play leaves the
+    // caret on the bar where it began or where it stopped (PlaceCaretAfterPlay).
     void StopPlay();
     // Real-time recording from a bar into a staff (score-wide number): the recording is made, playback
     // starts where the bar is first heard, and that play position opens the recorded range.
@@ -126,6 +127,10 @@ public:
     CScScoreLock* GetScoreLock() { return &m_scoreLock; }
 
 private:
+    // After a play: the caret goes back to the play's first bar when the preference to go back to the
+    // original position is on or the view does not follow the play, else to the bar last played.
+    void PlaceCaretAfterPlay(int lastBar);
+
     CScScore* m_pScore = nullptr;
     bool m_bOwned = false;
     QPointer<CScScore> m_pCurrentScore;
@@ -133,6 +138,7 @@ private:
     QString m_pathName;
     QString m_title;
     int m_nPlayBar = -1;
+    int m_nPlayStartBar = 0;
     int m_nPlayStarts = 0;
     bool m_bRecording = false;
     bool m_bSavedOnce = true;
